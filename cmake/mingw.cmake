@@ -1,0 +1,4 @@
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_C_COMPILER ${KZ_TRIPLET}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${KZ_TRIPLET}-g++-posix)
+set(CMAKE_RC_COMPILER ${KZ_TRIPLET}-windres)

@@ -1,0 +1,84 @@
+# How a DLL or a program is put together from its folders.
+
+set(KZ_BIN ${PROJECT_BINARY_DIR}/bin)
+
+# What a user needs: everything that lands in bin/.
+add_custom_target(product)
+
+if(NOT EXISTS ${PROJECT_BINARY_DIR}/silk)
+    execute_process(COMMAND ${PROJECT_SOURCE_DIR}/tools/convert-pictures ${PROJECT_BINARY_DIR}/silk
+        COMMAND_ERROR_IS_FATAL ANY)
+endif()
+
+# kz_dll(<name> [IMPORTS <dll>...] [LIBRARIES <library>...])
+#
+# Exports what <name>.def lists. Others link against the import library made from that file, not against the DLL,
+# so DLLs may import each other.
+function(kz_dll name)
+    set(def ${CMAKE_CURRENT_SOURCE_DIR}/${name}.def)
+    set(import_library ${PROJECT_BINARY_DIR}/lib${name}_import.a)
+    add_custom_command(OUTPUT ${import_library} DEPENDS ${def} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        COMMAND ${KZ_TRIPLET}-dlltool --input-def ${def} --dllname ${name}.dll --output-lib ${import_library})
+    add_custom_target(${name}_import DEPENDS ${import_library})
+
+    add_library(${name} SHARED ${def})
+    set_target_properties(${name} PROPERTIES PREFIX "" DEFINE_SYMBOL "" RUNTIME_OUTPUT_DIRECTORY ${KZ_BIN})
+    kz_link(${name} ${ARGN})
+    add_dependencies(product ${name})
+endfunction()
+
+# kz_program(<name> [IMPORTS <dll>...] [LIBRARIES <library>...]): a windowed program that starts at wWinMain.
+function(kz_program name)
+    add_executable(${name} WIN32)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${KZ_BIN})
+    target_link_options(${name} PRIVATE -municode)
+    kz_link(${name} ${ARGN})
+    add_dependencies(product ${name})
+endfunction()
+
+function(kz_link target)
+    cmake_parse_arguments(arg "" "" "IMPORTS;LIBRARIES" ${ARGN})
+    target_precompile_headers(${target} REUSE_FROM precompiled)
+    set_target_properties(${target} PROPERTIES LINKER_LANGUAGE CXX)
+    target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} support)
+    foreach(dll IN LISTS arg_IMPORTS)
+        add_dependencies(${target} ${dll}_import)
+        target_link_libraries(${target} PRIVATE ${PROJECT_BINARY_DIR}/lib${dll}_import.a)
+    endforeach()
+    target_link_libraries(${target} PRIVATE ${KZ_SYSTEM_LIBRARIES})
+endfunction()
+
+# kz_sources(<target> <file>...): a folder's sources and resource scripts.
+function(kz_sources target)
+    foreach(file IN LISTS ARGN)
+        if(file MATCHES "\\.rc$")
+            kz_resource_script(${target} ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+        else()
+            target_sources(${target} PRIVATE ${file})
+        endif()
+    endforeach()
+endfunction()
+
+# The scripts of a module are compiled as one, because its folders share blocks of the string table.
+function(kz_resource_script target script)
+    get_property(has_scripts TARGET ${target} PROPERTY KZ_SCRIPTS SET)
+    set_property(TARGET ${target} APPEND PROPERTY KZ_SCRIPTS ${script})
+    if(NOT has_scripts)
+        get_target_property(folder ${target} SOURCE_DIR)
+        cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY ${folder} CALL kz_compile_resources ${target})")
+    endif()
+endfunction()
+
+function(kz_compile_resources target)
+    get_target_property(scripts ${target} KZ_SCRIPTS)
+    list(TRANSFORM scripts REPLACE "(.+)" "#include \"\\1\"\n" OUTPUT_VARIABLE includes)
+    string(JOIN "" includes "#include <windows.h>\n#include <commctrl.h>\n" ${includes})
+    set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
+    file(CONFIGURE OUTPUT ${base}.rc CONTENT "${includes}")
+    add_custom_command(OUTPUT ${base}.obj DEPENDS ${base}.rc DEPFILE ${base}.d
+        COMMAND ${CMAKE_RC_COMPILER} --codepage=65001
+            -I ${PROJECT_SOURCE_DIR} -I ${PROJECT_SOURCE_DIR}/include -I ${PROJECT_BINARY_DIR}
+            --preprocessor-arg=-MMD --preprocessor-arg=-MF${base}.d --preprocessor-arg=-MT${base}.obj
+            ${base}.rc ${base}.obj)
+    target_sources(${target} PRIVATE ${base}.obj)
+endfunction()

@@ -1,0 +1,72 @@
+#pragma once
+
+// Object libraries, the .kzl files (docs/library-files.md). An entry is "name.ext", ignoring case, with data, a
+// comment and a time. support/library.h is the convenient way in.
+//
+// What is done through a handle is one transaction: shr_LibClose commits it atomically, and the handle sees its own
+// changes. A reader keeps seeing the state at which it opened. A second writer waits a few seconds and is then refused.
+
+#include "kz/base.h"
+
+namespace kz {
+
+struct LibraryFile;
+
+enum class LibMode { Read = 1, Write = 3 };
+
+enum class LibStatus {
+    Ok = 0,
+    IoError = -1,
+    Exists = -2,
+    NotFound = -3,
+    Damaged = -4,
+    ReadOnly = -5,
+    Busy = -6,
+    InvalidName = -10,
+    NoEntry = -12,
+};
+
+// The texts stay the library's until the handle is changed or closed.
+struct LibEntryInfo {
+    const wchar_t* name;
+    const wchar_t* comment;
+    uint32_t time; // seconds since 1970
+    uint32_t size;
+    uint32_t checksum; // of the data
+};
+
+using LibEntryCallback = void (*)(const LibEntryInfo* entry, void* userData);
+
+KZ_API LibStatus shr_LibCreate(const wchar_t* path, const wchar_t* comment);
+KZ_API LibStatus shr_LibDelete(const wchar_t* path);
+KZ_API LibStatus shr_LibCheck(const wchar_t* path);
+
+// Null on failure. Opening is cheap: the directory of an unchanged library is not read again.
+KZ_API LibraryFile* shr_LibOpen(const wchar_t* path, LibMode mode, LibStatus* status = nullptr);
+// After a failed write nothing is committed, and the failure is returned here.
+KZ_API LibStatus shr_LibClose(LibraryFile* library);
+// Closes without committing.
+KZ_API void shr_LibAbandon(LibraryFile* library);
+
+KZ_API const wchar_t* shr_LibGetComment(LibraryFile* library);
+KZ_API LibStatus shr_LibSetComment(LibraryFile* library, const wchar_t* comment);
+
+// In the order of the names. The pattern is a regular expression of ^ $ . * [] and \, such as "^.*\.srw$"; null
+// means all.
+KZ_API LibStatus shr_LibDirEnum(LibraryFile* library, const wchar_t* pattern, LibEntryCallback callback,
+                                void* userData);
+
+KZ_API LibStatus shr_LibEntryExists(LibraryFile* library, const wchar_t* name);
+KZ_API LibStatus shr_LibEntryGetInfo(LibraryFile* library, const wchar_t* name, LibEntryInfo* info);
+
+// Reads the whole entry; the size is the one that shr_LibEntryGetInfo gave.
+KZ_API LibStatus shr_LibEntryRead(LibraryFile* library, const wchar_t* name, void* data, size_t size);
+// Adds or replaces the entry. A null comment keeps the one it has.
+KZ_API LibStatus shr_LibEntryWrite(LibraryFile* library, const wchar_t* name, const void* data, size_t size,
+                                   const wchar_t* comment);
+KZ_API LibStatus shr_LibEntryDelete(LibraryFile* library, const wchar_t* name);
+
+// With its comment and time, between two open libraries.
+KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, LibraryFile* to);
+
+} // namespace kz

@@ -1,0 +1,119 @@
+#include "shell/winbase/dialog.h"
+
+#include "kz/shared/dialogs.h"
+#include "support/window.h"
+
+namespace kz {
+
+struct DialogDispatch {
+    static void Bind(HWND window, LPARAM object)
+    {
+        SetWindowLongPtrW(window, DWLP_USER, object);
+        if (object)
+            FromParam<KZDialog>(object)->m_window = window;
+    }
+
+    static INT_PTR Run(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* dialog = FromParam<KZDialog>(GetWindowLongPtrW(window, DWLP_USER));
+        return dialog ? dialog->DialogProc(message, wParam, lParam) : FALSE;
+    }
+};
+
+INT_PTR KZDialog::DoModal()
+{
+    return shr_DialogBoxParam(m_module, m_templateId, Owner(), KZ_DialogBoxProc, AsParam(this));
+}
+
+HRESULT KZDialog::Create()
+{
+    if (HWND dialog =
+            CreateDialogParamW(m_module, MAKEINTRESOURCEW(m_templateId), Owner(), KZ_DialogBoxProc, AsParam(this)))
+        ShowWindow(dialog, SW_SHOW);
+    return S_OK;
+}
+
+INT_PTR KZDialog::DialogProc(UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+PROPSHEETPAGEW KZDialog::AsPropertyPage()
+{
+    PROPSHEETPAGEW page{};
+    page.dwSize = sizeof page;
+    page.hInstance = m_module;
+    page.pszTemplate = MAKEINTRESOURCEW(m_templateId);
+    page.pfnDlgProc = KZ_PropertyPageProc;
+    page.lParam = AsParam(this);
+    return page;
+}
+
+HWND KZDialog::Owner() const
+{
+    if (m_owner || !m_context)
+        return m_owner;
+    return GetActiveWindow();
+}
+
+LRESULT KZDialog::SendItem(int id, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return SendDlgItemMessageW(m_window, id, message, wParam, lParam);
+}
+
+std::wstring KZDialog::ItemText(int id) const
+{
+    return WindowText(Item(id));
+}
+
+void KZDialog::SetItemText(int id, const std::wstring& text) const
+{
+    SetDlgItemTextW(m_window, id, text.c_str());
+}
+
+bool KZDialog::IsChecked(int id) const
+{
+    return IsDlgButtonChecked(m_window, id) == BST_CHECKED;
+}
+
+void KZDialog::SetChecked(int id, bool checked) const
+{
+    CheckDlgButton(m_window, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void KZDialog::EnableItem(int id, bool enabled) const
+{
+    EnableWindow(Item(id), enabled);
+}
+
+void KZDialog::ShowItem(int id, bool shown) const
+{
+    ShowWindow(Item(id), shown ? SW_SHOW : SW_HIDE);
+}
+
+void KZDialog::FocusItem(int id) const
+{
+    SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
+}
+
+INT_PTR KZDialog::Reply(LRESULT answer) const
+{
+    SetWindowLongPtrW(m_window, DWLP_MSGRESULT, answer);
+    return TRUE;
+}
+
+extern "C" INT_PTR CALLBACK KZ_DialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        DialogDispatch::Bind(dialog, lParam);
+    return DialogDispatch::Run(dialog, message, wParam, lParam);
+}
+
+extern "C" INT_PTR CALLBACK KZ_PropertyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        DialogDispatch::Bind(page, FromParam<PROPSHEETPAGEW>(lParam)->lParam);
+    return DialogDispatch::Run(page, message, wParam, lParam);
+}
+
+} // namespace kz

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "kz/base.h"
+#include "support/result.h"
+
+#include <wrl/client.h>
+
+#include <utility>
+
+namespace kz {
+
+using Microsoft::WRL::ComPtr;
+
+// Implements IUnknown for a class and its interfaces, of which the first is its identity. A new object has one
+// reference. To answer further ids, override QueryInterface and end in this one.
+template <typename First, typename... Rest>
+class ComObject : public First, public Rest... {
+public:
+    ComObject(const ComObject&) = delete;
+    ComObject& operator=(const ComObject&) = delete;
+
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = nullptr;
+        if (id == IID_IUnknown)
+            *object = Identity();
+        else if (!(Offer<First>(id, object) || ... || Offer<Rest>(id, object)))
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+
+    ULONG KZ_CALL AddRef() override { return InterlockedIncrement(&m_references); }
+
+    ULONG KZ_CALL Release() override
+    {
+        const LONG left = InterlockedDecrement(&m_references);
+        if (left == 0) {
+            // References that the destructor takes and drops must not destroy the object again.
+            m_references = kDying;
+            delete this;
+        }
+        return left;
+    }
+
+    IUnknown* Identity() { return static_cast<First*>(this); }
+
+protected:
+    ComObject() = default;
+    virtual ~ComObject() = default;
+
+private:
+    static constexpr LONG kDying = 0x40000000;
+
+    template <typename Interface>
+    bool Offer(REFIID id, void** object)
+    {
+        if (id == __uuidof(Interface))
+            *object = static_cast<Interface*>(this);
+        return *object != nullptr;
+    }
+
+    LONG m_references = 1;
+};
+
+template <typename T, typename... Arguments>
+ComPtr<T> MakeCom(Arguments&&... arguments)
+{
+    ComPtr<T> object;
+    *object.GetAddressOf() = new T(std::forward<Arguments>(arguments)...);
+    return object;
+}
+
+// The body of a factory: makes a T and hands its reference to the caller.
+template <typename T, typename Interface, typename... Arguments>
+HRESULT CreateCom(Interface** out, Arguments&&... arguments)
+{
+    if (!out)
+        return E_POINTER;
+    *out = new T(std::forward<Arguments>(arguments)...);
+    return S_OK;
+}
+
+// Hands out a further reference. Fails, with a null out, when there is no object.
+template <typename Interface, typename T>
+HRESULT HandOut(T* object, Interface** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = object;
+    if (!object)
+        return E_FAIL;
+    object->AddRef();
+    return S_OK;
+}
+
+// Null when the object is null or lacks the interface.
+template <typename Interface, typename T>
+ComPtr<Interface> QueryAs(T* object)
+{
+    ComPtr<Interface> result;
+    if (object)
+        object->QueryInterface(__uuidof(Interface), reinterpret_cast<void**>(result.GetAddressOf()));
+    return result;
+}
+
+template <typename Interface, typename T>
+ComPtr<Interface> QueryAs(const ComPtr<T>& object)
+{
+    return QueryAs<Interface>(object.Get());
+}
+
+} // namespace kz

@@ -1,0 +1,133 @@
+#include "support/encoding.h"
+
+#include <windows.h>
+
+#include <cstring>
+
+namespace kz {
+namespace {
+
+constexpr std::wstring_view kHexDigits = L"0123456789ABCDEF";
+
+std::string Narrow(std::wstring_view text, UINT codePage)
+{
+    const int length = static_cast<int>(text.size());
+    const int size = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(size, 0);
+    WideCharToMultiByte(codePage, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+std::wstring Widen(std::string_view bytes, UINT codePage)
+{
+    const int size = static_cast<int>(bytes.size());
+    const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+    std::wstring text(length, 0);
+    MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), length);
+    return text;
+}
+
+void SwapBytes(char* bytes, size_t size)
+{
+    for (size_t i = 0; i + 1 < size; i += 2)
+        std::swap(bytes[i], bytes[i + 1]);
+}
+
+} // namespace
+
+std::string ToUtf8(std::wstring_view text)
+{
+    return Narrow(text, CP_UTF8);
+}
+
+std::wstring FromUtf8(std::string_view bytes)
+{
+    return Widen(bytes, CP_UTF8);
+}
+
+std::string ToAnsi(std::wstring_view text)
+{
+    return Narrow(text, CP_ACP);
+}
+
+std::wstring FromAnsi(std::string_view bytes)
+{
+    return Widen(bytes, CP_ACP);
+}
+
+std::string Encode(std::wstring_view text, Encoding encoding)
+{
+    if (encoding == Encoding::Ansi || encoding == Encoding::Utf8)
+        return Narrow(text, encoding == Encoding::Ansi ? CP_ACP : CP_UTF8);
+
+    std::string bytes(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+    if (encoding == Encoding::Utf16BE)
+        SwapBytes(bytes.data(), bytes.size());
+    return bytes;
+}
+
+std::wstring Decode(std::string_view bytes, Encoding encoding)
+{
+    if (encoding == Encoding::Ansi || encoding == Encoding::Utf8)
+        return Widen(bytes, encoding == Encoding::Ansi ? CP_ACP : CP_UTF8);
+
+    std::wstring text(bytes.size() / sizeof(wchar_t), 0);
+    const size_t size = bytes.copy(reinterpret_cast<char*>(text.data()), text.size() * sizeof(wchar_t));
+    if (encoding == Encoding::Utf16BE)
+        SwapBytes(reinterpret_cast<char*>(text.data()), size);
+    return text;
+}
+
+bool CanEncode(std::wstring_view text, Encoding encoding)
+{
+    return Decode(Encode(text, encoding), encoding) == text;
+}
+
+std::string_view ByteOrderMark(Encoding encoding)
+{
+    switch (encoding) {
+    case Encoding::Utf8: return "\xEF\xBB\xBF";
+    case Encoding::Utf16LE: return "\xFF\xFE";
+    case Encoding::Utf16BE: return "\xFE\xFF";
+    default: return "";
+    }
+}
+
+std::optional<Encoding> TakeByteOrderMark(std::string_view& bytes)
+{
+    for (const Encoding encoding : {Encoding::Utf8, Encoding::Utf16LE, Encoding::Utf16BE}) {
+        if (bytes.starts_with(ByteOrderMark(encoding))) {
+            bytes.remove_prefix(ByteOrderMark(encoding).size());
+            return encoding;
+        }
+    }
+    return std::nullopt;
+}
+
+std::wstring ToHex(std::string_view bytes)
+{
+    std::wstring digits;
+    digits.reserve(bytes.size() * 2);
+    for (const unsigned char byte : bytes) {
+        digits += kHexDigits[byte / 16];
+        digits += kHexDigits[byte % 16];
+    }
+    return digits;
+}
+
+std::optional<std::string> FromHex(std::wstring_view digits)
+{
+    if (digits.size() % 2 != 0)
+        return std::nullopt;
+    std::string bytes;
+    for (size_t i = 0; i < digits.size(); i += 2) {
+        const size_t high = kHexDigits.find(towupper(digits[i]));
+        const size_t low = kHexDigits.find(towupper(digits[i + 1]));
+        if (high == kHexDigits.npos || low == kHexDigits.npos)
+            return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return bytes;
+}
+
+} // namespace kz

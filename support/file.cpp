@@ -1,0 +1,114 @@
+#include "support/file.h"
+
+#include "support/handles.h"
+#include "support/result.h"
+#include "support/text.h"
+
+#include <shlobj.h>
+
+namespace kz {
+namespace {
+
+constexpr LONGLONG kLargestFile = 1 << 30;
+
+bool HasAttributes(const std::wstring& path, DWORD mask, DWORD expected)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & mask) == expected;
+}
+
+HRESULT WriteAndFlush(const std::wstring& path, std::string_view bytes)
+{
+    const UniqueHandle file =
+        AdoptFile(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    DWORD written = 0;
+    if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return LastErrorResult();
+    if (written != bytes.size())
+        return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    return FlushFileBuffers(file.get()) ? S_OK : LastErrorResult();
+}
+
+} // namespace
+
+bool FileExists(const std::wstring& path)
+{
+    return HasAttributes(path, FILE_ATTRIBUTE_DIRECTORY, 0);
+}
+
+bool FolderExists(const std::wstring& path)
+{
+    return HasAttributes(path, FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsFileReadOnly(const std::wstring& path)
+{
+    return HasAttributes(path, FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+}
+
+bool CreateFolder(const std::wstring& path)
+{
+    return FolderExists(path) || SHCreateDirectoryExW(nullptr, path.c_str(), nullptr) == ERROR_SUCCESS;
+}
+
+HRESULT LoadFile(const std::wstring& path, std::string& bytes)
+{
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const UniqueHandle file =
+        AdoptFile(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    LARGE_INTEGER size{};
+    if (!file || !GetFileSizeEx(file.get(), &size))
+        return LastErrorResult();
+    if (size.QuadPart > kLargestFile)
+        return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+
+    bytes.resize(size.LowPart);
+    DWORD read = 0;
+    if (!ReadFile(file.get(), bytes.data(), size.LowPart, &read, nullptr))
+        return LastErrorResult();
+    bytes.resize(read);
+    return S_OK;
+}
+
+HRESULT SaveFile(const std::wstring& path, std::string_view bytes)
+{
+    // A rename would replace a read-only file.
+    if (IsFileReadOnly(path))
+        return E_ACCESSDENIED;
+
+    const std::wstring beside = Format(L"%s.%lx~", path, GetCurrentProcessId());
+    HRESULT result = WriteAndFlush(beside, bytes);
+    if (SUCCEEDED(result)
+        && !MoveFileExW(beside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        result = LastErrorResult();
+    if (FAILED(result))
+        DeleteFileW(beside.c_str());
+    return result;
+}
+
+HRESULT LoadTextFile(const std::wstring& path, std::wstring& text, Encoding unmarked)
+{
+    std::string bytes;
+    KZ_RETURN_IF_FAILED(LoadFile(path, bytes));
+    std::string_view content = bytes;
+    const Encoding encoding = TakeByteOrderMark(content).value_or(unmarked);
+    text = Decode(content, encoding);
+    return S_OK;
+}
+
+HRESULT SaveTextFile(const std::wstring& path, std::wstring_view text, Encoding encoding)
+{
+    return SaveFile(path, std::string(ByteOrderMark(encoding)) + Encode(text, encoding));
+}
+
+std::wstring ErrorText(HRESULT result)
+{
+    const DWORD code = HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : result;
+    wchar_t text[512];
+    if (!FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text,
+                        ARRAYSIZE(text), nullptr))
+        return Format(L"Error 0x%08lX.", result);
+    return std::wstring(Trim(text));
+}
+
+} // namespace kz

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "support/encoding.h"
+
+#include <windows.h>
+
+namespace kz {
+
+bool FileExists(const std::wstring& path);
+bool FolderExists(const std::wstring& path);
+bool IsFileReadOnly(const std::wstring& path);
+// With the folders above it.
+bool CreateFolder(const std::wstring& path);
+
+HRESULT LoadFile(const std::wstring& path, std::string& bytes);
+
+// The one way to replace a file: write beside it, flush, rename over it. A failure leaves the old bytes.
+HRESULT SaveFile(const std::wstring& path, std::string_view bytes);
+
+// By its byte order mark, or else in the given encoding.
+HRESULT LoadTextFile(const std::wstring& path, std::wstring& text, Encoding unmarked = Encoding::Ansi);
+// With the encoding's byte order mark.
+HRESULT SaveTextFile(const std::wstring& path, std::wstring_view text, Encoding encoding);
+
+// The system's words for a failure.
+std::wstring ErrorText(HRESULT result);
+
+} // namespace kz

@@ -1,0 +1,90 @@
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+std::wstring ItemText(HWND control, int index, UINT lengthMessage, UINT textMessage)
+{
+    const LRESULT length = SendMessageW(control, lengthMessage, index, 0);
+    if (length <= 0)
+        return {};
+    std::wstring text(length, 0);
+    text.resize(SendMessageW(control, textMessage, index, AsParam(text.data())));
+    return text;
+}
+
+} // namespace
+
+RECT ClientRect(HWND window)
+{
+    RECT rect{};
+    GetClientRect(window, &rect);
+    return rect;
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT RectInParent(HWND window)
+{
+    RECT rect = ScreenRect(window);
+    MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void MoveTo(HWND window, const RECT& rect)
+{
+    MoveWindow(window, rect.left, rect.top, Width(rect), Height(rect), TRUE);
+}
+
+std::wstring WindowText(HWND window)
+{
+    std::wstring text(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0), 0);
+    text.resize(SendMessageW(window, WM_GETTEXT, text.size() + 1, AsParam(text.data())));
+    return text;
+}
+
+std::wstring WindowClassName(HWND window)
+{
+    wchar_t name[256];
+    return {name, static_cast<size_t>(GetClassNameW(window, name, ARRAYSIZE(name)))};
+}
+
+std::wstring ListBoxText(HWND list, int index)
+{
+    return ItemText(list, index, LB_GETTEXTLEN, LB_GETTEXT);
+}
+
+std::wstring ComboBoxText(HWND combo, int index)
+{
+    return ItemText(combo, index, CB_GETLBTEXTLEN, CB_GETLBTEXT);
+}
+
+std::wstring MenuItemText(HMENU menu, UINT item, bool byPosition)
+{
+    const UINT flags = byPosition ? MF_BYPOSITION : MF_BYCOMMAND;
+    std::wstring text(GetMenuStringW(menu, item, nullptr, 0, flags), 0);
+    GetMenuStringW(menu, item, text.data(), static_cast<int>(text.size()) + 1, flags);
+    return text;
+}
+
+HFONT InterfaceFont()
+{
+    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+void ShowPopupMenu(HMENU menu, POINT point, HWND owner)
+{
+    TrackPopupMenu(menu, TPM_RIGHTBUTTON, point.x, point.y, 0, owner, nullptr);
+}
+
+UINT ChooseFromPopupMenu(HMENU menu, POINT point, HWND owner)
+{
+    return TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, owner, nullptr);
+}
+
+} // namespace kz

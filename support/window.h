@@ -1,0 +1,63 @@
+#pragma once
+
+// Small conveniences over the window API.
+
+#include <windows.h>
+
+#include <string>
+
+namespace kz {
+
+inline int Width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+
+inline int Height(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
+
+// The point of a mouse message.
+inline POINT PointFrom(LPARAM lParam)
+{
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+inline bool IsKeyDown(int key)
+{
+    return GetKeyState(key) < 0;
+}
+
+template <typename T>
+LPARAM AsParam(T* pointer)
+{
+    return reinterpret_cast<LPARAM>(pointer);
+}
+
+template <typename T, typename Param>
+T* FromParam(Param parameter)
+{
+    return reinterpret_cast<T*>(parameter);
+}
+
+RECT ClientRect(HWND window);
+RECT ScreenRect(HWND window);
+RECT RectInParent(HWND window);
+void MoveTo(HWND window, const RECT& rect);
+
+std::wstring WindowText(HWND window);
+std::wstring WindowClassName(HWND window);
+std::wstring ListBoxText(HWND list, int index);
+std::wstring ComboBoxText(HWND combo, int index);
+std::wstring MenuItemText(HMENU menu, UINT item, bool byPosition = false);
+
+// The font of dialogs, for windows that are not made from a template. It is shared: never delete it.
+HFONT InterfaceFont();
+
+// Shows a menu at a screen point; the owner gets the chosen command as WM_COMMAND.
+void ShowPopupMenu(HMENU menu, POINT point, HWND owner);
+// Returns the chosen command instead, or 0.
+UINT ChooseFromPopupMenu(HMENU menu, POINT point, HWND owner);
+
+} // namespace kz

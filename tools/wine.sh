@@ -1,0 +1,39 @@
+# Wine prefixes of a checkout. The caller sets $root.
+
+export WINEDEBUG=${WINEDEBUG:--all,err+module} WINEARCH=win64 WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe='
+export LC_ALL=C.UTF-8
+pristine_prefix=${KZ_PRISTINE_PREFIX:-$root/build/wine/pristine}
+
+# The launcher on the PATH prefers the 32-bit loader, which the build machines cannot execute.
+wine() { /usr/lib/wine/wine64 "$@"; }
+wineserver() { /usr/lib/wine/wineserver64 "$@"; }
+
+# The prefix that nothing ever runs in; all others are copies of it.
+make_pristine_prefix() (
+    mkdir -p "$(dirname "$pristine_prefix")"
+    exec 9>"$pristine_prefix.lock"
+    flock 9
+    [[ -d $pristine_prefix ]] && return
+
+    export WINEPREFIX=$pristine_prefix.new
+    unset DISPLAY
+    rm -rf "$WINEPREFIX"
+    wine wineboot --init >/dev/null 2>&1
+    # A crash prints its backtrace and ends the program; it never waits at a dialog.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    wineserver -w
+    mv "$WINEPREFIX" "$pristine_prefix"
+)
+
+# copy_prefix FOLDER: Wine's own binaries are shared by hard links, whatever may be written is copied.
+copy_prefix() {
+    make_pristine_prefix
+    cp -al "$pristine_prefix" "$1"
+    (cd "$pristine_prefix" && cp --remove-destination --parents ./*.reg drive_c/windows/*.ini "$1")
+}
+
+use_project_prefix() {
+    export WINEPREFIX=$root/build/wine/project
+    mkdir -p "$root/build/wine"
+    [[ -d $WINEPREFIX ]] || copy_prefix "$WINEPREFIX"
+}
