@@ -1,0 +1,25 @@
+// Saves the painted object into its library.
+#pragma once
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+// The data of the events that come before and after a save.
+struct SaveNotification {
+    BOOL isNew = FALSE;
+    BOOL saveAs = FALSE;
+    GroupId group = kNoGroup;
+    ClassHandle classHandle = kNoClass;
+    const wchar_t* name = nullptr;
+    const wchar_t* library = nullptr;
+};
+
+// Without `full` the object is only compiled, for a preview: nothing is asked and no library is written.
+// A save that fails has told the user why, and leaves the painter as it was.
+KZ_API bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full);
+
+// Checks the component project that the painted object names, if it names one.
+bool KZWS_LiveEditBuild(SurfaceContext& surface, bool build);
+
+} // namespace kz

@@ -1,0 +1,21 @@
+// Repainting the part of the surface that an object covers.
+#pragma once
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+namespace repaint {
+constexpr unsigned Erase = 0x1;
+constexpr unsigned HandlesOnly = 0x2;   // only where the sizing handles lie
+constexpr unsigned HideSelection = 0x4; // an update made during the call draws no handles
+constexpr unsigned Now = 0x8;
+} // namespace repaint
+
+// Invalidates the object together with the margin in which its handles lie. `how` is a set of repaint flags.
+void KZWS_ObjectInvalidate(SurfaceContext& surface, CDS_Object& object, unsigned how);
+
+// Repaints every control with its frame, and the surface: this wipes off whatever was drawn over them.
+void KZWS_SurfaceRefreshFrames(SurfaceContext& surface);
+
+} // namespace kz

@@ -1,0 +1,23 @@
+// The Options sheet of the painters, and the settings that it keeps in the profile.
+#pragma once
+
+#include <prsht.h>
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+// `firstPage` replaces the General page: the menu painter has one of its own.
+void KZWS_PainterOptions(SurfaceContext& surface, const PROPSHEETPAGEW* firstPage = nullptr);
+
+void KZWS_PainterReadGrid(SurfaceContext& surface);
+void KZWS_PainterReadDefault3D(SurfaceContext& surface);
+void KZWS_PainterWriteGrid(const SurfaceContext& surface);
+void KZWS_PainterWriteDefault3D(const SurfaceContext& surface);
+
+// The pages' data is the surface context.
+KZ_API INT_PTR CALLBACK KZWS_DlgOptionsProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZWS_DlgPrefixesProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZWS_DlgCLDebugProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace kz

@@ -1,0 +1,25 @@
+// Placing a control of the current tool.
+#pragma once
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+// `modifiers` is a set of MK_SHIFT and MK_CONTROL; Shift keeps the tool for another control.
+void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT point);
+
+// Leaves placing mode and returns to the pointer.
+void ResetTool(SurfaceContext& surface);
+
+enum class UserObjectChoice { Chosen, Cancelled, NewPainter };
+
+// Lets the user choose the user object to place, into placeUserObjectName, or start a painter for a new one.
+UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner);
+
+// Lets the user choose a user object and arms its placement.
+void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface);
+
+// Checks that the user object can go on the surface, tells the user if not, and sets placeUserObjectClass.
+bool KZWS_SurfaceOpenPlaceUserObject(SurfaceContext& surface, const std::wstring& name);
+
+} // namespace kz

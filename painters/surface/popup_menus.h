@@ -1,0 +1,13 @@
+// The right-button menus of the surface and its controls. Their commands go to the frame window.
+#pragma once
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+// Shows the menu of whatever lies under the point, and makes that the current object.
+KZ_API void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint);
+
+void KZWS_PainterFreePopupMenus(SurfaceContext& surface);
+
+} // namespace kz

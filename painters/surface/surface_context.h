@@ -1,0 +1,178 @@
+// The state that a painter shares with its paint surface, its design objects and its views.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "kz/base.h"
+#include "kz/painters/commands.h"
+#include "kz/runtime/types.h"
+
+namespace kz {
+
+class CDS_Object;
+class CKZWS_SharedPainter;
+struct ControlRecord;
+struct IKZ_ServiceTable;
+struct IMT_TypeQuery;
+struct ISelectionService;
+struct IUndoService;
+struct OleObject;
+struct tagThis;
+
+using ObjectList = std::vector<CDS_Object*>;
+
+enum class PainterKind { None, UserObject, Window, Form, Application, Menu };
+enum class PainterSubKind { None, Visual, NonVisual, Form };
+
+// How KZWS_CreatePaintSurface comes by the object it paints.
+enum class CreationMode {
+    None,
+    New,               // a window or a custom visual user object
+    NewStandardVisual, // a user object built on a control class
+    NewExternalVisual,
+    NewCustomClass,
+    NewStandardClass, // a user object built on a non-visual system class
+    Inherit,
+    Open,
+    OpenAndRun,
+};
+
+// What the mouse is doing on the surface. TopLeft to Bottom are the sizing handles.
+enum class DragMode {
+    None = -1,
+    Move,
+    TopLeft,
+    Left,
+    BottomLeft,
+    Top,
+    TopRight,
+    Right,
+    BottomRight,
+    Bottom,
+    RubberBand,
+    Placing,
+    Frame,
+};
+
+// Tells a drop-down list what the WM_SIZE that the surface is sending it means.
+enum class DropDownSizing { None, DesignHeight, Collapsed };
+
+// The groups of style-bar tools that wait for a refresh (SurfaceContext::toolFlags).
+namespace tool_flag {
+constexpr unsigned Border = 0x01;
+constexpr unsigned Colors = 0x02;
+constexpr unsigned Font = 0x04;
+constexpr unsigned Alignment = 0x08;
+constexpr unsigned AutoSize = 0x10;
+constexpr unsigned Text = 0x20;
+} // namespace tool_flag
+
+// Each family of controls remembers the colours and the border last shown for it; new controls start with them.
+enum class ColorKind { Input, Drawing, Label, HyperLink, Container };
+enum class BorderGroup { Input, Label, Container };
+
+struct ToolColors {
+    DWORD back = 0;
+    DWORD text = 0;
+};
+
+// The right-button menus that a surface keeps loaded.
+enum class PopupSlot { Control, Drawing, Ravelin, Ole, Tab, Surface, Count };
+
+// The shared painter derives from this; every surface function takes it first. The painter fills in the windows
+// and services and keeps them alive for as long as the context is in use.
+struct SurfaceContext {
+    CKZWS_SharedPainter* painter = nullptr;
+    tagThis* context = nullptr;
+    IKZ_ServiceTable* services = nullptr;
+    IUndoService* undo = nullptr;
+    ISelectionService* events = nullptr;
+
+    HWND sheetWindow = nullptr;
+    HWND painterWindow = nullptr;
+    HWND layoutWindow = nullptr;  // frames the surface and owns the scroll bars
+    HWND surfaceWindow = nullptr; // null while no layout view is shown
+    POINT surfaceOrigin{};        // where the unscrolled surface lies in the layout window
+
+    PainterKind painterKind = PainterKind::None;
+    PainterSubKind painterSubKind = PainterSubKind::None;
+    CreationMode creationMode = CreationMode::None;
+    TypeId newObjectKind = 0; // the system class that a new object inherits from
+    bool ideMode = true;
+    bool themesSupported = false;
+
+    // The control list is in post-order: a subtree is contiguous and ends with its root, so mainObject is last.
+    // It owns one reference to each object. The selection is in the order of selecting and owns nothing.
+    CDS_Object* mainObject = nullptr;
+    ObjectList controlList;
+    ObjectList selection;
+    CDS_Object* currentObject = nullptr; // the object that menu commands and dialogs work on
+    bool modified = false;
+
+    bool showInvisibles = false;
+    bool default3D = true;
+    bool snapToGrid = true;
+    bool showGrid = false;
+    int gridX = 8;
+    int gridY = 8;
+    bool gridLayoutMode = false; // the controls sit in the cells of a uis_ grid
+
+    DragMode dragMode = DragMode::None;
+    POINT dragPoint{};       // the last mouse position that the drag has taken into account
+    DWORD moveStartTime = 0; // 0 once the move has passed the drag threshold
+    RECT rubberBand{};
+    CDS_Object* trackedObject = nullptr;
+    bool resizing = false; // the button is down on one of the tracked object's handles
+    HCURSOR trackCursor = nullptr;
+    HPEN xorPen = nullptr;
+    int handleWidth = 0;
+    int handleHeight = 0;
+    bool backgroundClickClearing = false;
+    bool selectNotify = true;  // the next change of the selection posts cmd::SelectionSettled
+    bool statusFrozen = false; // set while one command works on many objects
+    DropDownSizing dropDownSizing = DropDownSizing::None;
+    SIZE dropDownSize{};
+
+    UINT currentTool = cmd::ToolSelect;
+    UINT scriptCommand = cmd::EditScript;
+    UINT currentAlignTool = 0;
+    UINT pendingCommand = 0; // posted to the painter window at its next activation
+    unsigned toolFlags = 0;
+    std::array<ToolColors, 5> toolColors{};
+    std::array<int, 3> borderTools{};
+    bool defaultUnderline = false;
+    bool defaultHyperLinkUnderline = true;
+
+    bool tabOrderMode = false;
+    CDS_Object* tabOrderCurrent = nullptr;
+    CDS_Object* tabOrderContainer = nullptr;
+    std::wstring tabOrderDigits;
+
+    CDS_Object* placementTab = nullptr;
+    std::wstring placeUserObjectName;
+    ClassHandle placeUserObjectClass = kNoClass;
+    OleObject* pendingOleObject = nullptr; // chosen but not placed yet; the next OLE control takes it over
+
+    std::array<HMENU, static_cast<size_t>(PopupSlot::Count)> popupMenus{};
+    HMENU popupMenu = nullptr; // the one being shown
+    POINT popupPoint{};        // where it was opened, in screen coordinates
+
+    HANDLE sourceTraceFile = INVALID_HANDLE_VALUE; // gets a copy of every block of source that is written
+    bool suppressBinaryKeys = false;
+
+    ToolColors& Colors(ColorKind kind) { return toolColors[static_cast<size_t>(kind)]; }
+    int& BorderTool(BorderGroup group) { return borderTools[static_cast<size_t>(group)]; }
+};
+
+// The shared painter as its service table offers it.
+struct IKZWS_Surface : IUnknown {
+    virtual SurfaceContext* KZ_CALL GetSurface() = 0;
+};
+KZ_INTERFACE_ID(IKZWS_Surface, "00E541A1-AF00-11D1-BB3E-000086095DDA")
+
+// The surface context behind a painter's service table, or null. The painter outlives the table's entry.
+SurfaceContext* SurfaceOf(IKZ_ServiceTable* services);
+
+} // namespace kz

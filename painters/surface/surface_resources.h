@@ -1,0 +1,121 @@
+// The ids of the surface's texts, menus and dialogs.
+#pragma once
+
+#include "kz/base.h"
+
+namespace kz::text {
+
+constexpr TextId UndoPropertyChange = 51336;
+constexpr TextId UndoControlAdd = 51337;
+constexpr TextId UndoControlDelete = 51338;
+constexpr TextId UndoSizeMove = 50897;
+
+constexpr TextId KindUserObject = 50409;
+constexpr TextId KindWindow = 50410;
+constexpr TextId KindForm = 50339;
+constexpr TextId KindApplication = 51323;
+constexpr TextId TitleUserObject = 50891;
+constexpr TextId TitleWindow = 50901;
+constexpr TextId TitleForm = 50337;
+constexpr TextId TitleApplication = 51326;
+constexpr TextId InheritedFrom = 50351;
+constexpr TextId UntitledObject = 50899;
+
+constexpr TextId OpeningUserObject = 50371;
+constexpr TextId OpeningWindow = 50372;
+constexpr TextId OpeningForm = 50370;
+constexpr TextId OpeningApplication = 51322;
+constexpr TextId SavingUserObject = 50388;
+constexpr TextId SavingWindow = 50389;
+constexpr TextId SavingForm = 50387;
+constexpr TextId SavingApplication = 51325;
+
+constexpr TextId UserObjectAlreadyOpen = 50357;
+constexpr TextId WindowAlreadyOpen = 50358;
+constexpr TextId FormAlreadyOpen = 50361;
+constexpr TextId ApplicationAlreadyOpen = 51324;
+constexpr TextId PlacedUserObjectIsOpen = 50359;
+constexpr TextId InheritFailedCaption = 51588;
+constexpr TextId InheritFailed = 50353;
+constexpr TextId CreateFailed = 51523;
+constexpr TextId DuplicateControlNames = 50328;
+constexpr TextId OrphansRemoved = 50253;
+
+constexpr TextId MenuRequired = 50364;
+constexpr TextId InvalidObjectName = 50366;
+constexpr TextId DuplicateObjectName = 50329;
+constexpr TextId InternalError = 50354;
+constexpr TextId SaveFailed = 50390;
+constexpr TextId OleSaveFailed = 50386;
+constexpr TextId ProxySaveFailed = 50391;
+constexpr TextId ProjectNotFound = 51506;
+constexpr TextId ProjectGeneratorFailed = 51511;
+
+constexpr TextId ClassCannotBePlaced = 50369;
+constexpr TextId RecursiveUserObject = 50380;
+constexpr TextId UserObjectToPlaceIsOpen = 50360;
+constexpr TextId UserObjectNameConflict = 50365;
+constexpr TextId NotACustomUserObject = 50885;
+constexpr TextId PageTakesNoControls = 50886;
+
+constexpr TextId PasteFromOtherProcess = 51423;
+constexpr TextId PasteFailedCaption = 51660;
+constexpr TextId PastedClassMissing = 51661;
+constexpr TextId InvisiblesShown = 50397;
+
+constexpr TextId GroupSelected = 50398;
+constexpr TextId SelectedName = 50400;
+constexpr TextId NothingSelected = 50401;
+constexpr TextId ButtonAction = 50247;
+constexpr TextId PainterOptions = 50374;
+
+constexpr TextId ArrowPointer = 50279;
+constexpr TextId IBeamPointer = 50280;
+
+// Lines of object source.
+constexpr TextId SourceForwardGlobalType = 50411;
+constexpr TextId SourceForwardType = 50509;
+constexpr TextId SourceGlobalType = 50414;
+constexpr TextId SourceGlobalAutoType = 50756;
+constexpr TextId SourceType = 50463;
+constexpr TextId SourceInheritedType = 50531;
+constexpr TextId SourceMember = 50415;
+constexpr TextId SourceEndType = 50416;
+constexpr TextId SourceGlobalVariable = 50417;
+constexpr TextId SourceOnCreate = 50418;
+constexpr TextId SourceOnDestroy = 50461;
+constexpr TextId SourceEndOn = 50460;
+constexpr TextId SourceCallSuperCreate = 50855;
+constexpr TextId SourceCallSuperDestroy = 50856;
+constexpr TextId SourceCallAncestorDestroy = 50436;
+constexpr TextId SourceTriggerConstructor = 50699;
+constexpr TextId SourceTriggerDestructor = 50700;
+constexpr TextId SourceCreateMember = 50455;
+constexpr TextId SourceDestroyMember = 50462;
+constexpr TextId SourceDestroyIfValid = 50703;
+constexpr TextId SourceControlsOpen = 50456;
+constexpr TextId SourceControlsItem = 50457;
+constexpr TextId SourceControlsNext = 50458;
+constexpr TextId SourceControlsClose = 50459;
+constexpr TextId SourceControlsCount = 50496;
+constexpr TextId SourceControlsAppend = 50497;
+constexpr TextId SourceMappedEvent = 50530;
+constexpr TextId SourceTypedEventOpen = 50849;
+constexpr TextId SourceEventOpen = 50850;
+constexpr TextId SourceByReference = 50851;
+constexpr TextId SourceReadOnly = 50852;
+constexpr TextId SourceArgument = 50853;
+constexpr TextId SourceEventClose = 50737;
+constexpr TextId SourceEventThrows = 51564;
+constexpr TextId SourceEventExternal = 50336;
+constexpr TextId SourceEventThrowsExternal = 51565;
+constexpr TextId SourceLongBackColor = 50432;
+constexpr TextId SourceBackColor = 50628;
+constexpr TextId SourceInputFieldBackColor = 50848;
+constexpr TextId SourceTrue = 50498;
+constexpr TextId SourceFalse = 50499;
+constexpr TextId SourceAlignCenter = 50480;
+constexpr TextId SourceAlignLeft = 50481;
+constexpr TextId SourceAlignRight = 50482;
+
+} // namespace kz::text

@@ -1,0 +1,25 @@
+// The window on which the painted object is laid out. The layout view creates it as its child, with the
+// painter's service table as the creation parameter.
+#pragma once
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+constexpr wchar_t kSurfaceClassName[] = L"kzwssurface170";
+
+namespace msg {
+constexpr UINT ActivateLayoutView = 1124; // surface to its parent, when it gets the focus
+} // namespace msg
+
+KZ_API LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+bool RegisterSurfaceClass(HINSTANCE module);
+
+// The surface of the painter whose sheet holds the window, or null.
+SurfaceContext* KZWS_SurfaceFromWindow(HWND window);
+
+// Sends a message to every window below this one; true when any of them answered non-zero.
+KZ_API bool KZWS_UtilSendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace kz

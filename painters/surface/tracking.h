@@ -1,0 +1,23 @@
+// Mouse and keyboard input on the surface and its controls: selecting, moving, sizing and scrolling.
+// The points in lParam are in the coordinates of the message that carried them.
+#pragma once
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+// Returns the object that the click made current.
+CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT message, LPARAM lParam,
+                                   bool rightButton = false);
+void KZWS_SurfaceMouseMove(SurfaceContext& surface, HWND window, LPARAM lParam, UINT message);
+void KZWS_SurfaceButtonUp(SurfaceContext& surface, HWND window);
+void KZWS_SurfaceDoubleClick(SurfaceContext& surface);
+
+// An arrow key moves the selection by one step, or sizes it with Shift held.
+void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key);
+
+// Take the wParam of the layout view's scroll messages.
+void KZWS_SurfaceHScroll(SurfaceContext& surface, WPARAM request);
+void KZWS_SurfaceVScroll(SurfaceContext& surface, WPARAM request);
+
+} // namespace kz

@@ -1,0 +1,25 @@
+// Keeps the stacking of the controls in step with the control list. Among siblings:
+// - drawing objects are painted in list order, below every window;
+// - of two windows the earlier one lies above, unless the later one has BringToTop set.
+#pragma once
+
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+enum class ZOrderMove { ToFront, ToBack };
+
+// Puts the object's window where its place in the list calls for.
+void KZWS_ObjectFixZOrder(SurfaceContext& surface, CDS_Object& object);
+
+void KZWS_ObjectMoveInZOrder(SurfaceContext& surface, CDS_Object& object, ZOrderMove move);
+
+// Inherited objects keep their place.
+void KZWS_ObjectBringToFront(SurfaceContext& surface, CDS_Object& object);
+void KZWS_SelectionBringToFront(SurfaceContext& surface);
+void KZWS_SelectionSendToBack(SurfaceContext& surface);
+
+// Puts a newly built subtree into the control list and records an undo item for each of its objects.
+void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree);
+
+} // namespace kz
