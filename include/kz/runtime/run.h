@@ -1,0 +1,61 @@
+#pragma once
+
+// Running an application or a single window on the calling thread, and profiling the run.
+
+#include "kz/runtime/types.h"
+
+namespace kz {
+
+struct Heap;
+struct TraceOptions;
+
+// What a session's windows and runs hang on.
+struct WindowHost {
+    RuntimeSession* session = nullptr;
+    Heap* heap = nullptr;
+    HINSTANCE instance = nullptr;
+    TraceOptions* traceOptions = nullptr;
+    HICON largeIcon = nullptr; // of the running application
+    HICON smallIcon = nullptr;
+    bool justInTime = false; // a debugger waits for a runtime error; written by the shell
+    int busy = 0;
+};
+
+enum RunFlags : std::uint32_t {
+    kRunOptimized = 0x1, // no debugger is asked
+    kRunInEnvironment = 0x2,
+    kRunPreview = 0x4, // the window is shown, but no event runs
+};
+
+KZ_API WindowHost* vm_WindowHostCreate(RuntimeSession* session, Heap* heap);
+KZ_API void vm_WindowHostInit(WindowHost* host, Heap* heap, HINSTANCE instance);
+KZ_API void vm_WindowHostDestroy(WindowHost* host);
+// Prepares the process for runs (the common controls).
+KZ_API bool vm_RuntimeStart(HINSTANCE host);
+
+// Creates the application object with fresh globals, triggers its open event, pumps messages while
+// windows are open and triggers its close event. False when it could not be started.
+KZ_API bool vm_RunApplicationLibrary(WindowHost* host, const wchar_t* library, const wchar_t* application,
+                                     HICON largeIcon, HICON smallIcon, std::uint32_t flags);
+// The same for one window class, without the application's open and close events.
+KZ_API bool vm_RunApplication(WindowHost* host, ClassHandle window, std::uint32_t flags);
+// Ends the run at its next statement or message, past every catch, and closes its windows.
+KZ_API void vm_RunRequestStop(WindowHost* host);
+// True throughout a run, stops included. A null host is not busy.
+KZ_API bool vm_WindowHostIsBusy(const WindowHost* host);
+// A script is executing, or is stopped in the debugger.
+KZ_API bool vm_IsRunning(const WindowHost* host);
+// False while an application is being torn down and after vm_ShellEnding.
+KZ_API bool vm_CommandsAllowed();
+KZ_API void vm_ShellEnding();
+
+// The profiler writes a table of the routines (activity 1) and lines (activity 2) that ran.
+// `timerKind`: 1 the clock, 2 the process's time, 3 the thread's time, else none.
+KZ_API bool vm_ProfStart(RuntimeSession* session, const wchar_t* file, int timerKind);
+KZ_API void vm_ProfEnableActivity(RuntimeSession* session, int activity);
+KZ_API void vm_ProfDisableActivity(RuntimeSession* session, int activity);
+KZ_API bool vm_ProfSetLabel(RuntimeSession* session, const wchar_t* label);
+KZ_API bool vm_ProfFlush(RuntimeSession* session);
+KZ_API void vm_ProfStop(RuntimeSession* session);
+
+} // namespace kz
