@@ -8,7 +8,7 @@ namespace kz {
 
 struct IKZ_PropertySet;
 
-struct EnumValue {
+struct EnumValueInfo {
     const wchar_t* name; // without the "!"
     std::int32_t value;
 };
@@ -28,7 +28,7 @@ KZ_API ClassHandle vm_TypeFindByName(RuntimeSession* session, GroupId scope, con
 KZ_API ClassHandle vm_TypeResolve(RuntimeSession* session, ClassHandle type);
 KZ_API bool vm_TypeIsEnum(RuntimeSession* session, ClassHandle type);
 KZ_API const wchar_t* vm_TypeGetName(RuntimeSession* session, GroupId group, TypeId type);
-KZ_API EnumValue* vm_EnumListValues(RuntimeSession* session, ClassHandle type, int* count);
+KZ_API EnumValueInfo* vm_EnumListValues(RuntimeSession* session, ClassHandle type, int* count);
 KZ_API bool vm_IsSystemClassName(RuntimeSession* session, const wchar_t* name);
 
 // A group's first class is its main class; `enclosing` is the index of the class that holds a

@@ -103,7 +103,7 @@ KZ_API bool vm_ArrayGetInfo(RuntimeSession* session, const tagValueCell* array, 
 KZ_API tagValueCell vm_ArrayGetValue(RuntimeSession* session, RuntimeArray* array, int number);
 // The element number (from 0) of the subscripts; -1 when they do not fit the bounds.
 KZ_API int vm_ArrayFlatIndex(const tagArrayBounds* bounds, const std::int32_t* subscripts, int count);
-// False for objects, arrays and blobs. The text is cut to the buffer.
+// False for objects, arrays and blobs. The text is cut to the buffer. Only an enumerated value needs the session.
 KZ_API bool vm_ValueToText(RuntimeSession* session, const tagValueCell* value, wchar_t* buffer, int capacity);
 // Reads a number, date or time of the given type; false when the text is none.
 KZ_API bool vm_ValueFromText(const wchar_t* text, TypeId type, tagValueCell* value);

@@ -6,7 +6,7 @@
 
 namespace kz {
 
-enum class ScriptKind : int { Function = 0, Event = 1 };
+enum class RoutineKind : int { Function = 0, Event = 1 };
 enum class Passing : std::uint32_t { Value, Reference, VariableList, ReadOnly };
 
 // A system event id ("kzm_...") by its position among all of them.
@@ -30,7 +30,7 @@ struct ScriptInfo {
     bool external = false; // a function of a prototypes section
     bool hidden = false;   // the create and destroy scripts
     EventId eventId = kNoEventId;
-    ScriptKind kind = ScriptKind::Function;
+    RoutineKind kind = RoutineKind::Function;
     bool inherited = false; // declared by an ancestor, with or without code here
 };
 
@@ -88,7 +88,7 @@ KZ_API const wchar_t* vm_ScriptGetName(RuntimeSession* session, ClassHandle type
 // Hidden: not offered for pasting.
 KZ_API const wchar_t* vm_ScriptGetNameAndHidden(RuntimeSession* session, ClassHandle type, ScriptIndex script,
                                                 bool* hidden);
-KZ_API ScriptKind vm_ScriptGetKind(RuntimeSession* session, ClassHandle type, ScriptIndex script);
+KZ_API RoutineKind vm_ScriptGetKind(RuntimeSession* session, ClassHandle type, ScriptIndex script);
 // Non-zero for an event that is declared "External".
 KZ_API int vm_ScriptGetEventId(RuntimeSession* session, ClassHandle type, ScriptIndex script);
 KZ_API ClassHandle* vm_ScriptGetThrows(RuntimeSession* session, ClassHandle type, ScriptIndex script, int* count);

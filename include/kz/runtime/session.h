@@ -11,7 +11,7 @@ struct IKZ_ServiceTable;
 struct TraceOptions;
 
 // The part of a session that its users may read, and where noted write.
-struct RuntimeSession {
+struct ob_this {
     Heap* heap = nullptr;
     TraceOptions* traceOptions = nullptr; // the creator's to replace and free
     IKZ_ServiceTable* services = nullptr; // set with a reference, which vm_SessionEnd releases
@@ -26,7 +26,6 @@ struct RuntimeSession {
     RuntimeObject* currentException = nullptr; // clear it to drop the exception
     int runToLine = 0;                         // written by the debugger
 };
-using ob_this = RuntimeSession;
 
 // In this mode the session reads many objects and does not look for changed library files.
 constexpr int kSessionModeDesign = 9;

@@ -12,7 +12,8 @@
 
 namespace kz {
 
-struct RuntimeSession;
+struct ob_this;
+using RuntimeSession = ob_this;
 struct RuntimeObject;
 struct RuntimeArray;
 

@@ -31,13 +31,20 @@ struct SystemFunction {
     NativeFunction run;
 };
 
+struct SystemProperty {
+    // L"integer X", L"string Text = \"none\"", L"Alignment Alignment = Left!", L"windowobject Control[]",
+    // L"systemwrite long Handle" (scripts only read it).
+    const wchar_t* declaration;
+    // For the properties view, which finds it under the key "KZ_Property".
+    const wchar_t* descriptor = L"";
+};
+
 struct SystemClass {
     TypeId id;
     const wchar_t* name; // lower case
     TypeId ancestor;     // kNoType for kRootClass
-    // In field order, separated by ";": L"integer X; string Text = \"none\"; Alignment Alignment = Left!;
-    // windowobject Control[]". Naming an ancestor's property again only changes its initial value.
-    const wchar_t* properties = L"";
+    // In field order. Naming an ancestor's property again only changes its initial value and descriptor.
+    std::span<const SystemProperty> properties = {};
     // Separated by ";", each mapped to an event id or with its own arguments:
     // L"clicked kzm_bnclicked; open ( string commandline ); type long idle ( )".
     const wchar_t* events = L"";
