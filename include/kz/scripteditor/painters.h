@@ -1,0 +1,17 @@
+#pragma once
+
+// KZSCR170 as a row of the shell's painter table.
+
+#include "kz/base.h"
+
+namespace kz {
+
+struct tagLibEntry;
+struct tagThis;
+
+// Opens the debugger (1017), the File Editor (1018) or the Source Editor (1060) and takes over
+// the entry record. Answers the sheet window, or null.
+KZ_API HWND QN_Create(HWND reserved, int painterKind, BOOL flag, tagLibEntry* entry, tagThis* context);
+KZ_API int QN_CreateSQL(tagThis* context);
+
+} // namespace kz
