@@ -1,0 +1,88 @@
+#pragma once
+
+// The application that a context block works on: its record, its library list and its builds.
+
+#include "kz/shared/string_object.h"
+#include "kz/shell/target.h"
+
+namespace kz {
+
+struct tagThis;
+
+struct AppFont {
+    // Points, negative.
+    int16_t height;
+    int16_t weight;
+    int16_t italic;
+    int16_t underline;
+    uint8_t charSet;
+    uint8_t pitchAndFamily;
+    wchar_t face[LF_FACESIZE];
+};
+
+// The rich text editor that the application uses, and what each of them needs to know.
+struct AppRichText {
+    int32_t editor;
+    int32_t textIndex;
+    wchar_t texts[16][32];
+};
+
+// The context block points at one, and the application painter edits a copy of its own.
+struct AppRecord {
+    enum Font { TextFont, ColumnFont, HeaderFont, LabelFont, FontCount };
+
+    wchar_t name[256];
+    wchar_t icon[MAX_PATH];
+    wchar_t library[MAX_PATH];
+    AppFont fonts[FontCount];
+    uint32_t textColor;
+    uint32_t backColor;
+    // Of the application object; its low word is the application's group.
+    uint32_t classHandle;
+    AppRichText richText;
+    // The classes of the five predefined global variables.
+    wchar_t errorType[256];
+    wchar_t messageType[256];
+    wchar_t transactionType[256];
+    wchar_t descriptionAreaType[256];
+    wchar_t stagingAreaType[256];
+};
+static_assert(sizeof(AppRecord) == 5452);
+
+// Makes the application the block's current one and fills its appRecord. A null library list means the one that the
+// target stores. Unless it is quiet, it tells the user why it failed.
+KZ_API HRESULT dev_ApplicationOpen(tagThis* context, const wchar_t* name, const wchar_t* library,
+                                   const wchar_t* libraryList = nullptr, BOOL quiet = FALSE,
+                                   Migration migration = Migration::Ask);
+
+// Creates the library if it is missing, and in it an application object without scripts.
+KZ_API LibStatus dev_ApplicationCreate(const wchar_t* name, const wchar_t* library);
+
+// The icon, fonts, colours and rich text settings, which are kept in the library beside the application object.
+KZ_API HRESULT dev_AppLoadInfo(tagThis* context, const wchar_t* name, const wchar_t* library, AppRecord* record);
+KZ_API HRESULT dev_AppStoreInfo(tagThis* context, const AppRecord* record);
+
+// Full paths, each followed by ";", on the context's heap. Null unless the application is the current one.
+KZ_API wchar_t* dev_LibListGet(tagThis* context, const wchar_t* library, const wchar_t* name);
+// Checks a list before it is set: fails, after a message, when one of its libraries cannot be read.
+KZ_API HRESULT dev_LibListPrepare(tagThis* context, const wchar_t* library, const wchar_t* name, const wchar_t* list);
+// Gives the session the list, with the application's library in it, and stores both in the target.
+KZ_API HRESULT dev_LibListSet(tagThis* context, const wchar_t* library, const wchar_t* name, const wchar_t* list,
+                              BOOL syncProjects);
+
+// Where new objects go: the library last saved into, or else the application's. Fails without an application.
+KZ_API HRESULT dev_GetDefaultLibrary(tagThis* context, IKZ_String** library);
+KZ_API HRESULT dev_SetDefaultLibrary(tagThis* context, const wchar_t* library);
+
+// The libraries last selected in the Open dialog, separated by ";".
+KZ_API HRESULT dev_GetSelectedLibraries(tagThis* context, IKZ_String** libraries);
+KZ_API HRESULT dev_SetSelectedLibraries(tagThis* context, const wchar_t* libraries);
+
+// Compiles all objects of the library list, or those that are out of date, reporting in the output window. False when
+// there were errors or the user stopped it.
+KZ_API BOOL dev_BuildTarget(tagThis* context, BOOL full, int reserved);
+
+// Frees the block's application record.
+KZ_API void dev_ContextEnd(tagThis* context);
+
+} // namespace kz

@@ -1,0 +1,48 @@
+#pragma once
+
+// The library manager's dialogs. They list the libraries of the context's application. A null owner means the frame.
+
+#include "kz/library/object_kinds.h"
+
+namespace kz {
+
+struct tagThis;
+
+enum class ChoiceStatus { Chosen, Cancelled, New, Inherit };
+
+struct EntryChoice {
+    wchar_t name[MAX_PATH];
+    wchar_t library[MAX_PATH];
+    ChoiceStatus status;
+    ObjectKind kind;
+};
+
+// The status is Chosen or Cancelled.
+struct SaveChoice {
+    wchar_t comment[255];
+    wchar_t name[MAX_PATH];
+    wchar_t library[MAX_PATH];
+    ChoiceStatus status;
+};
+
+// For a window it also offers New and Inherit.
+KZ_API void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
+// A choice has the status Inherit.
+KZ_API void lib_InheritDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
+// For a user object to place it also offers New.
+KZ_API void lib_SelectEntryDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
+
+// Asks for a name, a library and a comment, and confirms overwriting another object. The name and the library are
+// proposals and may be null. A plain save of an object that has both asks nothing, and gives its stored comment.
+KZ_API void lib_SaveObjectDialog(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name,
+                                 const wchar_t* library, BOOL plainSave, SaveChoice* choice);
+
+// Say why an object could not be opened, or inherited from. The library may be empty.
+KZ_API void lib_ReportError(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name, const wchar_t* library);
+KZ_API void lib_ReportInheritError(ObjectKind kind, tagThis* context, HWND owner, const wchar_t* name);
+
+// The dialogs behind IKZ_DevApp::DoDialog, named "window" or "window/page". S_OK when the user completed the dialog
+// and S_FALSE when it was cancelled; E_FAIL, after saying so, when no such dialog is installed. The result may be null.
+KZ_API HRESULT lib_RunToolDialog(tagThis* context, const wchar_t* name, HWND owner, int* result);
+
+} // namespace kz

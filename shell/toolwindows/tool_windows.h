@@ -1,0 +1,21 @@
+#pragma once
+
+// What the start-up, the frame and the sheets ask of the tool windows.
+
+#include "kz/shell/docking.h"
+#include "kz/shell/messaging.h"
+
+namespace kz {
+
+// Both register their service in the table.
+HRESULT KZ_CreateDock(tagThis* context);
+HRESULT KZ_CreateMessagingService(IKZ_ServiceTable* services, IKZ_MessagingService** service);
+
+// Gives the system tree's work window the room that the dock leaves it.
+void KZ_FitSystemTreeWindow(tagThis* context);
+
+// Files dropped on the frame are opened.
+void KZ_RegisterDropTarget(tagThis* context);
+void KZ_RevokeDropTarget(tagThis* context);
+
+} // namespace kz
