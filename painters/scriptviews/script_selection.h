@@ -1,0 +1,69 @@
+#pragma once
+
+#include "kz/runtime/types.h"
+
+namespace kz {
+
+// What a script view shows: a script or a declaration section.
+enum class SectionKind : int {
+    Event = 0,
+    GlobalFunction = 1,
+    ObjectFunction = 2,
+    GlobalVariables = 3,
+    SharedVariables = 4,
+    InstanceVariables = 5,
+    LocalExternalFunctions = 6,
+    GlobalExternalFunctions = 7,
+    Structure = 9, // only in requests to the structure views
+    Namespace = 10,
+};
+
+// Whose script it is. The last five are the events of that kind of object.
+enum class ScriptKind : int {
+    None = 0,
+    GlobalFunction = 1015,
+    ObjectFunction = 1019,
+    Application = 1040,
+    Window = 1041,
+    Menu = 1042,
+    UserObject = 1043,
+    Form = 1044,
+};
+
+// Names a script, a declaration section or a structure in the requests that the views of a painter
+// send each other, and in a drag onto a script view. The texts stay the sender's.
+struct ScriptSelection {
+    ClassHandle object = kNoClass;
+    ScriptIndex routine = kNoScript;
+    SectionKind kind = SectionKind::Event;
+    const wchar_t* routineText = nullptr; // the routine's name or prototype line
+    const wchar_t* viewCode = nullptr;    // the view that the request is meant for
+    int ownerCommand = 0;
+    ScriptKind scriptKind = ScriptKind::None;
+    bool explicitRoutine = false;         // the sender chose the routine, so no default event replaces it
+    const wchar_t* libraryPath = nullptr; // of a global function
+    bool routineUnknown = false;
+};
+
+constexpr bool IsFunction(SectionKind kind)
+{
+    return kind == SectionKind::GlobalFunction || kind == SectionKind::ObjectFunction;
+}
+
+constexpr bool IsRoutine(SectionKind kind)
+{
+    return kind == SectionKind::Event || IsFunction(kind);
+}
+
+constexpr bool IsExternalFunctions(SectionKind kind)
+{
+    return kind == SectionKind::LocalExternalFunctions || kind == SectionKind::GlobalExternalFunctions;
+}
+
+// The application object holds these two sections.
+constexpr bool IsGlobalSection(SectionKind kind)
+{
+    return kind == SectionKind::GlobalVariables || kind == SectionKind::GlobalExternalFunctions;
+}
+
+} // namespace kz
