@@ -122,10 +122,19 @@ constexpr WPARAM Wrap = 0x08;
 constexpr WPARAM InSelection = 0x10;
 } // namespace search
 
+// The encodings of files. All but Ansi begin with a byte order mark.
+namespace encoding {
+constexpr int Ansi = 2;
+constexpr int Utf8 = 4;
+constexpr int Utf16LE = 8;
+constexpr int Utf16BE = 9;
+} // namespace encoding
+
 // Answers of SaveFile.
 constexpr LRESULT kSaved = 0;
 constexpr LRESULT kCannotCreate = -1;
 constexpr LRESULT kNotAnsi = -2;
+constexpr LRESULT kCannotWrite = -3;
 
 // Messages, with (wParam, lParam) -> answer.
 constexpr UINT LoadFile = 1074;           // (0, path) -> the file's encoding code, 0 on failure
