@@ -1,0 +1,66 @@
+#include "kz/runtime/units.h"
+
+#include "support/handles.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kUnitsPerInch = 384;
+
+struct ColorFlag {
+    RuntimeColor flag;
+    int systemColor;
+};
+
+// Where nothing can show through a transparent colour, it looks like a dialog's background.
+constexpr ColorFlag kColorFlags[] = {
+    {color::Window, COLOR_WINDOW},
+    {color::WindowText, COLOR_WINDOWTEXT},
+    {color::AppWorkspace, COLOR_APPWORKSPACE},
+    {color::ButtonFace, COLOR_BTNFACE},
+    {color::Transparent, COLOR_BTNFACE},
+};
+
+// A pixel is never smaller than a unit, or converting it would lose it.
+int PixelsPerInch(int axis)
+{
+    return std::min(GetDeviceCaps(WindowDC(nullptr), axis), kUnitsPerInch);
+}
+
+} // namespace
+
+int vm_PixelsToUnits(int value, UnitConversion conversion)
+{
+    static const int across = PixelsPerInch(LOGPIXELSX);
+    static const int down = PixelsPerInch(LOGPIXELSY);
+    switch (conversion) {
+    case UnitConversion::XToUnits: return MulDiv(value, kUnitsPerInch, across);
+    case UnitConversion::YToUnits: return MulDiv(value, kUnitsPerInch, down);
+    case UnitConversion::XToPixels: return MulDiv(value, across, kUnitsPerInch);
+    case UnitConversion::YToPixels: return MulDiv(value, down, kUnitsPerInch);
+    }
+    return value;
+}
+
+void vm_CalcWindowFrameSize(DWORD style, DWORD exStyle, int* width, int* height, bool hasMenu, FrameSizing sizing)
+{
+    RECT frame{};
+    AdjustWindowRectEx(&frame, style, hasMenu, exStyle);
+    const int sign = sizing == FrameSizing::AddFrame ? 1 : -1;
+    *width += sign * (Width(frame) + (style & WS_VSCROLL ? GetSystemMetrics(SM_CXVSCROLL) : 0));
+    *height += sign * (Height(frame) + (style & WS_HSCROLL ? GetSystemMetrics(SM_CYHSCROLL) : 0));
+}
+
+COLORREF vm_ColorToRGB(RuntimeColor value)
+{
+    if (value & color::SystemIndex)
+        return GetSysColor(LOBYTE(value));
+    for (const ColorFlag& row : kColorFlags) {
+        if (value & row.flag)
+            return GetSysColor(row.systemColor);
+    }
+    return value & RGB(255, 255, 255);
+}
+
+} // namespace kz
