@@ -20,9 +20,9 @@ struct IKZ_Debugger {
     // Returns once one of the session's resume operations has been chosen.
     virtual int KZ_CALL OnBreak(IKZX_BreakBase* reason) = 0;
     virtual int KZ_CALL OnRun(RunEnd end) = 0;
-    virtual int KZ_CALL OnModuleEvent(void* module) = 0;
+    virtual int KZ_CALL OnModuleEvent(const wchar_t* module) = 0;
     virtual int KZ_CALL OnDebuggeeExited() = 0;
-    virtual int KZ_CALL OnStopsChanged() = 0;
+    virtual int KZ_CALL OnStopsChanged(int change, IKZX_Breakpoint* breakpoint) = 0;
 };
 
 // Frames live until the stop ends.
@@ -43,8 +43,9 @@ struct IKZX_DebugSession : IKZX_DebuggeeBase {
     virtual int KZ_CALL Start() = 0;
     virtual int KZ_CALL Stop() = 0;
     // For engines that debug another process.
-    virtual int KZ_CALL AttachWorkerProcess(std::uintptr_t, std::uintptr_t, std::uintptr_t, std::uintptr_t) = 0;
-    virtual int KZ_CALL AttachProcess(std::uintptr_t, std::uintptr_t, std::uintptr_t) = 0;
+    virtual int KZ_CALL AttachWorkerProcess(DWORD process, DWORD flags, const wchar_t* engine,
+                                            const wchar_t* folder) = 0;
+    virtual int KZ_CALL AttachProcess(DWORD process, DWORD flags, const wchar_t* engine) = 0;
     virtual int KZ_CALL Detach() = 0;
 
     virtual int KZ_CALL Continue() = 0;
@@ -90,7 +91,7 @@ struct IKZX_DebugSession : IKZX_DebuggeeBase {
     virtual IKZX_Type* KZ_CALL FindType(const wchar_t* name) = 0;
     // "Quillon/" and an exception class; "Quillon/" alone sets the default.
     virtual int KZ_CALL SetExceptionBreak(const wchar_t* exception, ExceptionMode mode) = 0;
-    virtual void KZ_CALL SetDebuggeeProcess(std::uintptr_t process) = 0;
+    virtual void KZ_CALL SetDebuggeeProcess(DWORD process) = 0;
 };
 
 KZ_API IKZX_DebugSession* KZ_CreateDebugSession(const DebugSessionRecord* record);
