@@ -65,6 +65,24 @@ private:
     LONG m_references = 1;
 };
 
+// Adds interfaces to a class that is a COM object already.
+template <typename Base, typename... Added>
+class ComExtension : public Base, public Added... {
+public:
+    using Base::Base;
+
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (!object || !(... || (id == __uuidof(Added) && (*object = static_cast<Added*>(this)))))
+            return Base::QueryInterface(id, object);
+        AddRef();
+        return S_OK;
+    }
+
+    ULONG KZ_CALL AddRef() override { return Base::AddRef(); }
+    ULONG KZ_CALL Release() override { return Base::Release(); }
+};
+
 template <typename T, typename... Arguments>
 ComPtr<T> MakeCom(Arguments&&... arguments)
 {

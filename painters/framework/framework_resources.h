@@ -1,0 +1,39 @@
+#pragma once
+
+// The ids of the painter framework's texts. Its menus are named where the sheets are made.
+
+#include "kz/base.h"
+
+namespace kz::text {
+
+constexpr TextId MenuUndo = 51339;
+constexpr TextId MenuRedo = 51340;
+constexpr TextId MenuCannotUndo = 51341;
+constexpr TextId MenuCannotRedo = 51342;
+constexpr TextId MenuPasteControls = 51416;
+constexpr TextId MenuPasteStructure = 51417;
+constexpr TextId MenuPasteFunction = 51418;
+constexpr TextId MenuPasteEvent = 51419;
+constexpr TextId MenuPasteText = 51420;
+constexpr TextId MenuPasteUnknown = 51421;
+constexpr TextId MenuInsertBreakpoint = 51553;
+constexpr TextId MenuClearBreakpoint = 51554;
+constexpr TextId MenuEnableBreakpoint = 51555;
+constexpr TextId MenuDisableBreakpoint = 51556;
+
+constexpr TextId UndoViewIsGone = 51481;
+constexpr TextId LibraryMissing = 51570;
+constexpr TextId LibraryMissingCaption = 51571;
+constexpr TextId SaveObjectName = 51184;
+constexpr TextId SaveChangesTo = 51185;
+constexpr TextId SaveWindowCaption = 51187;
+constexpr TextId SaveUserObjectCaption = 51153;
+constexpr TextId DefaultFaceName = 50264;
+
+constexpr TextId LayoutViewCaption = 51317;
+constexpr TextId ControlListCaption = 51318;
+constexpr TextId ControlColumn = 23010;
+constexpr TextId AncestorColumn = 23011;
+constexpr TextId ReportsNotInstalled = 23012;
+
+} // namespace kz::text

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "kz/devservices/drag_drop.h"
+#include "painters/framework/view.h"
+#include "painters/surface/surface_context.h"
+
+namespace kz {
+
+// The base of the views that work on the painted object's controls: the edit and layout commands on the surface's
+// selection, and the drop of library entries and ActiveX controls.
+class CKZWS_LayoutView : public ComExtension<CKZWS_View, IKZ_DropTarget> {
+public:
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    HRESULT KZ_CALL DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                              DWORD* effect) override;
+    HRESULT KZ_CALL DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                             DWORD* effect) override;
+    HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override;
+
+protected:
+    CKZWS_LayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane, const wchar_t* code);
+
+    LRESULT OnCreate() override;
+    void OnDestroy() override;
+    LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+
+    void GetEditCommandStates(KZWS_CommandStateList& list) override;
+    void GetViewCommandStates(KZWS_CommandStateList& list) override;
+    void DisableViewCommands(KZWS_CommandStateList& list) override;
+    bool DoEditCommand(CommandId command) override;
+    bool DoViewCommand(CommandId command) override;
+
+    bool IsOverSurface(POINT screenPoint) const;
+
+    ComPtr<IKZWS_Surface> m_painter;
+    SurfaceContext& m_surface;
+
+private:
+    enum class DropKind { None, Ravelin, VisualUserObject, NonVisualUserObject, ActiveX };
+
+    bool CanHoldControls() const;
+    bool CanPaste() const;
+    bool ChooseTool(CommandId command);
+    bool RunObjectCommand(CommandId command);
+    void Paste(bool atPopupPoint);
+
+    DropKind ClassifyEntry(const LibraryEntryDrag& entry);
+    DropKind ClassifyOleData(IUnknown& data);
+    bool TakesDroppedControls() const;
+    void PlaceDropped(CommandId tool, POINT point);
+
+    DropKind m_dropKind = DropKind::None;
+    std::wstring m_droppedName;
+    ClassHandle m_currentClass;
+};
+
+} // namespace kz

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "shell/winbase/dialog.h"
+#include "support/text.h"
+
+namespace kz {
+
+// A dialog whose template lies in the painters' library.
+class CKZWS_Dialog : public KZDialog {
+public:
+    explicit CKZWS_Dialog(tagThis* context, UINT templateId = 0) : KZDialog(context, ThisModule(), templateId) {}
+};
+
+} // namespace kz

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "painters/framework/painter.h"
+#include "painters/surface/paint_surface.h"
+#include "support/handles.h"
+
+#include <string>
+
+namespace kz {
+
+// The base of the painters that edit an object on a design surface or share its frame: window, user object,
+// application and menu. It is the surface's context too.
+class CKZWS_SharedPainter : public ComExtension<CKZWS_Painter, IKZWS_Surface>, public SurfaceContext {
+public:
+    CKZWS_SharedPainter(tagThis* context, PainterKind kind);
+
+    SurfaceContext* KZ_CALL GetSurface() override { return this; }
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The value under "Layout\Default" that keeps this kind of painter's panes, and the panes that it starts with.
+    struct LayoutInfo {
+        const wchar_t* valueName;
+        const wchar_t* defaultLayout;
+    };
+    LayoutInfo GetLayoutInfo() const;
+
+    // The painted object's library entry; empty while it is untitled.
+    std::wstring ObjectName() const;
+
+    void InsertEvent();
+    void InsertFunction();
+    void InsertStructure();
+
+    // These apply a choice of the style bar to the selection, or to the painted object when nothing is selected.
+    void SetSelectionBorder(CommandId command);
+    void SetSelectionColor(DWORD color, bool textColor);
+    void SetSelectionFont(const LOGFONTW& font);
+    void SetSelectionAlignment(CommandId command);
+    void SetSelectionText(HWND textBox);
+
+protected:
+    LRESULT Initialize() override;
+    void Terminate() override;
+    LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    virtual void UpdateMenus();
+
+    // Paints another object in place of the present one, and goes to the location, which may be null.
+    void ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location = nullptr);
+    // Asks "Save changes to ...?" and gives the button.
+    int AskSaveChanges(TextId caption, UINT buttons) const;
+    void ReportPrintingAbsent() const;
+
+    HMENU m_menu = nullptr; // of the last WM_INITMENU
+    std::wstring m_captionText;
+
+private:
+    void UpdateSaveItem();
+    void UpdateStyleBar();
+    void UpdateBorderTool(const CDS_Object& object);
+    void UpdateColorTools(const CDS_Object& object);
+    void UpdateFontTools(const CDS_Object& object);
+    void UpdateAlignTool(const CDS_Object& object);
+    void UpdateTextTool(const CDS_Object& object);
+
+    void OnActivate(UINT message);
+    void OnNcDestroy();
+    void OnNotify(const NMHDR& header);
+    void OnLinkedSheetText(HWND sender, const wchar_t* text);
+    bool DescribeEntry(tagLibEntry& entry);
+    HWND ShowIfEdited(const tagLibEntry& entry);
+    CommandId EntryPainterCommand() const;
+
+    bool RunPainterCommand(CommandId command, HWND control, UINT notification);
+    void OpenSelectedScript();
+    void ShowProperties();
+    void ToggleShowInvisibles();
+    void OnEscape();
+
+    HWND m_partnerSheet = nullptr; // hidden while this painter works for it
+    LONG_PTR m_savedWorkData = 0;
+    UniquePen m_selectionPen;
+    bool m_fillingTextTool = false;
+};
+
+// Opens the script, declaration section or structure that an entry URL names, at its line.
+void KZWS_PainterGotoLocation(SurfaceContext& surface, const wchar_t* location);
+
+// Takes the surface down and deletes its objects.
+void KZWS_SurfaceCloseLayout(SurfaceContext& surface);
+
+} // namespace kz

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "kz/library/dialogs.h"
+#include "painters/framework/extra_props.h"
+#include "painters/framework/shared_painter.h"
+
+namespace kz {
+
+class CKZWS_WindowPainter : public CKZWS_SharedPainter {
+public:
+    explicit CKZWS_WindowPainter(tagThis* context);
+
+    HWND Open(int painterCommand, EntryPtr entry) override;
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+
+    // Both offer to save a modified window and tell whether the caller may go on. The first lets the changes be
+    // given up; the second is for what needs them saved.
+    bool QuerySave();
+    bool RequireSave();
+    bool MayClose();
+
+    void OpenKeptEntry();
+    void ShowChoice(const EntryChoice& choice);
+    void ShowNewWindow();
+    void Inherit();
+    void Preview();
+
+    EntryPtr m_keptEntry; // until the sheet is up
+    ComPtr<CKZWS_WinExtraProps> m_extraProps;
+};
+
+} // namespace kz
