@@ -1,0 +1,165 @@
+#include "platform/shared/key_tree.h"
+
+#include "support/encoding.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+constexpr std::wstring_view kFirstLine = L"Korvane keys 1";
+constexpr std::wstring_view kLastLine = L"end";
+constexpr std::wstring_view kBinaryPrefix = L"hex:";
+constexpr size_t kDeepestKey = 64;
+
+// "~" escapes, so that the backslashes of paths stand as they are.
+constexpr std::wstring_view kSpecials = L"~\"\r\n\t";
+constexpr std::wstring_view kEscapes = L"~\"rnt";
+
+std::wstring Quote(std::wstring_view text)
+{
+    std::wstring quoted = L"\"";
+    for (const wchar_t character : text) {
+        const size_t special = kSpecials.find(character);
+        quoted += special == kSpecials.npos ? std::wstring{character} : std::wstring{L'~', kEscapes[special]};
+    }
+    return quoted + L'"';
+}
+
+bool IsPlain(wchar_t character)
+{
+    return iswalnum(character) || std::wstring_view(L"_-.\\").find(character) != std::wstring_view::npos;
+}
+
+std::wstring WriteName(std::wstring_view name)
+{
+    return !name.empty() && std::ranges::all_of(name, IsPlain) ? std::wstring(name) : Quote(name);
+}
+
+std::wstring WriteValue(const KeyValue& value)
+{
+    const auto text = value.Text();
+    if (!text)
+        return std::wstring(kBinaryPrefix) + ToHex(value.data);
+    return value.type == REG_DWORD ? *text : Quote(*text);
+}
+
+void WriteKey(const KeyTree& key, const std::wstring& path, std::wstring& text)
+{
+    for (const auto& [name, value] : key.values)
+        text += WriteName(name) + L" = " + WriteValue(value) + L"\r\n";
+    for (const auto& [name, subkey] : key.subkeys) {
+        text += L"\r\n[" + WriteName(path + name) + L"]\r\n";
+        WriteKey(*subkey, path + name + L'\\', text);
+    }
+}
+
+// Takes a plain or quoted word, and the blanks around it, off the front of a line.
+std::optional<std::wstring> TakeWord(std::wstring_view& line)
+{
+    line = Trim(line);
+    std::wstring word;
+    size_t at = 0;
+    if (line.starts_with(L'"')) {
+        for (at = 1; at < line.size() && line[at] != L'"'; ++at) {
+            const bool escaped = line[at] == L'~' && at + 1 < line.size();
+            const size_t escape = escaped ? kEscapes.find(line[++at]) : 0;
+            if (escape == kEscapes.npos)
+                return std::nullopt;
+            word += escaped ? kSpecials[escape] : line[at];
+        }
+        if (at++ == line.size())
+            return std::nullopt;
+    } else {
+        while (at < line.size() && IsPlain(line[at]))
+            word += line[at++];
+    }
+    line = Trim(line.substr(at));
+    return at > 0 ? std::optional(word) : std::nullopt;
+}
+
+std::optional<KeyValue> ReadValue(std::wstring_view text)
+{
+    if (text.starts_with(L'"')) {
+        const auto word = TakeWord(text);
+        return word && text.empty() ? std::optional(KeyValue::FromText(*word)) : std::nullopt;
+    }
+    if (text.starts_with(kBinaryPrefix)) {
+        const auto bytes = FromHex(text.substr(kBinaryPrefix.size()));
+        return bytes ? std::optional(KeyValue{REG_BINARY, *bytes}) : std::nullopt;
+    }
+    const auto number = ParseInt(text);
+    return number ? std::optional(KeyValue::FromInt(*number)) : std::nullopt;
+}
+
+bool ReadLine(std::wstring_view line, const std::shared_ptr<KeyTree>& root, std::shared_ptr<KeyTree>& current)
+{
+    const bool opensKey = line.starts_with(L'[');
+    line.remove_prefix(opensKey);
+    const auto name = TakeWord(line);
+    if (!name)
+        return false;
+    if (opensKey)
+        return line == L"]" && (current = Descend(root, *name, true));
+
+    const auto value = line.starts_with(L'=') ? ReadValue(Trim(line.substr(1))) : std::nullopt;
+    if (value)
+        current->Set(*name, *value);
+    return value.has_value();
+}
+
+} // namespace
+
+void KeyTree::Set(std::wstring_view name, const KeyValue& value)
+{
+    const auto found = FindNamed(values, name);
+    if (found == values.end())
+        values.emplace_back(name, value);
+    else
+        found->second = value;
+}
+
+std::shared_ptr<KeyTree> Descend(std::shared_ptr<KeyTree> tree, std::wstring_view path, bool create)
+{
+    std::vector<std::wstring> steps = Split(path, L'\\');
+    std::erase(steps, L"");
+    if (steps.size() > kDeepestKey)
+        return nullptr;
+
+    for (const std::wstring& step : steps) {
+        const auto found = FindNamed(tree->subkeys, step);
+        if (found != tree->subkeys.end())
+            tree = std::shared_ptr(found->second);
+        else if (create)
+            tree = std::shared_ptr(tree->subkeys.emplace_back(step, std::make_shared<KeyTree>()).second);
+        else
+            return nullptr;
+    }
+    return tree;
+}
+
+std::string WriteKeyText(const KeyTree& root)
+{
+    std::wstring text = std::wstring(kFirstLine) + L"\r\n";
+    WriteKey(root, L"", text);
+    return ToUtf8(text.append(L"\r\n").append(kLastLine).append(L"\r\n"));
+}
+
+std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
+{
+    if (TakeByteOrderMark(bytes).value_or(Encoding::Utf8) != Encoding::Utf8)
+        return nullptr;
+    const std::wstring text = FromUtf8(bytes);
+    const std::vector<std::wstring> lines = SplitLines(Trim(text));
+    if (ToUtf8(text) != bytes || lines.size() < 2 || lines.front() != kFirstLine || lines.back() != kLastLine)
+        return nullptr;
+
+    const auto root = std::make_shared<KeyTree>();
+    auto current = root;
+    for (const std::wstring& line : std::span(lines).subspan(1, lines.size() - 2)) {
+        if (!Trim(line).empty() && !ReadLine(Trim(line), root, current))
+            return nullptr;
+    }
+    return root;
+}
+
+} // namespace kz

@@ -1,0 +1,145 @@
+#include "platform/shared/libfile/name_pattern.h"
+#include "platform/shared/libfile/transaction.h"
+#include "support/file.h"
+#include "support/path.h"
+
+#include <ctime>
+
+namespace kz {
+namespace {
+
+using Entry = LibraryFile::Entry;
+
+LibEntryInfo Describe(const std::wstring& name, const Entry& entry)
+{
+    return {name.c_str(), entry.comment.c_str(), entry.time, entry.data.size, entry.data.checksum};
+}
+
+LibStatus FindEntry(LibraryFile* library, const wchar_t* name, Entry& found)
+{
+    if (!library)
+        return LibStatus::IoError;
+    const auto keep = [&](const std::wstring&, const Entry& entry) { found = entry; };
+    return library->Find(OrEmpty(name), keep) ? LibStatus::Ok : LibStatus::NoEntry;
+}
+
+bool IsValidLibraryPath(const std::wstring& path)
+{
+    return !StemOf(path).empty() && path.find_first_of(L"<>\"|?*") == path.npos;
+}
+
+} // namespace
+
+KZ_API LibStatus shr_LibCreate(const wchar_t* path, const wchar_t* comment)
+{
+    if (!IsValidLibraryPath(OrEmpty(path)))
+        return LibStatus::InvalidName;
+    if (FileExists(path))
+        return LibStatus::Exists;
+    return SUCCEEDED(SaveFile(path, libfile::EmptyLibrary(OrEmpty(comment)))) ? LibStatus::Ok : LibStatus::IoError;
+}
+
+KZ_API LibStatus shr_LibDelete(const wchar_t* path)
+{
+    // Only ever a library, whatever the path names.
+    if (const LibStatus status = libfile::Storage().Open(OrEmpty(path), LibMode::Write); status != LibStatus::Ok)
+        return status;
+    return DeleteFileW(path) ? LibStatus::Ok : LibStatus::IoError;
+}
+
+KZ_API LibStatus shr_LibCheck(const wchar_t* path)
+{
+    return LibraryFile().Open(OrEmpty(path), LibMode::Read);
+}
+
+KZ_API LibraryFile* shr_LibOpen(const wchar_t* path, LibMode mode, LibStatus* status)
+{
+    auto library = std::make_unique<LibraryFile>();
+    const LibStatus opened = library->Open(OrEmpty(path), mode);
+    if (status)
+        *status = opened;
+    return opened == LibStatus::Ok ? library.release() : nullptr;
+}
+
+KZ_API LibStatus shr_LibClose(LibraryFile* library)
+{
+    return library ? std::unique_ptr<LibraryFile>(library)->Commit() : LibStatus::IoError;
+}
+
+KZ_API void shr_LibAbandon(LibraryFile* library)
+{
+    delete library;
+}
+
+KZ_API const wchar_t* shr_LibGetComment(LibraryFile* library)
+{
+    return library ? library->Comment().c_str() : L"";
+}
+
+KZ_API LibStatus shr_LibSetComment(LibraryFile* library, const wchar_t* comment)
+{
+    return library ? library->SetComment(OrEmpty(comment)) : LibStatus::IoError;
+}
+
+KZ_API LibStatus shr_LibDirEnum(LibraryFile* library, const wchar_t* pattern, LibEntryCallback callback, void* userData)
+{
+    if (!library || !callback)
+        return LibStatus::IoError;
+    const std::wstring_view wanted = OrEmpty(pattern);
+    library->ForEach([=](const std::wstring& name, const Entry& entry) {
+        if (const LibEntryInfo info = Describe(name, entry); libfile::MatchesPattern(name, wanted))
+            callback(&info, userData);
+    });
+    return LibStatus::Ok;
+}
+
+KZ_API LibStatus shr_LibEntryExists(LibraryFile* library, const wchar_t* name)
+{
+    LibEntryInfo info;
+    return shr_LibEntryGetInfo(library, name, &info);
+}
+
+KZ_API LibStatus shr_LibEntryGetInfo(LibraryFile* library, const wchar_t* name, LibEntryInfo* info)
+{
+    if (!library || !info)
+        return LibStatus::IoError;
+    const auto describe = [info](const std::wstring& stored, const Entry& entry) { *info = Describe(stored, entry); };
+    return library->Find(OrEmpty(name), describe) ? LibStatus::Ok : LibStatus::NoEntry;
+}
+
+KZ_API LibStatus shr_LibEntryRead(LibraryFile* library, const wchar_t* name, void* data, size_t size)
+{
+    Entry entry;
+    if (const LibStatus status = FindEntry(library, name, entry); status != LibStatus::Ok)
+        return status;
+    return size < entry.data.size ? LibStatus::IoError : library->Read(entry, static_cast<char*>(data));
+}
+
+KZ_API LibStatus shr_LibEntryWrite(LibraryFile* library, const wchar_t* name, const void* data, size_t size,
+                                   const wchar_t* comment)
+{
+    Entry old;
+    if (FindEntry(library, name, old) == LibStatus::IoError)
+        return LibStatus::IoError;
+    if (!*OrEmpty(name))
+        return LibStatus::InvalidName;
+    return library->Write(name, {static_cast<const char*>(data), size}, comment ? comment : old.comment,
+                          static_cast<uint32_t>(time(nullptr)));
+}
+
+KZ_API LibStatus shr_LibEntryDelete(LibraryFile* library, const wchar_t* name)
+{
+    return library ? library->Delete(OrEmpty(name)) : LibStatus::IoError;
+}
+
+KZ_API LibStatus shr_LibEntryCopy(LibraryFile* from, const wchar_t* name, LibraryFile* to)
+{
+    Entry entry;
+    LibStatus status = to ? FindEntry(from, name, entry) : LibStatus::IoError;
+    std::string bytes(entry.data.size, 0);
+    if (status == LibStatus::Ok)
+        status = from->Read(entry, bytes.data());
+    return status == LibStatus::Ok ? to->Write(name, bytes, entry.comment, entry.time) : status;
+}
+
+} // namespace kz

@@ -1,0 +1,110 @@
+#include "platform/shared/libfile/format.h"
+
+#include "support/bytes.h"
+
+namespace kz::libfile {
+namespace {
+
+// CRC-32, four bytes at a time.
+constexpr auto kCrcTables = [] {
+    std::array<std::array<uint32_t, 256>, 4> tables{};
+    for (uint32_t byte = 0; byte < 256; ++byte) {
+        uint32_t crc = byte;
+        for (auto& table : tables) {
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (crc & 1 ? 0xEDB88320 : 0);
+            table[byte] = crc;
+        }
+    }
+    return tables;
+}();
+
+uint64_t Footprint(const std::wstring& name, const Entry& entry)
+{
+    constexpr size_t kFixedFields = 29;
+    return entry.data.size + (name.size() + entry.comment.size()) * sizeof(wchar_t) + kFixedFields;
+}
+
+} // namespace
+
+uint32_t Checksum(std::string_view bytes)
+{
+    uint32_t crc = ~0u;
+    for (uint32_t word; bytes.size() >= sizeof word; bytes.remove_prefix(sizeof word)) {
+        memcpy(&word, bytes.data(), sizeof word);
+        word ^= crc;
+        crc = kCrcTables[3][word & 0xFF] ^ kCrcTables[2][(word >> 8) & 0xFF] ^ kCrcTables[1][(word >> 16) & 0xFF]
+              ^ kCrcTables[0][word >> 24];
+    }
+    for (const unsigned char byte : bytes)
+        crc = kCrcTables[0][(crc ^ byte) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+uint32_t Commit::OwnChecksum() const
+{
+    return Checksum({reinterpret_cast<const char*>(this), offsetof(Commit, checksum)});
+}
+
+std::optional<Commit> Header::Newest() const
+{
+    std::optional<Commit> newest;
+    for (const Commit& commit : commits) {
+        if (commit.checksum == commit.OwnChecksum() && (!newest || commit.generation > newest->generation))
+            newest = commit;
+    }
+    return signature == Header().signature ? newest : std::nullopt;
+}
+
+std::string DirectoryRecord::Write() const
+{
+    ByteWriter writer;
+    writer.Put(previous);
+    writer.PutText(comment);
+    for (const auto& [name, entry] : changes) {
+        writer.PutText(name);
+        writer.Put<uint8_t>(entry.has_value());
+        if (entry) {
+            writer.PutText(entry->comment);
+            writer.Put(entry->time);
+            writer.Put(entry->data);
+        }
+    }
+    return writer.Bytes();
+}
+
+std::optional<DirectoryRecord> DirectoryRecord::Read(std::string_view bytes)
+{
+    ByteReader reader(bytes);
+    DirectoryRecord record{reader.Get<Extent>(), reader.GetText(), {}};
+    while (reader.Remaining() > 0) {
+        auto& change = record.changes.emplace_hint(record.changes.end(), reader.GetText(), std::nullopt)->second;
+        if (reader.Get<uint8_t>())
+            change = Entry{reader.GetText(), reader.Get<uint32_t>(), reader.Get<Extent>()};
+    }
+    return reader.Failed() ? std::nullopt : std::optional(std::move(record));
+}
+
+void Directory::Apply(const DirectoryRecord& record)
+{
+    comment = record.comment;
+    ++records;
+    for (const auto& [name, entry] : record.changes) {
+        auto place = entries.lower_bound(name);
+        if (place != entries.end() && EqualsNoCase(place->first, name)) {
+            liveBytes -= Footprint(place->first, place->second);
+            place = entries.erase(place);
+        }
+        if (entry) {
+            entries.emplace_hint(place, name, *entry);
+            liveBytes += Footprint(name, *entry);
+        }
+    }
+}
+
+DirectoryRecord Directory::AsOneRecord() const
+{
+    return {{}, comment, Changes(entries.begin(), entries.end())};
+}
+
+} // namespace kz::libfile

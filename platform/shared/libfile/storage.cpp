@@ -1,0 +1,185 @@
+#include "platform/shared/libfile/storage.h"
+
+#include "support/bytes.h"
+
+namespace kz::libfile {
+namespace {
+
+// Locks stand on bytes far beyond the end of any library.
+constexpr DWORD kLockRegion = 0x4000;
+constexpr DWORD kWriterLock = 0;
+constexpr DWORD kReadersLock = 1;
+constexpr DWORD kLockWaitMs = 5000;
+constexpr DWORD kLockPollMs = 5;
+
+OVERLAPPED Position(uint64_t offset)
+{
+    OVERLAPPED position{};
+    position.Offset = static_cast<DWORD>(offset);
+    position.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return position;
+}
+
+Commit MakeCommit(uint64_t generation, const Extent& directory)
+{
+    Commit commit{generation, directory};
+    commit.checksum = commit.OwnChecksum();
+    return commit;
+}
+
+LibStatus OpenFailure(LibMode mode)
+{
+    switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return LibStatus::NotFound;
+    case ERROR_INVALID_NAME: return LibStatus::InvalidName;
+    case ERROR_SHARING_VIOLATION: return LibStatus::Busy;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return mode == LibMode::Write ? LibStatus::ReadOnly : LibStatus::IoError;
+    default: return LibStatus::IoError;
+    }
+}
+
+} // namespace
+
+LibStatus Storage::Open(const std::wstring& path, LibMode mode)
+{
+    const bool writes = mode == LibMode::Write;
+    m_file = AdoptFile(CreateFileW(path.c_str(), GENERIC_READ | (writes ? GENERIC_WRITE : 0),
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!m_file)
+        return OpenFailure(mode);
+    // An administrator's rights may have opened it in spite of the attribute.
+    if (BY_HANDLE_FILE_INFORMATION info{};
+        writes && GetFileInformationByHandle(m_file.get(), &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY))
+        return LibStatus::ReadOnly;
+
+    const DWORD start = GetTickCount();
+    while (!(writes ? Lock(kWriterLock, LOCKFILE_EXCLUSIVE_LOCK) : Lock(kReadersLock, 0))) {
+        if (GetTickCount() - start > kLockWaitMs)
+            return LibStatus::Busy;
+        Sleep(kLockPollMs);
+    }
+
+    const auto commit = ReadAt(0, &m_header, sizeof m_header) ? m_header.Newest() : std::nullopt;
+    if (!commit)
+        return LibStatus::Damaged;
+    m_commit = *commit;
+    m_next = m_commit.directory.End();
+    return LibStatus::Ok;
+}
+
+Storage::Version Storage::CurrentVersion() const
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    GetFileInformationByHandle(m_file.get(), &info);
+    const auto join = [](DWORD high, DWORD low) { return uint64_t{high} << 32 | low; };
+    return {m_commit, join(info.nFileSizeHigh, info.nFileSizeLow),
+            join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
+}
+
+LibStatus Storage::Read(const Extent& extent, char* bytes) const
+{
+    const bool sound = ReadAt(extent.offset, bytes, extent.size) && Checksum({bytes, extent.size}) == extent.checksum;
+    return sound ? LibStatus::Ok : LibStatus::Damaged;
+}
+
+LibStatus Storage::ReadDirectory(Directory& directory) const
+{
+    // Each record lies before the one that names it, and after the data that it lists.
+    std::vector<DirectoryRecord> chain;
+    uint64_t limit = CurrentVersion().size;
+    for (Extent extent = m_commit.directory; chain.empty() || extent.size > 0; extent = chain.back().previous) {
+        if (extent.offset > limit || extent.End() > limit)
+            return LibStatus::Damaged;
+        limit = extent.offset;
+
+        std::string bytes(extent.size, 0);
+        auto record = Read(extent, bytes.data()) == LibStatus::Ok ? DirectoryRecord::Read(bytes) : std::nullopt;
+        const auto isMisplaced = [limit](const auto& change) {
+            return change.second && change.second->data.End() > limit;
+        };
+        if (!record || std::ranges::any_of(record->changes, isMisplaced))
+            return LibStatus::Damaged;
+        chain.push_back(std::move(*record));
+    }
+    for (auto record = chain.rbegin(); record != chain.rend(); ++record)
+        directory.Apply(*record);
+    return LibStatus::Ok;
+}
+
+std::optional<Extent> Storage::Append(std::string_view bytes)
+{
+    if (bytes.size() > INT32_MAX || !WriteAt(m_next, bytes.data(), bytes.size()))
+        return std::nullopt;
+    const Extent extent{m_next, static_cast<uint32_t>(bytes.size()), Checksum(bytes)};
+    m_next = extent.End();
+    return extent;
+}
+
+bool Storage::Publish(const DirectoryRecord& record)
+{
+    const auto directory = Append(record.Write());
+    if (!directory || !FlushFileBuffers(m_file.get()))
+        return false;
+
+    const Commit commit = MakeCommit(m_commit.generation + 1, *directory);
+    const auto writeCopy = [&](size_t index) {
+        m_header.commits[index] = commit;
+        return WriteAt(offsetof(Header, commits) + index * sizeof commit, &commit, sizeof commit);
+    };
+    // An interrupted commit leaves one copy behind. That one goes first, so that the good one outlives a failure.
+    const size_t first = m_header.commits[0] == m_commit ? 1 : 0;
+    if (!writeCopy(first) || !FlushFileBuffers(m_file.get()))
+        return false;
+    m_commit = commit;
+    writeCopy(1 - first);
+    return true;
+}
+
+void Storage::CutAfterCommit()
+{
+    LARGE_INTEGER end;
+    end.QuadPart = m_commit.directory.End();
+    if (SetFilePointerEx(m_file.get(), end, nullptr, FILE_BEGIN))
+        SetEndOfFile(m_file.get());
+}
+
+bool Storage::TryExcludeReaders()
+{
+    return Lock(kReadersLock, LOCKFILE_EXCLUSIVE_LOCK);
+}
+
+bool Storage::Lock(DWORD which, DWORD flags) const
+{
+    OVERLAPPED position = Position(uint64_t{kLockRegion} << 32 | which);
+    return LockFileEx(m_file.get(), flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position);
+}
+
+bool Storage::ReadAt(uint64_t offset, void* bytes, size_t size) const
+{
+    OVERLAPPED position = Position(offset);
+    DWORD done = 0;
+    return size == 0 || (ReadFile(m_file.get(), bytes, static_cast<DWORD>(size), &done, &position) && done == size);
+}
+
+bool Storage::WriteAt(uint64_t offset, const void* bytes, size_t size) const
+{
+    OVERLAPPED position = Position(offset);
+    DWORD done = 0;
+    return size == 0 || (WriteFile(m_file.get(), bytes, static_cast<DWORD>(size), &done, &position) && done == size);
+}
+
+std::string EmptyLibrary(const std::wstring& comment)
+{
+    const std::string directory = DirectoryRecord{{}, comment, {}}.Write();
+    Header header;
+    header.commits[0] = header.commits[1] =
+        MakeCommit(1, {sizeof header, static_cast<uint32_t>(directory.size()), Checksum(directory)});
+    ByteWriter writer;
+    writer.Put(header);
+    writer.PutBytes(directory);
+    return writer.Bytes();
+}
+
+} // namespace kz::libfile
