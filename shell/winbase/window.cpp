@@ -54,6 +54,7 @@ struct WindowDispatch {
             object = static_cast<KZWnd*>(FromParam<CREATESTRUCTW>(lParam)->lpCreateParams);
         if (object) {
             object->Bind(window);
+            object->m_forwarded = GetWindowLongPtrW(window, GWLP_WNDPROC) != AsParam(&KZ_WndProc);
             object->OnAttach();
         }
         return object;
@@ -103,6 +104,8 @@ KZWnd::~KZWnd()
 
 LRESULT KZWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_forwarded)
+        return 0;
     return m_savedProcedure ? CallWindowProcW(m_savedProcedure, m_window, message, wParam, lParam)
                             : DefWindowProcW(m_window, message, wParam, lParam);
 }

@@ -49,6 +49,8 @@ private:
     void Unbind();
 
     WNDPROC m_savedProcedure = nullptr;
+    // A painter gets its sheet's messages too, from the shell's procedures. They do the default handling themselves.
+    bool m_forwarded = false;
     bool m_destroyed = false;
     int m_depth = 0;
     // Points at a flag of the running dispatch, which must not touch the object once it is deleted.

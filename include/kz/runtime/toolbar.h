@@ -1,0 +1,201 @@
+#pragma once
+
+// The toolbar engine: toolbars that dock around a frame's client window or float, and the pictures of commands.
+
+#include "kz/shell/commands.h"
+
+namespace kz {
+
+struct fn_toolthis;
+
+// 0 is no toolbar.
+using ToolbarId = WORD;
+
+enum class ToolbarDock : WORD { Left, Top, Right, Bottom, Floating };
+
+namespace button_state {
+constexpr UINT Normal = 0;
+// Passed to vm_ToolbarSetState it changes nothing, and is answered while a button is sending that command.
+constexpr UINT Sending = 1;
+constexpr UINT Disabled = 2;
+constexpr UINT Checked = 4;
+} // namespace button_state
+
+struct ToolbarPlace {
+    BOOL visible;
+    ToolbarDock dock;
+    // Where it was docked before it floated.
+    ToolbarDock previousDock;
+    // Pixels from the start of its row.
+    int offset;
+    // Counted from the frame's edge; -1 for a new row.
+    int row;
+    POINT floatPosition;
+    SIZE floatSize;
+};
+
+struct KZ_ToolbarInfo {
+    WORD set;
+    WORD kind;
+    // The frame, or the work window of a sheet.
+    HWND owner;
+    ToolbarPlace place;
+    const wchar_t* title;
+    BOOL fromPlugin;
+};
+
+enum class ToolbarControlType : WORD { Window = 1, Palette = 2, Color = 3, ChangePalette = 4 };
+
+struct KZ_ToolbarControlRow {
+    ToolbarControlType type;
+    CommandId command;
+    const wchar_t* className;
+    DWORD style;
+    int width;
+    int height;
+    // The command that a palette shows at first.
+    CommandId textCommand;
+    int entryCount;
+    int columns;
+    const CommandId* entries;
+};
+
+// The engine reports to the frame with WM_COMMAND: the notification in the high word of wParam, a value in the low
+// word.
+enum class ToolbarNotification : WORD {
+    // The value is the toolbar.
+    Placed = 100,
+    LastPlacement = 106,
+    DragStarted = 107,
+    DragEnded = 108,
+    Customize = 109,
+    OpenDialog = 112,
+    // The value is the new setting.
+    ShowText = 110,
+    ShowTips = 113,
+    // The value is a ToolbarMenuHelp.
+    MenuHelp = 111,
+    NewToolbar = 114,
+    // As WM_NOTIFY, with a ToolbarDropDown.
+    DropDown = 115,
+};
+
+enum class ToolbarMenuHelp : WORD { None, ShowToolbar, Move, Customize, ShowText, NewToolbar, ShowTips };
+
+struct ToolbarDropDown {
+    // idFrom is the item.
+    NMHDR header;
+    // On the screen.
+    RECT button;
+    ToolbarDock dock;
+};
+
+// The WM_NOTIFY of a colour button, which the frame hands to the active sheet.
+struct ToolbarColorChoice {
+    static constexpr UINT kCode = static_cast<UINT>(-1001);
+
+    // idFrom is the button.
+    NMHDR header;
+    // A colour value of the runtime.
+    COLORREF color;
+};
+
+struct ToolbarPaletteEntry {
+    CommandId command;
+    // "Short text,Tip"
+    const wchar_t* text;
+};
+
+// Takes the docked tool windows out of the area that the toolbars leave; the client window gets the rest.
+using ToolbarLayoutHook = void (*)(void* data, RECT* area);
+
+KZ_API fn_toolthis* vm_ToolbarCreate(HWND frame, HWND client, int statusHeight);
+KZ_API void vm_ToolbarDestroy(fn_toolthis* manager);
+KZ_API void vm_ToolbarSetLayoutHook(fn_toolthis* manager, ToolbarLayoutHook hook, void* data);
+KZ_API void vm_ToolbarSetStatusHeight(fn_toolthis* manager, int height);
+
+// Lays the whole frame out. These three allow a null manager.
+KZ_API void vm_ToolbarLayout(fn_toolthis* manager);
+// Gives the buttons the states of their items in the frame's menu, which with `askMenu` is first sent WM_INITMENU.
+KZ_API void vm_ToolbarRefresh(fn_toolthis* manager, BOOL askMenu);
+// The frame became active or inactive, and floating toolbars with it.
+KZ_API void vm_ToolbarActivate(fn_toolthis* manager, BOOL active);
+// The frame's toolbars always show; of the others, only those of this owner.
+KZ_API void vm_ToolbarAttach(fn_toolthis* manager, HWND owner);
+
+// Appearance. A null face or a height of 0 keeps the engine's own.
+KZ_API void vm_ToolbarSetFont(fn_toolthis* manager, const wchar_t* face, int height);
+KZ_API void vm_ToolbarShowText(fn_toolthis* manager, BOOL show);
+KZ_API BOOL vm_ToolbarGetShowText(fn_toolthis* manager);
+KZ_API void vm_ToolbarShowTips(fn_toolthis* manager, BOOL show);
+KZ_API BOOL vm_ToolbarGetShowTips(fn_toolthis* manager);
+// Flat buttons on a shaded ground, in place of raised ones.
+KZ_API void vm_ToolbarSetContemporary(fn_toolthis* manager, COLORREF background, COLORREF hotlight);
+KZ_API void vm_ToolbarGetButtonSize(fn_toolthis* manager, SIZE* size);
+// A picture of the button, which the caller deletes. `picture`, when given, is drawn in place of the command's.
+KZ_API HBITMAP vm_ToolbarButtonBitmap(fn_toolthis* manager, CommandId command, const wchar_t* text, HBITMAP picture);
+
+// Toolbars.
+KZ_API ToolbarId vm_ToolbarAddBar(fn_toolthis* manager, const KZ_ToolbarInfo* info);
+KZ_API void vm_ToolbarRemoveBar(fn_toolthis* manager, ToolbarId toolbar);
+// Answers how many the owner had.
+KZ_API int vm_ToolbarRemoveBarsOf(fn_toolthis* manager, HWND owner);
+// The title stays the engine's.
+KZ_API BOOL vm_ToolbarGetInfo(fn_toolthis* manager, ToolbarId toolbar, KZ_ToolbarInfo* info);
+// The toolbars of the frame and of the attached owner.
+KZ_API ToolbarId vm_ToolbarFirstBar(fn_toolthis* manager);
+KZ_API ToolbarId vm_ToolbarNextBar(fn_toolthis* manager, ToolbarId previous);
+KZ_API HWND vm_ToolbarGetWindow(fn_toolthis* manager, ToolbarId toolbar);
+KZ_API void vm_ToolbarShowBar(fn_toolthis* manager, ToolbarId toolbar, BOOL show);
+KZ_API void vm_ToolbarDock(fn_toolthis* manager, ToolbarId toolbar, ToolbarDock dock);
+KZ_API void vm_ToolbarSetBarSet(fn_toolthis* manager, ToolbarId toolbar, WORD set);
+// An unavailable toolbar neither shows nor is listed.
+KZ_API void vm_ToolbarSetBarAvailable(fn_toolthis* manager, ToolbarId toolbar, BOOL available);
+KZ_API void vm_ToolbarClearBar(fn_toolthis* manager, ToolbarId toolbar);
+
+// Items. `text` is "Short text,Tip". The toolbar shows them at the next layout.
+KZ_API void vm_ToolbarAddButton(fn_toolthis* manager, ToolbarId toolbar, CommandId command, const wchar_t* text);
+KZ_API void vm_ToolbarAddPictureButton(fn_toolthis* manager, ToolbarId toolbar, CommandId command, const wchar_t* text,
+                                       const wchar_t* picturePath);
+KZ_API void vm_ToolbarAddControl(fn_toolthis* manager, ToolbarId toolbar, const KZ_ToolbarControlRow* row,
+                                 const wchar_t* text);
+
+// The items of one owner's toolbars, or of all when the owner is null.
+KZ_API UINT vm_ToolbarGetState(fn_toolthis* manager, HWND owner, CommandId item);
+KZ_API UINT vm_ToolbarSetState(fn_toolthis* manager, HWND owner, CommandId item, UINT state);
+KZ_API void vm_ToolbarReplaceItem(fn_toolthis* manager, HWND owner, CommandId oldCommand, CommandId newCommand,
+                                  const wchar_t* text);
+KZ_API void vm_ToolbarSetItem(fn_toolthis* manager, HWND owner, CommandId item, CommandId command, const wchar_t* text);
+KZ_API void vm_ToolbarSetColors(fn_toolthis* manager, HWND owner, CommandId item, COLORREF color);
+// Presses the owner's button for the command; false when it has no enabled one.
+KZ_API BOOL vm_ToolbarCommand(fn_toolthis* manager, HWND owner, CommandId command);
+// The windows of the owner's controls with that id, one by one.
+KZ_API HWND vm_ToolbarFirstWindow(fn_toolthis* manager, HWND owner, CommandId control);
+KZ_API HWND vm_ToolbarNextWindow(fn_toolthis* manager, HWND owner, CommandId control);
+
+// The frame's answers to a ToolbarDropDown. Each shows a grid at the button, and returns when it has closed.
+KZ_API void vm_ToolbarDropColors(fn_toolthis* manager, const ToolbarDropDown* request);
+KZ_API void vm_ToolbarDropPalette(fn_toolthis* manager, const ToolbarDropDown* request,
+                                  const ToolbarPaletteEntry* entries, int count, int columns);
+
+// A command's picture has the command's id. The kinds of object have these.
+namespace picture {
+constexpr UINT Application = 4500;
+constexpr UINT UserObject = 4501;
+constexpr UINT Ravelin = 4502;
+constexpr UINT Window = 4503;
+constexpr UINT Menu = 4504;
+constexpr UINT Structure = 4505;
+constexpr UINT Function = 4506;
+constexpr UINT Pipeline = 4508;
+constexpr UINT Query = 4509;
+constexpr UINT Project = cmd::ProjectPainter;
+constexpr UINT NotFound = 4510;
+} // namespace picture
+
+// The command's picture id, 0 when it has no picture.
+KZ_API UINT vm_CommandPictureId(UINT command);
+// The picture at 16 by 16, which stays the engine's; null when there is none.
+KZ_API HICON vm_PictureIcon(UINT pictureId);
+
+} // namespace kz

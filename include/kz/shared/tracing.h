@@ -1,0 +1,33 @@
+#pragma once
+
+// Trace files: what a run of the application writes when tracing is on, and the IDE's own diagnostic log.
+
+#include "kz/base.h"
+
+namespace kz {
+
+struct TraceOptions;
+
+namespace trace {
+constexpr int General = 0;
+constexpr int Routines = 30;
+constexpr int Statements = 31;
+} // namespace trace
+
+// No file, and no category on.
+KZ_API TraceOptions* shr_TraceOptsCreate();
+KZ_API void shr_TraceOptsFree(TraceOptions* options);
+// "nul" is no file.
+KZ_API void shr_TraceOptsSetFile(TraceOptions* options, const wchar_t* path, BOOL append);
+KZ_API void shr_TraceOptsEnable(TraceOptions* options, int category);
+// Opens the file. False when that fails.
+KZ_API BOOL shr_TraceOptsApply(TraceOptions* options);
+
+// Both allow null options. A line is written only when its category is on.
+KZ_API BOOL shr_TraceIsOn(const TraceOptions* options, int category);
+KZ_API void shr_TraceWrite(TraceOptions* options, int category, const wchar_t* line);
+
+// The options of the process's diagnostic log.
+KZ_API TraceOptions* shr_DiagLog();
+
+} // namespace kz

@@ -1,0 +1,87 @@
+#pragma once
+
+// The two forms in which an object is addressed, the entry record and the entry URL, and the launching of painters.
+
+#include "kz/shell/commands.h"
+#include "kz/shell/context.h"
+
+namespace kz {
+
+enum class EntryAction : WORD {
+    Open = 0,
+    New = 1,
+    Run = 2,
+    RunOnly = 3,
+    File = 4,
+    Inherit = 6,
+    OpenSource = 7,
+    Plugin = 8,
+    OpenSourceReadOnly = 9,
+    FromUrl = 10,
+};
+
+// The record and its argument lie on the context heap and pass with the request: the painter frees them.
+struct tagLibEntry {
+    wchar_t name[MAX_PATH];
+    // The file itself for EntryAction::File.
+    wchar_t library[MAX_PATH];
+    EntryAction action;
+    // The URL that the entry was made from, or the argument of the command line. May be null.
+    wchar_t* argument;
+    CommandId painterCommand;
+    int result;
+};
+
+// What a painter library's create export is asked to make. It is also what msg::FindPainter looks for.
+namespace painter {
+constexpr int Application = 1012;
+constexpr int Window = 1013;
+constexpr int Menu = 1014;
+constexpr int Function = 1015;
+constexpr int Script = 1016;
+constexpr int Debugger = 1017;
+constexpr int FileEditor = 1018;
+constexpr int Structure = 1022;
+constexpr int UserObject = 1024;
+constexpr int SystemTree = 1025;
+constexpr int Form = 1027;
+constexpr int Report = 1028;
+constexpr int Query = 1029;
+constexpr int SourceEditor = 1060;
+constexpr int ProductNews = 1061;
+} // namespace painter
+
+// A painter library's create export. It owns the entry, which may be null, and answers the painter window.
+using PainterCreateProc = HWND (*)(HWND caller, int painterKind, int flag, tagLibEntry* entry, tagThis* context);
+
+// Null texts are empty; longer ones are cut to the record's fields.
+KZ_API tagLibEntry* KZ_EntryCreate(tagThis* context, CommandId painterCommand, EntryAction action,
+                                   const wchar_t* library, const wchar_t* name);
+// Frees the record and its argument. Null is allowed.
+KZ_API void KZ_EntryFree(tagThis* context, tagLibEntry* entry);
+
+// Texts that these hand out, the entry's argument too, lie on the context heap.
+KZ_API HRESULT KZ_EntryToURL(tagThis* context, const tagLibEntry* entry, wchar_t** url);
+KZ_API HRESULT KZ_URLToEntry(tagThis* context, const wchar_t* url, tagLibEntry* entry);
+KZ_API HRESULT KZ_GetActiveEntryURL(tagThis* context, wchar_t** url);
+KZ_API HRESULT KZ_GetWindowEntryURL(tagThis* context, tagLibEntry* entry, wchar_t** url);
+
+// S_OK when the URL could be read, whether or not something opened.
+KZ_API HRESULT KZ_Hyperlink(tagThis* context, const wchar_t* url);
+// S_OK only when a window shows the entry.
+KZ_API HRESULT KZ_OpenWindow(tagThis* context, const wchar_t* url, HWND* window);
+// Whether the file can be opened, in a painter or by its Windows association; with `open` it is opened too.
+KZ_API BOOL KZ_OpenFile(const wchar_t* path, BOOL open);
+
+// Opens a painter or runs a service, and answers the window that shows the result.
+// It takes the entry over on every path, with two exceptions: running a project (cmd::ProjectPainter with a run action)
+// leaves the entry, and its result, with the caller; and for cmd::Debug the pointer is the debugger's launch record,
+// which is handed on untouched.
+KZ_API HWND KZ_SysPainterCmd(tagThis* context, CommandId command, LPARAM argument, tagLibEntry* entry);
+
+// The service names of entry URLs. With `prefix` the name may be abbreviated. 0 or null when unknown.
+KZ_API CommandId KZ_PainterServiceCommand(tagThis* context, const wchar_t* name, BOOL prefix);
+KZ_API const wchar_t* KZ_PainterServiceName(tagThis* context, CommandId command);
+KZ_API BOOL KZ_PainterInstalled(tagThis* context, CommandId command);
+
+} // namespace kz

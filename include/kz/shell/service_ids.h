@@ -1,0 +1,27 @@
+#pragma once
+
+// The services of the root table that are not registered under the id of their interface.
+
+#include "kz/base.h"
+
+namespace kz::service {
+
+// The root tagThis. The block of the table's own target is found under the id of tagThis.
+inline constexpr GUID RootContext = MakeGuid("{00E541C1-AF00-11D1-BB3E-000086095DDA}");
+
+// The product's registry keys (IKZ_Key). The machine's read-only key includes the built-in tools.
+inline constexpr GUID UserKey = MakeGuid("{00E541AB-AF00-11D1-BB3E-000086095DDA}");
+inline constexpr GUID UserKeyReadOnly = MakeGuid("{00E541AC-AF00-11D1-BB3E-000086095DDA}");
+inline constexpr GUID MachineKey = MakeGuid("{00E541A9-AF00-11D1-BB3E-000086095DDA}");
+inline constexpr GUID MachineKeyReadOnly = MakeGuid("{00E541AA-AF00-11D1-BB3E-000086095DDA}");
+
+// ISelectionService: the events of the workspace, and those of options and saved objects.
+inline constexpr GUID WorkspaceEvents = MakeGuid("{41640961-1D38-11D3-8109-000000000000}");
+inline constexpr GUID ShellEvents = MakeGuid("{DF6EF84A-C7E5-11D3-812B-00C04F7947B4}");
+
+// A target's ob_this.
+inline constexpr GUID RuntimeSession = MakeGuid("{AC290FA1-E35D-11D1-97BB-00805F8A4832}");
+// IKZ_String: the URL of the new object for which the New dialog is showing.
+inline constexpr GUID NewObjectArgument = MakeGuid("{00E541C0-AF00-11D1-BB3E-000086095DDA}");
+
+} // namespace kz::service

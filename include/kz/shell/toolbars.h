@@ -1,0 +1,79 @@
+#pragma once
+
+// How a painter drives the toolbars of its sheet.
+//
+// The shell makes them from the painter's answers to msg::ToolbarCommands. A button is greyed and checked as its item
+// in the sheet's menu is after WM_INITMENU. Its texts come from the painter's string table, else from the shell's,
+// which has those of kz/shell/commands.h: string `id` is the micro-help and string `id + 1` is "Short text,Tip", or
+// string `id` is "Micro-help\nShort text,Tip". The pictures of all commands are in
+// platform/runtime/toolbar/pictures.rc.
+
+#include "kz/runtime/toolbar.h"
+#include "kz/shell/context.h"
+
+#include <algorithm>
+#include <span>
+
+namespace kz {
+
+struct tagSheet;
+
+// What msg::ToolbarCommands asks for besides the default commands of a sheet's toolbar kinds 0 to 8.
+namespace toolbar {
+constexpr WPARAM StyleBar = 8;
+constexpr WPARAM FirstFrameKind = 12;
+constexpr WPARAM LastFrameKind = 15;
+constexpr WPARAM Palette = 16;     // all that the user may put on a toolbar
+constexpr WPARAM Placeholder = 17; // the one command that stands for cmd::Placeholder
+constexpr WPARAM Picture = 18;     // lParam is a command; answer the one whose picture it shows, or 0
+} // namespace toolbar
+
+// The answer to msg::ToolbarCommands. The shell's buffer is zeroed and holds kMaxToolbarAnswer ids of 16 bits.
+constexpr size_t kMaxToolbarAnswer = 255;
+
+inline LRESULT AnswerToolbarCommands(LPARAM buffer, std::span<const CommandId> commands)
+{
+    const size_t count = std::min(commands.size(), kMaxToolbarAnswer);
+    std::copy_n(commands.begin(), count, reinterpret_cast<WORD*>(buffer));
+    return static_cast<LRESULT>(count);
+}
+
+// The WM_NOTIFY that the active sheet gets when the user changes the font on the style bar.
+struct StyleBarNotification {
+    static constexpr UINT kCode = 100;
+    enum Change : UINT { Face = 1, Size = 2, Weight = 4, Italic = 8, StrikeOut = 0x10, Underline = 0x20 };
+
+    NMHDR header;
+    // Its height is the negative size in points.
+    LOGFONTW font;
+    UINT changes;
+};
+
+// `owner` is the painter's work window.
+KZ_API void KZ_ToolBarReset(tagThis* context, HWND unused);
+KZ_API UINT KZ_ToolBarGetState(tagThis* context, HWND owner, CommandId item);
+KZ_API void KZ_ToolBarSetState(tagThis* context, HWND owner, CommandId item, UINT state);
+// As though the user had chosen the command.
+KZ_API BOOL KZ_ToolBarCommand(tagThis* context, HWND owner, CommandId command);
+KZ_API void KZ_ToolBarReplace(tagThis* context, HWND owner, CommandId oldCommand, CommandId newCommand);
+// The palette button `item` shows and repeats `command`.
+KZ_API void KZ_ToolBarSetItem(tagThis* context, HWND owner, CommandId item, CommandId command);
+// `color` is a colour value of the runtime.
+KZ_API void KZ_ToolBarSetColor(tagThis* context, HWND owner, CommandId item, COLORREF color);
+KZ_API tagSheet* KZ_ToolBarSwitch(tagThis* context, HWND owner, WORD set);
+KZ_API HWND KZ_ToolBarGetHandle(tagThis* context, HWND owner);
+KZ_API BOOL KZ_ToolBarRemove(tagThis* context, HWND owner);
+KZ_API HWND KZ_ToolBarHwndFirst(tagThis* context, HWND owner, CommandId control);
+KZ_API HWND KZ_ToolBarHwndNext(tagThis* context, HWND owner, CommandId control);
+
+// The style bar.
+KZ_API void KZ_ToolBarGetFont(tagThis* unused, HWND owner, LOGFONTW* font);
+KZ_API void KZ_ToolBarSetFont(tagThis* context, HWND owner, const LOGFONTW* font);
+KZ_API void KZ_ToolBarSetEdit(tagThis* context, HWND owner, const wchar_t* text, BOOL enable);
+KZ_API BOOL KZ_ToolBarSetFocusToEdit(tagThis* context, HWND owner);
+KZ_API BOOL KZ_ToolBarEditHasFocus(tagThis* context, HWND owner);
+KZ_API BOOL KZ_ToolBarEditIsEnabled(tagThis* context, HWND owner);
+
+KZ_API int KZ_GetToolTip(tagThis* context, HINSTANCE instance, CommandId command, wchar_t* buffer, int size);
+
+} // namespace kz
