@@ -1,10 +1,10 @@
-# Test suites and benchmarks. They are built for x64 only, the build that can run.
+# Test suites and benchmarks.
 
 enable_testing()
 add_custom_target(benchmarks)
 
 set(googletest /usr/src/googletest/googletest)
-add_library(gtest STATIC EXCLUDE_FROM_ALL ${googletest}/src/gtest-all.cc)
+add_library(gtest STATIC ${googletest}/src/gtest-all.cc)
 target_include_directories(gtest SYSTEM PUBLIC ${googletest}/include PRIVATE ${googletest})
 target_compile_options(gtest PRIVATE -w)
 
@@ -21,16 +21,12 @@ endfunction()
 #
 # A GoogleTest program that CTest runs as one test. SOURCES may name product files whose logic needs no window.
 function(kz_suite name)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        kz_console_program(${name}_tests tests ${ARGN} LIBRARIES test_main)
-        add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/isolated $<TARGET_FILE:${name}_tests>)
-    endif()
+    kz_console_program(${name}_tests tests ${ARGN})
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/isolated $<TARGET_FILE:${name}_tests>)
 endfunction()
 
 # kz_benchmark(<name> SOURCES <file>... [IMPORTS <dll>...] [LIBRARIES <library>...])
 function(kz_benchmark name)
-    if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-        kz_console_program(${name}_bench bench ${ARGN} LIBRARIES test_main)
-        add_dependencies(benchmarks ${name}_bench product)
-    endif()
+    kz_console_program(${name}_bench bench ${ARGN})
+    add_dependencies(benchmarks ${name}_bench product)
 endfunction()

@@ -37,7 +37,8 @@ int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW* metrics, DWORD typ
         return TRUE;
     const auto face = holder.faces.try_emplace(font->lfFaceName, font->lfCharSet, font->lfPitchAndFamily).first;
     if (type & RASTER_FONTTYPE)
-        face->second.sizes.insert(MulDiv(metrics->tmHeight - metrics->tmInternalLeading, kPointsPerInch, pixelsPerInch));
+        face->second.sizes.insert(
+            MulDiv(metrics->tmHeight - metrics->tmInternalLeading, kPointsPerInch, pixelsPerInch));
     return TRUE;
 }
 
@@ -114,7 +115,10 @@ void shr_FontHolderDrawItem(const DRAWITEMSTRUCT* item)
     constexpr int kIndent = 3;
     const bool selected = item->itemState & ODS_SELECTED;
     const bool disabled = item->itemState & ODS_DISABLED;
-    FillRect(item->hDC, &item->rcItem, GetSysColorBrush(disabled ? COLOR_BTNFACE : selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    FillRect(item->hDC, &item->rcItem,
+             GetSysColorBrush(disabled   ? COLOR_BTNFACE
+                              : selected ? COLOR_HIGHLIGHT
+                                         : COLOR_WINDOW));
     if (item->itemID == static_cast<UINT>(-1))
         return;
     SetBkMode(item->hDC, TRANSPARENT);

@@ -1,6 +1,7 @@
 #include "shell/winbase/dialog.h"
 
 #include "kz/shared/dialogs.h"
+#include "kz/shell/context.h"
 #include "support/window.h"
 
 namespace kz {
@@ -53,7 +54,7 @@ HWND KZDialog::Owner() const
 {
     if (m_owner || !m_context)
         return m_owner;
-    return GetActiveWindow();
+    return m_context->DialogOwner();
 }
 
 LRESULT KZDialog::SendItem(int id, UINT message, WPARAM wParam, LPARAM lParam) const

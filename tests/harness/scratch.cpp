@@ -1,0 +1,71 @@
+#include "tests/harness/scratch.h"
+
+#include "kz/shared/keys.h"
+#include "kz/shared/profile.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+#include "tests/harness/wait.h"
+
+#include <filesystem>
+
+namespace kz::test {
+namespace {
+
+void DeleteProfile()
+{
+    KZStringPtr profile;
+    shr_GetProfileFileName(profile.Out());
+    SetFileAttributesW(profile.Text(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(profile.Text());
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder()
+{
+    static int count = 0;
+    wchar_t temporary[MAX_PATH];
+    GetTempPathW(MAX_PATH, temporary);
+    m_path = JoinPath(temporary, Format(L"kz%lx_%d", GetCurrentProcessId(), ++count));
+    if (!CreateFolder(m_path))
+        Fail(L"Cannot create " + m_path);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::wstring ScratchFolder::Path(std::wstring_view name) const
+{
+    return JoinPath(m_path, name);
+}
+
+std::wstring ScratchFolder::Write(std::wstring_view name, std::string_view bytes) const
+{
+    const std::wstring path = Path(name);
+    if (!CreateFolder(FolderOf(path)) || FAILED(SaveFile(path, bytes)))
+        Fail(L"Cannot write " + path);
+    return path;
+}
+
+std::string ScratchFolder::Read(std::wstring_view name) const
+{
+    std::string bytes;
+    LoadFile(Path(name), bytes);
+    return bytes;
+}
+
+void ResetSettings()
+{
+    if (!_wgetenv(L"KZ_DISPOSABLE_PROFILE"))
+        Fail(L"This test replaces the user's settings. Run it through ./kz test.");
+    SHDeleteKeyW(HKEY_CURRENT_USER, kProductKey);
+    DeleteProfile();
+    shr_ProfilePutString(nullptr, nullptr, nullptr);
+}
+
+} // namespace kz::test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "support/handles.h"
+
+#include <string>
+#include <string_view>
+
+namespace kz::test {
+
+// A new, empty folder that is deleted afterwards.
+class ScratchFolder : NonCopyable {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+
+    const std::wstring& Path() const { return m_path; }
+    std::wstring Path(std::wstring_view name) const;
+
+    // Creates the folders on the way, and returns the path.
+    std::wstring Write(std::wstring_view name, std::string_view bytes) const;
+    // Empty for a file that is missing.
+    std::string Read(std::wstring_view name) const;
+
+private:
+    std::wstring m_path;
+};
+
+// Empties the user's product key and the profile. It refuses to run outside tools/isolated, where they are real.
+void ResetSettings();
+
+} // namespace kz::test

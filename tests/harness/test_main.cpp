@@ -1,0 +1,53 @@
+#include "support/encoding.h"
+#include "support/handles.h"
+#include "tests/harness/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kz::test {
+namespace {
+
+// Keeps a screenshot of each failure, and ends the program when one test hangs.
+class Watchdog : public testing::EmptyTestEventListener {
+public:
+    Watchdog()
+    {
+        std::thread([progress = m_progress] {
+            constexpr DWORD kLongestTestMs = 240'000;
+            while (WaitForSingleObject(progress, kLongestTestMs) == WAIT_OBJECT_0) {}
+            puts("The test hangs.");
+            SaveFailureScreenshot();
+            TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+        }).detach();
+    }
+
+    void OnTestStart(const testing::TestInfo& test) override
+    {
+        SetRunningTest(FromUtf8(std::string(test.test_suite_name()) + '.' + test.name()));
+        SetEvent(m_progress);
+    }
+
+    void OnTestPartResult(const testing::TestPartResult& result) override
+    {
+        if (result.failed())
+            SaveFailureScreenshot();
+    }
+
+private:
+    const HANDLE m_progress = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+};
+
+} // namespace
+} // namespace kz::test
+
+int main(int argc, char** argv)
+{
+    setvbuf(stdout, nullptr, _IONBF, 0);
+    OleInitialize(nullptr);
+    InitCommonControls();
+    testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new kz::test::Watchdog);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,132 @@
+#include "support/library.h"
+#include "support/path.h"
+#include "support/text.h"
+#include "tests/harness/scratch.h"
+#include "tests/harness/wait.h"
+
+#include <random>
+
+namespace kz::test {
+namespace {
+
+class LibraryFiles : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(shr_LibCreate(m_path.c_str(), L"about"), LibStatus::Ok); }
+
+    void Store(const std::wstring& name, const std::string& bytes, const wchar_t* comment = nullptr)
+    {
+        Library library(m_path, LibMode::Write);
+        library.Write(name, bytes, comment);
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+
+    std::string Load(const std::wstring& name)
+    {
+        shr_Shutdown();
+        std::string bytes;
+        EXPECT_EQ(Library(m_path, LibMode::Read).Read(name, bytes), LibStatus::Ok);
+        return bytes;
+    }
+
+    const ScratchFolder m_folder;
+    const std::wstring m_path = m_folder.Path(L"a.kzl");
+};
+
+TEST_F(LibraryFiles, EntriesKeepDataAndCommentAndAreListedByPattern)
+{
+    Store(L"w_b.srw", "old", L"comment");
+    Store(L"W_B.SRW", "new");
+    Store(L"w_a.srw", "");
+    Store(L"w_a.win", "compiled");
+    EXPECT_EQ(Load(L"w_b.srw"), "new");
+
+    const Library library(m_path, LibMode::Read);
+    const auto entries = library.Entries(L"^.*\\.sr[u-w]$");
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, L"w_a.srw");
+    EXPECT_EQ(entries[1].comment, L"comment");
+    EXPECT_STREQ(shr_LibGetComment(library.Get()), L"about");
+    EXPECT_EQ(shr_LibCreate(m_path.c_str(), nullptr), LibStatus::Exists);
+}
+
+TEST_F(LibraryFiles, OnlyACommitIsSeenAndAReaderKeepsItsState)
+{
+    Store(L"a.srw", "first");
+    Library(m_path, LibMode::Write).Delete(L"a.srw");
+    const Library reader(m_path, LibMode::Read);
+    for (int round = 0; round < 20; ++round)
+        Store(L"a.srw", std::string(50'000, 'x'));
+
+    std::string bytes;
+    EXPECT_EQ(reader.Read(L"a.srw", bytes), LibStatus::Ok);
+    EXPECT_EQ(bytes, "first");
+}
+
+TEST_F(LibraryFiles, SecondWriterAndReadOnlyFileAreRefused)
+{
+    {
+        const Library first(m_path, LibMode::Write);
+        EXPECT_EQ(Library(m_path, LibMode::Write).Status(), LibStatus::Busy);
+    }
+    SetFileAttributesW(m_path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(Library(m_path, LibMode::Write).Status(), LibStatus::ReadOnly);
+}
+
+TEST_F(LibraryFiles, DeadSpaceIsReclaimed)
+{
+    Store(L"kept.srw", "kept");
+    for (int round = 0; round < 200; ++round)
+        Store(L"a.srw", std::string(round < 100 ? 20'000 : 10, static_cast<char>(round)));
+    EXPECT_LT(m_folder.Read(L"a.kzl").size(), 120'000u);
+    EXPECT_EQ(Load(L"kept.srw"), "kept");
+    EXPECT_EQ(Load(L"a.srw"), std::string(10, static_cast<char>(199)));
+}
+
+TEST_F(LibraryFiles, DamageIsReportedAndNeverGivesOtherData)
+{
+    Store(L"a.srw", "old");
+    Store(L"a.srw", "the data");
+    const std::string sound = m_folder.Read(L"a.kzl");
+    for (size_t at = 0; at < sound.size(); ++at) {
+        std::string flipped = sound;
+        flipped[at] ^= 0x80;
+        for (const std::string& damaged : {flipped, sound.substr(0, at)}) {
+            shr_Shutdown();
+            std::string bytes;
+            const LibStatus status = Library(m_folder.Write(L"b.kzl", damaged), LibMode::Read).Read(L"a.srw", bytes);
+            EXPECT_TRUE(status == LibStatus::Damaged || (status == LibStatus::Ok && bytes == "the data")) << at;
+        }
+    }
+}
+
+// library_writer.exe stores the same bytes in two entries, over and over. Two of them run at once.
+TEST_F(LibraryFiles, KilledWritersLeaveAWholeCommit)
+{
+    Store(L"a.srw", "start");
+    Store(L"a.win", "start");
+    std::mt19937 random(1);
+    for (int round = 0; round < 12; ++round) {
+        const std::string before = Load(L"a.srw");
+        std::vector<UniqueHandle> writers;
+        for (int writer = 0; writer < 2; ++writer) {
+            std::wstring command = Format(L"library_writer.exe \"%s\"", m_path);
+            STARTUPINFOW startup{sizeof startup};
+            PROCESS_INFORMATION process{};
+            ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                                       &process));
+            CloseHandle(process.hThread);
+            writers.emplace_back(process.hProcess);
+        }
+        WaitFor(L"a commit", [&] { return Load(L"a.srw") != before; });
+        // The moment of the kill.
+        Sleep(random() % 40);
+        for (const UniqueHandle& writer : writers) {
+            TerminateProcess(writer.get(), 1);
+            WaitForSingleObject(writer.get(), INFINITE);
+        }
+        EXPECT_TRUE(Load(L"a.srw") == Load(L"a.win"));
+    }
+}
+
+} // namespace
+} // namespace kz::test
