@@ -9,8 +9,8 @@
 
 namespace kz::test {
 
-// Generous, because it is only ever spent by a test that fails.
-constexpr DWORD kPatienceMs = 30'000;
+// Generous, because it is only ever spent by a test that fails. KZ_PATIENCE_MS sets another.
+inline const DWORD kPatienceMs = getenv("KZ_PATIENCE_MS") ? atoi(getenv("KZ_PATIENCE_MS")) : 30'000;
 
 bool Eventually(const std::function<bool()>& condition, DWORD patienceMs = kPatienceMs);
 
