@@ -43,6 +43,9 @@ bool IsInside(const CDS_Object& object, const CDS_Object& container);
 // The object whose class encloses this object's class; for an object that is not in the list yet.
 CDS_Object* KZWS_ObjectFindContainer(const SurfaceContext& surface, const CDS_Object& object);
 
+// The next object of the list, whatever its parent; null after the last.
+CDS_Object* FollowerOf(const SurfaceContext& surface, const CDS_Object& object);
+
 // The first object of the subtree in list order: the object itself when it has no children.
 CDS_Object& KZWS_ObjectSubtreeStart(const SurfaceContext& surface, CDS_Object& object);
 ObjectList SubtreeOf(const SurfaceContext& surface, CDS_Object& object);

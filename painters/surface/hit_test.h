@@ -20,4 +20,7 @@ RECT KZWS_ObjectSurfaceRect(const SurfaceContext& surface, const CDS_Object& obj
 // Sets the object's tracking rectangle to where the object is now.
 void KZWS_ObjectUpdateRect(const SurfaceContext& surface, CDS_Object& object);
 
+// The tracking rectangle in the client coordinates of the object's container.
+RECT TrackRectInParent(const CDS_Object& object);
+
 } // namespace kz

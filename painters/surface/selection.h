@@ -23,8 +23,8 @@ void KZWS_SelectionClear(SurfaceContext& surface, bool refreshStatus = true);
 // Selects the top-level objects that meet the rectangle; with none, every object.
 void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect);
 
-// False when the object is hidden from the surface or was selected already.
-bool KZWS_SurfaceSelectIfShown(SurfaceContext& surface, CDS_Object& object);
+// Makes these objects the selection. The views hear of it once, however many they are.
+void ReplaceSelection(SurfaceContext& surface, const ObjectList& objects);
 
 // The Tab key: moves the selection to the next object of the control list.
 void KZWS_SurfaceStepSelection(SurfaceContext& surface, bool backwards);

@@ -56,6 +56,11 @@ enum class DragMode {
     Frame,
 };
 
+constexpr bool IsSizingHandle(DragMode mode)
+{
+    return mode >= DragMode::TopLeft && mode <= DragMode::Bottom;
+}
+
 // Tells a drop-down list what the WM_SIZE that the surface is sending it means.
 enum class DropDownSizing { None, DesignHeight, Collapsed };
 
@@ -129,7 +134,6 @@ struct SurfaceContext {
     HPEN xorPen = nullptr;
     int handleWidth = 0;
     int handleHeight = 0;
-    bool backgroundClickClearing = false;
     bool selectNotify = true;  // the next change of the selection posts cmd::SelectionSettled
     bool statusFrozen = false; // set while one command works on many objects
     DropDownSizing dropDownSizing = DropDownSizing::None;

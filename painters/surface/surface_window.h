@@ -16,7 +16,7 @@ KZ_API LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wPara
 
 bool RegisterSurfaceClass(HINSTANCE module);
 
-// The surface of the painter whose sheet holds the window, or null.
+// The surface on which the window lies, or null.
 SurfaceContext* KZWS_SurfaceFromWindow(HWND window);
 
 // Sends a message to every window below this one; true when any of them answered non-zero.

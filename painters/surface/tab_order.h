@@ -12,6 +12,8 @@ void KZWS_SurfaceToggleTabOrder(SurfaceContext& surface, CDS_Object* container);
 void KZWS_TabOrderRenumber(SurfaceContext& surface, const CDS_Object* container);
 
 void KZWS_SurfaceDrawTabOrder(SurfaceContext& surface);
+// After a window has painted over some of the values.
+void RedrawTabOrderOver(SurfaceContext& surface, HWND window);
 
 void KZWS_TabOrderSetCurrent(SurfaceContext& surface, CDS_Object* object);
 void KZWS_TabOrderClick(SurfaceContext& surface, POINT point);

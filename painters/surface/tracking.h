@@ -16,6 +16,9 @@ void KZWS_SurfaceDoubleClick(SurfaceContext& surface);
 // An arrow key moves the selection by one step, or sizes it with Shift held.
 void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key);
 
+// The pixels that one step of a scroll bar stands for, given the metric of its thumb.
+int ScrollUnit(int thumbMetric);
+
 // Take the wParam of the layout view's scroll messages.
 void KZWS_SurfaceHScroll(SurfaceContext& surface, WPARAM request);
 void KZWS_SurfaceVScroll(SurfaceContext& surface, WPARAM request);

@@ -12,14 +12,13 @@ enum class ZOrderMove { ToFront, ToBack };
 // Puts the object's window where its place in the list calls for.
 void KZWS_ObjectFixZOrder(SurfaceContext& surface, CDS_Object& object);
 
+// Inherited objects keep their place.
 void KZWS_ObjectMoveInZOrder(SurfaceContext& surface, CDS_Object& object, ZOrderMove move);
 
-// Inherited objects keep their place.
-void KZWS_ObjectBringToFront(SurfaceContext& surface, CDS_Object& object);
 void KZWS_SelectionBringToFront(SurfaceContext& surface);
 void KZWS_SelectionSendToBack(SurfaceContext& surface);
 
-// Puts a newly built subtree into the control list and records an undo item for each of its objects.
+// Puts a newly built subtree, whose root knows its parent, into the control list and records an undo item for each of its objects.
 void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree);
 
 } // namespace kz

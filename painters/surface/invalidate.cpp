@@ -1,0 +1,82 @@
+#include "painters/surface/invalidate.h"
+
+#include "painters/surface/object_facts.h"
+#include "support/handles.h"
+
+namespace kz {
+namespace {
+
+void RedrawHandleCorners(const SurfaceContext& surface, HWND window, UINT flags)
+{
+    const RECT frame = MapRect(ScreenRect(window), nullptr, window);
+    for (const LONG top : {frame.top, frame.bottom - surface.handleHeight}) {
+        for (const LONG left : {frame.left, frame.right - surface.handleWidth}) {
+            const RECT corner{left, top, left + surface.handleWidth, top + surface.handleHeight};
+            RedrawWindow(window, &corner, nullptr, flags | RDW_ALLCHILDREN);
+        }
+    }
+}
+
+void InvalidateControl(const SurfaceContext& surface, const CDS_Object& object, unsigned how)
+{
+    const ControlRecord& record = *object.m_pRecord;
+    const UINT flags = RDW_INVALIDATE | RDW_FRAME | (how & repaint::Erase ? RDW_ERASE : 0);
+    const UINT children = record.redrawWithoutChildren ? RDW_NOCHILDREN : RDW_ALLCHILDREN;
+    if (how & repaint::HandlesOnly)
+        RedrawHandleCorners(surface, record.window, flags);
+    else
+        RedrawWindow(record.window, nullptr, nullptr, flags | children);
+    if (how & repaint::Now)
+        RedrawWindow(record.window, nullptr, nullptr, RDW_UPDATENOW | children);
+
+    if (record.borderStyle == border::Box && object.m_typeId != systype::RichTextEdit)
+        return;
+    const RECT margin{record.x - surface.handleWidth, record.y - surface.handleHeight,
+                      record.x + record.width + 2 * surface.handleWidth,
+                      record.y + record.height + 2 * surface.handleHeight};
+    if (const HWND parent = GetParent(record.window))
+        InvalidateRect(parent, &margin, how & repaint::Erase);
+}
+
+void InvalidateDrawing(SurfaceContext& surface, const CDS_Object& object, HWND container, unsigned how)
+{
+    const int pen = object.m_pRecord->Block<ShapeBlock>().lineThickness;
+    const RECT bounds = BoundsOf(PlacementOf(object), 0);
+    RECT area = bounds;
+    InflateRect(&area, std::max(surface.handleWidth, pen), std::max(surface.handleHeight, pen));
+
+    // The handles of a shape lie above and below it; those of a line may lie beside it.
+    if ((how & repaint::HandlesOnly) && !IsLine(object)) {
+        const RECT above{area.left, area.top, area.right, bounds.top};
+        const RECT below{area.left, bounds.bottom, area.right, area.bottom};
+        InvalidateRect(container, &above, how & repaint::Erase);
+        InvalidateRect(container, &below, how & repaint::Erase);
+    } else {
+        InvalidateRect(container, &area, how & repaint::Erase);
+    }
+
+    if (how & repaint::Now) {
+        const ScopedValue selection(surface.selection, how & repaint::HideSelection ? ObjectList{} : surface.selection);
+        UpdateWindow(container);
+    }
+}
+
+} // namespace
+
+void KZWS_ObjectInvalidate(SurfaceContext& surface, CDS_Object& object, unsigned how)
+{
+    if (object.ControlWindow())
+        InvalidateControl(surface, object, how);
+    else if (const HWND container = ParentWindowOf(surface, object); container && IsWindowless(object))
+        InvalidateDrawing(surface, object, container, how);
+}
+
+void KZWS_SurfaceRefreshFrames(SurfaceContext& surface)
+{
+    if (surface.surfaceWindow) {
+        RedrawWindow(surface.surfaceWindow, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
+}
+
+} // namespace kz

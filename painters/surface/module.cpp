@@ -1,0 +1,15 @@
+// The entry points of the painters library itself.
+
+#include "painters/surface/surface_window.h"
+
+KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        return kz::RegisterSurfaceClass(module);
+    if (reason == DLL_PROCESS_DETACH)
+        UnregisterClassW(kz::kSurfaceClassName, module);
+    return TRUE;
+}
+
+// Hosts may call it before they unload a painter library; this one has nothing to do then.
+KZ_API void WEP() {}

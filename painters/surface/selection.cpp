@@ -1,0 +1,224 @@
+#include "painters/surface/selection.h"
+
+#include "kz/painters/events.h"
+#include "kz/runtime/scripts.h"
+#include "kz/shell/toolbars.h"
+#include "painters/designobjects/control_services.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/drop_down.h"
+#include "painters/surface/invalidate.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/style_tools.h"
+#include "painters/surface/tab_order.h"
+#include "painters/surface/undo_base.h"
+#include "painters/surface/undo_items.h"
+#include "support/handles.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+constexpr int kRubberBandLineMargin = 5;
+
+bool CanBeSelected(const SurfaceContext& surface, const CDS_Object& object)
+{
+    return &object != surface.mainObject && IsDeclaredHere(object);
+}
+
+void ShowEnclosingPages(SurfaceContext& surface, const CDS_Object& object)
+{
+    for (const CDS_Object* page = &object; page; page = page->m_pParent) {
+        if (IsTabPage(*page) && page->ControlWindow())
+            CDS_TabSelectPage(surface, ParentWindowOf(surface, *page), page->m_pRecord->pageIndex);
+    }
+}
+
+void Add(SurfaceContext& surface, CDS_Object& object)
+{
+    if (surface.selection.empty())
+        ShowEnclosingPages(surface, object);
+    surface.selection.push_back(&object);
+    SizeDropDown(surface, object, DropDownSizing::DesignHeight);
+}
+
+void Remove(SurfaceContext& surface, CDS_Object& object)
+{
+    if (std::erase(surface.selection, &object) == 0)
+        return;
+    // The pointer may be resting on one of its handles.
+    if (surface.trackedObject == &object && !surface.resizing) {
+        surface.trackedObject = nullptr;
+        if (IsSizingHandle(surface.dragMode))
+            surface.dragMode = DragMode::None;
+    }
+    SizeDropDown(surface, object, DropDownSizing::Collapsed);
+}
+
+void RemoveAll(SurfaceContext& surface)
+{
+    while (!surface.selection.empty()) {
+        CDS_Object& object = *surface.selection.back();
+        Remove(surface, object);
+        KZWS_ObjectInvalidate(surface, object, repaint::Erase | repaint::HandlesOnly);
+    }
+}
+
+// False when the object is hidden from the surface or was selected already.
+bool KZWS_SurfaceSelectIfShown(SurfaceContext& surface, CDS_Object& object)
+{
+    if (!CanBeSelected(surface, object) || !IsShown(surface, object) || IsSelected(surface, object))
+        return false;
+    Add(surface, object);
+    KZWS_ObjectInvalidate(surface, object, repaint::HandlesOnly);
+    return true;
+}
+
+void MarkToolsStale(SurfaceContext& surface, const CDS_Object& current, bool always)
+{
+    surface.toolFlags |= tool_flag::Text;
+    if (surface.selection.size() > 1 && !always)
+        return;
+
+    KZWS_SurfaceToggleMenuCommand(surface, vm_ClassHasDefaultEvent(SessionOf(surface), current.m_hClass));
+    if (!surface.selection.empty())
+        surface.toolFlags |= tool_flag::Border | tool_flag::Colors | tool_flag::Font | tool_flag::Alignment;
+    else if (HasStyleBar(surface))
+        surface.toolFlags |= tool_flag::Border | tool_flag::Colors;
+}
+
+// `current` is the object just selected, if there is one.
+void Announce(SurfaceContext& surface, const CDS_Object* current, unsigned how)
+{
+    if (!current)
+        current = surface.selection.empty() ? surface.mainObject : surface.selection.front();
+    if (!current)
+        return;
+
+    MarkToolsStale(surface, *current, how & selecting::RefreshTools);
+    if (how & selecting::RefreshStatus)
+        KZWS_UtilStatusReset(surface);
+
+    const ListRefresh refresh{view_code::EventList, current->m_hClass, true};
+    PublishToViews(surface, event::RefreshList, &refresh);
+    PublishToViews(surface, event::SetCurrentClass, &current->m_hClass);
+
+    if (std::exchange(surface.selectNotify, false))
+        PostMessageW(surface.painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+}
+
+void DeleteSubtree(SurfaceContext& surface, CDS_Object& root)
+{
+    // Children first: undo rebuilds them in reverse and needs each parent to exist.
+    for (CDS_Object* object : SubtreeOf(surface, root))
+        surface.undo->Add(KZWS_UndoControlCreate(surface, *object, ListChange::Delete).Get());
+}
+
+} // namespace
+
+bool IsSelected(const SurfaceContext& surface, const CDS_Object& object)
+{
+    return Contains(surface.selection, &object);
+}
+
+void KZWS_UtilSelectObject(SurfaceContext& surface, CDS_Object* object, unsigned how)
+{
+    if (object && !CanBeSelected(surface, *object))
+        return;
+
+    const bool add = how & selecting::Add;
+    if (object && !add)
+        Remove(surface, *object);
+    else if (object && !IsSelected(surface, *object))
+        Add(surface, *object);
+    Announce(surface, add ? object : nullptr, how);
+}
+
+void KZWS_SelectObject(SurfaceContext& surface, CDS_Object& object, bool select)
+{
+    KZWS_UtilSelectObject(surface, &object, (select ? selecting::Add : selecting::Remove) | selecting::RefreshStatus);
+    KZWS_ObjectInvalidate(surface, object, select ? 0 : repaint::Erase);
+}
+
+void KZWS_SelectionClear(SurfaceContext& surface, bool refreshStatus)
+{
+    RemoveAll(surface);
+    Announce(surface, nullptr, refreshStatus ? selecting::RefreshStatus : 0);
+}
+
+void ReplaceSelection(SurfaceContext& surface, const ObjectList& objects)
+{
+    if (objects == surface.selection)
+        return;
+    RemoveAll(surface);
+    for (CDS_Object* object : objects) {
+        if (Contains(surface.controlList, object))
+            KZWS_SurfaceSelectIfShown(surface, *object);
+    }
+    Announce(surface, nullptr, selecting::RefreshStatus | selecting::RefreshTools);
+}
+
+void KZWS_SurfaceSelectInRect(SurfaceContext& surface, const RECT* rect)
+{
+    const auto meetsRect = [&](const CDS_Object& object) {
+        RECT bounds = BoundsOf(PlacementOf(object), kRubberBandLineMargin);
+        return object.m_pParent == surface.mainObject && IntersectRect(&bounds, &bounds, rect);
+    };
+
+    const WaitCursor wait;
+    bool changed = false;
+    for (CDS_Object* object : ObjectList(surface.controlList)) {
+        if (!rect || meetsRect(*object))
+            changed |= KZWS_SurfaceSelectIfShown(surface, *object);
+    }
+    if (changed)
+        Announce(surface, surface.selection.back(), selecting::RefreshStatus | selecting::RefreshTools);
+}
+
+void KZWS_SurfaceStepSelection(SurfaceContext& surface, bool backwards)
+{
+    ObjectList stops;
+    std::ranges::copy_if(surface.controlList, std::back_inserter(stops), [&](const CDS_Object* object) {
+        return CanBeSelected(surface, *object) && IsShown(surface, *object);
+    });
+    if (backwards)
+        std::ranges::reverse(stops);
+
+    // Past the last control comes the painted object, which an empty selection stands for.
+    const auto current = std::ranges::find(stops, surface.selection.empty() ? nullptr : surface.selection.back());
+    const auto next = current == stops.end() ? stops.begin() : std::next(current);
+    ReplaceSelection(surface, next == stops.end() ? ObjectList{} : ObjectList{*next});
+}
+
+void KZWS_PainterSelectedObjects(SurfaceContext& surface)
+{
+    if (!surface.mainObject)
+        return;
+    std::vector<IUnknown*> types;
+    for (CDS_Object* object : surface.selection.empty() ? ObjectList{surface.mainObject} : surface.selection)
+        types.push_back(object->m_pType.Get());
+    types.push_back(nullptr);
+    if (types.front())
+        PublishToViews(surface, event::ShowCommonProperties, types.data());
+}
+
+void KZWS_SelectionDelete(SurfaceContext& surface, bool all)
+{
+    ObjectList doomed = all || surface.selection.size() > 1 ? surface.selection : ObjectList{surface.currentObject};
+    std::erase_if(doomed, [&](const CDS_Object* object) {
+        return !object || !CanBeSelected(surface, *object) || IsInherited(*object);
+    });
+
+    if (!doomed.empty()) {
+        const UndoGroup group(*surface.undo, LoadText(text::UndoControlDelete));
+        for (CDS_Object* object : doomed)
+            DeleteSubtree(surface, *object);
+        KZWS_TabOrderRenumber(surface, surface.mainObject);
+    }
+    surface.currentObject = nullptr;
+
+    KZ_ToolBarReset(surface.context, surface.painterWindow);
+    Announce(surface, nullptr, selecting::RefreshStatus);
+    PublishToViews(surface, event::ControlsChanged);
+}
+
+} // namespace kz

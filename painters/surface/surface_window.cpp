@@ -1,0 +1,300 @@
+#include "painters/surface/surface_window.h"
+
+#include "kz/runtime/window_host.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/drags.h"
+#include "painters/surface/handles.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/popup_menus.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/tab_order.h"
+#include "painters/surface/tracking.h"
+#include "support/handles.h"
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kBindingProperty[] = L"PROP_KZWSSURFACE";
+
+SurfaceContext* BoundSurface(HWND window)
+{
+    return static_cast<SurfaceContext*>(GetPropW(window, kBindingProperty));
+}
+
+bool ShowsWhatIsBehind(const ControlRecord& record)
+{
+    return color::IsTransparent(record.backColor) || record.transparency > 0;
+}
+
+bool Overlap(HWND first, HWND second)
+{
+    RECT area = ScreenRect(first);
+    const RECT other = ScreenRect(second);
+    return IntersectRect(&area, &area, &other);
+}
+
+// Handles one message of a surface window.
+class SurfaceWindow {
+public:
+    SurfaceWindow(HWND window, SurfaceContext& surface) : m_window(window), m_surface(surface) {}
+
+    // No result leaves the message to the default procedure.
+    std::optional<LRESULT> Handle(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const auto dc = reinterpret_cast<HDC>(wParam);
+        switch (message) {
+        case WM_CREATE: shr_WindowDesignContainer(m_window); return 0;
+        case WM_SIZE: OnSize(); return 0;
+        case WM_SETFOCUS: SendMessageW(GetParent(m_window), msg::ActivateLayoutView, 0, 0); return 0;
+        case WM_PAINT: OnPaint(); return 0;
+        case WM_ERASEBKGND: OnEraseBackground(dc); return 1;
+        case WM_SETCURSOR: SetCursor(m_surface.trackCursor); return 1;
+        case WM_NCHITTEST: return OnHitTest(PointFrom(lParam));
+        case WM_DRAWITEM: OnDrawItem(*FromParam<DRAWITEMSTRUCT>(lParam)); return 0;
+        case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
+        case WM_KEYDOWN: OnKeyDown(static_cast<UINT>(wParam)); return 0;
+        case WM_CHAR: OnChar(wParam, lParam); return 0;
+        case WM_COMMAND: return 0;
+        case WM_MOUSEMOVE: KZWS_SurfaceMouseMove(m_surface, m_window, lParam, message); return 0;
+        case WM_LBUTTONDOWN: KZWS_SurfaceButtonDown(m_surface, m_window, message, lParam); return 0;
+        case WM_LBUTTONUP: KZWS_SurfaceButtonUp(m_surface, m_window); return 0;
+        case WM_LBUTTONDBLCLK: KZWS_SurfaceDoubleClick(m_surface); return 0;
+        case WM_RBUTTONDOWN: OnRightButton(lParam); return 0;
+        case WM_CAPTURECHANGED: OnCaptureLost(); return 0;
+        case msg::PaintBackground: OnPaintBehind(dc, reinterpret_cast<HWND>(lParam)); return 0;
+        case msg::ControlChanged: OnControlChanged(reinterpret_cast<HWND>(wParam)); return 0;
+        }
+        if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC)
+            return OnControlColor(dc, reinterpret_cast<HWND>(lParam));
+        return std::nullopt;
+    }
+
+private:
+    CDS_Object& Painted() const { return *m_surface.mainObject; }
+    WindowHost* Host() const { return m_surface.context->windowHost; }
+
+    void OnSize()
+    {
+        const RECT frame = ScreenRect(m_window);
+        // The window is created empty, and sized afterwards.
+        if (IsRectEmpty(&frame))
+            return;
+        Painted().m_width = Width(frame);
+        Painted().m_height = Height(frame);
+        SetScrollRange(m_surface.layoutWindow, SB_HORZ, 0, std::max(Width(frame) / ScrollUnit(SM_CXHTHUMB), 1), TRUE);
+        SetScrollRange(m_surface.layoutWindow, SB_VERT, 0, std::max(Height(frame) / ScrollUnit(SM_CYVTHUMB), 1), TRUE);
+    }
+
+    HBRUSH BackgroundBrush() const { return Painted().m_hbrBack ? Painted().m_hbrBack : GetSysColorBrush(COLOR_WINDOW); }
+
+    void FillBackground(HDC dc) const
+    {
+        const RECT client = ClientRect(m_window);
+        FillRect(dc, &client, BackgroundBrush());
+    }
+
+    void OnEraseBackground(HDC dc) const
+    {
+        FillBackground(dc);
+        if (!m_surface.showGrid)
+            return;
+        RECT area{};
+        GetClipBox(dc, &area);
+        const auto firstDot = [](int edge, int step) { return std::max(edge / step * step, step); };
+        for (int y = firstDot(area.top, m_surface.gridY); y < area.bottom; y += m_surface.gridY) {
+            for (int x = firstDot(area.left, m_surface.gridX); x < area.right; x += m_surface.gridX)
+                SetPixelV(dc, x, y, RGB(0, 0, 0));
+        }
+    }
+
+    void DrawShapes(HDC dc) const
+    {
+        for (const CDS_Object* child : CKZWS_ChildIterator(m_surface, &Painted())) {
+            if (IsWindowless(*child) && IsShown(m_surface, *child))
+                (IsLine(*child) ? vm_DrawLineObject : vm_DrawShapeObject)(child->m_pRecord, dc);
+        }
+    }
+
+    void OnPaint()
+    {
+        {
+            const PaintDC dc(m_window);
+            DrawShapes(dc);
+            if (CanHoldControls(m_surface))
+                KZWS_SurfaceDrawChildHandles(m_surface, dc, nullptr);
+        }
+        if (m_surface.tabOrderMode)
+            KZWS_SurfaceDrawTabOrder(m_surface);
+    }
+
+    // The edge that sizes the painted object may be the window's border.
+    std::optional<LRESULT> OnHitTest(POINT screenPoint) const
+    {
+        if (!GetCapture() && FrameCursorAt(m_surface, MapPoint(screenPoint, nullptr, m_window)))
+            return HTCLIENT;
+        return std::nullopt;
+    }
+
+    void OnDrawItem(const DRAWITEMSTRUCT& item)
+    {
+        // An ActiveX control may report a change of itself while it draws.
+        const ScopedValue unchanged(m_surface.modified, m_surface.modified);
+        if (ControlRecord* record = KZWS_ObjectFromWindow(m_surface, item.hwndItem).record)
+            vm_ControlDrawItem(Host(), record, &item);
+    }
+
+    std::optional<LRESULT> OnControlColor(HDC dc, HWND control) const
+    {
+        const CDS_Object* object = KZWS_ObjectOwningWindow(m_surface, control);
+        if (!object || !object->m_pRecord)
+            return std::nullopt;
+
+        // What shows round the corners of these is the surface.
+        constexpr TypeId kLentBackground[] = {systype::CommandButton, systype::PictureButton, systype::Animation,
+                                              systype::DatePicker};
+        ControlRecord& record = *object->m_pRecord;
+        const ScopedValue lent(record.backBrush,
+                               Contains(kLentBackground, object->m_typeId) ? BackgroundBrush() : record.backBrush);
+        if (const HBRUSH brush = vm_ControlDispatch(Host(), &record, dc))
+            return reinterpret_cast<LRESULT>(brush);
+        return std::nullopt;
+    }
+
+    void OnKeyDown(UINT key)
+    {
+        if (GetCapture())
+            return;
+        const bool backwards = IsKeyDown(VK_SHIFT);
+        if (m_surface.tabOrderMode)
+            return key == VK_TAB ? KZWS_TabOrderStep(m_surface, backwards) : KZWS_TabOrderTypeDigit(m_surface, key);
+
+        if (key == VK_TAB)
+            KZWS_SurfaceStepSelection(m_surface, backwards);
+        else if (key == VK_RETURN)
+            PostMessageW(m_surface.context->hwndFrame, WM_COMMAND, cmd::Properties, 0);
+        else if (key == VK_DELETE && !m_surface.selection.empty())
+            PostMessageW(m_surface.painterWindow, WM_COMMAND, cmd::Delete, 0);
+        else if (key >= VK_LEFT && key <= VK_DOWN && CanHoldControls(m_surface))
+            KZWS_SurfaceKeyNudge(m_surface, key);
+    }
+
+    // Typing starts a new text for the selected control, in the style bar's text box.
+    void OnChar(WPARAM character, LPARAM keyData) const
+    {
+        if (character < L' ' || m_surface.tabOrderMode || IsKeyDown(VK_CONTROL) || m_surface.selection.size() != 1
+            || !m_surface.selection.front()->HasStyle(style_bit::HasText))
+            return;
+        if (!KZ_ToolBarEditIsEnabled(m_surface.context, m_surface.painterWindow))
+            return;
+        KZ_ToolBarSetEdit(m_surface.context, m_surface.painterWindow, L"", TRUE);
+        if (KZ_ToolBarSetFocusToEdit(m_surface.context, m_surface.painterWindow))
+            SendMessageW(GetFocus(), WM_CHAR, character, keyData);
+    }
+
+    void OnRightButton(LPARAM point)
+    {
+        if (GetCapture() || m_surface.tabOrderMode || !KZ_SheetIsActive(m_surface.painterWindow))
+            return;
+        KZWS_SurfaceButtonDown(m_surface, m_window, WM_RBUTTONDOWN, point, true);
+        KZWS_RightMouse(m_surface, MapPoint(PointFrom(point), m_window, nullptr));
+    }
+
+    void OnCaptureLost()
+    {
+        const DragMode mode = m_surface.dragMode;
+        if (m_surface.resizing || mode == DragMode::Move || mode == DragMode::RubberBand || mode == DragMode::Frame)
+            CancelDrag(m_surface);
+    }
+
+    // Paints the surface, and the controls that lie below this one, into the control's device context.
+    void OnPaintBehind(HDC dc, HWND control) const
+    {
+        const auto withOriginOf = [&](POINT screenOrigin, auto paint) {
+            const POINT offset = MapPoint(screenOrigin, nullptr, control);
+            const int saved = SaveDC(dc);
+            OffsetViewportOrgEx(dc, offset.x, offset.y, nullptr);
+            paint();
+            RestoreDC(dc, saved);
+        };
+
+        withOriginOf(MapPoint({}, m_window, nullptr), [&] {
+            FillBackground(dc);
+            DrawShapes(dc);
+        });
+        if (GetParent(control) != m_window)
+            return;
+        for (HWND below = GetWindow(control, GW_HWNDLAST); below && below != control;
+             below = GetWindow(below, GW_HWNDPREV)) {
+            const ControlRecord* record = KZWS_ObjectFromWindow(m_surface, below).record;
+            if (!record || !Overlap(below, control))
+                continue;
+            const LPARAM parts = PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED
+                                 | (color::IsTransparent(record->backColor) ? 0 : PRF_ERASEBKGND);
+            const RECT frame = ScreenRect(below);
+            withOriginOf({frame.left, frame.top},
+                         [&] { SendMessageW(below, WM_PRINT, reinterpret_cast<WPARAM>(dc), parts); });
+        }
+    }
+
+    void OnControlChanged(HWND control) const
+    {
+        for (const CDS_Object* other : m_surface.controlList) {
+            const HWND window = other->ControlWindow();
+            if (window && window != control && ShowsWhatIsBehind(*other->m_pRecord) && Overlap(window, control))
+                PostMessageW(window, msg::BackgroundChanged, 0, 0);
+        }
+    }
+
+    HWND m_window;
+    SurfaceContext& m_surface;
+};
+
+} // namespace
+
+LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* services = static_cast<IKZ_ServiceTable*>(FromParam<CREATESTRUCTW>(lParam)->lpCreateParams);
+        SetPropW(window, kBindingProperty, SurfaceOf(services));
+    } else if (message == WM_NCDESTROY) {
+        RemovePropW(window, kBindingProperty);
+    } else if (SurfaceContext* surface = BoundSurface(window); surface && surface->mainObject) {
+        if (const auto result = SurfaceWindow(window, *surface).Handle(message, wParam, lParam))
+            return *result;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool RegisterSurfaceClass(HINSTANCE module)
+{
+    WNDCLASSW surfaceClass{};
+    surfaceClass.style = CS_DBLCLKS;
+    surfaceClass.lpfnWndProc = KZWS_SurfaceProc;
+    surfaceClass.hInstance = module;
+    surfaceClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    surfaceClass.lpszClassName = kSurfaceClassName;
+    return RegisterClassW(&surfaceClass) != 0;
+}
+
+SurfaceContext* KZWS_SurfaceFromWindow(HWND window)
+{
+    while ((window = GetParent(window))) {
+        if (SurfaceContext* surface = BoundSurface(window))
+            return surface;
+    }
+    return nullptr;
+}
+
+bool KZWS_UtilSendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    bool answered = false;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        answered |= KZWS_UtilSendToDescendants(child, message, wParam, lParam);
+        answered |= SendMessageW(child, message, wParam, lParam) != 0;
+    }
+    return answered;
+}
+
+} // namespace kz

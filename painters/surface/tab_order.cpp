@@ -1,0 +1,254 @@
+#include "painters/surface/tab_order.h"
+
+#include "kz/devservices/undo.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/invalidate.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/overlay_dc.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/style_tools.h"
+#include "painters/surface/surface_resources.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+constexpr int kTabStep = 10;
+constexpr size_t kMaxDigits = 3;
+constexpr int kBoxCharacters = 4;
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+int TabValue(const CDS_Object* object)
+{
+    return object->m_pRecord->tabOrder;
+}
+
+ObjectList NumberedChildren(const SurfaceContext& surface, const CDS_Object* container)
+{
+    ObjectList children;
+    std::ranges::copy_if(CKZWS_ChildIterator(surface, container ? container : surface.mainObject),
+                         std::back_inserter(children),
+                         [](const CDS_Object* child) { return !IsWindowless(*child) && !IsTabPage(*child); });
+    return children;
+}
+
+// The controls that show their values in the mode.
+ObjectList ShownControls(const SurfaceContext& surface)
+{
+    ObjectList controls = NumberedChildren(surface, surface.tabOrderContainer);
+    std::erase_if(controls, [&](CDS_Object* control) { return !control->ControlWindow() || !IsShown(surface, *control); });
+    return controls;
+}
+
+RECT WindowOnSurface(const SurfaceContext& surface, HWND window)
+{
+    return MapRect(ScreenRect(window), nullptr, surface.surfaceWindow);
+}
+
+// The box straddles the control's top edge at its right end, and stays on the surface.
+RECT KZWS_TabOrderNumberRect(const SurfaceContext& surface, const CDS_Object& control)
+{
+    const int width = kBoxCharacters * surface.context->charWidth;
+    const int height = surface.context->charHeight;
+    const RECT frame = WindowOnSurface(surface, control.ControlWindow());
+    const RECT client = ClientRect(surface.surfaceWindow);
+    const int raise = control.m_typeId == systype::GroupBox ? 0 : height / 2;
+    const LONG left = std::max(std::min(frame.right, client.right - 1) - width, 1L);
+    const LONG top = std::max(std::min(frame.top - raise, client.bottom - height - 1), 1L);
+    return {left, top, left + width, top + height};
+}
+
+void KZWS_DrawTabOrderNumber(const SurfaceContext& surface, const CDS_Object& control, HDC dc)
+{
+    RECT box = KZWS_TabOrderNumberRect(surface, control);
+    const bool current = &control == surface.tabOrderCurrent;
+    if (current)
+        FillRect(dc, &box, UniqueBrush(CreateSolidBrush(kRed)).get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, current ? kBlue : kRed);
+    DrawTextW(dc, std::to_wstring(TabValue(&control)).c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
+}
+
+// Painting what lies under the box draws the number again.
+void RepaintNumber(const SurfaceContext& surface, const CDS_Object* control)
+{
+    if (!control)
+        return;
+    RECT box = KZWS_TabOrderNumberRect(surface, *control);
+    InflateRect(&box, 1, 1);
+    RedrawWindow(surface.surfaceWindow, &box, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    KZWS_DrawTabOrderNumber(surface, *control, OverlayDC(surface.surfaceWindow));
+}
+
+std::optional<wchar_t> DigitOf(UINT key)
+{
+    if (key >= '0' && key <= '9')
+        return static_cast<wchar_t>(key);
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        return static_cast<wchar_t>(L'0' + key - VK_NUMPAD0);
+    return std::nullopt;
+}
+
+// False when the key changes nothing.
+bool EditDigits(std::wstring& digits, UINT key, int value)
+{
+    if (const auto digit = DigitOf(key)) {
+        if (digits.size() == kMaxDigits) {
+            MessageBeep(MB_OK);
+            return false;
+        }
+        if (digits == L"0")
+            digits.clear();
+        digits += *digit;
+    } else if (key == VK_DELETE) {
+        if (digits.empty())
+            digits = std::to_wstring(value).substr(0, kMaxDigits);
+        digits.pop_back();
+    } else if (key == VK_BACK) {
+        digits.clear();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// While the mode is on, the only command is the one that ends it.
+void ShowModeInMenus(const SurfaceContext& surface)
+{
+    const HMENU bar = KZ_SheetGetMenu(surface.context, surface.painterWindow);
+    const UINT state = surface.tabOrderMode ? MF_GRAYED : MF_ENABLED;
+    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+        const HMENU popup = GetSubMenu(bar, position);
+        const bool holdsCommand = GetMenuState(popup, cmd::TabOrder, MF_BYCOMMAND) != static_cast<UINT>(-1);
+        EnableMenuItem(bar, position, MF_BYPOSITION | (holdsCommand ? MF_ENABLED : state));
+        for (int item = 0; item < GetMenuItemCount(popup); ++item)
+            EnableMenuItem(popup, item, MF_BYPOSITION | state);
+    }
+    EnableMenuItem(bar, cmd::TabOrder, MF_ENABLED);
+    CheckMenuItem(bar, cmd::TabOrder, surface.tabOrderMode ? MF_CHECKED : MF_UNCHECKED);
+    EnableMenuItem(bar, cmd::SkipOperation, MF_GRAYED);
+    EnableMenuItem(bar, cmd::StopOperation, MF_GRAYED);
+    DrawMenuBar(surface.context->hwndFrame);
+
+    EnableControlTools(surface, !surface.tabOrderMode);
+    EnableStyleTools(surface, !surface.tabOrderMode);
+    KZ_ToolBarSetState(surface.context, surface.painterWindow, cmd::StyleText,
+                       surface.tabOrderMode ? TOOLSTATE::Disabled : 0);
+}
+
+} // namespace
+
+void KZWS_SurfaceToggleTabOrder(SurfaceContext& surface, CDS_Object* container)
+{
+    if (!surface.selection.empty())
+        KZWS_SelectionClear(surface);
+
+    surface.tabOrderMode = !surface.tabOrderMode;
+    surface.tabOrderCurrent = nullptr;
+    surface.tabOrderDigits.clear();
+    KZWS_TabOrderRenumber(surface, surface.tabOrderMode ? container : surface.tabOrderContainer);
+    surface.tabOrderContainer = surface.tabOrderMode ? container : nullptr;
+
+    ShowModeInMenus(surface);
+    KZWS_SurfaceRefreshFrames(surface);
+}
+
+void KZWS_TabOrderRenumber(SurfaceContext& surface, const CDS_Object* container)
+{
+    ObjectList controls = NumberedChildren(surface, container);
+    std::erase_if(controls, [](const CDS_Object* control) { return TabValue(control) == 0; });
+    if (controls.size() < 2)
+        return;
+    std::ranges::stable_sort(controls, {}, TabValue);
+
+    const UndoGroup group(*surface.undo, LoadText(text::UndoPropertyChange));
+    int value = 0;
+    for (CDS_Object* control : controls) {
+        value += kTabStep;
+        if (TabValue(control) != value)
+            control->SetShortProperty(name::TabOrder, value);
+    }
+}
+
+void KZWS_SurfaceDrawTabOrder(SurfaceContext& surface)
+{
+    RedrawTabOrderOver(surface, surface.surfaceWindow);
+}
+
+void RedrawTabOrderOver(SurfaceContext& surface, HWND window)
+{
+    const RECT area = WindowOnSurface(surface, window);
+    const OverlayDC dc(surface.surfaceWindow);
+    for (const CDS_Object* control : ShownControls(surface)) {
+        RECT box = KZWS_TabOrderNumberRect(surface, *control);
+        if (IntersectRect(&box, &box, &area))
+            KZWS_DrawTabOrderNumber(surface, *control, dc);
+    }
+}
+
+void KZWS_TabOrderSetCurrent(SurfaceContext& surface, CDS_Object* object)
+{
+    if (object == surface.tabOrderCurrent)
+        return;
+    surface.tabOrderDigits.clear();
+    RepaintNumber(surface, std::exchange(surface.tabOrderCurrent, object));
+    RepaintNumber(surface, object);
+}
+
+void KZWS_TabOrderClick(SurfaceContext& surface, POINT point)
+{
+    const ObjectList controls = ShownControls(surface);
+    const auto holdsPoint = [point](const RECT& rect) { return PtInRect(&rect, point) != FALSE; };
+
+    // A number may lie over another control.
+    auto found = std::ranges::find_if(controls, holdsPoint,
+                                      [&](CDS_Object* control) { return KZWS_TabOrderNumberRect(surface, *control); });
+    if (found == controls.end()) {
+        found = std::ranges::find_if(controls, holdsPoint, [&](CDS_Object* control) {
+            return WindowOnSurface(surface, control->ControlWindow());
+        });
+    }
+    KZWS_TabOrderSetCurrent(surface, found == controls.end() ? nullptr : *found);
+}
+
+void KZWS_TabOrderTypeDigit(SurfaceContext& surface, UINT key)
+{
+    CDS_Object* control = surface.tabOrderCurrent;
+    if (!control || !EditDigits(surface.tabOrderDigits, key, TabValue(control)))
+        return;
+    control->SetShortProperty(name::TabOrder, ParseInt(surface.tabOrderDigits).value_or(0));
+    RepaintNumber(surface, control);
+}
+
+void KZWS_TabOrderStep(SurfaceContext& surface, bool backwards)
+{
+    const CDS_Object* current = surface.tabOrderCurrent;
+    ObjectList stops = ShownControls(surface);
+    std::erase_if(stops, [&](const CDS_Object* control) { return control == current || TabValue(control) == 0; });
+    if (stops.empty())
+        return;
+
+    const auto rank = [backwards](const CDS_Object* control) { return backwards ? -TabValue(control) : TabValue(control); };
+    std::ranges::stable_sort(stops, {}, rank);
+    const auto next = current ? std::ranges::upper_bound(stops, rank(current), {}, rank) : stops.end();
+    KZWS_TabOrderSetCurrent(surface, next == stops.end() ? stops.front() : *next);
+}
+
+void KZWS_ObjectInitTabOrder(SurfaceContext& surface, CDS_Object& object)
+{
+    const auto readingOrder = [](const CDS_Object* control) { return std::pair(control->m_pRecord->y, control->m_pRecord->x); };
+
+    const CDS_Object* previous = nullptr;
+    for (const CDS_Object* other : NumberedChildren(surface, object.m_pParent)) {
+        if (TabValue(other) != 0 && readingOrder(other) < readingOrder(&object)
+            && (!previous || readingOrder(previous) < readingOrder(other)))
+            previous = other;
+    }
+    object.SetShortProperty(name::TabOrder, (previous ? TabValue(previous) : 0) + kTabStep);
+}
+
+} // namespace kz

@@ -1,0 +1,243 @@
+#include "painters/surface/tracking.h"
+
+#include "kz/shell/toolbars.h"
+#include "painters/surface/drags.h"
+#include "painters/surface/hit_test.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/object_services.h"
+#include "painters/surface/placement.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/tab_order.h"
+
+namespace kz {
+namespace {
+
+constexpr int kScrollPage = 20;
+
+POINT SurfacePoint(const SurfaceContext& surface, HWND window, UINT message, LPARAM lParam)
+{
+    const bool onScreen = message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK;
+    return MapPoint(PointFrom(lParam), onScreen ? nullptr : window, surface.surfaceWindow);
+}
+
+bool IsDragging(const SurfaceContext& surface)
+{
+    return surface.surfaceWindow && GetCapture() == surface.surfaceWindow;
+}
+
+LPCWSTR CursorOfHandle(DragMode handle)
+{
+    switch (handle) {
+    case DragMode::TopLeft:
+    case DragMode::BottomRight: return IDC_SIZENWSE;
+    case DragMode::TopRight:
+    case DragMode::BottomLeft: return IDC_SIZENESW;
+    case DragMode::Left:
+    case DragMode::Right: return IDC_SIZEWE;
+    default: return IDC_SIZENS;
+    }
+}
+
+// A control's handles lie inside its window, a drawing object's round it.
+std::optional<DragMode> HandleOf(const SurfaceContext& surface, const CDS_Object& object, POINT point)
+{
+    RECT outer = KZWS_ObjectSurfaceRect(surface, object);
+    if (IsTabPage(object) || IsRectEmpty(&outer))
+        return std::nullopt;
+    RECT inner = outer;
+    if (IsWindowless(object))
+        InflateRect(&outer, surface.handleWidth, surface.handleHeight);
+    else
+        InflateRect(&inner, -surface.handleWidth, -surface.handleHeight);
+
+    // A flat line has no corners: the whole band at each end is the handle.
+    const Placement placement = PlacementOf(object);
+    if (placement.isLine && placement.y == placement.height && (point.x < inner.left || point.x >= inner.right))
+        inner.top = inner.bottom = outer.top;
+    if (placement.isLine && placement.x == placement.width && (point.y < inner.top || point.y >= inner.bottom))
+        inner.left = inner.right = outer.left;
+
+    const auto handle = HandleAt(point, outer, inner);
+    return handle && placement.isLine ? LineHandle(*handle, placement) : handle;
+}
+
+// Arms the sizing handle under the point, if there is one, and chooses the cursor.
+void Hover(SurfaceContext& surface, POINT point)
+{
+    surface.dragMode = DragMode::None;
+    surface.trackedObject = nullptr;
+    const HCURSOR frameCursor = FrameCursorAt(surface, point);
+    surface.trackCursor = frameCursor ? frameCursor : LoadCursorW(nullptr, IDC_CROSS);
+    if (surface.tabOrderMode || surface.gridLayoutMode || !CanHoldControls(surface))
+        return;
+
+    for (CDS_Object* object : surface.selection) {
+        if (const auto handle = HandleOf(surface, *object, point)) {
+            surface.dragMode = *handle;
+            surface.trackedObject = object;
+            surface.trackCursor = LoadCursorW(nullptr, CursorOfHandle(*handle));
+            return;
+        }
+    }
+}
+
+// True when the press begins a resize, of a control or of the painted object.
+bool BeginSizing(SurfaceContext& surface, POINT point)
+{
+    Hover(surface, point);
+    if (surface.trackedObject)
+        BeginResize(surface, point);
+    else if (const HCURSOR direction = FrameCursorAt(surface, point))
+        BeginFrameResize(surface, direction);
+    return IsDragging(surface);
+}
+
+void ClickBackground(SurfaceContext& surface, POINT point, bool rightButton)
+{
+    if (!IsKeyDown(VK_CONTROL))
+        KZWS_SelectionClear(surface);
+    if (!rightButton && !PaintedObjectIs(surface, kind_bit::Tab))
+        BeginRubberBand(surface, point);
+}
+
+// False when the click only added the object to the selection or took it out.
+bool SelectByClick(SurfaceContext& surface, CDS_Object& object, bool rightButton)
+{
+    const bool selected = IsSelected(surface, object);
+    if (IsKeyDown(VK_CONTROL) && !(selected && rightButton)) {
+        KZWS_SelectObject(surface, object, !selected);
+        return false;
+    }
+    // A click on one of several selected objects keeps them all, so that they can be moved together.
+    if (!selected)
+        ReplaceSelection(surface, {&object});
+    return true;
+}
+
+struct ScrollAxis {
+    int bar;
+    int thumbMetric;
+    LONG POINT::*coordinate;
+};
+
+void Scroll(SurfaceContext& surface, const ScrollAxis& axis, WPARAM request)
+{
+    int position = GetScrollPos(surface.layoutWindow, axis.bar);
+    switch (LOWORD(request)) {
+    case SB_LINEUP: --position; break;
+    case SB_LINEDOWN: ++position; break;
+    case SB_PAGEUP: position -= kScrollPage; break;
+    case SB_PAGEDOWN: position += kScrollPage; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: position = HIWORD(request); break;
+    default: return;
+    }
+
+    // The scroll bar keeps the position within its range.
+    SetScrollPos(surface.layoutWindow, axis.bar, position, TRUE);
+    position = GetScrollPos(surface.layoutWindow, axis.bar);
+
+    const RECT frame = RectInParent(surface.surfaceWindow);
+    POINT origin{frame.left, frame.top};
+    origin.*axis.coordinate = surface.surfaceOrigin.*axis.coordinate - position * ScrollUnit(axis.thumbMetric);
+    SetWindowPos(surface.surfaceWindow, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(surface.layoutWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+} // namespace
+
+CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT message, LPARAM lParam, bool rightButton)
+{
+    if (!surface.mainObject || !surface.surfaceWindow || IsDragging(surface))
+        return nullptr;
+    const POINT point = SurfacePoint(surface, window, message, lParam);
+    SetFocus(surface.surfaceWindow);
+
+    if (surface.tabOrderMode) {
+        KZWS_TabOrderClick(surface, point);
+        return nullptr;
+    }
+    if (surface.dragMode == DragMode::Placing && !rightButton) {
+        KZWS_SurfacePlaceControl(surface, IsKeyDown(VK_SHIFT) ? MK_SHIFT : 0, point);
+        return nullptr;
+    }
+    if (rightButton)
+        ResetTool(surface);
+    else if (BeginSizing(surface, point))
+        return nullptr;
+
+    if (!CanHoldControls(surface)) {
+        KZWS_SelectionClear(surface);
+        return nullptr;
+    }
+    CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);
+    if (object == surface.mainObject || (!object && surface.gridLayoutMode)) {
+        ClickBackground(surface, point, rightButton);
+        return nullptr;
+    }
+    if (!object || !SelectByClick(surface, *object, rightButton))
+        return nullptr;
+    if (!rightButton)
+        BeginMove(surface, point);
+    return object;
+}
+
+void KZWS_SurfaceMouseMove(SurfaceContext& surface, HWND window, LPARAM lParam, UINT message)
+{
+    const POINT point = SurfacePoint(surface, window, message, lParam);
+    if (!IsDragging(surface)) {
+        if (surface.dragMode != DragMode::Placing)
+            Hover(surface, point);
+        SetCursor(surface.trackCursor);
+    } else if (surface.dragMode == DragMode::Move) {
+        TrackMove(surface, point);
+    } else if (surface.dragMode == DragMode::RubberBand) {
+        TrackRubberBand(surface, point);
+    } else if (surface.dragMode == DragMode::Frame) {
+        TrackFrameResize(surface, point);
+    } else if (IsSizingHandle(surface.dragMode) && surface.resizing) {
+        TrackResize(surface, point);
+    }
+}
+
+void KZWS_SurfaceButtonUp(SurfaceContext& surface, HWND)
+{
+    if (!IsDragging(surface))
+        return;
+    if (surface.dragMode == DragMode::Move)
+        EndMove(surface);
+    else if (surface.dragMode == DragMode::RubberBand)
+        EndRubberBand(surface);
+    else if (surface.dragMode == DragMode::Frame)
+        EndFrameResize(surface);
+    else if (IsSizingHandle(surface.dragMode) && surface.resizing)
+        EndResize(surface);
+    else
+        CancelDrag(surface); // Escape has ended it
+}
+
+void KZWS_SurfaceDoubleClick(SurfaceContext& surface)
+{
+    if (surface.tabOrderMode || !surface.mainObject)
+        return;
+    const POINT point = MapPoint(PointFrom(GetMessagePos()), nullptr, surface.surfaceWindow);
+    CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);
+    KZWS_ObjectOpenScript(surface, object ? object : surface.mainObject);
+}
+
+int ScrollUnit(int thumbMetric)
+{
+    return std::max(GetSystemMetrics(thumbMetric) / 4, 1);
+}
+
+void KZWS_SurfaceHScroll(SurfaceContext& surface, WPARAM request)
+{
+    Scroll(surface, {SB_HORZ, SM_CXHTHUMB, &POINT::x}, request);
+}
+
+void KZWS_SurfaceVScroll(SurfaceContext& surface, WPARAM request)
+{
+    Scroll(surface, {SB_VERT, SM_CYVTHUMB, &POINT::y}, request);
+}
+
+} // namespace kz

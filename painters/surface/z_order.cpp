@@ -1,0 +1,164 @@
+#include "painters/surface/z_order.h"
+
+#include <ranges>
+
+#include "kz/painters/events.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/invalidate.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/undo_base.h"
+#include "painters/surface/undo_items.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+bool IsGroupBox(const CDS_Object& object)
+{
+    return object.m_typeId == systype::GroupBox;
+}
+
+// The windowed children of a container, topmost first.
+ObjectList StackOf(const SurfaceContext& surface, const CDS_Object* container)
+{
+    ObjectList stack;
+    for (CDS_Object* child : CKZWS_ChildIterator(surface, container)) {
+        if (child->ControlWindow())
+            stack.insert(IsOnTop(*child) && !IsTabPage(*child) ? stack.begin() : stack.end(), child);
+    }
+    return stack;
+}
+
+// Moves an object with its subtree in front of another object of the list.
+void Relocate(SurfaceContext& surface, CDS_Object& object, const CDS_Object* before)
+{
+    KZWS_ObjectSubtreeInsert(surface, KZWS_ObjectSubtreeDetach(surface, object), before);
+    KZWS_ObjectFixZOrder(surface, object);
+    surface.modified = true;
+}
+
+// Every replay takes the object back to where it was before the last one.
+class UndoZOrder : public CKZWS_Undo<> {
+public:
+    UndoZOrder(SurfaceContext& surface, CDS_Object& object)
+        : m_surface(surface), m_object(object), m_follower(FollowerOf(surface, object))
+    {
+    }
+
+    HRESULT KZ_CALL Undo() override
+    {
+        Relocate(m_surface, m_object, std::exchange(m_follower, FollowerOf(m_surface, m_object)));
+        PublishToViews(m_surface, event::ControlsChanged);
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL Redo() override { return Undo(); }
+
+private:
+    SurfaceContext& m_surface;
+    CDS_Object& m_object;
+    const CDS_Object* m_follower;
+};
+
+// Inherited controls always come first; the place after them is the first that another sibling can take.
+const CDS_Object* FirstPlaceFor(const SurfaceContext& surface, CDS_Object& object)
+{
+    for (CDS_Object* sibling : CKZWS_ChildIterator(surface, object.m_pParent)) {
+        if (!IsInherited(*sibling))
+            return sibling == &object ? FollowerOf(surface, object) : &KZWS_ObjectSubtreeStart(surface, *sibling);
+    }
+    return object.m_pParent;
+}
+
+// The place in front of the trailing siblings that a new object is to lie above.
+const CDS_Object* PlaceBeforeTrailing(const CKZWS_ChildIterator& siblings, const CDS_Object& parent, bool groupBoxesToo)
+{
+    const CDS_Object* place = &parent;
+    for (const CDS_Object* sibling : siblings | std::views::reverse) {
+        if (IsInherited(*sibling) || !(IsWindowless(*sibling) || (groupBoxesToo && IsGroupBox(*sibling))))
+            break;
+        place = sibling;
+    }
+    return place;
+}
+
+const CDS_Object* PlaceForNew(SurfaceContext& surface, CDS_Object& object)
+{
+    CDS_Object& parent = *object.m_pParent;
+    const CKZWS_ChildIterator siblings(surface, &parent);
+    if (IsWindowless(object) || IsTabPage(object))
+        return &parent;
+    if (IsGroupBox(object))
+        return PlaceBeforeTrailing(siblings, parent, false);
+    if (std::ranges::none_of(siblings, [](const CDS_Object* sibling) { return IsInherited(*sibling); }))
+        return &KZWS_ObjectSubtreeStart(surface, parent);
+
+    // It cannot come before the inherited controls, so it takes BringToTop to lie above them.
+    const UndoSuspension partOfCreation(*surface.undo);
+    object.SetBoolProperty(name::BringToTop, true);
+    return PlaceBeforeTrailing(siblings, parent, true);
+}
+
+void MoveSelection(SurfaceContext& surface, ZOrderMove move)
+{
+    {
+        const UndoGroup group(*surface.undo, LoadText(text::UndoPropertyChange));
+        for (CDS_Object* object : CKZWS_SelectionIterator(surface))
+            KZWS_ObjectMoveInZOrder(surface, *object, move);
+    }
+    PublishToViews(surface, event::ControlsChanged, &surface);
+}
+
+} // namespace
+
+void KZWS_ObjectFixZOrder(SurfaceContext& surface, CDS_Object& object)
+{
+    if (!object.ControlWindow()) {
+        KZWS_ObjectInvalidate(surface, object, repaint::Erase);
+        return;
+    }
+    const ObjectList stack = StackOf(surface, object.m_pParent);
+    const auto place = std::ranges::find(stack, &object);
+    if (place == stack.end() || !object.m_pParent)
+        return;
+    const HWND above = place == stack.begin() ? HWND_TOP : (*std::prev(place))->ControlWindow();
+    SetWindowPos(object.ControlWindow(), above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void KZWS_ObjectMoveInZOrder(SurfaceContext& surface, CDS_Object& object, ZOrderMove move)
+{
+    // The order of pages is that of their tabs.
+    if (IsInherited(object) || IsTabPage(object))
+        return;
+
+    const bool toFront = move == ZOrderMove::ToFront;
+    const bool toStart = IsWindowless(object) ? !toFront : toFront && IsGroupBox(object);
+
+    // One item on each side of the property change: whichever is replayed last restacks with the right BringToTop.
+    surface.undo->Add(MakeCom<UndoZOrder>(surface, object).Get());
+    if (!IsWindowless(object) && !toStart)
+        object.SetBoolProperty(name::BringToTop, toFront);
+    surface.undo->Add(MakeCom<UndoZOrder>(surface, object).Get());
+    Relocate(surface, object, toStart ? FirstPlaceFor(surface, object) : object.m_pParent);
+}
+
+void KZWS_SelectionBringToFront(SurfaceContext& surface)
+{
+    MoveSelection(surface, ZOrderMove::ToFront);
+}
+
+void KZWS_SelectionSendToBack(SurfaceContext& surface)
+{
+    MoveSelection(surface, ZOrderMove::ToBack);
+}
+
+void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree)
+{
+    KZWS_ObjectSubtreeInsert(surface, subtree, PlaceForNew(surface, *subtree.back()));
+    // Containers first: redo needs each parent's window before it can make a child's.
+    for (CDS_Object* object : subtree | std::views::reverse)
+        surface.undo->Add(KZWS_UndoControlCreate(surface, *object, ListChange::Added).Get());
+    surface.modified = true;
+}
+
+} // namespace kz
