@@ -13,13 +13,14 @@ UINT ControlClipboardFormat();
 struct KZWS_ClipState {
     bool available = false; // there are snapshots, and the Windows clipboard still stands for them
     bool singleObject = false;
-    bool tabPage = false; // that single object is a tab page
+    bool tabPage = false; // they are tab pages
 };
 
 KZWS_ClipState ControlClipboardState();
 
 // Without `useSelection`, a selection of at most one object yields to the current object.
-void KZWS_ClipCopy(SurfaceContext& surface, bool useSelection);
+// False when another program holds the clipboard.
+bool KZWS_ClipCopy(SurfaceContext& surface, bool useSelection);
 
 // Pastes into the target, or into the painted object when that is null. With a screen point the controls go there.
 void KZWS_ClipPaste(SurfaceContext& surface, CDS_Object* target, std::optional<POINT> screenPoint = std::nullopt);

@@ -127,7 +127,7 @@ void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
     // The undo items point at the objects.
     surface.undo->Clear();
     surface.selection.clear();
-    surface.currentObject = surface.trackedObject = surface.placementTab = nullptr;
+    surface.currentObject = surface.trackedObject = nullptr;
     surface.tabOrderCurrent = surface.tabOrderContainer = nullptr;
 
     while (!surface.controlList.empty()) {

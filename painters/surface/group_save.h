@@ -19,7 +19,7 @@ struct SaveNotification {
 // A save that fails has told the user why, and leaves the painter as it was.
 KZ_API bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full);
 
-// Checks the component project that the painted object names, if it names one.
-bool KZWS_LiveEditBuild(SurfaceContext& surface, bool build);
+// Builds the component project that the painted object names, if it names one.
+bool KZWS_LiveEditBuild(SurfaceContext& surface);
 
 } // namespace kz

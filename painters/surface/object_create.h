@@ -1,18 +1,13 @@
 // Makes design objects: for a control that is being placed, and for an object that is being opened.
 #pragma once
 
+#include "painters/surface/runtime_owners.h"
 #include "painters/surface/surface_context.h"
+#include "painters/surface/type_access.h"
 
 namespace kz {
 
 constexpr POINT kKeepPosition{-1, -1};
-
-struct PropertyValue {
-    std::wstring name;
-    std::wstring text;
-};
-
-using PropertyValues = std::vector<PropertyValue>;
 
 struct NewControl {
     POINT position = kKeepPosition; // in the parent window's pixels
@@ -23,7 +18,7 @@ struct NewControl {
     bool isTabPage = false;
     IMT_TypeQuery* sourceType = nullptr;          // the type of a control to copy the property values of
     const PropertyValues* sourceValues = nullptr; // or the values themselves
-    std::wstring name;                            // empty: the next free name of the kind
+    std::wstring name = {};                            // empty: the next free name of the kind
 };
 
 // Declares a control in the painted object and puts it on the surface, as one undo step. Null when that failed.
@@ -36,12 +31,12 @@ enum class ClassState {
 };
 
 // Appends the design objects of the class's controls to the list, and then that of the class, which it returns.
-// A caller that takes the runtime instance destroys it. Null when the class cannot be instantiated.
+// The caller may take over the instance that they were read from. Null when the class cannot be instantiated.
 CDS_Object* KZWS_CreateDesignObject(SurfaceContext& surface, ObjectList& list, ClassHandle handle, ClassState state,
-                                    RuntimeObject** instance = nullptr);
+                                    UniqueInstance* instance = nullptr);
 
-// Gives each object the design object of its counterpart in the ancestor. Those that it takes from `ancestors`
-// leave that list; the others are built.
+// Gives each object the design object of its counterpart in the ancestor: one of `ancestors`, or a new one.
+// That list is used up.
 void KZWS_SurfacePairAncestors(SurfaceContext& surface, ObjectList& ancestors, const ObjectList& objects);
 
 // Creates the windows of the object and of everything in it.

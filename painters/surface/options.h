@@ -7,6 +7,8 @@
 
 namespace kz {
 
+constexpr wchar_t kPainterSection[] = L"Window";
+
 // `firstPage` replaces the General page: the menu painter has one of its own.
 void KZWS_PainterOptions(SurfaceContext& surface, const PROPSHEETPAGEW* firstPage = nullptr);
 

@@ -8,6 +8,4 @@ namespace kz {
 // Shows the menu of whatever lies under the point, and makes that the current object.
 KZ_API void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint);
 
-void KZWS_PainterFreePopupMenus(SurfaceContext& surface);
-
 } // namespace kz

@@ -1,6 +1,6 @@
 #include "painters/surface/selection.h"
 
-#include "kz/painters/events.h"
+#include "painters/scriptviews/script_events.h"
 #include "kz/runtime/scripts.h"
 #include "kz/shell/toolbars.h"
 #include "painters/designobjects/control_services.h"

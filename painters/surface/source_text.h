@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kz/runtime/types.h"
 #include "painters/surface/surface_resources.h"
@@ -31,8 +32,21 @@ void KZWS_WriteInitialValue(std::wstring& out, IMT_TypeQuery& type, ValueLines f
 
 // The descriptors of the type that its ancestor lacks or holds with another value.
 void KZWS_WriteDescriptors(std::wstring& out, IMT_TypeQuery& type, IMT_TypeQuery* ancestor);
+// Puts them at the end of a type's header line.
+void AddDescriptorsToHeader(std::wstring& header, IMT_TypeQuery& type);
+
+// The two events of a non-visual class. The class that is nearest to the system class triggers the constructor and
+// the destructor, for its descendants too.
+std::wstring NonVisualCreateEvent(const std::wstring& name, const std::wstring& createLines, bool triggers);
+std::wstring NonVisualDestroyEvent(const std::wstring& name, const std::wstring& destroyLines, bool triggers);
 
 void KZWS_WriteEventDecl(std::wstring& out, RuntimeSession* session, const EventEntry& event);
+
+// The events of a class, the inherited ones too.
+std::vector<EventEntry> EventsOf(RuntimeSession* session, ClassHandle handle);
+
+// The classes that an event declares as thrown, joined by commas.
+std::wstring ThrownClasses(RuntimeSession* session, const EventEntry& event);
 
 // The declarations of the user events that the class itself declares.
 void WriteUserEvents(std::wstring& out, RuntimeSession* session, ClassHandle handle);

@@ -17,6 +17,10 @@ void KZWS_PainterResetFontTools(SurfaceContext& surface);
 // Shows the one selected object's settings, or else the defaults.
 void KZWS_SurfaceRefreshTools(SurfaceContext& surface);
 
+// The buttons that place and arrange controls, and those that set colours, border, font and alignment.
+void EnableControlTools(const SurfaceContext& surface, bool enable);
+void EnableStyleTools(const SurfaceContext& surface, bool enable);
+
 KZ_API void KZWS_UtilSetCurrentAlign(SurfaceContext& surface);
 
 // Switches the script button and menu item between their two commands.

@@ -83,9 +83,6 @@ struct ToolColors {
     DWORD text = 0;
 };
 
-// The right-button menus that a surface keeps loaded.
-enum class PopupSlot { Control, Drawing, Ravelin, Ole, Tab, Surface, Count };
-
 // The shared painter derives from this; every surface function takes it first. The painter fills in the windows
 // and services and keeps them alive for as long as the context is in use.
 struct SurfaceContext {
@@ -154,14 +151,11 @@ struct SurfaceContext {
     CDS_Object* tabOrderContainer = nullptr;
     std::wstring tabOrderDigits;
 
-    CDS_Object* placementTab = nullptr;
     std::wstring placeUserObjectName;
     ClassHandle placeUserObjectClass = kNoClass;
     OleObject* pendingOleObject = nullptr; // chosen but not placed yet; the next OLE control takes it over
 
-    std::array<HMENU, static_cast<size_t>(PopupSlot::Count)> popupMenus{};
-    HMENU popupMenu = nullptr; // the one being shown
-    POINT popupPoint{};        // where it was opened, in screen coordinates
+    POINT popupPoint{}; // where the last right-button menu was opened, in screen coordinates
 
     HANDLE sourceTraceFile = INVALID_HANDLE_VALUE; // gets a copy of every block of source that is written
     bool suppressBinaryKeys = false;

@@ -119,3 +119,19 @@ constexpr TextId SourceAlignLeft = 50481;
 constexpr TextId SourceAlignRight = 50482;
 
 } // namespace kz::text
+
+namespace kz::popup {
+
+constexpr UINT Control = 6182;
+constexpr UINT Drawing = 6184;
+constexpr UINT Ravelin = 6185;
+constexpr UINT RavelinWithoutScripts = 6187;
+constexpr UINT ExternalSurface = 6188;
+constexpr UINT NonVisual = 6189;
+constexpr UINT OleControl = 6190;
+constexpr UINT OleContainer = 6191;
+constexpr UINT Tab = 6193;
+constexpr UINT TabPage = 6194;
+constexpr UINT Surface = 6196;
+
+} // namespace kz::popup

@@ -137,7 +137,7 @@ void ShowModeInMenus(const SurfaceContext& surface)
     EnableControlTools(surface, !surface.tabOrderMode);
     EnableStyleTools(surface, !surface.tabOrderMode);
     KZ_ToolBarSetState(surface.context, surface.painterWindow, cmd::StyleText,
-                       surface.tabOrderMode ? TOOLSTATE::Disabled : 0);
+                       surface.tabOrderMode ? button_state::Disabled : button_state::Normal);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ void KZWS_TabInsertUserObject(SurfaceContext& surface, CDS_Object& tab);
 // Moves one item of the tab control; the selected item stays selected.
 void KZWS_TabMovePage(SurfaceContext& surface, CDS_Object& tab, int from, int to);
 
-// Brings the text, picture and colours of every item up to date with its page.
+// Loads the picture of every item again.
 void KZWS_TabRefreshPages(SurfaceContext& surface, CDS_Object& tab);
 
 } // namespace kz

@@ -1,0 +1,320 @@
+#include "painters/surface/group_save.h"
+
+#include "kz/compiler/compiler.h"
+#include "kz/devservices/application.h"
+#include "kz/devservices/undo.h"
+#include "kz/library/dialogs.h"
+#include "kz/painters/events.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/shared/collections.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/help.h"
+#include "painters/application/application_source.h"
+#include "painters/designobjects/object_source.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/object_names.h"
+#include "painters/surface/ole_data.h"
+#include "painters/surface/painter_traits.h"
+#include "painters/surface/runtime_owners.h"
+#include "painters/surface/source_writer.h"
+#include "painters/surface/surface_resources.h"
+#include "painters/surface/window_frame.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "kz/painters/editable_session.h"
+
+namespace kz {
+namespace {
+
+enum class SaveKind {
+    Preview,  // compiles the object where it is, and writes nothing
+    InPlace,
+    First,    // gives an untitled object its name
+    Renaming, // continues on a copy of the group; the stored original stays as it is
+};
+
+struct SaveTarget {
+    SaveKind kind = SaveKind::Preview;
+    std::wstring name;
+    std::wstring library;
+    std::wstring comment;
+};
+
+bool IsApplication(const SurfaceContext& surface)
+{
+    return surface.painterKind == PainterKind::Application;
+}
+
+// Nothing when the user cancels or the name is refused.
+std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
+{
+    const CDS_Object& painted = *surface.mainObject;
+    const bool untitled = painted.m_szName.empty();
+    SaveChoice choice{};
+    lib_SaveObjectDialog(surface.context, TraitsOf(surface).dialogKind, surface.painterWindow,
+                         untitled ? nullptr : painted.m_szName.c_str(), untitled ? nullptr : painted.m_pszLibrary.c_str(),
+                         !untitled && !saveAs, &choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return std::nullopt;
+    if (!KZWS_ObjectNameIsValid(surface, choice.name)) {
+        Warn(surface, text::InvalidObjectName, choice.name);
+        return std::nullopt;
+    }
+
+    SaveTarget target{SaveKind::First, ToLower(choice.name), choice.library, choice.comment};
+    if (IsApplication(surface) && !EndsWithNoCase(target.library, L".kzl"))
+        target.library += L".kzl";
+    if (!untitled) {
+        const bool same = EqualsNoCase(target.name, painted.m_szName) && IsSamePath(target.library, painted.m_pszLibrary);
+        target.kind = same ? SaveKind::InPlace : SaveKind::Renaming;
+    }
+    return target;
+}
+
+// One save, from the moment its target is known. When it fails the painter is back on the object as it was.
+class GroupSaver {
+public:
+    GroupSaver(SurfaceContext& surface, SaveTarget target)
+        : m_surface(surface), m_painted(*surface.mainObject), m_session(SessionOf(surface)), m_target(std::move(target)),
+          m_oldName(m_painted.m_szName), m_oldLibrary(m_painted.m_pszLibrary), m_oldClass(m_painted.m_hClass),
+          m_newClass(m_oldClass)
+    {
+    }
+
+    bool Run()
+    {
+        if (Notify(event::BeforeSave) < 0)
+            return false;
+
+        const WaitCursor wait;
+        if (IsMoving() && !TargetIsFree())
+            return false;
+        if (!WriteAndStore())
+            return false;
+        Announce();
+        return true;
+    }
+
+private:
+    bool IsMoving() const { return m_target.kind == SaveKind::First || m_target.kind == SaveKind::Renaming; }
+    TypeId ObjectKind() const { return TraitsOf(m_surface).objectKind; }
+
+    LONG Notify(EventCode code) const
+    {
+        const SaveNotification notification{m_target.kind == SaveKind::First, m_target.kind == SaveKind::Renaming,
+                                            m_newClass.group, m_newClass, m_target.name.c_str(), m_target.library.c_str()};
+        return PublishToViews(m_surface, code, &notification);
+    }
+
+    bool TargetIsFree() const
+    {
+        const GroupId present = vm_GroupFind(m_session, m_target.library.c_str(), m_target.name.c_str(), ObjectKind());
+        if (present != kNoGroup && vm_GroupIsOpenForRead(m_session, present)) {
+            Warn(m_surface, TraitsOf(m_surface).alreadyOpen, LoadText(TraitsOf(m_surface).kindWord), m_target.name);
+            return false;
+        }
+        return !IsApplication(m_surface) || KZWS_AppEnsureLibrary(m_surface, m_target.library);
+    }
+
+    bool WriteAndStore()
+    {
+        // The history holds the classes of deleted controls, which must not reach the compiler.
+        m_surface.undo->Clear();
+        const UndoSuspension unrecorded(*m_surface.undo);
+        const ScopedValue modified(m_surface.modified, m_surface.modified);
+        const StoredWindowSize storedSize(m_surface);
+        const OleDataByControl oleData = CollectOleData(m_surface);
+
+        if (IsMoving())
+            vm_GroupBackup(m_session, m_oldClass.group);
+        SetIdentity(m_target.name, m_target.library);
+        KZWS_WriteObjectSource(m_surface);
+        if (!MoveGroup() || !KZWS_GroupCompileAndSave()) {
+            RollBack();
+            return false;
+        }
+        if (m_target.kind != SaveKind::Preview)
+            KZWS_SaveOleBinaryData(m_surface, oleData);
+        Commit();
+        return true;
+    }
+
+    // The name and library that the source is written with.
+    void SetIdentity(const std::wstring& name, const std::wstring& library)
+    {
+        const std::wstring oldKey = PaintedObjectBinaryKey(m_surface);
+        m_painted.m_szName = name;
+        m_painted.m_pszLibrary = library;
+        if (m_target.kind != SaveKind::Renaming)
+            return;
+        ReplaceBinaryKeys(m_surface, oldKey, PaintedObjectBinaryKey(m_surface));
+        if (IsApplication(m_surface))
+            m_painted.SetStringProperty(KZStringPtr(L"AppName"), name);
+    }
+
+    void NameGroup(const std::wstring& name, const std::wstring& library) const
+    {
+        vm_GroupSetLibrary(m_session, m_newClass.group, library.c_str());
+        vm_GroupRename(m_session, m_newClass.group, name.c_str());
+        vm_ClassRename(m_session, m_newClass, name.c_str());
+    }
+
+    // The painted object holds the group that it edits open.
+    bool Own(GroupId group)
+    {
+        if (m_painted.m_ancestorGroup != kNoGroup)
+            vm_GroupClose(m_session, m_painted.m_ancestorGroup);
+        m_painted.m_ancestorGroup = vm_GroupOpen(m_session, group, true) ? group : kNoGroup;
+        return m_painted.m_ancestorGroup != kNoGroup;
+    }
+
+    bool MoveGroup()
+    {
+        if (m_target.kind == SaveKind::First) {
+            vm_GroupDrop(m_session, m_target.library.c_str(), m_target.name.c_str(), ObjectKind());
+            NameGroup(m_target.name, m_target.library);
+        }
+        if (m_target.kind != SaveKind::Renaming)
+            return true;
+
+        if (IsApplication(m_surface))
+            KZWS_AppAddToLibraryList(m_surface, m_oldName, m_oldLibrary, m_target.name, m_target.library);
+        if (vm_GroupSaveAs(m_session, m_oldClass.group, m_target.name.c_str(), m_target.library.c_str())) {
+            const GroupId copy = vm_GroupFind(m_session, m_target.library.c_str(), m_target.name.c_str(), ObjectKind());
+            m_newClass = vm_ClassFind(m_session, copy, m_oldName.c_str());
+            if (vm_ClassRename(m_session, m_newClass, m_target.name.c_str()) && Own(copy))
+                return true;
+        }
+        Warn(m_surface, text::InternalError);
+        return false;
+    }
+
+    bool KZWS_GroupCompileAndSave() const
+    {
+        CompilerSession* compiler = m_surface.context->compiler;
+        const ScopeExit endCompile([compiler] { cmp_CompileEnd(compiler); });
+        if (!cmp_CompileGroup(compiler, m_newClass.group)) {
+            KZ_UtilCompError(m_surface.context, m_surface.painterWindow);
+            return false;
+        }
+        vm_SessionRefreshClasses(m_session);
+        if (m_target.kind == SaveKind::Preview
+            || vm_GroupSave(m_session, m_newClass.group, m_target.library.c_str(), m_target.comment.c_str()))
+            return true;
+        Warn(m_surface, text::SaveFailed);
+        return false;
+    }
+
+    void Commit()
+    {
+        if (IsMoving())
+            vm_GroupBackupDiscard(m_session);
+        if (const auto types = FindService<IDS_EditableSession>(m_surface.services))
+            types->RefreshTypes(m_oldClass, m_newClass);
+        if (m_target.kind == SaveKind::Renaming) {
+            KZWS_SubtreeRebindClass(m_surface, m_painted, m_oldClass.group, m_newClass.group);
+            vm_GroupDestroy(m_session, m_oldClass.group);
+        }
+        m_painted.BindClass(m_newClass, {m_oldClass.group, m_newClass.group, m_newClass});
+        if (m_target.kind == SaveKind::Preview)
+            m_painted.m_szName = m_oldName;
+    }
+
+    void RollBack()
+    {
+        SetIdentity(m_oldName, m_oldLibrary);
+        if (m_target.kind == SaveKind::First)
+            NameGroup(m_painted.m_szGroupName, m_oldLibrary);
+        if (m_target.kind == SaveKind::Renaming) {
+            Own(m_oldClass.group);
+            if (m_newClass && m_newClass.group != m_oldClass.group)
+                vm_GroupDestroy(m_session, m_newClass.group);
+        }
+        if (IsMoving())
+            vm_GroupBackupRestore(m_session);
+        if (IsMoving() && IsApplication(m_surface))
+            RestoreApplication();
+    }
+
+    void RestoreApplication() const
+    {
+        const HeapBlock<wchar_t> libraries(dev_LibListGet(m_surface.context, m_target.library.c_str(), m_target.name.c_str()));
+        if (libraries)
+            dev_LibListSet(m_surface.context, m_oldLibrary.c_str(), m_oldName.c_str(), libraries.get(), FALSE);
+        vm_ApplicationSet(m_session, m_oldLibrary.c_str(), m_oldName.c_str());
+    }
+
+    void Announce() const
+    {
+        Notify(event::AfterSave);
+        // The painted object's variables are new ones, so the properties view has to look again.
+        PostMessageW(m_surface.painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+        if (m_target.kind == SaveKind::Preview)
+            return;
+
+        if (!m_painted.m_szClassText.empty() && m_painted.HasKind(kind_bit::CustomClass))
+            Warn(m_surface, text::ProxySaveFailed); // the runtime has no proxies
+        KZWS_LiveEditBuild(m_surface);
+        if (IsApplication(m_surface))
+            KZWS_AppStoreInfo(m_surface);
+        m_surface.modified = false;
+        RefreshCaption(m_surface);
+    }
+
+    SurfaceContext& m_surface;
+    CDS_Object& m_painted;
+    RuntimeSession* m_session;
+    SaveTarget m_target;
+    std::wstring m_oldName;
+    std::wstring m_oldLibrary;
+    ClassHandle m_oldClass;
+    ClassHandle m_newClass;
+};
+
+} // namespace
+
+bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full)
+{
+    const CDS_Object* painted = surface.mainObject;
+    if (!painted)
+        return false;
+    // A menu name may still be waiting in the properties view.
+    PublishToViews(surface, event::CommitPendingEdits);
+    if (painted->HasKind(kind_bit::AnyMdiFrame) && painted->m_szMenuName.empty()) {
+        Warn(surface, text::MenuRequired);
+        return false;
+    }
+
+    const auto target = full ? AskForTarget(surface, saveAs)
+                             : SaveTarget{SaveKind::Preview, painted->m_szGroupName, painted->m_pszLibrary, L""};
+    if (!target)
+        return false;
+    ShowStatus(surface.context, micro::Plain, TraitsOf(surface).saving);
+    const bool saved = GroupSaver(surface, *target).Run();
+    ShowReady(surface.context);
+    return saved;
+}
+
+bool KZWS_LiveEditBuild(SurfaceContext& surface)
+{
+    KZStringPtr project;
+    if (const auto descriptors = QueryAs<IKZ_PropertySet>(surface.mainObject->m_pType))
+        descriptors->Get(KZStringPtr(L"QN_OcelleProject"), project.Out());
+    if (project.Length() <= 1)
+        return false;
+
+    RuntimeSession* session = SessionOf(surface);
+    const bool exists = std::ranges::any_of(
+        TakeList(session, [&](int* count) { return vm_LibListGet(session, count); }),
+        [&](const wchar_t* library) { return Library(library, LibMode::Read).Has(project.ToString() + L".srj"); });
+    // No component generator is installed, so even a project that exists cannot be built.
+    Warn(surface, exists ? text::ProjectGeneratorFailed : text::ProjectNotFound, project.ToString());
+    return false;
+}
+
+} // namespace kz

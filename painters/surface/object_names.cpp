@@ -1,0 +1,142 @@
+#include "painters/surface/object_names.h"
+
+#include <set>
+
+#include "kz/library/entries.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/name_prefixes.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/runtime_owners.h"
+#include "painters/surface/surface_resources.h"
+
+namespace kz {
+namespace {
+
+using NameSet = std::set<std::wstring, LessNoCase>;
+
+// The names of the painted object's controls, non-visual objects and structures.
+NameSet DeclaredNames(const SurfaceContext& surface, ClassHandle except)
+{
+    RuntimeSession* session = SessionOf(surface);
+    NameSet names;
+    for (const NamedClass& declared : TakeList(session, [&](int* count) {
+             return vm_GroupListClasses(session, surface.mainObject->m_groupId, kRootClass, count);
+         })) {
+        if (declared.handle != except)
+            names.emplace(declared.name);
+    }
+    return names;
+}
+
+// A control that took the name of a user object in use would hide that class.
+NameSet PlacedUserObjectNames(const SurfaceContext& surface)
+{
+    NameSet names;
+    for (const CDS_Object* object : surface.controlList) {
+        if (!object->HasState(state_bit::HasCounterpart))
+            continue;
+        const ClassHandle userObject = vm_ClassGetInheritedFrom(SessionOf(surface), object->m_hClass);
+        names.emplace(OrEmpty(vm_ClassGetName(SessionOf(surface), userObject)));
+    }
+    return names;
+}
+
+// The id of the message that refuses the name, or 0.
+TextId ObjectionTo(const wchar_t* name, const SurfaceContext& surface)
+{
+    if (!lib_IsValidName(surface.context, name, 0, TRUE))
+        return text::InvalidObjectName;
+    if (DeclaredNames(surface, surface.currentObject ? surface.currentObject->m_hClass : kNoClass).contains(name))
+        return text::DuplicateObjectName;
+    return PlacedUserObjectNames(surface).contains(name) ? text::InvalidObjectName : 0;
+}
+
+void RemoveOrphans(SurfaceContext& surface)
+{
+    RuntimeSession* session = SessionOf(surface);
+    const auto orphans =
+        TakeList(session, [&](int* count) { return vm_GroupListOrphans(session, surface.mainObject->m_groupId, count); });
+    if (orphans.empty())
+        return;
+    Warn(surface, text::OrphansRemoved);
+    for (const NamedClass& orphan : orphans)
+        vm_ClassDelete(session, orphan.handle);
+    surface.modified = true;
+}
+
+} // namespace
+
+std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const wchar_t* className, bool isTabPage,
+                                   bool avoidPlacedClass)
+{
+    RuntimeSession* session = SessionOf(surface);
+    const std::wstring key = className   ? className
+                             : isTabPage ? kTabPageKey
+                                         : OrEmpty(vm_ClassGetName(session, SystemClassHandle(type)));
+    std::wstring prefix = NamePrefix(key);
+    // The prefix comes from the profile, and has to make a name.
+    if (prefix.empty() || !lib_IsValidName(surface.context, (prefix + L"1").c_str(), 0, TRUE))
+        prefix = key + L"_";
+
+    NameSet taken = PlacedUserObjectNames(surface);
+    if (avoidPlacedClass)
+        taken.insert(surface.placeUserObjectName);
+    for (int number = 1;; ++number) {
+        std::wstring candidate = ToLower(prefix) + std::to_wstring(number);
+        if (!taken.contains(candidate) && !vm_ClassFind(session, surface.mainObject->m_groupId, candidate.c_str()))
+            return candidate;
+    }
+}
+
+bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check)
+{
+    const TextId objection = ObjectionTo(name, check.surface);
+    if (objection) {
+        _KZ_UtilMsgBox(check.surface.context, GetActiveWindow(), check.caption.c_str(), MB_ICONEXCLAMATION, ThisModule(),
+                       objection, name);
+    }
+    return !objection;
+}
+
+bool KZWS_ObjectNameIsValid(SurfaceContext& surface, std::wstring_view name)
+{
+    RuntimeSession* session = SessionOf(surface);
+    const CDS_Object& painted = *surface.mainObject;
+    NameSet taken = DeclaredNames(surface, painted.m_hClass);
+    taken.merge(PlacedUserObjectNames(surface));
+    taken.insert(painted.m_szMenuName);
+    for (ClassHandle ancestor = painted.m_hClass; (ancestor = vm_ClassGetAncestor(session, ancestor));)
+        taken.emplace(OrEmpty(vm_ClassGetName(session, ancestor)));
+    return !taken.contains(name);
+}
+
+void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
+{
+    NameSet seen;
+    for (CDS_Object* object : ObjectList(surface.controlList)) {
+        if (!IsDeclaredHere(*object) || seen.insert(object->m_szName).second || IsInherited(*object))
+            continue;
+        if (!interactive)
+            surface.selection.push_back(object);
+        else if (KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::DuplicateControlNames,
+                                        MB_YESNO | MB_ICONQUESTION) == IDYES)
+            PostMessageW(surface.painterWindow, WM_COMMAND, cmd::CheckDuplicateNames, 0);
+    }
+    if (interactive)
+        RemoveOrphans(surface);
+}
+
+void KZWS_SurfaceRebindClasses(SurfaceContext& surface)
+{
+    surface.selection.clear();
+    for (CDS_Object* object : surface.controlList) {
+        if (!IsDeclaredHere(*object))
+            continue;
+        if (const ClassHandle handle = vm_ClassFind(SessionOf(surface), object->m_groupId, object->m_szName.c_str()))
+            object->m_hClass = handle;
+    }
+}
+
+} // namespace kz

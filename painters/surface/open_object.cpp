@@ -1,0 +1,123 @@
+#include "painters/surface/open_object.h"
+
+#include "kz/library/dialogs.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/shell/help.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/painter_traits.h"
+#include "painters/surface/runtime_owners.h"
+#include "painters/surface/surface_resources.h"
+
+namespace kz {
+namespace {
+
+// Unlike every stored object of the library, and every other untitled one.
+std::wstring KZWS_NewObjectTempName(const SurfaceContext& surface, const std::wstring& library)
+{
+    static DWORD lastNumber = 0;
+    const PainterTraits& traits = TraitsOf(surface);
+    for (;;) {
+        lastNumber = std::max(GetTickCount(), lastNumber + 1);
+        std::wstring name = traits.namePrefix + std::to_wstring(lastNumber);
+        if (vm_LibraryFindEntry(SessionOf(surface), library.c_str(), (name + traits.entrySuffix).c_str()) != 0)
+            return name;
+    }
+}
+
+// Whether the class or one of its ancestors is being edited.
+bool KZWS_ClassAncestryOpenIn(RuntimeSession* session, ClassHandle handle)
+{
+    for (; handle && !handle.IsSystem(); handle = vm_ClassGetAncestor(session, handle)) {
+        if (vm_GroupIsOpenForWrite(session, handle.group))
+            return true;
+    }
+    return false;
+}
+
+bool HoldsUserObjectBeingEdited(RuntimeSession* session, GroupId group)
+{
+    return std::ranges::any_of(
+        TakeList(session, [&](int* count) { return vm_GroupListClasses(session, group, systype::WindowObject, count); }),
+        [&](const NamedClass& control) {
+            return KZWS_ClassAncestryOpenIn(session, vm_ClassGetInheritedFrom(session, control.handle));
+        });
+}
+
+// The id of the message that refuses the object, or 0.
+TextId ObjectionToOpening(const SurfaceContext& surface, ClassHandle handle)
+{
+    RuntimeSession* session = SessionOf(surface);
+    if (vm_GroupIsOpenInMode(session, handle.group, GroupMode::Read)
+        || vm_GroupIsOpenInMode(session, handle.group, GroupMode::Write) || KZWS_ClassAncestryOpenIn(session, handle))
+        return TraitsOf(surface).alreadyOpen;
+    return HoldsUserObjectBeingEdited(session, handle.group) ? text::PlacedUserObjectIsOpen : 0;
+}
+
+// With the controls that its ancestors have gained since it was saved.
+ClassHandle LoadCurrent(const SurfaceContext& surface, const std::wstring& name, const std::wstring& library)
+{
+    RuntimeSession* session = SessionOf(surface);
+    ShowStatus(surface.context, micro::Plain, TraitsOf(surface).opening);
+    const ClassHandle handle = vm_GroupLoad(session, name.c_str(), library.c_str(), nullptr, TraitsOf(surface).objectKind);
+    if (handle && !vm_GroupIsOpenForWrite(session, handle.group)) {
+        vm_GroupRefresh(session, handle.group);
+        if (vm_ClassNeedsUpdate(session, handle))
+            vm_ClassUpdate(session, handle);
+    }
+    ShowReady(surface.context);
+    return handle;
+}
+
+} // namespace
+
+ClassHandle KZWS_SurfaceOpenObject(SurfaceContext& surface, const std::wstring& name, const std::wstring& library)
+{
+    const ClassHandle handle = LoadCurrent(surface, name, library);
+    if (!handle) {
+        lib_ReportError(surface.context, TraitsOf(surface).dialogKind, surface.painterWindow, name.c_str(), library.c_str());
+        return kNoClass;
+    }
+    if (const TextId objection = ObjectionToOpening(surface, handle)) {
+        Warn(surface, objection, LoadText(TraitsOf(surface).kindWord), name);
+        return kNoClass;
+    }
+    return handle;
+}
+
+ClassHandle KZWS_SurfaceNewObject(SurfaceContext& surface, const std::wstring& library)
+{
+    RuntimeSession* session = SessionOf(surface);
+    const std::wstring name = KZWS_NewObjectTempName(surface, library);
+    const GroupId group = vm_GroupCreate(session, library.c_str(), name.c_str(), TraitsOf(surface).objectKind);
+    return vm_ClassCreate(session, group, name.c_str(), surface.newObjectKind, kNoType);
+}
+
+ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstring& ancestorName, std::wstring library)
+{
+    RuntimeSession* session = SessionOf(surface);
+    const PainterTraits& traits = TraitsOf(surface);
+    const ClassHandle listed = vm_ClassFindGlobal(session, ancestorName.c_str(), nullptr);
+    if (library.empty() && listed)
+        library = OrEmpty(vm_GroupGetLibrary(session, listed.group));
+
+    // The descendant's source will name its ancestor, which is then looked for along the library list.
+    const ClassHandle ancestor = LoadCurrent(surface, ancestorName, library);
+    if (ancestor && vm_ClassGetType(session, ancestor) != vm_ClassGetType(session, listed)) {
+        lib_ReportInheritError(traits.dialogKind, surface.context, surface.context->hwndFrame, ancestorName.c_str());
+        return kNoClass;
+    }
+    if (!ancestor || KZWS_ClassAncestryOpenIn(session, ancestor) || HoldsUserObjectBeingEdited(session, ancestor.group)) {
+        _KZ_UtilMsgBox(surface.context, surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(),
+                       MB_ICONEXCLAMATION, ThisModule(), text::InheritFailed, ancestorName.c_str(),
+                       LoadText(traits.kindWord).c_str());
+        return kNoClass;
+    }
+
+    const std::wstring name = KZWS_NewObjectTempName(surface, library);
+    const GroupId group = vm_GroupCreate(session, library.c_str(), name.c_str(), traits.objectKind);
+    return vm_ClassCreateInherited(session, group, name.c_str(), ancestor, kNoType);
+}
+
+} // namespace kz

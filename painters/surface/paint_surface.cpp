@@ -1,0 +1,163 @@
+#include "painters/surface/paint_surface.h"
+
+#include "kz/devservices/application.h"
+#include "kz/devservices/undo.h"
+#include "kz/devservices/view.h"
+#include "kz/painters/events.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/shell/util.h"
+#include "painters/framework/shared_painter.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/nvo_list.h"
+#include "painters/surface/object_create.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/object_names.h"
+#include "painters/surface/object_services.h"
+#include "painters/surface/open_object.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/style_tools.h"
+#include "painters/surface/window_frame.h"
+#include "support/services.h"
+
+namespace kz {
+namespace {
+
+// A graph writes its source from its window, so an object that has one needs a layout view.
+constexpr wchar_t kFloatingLayoutView[] = L"KZF{0 WSL{0 }}19 70 609 472";
+
+bool IsStored(CreationMode mode)
+{
+    return mode == CreationMode::Open || mode == CreationMode::OpenAndRun;
+}
+
+TypeId NewObjectKind(CreationMode mode, const SurfaceSource& source)
+{
+    switch (mode) {
+    case CreationMode::NewExternalVisual: return systype::UserObject;
+    case CreationMode::NewCustomClass: return systype::NonVisualObject;
+    default: return source.ancestorKind;
+    }
+}
+
+ClassHandle ObtainClass(SurfaceContext& surface, const SurfaceSource& source)
+{
+    if (IsStored(surface.creationMode))
+        return KZWS_SurfaceOpenObject(surface, source.name, source.library);
+    if (surface.creationMode == CreationMode::Inherit)
+        return KZWS_SurfaceInheritObject(surface, source.name, source.library);
+
+    KZStringPtr library;
+    if (surface.creationMode == CreationMode::None || FAILED(dev_GetDefaultLibrary(surface.context, library.Out())))
+        return kNoClass;
+    surface.newObjectKind = NewObjectKind(surface.creationMode, source);
+    return KZWS_SurfaceNewObject(surface, library.ToString());
+}
+
+// Sets mainObject when it succeeds.
+bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
+{
+    const ClassState state = IsStored(surface.creationMode)                  ? ClassState::Compiled
+                             : surface.creationMode == CreationMode::Inherit ? ClassState::Declared
+                                                                             : ClassState::DeclaredWithDefaults;
+    UniqueInstance instance;
+    CDS_Object* painted = KZWS_CreateDesignObject(surface, surface.controlList, handle, state, &instance);
+    if (!painted)
+        return false;
+
+    ObjectList ancestors;
+    UniqueInstance ancestorInstance;
+    if (!KZWS_CreateDesignObject(surface, ancestors, vm_ClassGetAncestor(SessionOf(surface), handle), ClassState::Compiled,
+                                 &ancestorInstance))
+        return false;
+
+    NonVisualObjects(surface).Attach(handle, painted->m_pType.Get(), instance.get(), ancestorInstance.get());
+    KZWS_SurfacePairAncestors(surface, ancestors, surface.controlList);
+    surface.mainObject = painted;
+    return true;
+}
+
+bool LoadPaintedObject(SurfaceContext& surface, const SurfaceSource& source)
+{
+    const UndoSuspension suspended(*surface.undo);
+    const DesignMode mode(SessionOf(surface));
+    const ClassHandle handle = ObtainClass(surface, source);
+    if (!handle || !BuildDesignObjects(surface, handle))
+        return false;
+
+    CDS_Object& painted = *surface.mainObject;
+    if (vm_GroupOpen(SessionOf(surface), handle.group, true))
+        painted.m_ancestorGroup = handle.group;
+    AddFrameToPaintedWindow(surface);
+
+    // Reading is no change, but removing what the ancestor has lost is one.
+    surface.modified = surface.creationMode == CreationMode::Inherit;
+    KZWS_SurfaceCheckDuplicateNames(surface, true);
+    if (!IsStored(surface.creationMode))
+        painted.m_szName.clear();
+    return true;
+}
+
+void ShowTools(SurfaceContext& surface)
+{
+    KZWS_SurfaceRefreshScriptTool(surface);
+    KZWS_PainterResetFontTools(surface);
+    EnableControlTools(surface, CanHoldControls(surface));
+    EnableStyleTools(surface, !PaintedObjectIs(surface, kind_bit::NonVisual | kind_bit::ExternalVisual));
+}
+
+void CreateViews(SurfaceContext& surface)
+{
+    const auto [valueName, defaultLayout] = surface.painter->GetLayoutInfo();
+    std::wstring layout = RegistryText(surface.context, L"Layout\\Default", valueName);
+    if (layout.empty())
+        layout = defaultLayout;
+
+    const auto isGraph = [](const CDS_Object* object) { return object->m_typeId == systype::Graph; };
+    if (layout.find(view_code::Layout) == layout.npos && std::ranges::any_of(surface.controlList, isGraph))
+        layout += kFloatingLayoutView;
+
+    // Making the controls' windows sets properties, such as the size of a tab's pages.
+    const UndoSuspension suspended(*surface.undo);
+    const ScopedValue unchanged(surface.modified, surface.modified);
+    if (const auto views = FindService<IViewService>(surface.services))
+        views->LoadLayout(layout.c_str());
+}
+
+void IntroduceToViews(SurfaceContext& surface)
+{
+    if (surface.painterKind == PainterKind::Application)
+        KZWS_PainterSelectedObjects(surface);
+    else
+        KZWS_UtilSelectObject(surface, nullptr, selecting::RefreshStatus);
+
+    if (PublishToViews(surface, event::IsViewPresent, view_code::Script) > 0)
+        KZWS_ScriptInvoke(surface, surface.mainObject->m_hClass);
+
+    constexpr BOOL kNewObject = TRUE;
+    PublishToViews(surface, event::ControlsChanged, &kNewObject);
+    PublishToViews(surface, event::SelectionChanged);
+}
+
+} // namespace
+
+void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const SurfaceSource& source)
+{
+    const WaitCursor wait;
+    surface.creationMode = mode;
+    if (!LoadPaintedObject(surface, source)) {
+        surface.modified = false;
+        PostMessageW(surface.sheetWindow, WM_CLOSE, 0, 0);
+        return;
+    }
+
+    RefreshCaption(surface);
+    ShowTools(surface);
+    CreateViews(surface);
+    IntroduceToViews(surface);
+    KZWS_UtilStatusReset(surface);
+    if (mode == CreationMode::OpenAndRun)
+        PostMessageW(surface.painterWindow, WM_COMMAND, cmd::RunForm, 0);
+}
+
+} // namespace kz

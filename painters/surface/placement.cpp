@@ -1,0 +1,251 @@
+#include "painters/surface/placement.h"
+
+#include "kz/devservices/cell_grid.h"
+#include "kz/devservices/undo.h"
+#include "kz/library/dialogs.h"
+#include "kz/painters/events.h"
+#include "kz/painters/exports.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/runtime/ole.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/toolbars.h"
+#include "painters/designobjects/control_services.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/object_create.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/surface_resources.h"
+#include "painters/surface/tab_pages.h"
+
+namespace kz {
+namespace {
+
+struct Tool {
+    CommandId command;
+    TypeId type;
+};
+
+constexpr Tool kTools[] = {
+    {cmd::ToolAnimation, systype::Animation},
+    {cmd::ToolCheckBox, systype::CheckBox},
+    {cmd::ToolCommandButton, systype::CommandButton},
+    {cmd::ToolDatePicker, systype::DatePicker},
+    {cmd::ToolDropDownListBox, systype::DropDownListBox},
+    {cmd::ToolDropDownPictureListBox, systype::DropDownPictureListBox},
+    {cmd::ToolEditMask, systype::EditMask},
+    {cmd::ToolGraph, systype::Graph},
+    {cmd::ToolGroupBox, systype::GroupBox},
+    {cmd::ToolHProgressBar, systype::HProgressBar},
+    {cmd::ToolHScrollBar, systype::HScrollBar},
+    {cmd::ToolHTrackBar, systype::HTrackBar},
+    {cmd::ToolInkEdit, systype::InkEdit},
+    {cmd::ToolInkPicture, systype::InkPicture},
+    {cmd::ToolLine, systype::Line},
+    {cmd::ToolListBox, systype::ListBox},
+    {cmd::ToolListView, systype::ListView},
+    {cmd::ToolMonthCalendar, systype::MonthCalendar},
+    {cmd::ToolMultiLineEdit, systype::MultiLineEdit},
+    {cmd::ToolOle, systype::OleControl},
+    {cmd::ToolOleControl, systype::OleCustomControl},
+    {cmd::ToolOval, systype::Oval},
+    {cmd::ToolPicture, systype::Picture},
+    {cmd::ToolPictureButton, systype::PictureButton},
+    {cmd::ToolPictureHyperLink, systype::PictureHyperLink},
+    {cmd::ToolPictureListBox, systype::PictureListBox},
+    {cmd::ToolRadioButton, systype::RadioButton},
+    {cmd::ToolRavelin, systype::Ravelin},
+    {cmd::ToolRectangle, systype::Rectangle},
+    {cmd::ToolReport, systype::Ravelin},
+    {cmd::ToolRichTextEdit, systype::RichTextEdit},
+    {cmd::ToolRoundRectangle, systype::RoundRectangle},
+    {cmd::ToolSingleLineEdit, systype::SingleLineEdit},
+    {cmd::ToolStaticHyperLink, systype::StaticHyperLink},
+    {cmd::ToolStaticText, systype::StaticText},
+    {cmd::ToolTab, systype::Tab},
+    {cmd::ToolTreeView, systype::TreeView},
+    {cmd::ToolVProgressBar, systype::VProgressBar},
+    {cmd::ToolVScrollBar, systype::VScrollBar},
+    {cmd::ToolVTrackBar, systype::VTrackBar},
+};
+
+ClassHandle ClassOfTool(SurfaceContext& surface)
+{
+    if (surface.currentTool == cmd::ToolUserObject)
+        return KZWS_SurfaceOpenPlaceUserObject(surface, surface.placeUserObjectName) ? surface.placeUserObjectClass : kNoClass;
+    const auto tool = std::ranges::find(kTools, surface.currentTool, &Tool::command);
+    return tool == std::end(kTools) ? kNoClass : SystemClassHandle(tool->type);
+}
+
+// The page that the tab shows, if the point lies on it.
+CDS_Object* PageAt(const SurfaceContext& surface, const CDS_Object& tab, POINT point)
+{
+    const HWND window = tab.ControlWindow();
+    RECT display = ClientRect(window);
+    TabCtrl_AdjustRect(window, FALSE, &display);
+    if (!HasVisibleStyle(window) || !PtInRect(&display, MapPoint(point, surface.surfaceWindow, window)))
+        return nullptr;
+    return CKZWS_ChildIterator(surface, &tab).At(static_cast<size_t>(TabCtrl_GetCurSel(window)));
+}
+
+// The page under the point, of the topmost tab that lies directly in the container.
+CDS_Object* PageIn(const SurfaceContext& surface, const CDS_Object& container, POINT point)
+{
+    CDS_Object* found = nullptr;
+    for (const CDS_Object* child : CKZWS_ChildIterator(surface, &container)) {
+        // A tab that is a user object of its own is edited in its own painter.
+        if (!IsTab(*child) || child->HasState(state_bit::HasCounterpart) || (found && !IsOnTop(*child)))
+            continue;
+        if (CDS_Object* page = PageAt(surface, *child, point))
+            found = page;
+    }
+    return found;
+}
+
+// The innermost container under the point; null when nothing may be placed there.
+CDS_Object* KZWS_SurfacePlacementTarget(SurfaceContext& surface, POINT point)
+{
+    const RECT client = ClientRect(surface.surfaceWindow);
+    if (!PtInRect(&client, point) || uis_GridHitSplitter(surface.surfaceWindow, point))
+        return nullptr;
+
+    CDS_Object* target = IsTab(*surface.mainObject) ? PageAt(surface, *surface.mainObject, point) : surface.mainObject;
+    while (target) {
+        if (target->HasState(state_bit::UserObjectPage)) {
+            ResetTool(surface);
+            Warn(surface, text::PageTakesNoControls);
+            return nullptr;
+        }
+        CDS_Object* page = PageIn(surface, *target, point);
+        if (!page)
+            break;
+        target = page;
+    }
+    return target;
+}
+
+void CompleteNewControl(SurfaceContext& surface, CDS_Object& control)
+{
+    if (control.m_typeId == systype::OleControl) {
+        const CommandId next = vm_OleHasObject(control.m_pRecord->ole) ? cmd::OleOpen : cmd::OleInsert;
+        PostMessageW(surface.context->hwndFrame, WM_COMMAND, next, 0);
+    } else if (IsTab(control) && control.HasState(state_bit::HasCounterpart)) {
+        CDS_TabSelectPage(surface, control.ControlWindow(), 0);
+    } else if (IsTab(control)) {
+        KZWS_TabAddPage(surface, control, true);
+    }
+    surface.currentObject = &control;
+}
+
+bool IsOrDescendsFrom(RuntimeSession* session, ClassHandle handle, const std::wstring& className)
+{
+    for (; handle; handle = vm_ClassGetAncestor(session, handle)) {
+        if (EqualsNoCase(OrEmpty(vm_ClassGetName(session, handle)), className))
+            return true;
+    }
+    return false;
+}
+
+// The id of the message that refuses the user object, or 0.
+TextId ObjectionToPlacing(const SurfaceContext& surface, ClassHandle handle)
+{
+    RuntimeSession* session = SessionOf(surface);
+    if (KZWS_ClassIsNonVisual(surface.context, handle))
+        return text::ClassCannotBePlaced;
+    if (surface.painterKind == PainterKind::UserObject && IsOrDescendsFrom(session, handle, surface.mainObject->m_szName))
+        return text::RecursiveUserObject;
+    return vm_GroupIsOpenForWrite(session, handle.group) ? text::UserObjectToPlaceIsOpen : 0;
+}
+
+} // namespace
+
+void ResetTool(SurfaceContext& surface)
+{
+    surface.dragMode = DragMode::None;
+    surface.currentTool = cmd::ToolSelect;
+    KZ_ToolBarReset(surface.context, surface.painterWindow);
+}
+
+void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT point)
+{
+    const ClassHandle ancestor = surface.surfaceWindow ? ClassOfTool(surface) : kNoClass;
+    if (!ancestor)
+        return ResetTool(surface);
+    const CDS_Object* target = KZWS_SurfacePlacementTarget(surface, point);
+    if (!target)
+        return;
+
+    if (surface.snapToGrid)
+        point = {point.x - point.x % surface.gridX, point.y - point.y % surface.gridY};
+    point = MapPoint(point, surface.surfaceWindow, target->ControlWindow());
+    if (!(modifiers & MK_SHIFT))
+        ResetTool(surface);
+    KZWS_SelectionClear(surface);
+
+    // A tab and its first page are one step.
+    const UndoGroup group(*surface.undo, LoadText(text::UndoControlAdd));
+    const NewControl control{.position = {std::max(point.x, 0L), std::max(point.y, 0L)},
+                             .ancestor = ancestor,
+                             .container = target->m_hClass,
+                             .parentWindow = target->ControlWindow(),
+                             .withDefaults = ancestor.IsSystem()};
+    if (CDS_Object* placed = KZWS_ObjectCreate(surface, control))
+        CompleteNewControl(surface, *placed);
+}
+
+UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner)
+{
+    const bool inUserObject = surface.painterKind == PainterKind::UserObject;
+    EntryChoice choice{};
+    lib_SelectEntryDialog(surface.context, inUserObject ? ObjectKind::UserObjectForUserObject : ObjectKind::UserObjectForWindow,
+                          owner, &choice);
+    surface.placeUserObjectName = choice.status == ChoiceStatus::Chosen ? choice.name : L"";
+    if (choice.status != ChoiceStatus::New)
+        return choice.status == ChoiceStatus::Chosen ? UserObjectChoice::Chosen : UserObjectChoice::Cancelled;
+
+    // Placing goes on when the user comes back to this sheet.
+    KZWS_Create(nullptr, painter::UserObject, 0,
+                KZ_EntryCreate(surface.context, cmd::UserObjectPainter, EntryAction::New, nullptr, nullptr), surface.context);
+    surface.pendingCommand = cmd::ToolUserObject;
+    return UserObjectChoice::NewPainter;
+}
+
+void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
+{
+    if (KZWS_SelectUserObject(surface, surface.surfaceWindow) != UserObjectChoice::Chosen)
+        return ResetTool(surface);
+
+    const auto hasTheName = [&](const CDS_Object* control) {
+        return control != surface.mainObject && EqualsNoCase(control->m_szName, surface.placeUserObjectName);
+    };
+    if (std::ranges::any_of(surface.controlList, hasTheName)) {
+        surface.placeUserObjectName.clear();
+        KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::UserObjectNameConflict, MB_ICONERROR);
+        return ResetTool(surface);
+    }
+    surface.dragMode = DragMode::Placing;
+    surface.currentTool = cmd::ToolUserObject;
+}
+
+bool KZWS_SurfaceOpenPlaceUserObject(SurfaceContext& surface, const std::wstring& name)
+{
+    surface.placeUserObjectClass = kNoClass;
+    if (name.empty())
+        return false;
+
+    const WaitCursor wait;
+    const ClassHandle handle = vm_GroupLoad(SessionOf(surface), name.c_str(), nullptr, nullptr, objectkind::UserObject);
+    if (const TextId objection = handle ? ObjectionToPlacing(surface, handle) : 0) {
+        Warn(surface, objection, name);
+        return false;
+    }
+    if (!handle || !CreateInstance(SessionOf(surface), handle)) {
+        lib_ReportError(surface.context, ObjectKind::UserObject, surface.painterWindow, name.c_str(), L"");
+        return false;
+    }
+    surface.placeUserObjectClass = handle;
+    return true;
+}
+
+} // namespace kz

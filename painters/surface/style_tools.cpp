@@ -1,0 +1,223 @@
+#include "painters/surface/style_tools.h"
+
+#include "kz/devservices/application.h"
+#include "kz/painters/events.h"
+#include "kz/runtime/scripts.h"
+#include "kz/runtime/window_host.h"
+#include "kz/shell/help.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
+#include "painters/surface/hit_test.h"
+#include "painters/surface/invalidate.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/surface_resources.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+// By border style.
+constexpr CommandId kBorderCommands[] = {cmd::BorderNone,      cmd::BorderShadowBox, cmd::BorderBox,   cmd::BorderResize,
+                                         cmd::BorderUnderline, cmd::BorderLowered,   cmd::BorderRaised};
+constexpr int kUnderlineBorder = 4;
+constexpr RuntimeColor kHyperLinkColor = color::SystemIndex | 0x80;
+
+enum StatusPane { kNamePane = 1, kGeometryPane = 2 };
+
+void SetStates(const SurfaceContext& surface, std::initializer_list<CommandId> items, UINT state)
+{
+    for (const CommandId item : items)
+        KZ_ToolBarSetState(surface.context, surface.painterWindow, item, state);
+}
+
+void ShowColors(const SurfaceContext& surface, ToolColors colors)
+{
+    KZ_ToolBarSetColor(surface.context, surface.painterWindow, cmd::BackColorTool, colors.back);
+    KZ_ToolBarSetColor(surface.context, surface.painterWindow, cmd::TextColorTool, colors.text);
+}
+
+LOGFONTW FontOf(const AppFont& source)
+{
+    LOGFONTW font{};
+    font.lfHeight = source.height > 0 ? vm_PixelsToUnits(source.height, UnitConversion::YToPixels) : source.height;
+    font.lfWeight = source.weight;
+    font.lfItalic = source.italic != 0;
+    font.lfUnderline = source.underline != 0;
+    font.lfCharSet = source.charSet;
+    font.lfPitchAndFamily = source.pitchAndFamily;
+    CopyText(font.lfFaceName, {source.face, wcsnlen(source.face, LF_FACESIZE)});
+    return font;
+}
+
+void ResetColors(SurfaceContext& surface, const AppRecord& application)
+{
+    const ToolColors own{application.backColor, application.textColor};
+    const ToolColors input = surface.default3D ? ToolColors{color::Window, color::WindowText} : own;
+    const ToolColors face = surface.default3D ? ToolColors{color::ButtonFace, color::WindowText} : own;
+    surface.Colors(ColorKind::Input) = input;
+    surface.Colors(ColorKind::Drawing) = own;
+    surface.Colors(ColorKind::Label) = face;
+    surface.Colors(ColorKind::HyperLink) = {face.back, kHyperLinkColor};
+    surface.Colors(ColorKind::Container) = face;
+    ShowColors(surface, face);
+}
+
+std::wstring GeometryText(const SurfaceContext& surface, const CDS_Object& object)
+{
+    const bool tracked = surface.resizing || surface.dragMode == DragMode::Move;
+    const RECT edges = tracked ? TrackRectInParent(object) : EdgesOf(PlacementOf(object));
+    if (IsLine(object))
+        return Format(L"%i,%i - %i,%i", XUnits(edges.left), YUnits(edges.top), XUnits(edges.right), YUnits(edges.bottom));
+    return Format(L"%i,%i %ix%i", XUnits(edges.left), YUnits(edges.top), XUnits(Width(edges)), YUnits(Height(edges)));
+}
+
+void ShowOrHideInvisible(SurfaceContext& surface, CDS_Object& object)
+{
+    if (!surface.showInvisibles) {
+        if (IsSelected(surface, object))
+            KZWS_UtilSelectObject(surface, &object, selecting::Remove | selecting::RefreshStatus);
+        if (surface.tabOrderCurrent == &object)
+            surface.tabOrderCurrent = nullptr;
+    }
+    // Which page's window shows is up to its tab.
+    if (IsTabPage(object))
+        object.ApplyStyle(ControlSettings(*object.m_pRecord));
+    else if (object.ControlWindow())
+        ShowWindow(object.ControlWindow(), surface.showInvisibles ? SW_SHOWNA : SW_HIDE);
+}
+
+} // namespace
+
+void KZWS_SurfaceSetBorderTool(SurfaceContext& surface, BorderGroup group, int borderStyle)
+{
+    if (borderStyle < 0 || borderStyle >= std::ssize(kBorderCommands))
+        return;
+    for (const CommandId item : {cmd::ControlBordersTool, cmd::BordersTool})
+        KZ_ToolBarSetItem(surface.context, surface.painterWindow, item, kBorderCommands[borderStyle]);
+    surface.BorderTool(group) = borderStyle;
+}
+
+void KZWS_SurfaceSetBorderToolCB(SurfaceContext& surface, BorderGroup group, int borderStyle)
+{
+    if (borderStyle != kUnderlineBorder)
+        KZWS_SurfaceSetBorderTool(surface, group, borderStyle);
+}
+
+void KZWS_SurfaceSetToolColors(SurfaceContext& surface, ColorKind kind, ToolColors colors)
+{
+    surface.Colors(kind) = colors;
+    // Hyperlinks and other labels share their background.
+    if (kind == ColorKind::Label || kind == ColorKind::HyperLink)
+        surface.Colors(ColorKind::Label).back = surface.Colors(ColorKind::HyperLink).back = colors.back;
+    ShowColors(surface, colors);
+}
+
+void KZWS_PainterResetFontTools(SurfaceContext& surface)
+{
+    if (surface.painterKind == PainterKind::Menu)
+        surface.Colors(ColorKind::Input).back = color::Window;
+    const AppRecord* application = surface.context->appRecord;
+    if (!HasStyleBar(surface) || !application)
+        return;
+
+    const LOGFONTW font = FontOf(application->fonts[AppRecord::TextFont]);
+    surface.defaultUnderline = font.lfUnderline;
+    KZ_ToolBarSetFont(surface.context, surface.painterWindow, &font);
+
+    surface.currentAlignTool = cmd::TextLeft;
+    KZWS_UtilSetCurrentAlign(surface);
+    ResetColors(surface, *application);
+
+    surface.toolFlags |= tool_flag::Border;
+    surface.BorderTool(BorderGroup::Input) = border::Lowered;
+    surface.BorderTool(BorderGroup::Label) = border::None;
+    surface.BorderTool(BorderGroup::Container) = border::None;
+}
+
+void KZWS_SurfaceRefreshTools(SurfaceContext& surface)
+{
+    if (surface.selection.size() == 1)
+        KZWS_UtilSelectObject(surface, nullptr, selecting::RefreshTools);
+    else
+        KZWS_PainterResetFontTools(surface);
+}
+
+void EnableControlTools(const SurfaceContext& surface, bool enable)
+{
+    SetStates(surface, {cmd::FormControlsTool, cmd::ControlsTool, cmd::ArrangeTool},
+              enable ? button_state::Normal : button_state::Disabled);
+}
+
+void EnableStyleTools(const SurfaceContext& surface, bool enable)
+{
+    SetStates(surface,
+              {cmd::BackColorTool, cmd::TextColorTool, cmd::BordersTool, cmd::ControlBordersTool, cmd::StyleFontName,
+               cmd::StyleFontSize, cmd::StyleBold, cmd::StyleItalic, cmd::StyleUnderline, cmd::TextLeft,
+               cmd::TextCenter, cmd::TextRight},
+              enable ? button_state::Normal : button_state::Disabled);
+}
+
+void KZWS_UtilSetCurrentAlign(SurfaceContext& surface)
+{
+    for (const CommandId item : {cmd::TextLeft, cmd::TextCenter, cmd::TextRight})
+        SetStates(surface, {item}, item == surface.currentAlignTool ? button_state::Checked : button_state::Normal);
+}
+
+void KZWS_SurfaceToggleMenuCommand(SurfaceContext& surface, bool hasScript)
+{
+    const CommandId wanted = hasScript ? cmd::EditDefaultScript : cmd::EditScript;
+    const CommandId old = std::exchange(surface.scriptCommand, wanted);
+    if (old == wanted)
+        return;
+    KZ_ToolBarReplace(surface.context, surface.painterWindow, old, wanted);
+
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_ID;
+    item.wID = wanted;
+    SetMenuItemInfoW(KZ_SheetGetMenu(surface.context, surface.painterWindow), old, FALSE, &item);
+}
+
+void KZWS_SurfaceRefreshScriptTool(SurfaceContext& surface)
+{
+    KZWS_SurfaceToggleMenuCommand(surface, vm_ClassHasDefaultEvent(SessionOf(surface), surface.mainObject->m_hClass));
+}
+
+void KZWS_UtilStatusReset(SurfaceContext& surface)
+{
+    if (surface.statusFrozen)
+        return;
+    std::wstring name = LoadText(surface.selection.empty() ? text::NothingSelected : text::GroupSelected);
+    std::wstring geometry;
+    if (surface.selection.size() == 1) {
+        name = FormatText(text::SelectedName, surface.selection.front()->m_szName);
+        geometry = GeometryText(surface, *surface.selection.front());
+    }
+    KZ_MicroBarSetItem(surface.context, surface.painterWindow, kNamePane, name.c_str());
+    KZ_MicroBarSetItem(surface.context, surface.painterWindow, kGeometryPane, geometry.c_str());
+}
+
+void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
+{
+    constexpr int kNarrowest = 12;
+    constexpr int kGaps = 6;
+    const int pane = (width - kGaps) / 8;
+    const int widths[] = {pane, pane, pane};
+    KZ_MicroBarSetPanes(surface.context, surface.painterWindow, width, widths,
+                        width < kNarrowest ? 0 : static_cast<int>(std::size(widths)));
+    KZWS_UtilStatusReset(surface);
+}
+
+void KZWS_SurfaceApplyShowInvisibles(SurfaceContext& surface)
+{
+    for (CDS_Object* object : ObjectList(surface.controlList)) {
+        if (object != surface.mainObject && !object->HasStyle(style_bit::Visible))
+            ShowOrHideInvisible(surface, *object);
+    }
+    KZWS_SurfaceRefreshFrames(surface);
+    PublishToViews(surface, event::ControlsChanged);
+    PublishToViews(surface, event::SelectionChanged);
+}
+
+} // namespace kz
