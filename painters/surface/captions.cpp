@@ -42,7 +42,8 @@ void KZWS_PainterSetTitle(const SurfaceContext& surface, std::wstring caption, c
 std::wstring KZWS_PainterTitle(const SurfaceContext& surface)
 {
     constexpr std::wstring_view kLead = L"%s - ";
-    return surface.painterKind == PainterKind::Menu ? L"" : LoadText(TraitsOf(surface).titleFormat).substr(kLead.size());
+    return surface.painterKind == PainterKind::Menu ? L""
+                                                    : LoadText(TraitsOf(surface).titleFormat).substr(kLead.size());
 }
 
 void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, const wchar_t* ancestorName)

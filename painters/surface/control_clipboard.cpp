@@ -85,7 +85,8 @@ ControlSnapshot KZWS_ClipSnapshotObject(const SurfaceContext& surface, const CDS
 
     ControlSnapshot snapshot;
     snapshot.name = object.m_szName;
-    snapshot.className = OrEmpty(vm_ClassGetName(session, userObject ? userObject : SystemClassHandle(object.m_typeId)));
+    snapshot.className =
+        OrEmpty(vm_ClassGetName(session, userObject ? userObject : SystemClassHandle(object.m_typeId)));
     snapshot.isTabPage = IsTabPage(object);
     snapshot.position = {object.m_pRecord->x, object.m_pRecord->y};
     snapshot.properties = ReadValues(*object.m_pType.Get());
@@ -104,7 +105,8 @@ ControlSnapshot KZWS_ClipSnapshotObject(const SurfaceContext& surface, const CDS
 // What lies inside a copied container goes with that.
 ObjectList ObjectsToCopy(const SurfaceContext& surface, bool useSelection)
 {
-    ObjectList objects = useSelection || surface.selection.size() > 1 ? surface.selection : ObjectList{surface.currentObject};
+    ObjectList objects =
+        useSelection || surface.selection.size() > 1 ? surface.selection : ObjectList{surface.currentObject};
     std::erase(objects, nullptr);
     std::erase(objects, surface.mainObject);
 
@@ -118,11 +120,16 @@ ScriptIndex DeclareEvent(RuntimeSession* session, ClassHandle handle, const Even
 {
     std::vector<ArgumentInfo> arguments;
     for (const auto& [name, typeName, bounds, passing] : event.arguments)
-        arguments.push_back({name.c_str(), typeName.c_str(), passing, !bounds.empty(), bounds.empty() ? nullptr : bounds.c_str()});
+        arguments.push_back(
+            {name.c_str(), typeName.c_str(), passing, !bounds.empty(), bounds.empty() ? nullptr : bounds.c_str()});
 
-    const EventDeclaration declaration{event.name.c_str(), event.eventId.empty() ? nullptr : event.eventId.c_str(),
-                                       event.returnType.c_str(), arguments.data(), static_cast<int>(arguments.size()),
-                                       event.external, event.throws.empty() ? nullptr : event.throws.c_str()};
+    const EventDeclaration declaration{event.name.c_str(),
+                                       event.eventId.empty() ? nullptr : event.eventId.c_str(),
+                                       event.returnType.c_str(),
+                                       arguments.data(),
+                                       static_cast<int>(arguments.size()),
+                                       event.external,
+                                       event.throws.empty() ? nullptr : event.throws.c_str()};
     return vm_EventDeclare(session, handle, &declaration);
 }
 
@@ -180,7 +187,8 @@ ObjectList PasteControls(SurfaceContext& surface, const std::vector<ControlSnaps
                          std::optional<POINT> screenPoint)
 {
     const ScopedValue batch(surface.statusFrozen, true);
-    const POINT offset = screenPoint ? OffsetTo(controls, MapPoint(*screenPoint, nullptr, target.ControlWindow())) : POINT{};
+    const POINT offset =
+        screenPoint ? OffsetTo(controls, MapPoint(*screenPoint, nullptr, target.ControlWindow())) : POINT{};
 
     ObjectList pasted;
     for (const ControlSnapshot& snapshot : controls) {
@@ -232,7 +240,8 @@ KZWS_ClipState ControlClipboardState()
     if (!g_clipboard || !IsClipboardFormatAvailable(ControlClipboardFormat()))
         return {};
     const auto& controls = g_clipboard->controls;
-    return {true, controls.size() == 1, !controls.empty() && std::ranges::all_of(controls, &ControlSnapshot::isTabPage)};
+    return {true, controls.size() == 1,
+            !controls.empty() && std::ranges::all_of(controls, &ControlSnapshot::isTabPage)};
 }
 
 bool KZWS_ClipCopy(SurfaceContext& surface, bool useSelection)

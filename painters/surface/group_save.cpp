@@ -4,6 +4,7 @@
 #include "kz/devservices/application.h"
 #include "kz/devservices/undo.h"
 #include "kz/library/dialogs.h"
+#include "kz/painters/editable_session.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
@@ -26,13 +27,12 @@
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
-#include "kz/painters/editable_session.h"
 
 namespace kz {
 namespace {
 
 enum class SaveKind {
-    Preview,  // compiles the object where it is, and writes nothing
+    Preview, // compiles the object where it is, and writes nothing
     InPlace,
     First,    // gives an untitled object its name
     Renaming, // continues on a copy of the group; the stored original stays as it is
@@ -57,8 +57,8 @@ std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
     const bool untitled = painted.m_szName.empty();
     SaveChoice choice{};
     lib_SaveObjectDialog(surface.context, TraitsOf(surface).dialogKind, surface.painterWindow,
-                         untitled ? nullptr : painted.m_szName.c_str(), untitled ? nullptr : painted.m_pszLibrary.c_str(),
-                         !untitled && !saveAs, &choice);
+                         untitled ? nullptr : painted.m_szName.c_str(),
+                         untitled ? nullptr : painted.m_pszLibrary.c_str(), !untitled && !saveAs, &choice);
     if (choice.status != ChoiceStatus::Chosen)
         return std::nullopt;
     if (!KZWS_ObjectNameIsValid(surface, choice.name)) {
@@ -70,7 +70,8 @@ std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
     if (IsApplication(surface) && !EndsWithNoCase(target.library, L".kzl"))
         target.library += L".kzl";
     if (!untitled) {
-        const bool same = EqualsNoCase(target.name, painted.m_szName) && IsSamePath(target.library, painted.m_pszLibrary);
+        const bool same =
+            EqualsNoCase(target.name, painted.m_szName) && IsSamePath(target.library, painted.m_pszLibrary);
         target.kind = same ? SaveKind::InPlace : SaveKind::Renaming;
     }
     return target;
@@ -80,8 +81,13 @@ std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
 class GroupSaver {
 public:
     GroupSaver(SurfaceContext& surface, SaveTarget target)
-        : m_surface(surface), m_painted(*surface.mainObject), m_session(SessionOf(surface)), m_target(std::move(target)),
-          m_oldName(m_painted.m_szName), m_oldLibrary(m_painted.m_pszLibrary), m_oldClass(m_painted.m_hClass),
+        : m_surface(surface),
+          m_painted(*surface.mainObject),
+          m_session(SessionOf(surface)),
+          m_target(std::move(target)),
+          m_oldName(m_painted.m_szName),
+          m_oldLibrary(m_painted.m_pszLibrary),
+          m_oldClass(m_painted.m_hClass),
           m_newClass(m_oldClass)
     {
     }
@@ -106,8 +112,12 @@ private:
 
     LONG Notify(EventCode code) const
     {
-        const SaveNotification notification{m_target.kind == SaveKind::First, m_target.kind == SaveKind::Renaming,
-                                            m_newClass.group, m_newClass, m_target.name.c_str(), m_target.library.c_str()};
+        const SaveNotification notification{m_target.kind == SaveKind::First,
+                                            m_target.kind == SaveKind::Renaming,
+                                            m_newClass.group,
+                                            m_newClass,
+                                            m_target.name.c_str(),
+                                            m_target.library.c_str()};
         return PublishToViews(m_surface, code, &notification);
     }
 
@@ -243,7 +253,8 @@ private:
 
     void RestoreApplication() const
     {
-        const HeapBlock<wchar_t> libraries(dev_LibListGet(m_surface.context, m_target.library.c_str(), m_target.name.c_str()));
+        const HeapBlock<wchar_t> libraries(
+            dev_LibListGet(m_surface.context, m_target.library.c_str(), m_target.name.c_str()));
         if (libraries)
             dev_LibListSet(m_surface.context, m_oldLibrary.c_str(), m_oldName.c_str(), libraries.get(), FALSE);
         vm_ApplicationSet(m_session, m_oldLibrary.c_str(), m_oldName.c_str());

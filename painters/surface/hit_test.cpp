@@ -33,7 +33,8 @@ bool PassesFilter(const SurfaceContext& surface, const CDS_Object& object, unsig
         return false;
     if (&object == surface.mainObject)
         return true;
-    return !((filter & hit::WindowedOnly) && IsWindowless(object)) && !((filter & hit::SkipTabPages) && IsTabPage(object))
+    return !((filter & hit::WindowedOnly) && IsWindowless(object))
+           && !((filter & hit::SkipTabPages) && IsTabPage(object))
            && !((filter & hit::VisibleOnly) && !IsShown(surface, object));
 }
 

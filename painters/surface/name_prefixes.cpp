@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "support/profile.h"
 #include "painters/surface/options.h"
+#include "support/profile.h"
 #include "support/text.h"
 
 namespace kz {

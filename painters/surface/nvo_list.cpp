@@ -41,7 +41,8 @@ RuntimeObject* FieldObject(RuntimeSession* session, RuntimeObject* owner, const 
 void LoadAncestorValues(RuntimeSession* session, IMT_TypeQuery& object, RuntimeObject* counterpart)
 {
     if (const auto ancestor = AncestorOf(object))
-        LoadValues(*ancestor.Get(), counterpart ? counterpart : CreateInstance(session, HandleOf(*ancestor.Get())).get());
+        LoadValues(*ancestor.Get(),
+                   counterpart ? counterpart : CreateInstance(session, HandleOf(*ancestor.Get())).get());
 }
 
 } // namespace
@@ -92,7 +93,8 @@ ComPtr<IMT_TypeQuery> CKZWS_NVOList::CreateObject(const std::wstring& name, cons
 
 void CKZWS_NVOList::Insert(IMT_TypeQuery* object, size_t position)
 {
-    m_objects.emplace(position > 0 && position < m_objects.size() ? m_objects.begin() + position : m_objects.end(), object);
+    m_objects.emplace(position > 0 && position < m_objects.size() ? m_objects.begin() + position : m_objects.end(),
+                      object);
 }
 
 void CKZWS_NVOList::Remove(IMT_TypeQuery* object)

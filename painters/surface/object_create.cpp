@@ -24,11 +24,28 @@ namespace kz {
 namespace {
 
 constexpr TypeId kKindsWithTabValue[] = {
-    systype::UserObject, systype::Ravelin, systype::CommandButton, systype::DropDownListBox,
-    systype::DropDownPictureListBox, systype::GroupBox, systype::ListBox, systype::PictureListBox, systype::ListView,
-    systype::MultiLineEdit, systype::OleControl, systype::OleCustomControl, systype::RichTextEdit,
-    systype::SingleLineEdit, systype::Tab, systype::TreeView, systype::EditMask, systype::PictureButton,
-    systype::MonthCalendar, systype::Animation, systype::InkEdit, systype::DatePicker,
+    systype::UserObject,
+    systype::Ravelin,
+    systype::CommandButton,
+    systype::DropDownListBox,
+    systype::DropDownPictureListBox,
+    systype::GroupBox,
+    systype::ListBox,
+    systype::PictureListBox,
+    systype::ListView,
+    systype::MultiLineEdit,
+    systype::OleControl,
+    systype::OleCustomControl,
+    systype::RichTextEdit,
+    systype::SingleLineEdit,
+    systype::Tab,
+    systype::TreeView,
+    systype::EditMask,
+    systype::PictureButton,
+    systype::MonthCalendar,
+    systype::Animation,
+    systype::InkEdit,
+    systype::DatePicker,
 };
 
 CDS_Object* CreateByType(const SurfaceContext& surface, TypeId type)
@@ -126,8 +143,8 @@ ObjectList BuildControl(SurfaceContext& surface, const NewControl& control)
                                   ? control.name
                                   : KZWS_ObjectUniqueName(surface, vm_ClassGetType(session, control.ancestor), nullptr,
                                                           control.isTabPage, true);
-    const ClassHandle handle =
-        vm_ClassCreateInherited(session, control.container.group, name.c_str(), control.ancestor, control.container.index);
+    const ClassHandle handle = vm_ClassCreateInherited(session, control.container.group, name.c_str(), control.ancestor,
+                                                       control.container.index);
 
     ObjectList objects;
     const ClassState state = control.withDefaults ? ClassState::DeclaredWithDefaults : ClassState::Declared;
@@ -195,7 +212,8 @@ CDS_Object* KZWS_CreateDesignObject(SurfaceContext& surface, ObjectList& list, C
 
     // The controls of a new descendant are read from its ancestor, and bound to its own classes of their names.
     const bool isMainClass = !vm_ClassGetParent(session, handle);
-    const ClassBinding binding{isMainClass && instanceClass != handle ? instanceClass.group : kNoGroup, handle.group, handle};
+    const ClassBinding binding{isMainClass && instanceClass != handle ? instanceClass.group : kNoGroup, handle.group,
+                               handle};
     const bool withDefaults = state == ClassState::DeclaredWithDefaults;
     const TypeId type = vm_ClassGetType(session, handle);
 
@@ -242,10 +260,12 @@ void KZWS_ObjectCreateWindows(SurfaceContext& surface, CDS_Object& object, HWND 
     if (FAILED(object.CreateControl(parentWindow)) || !object.m_pRecord)
         return;
     const ControlRecord& record = *object.m_pRecord;
-    if (!record.window || (object.m_typeId != systype::Window && object.m_typeId != systype::UserObject && !IsTab(object)))
+    if (!record.window
+        || (object.m_typeId != systype::Window && object.m_typeId != systype::UserObject && !IsTab(object)))
         return;
 
-    const bool hasGrid = &object != surface.mainObject && uis_GridResize(record.window, record.gridRows, record.gridColumns);
+    const bool hasGrid =
+        &object != surface.mainObject && uis_GridResize(record.window, record.gridRows, record.gridColumns);
     for (CDS_Object* child : CKZWS_ChildIterator(surface, &object)) {
         KZWS_ObjectCreateWindows(surface, *child, record.window);
         if (hasGrid) {

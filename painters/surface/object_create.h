@@ -18,7 +18,7 @@ struct NewControl {
     bool isTabPage = false;
     IMT_TypeQuery* sourceType = nullptr;          // the type of a control to copy the property values of
     const PropertyValues* sourceValues = nullptr; // or the values themselves
-    std::wstring name = {};                            // empty: the next free name of the kind
+    std::wstring name = {};                       // empty: the next free name of the kind
 };
 
 // Declares a control in the painted object and puts it on the surface, as one undo step. Null when that failed.

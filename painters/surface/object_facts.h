@@ -15,17 +15,41 @@ bool Contains(const Range& range, const Value& value)
     return std::ranges::find(range, value) != std::ranges::end(range);
 }
 
-inline RuntimeSession* SessionOf(const SurfaceContext& surface) { return surface.context->session; }
+inline RuntimeSession* SessionOf(const SurfaceContext& surface)
+{
+    return surface.context->session;
+}
 
-inline bool IsWindowless(const CDS_Object& object) { return object.HasStyle(style_bit::Windowless); }
-inline bool IsInherited(const CDS_Object& object) { return object.HasState(state_bit::Inherited); }
-inline bool IsOnTop(const CDS_Object& object) { return object.HasState(state_bit::BringToTop); }
-inline bool IsTabPage(const CDS_Object& object) { return object.HasState(state_bit::TabPage); }
-inline bool IsLine(const CDS_Object& object) { return object.m_typeId == systype::Line; }
-inline bool IsTab(const CDS_Object& object) { return object.m_typeId == systype::Tab; }
+inline bool IsWindowless(const CDS_Object& object)
+{
+    return object.HasStyle(style_bit::Windowless);
+}
+inline bool IsInherited(const CDS_Object& object)
+{
+    return object.HasState(state_bit::Inherited);
+}
+inline bool IsOnTop(const CDS_Object& object)
+{
+    return object.HasState(state_bit::BringToTop);
+}
+inline bool IsTabPage(const CDS_Object& object)
+{
+    return object.HasState(state_bit::TabPage);
+}
+inline bool IsLine(const CDS_Object& object)
+{
+    return object.m_typeId == systype::Line;
+}
+inline bool IsTab(const CDS_Object& object)
+{
+    return object.m_typeId == systype::Tab;
+}
 
 // The controls inside a placed user object belong to that user object, and cannot be edited here.
-inline bool IsDeclaredHere(const CDS_Object& object) { return object.HasState(state_bit::InPaintedGroup); }
+inline bool IsDeclaredHere(const CDS_Object& object)
+{
+    return object.HasState(state_bit::InPaintedGroup);
+}
 
 inline bool IsDropDown(const CDS_Object& object)
 {
@@ -59,7 +83,10 @@ inline bool HasStyleBar(const SurfaceContext& surface)
 }
 
 // Unlike IsWindowVisible, whatever the state of its parents.
-inline bool HasVisibleStyle(HWND window) { return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+inline bool HasVisibleStyle(HWND window)
+{
+    return (GetWindowLongW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
 
 // The window in whose client area the object lies.
 inline HWND ParentWindowOf(const SurfaceContext& surface, const CDS_Object& object)
@@ -79,8 +106,14 @@ inline POINT MapPoint(POINT point, HWND from, HWND to)
     return point;
 }
 
-inline int XUnits(int pixels) { return vm_PixelsToUnits(pixels, UnitConversion::XToUnits); }
-inline int YUnits(int pixels) { return vm_PixelsToUnits(pixels, UnitConversion::YToUnits); }
+inline int XUnits(int pixels)
+{
+    return vm_PixelsToUnits(pixels, UnitConversion::XToUnits);
+}
+inline int YUnits(int pixels)
+{
+    return vm_PixelsToUnits(pixels, UnitConversion::YToUnits);
+}
 
 Placement PlacementOf(const CDS_Object& object);
 

@@ -56,8 +56,8 @@ TextId ObjectionTo(const wchar_t* name, const SurfaceContext& surface)
 void RemoveOrphans(SurfaceContext& surface)
 {
     RuntimeSession* session = SessionOf(surface);
-    const auto orphans =
-        TakeList(session, [&](int* count) { return vm_GroupListOrphans(session, surface.mainObject->m_groupId, count); });
+    const auto orphans = TakeList(
+        session, [&](int* count) { return vm_GroupListOrphans(session, surface.mainObject->m_groupId, count); });
     if (orphans.empty())
         return;
     Warn(surface, text::OrphansRemoved);
@@ -94,8 +94,8 @@ bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check)
 {
     const TextId objection = ObjectionTo(name, check.surface);
     if (objection) {
-        _KZ_UtilMsgBox(check.surface.context, GetActiveWindow(), check.caption.c_str(), MB_ICONEXCLAMATION, ThisModule(),
-                       objection, name);
+        _KZ_UtilMsgBox(check.surface.context, GetActiveWindow(), check.caption.c_str(), MB_ICONEXCLAMATION,
+                       ThisModule(), objection, name);
     }
     return !objection;
 }
@@ -121,7 +121,8 @@ void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
         if (!interactive)
             surface.selection.push_back(object);
         else if (KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::DuplicateControlNames,
-                                        MB_YESNO | MB_ICONQUESTION) == IDYES)
+                                        MB_YESNO | MB_ICONQUESTION)
+                 == IDYES)
             PostMessageW(surface.painterWindow, WM_COMMAND, cmd::CheckDuplicateNames, 0);
     }
     if (interactive)

@@ -44,16 +44,32 @@ const BorderRule* FindBorderRule(TypeId kind)
     static const BorderRule kRules[] = {
         {{UserObject}, BorderGroup::Container, kUsual, border::None, kBorderStyle | kBorder},
         {{systype::Window}, BorderGroup::Container, kSizable, border::None, kBorder | kResizable},
-        {{Ravelin, RichTextEdit}, BorderGroup::Input, kUsual | kSizable, border::Lowered, kBorderStyle | kBorder | kResizable},
-        {{Picture, StaticText, StaticHyperLink, PictureHyperLink, Animation, InkPicture}, BorderGroup::Label, kUsual,
-         border::None, kBorderStyle | kBorder},
+        {{Ravelin, RichTextEdit},
+         BorderGroup::Input,
+         kUsual | kSizable,
+         border::Lowered,
+         kBorderStyle | kBorder | kResizable},
+        {{Picture, StaticText, StaticHyperLink, PictureHyperLink, Animation, InkPicture},
+         BorderGroup::Label,
+         kUsual,
+         border::None,
+         kBorderStyle | kBorder},
         {{CheckBox, RadioButton}, BorderGroup::Input, k3D, border::Lowered, kBorderStyle},
-        {{Graph, ListBox, PictureListBox, ListView, MultiLineEdit, OleControl, OleCustomControl, SingleLineEdit, TreeView,
-          EditMask, MonthCalendar, InkEdit, DatePicker}, BorderGroup::Input, kUsual, border::Lowered, kBorderStyle | kBorder},
-        {{DropDownListBox, DropDownPictureListBox}, BorderGroup::Input, kFramed, border::Lowered, kBorderStyle | kBorder},
+        {{Graph, ListBox, PictureListBox, ListView, MultiLineEdit, OleControl, OleCustomControl, SingleLineEdit,
+          TreeView, EditMask, MonthCalendar, InkEdit, DatePicker},
+         BorderGroup::Input,
+         kUsual,
+         border::Lowered,
+         kBorderStyle | kBorder},
+        {{DropDownListBox, DropDownPictureListBox},
+         BorderGroup::Input,
+         kFramed,
+         border::Lowered,
+         kBorderStyle | kBorder},
         {{GroupBox}, BorderGroup::Input, k3D | Styles({border::Box}), border::Lowered, kBorderStyle},
     };
-    const auto found = std::ranges::find_if(kRules, [kind](const BorderRule& rule) { return Contains(rule.kinds, kind); });
+    const auto found =
+        std::ranges::find_if(kRules, [kind](const BorderRule& rule) { return Contains(rule.kinds, kind); });
     return found == std::end(kRules) ? nullptr : found;
 }
 
@@ -127,7 +143,8 @@ void KZWS_ObjectDefaultBorder(SurfaceContext& surface, CDS_Object& object)
     const int remembered = surface.BorderTool(rule->group);
     const int style = rule->allowed & Styles({remembered}) ? remembered : rule->fallback;
     if (rule->properties & kBorderStyle)
-        object.SetShortProperty(name::BorderStyle, style == border::None || style == border::Resizable ? border::Box : style);
+        object.SetShortProperty(name::BorderStyle,
+                                style == border::None || style == border::Resizable ? border::Box : style);
     if (rule->properties & kBorder)
         object.SetBoolProperty(name::Border, style != border::None);
     if (rule->properties & kResizable)
@@ -175,14 +192,16 @@ DWORD KZWS_SetRVStyle(const SurfaceContext&, const CDS_Object& object)
 {
     using Mapping = std::pair<DWORD, DWORD>;
     constexpr Mapping kFromStyle[] = {
-        {style_bit::TitleBar, WS_CAPTION},     {style_bit::Border, WS_BORDER},      {style_bit::ControlMenu, WS_SYSMENU},
-        {style_bit::Resizable, WS_THICKFRAME}, {style_bit::HScrollBar, WS_HSCROLL}, {style_bit::VScrollBar, WS_VSCROLL},
-        {style_bit::MaxBox, WS_MAXIMIZEBOX},   {style_bit::MinBox, WS_MINIMIZEBOX},
+        {style_bit::TitleBar, WS_CAPTION},    {style_bit::Border, WS_BORDER},
+        {style_bit::ControlMenu, WS_SYSMENU}, {style_bit::Resizable, WS_THICKFRAME},
+        {style_bit::HScrollBar, WS_HSCROLL},  {style_bit::VScrollBar, WS_VSCROLL},
+        {style_bit::MaxBox, WS_MAXIMIZEBOX},  {style_bit::MinBox, WS_MINIMIZEBOX},
     };
     constexpr Mapping kFromState[] = {
         {state_bit::SplitScroll, 0x1}, {state_bit::LiveScroll, 0x2}, {state_bit::RightToLeft, 0x800}};
 
-    DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (object.HasStyle(style_bit::Enabled) ? 0 : WS_DISABLED);
+    DWORD style =
+        WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (object.HasStyle(style_bit::Enabled) ? 0 : WS_DISABLED);
     for (const auto& [bit, windowStyle] : kFromStyle)
         style |= object.HasStyle(bit) ? windowStyle : 0;
     for (const auto& [bit, windowStyle] : kFromState)

@@ -18,7 +18,8 @@ ObjectList ControlsWithKey(const SurfaceContext& surface, const std::wstring& ke
 {
     ObjectList controls;
     std::ranges::copy_if(surface.controlList, std::back_inserter(controls), [&](const CDS_Object* object) {
-        return IsOleControl(*object) && IsDeclaredHere(*object) && EqualsNoCase(object->StringProperty(name::BinaryKey), key);
+        return IsOleControl(*object) && IsDeclaredHere(*object)
+               && EqualsNoCase(object->StringProperty(name::BinaryKey), key);
     });
     return controls;
 }

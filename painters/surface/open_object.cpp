@@ -39,7 +39,8 @@ bool KZWS_ClassAncestryOpenIn(RuntimeSession* session, ClassHandle handle)
 bool HoldsUserObjectBeingEdited(RuntimeSession* session, GroupId group)
 {
     return std::ranges::any_of(
-        TakeList(session, [&](int* count) { return vm_GroupListClasses(session, group, systype::WindowObject, count); }),
+        TakeList(session,
+                 [&](int* count) { return vm_GroupListClasses(session, group, systype::WindowObject, count); }),
         [&](const NamedClass& control) {
             return KZWS_ClassAncestryOpenIn(session, vm_ClassGetInheritedFrom(session, control.handle));
         });
@@ -60,7 +61,8 @@ ClassHandle LoadCurrent(const SurfaceContext& surface, const std::wstring& name,
 {
     RuntimeSession* session = SessionOf(surface);
     ShowStatus(surface.context, micro::Plain, TraitsOf(surface).opening);
-    const ClassHandle handle = vm_GroupLoad(session, name.c_str(), library.c_str(), nullptr, TraitsOf(surface).objectKind);
+    const ClassHandle handle =
+        vm_GroupLoad(session, name.c_str(), library.c_str(), nullptr, TraitsOf(surface).objectKind);
     if (handle && !vm_GroupIsOpenForWrite(session, handle.group)) {
         vm_GroupRefresh(session, handle.group);
         if (vm_ClassNeedsUpdate(session, handle))
@@ -76,7 +78,8 @@ ClassHandle KZWS_SurfaceOpenObject(SurfaceContext& surface, const std::wstring& 
 {
     const ClassHandle handle = LoadCurrent(surface, name, library);
     if (!handle) {
-        lib_ReportError(surface.context, TraitsOf(surface).dialogKind, surface.painterWindow, name.c_str(), library.c_str());
+        lib_ReportError(surface.context, TraitsOf(surface).dialogKind, surface.painterWindow, name.c_str(),
+                        library.c_str());
         return kNoClass;
     }
     if (const TextId objection = ObjectionToOpening(surface, handle)) {
@@ -108,7 +111,8 @@ ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstrin
         lib_ReportInheritError(traits.dialogKind, surface.context, surface.context->hwndFrame, ancestorName.c_str());
         return kNoClass;
     }
-    if (!ancestor || KZWS_ClassAncestryOpenIn(session, ancestor) || HoldsUserObjectBeingEdited(session, ancestor.group)) {
+    if (!ancestor || KZWS_ClassAncestryOpenIn(session, ancestor)
+        || HoldsUserObjectBeingEdited(session, ancestor.group)) {
         _KZ_UtilMsgBox(surface.context, surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(),
                        MB_ICONEXCLAMATION, ThisModule(), text::InheritFailed, ancestorName.c_str(),
                        LoadText(traits.kindWord).c_str());

@@ -7,7 +7,9 @@ namespace kz {
 // Draws on the surface and across its controls, which the surface's own device context is clipped round.
 class OverlayDC : NonCopyable {
 public:
-    explicit OverlayDC(HWND surface) : m_window(surface), m_dc(GetDCEx(surface, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS)) {}
+    explicit OverlayDC(HWND surface) : m_window(surface), m_dc(GetDCEx(surface, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS))
+    {
+    }
     ~OverlayDC() { ReleaseDC(m_window, m_dc); }
     operator HDC() const { return m_dc; }
 

@@ -67,8 +67,8 @@ bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
 
     ObjectList ancestors;
     UniqueInstance ancestorInstance;
-    if (!KZWS_CreateDesignObject(surface, ancestors, vm_ClassGetAncestor(SessionOf(surface), handle), ClassState::Compiled,
-                                 &ancestorInstance))
+    if (!KZWS_CreateDesignObject(surface, ancestors, vm_ClassGetAncestor(SessionOf(surface), handle),
+                                 ClassState::Compiled, &ancestorInstance))
         return false;
 
     NonVisualObjects(surface).Attach(handle, painted->m_pType.Get(), instance.get(), ancestorInstance.get());

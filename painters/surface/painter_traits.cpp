@@ -5,16 +5,30 @@
 namespace kz {
 namespace {
 
-constexpr PainterTraits kUserObject{objectkind::UserObject, ObjectKind::UserObject, L"u", L".udo",
-    text::KindUserObject, text::TitleUserObject, text::OpeningUserObject, text::SavingUserObject,
-    text::UserObjectAlreadyOpen};
-constexpr PainterTraits kWindow{objectkind::Window, ObjectKind::Window, L"w", L".win", text::KindWindow,
-    text::TitleWindow, text::OpeningWindow, text::SavingWindow, text::WindowAlreadyOpen};
-constexpr PainterTraits kForm{objectkind::Window, ObjectKind::Form, L"w", L".win", text::KindForm, text::TitleForm,
-    text::OpeningForm, text::SavingForm, text::FormAlreadyOpen};
-constexpr PainterTraits kApplication{objectkind::Application, ObjectKind::Application, L"w", L".apl",
-    text::KindApplication, text::TitleApplication, text::OpeningApplication, text::SavingApplication,
-    text::ApplicationAlreadyOpen};
+constexpr PainterTraits kUserObject{objectkind::UserObject,
+                                    ObjectKind::UserObject,
+                                    L"u",
+                                    L".udo",
+                                    text::KindUserObject,
+                                    text::TitleUserObject,
+                                    text::OpeningUserObject,
+                                    text::SavingUserObject,
+                                    text::UserObjectAlreadyOpen};
+constexpr PainterTraits kWindow{
+    objectkind::Window, ObjectKind::Window,     L"w", L".win", text::KindWindow, text::TitleWindow, text::OpeningWindow,
+    text::SavingWindow, text::WindowAlreadyOpen};
+constexpr PainterTraits kForm{
+    objectkind::Window, ObjectKind::Form,     L"w", L".win", text::KindForm, text::TitleForm, text::OpeningForm,
+    text::SavingForm,   text::FormAlreadyOpen};
+constexpr PainterTraits kApplication{objectkind::Application,
+                                     ObjectKind::Application,
+                                     L"w",
+                                     L".apl",
+                                     text::KindApplication,
+                                     text::TitleApplication,
+                                     text::OpeningApplication,
+                                     text::SavingApplication,
+                                     text::ApplicationAlreadyOpen};
 
 } // namespace
 

@@ -73,7 +73,8 @@ constexpr Tool kTools[] = {
 ClassHandle ClassOfTool(SurfaceContext& surface)
 {
     if (surface.currentTool == cmd::ToolUserObject)
-        return KZWS_SurfaceOpenPlaceUserObject(surface, surface.placeUserObjectName) ? surface.placeUserObjectClass : kNoClass;
+        return KZWS_SurfaceOpenPlaceUserObject(surface, surface.placeUserObjectName) ? surface.placeUserObjectClass
+                                                                                     : kNoClass;
     const auto tool = std::ranges::find(kTools, surface.currentTool, &Tool::command);
     return tool == std::end(kTools) ? kNoClass : SystemClassHandle(tool->type);
 }
@@ -153,7 +154,8 @@ TextId ObjectionToPlacing(const SurfaceContext& surface, ClassHandle handle)
     RuntimeSession* session = SessionOf(surface);
     if (KZWS_ClassIsNonVisual(surface.context, handle))
         return text::ClassCannotBePlaced;
-    if (surface.painterKind == PainterKind::UserObject && IsOrDescendsFrom(session, handle, surface.mainObject->m_szName))
+    if (surface.painterKind == PainterKind::UserObject
+        && IsOrDescendsFrom(session, handle, surface.mainObject->m_szName))
         return text::RecursiveUserObject;
     return vm_GroupIsOpenForWrite(session, handle.group) ? text::UserObjectToPlaceIsOpen : 0;
 }
@@ -198,15 +200,17 @@ UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner)
 {
     const bool inUserObject = surface.painterKind == PainterKind::UserObject;
     EntryChoice choice{};
-    lib_SelectEntryDialog(surface.context, inUserObject ? ObjectKind::UserObjectForUserObject : ObjectKind::UserObjectForWindow,
-                          owner, &choice);
+    lib_SelectEntryDialog(surface.context,
+                          inUserObject ? ObjectKind::UserObjectForUserObject : ObjectKind::UserObjectForWindow, owner,
+                          &choice);
     surface.placeUserObjectName = choice.status == ChoiceStatus::Chosen ? choice.name : L"";
     if (choice.status != ChoiceStatus::New)
         return choice.status == ChoiceStatus::Chosen ? UserObjectChoice::Chosen : UserObjectChoice::Cancelled;
 
     // Placing goes on when the user comes back to this sheet.
     KZWS_Create(nullptr, painter::UserObject, 0,
-                KZ_EntryCreate(surface.context, cmd::UserObjectPainter, EntryAction::New, nullptr, nullptr), surface.context);
+                KZ_EntryCreate(surface.context, cmd::UserObjectPainter, EntryAction::New, nullptr, nullptr),
+                surface.context);
     surface.pendingCommand = cmd::ToolUserObject;
     return UserObjectChoice::NewPainter;
 }

@@ -35,7 +35,8 @@ UINT MenuOfControl(const SurfaceContext& surface, const CDS_Object& control)
     if (control.m_typeId == systype::Ravelin)
         return surface.ideMode ? popup::Ravelin : popup::RavelinWithoutScripts;
     if (IsOleControl(control)) {
-        const bool isControl = control.m_typeId == systype::OleCustomControl || vm_OleQueryState(control.m_pRecord->ole);
+        const bool isControl =
+            control.m_typeId == systype::OleCustomControl || vm_OleQueryState(control.m_pRecord->ole);
         return isControl ? popup::OleControl : popup::OleContainer;
     }
     return popup::Control;
@@ -63,15 +64,18 @@ void PrepareForControl(const SurfaceContext& surface, HMENU menu, const CDS_Obje
 
     const bool isButton = control.m_typeId == systype::CommandButton || control.m_typeId == systype::PictureButton;
     if (isButton && !surface.ideMode)
-        ModifyMenuW(menu, cmd::EditDefaultScript, MF_STRING, cmd::EditDefaultScript, LoadText(text::ButtonAction).c_str());
+        ModifyMenuW(menu, cmd::EditDefaultScript, MF_STRING, cmd::EditDefaultScript,
+                    LoadText(text::ButtonAction).c_str());
 }
 
 } // namespace
 
 void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint)
 {
-    CDS_Object* object = KZWS_SurfaceHitTest(surface, MapPoint(screenPoint, nullptr, surface.surfaceWindow), hit::VisibleOnly);
-    const bool isControl = object && (object != surface.mainObject || object->HasKind(kind_bit::StandardVisual | kind_bit::Tab));
+    CDS_Object* object =
+        KZWS_SurfaceHitTest(surface, MapPoint(screenPoint, nullptr, surface.surfaceWindow), hit::VisibleOnly);
+    const bool isControl =
+        object && (object != surface.mainObject || object->HasKind(kind_bit::StandardVisual | kind_bit::Tab));
     surface.currentObject = isControl ? object : nullptr;
     surface.popupPoint = screenPoint;
 

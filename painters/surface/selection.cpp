@@ -1,9 +1,9 @@
 #include "painters/surface/selection.h"
 
-#include "painters/scriptviews/script_events.h"
 #include "kz/runtime/scripts.h"
 #include "kz/shell/toolbars.h"
 #include "painters/designobjects/control_services.h"
+#include "painters/scriptviews/script_events.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/drop_down.h"
 #include "painters/surface/invalidate.h"

@@ -128,7 +128,8 @@ void KZWS_WriteDescriptors(std::wstring& out, IMT_TypeQuery& type, IMT_TypeQuery
     for (const auto& key : ItemsOf<IKZ_String>(keys.Get())) {
         KZStringPtr value, inheritedValue;
         own->Get(key.Get(), value.Out());
-        if (inherited && SUCCEEDED(inherited->Get(key.Get(), inheritedValue.Out())) && inheritedValue.View() == value.View())
+        if (inherited && SUCCEEDED(inherited->Get(key.Get(), inheritedValue.Out()))
+            && inheritedValue.View() == value.View())
             continue;
         out += Format(L" descriptor \"%s\" = \"%s\" ", KZWS_SourceEscapeString(TextOf(key.Get())),
                       KZWS_SourceEscapeString(value.View()));
@@ -157,8 +158,9 @@ std::wstring NonVisualDestroyEvent(const std::wstring& name, const std::wstring&
 std::wstring ThrownClasses(RuntimeSession* session, const EventEntry& event)
 {
     std::vector<std::wstring> names;
-    for (const ClassHandle thrown : TakeList(
-             session, [&](int* count) { return vm_ScriptGetThrows(session, event.declaringClass, event.script, count); }))
+    for (const ClassHandle thrown : TakeList(session, [&](int* count) {
+             return vm_ScriptGetThrows(session, event.declaringClass, event.script, count);
+         }))
         names.emplace_back(OrEmpty(vm_ClassGetName(session, thrown)));
     return Join(names, L",");
 }
@@ -249,13 +251,24 @@ void KZWS_WritePropFillPattern(const PropertyLine& line, int pattern)
 void KZWS_WritePropFontCharSet(const PropertyLine& line, BYTE charSet)
 {
     constexpr std::pair<BYTE, const wchar_t*> kNames[] = {
-        {ANSI_CHARSET, L"Ansi"}, {SYMBOL_CHARSET, L"Symbol"}, {MAC_CHARSET, L"MacCharSet"},
-        {SHIFTJIS_CHARSET, L"ShiftJIS"}, {HANGEUL_CHARSET, L"Hangeul"}, {JOHAB_CHARSET, L"JohabCharSet"},
-        {GB2312_CHARSET, L"GB2312CharSet"}, {CHINESEBIG5_CHARSET, L"ChineseBig5"}, {GREEK_CHARSET, L"GreekCharSet"},
-        {TURKISH_CHARSET, L"TurkishCharSet"}, {VIETNAMESE_CHARSET, L"VietnameseCharSet"},
-        {HEBREW_CHARSET, L"HebrewCharSet"}, {ARABIC_CHARSET, L"ArabicCharSet"}, {BALTIC_CHARSET, L"BalticCharSet"},
-        {RUSSIAN_CHARSET, L"RussianCharSet"}, {THAI_CHARSET, L"ThaiCharSet"},
-        {EASTEUROPE_CHARSET, L"EastEuropeCharSet"}, {OEM_CHARSET, L"Oem"},
+        {ANSI_CHARSET, L"Ansi"},
+        {SYMBOL_CHARSET, L"Symbol"},
+        {MAC_CHARSET, L"MacCharSet"},
+        {SHIFTJIS_CHARSET, L"ShiftJIS"},
+        {HANGEUL_CHARSET, L"Hangeul"},
+        {JOHAB_CHARSET, L"JohabCharSet"},
+        {GB2312_CHARSET, L"GB2312CharSet"},
+        {CHINESEBIG5_CHARSET, L"ChineseBig5"},
+        {GREEK_CHARSET, L"GreekCharSet"},
+        {TURKISH_CHARSET, L"TurkishCharSet"},
+        {VIETNAMESE_CHARSET, L"VietnameseCharSet"},
+        {HEBREW_CHARSET, L"HebrewCharSet"},
+        {ARABIC_CHARSET, L"ArabicCharSet"},
+        {BALTIC_CHARSET, L"BalticCharSet"},
+        {RUSSIAN_CHARSET, L"RussianCharSet"},
+        {THAI_CHARSET, L"ThaiCharSet"},
+        {EASTEUROPE_CHARSET, L"EastEuropeCharSet"},
+        {OEM_CHARSET, L"Oem"},
     };
     const auto found = std::ranges::find(kNames, charSet, &std::pair<BYTE, const wchar_t*>::first);
     WriteProperty(line, charSet != DEFAULT_CHARSET, found == std::end(kNames) ? L"DefaultCharSet" : found->second);

@@ -2,7 +2,6 @@
 
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
-#include "support/profile.h"
 #include "painters/application/application_source.h"
 #include "painters/designobjects/object_source.h"
 #include "painters/surface/control_list.h"
@@ -11,6 +10,7 @@
 #include "painters/surface/options.h"
 #include "painters/surface/runtime_owners.h"
 #include "painters/surface/source_text.h"
+#include "support/profile.h"
 
 namespace kz {
 namespace {
@@ -167,8 +167,8 @@ std::wstring MainCreateEvent(SurfaceContext& surface)
     NonVisualObjects(surface).WriteCreateLines(lines);
     if (painted.HasKind(kind_bit::NonVisual))
         return NonVisualCreateEvent(painted.m_szName, lines, !descendant);
-    return FormatText(text::SourceOnCreate, painted.m_szName) + (descendant ? LoadText(text::SourceCallSuperCreate) : L"")
-           + lines + LoadText(text::SourceEndOn);
+    return FormatText(text::SourceOnCreate, painted.m_szName)
+           + (descendant ? LoadText(text::SourceCallSuperCreate) : L"") + lines + LoadText(text::SourceEndOn);
 }
 
 std::wstring KZWS_WriteDestroyEvent(SurfaceContext& surface)

@@ -18,8 +18,9 @@ namespace kz {
 namespace {
 
 // By border style.
-constexpr CommandId kBorderCommands[] = {cmd::BorderNone,      cmd::BorderShadowBox, cmd::BorderBox,   cmd::BorderResize,
-                                         cmd::BorderUnderline, cmd::BorderLowered,   cmd::BorderRaised};
+constexpr CommandId kBorderCommands[] = {cmd::BorderNone,   cmd::BorderShadowBox, cmd::BorderBox,
+                                         cmd::BorderResize, cmd::BorderUnderline, cmd::BorderLowered,
+                                         cmd::BorderRaised};
 constexpr int kUnderlineBorder = 4;
 constexpr RuntimeColor kHyperLinkColor = color::SystemIndex | 0x80;
 
@@ -68,7 +69,8 @@ std::wstring GeometryText(const SurfaceContext& surface, const CDS_Object& objec
     const bool tracked = surface.resizing || surface.dragMode == DragMode::Move;
     const RECT edges = tracked ? TrackRectInParent(object) : EdgesOf(PlacementOf(object));
     if (IsLine(object))
-        return Format(L"%i,%i - %i,%i", XUnits(edges.left), YUnits(edges.top), XUnits(edges.right), YUnits(edges.bottom));
+        return Format(L"%i,%i - %i,%i", XUnits(edges.left), YUnits(edges.top), XUnits(edges.right),
+                      YUnits(edges.bottom));
     return Format(L"%i,%i %ix%i", XUnits(edges.left), YUnits(edges.top), XUnits(Width(edges)), YUnits(Height(edges)));
 }
 

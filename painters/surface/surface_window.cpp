@@ -87,7 +87,10 @@ private:
         SetScrollRange(m_surface.layoutWindow, SB_VERT, 0, std::max(Height(frame) / ScrollUnit(SM_CYVTHUMB), 1), TRUE);
     }
 
-    HBRUSH BackgroundBrush() const { return Painted().m_hbrBack ? Painted().m_hbrBack : GetSysColorBrush(COLOR_WINDOW); }
+    HBRUSH BackgroundBrush() const
+    {
+        return Painted().m_hbrBack ? Painted().m_hbrBack : GetSysColorBrush(COLOR_WINDOW);
+    }
 
     void FillBackground(HDC dc) const
     {

@@ -39,7 +39,8 @@ ObjectList NumberedChildren(const SurfaceContext& surface, const CDS_Object* con
 ObjectList ShownControls(const SurfaceContext& surface)
 {
     ObjectList controls = NumberedChildren(surface, surface.tabOrderContainer);
-    std::erase_if(controls, [&](CDS_Object* control) { return !control->ControlWindow() || !IsShown(surface, *control); });
+    std::erase_if(controls,
+                  [&](CDS_Object* control) { return !control->ControlWindow() || !IsShown(surface, *control); });
     return controls;
 }
 
@@ -232,7 +233,9 @@ void KZWS_TabOrderStep(SurfaceContext& surface, bool backwards)
     if (stops.empty())
         return;
 
-    const auto rank = [backwards](const CDS_Object* control) { return backwards ? -TabValue(control) : TabValue(control); };
+    const auto rank = [backwards](const CDS_Object* control) {
+        return backwards ? -TabValue(control) : TabValue(control);
+    };
     std::ranges::stable_sort(stops, {}, rank);
     const auto next = current ? std::ranges::upper_bound(stops, rank(current), {}, rank) : stops.end();
     KZWS_TabOrderSetCurrent(surface, next == stops.end() ? stops.front() : *next);
@@ -240,7 +243,9 @@ void KZWS_TabOrderStep(SurfaceContext& surface, bool backwards)
 
 void KZWS_ObjectInitTabOrder(SurfaceContext& surface, CDS_Object& object)
 {
-    const auto readingOrder = [](const CDS_Object* control) { return std::pair(control->m_pRecord->y, control->m_pRecord->x); };
+    const auto readingOrder = [](const CDS_Object* control) {
+        return std::pair(control->m_pRecord->y, control->m_pRecord->x);
+    };
 
     const CDS_Object* previous = nullptr;
     for (const CDS_Object* other : NumberedChildren(surface, object.m_pParent)) {

@@ -53,8 +53,9 @@ void KZWS_TabInsertUserObject(SurfaceContext& surface, CDS_Object& tab)
         return Warn(surface, text::NotACustomUserObject, surface.placeUserObjectName);
 
     if (CDS_Object* page = CreatePage(surface, tab, surface.placeUserObjectClass)) {
-        ApplyToItem(surface, *page,
-                    {PageProperty::BackColor, PageProperty::TabBackColor, PageProperty::TabTextColor, PageProperty::Text});
+        ApplyToItem(
+            surface, *page,
+            {PageProperty::BackColor, PageProperty::TabBackColor, PageProperty::TabTextColor, PageProperty::Text});
         KZWS_TabRefreshPages(surface, tab);
         ReplaceSelection(surface, {page});
     }

@@ -45,7 +45,8 @@ public:
 
 class CKZWS_UndoProperty : public CombiningUndo<CKZWS_UndoProperty, kPropertyKind> {
 public:
-    CKZWS_UndoProperty(SurfaceContext* surface, IMT_VariableModify* property, IKZ_String* oldValue, IKZ_String* newValue)
+    CKZWS_UndoProperty(SurfaceContext* surface, IMT_VariableModify* property, IKZ_String* oldValue,
+                       IKZ_String* newValue)
         : m_property(property), m_old(oldValue), m_new(newValue), m_selection(surface)
     {
     }

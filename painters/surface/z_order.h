@@ -18,7 +18,8 @@ void KZWS_ObjectMoveInZOrder(SurfaceContext& surface, CDS_Object& object, ZOrder
 void KZWS_SelectionBringToFront(SurfaceContext& surface);
 void KZWS_SelectionSendToBack(SurfaceContext& surface);
 
-// Puts a newly built subtree, whose root knows its parent, into the control list and records an undo item for each of its objects.
+// Puts a newly built subtree, whose root knows its parent, into the control list and records an undo item for each of
+// its objects.
 void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree);
 
 } // namespace kz
