@@ -40,16 +40,19 @@ protected:
 private:
     enum class DropKind { None, Ravelin, VisualUserObject, NonVisualUserObject, ActiveX };
 
-    bool CanHoldControls() const;
+    bool CanEditSelection() const;
     bool CanPaste() const;
     bool ChooseTool(CommandId command);
     bool RunObjectCommand(CommandId command);
+    void ShowSurface();
+    void ToggleTabOrder(CDS_Object* container);
+    void CopyAndDelete(bool copy, bool remove, bool wholeSelection);
     void Paste(bool atPopupPoint);
 
     DropKind ClassifyEntry(const LibraryEntryDrag& entry);
     DropKind ClassifyOleData(IUnknown& data);
     bool TakesDroppedControls() const;
-    void PlaceDropped(CommandId tool, POINT point);
+    CDS_Object* PlaceDropped(CommandId tool, POINT point);
 
     DropKind m_dropKind = DropKind::None;
     std::wstring m_droppedName;

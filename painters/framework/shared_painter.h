@@ -12,7 +12,7 @@ namespace kz {
 // application and menu. It is the surface's context too.
 class CKZWS_SharedPainter : public ComExtension<CKZWS_Painter, IKZWS_Surface>, public SurfaceContext {
 public:
-    CKZWS_SharedPainter(tagThis* context, PainterKind kind);
+    CKZWS_SharedPainter(tagThis* owner, PainterKind kind);
 
     SurfaceContext* KZ_CALL GetSurface() override { return this; }
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
@@ -50,11 +50,15 @@ protected:
     // Asks "Save changes to ...?" and gives the button.
     int AskSaveChanges(TextId caption, UINT buttons) const;
     void ReportPrintingAbsent() const;
+    // Fills the lParam of the shell's messages that ask for the painter's context.
+    void StoreContext(LPARAM place) const;
 
     HMENU m_menu = nullptr; // of the last WM_INITMENU
     std::wstring m_captionText;
 
 private:
+    static constexpr wchar_t kShowInvisiblesKey[] = L"ShowInvisibles";
+
     void UpdateSaveItem();
     void UpdateStyleBar();
     void UpdateBorderTool(const CDS_Object& object);
@@ -64,14 +68,19 @@ private:
     void UpdateTextTool(const CDS_Object& object);
 
     void OnActivate(UINT message);
+    void OnInitMenu(HMENU menu);
     void OnNcDestroy();
     void OnNotify(const NMHDR& header);
+    void OnShellNotice(UINT message, WPARAM wParam, LPARAM lParam);
+    void BeginPlacing(const wchar_t* className);
     void OnLinkedSheetText(HWND sender, const wchar_t* text);
     bool DescribeEntry(tagLibEntry& entry);
     HWND ShowIfEdited(const tagLibEntry& entry);
     CommandId EntryPainterCommand() const;
+    void DiscardObject();
 
-    bool RunPainterCommand(CommandId command, HWND control, UINT notification);
+    bool RunStyleCommand(CommandId command, HWND control, UINT notification);
+    void RunPainterCommand(CommandId command, HWND control, UINT notification);
     void OpenSelectedScript();
     void ShowProperties();
     void ToggleShowInvisibles();
@@ -80,6 +89,7 @@ private:
     HWND m_partnerSheet = nullptr; // hidden while this painter works for it
     LONG_PTR m_savedWorkData = 0;
     UniquePen m_selectionPen;
+    bool m_captionShowsModified = false;
     bool m_fillingTextTool = false;
 };
 

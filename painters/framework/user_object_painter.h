@@ -8,7 +8,7 @@ namespace kz {
 // The painter of visual and non-visual user objects, and the base of the application painter.
 class CKZWS_UserObjectPainter : public CKZWS_SharedPainter {
 public:
-    explicit CKZWS_UserObjectPainter(tagThis* context, PainterKind kind = PainterKind::UserObject);
+    explicit CKZWS_UserObjectPainter(tagThis* owner, PainterKind kind = PainterKind::UserObject);
 
     HWND Open(int painterCommand, EntryPtr entry) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
@@ -24,9 +24,10 @@ protected:
     ComPtr<CKZWS_UOExtraProps> m_extraProps; // a subclass may put in its own
 
 private:
+    bool RunFileCommand(CommandId command);
     void CreateNewObject();
 
-    std::wstring m_newObjectType; // the "udotype" of a new entry
+    CreationMode m_newMode = CreationMode::New; // the kind of object that cmd::NewUserObject makes
 };
 
 } // namespace kz

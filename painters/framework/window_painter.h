@@ -8,7 +8,7 @@ namespace kz {
 
 class CKZWS_WindowPainter : public CKZWS_SharedPainter {
 public:
-    explicit CKZWS_WindowPainter(tagThis* context);
+    explicit CKZWS_WindowPainter(tagThis* owner);
 
     HWND Open(int painterCommand, EntryPtr entry) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
@@ -19,10 +19,10 @@ private:
 
     // Both offer to save a modified window and tell whether the caller may go on. The first lets the changes be
     // given up; the second is for what needs them saved.
-    bool QuerySave();
-    bool RequireSave();
     bool MayClose();
+    bool RequireSave();
 
+    bool RunFileCommand(CommandId command);
     void OpenKeptEntry();
     void ShowChoice(const EntryChoice& choice);
     void ShowNewWindow();

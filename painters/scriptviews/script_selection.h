@@ -45,6 +45,15 @@ struct ScriptSelection {
     bool routineUnknown = false;
 };
 
+// The kinds of drag whose data is a ScriptSelection.
+constexpr std::uint32_t kDragScript = 1;
+constexpr std::uint32_t kDragFunction = 2;
+
+constexpr bool IsScriptDrag(std::uint32_t kind)
+{
+    return kind == kDragScript || kind == kDragFunction;
+}
+
 constexpr bool IsFunction(SectionKind kind)
 {
     return kind == SectionKind::GlobalFunction || kind == SectionKind::ObjectFunction;

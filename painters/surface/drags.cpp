@@ -21,7 +21,6 @@
 namespace kz {
 namespace {
 
-constexpr DragKind kScriptDrag = 1;
 constexpr int kFrameBand = 2;
 constexpr int kLargestSizeInUnits = 0x7FFF;
 
@@ -109,7 +108,7 @@ void DragOut(SurfaceContext& surface)
     ScriptSelection script{.object = surface.selection.front()->m_hClass, .viewCode = view_code::Script};
     DWORD effect = DROPEFFECT_NONE;
     if (const auto dragging = FindService<IDragDropService>(surface.services))
-        dragging->BeginDrag(kScriptDrag, &script, nullptr, DROPEFFECT_LINK, &effect);
+        dragging->BeginDrag(kDragScript, &script, nullptr, DROPEFFECT_LINK, &effect);
 }
 
 bool HasLeftLayoutView(const SurfaceContext& surface, POINT point)

@@ -9,9 +9,8 @@
 namespace kz {
 
 namespace event {
-constexpr EventCode OpenScript = 0; // [ScriptSelection]
-constexpr EventCode ShowPane = 1;   // [PaneRequest]
-constexpr EventCode QuerySelection = 2;
+constexpr EventCode OpenScript = 0;       // [ScriptSelection]
+constexpr EventCode ShowPane = 1;         // [PaneRequest]
 constexpr EventCode ObjectOpened = 3;     // [ObjectOpenedRecord]
 constexpr EventCode PasteText = 200;      // [text]
 constexpr EventCode GetPasteSource = 201; // [HWND* to fill]
@@ -65,6 +64,9 @@ struct PaneRequest {
     const wchar_t* viewCode;
     int32_t scriptKind; // for the prototype pane: the kind of script, as in ScriptSelection
 };
+
+// The painter command of a structure that is declared inside another object.
+constexpr int32_t kNestedStructurePainter = 1023;
 
 struct ObjectOpenedRecord {
     int32_t painterCommand;

@@ -10,6 +10,7 @@ struct OleObject;
 
 // The dialogs answer S_FALSE when they are cancelled.
 KZ_API HRESULT vm_OleChooseObject(HWND owner, bool* isControl, OleObject** chosen);
+KZ_API HRESULT vm_OleCreateControlObject(REFCLSID classId, OleObject** object);
 KZ_API void vm_OleDescribeObject(const OleObject* object, OleBlock* block);
 KZ_API void vm_OleRelease(OleObject* object);
 // Moves the content into the container; the caller still releases `object`.

@@ -1,0 +1,53 @@
+#include "painters/framework/control_menu.h"
+
+#include "kz/runtime/ole.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/framework/menu_items.h"
+#include "painters/surface/surface_resources.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+UINT MenuOf(const CDS_Object& object)
+{
+    if (object.IsPaintedObject())
+        return popup::Surface;
+    if (object.HasState(state_bit::TabPage))
+        return popup::TabPage;
+    switch (object.m_typeId) {
+    case systype::Ravelin: return popup::Ravelin;
+    case systype::OleControl: return popup::OleContainer;
+    case systype::OleCustomControl: return popup::OleControl;
+    case systype::Tab: return popup::Tab;
+    default: return object.HasStyle(style_bit::Windowless) ? popup::Drawing : popup::Control;
+    }
+}
+
+} // namespace
+
+UniqueMenu LoadControlListMenu(SurfaceContext& surface, CDS_Object& object)
+{
+    const UINT id = MenuOf(object);
+    surface.currentObject = id == popup::Surface ? nullptr : &object;
+    UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(id)));
+    const auto enable = [&](std::initializer_list<CommandId> commands, bool enabled) {
+        for (const CommandId command : commands)
+            EnableCommand(menu.get(), command, enabled);
+    };
+
+    const bool locked = object.HasState(state_bit::Inherited) || object.HasKind(kind_bit::Descendant);
+    enable({cmd::Cut, cmd::Delete, cmd::BringToFront, cmd::SendToBack}, id == popup::Control && !locked);
+    enable({cmd::Copy, cmd::Duplicate}, id == popup::Control);
+    enable({cmd::Paste, cmd::PasteAtPoint, cmd::ModifyRavelin}, false);
+    enable({cmd::OleControlProperties}, !object.HasState(state_bit::HasCounterpart | state_bit::External));
+    enable({cmd::InsertTabPage, cmd::InsertUserObjectPage}, !object.HasState(state_bit::HasCounterpart));
+    enable({cmd::CutTabPage, cmd::DeleteTabPage}, !locked);
+    if (id == popup::OleContainer) {
+        enable({cmd::OleClear, cmd::OleOpen}, vm_OleHasObject(object.m_pRecord->ole));
+        enable({cmd::OlePasteSpecial}, vm_OleCanPasteSpecial(object.m_pRecord->ole));
+    }
+    return menu;
+}
+
+} // namespace kz

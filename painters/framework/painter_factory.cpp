@@ -1,0 +1,39 @@
+#include "kz/painters/exports.h"
+#include "painters/framework/user_object_painter.h"
+#include "painters/framework/window_painter.h"
+
+namespace kz {
+namespace {
+
+template <class Painter>
+ComPtr<CKZWS_Painter> Make(tagThis* context)
+{
+    return MakeCom<Painter>(context).Get();
+}
+
+struct PainterClass {
+    int painterCommand;
+    ComPtr<CKZWS_Painter> (*make)(tagThis* context);
+};
+
+constexpr PainterClass kPainters[] = {
+    {painter::Window, Make<CKZWS_WindowPainter>},
+    {painter::UserObject, Make<CKZWS_UserObjectPainter>},
+};
+
+} // namespace
+
+HWND KZWS_Create(HWND /*caller*/, int painterCommand, int /*flag*/, tagLibEntry* entry, tagThis* context)
+{
+    EntryPtr owned(entry, {context});
+    const auto* row = std::ranges::find(kPainters, painterCommand, &PainterClass::painterCommand);
+    if (row == std::end(kPainters))
+        return nullptr;
+    const ComPtr<CKZWS_Painter> painter = row->make(context);
+    const HWND sheet = painter->Open(painterCommand, std::move(owned));
+    if (!painter->Window())
+        painter->RevokeServices();
+    return sheet;
+}
+
+} // namespace kz

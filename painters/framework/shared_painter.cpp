@@ -1,0 +1,361 @@
+// The shared painter's life, its messages and the states of its menu.
+
+#include "painters/framework/shared_painter.h"
+
+#include "kz/runtime/classes.h"
+#include "kz/runtime/ole.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/help.h"
+#include "kz/shell/toolbars.h"
+#include "kz/shell/util.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/framework/framework_resources.h"
+#include "painters/framework/menu_items.h"
+#include "painters/framework/toolbar_lists.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/control_clipboard.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/nvo_list.h"
+#include "painters/surface/options.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/style_tools.h"
+#include "painters/surface/surface_resources.h"
+#include "painters/surface/surface_window.h"
+#include "painters/typemodel/editable_session.h"
+#include "support/window.h"
+
+#include <uxtheme.h>
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kVisualLayout[] = L"KZTV{0 KZTB{1 WSL{0 }WSS{0 40%40%20 33 33 0 0 1}WSEL{0 }WSFL{0 }"
+                                    L"WSV{0 40%40%20 33 33 0 2 1}0 }70 KZTB{1 KZPL{0 0}WSCL{0 }WSNC{0 }0 }30 }";
+constexpr wchar_t kNonVisualLayout[] = L"KZTV{0 KZTB{1 WSS{0 40%40%20 33 33 0 0 1}WSEL{0 }WSFL{0 }"
+                                       L"WSV{0 40%40%20 33 33 0 2 1}0 }70 KZTB{1 KZPL{0 0}WSNC{0 }0 }30 }";
+constexpr wchar_t kFormLayout[] = L"KZTV{0 KZTR{0 WSL{0 }100 }70 KZPL{0 0}30 }";
+constexpr wchar_t kMenuLayout[] = L"KZTV{0 KZTR{0 KZTV{0 WSTM{1 }30 WSBM{0 }70 }70 KZTB{1 "
+                                  L"WSS{0 40%40%20 33 33 0 0 1}WSEL{0 }WSFL{0 }0 }30 }70 KZPL{1 0}30 }";
+
+constexpr COLORREF kSelectionPenColor = RGB(192, 192, 192);
+constexpr int kHandlesPerCaptionButton = 5;
+
+// The messages that the views are to hear of.
+constexpr std::pair<UINT, EventCode> kRelayedMessages[] = {
+    {msg::StopsChanged, event::BreakpointChanged},
+    {msg::DebuggingEnded, event::ReloadBreakpoints},
+    {msg::DebuggingBegun, event::SaveBreakpoints},
+};
+
+} // namespace
+
+CKZWS_SharedPainter::CKZWS_SharedPainter(tagThis* owner, PainterKind kind) : ComExtension(owner)
+{
+    painter = this;
+    context = owner;
+    services = Services();
+    undo = &UndoService();
+    events = &Events();
+    painterKind = kind;
+    themesSupported = IsAppThemed();
+    services->Register(IID_IKZWS_Surface, static_cast<IKZWS_Surface*>(this));
+    services->Register(IID_IKZWS_NVOList, KZWS_NVOListCreate(*this).Get());
+    events->Subscribe(this);
+}
+
+HRESULT CKZWS_SharedPainter::Notify(EventCode code, void* data, LONG* /*answer*/)
+{
+    switch (code) {
+    case event::GetPasteSource:
+    case event::AfterLayoutChange:
+        if (mainObject)
+            KZWS_PainterSelectedObjects(*this);
+        break;
+    case event::Modified: modified = true; break;
+    case event::CollectCommandStates:
+        EnableCommand(m_menu, cmd::ViewProperties, !IsViewPresent(view_code::Properties));
+        break;
+    case event::CaptionChanged: m_captionText = OrEmpty(static_cast<const wchar_t*>(data)); break;
+    case event::CommandStatesChanged: ApplyCommandStates(m_menu, *static_cast<KZWS_CommandStateList*>(data)); break;
+    }
+    return S_OK;
+}
+
+LRESULT CKZWS_SharedPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_ACTIVATE:
+    case WM_NCACTIVATE:
+    case WM_MDIACTIVATE:
+        if (wParam)
+            OnActivate(message);
+        break;
+    case WM_PAINT: ValidateRect(Window(), nullptr); break;
+    case WM_NOTIFY: OnNotify(*FromParam<NMHDR>(lParam)); break;
+    case WM_NCDESTROY: OnNcDestroy(); break;
+    case WM_INITMENU: OnInitMenu(reinterpret_cast<HMENU>(wParam)); break;
+    case WM_DESTROYCLIPBOARD:
+        if (IsClipboardFormatAvailable(ControlClipboardFormat()))
+            KZWS_ClipFree(*this, false);
+        break;
+    case WM_QUERYNEWPALETTE:
+    case WM_PALETTECHANGED:
+        return reinterpret_cast<HWND>(wParam) != Window()
+               && KZWS_UtilSendToDescendants(Window(), message, wParam, lParam);
+    case msg::ToolbarCommands: return AnswerToolbarRequest(*this, wParam, lParam);
+    case msg::GetEntry: return lParam && DescribeEntry(*FromParam<tagLibEntry>(lParam));
+    case msg::ShowsEntry: return lParam ? AsParam(ShowIfEdited(*FromParam<tagLibEntry>(lParam))) : 0;
+    case msg::IsPainterOpen:
+    case msg::IsObjectPainterOpen: return TRUE;
+    case msg::GetContext: StoreContext(lParam); break;
+    default: OnShellNotice(message, wParam, lParam);
+    }
+    return CKZWS_Painter::WindowProc(message, wParam, lParam);
+}
+
+CKZWS_SharedPainter::LayoutInfo CKZWS_SharedPainter::GetLayoutInfo() const
+{
+    switch (painterKind) {
+    case PainterKind::Window: return {L"Window", kVisualLayout};
+    case PainterKind::Form: return {L"Form", kFormLayout};
+    case PainterKind::Application: return {L"Application", kNonVisualLayout};
+    case PainterKind::Menu: return {L"Menu", kMenuLayout};
+    default:
+        return painterSubKind == PainterSubKind::NonVisual ? LayoutInfo{L"UserObjectNV", kNonVisualLayout}
+                                                           : LayoutInfo{L"UserObject", kVisualLayout};
+    }
+}
+
+std::wstring CKZWS_SharedPainter::ObjectName() const
+{
+    const bool titled = mainObject && !mainObject->m_szName.empty();
+    return titled ? OrEmpty(vm_ClassGetFullName(context->session, mainObject->m_hClass)) : L"";
+}
+
+LRESULT CKZWS_SharedPainter::Initialize()
+{
+    if (const LRESULT refusal = CKZWS_Painter::Initialize())
+        return refusal;
+    painterWindow = Window();
+    sheetWindow = GetParent(painterWindow);
+    m_savedWorkData = SetWindowLongPtrW(painterWindow, 0, AsParam(GetSurface()));
+    m_menu = KZ_SheetGetMenu(context, painterWindow);
+    ideMode = !context->InMode(mode::ReportingOrDesigner);
+    handleHeight = GetSystemMetrics(SM_CYSIZE) / kHandlesPerCaptionButton + GetSystemMetrics(SM_CYBORDER);
+    handleWidth = GetSystemMetrics(SM_CXSIZE) / kHandlesPerCaptionButton + GetSystemMetrics(SM_CXBORDER);
+    m_selectionPen.reset(CreatePen(PS_INSIDEFRAME, GetSystemMetrics(SM_CXBORDER), kSelectionPenColor));
+    xorPen = m_selectionPen.get();
+    trackCursor = LoadCursorW(nullptr, IDC_CROSS);
+
+    KZWS_PainterReadDefault3D(*this);
+    KZWS_PainterReadGrid(*this);
+    KZWS_UtilSetCaption(*this, nullptr, nullptr);
+    KZWS_PainterResetFontTools(*this);
+    if (painterKind == PainterKind::Window || painterSubKind == PainterSubKind::Visual) {
+        showInvisibles = SettingInt(kShowInvisiblesKey, FALSE);
+        CheckCommand(m_menu, cmd::ShowInvisibles, showInvisibles);
+    }
+    const LayoutInfo layout = GetLayoutInfo();
+    Views().SetLayout(Format(L"Layout\\%s", layout.valueName).c_str(), layout.defaultLayout);
+    return 0;
+}
+
+void CKZWS_SharedPainter::Terminate()
+{
+    if (mainObject && painterKind != PainterKind::Menu)
+        StoreLayout(GetLayoutInfo().valueName);
+    KZWS_ClipFree(*this, true);
+    if (m_partnerSheet)
+        SendMessageW(m_partnerSheet, msg::SheetUnlinked, AsParam(sheetWindow), 0);
+    if (pendingOleObject)
+        vm_OleRelease(std::exchange(pendingOleObject, nullptr));
+    CKZWS_Painter::Terminate();
+    SetWindowLongPtrW(painterWindow, 0, m_savedWorkData);
+}
+
+void CKZWS_SharedPainter::UpdateMenus()
+{
+    UpdateSaveItem();
+    if (tabOrderMode || !mainObject)
+        return;
+    for (const CommandId command : {cmd::InsertEvent, cmd::InsertFunction, cmd::InsertStructure})
+        EnableCommand(m_menu, command, true);
+    EnableCommand(m_menu, PrintCommandOf(painterKind), modified || !mainObject->m_szName.empty());
+    EnableCommand(m_menu, cmd::TabOrder, !mainObject->HasKind(kind_bit::WithoutLayout));
+    EnableCommand(m_menu, cmd::ViewLayout, !surfaceWindow);
+    UpdateStyleBar();
+
+    const bool hasScriptView = IsViewPresent(view_code::Script) || IsViewPresent(view_code::Variables);
+    for (const CommandId tool : {cmd::PasteSql, cmd::PasteFunction, cmd::PasteStatement})
+        KZ_ToolBarSetState(context, painterWindow, tool, hasScriptView ? button_state::Normal : button_state::Disabled);
+}
+
+void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location)
+{
+    if (mainObject)
+        DiscardObject();
+    KZWS_CreatePaintSurface(*this, mode, source);
+    if (mainObject)
+        KZWS_PainterGotoLocation(*this, location);
+}
+
+int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons) const
+{
+    const std::wstring name = ObjectName();
+    const std::wstring object = name.empty() ? LoadText(text::UntitledObject)
+                                             : FormatText(text::SaveObjectName, mainObject->m_pszLibrary, name);
+    return _KZ_UtilMsgBox(context, painterWindow, LoadText(caption).c_str(), buttons | MB_ICONQUESTION, ThisModule(),
+                          text::SaveChangesTo, object.c_str());
+}
+
+void CKZWS_SharedPainter::ReportPrintingAbsent() const
+{
+    ShowMessage(context, painterWindow, MB_ICONINFORMATION, text::ReportsNotInstalled);
+}
+
+void CKZWS_SharedPainter::StoreContext(LPARAM place) const
+{
+    if (place)
+        *FromParam<tagThis*>(place) = context;
+}
+
+// An untitled object can always be saved: an empty window is a window too.
+void CKZWS_SharedPainter::UpdateSaveItem()
+{
+    const bool wasModified = std::exchange(m_captionShowsModified, modified);
+    EnableCommand(m_menu, SaveCommandOf(painterKind), modified || (mainObject && mainObject->m_szName.empty()));
+    if (mainObject && modified != wasModified)
+        RefreshCaption(*this);
+}
+
+void CKZWS_SharedPainter::OnActivate(UINT message)
+{
+    Broadcast(event::SheetActivated);
+    if (message == WM_NCACTIVATE && pendingCommand)
+        PostMessageW(painterWindow, WM_COMMAND, std::exchange(pendingCommand, 0), 0);
+}
+
+void CKZWS_SharedPainter::OnInitMenu(HMENU menu)
+{
+    m_menu = menu;
+    if (painterKind != PainterKind::Menu)
+        UpdateMenus();
+    Broadcast(event::CollectCommandStates);
+}
+
+void CKZWS_SharedPainter::OnNcDestroy()
+{
+    KZWS_SurfaceDeleteAll(*this);
+    vm_SessionReleaseUnused(context->session);
+}
+
+void CKZWS_SharedPainter::OnNotify(const NMHDR& header)
+{
+    if (header.code == StyleBarNotification::kCode && !selection.empty())
+        SetSelectionFont(reinterpret_cast<const StyleBarNotification&>(header).font);
+    else if (header.code == ToolbarColorChoice::kCode && header.idFrom != cmd::BorderColor)
+        SetSelectionColor(reinterpret_cast<const ToolbarColorChoice&>(header).color,
+                          header.idFrom == cmd::TextColorTool);
+}
+
+void CKZWS_SharedPainter::OnShellNotice(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (const auto& [relayed, code] : kRelayedMessages) {
+        if (message == relayed)
+            Broadcast(code, FromParam<void>(lParam));
+    }
+    switch (message) {
+    case msg::PlaceUserObject: BeginPlacing(OrEmpty(FromParam<wchar_t>(lParam))); break;
+    case msg::MicroBarLayout: KZWS_SurfaceMicroBarLayout(*this, static_cast<int>(wParam)); break;
+    case msg::ToolbarsChanged: KZWS_SurfaceRefreshTools(*this); break;
+    case msg::LinkedSheetText: OnLinkedSheetText(reinterpret_cast<HWND>(wParam), FromParam<wchar_t>(lParam)); break;
+    case msg::SheetLinked:
+        m_partnerSheet = reinterpret_cast<HWND>(wParam);
+        KZ_SheetMinimize(context, m_partnerSheet);
+        break;
+    case msg::SheetUnlinked:
+        KZ_SheetRestore(context, sheetWindow);
+        KZWS_UtilSelectObject(*this, nullptr, selecting::RefreshStatus);
+        break;
+    }
+}
+
+void CKZWS_SharedPainter::BeginPlacing(const wchar_t* className)
+{
+    placeUserObjectName = className;
+    if (placeUserObjectName.empty())
+        return;
+    dragMode = DragMode::Placing;
+    currentTool = cmd::ToolUserObject;
+}
+
+// Only the painter that a script view has asked for a text may hand one over.
+void CKZWS_SharedPainter::OnLinkedSheetText(HWND sender, const wchar_t* text)
+{
+    HWND requester = nullptr;
+    Broadcast(event::GetPasteSource, &requester);
+    if (requester && requester == sender && text)
+        Broadcast(event::PasteText, text);
+}
+
+bool CKZWS_SharedPainter::DescribeEntry(tagLibEntry& entry)
+{
+    if (!mainObject)
+        return false;
+    CopyText(entry.name, ObjectName());
+    CopyText(entry.library, mainObject->m_pszLibrary);
+    entry.painterCommand = EntryPainterCommand();
+    Broadcast(event::DescribeEntry, &entry);
+    return true;
+}
+
+HWND CKZWS_SharedPainter::ShowIfEdited(const tagLibEntry& entry)
+{
+    const std::wstring name = ObjectName();
+    if (name.empty() || entry.painterCommand != EntryPainterCommand() || !EqualsNoCase(entry.name, name)
+        || !EqualsNoCase(entry.library, mainObject->m_pszLibrary))
+        return nullptr;
+    SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(sheetWindow), 0);
+    KZWS_PainterGotoLocation(*this, entry.argument);
+    return sheetWindow;
+}
+
+CommandId CKZWS_SharedPainter::EntryPainterCommand() const
+{
+    switch (painterKind) {
+    case PainterKind::UserObject: return cmd::UserObjectPainter;
+    case PainterKind::Application: return cmd::ApplicationPainter;
+    case PainterKind::Window: return cmd::WindowPainter;
+    default: return cmd::FormPainter;
+    }
+}
+
+// The views, the history and the descriptions all refer to the object, so they go with it.
+void CKZWS_SharedPainter::DiscardObject()
+{
+    StoreLayout(GetLayoutInfo().valueName);
+    Views().CloseAll();
+    KZWS_SurfaceCloseLayout(*this);
+    KZWS_SurfaceDeleteAll(*this);
+    static_cast<CDS_EditableSession*>(FindService<IDS_EditableSession>(services).Get())->ForgetClasses();
+    vm_SessionReleaseUnused(context->session);
+    modified = gridLayoutMode = false;
+}
+
+void KZWS_SurfaceCloseLayout(SurfaceContext& surface)
+{
+    if (surface.surfaceWindow) {
+        ShowWindow(surface.surfaceWindow, SW_HIDE);
+        DestroyWindow(surface.surfaceWindow);
+        KZWS_SurfaceDeleteAll(surface);
+        surface.surfaceWindow = nullptr;
+        RedrawWindow(surface.layoutWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    if (surface.dragMode == DragMode::Placing) {
+        KZ_ToolBarReset(surface.context, surface.painterWindow);
+        surface.dragMode = DragMode::None;
+        surface.currentTool = cmd::ToolSelect;
+    }
+}
+
+} // namespace kz

@@ -1,0 +1,31 @@
+#include "painters/framework/view_factory.h"
+
+#include "kz/devservices/properties.h"
+#include "painters/framework/control_list_view.h"
+#include "painters/framework/window_layout_view.h"
+#include "support/string_ptr.h"
+
+namespace kz {
+namespace {
+
+struct ViewClass {
+    std::wstring_view code;
+    HRESULT (*create)(IKZ_ServiceTable* services, IVS_ViewPane* pane, HWND parent, IVS_ViewWindow** view);
+};
+
+const ViewClass kViews[] = {
+    {view_code::Layout, CreateViewOf<CKZWS_WindowLayoutView>},
+    {view_code::ControlList, CreateViewOf<CKZWS_ControlListView>},
+    {view_code::Properties, dev_CreatePropertiesView},
+    {view_code::Services, dev_CreateServicesView},
+};
+
+} // namespace
+
+HRESULT CKZWS_ViewFactory::CreateView(IVS_ViewPane* pane, HWND parent, IKZ_String* code, IVS_ViewWindow** view)
+{
+    const auto* row = std::ranges::find(kViews, TextOf(code), &ViewClass::code);
+    return row == std::end(kViews) ? E_FAIL : row->create(m_services, pane, parent, view);
+}
+
+} // namespace kz

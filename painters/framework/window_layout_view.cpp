@@ -1,0 +1,189 @@
+#include "painters/framework/window_layout_view.h"
+
+#include "kz/devservices/cell_grid.h"
+#include "kz/shell/sheets.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/framework/framework_resources.h"
+#include "painters/framework/menu_items.h"
+#include "painters/surface/drags.h"
+#include "painters/surface/object_create.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/style_tools.h"
+#include "painters/surface/surface_window.h"
+#include "painters/surface/tracking.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr UINT_PTR kSurfaceId = 7281;
+constexpr int kScrollMargin = 32; // room beyond the surface in which to take hold of its edge
+
+SIZE CharacterSize(HWND window)
+{
+    const WindowDC dc(window);
+    const SelectedObject font(dc, InterfaceFont());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return {metrics.tmAveCharWidth, metrics.tmHeight};
+}
+
+// The bar keeps its position, so that a surface does not jump when it shrinks.
+void FitScrollBar(HWND window, int bar, int extent, int visible, int unit)
+{
+    SCROLLINFO info{.cbSize = sizeof info, .fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL};
+    info.nPage = visible / unit;
+    info.nMax = std::max(extent / unit, GetScrollPos(window, bar) + visible / unit - 1);
+    SetScrollInfo(window, bar, &info, TRUE);
+}
+
+} // namespace
+
+CKZWS_WindowLayoutView::CKZWS_WindowLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
+    : CKZWS_LayoutView(services, pane, view_code::Layout)
+{
+    Activate();
+    m_pane->SetCaption(LoadText(text::LayoutViewCaption).c_str());
+}
+
+// There is one surface, and only a visual object has it.
+HRESULT CKZWS_WindowLayoutView::Create(HWND parent)
+{
+    if (!m_surface.mainObject || m_surface.layoutWindow)
+        return E_FAIL;
+    return CreateViewWindow(parent, L"CKZWS_WindowLayoutView", COLOR_3DFACE, WS_HSCROLL | WS_VSCROLL);
+}
+
+LRESULT CKZWS_WindowLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SETFOCUS: OnSetFocus(); return 0;
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_HSCROLL: KZWS_SurfaceHScroll(m_surface, wParam); return 0;
+    case WM_VSCROLL: KZWS_SurfaceVScroll(m_surface, wParam); return 0;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: Activate(); break;
+    case WM_LBUTTONDOWN:
+        EndOtherEdits();
+        KZWS_SurfaceButtonDown(m_surface, Window(), message, lParam);
+        break;
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == Window() && LOWORD(lParam) == HTCLIENT && ShowResizeCursor())
+            return TRUE;
+        break;
+    }
+    return CKZWS_LayoutView::WindowProc(message, wParam, lParam);
+}
+
+HRESULT CKZWS_WindowLayoutView::DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                                         DWORD* effect)
+{
+    return CKZWS_LayoutView::DragOver(kind, data, keys, x, y, IsOverSurface({x, y}) ? allowed : DROPEFFECT_NONE,
+                                      effect);
+}
+
+LRESULT CKZWS_WindowLayoutView::OnCreate()
+{
+    CKZWS_LayoutView::OnCreate();
+    m_surface.layoutWindow = Window();
+    const SIZE character = CharacterSize(Window());
+    m_surface.surfaceOrigin = {character.cx, character.cy / 2};
+    CreateSurface();
+    ::SetFocus(m_surface.surfaceWindow);
+    if (m_surface.mainObject->HasKind(kind_bit::WithoutLayout))
+        KZWS_SurfaceSelectInRect(m_surface, nullptr);
+    EnableLayoutCommand(false);
+    return 0;
+}
+
+void CKZWS_WindowLayoutView::OnDestroy()
+{
+    for (CDS_Object* object : ObjectList(m_surface.controlList)) {
+        object->DestroyControl();
+        object->Unsubclass();
+    }
+    DestroyWindow(m_surface.surfaceWindow);
+    m_surface.surfaceWindow = m_surface.layoutWindow = nullptr;
+    m_surface.tabOrderMode = false;
+    EnableLayoutCommand(true);
+    CKZWS_LayoutView::OnDestroy();
+}
+
+void CKZWS_WindowLayoutView::OnPaint()
+{
+    const PaintDC dc(Window());
+    if (!m_surface.surfaceWindow)
+        return;
+    RECT frame = RectInParent(m_surface.surfaceWindow);
+    const RECT client = ClientRect(Window());
+    FitScrollBar(Window(), SB_HORZ, Width(frame) + kScrollMargin, client.right, ScrollUnit(SM_CXHTHUMB));
+    FitScrollBar(Window(), SB_VERT, Height(frame) + kScrollMargin, client.bottom, ScrollUnit(SM_CYVTHUMB));
+    InflateRect(&frame, 2 * GetSystemMetrics(SM_CXBORDER), 2 * GetSystemMetrics(SM_CYBORDER));
+    DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT | BF_SOFT);
+}
+
+// The keys that move and select controls are the surface's.
+void CKZWS_WindowLayoutView::OnSetFocus()
+{
+    EndOtherEdits();
+    if (m_surface.surfaceWindow)
+        ::SetFocus(m_surface.surfaceWindow);
+}
+
+bool CKZWS_WindowLayoutView::ShowResizeCursor() const
+{
+    POINT point{};
+    GetCursorPos(&point);
+    const HCURSOR cursor = ScreenToClient(m_surface.surfaceWindow, &point) ? FrameCursorAt(m_surface, point) : nullptr;
+    if (cursor)
+        SetCursor(cursor);
+    return cursor != nullptr;
+}
+
+void CKZWS_WindowLayoutView::EndOtherEdits()
+{
+    SendMessageW(m_surface.sheetWindow, msg::ReleaseFocus, 0, 0);
+    Activate();
+}
+
+SIZE CKZWS_WindowLayoutView::SurfaceSize() const
+{
+    const CDS_Object& object = *m_surface.mainObject;
+    if (KZWS_ClassIsNonVisual(m_context, object.m_hClass))
+        return {GetSystemMetrics(SM_CXSCREEN) * 13 / 24, GetSystemMetrics(SM_CYSCREEN) * 11 / 24};
+    return {object.m_width, object.m_height};
+}
+
+void CKZWS_WindowLayoutView::CreateSurface()
+{
+    CDS_Object& object = *m_surface.mainObject;
+    const POINT origin = m_surface.surfaceOrigin;
+    const SIZE size = SurfaceSize();
+    const HWND surface = CreateWindowExW(0, kSurfaceClassName, nullptr, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                                         origin.x, origin.y, size.cx, size.cy, Window(),
+                                         reinterpret_cast<HMENU>(kSurfaceId), ThisModule(), m_services.Get());
+    m_surface.surfaceWindow = surface;
+
+    const int rows = object.IntProperty(name::GridRows), columns = object.IntProperty(name::GridColumns);
+    if (rows >= 1 && columns >= 1)
+        m_surface.gridLayoutMode = uis_GridResize(surface, rows, columns);
+    KZWS_ObjectCreateWindows(m_surface, object, surface);
+    if (m_surface.showInvisibles)
+        KZWS_SurfaceApplyShowInvisibles(m_surface);
+    if (m_surface.painterKind == PainterKind::UserObject && object.HasKind(kind_bit::CustomVisual)) {
+        constexpr DWORD kFrameStyles = WS_BORDER | WS_HSCROLL | WS_VSCROLL;
+        SetWindowLongW(surface, GWL_STYLE,
+                       (GetWindowLongW(surface, GWL_STYLE) & ~kFrameStyles) | (object.m_wndStyle & kFrameStyles));
+    }
+    SetWindowPos(surface, nullptr, origin.x, origin.y, size.cx, size.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+}
+
+void CKZWS_WindowLayoutView::EnableLayoutCommand(bool enable) const
+{
+    EnableCommand(KZ_SheetGetMenu(m_context, m_surface.painterWindow), cmd::ViewLayout, enable);
+}
+
+} // namespace kz

@@ -1,0 +1,171 @@
+#include "painters/framework/window_painter.h"
+
+#include "kz/runtime/run.h"
+#include "kz/shell/frame.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/framework/framework_resources.h"
+#include "painters/surface/group_save.h"
+
+namespace kz {
+namespace {
+
+constexpr tagSheetCreate kWindowSheet = {.menuId = 6198,
+                                         .secondMenuId = 7506,
+                                         .acceleratorId = 6008,
+                                         .backgroundIndex = COLOR_APPWORKSPACE,
+                                         .kind = sheet_kind::Window,
+                                         .iconId = 9002};
+
+// The wParam of a WM_CLOSE that follows the question about saving.
+constexpr WPARAM kAlreadyAsked = 1;
+
+} // namespace
+
+CKZWS_WindowPainter::CKZWS_WindowPainter(tagThis* owner)
+    : CKZWS_SharedPainter(owner, PainterKind::Window), m_extraProps(MakeCom<CKZWS_WinExtraProps>(*GetSurface()))
+{
+    services->Register(service::WindowPainter, Identity());
+}
+
+HWND CKZWS_WindowPainter::Open(int /*painterCommand*/, EntryPtr entry)
+{
+    if (entry && !CheckLibraryExists(*entry))
+        return nullptr;
+    m_keptEntry = std::move(entry);
+    const HWND sheet = CreateSheet(kWindowSheet);
+    if (sheet)
+        PostMessageW(Window(), WM_COMMAND, cmd::OpenKeptEntry, 0);
+    return sheet;
+}
+
+HRESULT CKZWS_WindowPainter::Notify(EventCode code, void* data, LONG* answer)
+{
+    if (code == event::BindExtraProperties)
+        m_extraProps->BindIfShown(*static_cast<PropertiesViewRecord*>(data));
+    return CKZWS_SharedPainter::Notify(code, data, answer);
+}
+
+LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
+    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose();
+    case msg::PrepareToRun:
+    case msg::PrepareToDebug: return !RequireSave();
+    default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CKZWS_WindowPainter::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    const ComPtr<IKZWS_Surface> keepAlive(this);
+    if (command == cmd::OpenKeptEntry)
+        OpenKeptEntry();
+    else if (!mainObject || !RunFileCommand(command))
+        return CKZWS_SharedPainter::OnCommand(command, control, notification);
+    if (Window())
+        ResetToolbars();
+    return 0;
+}
+
+bool CKZWS_WindowPainter::RunFileCommand(CommandId command)
+{
+    switch (command) {
+    case cmd::Save: KZWS_GroupSave(*this, false, true); break;
+    case cmd::SaveWindowAs: KZWS_GroupSave(*this, true, true); break;
+    case cmd::InheritWindow: Inherit(); break;
+    case cmd::Preview: Preview(); break;
+    case cmd::NewObject:
+        if (MayClose())
+            ShowNewWindow();
+        break;
+    case cmd::Print:
+        if (RequireSave())
+            ReportPrintingAbsent();
+        break;
+    case cmd::CloseSheet:
+        if (MayClose())
+            PostMessageW(sheetWindow, WM_CLOSE, kAlreadyAsked, 0);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+bool CKZWS_WindowPainter::MayClose()
+{
+    FlushPendingEdits();
+    const int button = modified ? AskSaveChanges(text::SaveWindowCaption, MB_YESNOCANCEL) : IDNO;
+    return button == IDNO || (button == IDYES && KZWS_GroupSave(*this, false, true));
+}
+
+bool CKZWS_WindowPainter::RequireSave()
+{
+    FlushPendingEdits();
+    return !modified
+           || (AskSaveChanges(text::SaveWindowCaption, MB_YESNO) == IDYES && KZWS_GroupSave(*this, false, true));
+}
+
+void CKZWS_WindowPainter::OpenKeptEntry()
+{
+    if (mainObject && !MayClose())
+        return;
+    const EntryPtr entry = std::move(m_keptEntry);
+    if (!entry) {
+        EntryChoice choice{};
+        lib_OpenObjectDialog(context, ObjectKind::Window, painterWindow, &choice);
+        ShowChoice(choice);
+    } else if (entry->action == EntryAction::New) {
+        ShowNewWindow();
+    } else if (entry->action == EntryAction::Open) {
+        ShowObject(CreationMode::Open, {0, entry->name, entry->library}, entry->argument);
+    } else if (entry->action == EntryAction::Inherit) {
+        ShowObject(CreationMode::Inherit, {0, entry->name, entry->library});
+    }
+    if (!mainObject)
+        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+}
+
+void CKZWS_WindowPainter::ShowChoice(const EntryChoice& choice)
+{
+    const SurfaceSource source{0, choice.name, choice.library};
+    switch (choice.status) {
+    case ChoiceStatus::Chosen: ShowObject(CreationMode::Open, source); break;
+    case ChoiceStatus::Inherit: ShowObject(CreationMode::Inherit, source); break;
+    case ChoiceStatus::New: ShowNewWindow(); break;
+    case ChoiceStatus::Cancelled: break;
+    }
+}
+
+void CKZWS_WindowPainter::ShowNewWindow()
+{
+    ShowObject(CreationMode::New, {systype::Window, {}, {}});
+}
+
+void CKZWS_WindowPainter::Inherit()
+{
+    if (!MayClose())
+        return;
+    EntryChoice choice{};
+    lib_InheritDialog(context, ObjectKind::Window, painterWindow, &choice);
+    if (choice.status == ChoiceStatus::Inherit)
+        ShowChoice(choice);
+}
+
+void CKZWS_WindowPainter::Preview()
+{
+    Broadcast(event::CommitPendingEdits);
+    if ((modified || mainObject->m_szName.empty()) && !KZWS_GroupSave(*this, false, false))
+        return;
+    const HWND frame = context->hwndFrame;
+    ShowWindow(frame, SW_SHOWMINNOACTIVE);
+    vm_RunApplication(context->windowHost, mainObject->m_hClass,
+                      context->InMode(mode::Desktop) ? kRunPreview : kRunInEnvironment);
+    if (context->frameBlock->closeAfterPreview)
+        PostMessageW(frame, WM_CLOSE, 0, 0);
+    else if (IsIconic(frame))
+        ShowWindow(frame, SW_RESTORE);
+}
+
+} // namespace kz
