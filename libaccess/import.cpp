@@ -1,0 +1,182 @@
+// Importing source, and compiling single objects.
+
+#include "kz/runtime/build.h"
+#include "libaccess/entry_names.h"
+#include "libaccess/export_text.h"
+#include "libaccess/session.h"
+#include "support/library.h"
+#include "support/text.h"
+
+namespace kz::libaccess {
+namespace {
+
+struct ObjectName {
+    std::wstring library;
+    std::wstring name;
+    int type;
+};
+
+// Stores sources. Those that follow each other into one library share a commit.
+class SourceWriter {
+public:
+    explicit SourceWriter(const Session& session) : m_session(session) {}
+
+    Outcome Write(const ObjectName& object, KZKELP_Text comment, const void* source, int size)
+    {
+        const bool sameLibrary = m_library && object.library == m_path;
+        if (!sameLibrary) {
+            KZ_RETURN_FAILURE(Commit());
+            KZ_RETURN_FAILURE(m_session.RequireInLibraryList(object.library));
+        }
+        KZ_RETURN_FAILURE(m_session.RequireApplication());
+        if (!IsWellFormedName(object.name) || cmp_IsReservedWord(m_session.Compiler(), object.name.c_str()))
+            return failure::InvalidObjectName();
+        if (!sameLibrary)
+            m_library.emplace(m_path = object.library, LibMode::Write);
+
+        const std::string_view bytes(static_cast<const char*>(source), size);
+        const auto text = ParseExportText(DecodeImport(bytes, m_session.Config().ImportEncoding));
+        return text && Store(object, *text, ReadComment(comment)) ? Outcome() : failure::CannotOpen(m_path);
+    }
+
+    Outcome Commit()
+    {
+        const bool committed = !m_library || m_library->Commit() == LibStatus::Ok;
+        m_library.reset();
+        return committed ? Outcome() : failure::CannotOpen(m_path);
+    }
+
+private:
+    std::optional<std::wstring> ReadComment(KZKELP_Text comment) const
+    {
+        if (comment && !m_session.IsWide() && m_session.Config().ImportEncoding == KZKELP_ASCII)
+            return DecodeImport(reinterpret_cast<const char*>(comment), KZKELP_ASCII);
+        return m_session.Convertor().InOptional(comment);
+    }
+
+    bool Store(const ObjectName& object, const ImportedText& text, const std::optional<std::wstring>& comment)
+    {
+        if (text.binary && m_library->Write(BinaryEntry(object.name), *text.binary) != LibStatus::Ok)
+            return false;
+        if (object.type == KZKELP_BINARY)
+            return text.binary.has_value();
+        const std::wstring entry = SourceEntry(object.name, object.type);
+        return m_library->WriteSource(entry, text.source, comment ? comment->c_str() : nullptr) == LibStatus::Ok;
+    }
+
+    const Session& m_session;
+    std::wstring m_path;
+    std::optional<Library> m_library;
+};
+
+enum class Stage { Declarations, Whole };
+
+class ObjectCompiler {
+public:
+    ObjectCompiler(const Session& session, KZKELP_CompileCallback callback, void* userData)
+        : m_session(session), m_callback(callback), m_userData(userData)
+    {
+        vm_SessionRefresh(session.Runtime());
+    }
+
+    Outcome Compile(std::span<const ObjectName> objects, Stage stage) const
+    {
+        for (const ObjectName& object : objects) {
+            const bool compiled = Run(object, stage);
+            if (!compiled)
+                m_session.DeliverCompilerMessages(m_callback, m_userData);
+            cmp_CompileEnd(m_session.Compiler());
+            if (!compiled)
+                return failure::CompileFailed(object.name);
+        }
+        return {};
+    }
+
+private:
+    bool Run(const ObjectName& object, Stage stage) const
+    {
+        if (!KindOfType(object.type).isCompiled || object.type == KZKELP_BINARY)
+            return true;
+        const std::wstring library = LongPath(object.library);
+        const std::wstring entry = CompiledEntry(object.name, object.type);
+        if (object.type == KZKELP_RAVELIN)
+            return stage == Stage::Declarations || cmp_RavelinCompile(m_session.Compiler(), library.c_str(), entry.c_str());
+        const auto compile = stage == Stage::Declarations ? vm_EntryCompileStage1 : vm_EntryRegenerate;
+        return compile(m_session.Runtime(), library.c_str(), entry.c_str());
+    }
+
+    const Session& m_session;
+    KZKELP_CompileCallback m_callback;
+    void* m_userData;
+};
+
+ObjectName ReadObjectName(const Session& session, KZKELP_Text library, KZKELP_Text name, int type)
+{
+    const auto text = session.Convertor();
+    return {text.In(library), std::wstring(Trim(text.In(name))), type};
+}
+
+Outcome Import(const Session& session, std::span<const ObjectName> objects, const KZKELP_Text* comments,
+               const void* const* sources, const int* sizes, KZKELP_CompileCallback callback, void* userData)
+{
+    SourceWriter writer(session);
+    Outcome written;
+    for (size_t i = 0; i < objects.size() && !written.Failed(); ++i)
+        written = writer.Write(objects[i], comments[i], sources[i], sizes[i]);
+    const Outcome committed = writer.Commit();
+    KZ_RETURN_FAILURE(written);
+    KZ_RETURN_FAILURE(committed);
+
+    const ObjectCompiler compiler(session, callback, userData);
+    if (objects.size() > 1)
+        KZ_RETURN_FAILURE(compiler.Compile(objects, Stage::Declarations));
+    return compiler.Compile(objects, Stage::Whole);
+}
+
+} // namespace
+
+KZ_API int WINAPI KZKELP_CompileEntryImportList(KZKELP_Session* session, const KZKELP_Text* libraries, const KZKELP_Text* names,
+                                                const int* types, const KZKELP_Text* comments, const void* const* sources,
+                                                const int* sourceSizes, int count, KZKELP_CompileCallback callback,
+                                                void* userData)
+{
+    if (!session || !AreAllSet(libraries, count) || !AreAllSet(names, count) || !AreAllSet(sources, count) || !types
+        || !comments || !sourceSizes || *std::min_element(sourceSizes, sourceSizes + count) <= 0)
+        return KZKELP_INVALID_ARGUMENT;
+
+    std::vector<ObjectName> objects;
+    for (int i = 0; i < count; ++i)
+        objects.push_back(ReadObjectName(*session, libraries[i], names[i], types[i]));
+    return session->Finish(Import(*session, objects, comments, sources, sourceSizes, callback, userData));
+}
+
+KZ_API int WINAPI KZKELP_CompileEntryImport(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type,
+                                            KZKELP_Text comment, const void* source, int sourceSize,
+                                            KZKELP_CompileCallback callback, void* userData)
+{
+    return KZKELP_CompileEntryImportList(session, &library, &name, &type, &comment, &source, &sourceSize, 1, callback, userData);
+}
+
+KZ_API int WINAPI KZKELP_CompileEntryRegenerate(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type,
+                                                KZKELP_CompileCallback callback, void* userData)
+{
+    if (!session || !library || !name)
+        return KZKELP_INVALID_ARGUMENT;
+    const ObjectName object = ReadObjectName(*session, library, name, type);
+    return session->Finish(ObjectCompiler(*session, callback, userData).Compile({&object, 1}, Stage::Whole));
+}
+
+KZ_API int WINAPI KZKELP_ImportKZeXtension(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text module)
+{
+    if (!session || !library || !module)
+        return KZKELP_INVALID_ARGUMENT;
+    const auto text = session->Convertor();
+    const std::wstring path = LongPath(text.In(library));
+    if (const LibStatus status = shr_LibCreate(path.c_str(), nullptr); status != LibStatus::Ok && status != LibStatus::Exists)
+        return KZKELP_IO_ERROR;
+
+    vm_LibListSet(session->Runtime(), Pointers({path}).data(), 1);
+    return static_cast<int>(cmp_ImportExtension(session->Runtime(), path.c_str(), text.In(module).c_str()));
+}
+
+} // namespace kz::libaccess

@@ -1,0 +1,122 @@
+// Converting libraries of 8-bit source. The development services write a converted copy, which then takes the
+// library's place.
+
+#include "kz/devservices/migration.h"
+
+#include "libaccess/session.h"
+#include "support/file.h"
+#include "support/path.h"
+
+namespace kz::libaccess {
+namespace {
+
+constexpr wchar_t kReportFile[] = L"~~olwMigrate.txt";
+
+std::wstring CopyPathOf(const std::wstring& library)
+{
+    return JoinPath(FolderOf(FullPath(library)), L"~t" + FileNameOf(library));
+}
+
+// None exists before the conversion or after it, so that a copy left by an earlier run cannot replace a library.
+class ConvertedCopies : NonCopyable {
+public:
+    ConvertedCopies(const wchar_t* const* libraries, int count) : m_libraries(libraries, libraries + count)
+    {
+        std::ranges::transform(m_libraries, std::back_inserter(m_copies), CopyPathOf);
+    }
+    ~ConvertedCopies() { Clear(); }
+
+    std::vector<const wchar_t*> Paths() const { return Pointers(m_copies); }
+
+    bool Clear() const
+    {
+        for (const std::wstring& copy : m_copies) {
+            MakeWritable(copy);
+            DeleteFileW(copy.c_str());
+        }
+        return std::ranges::none_of(m_copies, FileExists);
+    }
+
+    bool ReplaceLibraries() const
+    {
+        for (size_t i = 0; i < m_copies.size(); ++i) {
+            std::string bytes;
+            if (FileExists(m_copies[i]) && (FAILED(LoadFile(m_copies[i], bytes)) || FAILED(SaveFile(m_libraries[i], bytes))))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<std::wstring> m_libraries;
+    std::vector<std::wstring> m_copies;
+};
+
+struct Report {
+    int pairs = 0;
+    std::wstring lines;
+
+    static void Add(const wchar_t* library, const wchar_t* entry, void* self)
+    {
+        auto& report = *static_cast<Report*>(self);
+        ++report.pairs;
+        report.lines += std::wstring(library) + L'\n' + entry + L'\n';
+    }
+
+    HRESULT Save() const { return SaveFile(kReportFile, ToAnsi(std::to_wstring(pairs) + L'\n' + lines)); }
+};
+
+} // namespace
+
+KZ_API int WINAPI KZKELP_ListAnsiEntries(KZKELP_Session* session, const wchar_t* library, const KZKELP_AnsiEntries* receiver)
+{
+    if (!session || !library || !receiver || !receiver->Callback)
+        return KZKELP_INVALID_ARGUMENT;
+    const auto list = FindExport<decltype(fListAnsiEntries)>(session->DevelopmentServices(), "fListAnsiEntries");
+    const auto pass = [](const wchar_t*, const wchar_t* entry, void* to) {
+        const auto& entries = *static_cast<KZKELP_AnsiEntries*>(to);
+        entries.Callback(entry, entries.UserData);
+    };
+    KZKELP_AnsiEntries entries = *receiver;
+    return list && list(library, pass, &entries) ? KZKELP_OK : KZKELP_INVALID_ARGUMENT;
+}
+
+KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wchar_t* const* libraries, int count, void*)
+{
+    if (!session || !AreAllSet(libraries, count))
+        return KZKELP_INVALID_ARGUMENT;
+    const auto convert = FindExport<decltype(ConvertAsciiKzls)>(session->DevelopmentServices(), "ConvertAsciiKzls");
+    if (!convert)
+        return KZKELP_INVALID_ARGUMENT;
+
+    const ConvertedCopies copies(libraries, count);
+    Report report;
+    const bool done = copies.Clear() && convert(libraries, copies.Paths().data(), count, Report::Add, &report)
+        && copies.ReplaceLibraries() && SUCCEEDED(report.Save());
+    return done ? KZKELP_OK : KZKELP_IO_ERROR;
+}
+
+KZ_API int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* application, const wchar_t* applicationLibrary,
+                                        const wchar_t* const* libraries, int count, KZKELP_CompileCallback callback)
+{
+    if (!session || !application || !applicationLibrary || !AreAllSet(libraries, count))
+        return KZKELP_INVALID_ARGUMENT;
+    const auto convert = FindExport<decltype(ImportAsciiKzl)>(session->DevelopmentServices(), "ImportAsciiKzl");
+    if (!convert)
+        return KZKELP_INVALID_ARGUMENT;
+
+    const ConvertedCopies copies(libraries, count);
+    // The conversion sets a library list and an application of its own, so it gets a session of its own.
+    Session converter;
+    if (!copies.Clear() || !converter.Open(session->IsWide()))
+        return KZKELP_IO_ERROR;
+    const RebuildOutcome outcome = convert(converter.Runtime(), libraries, copies.Paths().data(), count, application,
+                                           *applicationLibrary ? CopyPathOf(applicationLibrary).c_str() : nullptr);
+    if (outcome != RebuildOutcome::Clean)
+        converter.DeliverCompilerMessages(callback, nullptr);
+    if (outcome == RebuildOutcome::Failed)
+        return KZKELP_COMPILE_FAILED;
+    return copies.ReplaceLibraries() ? KZKELP_OK : KZKELP_IO_ERROR;
+}
+
+} // namespace kz::libaccess

@@ -1,0 +1,52 @@
+#include "libaccess/session.h"
+#include "support/encoding.h"
+#include "support/text.h"
+
+#include <cstdio>
+
+namespace kz::libaccess {
+namespace {
+
+// By KZKELP_RebuildType.
+constexpr RebuildMode kModes[] = {RebuildMode::Full, RebuildMode::Incremental, RebuildMode::Migrate, RebuildMode::Full};
+
+// By RebuildStage.
+constexpr const wchar_t* kProgressTexts[] = {
+    L"\tCreating compilation list...\n", L"\tCreating %s(%s)...\n",     L"\tStage1 for %s(%s)...\n",
+    L"\tStage2 for %s(%s)...\n",         L"\tRegenerating %s(%s)...\n", L"\tRebuild complete.\n",
+};
+
+bool PrintProgress(const RebuildStep* step, void*)
+{
+    if (const auto stage = static_cast<size_t>(step->stage); stage < std::size(kProgressTexts)) {
+        fputs(ToAnsi(Format(kProgressTexts[stage], step->library, step->entry)).c_str(), stdout);
+        fflush(stdout);
+    }
+    return true;
+}
+
+Outcome Rebuild(const Session& session, RebuildMode mode, KZKELP_CompileCallback callback, void* userData)
+{
+    KZ_RETURN_FAILURE(session.RequireApplication());
+    const auto digits = reinterpret_cast<INT_PTR>(userData);
+    if (digits / 10 % 10 == 1)
+        cmp_RebuildOptionSet(session.Compiler());
+
+    const RebuildProgress printer{PrintProgress, nullptr};
+    const RebuildOutcome outcome = cmp_Rebuild(session.Runtime(), mode, digits % 10 == 1 ? &printer : nullptr);
+    if (outcome != RebuildOutcome::Clean)
+        session.DeliverCompilerMessages(callback, userData);
+    cmp_CompileEnd(session.Compiler());
+    return outcome == RebuildOutcome::Failed ? failure::CompileFailed(L"Application") : Outcome();
+}
+
+} // namespace
+
+KZ_API int WINAPI KZKELP_ApplicationRebuild(KZKELP_Session* session, int type, KZKELP_CompileCallback callback, void* userData)
+{
+    if (!session || static_cast<size_t>(type) >= std::size(kModes))
+        return KZKELP_INVALID_ARGUMENT;
+    return session->Finish(Rebuild(*session, kModes[type], callback, userData));
+}
+
+} // namespace kz::libaccess

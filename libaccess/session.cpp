@@ -1,0 +1,239 @@
+#include "libaccess/session.h"
+
+#include "kz/devservices/application.h"
+#include "kz/shared/profile.h"
+#include "kz/shell/context.h"
+#include "kz/shell/workspace.h"
+#include "libaccess/entry_names.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::libaccess {
+namespace {
+
+constexpr size_t kLongestError = 255;
+constexpr int kTraceTypeDefinitions = 50;
+
+bool IsLocalSettingOn(const wchar_t* key)
+{
+    wchar_t value[256];
+    GetPrivateProfileStringW(L"kz", key, L"no", value, ARRAYSIZE(value), L".\\kz.ini");
+    return EqualsNoCase(value, L"yes");
+}
+
+} // namespace
+
+Session::~Session()
+{
+    m_windowHost.reset();
+    m_compiler.reset();
+    const auto freeContext = FindExport<decltype(KZ_SysFreeKelpKZThis)>(m_shell.get(), "KZ_SysFreeKelpKZThis");
+    if (m_context && freeContext)
+        freeContext(m_context);
+}
+
+bool Session::Open(bool wide)
+{
+    m_wide = wide;
+    m_config.ExportEncoding = m_config.ImportEncoding = wide ? KZKELP_UTF16 : KZKELP_CODE_PAGE;
+    m_heap.reset(shr_HeapCreate(L"KELP"));
+    ApplyTraceSettings();
+    RunFirstTimeSetUp();
+
+    m_runtime.reset(vm_BatchSessionCreate(m_traceOptions.get(), m_heap.get()));
+    if (!m_runtime)
+        return false;
+    m_windowHost.reset(vm_WindowHostCreate(Runtime(), m_heap.get()));
+    vm_WindowHostInit(m_windowHost.get(), m_heap.get(), nullptr);
+
+    const bool dashes = shr_ProfileGetInt(L"kz", L"dashesinidentifiers", 1) != 0;
+    m_compiler.reset(cmp_SessionCreate(Runtime(), m_heap.get(), dashes ? compileroption::DashesInIdentifiers : 0));
+    SetDebug(m_config.Debug);
+    return m_compiler != nullptr;
+}
+
+void Session::ApplyTraceSettings()
+{
+    m_traceOptions.reset(shr_TraceOptsCreate());
+    TraceOptions* options = m_traceOptions.get();
+    if (IsLocalSettingOn(L"buildTypedef")) {
+        shr_TraceOptsSetFile(options, L"bldtyp.out", FALSE);
+        shr_TraceOptsEnable(options, trace::General);
+        shr_TraceOptsEnable(options, kTraceTypeDefinitions);
+    } else if (!IsLocalSettingOn(L"readBuiltTypedef")) {
+        shr_TraceOptsSetFile(options, L"nul", FALSE);
+        shr_TraceOptsEnable(options, trace::General);
+    }
+    shr_TraceOptsApply(options);
+}
+
+void Session::RunFirstTimeSetUp()
+{
+    m_shell.reset(LoadProductLibrary(L"kzsys170.dll"));
+    if (const auto check = FindExport<decltype(CheckFirstTimeUser)>(m_shell.get(), "CheckFirstTimeUser"))
+        check(GetModuleHandleW(nullptr), L"kz170");
+}
+
+int Session::Finish(const Outcome& outcome)
+{
+    const std::wstring text = outcome.text ? LoadText(outcome.text) : L"";
+    m_errorText = Format(text, outcome.argument.substr(0, kLongestError - text.size()));
+    return outcome.code;
+}
+
+void Session::Configure(const KZKELP_SessionConfig& config)
+{
+    m_exportDirectory = Convertor().In(config.ExportDirectory);
+    m_config = config;
+    m_config.ExportDirectory = nullptr;
+    SetDebug(config.Debug);
+}
+
+void Session::SetDebug(bool debug)
+{
+    m_config.Debug = debug;
+    if (m_compiler)
+        cmp_DefineSymbol(Compiler(), L"debug", debug);
+}
+
+Outcome Session::SetLibraryList(const std::vector<std::wstring>& libraries)
+{
+    if (m_libraryListSet)
+        return failure::ListAlreadySet();
+
+    std::vector<std::wstring> paths;
+    for (const std::wstring& library : libraries) {
+        if (shr_LibCheck(paths.emplace_back(LongPath(library)).c_str()) != LibStatus::Ok)
+            return failure::CannotOpen(library);
+    }
+    vm_LibListSet(Runtime(), Pointers(paths).data(), static_cast<int>(paths.size()));
+    m_libraryListSet = true;
+    return {};
+}
+
+Outcome Session::SetApplication(const std::wstring& library, const std::wstring& name)
+{
+    KZ_RETURN_FAILURE(RequireApplicationUnset());
+    KZ_RETURN_FAILURE(RequireInLibraryList(library));
+    {
+        const Library file(library, LibMode::Read);
+        if (!file)
+            return failure::CannotOpen(library);
+        if (!file.Has(CompiledEntry(name, KZKELP_APPLICATION)))
+            return failure::ApplicationNotFound(name);
+    }
+    AdoptApplication(LongPath(library), name);
+    return {};
+}
+
+Outcome Session::SetDefaultApplication()
+{
+    KZ_RETURN_FAILURE(RequireApplicationUnset());
+    AdoptApplication(JoinPath(InstallFolder(), L"kzvm170.dll"), L"__kz_default_application");
+    return {};
+}
+
+Outcome Session::RequireApplicationUnset() const
+{
+    return m_applicationSet ? failure::ApplicationAlreadySet() : RequireLibraryList();
+}
+
+void Session::AdoptApplication(const std::wstring& library, const std::wstring& name)
+{
+    vm_ApplicationSet(Runtime(), library.c_str(), name.c_str());
+    m_applicationSet = true;
+    m_appLibrary = library;
+    m_appName = name;
+}
+
+Outcome Session::RequireLibraryList() const
+{
+    return m_libraryListSet ? Outcome() : failure::NoLibraryList();
+}
+
+Outcome Session::RequireApplication() const
+{
+    return m_applicationSet ? Outcome() : failure::NoApplication();
+}
+
+Outcome Session::RequireInLibraryList(const std::wstring& library) const
+{
+    const auto isIt = [path = LongPath(library)](const std::wstring& listed) { return EqualsNoCase(listed, path); };
+    return std::ranges::any_of(LibraryList(), isIt) ? Outcome() : failure::NotInLibraryList(library);
+}
+
+std::vector<std::wstring> Session::LibraryList() const
+{
+    int count = 0;
+    const HeapBlock<const wchar_t*> list(vm_LibListGet(Runtime(), &count));
+    return {list.get(), list.get() + count};
+}
+
+void Session::DeliverCompilerMessages(KZKELP_CompileCallback callback, void* userData) const
+{
+    const CompilerMessages* messages = cmp_GetErrors(Compiler());
+    if (!callback || !messages)
+        return;
+    for (const CompilerMessage& message : *messages) {
+        auto convertor = Convertor();
+        // What follows a tab is the link that the IDE's output window opens.
+        const std::wstring text(message.text, wcscspn(message.text, L"\t"));
+        const KZKELP_CompileMessage record{static_cast<int>(message.kind), convertor.Out(message.number),
+                                           convertor.Out(text.c_str()), message.column, message.line};
+        callback(&record, userData);
+    }
+}
+
+tagThis* Session::ShellContext()
+{
+    const auto allocate = FindExport<decltype(KZ_SysAllocKelpKZThis)>(m_shell.get(), "KZ_SysAllocKelpKZThis");
+    if (m_context || !allocate || !(m_context = allocate()))
+        return m_context;
+    m_context->heap = m_heap.get();
+    m_context->session = Runtime();
+    m_context->compiler = Compiler();
+    m_context->modeFlags |= mode::LibraryAccess;
+    return m_context;
+}
+
+HMODULE Session::DevelopmentServices()
+{
+    if (!m_developmentServices)
+        m_developmentServices.reset(LoadProductLibrary(L"kzdev170.dll"));
+    return m_developmentServices.get();
+}
+
+AppRecord& Session::ApplicationRecord()
+{
+    if (!m_appRecord)
+        m_appRecord.reset(static_cast<AppRecord*>(shr_MemAlloc(m_heap.get(), sizeof(AppRecord))));
+    CopyText(m_appRecord->name, m_appName);
+    CopyText(m_appRecord->library, m_appLibrary);
+    return *m_appRecord;
+}
+
+std::wstring LongPath(const std::wstring& path)
+{
+    const std::wstring full = FullPath(path);
+    wchar_t longForm[MAX_PATH];
+    const DWORD length = GetLongPathNameW(full.c_str(), longForm, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? longForm : full;
+}
+
+void MakeWritable(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+}
+
+std::vector<const wchar_t*> Pointers(const std::vector<std::wstring>& texts)
+{
+    std::vector<const wchar_t*> pointers;
+    for (const std::wstring& text : texts)
+        pointers.push_back(text.c_str());
+    return pointers;
+}
+
+} // namespace kz::libaccess
