@@ -6,6 +6,7 @@
 #include "libaccess/session.h"
 #include "support/file.h"
 #include "support/path.h"
+#include "support/text.h"
 
 namespace kz::libaccess {
 namespace {

@@ -228,12 +228,4 @@ void MakeWritable(const std::wstring& path)
         SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
 }
 
-std::vector<const wchar_t*> Pointers(const std::vector<std::wstring>& texts)
-{
-    std::vector<const wchar_t*> pointers;
-    for (const std::wstring& text : texts)
-        pointers.push_back(text.c_str());
-    return pointers;
-}
-
 } // namespace kz::libaccess

@@ -92,7 +92,6 @@ private:
 // The form in which the library list holds a path.
 std::wstring LongPath(const std::wstring& path);
 void MakeWritable(const std::wstring& path);
-std::vector<const wchar_t*> Pointers(const std::vector<std::wstring>& texts);
 
 // For a caller's array: it is there, is not empty and holds no null.
 template <typename T>

@@ -136,6 +136,14 @@ std::optional<int> ParseInt(std::wstring_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
+std::vector<const wchar_t*> Pointers(const std::vector<std::wstring>& texts)
+{
+    std::vector<const wchar_t*> pointers;
+    for (const std::wstring& text : texts)
+        pointers.push_back(text.c_str());
+    return pointers;
+}
+
 size_t CopyText(wchar_t* buffer, size_t size, std::wstring_view text)
 {
     if (!buffer || size == 0)

@@ -44,6 +44,9 @@ inline const wchar_t* OrEmpty(const wchar_t* text)
     return text ? text : L"";
 }
 
+// For an export that takes an array of texts.
+std::vector<const wchar_t*> Pointers(const std::vector<std::wstring>& texts);
+
 // The bounded copy into a caller's buffer, always terminated. Returns the length copied.
 size_t CopyText(wchar_t* buffer, size_t size, std::wstring_view text);
 

@@ -82,6 +82,18 @@ KZ_API RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, con
 // Makes the next rebuild warn of unused local variables.
 KZ_API void cmp_RebuildOptionSet(CompilerSession* compiler);
 
+// The symbols that "#if defined" sees.
+KZ_API void cmp_DefineSymbol(CompilerSession* compiler, const wchar_t* name, bool defined);
+
+// Ravelin objects need a compiler that Korvane does not have, so this fails with a message that says so.
+KZ_API bool cmp_RavelinCompile(CompilerSession* compiler, const wchar_t* library, const wchar_t* entry);
+
+// An extension is a DLL that exports this function as "KZX_GetObject". It gives the entry name ("n_clock.sru") and the
+// source of each of its objects in turn, and false after the last.
+using ExtensionObjectQuery = BOOL(int index, const wchar_t** entry, const wchar_t** source);
+enum class ExtensionImport : int { Imported = 0, NotAnExtension = -3, NotStored = -7, NotCompiled = -11 };
+KZ_API ExtensionImport cmp_ImportExtension(RuntimeSession* session, const wchar_t* library, const wchar_t* module);
+
 // Null when there are no messages, and for a null compiler.
 KZ_API const CompilerMessages* cmp_GetErrors(CompilerSession* compiler);
 KZ_API void cmp_AddMessage(CompilerSession* compiler, AddedMessage message, const wchar_t* first,

@@ -33,6 +33,8 @@ struct KZKELP_BuildRequest {
     int libraryCount;
     // There is no code generator, so asking for it fails.
     bool machineCode;
+    // Lists, a line each, files such as pictures to pack. May be null or empty.
+    const wchar_t* resourceFile;
 
     const wchar_t* application;
     const wchar_t* icon;

@@ -3,6 +3,8 @@
 // Object libraries, the .kzl files (docs/library-files.md). An entry is "name.ext", ignoring case, with data, a
 // comment and a time. support/library.h is the convenient way in.
 //
+// A program that Korvane has built carries a library behind its last section, and opens like one.
+//
 // What is done through a handle is one transaction: shr_LibClose commits it atomically, and the handle sees its own
 // changes. A reader keeps seeing the state at which it opened. A second writer waits a few seconds and is then refused.
 

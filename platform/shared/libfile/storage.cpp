@@ -1,6 +1,7 @@
 #include "platform/shared/libfile/storage.h"
 
 #include "support/bytes.h"
+#include "support/program_file.h"
 
 namespace kz::libfile {
 namespace {
@@ -61,6 +62,7 @@ LibStatus Storage::Open(const std::wstring& path, LibMode mode)
         Sleep(kLockPollMs);
     }
 
+    m_base = EndOfProgram();
     const auto commit = ReadAt(0, &m_header, sizeof m_header) ? m_header.Newest() : std::nullopt;
     if (!commit)
         return LibStatus::Damaged;
@@ -140,7 +142,7 @@ bool Storage::Publish(const DirectoryRecord& record)
 void Storage::CutAfterCommit()
 {
     LARGE_INTEGER end;
-    end.QuadPart = m_commit.directory.End();
+    end.QuadPart = m_base + m_commit.directory.End();
     if (SetFilePointerEx(m_file.get(), end, nullptr, FILE_BEGIN))
         SetEndOfFile(m_file.get());
 }
@@ -148,6 +150,13 @@ void Storage::CutAfterCommit()
 bool Storage::TryExcludeReaders()
 {
     return Lock(kReadersLock, LOCKFILE_EXCLUSIVE_LOCK);
+}
+
+uint64_t Storage::EndOfProgram() const
+{
+    char start[4096];
+    const bool isProgram = ReadAt(0, start, 2) && start[0] == 'M' && ReadAt(0, start, sizeof start);
+    return isProgram ? ProgramSize({start, sizeof start}) : 0;
 }
 
 bool Storage::Lock(DWORD which, DWORD flags) const
@@ -158,14 +167,14 @@ bool Storage::Lock(DWORD which, DWORD flags) const
 
 bool Storage::ReadAt(uint64_t offset, void* bytes, size_t size) const
 {
-    OVERLAPPED position = Position(offset);
+    OVERLAPPED position = Position(m_base + offset);
     DWORD done = 0;
     return size == 0 || (ReadFile(m_file.get(), bytes, static_cast<DWORD>(size), &done, &position) && done == size);
 }
 
 bool Storage::WriteAt(uint64_t offset, const void* bytes, size_t size) const
 {
-    OVERLAPPED position = Position(offset);
+    OVERLAPPED position = Position(m_base + offset);
     DWORD done = 0;
     return size == 0 || (WriteFile(m_file.get(), bytes, static_cast<DWORD>(size), &done, &position) && done == size);
 }

@@ -36,11 +36,14 @@ public:
     bool TryExcludeReaders();
 
 private:
+    uint64_t EndOfProgram() const;
     bool Lock(DWORD which, DWORD flags) const;
     bool ReadAt(uint64_t offset, void* bytes, size_t size) const;
     bool WriteAt(uint64_t offset, const void* bytes, size_t size) const;
 
     UniqueHandle m_file;
+    // Where the library starts: at 0, or behind the program that carries it. All other offsets count from here.
+    uint64_t m_base = 0;
     Header m_header;
     Commit m_commit;
     uint64_t m_next = 0;

@@ -1,0 +1,155 @@
+#include "kz/runtime/delivery.h"
+
+#include "kz/runtime/build.h"
+#include "platform/runtime/delivery/program_resources.h"
+#include "platform/runtime/delivery/start_entry.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/program_file.h"
+#include "support/text.h"
+
+namespace kz::delivery {
+namespace {
+
+// Puts the output together in a file beside it, and replaces the output only when all went well.
+class Delivery : NonCopyable {
+public:
+    Delivery(RuntimeSession* session, const KZKELP_BuildRequest& request)
+        : m_session(session), m_request(request), m_draft(Format(L"%s.draft%lx", request.output, GetCurrentProcessId()))
+    {
+    }
+    ~Delivery() { DeleteFileW(m_draft.c_str()); }
+
+    bool MakeDynamicLibrary()
+    {
+        std::string library;
+        return Link({m_request.libraries[0].path}, L"", library) && Publish(library);
+    }
+
+    bool MakeExecutable(const wchar_t* manifest)
+    {
+        if (m_request.platform == DeliveryPlatform::X64 && sizeof(void*) != sizeof(uint64_t))
+            return Refuse(L"A 64-bit program can be built only by the 64-bit edition of Korvane.");
+
+        std::vector<const wchar_t*> packed;
+        std::vector<std::wstring> start{m_request.application};
+        for (const DeliveredLibrary& library : std::span(m_request.libraries, m_request.libraryCount)) {
+            if (library.isDynamic)
+                start.push_back(StemOf(library.path) + L".kzd");
+            else
+                packed.push_back(library.path);
+        }
+        std::string library, launcher;
+        return HasApplication() && Link(packed, Join(start, L"\n"), library) && MakeLauncher(manifest, launcher)
+            && Publish(launcher + library);
+    }
+
+private:
+    bool Refuse(const std::wstring& reason) const
+    {
+        vm_AddLinkError(m_session, reason.c_str());
+        return false;
+    }
+
+    bool Check(HRESULT result, const std::wstring& path) const
+    {
+        return SUCCEEDED(result) || Refuse(path + L": " + ErrorText(result));
+    }
+
+    bool HasApplication() const
+    {
+        const std::wstring entry = std::wstring(m_request.application) + L".apl";
+        const auto holdsIt = [&](const DeliveredLibrary& library) { return Library(library.path, LibMode::Read).Has(entry); };
+        return std::ranges::any_of(std::span(m_request.libraries, m_request.libraryCount), holdsIt)
+            || Refuse(Format(L"The libraries do not hold the application %s.", m_request.application));
+    }
+
+    bool Link(const std::vector<const wchar_t*>& libraries, const std::wstring& start, std::string& bytes)
+    {
+        if (m_request.machineCode)
+            return Refuse(L"Korvane cannot generate machine code.");
+        if (!vm_LinkLibraries(m_session, libraries.data(), static_cast<int>(libraries.size()), m_draft.c_str()))
+            return false;
+
+        Library linked(m_draft, LibMode::Write);
+        if (!start.empty())
+            linked.WriteSource(kStartEntry, start);
+        if (*OrEmpty(m_request.resourceFile) && !PackListedFiles(linked))
+            return false;
+        const LibStatus status = linked.Commit();
+        return (status == LibStatus::Ok || Refuse(DescribeLibStatus(status))) && Check(LoadFile(m_draft, bytes), m_draft);
+    }
+
+    // Each under the name that the list gives it, which is the name that the application uses.
+    bool PackListedFiles(Library& linked) const
+    {
+        std::wstring list;
+        if (!Check(LoadTextFile(m_request.resourceFile, list), m_request.resourceFile))
+            return false;
+        for (const std::wstring& line : SplitLines(list)) {
+            const std::wstring name(Trim(line));
+            if (name.empty())
+                continue;
+            const std::wstring path = MakeAbsolute(name, FolderOf(FullPath(m_request.resourceFile)));
+            std::string bytes;
+            if (!Check(LoadFile(path, bytes), path))
+                return false;
+            linked.Write(name, bytes);
+        }
+        return true;
+    }
+
+    bool AddIcon(std::vector<Resource>& resources) const
+    {
+        std::string file;
+        if (!Check(LoadFile(m_request.icon, file), m_request.icon))
+            return false;
+        const auto icons = IconResources(file);
+        if (!icons)
+            return Refuse(Format(L"%s is not an icon file.", m_request.icon));
+        resources.insert(resources.end(), icons->begin(), icons->end());
+        return true;
+    }
+
+    bool MakeLauncher(const wchar_t* manifest, std::string& bytes) const
+    {
+        std::vector<Resource> resources{
+            VersionResource(m_request),
+            ManifestResource(OrEmpty(manifest), m_request.visualStyles),
+            {RT_RCDATA, kRuntimeFolderResource, Encode(InstallFolder() + L'\0', Encoding::Utf16LE)},
+        };
+        if (*OrEmpty(m_request.icon) && !AddIcon(resources))
+            return false;
+
+        const std::wstring launcher = JoinPath(InstallFolder(), L"kzrun170.exe");
+        if (!Check(LoadFile(launcher, bytes), launcher) || !Check(SaveFile(m_draft, bytes), m_draft))
+            return false;
+        if (!WriteResources(m_draft, resources))
+            return Refuse(L"The program's icon and version could not be written.");
+        if (!Check(LoadFile(m_draft, bytes), m_draft))
+            return false;
+        bytes.resize(static_cast<size_t>(ProgramSize(bytes)));
+        return true;
+    }
+
+    bool Publish(const std::string& bytes) const { return Check(SaveFile(m_request.output, bytes), m_request.output); }
+
+    RuntimeSession* const m_session;
+    const KZKELP_BuildRequest& m_request;
+    const std::wstring m_draft;
+};
+
+} // namespace
+
+KZ_API bool vm_ExecutableCreate(RuntimeSession* session, const KZKELP_BuildRequest* request, const wchar_t* manifest)
+{
+    return Delivery(session, *request).MakeExecutable(manifest);
+}
+
+KZ_API bool vm_DynamicLibraryCreate(RuntimeSession* session, const KZKELP_BuildRequest* request)
+{
+    return Delivery(session, *request).MakeDynamicLibrary();
+}
+
+} // namespace kz::delivery
