@@ -18,7 +18,17 @@ static_assert(offsetof(KZKELP_BuildOptions, BuildNumber) == 8708 && offsetof(KZK
 // They ask for kinds of deployment that another product makes.
 constexpr DWORD kUnsupportedFlags = 0x1000 | 0x2000 | 0x8000 | 0x10000 | 0x20000;
 
-enum ExeText { Company, Product, Description, Copyright, FileVersion, FileNumber, ProductVersion, ProductNumber, Manifest };
+enum ExeText {
+    Company,
+    Product,
+    Description,
+    Copyright,
+    FileVersion,
+    FileNumber,
+    ProductVersion,
+    ProductNumber,
+    Manifest
+};
 
 // A field of the options need not be terminated.
 template <size_t Size>
@@ -36,16 +46,18 @@ bool IsVersionNumber(const std::wstring& text)
 {
     const std::vector<std::wstring> parts = Split(text, L',');
     return parts.size() == 4 && std::ranges::all_of(parts, [](const std::wstring& part) {
-        return std::to_wstring(static_cast<WORD>(ParseInt(part).value_or(0))) == part;
-    });
+               return std::to_wstring(static_cast<WORD>(ParseInt(part).value_or(0))) == part;
+           });
 }
 
 std::wstring ManifestText(const KZKELP_BuildOptions& options)
 {
     const std::wstring level = FieldText(options.ExecutionLevel);
     return FieldText(options.ManifestBase)
-        + (level == L"1" ? L";highestAvailable" : level == L"2" ? L";requireAdministrator" : L";asInvoker")
-        + (SaysYes(options.UiAccess) ? L";true" : L";false");
+           + (level == L"1"   ? L";highestAvailable"
+              : level == L"2" ? L";requireAdministrator"
+                              : L";asInvoker")
+           + (SaysYes(options.UiAccess) ? L";true" : L";false");
 }
 
 // What to build, from the session's information, the flags, and the options that take precedence over both.
@@ -69,7 +81,8 @@ struct BuildPlan {
             return;
 
         request.machineCode = SaysYes(options.MachineCode);
-        request.platform = FieldText(options.Platform) == L"64" ? DeliveryPlatform::X64 : DeliveryPlatform::SameAsRuntime;
+        request.platform =
+            FieldText(options.Platform) == L"64" ? DeliveryPlatform::X64 : DeliveryPlatform::SameAsRuntime;
         request.visualStyles = !SaysYes(options.ClassicStyle);
         output = FieldText(options.OutputFile);
         texts[Company] = FieldText(options.CompanyName);
@@ -192,8 +205,9 @@ KZ_API int WINAPI KZKELP_ExecutableCreate(KZKELP_Session* session, KZKELP_Text e
     if (!session || !executable || !icon || !dynamicFlags)
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
-    const Outcome outcome = CreateExecutable(*session, {text.In(executable), text.In(icon), std::wstring(Trim(text.In(resourceFile))),
-                                                        std::span(dynamicFlags, std::max(flagCount, 0)), flags, options});
+    const Outcome outcome =
+        CreateExecutable(*session, {text.In(executable), text.In(icon), std::wstring(Trim(text.In(resourceFile))),
+                                    std::span(dynamicFlags, std::max(flagCount, 0)), flags, options});
     if (outcome.code == KZKELP_LINK_FAILED && callback)
         DeliverLinkErrors(*session, callback, userData);
     vm_BuildEnd(session->Runtime());

@@ -43,7 +43,8 @@ Outcome TransferEntries(Transfer transfer, const std::wstring& fromPath, const s
     return outcome;
 }
 
-int TransferObject(Transfer transfer, KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name, int type)
+int TransferObject(Transfer transfer, KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,
+                   int type)
 {
     if (!session || !from || !to || !name)
         return KZKELP_INVALID_ARGUMENT;
@@ -56,8 +57,8 @@ Outcome Delete(const std::wstring& path, const std::wstring& name, int type)
     Library library(path, LibMode::Write);
     if (!library)
         return failure::CannotOpen(path);
-    const Outcome outcome
-        = ForEachEntry(EntriesOfObject(name, type), path, [&](const std::wstring& entry) { return library.Delete(entry); });
+    const Outcome outcome = ForEachEntry(EntriesOfObject(name, type), path,
+                                         [&](const std::wstring& entry) { return library.Delete(entry); });
     return library.Commit() == LibStatus::Ok ? outcome : failure::IoError(path);
 }
 
@@ -92,12 +93,14 @@ Outcome Describe(const KZKELP_SessionConfig& config, const std::wstring& path, c
 
 } // namespace
 
-KZ_API int WINAPI KZKELP_LibraryEntryCopy(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name, int type)
+KZ_API int WINAPI KZKELP_LibraryEntryCopy(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,
+                                          int type)
 {
     return TransferObject(Transfer::Copy, session, from, to, name, type);
 }
 
-KZ_API int WINAPI KZKELP_LibraryEntryMove(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name, int type)
+KZ_API int WINAPI KZKELP_LibraryEntryMove(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,
+                                          int type)
 {
     return TransferObject(Transfer::Move, session, from, to, name, type);
 }
@@ -110,8 +113,8 @@ KZ_API int WINAPI KZKELP_LibraryEntryDelete(KZKELP_Session* session, KZKELP_Text
     return session->Finish(Delete(text.In(library), text.In(name), type));
 }
 
-KZ_API int WINAPI KZKELP_LibraryEntryInformation(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type,
-                                                 KZKELP_EntryInfo* info)
+KZ_API int WINAPI KZKELP_LibraryEntryInformation(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name,
+                                                 int type, KZKELP_EntryInfo* info)
 {
     if (!session || !library || !name || !info)
         return KZKELP_INVALID_ARGUMENT;
@@ -128,7 +131,8 @@ KZ_API int WINAPI KZKELP_PropertiesCopy(KZKELP_Session* session, KZKELP_Text fro
     if (!session || !from || !to || !name)
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
-    const Outcome outcome = TransferEntries(Transfer::Copy, text.In(from), text.In(to), {{text.In(name) + L".prp", true}});
+    const Outcome outcome =
+        TransferEntries(Transfer::Copy, text.In(from), text.In(to), {{text.In(name) + L".prp", true}});
     return session->Finish(outcome.code == KZKELP_NOT_FOUND ? failure::NotFound(text.In(name)) : outcome);
 }
 

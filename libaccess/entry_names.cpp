@@ -92,10 +92,11 @@ std::optional<ListedEntry> ClassifyEntry(std::wstring_view entry)
 bool IsWellFormedName(std::wstring_view name)
 {
     const auto mayFollow = [](wchar_t character) {
-        return IsCharAlphaNumericW(character) || std::wstring_view(L"#$%-@_").find(character) != std::wstring_view::npos;
+        return IsCharAlphaNumericW(character)
+               || std::wstring_view(L"#$%-@_").find(character) != std::wstring_view::npos;
     };
     return !name.empty() && name.size() <= kLongestName && (IsCharAlphaW(name[0]) || name[0] == L'_')
-        && std::ranges::all_of(name, mayFollow);
+           && std::ranges::all_of(name, mayFollow);
 }
 
 } // namespace kz::libaccess

@@ -35,7 +35,8 @@ std::wstring UnescapeFromAscii(std::wstring_view ascii)
     constexpr size_t kEscapeLength = kEscapeStart.size() + kEscapeDigits + 1;
     std::wstring text;
     while (!ascii.empty()) {
-        const bool escaped = ascii.starts_with(kEscapeStart) && ascii.size() >= kEscapeLength && ascii[kEscapeLength - 1] == L';';
+        const bool escaped =
+            ascii.starts_with(kEscapeStart) && ascii.size() >= kEscapeLength && ascii[kEscapeLength - 1] == L';';
         const auto code = escaped ? FromHex(ascii.substr(kEscapeStart.size(), kEscapeDigits)) : std::nullopt;
         text += code ? Decode(*code, Encoding::Utf16BE).front() : ascii.front();
         ascii.remove_prefix(code ? kEscapeLength : 1);

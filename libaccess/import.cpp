@@ -100,7 +100,8 @@ private:
         const std::wstring library = LongPath(object.library);
         const std::wstring entry = CompiledEntry(object.name, object.type);
         if (object.type == KZKELP_RAVELIN)
-            return stage == Stage::Declarations || cmp_RavelinCompile(m_session.Compiler(), library.c_str(), entry.c_str());
+            return stage == Stage::Declarations
+                   || cmp_RavelinCompile(m_session.Compiler(), library.c_str(), entry.c_str());
         const auto compile = stage == Stage::Declarations ? vm_EntryCompileStage1 : vm_EntryRegenerate;
         return compile(m_session.Runtime(), library.c_str(), entry.c_str());
     }
@@ -135,10 +136,10 @@ Outcome Import(const Session& session, std::span<const ObjectName> objects, cons
 
 } // namespace
 
-KZ_API int WINAPI KZKELP_CompileEntryImportList(KZKELP_Session* session, const KZKELP_Text* libraries, const KZKELP_Text* names,
-                                                const int* types, const KZKELP_Text* comments, const void* const* sources,
-                                                const int* sourceSizes, int count, KZKELP_CompileCallback callback,
-                                                void* userData)
+KZ_API int WINAPI KZKELP_CompileEntryImportList(KZKELP_Session* session, const KZKELP_Text* libraries,
+                                                const KZKELP_Text* names, const int* types, const KZKELP_Text* comments,
+                                                const void* const* sources, const int* sourceSizes, int count,
+                                                KZKELP_CompileCallback callback, void* userData)
 {
     if (!session || !AreAllSet(libraries, count) || !AreAllSet(names, count) || !AreAllSet(sources, count) || !types
         || !comments || !sourceSizes || *std::min_element(sourceSizes, sourceSizes + count) <= 0)
@@ -154,11 +155,12 @@ KZ_API int WINAPI KZKELP_CompileEntryImport(KZKELP_Session* session, KZKELP_Text
                                             KZKELP_Text comment, const void* source, int sourceSize,
                                             KZKELP_CompileCallback callback, void* userData)
 {
-    return KZKELP_CompileEntryImportList(session, &library, &name, &type, &comment, &source, &sourceSize, 1, callback, userData);
+    return KZKELP_CompileEntryImportList(session, &library, &name, &type, &comment, &source, &sourceSize, 1, callback,
+                                         userData);
 }
 
-KZ_API int WINAPI KZKELP_CompileEntryRegenerate(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type,
-                                                KZKELP_CompileCallback callback, void* userData)
+KZ_API int WINAPI KZKELP_CompileEntryRegenerate(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name,
+                                                int type, KZKELP_CompileCallback callback, void* userData)
 {
     if (!session || !library || !name)
         return KZKELP_INVALID_ARGUMENT;
@@ -172,7 +174,8 @@ KZ_API int WINAPI KZKELP_ImportKZeXtension(KZKELP_Session* session, KZKELP_Text 
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
     const std::wstring path = LongPath(text.In(library));
-    if (const LibStatus status = shr_LibCreate(path.c_str(), nullptr); status != LibStatus::Ok && status != LibStatus::Exists)
+    if (const LibStatus status = shr_LibCreate(path.c_str(), nullptr);
+        status != LibStatus::Ok && status != LibStatus::Exists)
         return KZKELP_IO_ERROR;
 
     vm_LibListSet(session->Runtime(), Pointers({path}).data(), 1);

@@ -26,7 +26,8 @@ public:
     {
         for (const Object& object : m_objects) {
             auto convertor = session.Convertor();
-            KZKELP_EntryRecord record{{}, object.time, object.size, convertor.Out(object.entry.name.c_str()), object.entry.type};
+            KZKELP_EntryRecord record{
+                {}, object.time, object.size, convertor.Out(object.entry.name.c_str()), object.entry.type};
             const auto source = m_sourceComments.find({object.entry.name, object.entry.type});
             CopyText(record.Comment, source == m_sourceComments.end() ? object.comment : source->second);
 

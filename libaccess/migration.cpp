@@ -42,7 +42,8 @@ public:
     {
         for (size_t i = 0; i < m_copies.size(); ++i) {
             std::string bytes;
-            if (FileExists(m_copies[i]) && (FAILED(LoadFile(m_copies[i], bytes)) || FAILED(SaveFile(m_libraries[i], bytes))))
+            if (FileExists(m_copies[i])
+                && (FAILED(LoadFile(m_copies[i], bytes)) || FAILED(SaveFile(m_libraries[i], bytes))))
                 return false;
         }
         return true;
@@ -69,7 +70,8 @@ struct Report {
 
 } // namespace
 
-KZ_API int WINAPI KZKELP_ListAnsiEntries(KZKELP_Session* session, const wchar_t* library, const KZKELP_AnsiEntries* receiver)
+KZ_API int WINAPI KZKELP_ListAnsiEntries(KZKELP_Session* session, const wchar_t* library,
+                                         const KZKELP_AnsiEntries* receiver)
 {
     if (!session || !library || !receiver || !receiver->Callback)
         return KZKELP_INVALID_ARGUMENT;
@@ -82,7 +84,8 @@ KZ_API int WINAPI KZKELP_ListAnsiEntries(KZKELP_Session* session, const wchar_t*
     return list && list(library, pass, &entries) ? KZKELP_OK : KZKELP_INVALID_ARGUMENT;
 }
 
-KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wchar_t* const* libraries, int count, void*)
+KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wchar_t* const* libraries, int count,
+                                              void*)
 {
     if (!session || !AreAllSet(libraries, count))
         return KZKELP_INVALID_ARGUMENT;
@@ -93,12 +96,13 @@ KZ_API int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wch
     const ConvertedCopies copies(libraries, count);
     Report report;
     const bool done = copies.Clear() && convert(libraries, copies.Paths().data(), count, Report::Add, &report)
-        && copies.ReplaceLibraries() && SUCCEEDED(report.Save());
+                      && copies.ReplaceLibraries() && SUCCEEDED(report.Save());
     return done ? KZKELP_OK : KZKELP_IO_ERROR;
 }
 
-KZ_API int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* application, const wchar_t* applicationLibrary,
-                                        const wchar_t* const* libraries, int count, KZKELP_CompileCallback callback)
+KZ_API int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* application,
+                                        const wchar_t* applicationLibrary, const wchar_t* const* libraries, int count,
+                                        KZKELP_CompileCallback callback)
 {
     if (!session || !application || !applicationLibrary || !AreAllSet(libraries, count))
         return KZKELP_INVALID_ARGUMENT;

@@ -37,7 +37,9 @@ using MessageSink = std::function<void(const wchar_t* text)>;
 class ProjectBuild {
 public:
     ProjectBuild(Session& session, KZKELP_Text library, KZKELP_Text project)
-        : m_session(session), m_library(session.Convertor().InOptional(library)), m_project(session.Convertor().InOptional(project))
+        : m_session(session),
+          m_library(session.Convertor().InOptional(library)),
+          m_project(session.Convertor().InOptional(project))
     {
     }
 
@@ -47,7 +49,8 @@ public:
         KZ_RETURN_FAILURE(m_session.RequireApplication());
         if (!m_library || !m_project)
             return failure::InvalidArgument();
-        m_create = FindExport<decltype(KZ_CreateComponentBuilder)>(m_session.DevelopmentServices(), "KZ_CreateComponentBuilder");
+        m_create = FindExport<decltype(KZ_CreateComponentBuilder)>(m_session.DevelopmentServices(),
+                                                                   "KZ_CreateComponentBuilder");
         return m_create ? Outcome() : failure::CannotOpen(kDevelopmentServices);
     }
 
@@ -55,17 +58,20 @@ public:
     {
         tagThis* context = m_session.ShellContext();
         ComPtr<IKZ_ComponentBuilder> builder;
-        if (!context || FAILED(m_create(context->services, IID_IKZ_ComponentBuilder, reinterpret_cast<void**>(builder.GetAddressOf()))))
+        if (!context
+            || FAILED(m_create(context->services, IID_IKZ_ComponentBuilder,
+                               reinterpret_cast<void**>(builder.GetAddressOf()))))
             return failure::NoBuilder(*m_project);
         const ScopedValue application(context->appRecord, &m_session.ApplicationRecord());
 
         ProjectStatus status = ProjectStatus::Ready;
-        if (FAILED(builder->Initialize(KZStringPtr(LongPath(*m_library)), KZStringPtr(*m_project), Collect(overrides).Get(), &status)))
+        if (FAILED(builder->Initialize(KZStringPtr(LongPath(*m_library)), KZStringPtr(*m_project),
+                                       Collect(overrides).Get(), &status)))
             return failure::BuilderRefused(*m_project);
         const auto refusal = static_cast<size_t>(status);
         const Outcome initialized = explainRefusal && refusal < std::size(kStatusTexts)
-            ? Outcome{KZKELP_BUILDER_REFUSED, kStatusTexts[refusal], *m_project}
-            : Outcome();
+                                        ? Outcome{KZKELP_BUILDER_REFUSED, kStatusTexts[refusal], *m_project}
+                                        : Outcome();
         return SUCCEEDED(Build(*builder.Get(), sink)) ? initialized : failure::BuildFailed(*m_project);
     }
 
@@ -105,8 +111,8 @@ struct Server {
     int port;
 };
 
-Outcome BuildProject(Session& session, ProjectBuild build, Server server, const Overrides& login, KZKELP_BuildCallback callback,
-                     void* userData)
+Outcome BuildProject(Session& session, ProjectBuild build, Server server, const Overrides& login,
+                     KZKELP_BuildCallback callback, void* userData)
 {
     KZ_RETURN_FAILURE(build.Load());
     if (server.name && server.port <= 0)
@@ -147,7 +153,8 @@ Outcome UpdateApplicationInfo(Session& session, const std::wstring& icon)
     return SUCCEEDED(write(context, &record)) ? Outcome() : failure::IoError(session.AppLibrary());
 }
 
-Outcome Deploy(Session& session, ProjectBuild build, const std::wstring& icon, KZKELP_DeployCallback callback, void* userData)
+Outcome Deploy(Session& session, ProjectBuild build, const std::wstring& icon, KZKELP_DeployCallback callback,
+               void* userData)
 {
     KZ_RETURN_FAILURE(build.Load());
     KZ_RETURN_FAILURE(UpdateApplicationInfo(session, icon));
@@ -185,12 +192,13 @@ KZ_API int WINAPI KZKELP_BuildProject(KZKELP_Session* session, KZKELP_Text libra
     return KZKELP_BuildProjectEx(session, library, project, nullptr, 0, callback, userData);
 }
 
-KZ_API int WINAPI KZKELP_BuildProjectEx(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text project, KZKELP_Text server,
-                                        int port, KZKELP_BuildCallback callback, void* userData)
+KZ_API int WINAPI KZKELP_BuildProjectEx(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text project,
+                                        KZKELP_Text server, int port, KZKELP_BuildCallback callback, void* userData)
 {
     if (!session)
         return KZKELP_INVALID_ARGUMENT;
-    return session->Finish(BuildProject(*session, {*session, library, project}, {server, port}, {}, callback, userData));
+    return session->Finish(
+        BuildProject(*session, {*session, library, project}, {server, port}, {}, callback, userData));
 }
 
 KZ_API int WINAPI KZKELP_BuildProjectWithOverrides(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text project,
@@ -201,7 +209,8 @@ KZ_API int WINAPI KZKELP_BuildProjectWithOverrides(KZKELP_Session* session, KZKE
         return KZKELP_INVALID_ARGUMENT;
     const auto text = session->Convertor();
     const Overrides login{{L"LoginUser", text.In(user)}, {L"LoginPassword", text.In(password)}};
-    return session->Finish(BuildProject(*session, {*session, library, project}, {server, port}, login, callback, userData));
+    return session->Finish(
+        BuildProject(*session, {*session, library, project}, {server, port}, login, callback, userData));
 }
 
 KZ_API int WINAPI KZKELP_DeployWinFormProject(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text project,
@@ -209,7 +218,8 @@ KZ_API int WINAPI KZKELP_DeployWinFormProject(KZKELP_Session* session, KZKELP_Te
 {
     if (!session)
         return KZKELP_INVALID_ARGUMENT;
-    return session->Finish(Deploy(*session, {*session, library, project}, session->Convertor().In(icon), callback, userData));
+    return session->Finish(
+        Deploy(*session, {*session, library, project}, session->Convertor().In(icon), callback, userData));
 }
 
 } // namespace kz::libaccess

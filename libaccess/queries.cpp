@@ -30,7 +30,8 @@ Outcome ReportAncestors(const Session& session, const std::wstring& library, con
     KZ_RETURN_FAILURE(PrepareQuery(session, library));
 
     RuntimeSession* runtime = session.Runtime();
-    ClassHandle current = vm_GroupLoad(runtime, name.c_str(), LongPath(library).c_str(), nullptr, KindOfType(type).objectKind);
+    ClassHandle current =
+        vm_GroupLoad(runtime, name.c_str(), LongPath(library).c_str(), nullptr, KindOfType(type).objectKind);
     if (!current)
         return failure::NotFound(name);
 

@@ -42,7 +42,8 @@ Outcome Rebuild(const Session& session, RebuildMode mode, KZKELP_CompileCallback
 
 } // namespace
 
-KZ_API int WINAPI KZKELP_ApplicationRebuild(KZKELP_Session* session, int type, KZKELP_CompileCallback callback, void* userData)
+KZ_API int WINAPI KZKELP_ApplicationRebuild(KZKELP_Session* session, int type, KZKELP_CompileCallback callback,
+                                            void* userData)
 {
     if (!session || static_cast<size_t>(type) >= std::size(kModes))
         return KZKELP_INVALID_ARGUMENT;

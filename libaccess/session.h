@@ -14,7 +14,7 @@
 namespace kz {
 struct AppRecord;
 struct tagThis;
-}
+} // namespace kz
 
 namespace kz::libaccess {
 

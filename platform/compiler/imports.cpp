@@ -12,7 +12,8 @@ namespace kz {
 
 KZ_API bool cmp_RavelinCompile(CompilerSession* compiler, const wchar_t*, const wchar_t* entry)
 {
-    const std::wstring text = Format(L"%s: Ravelin objects cannot be compiled, because the Ravelin compiler is not installed.", entry);
+    const std::wstring text =
+        Format(L"%s: Ravelin objects cannot be compiled, because the Ravelin compiler is not installed.", entry);
     cmp_AddMessage(compiler, AddedMessage::BuildText, text.c_str(), nullptr);
     return false;
 }
@@ -29,7 +30,8 @@ KZ_API ExtensionImport cmp_ImportExtension(RuntimeSession* session, const wchar_
     const wchar_t* entry = nullptr;
     const wchar_t* source = nullptr;
     while (getObject(static_cast<int>(compiledEntries.size()), &entry, &source)) {
-        const auto kind = std::ranges::find(kObjectKinds, ExtensionOf(OrEmpty(entry)), &ObjectKindInfo::sourceExtension);
+        const auto kind =
+            std::ranges::find(kObjectKinds, ExtensionOf(OrEmpty(entry)), &ObjectKindInfo::sourceExtension);
         if (kind == std::end(kObjectKinds))
             return ExtensionImport::NotAnExtension;
         file.WriteSource(entry, OrEmpty(source), FileNameOf(module).c_str());

@@ -34,9 +34,11 @@ HMODULE LoadRuntime()
 int WINAPI wWinMain(HINSTANCE program, HINSTANCE, wchar_t*, int)
 {
     const HMODULE runtime = LoadRuntime();
-    const auto run = reinterpret_cast<decltype(kz::vm_RunProgram)*>(runtime ? GetProcAddress(runtime, "vm_RunProgram") : nullptr);
+    const auto run =
+        reinterpret_cast<decltype(kz::vm_RunProgram)*>(runtime ? GetProcAddress(runtime, "vm_RunProgram") : nullptr);
     if (run)
         return run(program);
-    MessageBoxW(nullptr, L"This program needs the Korvane runtime (kzvm170.dll) in its folder.", L"Korvane", MB_ICONERROR);
+    MessageBoxW(nullptr, L"This program needs the Korvane runtime (kzvm170.dll) in its folder.", L"Korvane",
+                MB_ICONERROR);
     return EXIT_FAILURE;
 }

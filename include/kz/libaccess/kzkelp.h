@@ -127,8 +127,10 @@ int WINAPI KZKELP_LibraryCommentModify(KZKELP_Session* session, KZKELP_Text libr
 int WINAPI KZKELP_LibraryDirectory(KZKELP_Session* session, KZKELP_Text library, KZKELP_Char* comment, int commentSize,
                                    KZKELP_EntryCallback callback, void* userData);
 
-int WINAPI KZKELP_LibraryEntryCopy(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name, int type);
-int WINAPI KZKELP_LibraryEntryMove(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name, int type);
+int WINAPI KZKELP_LibraryEntryCopy(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,
+                                   int type);
+int WINAPI KZKELP_LibraryEntryMove(KZKELP_Session* session, KZKELP_Text from, KZKELP_Text to, KZKELP_Text name,
+                                   int type);
 int WINAPI KZKELP_LibraryEntryDelete(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type);
 int WINAPI KZKELP_LibraryEntryInformation(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type,
                                           KZKELP_EntryInfo* info);
@@ -164,15 +166,16 @@ int WINAPI KZKELP_CompileEntryImport(KZKELP_Session* session, KZKELP_Text librar
                                      KZKELP_Text comment, const void* source, int sourceSize,
                                      KZKELP_CompileCallback callback, void* userData);
 /* For objects that refer to each other: all are stored before any is compiled. */
-int WINAPI KZKELP_CompileEntryImportList(KZKELP_Session* session, const KZKELP_Text* libraries, const KZKELP_Text* names,
-                                         const int* types, const KZKELP_Text* comments, const void* const* sources,
-                                         const int* sourceSizes, int count, KZKELP_CompileCallback callback,
-                                         void* userData);
+int WINAPI KZKELP_CompileEntryImportList(KZKELP_Session* session, const KZKELP_Text* libraries,
+                                         const KZKELP_Text* names, const int* types, const KZKELP_Text* comments,
+                                         const void* const* sources, const int* sourceSizes, int count,
+                                         KZKELP_CompileCallback callback, void* userData);
 int WINAPI KZKELP_CompileEntryRegenerate(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text name, int type,
                                          KZKELP_CompileCallback callback, void* userData);
 /* The user data is also read as a number: a units digit of 1 prints the progress, and a tens digit of 1 warns of unused
  * variables. */
-int WINAPI KZKELP_ApplicationRebuild(KZKELP_Session* session, int type, KZKELP_CompileCallback callback, void* userData);
+int WINAPI KZKELP_ApplicationRebuild(KZKELP_Session* session, int type, KZKELP_CompileCallback callback,
+                                     void* userData);
 /* Makes the library the session's whole library list. */
 int WINAPI KZKELP_ImportKZeXtension(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text module);
 
@@ -261,8 +264,8 @@ typedef struct KZKELP_BuildMessage {
 typedef void(CALLBACK* KZKELP_BuildCallback)(const KZKELP_BuildMessage* message, void* userData);
 
 int WINAPI KZKELP_SetExeInfo(KZKELP_Session* session, const KZKELP_ExeInfo* info);
-/* One flag for each library of the list: set, its objects are left to a dynamic library. The resource file lists, a line
- * each, the files to pack. The icon may be empty. */
+/* One flag for each library of the list: set, its objects are left to a dynamic library. The resource file lists, a
+ * line each, the files to pack. The icon may be empty. */
 int WINAPI KZKELP_ExecutableCreate(KZKELP_Session* session, KZKELP_Text executable, KZKELP_Text icon,
                                    KZKELP_Text resourceFile, KZKELP_BuildCallback callback, void* userData,
                                    const int* dynamicFlags, int flagCount, DWORD flags,
@@ -288,8 +291,8 @@ int WINAPI KZKELP_BuildProject(KZKELP_Session* session, KZKELP_Text library, KZK
 int WINAPI KZKELP_BuildProjectEx(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text project, KZKELP_Text server,
                                  int port, KZKELP_BuildCallback callback, void* userData);
 int WINAPI KZKELP_BuildProjectWithOverrides(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text project,
-                                            KZKELP_BuildCallback callback, KZKELP_Text server, int port, KZKELP_Text user,
-                                            KZKELP_Text password, void* userData);
+                                            KZKELP_BuildCallback callback, KZKELP_Text server, int port,
+                                            KZKELP_Text user, KZKELP_Text password, void* userData);
 int WINAPI KZKELP_DeployWinFormProject(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text project,
                                        KZKELP_Text icon, KZKELP_DeployCallback callback, void* userData);
 

@@ -33,7 +33,8 @@ class ComponentBuilder final : public ComObject<IKZ_ComponentBuilder> {
 public:
     explicit ComponentBuilder(tagThis* context) : m_context(context) {}
 
-    HRESULT KZ_CALL Initialize(IKZ_String* library, IKZ_String* project, IKZ_PropertySet* overrides, ProjectStatus* status) override
+    HRESULT KZ_CALL Initialize(IKZ_String* library, IKZ_String* project, IKZ_PropertySet* overrides,
+                               ProjectStatus* status) override
     {
         m_overrides = overrides;
         m_library = TextOf(library);
@@ -87,11 +88,13 @@ private:
     bool Compile()
     {
         Say(L"U>Compiling");
-        const RebuildMode mode = EqualsNoCase(Setting(L"Rebuild"), L"full") ? RebuildMode::Full : RebuildMode::Incremental;
+        const RebuildMode mode =
+            EqualsNoCase(Setting(L"Rebuild"), L"full") ? RebuildMode::Full : RebuildMode::Incremental;
         const RebuildOutcome outcome = cmp_Rebuild(m_context->session, mode, nullptr);
         if (const CompilerMessages* messages = cmp_GetErrors(m_context->compiler)) {
             for (const CompilerMessage& message : *messages)
-                Say((message.IsError() ? L"E>" : L"W>") + std::wstring(message.text, wcscspn(message.text, L"\t")), message.line);
+                Say((message.IsError() ? L"E>" : L"W>") + std::wstring(message.text, wcscspn(message.text, L"\t")),
+                    message.line);
         }
         cmp_CompileEnd(m_context->compiler);
         return outcome != RebuildOutcome::Failed;
@@ -135,7 +138,9 @@ private:
             .application = m_context->appRecord->name,
             .icon = icon.c_str(),
             .visualStyles = true,
-            .version = {.company = company.c_str(), .product = product.c_str(), .fileNumber = version.empty() ? nullptr : version.c_str()},
+            .version = {.company = company.c_str(),
+                        .product = product.c_str(),
+                        .fileNumber = version.empty() ? nullptr : version.c_str()},
         };
         return vm_ExecutableCreate(m_context->session, &request, nullptr);
     }

@@ -41,7 +41,8 @@ bool WriteConvertedCopy(const wchar_t* path, const wchar_t* copyPath, const Sour
     return copy.Commit() == LibStatus::Ok;
 }
 
-bool ReportEach(const wchar_t* library, const std::optional<Sources>& sources, EntryNameCallback callback, void* userData)
+bool ReportEach(const wchar_t* library, const std::optional<Sources>& sources, EntryNameCallback callback,
+                void* userData)
 {
     for (const auto& [name, source] : sources.value_or(Sources()))
         callback(library, name.c_str(), userData);
@@ -68,8 +69,9 @@ KZ_API bool ConvertAsciiKzls(const wchar_t* const* libraries, const wchar_t* con
     return true;
 }
 
-KZ_API RebuildOutcome ImportAsciiKzl(RuntimeSession* session, const wchar_t* const* libraries, const wchar_t* const* copies,
-                                     int count, const wchar_t* application, const wchar_t* applicationLibrary)
+KZ_API RebuildOutcome ImportAsciiKzl(RuntimeSession* session, const wchar_t* const* libraries,
+                                     const wchar_t* const* copies, int count, const wchar_t* application,
+                                     const wchar_t* applicationLibrary)
 {
     for (int i = 0; i < count; ++i) {
         const auto sources = ReadAnsiSources(libraries[i]);

@@ -42,7 +42,7 @@ public:
         }
         std::string library, launcher;
         return HasApplication() && Link(packed, Join(start, L"\n"), library) && MakeLauncher(manifest, launcher)
-            && Publish(launcher + library);
+               && Publish(launcher + library);
     }
 
 private:
@@ -60,9 +60,11 @@ private:
     bool HasApplication() const
     {
         const std::wstring entry = std::wstring(m_request.application) + L".apl";
-        const auto holdsIt = [&](const DeliveredLibrary& library) { return Library(library.path, LibMode::Read).Has(entry); };
+        const auto holdsIt = [&](const DeliveredLibrary& library) {
+            return Library(library.path, LibMode::Read).Has(entry);
+        };
         return std::ranges::any_of(std::span(m_request.libraries, m_request.libraryCount), holdsIt)
-            || Refuse(Format(L"The libraries do not hold the application %s.", m_request.application));
+               || Refuse(Format(L"The libraries do not hold the application %s.", m_request.application));
     }
 
     bool Link(const std::vector<const wchar_t*>& libraries, const std::wstring& start, std::string& bytes)
@@ -78,7 +80,8 @@ private:
         if (*OrEmpty(m_request.resourceFile) && !PackListedFiles(linked))
             return false;
         const LibStatus status = linked.Commit();
-        return (status == LibStatus::Ok || Refuse(DescribeLibStatus(status))) && Check(LoadFile(m_draft, bytes), m_draft);
+        return (status == LibStatus::Ok || Refuse(DescribeLibStatus(status)))
+               && Check(LoadFile(m_draft, bytes), m_draft);
     }
 
     // Each under the name that the list gives it, which is the name that the application uses.

@@ -55,7 +55,8 @@ KZ_API int vm_RunProgram(HINSTANCE program)
 
     OleInitialize(nullptr);
     const ScopeExit uninitialize(OleUninitialize);
-    return Run(program, libraries, lines.front()) ? EXIT_SUCCESS : Complain(path, L"The application could not be started.");
+    return Run(program, libraries, lines.front()) ? EXIT_SUCCESS
+                                                  : Complain(path, L"The application could not be started.");
 }
 
 } // namespace kz::delivery

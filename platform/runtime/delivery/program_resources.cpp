@@ -24,7 +24,8 @@ std::string Padded(std::string bytes)
 
 enum class ValueKind : WORD { Binary, Text };
 
-std::string VersionNode(std::wstring_view key, ValueKind kind, const std::string& value, const std::string& children = {})
+std::string VersionNode(std::wstring_view key, ValueKind kind, const std::string& value,
+                        const std::string& children = {})
 {
     ByteWriter head;
     head.Put<WORD>(0);
@@ -75,8 +76,10 @@ Resource VersionResource(const KZKELP_BuildRequest& request)
     const std::wstring productNumber = texts.productNumber ? texts.productNumber : fileNumber;
     const std::wstring fileName = FileNameOf(request.output);
 
-    VS_FIXEDFILEINFO fixed{.dwSignature = static_cast<DWORD>(VS_FFI_SIGNATURE), .dwStrucVersion = VS_FFI_STRUCVERSION,
-                           .dwFileOS = VOS_NT_WINDOWS32, .dwFileType = VFT_APP};
+    VS_FIXEDFILEINFO fixed{.dwSignature = static_cast<DWORD>(VS_FFI_SIGNATURE),
+                           .dwStrucVersion = VS_FFI_STRUCVERSION,
+                           .dwFileOS = VOS_NT_WINDOWS32,
+                           .dwFileType = VFT_APP};
     std::tie(fixed.dwFileVersionMS, fixed.dwFileVersionLS) = VersionNumber(fileNumber);
     std::tie(fixed.dwProductVersionMS, fixed.dwProductVersionLS) = VersionNumber(productNumber);
 
@@ -101,9 +104,11 @@ Resource VersionResource(const KZKELP_BuildRequest& request)
     fixedBytes.Put(fixed);
     translation.Put(kLanguage);
     translation.Put(kUnicodeCodePage);
-    const std::string table = VersionNode(Format(L"%04X%04X", kLanguage, kUnicodeCodePage), ValueKind::Text, {}, strings);
+    const std::string table =
+        VersionNode(Format(L"%04X%04X", kLanguage, kUnicodeCodePage), ValueKind::Text, {}, strings);
     const std::string children = VersionNode(L"StringFileInfo", ValueKind::Text, {}, table)
-        + VersionNode(L"VarFileInfo", ValueKind::Text, {}, VersionNode(L"Translation", ValueKind::Binary, translation.Bytes()));
+                                 + VersionNode(L"VarFileInfo", ValueKind::Text, {},
+                                               VersionNode(L"Translation", ValueKind::Binary, translation.Bytes()));
     return {RT_VERSION, MAKEINTRESOURCEW(VS_VERSION_INFO),
             VersionNode(L"VS_VERSION_INFO", ValueKind::Binary, fixedBytes.Bytes(), children)};
 }
@@ -163,8 +168,8 @@ bool WriteResources(const std::wstring& program, const std::vector<Resource>& re
     if (!update)
         return false;
     const bool updated = std::ranges::all_of(resources, [update](const Resource& resource) {
-        return UpdateResourceW(update, resource.type, resource.name, kLanguage, const_cast<char*>(resource.bytes.data()),
-                               static_cast<DWORD>(resource.bytes.size()));
+        return UpdateResourceW(update, resource.type, resource.name, kLanguage,
+                               const_cast<char*>(resource.bytes.data()), static_cast<DWORD>(resource.bytes.size()));
     });
     return EndUpdateResourceW(update, !updated) && updated;
 }
