@@ -161,7 +161,7 @@ LRESULT CKZWS_Painter::OnCommand(CommandId command, HWND control, UINT notificat
     const auto* view = std::ranges::find(kViewCommands, command, &ViewCommand::command);
     if (view != std::end(kViewCommands)) {
         m_views->ShowView(view->code, view->placement, nullptr);
-    } else if (command == cmd::WorkspaceProperties) {
+    } else if (command == cmd::SaveAll) {
         SendMessageW(m_context->hwndFrame, WM_COMMAND, command, 0);
     } else if (command == cmd::Undo) {
         Broadcast(event::BeforeUndo);

@@ -107,11 +107,24 @@ struct MarkerRequest {
     void* lineData;
 };
 
+// The data of the notifications about line data, for a control that leaves it to its owner. This one moves the
+// data with the lines by itself, and sends none of them.
+struct UserDataNotice {
+    LPARAM value;
+    void* first;
+    void* second;
+    void* third;
+};
+
 namespace notify {
 constexpr int TextChanged = 3; // not sent for WM_SETTEXT and LoadFile
+constexpr int DataDiscarded = 4;
+constexpr int LineSplit = 5;
+constexpr int LinesJoined = 6;
 constexpr int DrawMarker = 8;
 constexpr int CaretMoved = 9;
 constexpr int BeginDrag = 11;
+constexpr int LineCopied = 14;
 } // namespace notify
 
 namespace search {

@@ -38,6 +38,28 @@ constexpr bool IsTransparent(RuntimeColor value)
 {
     return (value & Transparent) != 0;
 }
+
+// vm_ColorToRGB, for the libraries below the runtime. Where nothing can show through a transparent colour, it looks
+// like a dialog's background.
+inline COLORREF ToRgb(RuntimeColor value)
+{
+    constexpr struct {
+        RuntimeColor flag;
+        int systemColor;
+    } kFlags[] = {{Window, COLOR_WINDOW},
+                  {WindowText, COLOR_WINDOWTEXT},
+                  {AppWorkspace, COLOR_APPWORKSPACE},
+                  {ButtonFace, COLOR_BTNFACE},
+                  {Transparent, COLOR_BTNFACE}};
+
+    if (value & SystemIndex)
+        return GetSysColor(LOBYTE(value));
+    for (const auto& [flag, systemColor] : kFlags) {
+        if (value & flag)
+            return GetSysColor(systemColor);
+    }
+    return value & RGB(255, 255, 255);
+}
 } // namespace color
 
 KZ_API COLORREF vm_ColorToRGB(RuntimeColor value);

@@ -14,6 +14,9 @@ struct tagThis;
 class CKZ_Stop {
 public:
     CKZ_Stop() = default;
+    CKZ_Stop(ClassHandle owner, ScriptIndex index, int lineNumber) : classHandle(owner), script(index), line(lineNumber)
+    {
+    }
     CKZ_Stop(const CKZ_Stop& other)
         : classHandle(other.classHandle),
           script(other.script),

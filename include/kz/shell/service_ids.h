@@ -23,5 +23,7 @@ inline constexpr GUID ShellEvents = MakeGuid("{DF6EF84A-C7E5-11D3-812B-00C04F794
 inline constexpr GUID RuntimeSession = MakeGuid("{AC290FA1-E35D-11D1-97BB-00805F8A4832}");
 // IKZ_String: the URL of the new object for which the New dialog is showing.
 inline constexpr GUID NewObjectArgument = MakeGuid("{00E541C0-AF00-11D1-BB3E-000086095DDA}");
+// IKZ_String: the folder in which the last dialog for a target or a text file ended.
+inline constexpr GUID LastFileFolder = MakeGuid("{DFCA5F01-A67C-11D2-BFC4-00104BA076BA}");
 
 } // namespace kz::service

@@ -8,20 +8,6 @@ namespace {
 
 constexpr int kUnitsPerInch = 384;
 
-struct ColorFlag {
-    RuntimeColor flag;
-    int systemColor;
-};
-
-// Where nothing can show through a transparent colour, it looks like a dialog's background.
-constexpr ColorFlag kColorFlags[] = {
-    {color::Window, COLOR_WINDOW},
-    {color::WindowText, COLOR_WINDOWTEXT},
-    {color::AppWorkspace, COLOR_APPWORKSPACE},
-    {color::ButtonFace, COLOR_BTNFACE},
-    {color::Transparent, COLOR_BTNFACE},
-};
-
 // A pixel is never smaller than a unit, or converting it would lose it.
 int PixelsPerInch(int axis)
 {
@@ -54,13 +40,7 @@ void vm_CalcWindowFrameSize(DWORD style, DWORD exStyle, int* width, int* height,
 
 COLORREF vm_ColorToRGB(RuntimeColor value)
 {
-    if (value & color::SystemIndex)
-        return GetSysColor(LOBYTE(value));
-    for (const ColorFlag& row : kColorFlags) {
-        if (value & row.flag)
-            return GetSysColor(row.systemColor);
-    }
-    return value & RGB(255, 255, 255);
+    return color::ToRgb(value);
 }
 
 } // namespace kz

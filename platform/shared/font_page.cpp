@@ -1,0 +1,196 @@
+#include "kz/shared/font_page.h"
+
+#include "kz/runtime/units.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <winspool.h>
+
+#include <map>
+#include <set>
+
+namespace kz {
+namespace {
+
+constexpr UINT kTemplate = 165;
+constexpr int kPointsPerInch = 72;
+
+enum Control {
+    kFaceList = 100,
+    kStyleList,
+    kSizeList,
+    kStrikeOutBox,
+    kUnderlineBox,
+    kTextColorLabel,
+    kTextColorList,
+    kBackColorLabel,
+    kBackColorList,
+    kSample,
+};
+
+// A style's position is made of these bits.
+constexpr const wchar_t* kStyleNames[] = {L"Regular", L"Italic", L"Bold", L"Bold Italic"};
+constexpr int kItalicBit = 1;
+constexpr int kBoldBit = 2;
+
+// Whether each face has a fixed pitch.
+using Faces = std::map<std::wstring, bool, LessNoCase>;
+
+UniqueDC DefaultPrinter()
+{
+    wchar_t name[MAX_PATH];
+    DWORD size = MAX_PATH;
+    return UniqueDC(GetDefaultPrinterW(name, &size) ? CreateICW(nullptr, name, nullptr, nullptr) : nullptr);
+}
+
+int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces)
+{
+    // An "@" marks the vertical form of a face.
+    if (font->lfFaceName[0] != L'@')
+        FromParam<Faces>(faces)->emplace(font->lfFaceName, font->lfPitchAndFamily & FIXED_PITCH);
+    return TRUE;
+}
+
+Faces ListFaces(bool printer)
+{
+    const UniqueDC device = printer ? DefaultPrinter() : nullptr;
+    const WindowDC screen(nullptr);
+    LOGFONTW all{.lfCharSet = DEFAULT_CHARSET};
+    Faces faces;
+    EnumFontFamiliesExW(device ? device.get() : HDC{screen}, &all, AddFace, AsParam(&faces), 0);
+    return faces;
+}
+
+// The page's controls over its record. It keeps nothing itself, and is made for each message.
+class FontPage {
+public:
+    FontPage(HWND window, FontPageRecord& record) : m_window(window), m_record(record) {}
+
+    void Fill() const;
+    void Read() const;
+    void Draw(const DRAWITEMSTRUCT& item) const;
+
+private:
+    HWND Item(int id) const { return GetDlgItem(m_window, id); }
+    int Selection(int list) const { return static_cast<int>(SendMessageW(Item(list), LB_GETCURSEL, 0, 0)); }
+    LRESULT Data(int list) const { return SendMessageW(Item(list), LB_GETITEMDATA, Selection(list), 0); }
+    void Add(int list, const std::wstring& text, LPARAM data, bool selected) const;
+    void Show(int first, int last, bool shown) const;
+
+    HWND m_window;
+    FontPageRecord& m_record;
+};
+
+void FontPage::Add(int list, const std::wstring& text, LPARAM data, bool selected) const
+{
+    const LRESULT index = SendMessageW(Item(list), LB_ADDSTRING, 0, AsParam(text.c_str()));
+    SendMessageW(Item(list), LB_SETITEMDATA, index, data);
+    if (selected)
+        SendMessageW(Item(list), LB_SETCURSEL, index, 0);
+}
+
+void FontPage::Show(int first, int last, bool shown) const
+{
+    for (int id = first; id <= last; ++id)
+        ShowWindow(Item(id), shown ? SW_SHOW : SW_HIDE);
+}
+
+void FontPage::Fill() const
+{
+    const LOGFONTW& font = m_record.font;
+    Faces faces = ListFaces(m_record.flags & font_page::PrinterFonts);
+    faces.emplace(font.lfFaceName, font.lfPitchAndFamily & FIXED_PITCH);
+    for (const auto& [face, fixed] : faces)
+        Add(kFaceList, face, fixed, EqualsNoCase(face, font.lfFaceName));
+
+    const int style = (font.lfItalic ? kItalicBit : 0) | (font.lfWeight >= FW_BOLD ? kBoldBit : 0);
+    for (int i = 0; i < static_cast<int>(std::size(kStyleNames)); ++i)
+        Add(kStyleList, kStyleNames[i], i, i == style);
+
+    const int points = std::abs(font.lfHeight);
+    for (const int size : std::set{points, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
+        Add(kSizeList, std::to_wstring(size), size, size == points);
+
+    CheckDlgButton(m_window, kStrikeOutBox, font.lfStrikeOut != 0);
+    CheckDlgButton(m_window, kUnderlineBox, font.lfUnderline != 0);
+    Show(kStrikeOutBox, kUnderlineBox, m_record.flags & font_page::Effects);
+
+    if (!(m_record.flags & font_page::Colors)) {
+        m_record.textColor = color::WindowText;
+        m_record.backColor = color::Window;
+        Show(kTextColorLabel, kBackColorList, false);
+    }
+    for (const auto& [list, value] :
+         {std::pair(kTextColorList, m_record.textColor), {kBackColorList, m_record.backColor}}) {
+        shr_ColorComboInit(Item(list));
+        shr_ColorComboSelect(Item(list), value);
+    }
+}
+
+void FontPage::Read() const
+{
+    LOGFONTW& font = m_record.font;
+    CopyText(font.lfFaceName, ListBoxText(Item(kFaceList), Selection(kFaceList)));
+    font.lfPitchAndFamily = Data(kFaceList) ? FIXED_PITCH : DEFAULT_PITCH;
+    font.lfHeight = -static_cast<LONG>(Data(kSizeList));
+    font.lfWeight = Data(kStyleList) & kBoldBit ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (Data(kStyleList) & kItalicBit) != 0;
+    font.lfStrikeOut = IsDlgButtonChecked(m_window, kStrikeOutBox) == BST_CHECKED;
+    font.lfUnderline = IsDlgButtonChecked(m_window, kUnderlineBox) == BST_CHECKED;
+    m_record.textColor = shr_ColorComboGet(Item(kTextColorList));
+    m_record.backColor = shr_ColorComboGet(Item(kBackColorList));
+    InvalidateRect(Item(kSample), nullptr, FALSE);
+    PropSheet_Changed(GetParent(m_window), m_window);
+}
+
+void FontPage::Draw(const DRAWITEMSTRUCT& item) const
+{
+    if (item.CtlID != kSample) {
+        shr_ColorComboDrawItem(&item);
+        return;
+    }
+    LOGFONTW font = m_record.font;
+    font.lfHeight = MulDiv(font.lfHeight, GetDeviceCaps(item.hDC, LOGPIXELSY), kPointsPerInch);
+    shr_DrawTextSample(&item, UniqueFont(CreateFontIndirectW(&font)).get(), m_record.textColor, m_record.backColor);
+}
+
+INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        SetWindowLongPtrW(window, DWLP_USER, FromParam<PROPSHEETPAGEW>(lParam)->lParam);
+    if (message == WM_MEASUREITEM) {
+        shr_ColorComboMeasureItem(window, FromParam<MEASUREITEMSTRUCT>(lParam));
+        return TRUE;
+    }
+    auto* record = FromParam<FontPageRecord>(GetWindowLongPtrW(window, DWLP_USER));
+    if (!record)
+        return FALSE;
+    const FontPage page(window, *record);
+    switch (message) {
+    case WM_INITDIALOG: page.Fill(); return TRUE;
+    case WM_DRAWITEM: page.Draw(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == LBN_SELCHANGE)
+            page.Read();
+        return TRUE;
+    case WM_NOTIFY:
+        if (FromParam<NMHDR>(lParam)->code == PSN_APPLY)
+            record->apply(record);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+void shr_FontPageCreate(PROPSHEETPAGEW* page, const wchar_t* title, FontPageRecord* record)
+{
+    *page = {sizeof *page, PSP_USETITLE, ThisModule()};
+    page->pszTemplate = MAKEINTRESOURCEW(kTemplate);
+    page->pszTitle = title;
+    page->pfnDlgProc = FontPageProc;
+    page->lParam = AsParam(record);
+}
+
+} // namespace kz

@@ -1,0 +1,42 @@
+#pragma once
+
+// Stops by name, and the block in which the target's user options keep them (docs/breakpoints.md).
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kz {
+
+// A script by the names that survive recompiling. They ignore case.
+struct ScriptName {
+    std::wstring library;
+    std::wstring object;
+    std::wstring control; // empty for the object's own scripts
+    std::wstring script;  // an event's name or a function's prototype; empty for a global function
+};
+
+int Compare(const ScriptName& left, const ScriptName& right);
+
+struct StopPlace {
+    ScriptName name;
+    uint16_t line = 0;
+
+    bool IsValid() const { return !name.library.empty() && !name.object.empty() && line != 0; }
+    bool operator<(const StopPlace& other) const;
+};
+
+struct StopSettings {
+    bool enabled = false;
+    uint16_t occurrence = 0;
+    std::wstring condition;
+};
+
+using StoredStops = std::map<StopPlace, StopSettings>;
+
+std::string WriteBreakpointBlock(const StoredStops& stops);
+// Keeps what can be read: a malformed record is skipped, and a cut-off block ends where it is cut.
+StoredStops ReadBreakpointBlock(std::string_view block);
+
+} // namespace kz

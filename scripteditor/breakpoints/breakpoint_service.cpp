@@ -1,0 +1,255 @@
+#include "kz/scripteditor/breakpoint_service.h"
+
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/scripteditor/source_mapping.h"
+#include "kz/scripteditor/stops.h"
+#include "kz/shell/context.h"
+#include "kz/shell/target.h"
+#include "scripteditor/breakpoints/breakpoint_block.h"
+#include "scripteditor/breakpoints/first_line.h"
+#include "scripteditor/editor/runtime_lists.h"
+#include "support/com_object.h"
+#include "support/handles.h"
+#include "support/text.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+constexpr uint16_t kOptionsKey = 1;
+constexpr uint16_t kBlockVersion = 1;
+
+ScriptName FilterOf(const wchar_t* library, const wchar_t* object, const wchar_t* control, const wchar_t* script)
+{
+    return {OrEmpty(library), OrEmpty(object), OrEmpty(control), OrEmpty(script)};
+}
+
+// A filter narrows from the library down, as far as it names something. A script without a control is the object's own.
+bool Matches(const ScriptName& filter, const ScriptName& name)
+{
+    if (filter.library.empty())
+        return true;
+    if (!EqualsNoCase(filter.library, name.library))
+        return false;
+    if (filter.object.empty())
+        return true;
+    if (!filter.script.empty())
+        return Compare(filter, name) == 0;
+    return EqualsNoCase(filter.object, name.object)
+           && (filter.control.empty() || EqualsNoCase(filter.control, name.control));
+}
+
+// Keeps a target's stops by name, and speaks of them to its callers by class handle and script index.
+class CQN_BpService final : public ComObject<IQN_BpService> {
+public:
+    CQN_BpService(tagThis* context, IQN_UserOptions* store) : m_context(context), m_store(store) {}
+
+    HRESULT KZ_CALL Subscribe(IQN_BpServiceCB* callback, BOOL unsubscribe) override;
+    HRESULT KZ_CALL AddStop(ClassHandle owner, ScriptIndex script, int line, BOOL enabled, int occurrence,
+                            const wchar_t* condition, int reserved, tagThis* context, BOOL store) override;
+    HRESULT KZ_CALL Reserved1(int) override { return S_OK; }
+    HRESULT KZ_CALL RemoveStop(ClassHandle owner, ScriptIndex script, int line) override;
+    HRESULT KZ_CALL Reserved2(int) override { return S_OK; }
+    HRESULT KZ_CALL CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can, tagThis* context) override;
+    HRESULT KZ_CALL LoadStops() override;
+    HRESULT KZ_CALL SaveStops() override;
+    HRESULT KZ_CALL GetStops(const wchar_t* library, const wchar_t* object, const wchar_t* control,
+                             const wchar_t* script, CKZ_BreakpointList* stops) override;
+    HRESULT KZ_CALL ReplaceStops(const wchar_t* library, const wchar_t* object, const wchar_t* control,
+                                 const wchar_t* script, CKZ_BreakpointList* stops) override;
+    HRESULT KZ_CALL GetScriptStops(WORD group, WORD classIndex, ScriptIndex script, CKZ_BreakpointList* stops) override;
+    HRESULT KZ_CALL Reserved3(int, int, int, int) override { return S_OK; }
+    HRESULT KZ_CALL Reserved4() override { return S_OK; }
+    HRESULT KZ_CALL Reserved5() override { return S_OK; }
+
+private:
+    ScriptName NameOf(ClassHandle owner, ScriptIndex script) const;
+    StopPlace PlaceOf(const CKZ_Stop& stop) const
+    {
+        return {NameOf(stop.classHandle, stop.script), static_cast<uint16_t>(stop.line)};
+    }
+    bool Resolve(const ScriptName& name, CKZ_Stop& stop) const;
+    void Store(const CKZ_Stop& stop);
+    void Collect(const ScriptName& filter, CKZ_BreakpointList& list) const;
+    void Announce(HRESULT (KZ_CALL IQN_BpServiceCB::*event)(const CKZ_Stop*), const CKZ_Stop& stop) const;
+
+    tagThis* m_context;
+    ComPtr<IQN_UserOptions> m_store;
+    std::vector<IQN_BpServiceCB*> m_subscribers;
+    StoredStops m_stops;
+    // A target that never had a stop gets no block.
+    bool m_everHadStops = false;
+};
+
+ScriptName CQN_BpService::NameOf(ClassHandle owner, ScriptIndex script) const
+{
+    RuntimeSession* session = m_context->session;
+    ScriptName name{OrEmpty(vm_GroupGetLibrary(session, owner.group)), OrEmpty(vm_GroupGetName(session, owner.group))};
+    if (IsGlobalFunction(session, owner))
+        return name;
+    if (vm_ScriptGetKind(session, owner, script) == RoutineKind::Event) {
+        name.control = ControlName(session, owner);
+        name.script = OrEmpty(vm_ScriptGetName(session, owner, script));
+    } else {
+        name.script = PrototypeText(session, owner, script);
+    }
+    return name;
+}
+
+bool CQN_BpService::Resolve(const ScriptName& name, CKZ_Stop& stop) const
+{
+    RuntimeSession* session = m_context->session;
+    ClassHandle& owner = stop.classHandle;
+    owner = vm_ClassFindGlobal(session, name.object.c_str(), nullptr);
+    if (owner && !name.control.empty())
+        owner = vm_ClassFind(session, owner.group, name.control.c_str());
+    if (!owner)
+        return false;
+
+    TextId error = 0;
+    if (IsGlobalFunction(session, owner))
+        stop.script = vm_FunctionGetScript(session, name.object.c_str(), &owner);
+    else if (name.script.find(L'(') != name.script.npos)
+        stop.script = PD_SourceMapping_GetFunction(owner, name.script.c_str(), &error, session);
+    else
+        PD_SourceMapping_GetEvent(owner, name.script.c_str(), &error, &stop.script, session);
+    return stop.script != kNoScript;
+}
+
+void CQN_BpService::Store(const CKZ_Stop& stop)
+{
+    const StopPlace place = PlaceOf(stop);
+    if (!place.IsValid())
+        return;
+    m_stops[place] = {stop.enabled != FALSE, static_cast<uint16_t>(stop.occurrence), OrEmpty(stop.condition)};
+    m_everHadStops = true;
+}
+
+void CQN_BpService::Collect(const ScriptName& filter, CKZ_BreakpointList& list) const
+{
+    for (const auto& [place, settings] : m_stops) {
+        CKZ_Stop stop;
+        if (!Matches(filter, place.name) || !Resolve(place.name, stop))
+            continue;
+        stop.line = place.line;
+        stop.enabled = settings.enabled;
+        stop.occurrence = settings.occurrence;
+        stop.context = m_context;
+        stop.SetExpr(settings.condition.c_str());
+        list.Add(stop);
+    }
+}
+
+void CQN_BpService::Announce(HRESULT (KZ_CALL IQN_BpServiceCB::*event)(const CKZ_Stop*), const CKZ_Stop& stop) const
+{
+    // A subscriber may unsubscribe itself, or another, while it is told.
+    for (IQN_BpServiceCB* subscriber : std::vector(m_subscribers)) {
+        if (std::ranges::count(m_subscribers, subscriber))
+            (subscriber->*event)(&stop);
+    }
+}
+
+HRESULT CQN_BpService::Subscribe(IQN_BpServiceCB* callback, BOOL unsubscribe)
+{
+    std::erase(m_subscribers, callback);
+    if (callback && !unsubscribe)
+        m_subscribers.push_back(callback);
+    return S_OK;
+}
+
+HRESULT CQN_BpService::AddStop(ClassHandle owner, ScriptIndex script, int line, BOOL enabled, int occurrence,
+                               const wchar_t* condition, int, tagThis* context, BOOL store)
+{
+    CKZ_Stop stop(owner, script, line);
+    stop.enabled = enabled;
+    stop.occurrence = occurrence;
+    stop.context = context;
+    stop.SetExpr(condition);
+    if (store)
+        Store(stop);
+    Announce(&IQN_BpServiceCB::OnStopAdded, stop);
+    return S_OK;
+}
+
+HRESULT CQN_BpService::RemoveStop(ClassHandle owner, ScriptIndex script, int line)
+{
+    const CKZ_Stop stop(owner, script, line);
+    m_stops.erase(PlaceOf(stop));
+    Announce(&IQN_BpServiceCB::OnStopRemoved, stop);
+    return S_OK;
+}
+
+HRESULT CQN_BpService::CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can, tagThis* context)
+{
+    return Answer(can, FirstLineTakesStop(context->session, owner, script));
+}
+
+HRESULT CQN_BpService::LoadStops()
+{
+    void* buffer = nullptr;
+    const int size = m_store ? m_store->Read(kOptionsKey, &buffer) : 0;
+    const SharedBlock<char> block(static_cast<char*>(buffer));
+    if (size <= 0 || !block)
+        return E_FAIL;
+    m_stops = ReadBreakpointBlock({block.get(), static_cast<size_t>(size)});
+    m_everHadStops = !m_stops.empty();
+    return S_OK;
+}
+
+HRESULT CQN_BpService::SaveStops()
+{
+    if (!m_everHadStops)
+        return S_OK;
+    const std::string block = WriteBreakpointBlock(m_stops);
+    return m_store && m_store->Write(kOptionsKey, kBlockVersion, static_cast<int>(block.size()), block.data()) ? S_OK
+                                                                                                               : E_FAIL;
+}
+
+HRESULT CQN_BpService::GetStops(const wchar_t* library, const wchar_t* object, const wchar_t* control,
+                                const wchar_t* script, CKZ_BreakpointList* stops)
+{
+    if (!stops || !m_everHadStops)
+        return S_OK;
+    const ScriptName filter = FilterOf(library, object, control, script);
+    if (filter.library.empty())
+        stops->Free();
+    Collect(filter, *stops);
+    return filter.library.empty() && stops->Count() == 0 ? E_FAIL : S_OK;
+}
+
+HRESULT CQN_BpService::ReplaceStops(const wchar_t* library, const wchar_t* object, const wchar_t* control,
+                                    const wchar_t* script, CKZ_BreakpointList* stops)
+{
+    const ScriptName filter = FilterOf(library, object, control, script);
+    std::erase_if(m_stops, [&](const auto& stop) { return Matches(filter, stop.first.name); });
+    if (!stops)
+        return S_OK;
+    CKZ_StopIterator walk(*stops);
+    for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next())
+        Store(*stop);
+    return S_OK;
+}
+
+HRESULT CQN_BpService::GetScriptStops(WORD group, WORD classIndex, ScriptIndex script, CKZ_BreakpointList* stops)
+{
+    const ClassHandle owner{group, classIndex};
+    if (!stops || !m_everHadStops)
+        return S_OK;
+    if (!owner || script == kNoScript)
+        return E_FAIL;
+    const ScriptName name = NameOf(owner, script);
+    if (!name.library.empty() && (!name.script.empty() || IsGlobalFunction(m_context->session, owner)))
+        Collect(name, *stops);
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT CreateBreakpointService(tagThis* context, IQN_UserOptions* store, IQN_BpService** service)
+{
+    return CreateCom<CQN_BpService>(service, context, store);
+}
+
+} // namespace kz

@@ -1,0 +1,163 @@
+// The editor's files, printing and help.
+#include "kz/shared/printing.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "scripteditor/editor/editor.h"
+#include "scripteditor/editor/editor_settings.h"
+#include "scripteditor/editor/file_dialogs.h"
+#include "scripteditor/editor/resources.h"
+#include "scripteditor/editor/script_text.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <htmlhelp.h>
+
+namespace kz {
+namespace {
+
+// 0 unless the user has fixed an encoding for all exports.
+int ExportEncodingSetting()
+{
+    return SettingInt(L"editorexportfiletype", 0);
+}
+
+void ShowUserHelp(HWND owner, const std::wstring& word)
+{
+    static const std::wstring file = SettingText(L"UserHelpFile", JoinPath(InstallFolder(), L"kzusr170.chm").c_str());
+    if (!EndsWithNoCase(file, L".chm")) {
+        WinHelpW(owner, file.c_str(), HELP_KEY, AsParam(word.c_str()));
+        return;
+    }
+    // The viewer's windows outlive this call, so its library stays loaded.
+    static const HMODULE viewer = LoadLibraryExW(L"hhctrl.ocx", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    HH_AKLINK link{sizeof link};
+    link.pszKeywords = word.c_str();
+    link.fIndexOnFail = TRUE;
+    if (auto* show = FindExport<decltype(HtmlHelpW)>(viewer, "HtmlHelpW"))
+        show(owner, file.c_str(), HH_KEYWORD_LOOKUP, AsParam(&link));
+}
+
+} // namespace
+
+int CQN_Editor::ShowRoleMessage(UINT type, TextId id, const std::wstring& path) const
+{
+    return _KZ_UtilMsgBox(m_context, m_context->hwndFrame, m_role.Caption(), type, ThisModule(), id, path.c_str());
+}
+
+bool CQN_Editor::Load(const std::wstring& path, const std::wstring& title)
+{
+    const int encoding = Control().SendText(wed::LoadFile, path);
+    if (encoding == 0) {
+        ShowRoleMessage(MB_ICONERROR, text::CannotOpenFile, path);
+        return false;
+    }
+    m_encoding = encoding;
+    m_path = path;
+    m_fileTitle = title;
+    SetModified(!m_role.EditsFiles());
+    ReportCaret();
+    return true;
+}
+
+bool CQN_Editor::Save(const std::wstring& path, int encoding)
+{
+    const int result = Control().SendText(wed::SaveFile, path, encoding);
+    if (result >= wed::kSaved)
+        return true;
+    const TextId reason = result == wed::kNotAnsi        ? text::FileNeedsUnicode
+                          : result == wed::kCannotCreate ? text::CannotCreateFile
+                                                         : text::CannotWriteFile;
+    ShowRoleMessage(MB_ICONERROR, reason, path);
+    return false;
+}
+
+HRESULT CQN_Editor::LoadFile(const wchar_t* path)
+{
+    Load(path, path);
+    return S_OK;
+}
+
+HRESULT CQN_Editor::OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter)
+{
+    const auto path =
+        AskFileToOpen({m_context, m_window, paste ? L"Paste From File" : L"File Open", filter, extension});
+    if (!path)
+        return S_OK;
+    if (!paste)
+        Load(*path, FileNameOf(*path));
+    else if (!Control().SendText(wed::InsertFile, *path))
+        ShowRoleMessage(MB_ICONERROR, text::CannotOpenFile, *path);
+    return S_OK;
+}
+
+BOOL CQN_Editor::WriteFile(const wchar_t* path, BOOL exporting)
+{
+    if (!Save(path, exporting ? ExportEncodingSetting() : m_encoding))
+        return FALSE;
+    if (!exporting && m_role.EditsFiles())
+        SetModified(FALSE);
+    return TRUE;
+}
+
+HRESULT CQN_Editor::SaveFileAs(BOOL exporting, const wchar_t* filter, const wchar_t* extension, BOOL* saved)
+{
+    *saved = FALSE;
+    const FileRequest request{m_context, m_window, exporting ? L"File Export" : L"File Save", filter, extension};
+    const auto choice = AskFileToSave(request, exporting ? L"" : WithExtension(m_path, L""));
+    if (!choice)
+        return E_FAIL;
+    const auto& [path, encoding] = *choice;
+    if (FileExists(path) && ShowRoleMessage(MB_ICONQUESTION | MB_YESNO, text::ReplaceExistingFile, path) != IDYES)
+        return E_FAIL;
+    const int fixedEncoding = exporting ? ExportEncodingSetting() : 0;
+    if (!Save(path, fixedEncoding != 0 ? fixedEncoding : encoding))
+        return E_FAIL;
+
+    if (!exporting) {
+        m_path = path;
+        m_fileTitle = FileNameOf(path);
+        m_encoding = encoding;
+        if (m_role.EditsFiles())
+            SetModified(FALSE);
+    }
+    ::SetFocus(m_parent);
+    return Answer(saved, TRUE);
+}
+
+HRESULT CQN_Editor::GetFileNames(wchar_t** title, wchar_t** path)
+{
+    HandOutText(m_fileTitle, title);
+    return HandOutText(m_path, path);
+}
+
+HRESULT CQN_Editor::Print(const wchar_t* title)
+{
+    const WaitCursor wait;
+    ShowStatus(m_context, micro::Plain, text::PrintingScript);
+    if (PrintJob* job = shr_PrintOpen(m_window, nullptr)) {
+        const LOGFONTW font = ReadEditorFont(true, true);
+        std::wstring heading = OrEmpty(title);
+        if (const size_t dash = heading.find(L'-'); dash != heading.npos)
+            heading[dash] = L':';
+        shr_PrintSelectFont(job, font.lfFaceName, -font.lfHeight, font.lfWeight, font.lfItalic, RGB(0, 0, 0));
+        shr_PrintText(job, (heading + L"\r\n\r\n" + Control().Text()).c_str());
+        shr_PrintClose(job);
+    }
+    ShowReady(m_context);
+    return S_OK;
+}
+
+HRESULT CQN_Editor::HelpOnWord()
+{
+    const std::wstring word = HelpKeyword(Control().TextAtCaret());
+    const std::wstring userPrefix = SettingText(L"UserHelpPrefix", L"uf_");
+    if (!userPrefix.empty() && StartsWithNoCase(word, userPrefix))
+        ShowUserHelp(m_context->hwndFrame, word);
+    else
+        KZ_HelpCommand(m_context, HELP_KEY, AsParam(word.c_str()));
+    return S_OK;
+}
+
+} // namespace kz

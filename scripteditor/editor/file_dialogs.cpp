@@ -1,0 +1,142 @@
+#include "scripteditor/editor/file_dialogs.h"
+
+#include "kz/editcontrol/edit_control.h"
+#include "kz/shared/dialogs.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/util.h"
+#include "scripteditor/editor/resources.h"
+#include "support/handles.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <dlgs.h>
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+constexpr int kEncodingLabel = 10306;
+constexpr int kEncodingList = 10307;
+
+constexpr std::pair<const wchar_t*, int> kEncodings[] = {
+    {L"ANSI/DBCS", wed::encoding::Ansi},
+    {L"Unicode LE", wed::encoding::Utf16LE},
+    {L"Unicode BE", wed::encoding::Utf16BE},
+    {L"UTF8", wed::encoding::Utf8},
+};
+
+// Makes the remembered folder the current one while a dialog is up.
+class FolderMemory : NonCopyable {
+public:
+    explicit FolderMemory(tagThis* context) : m_services(RootContext(context)->services)
+    {
+        if (const auto folder = FindService<IKZ_String>(m_services, service::LastFileFolder))
+            SetCurrentDirectoryW(TextOf(folder.Get()).data());
+    }
+    ~FolderMemory() { SetCurrentDirectoryW(m_previous.c_str()); }
+
+    void Remember(const std::wstring& path) const
+    {
+        m_services->Register(service::LastFileFolder, KZStringPtr(FolderOf(path)).Get());
+    }
+
+private:
+    IKZ_ServiceTable* m_services;
+    std::wstring m_previous = FullPath(L".");
+};
+
+// A program that hosts the environment brings file dialogs of its own, through its plug-in.
+bool HasFileDialogs(const FileRequest& request)
+{
+    return !request.context->InMode(mode::EclipseHosted);
+}
+
+void AlignBelow(HWND row, int id, int modelId)
+{
+    const HWND control = GetDlgItem(row, id);
+    RECT model = ScreenRect(GetDlgItem(GetParent(row), modelId));
+    if (IsRectEmpty(&model))
+        return;
+    MapWindowPoints(nullptr, row, reinterpret_cast<POINT*>(&model), 2);
+    const RECT own = RectInParent(control);
+    MoveTo(control, {model.left, own.top, model.right, own.bottom});
+}
+
+void FillEncodings(HWND list)
+{
+    for (const auto& [name, code] : kEncodings) {
+        const LRESULT index = SendMessageW(list, CB_ADDSTRING, 0, AsParam(name));
+        SendMessageW(list, CB_SETITEMDATA, index, code);
+    }
+    SendMessageW(list, CB_SELECTSTRING, -1, AsParam(L"Unicode LE"));
+}
+
+UINT_PTR CALLBACK EncodingHook(HWND row, UINT message, WPARAM, LPARAM lParam)
+{
+    const HWND list = GetDlgItem(row, kEncodingList);
+    if (message == WM_INITDIALOG)
+        FillEncodings(list);
+    if (message != WM_NOTIFY)
+        return 0;
+    const auto* notice = FromParam<OFNOTIFYW>(lParam);
+    if (notice->hdr.code == CDN_INITDONE) {
+        AlignBelow(row, kEncodingLabel, stc2);
+        AlignBelow(row, kEncodingList, cmb1);
+    } else if (notice->hdr.code == CDN_FILEOK) {
+        const LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
+        *FromParam<int>(notice->lpOFN->lCustData) = static_cast<int>(SendMessageW(list, CB_GETITEMDATA, chosen, 0));
+    }
+    return 0;
+}
+
+} // namespace
+
+std::optional<std::wstring> AskFileToOpen(const FileRequest& request)
+{
+    if (!HasFileDialogs(request))
+        return std::nullopt;
+    const FolderMemory folder(request.context);
+    wchar_t path[MAX_PATH] = L"";
+    if (!KZ_FileOpenDlg(request.context, request.owner, request.title, request.defaultExtension, request.filter, path,
+                        nullptr, FALSE))
+        return std::nullopt;
+    folder.Remember(path);
+    return path;
+}
+
+std::optional<FileToSave> AskFileToSave(const FileRequest& request, const std::wstring& proposal)
+{
+    if (!HasFileDialogs(request))
+        return std::nullopt;
+    std::wstring filter = std::wstring(OrEmpty(request.filter)) + L',';
+    std::ranges::replace(filter, L',', L'\0');
+    wchar_t path[MAX_PATH];
+    CopyText(path, proposal);
+    int encoding = wed::encoding::Utf16LE;
+
+    OPENFILENAMEW dialog{sizeof dialog};
+    dialog.hwndOwner = request.owner ? request.owner : request.context->hwndFrame;
+    dialog.hInstance = ThisModule();
+    dialog.lpstrFilter = filter.c_str();
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = MAX_PATH;
+    dialog.lpstrTitle = request.title;
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    dialog.lpstrDefExt = request.defaultExtension && *request.defaultExtension ? request.defaultExtension : nullptr;
+    dialog.lCustData = AsParam(&encoding);
+    dialog.lpfnHook = EncodingHook;
+    dialog.lpTemplateName = MAKEINTRESOURCEW(dialog::EncodingRow);
+
+    const FolderMemory folder(request.context);
+    if (!shr_GetSaveFileName(&dialog))
+        return std::nullopt;
+    folder.Remember(path);
+    return FileToSave{path, encoding};
+}
+
+} // namespace kz

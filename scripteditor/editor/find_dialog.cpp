@@ -1,0 +1,248 @@
+#include "scripteditor/editor/find_dialog.h"
+
+#include "kz/shell/frame.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "scripteditor/editor/resources.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <utility>
+
+namespace kz {
+namespace {
+
+enum Control {
+    kSearchCombo = 100,
+    kReplacementCombo = 102,
+    kReplaceAllButton = 103,
+    kFindNextButton = 407,
+    kSelectionOnlyBox = 412,
+    kReplaceButton = 414,
+};
+
+constexpr UINT kHelpTopic = 324;
+constexpr BYTE kInactiveAlpha = 175;
+
+struct Option {
+    int box;
+    const wchar_t* name;
+    bool initial;
+    WPARAM flagWhenSet;
+    WPARAM flagWhenClear;
+};
+
+constexpr Option kOptions[] = {
+    {101, L"FindCase", false, 0, wed::search::IgnoreCase},
+    {408, L"FindRegExp", false, wed::search::RegularExpression, 0},
+    {411, L"FindWrap", true, wed::search::Wrap, 0},
+    {410, L"FindBackwards", false, wed::search::Backwards, 0},
+};
+
+// All find dialogs open where the last one was left.
+std::optional<POINT> g_lastPosition;
+
+// A host that is itself a dialog would keep the keys from a modeless one.
+bool HostIsDialog(const tagThis* context)
+{
+    return context->InMode(mode::EclipseHosted)
+           && WindowClassName(GetParent(GetParent(context->hwndFrame))) == L"#32770";
+}
+
+} // namespace
+
+PEFindDialog::PEFindDialog(tagThis* context, FindTarget& target, FindMode mode, SearchTexts& texts)
+    : KZDialog(context, ThisModule(), mode == FindMode::Find ? dialog::Find : dialog::Replace),
+      m_target(target),
+      m_mode(mode),
+      m_texts(texts)
+{
+}
+
+void PEFindDialog::Open()
+{
+    if (m_window) {
+        SetActiveWindow(m_window);
+        return;
+    }
+    ShowReady(m_context);
+    SetOwner(GetAncestor(m_target.Control().Window(), GA_ROOT));
+    m_modal = HostIsDialog(m_context);
+    if (m_modal) {
+        DoModal();
+        return;
+    }
+    Create();
+    KZ_DlgAddHook(m_context, m_window);
+}
+
+bool PEFindDialog::Dismiss()
+{
+    const HWND window = std::exchange(m_window, nullptr);
+    if (!window)
+        return false;
+    KZ_DlgRemoveHook(m_context, window);
+    if (m_modal)
+        EndDialog(window, 0);
+    else
+        DestroyWindow(window);
+    return true;
+}
+
+void PEFindDialog::Close()
+{
+    if (Dismiss())
+        m_target.OnFindDialogClosed();
+}
+
+SearchHistory PEFindDialog::History(int combo) const
+{
+    return SearchHistory(m_context, Item(combo), combo == kSearchCombo ? L"Search" : L"Replace");
+}
+
+INT_PTR PEFindDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
+{
+    if (!m_window)
+        return FALSE;
+    switch (message) {
+    case WM_INITDIALOG: OnInit(); return TRUE;
+    case WM_MOVE: {
+        const RECT bounds = ScreenRect(m_window);
+        g_lastPosition = POINT{bounds.left, bounds.top};
+        return TRUE;
+    }
+    case WM_ACTIVATE: OnActivate(LOWORD(wParam) != WA_INACTIVE); return FALSE;
+    case WM_CLOSE: Close(); return TRUE;
+    case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    default: return FALSE;
+    }
+}
+
+void PEFindDialog::OnInit()
+{
+    m_target.Control().Send(wed::BeginSearch);
+    History(kSearchCombo).Load();
+    if (m_mode == FindMode::Replace)
+        History(kReplacementCombo).Load();
+    for (const Option& option : kOptions)
+        SetChecked(option.box, KZ_UtilGetRegInt(m_context, kSearchKey, option.name, option.initial));
+    EnableButtons(!ItemText(kSearchCombo).empty());
+
+    if (const auto position = g_lastPosition)
+        SetWindowPos(m_window, nullptr, position->x, position->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    else
+        KZ_UtilDlgBoxCenter(m_context, m_window);
+}
+
+// The inactive dialog lets the text show through.
+void PEFindDialog::OnActivate(bool active) const
+{
+    const LONG style = GetWindowLongW(m_window, GWL_EXSTYLE);
+    SetWindowLongW(m_window, GWL_EXSTYLE, active ? style & ~WS_EX_LAYERED : style | WS_EX_LAYERED);
+    if (!active)
+        SetLayeredWindowAttributes(m_window, 0, kInactiveAlpha, LWA_ALPHA);
+    RedrawWindow(m_window, nullptr, nullptr, RDW_ERASE | RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+bool PEFindDialog::OnCommand(int id, int code)
+{
+    switch (id) {
+    case kSearchCombo:
+        if (code == CBN_EDITCHANGE || code == CBN_SELCHANGE)
+            EnableButtons(code == CBN_SELCHANGE || !ItemText(kSearchCombo).empty());
+        return true;
+    case kSelectionOnlyBox: EnableButtons(!ItemText(kSearchCombo).empty()); return true;
+    case kFindNextButton:
+    case kReplaceButton:
+        ReadControls();
+        if (!(id == kFindNextButton ? FindNext() : ReplaceAndFindNext()))
+            SaveAndClose();
+        return true;
+    case kReplaceAllButton:
+        ReadControls();
+        ReplaceAll();
+        [[fallthrough]];
+    case IDCANCEL: SaveAndClose(); return true;
+    case kHelpButton: return KZ_HelpForDialogEx(m_context, kHelpTopic);
+    default: return false;
+    }
+}
+
+void PEFindDialog::EnableButtons(bool hasText) const
+{
+    const bool singly = hasText && !IsChecked(kSelectionOnlyBox);
+    EnableItem(kFindNextButton, singly);
+    EnableItem(kReplaceButton, singly);
+    EnableItem(kReplaceAllButton, hasText);
+}
+
+void PEFindDialog::ReadControls()
+{
+    const std::wstring search = History(kSearchCombo).TakeText();
+    if (std::exchange(m_texts.search, search) != search)
+        m_lastMatch.reset();
+    if (m_mode == FindMode::Replace)
+        m_texts.replacement = History(kReplacementCombo).TakeText();
+    m_flags = IsChecked(kSelectionOnlyBox) ? wed::search::InSelection | wed::search::Backwards : 0;
+    for (const Option& option : kOptions) {
+        const bool set = IsChecked(option.box);
+        m_flags |= set ? option.flagWhenSet : option.flagWhenClear;
+        KZ_UtilPutRegStr(m_context, kSearchKey, option.name, set ? L"1" : L"0");
+    }
+}
+
+bool PEFindDialog::FindNext()
+{
+    ShowReady(m_context);
+    const EditControl control = m_target.Control();
+    if (control.SendText(wed::Find, m_texts.search, m_flags) != 1) {
+        ShowStatus(m_context, micro::Plain, text::CannotFindText, m_texts.search);
+        return false;
+    }
+    m_lastMatch = control.GetSelection();
+    return true;
+}
+
+bool PEFindDialog::ReplaceAndFindNext()
+{
+    const EditControl control = m_target.Control();
+    if (const EditControl::Selection selection = control.GetSelection(); selection != m_lastMatch) {
+        // What the user has selected may be a match itself.
+        const int from = m_flags & wed::search::Backwards ? selection.end : selection.start;
+        control.Select({from, from});
+        if (!FindNext())
+            return false;
+    }
+    control.SendText(wed::ReplaceMatch, m_texts.replacement, m_flags);
+    return FindNext();
+}
+
+void PEFindDialog::ReplaceAll()
+{
+    const EditControl control = m_target.Control();
+    WPARAM flags = m_flags & ~wed::search::Wrap;
+    if (flags & wed::search::InSelection) {
+        control.Send(wed::SetSearchStart, control.GetSelection().start);
+    } else if (m_flags & wed::search::Wrap) {
+        flags &= ~wed::search::Backwards;
+        control.Select({0, 0});
+    }
+    const int count = control.SendRecord(wed::ReplaceAll,
+                                         wed::Replacement{m_texts.search.c_str(), m_texts.replacement.c_str()}, flags);
+    const int end = control.GetSelection().end;
+    control.SelectAndShow({end, end});
+    if (m_flags & wed::search::InSelection)
+        m_flags &= ~(wed::search::InSelection | wed::search::Backwards);
+    ShowStatus(m_context, micro::Plain, text::ItemsReplaced, count);
+}
+
+void PEFindDialog::SaveAndClose()
+{
+    History(kSearchCombo).Save();
+    if (m_mode == FindMode::Replace)
+        History(kReplacementCombo).Save();
+    m_texts.search = ItemText(kSearchCombo);
+    Close();
+}
+
+} // namespace kz

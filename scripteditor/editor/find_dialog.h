@@ -1,0 +1,60 @@
+#pragma once
+
+#include "scripteditor/editor/edit_control.h"
+#include "scripteditor/editor/search_history.h"
+#include "shell/winbase/dialog.h"
+
+#include <optional>
+
+namespace kz {
+
+enum class FindMode { Find, Replace };
+
+struct SearchTexts {
+    std::wstring search;
+    std::wstring replacement;
+};
+
+// Whose text a find dialog searches.
+class FindTarget {
+public:
+    virtual EditControl Control() const = 0;
+    virtual void OnFindDialogClosed() = 0;
+
+protected:
+    ~FindTarget() = default;
+};
+
+// The modeless Find or Replace dialog. It keeps its options when its window closes, for FindNext.
+class PEFindDialog : public KZDialog {
+public:
+    PEFindDialog(tagThis* context, FindTarget& target, FindMode mode, SearchTexts& texts);
+    ~PEFindDialog() override { Dismiss(); }
+
+    FindMode Mode() const { return m_mode; }
+    void Open();
+    void Close();
+    bool FindNext();
+
+private:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnInit();
+    bool OnCommand(int id, int code);
+    void OnActivate(bool active) const;
+    void EnableButtons(bool hasText) const;
+    void ReadControls();
+    bool ReplaceAndFindNext();
+    void ReplaceAll();
+    void SaveAndClose();
+    bool Dismiss();
+    SearchHistory History(int combo) const;
+
+    FindTarget& m_target;
+    FindMode m_mode;
+    SearchTexts& m_texts;
+    WPARAM m_flags = wed::search::IgnoreCase | wed::search::Wrap;
+    std::optional<EditControl::Selection> m_lastMatch;
+    bool m_modal = false;
+};
+
+} // namespace kz

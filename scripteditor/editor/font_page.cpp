@@ -1,0 +1,54 @@
+#include "scripteditor/editor/font_page.h"
+
+#include "scripteditor/editor/editor_settings.h"
+
+namespace kz {
+
+FontPageServiceImp::FontPageServiceImp(CQN_Editor& editor, bool printer) : m_editor(&editor), m_printer(printer)
+{
+    const auto [text, back] = ReadColors(ColorKey());
+    m_description = {
+        .flags = (printer ? font_page::PrinterFonts : font_page::ScreenFonts) | font_page::Effects | font_page::Colors,
+        .font = ReadEditorFont(true, printer),
+        .textColor = text.value_or(color::WindowText),
+        .backColor = back.value_or(color::Window),
+        .context = editor.Context(),
+        .owner = this,
+        .apply = PE_FontCallback,
+    };
+}
+
+const wchar_t* FontPageServiceImp::ColorKey() const
+{
+    return m_printer ? setting::PrinterColor : setting::EditorColor;
+}
+
+PROPSHEETPAGEW FontPageServiceImp::Record()
+{
+    PROPSHEETPAGEW record;
+    shr_FontPageCreate(&record, m_printer ? L"Printer Font" : L"Editor Font", &m_description);
+    return record;
+}
+
+void FontPageServiceImp::Apply() const
+{
+    WriteEditorFont(m_description.context, m_description.font, m_printer);
+    WriteColors(m_description.context, ColorKey(), m_description.textColor, m_description.backColor);
+    IQN_EditorCB* host = m_editor->Callback();
+    if (m_printer || !host)
+        return;
+    const LOGFONTW font = ReadEditorFont(false, false);
+    host->OnFontChanged(UniqueFont(CreateFontIndirectW(&font)).get());
+    const wed::Color text = AsTextColor(m_description.textColor);
+    const wed::Color back = AsBackColor(m_description.backColor);
+    host->OnTextColorChanged(text.useDefault, text.rgb);
+    host->OnBackColorChanged(back.useDefault, back.rgb);
+}
+
+BOOL PE_FontCallback(FontPageRecord* description)
+{
+    static_cast<FontPageServiceImp*>(description->owner)->Apply();
+    return TRUE;
+}
+
+} // namespace kz

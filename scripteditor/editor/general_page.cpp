@@ -1,0 +1,141 @@
+#include "scripteditor/editor/general_page.h"
+
+#include "kz/compiler/compiler.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/util.h"
+#include "scripteditor/editor/editor_settings.h"
+#include "scripteditor/editor/resources.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+enum Control {
+    kIndentingBox = 405,
+    kTabSizeEdit = 426,
+    kDashesBox = 432,
+    kScriptedFirstButton = 10298,
+    kAlphabeticalButton = 10299,
+    kInheritedLastBox = 10302,
+};
+
+constexpr UINT kHelpTopic = 280;
+constexpr int kLargestTabSize = 100;
+constexpr wchar_t kDashesKey[] = L"DashesInIdentifiers";
+
+struct MessageOption {
+    int box;
+    const wchar_t* key;
+    BYTE flag;
+    uint32_t suppressOption;
+};
+
+constexpr MessageOption kMessageOptions[] = {
+    {433, L"CompilerWarnings", message_flag::CompilerWarnings, 0},
+    {435, L"InformationMessages", message_flag::Information, compileroption::SuppressInformation},
+    {436, L"ObsoleteMessages", message_flag::Obsolete, compileroption::SuppressObsolete},
+    {434, L"DatabaseWarnings", message_flag::DatabaseWarnings, 0},
+};
+
+constexpr std::pair<const wchar_t*, uint32_t> kLanguageOptions[] = {
+    {kDashesKey, compileroption::DashesInIdentifiers},
+    {L"AndOrShortCircuiting", compileroption::ShortCircuit},
+    {L"RationalVarSearch", compileroption::RationalVariableSearch},
+};
+
+} // namespace
+
+GeneralPageServiceImp::GeneralPageServiceImp(CQN_Editor& editor, Scope scope, BYTE messageFlags)
+    : EditorOptionPage(editor, dialog::ScriptPage, kHelpTopic, msg::ScriptOptionsChanged),
+      m_scope(scope),
+      m_messageFlags(messageFlags)
+{
+}
+
+void GeneralPageServiceImp::OnInit()
+{
+    const auto offer = [this](int box, bool offered, bool checked) {
+        EnableItem(box, offered);
+        SetChecked(box, offered && checked);
+    };
+    SetItemText(kTabSizeEdit, std::to_wstring(TabSizeSetting()));
+    offer(kIndentingBox, m_scope.indenting, IsIndentingOn());
+    offer(kDashesBox, m_scope.compiler, SettingInt(kDashesKey, 0));
+    for (const MessageOption& option : kMessageOptions)
+        offer(option.box, m_scope.compiler, m_messageFlags & option.flag);
+    const int order = ListOrderSetting();
+    offer(kScriptedFirstButton, m_scope.compiler, order & list_order::ScriptedFirst);
+    offer(kAlphabeticalButton, m_scope.compiler, !(order & list_order::ScriptedFirst));
+    offer(kInheritedLastBox, m_scope.compiler, order & list_order::InheritedLast);
+}
+
+int GeneralPageServiceImp::TabSize() const
+{
+    return ParseInt(ItemText(kTabSizeEdit)).value_or(0);
+}
+
+bool GeneralPageServiceImp::IsValid()
+{
+    if (TabSize() >= 1 && TabSize() <= kLargestTabSize)
+        return true;
+    _KZ_UtilMsgBox(m_context, m_window, m_scope.caption, MB_ICONERROR, ThisModule(), text::BadTabSize);
+    FocusItem(kTabSizeEdit);
+    return false;
+}
+
+void GeneralPageServiceImp::Apply()
+{
+    IQN_EditorCB* host = m_editor->Callback();
+    if (StoreIfChanged(kIndentingBox, setting::Indenting, IsIndentingOn()) && host)
+        host->OnIndentingChanged(IsChecked(kIndentingBox));
+    if (TabSize() != TabSizeSetting()) {
+        PutSettingInt(m_context, setting::TabSize, TabSize());
+        if (host)
+            host->OnTabSizeChanged(TabSize());
+    }
+    if (m_scope.compiler) {
+        ApplyMessageOptions();
+        ApplyDashes();
+        ApplyListOrder();
+    }
+}
+
+void GeneralPageServiceImp::ApplyMessageOptions()
+{
+    for (const MessageOption& option : kMessageOptions) {
+        if (!StoreIfChanged(option.box, option.key, m_messageFlags & option.flag))
+            continue;
+        m_messageFlags ^= option.flag;
+        if (CompilerSession* compiler = m_context->compiler) {
+            compiler->options &= ~option.suppressOption;
+            compiler->options |= IsChecked(option.box) ? 0 : option.suppressOption;
+        }
+    }
+}
+
+// The language options are fixed when a compiler session is made.
+void GeneralPageServiceImp::ApplyDashes()
+{
+    if (!StoreIfChanged(kDashesBox, kDashesKey, SettingInt(kDashesKey, 0)) || !m_context->compiler)
+        return;
+    uint32_t options =
+        m_context->compiler->options & (compileroption::SuppressInformation | compileroption::SuppressObsolete);
+    for (const auto& [key, option] : kLanguageOptions)
+        options |= SettingInt(key, 0) ? option : 0;
+    cmp_SessionEnd(m_context->compiler);
+    m_context->compiler = cmp_SessionCreate(m_context->session, m_context->heap, options);
+}
+
+void GeneralPageServiceImp::ApplyListOrder()
+{
+    const int order = (IsChecked(kScriptedFirstButton) ? list_order::ScriptedFirst : 0)
+                      | (IsChecked(kInheritedLastBox) ? list_order::InheritedLast : 0);
+    if (order == ListOrderSetting())
+        return;
+    PutSettingInt(m_context, setting::ListOrder, order);
+    if (IQN_EditorCB* host = m_editor->Callback())
+        host->OnListOrderChanged(order);
+}
+
+} // namespace kz

@@ -1,0 +1,53 @@
+#include "scripteditor/editor/go_to_line_dialog.h"
+
+#include "kz/shell/message_boxes.h"
+#include "scripteditor/editor/resources.h"
+#include "support/text.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+constexpr int kLineEdit = 100;
+constexpr int kMaxDigits = 8;
+
+} // namespace
+
+PEGoToLineDialog::PEGoToLineDialog(tagThis* context, EditControl control)
+    : KZDialog(context, ThisModule(), dialog::GoToLine), m_control(control)
+{
+    SetOwner(GetAncestor(control.Window(), GA_ROOT));
+}
+
+INT_PTR PEGoToLineDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        SendItem(kLineEdit, EM_LIMITTEXT, kMaxDigits);
+        EnableItem(IDOK, false);
+        return TRUE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case kLineEdit: EnableItem(IDOK, !ItemText(kLineEdit).empty()); return TRUE;
+    case IDOK: OnOk(); return TRUE;
+    case IDCANCEL: EndDialog(m_window, 0); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void PEGoToLineDialog::OnOk()
+{
+    const int line = ParseInt(ItemText(kLineEdit)).value_or(0);
+    if (line >= 1) {
+        EndDialog(m_window, std::min(line, m_control.LineCount()));
+        return;
+    }
+    MessageBeep(MB_OK);
+    _KZ_UtilMsgBox(m_context, m_window, L"Message", MB_ICONINFORMATION, ThisModule(), text::LineNumberRange, 1,
+                   m_control.LineCount());
+    FocusItem(kLineEdit);
+}
+
+} // namespace kz

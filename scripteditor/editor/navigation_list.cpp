@@ -1,0 +1,117 @@
+#include "scripteditor/editor/navigation_list.h"
+
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+
+namespace kz {
+
+void CQN_ComboChild::CreateIn(HWND bar, int id, bool ownerDrawn, HFONT font, TextId tip)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_DISABLENOSCROLL | CBS_HASSTRINGS
+                        | (ownerDrawn ? CBS_OWNERDRAWFIXED : 0);
+    Subclass(CreateWindowExW(0, WC_COMBOBOXW, nullptr, style, 0, 0, 0, 0, bar, FromParam<HMENU__>(INT_PTR{id}),
+                             ThisModule(), nullptr));
+    Send(WM_SETFONT, AsParam(font));
+
+    m_tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_window, nullptr,
+                            ThisModule(), nullptr);
+    std::wstring text = LoadText(tip);
+    TOOLINFOW tool{TTTOOLINFOW_V2_SIZE, TTF_IDISHWND, bar, reinterpret_cast<UINT_PTR>(m_window)};
+    tool.lpszText = text.data();
+    SendMessageW(m_tip, TTM_ADDTOOLW, 0, AsParam(&tool));
+}
+
+void CQN_ComboChild::Destroy()
+{
+    Fill({});
+    if (m_window)
+        DestroyWindow(m_window);
+}
+
+int CQN_ComboChild::Send(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return m_window ? static_cast<int>(SendMessageW(m_window, message, wParam, lParam)) : 0;
+}
+
+LRESULT CQN_ComboChild::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) {
+        MSG relayed{m_window, message, wParam, lParam};
+        SendMessageW(m_tip, TTM_RELAYEVENT, 0, AsParam(&relayed));
+    } else if (message == WM_KEYDOWN && (wParam == VK_ESCAPE || wParam == VK_RETURN) && IsOpen()) {
+        m_cancelled = wParam == VK_ESCAPE;
+        Close();
+        return 0;
+    } else if (message == WM_DESTROY) {
+        DestroyWindow(std::exchange(m_tip, nullptr));
+    }
+    return KZWnd::WindowProc(message, wParam, lParam);
+}
+
+void CQN_ComboChild::Fill(std::vector<ScriptEntry> entries)
+{
+    if (!m_window)
+        return;
+    const RedrawLock redraw(m_window);
+    Send(CB_RESETCONTENT);
+    m_selection = kNone;
+    m_entries = std::move(entries);
+    for (const ScriptEntry& entry : m_entries)
+        Send(CB_ADDSTRING, 0, AsParam(entry.text.c_str()));
+}
+
+void CQN_ComboChild::Insert(int position, ScriptEntry entry)
+{
+    Send(CB_INSERTSTRING, position, AsParam(entry.text.c_str()));
+    m_entries.insert(m_entries.begin() + position, std::move(entry));
+    Select(position);
+}
+
+bool CQN_ComboChild::Select(int position)
+{
+    m_selection = position >= 0 && position < Count() ? position : kNone;
+    Send(CB_SETCURSEL, m_selection);
+    return m_selection != kNone;
+}
+
+bool CQN_ComboChild::SelectFirst(const std::function<bool(const ScriptEntry&)>& matches)
+{
+    const auto found = std::ranges::find_if(m_entries, matches);
+    return found != m_entries.end() && Select(static_cast<int>(found - m_entries.begin()));
+}
+
+bool CQN_ComboChild::SelectText(const std::wstring& text)
+{
+    return SelectFirst([&](const ScriptEntry& entry) { return EqualsNoCase(entry.text, text); });
+}
+
+bool CQN_ComboChild::SelectScript(ScriptIndex script)
+{
+    return SelectFirst([=](const ScriptEntry& entry) { return entry.script == script; });
+}
+
+bool CQN_ComboChild::SelectType(ClassHandle type)
+{
+    return SelectFirst([=](const ScriptEntry& entry) { return entry.type == type; });
+}
+
+int CQN_ComboChild::TakePick()
+{
+    if (std::exchange(m_cancelled, false))
+        Select(m_selection);
+    return Send(CB_GETCURSEL);
+}
+
+void CQN_ComboChild::Open()
+{
+    if (m_entries.empty() || !IsEnabled())
+        return;
+    SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    SetFocus(m_window);
+    Send(CB_SHOWDROPDOWN, TRUE);
+}
+
+} // namespace kz

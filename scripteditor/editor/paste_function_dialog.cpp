@@ -1,0 +1,133 @@
+#include "kz/runtime/groups.h"
+#include "kz/scripteditor/editor.h"
+#include "kz/scripteditor/paste.h"
+#include "kz/shell/help.h"
+#include "scripteditor/editor/resources.h"
+#include "scripteditor/editor/runtime_lists.h"
+#include "shell/winbase/dialog.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <set>
+
+namespace kz {
+namespace {
+
+enum Control { kNameList = 100, kBuiltInButton = 101, kUserDefinedButton = 102, kExternalButton = 103 };
+
+constexpr UINT kHelpTopic = 541;
+
+using Names = std::set<std::wstring, LessNoCase>;
+
+// Lets the user choose a built-in, user-defined or external function by name.
+class KZPasteFunctionServiceImp : public KZDialog {
+public:
+    explicit KZPasteFunctionServiceImp(tagThis* context) : KZDialog(context, ThisModule(), dialog::PasteFunction) {}
+
+    // Empty unless one was chosen.
+    const std::wstring& Name() const { return m_name; }
+
+private:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCommand(int id, int code);
+    void OnOk();
+    void FillFunctionPasteList(int kindButton);
+    Names NamesOf(int kindButton);
+    const Names& BuiltInNames();
+
+    std::wstring m_name;
+    Names m_builtIn;
+};
+
+INT_PTR KZPasteFunctionServiceImp::DialogProc(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        FillFunctionPasteList(kBuiltInButton);
+        return TRUE;
+    }
+    return message == WM_COMMAND && OnCommand(LOWORD(wParam), HIWORD(wParam));
+}
+
+bool KZPasteFunctionServiceImp::OnCommand(int id, int code)
+{
+    switch (id) {
+    case kBuiltInButton:
+    case kUserDefinedButton:
+    case kExternalButton: FillFunctionPasteList(id); return true;
+    case kNameList:
+        if (code == LBN_DBLCLK)
+            OnOk();
+        return true;
+    case IDOK: OnOk(); return true;
+    case IDCANCEL: return EndDialog(m_window, IDCANCEL);
+    case kHelpButton: return KZ_HelpForDialogEx(m_context, kHelpTopic);
+    default: return false;
+    }
+}
+
+void KZPasteFunctionServiceImp::OnOk()
+{
+    const int index = static_cast<int>(SendItem(kNameList, LB_GETCURSEL));
+    if (index == LB_ERR)
+        MessageBeep(MB_OK);
+    else
+        m_name = ListBoxText(Item(kNameList), index);
+    EndDialog(m_window, IDOK);
+}
+
+void KZPasteFunctionServiceImp::FillFunctionPasteList(int kindButton)
+{
+    const WaitCursor wait;
+    const RedrawLock redraw(Item(kNameList));
+    CheckRadioButton(m_window, kBuiltInButton, kExternalButton, kindButton);
+    SendItem(kNameList, LB_RESETCONTENT);
+    for (const std::wstring& name : NamesOf(kindButton))
+        SendItem(kNameList, LB_ADDSTRING, 0, AsParam(name.c_str()));
+    SendItem(kNameList, LB_SETCURSEL, 0);
+}
+
+Names KZPasteFunctionServiceImp::NamesOf(int kindButton)
+{
+    if (kindButton == kBuiltInButton)
+        return BuiltInNames();
+    const auto names = kindButton == kExternalButton
+                           ? ListOf(vm_ListExternalFunctions, m_context->session)
+                           : ListOf(vm_ListObjectsOfKind, m_context->session, objectkind::Function);
+    return Names(names.begin(), names.end());
+}
+
+const Names& KZPasteFunctionServiceImp::BuiltInNames()
+{
+    if (!m_builtIn.empty())
+        return m_builtIn;
+    RuntimeSession* session = m_context->session;
+    auto classes = ListOf(vm_GroupListClasses, session, kSystemGroup, kRootClass);
+    classes.push_back({nullptr, SystemClassHandle(kSystemFunctionsClass)});
+    for (const NamedClass& type : classes) {
+        for (const ScriptIndex function : ListOf(vm_ClassListFunctions, session, type.handle, true, true)) {
+            bool hidden = false;
+            const wchar_t* name = vm_ScriptGetNameAndHidden(session, type.handle, function, &hidden);
+            if (name && !hidden && !wcschr(name, L'_'))
+                m_builtIn.insert(name);
+        }
+    }
+    return m_builtIn;
+}
+
+} // namespace
+
+HRESULT QN_PasteFunction(tagThis* context, HWND, IQN_Editor* editor)
+{
+    KZPasteFunctionServiceImp dialog(context);
+    dialog.DoModal();
+    if (dialog.Name().empty())
+        return S_OK;
+    editor->ReplaceSelection((dialog.Name() + L" ()").c_str());
+    int start = 0;
+    int end = 0;
+    editor->GetSelection(&start, &end);
+    return editor->SetSelection(start - 1, start - 1);
+}
+
+} // namespace kz

@@ -1,0 +1,110 @@
+#include "kz/scripteditor/paste.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/toolbars.h"
+#include "scripteditor/editor/resources.h"
+#include "shell/winbase/dialog.h"
+#include "support/path.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <map>
+
+namespace kz {
+namespace {
+
+constexpr UINT kHelpTopic = 539;
+constexpr int kIconSize = 16;
+constexpr int kCaptionGap = 2;
+
+// A button's id is the kind of statement that the SQL painter is asked for.
+const std::map<int, int> kIconOfKind = {
+    {1000, 4502}, {1001, 4503}, {1002, 4504}, {1003, 4505}, {1004, 4506}, {1005, 4507},
+    {1006, 4508}, {1007, 4509}, {1009, 4502}, {1020, 4510}, {1021, 4511},
+};
+
+using SqlPainterCreate = HWND(HWND requester, int kind, LPARAM value, void* object, tagThis* context, void* request,
+                              WORD word);
+
+// Offers the kinds of SQL statement. DoModal answers the chosen one, or 0.
+class KZPasteSQLServiceImp : public KZDialog {
+public:
+    KZPasteSQLServiceImp(tagThis* context, bool nonCursor)
+        : KZDialog(context, ThisModule(), nonCursor ? dialog::NonCursorSqlStatementType : dialog::SqlStatementType)
+    {
+    }
+
+private:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCommand(int id, int code);
+    void DrawButton(const DRAWITEMSTRUCT& button);
+
+    int m_selection = 0;
+};
+
+INT_PTR KZPasteSQLServiceImp::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_DRAWITEM: DrawButton(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
+    case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
+    default: return FALSE;
+    }
+}
+
+bool KZPasteSQLServiceImp::OnCommand(int id, int code)
+{
+    if (kIconOfKind.contains(id)) {
+        m_selection = id;
+        return code != BN_DOUBLECLICKED || EndDialog(m_window, id);
+    }
+    if (id == IDOK || id == IDCANCEL)
+        return EndDialog(m_window, id == IDOK ? m_selection : 0);
+    return id == kHelpButton && KZ_HelpForDialogEx(m_context, kHelpTopic);
+}
+
+void KZPasteSQLServiceImp::DrawButton(const DRAWITEMSTRUCT& button)
+{
+    const bool focused = button.itemState & ODS_FOCUS;
+    if (focused)
+        m_selection = static_cast<int>(button.CtlID);
+
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(button.hDC, &metrics);
+    RECT bounds = button.rcItem;
+    const int iconTop = (bounds.bottom - kIconSize - metrics.tmHeight) / 2;
+    const HANDLE icon = LoadImageW(m_module, MAKEINTRESOURCEW(kIconOfKind.at(button.CtlID)), IMAGE_ICON, kIconSize,
+                                   kIconSize, LR_SHARED);
+    FillRect(button.hDC, &bounds, GetSysColorBrush(COLOR_BTNFACE));
+    DrawIconEx(button.hDC, (bounds.right - kIconSize) / 2, iconTop, static_cast<HICON>(icon), kIconSize, kIconSize, 0,
+               nullptr, DI_NORMAL);
+
+    bounds.top = iconTop + kIconSize + kCaptionGap;
+    SetBkColor(button.hDC, GetSysColor(focused ? COLOR_ACTIVECAPTION : COLOR_BTNFACE));
+    SetTextColor(button.hDC, GetSysColor(focused ? COLOR_CAPTIONTEXT : COLOR_BTNTEXT));
+    DrawTextW(button.hDC, WindowText(button.hwndItem).c_str(), -1, &bounds, DT_CENTER | DT_SINGLELINE);
+}
+
+} // namespace
+
+HRESULT QN_PasteSQL(tagThis* context, HWND requester, LPARAM painterValue, BOOL nonCursor, WORD painterWord,
+                    HWND* painter)
+{
+    *painter = nullptr;
+    const int kind = static_cast<int>(KZPasteSQLServiceImp(context, nonCursor).DoModal());
+    if (kind <= 0)
+        return S_OK;
+    auto* create = FindExport<SqlPainterCreate>(LoadProductLibrary(L"kzsql170.dll"), "PDV_Create");
+    if (!create) {
+        ShowError(context, text::NoSqlPainter);
+        return S_OK;
+    }
+    KZ_ToolBarReset(context, requester);
+    *painter = nonCursor ? create(requester, kind, painterValue, nullptr, KZ_GetKzThis(), nullptr, 0)
+                         : create(requester, kind, 0, nullptr, context, nullptr, painterWord);
+    if (*painter)
+        SendMessageW(*painter, msg::SheetLinked, AsParam(requester), 0);
+    return S_OK;
+}
+
+} // namespace kz

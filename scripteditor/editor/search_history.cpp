@@ -1,0 +1,64 @@
+#include "scripteditor/editor/search_history.h"
+
+#include "kz/shell/util.h"
+#include "support/window.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+constexpr int kHistorySize = 16;
+
+} // namespace
+
+int SearchHistory::Count() const
+{
+    return static_cast<int>(SendMessageW(m_combo, CB_GETCOUNT, 0, 0));
+}
+
+// CB_FINDSTRINGEXACT ignores case, which would swap the text of a case-sensitive search for another.
+int SearchHistory::IndexOf(const std::wstring& text) const
+{
+    for (int index = 0; index < Count(); ++index) {
+        if (ComboBoxText(m_combo, index) == text)
+            return index;
+    }
+    return CB_ERR;
+}
+
+void SearchHistory::Load() const
+{
+    for (int index = 0; index < kHistorySize; ++index) {
+        const std::wstring text = RegistryText(m_context, kSearchKey, ValueName(index).c_str());
+        if (!text.empty())
+            SendMessageW(m_combo, CB_ADDSTRING, 0, AsParam(text.c_str()));
+    }
+    const std::wstring last = RegistryText(m_context, kSearchKey, (L"Last" + m_prefix).c_str());
+    SendMessageW(m_combo, CB_SETCURSEL, std::max(IndexOf(last), 0), 0);
+}
+
+std::wstring SearchHistory::TakeText() const
+{
+    const std::wstring text = WindowText(m_combo);
+    const int index = IndexOf(text);
+    if (text.empty() || index == 0)
+        return text;
+    SendMessageW(m_combo, CB_DELETESTRING, index != CB_ERR ? index : kHistorySize - 1, 0);
+    SendMessageW(m_combo, CB_INSERTSTRING, 0, AsParam(text.c_str()));
+    SendMessageW(m_combo, CB_SETCURSEL, 0, 0);
+    return text;
+}
+
+void SearchHistory::Save() const
+{
+    const int count = Count();
+    for (int index = 0; index < kHistorySize; ++index) {
+        const std::wstring text = index < count ? ComboBoxText(m_combo, index) : L"";
+        KZ_UtilPutRegStr(m_context, kSearchKey, ValueName(index).c_str(), text.empty() ? nullptr : text.c_str());
+    }
+    if (count > 0)
+        KZ_UtilPutRegStr(m_context, kSearchKey, (L"Last" + m_prefix).c_str(), WindowText(m_combo).c_str());
+}
+
+} // namespace kz

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace kz {
+
+struct tagThis;
+
+// The key below the product's own in which the search dialogs keep their texts and options.
+constexpr wchar_t kSearchKey[] = L"Search";
+
+// The recent texts of a combo box, newest first, kept in the registry under a prefix and a number.
+class SearchHistory {
+public:
+    SearchHistory(tagThis* context, HWND combo, const wchar_t* prefix)
+        : m_context(context), m_combo(combo), m_prefix(prefix)
+    {
+    }
+
+    void Load() const;
+    // The text of the box, which also moves to the top of its list.
+    std::wstring TakeText() const;
+    void Save() const;
+
+private:
+    std::wstring ValueName(int index) const { return m_prefix + std::to_wstring(index + 1); }
+    int Count() const;
+    int IndexOf(const std::wstring& text) const;
+
+    tagThis* m_context;
+    HWND m_combo;
+    std::wstring m_prefix;
+};
+
+} // namespace kz

@@ -1,0 +1,33 @@
+// The library's entry points.
+#include "kz/editcontrol/edit_control.h"
+#include "kz/scripteditor/painters.h"
+#include "scripteditor/editor/file_painter.h"
+
+namespace kz {
+
+HWND QN_Create(HWND, int painterKind, BOOL, tagLibEntry* entry, tagThis* context)
+{
+    const ScopeExit freeEntry([&] { KZ_EntryFree(context, entry); });
+    if (painterKind != painter::FileEditor && painterKind != painter::SourceEditor)
+        return nullptr;
+    return MakeCom<PFFilePainter>(context, painterKind)->Open(entry);
+}
+
+// The SQL painter has its editor made by CreateQNEditorService; nothing is left to do here.
+int QN_CreateSQL(tagThis*)
+{
+    return 0;
+}
+
+KZ_API void WEP(int) {}
+
+} // namespace kz
+
+KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        kz::wed_Attach(module);
+    else if (reason == DLL_PROCESS_DETACH)
+        kz::wed_Detach(module);
+    return TRUE;
+}
