@@ -23,7 +23,7 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 8)
         -fsanitize-undefined-trap-on-error)
 endif()
 
-set(KZ_SYSTEM_LIBRARIES comctl32 comdlg32 crypt32 gdiplus imm32 msimg32 ole32 oleaut32 psapi shlwapi uuid uxtheme
+set(KZ_SYSTEM_LIBRARIES comctl32 comdlg32 crypt32 gdiplus imm32 msimg32 ole32 oleaut32 oledlg psapi shlwapi uuid uxtheme
     version winmm winspool)
 
 file(CONFIGURE OUTPUT precompiled.cpp CONTENT "")

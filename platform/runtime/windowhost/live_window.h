@@ -1,0 +1,70 @@
+// A window of a running application: a main, child, pop-up or response window, an MDI frame or one of its sheets.
+#pragma once
+
+#include "platform/runtime/windowhost/live_control.h"
+#include "platform/runtime/windowhost/live_menu.h"
+
+namespace kz::vm {
+
+class LiveWindow : public LiveControl {
+public:
+    using LiveControl::LiveControl;
+    ~LiveWindow() override;
+
+    static std::shared_ptr<LiveWindow> Of(const Object* object);
+    // The innermost application window that is or holds the window.
+    static std::shared_ptr<LiveWindow> Holding(HWND window);
+
+    // `parent` owns a pop-up or response window and holds a child window; null means the active window. With
+    // `asSheet` it is the MDI frame. A window that is open already is only activated. For a response window the
+    // call returns when that has closed.
+    static bool Open(Session& session, Object& window, Object* parent, bool asSheet);
+    // False when a closequery script objects.
+    bool Close();
+    // Takes the window off the screen and out of the run, and runs no script.
+    void Dismiss();
+
+    // Fires the key events and looks for a shortcut or a dialog key. True when the message is used up.
+    bool Translate(MSG& message);
+    void SetMicroHelp(const std::wstring& helpText) const;
+    void SetTimer(double seconds);
+    static void OnTimer(UINT_PTR id);
+    std::shared_ptr<LiveWindow> ActiveSheet() const;
+
+protected:
+    std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void ApplyChanges(const ControlSettings& before) override;
+    std::optional<Value> ShownValue(std::wstring_view property) const override;
+
+private:
+    const WindowBlock& Block() const { return m_record.Block<WindowBlock>(); }
+    Session& RunSession() const { return SessionOf(m_host.session); }
+    bool CreateFrame(HWND parent, bool asSheet);
+    RECT OuterRect() const;
+    void CreateMdiClient();
+    void LayOutMdiClient() const;
+    void Show();
+    void RunModally();
+    bool QueryClose();
+    std::vector<Hold> OwnedWindows() const;
+
+    void UpdateMenu();
+    void ShowMenuBar();
+    // That of the active sheet, when it has one.
+    std::shared_ptr<LiveMenu> ShownMenu() const;
+    void OnActivation(bool active);
+    void RestoreFocus() const;
+
+    std::shared_ptr<LiveMenu> m_menu;
+    std::weak_ptr<LiveWindow> m_frame; // of a sheet
+    HWND m_owner = nullptr;
+    HWND m_statusBar = nullptr;
+    HWND m_lastFocus = nullptr;
+    std::vector<HWND> m_disabled; // by a response window
+    UINT_PTR m_timer = 0;
+    bool m_open = false;
+    bool m_shown = false;
+    bool m_closing = false;
+};
+
+} // namespace kz::vm
