@@ -11,8 +11,8 @@ namespace kz {
 // For these, BorderStyle says how the button is drawn and adds no frame.
 constexpr bool DrawsOwnBorder(TypeId kind)
 {
-    return kind == systype::CheckBox || kind == systype::CommandButton || kind == systype::GroupBox ||
-           kind == systype::RadioButton || kind == systype::PictureButton;
+    return kind == systype::CheckBox || kind == systype::CommandButton || kind == systype::GroupBox
+           || kind == systype::RadioButton || kind == systype::PictureButton;
 }
 
 inline DWORD PushButtonStyle(TypeId kind, const ButtonBlock& block)
@@ -40,8 +40,8 @@ constexpr DWORD DropDownStyle(bool showList, bool allowEdit)
 template <class Block>
 DWORD CalendarStyle(const Block& block)
 {
-    return (block.todaySection ? 0 : MCS_NOTODAY) | (block.todayCircle ? 0 : MCS_NOTODAYCIRCLE) |
-           (block.weekNumbers ? MCS_WEEKNUMBERS : 0);
+    return (block.todaySection ? 0 : MCS_NOTODAY) | (block.todayCircle ? 0 : MCS_NOTODAYCIRCLE)
+           | (block.weekNumbers ? MCS_WEEKNUMBERS : 0);
 }
 
 inline DWORD DatePickerStyle(const DatePickerBlock& block)

@@ -50,7 +50,8 @@ constexpr auto kCheckBox = Rows(kFontRows, kLabelRows,
                                  kBorderStyle,
                                  kRightToLeft});
 
-constexpr auto kRadioButton = Rows(kFontRows, kLabelRows, {kChecked, kAutomatic, kLeftText, kBorderStyle, kRightToLeft});
+constexpr auto kRadioButton =
+    Rows(kFontRows, kLabelRows, {kChecked, kAutomatic, kLeftText, kBorderStyle, kRightToLeft});
 constexpr auto kGroupBox = Rows(kFontRows, kLabelRows, {kBorderStyle, kRightToLeft});
 
 constexpr auto kStaticText = Rows(kFontRows, kLabelRows,
@@ -213,39 +214,39 @@ constexpr auto kDatePicker = Rows(
 
 #define DOCUMENT(order, label) IN_GROUP("Document", order) "\tLabel=" label
 
-constexpr auto kRichTextEdit = Rows(
-    kFontRows, {
-                   {L"string Init_Pointer", OTHER(10) AS_POINTER "\tLabel=Pointer"},
-                   {L"boolean Init_HScrollBar", GENERAL(22) "\tLabel=HScrollBar"},
-                   {L"boolean Init_VScrollBar", GENERAL(23) "\tLabel=VScrollBar"},
-                   {L"long Init_BackColor = " WINDOW_BACK, GENERAL(55) AS_COLOR "\tLabel=BackColor"},
-                   {L"boolean Init_Modified", DOCUMENT(2, "Modified")},
-                   {L"boolean Init_WordWrap", DOCUMENT(3, "WordWrap")},
-                   {L"boolean Init_PicturesAsFrame", DOCUMENT(4, "PicturesAsFrame")},
-                   {L"boolean Init_ReturnsVisible", DOCUMENT(5, "ReturnsVisible")},
-                   {L"boolean Init_SpacesVisible", DOCUMENT(6, "SpacesVisible")},
-                   {L"boolean Init_TabsVisible", DOCUMENT(7, "ControlCharsVisible")},
-                   {L"long Init_InputFieldBackColor = " WINDOW_BACK, DOCUMENT(8, "InputFieldBackColor") AS_COLOR},
-                   {L"boolean Init_InputFieldsVisible", DOCUMENT(9, "InputFieldsVisible")},
-                   {L"boolean Init_InputFieldNamesVisible", DOCUMENT(10, "InputFieldNamesVisible")},
-                   {L"boolean Init_RulerBar", DOCUMENT(11, "RulerBar")},
-                   {L"boolean Init_TabBar", DOCUMENT(12, "StatusBar")},
-                   {L"boolean Init_ToolBar", DOCUMENT(13, "ToolBar")},
-                   {L"boolean Init_HeaderFooter", DOCUMENT(14, "HeaderFooter")},
-                   {L"boolean Init_PopMenu", DOCUMENT(15, "PopMenu")},
-                   {L"integer Init_UndoDepth", DOCUMENT(16, "UndoDepth")},
-                   {L"long Init_LeftMargin", DOCUMENT(20, "LeftMargin")},
-                   {L"long Init_TopMargin", DOCUMENT(21, "TopMargin")},
-                   {L"long Init_RightMargin", DOCUMENT(22, "RightMargin")},
-                   {L"long Init_BottomMargin", DOCUMENT(23, "BottomMargin")},
-                   {L"string Init_DocumentName", DOCUMENT(1, "DocumentName")},
-                   {L"boolean Init_DisplayOnly", GENERAL(20) "\tLabel=DisplayOnly"},
-                   {L"boolean Resizable", GENERAL(31)},
-                   kEnabled,
-                   kBorder,
-                   kAccelerator,
-                   kBorderStyle,
-               });
+constexpr auto kRichTextEdit =
+    Rows(kFontRows, {
+                        {L"string Init_Pointer", OTHER(10) AS_POINTER "\tLabel=Pointer"},
+                        {L"boolean Init_HScrollBar", GENERAL(22) "\tLabel=HScrollBar"},
+                        {L"boolean Init_VScrollBar", GENERAL(23) "\tLabel=VScrollBar"},
+                        {L"long Init_BackColor = " WINDOW_BACK, GENERAL(55) AS_COLOR "\tLabel=BackColor"},
+                        {L"boolean Init_Modified", DOCUMENT(2, "Modified")},
+                        {L"boolean Init_WordWrap", DOCUMENT(3, "WordWrap")},
+                        {L"boolean Init_PicturesAsFrame", DOCUMENT(4, "PicturesAsFrame")},
+                        {L"boolean Init_ReturnsVisible", DOCUMENT(5, "ReturnsVisible")},
+                        {L"boolean Init_SpacesVisible", DOCUMENT(6, "SpacesVisible")},
+                        {L"boolean Init_TabsVisible", DOCUMENT(7, "ControlCharsVisible")},
+                        {L"long Init_InputFieldBackColor = " WINDOW_BACK, DOCUMENT(8, "InputFieldBackColor") AS_COLOR},
+                        {L"boolean Init_InputFieldsVisible", DOCUMENT(9, "InputFieldsVisible")},
+                        {L"boolean Init_InputFieldNamesVisible", DOCUMENT(10, "InputFieldNamesVisible")},
+                        {L"boolean Init_RulerBar", DOCUMENT(11, "RulerBar")},
+                        {L"boolean Init_TabBar", DOCUMENT(12, "StatusBar")},
+                        {L"boolean Init_ToolBar", DOCUMENT(13, "ToolBar")},
+                        {L"boolean Init_HeaderFooter", DOCUMENT(14, "HeaderFooter")},
+                        {L"boolean Init_PopMenu", DOCUMENT(15, "PopMenu")},
+                        {L"integer Init_UndoDepth", DOCUMENT(16, "UndoDepth")},
+                        {L"long Init_LeftMargin", DOCUMENT(20, "LeftMargin")},
+                        {L"long Init_TopMargin", DOCUMENT(21, "TopMargin")},
+                        {L"long Init_RightMargin", DOCUMENT(22, "RightMargin")},
+                        {L"long Init_BottomMargin", DOCUMENT(23, "BottomMargin")},
+                        {L"string Init_DocumentName", DOCUMENT(1, "DocumentName")},
+                        {L"boolean Init_DisplayOnly", GENERAL(20) "\tLabel=DisplayOnly"},
+                        {L"boolean Resizable", GENERAL(31)},
+                        kEnabled,
+                        kBorder,
+                        kAccelerator,
+                        kBorderStyle,
+                    });
 
 constexpr auto kInkEdit = Rows(kInputRows, {kLines, kBorder, kBorderStyle, kHScrollBar, kVScrollBar, kAlignment});
 
@@ -270,7 +271,8 @@ constexpr SystemProperty kRangeRows[] = {
 };
 
 constexpr auto kHScrollBarRows = Rows({kPointer, {L"boolean StdHeight = true", GENERAL(12)}}, kRangeRows);
-constexpr auto kVScrollBarRows = Rows({kPointer, {L"boolean StdHeight = true", GENERAL(12) "\tLabel=StdWidth"}}, kRangeRows);
+constexpr auto kVScrollBarRows =
+    Rows({kPointer, {L"boolean StdHeight = true", GENERAL(12) "\tLabel=StdWidth"}}, kRangeRows);
 
 constexpr auto kProgressBar =
     Rows({kPointer}, kRangeRows, {{L"integer SetStep", GENERAL(23)}, {L"boolean SmoothScroll", GENERAL(24)}});

@@ -13,8 +13,8 @@ constexpr SystemProperty kInputColorRows[] = {
 };
 
 constexpr SystemProperty kInputRows[] = {
-    {L"integer IMEMode"}, kFontRows[0],       kFontRows[1],       kFontRows[2],       kFontRows[3],
-    kFontRows[4],         kFontRows[5],       kFontRows[6],       kFontRows[7],       kInputColorRows[0],
+    {L"integer IMEMode"}, kFontRows[0],       kFontRows[1],       kFontRows[2], kFontRows[3],
+    kFontRows[4],         kFontRows[5],       kFontRows[6],       kFontRows[7], kInputColorRows[0],
     kInputColorRows[1],   kInputColorRows[2], kInputColorRows[3],
 };
 

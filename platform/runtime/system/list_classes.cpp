@@ -9,9 +9,11 @@ namespace {
 using namespace systype;
 
 #define PICTURE_LIST_ROWS(prefix, group)                                                                               \
-    {L"string " prefix "PictureName[]", IN_GROUP(group, 1)}, {L"integer " prefix "PictureWidth", IN_GROUP(group, 2)}, \
-        {L"integer " prefix "PictureHeight", IN_GROUP(group, 3)},                                                     \
-        {L"long " prefix "PictureMaskColor = " SEE_THROUGH, IN_GROUP(group, 4) AS_COLOR}
+    {L"string " prefix "PictureName[]", IN_GROUP(group, 1)}, {L"integer " prefix "PictureWidth", IN_GROUP(group, 2)},  \
+        {L"integer " prefix "PictureHeight", IN_GROUP(group, 3)},                                                      \
+    {                                                                                                                  \
+        L"long " prefix "PictureMaskColor = " SEE_THROUGH, IN_GROUP(group, 4) AS_COLOR                                 \
+    }
 
 constexpr SystemProperty kItem{L"string Item[]", IN_GROUP("Items", 1)};
 constexpr SystemProperty kItemPictureIndex{L"integer ItemPictureIndex[]"};

@@ -19,14 +19,20 @@ constexpr SystemProperty kApplication[] = {
 };
 
 constexpr SystemProperty kTransaction[] = {
-    {L"string DBMS", GENERAL(2)},   {L"string ServerName", GENERAL(3)},  {L"string Database", GENERAL(4)},
-    {L"string UserID", GENERAL(5)}, {L"string Password"},                {L"string Parameters", GENERAL(6)},
-    {L"long SQLCode"},              {L"boolean AutoCommit", GENERAL(7)}, {L"string SQLErrorText"},
+    {L"string DBMS", GENERAL(2)},
+    {L"string ServerName", GENERAL(3)},
+    {L"string Database", GENERAL(4)},
+    {L"string UserID", GENERAL(5)},
+    {L"string Password"},
+    {L"string Parameters", GENERAL(6)},
+    {L"long SQLCode"},
+    {L"boolean AutoCommit", GENERAL(7)},
+    {L"string SQLErrorText"},
 };
 
 constexpr SystemProperty kError[] = {
-    {L"integer Number", GENERAL(2)},     {L"string Text", GENERAL(3)},        {L"string ObjectName", GENERAL(4)},
-    {L"string Class", GENERAL(5)},       {L"string RoutineName", GENERAL(6)}, {L"integer Line", GENERAL(7)},
+    {L"integer Number", GENERAL(2)}, {L"string Text", GENERAL(3)},        {L"string ObjectName", GENERAL(4)},
+    {L"string Class", GENERAL(5)},   {L"string RoutineName", GENERAL(6)}, {L"integer Line", GENERAL(7)},
 };
 
 constexpr SystemProperty kMessage[] = {
@@ -59,7 +65,8 @@ constexpr SystemClass kClasses[] = {
     {RavelinObject, L"ravelinobject", ExtObject},
     {NonVisualObject, L"nonvisualobject", RootObject, kNonVisualObject,
      L"constructor kzm_constructor; destructor kzm_destructor"},
-    {Application, L"application", NonVisualObject, kApplication, L"open ( string commandline ); close ( ); systemerror ( )"},
+    {Application, L"application", NonVisualObject, kApplication,
+     L"open ( string commandline ); close ( ); systemerror ( )"},
 
     {AdoResultSet, L"adoresultset", NonVisualObject},
     {CoderObject, L"coderobject", NonVisualObject},
@@ -117,13 +124,34 @@ constexpr SystemClass kClasses[] = {
 };
 
 constexpr const wchar_t* kCorbaSystemExceptions[] = {
-    L"corbabadcontext",     L"corbabadinvorder",   L"corbabadoperation",        L"corbabadparam",
-    L"corbabadtypecode",    L"corbacommfailure",   L"corbadataconversion",      L"corbafreemem",
-    L"corbaimplimit",       L"corbainitialize",    L"corbainternal",            L"corbaintfrepos",
-    L"corbainvalidtransaction", L"corbainvflag",   L"corbainvident",            L"corbainvobjref",
-    L"corbamarshal",        L"corbanoimplement",   L"corbanopermission",        L"corbanoresources",
-    L"corbanoresponse",     L"corbaobjadapter",    L"corbaobjectnotexist",      L"corbapersiststore",
-    L"corbatransactionrequired", L"corbatransactionrolledback", L"corbatransient", L"corbaunknown",
+    L"corbabadcontext",
+    L"corbabadinvorder",
+    L"corbabadoperation",
+    L"corbabadparam",
+    L"corbabadtypecode",
+    L"corbacommfailure",
+    L"corbadataconversion",
+    L"corbafreemem",
+    L"corbaimplimit",
+    L"corbainitialize",
+    L"corbainternal",
+    L"corbaintfrepos",
+    L"corbainvalidtransaction",
+    L"corbainvflag",
+    L"corbainvident",
+    L"corbainvobjref",
+    L"corbamarshal",
+    L"corbanoimplement",
+    L"corbanopermission",
+    L"corbanoresources",
+    L"corbanoresponse",
+    L"corbaobjadapter",
+    L"corbaobjectnotexist",
+    L"corbapersiststore",
+    L"corbatransactionrequired",
+    L"corbatransactionrolledback",
+    L"corbatransient",
+    L"corbaunknown",
 };
 
 constexpr auto kAllClasses = [] {

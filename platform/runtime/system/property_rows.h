@@ -16,15 +16,15 @@
 #define AS_LINES "\tMultiLine=true"
 #define AS_BOLD "\tStyle=Boolean\ttrue=700\tfalse=400\tLabel=Bold"
 #define AS_PICTURE "\tStyle=File\tFilter=Pictures|*.bmp;*.png;*.jpg;*.gif;*.ico"
-#define AS_ICON                                                                                                        \
-    "\tStyle=File\tFilter=Icons|*.ico\tItems=AppIcon!|Information!|Question!|Exclamation!|StopSign!|None!"
+#define AS_ICON "\tStyle=File\tFilter=Icons|*.ico\tItems=AppIcon!|Information!|Question!|Exclamation!|StopSign!|None!"
 #define AS_POINTER                                                                                                     \
     "\tStyle=File\tFilter=Cursors|*.cur;*.ani"                                                                         \
     "\tItems=Arrow!|IBeam!|Cross!|HourGlass!|HyperLink!|UpArrow!|Size!|SizeNS!|SizeWE!|SizeNESW!|SizeNWSE!"
 #define AS_POINT_SIZE                                                                                                  \
     "\tStyle=EditMenu\tItems=8|9|10|11|12|14|16|18|20|24|28|36|48"                                                     \
     "\tValues=-8|-9|-10|-11|-12|-14|-16|-18|-20|-24|-28|-36|-48"
-#define AS_WEEKDAY "\tStyle=SingleChoice\tItems=Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday\tValues=0|1|2|3|4|5|6"
+#define AS_WEEKDAY                                                                                                     \
+    "\tStyle=SingleChoice\tItems=Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday\tValues=0|1|2|3|4|5|6"
 
 // The system colours as initial values (kz/runtime/units.h).
 #define WINDOW_TEXT "33554432"

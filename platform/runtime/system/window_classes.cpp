@@ -14,80 +14,84 @@ constexpr SystemProperty kGraphicObject[] = {
     {L"boolean Visible = true", GENERAL(10)},
 };
 
-constexpr auto kDragObject = Rows({{L"integer GridRow"}, {L"integer GridColumn"}, {L"integer Transparency"}}, kGeometryRows,
-                                  {
-                                      {L"integer TabOrder", OTHER(5)},
-                                      {L"string DragIcon", OTHER(11) AS_ICON},
-                                      {L"boolean DragAuto", OTHER(12)},
-                                      {L"boolean BringToTop"},
-                                      {L"string GlintTipText"},
-                                  });
+constexpr auto kDragObject =
+    Rows({{L"integer GridRow"}, {L"integer GridColumn"}, {L"integer Transparency"}}, kGeometryRows,
+         {
+             {L"integer TabOrder", OTHER(5)},
+             {L"string DragIcon", OTHER(11) AS_ICON},
+             {L"boolean DragAuto", OTHER(12)},
+             {L"boolean BringToTop"},
+             {L"string GlintTipText"},
+         });
 
 #define DOCKING(order, label) IN_GROUP("Docking", order) "\tLabel=" label
 
 #define TAB_STATE_ROWS(prefix)                                                                                         \
-    {L"long " prefix "TabBackColor = " BUTTON_FACE, DOCKING(210, "Tab Color") AS_COLOR},                              \
-        {L"long " prefix "TabGradientBackColor = " BUTTON_FACE, DOCKING(211, "Tab Gradient") AS_COLOR},               \
-        {L"long " prefix "TabTextColor = " WINDOW_TEXT, DOCKING(212, "Tab Text") AS_COLOR}
+    {L"long " prefix "TabBackColor = " BUTTON_FACE, DOCKING(210, "Tab Color") AS_COLOR},                               \
+        {L"long " prefix "TabGradientBackColor = " BUTTON_FACE, DOCKING(211, "Tab Gradient") AS_COLOR},                \
+    {                                                                                                                  \
+        L"long " prefix "TabTextColor = " WINDOW_TEXT, DOCKING(212, "Tab Text") AS_COLOR                               \
+    }
 
 #define TABBED_ROWS(prefix)                                                                                            \
-    {L"long " prefix "TabsAreaColor = " BUTTON_FACE, DOCKING(101, "Tabs Area") AS_COLOR},                             \
-        {L"long " prefix "TabsAreaGradientColor = " BUTTON_FACE, DOCKING(102, "Tabs Area Gradient") AS_COLOR},        \
-        {L"boolean " prefix "TabsAreaGradientVert", DOCKING(103, "Vertical Gradient")},                               \
-        {L"TabShape " prefix "TabShape", DOCKING(200, "Tab Shape")},                                                  \
-        {L"boolean " prefix "TabCloseButton", DOCKING(201, "Close Button")},                                          \
-        {L"boolean " prefix "TabIcon", DOCKING(202, "Icon")},                                                         \
-        {L"boolean " prefix "TabScroll", DOCKING(203, "Scroll")},                                                     \
-        {L"boolean " prefix "TabColorsUseTheme = true", DOCKING(204, "Use Theme Colors")},                            \
+    {L"long " prefix "TabsAreaColor = " BUTTON_FACE, DOCKING(101, "Tabs Area") AS_COLOR},                              \
+        {L"long " prefix "TabsAreaGradientColor = " BUTTON_FACE, DOCKING(102, "Tabs Area Gradient") AS_COLOR},         \
+        {L"boolean " prefix "TabsAreaGradientVert", DOCKING(103, "Vertical Gradient")},                                \
+        {L"TabShape " prefix "TabShape", DOCKING(200, "Tab Shape")},                                                   \
+        {L"boolean " prefix "TabCloseButton", DOCKING(201, "Close Button")},                                           \
+        {L"boolean " prefix "TabIcon", DOCKING(202, "Icon")},                                                          \
+        {L"boolean " prefix "TabScroll", DOCKING(203, "Scroll")},                                                      \
+        {L"boolean " prefix "TabColorsUseTheme = true", DOCKING(204, "Use Theme Colors")},                             \
         TAB_STATE_ROWS(prefix "Active"), TAB_STATE_ROWS(prefix "Inactive"), TAB_STATE_ROWS(prefix "Mouseover")
 
 #define TITLE_BAR_ROWS(prefix)                                                                                         \
-    {L"long " prefix "Color = " HIGHLIGHT, DOCKING(401, "Title Bar") AS_COLOR},                                       \
-        {L"long " prefix "GradientColor = " HIGHLIGHT, DOCKING(402, "Title Gradient") AS_COLOR},                      \
-        {L"boolean " prefix "GradientVert", DOCKING(403, "Vertical Title Gradient")},                                 \
-        {L"long " prefix "TextColor = " HIGHLIGHT_TEXT, DOCKING(404, "Title Text") AS_COLOR}
+    {L"long " prefix "Color = " HIGHLIGHT, DOCKING(401, "Title Bar") AS_COLOR},                                        \
+        {L"long " prefix "GradientColor = " HIGHLIGHT, DOCKING(402, "Title Gradient") AS_COLOR},                       \
+        {L"boolean " prefix "GradientVert", DOCKING(403, "Vertical Title Gradient")},                                  \
+    {                                                                                                                  \
+        L"long " prefix "TextColor = " HIGHLIGHT_TEXT, DOCKING(404, "Title Text") AS_COLOR                             \
+    }
 
-constexpr auto kWindow = Rows(
-    {{L"boolean Center", GENERAL(30)}}, kGridRows, kGeometryRows,
-    {
-        kEnabled,
-        {L"boolean TitleBar", GENERAL(12)},
-        {L"string Title", GENERAL(2) "\tMax=259"},
-        {L"string MenuName", GENERAL(6)},
-        {L"menu MenuID"},
-        {L"boolean ControlMenu", GENERAL(13)},
-        {L"boolean MinBox", GENERAL(15)},
-        {L"boolean MaxBox", GENERAL(14)},
-    },
-    kScrollBarRows,
-    {
-        {L"boolean Resizable", GENERAL(31)},
-        kBorder,
-        {L"WindowType WindowType = Main!", GENERAL(50)},
-        {L"WindowState WindowState = Normal!", GENERAL(51)},
-        {L"windowobject Control[]"},
-        kFaceColor,
-        {L"string Icon", GENERAL(58) AS_ICON},
-        kPointer,
-    },
-    kScrollUnitRows,
-    {
-        {L"boolean BringToTop"},
-        {L"boolean ClientEdge", GENERAL(16)},
-        {L"boolean PaletteWindow", GENERAL(17)},
-        {L"boolean ContextHelp", GENERAL(18)},
-        kRightToLeft,
-        {L"boolean ToolbarVisible = true", IN_GROUP("Toolbar", 1)},
-        {L"ToolbarAlignment ToolbarAlignment = AtTop!", IN_GROUP("Toolbar", 2)},
-        {L"integer ToolbarX", IN_GROUP("Toolbar", 3)},
-        {L"integer ToolbarY", IN_GROUP("Toolbar", 4)},
-        {L"integer ToolbarWidth", IN_GROUP("Toolbar", 5)},
-        {L"integer ToolbarHeight", IN_GROUP("Toolbar", 6)},
-        TABBED_ROWS("TabbedDocument"),
-        TABBED_ROWS("TabbedWindow"),
-        TITLE_BAR_ROWS("TitleBarActive"),
-        TITLE_BAR_ROWS("TitleBarInactive"),
-    });
+constexpr auto kWindow = Rows({{L"boolean Center", GENERAL(30)}}, kGridRows, kGeometryRows,
+                              {
+                                  kEnabled,
+                                  {L"boolean TitleBar", GENERAL(12)},
+                                  {L"string Title", GENERAL(2) "\tMax=259"},
+                                  {L"string MenuName", GENERAL(6)},
+                                  {L"menu MenuID"},
+                                  {L"boolean ControlMenu", GENERAL(13)},
+                                  {L"boolean MinBox", GENERAL(15)},
+                                  {L"boolean MaxBox", GENERAL(14)},
+                              },
+                              kScrollBarRows,
+                              {
+                                  {L"boolean Resizable", GENERAL(31)},
+                                  kBorder,
+                                  {L"WindowType WindowType = Main!", GENERAL(50)},
+                                  {L"WindowState WindowState = Normal!", GENERAL(51)},
+                                  {L"windowobject Control[]"},
+                                  kFaceColor,
+                                  {L"string Icon", GENERAL(58) AS_ICON},
+                                  kPointer,
+                              },
+                              kScrollUnitRows,
+                              {
+                                  {L"boolean BringToTop"},
+                                  {L"boolean ClientEdge", GENERAL(16)},
+                                  {L"boolean PaletteWindow", GENERAL(17)},
+                                  {L"boolean ContextHelp", GENERAL(18)},
+                                  kRightToLeft,
+                                  {L"boolean ToolbarVisible = true", IN_GROUP("Toolbar", 1)},
+                                  {L"ToolbarAlignment ToolbarAlignment = AtTop!", IN_GROUP("Toolbar", 2)},
+                                  {L"integer ToolbarX", IN_GROUP("Toolbar", 3)},
+                                  {L"integer ToolbarY", IN_GROUP("Toolbar", 4)},
+                                  {L"integer ToolbarWidth", IN_GROUP("Toolbar", 5)},
+                                  {L"integer ToolbarHeight", IN_GROUP("Toolbar", 6)},
+                                  TABBED_ROWS("TabbedDocument"),
+                                  TABBED_ROWS("TabbedWindow"),
+                                  TITLE_BAR_ROWS("TitleBarActive"),
+                                  TITLE_BAR_ROWS("TitleBarInactive"),
+                              });
 
 constexpr SystemProperty kMdiClient[] = {{L"long BackColor = " APP_WORKSPACE}};
 

@@ -72,7 +72,8 @@ int FitScrollBar(const ControlRecord& container, int bar, int extent, int page)
 {
     if (!(container.style & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)))
         return 0;
-    const SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, extent, static_cast<UINT>(page), 0, 0};
+    const SCROLLINFO info{
+        sizeof info, SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL, 0, extent, static_cast<UINT>(page), 0, 0};
     SetScrollInfo(container.window, bar, &info, TRUE);
     return GetScrollPos(container.window, bar);
 }

@@ -82,8 +82,8 @@ CalendarColors ReadCalendarColors(Properties p, const wchar_t* back, const std::
 
 void ReadCommon(Properties p, ControlSettings& record)
 {
-    record.style = WS_CHILD | WS_CLIPSIBLINGS |
-                   p.Bits({{L"Visible", WS_VISIBLE}, {L"HScrollBar", WS_HSCROLL}, {L"VScrollBar", WS_VSCROLL}});
+    record.style = WS_CHILD | WS_CLIPSIBLINGS
+                   | p.Bits({{L"Visible", WS_VISIBLE}, {L"HScrollBar", WS_HSCROLL}, {L"VScrollBar", WS_VSCROLL}});
     SetBits(record.style, WS_DISABLED, p.Has(L"Enabled") && !p.Flag(L"Enabled"));
     record.x = p.Across(L"X");
     record.y = p.Down(L"Y");
@@ -112,22 +112,23 @@ void ReadCommon(Properties p, ControlSettings& record)
 void ReadWindow(Properties p, ControlSettings& record)
 {
     constexpr DWORD kTypeStyles[] = {0, WS_CHILD, WS_POPUP, WS_POPUP};
-    SetBlock(record, WindowBlock{p.Text(L"MenuName"),
-                                 p.As<WindowType>(L"WindowType"),
-                                 p.As<WindowState>(L"WindowState"),
-                                 ReadScrollUnits(p),
-                                 {p.Flag(L"ToolbarVisible"), p.As<ToolbarAlignment>(L"ToolbarAlignment"),
-                                  p.Int(L"ToolbarX"), p.Int(L"ToolbarY"), p.Int(L"ToolbarWidth"), p.Int(L"ToolbarHeight")},
-                                 p.Text(L"Icon"),
-                                 p.Flag(L"Center")});
+    SetBlock(record,
+             WindowBlock{p.Text(L"MenuName"),
+                         p.As<WindowType>(L"WindowType"),
+                         p.As<WindowState>(L"WindowState"),
+                         ReadScrollUnits(p),
+                         {p.Flag(L"ToolbarVisible"), p.As<ToolbarAlignment>(L"ToolbarAlignment"), p.Int(L"ToolbarX"),
+                          p.Int(L"ToolbarY"), p.Int(L"ToolbarWidth"), p.Int(L"ToolbarHeight")},
+                         p.Text(L"Icon"),
+                         p.Flag(L"Center")});
     record.text = p.Text(L"Title");
-    record.style = (record.style & ~WS_CHILD) | WS_CLIPCHILDREN | p.Choose(L"WindowType", kTypeStyles) |
-                   p.Bits({{L"TitleBar", WS_CAPTION},
-                           {L"Border", WS_BORDER},
-                           {L"ControlMenu", WS_SYSMENU},
-                           {L"Resizable", WS_THICKFRAME},
-                           {L"MaxBox", WS_MAXIMIZEBOX},
-                           {L"MinBox", WS_MINIMIZEBOX}});
+    record.style = (record.style & ~WS_CHILD) | WS_CLIPCHILDREN | p.Choose(L"WindowType", kTypeStyles)
+                   | p.Bits({{L"TitleBar", WS_CAPTION},
+                             {L"Border", WS_BORDER},
+                             {L"ControlMenu", WS_SYSMENU},
+                             {L"Resizable", WS_THICKFRAME},
+                             {L"MaxBox", WS_MAXIMIZEBOX},
+                             {L"MinBox", WS_MINIMIZEBOX}});
     record.exStyle = p.Bits({{L"ClientEdge", WS_EX_CLIENTEDGE},
                              {L"PaletteWindow", WS_EX_PALETTEWINDOW},
                              {L"ContextHelp", WS_EX_CONTEXTHELP},
@@ -147,27 +148,26 @@ void ReadTab(Properties p, ControlSettings& record)
 {
     constexpr DWORD kLabelStyles[] = {TCS_FORCELABELLEFT};
     constexpr DWORD kAlignments[] = {0, 0, tab_style::AlignRight};
-    record.style |= WS_CLIPCHILDREN | p.Choose(L"Alignment", kLabelStyles) |
-                    p.Bits({{L"FixedWidth", TCS_FIXEDWIDTH},
-                            {L"Multiline", TCS_MULTILINE},
-                            {L"RaggedRight", TCS_RAGGEDRIGHT},
-                            {L"FocusOnButtonDown", TCS_FOCUSONBUTTONDOWN}});
-    const DWORD tabStyle = p.Choose(L"TabPosition", tab_style::kPositions) | p.Choose(L"Alignment", kAlignments) |
-                           p.Bits({{L"BoldSelectedText", tab_style::BoldSelectedText},
-                                   {L"PictureOnRight", tab_style::PictureOnRight},
-                                   {L"ShowText", tab_style::HideText, false},
-                                   {L"ShowPicture", tab_style::HidePicture, false},
-                                   {L"PerpendicularText", tab_style::PerpendicularText},
-                                   {L"GlintTips", tab_style::GlintTips}});
+    record.style |= WS_CLIPCHILDREN | p.Choose(L"Alignment", kLabelStyles)
+                    | p.Bits({{L"FixedWidth", TCS_FIXEDWIDTH},
+                              {L"Multiline", TCS_MULTILINE},
+                              {L"RaggedRight", TCS_RAGGEDRIGHT},
+                              {L"FocusOnButtonDown", TCS_FOCUSONBUTTONDOWN}});
+    const DWORD tabStyle = p.Choose(L"TabPosition", tab_style::kPositions) | p.Choose(L"Alignment", kAlignments)
+                           | p.Bits({{L"BoldSelectedText", tab_style::BoldSelectedText},
+                                     {L"PictureOnRight", tab_style::PictureOnRight},
+                                     {L"ShowText", tab_style::HideText, false},
+                                     {L"ShowPicture", tab_style::HidePicture, false},
+                                     {L"PerpendicularText", tab_style::PerpendicularText},
+                                     {L"GlintTips", tab_style::GlintTips}});
     SetBlock(record, TabBlock{tabStyle, p.Int(L"SelectedTab"), p.Flag(L"CreateOnDemand")});
 }
 
 void ReadPushButton(Properties p, ControlSettings& record)
 {
-    const auto& block =
-        SetBlock(record, ButtonBlock{p.Flag(L"Cancel"), p.Flag(L"Default"), p.Flag(L"FlatStyle"),
-                                     ReadPicture(p, L"PictureName"), p.Text(L"DisabledName"),
-                                     p.As<Alignment>(L"HTextAlign"), p.As<VTextAlign>(L"VTextAlign")});
+    const auto& block = SetBlock(record, ButtonBlock{p.Flag(L"Cancel"), p.Flag(L"Default"), p.Flag(L"FlatStyle"),
+                                                     ReadPicture(p, L"PictureName"), p.Text(L"DisabledName"),
+                                                     p.As<Alignment>(L"HTextAlign"), p.As<VTextAlign>(L"VTextAlign")});
     record.style |= PushButtonStyle(record.kind, block);
 }
 
@@ -193,8 +193,8 @@ void ReadStaticText(Properties p, ControlSettings& record)
 
 void ReadPictureControl(Properties p, ControlSettings& record)
 {
-    SetBlock(record,
-             PictureBlock{ReadPicture(p, L"PictureName"), p.Flag(L"Invert"), p.Flag(L"FocusRectangle"), p.Text(L"URL")});
+    SetBlock(record, PictureBlock{ReadPicture(p, L"PictureName"), p.Flag(L"Invert"), p.Flag(L"FocusRectangle"),
+                                  p.Text(L"URL")});
 }
 
 void ReadAnimation(Properties p, ControlSettings& record)
@@ -205,19 +205,20 @@ void ReadAnimation(Properties p, ControlSettings& record)
 
 void ReadEdit(Properties p, ControlSettings& record)
 {
-    record.style |= p.Choose(L"Alignment", kEditAlignments) | p.Choose(L"TextCase", kEditCases) |
-                    p.Bits({{L"AutoHScroll", ES_AUTOHSCROLL},
-                            {L"AutoVScroll", ES_AUTOVSCROLL},
-                            {L"Password", ES_PASSWORD},
-                            {L"HideSelection", ES_NOHIDESEL, false}});
+    record.style |= p.Choose(L"Alignment", kEditAlignments) | p.Choose(L"TextCase", kEditCases)
+                    | p.Bits({{L"AutoHScroll", ES_AUTOHSCROLL},
+                              {L"AutoVScroll", ES_AUTOVSCROLL},
+                              {L"Password", ES_PASSWORD},
+                              {L"HideSelection", ES_NOHIDESEL, false}});
     if (record.kind == systype::SingleLineEdit) {
         record.exStyle |= p.Bits({{L"RightToLeft", WS_EX_RTLREADING | WS_EX_RIGHT}});
     } else {
         record.style |= ES_MULTILINE | p.Bits({{L"RightToLeft", ES_RIGHT}});
         record.exStyle |= p.Bits({{L"RightToLeft", WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR}});
     }
-    auto& block = SetBlock(record, EditBlock{p.Int(L"Limit"), p.Ints(L"TabStop"), p.Flag(L"DisplayOnly"),
-                                             p.Flag(L"IgnoreDefaultButton"), {}});
+    auto& block = SetBlock(
+        record,
+        EditBlock{p.Int(L"Limit"), p.Ints(L"TabStop"), p.Flag(L"DisplayOnly"), p.Flag(L"IgnoreDefaultButton"), {}});
     if (record.kind == systype::EditMask) {
         block.mask = {p.As<MaskDataType>(L"MaskDataType"),
                       p.Text(L"Mask"),
@@ -288,11 +289,11 @@ ListBlock& ReadListBlock(Properties p, ControlSettings& record, const wchar_t* p
 void ReadListBox(Properties p, ControlSettings& record)
 {
     ReadListBlock(p, record);
-    record.style |= LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT |
-                    p.Bits({{L"Sorted", LBS_SORT},
-                            {L"MultiSelect", LBS_MULTIPLESEL},
-                            {L"ExtendedSelect", LBS_EXTENDEDSEL},
-                            {L"DisableNoScroll", LBS_DISABLENOSCROLL}});
+    record.style |= LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT
+                    | p.Bits({{L"Sorted", LBS_SORT},
+                              {L"MultiSelect", LBS_MULTIPLESEL},
+                              {L"ExtendedSelect", LBS_EXTENDEDSEL},
+                              {L"DisableNoScroll", LBS_DISABLENOSCROLL}});
     SetBits(record.style, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, record.kind == systype::PictureListBox);
     record.exStyle |= p.Bits({{L"RightToLeft", kRightToLeftList}});
 }
@@ -300,8 +301,8 @@ void ReadListBox(Properties p, ControlSettings& record)
 void ReadDropDown(Properties p, ControlSettings& record)
 {
     ReadListBlock(p, record);
-    record.style |= CBS_NOINTEGRALHEIGHT | DropDownStyle(p.Flag(L"ShowList"), p.Flag(L"AllowEdit")) |
-                    p.Bits({{L"Sorted", CBS_SORT}, {L"AutoHScroll", CBS_AUTOHSCROLL}});
+    record.style |= CBS_NOINTEGRALHEIGHT | DropDownStyle(p.Flag(L"ShowList"), p.Flag(L"AllowEdit"))
+                    | p.Bits({{L"Sorted", CBS_SORT}, {L"AutoHScroll", CBS_AUTOHSCROLL}});
     SetBits(record.style, CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, record.kind == systype::DropDownPictureListBox);
     record.exStyle |= p.Bits({{L"RightToLeft", kRightToLeftList}});
 }
@@ -317,15 +318,15 @@ void ReadListView(Properties p, ControlSettings& record)
                                                                  {L"TwoClickActivate", LVS_EX_TWOCLICKACTIVATE},
                                                                  {L"UnderlineHot", LVS_EX_UNDERLINEHOT},
                                                                  {L"UnderlineCold", LVS_EX_UNDERLINECOLD}});
-    record.style |= LVS_SHAREIMAGELISTS | (p.As<DWORD>(L"View") & LVS_TYPEMASK) |
-                    p.Bits({{L"AutoArrange", LVS_AUTOARRANGE},
-                            {L"EditLabels", LVS_EDITLABELS},
-                            {L"ButtonHeader", LVS_NOSORTHEADER, false},
-                            {L"ExtendedSelect", LVS_SINGLESEL, false},
-                            {L"ShowHeader", LVS_NOCOLUMNHEADER, false},
-                            {L"LabelWrap", LVS_NOLABELWRAP, false},
-                            {L"Scrolling", LVS_NOSCROLL, false},
-                            {L"HideSelection", LVS_SHOWSELALWAYS, false}});
+    record.style |= LVS_SHAREIMAGELISTS | (p.As<DWORD>(L"View") & LVS_TYPEMASK)
+                    | p.Bits({{L"AutoArrange", LVS_AUTOARRANGE},
+                              {L"EditLabels", LVS_EDITLABELS},
+                              {L"ButtonHeader", LVS_NOSORTHEADER, false},
+                              {L"ExtendedSelect", LVS_SINGLESEL, false},
+                              {L"ShowHeader", LVS_NOCOLUMNHEADER, false},
+                              {L"LabelWrap", LVS_NOLABELWRAP, false},
+                              {L"Scrolling", LVS_NOSCROLL, false},
+                              {L"HideSelection", LVS_SHOWSELALWAYS, false}});
     record.exStyle |= p.Bits({{L"RightToLeft", WS_EX_RTLREADING}, {L"LayoutRTL", kMirrored}});
 }
 
@@ -359,10 +360,10 @@ void ReadRange(Properties p, ControlSettings& record)
 
 void ReadMonthCalendar(Properties p, ControlSettings& record)
 {
-    const auto& block = SetBlock(
-        record, MonthCalendarBlock{ReadCalendarColors(p, L"MonthBackColor"), p.Int(L"FirstDayOfWeek"),
-                                   p.Int(L"MaxSelectCount"), p.Int(L"ScrollRate"), p.Flag(L"TodaySection"),
-                                   p.Flag(L"TodayCircle"), p.Flag(L"WeekNumbers"), p.Flag(L"AutoSize")});
+    const auto& block =
+        SetBlock(record, MonthCalendarBlock{ReadCalendarColors(p, L"MonthBackColor"), p.Int(L"FirstDayOfWeek"),
+                                            p.Int(L"MaxSelectCount"), p.Int(L"ScrollRate"), p.Flag(L"TodaySection"),
+                                            p.Flag(L"TodayCircle"), p.Flag(L"WeekNumbers"), p.Flag(L"AutoSize")});
     record.style |= MCS_MULTISELECT | CalendarStyle(block);
     record.exStyle |= p.Bits({{L"RightToLeft", WS_EX_LAYOUTRTL}});
 }
@@ -398,9 +399,9 @@ void ReadShape(Properties p, ControlSettings& record)
         record.width = p.Across(L"EndX");
         record.height = p.Down(L"EndY");
     }
-    SetBlock(record, ShapeBlock{p.Down(L"LineThickness"), p.Int(L"LineStyle"), p.Color(L"LineColor"),
-                                p.Color(L"FillColor"), p.Int(L"FillPattern"), p.Down(L"CornerHeight"),
-                                p.Across(L"CornerWidth")});
+    SetBlock(record,
+             ShapeBlock{p.Down(L"LineThickness"), p.Int(L"LineStyle"), p.Color(L"LineColor"), p.Color(L"FillColor"),
+                        p.Int(L"FillPattern"), p.Down(L"CornerHeight"), p.Across(L"CornerWidth")});
 }
 
 void ReadOleControl(Properties p, ControlSettings& record)

@@ -96,8 +96,13 @@ void RefreshScrollBar(ControlRecord& record)
 {
     const auto& block = record.Block<RangeBlock>();
     // Windows disables a bar without a range, and a disabled window could not be picked up on the surface.
-    const SCROLLINFO range{sizeof range, SIF_RANGE | SIF_POS, block.minPosition,
-                           std::max(block.maxPosition, block.minPosition + 1), 0, block.position, 0};
+    const SCROLLINFO range{sizeof range,
+                           SIF_RANGE | SIF_POS,
+                           block.minPosition,
+                           std::max(block.maxPosition, block.minPosition + 1),
+                           0,
+                           block.position,
+                           0};
     SendMessageW(record.window, SBM_SETSCROLLINFO, TRUE, AsParam(&range));
 }
 
@@ -202,8 +207,8 @@ constexpr ControlKind kPaintedKind{0, kPaintedClass, nullptr};
 
 void Register(const wchar_t* name, WNDPROC procedure)
 {
-    const WNDCLASSW windowClass{CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, procedure, 0, 0, ThisModule(), nullptr,
-                                LoadCursorW(nullptr, IDC_ARROW), nullptr, nullptr, name};
+    const WNDCLASSW windowClass{CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, procedure, 0,       0,   ThisModule(), nullptr,
+                                LoadCursorW(nullptr, IDC_ARROW),      nullptr,   nullptr, name};
     RegisterClassW(&windowClass);
 }
 

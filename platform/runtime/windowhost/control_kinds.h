@@ -45,8 +45,8 @@ constexpr bool IsPushButton(TypeId kind)
 
 constexpr bool IsEdit(TypeId kind)
 {
-    return kind == systype::SingleLineEdit || kind == systype::MultiLineEdit || kind == systype::EditMask ||
-           kind == systype::InkEdit;
+    return kind == systype::SingleLineEdit || kind == systype::MultiLineEdit || kind == systype::EditMask
+           || kind == systype::InkEdit;
 }
 
 constexpr bool IsOleControl(TypeId kind)

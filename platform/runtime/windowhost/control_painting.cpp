@@ -28,7 +28,8 @@ UniqueBrush HatchBrush(int fillPattern, COLORREF lines)
 UniquePen OutlinePen(const ShapeBlock& shape, int solidStyle)
 {
     const int style = color::IsTransparent(shape.lineColor) ? PS_NULL : shape.lineStyle;
-    return UniquePen(CreatePen(style == PS_SOLID ? solidStyle : style, shape.lineThickness, vm_ColorToRGB(shape.lineColor)));
+    return UniquePen(
+        CreatePen(style == PS_SOLID ? solidStyle : style, shape.lineThickness, vm_ColorToRGB(shape.lineColor)));
 }
 
 class SavedDC : NonCopyable {
@@ -44,7 +45,8 @@ private:
 class MemoryDC : NonCopyable {
 public:
     MemoryDC(HDC like, const RECT& area)
-        : m_bitmap(CreateCompatibleBitmap(like, Width(area), Height(area))), m_dc(CreateCompatibleDC(like)),
+        : m_bitmap(CreateCompatibleBitmap(like, Width(area), Height(area))),
+          m_dc(CreateCompatibleDC(like)),
           m_selected(m_dc.get(), m_bitmap.get())
     {
     }
@@ -85,7 +87,8 @@ UINT ButtonTextFormat(const ControlRecord& record)
 {
     if (record.kind != systype::PictureButton)
         return DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    constexpr UINT kVertical[] = {DT_TOP | DT_SINGLELINE, DT_VCENTER | DT_SINGLELINE, DT_BOTTOM | DT_SINGLELINE, DT_WORDBREAK};
+    constexpr UINT kVertical[] = {DT_TOP | DT_SINGLELINE, DT_VCENTER | DT_SINGLELINE, DT_BOTTOM | DT_SINGLELINE,
+                                  DT_WORDBREAK};
     const auto& block = record.Block<ButtonBlock>();
     return TextFormatOf(block.hTextAlign) | kVertical[static_cast<size_t>(block.vTextAlign) % std::size(kVertical)];
 }
@@ -150,7 +153,8 @@ void DrawPlaceholder(HDC dc, const RECT& area, const wchar_t* name)
     FrameRect(dc, &area, GetSysColorBrush(COLOR_3DSHADOW));
     SelectObject(dc, GetStockObject(DC_PEN));
     SetDCPenColor(dc, GetSysColor(COLOR_3DSHADOW));
-    const POINT cross[] = {{area.left, area.top}, {area.right, area.bottom}, {area.left, area.bottom - 1}, {area.right, area.top - 1}};
+    const POINT cross[] = {
+        {area.left, area.top}, {area.right, area.bottom}, {area.left, area.bottom - 1}, {area.right, area.top - 1}};
     Polyline(dc, cross, 2);
     Polyline(dc, cross + 2, 2);
 
@@ -236,10 +240,12 @@ void vm_ControlPaintFaded(WindowHost*, ControlRecord* record, Fade fade)
     else
         PaintBackground(*record, background);
     if (fade == Fade::OverParent)
-        SendMessageW(GetParent(record->window), msg::PaintBackground, AsParam<HDC__>(background), AsParam(record->window));
+        SendMessageW(GetParent(record->window), msg::PaintBackground, AsParam<HDC__>(background),
+                     AsParam(record->window));
     PrintControl(*record, control);
 
-    const int opacity = 255 * (kFullyTransparent - std::clamp(record->transparency, 0, kFullyTransparent)) / kFullyTransparent;
+    const int opacity =
+        255 * (kFullyTransparent - std::clamp(record->transparency, 0, kFullyTransparent)) / kFullyTransparent;
     GdiAlphaBlend(background, 0, 0, client.right, client.bottom, control, 0, 0, client.right, client.bottom,
                   {AC_SRC_OVER, 0, static_cast<BYTE>(opacity), 0});
     BitBlt(target, 0, 0, client.right, client.bottom, background, 0, 0, SRCCOPY);

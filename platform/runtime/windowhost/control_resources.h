@@ -30,12 +30,12 @@ struct ControlResources {
     UniqueImageList smallPictures;
     UniqueImageList statePictures;
     vm::UniqueWindow tip;
-    int tipItem = -1;     // the tab item whose tip it is
-    UniqueModule library; // of an external user object
-    POINT scrolled{};     // how far a container's content is scrolled
+    int tipItem = -1;                 // the tab item whose tip it is
+    UniqueModule library;             // of an external user object
+    POINT scrolled{};                 // how far a container's content is scrolled
     std::vector<HTREEITEM> treeItems; // by the handles that scripts know, from 1
     HWND mdiClient = nullptr;
-    std::wstring textAtFocus; // what an edit held when it got the focus
+    std::wstring textAtFocus;                // what an edit held when it got the focus
     std::vector<std::vector<POINT>> strokes; // drawn on an ink picture
 };
 

@@ -99,7 +99,8 @@ SharedFont FontFor(LOGFONTW description)
 {
     static std::map<std::string, std::weak_ptr<HFONT__>> fonts;
     const size_t faceLength = wcsnlen(description.lfFaceName, LF_FACESIZE);
-    std::string key(reinterpret_cast<const char*>(&description), offsetof(LOGFONTW, lfFaceName) + faceLength * sizeof(wchar_t));
+    std::string key(reinterpret_cast<const char*>(&description),
+                    offsetof(LOGFONTW, lfFaceName) + faceLength * sizeof(wchar_t));
     std::weak_ptr<HFONT__>& known = fonts[std::move(key)];
     if (SharedFont font = known.lock())
         return font;
@@ -158,8 +159,8 @@ HWND vm_ControlCreate(WindowHost* host, ControlRecord* record, HWND parent)
     const wchar_t* windowClass = KindOf(record->kind).windowClass;
     if (!windowClass)
         return nullptr;
-    const bool external = record->kind == systype::UserObject &&
-                          record->Block<UserObjectBlock>().objectType == UserObjectType::ExternalVisual;
+    const bool external = record->kind == systype::UserObject
+                          && record->Block<UserObjectBlock>().objectType == UserObjectType::ExternalVisual;
     const HWND window =
         external ? CreateExternal(host, *record, parent) : CreateChild(*record, windowClass, parent, ThisModule());
     if (!window)

@@ -15,7 +15,9 @@ constexpr int kButtonId = 1;
 class EditMask {
 public:
     explicit EditMask(const ControlRecord& record)
-        : m_window(record.window), m_resources(*record.resources), m_block(record.Block<EditBlock>()),
+        : m_window(record.window),
+          m_resources(*record.resources),
+          m_block(record.Block<EditBlock>()),
           m_format(m_block.mask.dataType, m_block.mask.mask.c_str())
     {
     }
@@ -85,7 +87,8 @@ void EditMask::Erase(bool backwards) const
 {
     Selection selection = Selected();
     if (selection.first == selection.last) {
-        selection.first = static_cast<DWORD>(backwards ? m_format.PreviousPlace(selection.first) : m_format.NextPlace(selection.first));
+        selection.first = static_cast<DWORD>(backwards ? m_format.PreviousPlace(selection.first)
+                                                       : m_format.NextPlace(selection.first));
         selection.last = selection.first + 1;
     }
     std::wstring shown = WindowText(m_window);
@@ -98,7 +101,8 @@ void EditMask::Spin(int steps) const
 {
     const MaskSettings& mask = m_block.mask;
     const std::wstring shown = WindowText(m_window);
-    if (std::vector<std::wstring> entries = Split(mask.displayData.c_str(), L'/'); mask.useCodeTable && !entries.empty()) {
+    if (std::vector<std::wstring> entries = Split(mask.displayData.c_str(), L'/');
+        mask.useCodeTable && !entries.empty()) {
         std::erase(entries, L"");
         for (std::wstring& entry : entries)
             entry = m_format.Apply(entry.substr(0, entry.find(L'\t')));
@@ -123,9 +127,10 @@ void EditMask::CreateButton() const
     DestroyWindow(GetDlgItem(m_window, kButtonId));
     if (mask.spin || mask.dropDownCalendar) {
         // A date picker that is no wider than its button serves as the calendar.
-        const HWND button = CreateWindowW(mask.spin ? UPDOWN_CLASSW : DATETIMEPICK_CLASSW, nullptr,
-                                          WS_CHILD | WS_VISIBLE | (!mask.spin && mask.dropDownRight ? DTS_RIGHTALIGN : 0), 0,
-                                          0, 0, 0, m_window, FromParam<HMENU__>(kButtonId), nullptr, nullptr);
+        const HWND button =
+            CreateWindowW(mask.spin ? UPDOWN_CLASSW : DATETIMEPICK_CLASSW, nullptr,
+                          WS_CHILD | WS_VISIBLE | (!mask.spin && mask.dropDownRight ? DTS_RIGHTALIGN : 0), 0, 0, 0, 0,
+                          m_window, FromParam<HMENU__>(kButtonId), nullptr, nullptr);
         if (mask.spin) {
             SendMessageW(button, UDM_SETRANGE32, -1, 1);
         } else {

@@ -103,8 +103,9 @@ bool OnEnter(const ControlRecord& window, const ControlRecord& focused)
     if (IsPushButton(focused.kind))
         return Press(focused.window);
     const ControlRecord* button = FindButton(window, &ButtonBlock::isDefault);
-    const bool takesLines = focused.kind == systype::InkEdit ||
-                            (focused.kind == systype::MultiLineEdit && (!button || focused.Block<EditBlock>().ignoreDefaultButton));
+    const bool takesLines =
+        focused.kind == systype::InkEdit
+        || (focused.kind == systype::MultiLineEdit && (!button || focused.Block<EditBlock>().ignoreDefaultButton));
     if (takesLines)
         return false;
     const HWND target = button ? button->window : nullptr;
@@ -128,7 +129,8 @@ bool OnAccelerator(const ControlRecord& window, wchar_t key)
             return FoldCase(static_cast<wchar_t>(candidate.accelerator)) == FoldCase(key);
         const std::wstring label = ReplaceAll(candidate.text.c_str(), L"&&", L"");
         const wchar_t mnemonic[] = {L'&', key, 0};
-        return KindOf(candidate.kind).windowClass == std::wstring_view(WC_BUTTONW) && FindNoCase(label, mnemonic) != label.npos;
+        return KindOf(candidate.kind).windowClass == std::wstring_view(WC_BUTTONW)
+               && FindNoCase(label, mnemonic) != label.npos;
     });
     const HWND target = control ? FocusTarget(*control) : nullptr;
     if (!target)
@@ -166,7 +168,8 @@ bool TranslateDialogKey(const ControlRecord& window, const MSG& message)
     if (message.message != WM_KEYDOWN || !focused)
         return false;
     // An open list, and the edit box of a label, want Enter and Escape for themselves.
-    if (IsDropDown(focused->kind) ? SendMessageW(focused->window, CB_GETDROPPEDSTATE, 0, 0) : focused->window != message.hwnd)
+    if (IsDropDown(focused->kind) ? SendMessageW(focused->window, CB_GETDROPPEDSTATE, 0, 0)
+                                  : focused->window != message.hwnd)
         return false;
 
     switch (message.wParam) {
@@ -183,7 +186,8 @@ bool TranslateDialogKey(const ControlRecord& window, const MSG& message)
     case VK_LEFT:
     case VK_DOWN:
     case VK_RIGHT:
-        return focused->kind == systype::RadioButton && OnRadioArrow(*focused, message.wParam == VK_UP || message.wParam == VK_LEFT);
+        return focused->kind == systype::RadioButton
+               && OnRadioArrow(*focused, message.wParam == VK_UP || message.wParam == VK_LEFT);
     default: return false;
     }
 }

@@ -31,7 +31,8 @@ SIZE TextExtent(const ControlRecord& record, HDC dc, std::wstring_view sample)
 
 void FitItemHeight(const ControlRecord& record)
 {
-    const int height = std::max(TextExtent(record, WindowDC(record.window), L"Ag").cy, PictureSize(record).cy) + kItemMargin;
+    const int height =
+        std::max(TextExtent(record, WindowDC(record.window), L"Ag").cy, PictureSize(record).cy) + kItemMargin;
     if (IsListBox(record.kind)) {
         SendMessageW(record.window, LB_SETITEMHEIGHT, 0, height);
         return;
@@ -124,8 +125,9 @@ int ItemList::Insert(int index, const wchar_t* itemText, int pictureIndex) const
         item.iImage = pictureIndex > 0 ? pictureIndex - 1 : I_IMAGENONE;
         return ListView_InsertItem(m_record.window, &item);
     }
-    const LRESULT place = index < 0 ? Send(LB_ADDSTRING, CB_ADDSTRING, 0, AsParam(itemText))
-                                    : Send(LB_INSERTSTRING, CB_INSERTSTRING, std::min(index, Count()), AsParam(itemText));
+    const LRESULT place = index < 0
+                              ? Send(LB_ADDSTRING, CB_ADDSTRING, 0, AsParam(itemText))
+                              : Send(LB_INSERTSTRING, CB_INSERTSTRING, std::min(index, Count()), AsParam(itemText));
     if (place >= 0 && pictureIndex != 0)
         Send(LB_SETITEMDATA, CB_SETITEMDATA, place, pictureIndex);
     return std::max(static_cast<int>(place), -1);
@@ -156,7 +158,8 @@ bool ItemList::IsSelected(int index) const
 {
     if (IsListView())
         return ListView_GetItemState(m_record.window, index, LVIS_SELECTED) != 0;
-    return SelectsSeveral() ? SendMessageW(m_record.window, LB_GETSEL, index, 0) > 0 : index >= 0 && Selected() == index;
+    return SelectsSeveral() ? SendMessageW(m_record.window, LB_GETSEL, index, 0) > 0
+                            : index >= 0 && Selected() == index;
 }
 
 void ItemList::Select(int index) const
@@ -198,7 +201,8 @@ void RefreshListView(ControlRecord& record)
     ListView_SetExtendedListViewStyle(record.window, block.listViewExStyle);
 
     // The report view shows nothing without a column.
-    if (LVCOLUMNW column{}; (record.style & LVS_TYPEMASK) == LVS_REPORT && !ListView_GetColumn(record.window, 0, &column)) {
+    if (LVCOLUMNW column{};
+        (record.style & LVS_TYPEMASK) == LVS_REPORT && !ListView_GetColumn(record.window, 0, &column)) {
         column.mask = LVCF_WIDTH;
         column.cx = Width(ClientRect(record.window)) - GetSystemMetrics(SM_CXVSCROLL);
         ListView_InsertColumn(record.window, 0, &column);
@@ -218,7 +222,8 @@ void RefreshTreeView(ControlRecord& record)
 
 void ShowDropDownText(const ControlRecord& record)
 {
-    const auto item = SendMessageW(record.window, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(record.text.c_str()));
+    const auto item =
+        SendMessageW(record.window, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(record.text.c_str()));
     ItemList(record).Select(static_cast<int>(item));
     if (item == CB_ERR)
         SetWindowTextW(record.window, record.text.c_str());
@@ -232,7 +237,8 @@ void UpdateListLook(const ControlRecord& record)
     case systype::DropDownPictureListBox: FitItemHeight(record); break;
     case systype::ListView:
         ListView_SetBkColor(window, vm_ColorToRGB(record.backColor));
-        ListView_SetTextBkColor(window, color::IsTransparent(record.backColor) ? CLR_NONE : vm_ColorToRGB(record.backColor));
+        ListView_SetTextBkColor(window,
+                                color::IsTransparent(record.backColor) ? CLR_NONE : vm_ColorToRGB(record.backColor));
         ListView_SetTextColor(window, vm_ColorToRGB(record.textColor));
         break;
     case systype::TreeView:
@@ -262,7 +268,8 @@ void DrawListItem(const ControlRecord& record, const DRAWITEMSTRUCT& item)
         SetTextColor(item.hDC, disabled   ? GetSysColor(COLOR_GRAYTEXT)
                                : selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                           : vm_ColorToRGB(record.textColor));
-        DrawTextW(item.hDC, items.Text(index).c_str(), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+        DrawTextW(item.hDC, items.Text(index).c_str(), -1, &area,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
     }
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(item.hDC, &item.rcItem);

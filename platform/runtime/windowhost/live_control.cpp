@@ -16,9 +16,9 @@ constexpr UINT kKeepPlace = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
 constexpr DWORD kStateStyles = WS_VISIBLE | WS_DISABLED;
 
 // The properties for which some kind has a ShownValue.
-constexpr const wchar_t* kShownProperties[] = {L"Text",  L"Checked",  L"ThirdState", L"Position", L"SelectedTab",
-                                               L"Value", L"ValueSet", L"Item",       L"ItemPictureIndex",
-                                               L"X",     L"Y",        L"Width",      L"Height",   L"WindowState"};
+constexpr const wchar_t* kShownProperties[] = {
+    L"Text", L"Checked",          L"ThirdState", L"Position", L"SelectedTab", L"Value",  L"ValueSet",
+    L"Item", L"ItemPictureIndex", L"X",          L"Y",        L"Width",       L"Height", L"WindowState"};
 
 bool IsContainer(TypeId kind)
 {
@@ -55,8 +55,8 @@ const ControlRecord* GroupBoxOf(const ControlRecord& control)
 {
     const ControlRecord* smallest = nullptr;
     for (const ControlRecord* box = control.parent->firstChild; box; box = box->nextSibling) {
-        if (box->kind == systype::GroupBox && Surrounds(*box, control) &&
-            (!smallest || box->width * box->height < smallest->width * smallest->height))
+        if (box->kind == systype::GroupBox && Surrounds(*box, control)
+            && (!smallest || box->width * box->height < smallest->width * smallest->height))
             smallest = box;
     }
     return smallest;
@@ -175,7 +175,8 @@ std::optional<Value> LiveControl::ShownValue(std::wstring_view property) const
     if (is(L"Text") && (IsEdit(kind) || IsDropDown(kind) || kind == systype::DatePicker))
         return Value::Text(WindowText(window));
     if (is(L"Checked") || is(L"ThirdState"))
-        return Value::Boolean(SendMessageW(window, BM_GETCHECK, 0, 0) == (is(L"Checked") ? BST_CHECKED : BST_INDETERMINATE));
+        return Value::Boolean(SendMessageW(window, BM_GETCHECK, 0, 0)
+                              == (is(L"Checked") ? BST_CHECKED : BST_INDETERMINATE));
     if (is(L"Position") && (kind == systype::HScrollBar || kind == systype::VScrollBar))
         return Value::Whole(GetScrollPos(window, SB_CTL));
     if (is(L"Position") && (kind == systype::HTrackBar || kind == systype::VTrackBar))
@@ -256,8 +257,8 @@ void LiveControl::ApplyChanges(const ControlSettings& before)
         return;
     }
     Quietly([&] {
-        const bool restyled = ((before.style ^ m_record.style) & ~kStateStyles) || before.exStyle != m_record.exStyle ||
-                              before.borderStyle != m_record.borderStyle;
+        const bool restyled = ((before.style ^ m_record.style) & ~kStateStyles) || before.exStyle != m_record.exStyle
+                              || before.borderStyle != m_record.borderStyle;
         if (restyled)
             IsContainer(m_record.kind) ? ApplyStylesInPlace() : RebuildWindow();
         ApplyLook(before);
@@ -265,8 +266,8 @@ void LiveControl::ApplyChanges(const ControlSettings& before)
             ApplyToPage();
             return;
         }
-        if (std::tie(before.x, before.y, before.width, before.height, before.gridRow, before.gridColumn) !=
-            std::tie(m_record.x, m_record.y, m_record.width, m_record.height, m_record.gridRow, m_record.gridColumn))
+        if (std::tie(before.x, before.y, before.width, before.height, before.gridRow, before.gridColumn)
+            != std::tie(m_record.x, m_record.y, m_record.width, m_record.height, m_record.gridRow, m_record.gridColumn))
             PlaceControl(m_record);
         if (m_record.bringToTop && !before.bringToTop)
             SetWindowPos(Window(), HWND_TOP, 0, 0, 0, 0, kKeepPlace);
@@ -274,7 +275,8 @@ void LiveControl::ApplyChanges(const ControlSettings& before)
     });
     if (m_record.kind == systype::RadioButton && m_record.Block<CheckBlock>().checked)
         UncheckGroup();
-    if (m_record.kind == systype::Tab && before.Block<TabBlock>().selectedTab != m_record.Block<TabBlock>().selectedTab) {
+    if (m_record.kind == systype::Tab
+        && before.Block<TabBlock>().selectedTab != m_record.Block<TabBlock>().selectedTab) {
         RebuildTabItems(m_record, m_record.Block<TabBlock>().selectedTab);
         ShowSelectedPage(before.Block<TabBlock>().selectedTab);
     }
@@ -288,14 +290,16 @@ void LiveControl::ApplyLook(const ControlSettings& before)
         IsDropDown(m_record.kind) ? ShowDropDownText(m_record) : void(SetWindowTextW(Window(), m_record.text.c_str()));
     if ((before.style ^ m_record.style) & WS_DISABLED)
         EnableWindow(Window(), !(m_record.style & WS_DISABLED));
-    if (before.backColor != m_record.backColor || before.textColor != m_record.textColor ||
-        before.transparency != m_record.transparency || memcmp(&before.font, &m_record.font, sizeof before.font) != 0)
+    if (before.backColor != m_record.backColor || before.textColor != m_record.textColor
+        || before.transparency != m_record.transparency
+        || memcmp(&before.font, &m_record.font, sizeof before.font) != 0)
         vm_ControlUpdate(&m_host, &m_record);
 }
 
 void LiveControl::ApplyStylesInPlace()
 {
-    constexpr DWORD kFrame = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_HSCROLL | WS_VSCROLL;
+    constexpr DWORD kFrame =
+        WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_HSCROLL | WS_VSCROLL;
     const HWND window = Window();
     SetWindowLongW(window, GWL_STYLE, (GetWindowLongW(window, GWL_STYLE) & ~kFrame) | (m_record.style & kFrame));
     SetWindowLongW(window, GWL_EXSTYLE, (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) | m_record.exStyle);

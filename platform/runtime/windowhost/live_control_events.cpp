@@ -22,8 +22,9 @@ struct MouseEvent {
 };
 
 constexpr MouseEvent kMouseEvents[] = {
-    {WM_MOUSEMOVE, L"kzm_mousemove"},     {WM_LBUTTONDOWN, L"kzm_lbuttondown"}, {WM_LBUTTONUP, L"kzm_lbuttonup"},
-    {WM_RBUTTONDOWN, L"kzm_rbuttondown"}, {WM_RBUTTONUP, L"kzm_rbuttonup"},     {WM_LBUTTONDBLCLK, L"kzm_lbuttondblclk"},
+    {WM_MOUSEMOVE, L"kzm_mousemove"}, {WM_LBUTTONDOWN, L"kzm_lbuttondown"},
+    {WM_LBUTTONUP, L"kzm_lbuttonup"}, {WM_RBUTTONDOWN, L"kzm_rbuttondown"},
+    {WM_RBUTTONUP, L"kzm_rbuttonup"}, {WM_LBUTTONDBLCLK, L"kzm_lbuttondblclk"},
 };
 
 Value Across(int pixels)
@@ -40,8 +41,8 @@ Value Down(int pixels)
 bool ClicksByMouse(TypeId kind)
 {
     const std::wstring_view windowClass = KindOf(kind).windowClass;
-    return windowClass == kPaintedClass || windowClass == kWindowClass || windowClass == PROGRESS_CLASSW ||
-           windowClass == ANIMATE_CLASSW;
+    return windowClass == kPaintedClass || windowClass == kWindowClass || windowClass == PROGRESS_CLASSW
+           || windowClass == ANIMATE_CLASSW;
 }
 
 const wchar_t* LinkOf(const ControlRecord& record)
@@ -61,7 +62,8 @@ bool ShowPointer(const ControlRecord& record)
 
 } // namespace
 
-LRESULT CALLBACK LiveControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+LRESULT CALLBACK LiveControl::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR self)
 {
     auto* control = FromParam<LiveControl>(self);
     if (message == WM_NCDESTROY) {
@@ -190,7 +192,8 @@ void LiveControl::OnCommand(WORD code)
         FocusNextControl(Window(), false);
     } else if (kind == systype::InkPicture && code == kStrokeNotification) {
         Fire(L"kzm_stroke");
-    } else if (KindOf(kind).windowClass == std::wstring_view(WC_BUTTONW) && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
+    } else if (KindOf(kind).windowClass == std::wstring_view(WC_BUTTONW)
+               && (code == BN_CLICKED || code == BN_DOUBLECLICKED)) {
         OnClicked();
     }
 }
@@ -231,8 +234,9 @@ void LiveControl::OnScroll(int request)
         SCROLLINFO bar{sizeof bar, SIF_ALL, 0, 0, 0, 0, 0};
         GetScrollInfo(Window(), SB_CTL, &bar);
         // By request, from SB_LINEUP to SB_BOTTOM.
-        const int targets[] = {bar.nPos - 1, bar.nPos + 1,  bar.nPos - kScrollPage, bar.nPos + kScrollPage,
-                               bar.nPos,     bar.nTrackPos, bar.nMin,               bar.nMax};
+        const int targets[] = {
+            bar.nPos - 1, bar.nPos + 1, bar.nPos - kScrollPage, bar.nPos + kScrollPage, bar.nPos, bar.nTrackPos,
+            bar.nMin,     bar.nMax};
         SetScrollPos(Window(), SB_CTL, targets[request % std::size(targets)], TRUE);
     }
     if (const auto position = ShownValue(L"Position"))

@@ -14,7 +14,8 @@ MENUITEMINFOW DescribeItem(const Object& item)
     MENUITEMINFOW description{};
     description.cbSize = sizeof description;
     description.fMask = MIIM_FTYPE | MIIM_STATE;
-    description.fState = properties.Bits({{L"Enabled", MFS_DISABLED, false}, {L"Checked", MFS_CHECKED}, {L"Default", MFS_DEFAULT}});
+    description.fState =
+        properties.Bits({{L"Enabled", MFS_DISABLED, false}, {L"Checked", MFS_CHECKED}, {L"Default", MFS_DEFAULT}});
     if (label == L"-") {
         description.fType = MFT_SEPARATOR;
     } else {
@@ -41,7 +42,8 @@ Object* FindShortcut(const Object& parent, int shortcut, int depthLeft)
     for (Object* item : depthLeft > 0 ? ItemsOf(parent) : std::vector<Object*>()) {
         if (!item->Get(L"Enabled").AsBoolean())
             continue;
-        if (Object* found = item->Get(L"Shortcut").AsInt() == shortcut ? item : FindShortcut(*item, shortcut, depthLeft - 1))
+        if (Object* found =
+                item->Get(L"Shortcut").AsInt() == shortcut ? item : FindShortcut(*item, shortcut, depthLeft - 1))
             return found;
     }
     return nullptr;

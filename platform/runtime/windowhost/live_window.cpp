@@ -114,7 +114,8 @@ RECT LiveWindow::OuterRect() const
 {
     int width = m_record.width;
     int height = m_record.height;
-    vm_CalcWindowFrameSize(m_record.style, m_record.exStyle, &width, &height, m_menu && m_frame.expired(), FrameSizing::AddFrame);
+    vm_CalcWindowFrameSize(m_record.style, m_record.exStyle, &width, &height, m_menu && m_frame.expired(),
+                           FrameSizing::AddFrame);
     return {m_record.x, m_record.y, m_record.x + width, m_record.y + height};
 }
 
@@ -135,9 +136,10 @@ bool LiveWindow::CreateFrame(HWND parent, bool asSheet)
     if (Block().center && !(style & WS_CHILD))
         area = CenteredOver(area, m_owner);
     const bool cascades = asSheet && area.left == 0 && area.top == 0;
-    const HWND window = CreateWindowExW(m_record.exStyle | (asSheet ? WS_EX_MDICHILD : 0), kWindowClass, m_record.text.c_str(),
-                                        style, cascades ? CW_USEDEFAULT : area.left, area.top, Width(area), Height(area),
-                                        asSheet ? RecordOf(parent)->resources->mdiClient : m_owner, nullptr, ThisModule(), nullptr);
+    const HWND window =
+        CreateWindowExW(m_record.exStyle | (asSheet ? WS_EX_MDICHILD : 0), kWindowClass, m_record.text.c_str(), style,
+                        cascades ? CW_USEDEFAULT : area.left, area.top, Width(area), Height(area),
+                        asSheet ? RecordOf(parent)->resources->mdiClient : m_owner, nullptr, ThisModule(), nullptr);
     if (!window)
         return false;
     AdoptWindow(&m_host, m_record, window);
@@ -155,13 +157,15 @@ bool LiveWindow::CreateFrame(HWND parent, bool asSheet)
 void LiveWindow::CreateMdiClient()
 {
     CLIENTCREATESTRUCT sheets{nullptr, kFirstSheetCommand};
-    const HWND client = CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
-                                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL, 0, 0,
-                                        0, 0, Window(), nullptr, nullptr, &sheets);
+    const HWND client =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"MDICLIENT", nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_HSCROLL | WS_VSCROLL, 0, 0, 0, 0,
+                        Window(), nullptr, nullptr, &sheets);
     SetWindowSubclass(client, MdiClientProc, 0, 0);
     m_record.resources->mdiClient = client;
     if (Block().windowType == WindowType::MdiHelp || Block().windowType == WindowType::MdiDockHelp) {
-        m_statusBar = CreateWindowW(STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Window(), nullptr, nullptr, nullptr);
+        m_statusBar = CreateWindowW(STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, Window(), nullptr,
+                                    nullptr, nullptr);
         SetMicroHelp(L"");
     }
     LayOutMdiClient();
@@ -182,8 +186,9 @@ void LiveWindow::SetMicroHelp(const std::wstring& helpText) const
 {
     const Object* application = ApplicationObject(RunSession());
     const auto frame = m_frame.lock();
-    SetWindowTextW(frame ? frame->m_statusBar : m_statusBar,
-                   (helpText.empty() && application ? application->Get(L"MicroHelpDefault").AsText() : helpText).c_str());
+    SetWindowTextW(
+        frame ? frame->m_statusBar : m_statusBar,
+        (helpText.empty() && application ? application->Get(L"MicroHelpDefault").AsText() : helpText).c_str());
 }
 
 void LiveWindow::Show()
@@ -202,7 +207,8 @@ void LiveWindow::RunModally()
 {
     for (const ObjectRef& object : OpenWindows(RunSession())) {
         const auto other = Of(object.Get());
-        if (other && other.get() != this && GetAncestor(other->Window(), GA_ROOT) == other->Window() && IsWindowEnabled(other->Window()))
+        if (other && other.get() != this && GetAncestor(other->Window(), GA_ROOT) == other->Window()
+            && IsWindowEnabled(other->Window()))
             m_disabled.push_back(other->Window());
     }
     for (const HWND other : m_disabled)
@@ -386,8 +392,8 @@ bool LiveWindow::Translate(MSG& message)
 
     const auto frame = Holding(GetAncestor(Window(), GA_ROOT));
     const auto menu = frame ? frame->ShownMenu() : nullptr;
-    const int shortcut = static_cast<int>(message.wParam) | (IsKeyDown(VK_CONTROL) ? kShortcutControl : 0) |
-                         (IsKeyDown(VK_MENU) ? kShortcutAlt : 0) | (IsKeyDown(VK_SHIFT) ? kShortcutShift : 0);
+    const int shortcut = static_cast<int>(message.wParam) | (IsKeyDown(VK_CONTROL) ? kShortcutControl : 0)
+                         | (IsKeyDown(VK_MENU) ? kShortcutAlt : 0) | (IsKeyDown(VK_SHIFT) ? kShortcutShift : 0);
     if (pressed && menu && menu->ClickShortcut(shortcut))
         return true;
     const HWND client = frame ? frame->m_record.resources->mdiClient : nullptr;
@@ -399,7 +405,9 @@ std::optional<Value> LiveWindow::ShownValue(std::wstring_view property) const
     const auto is = [&](const wchar_t* name) { return EqualsNoCase(property, name); };
     const HWND window = Window();
     if (is(L"WindowState") && m_shown && IsWindowVisible(window)) {
-        const auto state = IsIconic(window) ? WindowState::Minimized : IsZoomed(window) ? WindowState::Maximized : WindowState::Normal;
+        const auto state = IsIconic(window)   ? WindowState::Minimized
+                           : IsZoomed(window) ? WindowState::Maximized
+                                              : WindowState::Normal;
         return Value::Enumerated(m_object.Get(property).Enumeration(), static_cast<int>(state));
     }
     if (IsIconic(window))
@@ -407,7 +415,8 @@ std::optional<Value> LiveWindow::ShownValue(std::wstring_view property) const
     const RECT area = GetWindowLongW(window, GWL_STYLE) & WS_CHILD ? RectInParent(window) : ScreenRect(window);
     int width = Width(area);
     int height = Height(area);
-    vm_CalcWindowFrameSize(m_record.style, m_record.exStyle, &width, &height, m_menu && m_frame.expired(), FrameSizing::RemoveFrame);
+    vm_CalcWindowFrameSize(m_record.style, m_record.exStyle, &width, &height, m_menu && m_frame.expired(),
+                           FrameSizing::RemoveFrame);
     if (is(L"X") || is(L"Width"))
         return Value::Whole(vm_PixelsToUnits(is(L"X") ? area.left : width, UnitConversion::XToUnits));
     if (is(L"Y") || is(L"Height"))
@@ -424,9 +433,12 @@ void LiveWindow::ApplyChanges(const ControlSettings& before)
     if (((before.style ^ m_record.style) & ~(WS_VISIBLE | WS_DISABLED)) || before.exStyle != m_record.exStyle)
         ApplyStylesInPlace();
     // From here on a script may run, and close the window.
-    if (std::tie(before.x, before.y, before.width, before.height) != std::tie(m_record.x, m_record.y, m_record.width, m_record.height))
+    if (std::tie(before.x, before.y, before.width, before.height)
+        != std::tie(m_record.x, m_record.y, m_record.width, m_record.height))
         MoveTo(Window(), OuterRect());
-    if (m_shown && Window() && (((before.style ^ m_record.style) & WS_VISIBLE) || before.Block<WindowBlock>().windowState != Block().windowState))
+    if (m_shown && Window()
+        && (((before.style ^ m_record.style) & WS_VISIBLE)
+            || before.Block<WindowBlock>().windowState != Block().windowState))
         ShowWindow(Window(), m_record.style & WS_VISIBLE ? ShowCommandOf(Block().windowState) : SW_HIDE);
     if (Window() && m_record.bringToTop && !before.bringToTop)
         BringWindowToTop(Window());
@@ -437,7 +449,9 @@ void LiveWindow::SetTimer(double seconds)
     constexpr double kLongestSeconds = USER_TIMER_MAXIMUM / 1000;
     if (g_timers.erase(m_timer))
         KillTimer(nullptr, m_timer);
-    m_timer = seconds > 0 ? ::SetTimer(nullptr, 0, static_cast<UINT>(std::min(seconds, kLongestSeconds) * 1000), obTimerProc) : 0;
+    m_timer = seconds > 0
+                  ? ::SetTimer(nullptr, 0, static_cast<UINT>(std::min(seconds, kLongestSeconds) * 1000), obTimerProc)
+                  : 0;
     if (m_timer)
         g_timers[m_timer] = this;
 }

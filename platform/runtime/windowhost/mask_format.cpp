@@ -34,7 +34,8 @@ MaskFormat::MaskFormat(MaskDataType type, std::wstring_view mask) : m_type(type)
     if (type == MaskDataType::String) {
         for (const wchar_t symbol : m_mask) {
             const bool isPlace = kStringSymbols.find(towlower(symbol)) != kStringSymbols.npos;
-            m_places.push_back({isPlace ? Field::Character : Field::Literal, isPlace ? wchar_t(towlower(symbol)) : symbol});
+            m_places.push_back(
+                {isPlace ? Field::Character : Field::Literal, isPlace ? wchar_t(towlower(symbol)) : symbol});
         }
     } else if (!IsNumber()) {
         ReadMomentMask(ToLower(m_mask));
@@ -100,10 +101,12 @@ size_t MaskFormat::PreviousPlace(size_t position) const
 std::optional<size_t> MaskFormat::Type(std::wstring& shown, size_t position, wchar_t character) const
 {
     // Typing the separator that stands at the caret only steps over it.
-    if (position < m_places.size() && m_places[position].field == Field::Literal && m_places[position].symbol == character)
+    if (position < m_places.size() && m_places[position].field == Field::Literal
+        && m_places[position].symbol == character)
         return position + 1;
     const size_t place = NextPlace(position);
-    const auto accepted = place < std::min(m_places.size(), shown.size()) ? Accept(m_places[place], character) : std::nullopt;
+    const auto accepted =
+        place < std::min(m_places.size(), shown.size()) ? Accept(m_places[place], character) : std::nullopt;
     if (!accepted)
         return std::nullopt;
     shown[place] = *accepted;
@@ -147,7 +150,9 @@ bool MaskFormat::IsValid(std::wstring_view shown) const
 {
     if (m_type == MaskDataType::String || IsNumber() || shown == Apply(L""))
         return true;
-    const auto value = [&](Field field, int usual) { return static_cast<WORD>(FieldValue(shown, field).value_or(usual)); };
+    const auto value = [&](Field field, int usual) {
+        return static_cast<WORD>(FieldValue(shown, field).value_or(usual));
+    };
     const WORD year = value(Field::Year, kLeapYear);
     const SYSTEMTIME time{static_cast<WORD>(year < 100 ? year + kLeapYear : year),
                           value(Field::Month, value(Field::MonthName, 1)),
@@ -167,7 +172,9 @@ std::wstring MaskFormat::FormatDate(const SYSTEMTIME& date) const
     using namespace std::chrono;
     const year thisYear{date.wYear};
     const auto dayOfYear = sys_days{thisYear / date.wMonth / date.wDay} - sys_days{thisYear / 1 / 1} + days{1};
-    std::map<Field, int> digits{{Field::Day, date.wDay}, {Field::Month, date.wMonth}, {Field::Year, date.wYear},
+    std::map<Field, int> digits{{Field::Day, date.wDay},
+                                {Field::Month, date.wMonth},
+                                {Field::Year, date.wYear},
                                 {Field::DayOfYear, static_cast<int>(dayOfYear.count())}};
     size_t nameEnd = date.wMonth * kMonthNameLength;
     std::wstring shown = Apply(L"");
@@ -201,7 +208,8 @@ std::wstring MaskFormat::FormatNumber(double number) const
 double MaskFormat::ParseNumber(std::wstring_view text)
 {
     std::wstring plain;
-    std::ranges::copy_if(text, std::back_inserter(plain), [](wchar_t c) { return iswdigit(c) || c == L'.' || c == L'-'; });
+    std::ranges::copy_if(text, std::back_inserter(plain),
+                         [](wchar_t c) { return iswdigit(c) || c == L'.' || c == L'-'; });
     return wcstod(plain.c_str(), nullptr);
 }
 

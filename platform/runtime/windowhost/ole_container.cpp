@@ -28,11 +28,13 @@ TypeId KindOfKey(const std::wstring& key)
     return extension == L".udo" ? systype::UserObject : extension == L".apl" ? systype::Application : systype::Window;
 }
 
-// The entry "name.bin" holds the data of an object's OLE controls in the order of their BinaryIndex, each after its length.
+// The entry "name.bin" holds the data of an object's OLE controls in the order of their BinaryIndex, each after its
+// length.
 std::string StoredData(RuntimeSession* session, const OleBlock& block)
 {
     const std::wstring owner = StemOf(block.binaryKey.c_str());
-    const GroupId group = owner.empty() ? kNoGroup : vm_GroupFind(session, nullptr, owner.c_str(), KindOfKey(block.binaryKey.c_str()));
+    const GroupId group =
+        owner.empty() ? kNoGroup : vm_GroupFind(session, nullptr, owner.c_str(), KindOfKey(block.binaryKey.c_str()));
     std::string entry;
     if (group != kNoGroup)
         Library(OrEmpty(vm_GroupGetLibrary(session, group)), LibMode::Read).Read(owner + L".bin", entry);
@@ -46,8 +48,14 @@ std::string StoredData(RuntimeSession* session, const OleBlock& block)
 HRESULT AnswerFont(const LOGFONTW& font, VARIANT& value)
 {
     constexpr int kCurrencyScale = 10000;
-    FONTDESC description{sizeof description, const_cast<wchar_t*>(font.lfFaceName), {}, static_cast<SHORT>(font.lfWeight),
-                         font.lfCharSet,     font.lfItalic,                         font.lfUnderline, font.lfStrikeOut};
+    FONTDESC description{sizeof description,
+                         const_cast<wchar_t*>(font.lfFaceName),
+                         {},
+                         static_cast<SHORT>(font.lfWeight),
+                         font.lfCharSet,
+                         font.lfItalic,
+                         font.lfUnderline,
+                         font.lfStrikeOut};
     description.cySize.int64 = std::abs(font.lfHeight) * kCurrencyScale;
     KZ_RETURN_IF_FAILED(OleCreateFontIndirect(&description, IID_IFontDisp, reinterpret_cast<void**>(&value.pdispVal)));
     value.vt = VT_DISPATCH;
@@ -167,7 +175,8 @@ void OleContainer::FitToWindow()
     if (!m_content.IsControl())
         return;
     const RECT area = ClientRect(Window());
-    SIZEL extent{MulDiv(area.right, kHimetricPerInch, PixelsPerInch()), MulDiv(area.bottom, kHimetricPerInch, PixelsPerInch())};
+    SIZEL extent{MulDiv(area.right, kHimetricPerInch, PixelsPerInch()),
+                 MulDiv(area.bottom, kHimetricPerInch, PixelsPerInch())};
     Object()->SetExtent(DVASPECT_CONTENT, &extent);
     if (const auto inPlace = QueryAs<IOleInPlaceObject>(Object()))
         inPlace->SetObjectRects(&area, &area);
@@ -178,14 +187,16 @@ RECT OleContainer::Extent() const
     SIZEL extent{};
     if (Object())
         Object()->GetExtent(m_content.aspect, &extent);
-    return {0, 0, MulDiv(extent.cx, PixelsPerInch(), kHimetricPerInch), MulDiv(extent.cy, PixelsPerInch(), kHimetricPerInch)};
+    return {0, 0, MulDiv(extent.cx, PixelsPerInch(), kHimetricPerInch),
+            MulDiv(extent.cy, PixelsPerInch(), kHimetricPerInch)};
 }
 
 std::wstring OleContainer::TypeName() const
 {
     CLSID classId{};
     wchar_t* name = nullptr;
-    if (!Object() || FAILED(Object()->GetUserClassID(&classId)) || FAILED(OleRegGetUserType(classId, USERCLASSTYPE_FULL, &name)))
+    if (!Object() || FAILED(Object()->GetUserClassID(&classId))
+        || FAILED(OleRegGetUserType(classId, USERCLASSTYPE_FULL, &name)))
         return {};
     const Unique<wchar_t*, CoTaskMemFree> owned(name);
     return name;
@@ -306,8 +317,8 @@ HRESULT OleContainer::CanInPlaceActivate()
     return m_content.IsControl() && !m_designMode ? S_OK : S_FALSE;
 }
 
-HRESULT OleContainer::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, RECT* position, RECT* clip,
-                                       OLEINPLACEFRAMEINFO* frameInfo)
+HRESULT OleContainer::GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, RECT* position,
+                                       RECT* clip, OLEINPLACEFRAMEINFO* frameInfo)
 {
     *document = nullptr;
     *position = *clip = ClientRect(Window());

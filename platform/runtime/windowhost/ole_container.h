@@ -41,8 +41,8 @@ struct OleContainer final : OleSite {
     HRESULT KZ_CALL RequestNewObjectLayout() override;
     HRESULT KZ_CALL GetWindow(HWND* window) override;
     HRESULT KZ_CALL CanInPlaceActivate() override;
-    HRESULT KZ_CALL GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, RECT* position, RECT* clip,
-                                     OLEINPLACEFRAMEINFO* frameInfo) override;
+    HRESULT KZ_CALL GetWindowContext(IOleInPlaceFrame** frame, IOleInPlaceUIWindow** document, RECT* position,
+                                     RECT* clip, OLEINPLACEFRAMEINFO* frameInfo) override;
     HRESULT KZ_CALL OnPosRectChange(const RECT* position) override;
     void KZ_CALL OnViewChange(DWORD, LONG) override;
     void KZ_CALL OnSave() override { Tell(OleNotice::Saved); }

@@ -21,8 +21,10 @@ HRESULT CreateChosen(const OLEUIINSERTOBJECTW& dialog, OleObject& chosen)
     KZ_RETURN_IF_FAILED(chosen.NewStorage());
     IStorage* storage = chosen.storage.Get();
     if (dialog.dwFlags & IOF_CHECKLINK)
-        return OleCreateLinkToFile(dialog.lpszFile, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr, storage, &chosen.object);
-    return OleCreateFromFile(CLSID_NULL, dialog.lpszFile, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr, storage, &chosen.object);
+        return OleCreateLinkToFile(dialog.lpszFile, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr, storage,
+                                   &chosen.object);
+    return OleCreateFromFile(CLSID_NULL, dialog.lpszFile, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr, storage,
+                             &chosen.object);
 }
 
 HRESULT RunInsertDialog(HWND owner, DWORD flags, OleObject& chosen)
@@ -127,8 +129,8 @@ bool vm_OleCanPasteSpecial(const OleContainer* container)
     if (!container || FAILED(OleGetClipboard(&data)))
         return false;
     const OleContents allowed = container->Block().contentsAllowed;
-    return (allowed != OleContents::Linked && OleQueryCreateFromData(data.Get()) == S_OK) ||
-           (allowed != OleContents::Embedded && OleQueryLinkFromData(data.Get()) == S_OK);
+    return (allowed != OleContents::Linked && OleQueryCreateFromData(data.Get()) == S_OK)
+           || (allowed != OleContents::Embedded && OleQueryLinkFromData(data.Get()) == S_OK);
 }
 
 HRESULT vm_OleClear(OleContainer* container)
@@ -198,7 +200,9 @@ HRESULT vm_OleShowHelp(OleContainer* container, HWND owner)
     KZ_RETURN_IF_FAILED(described ? described->GetClassInfo(&type) : E_NOINTERFACE);
     KZ_RETURN_IF_FAILED(type->GetDocumentation(MEMBERID_NIL, nullptr, nullptr, nullptr, &file));
     const Unique<BSTR, SysFreeString> owned(file);
-    return file && AsParam(ShellExecuteW(owner, L"open", file, nullptr, nullptr, SW_SHOWNORMAL)) > HINSTANCE_ERROR ? S_OK : E_FAIL;
+    return file && AsParam(ShellExecuteW(owner, L"open", file, nullptr, nullptr, SW_SHOWNORMAL)) > HINSTANCE_ERROR
+               ? S_OK
+               : E_FAIL;
 }
 
 void vm_OleGetControlName(const OleContainer* container, wchar_t* name, int capacity)
@@ -283,11 +287,12 @@ HRESULT vm_OleCreateControlWindow(HWND parent, const wchar_t* progId, HWND* wind
     KZ_RETURN_IF_FAILED(CLSIDFromProgID(progId, &classId));
     KZ_RETURN_IF_FAILED(object.Create(classId));
 
-    const WNDCLASSW hostClass{0, HostProc, 0, 0, ThisModule(), nullptr, nullptr, GetSysColorBrush(COLOR_WINDOW), nullptr, kHostClass};
+    const WNDCLASSW hostClass{0,       HostProc,  0, 0, ThisModule(), nullptr, nullptr, GetSysColorBrush(COLOR_WINDOW),
+                              nullptr, kHostClass};
     RegisterClassW(&hostClass);
     const RECT area = ClientRect(parent);
-    *window = CreateWindowW(kHostClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, area.right, area.bottom, parent,
-                            nullptr, ThisModule(), nullptr);
+    *window = CreateWindowW(kHostClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, area.right, area.bottom,
+                            parent, nullptr, ThisModule(), nullptr);
     if (!*window)
         return LastErrorResult();
     auto* record = new ControlRecord;

@@ -30,14 +30,15 @@ const StockName kStockIcons[] = {
 };
 
 const StockName kStockCursors[] = {
-    {L"Arrow!", IDC_ARROW},     {L"Cross!", IDC_CROSS},       {L"HourGlass!", IDC_WAIT},    {L"HyperLink!", IDC_HAND},
-    {L"IBeam!", IDC_IBEAM},     {L"Size!", IDC_SIZEALL},      {L"SizeNESW!", IDC_SIZENESW}, {L"SizeNS!", IDC_SIZENS},
-    {L"SizeWE!", IDC_SIZEWE},   {L"SizeNWSE!", IDC_SIZENWSE}, {L"UpArrow!", IDC_UPARROW},
+    {L"Arrow!", IDC_ARROW},   {L"Cross!", IDC_CROSS},       {L"HourGlass!", IDC_WAIT},    {L"HyperLink!", IDC_HAND},
+    {L"IBeam!", IDC_IBEAM},   {L"Size!", IDC_SIZEALL},      {L"SizeNESW!", IDC_SIZENESW}, {L"SizeNS!", IDC_SIZENS},
+    {L"SizeWE!", IDC_SIZEWE}, {L"SizeNWSE!", IDC_SIZENWSE}, {L"UpArrow!", IDC_UPARROW},
 };
 
 HANDLE LoadNamedImage(RuntimeSession* session, const std::wstring& name, UINT type, std::span<const StockName> stock)
 {
-    const auto row = std::ranges::find_if(stock, [&](const StockName& entry) { return EqualsNoCase(entry.name, name); });
+    const auto row =
+        std::ranges::find_if(stock, [&](const StockName& entry) { return EqualsNoCase(entry.name, name); });
     if (row != stock.end())
         return LoadImageW(nullptr, row->resource, type, 0, 0, LR_SHARED | LR_DEFAULTSIZE);
     if (name.empty() || name.ends_with(L'!'))

@@ -61,14 +61,17 @@ void ShowMessage(NativeCall& call)
 {
     constexpr int kInformation = MB_ICONINFORMATION / MB_ICONHAND;
     // By the values of messagebuttons, which are those of Windows.
-    constexpr int kButtons[][3] = {{IDOK}, {IDOK, IDCANCEL}, {IDABORT, IDRETRY, IDIGNORE},
-                                   {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO}, {IDRETRY, IDCANCEL}};
+    constexpr int kButtons[][3] = {
+        {IDOK},        {IDOK, IDCANCEL},   {IDABORT, IDRETRY, IDIGNORE}, {IDYES, IDNO, IDCANCEL},
+        {IDYES, IDNO}, {IDRETRY, IDCANCEL}};
     const UINT buttons = IntArgument(call, 3) % std::size(kButtons);
     const auto owner = LiveWindow::Holding(GetActiveWindow());
-    const int answer = MessageBoxW(owner ? owner->Window() : nullptr, call.arguments[1].AsText().c_str(),
-                                   call.arguments[0].AsText().c_str(), IntArgument(call, 2, kInformation) * MB_ICONHAND | buttons);
+    const int answer =
+        MessageBoxW(owner ? owner->Window() : nullptr, call.arguments[1].AsText().c_str(),
+                    call.arguments[0].AsText().c_str(), IntArgument(call, 2, kInformation) * MB_ICONHAND | buttons);
     const int* place = std::ranges::find(kButtons[buttons], answer);
-    call.result = Value::Whole(answer == 0 || place == std::end(kButtons[buttons]) ? kFailed : place - kButtons[buttons] + 1);
+    call.result =
+        Value::Whole(answer == 0 || place == std::end(kButtons[buttons]) ? kFailed : place - kButtons[buttons] + 1);
 }
 
 template <bool Visible>
@@ -126,7 +129,8 @@ void PopMenu(NativeCall& call)
         POINT point{vm_PixelsToUnits(IntArgument(call, 0), UnitConversion::XToPixels),
                     vm_PixelsToUnits(IntArgument(call, 1), UnitConversion::YToPixels)};
         ClientToScreen(window->Window(), &point);
-        menu->Click(TrackPopupMenu(menu->Handle(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0, window->Window(), nullptr));
+        menu->Click(TrackPopupMenu(menu->Handle(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, point.x, point.y, 0,
+                                   window->Window(), nullptr));
     }
     Report(call, window != nullptr);
 }
@@ -223,7 +227,8 @@ Value InsertTreeItem(ControlRecord& tree, NativeCall& call)
     insertion.item.pszText = const_cast<wchar_t*>(call.arguments[1].AsText().c_str());
     insertion.item.iImage = insertion.item.iSelectedImage = IntArgument(call, 2) - 1;
     insertion.item.lParam = std::ssize(items) + 1;
-    const HTREEITEM item = insertion.hParent || IntArgument(call, 0) == 0 ? TreeView_InsertItem(tree.window, &insertion) : nullptr;
+    const HTREEITEM item =
+        insertion.hParent || IntArgument(call, 0) == 0 ? TreeView_InsertItem(tree.window, &insertion) : nullptr;
     if (!item)
         return Value::Whole(kFailed);
     items.push_back(item);

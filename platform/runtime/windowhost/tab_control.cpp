@@ -14,11 +14,13 @@ namespace {
 constexpr int kPictureSize = 16;
 constexpr int kItemPadding = 6;
 constexpr int kSelectedGrowth = 2;
-constexpr DWORD kLayoutStyles = TCS_FIXEDWIDTH | TCS_MULTILINE | TCS_RAGGEDRIGHT | TCS_FOCUSONBUTTONDOWN | TCS_FORCELABELLEFT;
+constexpr DWORD kLayoutStyles =
+    TCS_FIXEDWIDTH | TCS_MULTILINE | TCS_RAGGEDRIGHT | TCS_FOCUSONBUTTONDOWN | TCS_FORCELABELLEFT;
 
 // The common control's style for each entry of tab_style::kPositions. A pair of sides starts on the first of them.
 constexpr DWORD kSideways = TCS_VERTICAL | TCS_MULTILINE;
-constexpr DWORD kSideStyles[] = {0, TCS_BOTTOM, kSideways, kSideways | TCS_RIGHT, 0, kSideways, TCS_BOTTOM, kSideways | TCS_RIGHT};
+constexpr DWORD kSideStyles[] = {0, TCS_BOTTOM, kSideways,  kSideways | TCS_RIGHT,
+                                 0, kSideways,  TCS_BOTTOM, kSideways | TCS_RIGHT};
 
 bool HasTabStyle(const ControlRecord& tab, DWORD bits)
 {
@@ -89,9 +91,10 @@ void FitItemSize(const ControlRecord& tab)
 
 void SetTabStyle(const ControlRecord& tab, DWORD combined)
 {
-    const auto position = std::ranges::find(tab_style::kPositions, combined & tab_style::PositionMask) - tab_style::kPositions;
-    DWORD style = (GetWindowLongW(tab.window, GWL_STYLE) & ~0xFFFF) | (combined & kLayoutStyles) |
-                  kSideStyles[position % std::size(kSideStyles)];
+    const auto position =
+        std::ranges::find(tab_style::kPositions, combined & tab_style::PositionMask) - tab_style::kPositions;
+    DWORD style = (GetWindowLongW(tab.window, GWL_STYLE) & ~0xFFFF) | (combined & kLayoutStyles)
+                  | kSideStyles[position % std::size(kSideStyles)];
     if (combined & tab_style::PerpendicularText)
         style |= TCS_FIXEDWIDTH;
     SetWindowLongW(tab.window, GWL_STYLE, style);
@@ -113,9 +116,9 @@ void PaintLabel(const ControlRecord& tab, const ControlRecord& page, HDC dc, REC
     }
     if (HasTabStyle(tab, tab_style::HideText))
         return;
-    const Alignment alignment = tab.style & TCS_FORCELABELLEFT                  ? Alignment::Left
+    const Alignment alignment = tab.style & TCS_FORCELABELLEFT            ? Alignment::Left
                                 : HasTabStyle(tab, tab_style::AlignRight) ? Alignment::Right
-                                                                                : Alignment::Center;
+                                                                          : Alignment::Center;
     SetTextColor(dc, page.style & WS_DISABLED ? GetSysColor(COLOR_GRAYTEXT)
                                               : vm_ColorToRGB(page.Block<UserObjectBlock>().tabTextColor));
     DrawTextW(dc, page.text.c_str(), -1, &area, TextFormatOf(alignment) | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
@@ -234,7 +237,8 @@ void RefreshPage(ControlRecord& page)
     if (!IsTabControl(tab))
         return;
     const auto& block = page.Block<UserObjectBlock>();
-    page.resources->picture = Picture::Load(page.resources->host->session, block.pictureName.c_str(), {block.pictureMaskColor});
+    page.resources->picture =
+        Picture::Load(page.resources->host->session, block.pictureName.c_str(), {block.pictureMaskColor});
     page.pictureSize = page.resources->picture.Size();
     UpdateItem(*RecordOf(tab), ItemOfPage(tab, page));
     vm_TabRelayout(tab);
