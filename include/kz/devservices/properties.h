@@ -59,7 +59,7 @@ struct IKZ_PropertyList : IUnknown {
     virtual HRESULT KZ_CALL GetCount(uint32_t* count) = 0;
     // Fails past the last row.
     virtual HRESULT KZ_CALL GetItem(uint32_t index, IKZ_PropertyItem** item) = 0;
-    // Brings the group's tab to the front.
+    // Scrolls to the group and opens it.
     virtual HRESULT KZ_CALL SelectGroup(const wchar_t* group) = 0;
 };
 KZ_INTERFACE_ID(IKZ_PropertyList, "{6FBC5248-9372-11D1-9B68-080009AC9138}")

@@ -1,0 +1,89 @@
+#pragma once
+
+// How a row of the properties view is shown and edited (docs/properties.md). No windows here.
+
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+enum class RowStyle {
+    Text,
+    Number,
+    Boolean,
+    Choice,   // one of the choices
+    EditMenu, // any text, with the choices as suggestions
+    Color,
+    FontName,
+    File,
+    DateTime,
+    Table,
+    EditDialog,
+    Command,
+    StaticText,
+    Hidden,
+};
+
+enum class DateKind { Date, Time, DateTime };
+
+struct Choice {
+    std::wstring text;
+    std::wstring value;
+};
+
+struct TableColumn {
+    std::wstring header;
+    RowStyle style = RowStyle::Text;
+};
+
+struct Descriptor {
+    // The keys that the text has replace the settings; the others stay.
+    void Apply(std::wstring_view text);
+
+    // What the row shows for a value.
+    std::wstring Display(const std::wstring& value) const;
+    // The value that a typed text stands for; nothing when the row cannot take it.
+    std::optional<std::wstring> Parse(const std::wstring& typed) const;
+
+    bool IsTypable() const;
+    bool HasList() const;
+    bool HasDialog() const;
+
+    std::wstring group = L"General";
+    int order = INT_MAX;
+    std::wstring label;
+    std::wstring help;
+    RowStyle style = RowStyle::Text;
+    std::vector<Choice> choices;
+    bool sorted = false;
+    bool replaceSelection = false; // a choice goes into the text at the caret
+
+    bool wholeNumber = false;
+    bool fraction = false; // a number that need not be whole
+    int64_t minimum = INT32_MIN;
+    int64_t maximum = INT32_MAX;
+    size_t maxLength = 0;
+    bool lowerCase = false;
+    bool multiLine = false;
+    bool readOnly = false;
+
+    std::wstring trueValue = L"true";
+    std::wstring falseValue = L"false";
+    std::wstring filter; // "Icons|*.ico"
+    DateKind dateKind = DateKind::DateTime;
+
+    std::vector<TableColumn> columns{{}};
+    bool pipeTable = false; // the cells are joined by "|"; otherwise the value is an array literal
+    bool reorderOnly = false;
+    bool rowNumbers = true;
+};
+
+using TableRows = std::vector<std::vector<std::wstring>>;
+
+TableRows ReadTable(const Descriptor& descriptor, std::wstring_view value);
+std::wstring WriteTable(const Descriptor& descriptor, const TableRows& rows);
+
+} // namespace kz

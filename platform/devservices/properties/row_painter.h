@@ -1,0 +1,37 @@
+#pragma once
+
+// Where the parts of a row of the properties view lie, and how they look.
+
+#include "platform/devservices/properties/property_item.h"
+
+namespace kz {
+
+// A property, or the heading of a group.
+struct GridRow {
+    std::wstring group;
+    ComPtr<PropertyItem> item;
+    bool collapsed = false;
+
+    const std::wstring& Label() const { return item ? item->Description().label : group; }
+    std::wstring DisplayedValue() const;
+};
+
+// The buttons are those of the current row, and are empty where it has none.
+struct RowParts {
+    RowParts(const GridRow& row, const RECT& bounds, int labelWidth, bool current);
+
+    RECT label{};
+    RECT mark{}; // the check box or the colour
+    RECT value{};
+    RECT listButton{};
+    RECT dialogButton{};
+};
+
+int RowHeight();
+
+enum class RowEmphasis { None, Current, Focused };
+
+void PaintRow(HWND window, HDC dc, const GridRow& row, const RECT& bounds, int labelWidth, RowEmphasis emphasis);
+void PaintChoice(const DRAWITEMSTRUCT& item, const Choice& choice, bool isColor);
+
+} // namespace kz
