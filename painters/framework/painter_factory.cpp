@@ -1,6 +1,8 @@
 #include "kz/painters/exports.h"
+#include "painters/application/application_painter.h"
 #include "painters/framework/user_object_painter.h"
 #include "painters/framework/window_painter.h"
+#include "painters/function/function_painter.h"
 
 namespace kz {
 namespace {
@@ -17,7 +19,8 @@ struct PainterClass {
 };
 
 constexpr PainterClass kPainters[] = {
-    {painter::Window, Make<CKZWS_WindowPainter>},
+    {painter::Application, Make<CKZWS_ApplicationPainter>}, {painter::Function, Make<CKZWS_FunctionPainter>},
+    {painter::ObjectFunction, Make<CKZWS_FunctionPainter>}, {painter::Window, Make<CKZWS_WindowPainter>},
     {painter::UserObject, Make<CKZWS_UserObjectPainter>},
 };
 

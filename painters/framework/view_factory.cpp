@@ -3,6 +3,7 @@
 #include "kz/devservices/properties.h"
 #include "painters/framework/control_list_view.h"
 #include "painters/framework/window_layout_view.h"
+#include "painters/scriptviews/script_views.h"
 #include "support/string_ptr.h"
 
 namespace kz {
@@ -16,6 +17,10 @@ struct ViewClass {
 const ViewClass kViews[] = {
     {view_code::Layout, CreateViewOf<CKZWS_WindowLayoutView>},
     {view_code::ControlList, CreateViewOf<CKZWS_ControlListView>},
+    {view_code::Script, CreateScriptView},
+    {view_code::Variables, CreateDeclareView},
+    {view_code::EventList, CreateEventListView},
+    {view_code::FunctionList, CreateFunctionListView},
     {view_code::Properties, dev_CreatePropertiesView},
     {view_code::Services, dev_CreateServicesView},
 };

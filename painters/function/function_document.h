@@ -19,8 +19,6 @@ struct FunctionDocument {
 // The function painter as its service table offers it.
 struct IKZWS_FunctionPainter : IUnknown {
     virtual FunctionDocument* KZ_CALL GetFunction() = 0;
-    // Counts the script views that have bound to the painter.
-    virtual int KZ_CALL NextSerial() = 0;
 };
 KZ_INTERFACE_ID(IKZWS_FunctionPainter, "{00E541A5-AF00-11D1-BB3E-000086095DDA}")
 

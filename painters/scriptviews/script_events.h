@@ -9,28 +9,26 @@
 namespace kz {
 
 namespace event {
-constexpr EventCode HasSelection = 2;          // answered by a view with something to cut
 constexpr EventCode NewScript = 203;           // [ScriptSelection], without a routine
-constexpr EventCode RoutinesRenumbered = 209;  // [ClassHandle]
-constexpr EventCode ShowRequestSkipped = 210;  // the request that followed a restored layout has been dropped
+constexpr EventCode MembersChanged = 209;      // a declaration section has been compiled
+constexpr EventCode ListOrderChanged = 210;    // the setting that sorts events and functions
 constexpr EventCode EditorOptionChanged = 212; // [EditorOptionChange]
 constexpr EventCode ScriptCommandsReleased = 213;
-constexpr EventCode IsFunctionShown = 215;      // answered by the view that has the global function
-constexpr EventCode GetEditorState = 400;       // [EditorState to fill]
-constexpr EventCode CommitScript = 401;         // [ScriptCommitRequest]; E_FAIL when it does not compile
-constexpr EventCode PasteCall = 403;            // the clipboard holds a call
-constexpr EventCode RenameFunction = 405;       // [FunctionRename]; E_FAIL when the name is refused
-constexpr EventCode CompletionChanged = 406;    // the AutoScript settings
-constexpr EventCode SavingFunctionAs = 407;     // [bool]: begins or ends
-constexpr EventCode FunctionViewBound = 408;    // the function painter may now open its function
-constexpr EventCode SuppressPrototype = 411;    // [bool]: the sheet is closing without saving
-constexpr EventCode RefreshList = 500;          // [ListRefresh]; the event list follows the class
-constexpr EventCode ScriptDeleted = 501;        // [ScriptSelection]
-constexpr EventCode ScriptWanted = 502;         // [ScriptSelection]; answered by the view that shows it already
-constexpr EventCode DuplicateShown = 503;       // [view code]
-constexpr EventCode PrototypeCommitted = 506;   // [PrototypeChange]
-constexpr EventCode GetListedClass = 508;       // [ClassHandle to fill]
-constexpr EventCode RefreshListOf = 509;        // [ListRefresh]; only for the lists of that class
+constexpr EventCode GetEditorState = 400;     // [EditorState to fill]
+constexpr EventCode CommitScript = 401;       // [ScriptCommitRequest]; E_FAIL when it does not compile
+constexpr EventCode PasteCall = 403;          // the clipboard holds a call
+constexpr EventCode GetTypedBody = 404;       // [ScriptDefinition], whose body the view that shows the script replaces
+constexpr EventCode RenameFunction = 405;     // [FunctionRename]; E_FAIL when the name is refused
+constexpr EventCode CompletionChanged = 406;  // the AutoScript settings
+constexpr EventCode SavingFunctionAs = 407;   // [bool]: begins or ends
+constexpr EventCode SuppressPrototype = 411;  // [bool]: the sheet is closing without saving
+constexpr EventCode RefreshList = 500;        // [ListRefresh]; the event list follows the class
+constexpr EventCode ScriptDeleted = 501;      // [ScriptSelection]
+constexpr EventCode ScriptWanted = 502;       // [ScriptSelection]; answered by the view that shows it already
+constexpr EventCode DuplicateShown = 503;     // [ScriptSelection]
+constexpr EventCode PrototypeCommitted = 506; // [PrototypeChange]
+constexpr EventCode GetListedClass = 508;     // [ClassHandle to fill]
+constexpr EventCode RefreshListOf = 509;      // [ListRefresh]; only for the lists of that class
 constexpr EventCode FunctionClassChanged = 611; // [ClassHandle]
 constexpr EventCode CreateScript = 701;         // [ScriptDefinition]; E_FAIL when it cannot be declared
 } // namespace event
@@ -67,8 +65,6 @@ struct PrototypeChange {
     ScriptIndex oldIndex = kNoScript;
     ClassHandle object = kNoClass;
     const wchar_t* name = nullptr;
-    const wchar_t* returnType = nullptr;
-    const wchar_t* library = nullptr;
     SectionKind kind = SectionKind::Event;
 };
 

@@ -149,16 +149,7 @@ void KZWS_PainterOptions(SurfaceContext& surface, const PROPSHEETPAGEW* firstPag
     const auto autoScript = KZWS_AutoScriptPageCreate(surface.context, surface.services);
     pages.push_back(autoScript->AsPropertyPage());
 
-    const std::wstring caption = LoadText(text::PainterOptions);
-    PROPSHEETHEADERW sheet{};
-    sheet.dwSize = sizeof sheet;
-    sheet.dwFlags = PSH_PROPSHEETPAGE;
-    sheet.hwndParent = surface.painterWindow;
-    sheet.hInstance = ThisModule();
-    sheet.pszCaption = caption.c_str();
-    sheet.nPages = static_cast<UINT>(pages.size());
-    sheet.ppsp = pages.data();
-    shr_PropertySheet(&sheet);
+    ShowPropertySheet(surface.painterWindow, LoadText(text::PainterOptions), pages);
 }
 
 void KZWS_PainterReadGrid(SurfaceContext& surface)

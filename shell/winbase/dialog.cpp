@@ -103,7 +103,16 @@ INT_PTR KZDialog::Reply(LRESULT answer) const
     return TRUE;
 }
 
-extern "C" INT_PTR CALLBACK KZ_DialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR ShowPropertySheet(HWND owner, const std::wstring& caption, std::span<const PROPSHEETPAGEW> pages)
+{
+    PROPSHEETHEADERW sheet{sizeof sheet, PSH_PROPSHEETPAGE | PSH_NOCONTEXTHELP, owner};
+    sheet.pszCaption = caption.c_str();
+    sheet.nPages = static_cast<UINT>(pages.size());
+    sheet.ppsp = pages.data();
+    return shr_PropertySheet(&sheet);
+}
+
+INT_PTR CALLBACK KZ_DialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         DialogDispatch::Bind(dialog, lParam);

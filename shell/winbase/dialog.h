@@ -4,6 +4,7 @@
 
 #include <prsht.h>
 
+#include <span>
 #include <string>
 
 namespace kz {
@@ -58,6 +59,9 @@ private:
 
     HWND m_owner = nullptr;
 };
+
+// Runs a modal property sheet of the pages.
+INT_PTR ShowPropertySheet(HWND owner, const std::wstring& caption, std::span<const PROPSHEETPAGEW> pages);
 
 extern "C" INT_PTR CALLBACK KZ_DialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 extern "C" INT_PTR CALLBACK KZ_PropertyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

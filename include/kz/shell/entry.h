@@ -41,6 +41,7 @@ constexpr int Function = 1015;
 constexpr int Script = 1016;
 constexpr int Debugger = 1017;
 constexpr int FileEditor = 1018;
+constexpr int ObjectFunction = 1019;
 constexpr int Structure = 1022;
 constexpr int UserObject = 1024;
 constexpr int SystemTree = 1025;

@@ -47,6 +47,7 @@ constexpr UINT ToolbarsChanged = 1064;
 constexpr UINT SheetActivated = 1065;
 constexpr UINT SheetDeactivated = 1066;
 constexpr UINT FrameResized = 1071;
+constexpr UINT PasteCall = 1075;   // the clipboard holds a call for the script editor
 constexpr UINT PainterHelp = 1098; // nonzero: the painter has shown its help itself
 
 // To the window that a key is meant for, with the key's parameters. Nonzero keeps the key from the accelerators.

@@ -97,15 +97,4 @@ bool IsValidPrototypeName(std::wstring_view text)
     return bounds.empty() || (bounds.back() == L']' && BoundsReader(bounds.substr(1, bounds.size() - 2)).IsValid());
 }
 
-std::vector<std::wstring> SplitExceptionList(std::wstring_view list)
-{
-    std::vector<std::wstring> names;
-    for (size_t start = 0; !list.empty() && start <= list.size();) {
-        const size_t end = std::min(list.find(L',', start), list.size());
-        names.emplace_back(Trim(list.substr(start, end - start)));
-        start = end + 1;
-    }
-    return names;
-}
-
 } // namespace kz

@@ -1,0 +1,265 @@
+#include "painters/application/application_pages.h"
+
+#include "kz/runtime/classes.h"
+#include "kz/shared/font_page.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "painters/application/application_painter.h"
+#include "painters/application/predefined_globals.h"
+#include "painters/framework/painter_dialog.h"
+#include "support/window.h"
+
+#include <cstring>
+
+namespace kz {
+namespace {
+
+constexpr TextId kSheetCaption = 50111;
+constexpr TextId kIllegalType = 50213;
+constexpr TextId kFirstFontTitle = 26012;
+constexpr TextId kIconFilter = 26016;
+constexpr TextId kRichTextEditors = 26017;
+
+// The record that the pages work on.
+class EditedRecord {
+public:
+    EditedRecord(SurfaceContext& surface, AppRecord& record) : m_surface(surface), m_record(record) {}
+
+    tagThis* Context() const { return m_surface.context; }
+    const AppRecord& Get() const { return m_record; }
+
+    template <typename Edit>
+    void Change(Edit edit) const
+    {
+        const AppRecord before = m_record;
+        edit(m_record);
+        if (std::memcmp(&before, &m_record, sizeof before) != 0)
+            Publish(*m_surface.events, nullptr, event::Modified);
+    }
+
+private:
+    SurfaceContext& m_surface;
+    AppRecord& m_record;
+};
+
+class FontPage {
+public:
+    FontPage(const EditedRecord& record, int font)
+        : m_record(record), m_font(font), m_title(LoadText(kFirstFontTitle + font))
+    {
+        const AppFont& stored = record.Get().fonts[font];
+        m_page.flags = font_page::ScreenFonts | font_page::Effects | font_page::Colors;
+        m_page.font = {.lfHeight = stored.height,
+                       .lfWeight = stored.weight,
+                       .lfItalic = stored.italic != 0,
+                       .lfUnderline = stored.underline != 0,
+                       .lfCharSet = stored.charSet,
+                       .lfPitchAndFamily = stored.pitchAndFamily};
+        CopyText(m_page.font.lfFaceName, stored.face);
+        m_page.textColor = m_textColor = record.Get().textColor;
+        m_page.backColor = m_backColor = record.Get().backColor;
+        m_page.context = record.Context();
+        m_page.apply = [](FontPageRecord* page) { return static_cast<FontPage*>(page->owner)->Apply(); };
+    }
+
+    PROPSHEETPAGEW AsPropertyPage()
+    {
+        PROPSHEETPAGEW page{};
+        m_page.owner = this;
+        shr_FontPageCreate(&page, m_title.c_str(), &m_page);
+        return page;
+    }
+
+private:
+    BOOL Apply()
+    {
+        const LOGFONTW& chosen = m_page.font;
+        m_record.Change([&](AppRecord& record) {
+            record.fonts[m_font] = {static_cast<int16_t>(chosen.lfHeight),
+                                    static_cast<int16_t>(chosen.lfWeight),
+                                    chosen.lfItalic,
+                                    chosen.lfUnderline,
+                                    chosen.lfCharSet,
+                                    chosen.lfPitchAndFamily};
+            CopyText(record.fonts[m_font].face, chosen.lfFaceName);
+            // The four pages share the colours, so only the page on which one was changed has a say.
+            if (std::exchange(m_textColor, m_page.textColor) != m_page.textColor)
+                record.textColor = m_textColor;
+            if (std::exchange(m_backColor, m_page.backColor) != m_page.backColor)
+                record.backColor = m_backColor;
+        });
+        return TRUE;
+    }
+
+    const EditedRecord& m_record;
+    int m_font;
+    std::wstring m_title;
+    FontPageRecord m_page{};
+    DWORD m_textColor;
+    DWORD m_backColor;
+};
+
+class RecordPage : public CKZWS_Dialog {
+public:
+    RecordPage(const EditedRecord& record, UINT templateId)
+        : CKZWS_Dialog(record.Context(), templateId), m_record(record)
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        constexpr UINT kHelpTopic = 516;
+        const UINT notification = message == WM_NOTIFY ? FromParam<NMHDR>(lParam)->code : 0;
+        if (message == WM_INITDIALOG) {
+            Load(m_record.Get());
+            m_loaded = true;
+        } else if (message == WM_COMMAND && m_loaded) {
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == CBN_SELCHANGE)
+                PropSheet_Changed(GetParent(m_window), m_window);
+        } else if (notification == PSN_APPLY) {
+            if (!Validate())
+                return Reply(PSNRET_INVALID);
+            m_record.Change([this](AppRecord& record) { Store(record); });
+            return Reply(PSNRET_NOERROR);
+        } else if (notification == PSN_HELP) {
+            KZ_HelpForDialogEx(m_context, kHelpTopic);
+        }
+        return message == WM_INITDIALOG;
+    }
+
+protected:
+    virtual void Load(const AppRecord& record) = 0;
+    virtual void OnCommand(int /*control*/, UINT /*notification*/) {}
+    virtual bool Validate() { return true; }
+    virtual void Store(AppRecord& record) = 0;
+
+    void LoadEdit(int edit, std::span<const wchar_t> field) const
+    {
+        SendItem(edit, EM_LIMITTEXT, field.size() - 1);
+        SetItemText(edit, field.data());
+    }
+
+private:
+    const EditedRecord& m_record;
+    bool m_loaded = false;
+};
+
+class IconPage : public RecordPage {
+public:
+    explicit IconPage(const EditedRecord& record) : RecordPage(record, 26000) {}
+
+private:
+    static constexpr int kPathEdit = 100;
+    static constexpr int kBrowseButton = 101;
+
+    void Load(const AppRecord& record) override { LoadEdit(kPathEdit, record.icon); }
+    void Store(AppRecord& record) override { CopyText(record.icon, Trim(ItemText(kPathEdit))); }
+
+    void OnCommand(int control, UINT) override
+    {
+        wchar_t path[MAX_PATH] = L"";
+        if (control == kBrowseButton
+            && KZ_FileOpenDlg(m_context, m_window, nullptr, L"ico", LoadText(kIconFilter).c_str(), path, nullptr,
+                              FALSE))
+            SetItemText(kPathEdit, path);
+    }
+};
+
+class VariableTypesPage : public RecordPage {
+public:
+    explicit VariableTypesPage(const EditedRecord& record) : RecordPage(record, 6082) {}
+
+private:
+    std::wstring TypeOf(const PredefinedGlobal& global) const
+    {
+        return std::wstring(Trim(ItemText(global.editControl)));
+    }
+
+    void Load(const AppRecord& record) override
+    {
+        for (const PredefinedGlobal& global : kPredefinedGlobals)
+            LoadEdit(global.editControl, record.*global.type);
+    }
+
+    bool Validate() override
+    {
+        RuntimeSession* session = m_context->session;
+        for (const PredefinedGlobal& global : kPredefinedGlobals) {
+            if (vm_ClassGetType(session, vm_ClassFindGlobal(session, TypeOf(global).c_str(), nullptr)) == global.base)
+                continue;
+            KZWS_AppMessage(m_context, m_window,
+                            FormatText(kIllegalType, global.name, TypeOf(global), global.baseName));
+            FocusItem(global.editControl);
+            return false;
+        }
+        return true;
+    }
+
+    void Store(AppRecord& record) override
+    {
+        for (const PredefinedGlobal& global : kPredefinedGlobals)
+            CopyText(record.*global.type, TypeOf(global));
+    }
+};
+
+// Which editor the application's rich text controls use, and which of sixteen texts they hand it.
+class RichTextPage : public RecordPage {
+public:
+    explicit RichTextPage(const EditedRecord& record) : RecordPage(record, 26001) {}
+
+private:
+    static constexpr int kEditorList = 100;
+    static constexpr int kTextList = 101;
+    static constexpr int kTextEdit = 102;
+
+    void Load(const AppRecord& record) override
+    {
+        m_settings = record.richText;
+        m_settings.textIndex = std::clamp<int>(m_settings.textIndex, 0, std::size(m_settings.texts) - 1);
+        for (const std::wstring& editor : Split(LoadText(kRichTextEditors), L'|'))
+            SendItem(kEditorList, CB_ADDSTRING, 0, AsParam(editor.c_str()));
+        for (size_t number = 1; number <= std::size(m_settings.texts); ++number)
+            SendItem(kTextList, CB_ADDSTRING, 0, AsParam(std::to_wstring(number).c_str()));
+        SendItem(kEditorList, CB_SETCURSEL, m_settings.editor);
+        SendItem(kTextList, CB_SETCURSEL, m_settings.textIndex);
+        LoadEdit(kTextEdit, m_settings.texts[m_settings.textIndex]);
+    }
+
+    void OnCommand(int control, UINT notification) override
+    {
+        if (control == kTextEdit && notification == EN_CHANGE) {
+            CopyText(m_settings.texts[m_settings.textIndex], ItemText(kTextEdit));
+        } else if (notification == CBN_SELCHANGE) {
+            const auto choice = std::max(0, static_cast<int>(SendItem(control, CB_GETCURSEL)));
+            (control == kEditorList ? m_settings.editor : m_settings.textIndex) = choice;
+            LoadEdit(kTextEdit, m_settings.texts[m_settings.textIndex]);
+        }
+    }
+
+    void Store(AppRecord& record) override { record.richText = m_context->appRecord->richText = m_settings; }
+
+    AppRichText m_settings{};
+};
+
+} // namespace
+
+void ShowApplicationProperties(SurfaceContext& surface, AppRecord& record)
+{
+    const EditedRecord edited(surface, record);
+    FontPage fonts[] = {{edited, AppRecord::TextFont},
+                        {edited, AppRecord::ColumnFont},
+                        {edited, AppRecord::HeaderFont},
+                        {edited, AppRecord::LabelFont}};
+    IconPage icon(edited);
+    VariableTypesPage variableTypes(edited);
+    RichTextPage richText(edited);
+
+    std::vector<PROPSHEETPAGEW> pages;
+    for (FontPage& font : fonts)
+        pages.push_back(font.AsPropertyPage());
+    pages.insert(pages.end(), {icon.AsPropertyPage(), variableTypes.AsPropertyPage(), richText.AsPropertyPage()});
+    ShowPropertySheet(surface.context->DialogOwner(), LoadText(kSheetCaption), pages);
+}
+
+} // namespace kz

@@ -1,0 +1,157 @@
+#include "painters/application/application_painter.h"
+
+#include "kz/runtime/groups.h"
+#include "kz/shell/message_boxes.h"
+#include "painters/application/application_pages.h"
+#include "painters/application/predefined_globals.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/scriptviews/routines.h"
+#include "painters/surface/group_save.h"
+#include "support/path.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr TextId kCaption = 50111;
+constexpr TextId kOtherPainterOpen = 50112;
+constexpr TextId kAdditionalPropertiesRow = 51478;
+
+constexpr tagSheetCreate kSheet{.menuId = 6179,
+                                .acceleratorId = 6004,
+                                .backgroundIndex = COLOR_WINDOW,
+                                .kind = sheet_kind::Application,
+                                .iconId = 9000};
+
+// Adds the button for the application's own property sheet to the properties view.
+class CKZWS_AppExtraProps : public CKZWS_UOExtraProps {
+public:
+    explicit CKZWS_AppExtraProps(CKZWS_ApplicationPainter& painter) : CKZWS_UOExtraProps(painter), m_painter(painter) {}
+
+    HRESULT KZ_CALL PropertyChanged(IKZ_PropertyItem*) override { return E_NOTIMPL; }
+
+    HRESULT KZ_CALL PropertyDialog(IKZ_PropertyItem* item, BOOL, IKZ_String**) override
+    {
+        if (item == m_button.Get())
+            ShowApplicationProperties(m_painter, m_painter.Record());
+        return S_OK;
+    }
+
+private:
+    void Bind(PropertiesViewRecord& record) override
+    {
+        if (record.ShowsSeveral())
+            return;
+        Attach(record);
+        if (ComPtr<IKZ_PropertyItem> name; SUCCEEDED(m_list->FindProperty(L"AppName", &name)) && name)
+            name->Enable(FALSE);
+        m_list->AddProperty(L"AppAddlProps", LoadText(kAdditionalPropertiesRow).c_str(), &m_button);
+    }
+
+    CKZWS_ApplicationPainter& m_painter;
+    ComPtr<IKZ_PropertyItem> m_button;
+};
+
+} // namespace
+
+void KZWS_AppMessage(tagThis* context, HWND owner, const std::wstring& text, UINT type)
+{
+    constexpr TextId kPlainText = 26010;
+    _KZ_UtilMsgBox(context, owner, LoadText(kCaption).c_str(), type, ThisModule(), kPlainText, text.c_str());
+}
+
+CKZWS_ApplicationPainter::CKZWS_ApplicationPainter(tagThis* owner)
+    : CKZWS_UserObjectPainter(owner, PainterKind::Application)
+{
+    services->Register(service::ApplicationPainter, Identity());
+    m_extraProps = MakeCom<CKZWS_AppExtraProps>(*this).Get();
+}
+
+HWND CKZWS_ApplicationPainter::Open(int /*painterCommand*/, EntryPtr entry)
+{
+    if (!context->appRecord || !entry || !SwitchToApplication(*entry))
+        return nullptr;
+    const HWND sheet = CreateSheet(kSheet);
+    if (!sheet)
+        return nullptr;
+    LoadRecord(entry->name, entry->library);
+    ShowObject(CreationMode::Open, {0, entry->name, entry->library}, entry->argument);
+    return sheet;
+}
+
+bool CKZWS_ApplicationPainter::SwitchToApplication(const tagLibEntry& entry)
+{
+    const AppRecord& current = *context->appRecord;
+    const bool isCurrent = EqualsNoCase(entry.name, current.name) && IsSamePath(entry.library, current.library);
+    if (!isCurrent && KZ_SheetQueryTarget(context, msg::FindPainter, sheet_kind::Application, 0)) {
+        KZWS_AppMessage(context, context->hwndFrame, LoadText(kOtherPainterOpen), MB_ICONSTOP);
+        return false;
+    }
+    return entry.action == EntryAction::Open
+           && (isCurrent || SUCCEEDED(dev_ApplicationOpen(context, entry.name, entry.library)));
+}
+
+void CKZWS_ApplicationPainter::LoadRecord(const wchar_t* name, const wchar_t* library)
+{
+    RuntimeSession* session = context->session;
+    m_record = {};
+    CopyText(m_record.name, name);
+    CopyText(m_record.library, library);
+    dev_AppLoadInfo(context, name, library, &m_record);
+    ReloadClass();
+
+    const GroupId group = ClassHandle::Unpack(m_record.classHandle).group;
+    const auto globals =
+        TakeList(session, [&](int* count) { return vm_ScopeListVariables(session, group, false, true, count); });
+    for (const PredefinedGlobal& predefined : kPredefinedGlobals) {
+        CopyText(m_record.*predefined.type, predefined.baseName);
+        for (const tagVariableInfo& variable : globals) {
+            if (EqualsNoCase(variable.name, predefined.name))
+                CopyText(m_record.*predefined.type, ClassNameOf(session, vm_TypeResolve(session, variable.type)));
+        }
+    }
+}
+
+void CKZWS_ApplicationPainter::ReloadClass()
+{
+    m_record.classHandle =
+        vm_GroupLoad(context->session, m_record.name, m_record.library, nullptr, objectkind::Application).Pack();
+}
+
+LRESULT CKZWS_ApplicationPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == msg::FindPainter && wParam == sheet_kind::Application)
+        return AsParam(sheetWindow);
+    if (message == msg::GlobalsSaved && wParam == TRUE)
+        ReloadClass();
+    return CKZWS_UserObjectPainter::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    switch (mainObject ? command : 0) {
+    case cmd::SaveObject: return SaveApplication(false);
+    case cmd::SaveUserObjectAs:
+        if (vm_GroupCountInUse(context->session) <= 1)
+            return SaveApplication(true);
+        KZWS_AppMessage(context, painterWindow, LoadText(kOtherPainterOpen));
+        return 0;
+    case cmd::Print:
+        if (AskSave(MB_YESNO))
+            ReportPrintingAbsent();
+        return 0;
+    default: return CKZWS_UserObjectPainter::OnCommand(command, control, notification);
+    }
+}
+
+bool CKZWS_ApplicationPainter::SaveApplication(bool saveAs)
+{
+    if (!KZWS_GroupSave(*this, saveAs, true))
+        return false;
+    dev_ApplicationOpen(context, m_record.name, m_record.library);
+    vm_GroupRefresh(context->session, mainObject->m_hClass.group);
+    ResetToolbars();
+    return true;
+}
+
+} // namespace kz

@@ -1,0 +1,340 @@
+#include "painters/function/function_painter.h"
+
+#include "kz/devservices/application.h"
+#include "kz/library/dialogs.h"
+#include "kz/runtime/groups.h"
+#include "kz/shared/dialogs.h"
+#include "kz/shell/help.h"
+#include "kz/shell/target.h"
+#include "kz/shell/toolbars.h"
+#include "kz/shell/util.h"
+#include "painters/framework/framework_resources.h"
+#include "painters/framework/menu_items.h"
+#include "painters/function/function_resources.h"
+#include "painters/scriptviews/option_pages.h"
+#include "painters/scriptviews/prototype/prototype_commit.h"
+#include "painters/scriptviews/routines.h"
+#include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_events.h"
+#include "painters/scriptviews/script_resources.h"
+#include "support/collections.h"
+#include "support/path.h"
+#include "support/string_ptr.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr tagSheetCreate kSheet{
+    .menuId = 6178, .acceleratorId = 6003, .backgroundIndex = COLOR_WINDOW, .kind = painter::Function, .iconId = 4506};
+
+constexpr wchar_t kDefaultLayout[] = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 1 0 1}WSV{0 40%40%20 33 33 0 2 1}0 }100 }";
+constexpr int kLocalStructurePainter = 1023;
+
+LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
+{
+    using namespace cmd;
+    static constexpr CommandId kButtons[] = {Save,
+                                             Separator,
+                                             Undo,
+                                             Redo,
+                                             Cut,
+                                             Copy,
+                                             Paste,
+                                             Separator,
+                                             SelectAll,
+                                             Separator,
+                                             CommentSelection,
+                                             UncommentSelection,
+                                             Separator,
+                                             Find,
+                                             FindNext,
+                                             Replace,
+                                             Separator,
+                                             Compile,
+                                             Separator,
+                                             PasteSpecial,
+                                             PasteFunction,
+                                             PasteSql,
+                                             PasteStatement,
+                                             PasteGlobal,
+                                             PasteShared,
+                                             PasteInstance,
+                                             PasteWindow,
+                                             PasteObject,
+                                             PasteArgument,
+                                             Separator,
+                                             Placeholder};
+    static constexpr CommandId kReturn[] = {CloseFunction};
+    switch (kind) {
+    case 0:
+    case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
+    case toolbar::Placeholder: return AnswerToolbarCommands(buffer, kReturn);
+    case toolbar::Picture: return buffer == CloseFunction ? CloseSheet : buffer == PrintFunction ? Print : 0;
+    default: return 0;
+    }
+}
+
+// What the views are told of a message from the shell.
+std::optional<EventCode> EventOfMessage(UINT message, WPARAM wParam)
+{
+    switch (message) {
+    case msg::StopsChanged: return event::BreakpointChanged;
+    case msg::DebuggingEnded: return event::ReloadBreakpoints;
+    case msg::DebuggingBegun: return event::SaveBreakpoints;
+    case msg::PasteCall: return event::PasteCall;
+    case msg::SheetActivated: return event::SheetActivated;
+    case WM_NCACTIVATE: return wParam ? std::optional(event::SheetActivated) : std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+std::wstring TargetNameOf(tagThis* context)
+{
+    KZStringPtr name;
+    if (const auto target = FindService<IKZ_TargetUI>(context->services, IID_IKZ_Target))
+        target->GetName(name.Out());
+    return name.ToString();
+}
+
+} // namespace
+
+CKZWS_FunctionPainter::CKZWS_FunctionPainter(tagThis* context) : ComExtension(context)
+{
+    Services()->Register(service::FunctionPainter, Identity());
+    Events().Subscribe(this);
+}
+
+HWND CKZWS_FunctionPainter::Open(int /*painterCommand*/, EntryPtr entry)
+{
+    if (entry && !CheckLibraryExists(*entry))
+        return nullptr;
+    const bool isStored = entry && entry->action == EntryAction::Open;
+    if (!(isStored ? LoadFunction(*entry) : StartNewFunction(entry ? entry->library : L"")))
+        return nullptr;
+    const HWND sheet = CreateSheet(kSheet);
+    if (!sheet) {
+        ReleaseGroup();
+        return nullptr;
+    }
+    m_function.painterWindow = Window();
+    ShowViews(isStored ? entry->argument : nullptr);
+    return sheet;
+}
+
+bool CKZWS_FunctionPainter::LoadFunction(const tagLibEntry& entry)
+{
+    ClassHandle functionClass;
+    const int script = vm_GroupFindInLibrary(Context()->session, entry.name, entry.library, &functionClass);
+    if (script < 0) {
+        lib_ReportError(Context(), ObjectKind::Function, nullptr, entry.name, entry.library);
+        return false;
+    }
+    if (!vm_GroupOpen(Context()->session, functionClass.group, true)) {
+        ShowMessage(MB_ICONWARNING, text::FunctionOpenElsewhere, entry.name);
+        return false;
+    }
+    m_function = {functionClass, static_cast<ScriptIndex>(script), entry.name, entry.library};
+    return true;
+}
+
+bool CKZWS_FunctionPainter::StartNewFunction(const wchar_t* library)
+{
+    KZStringPtr standard;
+    if (!*library && FAILED(dev_GetDefaultLibrary(Context(), standard.Out())))
+        return false;
+    m_function.library = *library ? library : standard.Text();
+    return CreateGlobalFunction(Context()->session, m_function);
+}
+
+void CKZWS_FunctionPainter::ShowViews(const wchar_t* location)
+{
+    RestoreLayout(kFunctionLayoutName, kDefaultLayout);
+    if (!IsViewPresent(view_code::Script))
+        Views().LoadLayout(kDefaultLayout);
+    const ObjectOpenedRecord opened{kLocalStructurePainter, m_function.functionClass};
+    Broadcast(event::ObjectOpened, &opened);
+    UpdateTitle();
+
+    const ScriptSelection function{.kind = SectionKind::GlobalFunction, .viewCode = view_code::Script};
+    Broadcast(event::OpenScript, &function);
+    GotoLocation(location);
+    ResetToolbars();
+}
+
+// An address may name a structure that is declared inside the function, or a line of the function itself.
+void CKZWS_FunctionPainter::GotoLocation(const wchar_t* location)
+{
+    UrlKeys keys = ParseUrl(OrEmpty(location)).value_or(UrlKeys());
+    RuntimeSession* session = Context()->session;
+    const ClassHandle structure = vm_ClassFind(session, m_function.functionClass.group, keys[L"structure"].c_str());
+    if (structure && vm_ClassGetType(session, structure) == objectkind::Structure) {
+        const ScriptSelection request{
+            .object = structure, .kind = SectionKind::Structure, .viewCode = view_code::Structure};
+        BroadcastTo(view_code::Structure, event::OpenScript, &request);
+    } else if (const std::optional<int> line = ParseInt(keys[L"line"])) {
+        const ScriptSelection request{.kind = SectionKind::GlobalFunction, .viewCode = view_code::Script};
+        Broadcast(event::OpenScript, &request);
+        Broadcast(event::GotoLine, FromParam<void>(INT_PTR{*line}));
+    }
+}
+
+void CKZWS_FunctionPainter::ReleaseGroup()
+{
+    const ClassHandle released = std::exchange(m_function.functionClass, kNoClass);
+    if (!released)
+        return;
+    vm_GroupClose(Context()->session, released.group);
+    vm_SessionReleaseUnused(Context()->session);
+}
+
+HRESULT CKZWS_FunctionPainter::Notify(EventCode code, void* data, LONG* answer)
+{
+    switch (code) {
+    case event::GetCurrentClass:
+        *static_cast<ClassHandle*>(data) = m_function.functionClass;
+        *answer = TRUE;
+        break;
+    case event::PrototypeCommitted:
+        m_function.script = static_cast<const PrototypeChange*>(data)->newIndex;
+        m_function.name = ClassNameOf(Context()->session, m_function.functionClass);
+        UpdateTitle();
+        break;
+    case event::FunctionClassChanged: m_function.functionClass = *static_cast<const ClassHandle*>(data); break;
+    case event::Modified: SetModified(true); break;
+    case event::CommandStatesChanged:
+        if (m_menu)
+            ApplyCommandStates(m_menu, *static_cast<const KZWS_CommandStateList*>(data));
+        break;
+    }
+    return S_OK;
+}
+
+LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (const std::optional<EventCode> news = EventOfMessage(message, wParam))
+        Broadcast(*news, FromParam<void>(lParam));
+    if ((message == msg::MayCloseWorkspace || message == msg::GetContext) && lParam)
+        *FromParam<tagThis*>(lParam) = Context();
+
+    switch (message) {
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
+    case msg::MayCloseWorkspace: return QuerySave(MB_YESNOCANCEL);
+    case msg::PrepareToRun:
+    case msg::PrepareToDebug: return !QuerySave(MB_YESNO);
+    case msg::IsVisualPainterOpen:
+    case msg::IsPainterOpen:
+    case msg::IsObjectPainterOpen: return TRUE;
+    case msg::GetEntry: return lParam && DescribeEntry(*FromParam<tagLibEntry>(lParam));
+    case msg::ShowsEntry: return lParam ? AsParam(ShowIfEdited(*FromParam<tagLibEntry>(lParam))) : 0;
+    case msg::ToolbarCommands: return DescribeToolbar(wParam, lParam);
+    case msg::MicroBarLayout: {
+        const int caretPane = static_cast<int>(wParam) / 8;
+        KZ_MicroBarSetPanes(Context(), Window(), static_cast<int>(wParam), &caretPane, 1);
+        return 0;
+    }
+    case msg::DatabaseChanged: UpdateTitle(); break;
+    case msg::SheetLinked: KZ_SheetMinimize(Context(), m_callerSheet = FromParam<HWND__>(wParam)); break;
+    case msg::SheetUnlinked: KZ_SheetRestore(Context(), GetParent(Window())); break;
+    case WM_INITMENU: UpdateMenu(FromParam<HMENU__>(wParam)); break;
+    case WM_DESTROY:
+        StoreLayout(kFunctionLayoutName);
+        if (m_callerSheet)
+            SendMessageW(m_callerSheet, msg::SheetUnlinked, AsParam(GetParent(Window())), 0);
+        break;
+    case WM_NCDESTROY: ReleaseGroup(); break;
+    }
+    return CKZWS_Painter::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CKZWS_FunctionPainter::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    const CommandRecord record{command, control, notification};
+    const PaneRequest prototype{view_code::Prototype, static_cast<int>(SectionKind::GlobalFunction)};
+    const PaneRequest structure{view_code::Structure, 0};
+    switch (command) {
+    case cmd::Save: return SaveCommand(m_function.isNew);
+    case cmd::SaveFunctionAs: return SaveCommand(true);
+    case cmd::CloseFunction: PostMessageW(GetParent(Window()), WM_CLOSE, 0, 0); break;
+    case cmd::PainterOptions: ShowOptions(); break;
+    case cmd::PrintFunction: ShowMessage(MB_ICONINFORMATION, text::ReportsNotInstalled); break;
+    case cmd::NewFunction: Broadcast(event::ShowPane, &prototype); break;
+    case cmd::InsertStructure: BroadcastTo(view_code::Structure, event::ShowPane, &structure); break;
+    case cmd::DropObjectList:
+    case cmd::DropScriptList:
+    case cmd::DropAncestorList: Broadcast(event::DropNavigationList, &record); break;
+    default: return CKZWS_Painter::OnCommand(command, control, notification);
+    }
+    ResetToolbars();
+    return 0;
+}
+
+void CKZWS_FunctionPainter::UpdateMenu(HMENU menu)
+{
+    m_menu = menu;
+    EditorState editor;
+    const bool hasEditor = Broadcast(event::GetEditorState, &editor);
+    EnableCommand(menu, cmd::Save, m_modified || m_function.isNew);
+    EnableCommand(menu, cmd::PrintFunction, editor.textLength > 0);
+    for (const CommandId command : {cmd::PasteFunction, cmd::PasteSql, cmd::PasteStatement})
+        EnableCommand(menu, command, hasEditor);
+    Broadcast(event::CollectCommandStates);
+}
+
+void CKZWS_FunctionPainter::SetModified(bool modified)
+{
+    if (std::exchange(m_modified, modified) != modified)
+        UpdateTitle();
+}
+
+void CKZWS_FunctionPainter::UpdateTitle() const
+{
+    std::wstring title = IsUntitled()
+                             ? LoadText(text::UntitledScript)
+                             : Routine(Context()->session, m_function.functionClass, m_function.script).PrototypeText();
+    if (m_modified)
+        title += L" *";
+    if (const std::wstring target = TargetNameOf(Context()); !target.empty()) {
+        const bool fullPath = KZ_UtilGetProfInt(Context(), L"Window", L"ShowFullLibraryPath", 1) == 1;
+        title += Format(L" (%s ) (%s)", target, fullPath ? m_function.library : FileNameOf(m_function.library));
+    }
+    SetWindowTextW(GetParent(Window()), (title + L" - " + LoadText(text::FunctionPainterCaption)).c_str());
+}
+
+void CKZWS_FunctionPainter::ShowOptions()
+{
+    const std::unique_ptr<KZDialog> autoScript = KZWS_AutoScriptPageCreate(Context(), Services());
+    std::vector<PROPSHEETPAGEW> pages = CollectEditorPages(Services());
+    pages.push_back(autoScript->AsPropertyPage());
+    ShowPropertySheet(Window(), LoadText(text::EditorOptionsCaption), pages);
+}
+
+bool CKZWS_FunctionPainter::DescribeEntry(tagLibEntry& entry)
+{
+    CopyText(entry.name, m_function.isNew ? L"" : m_function.name);
+    CopyText(entry.library, m_function.library);
+    entry.painterCommand = cmd::FunctionPainter;
+    Broadcast(event::DescribeEntry, &entry);
+    return true;
+}
+
+HWND CKZWS_FunctionPainter::ShowIfEdited(const tagLibEntry& entry)
+{
+    if (m_function.isNew || entry.painterCommand != cmd::FunctionPainter || !EqualsNoCase(entry.name, m_function.name)
+        || !EqualsNoCase(entry.library, m_function.library))
+        return nullptr;
+    const HWND sheet = GetParent(Window());
+    SendMessageW(Context()->hwndClient, WM_MDIACTIVATE, AsParam(sheet), 0);
+    GotoLocation(entry.argument);
+    return sheet;
+}
+
+int CKZWS_FunctionPainter::ShowMessage(UINT type, TextId id, const std::wstring& first,
+                                       const std::wstring& second) const
+{
+    return _KZ_UtilMsgBox(Context(), nullptr, LoadText(text::FunctionPainterCaption).c_str(), type, ThisModule(), id,
+                          first.c_str(), second.c_str());
+}
+
+} // namespace kz

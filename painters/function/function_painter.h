@@ -1,0 +1,52 @@
+#pragma once
+
+#include "painters/framework/painter.h"
+#include "painters/function/function_document.h"
+
+namespace kz {
+
+// The painter of a global function. It has no surface and writes no source: the script view compiles the function into
+// the runtime session, and the painter saves the function's group into its library.
+class CKZWS_FunctionPainter : public ComExtension<CKZWS_Painter, IKZWS_FunctionPainter> {
+public:
+    explicit CKZWS_FunctionPainter(tagThis* context);
+
+    HWND Open(int painterCommand, EntryPtr entry) override;
+    FunctionDocument* KZ_CALL GetFunction() override { return &m_function; }
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool IsUntitled() const { return m_function.script == kNoScript; }
+
+    // Opening, menus and the shell's queries: function_painter.cpp.
+    LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    bool LoadFunction(const tagLibEntry& entry);
+    bool StartNewFunction(const wchar_t* library);
+    void ShowViews(const wchar_t* location);
+    void GotoLocation(const wchar_t* location);
+    void ReleaseGroup();
+    void SetModified(bool modified);
+    void UpdateTitle() const;
+    void UpdateMenu(HMENU menu);
+    void ShowOptions();
+    bool DescribeEntry(tagLibEntry& entry);
+    HWND ShowIfEdited(const tagLibEntry& entry);
+    int ShowMessage(UINT type, TextId id, const std::wstring& first = {}, const std::wstring& second = {}) const;
+
+    // Saving and closing: function_painter_save.cpp.
+    bool SaveCommand(bool askName);
+    bool CompileFunction(bool evenIfUnchanged);
+    bool SaveAs(bool askName);
+    bool Rename(const std::wstring& name, const std::wstring& library);
+    bool Save(const wchar_t* comment);
+    bool QuerySave(UINT buttons);
+    bool MayClose();
+
+    FunctionDocument m_function;
+    bool m_modified = false;
+    HMENU m_menu = nullptr;       // of the last WM_INITMENU
+    HWND m_callerSheet = nullptr; // hidden while this painter works for it
+};
+
+} // namespace kz

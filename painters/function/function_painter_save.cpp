@@ -1,0 +1,143 @@
+// How the function painter saves its function, under its own name or another, and what it asks before it closes.
+
+#include "kz/compiler/compiler.h"
+#include "kz/library/dialogs.h"
+#include "kz/runtime/groups.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/help.h"
+#include "painters/function/function_painter.h"
+#include "painters/function/function_resources.h"
+#include "painters/scriptviews/routines.h"
+#include "painters/scriptviews/script_events.h"
+#include "painters/scriptviews/script_resources.h"
+#include "painters/surface/group_save.h"
+#include "support/handles.h"
+#include "support/path.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+bool IsOnLibraryList(RuntimeSession* session, const std::wstring& library)
+{
+    return std::ranges::any_of(TakeList(session, [&](int* count) { return vm_LibListGet(session, count); }),
+                               [&](const wchar_t* listed) { return IsSamePath(listed, library); });
+}
+
+SaveNotification NoticeOf(const FunctionDocument& function, bool saveAs)
+{
+    return {
+        function.isNew,          saveAs, function.functionClass.group, function.functionClass, function.name.c_str(),
+        function.library.c_str()};
+}
+
+} // namespace
+
+bool CKZWS_FunctionPainter::SaveCommand(bool askName)
+{
+    Broadcast(event::CommitPendingEdits);
+    if (IsUntitled()) {
+        ShowStatus(Context(), micro::Alert, text::PrototypeNeeded);
+        return false;
+    }
+    const SaveNotification before = NoticeOf(m_function, askName);
+    if (Broadcast(event::BeforeSave, &before) < 0 || !CompileFunction(true) || !SaveAs(askName))
+        return false;
+
+    m_function.isNew = m_modified = false;
+    const SaveNotification after = NoticeOf(m_function, askName);
+    Broadcast(event::AfterSave, &after);
+    UpdateTitle();
+    ResetToolbars();
+    return true;
+}
+
+bool CKZWS_FunctionPainter::CompileFunction(bool evenIfUnchanged)
+{
+    const ScriptCommitRequest request{m_function.functionClass, m_function.script, evenIfUnchanged};
+    return Broadcast(event::CommitScript, &request) >= 0;
+}
+
+bool CKZWS_FunctionPainter::SaveAs(bool askName)
+{
+    const std::wstring oldName = m_function.name;
+    const std::wstring oldLibrary = m_function.library;
+    if (!IsOnLibraryList(Context()->session, oldLibrary)) {
+        if (ShowMessage(MB_ICONQUESTION | MB_YESNO, text::LibraryNotInSearchPath, oldLibrary) != IDYES)
+            return false;
+        askName = true;
+    }
+    if (!askName && !m_modified)
+        return true;
+
+    SaveChoice choice{};
+    lib_SaveObjectDialog(Context(), ObjectKind::Function, Window(), oldName.c_str(), oldLibrary.c_str(), !askName,
+                         &choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return false;
+    if (EqualsNoCase(choice.name, oldName) && IsSamePath(choice.library, oldLibrary))
+        return Save(choice.comment);
+    if (!Rename(choice.name, choice.library)) {
+        ShowMessage(MB_ICONWARNING, text::FunctionSaveFailed);
+        return false;
+    }
+    if (CompileFunction(false) && Save(choice.comment))
+        return true;
+    Rename(oldName, oldLibrary);
+    return false;
+}
+
+bool CKZWS_FunctionPainter::Rename(const std::wstring& name, const std::wstring& library)
+{
+    const auto announce = [this](bool begins) { Broadcast(event::SavingFunctionAs, &begins); };
+    announce(true);
+    const FunctionRename rename{name.c_str(), library.c_str()};
+    const bool renamed = Broadcast(event::RenameFunction, &rename) > 0;
+    if (renamed)
+        m_function.library = library;
+    UpdateTitle();
+    announce(false);
+    return renamed;
+}
+
+bool CKZWS_FunctionPainter::Save(const wchar_t* comment)
+{
+    tagThis* context = Context();
+    const WaitCursor wait;
+    const GroupId group = m_function.functionClass.group;
+    const bool compiled = cmp_CompileGroup(context->compiler, group);
+    if (!compiled)
+        KZ_UtilCompError(context, Window());
+    cmp_CompileEnd(context->compiler);
+    if (compiled && vm_GroupSave(context->session, group, m_function.library.c_str(), comment))
+        return true;
+    ShowMessage(MB_ICONWARNING, text::FunctionSaveFailed);
+    return false;
+}
+
+// True when the caller may go on.
+bool CKZWS_FunctionPainter::QuerySave(UINT buttons)
+{
+    FlushPendingEdits();
+    if (!m_modified && !m_function.isNew)
+        return true;
+    const int choice =
+        IsUntitled()
+            ? ShowMessage(MB_ICONQUESTION | buttons, text::SaveUntitledFunction, LoadText(text::UntitledScript))
+            : ShowMessage(MB_ICONQUESTION | buttons, text::SaveFunctionChanges, m_function.library, m_function.name);
+    return choice == IDNO || (choice == IDYES && SaveCommand(m_function.isNew));
+}
+
+bool CKZWS_FunctionPainter::MayClose()
+{
+    FlushPendingEdits();
+    const bool closes = IsUntitled() ? ShowMessage(MB_ICONQUESTION | MB_YESNO, text::DiscardAndClose) == IDYES
+                                     : QuerySave(MB_YESNOCANCEL);
+    if (!closes && IsUntitled())
+        ShowStatus(Context(), micro::Alert, text::PrototypeNeeded);
+    Broadcast(event::SuppressPrototype, &closes);
+    return closes;
+}
+
+} // namespace kz

@@ -1,0 +1,68 @@
+#include "painters/framework/painter.h"
+#include "painters/lists/script_list_view.h"
+#include "painters/scriptviews/routines.h"
+#include "painters/scriptviews/script_resources.h"
+#include "painters/scriptviews/script_views.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+// Lists the events of the painted object, or of the control whose scripts are being looked at.
+class CKZWS_EventListView : public ScriptListView {
+public:
+    CKZWS_EventListView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : ScriptListView(services, pane, kKind)
+    {
+        if (ClassHandle current; Publish(event::GetCurrentClass, &current) && current)
+            m_class = current;
+    }
+
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override
+    {
+        if (code == event::OpenScript && m_holdsViewCommands) {
+            const auto& request = *static_cast<const ScriptSelection*>(data);
+            *answer = IsOwnCode(request.viewCode);
+            if (*answer && request.object != m_class)
+                ListClass(request.object);
+        } else if (code == event::RefreshList) {
+            const auto& refresh = *static_cast<const ListRefresh*>(data);
+            if (IsOwnCode(refresh.viewCode) && (refresh.object != m_class || !refresh.onlyIfOtherClass))
+                ListClass(refresh.object);
+        } else if (code == event::GetListedClass && m_holdsViewCommands) {
+            *static_cast<ClassHandle*>(data) = m_class;
+            *answer = TRUE;
+        }
+        return ScriptListView::Notify(code, data, answer);
+    }
+
+private:
+    static constexpr Kind kKind{.section = SectionKind::Event,
+                                .viewCode = view_code::EventList,
+                                .caption = 51311,
+                                .menu = 6206,
+                                .clipboardFormat = EventListClipboardFormat,
+                                .undoDelete = text::UndoEventDelete,
+                                .undoCreate = text::UndoEventCreate};
+
+    std::vector<ScriptRow> ReadRows() const override
+    {
+        std::vector<ScriptRow> rows;
+        for (const EventEntry& entry : EventsOf(m_host.Session(), m_class)) {
+            const Routine event(m_host.Session(), m_class, entry.script);
+            rows.push_back({entry.script, entry.declaringClass != m_class,
+                            MarkOf(event.HasCode(), event.AncestorHasCode()), event.PrototypeLine()});
+            if (*OrEmpty(entry.eventId))
+                rows.back().text += Format(L" [%s]", entry.eventId);
+        }
+        return rows;
+    }
+};
+
+} // namespace
+
+HRESULT CreateEventListView(IKZ_ServiceTable* services, IVS_ViewPane* pane, HWND parent, IVS_ViewWindow** view)
+{
+    return CreateViewOf<CKZWS_EventListView>(services, pane, parent, view);
+}
+
+} // namespace kz

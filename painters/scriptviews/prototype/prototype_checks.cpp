@@ -1,0 +1,203 @@
+#include "painters/scriptviews/prototype/prototype_checks.h"
+
+#include "kz/library/entries.h"
+#include "kz/runtime/groups.h"
+#include "kz/runtime/system_types.h"
+#include "painters/function/function_document.h"
+#include "painters/scriptviews/keywords.h"
+#include "painters/scriptviews/prototype/prototype_names.h"
+#include "painters/scriptviews/routines.h"
+#include "painters/scriptviews/script_host.h"
+#include "support/text.h"
+
+#include <algorithm>
+#include <set>
+
+namespace kz {
+namespace {
+
+constexpr TextId kHidesGlobal = 50000;
+constexpr TextId kHidesProperty = 50001;
+constexpr TextId kHidesShared = 50002;
+constexpr TextId kInvalidArgumentName = 50037;
+constexpr TextId kInvalidName = 50038;
+constexpr TextId kInvalidReturnType = 50039;
+constexpr TextId kInvalidArgumentType = 50040;
+constexpr TextId kDuplicateArgument = 50041;
+constexpr TextId kReservedArgumentName = 50052;
+constexpr TextId kReservedFunctionName = 50053;
+constexpr TextId kUnknownReturnType = 50054;
+constexpr TextId kUnknownArgumentType = 50060;
+constexpr TextId kOverloadedByPassing = 50074;
+constexpr TextId kOverloadedByReturnType = 50075;
+constexpr TextId kExistsInLibrary = 50078;
+constexpr TextId kExistsInObject = 50079;
+constexpr TextId kDuplicateEvent = 51146;
+constexpr TextId kArgumentNameTooLong = 51532;
+constexpr TextId kNoException = 51561;
+constexpr TextId kInvalidExceptionName = 51562;
+constexpr TextId kDuplicateException = 51566;
+constexpr TextId kReservedEventName = 51590;
+constexpr TextId kExceptionMissing = 51593;
+
+Refusal ConflictMessage(OverloadConflict conflict)
+{
+    switch (conflict) {
+    case OverloadConflict::Same: return {kExistsInObject};
+    case OverloadConflict::PassingDiffers: return {kOverloadedByPassing};
+    default: return {kOverloadedByReturnType};
+    }
+}
+
+} // namespace
+
+bool IsExceptionClass(RuntimeSession* session, ClassHandle type)
+{
+    return type && vm_ClassIsDescendant(session, SystemClassHandle(systype::Throwable), type);
+}
+
+PrototypeChecks::PrototypeChecks(const ScriptHost& host, const ScriptSelection& script,
+                                 const ScriptPrototype& committed)
+    : m_host(host), m_script(script), m_committed(committed)
+{
+}
+
+Verdict PrototypeChecks::ValidateAll(const ScriptPrototype& prototype) const
+{
+    // An event id brings its arguments with it.
+    for (size_t row = 0; prototype.eventId.empty() && row < prototype.arguments.size(); ++row) {
+        if (Verdict fault = ValidateArgumentName(prototype.arguments, row))
+            return fault;
+        if (Verdict fault = ValidateArgumentType(prototype.arguments[row].type))
+            return fault;
+    }
+    if (Verdict fault = ValidateThrows(prototype.throws))
+        return fault;
+    if (Verdict fault = ValidateReturnType(prototype))
+        return fault;
+    return prototype.name.empty() && m_script.routine == kNoScript ? std::nullopt : ValidateName(prototype);
+}
+
+Verdict PrototypeChecks::ValidateName(const ScriptPrototype& prototype) const
+{
+    const std::wstring& name = prototype.name;
+    const bool isEvent = m_script.kind == SectionKind::Event;
+    if (!IsValidPrototypeName(name) || WithoutBounds(name) != name)
+        return Refusal{kInvalidName};
+    if (IsPrototypeReservedWord(name))
+        return Refusal{isEvent ? kReservedEventName : kReservedFunctionName};
+    if (!isEvent)
+        return m_script.kind == SectionKind::GlobalFunction ? FindExistingGlobalFunction(name)
+                                                            : FindExistingFunction(prototype);
+    const ScriptIndex namesake = vm_ScriptFindByName(m_host.Session(), m_script.object, name.c_str());
+    if (namesake != kNoScript && namesake != m_script.routine)
+        return Refusal{kDuplicateEvent};
+    return std::nullopt;
+}
+
+Verdict PrototypeChecks::FindExistingFunction(const ScriptPrototype& prototype) const
+{
+    RuntimeSession* session = m_host.Session();
+    const std::vector<ArgumentInfo> arguments = ToArgumentRecords(prototype.arguments);
+    const wchar_t* returnType = prototype.ReturnsValue() ? prototype.returnType.c_str() : nullptr;
+    for (ClassHandle type = m_script.object; type; type = vm_ClassGetAncestor(session, type)) {
+        OverloadConflict conflict{};
+        ScriptIndex found = kNoScript;
+        if (vm_ClassFindFunction(session, type, prototype.name.c_str(), returnType, arguments.data(),
+                                 static_cast<int>(arguments.size()), &conflict, &found)
+            && found != m_script.routine)
+            return ConflictMessage(conflict);
+    }
+    return std::nullopt;
+}
+
+Verdict PrototypeChecks::FindExistingGlobalFunction(const std::wstring& name) const
+{
+    if (EqualsNoCase(name, m_committed.name))
+        return std::nullopt;
+    RuntimeSession* session = m_host.Session();
+    for (const wchar_t* stored : TakeList(session, [&](int* count) {
+             return vm_LibListGlobalFunctions(session, m_host.Function()->library.c_str(), count);
+         })) {
+        if (EqualsNoCase(stored, name))
+            return Refusal{kExistsInLibrary};
+    }
+    return std::nullopt;
+}
+
+Verdict PrototypeChecks::ValidateReturnType(const ScriptPrototype& prototype) const
+{
+    if (EqualsNoCase(prototype.returnType, kNoneChoice))
+        return std::nullopt;
+    if (!IsValidPrototypeName(prototype.returnType))
+        return Refusal{kInvalidReturnType};
+    return FindType(prototype.returnType) ? Verdict() : Refusal{kUnknownReturnType};
+}
+
+Verdict PrototypeChecks::ValidateArgumentName(const ArgumentList& arguments, size_t row) const
+{
+    const std::wstring& name = arguments[row].name;
+    const std::wstring identifier(WithoutBounds(name));
+    const auto isNamesake = [&](const PrototypeArgument& other) {
+        return EqualsNoCase(WithoutBounds(other.name), identifier);
+    };
+    if (name.size() > kMaxArgumentNameLength)
+        return Refusal{kArgumentNameTooLong};
+    if (!IsValidPrototypeName(name))
+        return Refusal{kInvalidArgumentName, name};
+    if (!lib_IsValidName(m_host.Context(), identifier.c_str(), 0, TRUE))
+        return Refusal{kReservedArgumentName, name};
+    if (std::ranges::count_if(arguments, isNamesake) > 1)
+        return Refusal{kDuplicateArgument, name};
+    if (row < m_committed.arguments.size() || std::ranges::any_of(m_committed.arguments, isNamesake))
+        return std::nullopt;
+
+    const bool isGlobal = m_script.kind == SectionKind::GlobalFunction;
+    switch (vm_FindVariableConflict(m_host.Session(), isGlobal ? m_host.ApplicationClass() : m_script.object,
+                                    identifier.c_str(), isGlobal)) {
+    case VariableConflict::None: return std::nullopt;
+    case VariableConflict::Global: return Refusal{kHidesGlobal, name};
+    case VariableConflict::Shared: return Refusal{kHidesShared, name};
+    default: return Refusal{kHidesProperty, name};
+    }
+}
+
+Verdict PrototypeChecks::ValidateArgumentType(const std::wstring& type) const
+{
+    if (!IsValidPrototypeName(type))
+        return Refusal{kInvalidArgumentType, type};
+    return FindType(type) ? Verdict() : Refusal{kUnknownArgumentType, type};
+}
+
+Verdict PrototypeChecks::ValidateThrows(const std::wstring& list) const
+{
+    std::set<std::wstring, LessNoCase> accepted;
+    for (const std::wstring& part : Split(list, L',')) {
+        const std::wstring name(Trim(part));
+        if (Verdict fault = ValidateException(name))
+            return fault;
+        if (!accepted.insert(name).second)
+            return Refusal{kDuplicateException, part};
+    }
+    return std::nullopt;
+}
+
+Verdict PrototypeChecks::ValidateException(const std::wstring& name) const
+{
+    if (name.empty())
+        return Refusal{kExceptionMissing};
+    if (!IsValidPrototypeName(name))
+        return Refusal{kInvalidExceptionName, name};
+    // Of the system's exceptions, the runtime errors need no declaring.
+    const ClassHandle type = FindType(name);
+    const bool declarable = !type.IsSystem() || type.index == systype::Throwable || type.index == systype::Exception
+                            || StartsWithNoCase(name, L"corba");
+    return declarable && IsExceptionClass(m_host.Session(), type) ? Verdict() : Refusal{kNoException, name};
+}
+
+ClassHandle PrototypeChecks::FindType(const std::wstring& name) const
+{
+    return vm_TypeFindByName(m_host.Session(), m_script.object.group, name.c_str());
+}
+
+} // namespace kz

@@ -1,0 +1,295 @@
+#include "painters/scriptviews/prototype/prototype_fields.h"
+
+#include "kz/runtime/scripts.h"
+#include "painters/scriptviews/prototype/prototype_child.h"
+#include "painters/scriptviews/prototype/prototype_names.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+constexpr TextId kFirstTypeName = 5101;
+constexpr TextId kLastTypeName = 5206;
+constexpr TextId kExternalLabel = 51314;
+constexpr TextId kEventIdLabel = 51315;
+constexpr TextId kAccessLabel = 51389;
+constexpr TextId kReturnTypeLabel = 51390;
+constexpr TextId kFunctionNameLabel = 51391;
+constexpr TextId kEventNameLabel = 51392;
+constexpr TextId kPassByLabel = 51393;
+constexpr TextId kArgumentTypeLabel = 51394;
+constexpr TextId kArgumentNameLabel = 51395;
+constexpr TextId kThrowsLabel = 51560;
+
+constexpr int kFontHeight = 13;
+constexpr int kMargin = 5;
+constexpr int kGap = 4;
+constexpr int kRowPitch = 22;
+constexpr int kMinColumnWidth = 107;
+constexpr int kFooterLabelWidth = 50;
+constexpr int kOpenListLines = 15;
+constexpr DWORD kListStyle = WS_VSCROLL | CBS_DISABLENOSCROLL;
+
+int Selection(HWND list)
+{
+    return std::max(0, static_cast<int>(SendMessageW(list, CB_GETCURSEL, 0, 0)));
+}
+
+std::wstring FieldText(HWND field)
+{
+    return std::wstring(Trim(WindowText(field)));
+}
+
+// Leaves a field that is being typed in alone, caret and all.
+void SetFieldText(HWND field, const std::wstring& text)
+{
+    if (WindowText(field) != text)
+        SetWindowTextW(field, text.c_str());
+}
+
+void SetShown(HWND control, bool shown)
+{
+    ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+void PlaceControl(HWND control, int x, int y, int width, int height)
+{
+    SetWindowPos(control, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    // A combo box selects its text whenever it is sized.
+    if (const HWND edit = GetWindow(control, GW_CHILD); edit && edit != GetFocus())
+        SendMessageW(edit, EM_SETSEL, 0, 0);
+}
+
+} // namespace
+
+PrototypeFields::PrototypeFields(HWND pane, RuntimeSession* session)
+    : m_pane(pane),
+      m_session(session),
+      m_font(CreateFontW(kFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, L"Tahoma"))
+{
+    const WindowDC dc(nullptr);
+    const SelectedObject font(dc, m_font.get());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    m_textHeight = metrics.tmHeight;
+
+    m_headerLabels = {MakeLabel(kAccessLabel), MakeLabel(kReturnTypeLabel), MakeLabel(kEventNameLabel)};
+    m_header = {MakeList(prototype_field::Access, {L"public", L"private", L"protected"}),
+                MakeTypeList(prototype_field::ReturnType), MakeEdit(prototype_field::Name, kMaxIdentifierLength)};
+    SendMessageW(m_header[TypeColumn], CB_ADDSTRING, 0, AsParam(kNoneChoice));
+    m_rowLabels = {MakeLabel(kPassByLabel), MakeLabel(kArgumentTypeLabel), MakeLabel(kArgumentNameLabel)};
+    m_throwsLabel = MakeLabel(kThrowsLabel);
+    m_throws = MakeEdit(prototype_field::Throws, 0);
+    m_external = MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX, prototype_field::External, LoadText(kExternalLabel));
+    CKZWS_PrototypeChild::Attach(m_external);
+    m_eventIdLabel = MakeLabel(kEventIdLabel);
+    m_eventId = MakeList(prototype_field::EventId, {});
+}
+
+HWND PrototypeFields::MakeControl(const wchar_t* className, DWORD style, int id, const std::wstring& text) const
+{
+    const DWORD edge = std::wstring_view(className) == WC_EDITW ? WS_EX_CLIENTEDGE : 0;
+    const HWND control =
+        CreateWindowExW(edge, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, kMinColumnWidth,
+                        kOpenListLines * m_textHeight, m_pane, FromParam<HMENU__>(INT_PTR{id}), ThisModule(), nullptr);
+    SendMessageW(control, WM_SETFONT, AsParam(m_font.get()), FALSE);
+    return control;
+}
+
+HWND PrototypeFields::MakeLabel(TextId text) const
+{
+    return MakeControl(WC_STATICW, SS_NOPREFIX, -1, LoadText(text));
+}
+
+HWND PrototypeFields::MakeList(int id, std::initializer_list<const wchar_t*> choices) const
+{
+    const HWND list = MakeControl(WC_COMBOBOXW, kListStyle | CBS_DROPDOWNLIST, id);
+    for (const wchar_t* choice : choices)
+        SendMessageW(list, CB_ADDSTRING, 0, AsParam(choice));
+    CKZWS_PrototypeChild::Attach(list);
+    return list;
+}
+
+HWND PrototypeFields::MakeTypeList(int id) const
+{
+    std::vector<std::wstring> names;
+    for (TextId name = kFirstTypeName; name <= kLastTypeName; ++name)
+        names.push_back(LoadText(name));
+    std::ranges::sort(names);
+
+    const HWND list = MakeControl(WC_COMBOBOXW, kListStyle | CBS_DROPDOWN | CBS_AUTOHSCROLL, id);
+    for (const std::wstring& name : names)
+        SendMessageW(list, CB_ADDSTRING, 0, AsParam(name.c_str()));
+    CKZWS_PrototypeChild::Attach(list);
+    return list;
+}
+
+HWND PrototypeFields::MakeEdit(int id, size_t limit) const
+{
+    const HWND edit = MakeControl(WC_EDITW, ES_AUTOHSCROLL, id);
+    SendMessageW(edit, EM_LIMITTEXT, limit, 0);
+    CKZWS_PrototypeChild::Attach(edit);
+    return edit;
+}
+
+void PrototypeFields::SetRowCount(size_t count)
+{
+    while (m_rows.size() < count) {
+        const int id = prototype_field::FirstRow + static_cast<int>(m_rows.size()) * ColumnCount;
+        m_rows.push_back({MakeList(id + PassByColumn, {L"value", L"reference", L"readonly"}),
+                          MakeTypeList(id + TypeColumn), MakeEdit(id + NameColumn, kMaxArgumentNameLength)});
+    }
+    m_rowCount = count;
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        for (const HWND field : m_rows[row])
+            SetShown(field, row < count);
+    }
+}
+
+void PrototypeFields::Show(const ScriptPrototype& prototype, const FieldAccess& access)
+{
+    m_isEvent = access.kind == SectionKind::Event;
+    SetFieldText(m_headerLabels[NameColumn], LoadText(m_isEvent ? kEventNameLabel : kFunctionNameLabel));
+    SendMessageW(m_header[PassByColumn], CB_SETCURSEL, static_cast<WPARAM>(prototype.access), 0);
+    SetFieldText(m_header[TypeColumn], prototype.returnType);
+    SetFieldText(m_header[NameColumn], prototype.name);
+
+    SetRowCount(prototype.arguments.size());
+    for (size_t row = 0; row < m_rowCount; ++row) {
+        const PrototypeArgument& argument = prototype.arguments[row];
+        SendMessageW(m_rows[row][PassByColumn], CB_SETCURSEL, static_cast<WPARAM>(argument.passBy), 0);
+        SetFieldText(m_rows[row][TypeColumn], argument.type);
+        SetFieldText(m_rows[row][NameColumn], argument.name);
+    }
+
+    SetFieldText(m_throws, prototype.throws);
+    SendMessageW(m_external, BM_SETCHECK, prototype.external, 0);
+    ShowEventId(prototype.eventId, access.editable && m_isEvent);
+    for (const HWND control : {m_external, m_eventIdLabel, m_eventId})
+        SetShown(control, m_isEvent);
+    Enable(prototype, access);
+}
+
+// The long list of ids is filled only once somebody can choose from it.
+void PrototypeFields::ShowEventId(const std::wstring& eventId, bool editable)
+{
+    if (!m_eventIdsListed) {
+        std::vector<std::wstring> names;
+        for (int id = 0; editable && id < vm_EventIdCount(m_session); ++id)
+            names.push_back(vm_EventIdName(m_session, static_cast<EventId>(id)));
+        if (!editable && !eventId.empty())
+            names.push_back(eventId);
+        std::ranges::sort(names);
+        names.insert(names.begin(), kNoneChoice);
+
+        SendMessageW(m_eventId, CB_RESETCONTENT, 0, 0);
+        for (const std::wstring& name : names)
+            SendMessageW(m_eventId, CB_ADDSTRING, 0, AsParam(name.c_str()));
+        m_eventIdsListed = editable;
+    }
+    const LRESULT position = SendMessageW(m_eventId, CB_FINDSTRINGEXACT, 0, AsParam(eventId.c_str()));
+    SendMessageW(m_eventId, CB_SETCURSEL, std::max<LRESULT>(position, 0), 0);
+}
+
+void PrototypeFields::Enable(const ScriptPrototype& prototype, const FieldAccess& access) const
+{
+    const bool signatureFree = access.editable && prototype.eventId.empty();
+    EnableWindow(m_header[PassByColumn], access.editable && access.kind == SectionKind::ObjectFunction);
+    EnableWindow(m_header[TypeColumn], signatureFree);
+    EnableWindow(m_header[NameColumn], access.editable && access.renamable);
+    for (const Row& row : m_rows) {
+        for (const HWND field : row)
+            EnableWindow(field, signatureFree);
+    }
+    EnableWindow(m_throws, signatureFree);
+    EnableWindow(m_external, access.editable && m_isEvent);
+    EnableWindow(m_eventId, access.editable && m_isEvent);
+}
+
+ScriptPrototype PrototypeFields::Read() const
+{
+    ScriptPrototype prototype{FieldText(m_header[NameColumn]), FieldText(m_header[TypeColumn]),
+                              static_cast<Access>(Selection(m_header[PassByColumn]))};
+    for (size_t index = 0; index < m_rowCount; ++index) {
+        const Row& row = m_rows[index];
+        prototype.arguments.push_back({FieldText(row[NameColumn]), FieldText(row[TypeColumn]),
+                                       static_cast<PassBy>(Selection(row[PassByColumn]))});
+    }
+    prototype.throws = FieldText(m_throws);
+    if (const int eventId = Selection(m_eventId); eventId > 0)
+        prototype.eventId = ComboBoxText(m_eventId, eventId);
+    prototype.external = SendMessageW(m_external, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return prototype;
+}
+
+SIZE PrototypeFields::Place(int clientWidth, POINT origin, bool labelsShown) const
+{
+    const int column = std::max(kMinColumnWidth, (clientWidth - 2 * kMargin) / ColumnCount);
+    const int left = kMargin - origin.x;
+    const int listHeight = kOpenListLines * m_textHeight;
+    const int fieldHeight = kRowPitch - 1;
+    int y = kGap - origin.y;
+
+    const auto placeLabels = [&](const Row& labels, bool shown) {
+        for (int index = 0; index < ColumnCount; ++index) {
+            SetShown(labels[index], shown);
+            PlaceControl(labels[index], left + index * column + kGap, y, column - kGap, m_textHeight);
+        }
+        y += shown ? m_textHeight + kGap : 0;
+    };
+    const auto placeRow = [&](const Row& row) {
+        for (int index = 0; index < ColumnCount; ++index)
+            PlaceControl(row[index], left + index * column, y, column, index == NameColumn ? fieldHeight : listHeight);
+        y += kRowPitch;
+    };
+
+    placeLabels(m_headerLabels, labelsShown);
+    placeRow(m_header);
+    placeLabels(m_rowLabels, labelsShown && m_rowCount > 0);
+    for (size_t row = 0; row < m_rowCount; ++row)
+        placeRow(m_rows[row]);
+
+    y += kGap;
+    PlaceControl(m_throwsLabel, left, y + kGap, kFooterLabelWidth, m_textHeight);
+    PlaceControl(m_throws, left + kFooterLabelWidth, y, 2 * column - kFooterLabelWidth, fieldHeight);
+    y += kRowPitch + kGap;
+    if (m_isEvent) {
+        const int labelLeft = left + column - kFooterLabelWidth + kGap;
+        PlaceControl(m_external, left, y, labelLeft - left, fieldHeight);
+        PlaceControl(m_eventIdLabel, labelLeft, y + kGap, kFooterLabelWidth - kGap, m_textHeight);
+        PlaceControl(m_eventId, left + column, y, column, listHeight);
+        y += kRowPitch + kGap;
+    }
+    return {ColumnCount * column + 2 * kMargin, y + origin.y};
+}
+
+std::vector<HWND> PrototypeFields::TabOrder() const
+{
+    std::vector<HWND> fields(m_header.begin(), m_header.end());
+    for (size_t row = 0; row < m_rowCount; ++row)
+        fields.insert(fields.end(), m_rows[row].begin(), m_rows[row].end());
+    fields.insert(fields.end(), {m_throws, m_external, m_eventId});
+    std::erase_if(fields, [](HWND field) { return !IsWindowEnabled(field); });
+    return fields;
+}
+
+std::optional<size_t> PrototypeFields::RowOf(HWND field) const
+{
+    for (size_t row = 0; row < m_rowCount; ++row) {
+        if (std::ranges::any_of(m_rows[row], [field](HWND own) { return own == field || IsChild(own, field); }))
+            return row;
+    }
+    return std::nullopt;
+}
+
+HWND PrototypeFields::FieldBeforeNewRow() const
+{
+    if (m_rowCount > 0)
+        return m_rows[m_rowCount - 1][NameColumn];
+    return m_header[IsWindowEnabled(m_header[NameColumn]) ? NameColumn : TypeColumn];
+}
+
+} // namespace kz

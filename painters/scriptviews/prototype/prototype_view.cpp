@@ -1,0 +1,268 @@
+#include "painters/scriptviews/prototype/prototype_view.h"
+
+#include "kz/shell/entry.h"
+#include "kz/shell/help.h"
+#include "kz/shell/sheets.h"
+#include "painters/function/function_document.h"
+#include "painters/scriptviews/prototype/prototype_commit.h"
+#include "painters/scriptviews/prototype/prototype_undo.h"
+#include "painters/scriptviews/routines.h"
+#include "support/text.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+constexpr size_t kMaxArguments = 200;
+constexpr TextId kTooManyArguments = 26000;
+constexpr TextId kRegenerateEventCallers = 50031;
+constexpr TextId kRegenerateFunctionCallers = 50071;
+constexpr TextId kArgumentNameEmpty = 51662;
+constexpr wchar_t kProposedType[] = L"integer";
+
+// A last row without a name is only an offer to add an argument.
+ScriptPrototype WithoutOfferedRow(ScriptPrototype prototype)
+{
+    if (!prototype.arguments.empty() && prototype.arguments.back().name.empty())
+        prototype.arguments.pop_back();
+    return prototype;
+}
+
+bool HasUnnamedRow(const ScriptPrototype& prototype)
+{
+    return std::ranges::count(prototype.arguments, L"", &PrototypeArgument::name) > 0;
+}
+
+} // namespace
+
+void CKZWS_PrototypeView::ShowScript(const ScriptSelection& script, bool readOnly)
+{
+    const Routine routine(m_host.Session(), script.object, script.routine);
+    m_script = m_host.Select(script.kind, script.object, script.routine);
+    m_readOnly = readOnly || routine.AncestorDeclares();
+    m_askRegenerate = true;
+    const ScriptPrototype prototype = routine.Prototype();
+    Load(prototype, prototype);
+}
+
+void CKZWS_PrototypeView::NewPrototype(SectionKind kind, ClassHandle object)
+{
+    m_script = m_host.Select(kind, object);
+    m_readOnly = m_askRegenerate = false;
+    ScriptPrototype prototype;
+    if (IsFunction(kind))
+        prototype.returnType = kProposedType;
+    prototype.arguments.push_back({L"", kProposedType});
+    Load(prototype, WithoutOfferedRow(prototype));
+}
+
+void CKZWS_PrototypeView::PrepareNewScript(ScriptPrototype prototype)
+{
+    prototype.name.clear();
+    Load(prototype, prototype);
+}
+
+void CKZWS_PrototypeView::ClearScript()
+{
+    m_script = {};
+    m_readOnly = true;
+    Load({}, {});
+}
+
+void CKZWS_PrototypeView::Load(const ScriptPrototype& shown, const ScriptPrototype& committed)
+{
+    ++m_serial;
+    m_committed = committed;
+    m_origin = {};
+    Display(shown);
+}
+
+void CKZWS_PrototypeView::SetFromSelection(const ScriptSelection& script)
+{
+    m_script.object = script.object;
+    m_script.routine = script.routine;
+    Display(Current());
+}
+
+bool CKZWS_PrototypeView::LoadFromRecord(const ScriptPrototype& prototype)
+{
+    // Arguments that the script already had are not checked as new ones.
+    m_committed.arguments = prototype.arguments;
+    Display(prototype);
+    return CommitPrototype() && !IsNewScript();
+}
+
+bool CKZWS_PrototypeView::ApplyRename(const FunctionRename& rename)
+{
+    if (!RenameGlobalFunction(m_host, ToLower(rename.name), rename.library))
+        return false;
+    m_script.object = m_host.MainObject();
+    ScriptPrototype prototype = m_committed;
+    prototype.name = rename.name;
+    Display(prototype);
+    return Declare(prototype);
+}
+
+ScriptPrototype CKZWS_PrototypeView::Current() const
+{
+    return m_fields && IsEditable() ? m_fields->Read() : m_recorded;
+}
+
+bool CKZWS_PrototypeView::IsModified() const
+{
+    return IsEditable() && WithoutOfferedRow(Current()) != m_committed;
+}
+
+void CKZWS_PrototypeView::Display(const ScriptPrototype& prototype)
+{
+    m_recorded = prototype;
+    if (!m_fields)
+        return;
+    // A stored global function gets another name through Save As.
+    const bool renamable = !m_host.Function() || m_host.Function()->isNew;
+    m_fields->Show(m_recorded, {m_script.kind, IsEditable(), renamable});
+    Layout();
+}
+
+void CKZWS_PrototypeView::Record(ScriptPrototype prototype)
+{
+    if (prototype == m_recorded)
+        return;
+    if (prototype.eventId != m_recorded.eventId)
+        FollowEventId(prototype);
+    const auto restore = [this](const ScriptPrototype& state) {
+        return [this, serial = m_serial, state] { Restore(serial, state); };
+    };
+    m_host.RecordUndo(m_owner.View(),
+                      DescribeChange(ClassifyChange(m_recorded, prototype), m_script.kind == SectionKind::Event),
+                      restore(m_recorded), restore(prototype));
+    Display(prototype);
+    m_host.Publish(event::Modified);
+}
+
+// Undo and redo only restore the fields; the next commit carries them to the runtime.
+void CKZWS_PrototypeView::Restore(unsigned serial, const ScriptPrototype& prototype)
+{
+    if (serial != m_serial)
+        return m_host.ClearUndo();
+    Display(prototype);
+    m_host.Publish(event::Modified);
+}
+
+// An event id dictates the event's arguments and return type.
+void CKZWS_PrototypeView::FollowEventId(ScriptPrototype& prototype) const
+{
+    if (prototype.eventId.empty())
+        return;
+    RuntimeSession* session = m_host.Session();
+    const EventId id = vm_EventIdFind(session, prototype.eventId.c_str());
+    std::vector<ArgumentInfo> arguments(std::max(0, vm_EventIdGetArgument(session, id, -1, nullptr)));
+    for (int index = 0; index < std::ssize(arguments); ++index)
+        vm_EventIdGetArgument(session, id, index, &arguments[index]);
+    prototype.arguments = ToArgumentList(arguments);
+    prototype.returnType = L"long";
+    prototype.throws.clear();
+}
+
+void CKZWS_PrototypeView::LeaveFocusedField()
+{
+    if (m_committing || m_suppressChanges || Current() == m_recorded)
+        return;
+    // A row that has just been inserted gets time to be named.
+    if (HasUnnamedRow(WithoutOfferedRow(Current())))
+        Record(Current());
+    else
+        CommitPrototype();
+}
+
+bool CKZWS_PrototypeView::CanAddArgument() const
+{
+    return IsEditable() && m_fields && m_fields->AreArgumentsEditable();
+}
+
+void CKZWS_PrototypeView::AddArgument()
+{
+    InsertArgument(Current().arguments.size());
+}
+
+void CKZWS_PrototypeView::InsertArgument(size_t row)
+{
+    if (!CanAddArgument())
+        return;
+    LeaveFocusedField();
+    ScriptPrototype prototype = Current();
+    if (HasUnnamedRow(prototype) || prototype.arguments.size() >= kMaxArguments) {
+        m_host.ShowMessage(MB_ICONERROR, HasUnnamedRow(prototype) ? kArgumentNameEmpty : kTooManyArguments);
+        return;
+    }
+    row = std::min(row, prototype.arguments.size());
+    prototype.arguments.insert(prototype.arguments.begin() + static_cast<ptrdiff_t>(row), {L"", kProposedType});
+    Record(prototype);
+    RevealAndFocus(m_fields->FirstFieldOfRow(row));
+}
+
+void CKZWS_PrototypeView::DeleteArgument(size_t row)
+{
+    ScriptPrototype prototype = Current();
+    if (!CanAddArgument() || row >= prototype.arguments.size())
+        return;
+    prototype.arguments.erase(prototype.arguments.begin() + static_cast<ptrdiff_t>(row));
+    Record(prototype);
+    FocusFirstField();
+    CommitPrototype();
+}
+
+bool CKZWS_PrototypeView::CommitPrototype()
+{
+    if (!IsEditable() || m_committing || m_suppressChanges)
+        return true;
+    const ScopedValue committing(m_committing, true);
+    Record(Current());
+    const ScriptPrototype prototype = WithoutOfferedRow(m_recorded);
+    if (prototype == m_committed)
+        return true;
+
+    if (const Verdict fault = PrototypeChecks(m_host, m_script, m_committed).ValidateAll(prototype)) {
+        MessageBeep(MB_OK);
+        m_host.Explain(fault->message, fault->argument);
+        return false;
+    }
+    ShowReady(m_host.Context());
+    return prototype.name.empty() || (ConfirmRegenerate(prototype) && Declare(prototype));
+}
+
+bool CKZWS_PrototypeView::ConfirmRegenerate(const ScriptPrototype& prototype)
+{
+    if (!m_askRegenerate || prototype.arguments == m_committed.arguments)
+        return true;
+    if (m_host.Confirm(m_script.kind == SectionKind::Event ? kRegenerateEventCallers : kRegenerateFunctionCallers)) {
+        m_askRegenerate = false;
+        return true;
+    }
+    ScriptPrototype restored = prototype.eventId == m_committed.eventId ? prototype : m_committed;
+    restored.arguments = m_committed.arguments;
+    Display(restored);
+    return false;
+}
+
+bool CKZWS_PrototypeView::Declare(const ScriptPrototype& prototype)
+{
+    // The debugger holds on to the functions of the running application.
+    if (m_host.Function() && KZ_SheetQuery(m_host.Context(), msg::FindPainter, painter::Debugger))
+        return false;
+
+    const ScriptIndex index = m_script.kind == SectionKind::Event ? CommitEvent(m_host, m_script, prototype)
+                                                                  : CommitFunction(m_host, m_script, prototype);
+    if (index == kNoScript) {
+        m_owner.PrototypeRefused(m_script.routine);
+        return false;
+    }
+    const PrototypeChange change{index, m_script.routine, m_script.object, prototype.name.c_str(), m_script.kind};
+    m_script.routine = index;
+    m_committed = prototype;
+    m_owner.ApplyPrototypeChange(change);
+    return true;
+}
+
+} // namespace kz

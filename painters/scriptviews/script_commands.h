@@ -1,0 +1,78 @@
+#pragma once
+
+// The commands that only the script views, the prototype pane and the script lists carry out.
+
+#include "kz/painters/commands.h"
+#include "kz/shell/commands.h"
+
+namespace kz::cmd {
+
+// The editor's context menu has ids of its own for the edit commands.
+constexpr CommandId ScriptCopy = 40235;
+constexpr CommandId ScriptCut = 40236;
+constexpr CommandId ScriptPaste = 40244;
+constexpr CommandId PrintFunction = 40245;
+constexpr CommandId ScriptUndo = 40247;
+constexpr CommandId PrintScript = 6239;
+constexpr CommandId DeleteScript = 40190;
+constexpr CommandId RevertScript = 40354;
+constexpr CommandId ExtendAncestorScript = 40194;
+constexpr CommandId ActivateAutoScript = 40353;
+constexpr CommandId ScriptHelp = 6251;
+constexpr CommandId HelpOnScriptWord = 5595;
+constexpr CommandId CloseFunction = 2312;
+
+// Go To
+constexpr CommandId GoToEvent = 40285;
+constexpr CommandId GoToFunction = 40286;
+constexpr CommandId GoToControl = 40287;
+constexpr CommandId GoToScriptLine = 40212;
+constexpr CommandId NextMarker = 6228;
+constexpr CommandId AncestorScript = 40168;
+constexpr CommandId DescendantScript = 40277;
+constexpr CommandId GoToGlobalExternals = 40183;
+constexpr CommandId GoToLocalExternals = 40184;
+constexpr CommandId GoToGlobalVariables = 40185;
+constexpr CommandId GoToInstanceVariables = 40186;
+constexpr CommandId GoToSharedVariables = 40188;
+constexpr CommandId GoToNamespace = 51605;
+
+// Paste Special
+constexpr CommandId PasteBuiltinFunction = 40289;
+constexpr CommandId PasteUserFunction = 40290;
+constexpr CommandId PasteExternalFunction = 40291;
+constexpr CommandId PasteFromFile = 40196;
+constexpr CommandId PasteRemoteProcedure = 40276;
+constexpr CommandId PasteNamespace = 51604;
+constexpr CommandId PasteCursorDeclare = 6229; // the SQL statements run from here to PasteProcedureFetch
+constexpr CommandId PasteProcedureDeclare = 6237;
+constexpr CommandId PasteProcedureFetch = 6238;
+constexpr CommandId ChoosePopupRow = 40313;
+
+// Panes and drop-down lists
+constexpr CommandId TogglePrototypePane = 6243;
+constexpr CommandId ToggleErrorPane = 6244;
+constexpr CommandId OpenControlList = 6245;
+constexpr CommandId OpenScriptList = 6246;
+constexpr CommandId OpenAncestorList = 6247;
+constexpr CommandId FocusPrototypePane = 6248;
+constexpr CommandId FocusScriptEditor = 6249;
+constexpr CommandId FocusErrorPane = 6250;
+constexpr CommandId ReturnToEditor = 40206;
+
+// The prototype pane
+constexpr CommandId AddParameter = 1546;
+constexpr CommandId InsertParameter = 40269;
+constexpr CommandId DeleteParameter = 40270;
+constexpr CommandId NextPrototypeField = 40271;
+constexpr CommandId PreviousPrototypeField = 40272;
+constexpr CommandId ShowPrototypeLabels = 40321;
+constexpr CommandId PrototypeFieldLeft = 40322;
+constexpr CommandId PrototypeFieldEntered = 40348;
+
+// The lists
+constexpr CommandId OpenListedScript = 40275;
+constexpr CommandId AddListedScript = InsertStructure;
+constexpr CommandId CloseViewPane = 40173;
+
+} // namespace kz::cmd

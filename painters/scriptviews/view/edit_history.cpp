@@ -1,0 +1,93 @@
+#include "painters/scriptviews/view/edit_history.h"
+
+#include "painters/scriptviews/script_resources.h"
+#include "painters/scriptviews/view/script_document.h"
+#include "painters/scriptviews/view/stop_markers.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+bool IsModifierKey(WPARAM key)
+{
+    return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU || key == VK_CAPITAL;
+}
+
+// Keys that move the caret, and those whose edit is a step of its own.
+bool EndsTyping(WPARAM key)
+{
+    return (key >= VK_PRIOR && key <= VK_DOWN) || key == VK_DELETE || key == VK_INSERT
+           || (IsKeyDown(VK_CONTROL) && !IsKeyDown(VK_MENU));
+}
+
+} // namespace
+
+EditHistory::EditHistory(const ScriptHost& host, IVS_ViewWindow* view, const ScriptDocument& document,
+                         HostedEditor& editor, StopMarkers& stops)
+    : m_host(host), m_view(view), m_document(document), m_editor(editor), m_stops(stops)
+{
+}
+
+void EditHistory::Restart(std::wstring text)
+{
+    m_recordedText = std::move(text);
+    m_typing = false;
+}
+
+void EditHistory::AfterInput(UINT message, WPARAM key, bool hasSelection)
+{
+    const bool isKey = message == WM_KEYDOWN;
+    if (isKey && IsModifierKey(key))
+        return;
+    const bool types = message == WM_CHAR ? key >= L' ' || m_typing : isKey && !EndsTyping(key);
+    if (!types || !m_typing || (isKey && hasSelection))
+        CommitUndoRecord();
+    m_typing = types;
+    m_editorUndid = m_editorUndid || (isKey && key == 'Z' && !types);
+}
+
+// The editor's own undo knows nothing of the painter's history, whose steps then no longer fit the text.
+void EditHistory::OnUndoKey()
+{
+    if (!std::exchange(m_editorUndid, false))
+        return;
+    Restart(m_editor.Text());
+    m_host.ClearUndo();
+}
+
+void EditHistory::CommitUndoRecord()
+{
+    std::wstring text = m_editor.Text();
+    const TextChange change = TextChange::Between(m_recordedText, text);
+    Restart(std::move(text));
+    if (change.IsEmpty())
+        return;
+    const ScriptSelection script = m_document.Selection();
+    m_host.RecordUndo(
+        m_view, LoadText(text::UndoScriptChange), [=, this] { Replay(script, change.Reversed()); },
+        [=, this] { Replay(script, change); });
+}
+
+void EditHistory::Record(const std::function<void()>& edit)
+{
+    CommitUndoRecord();
+    const int lines = m_editor.LineCount();
+    edit();
+    // Lines that were rewritten in place have lost their markers, but not their stops.
+    if (m_editor.LineCount() == lines)
+        m_stops.Redraw();
+    else
+        m_stops.Renumber();
+    CommitUndoRecord();
+}
+
+void EditHistory::Replay(const ScriptSelection& script, const TextChange& change)
+{
+    if (!m_document.Is(script) || m_editor.Text() != m_recordedText || !change.Fits(m_recordedText))
+        return m_host.ClearUndo();
+    Record([&] { m_editor.Replace({change.position, change.position + change.removed.size()}, change.inserted); });
+    m_editor->SetModified(TRUE);
+}
+
+} // namespace kz

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "painters/scriptviews/script_host.h"
+#include "painters/scriptviews/view/hosted_editor.h"
+#include "painters/scriptviews/view/text_change.h"
+
+namespace kz {
+
+class ScriptDocument;
+class StopMarkers;
+
+// Puts the edits of a script into the painter's undo history. A step is whatever has changed since the last one: a run
+// of typing up to the next move of the caret, a deletion, or one command.
+class EditHistory {
+public:
+    EditHistory(const ScriptHost& host, IVS_ViewWindow* view, const ScriptDocument& document, HostedEditor& editor,
+                StopMarkers& stops);
+
+    // The editor has been given this text; that is no step.
+    void Restart(std::wstring text);
+    // What the editor reports before it handles input.
+    void AfterInput(UINT message, WPARAM key, bool hasSelection);
+    // Ctrl+Z was released.
+    void OnUndoKey();
+    void CommitUndoRecord();
+    // Runs an edit as a step of its own.
+    void Record(const std::function<void()>& edit);
+
+private:
+    void Replay(const ScriptSelection& script, const TextChange& change);
+
+    const ScriptHost& m_host;
+    IVS_ViewWindow* m_view;
+    const ScriptDocument& m_document;
+    HostedEditor& m_editor;
+    StopMarkers& m_stops;
+
+    std::wstring m_recordedText;
+    bool m_typing = false;
+    bool m_editorUndid = false;
+};
+
+} // namespace kz

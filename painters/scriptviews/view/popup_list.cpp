@@ -1,0 +1,195 @@
+#include "painters/scriptviews/view/popup_list.h"
+
+#include "kz/devservices/popup.h"
+#include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_resources.h"
+#include "painters/scriptviews/small_icons.h"
+#include "painters/scriptviews/view/pane_geometry.h"
+#include "shell/winbase/window.h"
+#include "support/handles.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+constexpr size_t kMaxRowLength = 500;
+constexpr int kMaxCharactersShown = 50;
+constexpr int kTextMargin = 4;
+
+// Makes Tab and Enter in the list choose its row, and Escape choose none.
+class CKZWS_ListChild : public KZWnd {
+public:
+    explicit CKZWS_ListChild(HWND owner) : m_owner(owner) {}
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_KEYDOWN || (wParam != VK_TAB && wParam != VK_RETURN && wParam != VK_ESCAPE))
+            return KZWnd::WindowProc(message, wParam, lParam);
+        // The key's character would reach the editor, which is about to get the focus.
+        MSG character;
+        PeekMessageW(&character, m_window, WM_CHAR, WM_CHAR, PM_REMOVE);
+        if (wParam == VK_ESCAPE)
+            SendMessageW(m_window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageW(m_owner, WM_COMMAND, MAKEWPARAM(0, LBN_DBLCLK), AsParam(m_window));
+        return 0;
+    }
+
+private:
+    HWND m_owner;
+};
+
+int TextWidth(HDC dc, std::wstring_view text)
+{
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+TEXTMETRICW MetricsOf(HFONT font)
+{
+    const WindowDC dc(nullptr);
+    const SelectedObject selected(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics;
+}
+
+RECT WorkAreaAt(POINT point)
+{
+    MONITORINFO monitor{sizeof monitor};
+    GetMonitorInfoW(MonitorFromPoint(point, MONITOR_DEFAULTTONEAREST), &monitor);
+    return monitor.rcWork;
+}
+
+} // namespace
+
+void PopupList::ShowPopupList(std::vector<PopupRow> rows, OnChosen onChosen)
+{
+    Close();
+    m_followsTyping = false;
+    Show(std::move(rows), {}, std::move(onChosen));
+}
+
+void PopupList::ShowCompletionList(std::vector<PopupRow> rows, std::wstring_view typed, OnChosen onChosen)
+{
+    Close();
+    m_followsTyping = true;
+    Show(std::move(rows), typed, std::move(onChosen));
+}
+
+void PopupList::Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChosen onChosen)
+{
+    if (rows.empty())
+        return;
+    m_rows = std::move(rows);
+    m_onChosen = std::move(onChosen);
+    m_rowHeight = std::max<int>(MetricsOf(m_editor.Font()).tmHeight, m_followsTyping ? kSmallIconSize : 1);
+
+    const DWORD style = WS_CHILD | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_NOTIFY
+                        | (m_followsTyping ? LBS_OWNERDRAWFIXED : 0);
+    m_list = CreateWindowExW(0, WC_LISTBOXW, L"", style, 0, 0, 0, 0, m_owner, nullptr, ThisModule(), nullptr);
+    (new CKZWS_ListChild(m_owner))->Subclass(m_list);
+    SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
+    for (PopupRow& row : m_rows) {
+        row.text.resize(std::min(row.text.size(), kMaxRowLength));
+        SendMessageW(m_list, LB_ADDSTRING, 0, AsParam(row.text.c_str()));
+    }
+    SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
+
+    const DWORD behaviour = popup_style::Border | popup_style::CloseOnDeactivate
+                            | (m_followsTyping ? popup_style::CloseOnMove : popup_style::TakeFocus);
+    const PopupRequest request{m_owner, Measure(typed), behaviour, m_editor.Font(), m_list};
+    if (FAILED(dev_ShowPopupWindow(m_services, &request)))
+        return Close();
+    Select(0);
+}
+
+int PopupList::TextOffset() const
+{
+    return m_followsTyping ? kSmallIconSize + kTextMargin : 0;
+}
+
+// Also gives the list the horizontal extent that its longest row needs.
+RECT PopupList::Measure(std::wstring_view typed) const
+{
+    const TEXTMETRICW metrics = MetricsOf(m_editor.Font());
+    const WindowDC dc(nullptr);
+    const SelectedObject font(dc, m_editor.Font());
+    const auto longest = std::ranges::max_element(m_rows, {}, [](const PopupRow& row) { return row.text.size(); });
+    const int widest = TextWidth(dc, longest->text) + 2 * kTextMargin;
+    const int shown = std::min<int>(widest, kMaxCharactersShown * metrics.tmAveCharWidth);
+
+    PopupMetrics list{static_cast<int>(m_rows.size()), m_rowHeight,
+                      shown + TextOffset() + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXBORDER),
+                      2 * GetSystemMetrics(SM_CYBORDER)};
+    if (shown < widest) {
+        SendMessageW(m_list, LB_SETHORIZONTALEXTENT, widest + TextOffset(), 0);
+        list.frameHeight += GetSystemMetrics(SM_CYHSCROLL);
+    }
+    POINT caret = m_editor.CaretOnScreen();
+    caret.x -= TextOffset() + TextWidth(dc, typed);
+    return PlacePopupList(list, caret, metrics.tmHeight, WorkAreaAt(caret));
+}
+
+void PopupList::Close()
+{
+    if (const HWND list = std::exchange(m_list, nullptr))
+        DestroyWindow(list);
+}
+
+bool PopupList::HasFocus() const
+{
+    return m_list && (GetFocus() == m_list || GetFocus() == GetParent(m_list));
+}
+
+void PopupList::Select(size_t row) const
+{
+    SendMessageW(m_list, LB_SETCURSEL, row, 0);
+}
+
+void PopupList::PassKey(WPARAM key) const
+{
+    SendMessageW(m_list, WM_KEYDOWN, key, 0);
+}
+
+bool PopupList::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    if (!m_list || (control != m_list && command != cmd::ChoosePopupRow))
+        return false;
+    if (notification == LBN_SELCANCEL)
+        m_list = nullptr;
+    else if (notification == LBN_DBLCLK || command == cmd::ChoosePopupRow)
+        InsertPopupSelection();
+    return true;
+}
+
+void PopupList::InsertPopupSelection()
+{
+    const LRESULT row = SendMessageW(m_list, LB_GETCURSEL, 0, 0);
+    Close();
+    m_editor->SetFocus();
+    if (row != LB_ERR)
+        m_onChosen(row);
+}
+
+void PopupList::DrawItem(const DRAWITEMSTRUCT& item) const
+{
+    if (item.itemID >= m_rows.size())
+        return;
+    const PopupRow& row = m_rows[item.itemID];
+    const bool selected = item.itemState & ODS_SELECTED;
+    RECT bounds = item.rcItem;
+    FillRect(item.hDC, &bounds, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    DrawSmallIcon(item.hDC, icon::FirstCompletionKind + static_cast<UINT>(row.kind),
+                  {bounds.left, bounds.top, bounds.left + TextOffset(), bounds.bottom});
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(item.hDC, &bounds);
+
+    bounds.left += TextOffset();
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawTextW(item.hDC, row.text.c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+} // namespace kz

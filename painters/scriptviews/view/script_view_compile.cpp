@@ -1,0 +1,210 @@
+// How what is typed into the script view reaches the runtime: compiling, deleting and re-creating scripts.
+
+#include "kz/compiler/compiler.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/help.h"
+#include "painters/scriptviews/script_definition.h"
+#include "painters/scriptviews/script_resources.h"
+#include "painters/scriptviews/script_text.h"
+#include "painters/scriptviews/view/script_view.h"
+
+namespace kz {
+
+// True when nothing that was typed would be lost. Otherwise the view comes forward and shows what is wrong.
+bool CKZWS_ScriptView::LeaveScript()
+{
+    if (!IsEditable())
+        return true;
+    m_history.CommitUndoRecord();
+    // The script of a deleted control is kept as it is, for the control's undo.
+    if (IsDeletedName(ClassNameOf(m_host.Session(), m_document.Object()))) {
+        if (m_editor.IsModified() && !m_document.IsUntitled())
+            m_document.Store(m_editor.Text());
+        return true;
+    }
+
+    const bool prototypeSound = m_prototypeView->CommitPrototype() || !m_prototypeView->IsModified();
+    if (m_document.IsUntitled() ? DiscardUntitledScript()
+                                : prototypeSound && (!m_editor.IsModified() || CompileScript(Warnings::Ask)))
+        return true;
+    m_newPrototypeShown = m_newPrototypeShown || !prototypeSound;
+    UpdatePrototypePane();
+    m_pane->ShowPane();
+    return false;
+}
+
+bool CKZWS_ScriptView::DiscardUntitledScript()
+{
+    if (IsBlankScript(m_editor.Text()) && !m_prototypeView->IsModified())
+        return true;
+    m_host.Explain(text::PrototypeNeeded);
+    if (m_host.Function() || !m_host.Confirm(text::DiscardAndClose))
+        return false;
+    Show(m_document.Selection());
+    return true;
+}
+
+bool CKZWS_ScriptView::CompileScript(Warnings warnings)
+{
+    if (!m_document.ConfirmApplicationEdit())
+        return false;
+    CreateErrorList();
+    const WaitCursor wait;
+    const std::wstring body = m_editor.Text();
+    const bool hadBody = m_document.Script().HasBody();
+    const bool compiled = m_document.Compile(body);
+    if (!ShowCompileErrors(warnings) || !compiled)
+        return false;
+    if (!m_document.Store(body)) {
+        ShowCompileErrors(Warnings::Block);
+        return false;
+    }
+    m_editor->SetModified(FALSE);
+
+    if (m_document.IsDeclaration()) {
+        m_loadedText = body;
+        m_host.Publish(event::MembersChanged);
+    }
+    if (IsExternalFunctions(m_document.Section()) || hadBody != m_document.Script().HasBody())
+        m_host.RefreshLists(m_document.Section(), m_document.Object());
+    // A script that has just lost its last line extends its ancestor's again.
+    if (IsBlankScript(body) && !m_document.ExtendsAncestor()) {
+        m_document.SetExtendsAncestor(true);
+        m_host.Explain(text::ExtendAncestorRestored);
+    }
+    return true;
+}
+
+// False when messages remain that the user has not waved through.
+bool CKZWS_ScriptView::ShowCompileErrors(Warnings warnings)
+{
+    const bool ask = warnings == Warnings::Ask;
+    BOOL hasMessages = FALSE;
+    BOOL ignored = FALSE;
+    m_errorList->HasMessagesToShow(ask, &hasMessages);
+    if (hasMessages) {
+        int line = 0;
+        m_pane->ShowPane();
+        m_panes.ShowErrorPane(true);
+        m_errorList->ShowCompileErrors(ask, &line, &ignored);
+    } else {
+        KZ_UtilClearAndCloseOutputTabs(m_context, CloseTabs::IfAutoClear);
+        m_errorList->ClearList();
+    }
+    cmp_CompileEnd(m_context->compiler);
+    m_panes.ShowErrorPane(hasMessages && !ignored);
+    return !hasMessages || ignored;
+}
+
+void CKZWS_ScriptView::CompileOnCommand()
+{
+    if (!m_prototypeView->CommitPrototype())
+        return;
+    if (!m_document.Object() || m_document.IsUntitled())
+        m_host.Explain(text::PrototypeNeeded);
+    else
+        CompileScript(Warnings::Block);
+}
+
+void CKZWS_ScriptView::RevertScript()
+{
+    const std::wstring text = m_editor.Text();
+    const TextChange change = TextChange::Between(text, m_loadedText);
+    if (!IsEditable() || change.IsEmpty())
+        return;
+    m_history.Record([&] {
+        m_editor.Replace({change.position, change.position + change.removed.size()}, change.inserted);
+    });
+    m_editor->SetModified(TRUE);
+}
+
+void CKZWS_ScriptView::DeleteScript()
+{
+    ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_document.Object(), m_document.Index());
+    GiveTypedBody(definition);
+    m_host.RecordUndo(
+        this, LoadText(definition.isFunction ? text::UndoFunctionDelete : text::UndoEventDelete),
+        [=, this] { ApplyPrototypeRecord(definition); }, [=, this] { definition.Remove(m_host); });
+    definition.Remove(m_host);
+}
+
+// So that undoing a deletion also brings back what had not been compiled yet.
+void CKZWS_ScriptView::GiveTypedBody(ScriptDefinition& definition)
+{
+    if (!IsEditable() || m_document.Object() != definition.object
+        || m_document.Index() != definition.Find(m_host.Session()))
+        return;
+    m_history.CommitUndoRecord();
+    definition.body = m_editor.Text();
+}
+
+void CKZWS_ScriptView::ScriptRemoved(const ScriptSelection& script)
+{
+    if (m_document.Is(script)) {
+        // An inherited script is still there, without its text.
+        const ScriptIndex routine = m_document.Script() ? script.routine : kNoScript;
+        Show(m_host.Select(m_document.Section(), script.object, routine));
+    }
+    MembersChanged();
+}
+
+// Brings back a script that was deleted or copied. Its body is stored unchecked, and compiled when it is left.
+bool CKZWS_ScriptView::ApplyPrototypeRecord(const ScriptDefinition& definition)
+{
+    const SectionKind section = definition.isFunction ? m_host.FunctionSection() : SectionKind::Event;
+    ScriptSelection script = m_host.Select(section, definition.object, definition.Find(m_host.Session()));
+    script.explicitRoutine = true;
+    if (!OpenScript(script) || !LeaveScript())
+        return false;
+    if (m_document.IsUntitled() && !m_prototypeView->LoadFromRecord(definition.prototype)) {
+        LoadEditor(definition.body);
+        return false;
+    }
+    LoadEditor(definition.body);
+    m_document.SetExtendsAncestor(definition.callsAncestor);
+    m_document.Store(definition.body);
+    m_stops->Reload();
+    m_editor->SetModified(TRUE);
+    m_host.RefreshLists(section, definition.object);
+    return true;
+}
+
+void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
+{
+    Publish(event::PrototypeCommitted, &change);
+    Rebind(change.object, change.newIndex);
+    MembersChanged();
+    m_host.RefreshLists(change.kind, change.object);
+    // The body has yet to be compiled under the new header.
+    if (!IsBlankScript(m_editor.Text()))
+        m_editor->SetModified(TRUE);
+}
+
+void CKZWS_ScriptView::PrototypeRefused(ScriptIndex routine)
+{
+    ShowCompileErrors(Warnings::Block);
+    if (routine != m_document.Index()) {
+        const std::wstring name = ClassNameOf(m_host.Session(), m_document.Object());
+        ApplyPrototypeChange({routine, m_document.Index(), m_document.Object(), name.c_str(), m_document.Section()});
+    }
+}
+
+// The shown script stays in the editor, under another class handle or index.
+void CKZWS_ScriptView::Rebind(ClassHandle object, ScriptIndex routine)
+{
+    m_document.Rebind(object, routine);
+    m_stops->RetargetStops(object, routine);
+    m_completion.Helper().LoadArguments(object, routine);
+    UpdateCaption();
+}
+
+// The object has gained or lost controls, variables or scripts.
+void CKZWS_ScriptView::MembersChanged()
+{
+    m_completion.Helper().Reset();
+    m_pasteLists.RefreshPasteAvailability();
+    ResetNavigation();
+    SyncNavigation();
+}
+
+} // namespace kz

@@ -1,0 +1,266 @@
+// How the script view moves from one script to another, and shows the scripts of ancestors.
+
+#include "painters/function/function_document.h"
+#include "painters/scriptviews/script_resources.h"
+#include "painters/scriptviews/view/script_view.h"
+
+#include <algorithm>
+
+namespace kz {
+
+ScriptSelection CKZWS_ScriptView::SectionOfObject(SectionKind section) const
+{
+    const ClassHandle main = m_host.MainObject();
+    if (section == SectionKind::LocalExternalFunctions && main == m_host.ApplicationClass())
+        section = SectionKind::GlobalExternalFunctions;
+    return m_host.Select(section, IsGlobalSection(section) ? m_host.ApplicationClass() : main);
+}
+
+// Fills in what a request leaves open.
+ScriptSelection CKZWS_ScriptView::Resolve(const ScriptSelection& request) const
+{
+    if (!IsRoutine(request.kind))
+        return SectionOfObject(request.kind);
+    if (const FunctionDocument* function = m_host.Function())
+        return m_host.Select(SectionKind::GlobalFunction, function->functionClass, function->script);
+
+    const ClassHandle object = request.object ? request.object : m_host.MainObject();
+    ScriptIndex routine = request.routine;
+    if (request.kind == SectionKind::Event) {
+        if (routine == kNoScript && !request.explicitRoutine)
+            routine = ChooseDefaultEvent(m_host.Session(), object);
+        return m_host.Select(SectionKind::Event, object, routine);
+    }
+    if (routine == kNoScript && request.routineText)
+        routine = FindFunctionByLine(m_host.Session(), object, request.routineText);
+    return m_host.Select(SectionKind::ObjectFunction, object, routine);
+}
+
+// False when this view does not show the script afterwards.
+bool CKZWS_ScriptView::OpenScript(const ScriptSelection& request)
+{
+    ScriptSelection script = Resolve(request);
+    script.routineUnknown = m_quiet;
+    if (!script.object || IsDeletedName(ClassNameOf(m_host.Session(), script.object)))
+        return false;
+    if (!m_document.Is(script) || IsAncestorView()) {
+        if (Publish(event::ScriptWanted, &script))
+            return false;
+        if (!NavigateTo(script)) {
+            ActivateAndNotify();
+            return false;
+        }
+    }
+    if (!m_quiet)
+        ActivateAndNotify();
+    return true;
+}
+
+bool CKZWS_ScriptView::CheckOpenScript(const ScriptSelection& script)
+{
+    const bool isOwn = m_document.Is(script) && !IsAncestorView();
+    if (!isOwn || (m_document.IsUntitled() && !m_host.Function()))
+        return false;
+    if (!script.routineUnknown) {
+        ActivateAndNotify();
+        m_host.Explain(text::ScriptOpenElsewhere);
+    }
+    return true;
+}
+
+bool CKZWS_ScriptView::NavigateTo(const ScriptSelection& script)
+{
+    if (IsFunction(script.kind) && Routine(m_host.Session(), script.object, script.routine).IsVariadic()) {
+        m_host.Explain(text::VariadicNotOverridable);
+        return false;
+    }
+    if (!LeaveScript())
+        return false;
+    if (script.kind == SectionKind::GlobalExternalFunctions) {
+        ScriptDocument section(m_host);
+        section.Open(script.kind, script.object, kNoScript);
+        if (!section.ConfirmApplicationEdit())
+            return false;
+    }
+    Show(script);
+    return true;
+}
+
+// Replaces the shown script without asking.
+void CKZWS_ScriptView::Show(const ScriptSelection& script, ClassHandle descendant)
+{
+    m_popup.Close();
+    m_stops->Clear();
+    m_descendant = descendant;
+    LoadEditor(m_document.Open(script.kind, script.object, script.routine));
+    m_editor->SetReadOnly(IsAncestorView());
+    m_editor->Enable(!script.object.IsNone());
+    m_stops->Show(script.object, script.routine);
+    m_errorList->ClearList();
+    m_panes.ShowErrorPane(false);
+
+    if (m_document.IsUntitled())
+        m_prototypeView->NewPrototype(script.kind, script.object);
+    else if (m_document.Script())
+        m_prototypeView->ShowScript(script, IsAncestorView());
+    else
+        m_prototypeView->ClearScript();
+    m_newPrototypeShown = m_document.IsUntitled();
+    UpdatePrototypePane();
+
+    m_completion.Helper().LoadArguments(script.object, script.routine);
+    m_pasteLists.RefreshPasteAvailability();
+    UpdateCaption();
+    SyncNavigation();
+    if (IsEditable() && script.kind == SectionKind::Event) {
+        const ListRefresh follow{view_code::EventList, script.object, true};
+        Publish(event::RefreshList, &follow);
+    }
+    if (IsEditable() && m_document.PrototypeChangedInAncestor()) {
+        m_editor->SetModified(TRUE);
+        m_host.Explain(text::AncestorPrototypeChanged, m_document.TabText());
+    }
+}
+
+void CKZWS_ScriptView::LoadEditor(std::wstring body)
+{
+    const ScopedValue loading(m_filling, true);
+    m_stops->Clear();
+    m_editor->SetText(body.c_str());
+    m_editor->SetModified(FALSE);
+    m_loadedText = std::move(body);
+    m_history.Restart(m_editor.Text());
+}
+
+void CKZWS_ScriptView::ShowNoScript()
+{
+    Show({});
+}
+
+bool CKZWS_ScriptView::StartNewScript(SectionKind kind, ClassHandle object)
+{
+    ScriptSelection script = m_host.Select(kind, IsFunction(kind) ? m_host.MainObject() : object);
+    script.explicitRoutine = true;
+    if (!OpenScript(script))
+        return false;
+    m_newPrototypeShown = true;
+    UpdatePrototypePane();
+    m_prototypeView->FocusFirstField();
+    return true;
+}
+
+// A new event goes to the object whose events are being worked on.
+void CKZWS_ScriptView::StartUntitledScript(SectionKind kind)
+{
+    ClassHandle object = m_document.Section() == SectionKind::Event ? OwnObject() : kNoClass;
+    if (!object)
+        Publish(event::GetListedClass, &object);
+    StartNewScript(kind, object);
+}
+
+void CKZWS_ScriptView::DuplicateScript()
+{
+    if (!m_document.Script() || m_host.Function() || !LeaveScript())
+        return;
+    const ScriptPrototype prototype = m_document.Script().Prototype();
+    const std::wstring body = m_editor.Text();
+    Show(m_host.Select(m_document.Section(), OwnObject()));
+    m_prototypeView->PrepareNewScript(prototype);
+    LoadEditor(body);
+    m_editor->SetModified(!body.empty());
+    m_prototypeView->FocusFirstField();
+}
+
+void CKZWS_ScriptView::OpenDroppedScript(const ScriptSelection& script)
+{
+    if (!IsDeclareView())
+        OpenScript(script);
+}
+
+bool CKZWS_ScriptView::ShowAncestor(ClassHandle ancestor)
+{
+    const ClassHandle own = OwnObject();
+    if (ancestor == own)
+        return OpenScript(m_host.Select(m_document.Section(), own, m_document.Index()));
+    if (!LeaveScript())
+        return false;
+    Show(m_host.Select(m_document.Section(), ancestor, m_document.Index()), own);
+    FocusEditor();
+    return true;
+}
+
+// A positive step goes to the next ancestor, a negative one back towards the object.
+void CKZWS_ScriptView::StepThroughAncestors(int step)
+{
+    const std::vector<ClassHandle> ancestors = m_document.Ancestors();
+    if (step > 0 && ancestors.empty()) {
+        m_host.ShowMessage(MB_ICONERROR, text::NoAncestorScript);
+    } else if (step > 0) {
+        ShowAncestor(ancestors.front());
+    } else if (IsAncestorView()) {
+        const std::vector<ClassHandle> chain = UserAncestorsOf(m_host.Session(), m_descendant);
+        const auto shown = std::ranges::find(chain, m_document.Object());
+        ShowAncestor(shown == chain.begin() ? m_descendant : *(shown - 1));
+    }
+}
+
+// Makes the drop-down lists show what the editor shows.
+void CKZWS_ScriptView::SyncNavigation()
+{
+    const ClassHandle object = OwnObject();
+    const ScriptIndex routine = m_document.Index();
+    const SectionKind section = m_document.Section();
+    m_combo->SetCurrentScript(routine);
+    m_combo->SetShowAncestorCode(object && !UserAncestorsOf(m_host.Session(), object).empty());
+    if (!object)
+        m_combo->SelectCurrentObject();
+    else if (m_document.IsDeclaration())
+        m_combo->SyncToScript(object, kNoScript, SectionName(section), nullptr);
+    else if (section == SectionKind::GlobalFunction)
+        m_combo->SyncToScript(object, routine, navigation::kFunctionKind, nullptr);
+    else if (routine == kNoScript)
+        m_combo->SelectNewScript(object, section == SectionKind::Event);
+    else if (section == SectionKind::Event)
+        m_combo->SyncToScript(object, routine, navigation::kEventKind, nullptr);
+    else
+        m_combo->SyncToScript(object, routine, navigation::kFunctionKind, m_document.Script().PrototypeLine().c_str());
+
+    m_combo->EnableLists();
+    m_combo->FillAncestors();
+    if (IsAncestorView())
+        m_combo->SetAncestorSelection(m_document.Object());
+    if (IsDeclareView())
+        m_combo->DisableObjectList();
+}
+
+HRESULT CKZWS_ScriptView::OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t*,
+                                           BOOL* handled, BOOL* accepted)
+{
+    const std::wstring_view entry = OrEmpty(text);
+    SectionKind section = SectionKind::Event;
+    if (entry == navigation::kFunctions || entry == navigation::kFunctionKind)
+        section = m_host.FunctionSection();
+    else if (script == kNoScript)
+        section = SectionNamed(entry).value_or(SectionKind::Event);
+
+    ScriptSelection request = m_host.Select(section, owner, script);
+    request.explicitRoutine = true;
+    OpenScript(request);
+    // Whether or not the view went there, it has put the lists right itself.
+    SyncNavigation();
+    *handled = *accepted = TRUE;
+    return S_OK;
+}
+
+HRESULT CKZWS_ScriptView::OnAncestorSelected(ClassHandle ancestor, ClassHandle)
+{
+    return ShowAncestor(ancestor) ? S_OK : S_FALSE;
+}
+
+HRESULT CKZWS_ScriptView::OnNoSelection()
+{
+    SyncNavigation();
+    return S_OK;
+}
+
+} // namespace kz

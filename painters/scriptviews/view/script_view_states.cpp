@@ -1,0 +1,233 @@
+// Which of the script view's commands are enabled and checked, for the painter's menus and for the context menu.
+
+#include "painters/framework/menu_items.h"
+#include "painters/scriptviews/completion/statement_templates.h"
+#include "painters/scriptviews/context_menu.h"
+#include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_resources.h"
+#include "painters/scriptviews/view/script_view.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+using States = KZWS_CommandStateList;
+
+constexpr UINT kContextMenu = 6202;
+constexpr int kPasteSpecialPosition = 3;
+
+constexpr CommandId kEditCommands[] = {cmd::Cut,         cmd::Copy,         cmd::Paste,     cmd::SelectAll,
+                                       cmd::Delete,      cmd::DeleteScript, cmd::ScriptCut, cmd::ScriptCopy,
+                                       cmd::ScriptPaste, cmd::AddParameter};
+
+const std::vector<CommandId>& ViewCommands()
+{
+    static const std::vector<CommandId> commands = [] {
+        using namespace cmd;
+        std::vector<CommandId> all = TemplateCommands();
+        for (CommandId statement = PasteCursorDeclare; statement <= PasteProcedureFetch; ++statement)
+            all.push_back(statement);
+        all.insert(all.end(), {PrintScript,
+                               Find,
+                               FindNext,
+                               Replace,
+                               GoToScriptLine,
+                               CommentSelection,
+                               UncommentSelection,
+                               Compile,
+                               ExtendAncestorScript,
+                               RevertScript,
+                               AncestorScript,
+                               DescendantScript,
+                               NextMarker,
+                               ActivateAutoScript,
+                               ToggleBreakpoint,
+                               EnableBreakpoint,
+                               GoToEvent,
+                               GoToFunction,
+                               GoToControl,
+                               GoToGlobalExternals,
+                               GoToLocalExternals,
+                               GoToGlobalVariables,
+                               GoToSharedVariables,
+                               GoToInstanceVariables,
+                               GoToNamespace,
+                               PasteBuiltinFunction,
+                               PasteUserFunction,
+                               PasteExternalFunction,
+                               PasteFromFile,
+                               PasteNamespace,
+                               PasteRemoteProcedure,
+                               PasteGlobal,
+                               PasteShared,
+                               PasteInstance,
+                               PasteWindow,
+                               PasteObject,
+                               PasteArgument});
+        return all;
+    }();
+    return commands;
+}
+
+HMENU PartOf(HMENU menu, CommandId command)
+{
+    const HMENU pasteSpecial = GetSubMenu(menu, kPasteSpecialPosition);
+    switch (command) {
+    case cmd::PasteSpecial: return pasteSpecial;
+    case cmd::PasteFunction: return GetSubMenu(pasteSpecial, 0);
+    case cmd::PasteSql: return GetSubMenu(pasteSpecial, 1);
+    case cmd::PasteStatement: return GetSubMenu(pasteSpecial, 2);
+    default: return menu;
+    }
+}
+
+} // namespace
+
+bool CKZWS_ScriptView::IsViewCommand(CommandId command)
+{
+    return std::ranges::count(ViewCommands(), command) > 0;
+}
+
+bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
+{
+    if (!m_document.Object())
+        return command == cmd::GoToControl || command == cmd::GoToGlobalVariables;
+    const bool inField = m_prototypeView->FocusedEdit();
+    switch (command) {
+    case cmd::Copy:
+    case cmd::ScriptCopy: return inField || m_editor.HasSelection();
+    case cmd::SelectAll:
+    case cmd::GoToScriptLine:
+    case cmd::RevertScript:
+    case cmd::GoToNamespace: return true;
+    case cmd::PrintScript:
+    case cmd::Find: return m_editor.Length() > 0;
+    case cmd::FindNext: return m_editor.Length() > 0 && m_editor.HasSearchText();
+    case cmd::AncestorScript: return !m_document.Ancestors().empty();
+    case cmd::DescendantScript: return IsAncestorView();
+    default: return !IsAncestorView() && IsChangingCommandEnabled(command);
+    }
+}
+
+// The commands that an ancestor's script, being read-only, does not allow.
+bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
+{
+    const SectionKind section = m_document.Section();
+    const bool hasObject = !m_host.Function();
+    switch (command) {
+    case cmd::Cut:
+    case cmd::ScriptCut:
+    case cmd::Delete: return m_prototypeView->FocusedEdit() || m_editor.HasSelection();
+    case cmd::Paste:
+    case cmd::ScriptPaste: return IsClipboardFormatAvailable(CF_UNICODETEXT);
+    case cmd::DeleteScript: return CanDeleteScript();
+    case cmd::AddParameter: return m_panes.Prototype().shown && m_prototypeView->CanAddArgument();
+    case cmd::Replace: return m_editor.Length() > 0;
+    case cmd::ExtendAncestorScript:
+        return section == SectionKind::Event && m_editor.Length() > 0 && !m_document.Ancestors().empty();
+    case cmd::ToggleBreakpoint: return m_stops->CanHoldStops();
+    case cmd::EnableBreakpoint: return m_stops->StopAtCaret();
+    case cmd::GoToEvent:
+    case cmd::GoToFunction: return hasObject && !IsDeclareView();
+    case cmd::GoToControl: return !IsDeclareView();
+    case cmd::GoToLocalExternals:
+    case cmd::GoToSharedVariables:
+    case cmd::GoToInstanceVariables:
+    case cmd::DeclareInstanceVariables:
+    case cmd::PasteUserFunction: return hasObject;
+    case cmd::CommentSelection:
+    case cmd::UncommentSelection:
+    case cmd::Compile:
+    case cmd::GoToGlobalVariables:
+    case cmd::GoToGlobalExternals:
+    case cmd::PasteBuiltinFunction:
+    case cmd::PasteExternalFunction:
+    case cmd::PasteFromFile: return true;
+    case cmd::PasteNamespace: return section == SectionKind::Namespace;
+    case cmd::PasteRemoteProcedure: return false; // needs a development database
+    case cmd::PasteCursorDeclare: return !IsExternalFunctions(section);
+    case cmd::PasteProcedureDeclare: return !IsExternalFunctions(section) && !m_context->InMode(mode::Desktop);
+    case cmd::PasteProcedureFetch: return !m_document.IsDeclaration() && !m_context->InMode(mode::Desktop);
+    default:
+        return PasteLists::HasList(command) ? m_pasteLists.HasRows(command, m_document.Selection())
+                                            : !m_document.IsDeclaration();
+    }
+}
+
+// An inherited event has only its script to lose, and emptying the editor does that.
+bool CKZWS_ScriptView::CanDeleteScript() const
+{
+    const Routine script = m_document.Script();
+    if (!script || IsAncestorView() || m_host.Function())
+        return false;
+    return !script.AncestorDeclares() || (!script.IsEvent() && script.HasBody());
+}
+
+// The painter gives the breakpoint items their texts by the check mark: checked stands for "Insert" and "Enable".
+uint32_t CKZWS_ScriptView::CommandState(CommandId command) const
+{
+    const uint32_t state = IsCommandEnabled(command) ? States::Enabled : States::Disabled;
+    const auto marked = [state](bool checked) { return state | (checked ? States::Checked : States::Unchecked); };
+    switch (command) {
+    case cmd::ToggleBreakpoint: return marked(!m_stops->StopAtCaret());
+    case cmd::EnableBreakpoint: return marked(!m_stops->StopAtCaret() || !m_stops->StopAtCaret()->enabled);
+    case cmd::ExtendAncestorScript:
+        return marked(m_document.Section() == SectionKind::Event && m_document.ExtendsAncestor()
+                      && !m_document.Ancestors().empty());
+    default: return state;
+    }
+}
+
+void CKZWS_ScriptView::GetEditCommandStates(States& list)
+{
+    if (!m_created)
+        return;
+    for (const CommandId command : kEditCommands)
+        list.Add(command, CommandState(command));
+}
+
+void CKZWS_ScriptView::GetViewCommandStates(States& list)
+{
+    if (!m_created || !m_scriptViewActive)
+        return;
+    for (const CommandId command : ViewCommands())
+        list.Add(command, CommandState(command));
+}
+
+// Declarations are compiled as soon as another view is activated, because that view's scripts depend on them.
+void CKZWS_ScriptView::DisableEditCommands(States& list)
+{
+    const bool pending = m_created && m_document.IsDeclaration() && IsEditable() && m_editor.IsModified();
+    if (pending && std::exchange(m_refusedDeclarations, m_editor.Text()) != m_refusedDeclarations)
+        PostMessageW(Window(), kCompileDeclarations, 0, 0);
+    for (const CommandId command : kEditCommands)
+        list.Add(command, States::Disabled);
+}
+
+void CKZWS_ScriptView::DisableViewCommands(States& list)
+{
+    for (const CommandId command : ViewCommands())
+        list.Add(command, States::Disabled);
+}
+
+void CKZWS_ScriptView::InitMenuStates(HMENU menu)
+{
+    States list;
+    GetEditCommandStates(list);
+    GetViewCommandStates(list);
+    ApplyCommandStates(menu, list);
+}
+
+void CKZWS_ScriptView::ShowContextMenu(CommandId part)
+{
+    ActivateUnlessRefreshing();
+    m_history.CommitUndoRecord();
+    const ContextMenu menu(kContextMenu);
+    menu.Retitle(cmd::DeleteScript,
+                 IsFunction(m_document.Section()) ? text::DeleteFunctionItem : text::DeleteEventItem);
+    InitMenuStates(menu.Popup());
+    menu.Track(Window(), PartOf(menu.Popup(), part));
+}
+
+} // namespace kz
