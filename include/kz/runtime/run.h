@@ -22,7 +22,7 @@ struct WindowHost {
 };
 
 enum RunFlags : std::uint32_t {
-    kRunOptimized = 0x1, // no debugger is asked
+    kRunOptimized = 0x1, // changes nothing: there is one kind of code
     kRunInEnvironment = 0x2,
     kRunPreview = 0x4, // the window is shown, but no event runs
 };

@@ -64,3 +64,14 @@ struct RuntimeObject final : vm::Counted {
 };
 
 } // namespace kz
+
+namespace kz::vm {
+
+// Null also for an instance that has been destroyed.
+inline Object* ValidObject(const Value& value)
+{
+    Object* object = value.AsObject();
+    return object && !object->destroyed ? object : nullptr;
+}
+
+} // namespace kz::vm

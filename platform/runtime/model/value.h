@@ -2,6 +2,7 @@
 
 // The values that scripts compute with, and the types that variables are declared with.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,6 +42,7 @@ private:
     void Free();
 
     unsigned m_references = 0;
+    Counted* m_nextToFree = nullptr;
 };
 
 template <typename T>
@@ -200,6 +202,9 @@ struct Type {
 };
 
 constexpr size_t kMaxArrayElements = 16 * 1024 * 1024;
+
+// Of an array with those bounds; above kMaxArrayElements when it would be too large.
+size_t ElementCount(std::span<const ArrayBound> bounds);
 
 } // namespace kz::vm
 

@@ -1,0 +1,205 @@
+#include "platform/runtime/interpreter/application_run.h"
+
+#include "platform/runtime/interpreter/host_hooks.h"
+#include "platform/runtime/interpreter/runtime.h"
+
+namespace kz::vm {
+namespace {
+
+int teardowns = 0;
+
+void WakeMessageLoop()
+{
+    PostThreadMessageW(GetCurrentThreadId(), WM_NULL, 0, 0);
+}
+
+std::wstring Describe(const Object& error)
+{
+    const std::wstring& text = error.Get(L"text").AsText();
+    std::wstring description = text.empty() ? L"Unhandled exception " + error.cls.Name() : text;
+    if (const int line = error.Get(L"line").AsInt(); !error.Get(L"routinename").AsText().empty())
+        description += Format(L"\nat line %d in %s of %s in %s.", line, error.Get(L"routinename").AsText(),
+                              error.Get(L"class").AsText(), error.Get(L"objectname").AsText());
+    return description;
+}
+
+} // namespace
+
+bool ApplicationRun::IsTearingDown()
+{
+    return teardowns > 0;
+}
+
+bool ApplicationRun::Run(WindowHost& host, Class* window, std::uint32_t flags)
+{
+    if (m_host)
+        return false;
+    const ScopedValue current(m_host, &host);
+    const ScopedValue busy(host.busy, host.busy + 1);
+    const ScopedValue running(m_runtime.isRunning, true);
+    m_isPreview = (flags & kRunPreview) != 0;
+    m_closesAfterHalt = false;
+    m_runtime.error = false;
+    m_runtime.debugger.UpdateAttention();
+
+    const bool started = Start(window);
+    if (started && !window) {
+        Value commandLine = Value::Text((flags & kRunInEnvironment) ? L"" : PathGetArgsW(GetCommandLineW()));
+        FireEvent(*m_application, L"open", {&commandLine, 1});
+    }
+    PumpWhile([&] { return !openWindows.empty() || !m_posted.empty(); });
+    Finish(started && !window);
+    TearDown();
+    return started;
+}
+
+bool ApplicationRun::Start(Class* window)
+{
+    Group* application = m_runtime.Application();
+    if (application && application->Main())
+        m_application = CreateGlobal(*application->Main());
+    if (!window)
+        return m_application && !isEnding;
+    const ObjectRef instance = isEnding ? nullptr : CreateGlobal(*window);
+    return instance && OpenWindow(m_runtime, *instance);
+}
+
+// The variable named like the class holds the instance, as after Open.
+ObjectRef ApplicationRun::CreateGlobal(Class& cls)
+{
+    ObjectRef object;
+    Guard([&] {
+        Group& group = cls.Owner();
+        if (m_runtime.interpreter.PrepareStatics(group))
+            object = m_runtime.interpreter.Instantiate(cls);
+        if (object && cls.IsMain() && group.HasOwnVariable() && !group.staticValues.empty())
+            group.staticValues.front() = Value::Of(object.Get());
+    });
+    return object;
+}
+
+void ApplicationRun::Finish(bool triggerClose)
+{
+    if (std::exchange(m_closesAfterHalt, false))
+        isEnding = false;
+    if (triggerClose)
+        FireEvent(*m_application, L"close");
+    if (m_application)
+        DestroyObject(*m_application);
+}
+
+void ApplicationRun::TearDown()
+{
+    const ScopedValue tearing(teardowns, teardowns + 1);
+    isEnding = true;
+    CloseAllWindows(m_runtime);
+    openWindows.clear();
+    m_posted.clear();
+    m_application = nullptr;
+    m_runtime.interpreter.exception = nullptr;
+    m_runtime.interpreter.ClearStatics();
+    for (const ObjectRef& object : std::vector<ObjectRef>(m_runtime.objects.begin(), m_runtime.objects.end())) {
+        if (!object->designTime)
+            object->Invalidate();
+    }
+    m_runtime.debugger.RunEnded();
+    m_runtime.breakState = isEnding = m_isPreview = false;
+}
+
+void ApplicationRun::Halt(bool withCloseEvent)
+{
+    if (!m_host)
+        return;
+    m_closesAfterHalt = withCloseEvent && !isEnding;
+    isEnding = true;
+    WakeMessageLoop();
+}
+
+void ApplicationRun::Post(Object& target, ScriptIndex script, std::vector<Value> arguments)
+{
+    if (!m_runtime.EventsRun())
+        return;
+    m_posted.push_back({&target, script, std::move(arguments)});
+    WakeMessageLoop();
+}
+
+void ApplicationRun::PumpWhile(const std::function<bool()>& condition)
+{
+    while (!isEnding && condition()) {
+        // Looking for a message also delivers those that other threads send, which may end the wait.
+        if (!PumpOnce() && !isEnding && condition())
+            WaitMessage();
+    }
+}
+
+// A posted call and a message in turn, so that neither starves the other.
+bool ApplicationRun::PumpOnce()
+{
+    const bool hadCall = !m_posted.empty();
+    if (hadCall) {
+        PostedCall call = std::move(m_posted.front());
+        m_posted.pop_front();
+        if (!call.target->destroyed)
+            Guard([&] { m_runtime.interpreter.Invoke(*call.target, call.script, call.arguments); });
+    }
+    MSG message;
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+        return hadCall || !m_posted.empty();
+    if (message.message == WM_QUIT) {
+        Halt(false);
+        PostQuitMessage(static_cast<int>(message.wParam));
+    } else if (!TranslateApplicationMessage(m_runtime, message)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return true;
+}
+
+void ApplicationRun::Guard(const std::function<void()>& action)
+{
+    ObjectRef& pending = m_runtime.interpreter.exception;
+    const ScopedValue outer(pending, nullptr);
+    action();
+    if (const ObjectRef error = std::exchange(pending, nullptr); error && m_runtime.EventsRun() && !m_runtime.debugger.IsEvaluating())
+        Report(*error);
+}
+
+void ApplicationRun::Report(Object& error)
+{
+    if (TriggerSystemError(error))
+        return;
+    Halt(false);
+    m_runtime.error = true;
+    const std::wstring text = Describe(error) + L"\n\nThe application is ended.";
+    if (m_runtime.isBatch)
+        fwprintf(stderr, L"%ls\n", text.c_str());
+    else
+        MessageBoxW(GetActiveWindow(), text.c_str(), L"Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+// An application with a script for this event deals with its errors itself, and goes on.
+bool ApplicationRun::TriggerSystemError(Object& error)
+{
+    if (!m_application || m_application->destroyed || m_isReporting)
+        return false;
+    const ScriptTable& scripts = m_application->cls.Scripts();
+    const Slot* slot = scripts.At(scripts.FindEvent(L"systemerror"));
+    if (!slot || !slot->body)
+        return false;
+
+    Group& group = m_application->cls.Owner();
+    const size_t variable = group.Statics().Find(L"error");
+    if (Object* report = variable < group.staticValues.size() ? group.staticValues[variable].AsObject() : nullptr) {
+        static constexpr std::pair<const wchar_t*, const wchar_t*> kCopied[] = {
+            {L"number", L"number"}, {L"text", L"text"},    {L"line", L"line"},
+            {L"windowmenu", L"objectname"}, {L"object", L"class"}, {L"objectevent", L"routinename"},
+        };
+        for (const auto& [to, from] : kCopied)
+            report->Set(to, error.Get(from));
+    }
+    const ScopedValue reporting(m_isReporting, true);
+    FireEvent(*m_application, L"systemerror");
+    return true;
+}
+
+} // namespace kz::vm

@@ -1,0 +1,58 @@
+#pragma once
+
+// One run of an application: its start and end, its message loop, and the errors that no script catches.
+
+#include "kz/runtime/run.h"
+#include "platform/runtime/interpreter/interpreter.h"
+
+#include <deque>
+
+namespace kz::vm {
+
+class ApplicationRun {
+public:
+    explicit ApplicationRun(Runtime& runtime) : m_runtime(runtime) {}
+
+    // With a window class, that is opened in the place of the application's open event.
+    bool Run(WindowHost& host, Class* window, std::uint32_t flags);
+    // No script gets any further.
+    void Halt(bool withCloseEvent);
+    void PumpWhile(const std::function<bool()>& condition);
+    void Post(Object& target, ScriptIndex script, std::vector<Value> arguments);
+    // Runs an action of the interpreter on behalf of a window, and reports an exception that comes out of it.
+    void Guard(const std::function<void()>& action);
+
+    WindowHost* Host() const { return m_host; }
+    Object* Application() const { return m_application.Get(); }
+    bool IsPreview() const { return m_isPreview; }
+    // An application of this process is being torn down.
+    static bool IsTearingDown();
+
+    bool isEnding = false;
+    std::vector<ObjectRef> openWindows;
+
+private:
+    struct PostedCall {
+        ObjectRef target;
+        ScriptIndex script;
+        std::vector<Value> arguments;
+    };
+
+    bool Start(Class* window);
+    ObjectRef CreateGlobal(Class& cls);
+    void Finish(bool triggerClose);
+    void TearDown();
+    bool PumpOnce();
+    void Report(Object& error);
+    bool TriggerSystemError(Object& error);
+
+    Runtime& m_runtime;
+    WindowHost* m_host = nullptr;
+    ObjectRef m_application;
+    std::deque<PostedCall> m_posted;
+    bool m_isPreview = false;
+    bool m_closesAfterHalt = false;
+    bool m_isReporting = false;
+};
+
+} // namespace kz::vm
