@@ -255,9 +255,10 @@ bool vm_GroupSaveAs(RuntimeSession* session, GroupId id, const wchar_t* name, co
     Group* copy = group && IsName(OrEmpty(name)) ? ModelOf(session).GroupFor(OrEmpty(library), name, group->Kind()) : nullptr;
     if (!copy || copy == group || copy->IsOpen())
         return copy && copy == group;
-    copy->StartNew();
-    copy->Restore(group->Snapshot());
-    copy->Touch();
+    GroupSnapshot content = group->Snapshot();
+    content.isModified = content.isNew = true;
+    copy->Unload();
+    copy->Restore(std::move(content));
     return true;
 }
 

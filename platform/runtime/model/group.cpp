@@ -74,7 +74,7 @@ void Group::Touch()
 
 GroupSnapshot Group::Snapshot() const
 {
-    GroupSnapshot snapshot{.group = m_content, .isModified = m_isModified};
+    GroupSnapshot snapshot{.group = m_content, .isModified = m_isModified, .isNew = m_isNew};
     for (const auto& cls : m_classes)
         snapshot.classes.push_back(cls->Content());
     return snapshot;
@@ -90,6 +90,7 @@ void Group::Restore(GroupSnapshot snapshot)
         m_classes[i]->Replace(std::move(snapshot.classes[i]));
     m_content = std::move(snapshot.group);
     m_isModified = snapshot.isModified;
+    m_isNew = snapshot.isNew;
     m_session.Changed();
 }
 

@@ -31,6 +31,7 @@ struct GroupSnapshot {
     GroupContent group;
     std::vector<ClassContent> classes;
     bool isModified = false;
+    bool isNew = false;
 };
 
 class Group {

@@ -1,0 +1,46 @@
+#pragma once
+
+// Collects the instructions, constants and slots of one piece of code.
+
+#include "platform/runtime/model/code.h"
+
+namespace kz::vm {
+
+class CodeBuilder {
+public:
+    // Generated code (create, destroy, initial values) has no line at which a debugger stops.
+    explicit CodeBuilder(bool isBreakable);
+
+    int Position() const { return static_cast<int>(m_code->instructions.size()); }
+    // Gives the instruction's position.
+    int Emit(Op op, int a = 0, int b = 0);
+    void EmitConstant(Value value);
+    void EmitTyped(Op op, const Type& type);
+    void EmitCall(CallSite site);
+    // Makes a jump go to the next instruction.
+    void Land(int jump);
+    void Land(std::span<const int> jumps);
+    void AddHandler(const Handler& handler) { m_code->handlers.push_back(handler); }
+
+    void BeginStatement(int line);
+    // For a declaration's initial value.
+    void BeginLine(int line);
+    // Drops what was emitted from `position` on, and puts a failure in its place.
+    void Invalidate(int position, std::wstring reason);
+
+    int AddParameter(Local parameter);
+    int AddLocal(Local local);
+    int AddTemporary();
+    const Local& LocalAt(int slot) const { return m_code->locals[slot]; }
+
+    // The code must end with Op::Return.
+    Ref<Code> Finish();
+
+private:
+    Ref<Code> m_code = new Code;
+    bool m_isBreakable;
+    int m_line = 0;
+    int m_statementStart = 0;
+};
+
+} // namespace kz::vm

@@ -1,0 +1,195 @@
+// Compiling objects from their libraries, and writing their compiled entries.
+
+#include "platform/compiler/compiler.h"
+#include "platform/runtime/model/code_generator.h"
+#include "platform/runtime/model/object_source.h"
+#include "support/handles.h"
+
+namespace kz {
+
+using namespace vm;
+
+namespace {
+
+// Gives a group the library's source for the length of a scope. A painter's unsaved work comes back afterwards.
+class StoredVersion : NonCopyable {
+public:
+    StoredVersion(Group& group, std::wstring_view source, Diagnostics& errors) : m_group(group)
+    {
+        if (group.IsLoaded() && (group.IsOpen() || group.IsModified()))
+            m_edited = group.Snapshot();
+        group.LoadFrom(source, errors);
+        group.GetSession().Changed();
+        m_isReadable = errors.empty();
+    }
+
+    ~StoredVersion()
+    {
+        if (m_edited)
+            m_group.Restore(std::move(*m_edited));
+        else if (!m_isReadable)
+            m_group.Unload();
+    }
+
+private:
+    Group& m_group;
+    std::optional<GroupSnapshot> m_edited;
+    bool m_isReadable;
+};
+
+class Builder {
+public:
+    explicit Builder(Session& session) : m_session(session), m_compiler(session.compiler ? *CompilerOf(session.compiler) : m_silent)
+    {
+        m_compiler.Clear();
+        session.Synchronize();
+    }
+
+    Compiler& Output() { return m_compiler; }
+
+    bool IsUpToDate(const std::wstring& path, const ObjectName& object)
+    {
+        const Library library(path, LibMode::Read);
+        const auto entry = ReadCompiledEntry(library, object);
+        if (!entry || !entry->dependencies || entry->options != m_session.languageOptions || entry->sourceChecksum != SourceChecksum(library, object))
+            return false;
+        return std::ranges::all_of(*entry->dependencies, [&](const Dependency& used) { return CurrentChecksum(used.name) == used.checksum; });
+    }
+
+    // With `readOnly` nothing is compiled. What compiles is kept for Commit.
+    bool Compile(const std::wstring& path, const ObjectName& object, bool readOnly)
+    {
+        const Library library(path, LibMode::Read);
+        std::wstring source;
+        const LibStatus status = library.ReadSource(SourceEntryName(object.name, object.kind), source);
+        Group* group = status == LibStatus::Ok ? m_session.GroupFor(path, object.name, object.kind) : nullptr;
+        if (!group)
+            return Fail(path, object.name, status);
+        m_session.Libraries().NoteWritten(group->LibraryPath(), object);
+
+        Diagnostics outline;
+        const StoredVersion stored(*group, source, outline);
+        Findings findings = readOnly || !outline.empty() ? Findings() : CheckGroup(*group, m_compiler.warnsOfUnused);
+        for (Diagnostic& error : outline)
+            findings.push_back({std::move(error), Section::Outline});
+        m_compiler.Report(*group, findings);
+        if (HasErrors(findings))
+            return false;
+        if (!readOnly)
+            m_compiled[group->LibraryPath()].push_back({object, {m_session.languageOptions, SourceChecksum(library, object), DependenciesOf(*group), CondenseSource(source)}});
+        return true;
+    }
+
+    // One commit per library.
+    bool Commit()
+    {
+        bool written = true;
+        for (const auto& [path, entries] : m_compiled) {
+            m_session.Synchronize();
+            Library library(path, LibMode::Write);
+            for (const auto& [object, entry] : entries)
+                WriteCompiledEntry(library, object, entry);
+            if (const LibStatus status = library.Commit(); status != LibStatus::Ok)
+                written = Fail(path, entries.front().first.name, status);
+            else
+                m_session.Libraries().NoteWritten(path, entries.front().first);
+        }
+        return written;
+    }
+
+    bool Fail(const std::wstring& path, const std::wstring& name, LibStatus status)
+    {
+        const int number = static_cast<int>(Fault::Library);
+        m_compiler.Add(MessageKind::Fatal, number, Format(L"%s: Error C%04d: %s: %s", name, number, path, DescribeLibStatus(status)));
+        return false;
+    }
+
+private:
+    // 0 when the library list no longer has the object.
+    std::uint32_t CurrentChecksum(const std::wstring& name)
+    {
+        const auto [known, isNew] = m_checksums.try_emplace(name, 0);
+        if (const auto place = isNew ? m_session.Libraries().Find(name, kNoType) : std::nullopt)
+            known->second = SourceChecksum(Library(place->library, LibMode::Read), {name, place->kind});
+        return known->second;
+    }
+
+    // A change in an ancestor changes its descendants too.
+    std::vector<Dependency> DependenciesOf(const Group& group)
+    {
+        std::set<std::wstring> names;
+        for (const GroupId id : std::set(group.references)) {
+            const Group* used = m_session.GroupAt(id);
+            for (Class* cls = used ? used->Main() : nullptr; cls && !cls->IsSystem(); cls = cls->Ancestor())
+                names.insert(cls->Owner().Name());
+        }
+        std::vector<Dependency> dependencies;
+        for (const std::wstring& name : names)
+            dependencies.push_back({name, CurrentChecksum(name)});
+        return dependencies;
+    }
+
+    Session& m_session;
+    Compiler m_silent;
+    Compiler& m_compiler;
+    NameMap<std::uint32_t> m_checksums;
+    std::map<std::wstring, std::vector<std::pair<ObjectName, CompiledEntry>>> m_compiled;
+};
+
+struct Job {
+    std::wstring library;
+    ObjectName object;
+};
+
+bool ListJobs(Session& session, Builder& builder, RebuildMode mode, std::vector<Job>& jobs)
+{
+    bool allReadable = true;
+    for (const std::wstring& path : session.Libraries().LibraryList()) {
+        const Library library(path, LibMode::Read);
+        if (!library)
+            allReadable = builder.Fail(path, L"library", library.Status());
+        for (const ObjectName& object : ObjectsOf(library)) {
+            const bool hasSource = library.Has(SourceEntryName(object.name, object.kind));
+            if (hasSource && (mode != RebuildMode::Incremental || !builder.IsUpToDate(path, object)))
+                jobs.push_back({path, object});
+        }
+    }
+    return allReadable;
+}
+
+} // namespace
+
+bool vm::cmp_RegenerateEntry(Session& session, const wchar_t* library, const wchar_t* entry, bool readOnly)
+{
+    Builder builder(session);
+    const auto object = ObjectOfEntry(entry);
+    if (!object)
+        return builder.Fail(library, entry, LibStatus::NoEntry);
+    return builder.Compile(LibraryKey(library), *object, readOnly) && builder.Commit();
+}
+
+// Names are resolved from the sources, so the objects may be compiled in any order.
+RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, const RebuildProgress* progress)
+{
+    Builder builder(ModelOf(session));
+    const ScopeExit resetOption([&] { builder.Output().warnsOfUnused = false; });
+    std::vector<Job> jobs;
+    const auto report = [&](RebuildStage stage, const wchar_t* library, const wchar_t* entry, size_t done) {
+        const RebuildStep step{stage, library, entry, static_cast<int>(done), static_cast<int>(jobs.size())};
+        return !progress || !progress->report || progress->report(&step, progress->user);
+    };
+
+    bool goesOn = report(RebuildStage::Listing, L"", L"", 0);
+    bool succeeded = goesOn && ListJobs(ModelOf(session), builder, mode, jobs);
+    for (size_t i = 0; goesOn && i < jobs.size(); ++i) {
+        const RebuildStage stage = mode == RebuildMode::Incremental ? RebuildStage::Regenerating : RebuildStage::Stage2;
+        goesOn = report(stage, jobs[i].library.c_str(), jobs[i].object.name.c_str(), i);
+        succeeded &= goesOn && builder.Compile(jobs[i].library, jobs[i].object, false);
+    }
+    succeeded &= builder.Commit();
+    if (goesOn)
+        report(RebuildStage::Complete, L"", L"", jobs.size());
+    return !succeeded ? RebuildOutcome::Failed : builder.Output().Messages() ? RebuildOutcome::Warnings : RebuildOutcome::Clean;
+}
+
+} // namespace kz
