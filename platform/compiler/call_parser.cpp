@@ -18,7 +18,8 @@ std::optional<int> ArgumentDistance(const Expression& argument, const VariableDe
     if (parameter.passing != Passing::Reference && !parameter.createsInstance)
         return Distance(argument, type);
     const bool areClasses = argument.type.Is(kObjectValue) && type.Is(kObjectValue);
-    const bool fits = argument.type.SameAs(type) || type.Is(datatype::Any) || (areClasses && argument.type.cls->DescendsFrom(*type.cls));
+    const bool fits = argument.type.SameAs(type) || type.Is(datatype::Any)
+                      || (areClasses && argument.type.cls->DescendsFrom(*type.cls));
     return fits ? Distance(argument, type) : std::nullopt;
 }
 
@@ -44,7 +45,8 @@ bool ExpressionParser::AtCallWord() const
         return false;
     const Token& word = m_reader.Peek();
     return word.Is(L"event") || word.Is(L"function") || word.Is(L"dynamic") || word.Is(L"static") || word.Is(L"trigger")
-        || (word.Is(L"post") && (m_reader.Peek(2).Is(L"(") || m_reader.Peek(2).IsWord()) && !m_reader.Peek(1).Is(L"then"));
+           || (word.Is(L"post") && (m_reader.Peek(2).Is(L"(") || m_reader.Peek(2).IsWord())
+               && !m_reader.Peek(1).Is(L"then"));
 }
 
 ExpressionParser::Request ExpressionParser::ParseRequest()
@@ -68,11 +70,13 @@ ExpressionParser::Request ExpressionParser::ParseRequest()
     return request;
 }
 
-std::optional<Expression> ExpressionParser::Bind(Request& request, Class& cls, const Expression& receiver, Binding binding)
+std::optional<Expression> ExpressionParser::Bind(Request& request, Class& cls, const Expression& receiver,
+                                                 Binding binding)
 {
     const ScriptTable& table = cls.Scripts();
     const ScriptIndex event = request.isEvent ? table.FindEvent(request.name) : kNoScript;
-    const auto candidates = request.isEvent ? std::span(&event, event == kNoScript ? 0 : 1) : table.Overloads(request.name);
+    const auto candidates =
+        request.isEvent ? std::span(&event, event == kNoScript ? 0 : 1) : table.Overloads(request.name);
     ScriptIndex best = kNoScript;
     std::optional<int> nearest;
     for (const ScriptIndex index : candidates) {
@@ -91,7 +95,8 @@ std::optional<Expression> ExpressionParser::Bind(Request& request, Class& cls, c
 Expression ExpressionParser::MakeCall(Request& request, const Slot& slot, CallSite site, const Expression& receiver)
 {
     if (slot.prototype->isExternal && !slot.prototype->IsEvent())
-        m_reader.Fail(Fault::Unsupported, Format(L"%s is an external function; calling those is not supported.", request.name));
+        m_reader.Fail(Fault::Unsupported,
+                      Format(L"%s is an external function; calling those is not supported.", request.name));
     if (!m_scope.MayAccess(slot.prototype->access, slot.holder ? *slot.holder : *slot.declarer))
         m_reader.Fail(Fault::NoAccess, Format(L"The function %s is not accessible from here.", request.name));
     if (request.isPosted && site.binding == Binding::Fixed)
@@ -101,7 +106,8 @@ Expression ExpressionParser::MakeCall(Request& request, const Slot& slot, CallSi
     Expression call{.kind = Expression::Kind::Call, .type = request.isPosted ? Type{} : slot.result};
     call.Add(receiver);
     for (size_t i = 0; i < request.arguments.size(); ++i) {
-        if (const VariableDecl& parameter = (*slot.parameters)[i]; parameter.passing == Passing::Reference || parameter.createsInstance)
+        if (const VariableDecl& parameter = (*slot.parameters)[i];
+            parameter.passing == Passing::Reference || parameter.createsInstance)
             RequireAssignable(request.arguments[i]);
         Adapt(request.arguments[i], slot.parameterTypes[i]);
         call.Add(std::move(request.arguments[i]));
@@ -118,8 +124,11 @@ Expression ExpressionParser::BindByName(Request& request, Expression receiver)
 {
     Expression call{.kind = Expression::Kind::Call, .type = {request.isPosted ? datatype::Void : datatype::Any}};
     call.call = std::make_shared<CallPlan>();
-    call.call->site = {.binding = Binding::ByName, .name = request.name, .isEvent = request.isEvent,
-                       .isPosted = request.isPosted, .argumentCount = static_cast<int>(request.arguments.size())};
+    call.call->site = {.binding = Binding::ByName,
+                       .name = request.name,
+                       .isEvent = request.isEvent,
+                       .isPosted = request.isPosted,
+                       .argumentCount = static_cast<int>(request.arguments.size())};
     call.Add(std::move(receiver));
     for (Expression& argument : request.arguments) {
         Require(argument, {datatype::Any});
@@ -165,9 +174,12 @@ Expression ExpressionParser::ParseFreeCall()
         FailCall(request);
 
     Session& session = m_scope.GetSession();
-    const bool isOwn = m_scope.Owner().Kind() == objectkind::Function && !m_scope.Holder().Scripts().Overloads(request.name).empty()
-        && m_scope.Holder().Ancestor() && m_scope.Holder().Ancestor()->Scripts().Overloads(request.name).empty();
-    const Group* function = isOwn ? &m_scope.Owner() : m_scope.Holder().IsSystem() ? nullptr : session.FindGroup({}, request.name, objectkind::Function);
+    const bool isOwn = m_scope.Owner().Kind() == objectkind::Function
+                       && !m_scope.Holder().Scripts().Overloads(request.name).empty() && m_scope.Holder().Ancestor()
+                       && m_scope.Holder().Ancestor()->Scripts().Overloads(request.name).empty();
+    const Group* function = isOwn                         ? &m_scope.Owner()
+                            : m_scope.Holder().IsSystem() ? nullptr
+                                                          : session.FindGroup({}, request.name, objectkind::Function);
     for (Class* cls : {function ? function->Main() : nullptr, session.SystemClassAt(kSystemFunctionsClass)}) {
         if (auto call = cls ? Bind(request, *cls, NoReceiver(), Binding::Fixed) : std::nullopt)
             return std::move(*call);
@@ -189,10 +201,12 @@ Class* ExpressionParser::ParseAncestorName()
         VariableDecl named;
         ReadTypeName(m_reader, named);
         // The class that a control is made from may have the name of another control.
-        while (ancestor && !EqualsNoCase(ancestor->Name(), named.typeName) && !EqualsNoCase(ancestor->FullName(), named.typeName))
+        while (ancestor && !EqualsNoCase(ancestor->Name(), named.typeName)
+               && !EqualsNoCase(ancestor->FullName(), named.typeName))
             ancestor = ancestor->Ancestor();
         if (!ancestor)
-            m_reader.Fail(Fault::UnknownAncestor, Format(L"%s is not an ancestor of %s.", named.typeName, holder.Name()));
+            m_reader.Fail(Fault::UnknownAncestor,
+                          Format(L"%s is not an ancestor of %s.", named.typeName, holder.Name()));
     }
     m_reader.Expect(L"::");
     return ancestor;

@@ -56,11 +56,16 @@ void CheckOverride(Class& cls, const Prototype& function, Diagnostics& errors)
     const Slot* original = inherited ? inherited->At(inherited->Find(function.Key())) : nullptr;
     if (!original)
         return;
-    const Type result = function.returnType.empty() ? Type{} : DeclaredType(cls.Owner(), {.typeName = function.returnType});
+    const Type result =
+        function.returnType.empty() ? Type{} : DeclaredType(cls.Owner(), {.typeName = function.returnType});
     const auto isReference = [](const VariableDecl& parameter) { return parameter.passing == Passing::Reference; };
-    if (!result.SameAs(original->result) || !std::ranges::equal(function.parameters, *original->parameters, {}, isReference, isReference))
-        errors.push_back({Fault::BadOverride, Format(L"%s differs from the function of %s only in its return type or in how arguments are passed.",
-                                 function.name, original->declarer->Name()), function.line});
+    if (!result.SameAs(original->result)
+        || !std::ranges::equal(function.parameters, *original->parameters, {}, isReference, isReference))
+        errors.push_back(
+            {Fault::BadOverride,
+             Format(L"%s differs from the function of %s only in its return type or in how arguments are passed.",
+                    function.name, original->declarer->Name()),
+             function.line});
 }
 
 class GroupChecker {
@@ -100,7 +105,8 @@ private:
         Add(CheckInstanceVariables(cls), Section::InstanceVariables, cls);
         for (const Script& script : cls.Content().scripts) {
             if (!script.source.empty())
-                Add(CheckScript(cls, script), script.prototype.IsEvent() ? Section::Event : Section::Function, cls, script.prototype.name);
+                Add(CheckScript(cls, script), script.prototype.IsEvent() ? Section::Event : Section::Function, cls,
+                    script.prototype.name);
         }
     }
 
@@ -114,7 +120,8 @@ private:
             return {{Fault::UnknownEvent, Format(L"%s has no event %s.", cls.Name(), prototype.name), 1}};
         if (isDeclaredByText)
             CheckPrototype(cls, prototype, errors);
-        GenerateScript(cls, prototype.IsEvent() ? prototype.name : std::wstring_view(), script.source, errors, m_warnsOfUnused);
+        GenerateScript(cls, prototype.IsEvent() ? prototype.name : std::wstring_view(), script.source, errors,
+                       m_warnsOfUnused);
         return errors;
     }
 
@@ -147,7 +154,8 @@ void CheckPrototype(Class& cls, const Prototype& prototype, Diagnostics& errors)
         CheckVariable(scope, parameter, names, errors);
     for (const std::wstring& name : prototype.throws) {
         Class* thrown = session.FindClass(name, &scope);
-        if (const Class* throwable = session.FindSystemClass(L"throwable"); !thrown || !throwable || !thrown->DescendsFrom(*throwable))
+        if (const Class* throwable = session.FindSystemClass(L"throwable");
+            !thrown || !throwable || !thrown->DescendsFrom(*throwable))
             errors.push_back({Fault::UnknownType, Format(L"%s is not an exception class.", name), line});
     }
     if (!prototype.eventId.empty() && !session.System().FindEventId(prototype.eventId))
@@ -160,9 +168,12 @@ Diagnostics CheckTypeBlock(Class& cls)
 {
     const ClassContent& content = cls.Content();
     if (cls.IsCounterpart() && cls.SystemType() == kNoType)
-        return {{Fault::Orphan, Format(L"%s was inherited from %s, which no longer exists.", cls.Name(), content.ancestorName), 0, 0, MessageKind::Warning}};
+        return {{Fault::Orphan,
+                 Format(L"%s was inherited from %s, which no longer exists.", cls.Name(), content.ancestorName), 0, 0,
+                 MessageKind::Warning}};
     if (cls.SystemType() == kNoType)
-        return {{Fault::UnknownAncestor, Format(L"The ancestor %s cannot be found, or descends from %s itself.", content.ancestorName, cls.Name())}};
+        return {{Fault::UnknownAncestor, Format(L"The ancestor %s cannot be found, or descends from %s itself.",
+                                                content.ancestorName, cls.Name())}};
 
     Diagnostics errors;
     const auto type = content.typeSource.empty() ? std::nullopt : ParseTypeBlock(content.typeSource, errors);
@@ -173,10 +184,12 @@ Diagnostics CheckTypeBlock(Class& cls)
         if (cls.Ancestor()->Fields().Find(member.name) < 0 && (cls.IsStructure() || !IsControlMember(member)))
             CheckVariable(cls.Owner(), member, names, errors);
     }
-    if (Class* enclosing = cls.IsStructure() ? nullptr : cls.Enclosing(); enclosing && enclosing->SystemType() != kNoType) {
+    if (Class* enclosing = cls.IsStructure() ? nullptr : cls.Enclosing();
+        enclosing && enclosing->SystemType() != kNoType) {
         const int field = enclosing->Fields().Find(cls.Name());
         if (field >= 0 && enclosing->Fields().fields[field].type.cls != &cls)
-            errors.push_back({Fault::Duplicate, Format(L"%s already has a property or variable named %s.", enclosing->Name(), cls.Name())});
+            errors.push_back({Fault::Duplicate, Format(L"%s already has a property or variable named %s.",
+                                                       enclosing->Name(), cls.Name())});
     }
     if (cls.IsStructure())
         CheckContainment(cls, errors);
@@ -210,7 +223,8 @@ Diagnostics CheckPrototypes(Class& cls)
         CheckPrototype(cls, function, errors);
         const Script* script = cls.OwnScript(function.Key());
         if (!keys.insert(function.Key()).second || (script && !script->prototype.isExternal))
-            errors.push_back({Fault::Duplicate, Format(L"The function %s already exists.", function.name), function.line});
+            errors.push_back(
+                {Fault::Duplicate, Format(L"The function %s already exists.", function.name), function.line});
     }
     return errors;
 }

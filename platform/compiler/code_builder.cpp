@@ -75,7 +75,8 @@ void CodeBuilder::BeginLine(int line)
 void CodeBuilder::Invalidate(int position, std::wstring reason)
 {
     auto& instructions = m_code->instructions;
-    const bool keepsLine = position < Position() && (instructions[position].op == Op::Statement || instructions[position].op == Op::Line);
+    const bool keepsLine =
+        position < Position() && (instructions[position].op == Op::Statement || instructions[position].op == Op::Line);
     instructions.resize(position + keepsLine);
     std::erase_if(m_code->breakableLines, [&](const auto& entry) { return entry.second >= Position(); });
     std::erase_if(m_code->handlers, [&](const Handler& handler) { return handler.target > position; });

@@ -37,10 +37,14 @@ std::wstring SectionName(const Finding& finding)
 std::wstring LinkTo(const Group& group, const Finding& finding)
 {
     const std::wstring extension = SourceEntryName({}, group.Kind());
-    const auto kind = std::ranges::find_if(kObjectKinds, [&](const ObjectKindInfo& row) { return extension == row.sourceExtension; });
+    const auto kind =
+        std::ranges::find_if(kObjectKinds, [&](const ObjectKindInfo& row) { return extension == row.sourceExtension; });
     const bool isGenerated = finding.section == Section::Outline || finding.section == Section::Type
-        || finding.script == kCreateScriptName || finding.script == kDestroyScriptName;
-    UrlKeys keys{{L"service", kind->service}, {L"path", group.LibraryPath()}, {L"entry", group.Name()}, {L"action", isGenerated ? L"opensource" : L"open"}};
+                             || finding.script == kCreateScriptName || finding.script == kDestroyScriptName;
+    UrlKeys keys{{L"service", kind->service},
+                 {L"path", group.LibraryPath()},
+                 {L"entry", group.Name()},
+                 {L"action", isGenerated ? L"opensource" : L"open"}};
     if (!isGenerated || finding.section == Section::Outline)
         keys[L"line"] = std::to_wstring(finding.diagnostic.line);
     if (isGenerated)
@@ -75,7 +79,8 @@ void Compiler::Report(const Group& group, const Findings& findings)
 {
     for (const Finding& finding : findings) {
         const Diagnostic& item = finding.diagnostic;
-        Add(item.kind, static_cast<int>(item.fault), Describe(group, finding) + L'\t' + LinkTo(group, finding), item.line, item.column);
+        Add(item.kind, static_cast<int>(item.fault), Describe(group, finding) + L'\t' + LinkTo(group, finding),
+            item.line, item.column);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/compiler/compiler.h"
+#include "platform/compiler/conditionals.h"
 #include "platform/compiler/generator.h"
 #include "platform/runtime/model/code_generator.h"
 #include "platform/runtime/model/declaration_parser.h"
@@ -9,8 +10,8 @@ using namespace vm;
 
 namespace {
 
-constexpr std::uint32_t kLanguageOptions
-    = compileroption::DashesInIdentifiers | compileroption::ShortCircuit | compileroption::RationalVariableSearch;
+constexpr std::uint32_t kLanguageOptions =
+    compileroption::DashesInIdentifiers | compileroption::ShortCircuit | compileroption::RationalVariableSearch;
 
 Diagnostics CompileEvent(Class& cls, const Prototype& header, std::wstring_view text)
 {
@@ -63,7 +64,8 @@ Diagnostics CompileRoutine(Class& cls, std::wstring_view text)
     const auto parts = SplitScript(text, errors);
     if (!parts)
         return errors;
-    return parts->prototype.IsEvent() ? CompileEvent(cls, parts->prototype, text) : CompileFunction(cls, parts->prototype, text);
+    return parts->prototype.IsEvent() ? CompileEvent(cls, parts->prototype, text)
+                                      : CompileFunction(cls, parts->prototype, text);
 }
 
 Diagnostics DeclareSection(Class& cls, BlockKind kind, std::wstring_view text)
@@ -72,8 +74,12 @@ Diagnostics DeclareSection(Class& cls, BlockKind kind, std::wstring_view text)
     switch (kind) {
     case BlockKind::InstanceVariables: cls.SetVariablesSource(text); return CheckInstanceVariables(cls);
     case BlockKind::Prototypes: cls.SetPrototypesSource(text); return CheckPrototypes(cls);
-    case BlockKind::SharedVariables: group.SetSharedSource(text); return CheckGroupVariables(group, VariableHome::Shared);
-    case BlockKind::GlobalVariables: group.SetGlobalSource(text); return CheckGroupVariables(group, VariableHome::Global);
+    case BlockKind::SharedVariables:
+        group.SetSharedSource(text);
+        return CheckGroupVariables(group, VariableHome::Shared);
+    case BlockKind::GlobalVariables:
+        group.SetGlobalSource(text);
+        return CheckGroupVariables(group, VariableHome::Global);
     case BlockKind::Namespace: group.SetNamespaceSource(text); return {};
     case BlockKind::Type: break;
     default: return {{Fault::Syntax, L"The text is neither a script nor a declaration section."}};
@@ -82,7 +88,8 @@ Diagnostics DeclareSection(Class& cls, BlockKind kind, std::wstring_view text)
     const auto type = ParseTypeBlock(text, errors);
     Class* declared = type ? group.Find(type->name) : nullptr;
     if (!declared)
-        return type ? Diagnostics{{Fault::UnknownType, Format(L"%s has no type %s.", group.Name(), type->name)}} : errors;
+        return type ? Diagnostics{{Fault::UnknownType, Format(L"%s has no type %s.", group.Name(), type->name)}}
+                    : errors;
     declared->SetTypeSource(text);
     return CheckTypeBlock(*declared);
 }
@@ -137,8 +144,8 @@ bool cmp_CompileScript(CompilerSession* compiler, ClassHandle type, const wchar_
     Class* cls = type.IsSystem() ? nullptr : session.ClassOf(type);
     const BlockKind kind = ClassifyBlock(source);
     const Diagnostics errors = !cls ? Diagnostics{{Fault::UnknownType, L"The object of this script no longer exists."}}
-        : kind == BlockKind::Script ? CompileRoutine(*cls, source)
-                                    : CompileSection(*cls, kind, source);
+                               : kind == BlockKind::Script ? CompileRoutine(*cls, source)
+                                                           : CompileSection(*cls, kind, source);
     CompilerOf(compiler)->Report(errors);
     return !HasErrors(errors);
 }
@@ -158,7 +165,8 @@ bool cmp_CompileGroup(CompilerSession* compiler, GroupId id)
 void vm::cmp_CheckGroup(Group& group, std::wstring& firstError)
 {
     const Findings findings = CheckGroup(group);
-    const auto error = std::ranges::find_if(findings, [](const Finding& finding) { return finding.diagnostic.kind == MessageKind::Error; });
+    const auto error = std::ranges::find_if(
+        findings, [](const Finding& finding) { return finding.diagnostic.kind == MessageKind::Error; });
     firstError = error == findings.end() ? std::wstring() : Describe(group, *error);
 }
 
@@ -173,15 +181,25 @@ void cmp_AddMessage(CompilerSession* compiler, AddedMessage message, const wchar
     if (message == AddedMessage::BuildText)
         CompilerOf(compiler)->Add(MessageKind::Error, number, Format(L"Build: %s", OrEmpty(first)));
     else if (message == AddedMessage::AssistantHeading)
-        CompilerOf(compiler)->Add(MessageKind::Information, number, L"Assistants: The object does not meet these checks:");
+        CompilerOf(compiler)->Add(MessageKind::Information, number,
+                                  L"Assistants: The object does not meet these checks:");
     else
-        CompilerOf(compiler)->Add(MessageKind::Information, number, Format(L"Assistants: %s: %s", OrEmpty(first), OrEmpty(second)));
+        CompilerOf(compiler)->Add(MessageKind::Information, number,
+                                  Format(L"Assistants: %s: %s", OrEmpty(first), OrEmpty(second)));
 }
 
 void cmp_CompileEnd(CompilerSession* compiler)
 {
     if (compiler)
         CompilerOf(compiler)->Clear();
+}
+
+void cmp_DefineSymbol(CompilerSession* compiler, const wchar_t* name, bool defined)
+{
+    Session& model = ModelOf(compiler->session);
+    const std::uint32_t option = OptionOfSymbol(OrEmpty(name));
+    model.languageOptions = defined ? model.languageOptions | option : model.languageOptions & ~option;
+    model.Changed();
 }
 
 void cmp_RebuildOptionSet(CompilerSession* compiler)

@@ -1,6 +1,6 @@
 #include "platform/compiler/conditionals.h"
 
-#include <algorithm>
+#include "support/text.h"
 
 namespace kz::vm {
 namespace {
@@ -11,22 +11,22 @@ struct Branching {
     bool wasTaken = false;
 };
 
-bool ReadTerm(TokenReader& reader)
+bool ReadTerm(TokenReader& reader, std::uint32_t options)
 {
     bool negated = reader.Accept(L"not");
     reader.Accept(L"defined");
     negated ^= reader.Accept(L"not");
-    reader.ExpectWord();
-    return reader.Previous().Is(L"kznative") != negated;
+    const std::wstring_view symbol = reader.ExpectWord();
+    return (EqualsNoCase(symbol, L"kznative") || (options & OptionOfSymbol(symbol)) != 0) != negated;
 }
 
-bool ReadCondition(TokenReader& reader)
+bool ReadCondition(TokenReader& reader, std::uint32_t options)
 {
     bool any = false;
     do {
         bool all = true;
         do
-            all &= ReadTerm(reader);
+            all &= ReadTerm(reader, options);
         while (reader.Accept(L"and"));
         any |= all;
     } while (reader.Accept(L"or"));
@@ -34,7 +34,7 @@ bool ReadCondition(TokenReader& reader)
     return any;
 }
 
-void ReadDirective(TokenReader& reader, std::vector<Branching>& open)
+void ReadDirective(TokenReader& reader, std::uint32_t options, std::vector<Branching>& open)
 {
     const bool isFirst = reader.Accept(L"if");
     if (isFirst)
@@ -47,13 +47,24 @@ void ReadDirective(TokenReader& reader, std::vector<Branching>& open)
     if (!hasCondition)
         reader.Expect(L"else");
     Branching& branching = open.back();
-    branching.isActive = (!hasCondition || ReadCondition(reader)) && !branching.wasTaken;
+    branching.isActive = (!hasCondition || ReadCondition(reader, options)) && !branching.wasTaken;
     branching.wasTaken |= branching.isActive;
 }
 
 } // namespace
 
-std::vector<Token> ApplyConditionals(std::vector<Token> tokens, Diagnostics& errors)
+std::uint32_t OptionOfSymbol(std::wstring_view symbol)
+{
+    std::uint32_t option = 0x10000;
+    for (const wchar_t* known : {L"debug", L"kzdotnet", L"kzwebservice", L"kzwinform", L"kzwebform"}) {
+        if (EqualsNoCase(symbol, known))
+            return option;
+        option <<= 1;
+    }
+    return 0;
+}
+
+std::vector<Token> ApplyConditionals(std::vector<Token> tokens, std::uint32_t options, Diagnostics& errors)
 {
     if (std::ranges::none_of(tokens, [](const Token& token) { return token.Is(L"#"); }))
         return tokens;
@@ -69,7 +80,7 @@ std::vector<Token> ApplyConditionals(std::vector<Token> tokens, Diagnostics& err
             continue;
         }
         try {
-            ReadDirective(reader, open);
+            ReadDirective(reader, options, open);
             reader.ExpectStatementEnd();
         } catch (Diagnostic& error) {
             errors.push_back(std::move(error));

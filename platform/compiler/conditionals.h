@@ -6,7 +6,10 @@
 
 namespace kz::vm {
 
-// Leaves out the directives and the branches that do not apply. Only KZNATIVE is defined.
-std::vector<Token> ApplyConditionals(std::vector<Token> tokens, Diagnostics& errors);
+// The symbols are kept among the language options, so that a compiled entry remembers them. 0 for an unknown one.
+std::uint32_t OptionOfSymbol(std::wstring_view symbol);
+
+// Leaves out the directives and the branches that do not apply. KZNATIVE is always defined.
+std::vector<Token> ApplyConditionals(std::vector<Token> tokens, std::uint32_t options, Diagnostics& errors);
 
 } // namespace kz::vm

@@ -77,7 +77,8 @@ void StatementCompiler::For()
         m_code.Emit(Op::StoreLocal, next.index);
         m_reader.Expect(L"to");
         limit = m_emitter.Keep(m_parser.Parse(counter->type));
-        step = m_emitter.Keep(m_reader.Accept(L"step") ? m_parser.Parse(counter->type) : MakeConstant(Value::Whole(1), {datatype::Long}));
+        step = m_emitter.Keep(m_reader.Accept(L"step") ? m_parser.Parse(counter->type)
+                                                       : MakeConstant(Value::Whole(1), {datatype::Long}));
         top = m_code.Position();
         m_emitter.EmitAssignment(*counter, next);
         for (const Expression* operand : std::initializer_list<const Expression*>{&next, &*limit, &*step})

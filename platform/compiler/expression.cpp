@@ -10,7 +10,8 @@ const Enumerator* FindEnumerator(const Expression& literal, const Type& type)
     if (literal.enumName.empty() || type.code != kEnumValue)
         return nullptr;
     const auto& all = type.cls->enumerators;
-    const auto found = std::ranges::find_if(all, [&](const Enumerator& item) { return EqualsNoCase(item.name, literal.enumName); });
+    const auto found =
+        std::ranges::find_if(all, [&](const Enumerator& item) { return EqualsNoCase(item.name, literal.enumName); });
     return found == all.end() ? nullptr : &*found;
 }
 
@@ -37,8 +38,11 @@ std::optional<int> TypeDistance(const Type& from, const Type& to)
     if (from.isArray || to.isArray)
         return from.isArray == to.isArray ? TypeDistance(from.Element(), to.Element()) : std::nullopt;
     if (IsNumberType(from.code) && IsNumberType(to.code))
-        return IsWholeType(from.code) ? (IsWholeType(to.code) ? kNatural : kWidened) : IsWholeType(to.code) ? kLossy : kWidened;
-    if ((IsTextType(from.code) && IsTextType(to.code)) || (from.code == datatype::Date && to.code == datatype::DateTime))
+        return IsWholeType(from.code) ? (IsWholeType(to.code) ? kNatural : kWidened)
+               : IsWholeType(to.code) ? kLossy
+                                      : kWidened;
+    if ((IsTextType(from.code) && IsTextType(to.code))
+        || (from.code == datatype::Date && to.code == datatype::DateTime))
         return kWidened;
     return from.code == kObjectValue && to.code == kObjectValue ? ClassDistance(*from.cls, *to.cls) : std::nullopt;
 }
@@ -79,7 +83,8 @@ std::optional<int> Distance(const Expression& expression, const Type& type)
     int farthest = kSame;
     for (const Expression& item : expression.operands) {
         // Painters write the elements of a boolean array as 1 and 0.
-        const bool isFlag = type.code == datatype::Boolean && item.kind == Expression::Kind::Constant && IsWholeType(item.type.code);
+        const bool isFlag =
+            type.code == datatype::Boolean && item.kind == Expression::Kind::Constant && IsWholeType(item.type.code);
         const auto distance = isFlag ? kLossy : Distance(item, type.Element());
         if (!distance)
             return std::nullopt;
@@ -109,7 +114,8 @@ std::optional<Type> OperationType(Op op, const Type& left, const Type& right)
     const Type boolean{datatype::Boolean};
     const bool isLogic = op == Op::And || op == Op::Or || op == Op::Not;
     const bool isOrdering = !isLogic && op != Op::Equal && op != Op::NotEqual;
-    bool applies = isLogic ? TypeDistance(left, boolean) && TypeDistance(right, boolean) : TypeDistance(left, right) || TypeDistance(right, left);
+    bool applies = isLogic ? TypeDistance(left, boolean) && TypeDistance(right, boolean)
+                           : TypeDistance(left, right) || TypeDistance(right, left);
     if (left.code == kObjectValue && right.code == kObjectValue && !isLogic)
         applies = !isOrdering && !left.cls->HasValueSemantics();
     return applies ? std::optional(boolean) : std::nullopt;

@@ -18,20 +18,23 @@ struct CallPlan {
 struct Expression {
     enum class Kind {
         Constant,
-        Local,       // index
-        Static,      // index, group
+        Local,  // index
+        Static, // index, group
         This,
-        Parent,      // of the operand
-        Field,       // index; of the operand
-        Element,     // the array, then the subscripts
-        Operation,   // op on one or two operands
+        Parent,    // of the operand
+        Field,     // index; of the operand
+        Element,   // the array, then the subscripts
+        Operation, // op on one or two operands
         List,
-        Call,        // the receiver, then the arguments
+        Call, // the receiver, then the arguments
         Create,
         CreateUsing, // the class name
     };
 
-    bool IsVariable() const { return kind == Kind::Local || kind == Kind::Static || kind == Kind::Field || kind == Kind::Element; }
+    bool IsVariable() const
+    {
+        return kind == Kind::Local || kind == Kind::Static || kind == Kind::Field || kind == Kind::Element;
+    }
     void Add(Expression operand)
     {
         height = std::max(height, operand.height + 1);

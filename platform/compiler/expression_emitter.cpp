@@ -15,7 +15,8 @@ bool IsStable(const Expression& expression)
 // Arrays and structures are parts of the variable that holds them.
 bool IsContainer(const Expression& expression)
 {
-    return expression.IsVariable() && (expression.type.isArray || (expression.type.cls && expression.type.cls->HasValueSemantics()));
+    return expression.IsVariable()
+           && (expression.type.isArray || (expression.type.cls && expression.type.cls->HasValueSemantics()));
 }
 
 bool NeedsConversion(const Expression& expression, const Type& type)
@@ -23,7 +24,8 @@ bool NeedsConversion(const Expression& expression, const Type& type)
     if (type.isArray || type.code == datatype::Any || type.precision >= 0)
         return true;
     if (type.code == kObjectValue)
-        return !expression.type.Is(kObjectValue) || !expression.type.cls->DescendsFrom(*type.cls) || type.cls->HasValueSemantics();
+        return !expression.type.Is(kObjectValue) || !expression.type.cls->DescendsFrom(*type.cls)
+               || type.cls->HasValueSemantics();
     return !expression.type.SameAs(type);
 }
 
@@ -31,7 +33,8 @@ bool NeedsConversion(const Expression& expression, const Type& type)
 
 ExpressionEmitter::ExpressionEmitter(Scope& scope)
     : m_code(scope.Builder()), m_shortCircuits(scope.HasOption(compileroption::ShortCircuit))
-{}
+{
+}
 
 void ExpressionEmitter::Emit(const Expression& expression)
 {
@@ -69,7 +72,8 @@ void ExpressionEmitter::Emit(const Expression& expression)
 
 void ExpressionEmitter::Emit(const Expression& expression, const Type& type)
 {
-    if (Value value = expression.value; expression.kind == Kind::Constant && !type.isArray && ConvertSimple(value, type))
+    if (Value value = expression.value;
+        expression.kind == Kind::Constant && !type.isArray && ConvertSimple(value, type))
         return m_code.EmitConstant(std::move(value));
     Emit(expression);
     if (NeedsConversion(expression, type))
@@ -125,7 +129,9 @@ void ExpressionEmitter::EmitStore(const Expression& target, const Expression& va
         Emit(value, target.type);
     else
         Emit(value);
-    m_code.Emit(target.kind == Kind::Field ? Op::StoreField : target.kind == Kind::Local ? Op::StoreLocal : Op::StoreStatic,
+    m_code.Emit(target.kind == Kind::Field   ? Op::StoreField
+                : target.kind == Kind::Local ? Op::StoreLocal
+                                             : Op::StoreStatic,
                 target.index, target.kind == Kind::Static ? target.group : 0);
 }
 
@@ -188,7 +194,9 @@ void ExpressionEmitter::EmitCall(const Expression& call)
         } else if (parameter->passing == Passing::Reference && !site.isPosted) {
             EmitContainer(references.emplace_back(KeepPlace(argument)));
             site.writeBacks.push_back({i, m_code.AddTemporary()});
-        } else if (const Type& type = plan.parameterTypes[i]; parameter->passing == Passing::ReadOnly && !site.isPosted && (type.Is(datatype::Any) || type.SameAs(argument.type))) {
+        } else if (const Type& type = plan.parameterTypes[i];
+                   parameter->passing == Passing::ReadOnly && !site.isPosted
+                   && (type.Is(datatype::Any) || type.SameAs(argument.type))) {
             Emit(argument);
         } else {
             Emit(argument, type);
@@ -197,7 +205,8 @@ void ExpressionEmitter::EmitCall(const Expression& call)
     m_code.EmitCall(site);
     for (size_t i = 0; i < references.size(); ++i) {
         const Type& type = plan.parameterTypes[site.writeBacks[i].argument];
-        const bool isUnchanged = type.SameAs(references[i].type) && type.precision == references[i].type.precision && type.bounds.empty() && references[i].type.bounds.empty();
+        const bool isUnchanged = type.SameAs(references[i].type) && type.precision == references[i].type.precision
+                                 && type.bounds.empty() && references[i].type.bounds.empty();
         EmitStore(references[i], MakeLocal(site.writeBacks[i].slot, type), !isUnchanged);
     }
 }

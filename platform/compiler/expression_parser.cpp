@@ -66,8 +66,10 @@ Expression ExpressionParser::Parse(const Type& type)
 void ExpressionParser::Require(Expression& expression, const Type& type) const
 {
     if (!Distance(expression, type)) {
-        const std::wstring found = expression.kind == Expression::Kind::List ? L"a list of other values" : TypeName(expression.type);
-        m_reader.Fail(Fault::TypeMismatch, Format(L"Incompatible types: expected %s, but found %s.", TypeName(type), found));
+        const std::wstring found =
+            expression.kind == Expression::Kind::List ? L"a list of other values" : TypeName(expression.type);
+        m_reader.Fail(Fault::TypeMismatch,
+                      Format(L"Incompatible types: expected %s, but found %s.", TypeName(type), found));
     }
     Adapt(expression, type);
 }
@@ -243,7 +245,8 @@ Expression ExpressionParser::ParseWord()
     if (!variable && IsReservedWord(name))
         m_reader.FailExpecting(L"a value");
     if (!variable)
-        m_reader.Fail(Fault::UnknownVariable, Format(L"Undefined variable: %s%s", std::wstring(name),
+        m_reader.Fail(Fault::UnknownVariable,
+                      Format(L"Undefined variable: %s%s", std::wstring(name),
                              name.find(L'-') == name.npos ? L"" : L" (to subtract, put blanks around the minus sign)"));
     m_reader.Next();
     return std::move(*variable);
@@ -252,7 +255,8 @@ Expression ExpressionParser::ParseWord()
 Expression ExpressionParser::ParseCreate()
 {
     if (m_reader.Accept(L"using")) {
-        Expression creation{.kind = Expression::Kind::CreateUsing, .type = TypeOf(*m_scope.GetSession().SystemClassAt(kRootClass))};
+        Expression creation{.kind = Expression::Kind::CreateUsing,
+                            .type = TypeOf(*m_scope.GetSession().SystemClassAt(kRootClass))};
         creation.Add(Parse({datatype::String}));
         return creation;
     }

@@ -15,7 +15,8 @@ bool HasInstance(const Class& holder)
 
 std::vector<Token> TokensOf(std::wstring_view text, const Scope& scope, int firstLine = 1)
 {
-    return Tokenize(text, {.firstLine = firstLine, .dashesInNames = scope.HasOption(compileroption::DashesInIdentifiers)});
+    return Tokenize(text,
+                    {.firstLine = firstLine, .dashesInNames = scope.HasOption(compileroption::DashesInIdentifiers)});
 }
 
 Ref<Code> FinishWithoutResult(CodeBuilder& code)
@@ -33,8 +34,10 @@ Routine DeclareParameters(Scope& scope, const Prototype& header, const Slot* eve
     else if (!header.returnType.empty())
         routine.result = DeclaredType(scope.Owner(), {.typeName = header.returnType});
     for (const VariableDecl& parameter : event ? *event->parameters : header.parameters) {
-        const Type type = event ? event->parameterTypes[routine.parameterCount] : DeclaredType(scope.Owner(), parameter);
-        scope.Bind(parameter.name, scope.Builder().AddParameter({parameter.name, type, parameter.passing == Passing::ReadOnly}));
+        const Type type =
+            event ? event->parameterTypes[routine.parameterCount] : DeclaredType(scope.Owner(), parameter);
+        scope.Bind(parameter.name,
+                   scope.Builder().AddParameter({parameter.name, type, parameter.passing == Passing::ReadOnly}));
         ++routine.parameterCount;
     }
     return routine;
@@ -49,7 +52,8 @@ void EmitInitialValue(Scope& scope, const Expression& target, const VariableDecl
     code.BeginLine(variable.line);
     const int start = code.Position();
     try {
-        TokenReader reader(TokensOf(variable.initializer.empty() ? std::wstring_view(L"{}") : variable.initializer, scope, variable.line));
+        TokenReader reader(TokensOf(variable.initializer.empty() ? std::wstring_view(L"{}") : variable.initializer,
+                                    scope, variable.line));
         const Expression value = ExpressionParser(reader, scope).Parse(target.type);
         reader.ExpectStatementEnd();
         ExpressionEmitter(scope).EmitAssignment(target, value);
@@ -59,7 +63,8 @@ void EmitInitialValue(Scope& scope, const Expression& target, const VariableDecl
     }
 }
 
-Ref<Code> GenerateInitializer(Class& holder, const Layout& layout, Sections sections, bool areFields, Diagnostics& errors)
+Ref<Code> GenerateInitializer(Class& holder, const Layout& layout, Sections sections, bool areFields,
+                              Diagnostics& errors)
 {
     CodeBuilder code(false);
     Scope scope(holder, areFields, code);
@@ -69,7 +74,9 @@ Ref<Code> GenerateInitializer(Class& holder, const Layout& layout, Sections sect
             if (index < 0)
                 continue;
             Expression target{.kind = areFields ? Expression::Kind::Field : Expression::Kind::Static,
-                              .type = layout.fields[index].type, .index = index, .group = holder.Owner().Id()};
+                              .type = layout.fields[index].type,
+                              .index = index,
+                              .group = holder.Owner().Id()};
             if (areFields)
                 target.Add({.kind = Expression::Kind::This, .type = TypeOf(holder)});
             EmitInitialValue(scope, target, variable, errors);
@@ -80,7 +87,8 @@ Ref<Code> GenerateInitializer(Class& holder, const Layout& layout, Sections sect
 
 } // namespace
 
-Ref<Code> GenerateScript(Class& holder, std::wstring_view event, std::wstring_view source, Diagnostics& errors, bool warnsOfUnused)
+Ref<Code> GenerateScript(Class& holder, std::wstring_view event, std::wstring_view source, Diagnostics& errors,
+                         bool warnsOfUnused)
 {
     const ScriptIndex index = event.empty() ? kNoScript : holder.Scripts().FindEvent(event);
     CodeBuilder code(index >= kFirstEventEntry);
@@ -90,10 +98,11 @@ Ref<Code> GenerateScript(Class& holder, std::wstring_view event, std::wstring_vi
     Routine routine = DeclareParameters(scope, parts ? parts->prototype : Prototype{}, holder.Scripts().At(index));
     routine.warnsOfUnused = warnsOfUnused;
 
-    TokenReader reader(ApplyConditionals(TokensOf(parts ? parts->body : L"", scope), errors));
+    TokenReader reader(ApplyConditionals(TokensOf(parts ? parts->body : L"", scope), scope.Options(), errors));
     if (errors.size() > knownErrors)
         code.Invalidate(code.Position(), Format(L"The script does not compile: %s", errors.back().text));
-    StatementCompiler(reader, scope, routine, errors).CompileBody(parts && parts->callsAncestor ? event : std::wstring_view());
+    StatementCompiler(reader, scope, routine, errors)
+        .CompileBody(parts && parts->callsAncestor ? event : std::wstring_view());
     std::ranges::stable_sort(errors.begin() + knownErrors, errors.end(), {}, &Diagnostic::line);
     return code.Finish();
 }
@@ -111,7 +120,8 @@ Ref<Code> GenerateStaticInitializer(Group& group, Sections sections, Diagnostics
 void cmp_GenerateScript(Class& holder, const Script& script, Ref<Code>& code)
 {
     Diagnostics ignored;
-    code = GenerateScript(holder, script.prototype.IsEvent() ? script.prototype.name : std::wstring_view(), script.source, ignored);
+    code = GenerateScript(holder, script.prototype.IsEvent() ? script.prototype.name : std::wstring_view(),
+                          script.source, ignored);
 }
 
 void cmp_GenerateFieldInitializer(Class& cls, Ref<Code>& code)

@@ -39,7 +39,8 @@ private:
 
 class Builder {
 public:
-    explicit Builder(Session& session) : m_session(session), m_compiler(session.compiler ? *CompilerOf(session.compiler) : m_silent)
+    explicit Builder(Session& session)
+        : m_session(session), m_compiler(session.compiler ? *CompilerOf(session.compiler) : m_silent)
     {
         m_compiler.Clear();
         session.Synchronize();
@@ -51,9 +52,11 @@ public:
     {
         const Library library(path, LibMode::Read);
         const auto entry = ReadCompiledEntry(library, object);
-        if (!entry || !entry->dependencies || entry->options != m_session.languageOptions || entry->sourceChecksum != SourceChecksum(library, object))
+        if (!entry || !entry->dependencies || entry->options != m_session.languageOptions
+            || entry->sourceChecksum != SourceChecksum(library, object))
             return false;
-        return std::ranges::all_of(*entry->dependencies, [&](const Dependency& used) { return CurrentChecksum(used.name) == used.checksum; });
+        return std::ranges::all_of(*entry->dependencies,
+                                   [&](const Dependency& used) { return CurrentChecksum(used.name) == used.checksum; });
     }
 
     // With `readOnly` nothing is compiled. What compiles is kept for Commit.
@@ -76,7 +79,9 @@ public:
         if (HasErrors(findings))
             return false;
         if (!readOnly)
-            m_compiled[group->LibraryPath()].push_back({object, {m_session.languageOptions, SourceChecksum(library, object), DependenciesOf(*group), CondenseSource(source)}});
+            m_compiled[group->LibraryPath()].push_back({object,
+                                                        {m_session.languageOptions, SourceChecksum(library, object),
+                                                         DependenciesOf(*group), CondenseSource(source)}});
         return true;
     }
 
@@ -100,7 +105,8 @@ public:
     bool Fail(const std::wstring& path, const std::wstring& name, LibStatus status)
     {
         const int number = static_cast<int>(Fault::Library);
-        m_compiler.Add(MessageKind::Fatal, number, Format(L"%s: Error C%04d: %s: %s", name, number, path, DescribeLibStatus(status)));
+        m_compiler.Add(MessageKind::Fatal, number,
+                       Format(L"%s: Error C%04d: %s: %s", name, number, path, DescribeLibStatus(status)));
         return false;
     }
 
@@ -189,7 +195,9 @@ RebuildOutcome cmp_Rebuild(RuntimeSession* session, RebuildMode mode, const Rebu
     succeeded &= builder.Commit();
     if (goesOn)
         report(RebuildStage::Complete, L"", L"", jobs.size());
-    return !succeeded ? RebuildOutcome::Failed : builder.Output().Messages() ? RebuildOutcome::Warnings : RebuildOutcome::Clean;
+    return !succeeded                    ? RebuildOutcome::Failed
+           : builder.Output().Messages() ? RebuildOutcome::Warnings
+                                         : RebuildOutcome::Clean;
 }
 
 } // namespace kz

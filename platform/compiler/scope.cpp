@@ -2,11 +2,9 @@
 
 namespace kz::vm {
 
-Scope::Scope(Class& holder, bool hasInstance, CodeBuilder& code) : m_holder(holder), m_hasInstance(hasInstance), m_code(code) {}
-
-bool Scope::HasOption(std::uint32_t option) const
+Scope::Scope(Class& holder, bool hasInstance, CodeBuilder& code)
+    : m_holder(holder), m_hasInstance(hasInstance), m_code(code)
 {
-    return (Owner().options.value_or(GetSession().languageOptions) & option) != 0;
 }
 
 bool Scope::Bind(std::wstring_view name, int slot)
@@ -59,7 +57,10 @@ std::optional<Expression> Scope::FindStatic(Group* group, std::wstring_view name
         return std::nullopt;
     const Field& variable = group->Statics().fields[slot];
     NoteReference(*variable.declarer);
-    return Expression{.kind = Expression::Kind::Static, .type = variable.type, .index = slot, .group = group->Id(),
+    return Expression{.kind = Expression::Kind::Static,
+                      .type = variable.type,
+                      .index = slot,
+                      .group = group->Id(),
                       .isReadOnly = (variable.flags & variableflag::Constant) != 0};
 }
 
@@ -83,8 +84,11 @@ std::optional<Expression> Scope::FindField(const Expression& object, std::wstrin
         return std::nullopt;
     NoteReference(*field.declarer);
     const bool isPartOfReadOnly = object.isReadOnly && object.type.cls->HasValueSemantics();
-    Expression result{.kind = Expression::Kind::Field, .type = field.type, .index = index,
-                      .isReadOnly = isPartOfReadOnly || (field.flags & variableflag::Constant) || !MayAccess(field.writeAccess, *field.declarer),
+    Expression result{.kind = Expression::Kind::Field,
+                      .type = field.type,
+                      .index = index,
+                      .isReadOnly = isPartOfReadOnly || (field.flags & variableflag::Constant)
+                                    || !MayAccess(field.writeAccess, *field.declarer),
                       .isSystemField = index < layout.systemFields};
     result.Add(object);
     return result;
@@ -104,7 +108,8 @@ std::vector<Expression> Scope::Instances() const
 Expression Scope::ParentOf(Expression object)
 {
     Class& cls = *object.type.cls;
-    Expression parent{.kind = Expression::Kind::Parent, .type = TypeOf(cls.Enclosing() ? *cls.Enclosing() : *cls.GetSession().SystemClassAt(kRootClass))};
+    Expression parent{.kind = Expression::Kind::Parent,
+                      .type = TypeOf(cls.Enclosing() ? *cls.Enclosing() : *cls.GetSession().SystemClassAt(kRootClass))};
     parent.Add(std::move(object));
     return parent;
 }

@@ -17,7 +17,8 @@ public:
     Group& Owner() const { return m_holder.Owner(); }
     Session& GetSession() const { return m_holder.GetSession(); }
     CodeBuilder& Builder() const { return m_code; }
-    bool HasOption(std::uint32_t option) const;
+    std::uint32_t Options() const { return Owner().options.value_or(GetSession().languageOptions); }
+    bool HasOption(std::uint32_t option) const { return (Options() & option) != 0; }
 
     // False when the name is taken.
     bool Bind(std::wstring_view name, int slot);

@@ -10,12 +10,15 @@ namespace {
 // Slots are named by 16 bits, in instructions and to the debugger.
 constexpr int kMaxSlots = 60000;
 
-constexpr std::wstring_view kSqlWords[] = {L"select", L"selectblob", L"insert", L"update", L"updateblob", L"delete", L"declare", L"fetch",
-    L"connect", L"disconnect", L"commit", L"rollback", L"execute", L"prepare", L"open", L"close"};
-constexpr std::wstring_view kBlockWords[] = {L"end", L"else", L"elseif", L"next", L"loop", L"case", L"catch", L"finally"};
+constexpr std::wstring_view kSqlWords[] = {
+    L"select",  L"selectblob", L"insert", L"update",   L"updateblob", L"delete",  L"declare", L"fetch",
+    L"connect", L"disconnect", L"commit", L"rollback", L"execute",    L"prepare", L"open",    L"close"};
+constexpr std::wstring_view kBlockWords[] = {L"end",  L"else", L"elseif", L"next",
+                                             L"loop", L"case", L"catch",  L"finally"};
 
 constexpr std::pair<std::wstring_view, Op> kCompoundAssignments[] = {
-    {L"+=", Op::Add}, {L"-=", Op::Subtract}, {L"*=", Op::Multiply}, {L"/=", Op::Divide}, {L"^=", Op::Power}, {L"++", Op::Add}, {L"--", Op::Subtract},
+    {L"+=", Op::Add},   {L"-=", Op::Subtract}, {L"*=", Op::Multiply}, {L"/=", Op::Divide},
+    {L"^=", Op::Power}, {L"++", Op::Add},      {L"--", Op::Subtract},
 };
 
 template <typename Range>
@@ -27,8 +30,15 @@ bool IsOneOf(const Token& token, const Range& words)
 } // namespace
 
 StatementCompiler::StatementCompiler(TokenReader& reader, Scope& scope, const Routine& routine, Diagnostics& errors)
-    : m_reader(reader), m_scope(scope), m_code(scope.Builder()), m_parser(reader, scope), m_emitter(scope), m_routine(routine), m_errors(errors)
-{}
+    : m_reader(reader),
+      m_scope(scope),
+      m_code(scope.Builder()),
+      m_parser(reader, scope),
+      m_emitter(scope),
+      m_routine(routine),
+      m_errors(errors)
+{
+}
 
 void StatementCompiler::CompileBody(std::wstring_view extendedEvent)
 {
@@ -43,7 +53,8 @@ void StatementCompiler::CompileBody(std::wstring_view extendedEvent)
     }
     for (const auto& [slot, line] : m_declared) {
         if (m_routine.warnsOfUnused && !m_scope.IsUsed(slot))
-            m_errors.push_back({Fault::Unused, Format(L"The variable %s is never used.", m_code.LocalAt(slot).name), line, 0, MessageKind::Warning});
+            m_errors.push_back({Fault::Unused, Format(L"The variable %s is never used.", m_code.LocalAt(slot).name),
+                                line, 0, MessageKind::Warning});
     }
 }
 
@@ -98,7 +109,8 @@ bool StatementCompiler::AttemptLine(const std::function<void()>& compile)
 bool StatementCompiler::AtTerminator() const
 {
     const Token& word = m_reader.Peek().Is(L"end") ? m_reader.Peek(1) : m_reader.Peek();
-    return IsOneOf(m_reader.Peek(), kBlockWords) && std::ranges::any_of(m_terminators, [&](Words words) { return IsOneOf(word, words); });
+    return IsOneOf(m_reader.Peek(), kBlockWords)
+           && std::ranges::any_of(m_terminators, [&](Words words) { return IsOneOf(word, words); });
 }
 
 void StatementCompiler::Block(Words terminators)
@@ -122,7 +134,8 @@ void StatementCompiler::Close(std::wstring_view first, std::wstring_view second,
     if (second.empty() ? m_reader.Accept(first) : m_reader.Accept(first, second))
         return;
     const std::wstring words(Trim(std::wstring(first) + L' ' + std::wstring(second)));
-    Report({Fault::Unterminated, Format(L"'%s' is missing for the statement that starts here.", words), openingLine}, m_code.Position());
+    Report({Fault::Unterminated, Format(L"'%s' is missing for the statement that starts here.", words), openingLine},
+           m_code.Position());
 }
 
 void StatementCompiler::Statement()
@@ -147,7 +160,10 @@ void StatementCompiler::SimpleStatement()
     const Token& first = m_reader.Peek();
     const Token& second = m_reader.Peek(1);
     if (IsOneOf(first, kBlockWords))
-        m_reader.Fail(Fault::Misplaced, Format(L"'%s' belongs to no statement.", std::wstring(first.Begin(), first.Is(L"end") && second.IsWord() ? second.End() : first.End())));
+        m_reader.Fail(
+            Fault::Misplaced,
+            Format(L"'%s' belongs to no statement.",
+                   std::wstring(first.Begin(), first.Is(L"end") && second.IsWord() ? second.End() : first.End())));
     if ((second.IsWord() || second.EndsStatement() || second.Is(L"*")) && IsOneOf(first, kSqlWords))
         m_reader.Fail(Fault::Unsupported, L"Embedded SQL is not supported.");
     if (first.Is(L"goto") || second.Is(L":"))
@@ -231,7 +247,8 @@ void StatementCompiler::AssignmentOrCall()
             continue;
         m_parser.RequireAssignable(target);
         const Expression place = m_emitter.KeepPlace(target);
-        Expression value = m_parser.MakeOperation(op, place, spelling.ends_with(L'=') ? m_parser.Parse() : MakeConstant(Value::Whole(1), {datatype::Long}));
+        Expression value = m_parser.MakeOperation(
+            op, place, spelling.ends_with(L'=') ? m_parser.Parse() : MakeConstant(Value::Whole(1), {datatype::Long}));
         m_parser.Require(value, place.type);
         return m_emitter.EmitAssignment(place, value);
     }
@@ -246,7 +263,8 @@ void StatementCompiler::Return()
     const bool hasResult = m_routine.result.code != datatype::Void;
     if (m_reader.Peek().EndsStatement() || m_reader.Peek().Is(L"else")) {
         if (hasResult && !m_routine.isEvent)
-            m_reader.Fail(Fault::TypeMismatch, Format(L"The function must return a value of type %s.", TypeName(m_routine.result)));
+            m_reader.Fail(Fault::TypeMismatch,
+                          Format(L"The function must return a value of type %s.", TypeName(m_routine.result)));
         RunFinallyBlocks(0);
         return ReturnDefault();
     }

@@ -15,7 +15,8 @@ constexpr wchar_t kBinaryExtension[] = L".bin";
 
 bool IsAncestorOf(const Group& other, const Group& group)
 {
-    return std::ranges::any_of(group.Classes(), [&](Class* cls) { return cls->Ancestor() && &cls->Ancestor()->Owner() == &other; });
+    return std::ranges::any_of(group.Classes(),
+                               [&](Class* cls) { return cls->Ancestor() && &cls->Ancestor()->Owner() == &other; });
 }
 
 void AddLinkError(Runtime& runtime, const std::wstring& text)
@@ -35,9 +36,11 @@ LibStatus PackObject(Runtime& runtime, const std::wstring& path, const ObjectNam
         AddLinkError(runtime, error);
         return LibStatus::Ok;
     }
-    const LibStatus status = WriteCompiledEntry(output, object, {stored->options.value_or(runtime.languageOptions), 0, {}, CondenseSource(stored->source)});
+    const LibStatus status = WriteCompiledEntry(
+        output, object, {stored->options.value_or(runtime.languageOptions), 0, {}, CondenseSource(stored->source)});
     std::string binary;
-    if (status != LibStatus::Ok || Library(path, LibMode::Read).Read(object.name + kBinaryExtension, binary) != LibStatus::Ok)
+    if (status != LibStatus::Ok
+        || Library(path, LibMode::Read).Read(object.name + kBinaryExtension, binary) != LibStatus::Ok)
         return status;
     return output.Write(object.name + kBinaryExtension, binary);
 }
@@ -53,7 +56,8 @@ LibStatus Pack(Runtime& runtime, std::span<const wchar_t* const> libraries, cons
             AddLinkError(runtime, Format(L"%s: %s", library, DescribeLibStatus(input.Status())));
         for (const ObjectName& object : ObjectsOf(input)) {
             const bool isShadowed = output.Has(CompiledEntryName(object.name, object.kind));
-            if (const LibStatus status = isShadowed ? LibStatus::Ok : PackObject(runtime, library, object, output); status != LibStatus::Ok)
+            if (const LibStatus status = isShadowed ? LibStatus::Ok : PackObject(runtime, library, object, output);
+                status != LibStatus::Ok)
                 return status;
         }
     }
@@ -72,7 +76,8 @@ bool vm_EntryRegenerate(RuntimeSession* session, const wchar_t* library, const w
     return cmp_RegenerateEntry(ModelOf(session), OrEmpty(library), OrEmpty(entry), false);
 }
 
-ObjectReference* vm_GetObjectReferences(RuntimeSession* session, const wchar_t* library, const wchar_t* name, TypeId kind, int* count)
+ObjectReference* vm_GetObjectReferences(RuntimeSession* session, const wchar_t* library, const wchar_t* name,
+                                        TypeId kind, int* count)
 {
     Session& model = ModelOf(session);
     model.Synchronize();
@@ -86,7 +91,8 @@ ObjectReference* vm_GetObjectReferences(RuntimeSession* session, const wchar_t* 
     std::vector<ObjectReference> references;
     for (const GroupId id : std::set(group->references)) {
         const Group& other = *model.Groups()[id];
-        references.push_back({model.Intern(other.Name()), model.Intern(other.LibraryPath()), other.Kind(), IsAncestorOf(other, *group)});
+        references.push_back(
+            {model.Intern(other.Name()), model.Intern(other.LibraryPath()), other.Kind(), IsAncestorOf(other, *group)});
     }
     std::ranges::sort(references, LessNoCase(), &ObjectReference::name);
     return ListBlock(session, references, count);

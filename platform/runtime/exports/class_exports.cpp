@@ -140,7 +140,8 @@ ClassHandle vm_ClassCreate(RuntimeSession* session, GroupId group, const wchar_t
     return HandleOf(AddClass(session, group, name, ModelOf(session).SystemClassAt(kind), enclosing));
 }
 
-ClassHandle vm_ClassCreateInherited(RuntimeSession* session, GroupId group, const wchar_t* name, ClassHandle ancestor, TypeId enclosing)
+ClassHandle vm_ClassCreateInherited(RuntimeSession* session, GroupId group, const wchar_t* name, ClassHandle ancestor,
+                                    TypeId enclosing)
 {
     const Class* cls = AddClass(session, group, name, ClassOf(session, ancestor), enclosing);
     if (cls && cls->IsMain())
@@ -282,7 +283,8 @@ tagVariableInfo* vm_ScopeListVariables(RuntimeSession* session, GroupId id, bool
     return ListBlock(session, records, count);
 }
 
-void vm_VariableFillProperties(RuntimeSession* session, ClassHandle type, const tagVariableInfo* variable, IKZ_PropertySet* properties)
+void vm_VariableFillProperties(RuntimeSession* session, ClassHandle type, const tagVariableInfo* variable,
+                               IKZ_PropertySet* properties)
 {
     const auto putFrom = [&](const VariableDecls& declarations) {
         for (const VariableDecl& declaration : declarations) {
@@ -307,7 +309,8 @@ wchar_t* vm_VariableBoundsText(RuntimeSession* session, const tagVariableInfo* v
     return shr_StrDup(session->heap, OrEmpty(variable ? variable->bounds : nullptr));
 }
 
-VariableConflict vm_FindVariableConflict(RuntimeSession* session, ClassHandle type, const wchar_t* name, bool globalsOnly)
+VariableConflict vm_FindVariableConflict(RuntimeSession* session, ClassHandle type, const wchar_t* name,
+                                         bool globalsOnly)
 {
     Class* cls = globalsOnly ? nullptr : ClassOf(session, type);
     for (Group* group : {cls ? &cls->Owner() : nullptr, ModelOf(session).Application()}) {

@@ -17,8 +17,11 @@ Debugger& DebuggerOf(RuntimeSession* session)
 tagVariableInfo DescribeLocal(Runtime& runtime, const Frame& frame, int slot)
 {
     const Local& local = frame.code->locals[slot];
-    const Field field{.name = local.name, .type = local.type, .declarer = frame.holder,
-                      .flags = local.isConstant ? variableflag::Constant : 0, .home = VariableHome::Local};
+    const Field field{.name = local.name,
+                      .type = local.type,
+                      .declarer = frame.holder,
+                      .flags = local.isConstant ? variableflag::Constant : 0,
+                      .home = VariableHome::Local};
     tagVariableInfo info = DescribeVariable(runtime, field, slot);
     info.value = CellOf(runtime, frame.locals[slot]);
     return info;
@@ -62,7 +65,8 @@ bool Write(RuntimeSession* session, Value& variable, const Type& type, int numbe
     Value value = ValueOf(*cell);
     const Type wanted = number == 0 ? type : array->type.Element();
     // A script's arithmetic wraps around, but a number that is typed in should arrive as typed or not at all.
-    if (IsWholeType(wanted.code) && IsNumberType(value.Type()) && WrapWhole(value.AsWhole(), wanted.code) != value.AsWhole())
+    if (IsWholeType(wanted.code) && IsNumberType(value.Type())
+        && WrapWhole(value.AsWhole(), wanted.code) != value.AsWhole())
         return false;
     if (!DebuggerOf(session).Quietly([&] { return RuntimeOf(session).interpreter.Convert(value, wanted); }))
         return false;
@@ -110,7 +114,8 @@ bool vm_SetNextLine(RuntimeSession* session, int line)
     return DebuggerOf(session).SetNextLine(line);
 }
 
-tagVmBreakpoint* vm_SetBreakpoint(RuntimeSession* session, bool on, ClassHandle type, ScriptIndex script, int line, int passCount, const wchar_t* condition)
+tagVmBreakpoint* vm_SetBreakpoint(RuntimeSession* session, bool on, ClassHandle type, ScriptIndex script, int line,
+                                  int passCount, const wchar_t* condition)
 {
     if (on && vm_IsBreakableLine(session, type, script, line))
         return DebuggerOf(session).SetBreakpoint(*ModelOf(session).ClassOf(type), script, line, passCount, condition);
@@ -175,7 +180,8 @@ tagVariableInfo* vm_FindGlobalVariable(RuntimeSession* session, const wchar_t* n
 {
     Session& model = ModelOf(session);
     tagVariableInfo* declared = FindStatic(session, model.Application(), name, VariableHome::Global);
-    return declared ? declared : FindStatic(session, model.FindGroup({}, OrEmpty(name), kNoType), name, VariableHome::Global);
+    return declared ? declared
+                    : FindStatic(session, model.FindGroup({}, OrEmpty(name), kNoType), name, VariableHome::Global);
 }
 
 tagVariableInfo* vm_FindSpecialVariable(RuntimeSession* session, const wchar_t* name)
@@ -287,7 +293,9 @@ bool vm_ValueToText(RuntimeSession* session, const tagValueCell* value, wchar_t*
 
 bool vm_ValueFromText(const wchar_t* text, TypeId type, tagValueCell* value)
 {
-    auto read = IsMomentType(type) ? ParseMoment(OrEmpty(text), type) : IsNumberType(type) ? ParseNumber(OrEmpty(text)) : std::nullopt;
+    auto read = IsMomentType(type)   ? ParseMoment(OrEmpty(text), type)
+                : IsNumberType(type) ? ParseNumber(OrEmpty(text))
+                                     : std::nullopt;
     if (!read || !ConvertSimple(*read, {type}))
         return false;
     *value = {};
@@ -312,20 +320,21 @@ bool vm_SetLocalArrayElement(RuntimeSession* session, int id, int number, const 
 {
     const Frame* frame = DebuggerOf(session).SelectedFrame();
     return frame && id >= 0 && id < std::ssize(frame->code->locals)
-        && Write(session, frame->locals[id], frame->code->locals[id].type, number, value);
+           && Write(session, frame->locals[id], frame->code->locals[id].type, number, value);
 }
 
 bool vm_SetGroupArrayElement(RuntimeSession* session, GroupId groupId, int id, int number, const tagValueCell* value)
 {
     Group* group = ModelOf(session).GroupAt(groupId);
     return group && id >= 0 && id < std::ssize(group->staticValues) && id < std::ssize(group->Statics().fields)
-        && Write(session, group->staticValues[id], group->Statics().fields[id].type, number, value);
+           && Write(session, group->staticValues[id], group->Statics().fields[id].type, number, value);
 }
 
-bool vm_SetObjectArrayElement(RuntimeSession* session, RuntimeObject* object, int id, int number, const tagValueCell* value)
+bool vm_SetObjectArrayElement(RuntimeSession* session, RuntimeObject* object, int id, int number,
+                              const tagValueCell* value)
 {
     return ModelOf(session).objects.contains(object) && id >= 0 && id < std::ssize(object->fields)
-        && Write(session, object->fields[id], object->layout->fields[id].type, number, value);
+           && Write(session, object->fields[id], object->layout->fields[id].type, number, value);
 }
 
 bool vm_SetLocalVariable(RuntimeSession* session, int id, const tagValueCell* value)

@@ -108,7 +108,8 @@ ClassHandle vm_GroupLoad(RuntimeSession* session, const wchar_t* name, const wch
     return HandleOf(group ? group->Main() : nullptr);
 }
 
-int vm_GroupFindInLibrary(RuntimeSession* session, const wchar_t* name, const wchar_t* library, ClassHandle* functionClass)
+int vm_GroupFindInLibrary(RuntimeSession* session, const wchar_t* name, const wchar_t* library,
+                          ClassHandle* functionClass)
 {
     Class* cls = UserClass(session, vm_GroupLoad(session, name, library, nullptr, objectkind::Function));
     if (functionClass)
@@ -232,7 +233,8 @@ NamedClass* vm_GroupListOrphans(RuntimeSession* session, GroupId id, int* count)
 bool vm_LibraryEntryHasOrphans(RuntimeSession* session, const wchar_t* library, const wchar_t* entry)
 {
     const auto object = ObjectOfEntry(OrEmpty(entry));
-    const Group* group = object ? UserGroup(session, vm_GroupFind(session, library, object->name.c_str(), object->kind)) : nullptr;
+    const Group* group =
+        object ? UserGroup(session, vm_GroupFind(session, library, object->name.c_str(), object->kind)) : nullptr;
     return group && std::ranges::any_of(group->Classes(), &Class::IsOrphan);
 }
 
@@ -252,7 +254,8 @@ bool vm_GroupSave(RuntimeSession* session, GroupId id, const wchar_t* library, c
 bool vm_GroupSaveAs(RuntimeSession* session, GroupId id, const wchar_t* name, const wchar_t* library)
 {
     const Group* group = UserGroup(session, id);
-    Group* copy = group && IsName(OrEmpty(name)) ? ModelOf(session).GroupFor(OrEmpty(library), name, group->Kind()) : nullptr;
+    Group* copy =
+        group && IsName(OrEmpty(name)) ? ModelOf(session).GroupFor(OrEmpty(library), name, group->Kind()) : nullptr;
     if (!copy || copy == group || copy->IsOpen())
         return copy && copy == group;
     GroupSnapshot content = group->Snapshot();

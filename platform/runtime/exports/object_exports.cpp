@@ -35,7 +35,8 @@ void CollectHeld(const Value& value, std::vector<ObjectRef>& held)
 RuntimeObject* vm_ObjectCreate(RuntimeSession* session, ClassHandle type)
 {
     Class* cls = ModelOf(session).ClassOf(type);
-    const ObjectRef object = cls && !cls->IsEnum() ? RuntimeOf(session).interpreter.InstantiateForDesign(*cls) : nullptr;
+    const ObjectRef object =
+        cls && !cls->IsEnum() ? RuntimeOf(session).interpreter.InstantiateForDesign(*cls) : nullptr;
     if (!object) {
         session->error = true;
         return nullptr;

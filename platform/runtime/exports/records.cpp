@@ -64,7 +64,8 @@ Value ValueOf(const tagValueCell& cell)
         return Value::Text(OrEmpty(cell.text), cell.type);
     if (IsFloatType(cell.type))
         return Value::Float(cell.real, cell.type);
-    return cell.type == datatype::Decimal ? Value::Decimal(cell.integer, cell.scale) : Value::Whole(cell.integer, cell.type);
+    return cell.type == datatype::Decimal ? Value::Decimal(cell.integer, cell.scale)
+                                          : Value::Whole(cell.integer, cell.type);
 }
 
 tagVariableInfo DescribeVariable(Session& session, const Field& field, int id)
@@ -79,8 +80,8 @@ tagVariableInfo DescribeVariable(Session& session, const Field& field, int id)
     info.readAccess = field.readAccess;
     info.writeAccess = field.writeAccess;
     info.flags = field.flags | (field.type.isArray ? variableflag::Array : 0)
-        | (field.type.code == kEnumValue ? variableflag::Enumerated : 0)
-        | (field.declarer->IsSystem() ? variableflag::Inherited : 0);
+                 | (field.type.code == kEnumValue ? variableflag::Enumerated : 0)
+                 | (field.declarer->IsSystem() ? variableflag::Inherited : 0);
     info.precision = field.type.precision;
     info.bounds = field.type.isArray ? session.Intern(BoundsText(field.type.bounds)) : nullptr;
     info.home = field.home;

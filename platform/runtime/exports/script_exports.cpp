@@ -43,7 +43,8 @@ std::vector<ScriptIndex> ScriptsWhere(const ScriptTable& table, Filter filter)
             scripts.push_back(index);
     }
     const auto first = std::ranges::lower_bound(scripts, kFirstEventEntry);
-    std::ranges::stable_sort(first, scripts.end(), LessNoCase(), [&](ScriptIndex index) -> std::wstring_view { return table.At(index)->prototype->name; });
+    std::ranges::stable_sort(first, scripts.end(), LessNoCase(),
+                             [&](ScriptIndex index) -> std::wstring_view { return table.At(index)->prototype->name; });
     return scripts;
 }
 
@@ -73,8 +74,13 @@ std::wstring ArgumentsText(const ArgumentInfo* arguments, int count)
         const std::wstring_view name = *OrEmpty(argument.name) ? argument.name : L"_";
         const bool lacksBounds = argument.isArray && name.find(L'[') == name.npos;
         texts.push_back(Format(L"%s%s %s%s",
-                               argument.passing == Passing::Reference ? L"ref " : argument.passing == Passing::ReadOnly ? L"readonly " : L"",
-                               OrEmpty(argument.typeName), name.data(), !lacksBounds ? L"" : argument.bounds ? argument.bounds : L"[]"));
+                               argument.passing == Passing::Reference  ? L"ref "
+                               : argument.passing == Passing::ReadOnly ? L"readonly "
+                                                                       : L"",
+                               OrEmpty(argument.typeName), name.data(),
+                               !lacksBounds      ? L""
+                               : argument.bounds ? argument.bounds
+                                                 : L"[]"));
     }
     return L'(' + Join(texts, L", ") + L')';
 }
@@ -95,7 +101,9 @@ std::optional<Prototype> PrototypeOf(Session& session, const EventDeclaration* e
     if (!event || !*OrEmpty(event->name))
         return std::nullopt;
     if (*OrEmpty(event->eventId))
-        return session.System().FindEventId(event->eventId) ? ReadDeclaration(Format(L"%s %s", event->name, event->eventId), ReadEventDecl) : std::nullopt;
+        return session.System().FindEventId(event->eventId)
+                   ? ReadDeclaration(Format(L"%s %s", event->name, event->eventId), ReadEventDecl)
+                   : std::nullopt;
     std::wstring text = event->name + ArgumentsText(event->arguments, event->argumentCount);
     if (const wchar_t* result = FullTypeName(session, OrEmpty(event->returnType)); !EqualsNoCase(result, kVoidTypeName))
         text = Format(L"type %s %s", result, text);
@@ -118,7 +126,8 @@ EventEntry* vm_ClassListEventEntries(RuntimeSession* session, ClassHandle type, 
     std::vector<EventEntry> entries;
     for (const ScriptIndex index : EventsOf(table)) {
         const Slot& slot = *table.At(index);
-        entries.push_back({model.Intern(slot.prototype->name), model.Intern(slot.prototype->eventId), slot.declarer->Handle(), index});
+        entries.push_back({model.Intern(slot.prototype->name), model.Intern(slot.prototype->eventId),
+                           slot.declarer->Handle(), index});
     }
     return ListBlock(session, entries, count);
 }
@@ -132,19 +141,25 @@ bool vm_ClassHasEventEntries(RuntimeSession* session, ClassHandle type)
 {
     const Class* cls = ModelOf(session).ClassOf(type);
     const auto& slots = TableOf(session, type).slots;
-    return std::ranges::any_of(slots.begin() + std::min<size_t>(slots.size(), kFirstEventEntry), slots.end(), [&](const Slot& slot) {
-        return slot && slot.prototype->IsEvent() && (slot.declarer == cls || slot.holder == cls);
-    });
+    return std::ranges::any_of(
+        slots.begin() + std::min<size_t>(slots.size(), kFirstEventEntry), slots.end(), [&](const Slot& slot) {
+            return slot && slot.prototype->IsEvent() && (slot.declarer == cls || slot.holder == cls);
+        });
 }
 
-ScriptIndex* vm_ClassListFunctions(RuntimeSession* session, ClassHandle type, bool withForeign, bool withInherited, int* count)
+ScriptIndex* vm_ClassListFunctions(RuntimeSession* session, ClassHandle type, bool withForeign, bool withInherited,
+                                   int* count)
 {
     const Class* cls = ModelOf(session).ClassOf(type);
-    return ListBlock(session, ScriptsWhere(TableOf(session, type), [&](const Slot& slot) {
-        const bool isOwn = slot.declarer == cls || slot.holder == cls;
-        const bool isForeign = slot.prototype->isExternal || (slot.body && slot.body->native);
-        return !slot.prototype->IsEvent() && (withForeign || !isForeign) && (withInherited || isOwn);
-    }), count);
+    return ListBlock(
+        session,
+        ScriptsWhere(TableOf(session, type),
+                     [&](const Slot& slot) {
+                         const bool isOwn = slot.declarer == cls || slot.holder == cls;
+                         const bool isForeign = slot.prototype->isExternal || (slot.body && slot.body->native);
+                         return !slot.prototype->IsEvent() && (withForeign || !isForeign) && (withInherited || isOwn);
+                     }),
+        count);
 }
 
 bool vm_ClassHasScript(RuntimeSession* session, ClassHandle type, ScriptIndex script)
@@ -167,7 +182,8 @@ ScriptIndex vm_ClassGetDefaultEvent(RuntimeSession* session, ClassHandle type)
     const Class* cls = ModelOf(session).ClassOf(type);
     const ScriptTable& table = TableOf(session, type);
     ScriptIndex found = kNoScript;
-    for (const ScriptIndex index : ScriptsWhere(table, [&](const Slot& slot) { return slot.holder == cls && slot.prototype->IsEvent(); })) {
+    for (const ScriptIndex index :
+         ScriptsWhere(table, [&](const Slot& slot) { return slot.holder == cls && slot.prototype->IsEvent(); })) {
         const bool isLast = EqualsNoCase(table.At(index)->prototype->name, cls->Content().lastStoredEvent);
         if (index >= kFirstEventEntry && (found == kNoScript || isLast))
             found = index;
@@ -187,7 +203,8 @@ ScriptIndex vm_ScriptFindByName(RuntimeSession* session, ClassHandle type, const
 }
 
 bool vm_ClassFindFunction(RuntimeSession* session, ClassHandle type, const wchar_t* name, const wchar_t* returnType,
-                          const ArgumentInfo* arguments, int argumentCount, OverloadConflict* conflict, ScriptIndex* script)
+                          const ArgumentInfo* arguments, int argumentCount, OverloadConflict* conflict,
+                          ScriptIndex* script)
 {
     Session& model = ModelOf(session);
     const auto sought = ReadDeclaration(OrEmpty(name) + ArgumentsText(arguments, argumentCount), ReadSystemFunction);
@@ -195,10 +212,14 @@ bool vm_ClassFindFunction(RuntimeSession* session, ClassHandle type, const wchar
     const Script* found = index == kNoScript ? nullptr : model.ClassOf(type)->OwnScriptAt(index);
     if (!found)
         return false;
-    const bool samePassing = std::ranges::equal(found->prototype.parameters, sought->parameters, {}, &VariableDecl::passing, &VariableDecl::passing);
-    const bool sameResult = EqualsNoCase(FullTypeName(model, found->prototype.returnType), FullTypeName(model, OrEmpty(returnType)));
+    const bool samePassing = std::ranges::equal(found->prototype.parameters, sought->parameters, {},
+                                                &VariableDecl::passing, &VariableDecl::passing);
+    const bool sameResult =
+        EqualsNoCase(FullTypeName(model, found->prototype.returnType), FullTypeName(model, OrEmpty(returnType)));
     if (conflict)
-        *conflict = !samePassing ? OverloadConflict::PassingDiffers : sameResult ? OverloadConflict::Same : OverloadConflict::ReturnTypeDiffers;
+        *conflict = !samePassing ? OverloadConflict::PassingDiffers
+                    : sameResult ? OverloadConflict::Same
+                                 : OverloadConflict::ReturnTypeDiffers;
     if (script)
         *script = index;
     return true;
@@ -207,7 +228,8 @@ bool vm_ClassFindFunction(RuntimeSession* session, ClassHandle type, const wchar
 ScriptIndex vm_FunctionGetScript(RuntimeSession* session, const wchar_t* name, ClassHandle* functionClass)
 {
     const std::wstring_view text = OrEmpty(name);
-    const ClassHandle type = vm_ClassFindOfKind(session, std::wstring(Trim(text.substr(0, text.find(L'(')))).c_str(), objectkind::Function);
+    const ClassHandle type =
+        vm_ClassFindOfKind(session, std::wstring(Trim(text.substr(0, text.find(L'(')))).c_str(), objectkind::Function);
     if (functionClass)
         *functionClass = type;
     return type ? GlobalFunctionScript(*ModelOf(session).ClassOf(type)) : kNoScript;
@@ -236,7 +258,8 @@ ArgumentInfo* vm_ScriptGetInfo(RuntimeSession* session, ClassHandle type, Script
     return ListBlock(session, arguments, &info->argumentCount);
 }
 
-ArgumentInfo* vm_ScriptGetSignature(RuntimeSession* session, ClassHandle type, ScriptIndex script, int* count, const wchar_t** returnType, Access* access)
+ArgumentInfo* vm_ScriptGetSignature(RuntimeSession* session, ClassHandle type, ScriptIndex script, int* count,
+                                    const wchar_t** returnType, Access* access)
 {
     ScriptInfo info;
     ArgumentInfo* arguments = vm_ScriptGetInfo(session, type, script, &info);
@@ -259,7 +282,8 @@ const wchar_t* vm_ScriptGetNameAndHidden(RuntimeSession* session, ClassHandle ty
 {
     const Slot* slot = TableOf(session, type).At(script);
     if (hidden)
-        *hidden = !slot || (slot->prototype->IsEvent() && script < kFirstEventEntry) || slot->prototype->name.starts_with(L"__");
+        *hidden = !slot || (slot->prototype->IsEvent() && script < kFirstEventEntry)
+                  || slot->prototype->name.starts_with(L"__");
     return vm_ScriptGetName(session, type, script);
 }
 
@@ -369,7 +393,8 @@ ScriptIndex vm_EventDeclare(RuntimeSession* session, ClassHandle type, const Eve
     return cls->Scripts().FindEvent(prototype->name);
 }
 
-ScriptIndex vm_EventDeclareWithSource(RuntimeSession* session, ClassHandle type, const EventDeclaration* event, const wchar_t* text)
+ScriptIndex vm_EventDeclareWithSource(RuntimeSession* session, ClassHandle type, const EventDeclaration* event,
+                                      const wchar_t* text)
 {
     const ScriptIndex script = vm_EventDeclare(session, type, event);
     vm_ScriptSetSource(session, type, script, text);
@@ -382,7 +407,8 @@ bool vm_EventUpdate(RuntimeSession* session, ClassHandle type, ScriptIndex scrip
     const auto prototype = PrototypeOf(ModelOf(session), event);
     if (!target.isOwn || !target.prototype.IsEvent() || !prototype)
         return false;
-    if (const ScriptIndex namesake = target.cls->Scripts().FindEvent(prototype->name); namesake != kNoScript && namesake != script)
+    if (const ScriptIndex namesake = target.cls->Scripts().FindEvent(prototype->name);
+        namesake != kNoScript && namesake != script)
         return false;
     target.cls->Declare(target.key, *prototype);
     return true;
@@ -416,7 +442,8 @@ int vm_EventIdGetArgument(RuntimeSession* session, EventId id, int index, Argume
 ScriptIndex vm_ClassMapEventId(RuntimeSession* session, ClassHandle type, EventId id)
 {
     const wchar_t* name = vm_EventIdName(session, id);
-    const auto mapped = ScriptsWhere(TableOf(session, type), [&](const Slot& slot) { return name && EqualsNoCase(slot.prototype->eventId, name); });
+    const auto mapped = ScriptsWhere(
+        TableOf(session, type), [&](const Slot& slot) { return name && EqualsNoCase(slot.prototype->eventId, name); });
     return mapped.empty() ? kNoScript : std::ranges::min(mapped);
 }
 

@@ -40,6 +40,7 @@ bool ApplicationRun::Run(WindowHost& host, Class* window, std::uint32_t flags)
     m_isPreview = (flags & kRunPreview) != 0;
     m_closesAfterHalt = false;
     m_runtime.error = false;
+    m_runtime.profiler.BeginRun(m_runtime.traceOptions);
     m_runtime.debugger.UpdateAttention();
 
     const bool started = Start(window);
@@ -102,6 +103,7 @@ void ApplicationRun::TearDown()
         if (!object->designTime)
             object->Invalidate();
     }
+    m_runtime.profiler.BeginRun(nullptr);
     m_runtime.debugger.RunEnded();
     m_runtime.breakState = isEnding = m_isPreview = false;
 }
@@ -160,7 +162,8 @@ void ApplicationRun::Guard(const std::function<void()>& action)
     ObjectRef& pending = m_runtime.interpreter.exception;
     const ScopedValue outer(pending, nullptr);
     action();
-    if (const ObjectRef error = std::exchange(pending, nullptr); error && m_runtime.EventsRun() && !m_runtime.debugger.IsEvaluating())
+    if (const ObjectRef error = std::exchange(pending, nullptr);
+        error && m_runtime.EventsRun() && !m_runtime.debugger.IsEvaluating())
         Report(*error);
 }
 
@@ -191,7 +194,7 @@ bool ApplicationRun::TriggerSystemError(Object& error)
     const size_t variable = group.Statics().Find(L"error");
     if (Object* report = variable < group.staticValues.size() ? group.staticValues[variable].AsObject() : nullptr) {
         static constexpr std::pair<const wchar_t*, const wchar_t*> kCopied[] = {
-            {L"number", L"number"}, {L"text", L"text"},    {L"line", L"line"},
+            {L"number", L"number"},         {L"text", L"text"},    {L"line", L"line"},
             {L"windowmenu", L"objectname"}, {L"object", L"class"}, {L"objectevent", L"routinename"},
         };
         for (const auto& [to, from] : kCopied)

@@ -18,7 +18,8 @@ const std::wstring& TextArgument(const NativeCall& call, size_t index = 0)
 size_t CountArgument(const NativeCall& call, size_t index, int first = 0)
 {
     const std::int64_t size = TextArgument(call).size();
-    return index < call.arguments.size() ? std::clamp<std::int64_t>(call.arguments[index].AsWhole() - first, 0, size) : size;
+    return index < call.arguments.size() ? std::clamp<std::int64_t>(call.arguments[index].AsWhole() - first, 0, size)
+                                         : size;
 }
 
 // Object functions may also be called with the object as their first argument.
@@ -57,7 +58,8 @@ void ArrayLimit(NativeCall& call)
     const Array* array = call.arguments[0].AsArray();
     const std::int64_t dimension = call.arguments.size() > 1 ? call.arguments[1].AsWhole() : 1;
     const tagArrayBounds bounds = array ? array->Bounds() : tagArrayBounds{};
-    call.result = Value::Whole(dimension >= 1 && dimension <= bounds.dimensions ? bounds.bounds[dimension - 1].*Bound : -1);
+    call.result =
+        Value::Whole(dimension >= 1 && dimension <= bounds.dimensions ? bounds.bounds[dimension - 1].*Bound : -1);
 }
 
 void ToText(NativeCall& call)
@@ -86,7 +88,10 @@ void ToMoment(NativeCall& call)
         return;
     }
     const std::int64_t time = TimeOfDay(value.Raw());
-    call.result = Value::Whole(Moment == datatype::Time ? time : Moment == datatype::Date ? value.Raw() - time : value.Raw(), Moment);
+    call.result = Value::Whole(Moment == datatype::Time   ? time
+                               : Moment == datatype::Date ? value.Raw() - time
+                                                          : value.Raw(),
+                               Moment);
 }
 
 void DateOfParts(NativeCall& call)
@@ -101,7 +106,8 @@ void Clock(NativeCall& call)
     SYSTEMTIME now;
     GetLocalTime(&now);
     const std::int64_t milliseconds = ((now.wHour * 60 + now.wMinute) * 60 + now.wSecond) * 1000 + now.wMilliseconds;
-    call.result = Moment == datatype::Time ? Value::Whole(milliseconds * 1000, Moment) : MakeDate(now.wYear, now.wMonth, now.wDay).value_or(Value());
+    call.result = Moment == datatype::Time ? Value::Whole(milliseconds * 1000, Moment)
+                                           : MakeDate(now.wYear, now.wMonth, now.wDay).value_or(Value());
 }
 
 void Mid(NativeCall& call)
@@ -112,7 +118,8 @@ void Mid(NativeCall& call)
 void Pos(NativeCall& call)
 {
     const size_t start = call.arguments.size() > 2 ? CountArgument(call, 2, 1) : 0;
-    const size_t found = TextArgument(call, 1).empty() ? std::wstring::npos : TextArgument(call).find(TextArgument(call, 1), start);
+    const size_t found =
+        TextArgument(call, 1).empty() ? std::wstring::npos : TextArgument(call).find(TextArgument(call, 1), start);
     call.result = Value::Whole(found == std::wstring::npos ? 0 : found + 1);
 }
 
@@ -137,7 +144,8 @@ void Mod(NativeCall& call)
 
 constexpr SystemFunction kRootFunctions[] = {
     {L"string ClassName()", ClassName},
-    {L"rootling GetParent()", [](NativeCall& call) { call.result = Value::Of(call.self ? call.self->parent.Get() : nullptr); }},
+    {L"rootling GetParent()",
+     [](NativeCall& call) { call.result = Value::Of(call.self ? call.self->parent.Get() : nullptr); }},
     {L"integer TriggerEvent(string name)", RunEvent<false>},
     {L"integer PostEvent(string name)", RunEvent<true>},
 };
@@ -146,9 +154,15 @@ constexpr SystemFunction kGlobalFunctions[] = {
     {L"string ClassName(readonly any value)", ClassName},
     {L"integer TriggerEvent(rootling target, string name)", RunEvent<false>},
     {L"integer PostEvent(rootling target, string name)", RunEvent<true>},
-    {L"boolean IsValid(readonly any target)", [](NativeCall& call) { call.result = Value::Boolean(ValidObject(call.arguments[0])); }},
-    {L"boolean IsNull(readonly any value)", [](NativeCall& call) { call.result = Value::Boolean(call.arguments[0].IsNull()); }},
-    {L"integer SetNull(ref any target)", [](NativeCall& call) { call.arguments[0] = Value(); call.result = Value::Whole(1); }},
+    {L"boolean IsValid(readonly any target)",
+     [](NativeCall& call) { call.result = Value::Boolean(ValidObject(call.arguments[0])); }},
+    {L"boolean IsNull(readonly any value)",
+     [](NativeCall& call) { call.result = Value::Boolean(call.arguments[0].IsNull()); }},
+    {L"integer SetNull(ref any target)",
+     [](NativeCall& call) {
+         call.arguments[0] = Value();
+         call.result = Value::Whole(1);
+     }},
     {L"long UpperBound(readonly any list)", ArrayLimit<&ArrayBound::upper>},
     {L"long UpperBound(readonly any list, long dimension)", ArrayLimit<&ArrayBound::upper>},
     {L"long LowerBound(readonly any list)", ArrayLimit<&ArrayBound::lower>},
@@ -161,32 +175,46 @@ constexpr SystemFunction kGlobalFunctions[] = {
     {L"real Real(any value)", ToNumber},
     {L"double Double(any value)", ToNumber},
     {L"decimal Dec(any value)", ToNumber},
-    {L"boolean IsNumber(string text)", [](NativeCall& call) { call.result = Value::Boolean(ParseNumber(TextArgument(call)).has_value()); }},
-    {L"character Char(unsignedinteger code)", [](NativeCall& call) { call.result = Value::Whole(call.arguments[0].Raw(), datatype::Character); }},
-    {L"unsignedinteger Asc(character letter)", [](NativeCall& call) { call.result = Value::Whole(call.arguments[0].Raw()); }},
+    {L"boolean IsNumber(string text)",
+     [](NativeCall& call) { call.result = Value::Boolean(ParseNumber(TextArgument(call)).has_value()); }},
+    {L"character Char(unsignedinteger code)",
+     [](NativeCall& call) { call.result = Value::Whole(call.arguments[0].Raw(), datatype::Character); }},
+    {L"unsignedinteger Asc(character letter)",
+     [](NativeCall& call) { call.result = Value::Whole(call.arguments[0].Raw()); }},
 
     {L"date Date(any value)", ToMoment<datatype::Date>},
     {L"date Date(long year, long month, long day)", DateOfParts},
     {L"time Time(any value)", ToMoment<datatype::Time>},
     {L"datetime DateTime(any value)", ToMoment<datatype::DateTime>},
-    {L"datetime DateTime(date day, time moment)", [](NativeCall& call) { call.result = Value::Whole(call.arguments[0].Raw() + call.arguments[1].Raw(), datatype::DateTime); }},
+    {L"datetime DateTime(date day, time moment)",
+     [](NativeCall& call) {
+         call.result = Value::Whole(call.arguments[0].Raw() + call.arguments[1].Raw(), datatype::DateTime);
+     }},
     {L"date Today()", Clock<datatype::Date>},
     {L"time Now()", Clock<datatype::Time>},
 
     {L"long Len(string text)", [](NativeCall& call) { call.result = Value::Whole(TextArgument(call).size()); }},
-    {L"string Left(string text, long count)", [](NativeCall& call) { call.result = Value::Text(TextArgument(call).substr(0, CountArgument(call, 1))); }},
-    {L"string Right(string text, long count)", [](NativeCall& call) { call.result = Value::Text(TextArgument(call).substr(TextArgument(call).size() - CountArgument(call, 1))); }},
+    {L"string Left(string text, long count)",
+     [](NativeCall& call) { call.result = Value::Text(TextArgument(call).substr(0, CountArgument(call, 1))); }},
+    {L"string Right(string text, long count)",
+     [](NativeCall& call) {
+         call.result = Value::Text(TextArgument(call).substr(TextArgument(call).size() - CountArgument(call, 1)));
+     }},
     {L"string Mid(string text, long start)", Mid},
     {L"string Mid(string text, long start, long count)", Mid},
     {L"long Pos(string text, string sought)", Pos},
     {L"long Pos(string text, string sought, long start)", Pos},
-    {L"string Trim(string text)", [](NativeCall& call) { call.result = Value::Text(std::wstring(Trim(TextArgument(call)))); }},
+    {L"string Trim(string text)",
+     [](NativeCall& call) { call.result = Value::Text(std::wstring(Trim(TextArgument(call)))); }},
     {L"string Upper(string text)", [](NativeCall& call) { call.result = Value::Text(ToUpper(TextArgument(call))); }},
     {L"string Lower(string text)", [](NativeCall& call) { call.result = Value::Text(ToLower(TextArgument(call))); }},
 
     {L"any Abs(any number)", Abs},
     {L"any Mod(any dividend, any divisor)", Mod},
-    {L"decimal Round(decimal number, integer places)", [](NativeCall& call) { call.result = WithScale(call.arguments[0], call.arguments[1].AsInt()).value_or(call.arguments[0]); }},
+    {L"decimal Round(decimal number, integer places)",
+     [](NativeCall& call) {
+         call.result = WithScale(call.arguments[0], call.arguments[1].AsInt()).value_or(call.arguments[0]);
+     }},
 };
 
 } // namespace

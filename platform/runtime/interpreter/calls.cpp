@@ -54,7 +54,8 @@ bool Interpreter::Enter(Code& code, Class& holder, ScriptIndex script, Value* re
         return false;
     for (size_t slot = m_top - receiver - 1; slot < code.locals.size(); ++slot)
         Push(code.initialValues[slot]);
-    m_frames.push_back({&code, code.instructions.data(), receiver + 1, receiver->AsObject(), &holder, script, site, ++m_lastFrameSerial});
+    m_frames.push_back({&code, code.instructions.data(), receiver + 1, receiver->AsObject(), &holder, script, site,
+                        ++m_lastFrameSerial});
     m_runtime.debugger.MarkBreakpoints(m_frames.back());
     m_runtime.profiler.Enter(m_frames.back());
     return true;
@@ -89,7 +90,9 @@ ScriptIndex Interpreter::FindByName(Class& cls, const CallSite& site)
         const auto& types = table.At(index)->parameterTypes;
         if (types.size() != static_cast<size_t>(site.argumentCount))
             continue;
-        const auto isAlike = [](const Type& type, Value value) { return type.isArray ? value.AsArray() != nullptr : ConvertSimple(value, type); };
+        const auto isAlike = [](const Type& type, Value value) {
+            return type.isArray ? value.AsArray() != nullptr : ConvertSimple(value, type);
+        };
         if (found == kNoScript || std::ranges::equal(types, std::span(m_top - site.argumentCount, m_top), isAlike))
             found = index;
     }
@@ -114,7 +117,8 @@ bool Interpreter::Call(const CallSite& site)
         return PushResult(Value());
     }
     if (!slot || (!byName && slot->parameterTypes.size() != static_cast<size_t>(site.argumentCount)))
-        return Raise(ErrorNumber::UnknownName, Format(L"The class %s has no such function: %s", cls->Name(), site.name));
+        return Raise(ErrorNumber::UnknownName,
+                     Format(L"The class %s has no such function: %s", cls->Name(), site.name));
     if (site.isPosted)
         return Post(receiver->AsObject(), script, receiver);
     if (byName && !FitArguments(*slot, receiver + 1))
@@ -166,9 +170,10 @@ bool Interpreter::CallNative(const Slot& slot, Value* receiver)
 {
     NativeCall call{m_runtime, receiver->AsObject(), {receiver + 1, m_top}};
     const Type result = slot.result;
-    const bool hasNull = !std::ranges::equal(call.arguments, *slot.parameters, [](const Value& argument, const VariableDecl& parameter) {
-        return !argument.IsNull() || parameter.passing != Passing::Value;
-    });
+    const bool hasNull =
+        !std::ranges::equal(call.arguments, *slot.parameters, [](const Value& argument, const VariableDecl& parameter) {
+            return !argument.IsNull() || parameter.passing != Passing::Value;
+        });
     if (!hasNull)
         slot.body->native(call);
     if (exception || m_runtime.IsEnding() || (m_jump && !m_runtime.debugger.IsStopped()))

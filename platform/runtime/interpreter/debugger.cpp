@@ -25,16 +25,18 @@ void Debugger::Unregister(void* client)
 
 void Debugger::UpdateAttention()
 {
-    m_runtime.interpreter.SetAttention(m_step >= Resume::StepIn || m_runtime.profiler.CountsLines(), !m_watches.empty());
+    m_runtime.interpreter.SetAttention(m_step >= Resume::StepIn || m_runtime.profiler.CountsLines(),
+                                       !m_watches.empty());
 }
 
 bool Debugger::IsListening()
 {
     return m_callbacks.onBreak && m_runtime.isRunning && !m_isStopped && !m_isEvaluating && !m_runtime.IsEnding()
-        && !m_runtime.interpreter.IsDesigning();
+           && !m_runtime.interpreter.IsDesigning();
 }
 
-tagVmBreakpoint* Debugger::SetBreakpoint(const Class& holder, ScriptIndex script, int line, int passCount, const wchar_t* condition)
+tagVmBreakpoint* Debugger::SetBreakpoint(const Class& holder, ScriptIndex script, int line, int passCount,
+                                         const wchar_t* condition)
 {
     auto& breakpoint = m_breakpoints[{holder.Handle().Pack(), script, line}];
     if (!breakpoint)
@@ -79,7 +81,8 @@ bool Debugger::IsDue(Breakpoint& breakpoint, const Frame& frame)
             cmp_GenerateExpression(*frame.holder, *frame.code, breakpoint.condition, breakpoint.test.code);
         }
         const ScopedValue evaluating(m_isEvaluating, true);
-        const auto result = breakpoint.test.code ? m_runtime.interpreter.Evaluate(frame, *breakpoint.test.code) : std::nullopt;
+        const auto result =
+            breakpoint.test.code ? m_runtime.interpreter.Evaluate(frame, *breakpoint.test.code) : std::nullopt;
         if (result && !result->AsBoolean())
             return false;
     }
@@ -104,9 +107,11 @@ void Debugger::BeforeStatement(Frame& frame, bool hasBreakpoint)
 {
     if (!IsListening())
         return;
-    const auto found = hasBreakpoint ? m_breakpoints.find({frame.holder->Handle().Pack(), frame.script, frame.line}) : m_breakpoints.end();
+    const auto found = hasBreakpoint ? m_breakpoints.find({frame.holder->Handle().Pack(), frame.script, frame.line})
+                                     : m_breakpoints.end();
     // Held here, because the client may clear it during the stop.
-    if (const auto breakpoint = found == m_breakpoints.end() ? nullptr : found->second; breakpoint && IsDue(*breakpoint, frame)) {
+    if (const auto breakpoint = found == m_breakpoints.end() ? nullptr : found->second;
+        breakpoint && IsDue(*breakpoint, frame)) {
         Stop(*breakpoint);
     } else if (EndsStep(frame)) {
         tagBreakHit hit{.line = frame.line, .kind = m_step == Resume::RunToLine ? StopKind::RunTo : StopKind::Step};

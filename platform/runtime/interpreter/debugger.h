@@ -17,7 +17,8 @@ public:
     void Unregister(void* client);
     void NoteStopShown() { m_stopWasShown = true; }
 
-    tagVmBreakpoint* SetBreakpoint(const Class& holder, ScriptIndex script, int line, int passCount, const wchar_t* condition);
+    tagVmBreakpoint* SetBreakpoint(const Class& holder, ScriptIndex script, int line, int passCount,
+                                   const wchar_t* condition);
     void ClearBreakpoint(ClassHandle holder, ScriptIndex script, int line);
     int AddWatch(const tagVariableInfo& variable);
     void RemoveWatch(int id);

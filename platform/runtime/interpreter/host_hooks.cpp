@@ -57,7 +57,8 @@ void WindowClosed(Session& session, Object& window)
 
 void PumpWhileOpen(Session& session, Object& window)
 {
-    RuntimeOf(&session).run.PumpWhile([&] { return std::ranges::count(OpenWindows(session), &window, &ObjectRef::Get) > 0; });
+    RuntimeOf(&session).run.PumpWhile(
+        [&] { return std::ranges::count(OpenWindows(session), &window, &ObjectRef::Get) > 0; });
 }
 
 Value FireEvent(Object& object, std::wstring_view event, std::span<Value> arguments)

@@ -33,7 +33,8 @@ Object* EnclosingInstance(const Class& nested, Object* creator)
 bool Interpreter::Create(Class& cls, Object* creator)
 {
     const bool isControl = !cls.IsMain() && !cls.IsStructure();
-    const ObjectRef object = isControl ? Instantiate(MostRefined(cls, creator), EnclosingInstance(cls, creator)) : Instantiate(cls);
+    const ObjectRef object =
+        isControl ? Instantiate(MostRefined(cls, creator), EnclosingInstance(cls, creator)) : Instantiate(cls);
     return object && PushResult(Value::Of(object.Get()));
 }
 
@@ -177,8 +178,9 @@ bool Interpreter::Convert(Value& value, const Type& type)
         return ConvertObject(value, type);
     if (type.code != datatype::Any)
         return ConvertSimple(value, type)
-            || (IsNumberType(value.Type()) && IsNumberType(type.code) ? Check(Outcome::Overflow)
-                : Raise(ErrorNumber::Mismatch, Format(L"The value cannot be converted to %s", TypeName(type))));
+               || (IsNumberType(value.Type()) && IsNumberType(type.code)
+                       ? Check(Outcome::Overflow)
+                       : Raise(ErrorNumber::Mismatch, Format(L"The value cannot be converted to %s", TypeName(type))));
     if (const Array* array = value.AsArray())
         return ConvertArray(value, Type(array->type));
     const Object* object = value.AsObject();
@@ -218,7 +220,8 @@ bool Interpreter::ConvertObject(Value& value, const Type& type)
         return true;
     }
     if (!object || !object->cls.DescendsFrom(*type.cls))
-        return Raise(ErrorNumber::Mismatch, Format(L"Cannot assign %s to a variable of type %s",
+        return Raise(ErrorNumber::Mismatch,
+                     Format(L"Cannot assign %s to a variable of type %s",
                             object ? L"an object of type " + object->cls.Name() : L"the value", TypeName(type)));
     return !type.cls->HasValueSemantics() || CopyInstance(value);
 }

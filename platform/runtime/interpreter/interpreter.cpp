@@ -22,7 +22,8 @@ const wchar_t* ExceptionClassOf(ErrorNumber number)
 
 void StampPlace(Object& error, std::span<const Frame> frames)
 {
-    const auto frame = std::ranges::find_if(frames.rbegin(), frames.rend(), [](const Frame& f) { return f.script != kNoScript; });
+    const auto frame =
+        std::ranges::find_if(frames.rbegin(), frames.rend(), [](const Frame& f) { return f.script != kNoScript; });
     if (frame == frames.rend())
         return;
     const Slot* slot = frame->holder->Scripts().At(frame->script);
@@ -95,7 +96,7 @@ void Interpreter::DropTo(Value* top)
         m_top[-1] = Value::Whole(WrapWhole(m_top[-1].Raw(), type.code), type.code);
         return true;
     }
-    case Op::Add ... Op::Or: return Binary(instruction.op);
+    case Op::Add... Op::Or: return Binary(instruction.op);
     case Op::WithinLimit: return WithinLimit();
     case Op::Jump: frame.next = frame.code->instructions.data() + instruction.a; return true;
     case Op::JumpUnless: return JumpUnless(frame, instruction.a);

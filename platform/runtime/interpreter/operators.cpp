@@ -10,7 +10,8 @@ namespace {
 
 long double Widen(const Value& number)
 {
-    return IsFloatType(number.Type()) ? number.AsDouble() : static_cast<long double>(number.Raw()) / PowerOfTen(number.Scale());
+    return IsFloatType(number.Type()) ? number.AsDouble()
+                                      : static_cast<long double>(number.Raw()) / PowerOfTen(number.Scale());
 }
 
 template <typename T>
@@ -94,7 +95,8 @@ std::optional<bool> Compare(Op op, const Value& left, const Value& right)
         return Holds(op, ValueText(left).compare(ValueText(right)), 0);
     if (first == kObjectValue && second == kObjectValue)
         return Holds(op, ValidObject(left), ValidObject(right));
-    const bool areDates = IsMomentType(first) && IsMomentType(second) && first != datatype::Time && second != datatype::Time;
+    const bool areDates =
+        IsMomentType(first) && IsMomentType(second) && first != datatype::Time && second != datatype::Time;
     if (areDates || (first == second && first != kArrayValue))
         return Holds(op, left.Raw(), right.Raw());
     return std::nullopt;

@@ -16,6 +16,12 @@ std::uint64_t Microseconds(const FILETIME& time)
     return (std::uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 10;
 }
 
+std::wstring NameOf(const Frame& frame)
+{
+    const Slot* slot = frame.holder->Scripts().At(frame.script);
+    return frame.holder->FullName() + L'.' + (slot ? slot->prototype->name : std::wstring());
+}
+
 } // namespace
 
 bool Profiler::Start(std::wstring file, int timerKind)
@@ -47,15 +53,31 @@ bool Profiler::Flush() const
 {
     std::wstring text = m_label + L"\r\nroutine\tline\thits\tmicroseconds\r\n";
     for (const auto& [key, routine] : m_routines) {
-        text += Format(L"%s\t\t%s\t%s\r\n", routine.name, std::to_wstring(routine.calls), std::to_wstring(routine.microseconds));
+        text += Format(L"%s\t\t%s\t%s\r\n", routine.name, std::to_wstring(routine.calls),
+                       std::to_wstring(routine.microseconds));
         for (const auto& [line, hits] : routine.lines)
             text += Format(L"%s\t%d\t%s\t\r\n", routine.name, line, std::to_wstring(hits));
     }
     return !m_file.empty() && SUCCEEDED(SaveTextFile(m_file, text, Encoding::Utf8));
 }
 
+void Profiler::BeginRun(TraceOptions* trace)
+{
+    m_trace = trace;
+    m_tracesRoutines = shr_TraceIsOn(trace, trace::Routines);
+    m_tracesStatements = shr_TraceIsOn(trace, trace::Statements);
+}
+
+void Profiler::TraceRoutine(const wchar_t* action, const Frame& frame)
+{
+    if (frame.IsVisible())
+        shr_TraceWrite(m_trace, trace::Routines, Format(L"%s %s", action, NameOf(frame)).c_str());
+}
+
 void Profiler::CountLine(const Frame& frame)
 {
+    if (m_tracesStatements)
+        shr_TraceWrite(m_trace, trace::Statements, Format(L"    line %d", frame.line).c_str());
     if (m_countsLines)
         ++RoutineOf(frame).lines[frame.line];
 }
@@ -73,8 +95,8 @@ void Profiler::CountCall(const Frame& frame)
 Profiler::Routine& Profiler::RoutineOf(const Frame& frame)
 {
     Routine& routine = m_routines[{frame.holder->Handle().Pack(), frame.script}];
-    if (const Slot* slot = routine.name.empty() ? frame.holder->Scripts().At(frame.script) : nullptr)
-        routine.name = frame.holder->FullName() + L'.' + slot->prototype->name;
+    if (routine.name.empty())
+        routine.name = NameOf(frame);
     return routine;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Counts and times the routines and lines of a run, and writes them as a table.
+// Counts and times the routines and lines of a run and writes them as a table; also writes the run's trace file.
 
+#include "kz/shared/tracing.h"
 #include "platform/runtime/interpreter/interpreter.h"
 
 #include <map>
@@ -16,16 +17,21 @@ public:
     bool SetLabel(std::wstring label);
     bool Flush() const;
 
-    bool CountsLines() const { return m_countsLines; }
+    void BeginRun(TraceOptions* trace);
+    bool CountsLines() const { return m_countsLines || m_tracesStatements; }
     void Enter(const Frame& frame)
     {
         if (m_timesRoutines)
             m_entered[frame.serial] = Now();
+        if (m_tracesRoutines)
+            TraceRoutine(L"Enter", frame);
     }
     void Leave(const Frame& frame)
     {
         if (!m_entered.empty())
             CountCall(frame);
+        if (m_tracesRoutines)
+            TraceRoutine(L"Leave", frame);
     }
     void CountLine(const Frame& frame);
 
@@ -38,6 +44,7 @@ private:
     };
 
     void CountCall(const Frame& frame);
+    void TraceRoutine(const wchar_t* action, const Frame& frame);
     Routine& RoutineOf(const Frame& frame);
     std::uint64_t Now() const;
 
@@ -46,6 +53,9 @@ private:
     int m_timerKind = 0;
     bool m_timesRoutines = false;
     bool m_countsLines = false;
+    TraceOptions* m_trace = nullptr;
+    bool m_tracesRoutines = false;
+    bool m_tracesStatements = false;
     std::map<std::uint64_t, std::uint64_t> m_entered;
     std::map<std::pair<std::uint32_t, ScriptIndex>, Routine> m_routines;
 };

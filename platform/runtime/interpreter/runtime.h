@@ -19,7 +19,7 @@ public:
     bool EventsRun() const
     {
         return isRunning && !run.isEnding && !run.IsPreview() && !interpreter.IsDesigning()
-            && (!debugger.IsStopped() || debugger.IsEvaluating());
+               && (!debugger.IsStopped() || debugger.IsEvaluating());
     }
 
     Interpreter interpreter{*this};

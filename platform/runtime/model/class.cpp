@@ -208,7 +208,9 @@ Type TypeOf(Class& cls)
 
 std::wstring TypeName(const Type& type)
 {
-    const std::wstring name = type.cls ? type.cls->Name() : type.code == datatype::Void ? L"nothing" : OrEmpty(BuiltInTypeName(type.code));
+    const std::wstring name = type.cls                      ? type.cls->Name()
+                              : type.code == datatype::Void ? L"nothing"
+                                                            : OrEmpty(BuiltInTypeName(type.code));
     return type.isArray ? name + L"[]" : name;
 }
 

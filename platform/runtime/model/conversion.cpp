@@ -17,9 +17,9 @@ constexpr int kDoubleDigits = 15;
 constexpr int kRealDigits = 7;
 
 constexpr const wchar_t* kTypeNames[] = {
-    kVoidTypeName, L"integer", L"long", L"real", L"double", L"decimal", L"string", L"boolean", L"any",
-    L"unsignedinteger", L"unsignedlong", L"blob", L"date", L"time", L"datetime", L"cursor", L"dbproc", L"basictype",
-    L"character", L"objhandle", L"longlong", L"byte",
+    kVoidTypeName, L"integer",         L"long",         L"real",      L"double",   L"decimal", L"string",   L"boolean",
+    L"any",        L"unsignedinteger", L"unsignedlong", L"blob",      L"date",     L"time",    L"datetime", L"cursor",
+    L"dbproc",     L"basictype",       L"character",    L"objhandle", L"longlong", L"byte",
 };
 static_assert(std::size(kTypeNames) == datatype::Last + 1);
 
@@ -69,9 +69,10 @@ std::optional<Value> Converted(const Value& value, const Type& type)
 std::wstring FloatText(const Value& value)
 {
     char text[32];
-    const auto result = value.Type() == datatype::Real
-        ? std::to_chars(text, std::end(text), static_cast<float>(value.AsDouble()))
-        : std::to_chars(text, std::end(text), value.AsDouble(), std::chars_format::general, kDoubleDigits);
+    const auto result =
+        value.Type() == datatype::Real
+            ? std::to_chars(text, std::end(text), static_cast<float>(value.AsDouble()))
+            : std::to_chars(text, std::end(text), value.AsDouble(), std::chars_format::general, kDoubleDigits);
     return {text, result.ptr};
 }
 

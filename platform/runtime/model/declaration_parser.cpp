@@ -54,7 +54,8 @@ void ReadUntilEnd(TokenReader& reader, std::wstring_view endWord, Diagnostics& e
     while (reader.SkipEmptyStatements() && !reader.At(L"end", endWord))
         ReadStatement(reader, errors, read);
     if (!reader.Accept(L"end", endWord))
-        errors.push_back({Fault::Unterminated, Format(L"'end %s' is missing.", std::wstring(endWord)), reader.Peek().line});
+        errors.push_back(
+            {Fault::Unterminated, Format(L"'end %s' is missing.", std::wstring(endWord)), reader.Peek().line});
 }
 
 void ExpectNothingMore(TokenReader& reader, Diagnostics& errors)
@@ -260,8 +261,8 @@ bool AcceptAncestorCall(TokenReader& reader, const Prototype& prototype)
 {
     constexpr size_t kTokens = 5;
     const bool present = prototype.IsEvent() && reader.Previous().text == L";" && reader.At(L"call", L"super")
-        && reader.Peek().Begin() == reader.Previous().End() && reader.Peek(2).Is(L"::")
-        && EqualsNoCase(reader.Peek(3).text, prototype.name) && reader.Peek(4).text == L";";
+                         && reader.Peek().Begin() == reader.Previous().End() && reader.Peek(2).Is(L"::")
+                         && EqualsNoCase(reader.Peek(3).text, prototype.name) && reader.Peek(4).text == L";";
     for (size_t i = 0; present && i < kTokens; ++i)
         reader.Next();
     return present;
@@ -270,7 +271,9 @@ bool AcceptAncestorCall(TokenReader& reader, const Prototype& prototype)
 // Found from the back, so that a fault in the body is reported as one.
 std::optional<std::wstring_view> WithoutEndLine(std::wstring_view text)
 {
-    const auto withoutBlanks = [](std::wstring_view part) { return part.substr(0, part.find_last_not_of(L" \t\r\n") + 1); };
+    const auto withoutBlanks = [](std::wstring_view part) {
+        return part.substr(0, part.find_last_not_of(L" \t\r\n") + 1);
+    };
     constexpr std::wstring_view kEnd = L"end";
     text = withoutBlanks(text);
     for (const std::wstring_view word : {L"event", L"function", L"subroutine", L"on"}) {
@@ -307,7 +310,8 @@ std::wstring BoundsText(const std::vector<ArrayBound>& bounds)
 {
     std::vector<std::wstring> dimensions;
     for (const ArrayBound& bound : bounds)
-        dimensions.push_back(bound.lower == 1 ? Format(L"%d", bound.upper) : Format(L"%d to %d", bound.lower, bound.upper));
+        dimensions.push_back(bound.lower == 1 ? Format(L"%d", bound.upper)
+                                              : Format(L"%d to %d", bound.lower, bound.upper));
     return L'[' + Join(dimensions, L", ") + L']';
 }
 
@@ -408,7 +412,8 @@ BlockKind ClassifyBlock(const TokenReader& reader)
         if (reader.Peek().Is(opening.first) && (opening.second.empty() || reader.Peek(1).Is(opening.second)))
             return opening.kind;
     }
-    for (const std::wstring_view word : {L"event", L"on", L"function", L"subroutine", L"public", L"private", L"protected"}) {
+    for (const std::wstring_view word :
+         {L"event", L"on", L"function", L"subroutine", L"public", L"private", L"protected"}) {
         if (reader.Peek().Is(word))
             return BlockKind::Script;
     }

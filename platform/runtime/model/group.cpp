@@ -286,7 +286,8 @@ const Layout& Group::Statics()
         return m_statics;
 
     if (HasOwnVariable())
-        m_statics.Add({.name = Main()->Name(), .type = TypeOf(*Main()), .declarer = Main(), .home = VariableHome::Global});
+        m_statics.Add(
+            {.name = Main()->Name(), .type = TypeOf(*Main()), .declarer = Main(), .home = VariableHome::Global});
     for (const VariableDecls* section : {&m_content.forwardGlobals, &m_content.globals, &m_content.shared}) {
         for (const VariableDecl& variable : *section) {
             Field field = MakeField(*Main(), variable);

@@ -7,17 +7,17 @@
 namespace kz::vm {
 namespace {
 
-constexpr std::wstring_view kReservedWords
-    = L"alias and autoinstantiate call case catch choose commit connect constant continue create cursor declare delete "
-      L"descriptor destroy disconnect do dynamic else elseif end enumerated event execute exit external false fetch "
-      L"finally first for forward from function global goto halt if immediate indirect insert into intrinsic is last "
-      L"library loop next not of on or parent prepare prior private privateread privatewrite procedure protected "
-      L"protectedread protectedwrite prototypes public readonly ref return rollback rpcfunc select selectblob shared "
-      L"static step subroutine super system systemread systemwrite then this throw throws to trigger true try type "
-      L"until updateblob using variables while with within _debug progma_pack";
+constexpr std::wstring_view kReservedWords =
+    L"alias and autoinstantiate call case catch choose commit connect constant continue create cursor declare delete "
+    L"descriptor destroy disconnect do dynamic else elseif end enumerated event execute exit external false fetch "
+    L"finally first for forward from function global goto halt if immediate indirect insert into intrinsic is last "
+    L"library loop next not of on or parent prepare prior private privateread privatewrite procedure protected "
+    L"protectedread protectedwrite prototypes public readonly ref return rollback rpcfunc select selectblob shared "
+    L"static step subroutine super system systemread systemwrite then this throw throws to trigger true try type "
+    L"until updateblob using variables while with within _debug progma_pack";
 
-constexpr std::wstring_view kLongSymbols[]
-    = {L"...", L"::", L"<>", L"<=", L">=", L"++", L"--", L"+=", L"-=", L"*=", L"/=", L"^="};
+constexpr std::wstring_view kLongSymbols[] = {L"...", L"::", L"<>", L"<=", L">=", L"++",
+                                              L"--",  L"+=", L"-=", L"*=", L"/=", L"^="};
 
 bool IsDigit(wchar_t c)
 {
@@ -51,7 +51,8 @@ class Lexer {
 public:
     Lexer(std::wstring_view text, const LexOptions& options)
         : m_text(text), m_options(options), m_line(options.firstLine)
-    {}
+    {
+    }
 
     std::vector<Token> Run()
     {
@@ -115,7 +116,8 @@ private:
             } else {
                 // An "&" in the middle of a line is a symbol that no parser accepts.
                 if (continued)
-                    m_tokens.push_back({TokenKind::Symbol, m_text.substr(m_text.rfind(L'&', m_position - 1), 1), m_line, 1});
+                    m_tokens.push_back(
+                        {TokenKind::Symbol, m_text.substr(m_text.rfind(L'&', m_position - 1), 1), m_line, 1});
                 return true;
             }
         }
@@ -234,7 +236,9 @@ wchar_t TakeEscape(std::wstring_view& text)
     constexpr std::wstring_view kLetters = L"abfnrtv";
     constexpr std::wstring_view kCharacters = L"\a\b\f\n\r\t\v";
     const wchar_t c = text.front();
-    if (const auto code = c == L'h' ? TakeCode(text, 1, 2, 16) : c == L'o' ? TakeCode(text, 1, 3, 8) : TakeCode(text, 0, 3, 10))
+    if (const auto code = c == L'h'   ? TakeCode(text, 1, 2, 16)
+                          : c == L'o' ? TakeCode(text, 1, 3, 8)
+                                      : TakeCode(text, 0, 3, 10))
         return *code;
     text.remove_prefix(1);
     const size_t letter = kLetters.find(c);
@@ -348,9 +352,11 @@ void TokenReader::FailExpecting(std::wstring_view expected) const
     constexpr size_t kLongestQuote = 40;
     const Token& found = Peek();
     if (found.kind == TokenKind::Unterminated)
-        Fail(Fault::Unterminated, found.text.starts_with(L'/') ? L"The comment does not end." : L"The string does not end.");
-    const std::wstring what
-        = found.EndsStatement() ? L"the statement ends" : L"found '" + std::wstring(found.text.substr(0, kLongestQuote)) + L"'";
+        Fail(Fault::Unterminated,
+             found.text.starts_with(L'/') ? L"The comment does not end." : L"The string does not end.");
+    const std::wstring what = found.EndsStatement()
+                                  ? L"the statement ends"
+                                  : L"found '" + std::wstring(found.text.substr(0, kLongestQuote)) + L"'";
     Fail(Fault::Syntax, Format(L"Syntax error: expected %s, but %s.", std::wstring(expected), what));
 }
 

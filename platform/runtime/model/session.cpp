@@ -37,7 +37,8 @@ Class* Session::ClassOf(ClassHandle handle)
 {
     if (handle.IsSystem())
         return SystemClassAt(handle.index);
-    const Group* group = handle.IsNone() || handle.IsBuiltIn() || handle.group == kSystemGroup ? nullptr : GroupAt(handle.group);
+    const Group* group =
+        handle.IsNone() || handle.IsBuiltIn() || handle.group == kSystemGroup ? nullptr : GroupAt(handle.group);
     return group ? group->ClassAt(handle.index) : nullptr;
 }
 
@@ -48,7 +49,7 @@ Group* Session::ExistingGroup(const std::wstring& library, std::wstring_view nam
         return nullptr;
     const auto found = std::ranges::find_if(named->second, [&](const Group* group) {
         return (kind == kNoType || group->Kind() == kind)
-            && (library.empty() ? group->IsNew() : EqualsNoCase(group->LibraryPath(), library));
+               && (library.empty() ? group->IsNew() : EqualsNoCase(group->LibraryPath(), library));
     });
     return found == named->second.end() ? nullptr : *found;
 }
@@ -123,7 +124,9 @@ Group* Session::Application()
     if (Group* group = applicationClass ? GroupAt(applicationClass.group) : nullptr;
         group && EqualsNoCase(group->Name(), m_applicationName))
         return group;
-    Group* group = m_applicationName.empty() ? nullptr : FindGroup(m_applicationLibrary, m_applicationName, objectkind::Application);
+    Group* group = m_applicationName.empty()
+                       ? nullptr
+                       : FindGroup(m_applicationLibrary, m_applicationName, objectkind::Application);
     applicationClass = group && group->Main() ? group->Main()->Handle() : kNoClass;
     return group;
 }
@@ -164,7 +167,8 @@ LibStatus Session::Save(Group& group, const wchar_t* comment)
     Library library(group.LibraryPath(), LibMode::Write);
     LibStatus status = library.WriteSource(SourceEntryName(object.name, object.kind), source, comment);
     if (status == LibStatus::Ok)
-        status = WriteCompiledEntry(library, object, {languageOptions, SourceChecksum(library, object), {}, CondenseSource(source)});
+        status = WriteCompiledEntry(library, object,
+                                    {languageOptions, SourceChecksum(library, object), {}, CondenseSource(source)});
     if (status == LibStatus::Ok)
         status = library.Commit();
     if (status == LibStatus::Ok) {

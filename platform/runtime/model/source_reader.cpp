@@ -108,11 +108,13 @@ private:
                 continue;
             const TypeDecl type = Parsed(block, 0, ParseTypeBlock);
             if (type.name != m_group.Name())
-                throw Diagnostic{Fault::Misplaced, Format(L"The entry %s declares the type %s.", m_group.Name(), type.name), block.line};
+                throw Diagnostic{Fault::Misplaced,
+                                 Format(L"The entry %s declares the type %s.", m_group.Name(), type.name), block.line};
             m_current = m_group.AddClass(type.name, type.ancestor, nullptr);
             return;
         }
-        throw Diagnostic{Fault::Misplaced, Format(L"The source does not declare the global type %s.", m_group.Name()), 1};
+        throw Diagnostic{Fault::Misplaced, Format(L"The source does not declare the global type %s.", m_group.Name()),
+                         1};
     }
 
     void Apply(const Block& block)
@@ -140,7 +142,8 @@ private:
         if (!cls) {
             cls = type.isGlobal ? nullptr : m_group.AddClass(type.name, type.ancestor, nullptr);
             if (!cls)
-                throw Diagnostic{Fault::Misplaced, Format(L"The object cannot hold the type %s.", type.name), block.line};
+                throw Diagnostic{Fault::Misplaced, Format(L"The object cannot hold the type %s.", type.name),
+                                 block.line};
             m_placements.push_back({cls, type.enclosing, block.line});
         }
         cls->SetTypeSource(text);
@@ -152,9 +155,13 @@ private:
         const ScriptParts parts = Parsed(block, 1, SplitScript);
         Class* cls = parts.qualifier.empty() ? m_current : m_group.Find(parts.qualifier);
         if (!cls)
-            throw Diagnostic{Fault::UnknownType, Format(L"The script belongs to %s, which is not declared before it.", std::wstring(parts.qualifier)), block.line};
+            throw Diagnostic{
+                Fault::UnknownType,
+                Format(L"The script belongs to %s, which is not declared before it.", std::wstring(parts.qualifier)),
+                block.line};
         if (!m_scripts.insert(ToLower(cls->Name() + L'.' + parts.prototype.Key())).second)
-            throw Diagnostic{Fault::Duplicate, Format(L"There are two scripts for %s.", parts.prototype.name), block.line};
+            throw Diagnostic{Fault::Duplicate, Format(L"There are two scripts for %s.", parts.prototype.name),
+                             block.line};
         cls->SetScriptSource(parts.prototype, text);
     }
 
@@ -167,7 +174,8 @@ private:
             while (outer && outer != cls)
                 outer = outer->Enclosing();
             if (!enclosing || outer)
-                throw Diagnostic{Fault::UnknownType, Format(L"The type %s cannot lie within %s.", cls->Name(), name), line};
+                throw Diagnostic{Fault::UnknownType, Format(L"The type %s cannot lie within %s.", cls->Name(), name),
+                                 line};
             cls->SetEnclosing(*enclosing);
         }
     }

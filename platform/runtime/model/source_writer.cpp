@@ -25,7 +25,8 @@ std::wstring WithCurrentNames(const Class& cls, const Script& script)
     std::wstring name = script.prototype.name;
     if (!parts->qualifier.empty())
         name = cls.Name() + (parts->qualifiedName[parts->qualifier.size()] == L'.' ? L"." : L"::") + name;
-    return std::wstring(script.source).replace(parts->qualifiedName.data() - script.source.data(), parts->qualifiedName.size(), name);
+    return std::wstring(script.source)
+        .replace(parts->qualifiedName.data() - script.source.data(), parts->qualifiedName.size(), name);
 }
 
 // Functions in the order they were written, then create and destroy, then the events by name.

@@ -99,7 +99,8 @@ LibStatus WriteCompiledEntry(Library& library, const ObjectName& object, const C
 
     LibraryEntry source;
     const bool hasSource = library.Find(SourceEntryName(object.name, object.kind), source) == LibStatus::Ok;
-    return library.Write(CompiledEntryName(object.name, object.kind), writer.Bytes(), hasSource ? source.comment.c_str() : nullptr);
+    return library.Write(CompiledEntryName(object.name, object.kind), writer.Bytes(),
+                         hasSource ? source.comment.c_str() : nullptr);
 }
 
 std::uint32_t SourceChecksum(const Library& library, const ObjectName& object)

@@ -32,7 +32,8 @@ void AddFunctions(std::span<const SystemFunction> functions, ClassContent& conte
 {
     for (const SystemFunction& function : functions) {
         ReadRow(function.prototype, [&](TokenReader& reader) {
-            content.scripts.push_back({.prototype = ReadSystemFunction(reader), .isDeclared = true, .native = function.run});
+            content.scripts.push_back(
+                {.prototype = ReadSystemFunction(reader), .isDeclared = true, .native = function.run});
         });
     }
 }
@@ -97,7 +98,8 @@ const Prototype* SystemGroup::FindEventId(std::wstring_view name) const
 void ReadSystemMembers(const SystemClass& row, ClassContent& content)
 {
     for (const SystemProperty& property : row.properties) {
-        ReadRow(property.declaration, [&](TokenReader& reader) { ReadVariables(reader, Access::Public, content.members); });
+        ReadRow(property.declaration,
+                [&](TokenReader& reader) { ReadVariables(reader, Access::Public, content.members); });
         if (*OrEmpty(property.descriptor))
             content.members.back().descriptors.emplace_back(kPropertyDescriptorKey, property.descriptor);
     }
