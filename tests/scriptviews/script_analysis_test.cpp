@@ -1,0 +1,73 @@
+// What completion and the prototype pane read out of half-written text.
+#include <gtest/gtest.h>
+
+#include "painters/scriptviews/completion/call_template.h"
+#include "painters/scriptviews/completion/local_declarations.h"
+#include "painters/scriptviews/keywords.h"
+#include "painters/scriptviews/prototype/prototype_names.h"
+
+namespace kz {
+namespace {
+
+std::wstring LocalsOf(std::wstring_view script)
+{
+    const auto isType = [](std::wstring_view word) { return word == L"long" || word == L"string" || word == L"dec"; };
+    std::wstring text;
+    for (const LocalDeclaration& local : FindLocalDeclarations(script, isType))
+        text.append(local.type).append(L" ").append(local.name).append(L";");
+    return text;
+}
+
+TEST(LocalDeclarations, AreFoundAmongOtherStatements)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"long a, b[2, 3], c = f(x, y), d", L"long a;long b;long c;long d;"},
+        {L"long a; string b\r\nc = 1", L"long a;string b;"},
+        {L"long a, &\r\n  b", L"long a;long b;"},
+        {L"dec{2} price", L"dec price;"},
+        {L"long a[] = {x, y}", L"long a;"},
+        {L"constant string s = 'long a, ~' b', t", L"string s;string t;"},
+        {L"// long a\r\n/* long b /* nested */ long c */ long d", L"long d;"},
+        {L"x = long(y)\r\nreturn x\r\nunknown z", L""},
+        {L"string s = \"never closed", L"string s;"},
+        {L"long a\r\nf((( /* never closed", L"long a;"},
+    };
+    for (const auto& [script, locals] : cases)
+        EXPECT_EQ(LocalsOf(script), locals) << script;
+}
+
+TEST(CallTemplate, HasAPlaceholderForEachArgument)
+{
+    EXPECT_EQ(MakeCallTemplate(L"f ( ) returns long"), L"f( )");
+    const std::wstring call = MakeCallTemplate(L"f ( long a[2, 3], ref string b ) returns long");
+    EXPECT_EQ(call, L"f( /*long a[2, 3]*/, /*ref string b */)");
+
+    const auto first = FindPlaceholder(call);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(call.substr(first->start, first->end - first->start), L"/*long a[2, 3]*/");
+    EXPECT_EQ(FindPlaceholder(call, first->end)->end, call.size() - 1);
+    EXPECT_FALSE(FindPlaceholder(L"f( /*/ )"));
+}
+
+TEST(Keywords, MatchWholeWordsInAnyCase)
+{
+    EXPECT_TRUE(IsKeyword(L"CHOOSE"));
+    EXPECT_FALSE(IsKeyword(L"chooser"));
+    EXPECT_EQ(LookupPronoun(L"Parent"), Pronoun::Parent);
+    EXPECT_TRUE(IsKeyword(L"create"));
+    EXPECT_FALSE(IsPrototypeReservedWord(L"create"));
+    EXPECT_TRUE(IsPrototypeReservedWord(L"Return"));
+}
+
+TEST(PrototypeNames, FollowTheGrammar)
+{
+    for (const wchar_t* valid : {L"a", L"_x-1#", L"a[]", L"a[ 3 ]", L"grid[3, -5 to 5]"})
+        EXPECT_TRUE(IsValidPrototypeName(valid)) << valid;
+    for (const wchar_t* invalid : {L"", L"1a", L"a b", L"a;b", L"a[", L"[3]", L"a[3,]", L"a[5 to 2]", L"a[3]x"})
+        EXPECT_FALSE(IsValidPrototypeName(invalid)) << invalid;
+    EXPECT_TRUE(IsValidPrototypeName(std::wstring(40, L'a') + L"[10]"));
+    EXPECT_FALSE(IsValidPrototypeName(std::wstring(41, L'a')));
+}
+
+} // namespace
+} // namespace kz

@@ -1,0 +1,101 @@
+// The stored form of scripts, undo steps, and the script view's saved state and geometry.
+#include <gtest/gtest.h>
+
+#include "painters/scriptviews/script_text.h"
+#include "painters/scriptviews/view/pane_geometry.h"
+#include "painters/scriptviews/view/text_change.h"
+#include "painters/scriptviews/view/view_state.h"
+
+namespace kz {
+namespace {
+
+TEST(ScriptText, HeadersSpellOutThePrototype)
+{
+    ScriptPrototype prototype{L"f", L"integer", Access::Private, {{L"a", L"long", PassBy::Reference}}};
+    EXPECT_EQ(ComposeFunctionScript(prototype, false, L"return 1"),
+              L"private function integer f (ref long a);return 1\r\nend function\r\n");
+    EXPECT_EQ(ComposeEventScript({prototype, true}, L"x"), L"event type integer f(ref long a);x\r\nend event\r\n");
+    EXPECT_EQ(ComposeEventScript({prototype, false, L"cb_1", true}, L"x"),
+              L"event cb_1::f;call super::f;x\r\nend event\r\n");
+
+    prototype = {L"g", kNoneChoice, Access::Public, {{L"s[]", L"string", PassBy::ReadOnly}}, L"n_error"};
+    EXPECT_EQ(ComposeFunctionScript(prototype, true, L""),
+              L"global subroutine g (readonly string s[]) throws n_error;\r\nend subroutine\r\n");
+    EXPECT_EQ(ComposeSection(SectionKind::InstanceVariables, L"long il_a"),
+              L"type variables\r\nlong il_a\r\nend variables");
+}
+
+TEST(ScriptText, BodiesComeBackAsTheyWereTyped)
+{
+    for (const std::wstring body : {L"", L"a = 1; b = 2", L"\r\n\tx\r\n\r\n", L"// end event", L"x = \"end\" "}) {
+        SCOPED_TRACE(::testing::PrintToString(body));
+        EXPECT_EQ(StripSectionWrapper(ComposeFunctionScript({L"f"}, false, body)), body);
+        EXPECT_EQ(StripSectionWrapper(ComposeSection(SectionKind::SharedVariables, body)), body);
+        for (const bool extends : {false, true}) {
+            const std::wstring stored = ComposeEventScript({{L"open"}, false, L"", extends}, body);
+            EXPECT_EQ(ExtractScriptBody(stored, L"open", true).text, body);
+            EXPECT_EQ(ExtractScriptBody(stored, L"open", true).callsAncestor, extends);
+        }
+    }
+}
+
+TEST(ScriptText, ImportedSourceLosesNothing)
+{
+    EXPECT_EQ(ExtractScriptBody(L"event open;x = 12\nend event\n", L"open", false).text, L"x = 12");
+    EXPECT_EQ(ExtractScriptBody(L"event open;call super::close;x\r\nend event", L"open", true).text,
+              L"call super::close;x");
+    for (const wchar_t* damaged : {L"", L" ", L"end", L"event open"})
+        EXPECT_EQ(StripSectionWrapper(damaged), L"");
+}
+
+TEST(ScriptText, OnlyTheWholeWordVoidMeansNoReturnType)
+{
+    EXPECT_EQ(ShownReturnType(L"void"), kNoneChoice);
+    EXPECT_EQ(ShownReturnType(L"n_avoid"), L"n_avoid");
+}
+
+TEST(TextChange, TurnsOneTextIntoTheOtherAndBack)
+{
+    const std::pair<std::wstring, std::wstring> cases[] = {{L"", L"abc"},          {L"aaa", L"aa"},
+                                                           {L"if a", L"if\r\n a"}, {L"a\r\nb", L"a\r\n\r\nb"},
+                                                           {L"abab", L"ab"},       {L"\U0001F600", L"\U0001F601"}};
+    for (const auto& [before, after] : cases) {
+        const TextChange change = TextChange::Between(before, after);
+        ASSERT_TRUE(change.Fits(before) && change.Reversed().Fits(after));
+        EXPECT_EQ(std::wstring(before).replace(change.position, change.removed.size(), change.inserted), after);
+        EXPECT_FALSE(change.inserted.starts_with(L'\n') || IS_LOW_SURROGATE(change.inserted[0]));
+    }
+    EXPECT_FALSE(TextChange::Between(L"abc", L"ac").Fits(L"axc"));
+}
+
+TEST(ScriptViewState, ReadsWhatItWritesAndSurvivesDamage)
+{
+    EXPECT_EQ(ScriptViewState::Parse(L"40%40%20 25 33 1 2 0")->Format(), L"40%40%20 25 33 1 2 0");
+    EXPECT_EQ(ScriptViewState::Parse(L"40%40%20 900 -4 0")->Format(), L"40%40%20 100 0 0 0 1");
+    EXPECT_FALSE(ScriptViewState::Parse(L"40%40%20 x"));
+}
+
+TEST(PaneGeometry, PanesNeverOverlap)
+{
+    for (const int percent : {0, 33, 80, 100}) {
+        PaneShare prototype{true, percent};
+        PaneShare errors{true, percent};
+        const PaneGeometry panes = ArrangePanes({0, 0, 600, 424}, 24, prototype, errors);
+        EXPECT_LE(panes.prototype.bottom, panes.editor.top);
+        EXPECT_LE(panes.editor.top, panes.editor.bottom);
+        EXPECT_LE(panes.editor.bottom, panes.errorSplitter.top);
+    }
+}
+
+TEST(PaneGeometry, ThePopupListStaysOnTheScreenAndOffTheLine)
+{
+    const PopupMetrics list{50, 16, 300, 4};
+    const RECT screen{0, 0, 1000, 700};
+    EXPECT_EQ(PlacePopupList(list, {100, 100}, 15, screen).top, 115);
+    const RECT inCorner = PlacePopupList(list, {950, 660}, 15, screen);
+    EXPECT_EQ(inCorner.bottom, 660);
+    EXPECT_EQ(inCorner.right, 1000);
+}
+
+} // namespace
+} // namespace kz
