@@ -34,6 +34,13 @@ void shr_TraceOptsEnable(TraceOptions* options, int category)
     options->categories.insert(category);
 }
 
+void shr_TraceOptsEnableList(TraceOptions* options, const wchar_t* categories)
+{
+    constexpr wchar_t kDigits[] = L"0123456789";
+    for (const wchar_t* at = wcspbrk(categories, kDigits); at; at = wcspbrk(at + wcsspn(at, kDigits), kDigits))
+        options->categories.insert(_wtoi(at));
+}
+
 BOOL shr_TraceOptsApply(TraceOptions* options)
 {
     options->file.reset();

@@ -14,4 +14,8 @@ struct tagThis;
 KZ_API HWND QN_Create(HWND reserved, int painterKind, BOOL flag, tagLibEntry* entry, tagThis* context);
 KZ_API int QN_CreateSQL(tagThis* context);
 
+// A debugger without a sheet, which waits for a runtime error of the next run. Null when there is no engine.
+KZ_API void* PD_CreateUnderlyingDebugger(tagThis* context);
+KZ_API void PD_ReleaseUnderlyingDebugger(void* debugger);
+
 } // namespace kz

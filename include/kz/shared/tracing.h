@@ -20,6 +20,8 @@ KZ_API void shr_TraceOptsFree(TraceOptions* options);
 // "nul" is no file.
 KZ_API void shr_TraceOptsSetFile(TraceOptions* options, const wchar_t* path, BOOL append);
 KZ_API void shr_TraceOptsEnable(TraceOptions* options, int category);
+// The numbers in the text, whatever separates them.
+KZ_API void shr_TraceOptsEnableList(TraceOptions* options, const wchar_t* categories);
 // Opens the file. False when that fails.
 KZ_API BOOL shr_TraceOptsApply(TraceOptions* options);
 

@@ -87,6 +87,9 @@ KZ_API BOOL KZ_DlgHookMessage(tagThis* context, MSG* message);
 // One message through the main loop's key claims, accelerators and hooked dialogs, for loops that nest inside it.
 KZ_API void KZ_SysDispatchMessage(tagThis* context, MSG* message);
 
+// Lets the user pick a painter or a tool from a list, and posts its command to the frame.
+KZ_API void KZ_SysShowPanel(tagThis* context);
+
 // Asks the running shell, from another process, to open the report that the command line names.
 KZ_API BOOL KZ_SysInitReport(const wchar_t* commandLine);
 

@@ -8,7 +8,6 @@ namespace kz {
 
 // Returns when the application has ended: nonzero when it could be started.
 KZ_API BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame);
-KZ_API BOOL KZ_DebugOcelleComponent(tagThis* context, int mode);
 
 // Runs or debugs the workspace's active or current target; the user chooses one when asked for or when there is none.
 KZ_API void KZ_RunTarget(tagThis* context, BOOL useActive, BOOL debug, BOOL ask);

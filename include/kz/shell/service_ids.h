@@ -19,11 +19,15 @@ inline constexpr GUID MachineKeyReadOnly = MakeGuid("{00E541AA-AF00-11D1-BB3E-00
 inline constexpr GUID WorkspaceEvents = MakeGuid("{41640961-1D38-11D3-8109-000000000000}");
 inline constexpr GUID ShellEvents = MakeGuid("{DF6EF84A-C7E5-11D3-812B-00C04F7947B4}");
 
-// A target's ob_this.
-inline constexpr GUID RuntimeSession = MakeGuid("{AC290FA1-E35D-11D1-97BB-00805F8A4832}");
 // IKZ_String: the URL of the new object for which the New dialog is showing.
 inline constexpr GUID NewObjectArgument = MakeGuid("{00E541C0-AF00-11D1-BB3E-000086095DDA}");
 // IKZ_String: the folder in which the last dialog for a target or a text file ended.
 inline constexpr GUID LastFileFolder = MakeGuid("{DFCA5F01-A67C-11D2-BFC4-00104BA076BA}");
 
 } // namespace kz::service
+
+// Of service::ShellEvents. The data is the tagLibEntry of the object.
+namespace kz::event {
+constexpr UINT EntrySaved = 0x70000061;
+constexpr UINT EntryRemoved = 0x70000065;
+} // namespace kz::event

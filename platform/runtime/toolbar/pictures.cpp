@@ -1,0 +1,108 @@
+#include "platform/runtime/toolbar/pictures.h"
+
+#include "kz/runtime/toolbar.h"
+#include "support/text.h"
+
+#include <gdiplus.h>
+
+namespace kz {
+namespace {
+
+constexpr DWORD kOpaque = 0xFF000000;
+
+// A third of the picture's lightness over what lies behind it.
+DWORD Fade(DWORD pixel, DWORD behind)
+{
+    const auto channel = [](DWORD value, int index) { return (value >> (8 * index)) & 0xFF; };
+    const DWORD grey = (channel(pixel, 0) + 2 * channel(pixel, 1) + channel(pixel, 2)) / 4;
+    DWORD result = 0;
+    for (int index = 0; index < 3; ++index)
+        result |= (2 * grey + 3 * channel(behind, index)) / 5 << (8 * index);
+    return result;
+}
+
+UniqueIcon LoadPicture(UINT pictureId)
+{
+    if (UniqueIcon glyph = DrawGlyph(pictureId))
+        return glyph;
+    return UniqueIcon(static_cast<HICON>(
+        LoadImageW(ThisModule(), MAKEINTRESOURCEW(pictureId), IMAGE_ICON, kPictureSize, kPictureSize, 0)));
+}
+
+} // namespace
+
+PictureCanvas::PictureCanvas() : m_dc(CreateCompatibleDC(nullptr))
+{
+    const BITMAPINFO format = {{sizeof(BITMAPINFOHEADER), kPictureSize, -kPictureSize, 1, 32, BI_RGB}};
+    m_bitmap.reset(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_pixels), nullptr, 0));
+    SelectObject(m_dc.get(), m_bitmap.get());
+}
+
+std::span<DWORD> PictureCanvas::Pixels() const
+{
+    GdiFlush();
+    return {m_pixels, m_pixels ? size_t{kPictureSize * kPictureSize} : 0};
+}
+
+UniqueIcon PictureCanvas::ToIcon(DWORD transparent) const
+{
+    std::vector<DWORD> colors;
+    for (const DWORD pixel : Pixels())
+        colors.push_back((pixel & ~kOpaque) == transparent ? 0 : pixel | kOpaque);
+    if (colors.empty())
+        return nullptr;
+    const WORD noMask[kPictureSize] = {};
+    const UniqueBitmap mask(CreateBitmap(kPictureSize, kPictureSize, 1, 1, noMask));
+    const UniqueBitmap image(CreateBitmap(kPictureSize, kPictureSize, 1, 32, colors.data()));
+    ICONINFO parts = {TRUE, 0, 0, mask.get(), image.get()};
+    return UniqueIcon(CreateIconIndirect(&parts));
+}
+
+void DrawPicture(HDC dc, POINT position, HICON icon, bool enabled)
+{
+    if (!icon)
+        return;
+    if (enabled) {
+        DrawIconEx(dc, position.x, position.y, icon, kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    const PictureCanvas canvas;
+    BitBlt(canvas, 0, 0, kPictureSize, kPictureSize, dc, position.x, position.y, SRCCOPY);
+    const std::vector<DWORD> behind(canvas.Pixels().begin(), canvas.Pixels().end());
+    DrawPicture(canvas, {0, 0}, icon, true);
+    auto background = behind.begin();
+    for (DWORD& pixel : canvas.Pixels()) {
+        if ((pixel ^ *background) & ~kOpaque)
+            pixel = Fade(pixel, *background);
+        ++background;
+    }
+    BitBlt(dc, position.x, position.y, kPictureSize, kPictureSize, canvas, 0, 0, SRCCOPY);
+}
+
+UniqueIcon LoadPictureFile(const std::wstring& path)
+{
+    ULONG_PTR token = 0;
+    const Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+        return nullptr;
+    const ScopeExit shutdown([token] { Gdiplus::GdiplusShutdown(token); });
+    HICON icon = nullptr;
+    Gdiplus::Bitmap(path.c_str()).GetHICON(&icon);
+    return UniqueIcon(icon);
+}
+
+HICON vm_PictureIcon(UINT pictureId)
+{
+    static std::unordered_map<UINT, UniqueIcon> s_icons;
+    const auto [entry, isNew] = s_icons.try_emplace(pictureId);
+    if (isNew && pictureId != 0)
+        entry->second = LoadPicture(pictureId);
+    return entry->second.get();
+}
+
+UINT vm_CommandPictureId(UINT command)
+{
+    return vm_PictureIcon(command) ? command : 0;
+}
+
+} // namespace kz

@@ -1,0 +1,102 @@
+#include "platform/runtime/toolbar/toolbar_menu.h"
+
+#include "platform/runtime/toolbar/toolbar_manager.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr UINT kMenuResource = 20000;
+
+namespace item {
+constexpr UINT FirstDock = 1;
+constexpr UINT LastDock = FirstDock + static_cast<UINT>(ToolbarDock::Floating);
+constexpr UINT ShowText = 6;
+constexpr UINT ShowTips = 7;
+constexpr UINT Customize = 8;
+constexpr UINT New = 9;
+// The toolbar's id is added.
+constexpr UINT Toolbar = 100;
+} // namespace item
+
+// Owns the menu while it is up, so that its items are not taken for the frame's commands.
+class MenuOwner : public KZWnd {
+public:
+    explicit MenuOwner(fn_toolthis& manager) : m_manager(manager)
+    {
+        m_autoDelete = false;
+        Subclass(CreateWindowExW(0, WC_STATICW, L"", WS_CHILD, 0, 0, 0, 0, manager.Frame(), nullptr, nullptr, nullptr));
+    }
+    ~MenuOwner() override { DestroyWindow(m_window); }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MENUSELECT)
+            m_manager.Notify(ToolbarNotification::MenuHelp, static_cast<WORD>(HelpFor(LOWORD(wParam))));
+        return KZWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static ToolbarMenuHelp HelpFor(UINT id)
+    {
+        switch (id) {
+        case 0: return ToolbarMenuHelp::None;
+        case item::ShowText: return ToolbarMenuHelp::ShowText;
+        case item::ShowTips: return ToolbarMenuHelp::ShowTips;
+        case item::Customize: return ToolbarMenuHelp::Customize;
+        case item::New: return ToolbarMenuHelp::NewToolbar;
+        default: return id > item::Toolbar ? ToolbarMenuHelp::ShowToolbar : ToolbarMenuHelp::Move;
+        }
+    }
+
+    fn_toolthis& m_manager;
+};
+
+void Prepare(HMENU menu, fn_toolthis& manager, Toolbar* toolbar)
+{
+    for (UINT position = 0; Toolbar * each : manager.ListedToolbars()) {
+        InsertMenuW(menu, position++, MF_BYPOSITION | (each->Place().visible ? MF_CHECKED : 0),
+                    item::Toolbar + each->Id(), each->Info().title);
+    }
+    CheckMenuItem(menu, item::ShowText, manager.Look().ShowsText() ? MF_CHECKED : 0);
+    CheckMenuItem(menu, item::ShowTips, manager.ShowsTips() ? MF_CHECKED : 0);
+    if (toolbar) {
+        CheckMenuRadioItem(menu, item::FirstDock, item::LastDock,
+                           item::FirstDock + static_cast<UINT>(toolbar->Place().dock), MF_BYCOMMAND);
+        return;
+    }
+    for (UINT id = item::FirstDock; id <= item::LastDock; ++id)
+        EnableMenuItem(menu, id, MF_GRAYED);
+    EnableMenuItem(menu, item::Customize, MF_GRAYED);
+}
+
+void Execute(fn_toolthis& manager, ToolbarId toolbar, UINT choice)
+{
+    if (choice >= item::FirstDock && choice <= item::LastDock) {
+        vm_ToolbarDock(&manager, toolbar, static_cast<ToolbarDock>(choice - item::FirstDock));
+    } else if (choice == item::ShowText) {
+        vm_ToolbarShowText(&manager, !manager.Look().ShowsText());
+    } else if (choice == item::ShowTips) {
+        vm_ToolbarShowTips(&manager, !manager.ShowsTips());
+    } else if (choice == item::Customize) {
+        manager.NotifyLater(ToolbarNotification::Customize, toolbar);
+    } else if (choice == item::New) {
+        manager.NotifyLater(ToolbarNotification::NewToolbar, 0);
+    } else if (Toolbar* chosen = choice > item::Toolbar ? manager.Find(choice - item::Toolbar) : nullptr) {
+        vm_ToolbarShowBar(&manager, chosen->Id(), !chosen->Place().visible);
+    }
+}
+
+} // namespace
+
+void ShowToolbarMenu(fn_toolthis& manager, ToolbarId toolbar, POINT point)
+{
+    const UniqueMenu resource(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kMenuResource)));
+    const HMENU menu = GetSubMenu(resource.get(), 0);
+    Prepare(menu, manager, manager.Find(toolbar));
+    const UINT choice = ChooseFromPopupMenu(menu, point, MenuOwner(manager).Window());
+    Execute(manager, toolbar, choice);
+}
+
+} // namespace kz

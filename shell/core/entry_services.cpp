@@ -1,0 +1,122 @@
+// What entries do that name no painter: wizards, links, programs, workspaces and the "system" actions.
+
+#include "kz/devservices/selection.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/messaging.h"
+#include "kz/shell/run.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/tools.h"
+#include "shell/core/context_blocks.h"
+#include "shell/core/frame_window.h"
+#include "shell/core/outside_libraries.h"
+#include "shell/core/painter_launch.h"
+#include "shell/core/texts.h"
+#include "shell/core/web_links.h"
+#include "shell/workspace/commands.h"
+#include "support/collections.h"
+
+namespace kz {
+namespace {
+
+std::wstring KeyOf(const tagLibEntry& entry, const wchar_t* key)
+{
+    return ParseUrl(OrEmpty(entry.argument)).value_or(UrlKeys())[key];
+}
+
+void KZ_SysSystemCommand(tagThis* context, const std::wstring& action)
+{
+    using Build = decltype(&IKZ_Workspace::BuildFull);
+    static constexpr std::pair<const wchar_t*, Build> kBuilds[] = {
+        {L"fullbuild", &IKZ_Workspace::BuildFull},
+        {L"incrementalbuild", &IKZ_Workspace::BuildIncremental},
+        {L"deploy", &IKZ_Workspace::Deploy}};
+    if (EqualsNoCase(action, L"newworkspace"))
+        KZ_SysNewWorkspace(context, nullptr);
+    else if (EqualsNoCase(action, L"newexistingapplicationtarget"))
+        KZ_AddTargetToWorkspace(nullptr, context->services);
+    else if (EqualsNoCase(action, L"runtarget"))
+        KZ_RunTarget(context, TRUE, FALSE, FALSE);
+    else if (const auto workspace = OpenWorkspace(context)) {
+        for (const auto& [name, build] : kBuilds) {
+            if (EqualsNoCase(action, name))
+                CloseAfterCommand(context, SUCCEEDED((workspace.Get()->*build)()));
+        }
+    }
+}
+
+void Execute(const tagLibEntry& entry)
+{
+    const std::wstring path = KeyOf(entry, L"path");
+    if (!StartProgram(nullptr, L'"' + path + L"\" " + KeyOf(entry, L"args")))
+        MessageBeep(MB_OK);
+}
+
+void RunWizard(tagThis* context, const tagLibEntry& entry)
+{
+    int result = 0;
+    if (const auto automation = FindService<IKZ_DevApp>(context->services))
+        automation->DoDialog(KZStringPtr(entry.name), &result);
+}
+
+void AddTarget(tagThis* context, const wchar_t* path)
+{
+    if (OpenWorkspace(context))
+        KZ_AddTargetToWorkspace(KZStringPtr(path), context->services);
+    else
+        ShowError(context, text::WorkspaceRequiredForTarget);
+}
+
+} // namespace
+
+void RunEntryService(tagThis* context, CommandId command, const tagLibEntry& entry)
+{
+    // Some of these close the workspace, and a target's block with it.
+    tagThis* root = RootContext(context);
+    switch (command) {
+    case cmd::RunWindow: return KZ_SysRunWindowByName(context, entry.name);
+    case cmd::HttpService:
+    case cmd::FtpService:
+    case cmd::MailService: return OpenLink(OrEmpty(entry.argument));
+    case cmd::ExecuteService: return Execute(entry);
+    case cmd::WorkspaceService: KZ_SysOpenWorkspace(root, entry.library); return;
+    case cmd::TargetService: return AddTarget(root, entry.library);
+    case cmd::SystemService: return KZ_SysSystemCommand(root, KeyOf(entry, L"action"));
+    case cmd::ProjectService: return ShowError(root, text::PainterNotInstalled);
+    case cmd::SystemOptions:
+        PostMessageW(root->hwndFrame, WM_COMMAND, cmd::SystemOptions, ParseInt(KeyOf(entry, L"page")).value_or(0));
+        break;
+    case cmd::DatabaseProfile: ShowDatabaseProfiles(context); break;
+    case cmd::ServerProfile: ShowServerProfiles(context); break;
+    case cmd::WizardService: RunWizard(context, entry); break;
+    default: return;
+    }
+    CloseFrameIfNoSheet(root);
+}
+
+// The service that does the work comes with the project painter, so all that can be done here is to report it absent.
+HRESULT KZ_DeployProject(const tagLibEntry& project, tagThis* context)
+{
+    const bool publishes = OrEmpty(project.argument) == std::wstring_view(L"1");
+    ComPtr<IKZ_MessagingView> view;
+    if (const auto output = FindService<IKZ_MessagingService>(context->services))
+        output->GetView(KZStringPtr(KZ_UtilGetDefaultMessageTabName()), nullptr, &view);
+    if (view) {
+        const KZStringPtr title(LoadText(publishes ? text::PublishTitle : text::DeployTitle));
+        BOOL nested = FALSE;
+        view->IsInOperation(&nested);
+        if (!nested)
+            view->BeginOperation(title, KZStringPtr(LoadText(publishes ? text::PublishOfProject : text::DeployOfProject)
+                                                    + project.name));
+        view->AddLine(KZStringPtr(
+            L" --------- " + LoadText(publishes ? text::PublishingProject : text::DeployingProject) + project.name));
+        view->AddLine(KZStringPtr(LoadText(text::ProjectServiceMissing)));
+        if (!nested)
+            view->EndOperation();
+    }
+    if (const auto events = FindService<ISelectionService>(context->services, service::WorkspaceEvents))
+        Publish(*events.Get(), nullptr, event::WorkspaceChanged);
+    return E_NOINTERFACE;
+}
+
+} // namespace kz

@@ -1,0 +1,218 @@
+// The orderly end of the environment.
+
+#include "kz/devservices/application.h"
+#include "kz/runtime/run.h"
+#include "kz/runtime/toolbar.h"
+#include "kz/shared/font_holder.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messaging.h"
+#include "kz/shell/run.h"
+#include "kz/shell/util.h"
+#include "shell/core/context_blocks.h"
+#include "shell/core/frame_window.h"
+#include "shell/core/outside_libraries.h"
+#include "shell/core/resource_monitor.h"
+#include "shell/core/sheet.h"
+#include "shell/core/startup.h"
+#include "shell/core/texts.h"
+#include "shell/util/micro_help.h"
+#include "shell/winbase/dialog.h"
+#include "shell/workspace/commands.h"
+#include "support/handles.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kLastWorkspaceKey[] = L"LastWorkspace";
+
+BOOL CALLBACK KZ_FindWelcomeDlgProc(HWND window, LPARAM found)
+{
+    if (WindowText(window) == L"WelcomeDlg")
+        *FromParam<HWND>(found) = window;
+    return !*FromParam<HWND>(found);
+}
+
+bool CloseWelcomeDialog()
+{
+    HWND dialog = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), KZ_FindWelcomeDlgProc, AsParam(&dialog));
+    return dialog && PostMessageW(dialog, msg::CloseWelcome, 0, 0);
+}
+
+bool IsBuilding(tagThis* context)
+{
+    const auto output = FindService<IKZ_MessagingService>(context->services);
+    ComPtr<IKZ_MessagingView> view;
+    BOOL running = FALSE;
+    KZStringPtr title;
+    if (output && SUCCEEDED(output->GetView(KZStringPtr(KZ_UtilGetDefaultMessageTabName()), nullptr, &view))
+        && SUCCEEDED(view->IsInOperation(&running)) && running)
+        view->GetOperationTitle(title.Out());
+    return title.View() == L"Build";
+}
+
+// Its session must outlive the run, so nothing is closed yet. The main loop asks again when the run has ended.
+bool StopRunningApplication(tagThis* context)
+{
+    tagThis* running = RunningContext();
+    if (!running)
+        return false;
+    context->sheetBlock->closePending = TRUE;
+    vm_RunRequestStop(running->windowHost);
+    // Only the debugger can release an application that it has stopped.
+    if (const auto debugger = FromParam<HWND__>(KZ_SheetQuery(context, msg::FindPainter, painter::Debugger)))
+        PostMessageW(KZ_GetSheet(debugger) ? debugger : GetParent(debugger), WM_CLOSE, 0, 0);
+    return true;
+}
+
+bool ConfirmExit(tagThis* context)
+{
+    return !SettingInt(L"PromptOnExit", 0)
+           || ShowMessage(context, nullptr, MB_OKCANCEL | MB_ICONINFORMATION, text::AskEndSession,
+                          context->sheetBlock->title)
+                  == IDOK;
+}
+
+// False when it refuses.
+bool CloseWorkspaceForExit(tagThis* context)
+{
+    KZStringPtr path;
+    if (const auto workspace = OpenWorkspace(context)) {
+        workspace->GetPath(path.Out());
+        if (KZ_SysCloseWorkspace(context) != S_OK)
+            return false;
+    }
+    PutSetting(context, kLastWorkspaceKey, path.Length() > 0 ? path.Text() : nullptr);
+    return true;
+}
+
+void KZ_SysSaveFramePlacement(tagThis* context)
+{
+    const HWND frame = context->hwndFrame;
+    if (IsIconic(frame) || !IsWindowVisible(frame))
+        return;
+    const bool maximized = IsZoomed(frame);
+    if (maximized != !!context->frameBlock->maximizedAtStart)
+        PutSettingInt(context, L"Maximized", maximized);
+    if (const RECT rect = ScreenRect(frame); !maximized && !EqualRect(&rect, &context->frameBlock->startRect))
+        PutSetting(context, L"Window", Format(L"%d %d %d %d", rect.left, rect.top, Width(rect), Height(rect)).c_str());
+}
+
+class ApplicationRunningDialog : public KZDialog {
+public:
+    ApplicationRunningDialog(tagThis* context, bool mayTerminate)
+        : KZDialog(context, ThisModule(), kTemplate), m_mayTerminate(mayTerminate)
+    {
+    }
+
+    enum Button { kTerminate = 426, kDebug = 427 };
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG)
+            EnableItem(kDebug, m_context->jitArmed);
+        if (message != WM_COMMAND || (wParam != IDCANCEL && wParam != kTerminate && wParam != kDebug))
+            return message == WM_INITDIALOG;
+        if (wParam == kTerminate && m_mayTerminate)
+            vm_RunRequestStop(m_context->windowHost);
+        return EndDialog(m_window, wParam);
+    }
+
+private:
+    static constexpr UINT kTemplate = 425;
+
+    bool m_mayTerminate;
+};
+
+} // namespace
+
+bool KZ_SysAskApplicationRunning(tagThis* context, HWND owner, bool mayTerminate)
+{
+    ApplicationRunningDialog dialog(context, mayTerminate);
+    dialog.SetOwner(owner);
+    const INT_PTR answer = dialog.DoModal();
+    if (answer == ApplicationRunningDialog::kDebug) {
+        ShowWindow(owner, SW_RESTORE);
+        KZ_RunTarget(context, FALSE, TRUE, FALSE);
+        InvalidateRect(owner, nullptr, TRUE);
+        if (context->hwndActiveSheet)
+            PostMessageW(owner, WM_INITMENU, AsParam(KZ_GetSheetMenu(context->hwndActiveSheet)), 0);
+    }
+    return answer != ApplicationRunningDialog::kTerminate;
+}
+
+bool CloseFrame(tagThis* context, bool overruleSheets)
+{
+    // The questions below let further requests arrive.
+    static bool s_closing = false;
+    if (s_closing)
+        return false;
+    const ScopedValue closing(s_closing, true);
+
+    CallSourceControl(context, "SourceControl_CancelAllTask");
+    if (CloseWelcomeDialog())
+        return false;
+    if (IsBuilding(context)) {
+        ShowMessage(context, nullptr, MB_TASKMODAL | MB_ICONWARNING | MB_OKCANCEL, text::BuildRunning);
+        return false;
+    }
+    if (StopRunningApplication(context) || !ConfirmExit(context))
+        return false;
+    if (context->InMode(mode::Ide) && !CloseWorkspaceForExit(context))
+        return false;
+    if (!KZ_SheetCloseAll(context, 0) && !overruleSheets)
+        return false;
+
+    KZ_SysSaveFramePlacement(context);
+    DestroyFrame(context);
+    KZ_CloseResourceMonitor();
+    return true;
+}
+
+void DestroyFrame(tagThis* context)
+{
+    tagFrameBlock& frame = *context->frameBlock;
+    vm_ShellEnding();
+    context->transaction = nullptr;
+    KZ_SysHideLogo(context);
+    KZ_HelpCommand(context, HELP_QUIT, 0);
+    ShowWindow(context->hwndFrame, SW_HIDE);
+    while (const HWND sheet = GetWindow(context->hwndClient, GW_CHILD))
+        DestroyWindow(sheet);
+
+    // The frame would destroy its menu bar, and with it the popups that the others share.
+    const HMENU current = GetMenu(context->hwndFrame);
+    SetMenu(context->hwndFrame, nullptr);
+    if (current != frame.mainMenu)
+        KZ_SheetRemoveFrameMenus(context, current);
+    fn_toolthis* toolbars = context->toolThis;
+    for (tagThis* each : AllContexts())
+        each->toolThis = nullptr;
+    vm_ToolbarDestroy(toolbars);
+    DestroyWindow(context->hwndFrame);
+
+    KZ_MicroHelpDestroy();
+    DestroyFrameMenus(context);
+    DestroyAcceleratorTable(std::exchange(context->sheetBlock->frameAccelerators, nullptr));
+    DeleteObject(std::exchange(frame.displayFont, nullptr));
+    shr_FontHolderFree(std::exchange(frame.screenFonts, nullptr));
+    shr_FontHolderFree(std::exchange(frame.printerFonts, nullptr));
+    dev_ContextEnd(context);
+    shr_ProfilePutString(kProfileSection, kCrashFlagKey, L"0");
+}
+
+void CloseFrameIfNoSheet(tagThis* context)
+{
+    if (context->InMode(mode::SingleSheet) && !context->hwndActiveSheet)
+        PostMessageW(context->hwndFrame, WM_CLOSE, 0, 0);
+}
+
+void CloseAfterCommand(tagThis* context, bool succeeded)
+{
+    context->frameBlock->exitCode = succeeded ? 0 : 1;
+    PostMessageW(context->hwndFrame, WM_CLOSE, 0, 0);
+}
+
+} // namespace kz

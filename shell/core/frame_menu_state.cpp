@@ -1,0 +1,185 @@
+// Keeps the frame's commands, and its caption, true to the workspace and the tool windows.
+
+#include "kz/runtime/toolbar.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/docking.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/messaging.h"
+#include "shell/core/context_blocks.h"
+#include "shell/core/sheet.h"
+#include "shell/core/texts.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+class FrameMenuUpdate {
+public:
+    explicit FrameMenuUpdate(tagThis* context)
+        : m_context(context),
+          m_menu(GetMenu(context->hwndFrame)),
+          m_workspace(OpenWorkspace(context)),
+          m_target(CurrentTarget(context))
+    {
+    }
+
+    void Run()
+    {
+        if (!m_menu)
+            return;
+        EnableCommands();
+        if (!m_context->InMode(mode::Ide))
+            return;
+        CheckPanes();
+        EnableOutputCommands();
+        NameTargets();
+    }
+
+private:
+    void Enable(std::initializer_list<CommandId> items, bool enabled) const
+    {
+        for (const CommandId item : items)
+            EnableMenuItem(m_menu, item, enabled ? MF_ENABLED : MF_GRAYED);
+    }
+
+    bool TargetIs(std::initializer_list<TargetKind> kinds) const
+    {
+        TargetKind kind{};
+        return m_target && SUCCEEDED(m_target->GetKind(&kind)) && std::ranges::count(kinds, kind) > 0;
+    }
+
+    void EnableCommands() const
+    {
+        const tagFrameBlock& frame = *m_context->frameBlock;
+        const bool isIde = m_context->InMode(mode::Ide);
+        // The designer works in projects, which come with its own libraries.
+        const bool lacksProject = m_context->InMode(mode::Designer);
+        int targets = 0;
+        if (m_workspace)
+            m_workspace->GetTargetCount(&targets);
+        const bool objects = frame.objectCommandLocks <= 0;
+        const bool hasTarget = !isIde || targets > 0;
+        const bool runs = frame.runCommandLocks <= 0 && hasTarget;
+
+        Enable({cmd::New, cmd::DatabaseProfile, cmd::DatabasePainter, cmd::LibraryPainter, cmd::FileEditor,
+                cmd::ModellingTool, cmd::SelectLibrary, cmd::RecentWorkspaces},
+               objects);
+        Enable({cmd::Open}, objects && !lacksProject);
+        // The library list's property sheet belongs to the reporting product.
+        Enable({cmd::LibraryList}, false);
+        Enable({cmd::ConnectToWorkspace}, !m_workspace && m_context->srcCtlLibrary);
+        Enable({cmd::RecentObjects, cmd::NewLibrary, cmd::ToDoList},
+               objects && !lacksProject && (!isIde || m_workspace));
+        Enable({cmd::Inherit}, objects && hasTarget);
+        Enable({cmd::RunPreview}, runs && !lacksProject);
+        Enable({cmd::Run, cmd::SelectAndRun, cmd::SelectAndDebug, cmd::IncrementalBuildWorkspace,
+                cmd::FullBuildWorkspace, cmd::DeployWorkspace, cmd::Browser, cmd::IncrementalBuildTarget,
+                cmd::FullBuildTarget, cmd::DeployTarget, cmd::SetCurrentTarget},
+               runs);
+        Enable({cmd::Debug}, runs && !TargetIs({TargetKind::Web, TargetKind::Jsp}));
+        Enable({cmd::AttachToProcess}, runs && TargetIs({TargetKind::DotNetWindows}));
+        Enable({cmd::DetachFromProcess}, frame.attachedToProcess);
+    }
+
+    bool IsPaneVisible(int id) const
+    {
+        const auto dock = FindService<IKZ_Dock>(m_context->services);
+        HWND pane = nullptr;
+        return dock && SUCCEEDED(dock->GetDockedWindow(id, &pane)) && (GetWindowLongW(pane, GWL_STYLE) & WS_VISIBLE);
+    }
+
+    void CheckPanes() const
+    {
+        for (const auto& [item, pane] : {std::pair(cmd::SystemTree, dock::SystemTree),
+                                         {cmd::OutputWindow, dock::Output},
+                                         {cmd::ClipWindow, dock::Clip}})
+            CheckMenuItem(m_menu, item, IsPaneVisible(pane) ? MF_CHECKED : MF_UNCHECKED);
+    }
+
+    void EnableOutputCommands() const
+    {
+        const auto output = FindService<IKZ_MessagingService>(m_context->services);
+        ComPtr<IKZ_MessagingView> last;
+        ComPtr<IKZ_MessagingView> view;
+        BOOL running = FALSE;
+        if (output && SUCCEEDED(output->GetLastView(&last))
+            && SUCCEEDED(output->GetView(KZStringPtr(KZ_UtilGetDefaultMessageTabName()), nullptr, &view))) {
+            view->IsInOperation(&running);
+            // Asking for a view makes it the last one, which must stay as it was.
+            KZStringPtr name;
+            last->GetTabName(name.Out());
+            output->GetView(name, nullptr, &last);
+        }
+        Enable({cmd::StopOperation, cmd::SkipOperation}, running);
+        Enable({cmd::NextMessage, cmd::PreviousMessage}, false);
+        if (view && IsPaneVisible(dock::Output))
+            view->UpdateNavigationMenu();
+    }
+
+    void Retitle(CommandId item, TextId label, TextId tip, const std::wstring& target) const
+    {
+        if (const std::wstring old = MenuItemText(m_menu, item); !old.empty()) {
+            const std::wstring keys = old.substr(std::min(old.rfind(L'\t'), old.size()));
+            std::wstring text = LoadText(label) + ReplaceAll(target, L"&", L"&&") + keys;
+            const MENUITEMINFOW change = {.cbSize = sizeof change, .fMask = MIIM_STRING, .dwTypeData = text.data()};
+            SetMenuItemInfoW(m_menu, item, FALSE, &change);
+        }
+        if (m_context->toolThis)
+            vm_ToolbarReplaceItem(m_context->toolThis, nullptr, item, item, (LoadText(tip) + target).c_str());
+    }
+
+    void NameTargets() const
+    {
+        ComPtr<IKZ_Target> remote;
+        if (m_workspace)
+            m_workspace->GetDefaultRemoteTarget(&remote);
+        const std::wstring current = NameOf(m_target.Get());
+        Retitle(cmd::Run, text::RunItem, text::RunTip, current);
+        Retitle(cmd::Debug, text::DebugItem, text::DebugTip, current);
+        Retitle(cmd::StartRemoteDebugging, text::RemoteItem, text::RemoteTip, NameOf(remote.Get()));
+        Retitle(cmd::StartWinformDebugging, text::WinformItem, text::WinformTip, L"");
+        Retitle(cmd::IncrementalBuildTarget, text::IncrementalBuildItem, text::IncrementalBuildTip, current);
+        Retitle(cmd::FullBuildTarget, text::FullBuildItem, text::FullBuildTip, current);
+        Retitle(cmd::DeployTarget, text::DeployItem, text::DeployTip, current);
+
+        tagThis* debugged = nullptr;
+        if (const LRESULT debugger = KZ_SheetQuery(m_context, msg::FindPainter, painter::Debugger))
+            SendMessageW(FromParam<HWND__>(debugger), msg::GetContext, 0, AsParam(&debugged));
+        if (debugged)
+            Retitle(cmd::DebugStart, text::StartItem, text::StartTip,
+                    NameOf(FindService<IKZ_Target>(debugged->services).Get()));
+    }
+
+    tagThis* m_context;
+    HMENU m_menu;
+    ComPtr<IKZ_Workspace> m_workspace;
+    ComPtr<IKZ_Target> m_target;
+};
+
+} // namespace
+
+void ResetFrameMenus(tagThis* context)
+{
+    tagThis* root = RootContext(context);
+    FrameMenuUpdate(root).Run();
+    vm_ToolbarRefresh(root->toolThis, FALSE);
+}
+
+int KZ_SysResetMenu(tagThis* context, BOOL disable)
+{
+    for (int* locks : {&context->frameBlock->objectCommandLocks, &context->frameBlock->runCommandLocks})
+        *locks = std::max(0, *locks + (disable ? 1 : -1));
+    ResetFrameMenus(context);
+    vm_ToolbarRefresh(context->toolThis, TRUE);
+    return 0;
+}
+
+void KZ_SysSetCaption(void*, tagThis* context, const wchar_t* text)
+{
+    const std::wstring subject = OrEmpty(text);
+    SetWindowTextW(context->hwndFrame,
+                   (subject + (subject.empty() ? L"" : L" - ") + context->sheetBlock->title).c_str());
+}
+
+} // namespace kz

@@ -1,0 +1,42 @@
+#pragma once
+
+// The frame's creation, commands, menus and end, as the shell's own parts need them.
+
+#include "kz/shell/frame.h"
+
+namespace kz {
+
+constexpr UINT_PTR kLogoTimer = 1;
+// "1" from start-up until a clean exit.
+constexpr wchar_t kCrashFlagKey[] = L"KzCrashFlag";
+
+bool KZ_SysCreateFrame(tagThis* context, int show);
+void KZ_SysCreateClient(tagThis* context);
+LRESULT OnFrameCommand(tagThis* context, WPARAM wParam, LPARAM lParam);
+// A request of another process. False when it is malformed or not for this variant.
+bool OnCopyData(tagThis* context, const COPYDATASTRUCT& request);
+
+// The close sequence. False when the frame stays, for good or until the running application has ended.
+bool CloseFrame(tagThis* context, bool overruleSheets);
+// Ends the frame without asking anybody.
+void DestroyFrame(tagThis* context);
+// With a single sheet the frame has no purpose without one.
+void CloseFrameIfNoSheet(tagThis* context);
+// Ends a process that was started to do one thing.
+void CloseAfterCommand(tagThis* context, bool succeeded);
+
+// True when the user chose to leave the application running.
+bool KZ_SysAskApplicationRunning(tagThis* context, HWND owner, bool mayTerminate);
+
+// The menu bar while no sheet is active, and the popups that all menu bars share.
+void LoadFrameMenus(tagThis* context);
+void DestroyFrameMenus(tagThis* context);
+// Replaces the placeholders of a menu bar that has just been loaded, and appends the shared popups.
+void KZ_SheetAppendFrameMenus(tagThis* context, HMENU menu, WORD sheetKind);
+// Destroys such a menu bar, but not the shared popups.
+void KZ_SheetRemoveFrameMenus(tagThis* context, HMENU menu);
+
+// Null while the active MDI child is not a painter's sheet.
+HWND ActivePainterSheet(const tagThis* context);
+
+} // namespace kz

@@ -1,0 +1,159 @@
+#include "shell/core/message_loop.h"
+
+#include "kz/devservices/idle.h"
+#include "kz/runtime/run.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/util.h"
+#include "support/services.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+std::vector<HWND> g_hookedDialogs;
+
+bool HasClass(HWND window, std::initializer_list<const wchar_t*> names)
+{
+    const std::wstring own = WindowClassName(window);
+    return std::ranges::any_of(names, [&own](const wchar_t* name) { return EqualsNoCase(own, name); });
+}
+
+// The clipboard and caret keys, some of which are accelerators too.
+bool IsEditingKey(WPARAM key)
+{
+    const bool control = IsKeyDown(VK_CONTROL);
+    const bool shift = IsKeyDown(VK_SHIFT);
+    const bool alt = IsKeyDown(VK_MENU);
+    if (key == 'Z' || key == 'X' || key == 'C' || key == 'V')
+        return control && !shift && !alt;
+    if (key == VK_INSERT)
+        return control != shift && !alt;
+    if (key == VK_DELETE)
+        return !alt && !(control && shift);
+    return key >= VK_PRIOR && key <= VK_DOWN && (control || !alt);
+}
+
+bool WindowKeepsKey(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_KEYUP)
+        return false;
+    const HWND window = message.hwnd;
+    if (message.wParam == VK_DELETE && HasClass(window, {L"KZTreeView32_100", WC_TREEVIEWW}))
+        return true;
+    if (IsEditingKey(message.wParam) && HasClass(window, {WC_EDITW, L"wedit", L"KZEDIT170"}))
+        return true;
+    // The common controls and rich edits have messages of their own with that number.
+    const bool isForeign =
+        StartsWithNoCase(WindowClassName(window), L"RichEdit") || HasClass(window, {TOOLBARCLASSNAMEW});
+    return !isForeign && SendMessageW(window, msg::ClaimKey, message.wParam, message.lParam);
+}
+
+bool TranslateKeys(tagThis* context, MSG* message)
+{
+    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
+        return false;
+    const tagSheetBlock& tables = *context->sheetBlock;
+    if (tables.sheetAccelerators && TranslateAcceleratorW(context->hwndFrame, tables.sheetAccelerators, message))
+        return true;
+    return tables.frameAccelerators
+           && (TranslateMDISysAccel(context->hwndClient, message)
+               || TranslateAcceleratorW(context->hwndFrame, tables.frameAccelerators, message));
+}
+
+bool MayChangeMenus(UINT message)
+{
+    constexpr UINT kInput[] = {WM_COMMAND,   WM_NOTIFY,    WM_NCLBUTTONUP, WM_NCRBUTTONUP,
+                               WM_LBUTTONUP, WM_RBUTTONUP, WM_KEYUP,       WM_SYSKEYUP};
+    return std::ranges::count(kInput, message) > 0;
+}
+
+bool IsQueueEmpty()
+{
+    MSG message;
+    return !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+} // namespace
+
+void RunIdleWork(tagThis* context)
+{
+    const auto idle = FindService<IKZ_IdleService>(context->services);
+    for (UINT count = 0; idle && IsQueueEmpty() && SUCCEEDED(idle->DoIdle(count)); ++count) {}
+}
+
+void KZ_SysDispatchMessage(tagThis* context, MSG* message)
+{
+    if (!WindowKeepsKey(*message) && (TranslateKeys(context, message) || KZ_DlgHookMessage(context, message)))
+        return;
+    TranslateMessage(message);
+    DispatchMessageW(message);
+}
+
+int KZ_SysSwapAndRun(tagThis* context)
+{
+    if (!context->InMode(mode::Embedding)) {
+        vm_RuntimeStart(context->hostInstance);
+        if (context->InMode(mode::ReportingOrDesigner) && SettingInt(L"AutoConnect", 0))
+            context->transaction = KZ_Signon(context);
+    }
+    // The menus are refreshed once after each burst of input.
+    bool menusAreStale = true;
+    for (MSG message;;) {
+        if (menusAreStale && IsQueueEmpty()) {
+            menusAreStale = false;
+            SendMessageW(context->hwndFrame, WM_INITMENU, AsParam(GetMenu(context->hwndFrame)), 0);
+        }
+        RunIdleWork(context);
+        if (GetMessageW(&message, nullptr, 0, 0) == 0)
+            return static_cast<int>(message.wParam);
+        menusAreStale = message.message != WM_INITMENU && (menusAreStale || MayChangeMenus(message.message));
+        KZ_SysDispatchMessage(context, &message);
+        // Back here, no application is running any more.
+        if (std::exchange(context->sheetBlock->closePending, FALSE))
+            PostMessageW(context->hwndFrame, WM_CLOSE, 0, 0);
+    }
+}
+
+int KZ_SysMessageLoop(tagThis* context)
+{
+    return KZ_SysSwapAndRun(context);
+}
+
+void KZ_DlgAddHook(tagThis*, HWND dialog)
+{
+    g_hookedDialogs.push_back(dialog);
+}
+
+void KZ_DlgRemoveHook(tagThis*, HWND dialog)
+{
+    if (const auto found = std::ranges::find(g_hookedDialogs, dialog); found != g_hookedDialogs.end())
+        g_hookedDialogs.erase(found);
+}
+
+BOOL KZ_DlgHookMessage(tagThis*, MSG* message)
+{
+    // A dialog may unhook itself while it handles the message.
+    const std::vector<HWND> dialogs = g_hookedDialogs;
+    return std::ranges::any_of(dialogs, [message](HWND dialog) { return IsDialogMessageW(dialog, message); });
+}
+
+void KZ_AppEnableModeless(BOOL enable)
+{
+    // Modal dialogs nest, and the one that a hooked dialog opens disables and enables its owner by itself.
+    static std::vector<std::vector<HWND>> s_disabled;
+    if (!enable) {
+        std::vector<HWND>& dialogs = s_disabled.emplace_back();
+        std::ranges::copy_if(g_hookedDialogs, std::back_inserter(dialogs), [](HWND dialog) {
+            return dialog != GetActiveWindow() && GetAncestor(dialog, GA_ROOT) == dialog
+                   && !EnableWindow(dialog, FALSE);
+        });
+    } else if (!s_disabled.empty()) {
+        for (const HWND dialog : s_disabled.back())
+            EnableWindow(dialog, TRUE);
+        s_disabled.pop_back();
+    }
+}
+
+} // namespace kz

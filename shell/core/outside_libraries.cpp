@@ -1,0 +1,192 @@
+#include "shell/core/outside_libraries.h"
+
+#include "kz/devservices/application.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/util.h"
+#include "shell/core/texts.h"
+#include "support/file.h"
+#include "support/handles.h"
+#include "support/key.h"
+#include "support/services.h"
+#include "support/window.h"
+
+namespace kz {
+
+// The application server's profiles, a service that its support library registers.
+struct IServerProfiles : IUnknown {
+    virtual HRESULT KZ_CALL ShowDialog(HWND owner) = 0;
+};
+KZ_INTERFACE_ID(IServerProfiles, "{1544751D-4078-11D3-8BFD-00C04F7947D3}")
+
+namespace {
+
+constexpr GUID kServerProfileService = MakeGuid("{1544751F-4078-11D3-8BFD-00C04F7947D3}");
+constexpr wchar_t kModellingToolKey[] = L"Software\\Orlwick\\HOW";
+constexpr wchar_t kQueryWizardLibrary[] = L"kzenq170.dll";
+
+struct PainterRow {
+    const wchar_t* file;
+    const char* create;
+    HMODULE module;
+};
+
+// In the order of PainterLibrary.
+PainterRow g_painters[] = {
+    {L"kzudo170.dll", "KZWS_Create"},         {L"kzdts170.dll", "PDT_Create"},          {L"kzrvp170.dll", "PRV_Create"},
+    {L"kzlib170.dll", "PL_Create"},           {L"kzscr170.dll", "QN_Create"},           {L"kzsql170.dll", "PDV_Create"},
+    {L"kzrvp170.dll", "PRVT_Create"},         {L"kzdpp170.dll", "PDP_Create"},          {L"kzdts170.dll", "PT_Create"},
+    {L"kzlib170.dll", "PL_CreateEnvPainter"}, {L"kzapl170.dll", "PA_CreatePrjPainter"}, {L"kzweb170.dll", "Web_Create"},
+    {L"kzkzp170.dll", "Kzp_Create"},
+};
+
+bool IsInstalled(const wchar_t* file)
+{
+    return FileExists(JoinPath(InstallFolder(), file));
+}
+
+std::optional<std::wstring> ModellingToolFolder()
+{
+    return Key::Registry(HKEY_CURRENT_USER, kModellingToolKey, KEY_READ).Text(L"HOWBasePath");
+}
+
+} // namespace
+
+void LoadOptionalLibraries()
+{
+    for (PainterRow& row : g_painters)
+        row.module = IsInstalled(row.file) ? LoadProductLibrary(row.file) : nullptr;
+}
+
+void FreeOptionalLibraries()
+{
+    for (PainterRow& row : g_painters) {
+        if (row.module)
+            FreeLibrary(std::exchange(row.module, nullptr));
+    }
+}
+
+HMODULE PainterModule(PainterLibrary library)
+{
+    return g_painters[static_cast<size_t>(library)].module;
+}
+
+HWND KZ_LaunchPainter(tagThis* context, PainterLibrary library, int painterKind, tagLibEntry* entry)
+{
+    using QueryCreateProc = HWND (*)(HWND, int, int, tagLibEntry*, tagThis*, void*, void*);
+    const PainterRow& row = g_painters[static_cast<size_t>(library)];
+    const FARPROC create = row.module ? GetProcAddress(row.module, row.create) : nullptr;
+    if (!create) {
+        MessageBeep(MB_OK);
+        if (painterKind != painter::Debugger)
+            KZ_EntryFree(context, entry);
+        return nullptr;
+    }
+    const WaitCursor wait;
+    if (library == PainterLibrary::Query)
+        return reinterpret_cast<QueryCreateProc>(create)(nullptr, painterKind, 0, entry, context, nullptr, nullptr);
+    const bool isScript = library == PainterLibrary::Script && painterKind == painter::Script;
+    return reinterpret_cast<PainterCreateProc>(create)(nullptr, painterKind, isScript, entry, context);
+}
+
+BOOL KZ_PainterInstalled(tagThis* context, CommandId command)
+{
+    switch (command) {
+    case cmd::RavelinPainter: return context->InMode(mode::Ide | mode::ReportingOrDesigner);
+    case cmd::DatabasePainter:
+    case cmd::DatabaseAdministration: return context->InMode(mode::Ide | mode::DatabasePainter);
+    case cmd::FormPainter: return context->InMode(mode::Reporting) && context->InMode(mode::FormPainter);
+    case cmd::EnglishWizard:
+    case cmd::EnglishQuery: return IsInstalled(kQueryWizardLibrary);
+    case cmd::PipelinePainter: return context->InMode(mode::Ide | mode::PipelinePainter);
+    case cmd::QueryGovernor: return context->InMode(mode::Reporting);
+    case cmd::ModellingTool: return KZ_HasModellingTool();
+    case cmd::ServerProfile: return context->InMode(mode::Standard);
+    default: return TRUE;
+    }
+}
+
+bool IsCommandAvailable(tagThis* context, CommandId command)
+{
+    const bool needsDatabase = command == cmd::DatabasePainter || command == cmd::DatabaseProfile;
+    return KZ_PainterInstalled(context, command) && (!needsDatabase || PainterModule(PainterLibrary::Database))
+           && (command != cmd::QueryGovernor || PainterModule(PainterLibrary::Ravelin));
+}
+
+void ShowDatabaseProfiles(tagThis* context)
+{
+    if (auto* show = FindDatabaseExport<void(tagThis*, const wchar_t*, HWND, int, int)>("dts_ProfilesDialog"))
+        show(context, context->sheetBlock->title, context->hwndFrame, 0, 1);
+    else
+        MessageBeep(MB_OK);
+}
+
+void ShowServerProfiles(tagThis* context)
+{
+    if (const auto profiles = FindService<IServerProfiles>(context->services, kServerProfileService))
+        profiles->ShowDialog(context->hwndFrame);
+}
+
+void LoadSourceControl(tagThis& context)
+{
+    constexpr wchar_t kFile[] = L"kzSourceControl170.dll";
+    context.srcCtlLibrary = IsInstalled(kFile) ? LoadProductLibrary(kFile) : nullptr;
+    CallSourceControl(&context, "SourceControlAPIInitialize", &context);
+}
+
+void UnloadSourceControl(tagThis& context)
+{
+    CallSourceControl(&context, "SourceControlAPIUninitialize");
+    if (context.srcCtlLibrary)
+        FreeLibrary(std::exchange(context.srcCtlLibrary, nullptr));
+}
+
+bool KZ_HasModellingTool()
+{
+    return ModellingToolFolder().has_value();
+}
+
+void KZ_SysOpenInModellingTool(tagThis* context)
+{
+    const std::optional<std::wstring> folder = ModellingToolFolder();
+    if (!folder)
+        return;
+    const std::wstring path = *folder + L"\\bin\\CallHOW.DLL";
+    const UniqueModule library(LoadLibraryW(path.c_str()));
+    if (!library)
+        return ShowError(context, text::CannotLoadLibrary, path);
+    using Text = const wchar_t*;
+    auto* open = FindExport<void(Text, Text, Text, Text)>(library.get(), "RsOpenHOWObjectFromKZ");
+    if (!open)
+        return ShowError(context, text::CannotFindFunction, L"RsOpenHOWObjectFromKZ", path);
+
+    const Text application = context->appRecord ? context->appRecord->library : nullptr;
+    tagLibEntry entry{};
+    if (context->hwndActiveSheet && SendMessageW(context->hwndActiveSheet, msg::GetEntry, 0, AsParam(&entry)))
+        open(entry.library, application, KZ_PainterServiceName(context, entry.painterCommand), entry.name);
+    else
+        open(nullptr, application, nullptr, nullptr);
+}
+
+bool StartProgram(const wchar_t* path, std::wstring commandLine, int show)
+{
+    STARTUPINFOW startup = {
+        .cb = sizeof startup, .dwFlags = STARTF_USESHOWWINDOW, .wShowWindow = static_cast<WORD>(show)};
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(path, commandLine.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE, nullptr, nullptr,
+                        &startup, &process))
+        return false;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+void KZ_RunProfileTool(tagThis* context, const wchar_t* key)
+{
+    const std::wstring commandLine = SettingText(key);
+    if (!StartProgram(nullptr, commandLine))
+        ShowError(context, text::CannotStartTool, commandLine);
+}
+
+} // namespace kz

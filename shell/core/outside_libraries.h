@@ -1,0 +1,72 @@
+#pragma once
+
+// The libraries and programs that may or may not be installed beside the shell.
+
+#include "kz/shell/entry.h"
+#include "support/path.h"
+
+namespace kz {
+
+// The rows of the painter table.
+enum class PainterLibrary {
+    Objects,
+    Database,
+    Ravelin,
+    Library,
+    Script,
+    Query,
+    ReportRunner,
+    Pipeline,
+    Tables,
+    Environment,
+    Project,
+    Web,
+    Plugin,
+};
+
+void LoadOptionalLibraries();
+void FreeOptionalLibraries();
+// Null when it is not installed.
+HMODULE PainterModule(PainterLibrary library);
+
+// The library's create export takes the entry. Without the library it beeps and frees the entry.
+HWND KZ_LaunchPainter(tagThis* context, PainterLibrary library, int painterKind, tagLibEntry* entry);
+
+// Whether the command would do anything: the variant has it, and its library is there.
+bool IsCommandAvailable(tagThis* context, CommandId command);
+
+template <typename Function>
+Function* FindDatabaseExport(const char* name)
+{
+    return FindExport<Function>(PainterModule(PainterLibrary::Database), name);
+}
+
+template <typename Function>
+Function* FindRavelinExport(const char* name)
+{
+    return FindExport<Function>(PainterModule(PainterLibrary::Ravelin), name);
+}
+
+void ShowDatabaseProfiles(tagThis* context);
+void ShowServerProfiles(tagThis* context);
+
+void LoadSourceControl(tagThis& context);
+void UnloadSourceControl(tagThis& context);
+
+// Calls an export of the source-control library, if there is one.
+template <typename... Arguments>
+void CallSourceControl(const tagThis* context, const char* name, Arguments... arguments)
+{
+    if (auto* function = FindExport<void(Arguments...)>(context->srcCtlLibrary, name))
+        function(arguments...);
+}
+
+bool KZ_HasModellingTool();
+void KZ_SysOpenInModellingTool(tagThis* context);
+
+// Starts a program and does not wait for it. Without a path, the command line names it.
+bool StartProgram(const wchar_t* path, std::wstring commandLine, int show = SW_SHOWNORMAL);
+// Starts the command line that the setting holds.
+void KZ_RunProfileTool(tagThis* context, const wchar_t* key);
+
+} // namespace kz

@@ -1,0 +1,304 @@
+#include "shell/core/painter_launch.h"
+
+#include "kz/devservices/application.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
+#include "shell/core/context_blocks.h"
+#include "shell/core/frame_window.h"
+#include "shell/core/outside_libraries.h"
+#include "shell/core/texts.h"
+#include "shell/workspace/commands.h"
+#include "support/handles.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+using enum PainterLibrary;
+
+enum class Needs { Nothing, ApplicationTarget, WebTarget };
+
+// The painter is told the command's argument.
+constexpr int kArgument = -1;
+
+struct Launch {
+    CommandId command;
+    PainterLibrary library;
+    int painterKind;
+    Needs needs;
+    bool hasSource;
+};
+
+// The kinds without a name are those of libraries that come with other products.
+constexpr Launch kLaunches[] = {
+    {cmd::ApplicationPainter, Objects, painter::Application, Needs::ApplicationTarget, true},
+    {cmd::WindowPainter, Objects, painter::Window, Needs::ApplicationTarget, true},
+    {cmd::MenuPainter, Objects, painter::Menu, Needs::ApplicationTarget, true},
+    {cmd::StructurePainter, Objects, painter::Structure, Needs::ApplicationTarget, true},
+    {cmd::FunctionPainter, Objects, painter::Function, Needs::ApplicationTarget, true},
+    {cmd::UserObjectPainter, Objects, painter::UserObject, Needs::ApplicationTarget, true},
+    {cmd::FormPainter, Objects, painter::Form},
+    {cmd::ProductNews, Objects, painter::ProductNews},
+    {cmd::RavelinPainter, Ravelin, kArgument, Needs::ApplicationTarget, true},
+    {cmd::ReportPainter, Ravelin, painter::Report, Needs::Nothing, true},
+    {cmd::DatabasePainter, Database, kArgument},
+    {cmd::LibraryPainter, Library, kArgument},
+    {cmd::SystemTree, Library, painter::SystemTree},
+    {cmd::Debug, Script, painter::Debugger, Needs::ApplicationTarget},
+    {cmd::FileEditor, Script, kArgument},
+    {cmd::QueryPainter, Query, painter::Query, Needs::ApplicationTarget, true},
+    {cmd::SqlPainter, Query, 0},
+    {cmd::EnvironmentPainter, Environment, 1038},
+    {cmd::RunReport, ReportRunner, 1032, Needs::ApplicationTarget},
+    {cmd::PipelinePainter, Pipeline, kArgument, Needs::ApplicationTarget, true},
+    {cmd::ProjectPainter, Project, 1036, Needs::ApplicationTarget, true},
+    {cmd::PluginPainter, Plugin, 0},
+    {cmd::WebPainter, Web, 0, Needs::WebTarget},
+    {cmd::HtmlPainter, Web, 1050, Needs::WebTarget},
+    {cmd::WebScriptPainter, Web, 1052, Needs::WebTarget},
+    {cmd::CssPainter, Web, 1051, Needs::WebTarget},
+    {cmd::FramesetPainter, Web, 1053, Needs::WebTarget},
+    {cmd::WebDebugger, Web, 1054, Needs::WebTarget},
+};
+constexpr int kReportingRunnerKind = 1034;
+
+// What the Open, Inherit and Run dialogs offer first after the command has been used.
+constexpr int kKeep = -1;
+struct Selections {
+    CommandId command;
+    int open, inherit, run;
+};
+
+constexpr Selections kIdeSelections[] = {
+    {cmd::ApplicationPainter, 0, kKeep, kKeep}, {cmd::RavelinPainter, 1, kKeep, 0},
+    {cmd::FunctionPainter, 2, kKeep, kKeep},    {cmd::MenuPainter, 3, 0, kKeep},
+    {cmd::PipelinePainter, 4, kKeep, kKeep},    {cmd::ProjectPainter, 5, kKeep, kKeep},
+    {cmd::QueryPainter, 6, kKeep, kKeep},       {cmd::StructurePainter, 7, kKeep, kKeep},
+    {cmd::UserObjectPainter, 8, 1, kKeep},      {cmd::WindowPainter, 9, 2, 1},
+    {cmd::ReportPainter, 1, kKeep, 0},          {cmd::RunWindow, 9, 2, 1},
+    {cmd::PluginPainter, 10, kKeep, kKeep},
+};
+constexpr Selections kFullReportingSelections[] = {{cmd::FormPainter, 0, kKeep, 0},
+                                                   {cmd::PipelinePainter, 1, kKeep, kKeep},
+                                                   {cmd::QueryPainter, 2, kKeep, kKeep},
+                                                   {cmd::ReportPainter, 3, kKeep, 1}};
+constexpr Selections kReportingSelections[] = {{cmd::QueryPainter, 0, kKeep, kKeep}, {cmd::ReportPainter, 1, kKeep, 0}};
+constexpr Selections kDesignerSelections[] = {
+    {cmd::RavelinPainter, 0, kKeep, 0}, {cmd::PipelinePainter, 1, kKeep, kKeep}, {cmd::QueryPainter, 2, kKeep, kKeep}};
+
+std::span<const Selections> SelectionsOf(const tagThis* context)
+{
+    if (context->InMode(mode::Ide))
+        return kIdeSelections;
+    if (context->InMode(mode::Designer))
+        return kDesignerSelections;
+    if (context->InMode(mode::DatabasePainter))
+        return kFullReportingSelections;
+    return kReportingSelections;
+}
+
+void RememberSelections(tagThis* context, CommandId command)
+{
+    const std::span<const Selections> rows = SelectionsOf(context);
+    const auto row = std::ranges::find(rows, command, &Selections::command);
+    if (row == rows.end())
+        return;
+    for (const auto& [key, value] :
+         {std::pair(L"OpenSelection", row->open), {L"InheritSelection", row->inherit}, {L"RunSelection", row->run}}) {
+        if (value != kKeep && SettingInt(key, kKeep) != value)
+            PutSettingInt(context, key, value);
+    }
+}
+
+const Launch* FindLaunch(CommandId command)
+{
+    const Launch* row = std::ranges::find(kLaunches, command, &Launch::command);
+    return row != std::end(kLaunches) ? row : nullptr;
+}
+
+bool HasAction(const tagLibEntry* entry, std::initializer_list<EntryAction> actions)
+{
+    return entry && std::ranges::count(actions, entry->action) > 0;
+}
+
+bool RunsProject(CommandId command, const tagLibEntry* entry)
+{
+    return command == cmd::ProjectPainter && HasAction(entry, {EntryAction::Run, EntryAction::RunOnly});
+}
+
+Needs NeedsOf(CommandId command, const tagLibEntry* entry)
+{
+    if (command == cmd::RunWindow)
+        return Needs::ApplicationTarget;
+    const Launch* launch = FindLaunch(command);
+    const bool isFile = command == cmd::RavelinPainter && HasAction(entry, {EntryAction::File});
+    return launch && !isFile ? launch->needs : Needs::Nothing;
+}
+
+bool Fits(IKZ_Target* target, Needs needs)
+{
+    const auto answers = [target](REFIID id) {
+        ComPtr<IUnknown> object;
+        return SUCCEEDED(target->QueryInterface(id, &object));
+    };
+    return needs == Needs::WebTarget ? answers(IID_IKZ_WebTarget) || answers(IID_IKZ_JSPTarget)
+                                     : answers(IID_IKZ_KZTarget);
+}
+
+// The block of a target that suits the command, or null when there is none or the user chose none.
+tagThis* ChooseTarget(tagThis* context, Needs needs)
+{
+    const auto workspace = OpenWorkspace(context);
+    if (!workspace)
+        return nullptr;
+    ComPtr<IKZ_Target> target;
+    if (needs == Needs::WebTarget && FAILED(workspace->GetActiveTargetOfKind(IID_IKZ_WebTarget, &target)))
+        workspace->GetActiveTargetOfKind(IID_IKZ_JSPTarget, &target);
+    if (!target)
+        target = FindService<IKZ_Target>(context->services);
+    if (target)
+        workspace->SetCurrentTarget(target.Get());
+    if (target && Fits(target.Get(), needs))
+        return ContextOf(target.Get());
+
+    const UINT filter = needs == Needs::WebTarget ? target_filter::Web : target_filter::Applications;
+    if (KZ_SelectTargetDlg(context->services, nullptr, LoadText(text::SelectTargetForOperation).c_str(), nullptr,
+                           filter, &target)
+            != S_OK
+        || !target)
+        return nullptr;
+    workspace->SetActiveTarget(target.Get());
+    workspace->SetCurrentTarget(target.Get());
+    return ContextOf(target.Get());
+}
+
+// The block in which the command runs, or null when it must not.
+tagThis* Prepare(tagThis* context, CommandId command, const tagLibEntry* entry)
+{
+    if (context->InMode(mode::ReportingOrDesigner) && !KZ_PainterInstalled(context, command)) {
+        ShowError(context, text::PainterNotInstalled);
+        return nullptr;
+    }
+    if (!context->InMode(mode::Hosted)) {
+        if (const Needs needs = NeedsOf(command, entry); context->InMode(mode::Ide) && needs != Needs::Nothing)
+            context = ChooseTarget(context, needs);
+        if (!context)
+            return nullptr;
+        RememberSelections(context, command);
+    }
+    const auto workspace = OpenWorkspace(context);
+    if (const auto target = FindService<IKZ_Target>(context->services); target && workspace)
+        workspace->SetActiveTarget(target.Get());
+    return context;
+}
+
+void Complete(tagThis* context, CommandId command, tagLibEntry& entry)
+{
+    const bool isNew = entry.action == EntryAction::New;
+    KZStringPtr library;
+    if (!entry.library[0] && (entry.name[0] || isNew) && context->appRecord && command != cmd::FileEditor
+        && SUCCEEDED(dev_GetDefaultLibrary(context, library.Out())))
+        CopyText(entry.library, library.View());
+    if (!entry.name[0] && isNew)
+        CopyText(entry.name, LoadText(text::UntitledEntry));
+    if (entry.painterCommand == 0)
+        entry.painterCommand = command;
+}
+
+void RecordAsLast(tagThis* context, const tagLibEntry& entry)
+{
+    static std::optional<EntryCopy> s_last;
+    if (!HasAction(&entry, {EntryAction::Open, EntryAction::Run, EntryAction::RunOnly, EntryAction::File,
+                            EntryAction::OpenSource}))
+        return;
+    context->lastEntry = KZ_GetKzThis()->lastEntry = &s_last.emplace(entry).entry;
+    KZ_SheetQuery(context, msg::RecentChanged, recent::Opened);
+    SendMessageW(context->hwndFrame, msg::RecentChanged, recent::Opened, 0);
+}
+
+HWND FindSheetShowing(tagThis* context, tagLibEntry* entry)
+{
+    if (context->InMode(mode::ChildSheets)
+        || !HasAction(entry, {EntryAction::Open, EntryAction::OpenSource, EntryAction::File}))
+        return nullptr;
+    return FromParam<HWND__>(KZ_SheetQueryEx(context, msg::ShowsEntry, 0, AsParam(entry)));
+}
+
+void OfferNewRavelin(tagThis* context, const tagLibEntry& entry)
+{
+    if (entry.argument)
+        context->services->Register(service::NewObjectArgument, KZStringPtr(entry.argument).Get());
+    KZ_SysRunNewDialog(context);
+    CloseFrameIfNoSheet(context);
+}
+
+int PainterKindOf(const tagThis* context, const Launch& launch, LPARAM argument)
+{
+    if (launch.command == cmd::FileEditor && argument == 0)
+        return painter::FileEditor;
+    if (launch.command == cmd::RunReport && context->InMode(mode::Reporting))
+        return kReportingRunnerKind;
+    return launch.painterKind == kArgument ? static_cast<int>(argument) : launch.painterKind;
+}
+
+} // namespace
+
+EntryCopy::EntryCopy(const tagLibEntry& original) : argument(OrEmpty(original.argument)), entry(original)
+{
+    entry.argument = original.argument ? argument.data() : nullptr;
+}
+
+HWND KZ_SysPainterCmd(tagThis* context, CommandId command, LPARAM argument, tagLibEntry* entry)
+{
+    if (command == cmd::Debug) {
+        context = Prepare(context, command, nullptr);
+        return context ? KZ_LaunchPainter(context, Script, painter::Debugger, entry) : nullptr;
+    }
+
+    ScopeExit freeEntry([root = RootContext(context), entry] { KZ_EntryFree(root, entry); });
+    if (RunsProject(command, entry))
+        freeEntry.Dismiss();
+    context = Prepare(context, command, entry);
+    if (!context)
+        return nullptr;
+    if (entry) {
+        Complete(context, command, *entry);
+        RecordAsLast(context, *entry);
+        if (const HWND sheet = FindSheetShowing(context, entry))
+            return sheet;
+    }
+
+    const Launch* launch = FindLaunch(command);
+    if (!launch) {
+        RunEntryService(context, command, entry ? *entry : tagLibEntry{});
+    } else if (RunsProject(command, entry)) {
+        entry->result = SUCCEEDED(KZ_DeployProject(*entry, context));
+        if (entry->action == EntryAction::RunOnly)
+            CloseAfterCommand(context, entry->result);
+    } else if (launch->library == Ravelin && HasAction(entry, {EntryAction::New})) {
+        OfferNewRavelin(context, *entry);
+    } else {
+        freeEntry.Dismiss();
+        if (launch->hasSource && HasAction(entry, {EntryAction::OpenSource, EntryAction::OpenSourceReadOnly}))
+            return KZ_LaunchPainter(context, Script, painter::SourceEditor, entry);
+        return KZ_LaunchPainter(context, launch->library, PainterKindOf(context, *launch, argument), entry);
+    }
+    return nullptr;
+}
+
+HWND OpenEntry(tagThis* context, CommandId command, tagLibEntry* entry)
+{
+    // The debugger would take the entry for its launch record.
+    if (command == cmd::Debug)
+        KZ_EntryFree(context, std::exchange(entry, nullptr));
+    tagThis* root = RootContext(context);
+    const bool staysOurs = RunsProject(command, entry);
+    const HWND window = KZ_SysPainterCmd(context, command, 0, entry);
+    if (staysOurs)
+        KZ_EntryFree(root, entry);
+    return window;
+}
+
+} // namespace kz

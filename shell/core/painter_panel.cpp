@@ -1,0 +1,98 @@
+// The list of painters and tools from which the user picks one.
+
+#include "kz/devservices/images.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/help.h"
+#include "shell/core/outside_libraries.h"
+#include "shell/toolbars/command_texts.h"
+#include "shell/winbase/dialog.h"
+#include "support/handles.h"
+#include "support/services.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+class PainterPanel : public KZDialog {
+public:
+    explicit PainterPanel(tagThis* context) : KZDialog(context, ThisModule(), kTemplate) {}
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_INITDIALOG)
+            Fill();
+        else if (message == WM_NOTIFY)
+            OnNotify(*FromParam<NMHDR>(lParam));
+        else if (message == WM_COMMAND && LOWORD(wParam) == kHelpButton)
+            KZ_HelpForDialogEx(m_context, kHelpTopic);
+        else if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
+            EndDialog(m_window, LOWORD(wParam) == IDOK ? Selected() : IDCANCEL);
+        return message == WM_INITDIALOG;
+    }
+
+private:
+    static constexpr UINT kTemplate = 413;
+    static constexpr UINT kIdeMenu = 405;
+    static constexpr UINT kVariantMenu = 406;
+    static constexpr UINT kHelpTopic = 5;
+    enum Control { kHelpButton = 3, kList = 404, kDescription = 407 };
+
+    void Fill()
+    {
+        const HWND list = Item(kList);
+        const int width = ClientRect(list).right;
+        for (const int columnWidth : {width / 3 - GetSystemMetrics(SM_CXVSCROLL), width * 2 / 3}) {
+            const LVCOLUMNW column = {LVCF_WIDTH, 0, columnWidth};
+            ListView_InsertColumn(list, 0, &column);
+        }
+        HIMAGELIST images = nullptr;
+        FindService<IKZ_ImageListService>(m_context->services)->GetSmallImageList(&images);
+        ListView_SetImageList(list, images, LVSIL_SMALL);
+
+        const UniqueMenu menu(
+            LoadMenuW(m_module, MAKEINTRESOURCEW(m_context->InMode(mode::Ide) ? kIdeMenu : kVariantMenu)));
+        for (int position = 0; position < GetMenuItemCount(menu.get()); ++position) {
+            if (const CommandId command = GetMenuItemID(menu.get(), position); IsCommandAvailable(m_context, command))
+                AddRow(command, Split(MenuItemText(menu.get(), command), L'\t'));
+        }
+        ListView_SetItemState(list, 0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+
+    void AddRow(CommandId command, std::vector<std::wstring> columns)
+    {
+        columns.resize(2);
+        const HWND list = Item(kList);
+        LVITEMW item = {.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM,
+                        .iItem = ListView_GetItemCount(list),
+                        .pszText = columns[0].data(),
+                        .lParam = static_cast<LPARAM>(command)};
+        FindService<IKZ_PictureService>(m_context->services)->GetImageIndex(command, &item.iImage);
+        const int row = ListView_InsertItem(list, &item);
+        ListView_SetItemText(list, row, 1, columns[1].data());
+    }
+
+    CommandId Selected() const
+    {
+        LVITEMW item = {LVIF_PARAM, ListView_GetNextItem(Item(kList), -1, LVNI_SELECTED)};
+        return ListView_GetItem(Item(kList), &item) ? static_cast<CommandId>(item.lParam) : IDCANCEL;
+    }
+
+    void OnNotify(const NMHDR& header)
+    {
+        if (header.code == LVN_ITEMCHANGED)
+            SetItemText(kDescription, KZ_ToolBarCommandString(m_context, m_module, Selected(), CommandString::Help));
+        else if (header.code == NM_DBLCLK
+                 || (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_SPACE))
+            EndDialog(m_window, Selected());
+    }
+};
+
+} // namespace
+
+void KZ_SysShowPanel(tagThis* context)
+{
+    if (const INT_PTR command = PainterPanel(context).DoModal(); command > IDCANCEL)
+        PostMessageW(context->hwndFrame, WM_COMMAND, command, 0);
+}
+
+} // namespace kz

@@ -1,0 +1,116 @@
+// Runs a single window of the application.
+
+#include "kz/runtime/classes.h"
+#include "kz/runtime/run.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/messaging.h"
+#include "kz/shell/settings.h"
+#include "kz/shell/sheets.h"
+#include "shell/core/context_blocks.h"
+#include "shell/core/painter_launch.h"
+#include "shell/core/run_scope.h"
+#include "shell/core/texts.h"
+#include "shell/winbase/dialog.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+std::set<std::wstring, LessNoCase> WindowNames(tagThis* context)
+{
+    int count = 0;
+    const wchar_t** names = vm_ListObjectsOfKind(context->session, objectkind::Window, &count);
+    std::set<std::wstring, LessNoCase> result(names, names + count);
+    vm_MemFree(context->session, names);
+    return result;
+}
+
+// None, after a message, when there is no such window.
+ClassHandle FindWindowClass(tagThis* context, HWND owner, const std::wstring& name)
+{
+    const ClassHandle window = vm_ClassFindOfKind(context->session, name.c_str(), objectkind::Window);
+    if (!window)
+        ShowMessage(context, owner, MB_ICONWARNING, text::InvalidObject);
+    return window;
+}
+
+// The painters save first, and may refuse.
+bool MayRun(tagThis* context)
+{
+    return context->session && context->appRecord && !RunningContext()
+           && !KZ_SheetQueryTarget(context, msg::PrepareToRun, 0, 0);
+}
+
+void Run(tagThis* context, ClassHandle window)
+{
+    const RunScope run(context, true);
+    vm_RunApplication(context->windowHost, window, RunScope::Flags());
+}
+
+class RunWindowDialog : public KZDialog {
+public:
+    explicit RunWindowDialog(tagThis* context) : KZDialog(context, ThisModule(), kTemplate) {}
+
+    ClassHandle Chosen() const { return m_chosen; }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG)
+            Fill();
+        else if (message == WM_COMMAND && (wParam == IDOK || wParam == MAKEWPARAM(kList, LBN_DBLCLK)))
+            Accept();
+        else if (message == WM_COMMAND && wParam == IDCANCEL)
+            EndDialog(m_window, IDCANCEL);
+        return message == WM_INITDIALOG;
+    }
+
+private:
+    static constexpr UINT kTemplate = 416;
+    static constexpr int kList = 400;
+
+    void Fill()
+    {
+        for (const std::wstring& name : WindowNames(m_context))
+            SendItem(kList, LB_ADDSTRING, 0, AsParam(name.c_str()));
+        wchar_t recent[MAX_PATH] = L"";
+        KZ_ObjectGetRecent(m_context, recent, MAX_PATH, cmd::WindowPainter);
+        const LRESULT row = SendItem(kList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(recent));
+        SendItem(kList, LB_SETCURSEL, row == LB_ERR ? 0 : row);
+    }
+
+    void Accept()
+    {
+        const int row = static_cast<int>(SendItem(kList, LB_GETCURSEL));
+        m_chosen = FindWindowClass(m_context, m_window, ListBoxText(Item(kList), row));
+        if (m_chosen)
+            EndDialog(m_window, IDOK);
+    }
+
+    ClassHandle m_chosen;
+};
+
+} // namespace
+
+void KZ_SysRunWindowCommand(tagThis* context)
+{
+    if (!MayRun(context))
+        return;
+    if (WindowNames(context).empty()) {
+        ShowMessage(context, nullptr, MB_ICONWARNING, text::NoWindowsToRun);
+        return;
+    }
+    KZ_MessagingLoop();
+    if (RunWindowDialog dialog(context); dialog.DoModal() == IDOK)
+        Run(context, dialog.Chosen());
+}
+
+void KZ_SysRunWindowByName(tagThis* context, const wchar_t* name)
+{
+    if (!MayRun(context))
+        return;
+    if (const ClassHandle window = FindWindowClass(context, nullptr, name))
+        Run(context, window);
+}
+
+} // namespace kz

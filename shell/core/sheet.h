@@ -1,0 +1,40 @@
+#pragma once
+
+// The sheets, as the shell's own parts need them.
+
+#include "kz/shell/entry.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/sheets.h"
+
+#include <vector>
+
+namespace kz {
+
+// Topmost first.
+std::vector<HWND> MdiChildren(const tagThis* context);
+
+// The sheet that holds the work window, and the active one. Null when there is none.
+tagSheet* SheetOf(HWND workWindow);
+tagSheet* ActiveSheet(const tagThis* context);
+
+// 0 when the sheet has no painter, or not yet or no longer a work window.
+LRESULT CallPainter(const tagSheet& sheet, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// Unlike a query it reaches every painter. True when any answered.
+bool KZ_SheetBroadcastAll(tagThis* context, UINT message, WPARAM wParam, LPARAM lParam);
+// False when a painter refuses; the sheets after it stay open.
+bool KZ_SheetCloseAll(tagThis* context, WPARAM reason);
+void KZ_SysLayerSheets(tagThis* context);
+
+// Where the next sheet opens; null for the usual place.
+void SetPendingSheetPlacement(const WINDOWPLACEMENT* placement);
+
+// The steps of a sheet's life that its window procedure takes.
+void CreateWorkWindow(tagSheet& sheet);
+void ActivateSheet(tagSheet& sheet);
+void DeactivateSheet(tagSheet& sheet, bool anotherFollows);
+void FreeSheet(tagSheet* sheet);
+
+constexpr UINT_PTR kSheetTimer = 669;
+
+} // namespace kz

@@ -1,0 +1,25 @@
+#pragma once
+
+// The steps from a bare root block to a frame that shows what the command line asked for.
+
+#include "kz/shell/context.h"
+
+namespace kz {
+
+constexpr wchar_t kVersionNumber[] = L"17.2.0.1858";
+constexpr wchar_t kVersionLine[] = L"Version 2017 R3 Build 1858";
+
+// False after the user has been told why.
+bool KZ_SysStartup(tagThis* context, int show);
+// Closes what a failed start-up had opened.
+void AbandonStartup(tagThis* context);
+
+void KZ_SysRegisterServices(tagThis* context);
+
+// It stays until the frame's logo timer has run.
+void KZ_SysShowLogo(tagThis* context);
+void KZ_SysHideLogo(tagThis* context);
+LRESULT CALLBACK KZ_LogoWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+constexpr wchar_t kLogoClass[] = L"KZLOGO170";
+
+} // namespace kz

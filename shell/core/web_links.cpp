@@ -1,0 +1,59 @@
+#include "shell/core/web_links.h"
+
+#include "kz/shell/commands.h"
+#include "kz/shell/util.h"
+
+#include <shellapi.h>
+
+namespace kz {
+namespace {
+
+constexpr CommandId kLinkCommands[] = {cmd::FirstWebLink, cmd::FirstWebLink + 1, cmd::FirstWebLink + 2,
+                                       cmd::FourthWebLink, cmd::FifthWebLink};
+
+struct WebLink {
+    std::wstring text;
+    std::wstring address;
+};
+
+std::optional<WebLink> ReadLink(CommandId command)
+{
+    const auto number = std::ranges::find(kLinkCommands, command) - kLinkCommands + 1;
+    const std::wstring value = SettingText((L"WebLink" + std::to_wstring(number)).c_str());
+    const size_t comma = value.find(L',');
+    if (comma == value.npos)
+        return std::nullopt;
+    return WebLink{value.substr(0, comma), value.substr(comma + 1)};
+}
+
+} // namespace
+
+void KZ_AddWebLinks(HMENU helpMenu)
+{
+    bool added = false;
+    for (const CommandId command : kLinkCommands) {
+        if (const auto link = ReadLink(command))
+            added = InsertMenuW(helpMenu, cmd::About, MF_STRING, command, link->text.c_str());
+    }
+    if (added)
+        InsertMenuW(helpMenu, cmd::About, MF_SEPARATOR, 0, nullptr);
+}
+
+bool IsWebLinkCommand(CommandId command)
+{
+    return std::ranges::count(kLinkCommands, command) > 0;
+}
+
+void KZ_OpenWebLink(CommandId command)
+{
+    if (const auto link = ReadLink(command))
+        OpenLink(link->address);
+}
+
+void OpenLink(const std::wstring& address)
+{
+    if (!address.empty())
+        ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+} // namespace kz

@@ -1,0 +1,18 @@
+#pragma once
+
+// The Help menu's links, from the settings "WebLink1" to "WebLink5": a text, a comma and an address.
+
+#include "kz/base.h"
+
+#include <string>
+
+namespace kz {
+
+void KZ_AddWebLinks(HMENU helpMenu);
+bool IsWebLinkCommand(CommandId command);
+void KZ_OpenWebLink(CommandId command);
+
+// In the user's browser or mail program.
+void OpenLink(const std::wstring& address);
+
+} // namespace kz

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "kz/base.h"
+#include "shell/winbase/window.h"
+#include "support/handles.h"
+
+#include <string>
+#include <vector>
+
+namespace kz {
+
+struct TrayItem {
+    CommandId command = 0;
+    // The toolbar stores the placeholder for it.
+    bool fromPlaceholder = false;
+    // A control has a label in place of a picture.
+    std::shared_ptr<HBITMAP__> picture;
+    std::wstring label;
+    SIZE size{};
+    RECT rect{};
+};
+
+// A window of the Customize dialog that shows buttons, in rows or in one long row, and lets the user drag them.
+class ButtonTray : public KZWnd {
+public:
+    static constexpr int kNone = -1;
+
+    struct Listener {
+        virtual void OnItemFocused(const TrayItem& item) = 0;
+        // The point is on the screen.
+        virtual void OnItemDropped(ButtonTray& source, int index, POINT point) = 0;
+        virtual void OnItemOpened(ButtonTray& source, int index) = 0;
+        virtual void OnSavePicture(const TrayItem& item) = 0;
+    };
+
+    // Before the dialog is made.
+    static void RegisterWindowClass();
+
+    ButtonTray(Listener& listener, bool wraps);
+    void Attach(HWND window, SIZE cell, bool showsText);
+
+    // After changing them, call Arrange.
+    std::vector<TrayItem>& Items() { return m_items; }
+    void Arrange(int focus = kNone);
+    bool Contains(POINT screenPoint) const;
+    // Where an item goes that is dropped at the screen point.
+    int InsertionIndex(POINT screenPoint) const;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    int ScrollBar() const { return m_wraps ? SB_VERT : SB_HORZ; }
+    RECT Shown(const TrayItem& item) const;
+    int ItemAt(POINT point) const;
+    int Neighbour(WPARAM key) const;
+    void Focus(int index);
+    void ScrollTo(int position);
+    void ShowOutline(const RECT& outline);
+
+    void OnPaint();
+    void OnScroll(UINT request);
+    void OnButtonDown(POINT point, bool doubleClick);
+    void OnDragMove(POINT point);
+    void OnButtonUp(POINT point);
+    void OnKey(WPARAM key);
+
+    Listener& m_listener;
+    bool m_wraps;
+    SIZE m_cell{};
+    int m_margin = 0;
+    std::vector<TrayItem> m_items;
+    int m_focus = kNone;
+    // In pixels.
+    int m_scroll = 0;
+    RECT m_outline{};
+};
+
+} // namespace kz

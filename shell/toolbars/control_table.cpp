@@ -1,0 +1,206 @@
+#include "shell/toolbars/control_table.h"
+
+#include <span>
+
+namespace kz {
+namespace {
+
+// The commands without a name are those of painters that come with other products.
+constexpr CommandId kIdeTools[] = {cmd::New,
+                                   cmd::Inherit,
+                                   cmd::Open,
+                                   cmd::RunPreview,
+                                   cmd::NextMessage,
+                                   cmd::PreviousMessage,
+                                   cmd::SystemOptions,
+                                   cmd::ToDoList,
+                                   cmd::Browser,
+                                   cmd::LibraryPainter,
+                                   cmd::DatabaseProfile,
+                                   cmd::DatabasePainter,
+                                   cmd::FileEditor,
+                                   cmd::ModellingTool,
+                                   cmd::IncrementalBuildWorkspace,
+                                   cmd::FullBuildWorkspace,
+                                   cmd::DeployWorkspace,
+                                   cmd::SkipOperation,
+                                   cmd::StopOperation,
+                                   cmd::Debug,
+                                   cmd::SelectAndDebug,
+                                   cmd::Run,
+                                   cmd::SelectAndRun,
+                                   cmd::TileVertical,
+                                   cmd::TileHorizontal,
+                                   cmd::Layer,
+                                   cmd::Cascade,
+                                   cmd::ArrangeIcons,
+                                   cmd::HelpSearch,
+                                   cmd::HelpContents,
+                                   cmd::Exit,
+                                   cmd::EnglishQuery,
+                                   cmd::EnglishWizard};
+constexpr CommandId kReportingTools[] = {cmd::New,
+                                         cmd::Open,
+                                         cmd::RunPreview,
+                                         cmd::SelectLibrary,
+                                         cmd::LibraryList,
+                                         cmd::ToDoList,
+                                         cmd::DatabaseProfile,
+                                         cmd::DatabasePainter,
+                                         cmd::QueryGovernor,
+                                         cmd::SystemOptions,
+                                         cmd::FileEditor,
+                                         cmd::TileVertical,
+                                         cmd::TileHorizontal,
+                                         cmd::Layer,
+                                         cmd::Cascade,
+                                         cmd::ArrangeIcons,
+                                         cmd::HelpSearch,
+                                         cmd::HelpContents,
+                                         cmd::Exit,
+                                         cmd::EnglishQuery,
+                                         cmd::EnglishWizard};
+constexpr CommandId kRavelinControls[] = {cmd::ToolSelect,
+                                          cmd::ToolCommandButton,
+                                          cmd::ToolStaticText,
+                                          cmd::ToolPicture,
+                                          cmd::ToolGroupBox,
+                                          cmd::ToolLine,
+                                          cmd::ToolOval,
+                                          cmd::ToolRectangle,
+                                          cmd::ToolRoundRectangle,
+                                          1742,
+                                          1738,
+                                          cmd::ToolGraph,
+                                          1756,
+                                          cmd::ToolOle,
+                                          1800,
+                                          1818,
+                                          1798,
+                                          1796,
+                                          1748,
+                                          1744,
+                                          1750,
+                                          cmd::ToolInkPicture};
+constexpr CommandId kControls[] = {cmd::ToolSelect,
+                                   cmd::ToolCommandButton,
+                                   cmd::ToolPictureButton,
+                                   cmd::ToolCheckBox,
+                                   cmd::ToolRadioButton,
+                                   cmd::ToolStaticText,
+                                   cmd::ToolStaticHyperLink,
+                                   cmd::ToolPicture,
+                                   cmd::ToolPictureHyperLink,
+                                   cmd::ToolGroupBox,
+                                   cmd::ToolLine,
+                                   cmd::ToolOval,
+                                   cmd::ToolRectangle,
+                                   cmd::ToolRoundRectangle,
+                                   cmd::ToolSingleLineEdit,
+                                   cmd::ToolEditMask,
+                                   cmd::ToolMultiLineEdit,
+                                   cmd::ToolRichTextEdit,
+                                   cmd::ToolHScrollBar,
+                                   cmd::ToolVScrollBar,
+                                   cmd::ToolHTrackBar,
+                                   cmd::ToolVTrackBar,
+                                   cmd::ToolHProgressBar,
+                                   cmd::ToolVProgressBar,
+                                   cmd::ToolDropDownListBox,
+                                   cmd::ToolDropDownPictureListBox,
+                                   cmd::ToolListBox,
+                                   cmd::ToolPictureListBox,
+                                   cmd::ToolListView,
+                                   cmd::ToolTreeView,
+                                   cmd::ToolTab,
+                                   cmd::ToolRavelin,
+                                   cmd::ToolGraph,
+                                   cmd::ToolMonthCalendar,
+                                   cmd::ToolDatePicker,
+                                   cmd::ToolAnimation,
+                                   cmd::ToolInkEdit,
+                                   cmd::ToolInkPicture,
+                                   cmd::ToolOle,
+                                   cmd::ToolUserObject};
+constexpr CommandId kFormControls[] = {cmd::ToolSelect,
+                                       1742,
+                                       1738,
+                                       cmd::ToolCommandButton,
+                                       cmd::ToolPictureButton,
+                                       cmd::ToolStaticText,
+                                       cmd::ToolPicture,
+                                       cmd::ToolLine,
+                                       cmd::ToolOval,
+                                       cmd::ToolRectangle,
+                                       cmd::ToolRoundRectangle,
+                                       1430};
+constexpr CommandId kWebControls[] = {cmd::ToolCommandButton,
+                                      cmd::ToolCheckBox,
+                                      cmd::ToolRadioButton,
+                                      cmd::ToolSingleLineEdit,
+                                      cmd::ToolMultiLineEdit,
+                                      cmd::ToolStaticText,
+                                      cmd::ToolDropDownListBox,
+                                      cmd::ToolRavelin,
+                                      cmd::ToolPicture,
+                                      1858,
+                                      1866,
+                                      2144,
+                                      1856,
+                                      1860,
+                                      1862,
+                                      1864};
+constexpr CommandId kDatabaseObjects[] = {1676, 1680, 1694, 1678, 1696, 1692, 1698, 1700, 1702};
+constexpr CommandId kBorders[] = {cmd::BorderNone,   cmd::BorderUnderline, cmd::BorderBox,   cmd::BorderShadowBox,
+                                  cmd::BorderRaised, cmd::BorderLowered,   cmd::BorderResize};
+constexpr CommandId kControlBorders[] = {cmd::BorderNone,   cmd::BorderBox,     cmd::BorderShadowBox,
+                                         cmd::BorderRaised, cmd::BorderLowered, cmd::BorderResize};
+constexpr CommandId kArrangements[] = {cmd::AlignLeft,           cmd::AlignRight,      cmd::AlignHorizontalCenter,
+                                       cmd::AlignVerticalCenter, cmd::AlignTop,        cmd::AlignBottom,
+                                       cmd::SpaceHorizontally,   cmd::SpaceVertically, cmd::SizeWidth,
+                                       cmd::SizeHeight,          cmd::SizeBoth};
+constexpr CommandId kSlides[] = {1812, 1804, 1806};
+
+constexpr DWORD kEditStyle = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL;
+constexpr DWORD kFacesStyle =
+    WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_SORT | CBS_HASSTRINGS;
+constexpr DWORD kComboStyle = WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWN;
+
+constexpr KZ_ToolbarControlRow Palette(CommandId command, std::span<const CommandId> entries, int columns,
+                                       CommandId first)
+{
+    return {ToolbarControlType::Palette,      command, nullptr,       0, 0, 0, first,
+            static_cast<int>(entries.size()), columns, entries.data()};
+}
+
+constexpr KZ_ToolbarControlRow kRows[] = {
+    {ToolbarControlType::Window, cmd::StyleText, WC_EDITW, kEditStyle, 162, 23},
+    {ToolbarControlType::Window, cmd::StyleFontName, WC_COMBOBOXW, kFacesStyle, 180, 150},
+    {ToolbarControlType::Window, cmd::StyleFontSize, WC_COMBOBOXW, kComboStyle, 54, 150},
+    {ToolbarControlType::Window, cmd::ParagraphStyle, WC_COMBOBOXW, kComboStyle, 120, 150},
+    {ToolbarControlType::Color, cmd::TextColorTool},
+    {ToolbarControlType::Color, cmd::BackColorTool},
+    {ToolbarControlType::Color, cmd::BorderColor},
+    Palette(cmd::IdePalette, kIdeTools, 4, cmd::New),
+    Palette(cmd::ReportingPalette, kReportingTools, 4, cmd::New),
+    Palette(cmd::RavelinControlPalette, kRavelinControls, 5, cmd::ToolStaticText),
+    Palette(cmd::ControlsTool, kControls, 5, cmd::ToolCommandButton),
+    Palette(cmd::FormControlsTool, kFormControls, 3, cmd::ToolCommandButton),
+    Palette(cmd::WebControlPalette, kWebControls, 3, cmd::ToolCommandButton),
+    Palette(cmd::DatabasePalette, kDatabaseObjects, 2, 1676),
+    Palette(cmd::BordersTool, kBorders, 1, cmd::BorderNone),
+    Palette(cmd::ControlBordersTool, kControlBorders, 1, cmd::BorderNone),
+    Palette(cmd::ArrangeTool, kArrangements, 2, cmd::AlignLeft),
+    Palette(cmd::SlidePalette, kSlides, 1, 1812),
+    {ToolbarControlType::ChangePalette, cmd::ControlChangePalette},
+};
+
+} // namespace
+
+const KZ_ToolbarControlRow* FindControlRow(CommandId command)
+{
+    const auto* row = std::ranges::find(kRows, command, &KZ_ToolbarControlRow::command);
+    return row != std::end(kRows) ? row : nullptr;
+}
+
+} // namespace kz

@@ -1,0 +1,249 @@
+#include "shell/toolbars/frame_toolbars.h"
+
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "shell/core/outside_libraries.h"
+#include "shell/core/sheet.h"
+#include "shell/core/texts.h"
+#include "shell/toolbars/command_texts.h"
+#include "shell/toolbars/control_table.h"
+#include "shell/toolbars/toolbar_layout.h"
+#include "shell/toolbars/toolkit.h"
+#include "support/handles.h"
+
+namespace kz {
+namespace {
+
+constexpr CommandId kIdeDefault[] = {cmd::New,
+                                     cmd::Inherit,
+                                     cmd::Open,
+                                     cmd::RunPreview,
+                                     cmd::Separator,
+                                     cmd::SystemTree,
+                                     cmd::OutputWindow,
+                                     cmd::Separator,
+                                     cmd::NextMessage,
+                                     cmd::PreviousMessage,
+                                     cmd::Separator,
+                                     cmd::ToDoList,
+                                     cmd::Browser,
+                                     cmd::ClipWindow,
+                                     cmd::LibraryPainter,
+                                     cmd::DatabaseProfile,
+                                     cmd::DatabasePainter,
+                                     cmd::FileEditor,
+                                     cmd::ModellingTool,
+                                     cmd::Separator,
+                                     cmd::IncrementalBuildWorkspace,
+                                     cmd::FullBuildWorkspace,
+                                     cmd::DeployWorkspace,
+                                     cmd::SkipOperation,
+                                     cmd::StopOperation,
+                                     cmd::Separator,
+                                     cmd::Debug,
+                                     cmd::SelectAndDebug,
+                                     cmd::Run,
+                                     cmd::SelectAndRun,
+                                     cmd::Separator,
+                                     cmd::Exit};
+constexpr CommandId kIdePalette[] = {cmd::IdePalette,
+                                     cmd::New,
+                                     cmd::Inherit,
+                                     cmd::Open,
+                                     cmd::RunPreview,
+                                     cmd::SystemTree,
+                                     cmd::OutputWindow,
+                                     cmd::NextMessage,
+                                     cmd::PreviousMessage,
+                                     cmd::SystemOptions,
+                                     cmd::ToDoList,
+                                     cmd::Browser,
+                                     cmd::ClipWindow,
+                                     cmd::LibraryPainter,
+                                     cmd::DatabaseProfile,
+                                     cmd::DatabasePainter,
+                                     cmd::FileEditor,
+                                     cmd::ModellingTool,
+                                     cmd::IncrementalBuildWorkspace,
+                                     cmd::FullBuildWorkspace,
+                                     cmd::DeployWorkspace,
+                                     cmd::IncrementalBuildTarget,
+                                     cmd::FullBuildTarget,
+                                     cmd::DeployTarget,
+                                     cmd::SkipOperation,
+                                     cmd::StopOperation,
+                                     cmd::Debug,
+                                     cmd::SelectAndDebug,
+                                     cmd::Run,
+                                     cmd::SelectAndRun,
+                                     cmd::TileVertical,
+                                     cmd::TileHorizontal,
+                                     cmd::Layer,
+                                     cmd::Cascade,
+                                     cmd::ArrangeIcons,
+                                     cmd::HelpSearch,
+                                     cmd::HelpContents,
+                                     cmd::Exit,
+                                     cmd::EnglishQuery,
+                                     cmd::EnglishWizard};
+constexpr CommandId kReportingDefault[] = {
+    cmd::New,       cmd::Open,     cmd::RunPreview,     cmd::Separator,       cmd::SelectLibrary,   cmd::LibraryList,
+    cmd::Separator, cmd::ToDoList, cmd::LibraryPainter, cmd::DatabaseProfile, cmd::DatabasePainter, cmd::Separator,
+    cmd::Exit};
+constexpr CommandId kReportingPalette[] = {cmd::ReportingPalette,
+                                           cmd::New,
+                                           cmd::Open,
+                                           cmd::RunPreview,
+                                           cmd::SelectLibrary,
+                                           cmd::LibraryList,
+                                           cmd::ToDoList,
+                                           cmd::LibraryPainter,
+                                           cmd::DatabaseProfile,
+                                           cmd::DatabasePainter,
+                                           cmd::QueryGovernor,
+                                           cmd::SystemOptions,
+                                           cmd::FileEditor,
+                                           cmd::TileVertical,
+                                           cmd::TileHorizontal,
+                                           cmd::Layer,
+                                           cmd::Cascade,
+                                           cmd::ArrangeIcons,
+                                           cmd::HelpSearch,
+                                           cmd::HelpContents,
+                                           cmd::Exit,
+                                           cmd::EnglishQuery,
+                                           cmd::EnglishWizard};
+constexpr CommandId kDesignerDefault[] = {
+    cmd::New,      cmd::Open,           cmd::RunPreview,      cmd::Separator,       cmd::SystemTree, cmd::Separator,
+    cmd::ToDoList, cmd::LibraryPainter, cmd::DatabaseProfile, cmd::DatabasePainter, cmd::FileEditor, cmd::Separator,
+    cmd::Exit};
+constexpr CommandId kDesignerPalette[] = {
+    cmd::ReportingPalette, cmd::New,          cmd::Open,           cmd::RunPreview,
+    cmd::SystemTree,       cmd::ToDoList,     cmd::LibraryPainter, cmd::DatabaseProfile,
+    cmd::DatabasePainter,  cmd::FileEditor,   cmd::SystemOptions,  cmd::TileVertical,
+    cmd::TileHorizontal,   cmd::Layer,        cmd::Cascade,        cmd::ArrangeIcons,
+    cmd::HelpSearch,       cmd::HelpContents, cmd::Exit,           cmd::EnglishQuery,
+    cmd::EnglishWizard};
+
+constexpr int kSmallestFont = 6;
+constexpr int kLargestFont = 16;
+
+std::span<const CommandId> FrameCommands(const tagThis* context, bool palette)
+{
+    using Commands = std::span<const CommandId>;
+    if (context->InMode(mode::Ide))
+        return palette ? Commands(kIdePalette) : kIdeDefault;
+    if (context->InMode(mode::Reporting))
+        return palette ? Commands(kReportingPalette) : kReportingDefault;
+    return palette ? Commands(kDesignerPalette) : kDesignerDefault;
+}
+
+CommandList KZ_FilterAvailableCommands(tagThis* context, std::span<const CommandId> commands)
+{
+    CommandList available;
+    std::ranges::copy_if(commands, std::back_inserter(available),
+                         [=](CommandId id) { return IsCommandAvailable(context, id); });
+    return available;
+}
+
+TextId HelpFor(UINT item)
+{
+    // In the order of ToolbarMenuHelp.
+    constexpr TextId kTexts[] = {text::Ready,        text::ShowToolbarHelp, text::MoveToolbarHelp, text::CustomizeHelp,
+                                 text::ShowTextHelp, text::NewToolbarHelp,  text::ShowTipsHelp};
+    return kTexts[item < std::size(kTexts) ? item : 0];
+}
+
+void DropPalette(tagThis* context, const ToolbarDropDown& request, const KZ_ToolbarControlRow& row)
+{
+    const tagSheet* sheet = ActiveSheet(context);
+    const CommandList commands =
+        KZ_FilterAvailableCommands(context, {row.entries, static_cast<size_t>(row.entryCount)});
+    std::vector<std::wstring> texts(commands.size());
+    std::vector<ToolbarPaletteEntry> entries;
+    for (const CommandId command : commands) {
+        std::wstring& text = texts[entries.size()];
+        text = KZ_ToolBarCommandString(context, sheet ? sheet->instance : nullptr, command, CommandString::Button);
+        entries.push_back({command, text.c_str()});
+    }
+    vm_ToolbarDropPalette(context->toolThis, &request, entries.data(), static_cast<int>(entries.size()), row.columns);
+}
+
+} // namespace
+
+void SetToolbarFont(tagThis* context, const wchar_t* face, int points)
+{
+    constexpr int kPointsPerInch = 72;
+    const int height = -MulDiv(points, GetDeviceCaps(WindowDC(nullptr), LOGPIXELSY), kPointsPerInch);
+    vm_ToolbarSetFont(context->toolThis, *face ? face : nullptr, height);
+}
+
+void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
+{
+    if (!context->InMode(mode::Reporting))
+        ImportToolkitToolbar(context);
+    fn_toolthis* manager = context->toolThis = vm_ToolbarCreate(context->hwndFrame, context->hwndClient, statusHeight);
+    const int points = SettingInt(L"ToolbarFontHeight", 0);
+    SetToolbarFont(context, SettingText(L"ToolbarFontName").c_str(),
+                   points ? std::clamp(points, kSmallestFont, kLargestFont) : 0);
+    vm_ToolbarShowText(manager, SettingInt(L"ToolbarText", 0));
+    vm_ToolbarShowTips(manager, SettingInt(L"ToolbarTips", 1));
+    if (SettingInt(L"XPStyleTB", 1))
+        vm_ToolbarSetContemporary(manager, GetSysColor(COLOR_MENUBAR), GetSysColor(COLOR_HOTLIGHT));
+    if (context->InMode(mode::SingleSheet))
+        return;
+    for (WORD kind = toolbar::FirstFrameKind; kind <= toolbar::LastFrameKind; ++kind)
+        CreateStoredToolbar(context, {sheet_kind::Frame, kind, context->hwndFrame});
+    KZ_ToolBarApplyToolkit(context);
+}
+
+LRESULT KZ_ToolBarFrameDefault(tagThis* context, WPARAM request, LPARAM buffer)
+{
+    if (request != toolbar::FirstFrameKind && request != toolbar::Palette)
+        return 0;
+    return AnswerToolbarCommands(
+        buffer, KZ_FilterAvailableCommands(context, FrameCommands(context, request == toolbar::Palette)));
+}
+
+void KZ_ToolBarNotify(tagThis* context, UINT value, ToolbarNotification notification)
+{
+    using enum ToolbarNotification;
+    const auto toolbar = static_cast<ToolbarId>(value);
+    KZ_ToolbarInfo info{};
+    if (!context->toolThis)
+        return;
+    switch (notification) {
+    case ShowText:
+    case ShowTips:
+        PutSettingInt(context, notification == ShowText ? L"ToolbarText" : L"ToolbarTips", value != 0);
+        break;
+    case MenuHelp: ShowStatus(context, micro::Plain, HelpFor(value)); break;
+    case OpenDialog: KZ_ToolBarOpenShowDlg(context, toolbar); break;
+    case NewToolbar: KZ_ToolBarNew(context, context->hwndFrame); break;
+    case Customize: KZ_ToolBarCustomize(context, context->hwndFrame, toolbar); break;
+    case DragStarted:
+        SendMessageW(context->hwndFrame, msg::ReleaseFocus, 0, 0);
+        if (vm_ToolbarGetInfo(context->toolThis, toolbar, &info))
+            ShowStatus(context, micro::Plain, text::DragToolbar, info.title);
+        break;
+    case DragEnded: ShowReady(context); break;
+    default:
+        if (notification <= LastPlacement && vm_ToolbarGetInfo(context->toolThis, toolbar, &info) && info.set != 0)
+            KZ_ToolBarWriteInfo(context, {info.set, info.kind, info.owner}, info.place);
+    }
+}
+
+bool KZ_FrameNotify(tagThis* context, const NMHDR& header)
+{
+    const auto dropDown = static_cast<UINT>(ToolbarNotification::DropDown);
+    const KZ_ToolbarControlRow* row =
+        header.code == dropDown ? FindControlRow(static_cast<CommandId>(header.idFrom)) : nullptr;
+    const auto& request = reinterpret_cast<const ToolbarDropDown&>(header);
+    if (row && row->type == ToolbarControlType::Palette)
+        DropPalette(context, request, *row);
+    else if (row)
+        vm_ToolbarDropColors(context->toolThis, &request);
+    return header.code >= static_cast<UINT>(ToolbarNotification::Placed) && header.code <= dropDown;
+}
+
+} // namespace kz

@@ -1,0 +1,221 @@
+// The Toolbars dialog, and the New Toolbar dialog behind it.
+
+#include "kz/shared/font_holder.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "shell/core/sheet.h"
+#include "shell/core/texts.h"
+#include "shell/toolbars/frame_toolbars.h"
+#include "shell/toolbars/toolbar_layout.h"
+#include "shell/winbase/dialog.h"
+#include "support/handles.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+// Both dialogs have it, with a number as each row's data.
+constexpr int kList = 400;
+
+void AddRow(HWND list, const std::wstring& title, LPARAM number)
+{
+    SendMessageW(list, LB_SETITEMDATA, SendMessageW(list, LB_ADDSTRING, 0, AsParam(title.c_str())), number);
+}
+
+// -1 without a selection.
+LRESULT SelectedNumber(HWND list)
+{
+    return SendMessageW(list, LB_GETITEMDATA, SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+}
+
+// Every change takes effect at once.
+class ToolbarsDialog : public KZDialog {
+public:
+    ToolbarsDialog(tagThis* context, ToolbarId toolbar)
+        : KZDialog(context, ThisModule(), kTemplate), m_manager(context->toolThis), m_toolbar(toolbar)
+    {
+        SetOwner(context->hwndFrame);
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_INITDIALOG:
+            FillToolbars();
+            FillAppearance();
+            return TRUE;
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_DRAWITEM: shr_FontHolderDrawItem(FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
+        default: return FALSE;
+        }
+    }
+
+private:
+    static constexpr UINT kTemplate = 418;
+    static constexpr UINT kHelpTopic = 3;
+    enum Control {
+        kShow = IDOK,
+        kHelp = 3,
+        kLeft = 401,
+        kFloating = 405,
+        kCustomize,
+        kShowText,
+        kShowTips = 409,
+        kNew,
+        kFace,
+        kSize
+    };
+
+    void FillToolbars()
+    {
+        SendItem(kList, LB_RESETCONTENT);
+        for (ToolbarId each = vm_ToolbarFirstBar(m_manager); each; each = vm_ToolbarNextBar(m_manager, each)) {
+            KZ_ToolbarInfo info;
+            vm_ToolbarGetInfo(m_manager, each, &info);
+            AddRow(Item(kList), info.title, each);
+            if (const LRESULT row = SendItem(kList, LB_GETCOUNT) - 1; row == 0 || each == m_toolbar)
+                SendItem(kList, LB_SETCURSEL, row);
+        }
+        ShowSelection();
+    }
+
+    void FillAppearance()
+    {
+        SetChecked(kShowText, vm_ToolbarGetShowText(m_manager));
+        SetChecked(kShowTips, vm_ToolbarGetShowTips(m_manager));
+        shr_FontHolderFillFaces(m_fonts.get(), Item(kFace));
+        for (const WPARAM part : {static_cast<WPARAM>(-1), WPARAM{0}})
+            SendItem(kFace, CB_SETITEMHEIGHT, part, SendItem(kSize, CB_GETITEMHEIGHT, part));
+        for (const std::wstring& face : {SettingText(L"ToolbarFontName", L"Small Fonts"), std::wstring(L"Tahoma")}) {
+            if (SendItem(kFace, CB_GETCURSEL) == CB_ERR)
+                SendItem(kFace, CB_SELECTSTRING, static_cast<WPARAM>(-1), AsParam(face.c_str()));
+        }
+        shr_FontFaceSelect(m_fonts.get(), Item(kSize), SelectedText(kFace).c_str());
+        SetItemText(kSize, SettingText(L"ToolbarFontHeight", L"6"));
+    }
+
+    void ShowSelection()
+    {
+        m_toolbar = static_cast<ToolbarId>(std::max<LRESULT>(SelectedNumber(Item(kList)), 0));
+        KZ_ToolbarInfo info;
+        const bool exists = vm_ToolbarGetInfo(m_manager, m_toolbar, &info);
+        for (const int control : {kList, int{kShow}, int{kCustomize}})
+            EnableItem(control, exists);
+        for (int side = kLeft; side <= kFloating; ++side)
+            EnableItem(side, info.place.visible);
+        CheckRadioButton(m_window, kLeft, kFloating, kLeft + static_cast<int>(info.place.dock));
+        SetItemText(kShow, LoadText(info.place.visible ? text::HideToolbar : text::ShowToolbar));
+        m_visible = info.place.visible;
+    }
+
+    std::wstring SelectedText(int combo) const
+    {
+        return ComboBoxText(Item(combo), static_cast<int>(SendItem(combo, CB_GETCURSEL)));
+    }
+
+    void OnFontChange(int combo, UINT notification)
+    {
+        if (notification != CBN_SELCHANGE && notification != CBN_EDITCHANGE)
+            return;
+        constexpr int kMostPoints = 72;
+        const std::wstring face = SelectedText(kFace);
+        const std::wstring size =
+            combo == kSize && notification == CBN_SELCHANGE ? SelectedText(kSize) : ItemText(kSize);
+        const int points = ParseInt(size).value_or(0);
+        if (points <= 0 || points > kMostPoints)
+            return;
+        if (combo == kFace)
+            shr_FontFaceSelect(m_fonts.get(), Item(kSize), face.c_str());
+        PutSetting(m_context, combo == kFace ? L"ToolbarFontName" : L"ToolbarFontHeight",
+                   (combo == kFace ? face : size).c_str());
+        SetToolbarFont(m_context, face.c_str(), points);
+    }
+
+    void OnCommand(int control, UINT notification)
+    {
+        switch (control) {
+        case kList: return notification == LBN_SELCHANGE ? ShowSelection() : void();
+        case kShow: vm_ToolbarShowBar(m_manager, m_toolbar, !m_visible); return ShowSelection();
+        case kCustomize: KZ_ToolBarCustomize(m_context, m_window, m_toolbar); return FillToolbars();
+        case kNew: KZ_ToolBarNew(m_context, m_window); return FillToolbars();
+        case kShowText: return vm_ToolbarShowText(m_manager, IsChecked(kShowText));
+        case kShowTips: return vm_ToolbarShowTips(m_manager, IsChecked(kShowTips));
+        case kFace:
+        case kSize: return OnFontChange(control, notification);
+        case kHelp: KZ_HelpForDialogEx(m_context, kHelpTopic); return;
+        case IDCANCEL: EndDialog(m_window, IDCANCEL); return;
+        }
+        if (control >= kLeft && control <= kFloating)
+            vm_ToolbarDock(m_manager, m_toolbar, static_cast<ToolbarDock>(control - kLeft));
+    }
+
+    fn_toolthis* m_manager;
+    ToolbarId m_toolbar;
+    bool m_visible = false;
+    Unique<FontHolder*, shr_FontHolderFree> m_fonts{shr_FontHolderCreate(FontSource::Screen)};
+};
+
+// Ends with the chosen kind, or -1.
+class NewToolbarDialog : public KZDialog {
+public:
+    explicit NewToolbarDialog(tagThis* context) : KZDialog(context, ThisModule(), kTemplate) {}
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG)
+            Fill();
+        else if (message == WM_COMMAND && (wParam == IDOK || wParam == MAKEWPARAM(kList, LBN_DBLCLK)))
+            EndDialog(m_window, SelectedNumber(Item(kList)));
+        else if (message == WM_COMMAND && wParam == IDCANCEL)
+            EndDialog(m_window, -1);
+        return message == WM_INITDIALOG;
+    }
+
+private:
+    static constexpr UINT kTemplate = 420;
+
+    void OfferFreeSlots(const WORD* slots, WORD first, WORD last)
+    {
+        for (WORD kind = first; kind <= last; ++kind) {
+            if (slots[kind] == 0)
+                AddRow(Item(kList), ToolbarTitle(kind), kind);
+        }
+    }
+
+    void Fill()
+    {
+        const tagSheet* sheet = ActiveSheet(m_context);
+        if (sheet && sheet->toolbarSet != 0 && sheet->toolbarSet != sheet_kind::NoToolbars)
+            OfferFreeSlots(sheet->toolbars, 0, toolbar::StyleBar);
+        if (!m_context->InMode(mode::SingleSheet))
+            OfferFreeSlots(m_context->frameBlock->toolbars, toolbar::FirstFrameKind, toolbar::LastFrameKind);
+        SendItem(kList, LB_SETCURSEL, 0);
+    }
+};
+
+} // namespace
+
+void KZ_ToolBarOpenShowDlg(tagThis* context, ToolbarId toolbar)
+{
+    ToolbarsDialog(context, toolbar).DoModal();
+}
+
+void KZ_ToolBarNew(tagThis* context, HWND owner)
+{
+    NewToolbarDialog dialog(context);
+    dialog.SetOwner(owner);
+    const INT_PTR kind = dialog.DoModal();
+    const tagSheet* sheet = ActiveSheet(context);
+    const bool forSheet = kind < kSheetToolbarCount;
+    if (kind < 0 || (forSheet && !sheet))
+        return;
+    const ToolbarKey key = {forSheet ? sheet->toolbarSet : sheet_kind::Frame, static_cast<WORD>(kind),
+                            forSheet ? sheet->workWindow : context->hwndFrame};
+    const ToolbarId toolbar = KZ_ToolBarCreate(context, key, {TRUE, ToolbarDock::Top, ToolbarDock::Top, 0, -1});
+    if (KZ_ToolBarCustomize(context, owner, toolbar))
+        KZ_ToolBarNotify(context, toolbar, ToolbarNotification::Placed);
+    else
+        RemoveToolbar(context, key);
+}
+
+} // namespace kz

@@ -1,0 +1,258 @@
+#include "shell/util/micro_help.h"
+
+#include "kz/runtime/toolbar.h"
+#include "kz/shell/util.h"
+#include "shell/core/sheet.h"
+#include "shell/core/texts.h"
+#include "shell/core/web_links.h"
+#include "shell/toolbars/command_texts.h"
+#include "support/handles.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kPadding = 7;
+constexpr int kPaneGap = 2;
+constexpr int kGripSize = 14;
+constexpr size_t kLongestPaneText = 127;
+
+struct MicroHelpBar {
+    tagThis* root = nullptr;
+    HWND window = nullptr;
+    int height = 0;
+    std::wstring text;
+    UINT flags = micro::Plain;
+} g_bar;
+
+int MeasureHeight(tagThis* context)
+{
+    const WindowDC screen(nullptr);
+    const SelectedObject font(screen, KZ_UtilGetProfFont(context));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    return metrics.tmHeight + kPadding;
+}
+
+RECT GripRect()
+{
+    const RECT bar = ClientRect(g_bar.window);
+    return IsZoomed(g_bar.root->hwndFrame) ? RECT{}
+                                           : RECT{bar.right - kGripSize, bar.bottom - kGripSize, bar.right, bar.bottom};
+}
+
+void DrawPane(HDC dc, RECT rect, const wchar_t* text, COLORREF color, COLORREF background)
+{
+    rect.top += kPaneGap;
+    DrawEdge(dc, &rect, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    SetTextColor(dc, color);
+    SetBkColor(dc, background);
+    ExtTextOutW(dc, rect.left + 3, rect.top + 1, ETO_OPAQUE | ETO_CLIPPED, &rect, text, lstrlenW(text), nullptr);
+    ExcludeClipRect(dc, rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1);
+}
+
+void Paint()
+{
+    const PaintDC dc(g_bar.window);
+    const SelectedObject font(dc, KZ_UtilGetProfFont(g_bar.root));
+    const RECT bar = ClientRect(g_bar.window);
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF ink = GetSysColor(COLOR_BTNTEXT);
+    if (RECT grip = GripRect(); !IsRectEmpty(&grip)) {
+        DrawFrameControl(dc, &grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+        ExcludeClipRect(dc, grip.left, grip.top, grip.right, grip.bottom);
+    }
+
+    const tagSheet* sheet = ActiveSheet(g_bar.root);
+    const tagMicroBar layout = sheet && sheet->microBar ? *sheet->microBar : tagMicroBar{bar.right};
+    for (const MicroPane& pane : std::span(layout.panes, layout.paneCount))
+        DrawPane(dc, {pane.x, 0, pane.x + pane.width, bar.bottom}, OrEmpty(pane.text),
+                 pane.disabled ? GetSysColor(COLOR_GRAYTEXT) : ink, face);
+    const COLORREF background = g_bar.flags & micro::Highlighted ? RGB(0, 0, 128)
+                                : g_bar.flags & micro::Alert     ? RGB(128, 0, 0)
+                                                                 : face;
+    DrawPane(dc, {0, 0, layout.textWidth, bar.bottom}, g_bar.text.c_str(),
+             background == face ? ink : RGB(255, 255, 255), background);
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+// At once: the text often announces work during which nothing else is painted.
+void Repaint()
+{
+    if (g_bar.window)
+        RedrawWindow(g_bar.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
+
+void ChangePane(HWND workWindow, int index, const std::function<bool(tagThis*, MicroPane&)>& change)
+{
+    tagSheet* sheet = SheetOf(workWindow);
+    if (sheet && sheet->microBar && index >= 0 && index < sheet->microBar->paneCount
+        && change(sheet->context, sheet->microBar->panes[index]) && KZ_SheetIsActive(workWindow))
+        Repaint();
+}
+
+std::wstring HelpOf(tagThis* context, HINSTANCE module, CommandId command)
+{
+    if (IsWebLinkCommand(command))
+        return LoadText(text::WebLinkHelp);
+    if (command >= cmd::FirstRecentItem && command <= cmd::LastRecentItem)
+        return LoadText(text::RecentItemHelp);
+    if (command >= cmd::FirstSheet && command <= cmd::LastSheet)
+        return LoadText(text::SheetItemHelp);
+    return KZ_ToolBarCommandString(context, module, command, CommandString::Help);
+}
+
+void ShowOrReady(tagThis* context, const std::wstring& text, UINT flags)
+{
+    KZ_SetStatusBarText(context, (text.empty() ? LoadText(text::Ready) : text).c_str(),
+                        text.empty() ? micro::Plain : flags);
+}
+
+} // namespace
+
+int KZ_MicroHelpCreate(tagThis* context)
+{
+    g_bar = {context, nullptr, MeasureHeight(context), LoadText(text::Ready)};
+    g_bar.window = CreateWindowExW(0, kMicroHelpClass, g_bar.text.c_str(), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                                   0, 0, 0, context->hwndFrame, nullptr, context->resInstance, nullptr);
+    return g_bar.height;
+}
+
+void KZ_MicroHelpDestroy()
+{
+    g_bar = {};
+}
+
+void KZ_MicroHelpLayout(tagThis* context)
+{
+    const RECT frame = ClientRect(context->hwndFrame);
+    if (!g_bar.window || IsRectEmpty(&frame))
+        return;
+    MoveTo(g_bar.window, {0, frame.bottom - g_bar.height, frame.right, frame.bottom});
+    if (context->hwndActiveSheet)
+        SendMessageW(context->hwndActiveSheet, msg::MicroBarLayout, frame.right, 0);
+    InvalidateRect(g_bar.window, nullptr, FALSE);
+}
+
+void KZ_MicroHelpFontChanged(tagThis* context)
+{
+    g_bar.height = MeasureHeight(context);
+    KZ_MicroHelpLayout(context);
+    vm_ToolbarSetStatusHeight(context->toolThis, g_bar.height);
+    vm_ToolbarLayout(context->toolThis);
+}
+
+int KZ_SetStatusBarText(tagThis*, const wchar_t* text, UINT flags)
+{
+    flags &= micro::Highlighted | micro::Alert;
+    if (g_bar.window && (g_bar.text != OrEmpty(text) || g_bar.flags != flags)) {
+        g_bar.text = OrEmpty(text);
+        g_bar.flags = flags;
+        // For screen readers.
+        SetWindowTextW(g_bar.window, g_bar.text.c_str());
+        Repaint();
+    }
+    return 0;
+}
+
+HRESULT _KZ_HelpSetMicro(tagThis* context, HINSTANCE instance, UINT textId, UINT flags, ...)
+{
+    // A host shows the text in a status bar of its own, through a service that comes with it.
+    if (context->InMode(mode::Hosted))
+        return E_NOINTERFACE;
+    const bool isIdle = textId == 0 || (flags & MF_POPUP);
+    std::wstring text = isIdle ? L"" : KZ_ToolBarCommandString(context, instance, LOWORD(textId), CommandString::Help);
+    // The user writes the texts of custom commands, and they are no formats.
+    if (!IsCustomCommand(textId)) {
+        va_list arguments;
+        va_start(arguments, flags);
+        text = FormatList(text.c_str(), arguments);
+        va_end(arguments);
+    }
+    ShowOrReady(context, text, flags);
+    return S_OK;
+}
+
+void ShowCommandHelp(tagThis* context, HINSTANCE module, CommandId command)
+{
+    if (const std::wstring text = HelpOf(context, module, command); !text.empty())
+        ShowOrReady(context, text, micro::Plain);
+}
+
+void ShowMenuHelp(tagThis* context, HINSTANCE module, WPARAM selection)
+{
+    const bool isCommand = !(HIWORD(selection) & (MF_POPUP | MF_SEPARATOR));
+    ShowOrReady(context, isCommand ? HelpOf(context, module, LOWORD(selection)) : L"", micro::Plain);
+}
+
+void KZ_MicroBarFree(tagThis* context, tagMicroBar* layout)
+{
+    for (int pane = 0; layout && pane < layout->paneCount; ++pane)
+        shr_MemFree(context->heap, layout->panes[pane].text);
+    shr_MemFree(context->heap, layout);
+}
+
+void KZ_MicroBarSetSize(tagThis* context, HWND workWindow, tagMicroBar* layout)
+{
+    tagSheet* sheet = SheetOf(workWindow);
+    if (layout)
+        layout->paneCount = std::clamp(layout->paneCount, 0, tagMicroBar::kMaxPanes);
+    tagMicroBar* unused = sheet ? std::exchange(sheet->microBar, layout) : layout;
+    for (int pane = 0; sheet && layout && unused && pane < std::min(layout->paneCount, unused->paneCount); ++pane) {
+        if (!*OrEmpty(layout->panes[pane].text))
+            std::swap(layout->panes[pane].text, unused->panes[pane].text);
+    }
+    KZ_MicroBarFree(context, unused);
+    if (g_bar.window)
+        InvalidateRect(g_bar.window, nullptr, FALSE);
+}
+
+void KZ_MicroBarSetPanes(tagThis* context, HWND workWindow, int barWidth, const int* widths, int count)
+{
+    auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(context->heap, sizeof(tagMicroBar)));
+    layout->paneCount = std::min(count, tagMicroBar::kMaxPanes);
+    int right = barWidth;
+    for (int pane = layout->paneCount - 1; pane >= 0; --pane) {
+        layout->panes[pane] = {right - widths[pane], widths[pane]};
+        right -= widths[pane] + kPaneGap;
+    }
+    layout->textWidth = right;
+    KZ_MicroBarSetSize(context, workWindow, layout);
+}
+
+void KZ_MicroBarSetItem(tagThis*, HWND workWindow, int pane, const wchar_t* text)
+{
+    const std::wstring shown = std::wstring(OrEmpty(text)).substr(0, kLongestPaneText);
+    ChangePane(workWindow, pane, [&shown](tagThis* context, MicroPane& item) {
+        if (shown == OrEmpty(item.text))
+            return false;
+        shr_MemFree(context->heap, std::exchange(item.text, shr_StrDup(context->heap, shown.c_str())));
+        return true;
+    });
+}
+
+void KZ_MicroBarEnableItem(tagThis*, HWND workWindow, int pane, BOOL enable)
+{
+    ChangePane(workWindow, pane,
+               [enable](tagThis*, MicroPane& item) { return std::exchange(item.disabled, !enable) != !enable; });
+}
+
+LRESULT CALLBACK KZ_HelpWnd(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (window != g_bar.window)
+        return DefWindowProcW(window, message, wParam, lParam);
+    switch (message) {
+    case WM_ERASEBKGND: return TRUE;
+    case WM_PAINT: Paint(); return 0;
+    case WM_NCHITTEST: {
+        POINT point = PointFrom(lParam);
+        ScreenToClient(window, &point);
+        const RECT grip = GripRect();
+        return PtInRect(&grip, point) ? HTBOTTOMRIGHT : HTCLIENT;
+    }
+    case WM_NCLBUTTONDOWN: return SendMessageW(GetParent(window), message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace kz

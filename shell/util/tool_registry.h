@@ -1,0 +1,14 @@
+#pragma once
+
+#include "kz/shell/tools.h"
+#include "support/key.h"
+
+namespace kz {
+
+// The keys "Browser" and "CLSID" that describe the built-in tools, held in memory.
+Key BuiltInToolKeys();
+
+// It keeps no reference to the table, which owns it.
+HRESULT CreateToolRegistry(IKZ_ServiceTable* services, IKZ_ComponentRegistry** registry);
+
+} // namespace kz
