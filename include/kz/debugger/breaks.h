@@ -1,6 +1,7 @@
 #pragma once
 
-// The breakpoints of a debug session, and the objects that say why it stopped. All belong to the session.
+// The breakpoints of a debug session, and the objects that say why it stopped. All belong to the session;
+// the latter live until the stop ends.
 
 #include "kz/debugger/variables.h"
 

@@ -193,12 +193,8 @@ bool ApplicationRun::TriggerSystemError(Object& error)
     Group& group = m_application->cls.Owner();
     const size_t variable = group.Statics().Find(L"error");
     if (Object* report = variable < group.staticValues.size() ? group.staticValues[variable].AsObject() : nullptr) {
-        static constexpr std::pair<const wchar_t*, const wchar_t*> kCopied[] = {
-            {L"number", L"number"},         {L"text", L"text"},    {L"line", L"line"},
-            {L"windowmenu", L"objectname"}, {L"object", L"class"}, {L"objectevent", L"routinename"},
-        };
-        for (const auto& [to, from] : kCopied)
-            report->Set(to, error.Get(from));
+        for (const wchar_t* field : {L"number", L"text", L"line", L"objectname", L"class", L"routinename"})
+            report->Set(field, error.Get(field));
     }
     const ScopedValue reporting(m_isReporting, true);
     FireEvent(*m_application, L"systemerror");

@@ -1,0 +1,276 @@
+#include "debugger/variables.h"
+
+#include "debugger/debug_session.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/runtime/objects.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+constexpr int kValueTextSize = 128;
+constexpr size_t kLongestWholeString = 126;
+constexpr size_t kShownOfLongString = 120;
+constexpr size_t kLongestArrayText = 129;
+
+tagArrayBounds BoundsOf(RuntimeSession* session, const tagValueCell& cell)
+{
+    tagArrayBounds bounds{};
+    vm_ArrayGetInfo(session, &cell, &bounds);
+    return bounds;
+}
+
+int SizeOf(const ArrayBound& bound)
+{
+    return bound.upper - bound.lower + 1;
+}
+
+std::wstring ArrayText(const tagArrayBounds& bounds)
+{
+    std::wstring text = L" [";
+    for (int i = 0; i < bounds.dimensions; ++i) {
+        const std::wstring size = Format(i == 0 ? L"%d" : L", %d", SizeOf(bounds.bounds[i]));
+        if (text.size() + size.size() < kLongestArrayText)
+            text += size;
+    }
+    return text + L']';
+}
+
+std::wstring SubscriptText(const tagArrayBounds& bounds, int position)
+{
+    std::vector<std::wstring> subscripts;
+    for (const ArrayBound& bound : std::span(bounds.bounds, bounds.dimensions)) {
+        subscripts.push_back(std::to_wstring(position % SizeOf(bound) + bound.lower));
+        position /= SizeOf(bound);
+    }
+    return L'[' + Join(subscripts, L", ") + L']';
+}
+
+std::wstring QuotedText(std::wstring_view text)
+{
+    const bool isWhole = text.size() <= kLongestWholeString;
+    return L'"' + std::wstring(isWhole ? text : text.substr(0, kShownOfLongString)) + (isWhole ? L"\"" : L"\"(more)");
+}
+
+std::optional<bool> ReadBoolean(std::wstring_view text)
+{
+    if (text == L"1" || EqualsNoCase(text, L"true"))
+        return true;
+    if (text == L"0" || EqualsNoCase(text, L"false"))
+        return false;
+    return std::nullopt;
+}
+
+std::optional<tagValueCell> ReadCell(const wchar_t* text, TypeId type)
+{
+    tagValueCell cell;
+    cell.type = type;
+    switch (type) {
+    case datatype::String: cell.text = text; return cell;
+    case datatype::Character: cell.integer = text[0]; return cell;
+    case datatype::Boolean: {
+        const auto flag = ReadBoolean(text);
+        cell.integer = flag.value_or(false);
+        return flag ? std::optional(cell) : std::nullopt;
+    }
+    case datatype::UnsignedInteger:
+    case datatype::UnsignedLong:
+        if (wcschr(text, L'-'))
+            return std::nullopt;
+        [[fallthrough]];
+    case datatype::Integer:
+    case datatype::Long:
+    case datatype::Byte: type = datatype::Decimal; break;
+    default: break;
+    }
+    return vm_ValueFromText(text, type, &cell) ? std::optional(cell) : std::nullopt;
+}
+
+// The owning object comes first: a field of a local object is no local variable.
+bool WriteCell(RuntimeSession* session, const tagVariableInfo& variable, const tagValueCell& value)
+{
+    const int element = variable.elementNumber;
+    if (variable.owner) {
+        const bool written = element ? vm_SetObjectArrayElement(session, variable.owner, variable.id, element, &value)
+                                     : vm_SetObjectField(session, variable.owner, variable.id, &value);
+        if (written)
+            vm_ObjectFieldChanged(session, variable.owner, variable.id);
+        return written;
+    }
+    if (variable.home == VariableHome::Local)
+        return element ? vm_SetLocalArrayElement(session, variable.id, element, &value)
+                       : vm_SetLocalVariable(session, variable.id, &value);
+    return element ? vm_SetGroupArrayElement(session, variable.group, variable.id, element, &value)
+                   : vm_SetGroupVariable(session, variable.group, variable.id, &value);
+}
+
+} // namespace
+
+std::optional<tagDebugVar> tagDebugVar::Element(RuntimeSession* session, int number) const
+{
+    const tagArrayBounds bounds = BoundsOf(session, info.value);
+    if (number < 1 || number > bounds.elementCount)
+        return std::nullopt;
+    tagDebugVar element = *this;
+    element.storage = VariableStorage::Element;
+    element.displayName = SubscriptText(bounds, number - 1);
+    // An array within an element of an `any` array has no address that the runtime takes.
+    element.isReachable = info.elementNumber == 0;
+    element.info.elementNumber = number;
+    element.info.flags &= ~variableflag::Array;
+    element.info.value = vm_ArrayGetValue(session, info.value.array, number);
+    return element;
+}
+
+IKZX_Variable* MakeNode(CKZX_DebugSession& session, tagDebugVar record)
+{
+    if (record.info.value.isArray)
+        return session.MakeForStop<CKZX_ArrayVariable>(std::move(record));
+    if (record.info.value.isObject)
+        return session.MakeForStop<CKZX_ObjectVariable>(std::move(record));
+    return session.MakeForStop<CKZX_SimpleVariable>(std::move(record));
+}
+
+IKZX_ObjectVariable* MakeRootNode(CKZX_DebugSession& session, RuntimeObject* object, VariableScope scope,
+                                  std::wstring name)
+{
+    if (!object)
+        return nullptr;
+    vm_ObjectKeep(session.Runtime(), object);
+    tagDebugVar record{.scope = scope, .storage = VariableStorage::Root, .displayName = std::move(name)};
+    record.info.type = vm_ObjectGetClass(session.Runtime(), object);
+    record.info.value.object = object;
+    record.info.value.type = record.info.type.index;
+    record.info.value.isObject = true;
+    if (scope == VariableScope::This || scope == VariableScope::Parent)
+        return session.MakeForStop<CKZX_SpecialObjectVariable>(std::move(record));
+    return session.MakeForStop<CKZX_ObjectVariable>(std::move(record));
+}
+
+std::optional<std::wstring> CellText(RuntimeSession* session, const tagValueCell& cell)
+{
+    wchar_t text[kValueTextSize];
+    return vm_ValueToText(session, &cell, text, kValueTextSize) ? std::optional<std::wstring>(text) : std::nullopt;
+}
+
+std::optional<std::wstring> NodeText(CKZX_DebugSession& session, const tagValueCell& cell)
+{
+    if (cell.isNull)
+        return L"null";
+    if (cell.isArray)
+        return ArrayText(BoundsOf(session.Runtime(), cell));
+    if (cell.type == datatype::String)
+        return QuotedText(OrEmpty(cell.text));
+    auto text = CellText(session.Runtime(), cell);
+    if (text && cell.type == datatype::Time && text->starts_with(L'0'))
+        text->erase(0, 1);
+    return text;
+}
+
+IKZX_Type* NodeType(CKZX_DebugSession& session, const tagDebugVar& record)
+{
+    return session.TypeOf(record.info.type);
+}
+
+IKZX_Type* NodeOwnerType(CKZX_DebugSession& session, const tagDebugVar& record)
+{
+    if (record.scope != VariableScope::Shared || record.storage != VariableStorage::List)
+        return nullptr;
+    const GroupId group = record.info.group;
+    return session.TypeOf(vm_ClassFind(session.Runtime(), group, vm_GroupGetName(session.Runtime(), group)));
+}
+
+bool CKZX_SimpleVariable::CanModify()
+{
+    return !IsConstant() && m_record.isReachable && m_record.info.type.index != datatype::Blob;
+}
+
+int CKZX_SimpleVariable::SetValue(const wchar_t* text)
+{
+    const TypeId declared = m_record.info.type.index;
+    const auto value = text ? ReadCell(text, declared == datatype::Any ? Cell().type : declared) : std::nullopt;
+    return value ? Write(*value) : -1;
+}
+
+int CKZX_SimpleVariable::SetNull()
+{
+    tagValueCell null;
+    null.isNull = true;
+    return Write(null);
+}
+
+// The node may be of another frame than the one that is selected by now.
+int CKZX_SimpleVariable::Write(const tagValueCell& value)
+{
+    RuntimeSession* runtime = m_session.Runtime();
+    const int distance =
+        m_record.info.home == VariableHome::Local ? m_record.frame - m_session.GetCurrentFrameIndex() : 0;
+    if (!CanModify() || !vm_FrameUp(runtime, distance))
+        return -1;
+    const bool written = WriteCell(runtime, m_record.info, value);
+    vm_FrameDown(runtime, distance);
+    return written ? 0 : -1;
+}
+
+const wchar_t* CKZX_SimpleVariable::GetStringValue()
+{
+    return !IsNull() && Cell().type == datatype::String ? Cell().text : nullptr;
+}
+
+tagArrayBounds CKZX_ArrayVariable::Bounds() const
+{
+    return BoundsOf(m_session.Runtime(), Cell());
+}
+
+ArrayBound CKZX_ArrayVariable::Bound(int dimension) const
+{
+    const tagArrayBounds bounds = Bounds();
+    return dimension >= 0 && dimension < bounds.dimensions ? bounds.bounds[dimension] : ArrayBound{};
+}
+
+IKZX_Variable* CKZX_ArrayVariable::GetElement(int index)
+{
+    auto element = index < GetElementCount() ? m_record.Element(m_session.Runtime(), index + 1) : std::nullopt;
+    return element ? MakeNode(m_session, std::move(*element)) : nullptr;
+}
+
+std::vector<tagVariableInfo> CKZX_ObjectVariable::Fields() const
+{
+    int count = 0;
+    auto fields =
+        TakeList(vm_ObjectGetFields(m_session.Runtime(), Cell().isNull ? nullptr : Cell().object, &count), count);
+    std::erase_if(fields, [](const tagVariableInfo& field) {
+        return (field.flags & variableflag::Hidden) || std::wstring_view(field.name).starts_with(L"__");
+    });
+    return fields;
+}
+
+bool CKZX_ObjectVariable::HasChildren()
+{
+    return !Fields().empty();
+}
+
+const std::vector<IKZX_Variable*>& CKZX_ObjectVariable::Children()
+{
+    if (!m_children) {
+        m_children.emplace();
+        for (const tagVariableInfo& field : Fields())
+            m_children->push_back(MakeNode(m_session, {field, m_record.scope, GetChildStorage()}));
+    }
+    return *m_children;
+}
+
+IKZX_Variable* CKZX_ObjectVariable::GetChild(int index)
+{
+    return ItemAt(Children(), index);
+}
+
+IKZX_Variable* CKZX_ObjectVariable::FindChild(const wchar_t* name)
+{
+    const auto found = std::ranges::find_if(
+        Children(), [&](IKZX_Variable* child) { return name && EqualsNoCase(child->GetName(), name); });
+    return found == Children().end() ? nullptr : *found;
+}
+
+} // namespace kz
