@@ -21,6 +21,10 @@ IdeDriver::IdeDriver()
 {
     ResetSettings();
     shr_ProfilePutString(L"kz", L"StartDialog", L"0");
+    shr_ProfilePutString(L"kz", L"Logo", L"0");
+    // Maximising takes a window manager, and the display has none.
+    shr_ProfilePutString(L"kz", L"Maximized", L"0");
+    shr_ProfilePutString(L"kz", L"Window", L"0 0 1280 900");
 }
 
 Control IdeDriver::Sheet(const std::wstring& title) const

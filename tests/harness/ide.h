@@ -13,7 +13,7 @@ struct tagThis;
 
 namespace kz::test {
 
-// What both ways of running the IDE offer. Making one resets the settings and turns the start dialog off; prepare
+// What both ways of running the IDE offer. Making one resets the settings and turns off logo and start dialog; prepare
 // files and settings, then Start it.
 class IdeDriver : NonCopyable {
 public:
