@@ -1,0 +1,48 @@
+#include "painters/designobjects/date_text.h"
+
+namespace kz {
+namespace {
+
+constexpr size_t kLongestText = 99;
+constexpr int kFirstYear = 1800;
+constexpr int kLastYear = 2999;
+
+// A missing field leaves the default; one that is not a number reads as 0.
+double TakeNumber(std::wstring_view& rest, std::wstring_view separators, double absent)
+{
+    rest.remove_prefix(std::min(rest.find_first_not_of(separators), rest.size()));
+    const std::wstring token(rest.substr(0, rest.find_first_of(separators)));
+    rest.remove_prefix(token.size());
+    return token.empty() ? absent : wcstod(token.c_str(), nullptr);
+}
+
+// What is out of range becomes a number that no field accepts.
+WORD AsField(double number)
+{
+    return number >= 0 && number <= kLastYear ? static_cast<WORD>(number) : USHRT_MAX;
+}
+
+} // namespace
+
+std::optional<CalendarTime> ParseCalendarTime(std::wstring_view dateText, bool withTime)
+{
+    if (dateText.size() > kLongestText)
+        return std::nullopt;
+    CalendarTime time{};
+    time.wYear = AsField(TakeNumber(dateText, L" -", 0));
+    time.wMonth = AsField(TakeNumber(dateText, L" -", 1));
+    time.wDay = AsField(TakeNumber(dateText, L" -", 1));
+    if (withTime) {
+        time.wHour = AsField(TakeNumber(dateText, L" :", 0));
+        time.wMinute = AsField(TakeNumber(dateText, L":", 0));
+        const double seconds = TakeNumber(dateText, L":", 0);
+        time.wSecond = AsField(seconds);
+        time.wMilliseconds = std::min<WORD>(AsField((seconds - time.wSecond) * 1000 + 0.5), 999);
+    }
+    FILETIME exists{};
+    if (time.wYear < kFirstYear || time.wYear > kLastYear || !SystemTimeToFileTime(&time, &exists))
+        return std::nullopt;
+    return time;
+}
+
+} // namespace kz

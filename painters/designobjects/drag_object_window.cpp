@@ -1,0 +1,101 @@
+// The window procedure of a control on the surface.
+#include "kz/shell/sheets.h"
+#include "painters/designobjects/drag_object.h"
+#include "painters/designobjects/theme_library.h"
+#include "painters/surface/handles.h"
+#include "painters/surface/popup_menus.h"
+#include "painters/surface/tracking.h"
+
+namespace kz {
+
+LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT: return OnPaint(wParam, lParam);
+    case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wParam));
+    case WM_SETCURSOR: SetCursor(Surface().trackCursor); return 0;
+    case WM_ACTIVATE:
+    case WM_SETFOCUS:
+        if (HasTrait(trait::RefusesFocus))
+            return 0;
+        break;
+    case WM_NCPAINT:
+        KZWnd::WindowProc(message, wParam, lParam);
+        vm_ControlDrawBorder(Host(), m_pRecord);
+        return 0;
+    case msg::BackgroundChanged:
+        if (HasTransparentBackground() || m_pRecord->transparency > 0)
+            InvalidateRect(Window(), nullptr, TRUE);
+        return 0;
+    case WM_NCDESTROY: m_pRecord->window = nullptr; break;
+    default:
+        if (OnMouseMessage(message, lParam))
+            return 0;
+    }
+    return KZWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CDS_DragObject::OnPaint(WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (m_pRecord->transparency > 0 && m_class.fade) {
+        vm_ControlPaintFaded(Host(), m_pRecord, *m_class.fade);
+    } else {
+        const ThemedPainting themed;
+        result = KZWnd::WindowProc(WM_PAINT, wParam, lParam);
+    }
+    KZWS_SurfacePaintHandles(Surface(), Window());
+    return result;
+}
+
+LRESULT CDS_DragObject::OnEraseBackground(HDC dc)
+{
+    if (HasTransparentBackground())
+        vm_ControlCaptureBackground(m_pRecord);
+    if (vm_ControlEraseBackground(Host(), m_pRecord, dc))
+        return 1;
+    return KZWnd::WindowProc(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+}
+
+bool CDS_DragObject::OnMouseMessage(UINT message, LPARAM lParam)
+{
+    SurfaceContext& surface = Surface();
+    switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_NCMOUSEMOVE: KZWS_SurfaceMouseMove(surface, Window(), lParam, message); return true;
+    case WM_LBUTTONDOWN:
+    case WM_NCLBUTTONDOWN: KZWS_SurfaceButtonDown(surface, Window(), message, lParam); return true;
+    case WM_LBUTTONUP:
+    case WM_NCLBUTTONUP: KZWS_SurfaceButtonUp(surface, Window()); return true;
+    case WM_LBUTTONDBLCLK:
+    case WM_NCLBUTTONDBLCLK:
+        KZWS_SurfaceDoubleClick(surface);
+        if (HasTrait(trait::FocusesSurface))
+            SetFocus(surface.surfaceWindow);
+        return true;
+    case WM_RBUTTONDOWN:
+    case WM_NCRBUTTONDOWN: return OnRightButtonDown(message, lParam);
+    // These would bring up the control's own menu, or change what it shows.
+    case WM_RBUTTONUP:
+    case WM_NCRBUTTONUP:
+    case WM_HSCROLL:
+    case WM_VSCROLL: return m_typeId != systype::Tab;
+    default: return false;
+    }
+}
+
+bool CDS_DragObject::OnRightButtonDown(UINT message, LPARAM lParam)
+{
+    SurfaceContext& surface = Surface();
+    if (!KZ_SheetIsActive(surface.painterWindow) || GetCapture())
+        return false;
+    if (!surface.tabOrderMode) {
+        KZWS_SurfaceButtonDown(surface, Window(), message, lParam, true);
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        KZWS_RightMouse(surface, cursor);
+    }
+    return true;
+}
+
+} // namespace kz

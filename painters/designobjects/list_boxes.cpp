@@ -1,0 +1,185 @@
+#include "painters/designobjects/list_boxes.h"
+
+#include "kz/runtime/control_styles.h"
+#include "kz/shell/toolbars.h"
+#include "painters/designobjects/list_rules.h"
+#include "painters/surface/drop_down.h"
+#include "painters/surface/handles.h"
+#include "painters/surface/selection.h"
+
+namespace kz {
+namespace {
+
+constexpr FlagProperty kRightToLeft = RightToLeftFlag(0, WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
+
+constexpr FlagProperty kListBoxFlags[] = {
+    kHScrollBarFlag,
+    kVScrollBarFlag,
+    kRightToLeft,
+    {name::Sorted, kStyleWord, style_bit::Sorted, LBS_SORT},
+    {name::MultiSelect, kStateWord, state_bit::MultiSelect, LBS_MULTIPLESEL},
+    {name::ExtendedSelect, kStateWord, state_bit::ExtendedSelect, LBS_EXTENDEDSEL},
+    {name::DisableNoScroll, kStateWord, state_bit::DisableNoScroll, LBS_DISABLENOSCROLL},
+};
+
+constexpr PropertyRule kListBoxRules[] = {{name::TabStop, store::Field<&ListBlock::tabStops>, Effect::None}};
+
+constexpr ControlClass kListBoxClass{
+    .base = &kListClass,
+    .presets = has::Font,
+    .traits = kListTraits,
+    .style = LBS_NOINTEGRALHEIGHT | LBS_USETABSTOPS | LBS_NOTIFY,
+    .flags = kListBoxFlags,
+    .rules = kListBoxRules,
+    .rebuild = Rebuild::Always,
+    .dialogUnits = kListDialogUnits,
+    .colors = ColorKind::Input,
+};
+
+constexpr FlagProperty kDropDownFlags[] = {
+    kHScrollBarFlag,
+    kVScrollBarFlag,
+    kRightToLeft,
+    {name::Sorted, kStyleWord, style_bit::Sorted, CBS_SORT},
+    {name::AutoHScroll, kStyleWord, style_bit::AutoHScroll, CBS_AUTOHSCROLL},
+    {name::AllowEdit, kStateWord, state_bit::AllowEdit},
+    {name::ShowList, kStateWord, state_bit::ShowList},
+};
+
+constexpr PropertyRule kDropDownRules[] = {{name::Limit, store::Field<&ListBlock::limit>}};
+
+constexpr ControlClass kDropDownClass{
+    .base = &kListClass,
+    .presets = has::Text,
+    .traits = kListTraits,
+    .style = CBS_NOINTEGRALHEIGHT,
+    .flags = kDropDownFlags,
+    .rules = kDropDownRules,
+    .rebuild = Rebuild::OnNewStyle,
+    .dialogUnits = kListDialogUnits,
+    .colors = ColorKind::Input,
+};
+
+} // namespace
+
+CDS_ListBox::CDS_ListBox(IKZ_ServiceTable* services, TypeId type) : CDS_DragObject(services, type, kListBoxClass) {}
+
+WindowStyles CDS_ListBox::ComposeStyles() const
+{
+    WindowStyles styles = CDS_DragObject::ComposeStyles();
+    SetBits(styles.style, LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, m_typeId == systype::PictureListBox);
+    return styles;
+}
+
+CDS_DropDownListBox::CDS_DropDownListBox(IKZ_ServiceTable* services, TypeId type)
+    : CDS_DragObject(services, type, kDropDownClass)
+{
+}
+
+WindowStyles CDS_DropDownListBox::ComposeStyles() const
+{
+    WindowStyles styles = CDS_DragObject::ComposeStyles();
+    styles.style |= DropDownStyle(HasState(state_bit::ShowList), HasState(state_bit::AllowEdit));
+    SetBits(styles.style, CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, m_typeId == systype::DropDownPictureListBox);
+    return styles;
+}
+
+HRESULT CDS_DropDownListBox::ApplyStyle(const ControlSettings& previous)
+{
+    const HRESULT result = CDS_DragObject::ApplyStyle(previous);
+    RestoreDesignSize();
+    return result;
+}
+
+HRESULT CDS_DropDownListBox::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property)
+{
+    const HRESULT result = CDS_DragObject::OnPropertyChanged(variable, property);
+    if (NameEquals(property, name::AllowEdit))
+        OnAllowEditChanged();
+    if (NameEquals(property, name::ShowList) && HasState(state_bit::ShowList) && IsUserEdit())
+        SetBoolProperty(name::AllowEdit, true);
+    return result;
+}
+
+void CDS_DropDownListBox::OnAllowEditChanged()
+{
+    const bool allowEdit = HasState(state_bit::AllowEdit);
+    m_rows.Enable(L"Text", allowEdit);
+    if (Surface().selection == ObjectList{this})
+        KZ_ToolBarSetEdit(Surface().context, Surface().painterWindow, m_pRecord->text.c_str(), allowEdit);
+    if (!allowEdit && IsUserEdit())
+        SetBoolProperty(name::ShowList, false);
+}
+
+void CDS_DropDownListBox::AddExtraProperties(IKZ_PropertyList& list, bool several)
+{
+    CDS_DragObject::AddExtraProperties(list, several);
+    m_rows.Find(list, L"Text");
+    if (!HasState(state_bit::AllowEdit))
+        m_rows.Enable(L"Text", false);
+}
+
+LRESULT CDS_DropDownListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: return OnSize(wParam, lParam);
+    case WM_SETFONT:
+    case CB_SETITEMHEIGHT: return LetCollapse(message, wParam, lParam);
+    case WM_PAINT:
+        CDS_DragObject::WindowProc(message, wParam, lParam);
+        PaintListArea();
+        return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORSTATIC: return AsParam(vm_ControlDispatch(Host(), m_pRecord, FromParam<HDC__>(wParam)));
+    default: return CDS_DragObject::WindowProc(message, wParam, lParam);
+    }
+}
+
+LRESULT CDS_DropDownListBox::OnSize(WPARAM wParam, LPARAM lParam)
+{
+    const SIZE size = Surface().dropDownSize;
+    switch (Surface().dropDownSizing) {
+    case DropDownSizing::DesignHeight:
+        SetWindowPos(Window(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    case DropDownSizing::Collapsed: return CDS_DragObject::WindowProc(WM_SIZE, wParam, lParam);
+    default: return LetCollapse(WM_SIZE, wParam, lParam);
+    }
+}
+
+// The combo box lays out its field for the height that it takes, before it is stretched again.
+LRESULT CDS_DropDownListBox::LetCollapse(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const ScopedValue collapsing(Surface().dropDownSizing, DropDownSizing::Collapsed);
+    const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
+    RestoreDesignSize();
+    return result;
+}
+
+void CDS_DropDownListBox::RestoreDesignSize()
+{
+    if (IsSelected(Surface(), *this))
+        SizeDropDown(Surface(), *this, DropDownSizing::DesignHeight);
+}
+
+void CDS_DropDownListBox::PaintListArea()
+{
+    COMBOBOXINFO parts{};
+    parts.cbSize = sizeof parts;
+    if (!DropsDown() || !IsSelected(Surface(), *this) || !GetComboBoxInfo(Window(), &parts))
+        return;
+    {
+        const WindowDC dc(Window());
+        const RECT client = ClientRect(Window());
+        const int saved = SaveDC(dc);
+        ExcludeClipRect(dc, 0, 0, client.right, parts.rcButton.bottom + parts.rcButton.top);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        SendMessageW(GetParent(Window()), msg::PaintBackground, AsParam<HDC__>(dc), AsParam(Window()));
+        RestoreDC(dc, saved);
+        FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    KZWS_SurfacePaintHandles(Surface(), Window());
+}
+
+} // namespace kz

@@ -1,0 +1,101 @@
+// The property page "ToolBar" of a painted window.
+#include "kz/shell/help.h"
+#include "painters/designobjects/control_services.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/designobjects/resources.h"
+#include "painters/surface/captions.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kVisibleBox = 7342;
+constexpr UINT kHelpTopic = 251;
+
+// By ToolbarAlignment.
+constexpr int kAlignmentButtons[] = {7179, 7181, 7180, 7177, 7178};
+constexpr int kFirstAlignmentButton = 7177;
+constexpr int kLastAlignmentButton = 7181;
+
+struct NumberField {
+    int edit;
+    int WindowToolbar::*value;
+};
+
+constexpr NumberField kNumbers[] = {
+    {7347, &WindowToolbar::x},
+    {7348, &WindowToolbar::y},
+    {7344, &WindowToolbar::width},
+    {7235, &WindowToolbar::height},
+};
+
+void Load(HWND page, const WindowToolbar& toolbar)
+{
+    for (const NumberField& field : kNumbers)
+        SetDlgItemInt(page, field.edit, toolbar.*field.value, TRUE);
+    CheckDlgButton(page, kVisibleBox, toolbar.visible);
+    const auto alignment = toolbar.alignment < ToolbarAlignment::Left || toolbar.alignment > ToolbarAlignment::Floating
+                               ? ToolbarAlignment::Top
+                               : toolbar.alignment;
+    CheckRadioButton(page, kFirstAlignmentButton, kLastAlignmentButton,
+                     kAlignmentButtons[static_cast<size_t>(alignment)]);
+}
+
+bool Store(HWND page, SurfaceContext& surface)
+{
+    WindowToolbar toolbar;
+    for (const NumberField& field : kNumbers) {
+        const HWND edit = GetDlgItem(page, field.edit);
+        toolbar.*field.value = _wtoi(WindowText(edit).c_str());
+        if (toolbar.*field.value < 0) {
+            KZWS_SurfaceMessageBox(surface, page, text::NotAValidNumber, MB_ICONEXCLAMATION);
+            SendMessageW(edit, EM_SETSEL, 0, -1);
+            SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+            SetFocus(edit);
+            return false;
+        }
+    }
+    toolbar.visible = IsDlgButtonChecked(page, kVisibleBox);
+    for (size_t alignment = 0; alignment < std::size(kAlignmentButtons); ++alignment) {
+        if (IsDlgButtonChecked(page, kAlignmentButtons[alignment]))
+            toolbar.alignment = static_cast<ToolbarAlignment>(alignment);
+    }
+    surface.mainObject->m_toolbar = toolbar;
+    return true;
+}
+
+INT_PTR OnNotify(HWND page, SurfaceContext& surface, UINT code)
+{
+    if (code == PSN_HELP)
+        KZ_HelpForDialogEx(surface.context, kHelpTopic);
+    if (code != PSN_APPLY)
+        return FALSE;
+    const bool stored = Store(page, surface);
+    if (stored)
+        PropSheet_UnChanged(GetParent(page), page);
+    SetWindowLongPtrW(page, DWLP_MSGRESULT, stored ? PSNRET_NOERROR : PSNRET_INVALID);
+    return TRUE;
+}
+
+} // namespace
+
+INT_PTR CALLBACK KZWS_DlgTBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* surface = FromParam<SurfaceContext>(GetWindowLongPtrW(page, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        surface = FromParam<SurfaceContext>(FromParam<PROPSHEETPAGEW>(lParam)->lParam);
+        SetWindowLongPtrW(page, DWLP_USER, AsParam(surface));
+        Load(page, surface->mainObject->m_toolbar);
+        PropSheet_UnChanged(GetParent(page), page);
+        return FALSE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) >= kFirstAlignmentButton && LOWORD(wParam) <= kLastAlignmentButton)
+            CheckRadioButton(page, kFirstAlignmentButton, kLastAlignmentButton, LOWORD(wParam));
+        return FALSE;
+    case WM_NOTIFY: return surface ? OnNotify(page, *surface, FromParam<NMHDR>(lParam)->code) : FALSE;
+    default: return FALSE;
+    }
+}
+
+} // namespace kz
