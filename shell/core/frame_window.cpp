@@ -301,16 +301,21 @@ LRESULT CALLBACK KZ_FrameWnd(HWND window, UINT message, WPARAM wParam, LPARAM lP
     return DefFrameProcW(window, context ? context->hwndClient : nullptr, message, wParam, lParam);
 }
 
+HACCEL LoadFrameAccelerators(const tagThis* context)
+{
+    const UINT keys = context->InMode(mode::Embedding) ? kEmbeddedKeys
+                      : context->InMode(mode::Ide)     ? kIdeKeys
+                                                       : kVariantKeys;
+    return LoadAcceleratorsW(context->resInstance, MAKEINTRESOURCEW(keys));
+}
+
 bool KZ_SysCreateFrame(tagThis* context, int show)
 {
     tagFrameBlock& frame = *context->frameBlock;
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     LoadFrameMenus(context);
-    const UINT keys = context->InMode(mode::Embedding) ? kEmbeddedKeys
-                      : context->InMode(mode::Ide)     ? kIdeKeys
-                                                       : kVariantKeys;
-    context->sheetBlock->frameAccelerators = LoadAcceleratorsW(context->resInstance, MAKEINTRESOURCEW(keys));
+    context->sheetBlock->frameAccelerators = LoadFrameAccelerators(context);
     KZ_LoadAccelerators(context, nullptr);
 
     const bool maximize = show != SW_SHOWMINNOACTIVE && SettingInt(L"Maximized", 1);

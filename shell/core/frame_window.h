@@ -11,6 +11,8 @@ constexpr UINT_PTR kLogoTimer = 1;
 constexpr wchar_t kCrashFlagKey[] = L"KzCrashFlag";
 
 bool KZ_SysCreateFrame(tagThis* context, int show);
+// The built-in shortcuts of this variant.
+HACCEL LoadFrameAccelerators(const tagThis* context);
 void KZ_SysCreateClient(tagThis* context);
 LRESULT OnFrameCommand(tagThis* context, WPARAM wParam, LPARAM lParam);
 // A request of another process. False when it is malformed or not for this variant.

@@ -10,6 +10,12 @@ namespace kz {
 struct IKZ_String;
 struct tagSheet;
 
+// Published by the shell's event service when an option page is applied.
+namespace event {
+constexpr UINT DisplayFontChanged = 0x70000060; // with the font
+constexpr UINT ClassPathChanged = 0x70000062;
+} // namespace event
+
 KZ_API void KZ_AddAppToRecentList(tagThis* context);
 KZ_API void KZ_AddWorkspaceToRecentList(tagThis* context, const wchar_t* path);
 KZ_API void KZ_AddConnectionToRecentList(tagThis* context, const wchar_t* profile);
@@ -38,6 +44,9 @@ KZ_API void KZ_ToolKitAboutDlg(tagThis* context, BOOL installed);
 KZ_API void KZ_ShowToDoList(IKZ_ServiceTable* services, HWND owner);
 KZ_API void KZ_ToDoListClose(IKZ_ServiceTable* services);
 KZ_API HRESULT KZ_ToDoListSave(IKZ_ServiceTable* services);
+KZ_API HRESULT KZ_ToDoListLoad(IKZ_ServiceTable* services);
+// The first adds for the target that the list shows, the second for the active one.
+KZ_API HRESULT KZ_ToDoListAdd(IKZ_ServiceTable* services, HWND owner, IKZ_String* text, IKZ_String* link);
 KZ_API HRESULT KZ_ToDoListAddToTarget(IKZ_ServiceTable* services, HWND owner, IKZ_String* text, IKZ_String* link);
 
 } // namespace kz

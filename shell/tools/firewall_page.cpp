@@ -1,0 +1,81 @@
+#include "kz/shell/settings_dialogs.h"
+#include "shell/tools/option_page.h"
+#include "support/encoding.h"
+#include "support/handles.h"
+#include "support/key.h"
+
+#include <wincrypt.h>
+
+namespace kz::tools {
+namespace {
+
+constexpr UINT kHelpTopic = 390;
+constexpr wchar_t kProxyKey[] = L"ProxyServer";
+
+constexpr int kPassword = 617;
+constexpr int kUseProxy = 618;
+constexpr std::pair<int, const wchar_t*> kPlainValues[] = {{614, L"Host"}, {615, L"Port"}, {616, L"UserName"}};
+
+// With the key that Windows keeps for the user.
+template <typename Transform>
+std::optional<std::string> ApplyProtection(Transform transform, std::string bytes)
+{
+    DATA_BLOB in{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
+    DATA_BLOB out{};
+    if (!transform(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return std::nullopt;
+    const Unique<HLOCAL, LocalFree> block(out.pbData);
+    return std::string(reinterpret_cast<char*>(out.pbData), out.cbData);
+}
+
+std::wstring ReadPassword(const Key& key)
+{
+    const std::wstring stored = key.Text(L"PassWord").value_or(L"");
+    const auto bytes = key.Text(L"Encryption") == L"YES" ? FromHex(stored) : std::nullopt;
+    const auto plain = bytes ? ApplyProtection(CryptUnprotectData, *bytes) : std::nullopt;
+    return plain ? FromUtf8(*plain) : stored;
+}
+
+// One that cannot be protected is not stored.
+void WritePassword(const Key& key, const std::wstring& password)
+{
+    const auto stored = password.empty() ? "" : ApplyProtection(CryptProtectData, ToUtf8(password));
+    if (stored && SUCCEEDED(key.SetText(L"PassWord", ToHex(*stored))))
+        key.SetText(L"Encryption", password.empty() ? L"NO" : L"YES");
+}
+
+class FirewallPage final : public OptionPage {
+public:
+    explicit FirewallPage(tagThis* context) : OptionPage(context, kHelpTopic) {}
+
+private:
+    void Load() override
+    {
+        const Key key = m_product.Open(kProxyKey);
+        for (const auto& [edit, name] : kPlainValues)
+            SetItemText(edit, key.Text(name).value_or(L""));
+        SetItemText(kPassword, ReadPassword(key));
+        SetChecked(kUseProxy, key.Text(L"UseProxy") == L"YES");
+    }
+
+    bool Apply() override
+    {
+        const Key key = m_product.Create(kProxyKey);
+        for (const auto& [edit, name] : kPlainValues)
+            key.SetText(name, ItemText(edit));
+        WritePassword(key, ItemText(kPassword));
+        key.SetText(L"UseProxy", IsChecked(kUseProxy) ? L"YES" : L"NO");
+        return true;
+    }
+
+    const Key m_product = Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS);
+};
+
+} // namespace
+
+KZ_API INT_PTR CALLBACK KZ_SysOptFirewall(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunOptionPage<FirewallPage>(page, message, wParam, lParam);
+}
+
+} // namespace kz::tools

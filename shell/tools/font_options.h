@@ -1,0 +1,11 @@
+#pragma once
+
+#include "kz/shared/font_page.h"
+
+namespace kz::tools {
+
+// What the System Font and Printer Font pages start from.
+FontPageRecord SystemFontRecord(tagThis* context);
+FontPageRecord PrinterFontRecord(tagThis* context);
+
+} // namespace kz::tools

@@ -1,0 +1,241 @@
+// The General and Workspaces pages.
+
+#include "kz/shell/docking.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/run.h"
+#include "kz/shell/settings.h"
+#include "kz/shell/settings_dialogs.h"
+#include "kz/shell/util.h"
+#include "shell/tools/option_page.h"
+#include "shell/tools/recent_lists.h"
+#include "shell/workspace/commands.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+
+namespace kz::tools {
+namespace {
+
+constexpr UINT kGeneralTopic = 284;
+constexpr UINT kWorkspacesTopic = 374;
+
+constexpr TextId kBadInitPath = 10143;
+constexpr TextId kTraceFileTitle = 10197;
+constexpr TextId kTraceFileFilter = 10198;
+constexpr TextId kTraceFileExtension = 10199;
+// The choices of "ProjectOutOfDate", by its value.
+constexpr TextId kRedeployChoices[] = {29000, 29001, 29002};
+
+enum Control {
+    kInitPath = 401,
+    kTraceFile = 1021,
+    kBrowseTraceFile = 1022,
+    kCleanUp = 1085,
+    kHorizontalDominant = 1090,
+    kRedeploy = 1113,
+    kBrowseInitPath = 1114,
+};
+
+constexpr CheckOption kGeneralOptions[] = {
+    {400, L"PromptOnExit", L"1", L"0", false},     {1018, L"JustInTimeDebugging", L"1", L"0", false},
+    {1019, L"AutoConnect", L"1", L"0", false},     {1089, L"AutoClearOutput", L"1", L"0", true},
+    {1091, L"FreeDBLibraries", L"1", L"0", false}, {1112, L"dbsign", L"0", L"1", false},
+};
+constexpr CheckOption kTraceOptions[] = {
+    {1020, L"KZDebug", L"on", L"off", false},
+    {1081, L"KZDebugPromptOverwrite", L"1", L"0", false},
+};
+constexpr CheckOption kAlignmentOption{1115, L"UseZp1", L"1", L"0", false};
+constexpr CheckOption kOldControlsOption{1111, L"UseVer5Control", L"1", L"0", false};
+
+constexpr CheckOption kWorkspaceOptions[] = {
+    {1044, L"ReopenWorkspace", L"1", L"0", true},
+    {1045, L"StartDialog", L"1", L"0", true},
+    {1082, L"ReloadPainters", L"1", L"0", true},
+    {1108, L"AutoSetCurrentTarget", L"1", L"0", true},
+};
+
+constexpr std::pair<int, RecentKind> kRecentCounts[] = {
+    {1038, RecentKind::Objects},
+    {1039, RecentKind::Applications},
+    {1040, RecentKind::Connections},
+    {1043, RecentKind::Workspaces},
+};
+
+// Beside the host program, it takes the place of the program's own manifest, which asks for the newer controls.
+constexpr char kOldControlsManifest[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\r\n"
+    "<assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">\r\n"
+    "<assemblyIdentity\r\n"
+    "version=\"1.0.0.0\"\r\n"
+    "processorArchitecture=\"x86\"\r\n"
+    "name=\"Orlwick.KZ\"\r\n"
+    "type=\"win32\"\r\n"
+    "/>\r\n"
+    "</assembly>";
+
+std::wstring InitPath()
+{
+    KZStringPtr path;
+    shr_GetInitPath(path.Out());
+    return path.ToString();
+}
+
+// A page with edits for the lengths of recent lists.
+class RecentCountsPage : public OptionPage {
+protected:
+    using OptionPage::OptionPage;
+
+    void LoadCounts() const
+    {
+        for (const auto& [control, kind] : kRecentCounts)
+            SetItemText(control,
+                        std::to_wstring(SettingInt(RecentListOf(kind).maximumKey, RecentListOf(kind).defaultMaximum)));
+    }
+
+    void StoreCounts() const
+    {
+        bool written = false;
+        for (const auto& [control, kind] : kRecentCounts) {
+            const RecentList& list = RecentListOf(kind);
+            const int count = std::clamp(ParseInt(ItemText(control)).value_or(list.defaultMaximum), 1, list.limit);
+            if (Item(control) && SettingText(list.maximumKey) != std::to_wstring(count))
+                written = PutSettingInt(m_context, list.maximumKey, count);
+        }
+        LoadCounts();
+        if (written)
+            KZ_RefreshRecentMenus(m_context);
+    }
+};
+
+class GeneralPage final : public RecentCountsPage {
+public:
+    explicit GeneralPage(tagThis* context) : RecentCountsPage(context, kGeneralTopic) {}
+
+private:
+    void Load() override
+    {
+        LoadChecks(kGeneralOptions);
+        LoadChecks(kTraceOptions);
+        LoadChecks({{kAlignmentOption, kOldControlsOption}});
+        LoadCounts();
+        SetChecked(kHorizontalDominant, IsHorizontalDominant());
+        SetItemText(kTraceFile, SettingText(L"DebugOutFile"));
+        SetItemText(kInitPath, InitPath());
+
+        for (const TextId choice : kRedeployChoices)
+            SendItem(kRedeploy, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadText(choice).c_str()));
+        const size_t redeploy = SettingInt(L"ProjectOutOfDate", 0);
+        SendItem(kRedeploy, CB_SETCURSEL, redeploy < std::size(kRedeployChoices) ? redeploy : 0);
+    }
+
+    bool Apply() override
+    {
+        StoreChecks(kGeneralOptions);
+        StoreCounts();
+        const bool alignmentChanged = StoreChecks({&kAlignmentOption, 1});
+        if (StoreOldControls() || alignmentChanged)
+            KZ_ShowRestartNotice();
+        if (m_context->InMode(mode::Ide)) {
+            StoreDocking();
+            StoreTracing();
+            PutSettingInt(m_context, L"ProjectOutOfDate", static_cast<int>(SendItem(kRedeploy, CB_GETCURSEL)));
+        }
+        StoreInitPath();
+        return true;
+    }
+
+    void OnClicked(int control) override
+    {
+        if (control == kBrowseInitPath)
+            BrowseForFolder(kInitPath);
+        else if (control == kBrowseTraceFile)
+            BrowseForOutputFile(kTraceFile, kTraceFileTitle, kTraceFileExtension, kTraceFileFilter);
+    }
+
+    bool IsHorizontalDominant() const
+    {
+        BOOL dominant = FALSE;
+        if (const auto dock = FindService<IKZ_Dock>(m_context->services))
+            dock->GetHorizontalDominant(&dominant);
+        return dominant;
+    }
+
+    void StoreDocking() const
+    {
+        const auto dock = FindService<IKZ_Dock>(m_context->services);
+        if (dock && IsChecked(kHorizontalDominant) != IsHorizontalDominant())
+            dock->SetHorizontalDominant(IsChecked(kHorizontalDominant));
+    }
+
+    bool StoreOldControls() const
+    {
+        if (!StoreChecks({&kOldControlsOption, 1}))
+            return false;
+        const std::wstring manifest = ModulePath(nullptr) + L".manifest";
+        SetFileAttributesW(manifest.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (kOldControlsOption.Stored())
+            SaveFile(manifest, kOldControlsManifest);
+        else
+            DeleteFileW(manifest.c_str());
+        return true;
+    }
+
+    void StoreTracing() const
+    {
+        bool changed = StoreChecks(kTraceOptions);
+        if (ItemText(kTraceFile) != SettingText(L"DebugOutFile"))
+            changed = PutSetting(m_context, L"DebugOutFile", ItemText(kTraceFile).c_str());
+        if (changed && KZ_GetKzThis()->windowHost)
+            KZ_SysRefreshRuntimeOptions(KZ_GetKzThis(), TRUE);
+    }
+
+    void StoreInitPath() const
+    {
+        const std::wstring typed = ItemText(kInitPath);
+        if (typed == InitPath() || shr_SetInitPath(typed.c_str()))
+            return;
+        SetItemText(kInitPath, InitPath());
+        ShowMessage(m_context, m_window, MB_ICONERROR, kBadInitPath, typed);
+    }
+};
+
+class WorkspacesPage final : public RecentCountsPage {
+public:
+    explicit WorkspacesPage(tagThis* context) : RecentCountsPage(context, kWorkspacesTopic) {}
+
+private:
+    void Load() override
+    {
+        LoadChecks(kWorkspaceOptions);
+        LoadCounts();
+    }
+
+    bool Apply() override
+    {
+        StoreChecks(kWorkspaceOptions);
+        StoreCounts();
+        return true;
+    }
+
+    void OnClicked(int control) override
+    {
+        if (control == kCleanUp)
+            KZ_WorkspaceCleanUpDlg(m_context);
+    }
+};
+
+} // namespace
+
+KZ_API INT_PTR CALLBACK KZ_SysOptGeneral(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunOptionPage<GeneralPage>(page, message, wParam, lParam);
+}
+
+INT_PTR CALLBACK KZ_SysOptWorkspaces(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return RunOptionPage<WorkspacesPage>(page, message, wParam, lParam);
+}
+
+} // namespace kz::tools

@@ -1,0 +1,46 @@
+#pragma once
+
+// The five recent lists: where each is kept and how it shows in the menus.
+
+#include "kz/shell/commands.h"
+#include "kz/shell/entry.h"
+#include "shell/tools/recent_list_store.h"
+
+namespace kz::tools {
+
+enum class RecentKind { Objects, Applications, Workspaces, Connections, Projects };
+
+struct RecentList {
+    RecentKind kind;
+    CommandId menuItem;
+    CommandId firstCommand;
+    const wchar_t* section;
+    const wchar_t* maximumKey;
+    int defaultMaximum;
+    int limit;
+    TextId emptyText;
+    // "Recent Object %d", in the Keyboard Shortcuts dialog.
+    TextId numberedText;
+};
+
+inline constexpr RecentList kRecentLists[] = {
+    {RecentKind::Objects, cmd::RecentObjects, 420, L"kz", L"RecentObjects", 8, 36, 10226, 10233},
+    {RecentKind::Applications, cmd::RecentApplications, 460, L"kz", L"RecentApplications", 8, 36, 10227, 10234},
+    {RecentKind::Workspaces, cmd::RecentWorkspaces, 515, L"kz", L"RecentWorkspaces", 8, 36, 10255, 10251},
+    {RecentKind::Connections, cmd::RecentConnections, 500, L"kz", L"RecentConnections", 5, 10, 10231, 10235},
+    {RecentKind::Projects, cmd::RecentProjects, 555, L"RV Designer", L"RecentProjects", 8, 36, 10452, 10448},
+};
+
+constexpr const RecentList& RecentListOf(RecentKind kind)
+{
+    return kRecentLists[static_cast<int>(kind)];
+}
+
+RecentListStore OpenRecentList(tagThis* context, RecentKind kind);
+
+// Without its argument. Empty when the URL cannot be read.
+tagLibEntry EntryOfUrl(tagThis* context, const std::wstring& url);
+// The path of the target that a recent object belongs to, or empty.
+std::wstring TargetOfUrl(const std::wstring& url);
+
+} // namespace kz::tools

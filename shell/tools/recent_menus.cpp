@@ -1,0 +1,96 @@
+#include "kz/shell/settings.h"
+#include "shell/core/sheet.h"
+#include "shell/tools/recent_lists.h"
+#include "shell/tools/stores.h"
+#include "support/handles.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::tools {
+namespace {
+
+constexpr TextId kNameInLibrary = 10228;
+constexpr TextId kPlainItem = 10229;
+constexpr TextId kNameInTarget = 10307;
+constexpr TextId kRunSuffix = 10364;
+constexpr TextId kSourceSuffix = 10365;
+constexpr TextId kFileSuffix = 10475;
+
+std::wstring NumberPrefix(int position)
+{
+    return position < 9 ? Format(L"&%d ", position + 1) : position == 9 ? L"1&0 " : L"";
+}
+
+// An ampersand in a path is no mnemonic.
+std::wstring Literal(std::wstring_view text)
+{
+    return ReplaceAll(text, L"&", L"&&");
+}
+
+std::wstring ObjectText(tagThis* context, const std::wstring& prefix, const std::wstring& url)
+{
+    const tagLibEntry entry = EntryOfUrl(context, url);
+    if (!*entry.name)
+        return FormatText(kPlainItem, prefix, Literal(entry.library)) + LoadText(kFileSuffix);
+
+    const std::wstring text = FormatText(OpenWorkspace(context) ? kNameInTarget : kPlainItem, prefix,
+                                         Literal(entry.name), Literal(StemOf(TargetOfUrl(url))));
+    switch (entry.action) {
+    case EntryAction::Run:
+    case EntryAction::RunOnly: return text + LoadText(kRunSuffix);
+    case EntryAction::File: return text + LoadText(kFileSuffix);
+    case EntryAction::OpenSource: return text + LoadText(kSourceSuffix);
+    default: return text;
+    }
+}
+
+std::wstring ItemText(tagThis* context, RecentKind kind, const std::wstring& prefix, const std::wstring& url)
+{
+    if (kind == RecentKind::Objects)
+        return ObjectText(context, prefix, url);
+    const tagLibEntry entry = EntryOfUrl(context, url);
+    if (kind == RecentKind::Applications && context->InMode(mode::Ide))
+        return FormatText(kNameInLibrary, prefix, Literal(entry.name), Literal(entry.library));
+    return FormatText(kPlainItem, prefix, Literal(kind == RecentKind::Connections ? entry.name : entry.library));
+}
+
+UniqueMenu BuildSubmenu(tagThis* context, const RecentList& list)
+{
+    UniqueMenu popup(CreatePopupMenu());
+    int position = 0;
+    for (const std::wstring& url : OpenRecentList(context, list.kind).Entries()) {
+        AppendMenuW(popup.get(), MF_STRING, list.firstCommand + position,
+                    ItemText(context, list.kind, NumberPrefix(position), url).c_str());
+        ++position;
+    }
+    if (position == 0)
+        AppendMenuW(popup.get(), MF_STRING | MF_GRAYED, cmd::Nothing, LoadText(list.emptyText).c_str());
+    return popup;
+}
+
+} // namespace
+
+KZ_API void KZ_FillRecentMenus(tagThis* context, HMENU menu)
+{
+    for (const RecentList& list : kRecentLists) {
+        MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_SUBMENU};
+        if (!GetMenuItemInfoW(menu, list.menuItem, FALSE, &item))
+            continue;
+        const HMENU replaced = std::exchange(item.hSubMenu, BuildSubmenu(context, list).release());
+        SetMenuItemInfoW(menu, list.menuItem, FALSE, &item);
+        if (IsMenu(replaced))
+            DestroyMenu(replaced);
+    }
+    KZ_ShowShortcutsInMenu(context, menu);
+}
+
+KZ_API void KZ_RefreshRecentMenus(tagThis* context)
+{
+    KZ_FillRecentMenus(context, context->frameBlock->mainMenu);
+    for (const HWND child : MdiChildren(context)) {
+        if (const HMENU menu = KZ_GetSheetMenu(child))
+            KZ_FillRecentMenus(context, menu);
+    }
+}
+
+} // namespace kz::tools

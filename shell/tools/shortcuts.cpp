@@ -1,0 +1,99 @@
+#include "shell/tools/shortcuts.h"
+
+#include "kz/shell/settings.h"
+#include "shell/core/frame_window.h"
+#include "shell/tools/stores.h"
+#include "support/window.h"
+
+namespace kz::tools {
+namespace {
+
+constexpr wchar_t kShortcutsKey[] = L"Shortcuts";
+constexpr UINT kFrameTableId = 1000;
+constexpr CommandId kLastStyleCommand = 1098;
+
+std::wstring ValueName(const tagSheet* sheet)
+{
+    return std::to_wstring(sheet ? sheet->acceleratorId : kFrameTableId);
+}
+
+std::optional<ShortcutTable> KZ_ReadShortcuts(tagThis* context, const tagSheet* sheet)
+{
+    const auto bytes =
+        KeyService(context->services, service::UserKeyReadOnly).Open(kShortcutsKey).Bytes(ValueName(sheet));
+    return bytes ? std::optional(ShortcutTable::FromBytes(*bytes)) : std::nullopt;
+}
+
+void PutInEffect(tagThis* context, tagSheet* sheet, const ShortcutTable& table)
+{
+    tagSheetBlock& block = *context->sheetBlock;
+    HACCEL& current = sheet ? sheet->accelerators : block.frameAccelerators;
+    const UniqueAccelerators replaced(std::exchange(current, table.MakeAccelerators()));
+    if (sheet && sheet->window && sheet->window == RootContext(context)->hwndActiveSheet)
+        block.sheetAccelerators = current;
+}
+
+void WriteKeyTextsWhere(HMENU menu, const ShortcutTable& frame, const ShortcutTable& sheet, bool onlyFrameCommands)
+{
+    for (int position = 0, count = GetMenuItemCount(menu); position < count; ++position) {
+        MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU};
+        GetMenuItemInfoW(menu, position, TRUE, &item);
+        if (item.hSubMenu)
+            WriteKeyTextsWhere(item.hSubMenu, frame, sheet, onlyFrameCommands);
+        if (item.hSubMenu || (item.fType & (MFT_SEPARATOR | MFT_BITMAP))
+            || (onlyFrameCommands && !KZ_IsFrameCommand(item.wID)))
+            continue;
+
+        const std::wstring shown = MenuItemText(menu, position, true);
+        std::wstring text = shown.substr(0, shown.find(L'\t'));
+        const ACCEL* shortcut = frame.Find(item.wID) ? frame.Find(item.wID) : sheet.Find(item.wID);
+        if (shortcut)
+            text += L'\t' + KZ_ShortcutKeyText(*shortcut);
+        if (text != shown && !shown.empty()) {
+            item.fMask = MIIM_STRING;
+            item.dwTypeData = text.data();
+            SetMenuItemInfoW(menu, position, TRUE, &item);
+        }
+    }
+}
+
+} // namespace
+
+bool KZ_IsFrameCommand(UINT command)
+{
+    const bool isStyleCommand = command >= cmd::StyleBold && command <= kLastStyleCommand;
+    const bool followsRecentItems = command > cmd::LastRecentItem && command < cmd::FirstShellButton;
+    return IsShellCommand(command) && !isStyleCommand && !followsRecentItems;
+}
+
+ShortcutTable BuiltInFrameShortcuts(const tagThis* context)
+{
+    return ShortcutTable(UniqueAccelerators(LoadFrameAccelerators(context)).get());
+}
+
+void WriteKeyTexts(HMENU menu, const ShortcutTable& frame, const ShortcutTable& sheet)
+{
+    WriteKeyTextsWhere(menu, frame, sheet, false);
+}
+
+void KZ_WriteShortcuts(tagThis* context, tagSheet* sheet, const ShortcutTable& table)
+{
+    KeyService(context->services, service::UserKey).Create(kShortcutsKey).SetBytes(ValueName(sheet), table.ToBytes());
+    PutInEffect(context, sheet, table);
+}
+
+KZ_API void KZ_LoadAccelerators(tagThis* context, tagSheet* sheet)
+{
+    if (const auto saved = KZ_ReadShortcuts(context, sheet))
+        PutInEffect(context, sheet, *saved);
+    WriteKeyTexts(sheet ? sheet->menu : context->frameBlock->mainMenu,
+                  ShortcutTable(context->sheetBlock->frameAccelerators),
+                  ShortcutTable(sheet ? sheet->accelerators : nullptr));
+}
+
+KZ_API void KZ_ShowShortcutsInMenu(tagThis* context, HMENU menu)
+{
+    WriteKeyTextsWhere(menu, ShortcutTable(context->sheetBlock->frameAccelerators), {}, true);
+}
+
+} // namespace kz::tools

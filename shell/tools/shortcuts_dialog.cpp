@@ -1,0 +1,255 @@
+#include "kz/shell/help.h"
+#include "kz/shell/settings.h"
+#include "shell/core/sheet.h"
+#include "shell/tools/key_capture_edit.h"
+#include "shell/tools/recent_lists.h"
+#include "shell/tools/shortcuts.h"
+#include "shell/winbase/dialog.h"
+#include "support/window.h"
+
+namespace kz::tools {
+namespace {
+
+constexpr UINT kTemplate = 1028;
+constexpr UINT kGlobalCommandsMenu = 505;
+constexpr UINT kHelpTopic = 372;
+constexpr int kNumberedCommands = 9;
+
+enum Control { kHelp = 3, kReset = 409, kTree = 1034, kKeys = 1035, kRemove = 1036, kConflict = 1041 };
+
+constexpr TextId kWindowNumber = 10236;
+constexpr TextId kAssignedTo = 10243;
+constexpr TextId kResetBoth = 10245;
+constexpr TextId kResetGlobal = 10246;
+constexpr TextId kTitle = 10247;
+
+std::wstring LabelOf(std::wstring_view menuText)
+{
+    std::wstring label;
+    menuText = menuText.substr(0, menuText.find(L'\t'));
+    for (size_t i = 0; i < menuText.size(); ++i) {
+        if (menuText[i] != L'&' || ++i < menuText.size())
+            label += menuText[i];
+    }
+    return label;
+}
+
+// Edits copies of the frame's and the active sheet's tables. Nothing changes before Apply.
+class CKeyShortsDlg final : public KZDialog {
+public:
+    explicit CKeyShortsDlg(tagThis* context)
+        : KZDialog(context, ThisModule(), kTemplate),
+          m_sheet(ActiveSheet(context)),
+          m_frameTable(context->sheetBlock->frameAccelerators),
+          m_sheetTable(m_sheet ? m_sheet->accelerators : nullptr)
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_INITDIALOG:
+            m_keys.Subclass(Item(kKeys));
+            BuildTree();
+            SetFocus(Item(kTree));
+            return FALSE;
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_NOTIFY:
+            if (FromParam<NMHDR>(lParam)->code == TVN_SELCHANGEDW)
+                ShowSelection();
+            return FALSE;
+        default: return FALSE;
+        }
+    }
+
+    void Apply() const
+    {
+        if (m_sheet) {
+            KZ_WriteShortcuts(m_context, m_sheet, m_sheetTable);
+            WriteKeyTexts(m_sheet->menu, m_frameTable, m_sheetTable);
+        }
+        KZ_WriteShortcuts(m_context, nullptr, m_frameTable);
+        KZ_ShowShortcutsInMenu(m_context, m_context->frameBlock->mainMenu);
+        for (const HWND child : MdiChildren(m_context))
+            KZ_ShowShortcutsInMenu(m_context, KZ_GetSheetMenu(child));
+    }
+
+private:
+    struct Leaf {
+        HTREEITEM item;
+        CommandId command;
+        std::wstring label;
+    };
+
+    void OnCommand(int id, int notification)
+    {
+        switch (id) {
+        case IDOK:
+        case IDCANCEL: EndDialog(m_window, id); break;
+        case kHelp: KZ_HelpForDialogEx(m_context, kHelpTopic); break;
+        case kReset: Reset(); break;
+        case kRemove: Remove(); break;
+        case kKeys:
+            if (notification == CKeyShortsEdit::kCaptured)
+                Assign();
+            break;
+        }
+    }
+
+    void BuildTree()
+    {
+        m_leaves.clear();
+        TreeView_DeleteAllItems(Item(kTree));
+        AddPopups(m_sheet ? m_sheet->menu : m_context->frameBlock->mainMenu, INT_MAX);
+        if (m_sheet && m_sheet->secondMenu)
+            AddPopups(m_sheet->secondMenu, 1);
+        AddPopups(UniqueMenu(LoadMenuW(m_module, MAKEINTRESOURCEW(kGlobalCommandsMenu))).get(), 1);
+        ShowSelection();
+    }
+
+    // A maximised sheet puts its own icon and buttons on the bar; those have no text.
+    void AddPopups(HMENU bar, int most)
+    {
+        for (int position = 0; position < std::min(GetMenuItemCount(bar), most); ++position) {
+            const std::wstring label = LabelOf(MenuItemText(bar, position, true));
+            if (const HMENU popup = GetSubMenu(bar, position); popup && !label.empty())
+                AddItems(AddNode(TVI_ROOT, label), popup);
+        }
+    }
+
+    void AddItems(HTREEITEM parent, HMENU menu)
+    {
+        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+            MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_ID | MIIM_SUBMENU};
+            GetMenuItemInfoW(menu, position, TRUE, &item);
+            const std::wstring label = LabelOf(MenuItemText(menu, position, true));
+            const auto recent = std::ranges::find(kRecentLists, item.wID, &RecentList::menuItem);
+            if (recent != std::end(kRecentLists))
+                AddNumbered(AddNode(parent, label), recent->numberedText, recent->firstCommand);
+            else if (item.hSubMenu)
+                AddItems(AddNode(parent, label), item.hSubMenu);
+            else if (item.wID == cmd::FirstSheet)
+                AddNumbered(parent, kWindowNumber, cmd::FirstSheet);
+            else if (!label.empty() && (item.wID < cmd::FirstSheet || item.wID >= cmd::LastSheet))
+                AddLeaf(parent, item.wID, label);
+        }
+    }
+
+    void AddNumbered(HTREEITEM parent, TextId format, CommandId first)
+    {
+        for (int number = 1; number <= kNumberedCommands; ++number)
+            AddLeaf(parent, first + number - 1, FormatText(format, number));
+    }
+
+    void AddLeaf(HTREEITEM parent, CommandId command, const std::wstring& label)
+    {
+        m_leaves.push_back({AddNode(parent, label), command, label});
+        ShowKeys(m_leaves.back());
+    }
+
+    HTREEITEM AddNode(HTREEITEM parent, std::wstring text) const
+    {
+        TVINSERTSTRUCTW insert{parent, TVI_LAST};
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = text.data();
+        return TreeView_InsertItem(Item(kTree), &insert);
+    }
+
+    std::wstring KeysOf(CommandId command) const
+    {
+        const ACCEL* shortcut = m_frameTable.Find(command) ? m_frameTable.Find(command) : m_sheetTable.Find(command);
+        return shortcut ? KZ_ShortcutKeyText(*shortcut) : L"";
+    }
+
+    void ShowKeys(const Leaf& leaf) const
+    {
+        const std::wstring keys = KeysOf(leaf.command);
+        std::wstring text = keys.empty() ? leaf.label : Format(L"%s [%s]", leaf.label, keys);
+        TVITEMW item{.mask = TVIF_TEXT, .hItem = leaf.item, .pszText = text.data()};
+        TreeView_SetItem(Item(kTree), &item);
+    }
+
+    const Leaf* SelectedLeaf() const
+    {
+        const auto leaf = std::ranges::find(m_leaves, TreeView_GetSelection(Item(kTree)), &Leaf::item);
+        return leaf == m_leaves.end() ? nullptr : &*leaf;
+    }
+
+    void ShowSelection() const
+    {
+        const Leaf* leaf = SelectedLeaf();
+        const std::wstring keys = leaf ? KeysOf(leaf->command) : L"";
+        EnableItem(kKeys, leaf);
+        SetItemText(kKeys, keys);
+        EnableItem(kRemove, !keys.empty());
+        SetItemText(kConflict, L"");
+    }
+
+    // A command may stand in several menus.
+    void ShowChange(CommandId command) const
+    {
+        for (const Leaf& leaf : m_leaves) {
+            if (leaf.command == command)
+                ShowKeys(leaf);
+        }
+        ShowSelection();
+    }
+
+    void Assign()
+    {
+        const Leaf* leaf = SelectedLeaf();
+        if (!leaf)
+            return;
+        ShortcutTable& table = !m_sheet || KZ_IsFrameCommand(leaf->command) ? m_frameTable : m_sheetTable;
+        table.Set({m_keys.Captured().fVirt, m_keys.Captured().key, static_cast<WORD>(leaf->command)});
+        ShowChange(leaf->command);
+
+        const auto rival = std::ranges::find_if(m_leaves, [&, keys = KeysOf(leaf->command)](const Leaf& other) {
+            return other.command != leaf->command && KeysOf(other.command) == keys;
+        });
+        if (rival != m_leaves.end())
+            SetItemText(kConflict, FormatText(kAssignedTo, rival->label));
+    }
+
+    void Remove()
+    {
+        const Leaf* leaf = SelectedLeaf();
+        if (!leaf)
+            return;
+        m_frameTable.Remove(leaf->command);
+        m_sheetTable.Remove(leaf->command);
+        FocusItem(kTree);
+        ShowChange(leaf->command);
+    }
+
+    void Reset()
+    {
+        const UINT buttons = m_sheet ? MB_YESNOCANCEL : MB_OKCANCEL;
+        const int answer = _KZ_UtilMsgBox(m_context, m_window, LoadText(kTitle).c_str(), buttons | MB_ICONQUESTION,
+                                          m_module, m_sheet ? kResetBoth : kResetGlobal);
+        if (answer == IDCANCEL)
+            return;
+        if (m_sheet)
+            m_sheetTable = ShortcutTable(m_sheet->builtInAccelerators);
+        if (answer != IDNO)
+            m_frameTable = BuiltInFrameShortcuts(m_context);
+        BuildTree();
+    }
+
+    tagSheet* const m_sheet;
+    ShortcutTable m_frameTable;
+    ShortcutTable m_sheetTable;
+    CKeyShortsEdit m_keys;
+    std::vector<Leaf> m_leaves;
+};
+
+} // namespace
+
+KZ_API void KZ_KeyboardShortcutsDlg(tagThis* context)
+{
+    CKeyShortsDlg dialog(context);
+    if (dialog.DoModal() == IDOK)
+        dialog.Apply();
+}
+
+} // namespace kz::tools

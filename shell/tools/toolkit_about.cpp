@@ -1,0 +1,160 @@
+// The about box of the web deployment toolkit, which is a product of its own.
+
+#include "kz/shell/entry.h"
+#include "kz/shell/settings.h"
+#include "kz/shell/util.h"
+#include "shell/winbase/dialog.h"
+#include "support/handles.h"
+#include "support/key.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz::tools {
+namespace {
+
+constexpr UINT kTemplate = 700;
+
+constexpr TextId kToolkitName = 61830;
+constexpr TextId kInstall = 61831;
+constexpr TextId kDownloadPage = 61834;
+constexpr TextId kInstallFirst = 61835;
+constexpr TextId kInstallHint = 61836;
+constexpr TextId kBuild = 61837;
+constexpr TextId kUpdatesHeading = 61838;
+constexpr TextId kUpdatesAdvice = 61839;
+constexpr TextId kUpdatesLink = 61841;
+constexpr TextId kReleaseLabel = 29007;
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kOrange = RGB(240, 130, 0);
+
+struct Style {
+    int height;
+    int weight = FW_NORMAL;
+    bool underlined = false;
+};
+constexpr Style kTitleStyle{34}, kHeadingStyle{22}, kBodyStyle{16}, kLinkStyle{16, FW_NORMAL, true},
+    kBuildStyle{18, FW_MEDIUM};
+
+constexpr POINT kTitleAt{32, 36};
+constexpr POINT kHeadingAt{96, 100};
+constexpr int kCloseSize = 28;
+
+struct ToolkitVersion {
+    std::wstring label;
+    std::wstring build = L"0000.00";
+
+    ToolkitVersion()
+    {
+        const auto installed = Key::Registry(HKEY_LOCAL_MACHINE, kProductKey, KEY_READ).Text(L"PelliumToolkitVersion");
+        if (installed.value_or(L"").empty())
+            return;
+        const Key key =
+            Key::Registry(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tamsley\\TKZ\\" + *installed + L"\\QTK", KEY_READ);
+        if (const auto flag = key.Text(L"BuildFlag"))
+            label = flag->empty() ? LoadText(kReleaseLabel) : *flag;
+        if (const auto version = key.Text(L"Version")) {
+            const std::vector<std::wstring> parts = Split(*version, L'.');
+            build = parts.size() > 2 ? Join(std::span(parts).last(2), L".") : *version;
+        }
+    }
+};
+
+// Returns where the text went.
+RECT Write(HDC dc, POINT at, const std::wstring& text, Style style, COLORREF color, UINT align = DT_LEFT)
+{
+    const UniqueFont font(CreateFontW(style.height, 0, 0, 0, style.weight, FALSE, style.underlined, FALSE,
+                                      DEFAULT_CHARSET, 0, 0, PROOF_QUALITY, FF_SWISS, L"Microsoft YaHei Regular"));
+    const SelectedObject selected(dc, font.get());
+    RECT rect{at.x, at.y, at.x, at.y};
+    DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX | DT_CALCRECT);
+    OffsetRect(&rect, align == DT_RIGHT ? -Width(rect) : 0, 0);
+    SetTextColor(dc, color);
+    DrawTextW(dc, text.c_str(), -1, &rect, DT_NOPREFIX);
+    return rect;
+}
+
+std::wstring Paragraph(TextId id)
+{
+    return ReplaceAll(LoadText(id), L"\t", L"");
+}
+
+class CToolKitAboutDlg final : public KZDialog {
+public:
+    CToolKitAboutDlg(tagThis* context, bool installed)
+        : KZDialog(context, ThisModule(), kTemplate), m_installed(installed)
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_PAINT: Paint(PaintDC(m_window)); return TRUE;
+        case WM_MOUSEMOVE: OnMouseMove(PointFrom(lParam)); return TRUE;
+        case WM_LBUTTONDOWN: OnClick(PointFrom(lParam)); return TRUE;
+        case WM_COMMAND: return (wParam == IDOK || wParam == IDCANCEL) && EndDialog(m_window, wParam);
+        default: return message == WM_INITDIALOG;
+        }
+    }
+
+private:
+    RECT CloseRect() const
+    {
+        const int right = ClientRect(m_window).right;
+        return {right - kCloseSize, 0, right, kCloseSize};
+    }
+
+    void Paint(HDC dc)
+    {
+        const RECT client = ClientRect(m_window);
+        FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetBkMode(dc, TRANSPARENT);
+        const RECT name = Write(dc, kTitleAt, LoadText(kToolkitName) + L' ', kTitleStyle, kBlack);
+        const RECT label = Write(dc, {name.right, name.top}, m_version.label, kTitleStyle, kOrange);
+        Write(dc, kHeadingAt, LoadText(m_installed ? kUpdatesHeading : kInstall), kHeadingStyle, kBlack);
+        if (m_installed) {
+            Write(dc, {label.right, name.bottom}, LoadText(kBuild) + L' ' + m_version.build, kBuildStyle, kBlue,
+                  DT_RIGHT);
+            const RECT advice =
+                Write(dc, {kHeadingAt.x, kHeadingAt.y + 48}, Paragraph(kUpdatesAdvice), kBodyStyle, kBlack);
+            m_link = Write(dc, {advice.left, advice.bottom + 16}, LoadText(kUpdatesLink), kLinkStyle, kBlue);
+        } else {
+            const RECT first =
+                Write(dc, {kHeadingAt.x, kHeadingAt.y + 36}, Paragraph(kInstallFirst), kBodyStyle, kBlack);
+            Write(dc, {first.left, first.bottom + 24}, Paragraph(kInstallHint), kBodyStyle, kBlack);
+        }
+        RECT close = CloseRect();
+        DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE | (m_overClose ? 0 : DFCS_FLAT));
+    }
+
+    void OnMouseMove(POINT point)
+    {
+        SetCursor(LoadCursorW(nullptr, PtInRect(&m_link, point) ? IDC_HAND : IDC_ARROW));
+        const RECT close = CloseRect();
+        if (const bool over = PtInRect(&close, point); std::exchange(m_overClose, over) != over)
+            InvalidateRect(m_window, &close, FALSE);
+    }
+
+    void OnClick(POINT point) const
+    {
+        if (const RECT close = CloseRect(); PtInRect(&close, point))
+            EndDialog(m_window, IDCANCEL);
+        else if (PtInRect(&m_link, point))
+            KZ_Hyperlink(m_context, SettingText(L"ToolkitDownloadPage", LoadText(kDownloadPage).c_str()).c_str());
+    }
+
+    const bool m_installed;
+    const ToolkitVersion m_version;
+    RECT m_link{};
+    bool m_overClose = false;
+};
+
+} // namespace
+
+KZ_API void KZ_ToolKitAboutDlg(tagThis* context, BOOL installed)
+{
+    CToolKitAboutDlg(context, installed).DoModal();
+}
+
+} // namespace kz::tools
