@@ -42,15 +42,11 @@ void KZWS_PainterSetTitle(const SurfaceContext& surface, std::wstring caption, c
 std::wstring KZWS_PainterTitle(const SurfaceContext& surface)
 {
     constexpr std::wstring_view kLead = L"%s - ";
-    return surface.painterKind == PainterKind::Menu ? L""
-                                                    : LoadText(TraitsOf(surface).titleFormat).substr(kLead.size());
+    return LoadText(TraitsOf(surface).titleFormat).substr(kLead.size());
 }
 
 void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, const wchar_t* ancestorName)
 {
-    // The menu painter titles its sheet itself.
-    if (surface.painterKind == PainterKind::Menu)
-        return;
     const bool named = *OrEmpty(objectName);
     const std::wstring name = named ? objectName : LoadText(text::UntitledObject);
     KZWS_PainterSetTitle(surface, name + (surface.modified ? L" *" : L"") + Whereabouts(surface, named), ancestorName);

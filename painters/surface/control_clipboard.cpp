@@ -2,39 +2,21 @@
 
 #include "kz/painters/events.h"
 #include "kz/runtime/classes.h"
-#include "kz/runtime/scripts.h"
 #include "painters/designobjects/control_services.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/control_list.h"
+#include "painters/surface/event_snapshot.h"
 #include "painters/surface/object_create.h"
+#include "painters/surface/surface_resources.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/placement.h"
 #include "painters/surface/selection.h"
-#include "painters/surface/source_text.h"
 #include "painters/surface/style_tools.h"
 #include "support/bytes.h"
 #include "support/clipboard.h"
 
 namespace kz {
 namespace {
-
-struct ArgumentSnapshot {
-    std::wstring name;
-    std::wstring typeName;
-    std::wstring bounds;
-    Passing passing;
-};
-
-// An event that the control declares, or has a script for, or both.
-struct EventSnapshot {
-    std::wstring name;
-    std::wstring eventId;
-    std::wstring returnType;
-    std::wstring throws;
-    std::vector<ArgumentSnapshot> arguments;
-    std::wstring script;
-    bool external = false;
-};
 
 // It points at nothing in the painter or its session, so the control may be deleted or pasted into another target.
 struct ControlSnapshot {
@@ -54,24 +36,6 @@ struct ControlClipboard {
 
 std::optional<ControlClipboard> g_clipboard;
 
-EventSnapshot SnapshotEvent(RuntimeSession* session, ClassHandle handle, const EventEntry& entry)
-{
-    EventSnapshot event;
-    event.name = entry.name;
-    event.eventId = OrEmpty(entry.eventId);
-    event.throws = ThrownClasses(session, entry);
-    event.script = OrEmpty(vm_ScriptGetSource(session, handle, entry.script));
-    event.external = vm_ScriptGetEventId(session, handle, entry.script) != 0;
-
-    const wchar_t* returnType = nullptr;
-    for (const ArgumentInfo& argument : TakeList(session, [&](int* count) {
-             return vm_ScriptGetSignature(session, handle, entry.script, count, &returnType, nullptr);
-         }))
-        event.arguments.push_back({argument.name, argument.typeName, OrEmpty(argument.bounds), argument.passing});
-    event.returnType = OrEmpty(returnType);
-    return event;
-}
-
 // The children of a placed user object come with its class.
 bool IsCopiedWithChildren(const CDS_Object& object)
 {
@@ -90,11 +54,7 @@ ControlSnapshot KZWS_ClipSnapshotObject(const SurfaceContext& surface, const CDS
     snapshot.isTabPage = IsTabPage(object);
     snapshot.position = {object.m_pRecord->x, object.m_pRecord->y};
     snapshot.properties = ReadValues(*object.m_pType.Get());
-
-    for (const EventEntry& entry : EventsOf(session, object.m_hClass)) {
-        if (entry.declaringClass == object.m_hClass || vm_ScriptHasCode(session, object.m_hClass, entry.script))
-            snapshot.events.push_back(SnapshotEvent(session, object.m_hClass, entry));
-    }
+    snapshot.events = SnapshotEvents(session, object.m_hClass);
     if (IsCopiedWithChildren(object)) {
         for (const CDS_Object* child : CKZWS_ChildIterator(surface, &object))
             snapshot.children.push_back(KZWS_ClipSnapshotObject(surface, *child));
@@ -114,35 +74,6 @@ ObjectList ObjectsToCopy(const SurfaceContext& surface, bool useSelection)
         return std::ranges::any_of(chosen, [object](const CDS_Object* other) { return IsInside(*object, *other); });
     });
     return objects;
-}
-
-ScriptIndex DeclareEvent(RuntimeSession* session, ClassHandle handle, const EventSnapshot& event)
-{
-    std::vector<ArgumentInfo> arguments;
-    for (const auto& [name, typeName, bounds, passing] : event.arguments)
-        arguments.push_back(
-            {name.c_str(), typeName.c_str(), passing, !bounds.empty(), bounds.empty() ? nullptr : bounds.c_str()});
-
-    const EventDeclaration declaration{event.name.c_str(),
-                                       event.eventId.empty() ? nullptr : event.eventId.c_str(),
-                                       event.returnType.c_str(),
-                                       arguments.data(),
-                                       static_cast<int>(arguments.size()),
-                                       event.external,
-                                       event.throws.empty() ? nullptr : event.throws.c_str()};
-    return vm_EventDeclare(session, handle, &declaration);
-}
-
-// The scripts are compiled when the object is saved: they may name controls that are pasted after this one.
-void RestoreEvents(RuntimeSession* session, ClassHandle handle, const std::vector<EventSnapshot>& events)
-{
-    for (const EventSnapshot& event : events) {
-        ScriptIndex script = vm_ScriptFindByName(session, handle, event.name.c_str());
-        if (script == kNoScript)
-            script = DeclareEvent(session, handle, event);
-        if (script != kNoScript && !event.script.empty())
-            vm_ScriptSetSource(session, handle, script, event.script.c_str());
-    }
 }
 
 // Null, after a message, when the target lacks the control's class. Its children are skipped with it.

@@ -15,6 +15,7 @@
 #include "painters/designobjects/object_source.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/control_list.h"
+#include "painters/surface/group_move.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/object_names.h"
 #include "painters/surface/ole_data.h"
@@ -140,17 +141,22 @@ private:
         const StoredWindowSize storedSize(m_surface);
         const OleDataByControl oleData = CollectOleData(m_surface);
 
+        std::optional<GroupMove> move;
         if (IsMoving())
-            vm_GroupBackup(m_session, m_oldClass.group);
+            move.emplace(m_session, m_oldClass, ObjectKind(), m_target.kind == SaveKind::First);
         SetIdentity(m_target.name, m_target.library);
         KZWS_WriteObjectSource(m_surface);
-        if (!MoveGroup() || !KZWS_GroupCompileAndSave()) {
-            RollBack();
+        if ((move && !MoveGroup(*move)) || !KZWS_GroupCompileAndSave()) {
+            SetIdentity(m_oldName, m_oldLibrary);
+            if (move && IsApplication(m_surface))
+                RestoreApplication();
             return false;
         }
         if (m_target.kind != SaveKind::Preview)
             KZWS_SaveOleBinaryData(m_surface, oleData);
-        Commit();
+        FollowSavedGroup();
+        if (move)
+            move->Keep();
         return true;
     }
 
@@ -167,41 +173,14 @@ private:
             m_painted.SetStringProperty(KZStringPtr(L"AppName"), name);
     }
 
-    void NameGroup(const std::wstring& name, const std::wstring& library) const
+    bool MoveGroup(GroupMove& move)
     {
-        vm_GroupSetLibrary(m_session, m_newClass.group, library.c_str());
-        vm_GroupRename(m_session, m_newClass.group, name.c_str());
-        vm_ClassRename(m_session, m_newClass, name.c_str());
-    }
-
-    // The painted object holds the group that it edits open.
-    bool Own(GroupId group)
-    {
-        if (m_painted.m_ancestorGroup != kNoGroup)
-            vm_GroupClose(m_session, m_painted.m_ancestorGroup);
-        m_painted.m_ancestorGroup = vm_GroupOpen(m_session, group, true) ? group : kNoGroup;
-        return m_painted.m_ancestorGroup != kNoGroup;
-    }
-
-    bool MoveGroup()
-    {
-        if (m_target.kind == SaveKind::First) {
-            vm_GroupDrop(m_session, m_target.library.c_str(), m_target.name.c_str(), ObjectKind());
-            NameGroup(m_target.name, m_target.library);
-        }
-        if (m_target.kind != SaveKind::Renaming)
-            return true;
-
         if (IsApplication(m_surface))
             KZWS_AppAddToLibraryList(m_surface, m_oldName, m_oldLibrary, m_target.name, m_target.library);
-        if (vm_GroupSaveAs(m_session, m_oldClass.group, m_target.name.c_str(), m_target.library.c_str())) {
-            const GroupId copy = vm_GroupFind(m_session, m_target.library.c_str(), m_target.name.c_str(), ObjectKind());
-            m_newClass = vm_ClassFind(m_session, copy, m_oldName.c_str());
-            if (vm_ClassRename(m_session, m_newClass, m_target.name.c_str()) && Own(copy))
-                return true;
-        }
-        Warn(m_surface, text::InternalError);
-        return false;
+        m_newClass = move.To(m_target.name, m_target.library);
+        if (!m_newClass)
+            Warn(m_surface, text::InternalError);
+        return !!m_newClass;
     }
 
     bool KZWS_GroupCompileAndSave() const
@@ -220,35 +199,16 @@ private:
         return false;
     }
 
-    void Commit()
+    void FollowSavedGroup()
     {
-        if (IsMoving())
-            vm_GroupBackupDiscard(m_session);
         if (const auto types = FindService<IDS_EditableSession>(m_surface.services))
             types->RefreshTypes(m_oldClass, m_newClass);
-        if (m_target.kind == SaveKind::Renaming) {
+        if (m_newClass.group != m_oldClass.group)
             KZWS_SubtreeRebindClass(m_surface, m_painted, m_oldClass.group, m_newClass.group);
-            vm_GroupDestroy(m_session, m_oldClass.group);
-        }
         m_painted.BindClass(m_newClass, {m_oldClass.group, m_newClass.group, m_newClass});
+        m_painted.m_ancestorGroup = m_newClass.group;
         if (m_target.kind == SaveKind::Preview)
             m_painted.m_szName = m_oldName;
-    }
-
-    void RollBack()
-    {
-        SetIdentity(m_oldName, m_oldLibrary);
-        if (m_target.kind == SaveKind::First)
-            NameGroup(m_painted.m_szGroupName, m_oldLibrary);
-        if (m_target.kind == SaveKind::Renaming) {
-            Own(m_oldClass.group);
-            if (m_newClass && m_newClass.group != m_oldClass.group)
-                vm_GroupDestroy(m_session, m_newClass.group);
-        }
-        if (IsMoving())
-            vm_GroupBackupRestore(m_session);
-        if (IsMoving() && IsApplication(m_surface))
-            RestoreApplication();
     }
 
     void RestoreApplication() const

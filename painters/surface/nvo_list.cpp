@@ -21,14 +21,6 @@ bool IsMarked(IMT_TypeQuery& type)
     return descriptors && SUCCEEDED(descriptors->Get(KZStringPtr(kMarkerDescriptor), value.Out()));
 }
 
-ComPtr<IMT_TypeQuery> TypeOf(const SurfaceContext& surface, ClassHandle handle)
-{
-    ComPtr<IMT_TypeQuery> type;
-    if (const auto session = FindService<IDS_EditableSession>(surface.services); session && handle)
-        session->GetClassType(handle, &type);
-    return type;
-}
-
 RuntimeObject* FieldObject(RuntimeSession* session, RuntimeObject* owner, const std::wstring& name)
 {
     const tagVariableInfo* field = vm_ObjectFindField(session, owner, name.c_str());
@@ -54,7 +46,7 @@ void CKZWS_NVOList::Attach(ClassHandle ownerClass, IMT_TypeQuery* ownerType, Run
     m_owner = ownerType;
     for (const auto& variable : VariablesOf(*ownerType)) {
         const std::wstring name = NameOf(*variable.Get());
-        const auto type = TypeOf(m_surface, vm_ClassFind(session, ownerClass.group, name.c_str()));
+        const auto type = TypeOf(m_surface.services, vm_ClassFind(session, ownerClass.group, name.c_str()));
         RuntimeObject* object = type && IsMarked(*type.Get()) ? FieldObject(session, instance, name) : nullptr;
         if (!object)
             continue;
@@ -81,7 +73,7 @@ ComPtr<IMT_TypeQuery> CKZWS_NVOList::CreateObject(const std::wstring& name, cons
     if (!instance)
         return nullptr;
 
-    auto type = TypeOf(m_surface, vm_ClassCreateInherited(session, owner.group, name.c_str(), ancestor, owner.index));
+    auto type = TypeOf(m_surface.services, vm_ClassCreateInherited(session, owner.group, name.c_str(), ancestor, owner.index));
     if (!type)
         return nullptr;
     LoadValues(*type.Get(), instance.get());

@@ -29,6 +29,8 @@ constexpr PainterTraits kApplication{objectkind::Application,
                                      text::OpeningApplication,
                                      text::SavingApplication,
                                      text::ApplicationAlreadyOpen};
+constexpr PainterTraits kMenu{objectkind::Menu, ObjectKind::Menu, L"untitled", L".men", text::KindMenu, text::TitleMenu,
+    text::OpeningMenu, text::SavingMenu, text::MenuAlreadyOpen};
 
 } // namespace
 
@@ -38,6 +40,7 @@ const PainterTraits& TraitsOf(const SurfaceContext& surface)
     case PainterKind::UserObject: return kUserObject;
     case PainterKind::Form: return kForm;
     case PainterKind::Application: return kApplication;
+    case PainterKind::Menu: return kMenu;
     default: return kWindow;
     }
 }

@@ -18,7 +18,6 @@ struct PainterTraits {
     TextId alreadyOpen;
 };
 
-// The menu painter has none of its own and gets the window painter's.
 const PainterTraits& TraitsOf(const SurfaceContext& surface);
 
 } // namespace kz

@@ -227,20 +227,19 @@ void WriteControlType(SurfaceContext& surface, CDS_Object& control)
     }
 }
 
-// The profile may name a file that gets a copy of the source, for whoever is looking into the writer.
-UniqueHandle OpenTraceFile()
+} // namespace
+
+UniqueHandle OpenSourceTraceFile(const wchar_t* section)
 {
-    const std::wstring path = ReadProfileText(kPainterSection, L"debug");
+    const std::wstring path = ReadProfileText(section, L"debug");
     if (path.empty())
         return nullptr;
     return AdoptFile(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
-} // namespace
-
 void KZWS_WriteObjectSource(SurfaceContext& surface)
 {
-    const UniqueHandle trace = OpenTraceFile();
+    const UniqueHandle trace = OpenSourceTraceFile(kPainterSection);
     const ScopedValue tracing(surface.sourceTraceFile, trace ? trace.get() : INVALID_HANDLE_VALUE);
     surface.mainObject->m_binaryIndex = 0;
     surface.mainObject->m_hasOleData = false;
@@ -283,8 +282,9 @@ void KZWS_WriteChildTypes(SurfaceContext& surface, const CDS_Object& container)
 void StoreSource(SurfaceContext& surface, ClassHandle handle, SourceBlock block, const std::wstring& source)
 {
     if (surface.sourceTraceFile != INVALID_HANDLE_VALUE) {
+        const std::wstring traced = surface.painterKind == PainterKind::Menu ? source + L"\r\n\r\n\r\n" : source;
         DWORD written = 0;
-        WriteFile(surface.sourceTraceFile, source.data(), static_cast<DWORD>(source.size() * sizeof(wchar_t)), &written,
+        WriteFile(surface.sourceTraceFile, traced.data(), static_cast<DWORD>(traced.size() * sizeof(wchar_t)), &written,
                   nullptr);
     }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "painters/surface/surface_context.h"
+#include "support/handles.h"
 
 namespace kz {
 
@@ -13,6 +14,9 @@ void KZWS_WriteCreateEvent(SurfaceContext& surface, const CDS_Object& container,
 
 // The type blocks of the container's controls. The writers of tabs and pages call it for theirs.
 void KZWS_WriteChildTypes(SurfaceContext& surface, const CDS_Object& container);
+
+// The key "debug" of a profile section may name a file that gets a copy of the source. Null when it does not.
+UniqueHandle OpenSourceTraceFile(const wchar_t* section);
 
 enum class SourceBlock { Forward, Declaration, CreateEvent, DestroyEvent };
 

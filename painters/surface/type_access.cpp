@@ -1,8 +1,17 @@
 #include "painters/surface/type_access.h"
 
 #include "support/collections.h"
+#include "support/services.h"
 
 namespace kz {
+
+ComPtr<IMT_TypeQuery> TypeOf(IKZ_ServiceTable* services, ClassHandle handle)
+{
+    ComPtr<IMT_TypeQuery> type;
+    if (const auto session = FindService<IDS_EditableSession>(services); session && handle)
+        session->GetClassType(handle, &type);
+    return type;
+}
 
 ClassHandle HandleOf(IMT_TypeQuery& type)
 {

@@ -10,6 +10,8 @@
 
 namespace kz {
 
+struct IKZ_ServiceTable;
+
 struct PropertyValue {
     std::wstring name;
     std::wstring text;
@@ -26,6 +28,8 @@ std::wstring NameOf(Description& description)
     return name.ToString();
 }
 
+// From the editable session of a painter's service table; null for no class.
+ComPtr<IMT_TypeQuery> TypeOf(IKZ_ServiceTable* services, ClassHandle handle);
 ClassHandle HandleOf(IMT_TypeQuery& type);
 ComPtr<IMT_TypeQuery> AncestorOf(IMT_TypeQuery& type);
 std::vector<ComPtr<IMT_VariableQuery>> VariablesOf(IMT_TypeQuery& type);

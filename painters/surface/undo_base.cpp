@@ -1,6 +1,8 @@
 #include "painters/surface/undo_base.h"
 
+#include "kz/painters/editable_session.h"
 #include "painters/surface/selection.h"
+#include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -21,6 +23,18 @@ void CKZWS_SelectionState::Restore() const
 {
     if (m_surface)
         ReplaceSelection(*m_surface, m_objects);
+}
+
+std::wstring NextHiddenName()
+{
+    static int deletedCount = 0;
+    return Format(L"\adeleted%08d", ++deletedCount);
+}
+
+void DropClass(const SurfaceContext& surface, ClassHandle handle)
+{
+    if (const auto session = FindService<IDS_EditableSession>(surface.services))
+        session->DropClassType(handle);
 }
 
 HRESULT DescribeUndo(UINT textId, IKZ_String** description)

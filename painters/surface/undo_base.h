@@ -22,6 +22,11 @@ private:
     ObjectList m_objects;
 };
 
+// What a deleted object is called while an item can bring it back. It frees the name, and no source can spell it.
+std::wstring NextHiddenName();
+// Deletes the class of such an object for good.
+void DropClass(const SurfaceContext& surface, ClassHandle handle);
+
 HRESULT DescribeUndo(UINT textId, IKZ_String** description);
 
 // An undo item that is described by a text of this library. Further interfaces are the template's arguments.

@@ -147,19 +147,6 @@ TextId DescriptionOf(ListChange change)
     return change == ListChange::Added ? text::UndoControlAdd : text::UndoControlDelete;
 }
 
-// Frees the name for another object. No source can spell the hidden one.
-std::wstring NextHiddenName()
-{
-    static int deletedCount = 0;
-    return Format(L"\adeleted%08d", ++deletedCount);
-}
-
-void DropClass(const SurfaceContext& surface, ClassHandle handle)
-{
-    if (const auto session = FindService<IDS_EditableSession>(surface.services))
-        session->DropClassType(handle);
-}
-
 // Each replay takes the control off the surface or puts it back. While it is off, the item owns it.
 class CKZWS_UndoControl : public CKZWS_Undo<> {
 public:

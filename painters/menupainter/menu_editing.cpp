@@ -1,0 +1,233 @@
+// The operations of the menu document on its items, and their undo item.
+
+#include <ranges>
+
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "painters/menupainter/menu_appearance.h"
+#include "painters/menupainter/menu_document.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/runtime_owners.h"
+#include "painters/surface/undo_base.h"
+#include "support/profile.h"
+#include "support/text.h"
+
+namespace kz {
+
+// Each replay takes an item out of the tree with its subtree, or puts it back. While it is out, its classes bear
+// hidden names.
+class CKZWS_MenuUndoItem : public CKZWS_Undo<> {
+public:
+    CKZWS_MenuUndoItem(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item, bool isInsertion)
+        : CKZWS_Undo(isInsertion ? text::UndoMenuItemAdd : text::UndoMenuItemDelete), m_document(document), m_item(&item),
+          m_wasModified(document.m_surface.modified)
+    {
+        if (!isInsertion)
+            TakeOut();
+    }
+
+    ~CKZWS_MenuUndoItem() override
+    {
+        for (const auto& [item, ownName] : m_parked | std::views::reverse)
+            DropClass(m_document.m_surface, item->Class());
+    }
+
+    HRESULT KZ_CALL Undo() override
+    {
+        Redo();
+        m_document.m_surface.modified = m_wasModified || m_document.m_renamedSinceSave;
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL Redo() override
+    {
+        m_parked.empty() ? TakeOut() : PutBack();
+        m_document.m_surface.modified = true;
+        return S_OK;
+    }
+
+private:
+    void TakeOut()
+    {
+        m_sourceIndex = m_item->SourceIndex();
+        m_document.Unlink(*m_item.Get());
+        for (CKZWS_MenuItemInfo* item : m_item->Subtree()) {
+            m_parked.emplace_back(item, item->Name());
+            item->Rename(NextHiddenName());
+        }
+    }
+
+    void PutBack()
+    {
+        // Another item may have been given the name meanwhile.
+        for (const auto& [item, ownName] : std::exchange(m_parked, {}))
+            item->Rename(m_document.IsNameUnique(ownName, item) ? ownName : m_document.MakeUniqueName());
+        m_document.Link(*m_item.Get(), *m_item->Parent(), m_sourceIndex);
+        m_document.SetCurrent(*m_item.Get());
+    }
+
+    CKZWS_MenuDocument& m_document;
+    ComPtr<CKZWS_MenuItemInfo> m_item;
+    bool m_wasModified;
+    size_t m_sourceIndex = 0;
+    std::vector<std::pair<CKZWS_MenuItemInfo*, std::wstring>> m_parked;
+};
+
+namespace {
+
+// An own item cannot come before an inherited one in the Item array.
+size_t SourceIndexFor(const CKZWS_MenuItemInfo& parent, const CKZWS_MenuItemInfo* previous)
+{
+    const size_t inherited = std::ranges::count_if(parent.SourceOrder(), [](const auto& child) { return child->IsInherited(); });
+    return std::max(previous ? previous->SourceIndex() + 1 : 0, inherited);
+}
+
+// An item that opens a menu has no shortcut, picture or check mark.
+void BecomeParent(CKZWS_MenuItemInfo& item)
+{
+    item.SetPropertyInt(name::Shortcut, 0);
+    item.SetPropertyText(name::Text, item.GetDisplayText());
+    item.SetPropertyText(name::MenuImage, L"");
+    item.SetPropertyBool(name::Checked, false);
+}
+
+} // namespace
+
+void CKZWS_MenuDocument::LoadPrefix()
+{
+    const std::wstring chosen = ToLower(ReadProfileText(kMenuSection, L"Prefix"));
+    const auto isAllowed = [](wchar_t character) { return iswalnum(character) || wcschr(L"_$%#", character); };
+    const bool usable = !chosen.empty() && chosen[0] >= L'a' && chosen[0] <= L'z' && std::ranges::all_of(chosen, isAllowed);
+    m_prefix = usable ? chosen : L"m_";
+}
+
+bool CKZWS_MenuDocument::IsNameUnique(const std::wstring& itemName, const CKZWS_MenuItemInfo* asking) const
+{
+    const ClassHandle bearer = vm_ClassFind(Session(), m_group, itemName.c_str());
+    if (bearer && (!asking || bearer != asking->Class()))
+        return false;
+    for (ClassHandle ancestor = m_root->Class(); (ancestor = vm_ClassGetAncestor(Session(), ancestor));) {
+        if (EqualsNoCase(OrEmpty(vm_ClassGetName(Session(), ancestor)), itemName))
+            return false;
+    }
+    return true;
+}
+
+std::wstring CKZWS_MenuDocument::MakeUniqueName() const
+{
+    for (int number = 1;; ++number) {
+        std::wstring candidate = m_prefix + std::to_wstring(number);
+        if (IsNameUnique(candidate, nullptr)
+            && vm_LibraryFindEntry(Session(), m_library.c_str(), (candidate + L".men").c_str()) != 0)
+            return candidate;
+    }
+}
+
+void CKZWS_MenuDocument::RenameItem(CKZWS_MenuItemInfo& item, const std::wstring& itemName)
+{
+    if (itemName == item.Name() || !item.Rename(itemName))
+        return;
+    m_renamedSinceSave = true;
+    Publish(event::Modified);
+    Publish(event::ControlsChanged);
+}
+
+CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertItem(CKZWS_MenuItemInfo& anchor, MenuPosition position, bool cascade,
+                                                   const std::wstring& wantedName)
+{
+    const bool asChild = position == MenuPosition::FirstChild || anchor.IsRoot();
+    CKZWS_MenuItemInfo& parent = asChild ? anchor : *anchor.Parent();
+    const CKZWS_MenuItemInfo* previous = asChild ? nullptr : position == MenuPosition::Behind ? &anchor : anchor.Previous();
+
+    const TypeId kind = cascade ? systype::MenuCascade : systype::Menu;
+    const std::wstring itemName = !wantedName.empty() && IsNameUnique(wantedName, nullptr) ? wantedName : MakeUniqueName();
+    const ClassHandle handle = vm_ClassCreate(Session(), m_group, itemName.c_str(), kind, parent.Class().index);
+    const auto item = MakeCom<CKZWS_MenuItemInfo>(*this);
+    if (!item->BindToClass(handle, CreateInstance(Session(), SystemClassHandle(kind)).get()))
+        return nullptr;
+    {
+        const UndoSuspension partOfCreation(*m_surface.undo);
+        const ScopedValue quiet(m_quiet, true);
+        CopyAppearance(parent, *item.Get());
+        item->SetPropertyBool(name::ShiftToRight, previous && previous->GetPropertyBool(name::ShiftToRight));
+    }
+
+    const UndoGroup group(*m_surface.undo, LoadText(text::UndoMenuItemAdd));
+    m_surface.undo->Add(MakeCom<CKZWS_MenuUndoItem>(*this, *item.Get(), true).Get());
+    if (!parent.IsRoot() && !parent.HasChildren())
+        BecomeParent(parent);
+    Link(*item.Get(), parent, SourceIndexFor(parent, previous));
+    return item.Get();
+}
+
+void CKZWS_MenuDocument::DeleteItem(CKZWS_MenuItemInfo& item)
+{
+    m_surface.undo->Add(MakeCom<CKZWS_MenuUndoItem>(*this, item, false).Get());
+}
+
+void CKZWS_MenuDocument::Link(CKZWS_MenuItemInfo& item, CKZWS_MenuItemInfo& parent, size_t sourceIndex)
+{
+    parent.Adopt(&item, sourceIndex);
+    Publish(event::MenuItemInserted, &item);
+    Publish(event::Modified);
+    Publish(event::ControlsChanged);
+}
+
+void CKZWS_MenuDocument::Unlink(CKZWS_MenuItemInfo& item)
+{
+    Mark({});
+    if (Current().IsWithin(item)) {
+        CKZWS_MenuItemInfo* neighbor = item.Next() ? item.Next() : item.Previous();
+        SetCurrent(neighbor ? *neighbor : *item.Parent());
+    }
+    Publish(event::MenuItemRemoving, &item);
+    item.LeaveParent();
+    Publish(event::Modified);
+    Publish(event::ControlsChanged);
+}
+
+void CKZWS_MenuDocument::SetCurrent(CKZWS_MenuItemInfo& item)
+{
+    if (std::exchange(m_current, &item) != &item)
+        Publish(event::CurrentMenuItem, &item);
+}
+
+void CKZWS_MenuDocument::Mark(MenuItems siblings)
+{
+    if (siblings == m_marked)
+        return;
+    m_marked = std::move(siblings);
+    Publish(event::MenuItemsMarked);
+}
+
+MenuItems CKZWS_MenuDocument::SelectedItems() const
+{
+    if (m_marked.empty())
+        return Current().IsRoot() ? MenuItems() : MenuItems{&Current()};
+    MenuItems items = m_marked.front()->Parent()->Children();
+    std::erase_if(items, [&](CKZWS_MenuItemInfo* item) { return !Contains(m_marked, item); });
+    return items;
+}
+
+void CKZWS_MenuDocument::ShareAppearance()
+{
+    // The items' copies follow the menu's through undo and redo too, so they need no history of their own.
+    const UndoSuspension unrecorded(*m_surface.undo);
+    const ScopedValue quiet(m_quiet, true);
+    for (CKZWS_MenuItemInfo* item : m_root->Subtree())
+        CopyAppearance(*Root(), *item);
+}
+
+void CKZWS_MenuDocument::OnItemChanged(CKZWS_MenuItemInfo& item, IKZ_String* property)
+{
+    if (m_quiet)
+        return;
+    if (item.IsRoot() && IsSharedAppearance(property)) {
+        ShareAppearance();
+        Publish(event::MenuAppearanceChanged);
+    }
+    const MenuItemChange change{&item, property};
+    Publish(event::MenuItemChanged, &change);
+}
+
+} // namespace kz

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "painters/framework/extra_props.h"
+#include "painters/menupainter/menu_document.h"
+
+namespace kz {
+
+// Adds the rows of a menu item that are no plain properties: its name, its label, the parts of its shortcut and
+// its class. It also makes the name follow the text.
+class CKZWS_MenuExtraProps : public CKZWS_ExtraProps {
+public:
+    explicit CKZWS_MenuExtraProps(CKZWS_MenuDocument& document);
+
+    HRESULT KZ_CALL PropertyChanged(IKZ_PropertyItem* row) override;
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+
+private:
+    enum Row { kLockName, kName, kLabel, kKey, kAlt, kCtrl, kShift, kObjectType, kRowCount };
+
+    void SetItem(PropertiesViewRecord& record);
+    void OnItemChanged(const MenuItemChange& change);
+    void ShowValues();
+    void RefreshName();
+    void SetShortcut();
+    void ChangeObjectType(bool cascade);
+    std::wstring TextOfRow(Row row) const;
+    bool IsTicked(Row row) const;
+
+    CKZWS_MenuDocument& m_document;
+    CKZWS_MenuItemInfo* m_item = nullptr;
+    std::array<ComPtr<IKZ_PropertyItem>, kRowCount> m_rows;
+};
+
+} // namespace kz

@@ -1,0 +1,73 @@
+// The ids of the menu painter's commands, texts and events.
+#pragma once
+
+#include "kz/painters/commands.h"
+#include "kz/painters/events.h"
+
+namespace kz {
+
+class CKZWS_MenuItemInfo;
+
+namespace cmd {
+constexpr CommandId SaveMenuAs = 7518;
+constexpr CommandId MarkMenuModified = 7519;
+constexpr CommandId DeleteMenuItem = 40016;
+constexpr CommandId EditMenuItemText = 40315;
+constexpr CommandId InsertNextMenuItem = 40317; // Tab in a text editor
+constexpr CommandId InsertMenuItem = 40318;
+constexpr CommandId InsertMenuItemAtEnd = 40319;
+constexpr CommandId InsertSubmenuItem = 40320;
+} // namespace cmd
+
+namespace text {
+constexpr TextId UndoMenuItemAdd = 51334;
+constexpr TextId UndoMenuItemDelete = 51335;
+constexpr TextId UndoMenuItemMove = 51479;
+constexpr TextId UndoMenuItemCopy = 51480;
+
+constexpr TextId MenuNameIsItemName = 51039;
+constexpr TextId MenuInheritFailed = 51294;
+constexpr TextId MenuSaveFailed = 51304;
+constexpr TextId TooManyTemporaryNames = 51307;
+constexpr TextId MenuOrphans = 51635;
+constexpr TextId MenuAncestorHasOrphans = 51636;
+constexpr TextId MenuWarningCaption = 27000;
+constexpr TextId MenuClipboardDamaged = 27001;
+
+constexpr TextId MenuEditHelp = 51343;
+constexpr TextId CannotMove = 51518;
+constexpr TextId CannotInsertOrMove = 51519;
+constexpr TextId InheritedItem = 51520;
+constexpr TextId InheritedItemIsFixed = 51521;
+constexpr TextId GoesInAsFirstChild = 51522;
+
+constexpr TextId MenuNameRow = 51344;
+constexpr TextId MenuLockNameRow = 51345;
+constexpr TextId MenuTextRow = 51346;
+constexpr TextId ShortcutKeyRow = 51347;
+constexpr TextId ShortcutAltRow = 51348;
+constexpr TextId ShortcutCtrlRow = 51349;
+constexpr TextId ShortcutShiftRow = 51350;
+constexpr TextId ObjectTypeRow = 51351;
+} // namespace text
+
+// The data that travels with each is given in brackets.
+namespace event {
+constexpr EventCode MenuItemInserted = 600;     // [CKZWS_MenuItemInfo], with its subtree
+constexpr EventCode MenuItemRemoving = 601;     // [CKZWS_MenuItemInfo], while it is still in the tree
+constexpr EventCode MenuItemChanged = 602;      // [MenuItemChange]
+constexpr EventCode MenuItemsMarked = 604;      // the multi-selection has changed
+constexpr EventCode MenuCommandRun = 607;
+constexpr EventCode CurrentMenuItem = 608;      // [CKZWS_MenuItemInfo]
+constexpr EventCode MenuBulkChange = 610;       // [BOOL: it has ended]
+constexpr EventCode MenuAppearanceChanged = 1003;
+} // namespace event
+
+struct MenuItemChange {
+    CKZWS_MenuItemInfo* item;
+    IKZ_String* property;
+};
+
+constexpr wchar_t kMenuSection[] = L"menu";
+
+} // namespace kz

@@ -1,0 +1,109 @@
+#include "painters/menupainter/menu_source.h"
+
+#include "painters/menupainter/menu_document.h"
+#include "painters/surface/source_text.h"
+#include "painters/surface/source_writer.h"
+
+namespace kz {
+namespace {
+
+class MenuSourceWriter {
+public:
+    MenuSourceWriter(const CKZWS_MenuDocument& document, const std::wstring& menuName)
+        : m_document(document), m_menuName(menuName), m_ancestorName(document.AncestorName())
+    {
+    }
+
+    void Write() const
+    {
+        std::wstring forward;
+        WriteDeclarations(*m_document.Root(), forward);
+        Store(*m_document.Root(), SourceBlock::Forward, forward);
+        for (const CKZWS_MenuItemInfo* item : m_document.Root()->Subtree())
+            WriteTypes(*item);
+    }
+
+private:
+    const std::wstring& NameOf(const CKZWS_MenuItemInfo& item) const { return item.IsRoot() ? m_menuName : item.Name(); }
+
+    std::wstring Header(const CKZWS_MenuItemInfo& item) const
+    {
+        if (item.IsRoot())
+            return FormatText(text::SourceGlobalType, m_menuName, m_ancestorName);
+        const std::wstring& parent = NameOf(*item.Parent());
+        if (item.IsInherited())
+            return FormatText(text::SourceInheritedType, item.Name(), m_ancestorName, item.Name(), parent);
+        return FormatText(text::SourceType, item.Name(), item.IsCascade() ? L"menucascade" : L"menu", parent);
+    }
+
+    // A line for each child that is not inherited; the format may take the name twice.
+    static std::wstring OwnChildLines(const CKZWS_MenuItemInfo& item, const std::wstring& format)
+    {
+        std::wstring lines;
+        for (const auto& child : item.SourceOrder()) {
+            if (!child->IsInherited())
+                lines += Format(format, child->Name(), child->Name());
+        }
+        return lines;
+    }
+
+    // An item with children is named twice: empty before them, and with its members after them.
+    void WriteDeclarations(const CKZWS_MenuItemInfo& item, std::wstring& out) const
+    {
+        if (item.IsRoot() || !item.IsInherited())
+            out += Header(item) + m_endType;
+        for (const auto& child : item.SourceOrder())
+            WriteDeclarations(*child.Get(), out);
+        if (const std::wstring members = OwnChildLines(item, m_member); !members.empty())
+            out += Header(item) + members + m_endType;
+    }
+
+    void WriteTypes(const CKZWS_MenuItemInfo& item) const
+    {
+        const std::wstring& itemName = NameOf(item);
+        std::wstring declaration = Header(item);
+        AddDescriptorsToHeader(declaration, item.Type());
+        declaration += OwnChildLines(item, m_member);
+        WriteUserEvents(declaration, m_document.Session(), item.Class());
+        declaration += m_endType;
+        if (item.IsRoot())
+            AppendLine(declaration, text::SourceGlobalVariable, itemName, itemName);
+        Store(item, SourceBlock::Declaration, declaration);
+
+        std::wstring create = FormatText(text::SourceOnCreate, itemName);
+        if (item.IsRoot())
+            create += itemName + L"=this\r\n";
+        AppendLine(create, text::SourceCallSuperCreate);
+        KZWS_WriteInitialValue(create, item.Type(), ValueLines::Assignments);
+        create += OwnChildLines(item, LoadText(text::SourceCreateMember));
+        create += OwnChildLines(item, L"this.Item[UpperBound(this.Item)+1]=this.%s\r\n");
+        Store(item, SourceBlock::CreateEvent, create + m_endOn);
+
+        Store(item, SourceBlock::DestroyEvent,
+              FormatText(text::SourceOnDestroy, itemName) + LoadText(text::SourceCallSuperDestroy)
+                  + OwnChildLines(item, LoadText(text::SourceDestroyMember)) + m_endOn);
+    }
+
+    void Store(const CKZWS_MenuItemInfo& item, SourceBlock block, const std::wstring& source) const
+    {
+        StoreSource(m_document.Surface(), item.Class(), block, source);
+    }
+
+    const CKZWS_MenuDocument& m_document;
+    const std::wstring& m_menuName;
+    const std::wstring m_ancestorName;
+    const std::wstring m_member = LoadText(text::SourceMember);
+    const std::wstring m_endType = LoadText(text::SourceEndType);
+    const std::wstring m_endOn = LoadText(text::SourceEndOn);
+};
+
+} // namespace
+
+void WriteMenuSource(const CKZWS_MenuDocument& document, const std::wstring& menuName)
+{
+    const UniqueHandle trace = OpenSourceTraceFile(kMenuSection);
+    const ScopedValue tracing(document.Surface().sourceTraceFile, trace ? trace.get() : INVALID_HANDLE_VALUE);
+    MenuSourceWriter(document, menuName).Write();
+}
+
+} // namespace kz

@@ -1,0 +1,29 @@
+// Cutting, copying, pasting and moving menu items. They travel with their subtrees, properties and scripts.
+#pragma once
+
+#include "painters/menupainter/menu_document.h"
+
+namespace kz {
+
+bool HasMenuItemsToPaste();
+
+// Items that are cut get their names back when they are pasted. False when nothing was put on the clipboard.
+bool CopyToClipboard(CKZWS_MenuDocument& document, bool forCut);
+// Pastes behind the current item, and empties the clipboard. Damaged data is refused with a message.
+void PasteFromClipboard(CKZWS_MenuDocument& document);
+
+// Deletes the selected items that are not inherited.
+void DeleteItems(CKZWS_MenuDocument& document);
+
+// Whether the selected items may go there: not into themselves, and not between inherited items.
+bool CanMoveOrCopy(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& target, MenuPosition position, bool copy);
+void MoveOrCopyItems(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& target, MenuPosition position, bool copy);
+
+// Whether an item of this menu can be saved at that place. Among inherited items only the start of the shifted group
+// is open.
+bool CanInsertAt(const CKZWS_MenuItemInfo& anchor, MenuPosition position);
+
+// Turns a menu item into a cascade, or back.
+void ReplaceByOtherKind(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item);
+
+} // namespace kz
