@@ -1,0 +1,192 @@
+#include "painters/menupainter/bar_drawing.h"
+
+#include "kz/runtime/toolbar.h"
+#include "kz/runtime/units.h"
+#include "painters/designobjects/names.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kPictureSize = 16;
+constexpr int kPictureMargin = 4;
+
+void Fill(HDC dc, const RECT& area, COLORREF color)
+{
+    FillRect(dc, &area, UniqueBrush(CreateSolidBrush(color)).get());
+}
+
+// The clear bits of a monochrome source or brush come out in the colour; the set bits leave the target as it is.
+template <class Blit>
+void Stencil(HDC dc, COLORREF color, Blit blit)
+{
+    const COLORREF text = SetTextColor(dc, RGB(0, 0, 0));
+    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    blit(true);
+    SetTextColor(dc, color);
+    SetBkColor(dc, RGB(0, 0, 0));
+    blit(false);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
+}
+
+// One of the DFCS_MENU glyphs, halfway down the cell.
+void DrawGlyph(HDC dc, LONG x, const RECT& cell, UINT glyph, COLORREF color)
+{
+    const UniqueBitmap bitmap(CreateBitmap(kMenuGlyphSize, kMenuGlyphSize, 1, 1, nullptr));
+    const UniqueDC mask(CreateCompatibleDC(dc));
+    const SelectedObject selected(mask.get(), bitmap.get());
+    RECT square{0, 0, kMenuGlyphSize, kMenuGlyphSize};
+    PatBlt(mask.get(), 0, 0, kMenuGlyphSize, kMenuGlyphSize, WHITENESS);
+    DrawFrameControl(mask.get(), &square, DFC_MENU, glyph);
+    Stencil(dc, color, [&](bool clearing) {
+        BitBlt(dc, x, cell.top + (Height(cell) - kMenuGlyphSize) / 2, kMenuGlyphSize, kMenuGlyphSize, mask.get(), 0, 0,
+               clearing ? SRCAND : SRCPAINT);
+    });
+}
+
+// Covers every other pixel.
+void Hatch(HDC dc, const RECT& area, COLORREF color)
+{
+    constexpr WORD kCheckerboard[] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    constexpr DWORD kPatternAnd = 0x00A000C9;
+    constexpr DWORD kPatternOr = 0x00FA0089;
+    const UniqueBitmap pattern(CreateBitmap(8, 8, 1, 1, kCheckerboard));
+    const UniqueBrush brush(CreatePatternBrush(pattern.get()));
+    const SelectedObject selected(dc, brush.get());
+    Stencil(dc, color, [&](bool clearing) {
+        PatBlt(dc, area.left, area.top, Width(area), Height(area), clearing ? kPatternAnd : kPatternOr);
+    });
+}
+
+} // namespace
+
+void BarDrawing::Draw(LONG right) const
+{
+    SetBkMode(dc, TRANSPARENT);
+    for (const BarLevel& toolbar : layout.toolbars)
+        DrawToolbar(toolbar, right);
+    for (const BarLevel& level : layout.levels)
+        DrawLevel(level, right);
+}
+
+bool BarDrawing::IsSelected(const CKZWS_MenuItemInfo& item) const
+{
+    return document.Marked().empty() ? &item == &document.Current() : std::ranges::count(document.Marked(), &item) > 0;
+}
+
+void BarDrawing::DrawToolbar(const BarLevel& toolbar, LONG right) const
+{
+    const CKZWS_MenuItemInfo& menu = *toolbar.parent;
+    const bool styled = menu.GetPropertyInt(name::ToolbarStyle) != 0;
+    const COLORREF back = styled ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarBackColor)) : GetSysColor(COLOR_BTNFACE);
+    RECT strip{toolbar.box.left, toolbar.box.top, right, toolbar.box.bottom};
+    shr_MenuShade(dc, &strip, back, styled && menu.GetPropertyBool(name::ToolbarGradient));
+    DrawEdge(dc, &strip, EDGE_ETCHED, BF_BOTTOM);
+    for (const BarCell& button : toolbar.cells)
+        DrawButton(button);
+}
+
+void BarDrawing::DrawButton(const BarCell& button) const
+{
+    const CKZWS_MenuItemInfo& item = *button.item;
+    const CKZWS_MenuItemInfo& menu = *document.Root();
+    RECT frame = button.bounds;
+    if (&item == &document.Current() && menu.GetPropertyInt(name::ToolbarStyle) != 0)
+        Fill(dc, frame, vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarHighlightColor)));
+    if (item.GetPropertyBool(name::Checked) || item.GetPropertyBool(name::ToolbarItemDown))
+        DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
+    else if (&item == &document.Current())
+        DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
+
+    const int index = pictures.IndexOf(item.GetPropertyString(name::ToolbarItemName));
+    const HICON icon = pictures.Icon(index == MenuPictures::kNone ? pictures.IndexOf(picture::NotFound) : index);
+    const RECT face{frame.left + kPictureMargin, frame.top + kPictureMargin, frame.left + kPictureMargin + kPictureSize,
+                    frame.top + kPictureMargin + kPictureSize};
+    DrawIconEx(dc, face.left, face.top, icon, kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
+    if (!item.GetPropertyBool(name::Enabled))
+        Hatch(dc, face, GetSysColor(COLOR_BTNFACE));
+    if (item.IsCascade())
+        DrawGlyph(dc, frame.right - kMenuGlyphSize, frame, DFCS_MENUARROW, GetSysColor(COLOR_BTNTEXT));
+}
+
+void BarDrawing::DrawLevel(const BarLevel& level, LONG right) const
+{
+    const bool isBar = level.parent->IsRoot();
+    const COLORREF back = layout.look ? layout.look->backColor : GetSysColor(COLOR_MENU);
+    RECT box = level.box;
+    if (isBar)
+        box.right = right;
+    if (!level.cells.empty())
+        Fill(dc, box, back);
+    DrawEdge(dc, &box, isBar ? BDR_SUNKENOUTER : EDGE_RAISED, isBar ? BF_TOP | BF_BOTTOM : BF_RECT);
+
+    for (const BarCell& cell : level.cells) {
+        if (!RectVisible(dc, &cell.bounds))
+            continue;
+        layout.look ? DrawContemporaryItem(level, cell) : DrawClassicItem(level, cell);
+        RECT body = cell.bounds;
+        body.left += layout.look && !isBar ? shr_MenuIndent(&*layout.look) : 0;
+        if (!cell.item->GetPropertyBool(name::Visible))
+            Hatch(dc, body, back);
+        if (cell.item == &document.Current() && !IsSelected(*cell.item))
+            DrawFocusRect(dc, &cell.bounds);
+    }
+}
+
+void BarDrawing::DrawClassicItem(const BarLevel& level, const BarCell& cell) const
+{
+    const CKZWS_MenuItemInfo& item = *cell.item;
+    RECT area = cell.bounds;
+    FillRect(dc, &area, GetSysColorBrush(IsSelected(item) ? COLOR_HIGHLIGHT : COLOR_MENU));
+    if (item.IsSeparator()) {
+        area.top += (Height(area) - 2) / 2;
+        DrawEdge(dc, &area, EDGE_ETCHED, BF_TOP);
+    } else if (item.GetPropertyBool(name::Enabled)) {
+        DrawClassicText(level, item, area, IsSelected(item) ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT);
+    } else {
+        OffsetRect(&area, 1, 1);
+        DrawClassicText(level, item, area, COLOR_BTNHIGHLIGHT);
+        DrawClassicText(level, item, cell.bounds, COLOR_BTNSHADOW);
+    }
+}
+
+void BarDrawing::DrawClassicText(const BarLevel& level, const CKZWS_MenuItemInfo& item, RECT area, int color) const
+{
+    constexpr UINT kLine = DT_SINGLELINE | DT_VCENTER;
+    const SelectedObject font(dc, fonts.For(item));
+    const std::wstring shortcut = item.GetShortcutText().empty() ? L"" : L"   " + item.GetShortcutText();
+    SetTextColor(dc, GetSysColor(color));
+    if (item.IsOnBar()) {
+        DrawTextW(dc, (item.GetDisplayText() + shortcut).c_str(), -1, &area, kLine | DT_CENTER);
+        return;
+    }
+    if (item.GetPropertyBool(name::Checked))
+        DrawGlyph(dc, area.left, area, DFCS_MENUCHECK, GetSysColor(color));
+    InflateRect(&area, -kMenuGlyphSize, 0);
+    if (item.HasChildren())
+        DrawGlyph(dc, area.right, area, DFCS_MENUARROW, GetSysColor(color));
+    DrawTextW(dc, item.GetDisplayText().c_str(), -1, &area, kLine);
+    area.left = area.right - level.shortcutWidth;
+    DrawTextW(dc, shortcut.c_str(), -1, &area, kLine);
+}
+
+void BarDrawing::DrawContemporaryItem(const BarLevel& level, const BarCell& cell) const
+{
+    const CKZWS_MenuItemInfo& item = *cell.item;
+    const std::wstring text = item.GetPropertyString(name::Text);
+    const std::wstring title = level.parent->GetPropertyString(name::MenuTitleText);
+    const UINT state = (item.GetPropertyBool(name::Enabled) ? 0 : ODS_GRAYED | ODS_DISABLED)
+                       | (item.GetPropertyBool(name::Checked) ? ODS_CHECKED : 0)
+                       | (item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0) | (IsSelected(item) ? ODS_SELECTED : 0)
+                       | (&item == hotItem ? ODS_HOTLIGHT : 0);
+    const HICON picture = pictures.Icon(pictures.IndexOf(item.GetPropertyString(name::MenuImage)));
+    const MenuItemLook described{text.c_str(), picture, item.IsOnBar(), state, title.c_str()};
+    RECT all{};
+    UnionRect(&all, &level.cells.front().bounds, &level.cells.back().bounds);
+    shr_MenuDrawItem(dc, &*layout.look, &described, &cell.bounds, &all);
+    if (item.HasChildren() && !item.IsOnBar())
+        DrawGlyph(dc, cell.bounds.right - kMenuGlyphSize, cell.bounds, DFCS_MENUARROW, layout.look->textColor);
+}
+
+} // namespace kz

@@ -1,0 +1,142 @@
+// The keyboard and the mouse in the bar view.
+
+#include "painters/menupainter/bar_view.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kDragThreshold = 6;
+
+CKZWS_MenuItemInfo* FirstChild(const CKZWS_MenuItemInfo& item)
+{
+    return item.HasChildren() ? item.Children().front() : nullptr;
+}
+
+// The sibling in front or behind, going round at the ends.
+CKZWS_MenuItemInfo* Beside(const CKZWS_MenuItemInfo& item, bool forward)
+{
+    if (CKZWS_MenuItemInfo* neighbor = forward ? item.Next() : item.Previous())
+        return neighbor;
+    return forward ? item.Parent()->Children().front() : item.Parent()->Children().back();
+}
+
+// Where an arrow key leads from an item; null for nowhere.
+CKZWS_MenuItemInfo* Destination(const CKZWS_MenuItemInfo& item, WPARAM key)
+{
+    const bool forward = key == VK_RIGHT || key == VK_DOWN;
+    const bool sideways = key == VK_LEFT || key == VK_RIGHT;
+    if (item.IsRoot())
+        return FirstChild(item);
+    CKZWS_MenuItemInfo& parent = *item.Parent();
+    if (item.IsOnBar())
+        return sideways ? Beside(item, forward) : forward ? FirstChild(item) : parent.Children().back();
+    if (key == VK_RIGHT && item.HasChildren())
+        return FirstChild(item);
+    if (!parent.IsOnBar())
+        return !sideways ? Beside(item, forward) : forward ? nullptr : &parent;
+
+    if (sideways) {
+        CKZWS_MenuItemInfo* barItem = Beside(parent, forward);
+        return barItem->HasChildren() ? FirstChild(*barItem) : barItem;
+    }
+    CKZWS_MenuItemInfo* neighbor = forward ? item.Next() : item.Previous();
+    return neighbor ? neighbor : &parent;
+}
+
+bool IsExtending()
+{
+    return IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL);
+}
+
+} // namespace
+
+void CKZWS_BarMenuLayoutView::OnKeyDown(WPARAM key)
+{
+    const CKZWS_MenuItemInfo& from = m_document.Current();
+    CKZWS_MenuItemInfo* to = key >= VK_LEFT && key <= VK_DOWN ? Destination(from, key) : nullptr;
+    if (!to)
+        return;
+    const bool staysOpen = from.IsOnBar() && to->IsOnBar() && IsOpen(from);
+    m_document.Mark({});
+    m_document.SetCurrent(*to);
+    if (staysOpen)
+        OpenDownTo(*to);
+    RevealLabel(*to);
+}
+
+void CKZWS_BarMenuLayoutView::OnLButtonDown(POINT point)
+{
+    const bool hadFocus = GetFocus() == Window();
+    m_document.Publish(event::CommitPendingEdits);
+    ::SetFocus(Window());
+    CKZWS_MenuItemInfo* item = ItemAt(point, true);
+    m_followsPointer = item != nullptr;
+    if (!item) {
+        EnsureSelected(*m_document.Root());
+        return OpenDownTo(*m_document.Root());
+    }
+    const bool onButton = !ItemAt(point);
+    const Press press{point, item == &m_document.Current(), hadFocus};
+    if (!IsExtending())
+        EnsureSelected(*item);
+    if (!onButton) {
+        SetCapture(Window());
+        m_press = press;
+    }
+}
+
+// Clicks on one item open its drop-down, close it and edit its text, in turn.
+void CKZWS_BarMenuLayoutView::OnLButtonUp(POINT point)
+{
+    const std::optional<Press> press = m_press;
+    if (!press)
+        return;
+    ReleaseCapture();
+    CKZWS_MenuItemInfo* item = ItemAt(point);
+    if (!item)
+        return;
+    const bool alone = m_document.Marked().empty() && !IsExtending();
+    SelectByClick(*item);
+    if (!press->onCurrent || (item->HasChildren() && item == m_lastEdited)) {
+        m_lastEdited = nullptr;
+        OpenDownTo(*item);
+    } else if (item->HasChildren() && IsOpen(*item)) {
+        OpenDownTo(*item->Parent());
+    } else if (press->hadFocus && alone) {
+        BeginTextEdit(false);
+    }
+}
+
+void CKZWS_BarMenuLayoutView::OnMouseMove(POINT point)
+{
+    if (m_press) {
+        const POINT start = m_press->point;
+        if (std::abs(point.x - start.x) <= kDragThreshold && std::abs(point.y - start.y) <= kDragThreshold)
+            return;
+        ReleaseCapture();
+        if (CKZWS_MenuItemInfo* dragged = ItemAt(start)) {
+            EnsureSelected(*dragged);
+            DragSelection();
+        }
+        return;
+    }
+    // A pointer that strays must not close the drop-down in which the user is typing.
+    CKZWS_MenuItemInfo* item = m_editor.IsOpen() ? nullptr : ItemAt(point);
+    if (std::exchange(m_hotItem, item) == item)
+        return;
+    if (Layout().look)
+        InvalidateRect(Window(), nullptr, FALSE);
+    if (item && m_followsPointer && !IsOpen(*item))
+        OpenDownTo(*item);
+}
+
+void CKZWS_BarMenuLayoutView::OnRButtonDown(POINT point)
+{
+    m_document.Publish(event::CommitPendingEdits);
+    ::SetFocus(Window());
+    CKZWS_MenuItemInfo* item = ItemAt(point, true);
+    EnsureSelected(item ? *item : *m_document.Root());
+}
+
+} // namespace kz

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "painters/menupainter/bar_layout.h"
+#include "painters/menupainter/menu_layout_view.h"
+
+namespace kz {
+
+// The menu as it will look: its bar, the drop-downs of one open path, and its toolbars.
+// bar_input.cpp has the keyboard and the mouse.
+class CKZWS_BarMenuLayoutView : public CKZWS_MenuLayoutView {
+public:
+    CKZWS_BarMenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
+
+    HRESULT Create(HWND parent) override;
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::optional<DropPlace> DropPlaceAt(POINT point) override;
+    RECT RevealLabel(CKZWS_MenuItemInfo& item) override;
+    void BeginTextEdit(bool inserted) override;
+
+    // It is made when it is needed, so that a change of many items costs one layout.
+    const BarLayout& Layout();
+    void DropLayout();
+    void Paint();
+    void UpdateScrollRanges();
+    void OnScroll(int bar, int code);
+    void ScrollTo(POINT position);
+
+    bool IsOpen(const CKZWS_MenuItemInfo& item) const { return m_deepestOpen->IsWithin(item); }
+    // Opens the item's drop-down and those above it, and closes all others.
+    void OpenDownTo(CKZWS_MenuItemInfo& item);
+    void ShowCurrent();
+    CKZWS_MenuItemInfo* ItemAt(POINT point, bool orButton = false);
+    RECT ToClient(RECT bounds) const;
+
+    void OnKeyDown(WPARAM key);
+    void OnLButtonDown(POINT point);
+    void OnLButtonUp(POINT point);
+    void OnMouseMove(POINT point);
+    void OnRButtonDown(POINT point);
+
+    // What a press of the left button found.
+    struct Press {
+        POINT point;
+        bool onCurrent;
+        bool hadFocus;
+    };
+
+    MenuFonts m_fonts;
+    std::optional<BarLayout> m_layout;
+    CKZWS_MenuItemInfo* m_deepestOpen;
+    POINT m_scroll{};
+    std::optional<Press> m_press;
+    bool m_followsPointer = false;                   // from a click on an item until one beside the menu
+    const CKZWS_MenuItemInfo* m_hotItem = nullptr;   // these two are only compared
+    const CKZWS_MenuItemInfo* m_lastEdited = nullptr;
+};
+
+} // namespace kz

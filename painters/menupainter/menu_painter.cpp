@@ -1,0 +1,291 @@
+#include "painters/menupainter/menu_painter.h"
+
+#include "kz/library/dialogs.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/system_types.h"
+#include "kz/shell/help.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/designobjects/factory.h"
+#include "painters/framework/menu_items.h"
+#include "painters/framework/painter_dialog.h"
+#include "painters/menupainter/menu_transfer.h"
+#include "painters/scriptviews/script_events.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/object_services.h"
+#include "painters/surface/options.h"
+#include "painters/surface/surface_resources.h"
+#include "support/profile.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr tagSheetCreate kMenuSheet = {.title = L"Menu - (Untitled)",
+                                       .menuId = 7505,
+                                       .secondMenuId = 6252,
+                                       .acceleratorId = 6009,
+                                       .backgroundIndex = COLOR_WINDOW,
+                                       .kind = sheet_kind::Menu,
+                                       .iconId = 9003};
+
+// Holding down an arrow key must not rebuild the properties view for every item it passes.
+constexpr UINT_PTR kSelectionTimer = 127;
+constexpr UINT_PTR kStatusTimer = 128;
+constexpr UINT kSelectionDelay = 100;
+
+class CKZWS_MenuGeneralPage : public CKZWS_Dialog {
+public:
+    explicit CKZWS_MenuGeneralPage(CKZWS_MenuDocument& document)
+        : CKZWS_Dialog(document.Surface().context, kTemplate), m_document(document)
+    {
+    }
+
+private:
+    enum { kTemplate = 6149, kPrefix = 7379, kLongestPrefix = 17, kHelpTopic = 287 };
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_INITDIALOG) {
+            SetItemText(kPrefix, m_document.Prefix());
+            SendItem(kPrefix, EM_LIMITTEXT, kLongestPrefix);
+            SendItem(kPrefix, EM_SETMODIFY, FALSE);
+            return TRUE;
+        }
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && SendItem(kPrefix, EM_GETMODIFY))
+            PropSheet_Changed(GetParent(m_window), m_window);
+        const UINT notification = message == WM_NOTIFY ? FromParam<NMHDR>(lParam)->code : 0;
+        if (notification == PSN_HELP)
+            KZ_HelpForDialogEx(m_context, kHelpTopic);
+        if (notification == PSN_APPLY && ItemText(kPrefix) != m_document.Prefix()) {
+            WriteProfileText(kMenuSection, L"Prefix", ItemText(kPrefix));
+            m_document.LoadPrefix();
+        }
+        return FALSE;
+    }
+
+    CKZWS_MenuDocument& m_document;
+};
+
+} // namespace
+
+CKZWS_MnuPainter::CKZWS_MnuPainter(tagThis* owner)
+    : CKZWS_SharedPainter(owner, PainterKind::Menu), m_document(*GetSurface()), m_extraProps(MakeCom<CKZWS_MenuExtraProps>(m_document))
+{
+    services->Register(service::MenuPainter, Identity());
+}
+
+HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
+{
+    if ((entry && !CheckLibraryExists(*entry)) || !CreateSheet(kMenuSheet))
+        return nullptr;
+    if (!entry || !OpenMenu(*entry) || FAILED(CDS_CreateByType(systype::Menu, services, &mainObject)) || !mainObject) {
+        modified = false;
+        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+        return nullptr;
+    }
+    DescribeMenu();
+    if (const MenuItems bar = m_document.Root()->Children(); !bar.empty())
+        m_document.SetCurrent(*bar.front());
+
+    const LayoutInfo layout = GetLayoutInfo();
+    RestoreLayout(layout.valueName, layout.defaultLayout);
+    ShowSelection();
+    if (entry->action == EntryAction::Open)
+        KZWS_PainterGotoLocation(*this, entry->argument);
+    ResetToolbars();
+    return sheetWindow;
+}
+
+bool CKZWS_MnuPainter::OpenMenu(const tagLibEntry& entry)
+{
+    const WaitCursor wait;
+    ShowStatus(context, micro::Plain, text::OpeningMenu);
+    const ScopeExit ready([this] { ShowReady(context); });
+    switch (entry.action) {
+    case EntryAction::New: return m_document.New();
+    case EntryAction::Open: return m_document.Open(entry.name, entry.library);
+    case EntryAction::Inherit: return m_document.Inherit(entry.name, entry.library);
+    default: return false;
+    }
+}
+
+void CKZWS_MnuPainter::CloseMenu()
+{
+    m_extraProps = nullptr;
+    if (mainObject)
+        std::exchange(mainObject, nullptr)->Release();
+    m_document.Close();
+}
+
+void CKZWS_MnuPainter::DescribeMenu()
+{
+    mainObject->m_hClass = m_document.Root()->Class();
+    mainObject->m_szName = m_document.IsUntitled() ? L"" : m_document.Root()->Name();
+    mainObject->m_szAncestorName = m_document.AncestorName();
+    mainObject->m_pszLibrary = m_document.Library();
+    RefreshCaption(*this);
+}
+
+HRESULT CKZWS_MnuPainter::Notify(EventCode code, void* data, LONG* answer)
+{
+    if (!mainObject)
+        return S_OK;
+    switch (code) {
+    case event::Modified:
+    case event::MenuItemChanged: OnModified(); break;
+    case event::CurrentMenuItem:
+    case event::MenuItemsMarked: SetTimer(Window(), kSelectionTimer, kSelectionDelay, nullptr); break;
+    case event::MenuCommandRun: ResetToolbars(); break;
+    case event::AfterLayoutChange: ShowSelection(); break;
+    case event::AfterSave: DescribeMenu(); break;
+    default: return CKZWS_SharedPainter::Notify(code, data, answer);
+    }
+    return S_OK;
+}
+
+LRESULT CKZWS_MnuPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
+    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose();
+    case msg::PrepareToRun:
+    case msg::PrepareToDebug: return !RequireSave();
+    case WM_TIMER:
+        if (wParam == kSelectionTimer)
+            ShowSelection();
+        else if (wParam == kStatusTimer)
+            ShowItemStatus();
+        break;
+    // The views go with the window, and need the document until then.
+    case WM_NCDESTROY: CloseMenu(); break;
+    }
+    return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CKZWS_MnuPainter::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    const ComPtr<IKZWS_Surface> keepAlive(this);
+    if (!mainObject)
+        return 0;
+    if (!RunMenuCommand(command))
+        CKZWS_SharedPainter::OnCommand(command, control, notification);
+    else if (Window())
+        ResetToolbars();
+    if (mainObject && (command == cmd::ViewProperties || command == cmd::Properties))
+        ShowSelection();
+    return 0;
+}
+
+bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
+{
+    switch (command) {
+    case cmd::EditScript:
+    case cmd::EditDefaultScript: KZWS_ScriptInvoke(*this, m_document.Current().Class()); break;
+    case cmd::SaveMenu:
+    case cmd::SaveMenuAs: Save(command == cmd::SaveMenuAs); break;
+    case cmd::MarkMenuModified: OnModified(); break;
+    case cmd::CloseMenu: PostMessageW(sheetWindow, WM_CLOSE, 0, 0); break;
+    case cmd::PainterOptions: ShowOptions(); break;
+    case cmd::PrintMenu:
+        if (RequireSave())
+            ReportPrintingAbsent();
+        break;
+    default: return false;
+    }
+    return true;
+}
+
+void CKZWS_MnuPainter::UpdateMenus()
+{
+    UpdateSaveItem();
+    EnableCommand(m_menu, cmd::PrintMenu, modified || !m_document.IsUntitled());
+}
+
+void CKZWS_MnuPainter::OnModified()
+{
+    if (!std::exchange(modified, true))
+        UpdateMenus();
+    SetTimer(Window(), kStatusTimer, kSelectionDelay, nullptr);
+}
+
+bool CKZWS_MnuPainter::Save(bool saveAs)
+{
+    Broadcast(event::CommitPendingEdits);
+    const bool untitled = m_document.IsUntitled();
+    SaveChoice choice{};
+    for (bool plain = !saveAs && !untitled;; plain = false) {
+        lib_SaveObjectDialog(context, ObjectKind::Menu, painterWindow, untitled ? nullptr : m_document.Root()->Name().c_str(),
+                             m_document.Library().c_str(), plain, &choice);
+        if (choice.status != ChoiceStatus::Chosen)
+            return false;
+        if (!IsItemName(choice.name))
+            break;
+        Warn(*this, text::MenuNameIsItemName);
+    }
+    if (!m_document.SaveAs(ToLower(choice.name), choice.library, choice.comment))
+        return false;
+    RefreshCaption(*this);
+    ShowSelection();
+    return true;
+}
+
+bool CKZWS_MnuPainter::IsItemName(const std::wstring& menuName) const
+{
+    return std::ranges::any_of(m_document.Root()->Subtree(), [&](const CKZWS_MenuItemInfo* item) {
+        return !item->IsRoot() && EqualsNoCase(item->Name(), menuName);
+    });
+}
+
+bool CKZWS_MnuPainter::MayClose()
+{
+    FlushPendingEdits();
+    const int button = modified ? AskSaveChanges(text::KindMenu, MB_YESNOCANCEL) : IDNO;
+    return button == IDNO || (button == IDYES && Save(false));
+}
+
+bool CKZWS_MnuPainter::RequireSave()
+{
+    FlushPendingEdits();
+    return !modified || ((m_document.IsUntitled() || AskSaveChanges(text::KindMenu, MB_YESNO) == IDYES) && Save(false));
+}
+
+void CKZWS_MnuPainter::ShowSelection()
+{
+    KillTimer(Window(), kSelectionTimer);
+    CKZWS_MenuItemInfo& current = m_document.Current();
+    if (m_document.Marked().size() > 1) {
+        std::vector<IUnknown*> types;
+        for (CKZWS_MenuItemInfo* item : m_document.Marked())
+            types.push_back(&item->Type());
+        types.push_back(nullptr);
+        Broadcast(event::ShowCommonProperties, types.data());
+    } else {
+        Broadcast(event::ShowObjectProperties, static_cast<IUnknown*>(&current.Type()));
+    }
+    const ListRefresh follow{.kind = SectionKind::Event, .object = current.Class()};
+    Broadcast(event::RefreshList, &follow);
+    ShowItemStatus();
+}
+
+void CKZWS_MnuPainter::ShowItemStatus() const
+{
+    KillTimer(Window(), kStatusTimer);
+    const CKZWS_MenuItemInfo& item = m_document.Current();
+    const bool inherited = item.IsInherited() && !item.IsRoot();
+    const std::wstring label = inherited ? item.Name() + L" - " + LoadText(text::InheritedItem) : item.Name();
+    const TextId restriction = CanInsertAt(item, MenuPosition::InFront) ? text::CannotMove : text::CannotInsertOrMove;
+    KZ_MicroBarSetItem(context, painterWindow, 0, label.c_str());
+    KZ_MicroBarSetItem(context, painterWindow, 1, inherited ? LoadText(restriction).c_str() : L"");
+    ResetToolbars();
+}
+
+void CKZWS_MnuPainter::ShowOptions()
+{
+    CKZWS_MenuGeneralPage general(m_document);
+    PROPSHEETPAGEW page = general.AsPropertyPage();
+    page.dwFlags |= PSP_HASHELP;
+    KZWS_PainterOptions(*this, &page);
+}
+
+} // namespace kz
