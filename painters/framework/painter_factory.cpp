@@ -3,6 +3,7 @@
 #include "painters/framework/user_object_painter.h"
 #include "painters/framework/window_painter.h"
 #include "painters/function/function_painter.h"
+#include "painters/menupainter/menu_painter.h"
 
 namespace kz {
 namespace {
@@ -22,6 +23,7 @@ constexpr PainterClass kPainters[] = {
     {painter::Application, Make<CKZWS_ApplicationPainter>}, {painter::Function, Make<CKZWS_FunctionPainter>},
     {painter::ObjectFunction, Make<CKZWS_FunctionPainter>}, {painter::Window, Make<CKZWS_WindowPainter>},
     {painter::UserObject, Make<CKZWS_UserObjectPainter>},
+    {painter::Menu, Make<CKZWS_MnuPainter>},
 };
 
 } // namespace

@@ -162,7 +162,7 @@ LRESULT CKZWS_SharedPainter::Initialize()
 
 void CKZWS_SharedPainter::Terminate()
 {
-    if (mainObject && painterKind != PainterKind::Menu)
+    if (mainObject)
         StoreLayout(GetLayoutInfo().valueName);
     KZWS_ClipFree(*this, true);
     if (m_partnerSheet)
@@ -238,8 +238,7 @@ void CKZWS_SharedPainter::OnActivate(UINT message)
 void CKZWS_SharedPainter::OnInitMenu(HMENU menu)
 {
     m_menu = menu;
-    if (painterKind != PainterKind::Menu)
-        UpdateMenus();
+    UpdateMenus();
     Broadcast(event::CollectCommandStates);
 }
 
@@ -326,6 +325,7 @@ CommandId CKZWS_SharedPainter::EntryPainterCommand() const
     case PainterKind::UserObject: return cmd::UserObjectPainter;
     case PainterKind::Application: return cmd::ApplicationPainter;
     case PainterKind::Window: return cmd::WindowPainter;
+    case PainterKind::Menu: return cmd::MenuPainter;
     default: return cmd::FormPainter;
     }
 }

@@ -44,6 +44,7 @@ protected:
     void Terminate() override;
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
     virtual void UpdateMenus();
+    void UpdateSaveItem();
 
     // Paints another object in place of the present one, and goes to the location, which may be null.
     void ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location = nullptr);
@@ -59,7 +60,6 @@ protected:
 private:
     static constexpr wchar_t kShowInvisiblesKey[] = L"ShowInvisibles";
 
-    void UpdateSaveItem();
     void UpdateStyleBar();
     void UpdateBorderTool(const CDS_Object& object);
     void UpdateColorTools(const CDS_Object& object);

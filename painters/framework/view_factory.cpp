@@ -3,6 +3,8 @@
 #include "kz/devservices/properties.h"
 #include "painters/framework/control_list_view.h"
 #include "painters/framework/window_layout_view.h"
+#include "painters/menupainter/bar_view.h"
+#include "painters/menupainter/tree_view.h"
 #include "painters/scriptviews/script_views.h"
 #include "support/string_ptr.h"
 
@@ -17,6 +19,8 @@ struct ViewClass {
 const ViewClass kViews[] = {
     {view_code::Layout, CreateViewOf<CKZWS_WindowLayoutView>},
     {view_code::ControlList, CreateViewOf<CKZWS_ControlListView>},
+    {view_code::MenuBar, CreateViewOf<CKZWS_BarMenuLayoutView>},
+    {view_code::MenuTree, CreateViewOf<CKZWS_TreeMenuLayoutView>},
     {view_code::Script, CreateScriptView},
     {view_code::Variables, CreateDeclareView},
     {view_code::EventList, CreateEventListView},

@@ -4,6 +4,7 @@
 #include "kz/runtime/classes.h"
 #include "kz/runtime/system_types.h"
 #include "kz/shell/help.h"
+#include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/factory.h"
 #include "painters/framework/menu_items.h"
@@ -14,7 +15,6 @@
 #include "painters/surface/object_services.h"
 #include "painters/surface/options.h"
 #include "painters/surface/surface_resources.h"
-#include "support/profile.h"
 #include "support/window.h"
 
 namespace kz {
@@ -57,7 +57,7 @@ private:
         if (notification == PSN_HELP)
             KZ_HelpForDialogEx(m_context, kHelpTopic);
         if (notification == PSN_APPLY && ItemText(kPrefix) != m_document.Prefix()) {
-            WriteProfileText(kMenuSection, L"Prefix", ItemText(kPrefix));
+            KZ_UtilPutProfStr(m_context, kMenuSection, L"Prefix", ItemText(kPrefix).c_str());
             m_document.LoadPrefix();
         }
         return FALSE;
@@ -263,7 +263,7 @@ void CKZWS_MnuPainter::ShowSelection()
     } else {
         Broadcast(event::ShowObjectProperties, static_cast<IUnknown*>(&current.Type()));
     }
-    const ListRefresh follow{.kind = SectionKind::Event, .object = current.Class()};
+    const ListRefresh follow{view_code::EventList, current.Class(), true};
     Broadcast(event::RefreshList, &follow);
     ShowItemStatus();
 }

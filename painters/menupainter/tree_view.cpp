@@ -152,7 +152,7 @@ int CKZWS_TreeMenuLayoutView::ImageOf(const CKZWS_MenuItemInfo& item)
     const bool styled = m_document.Root()->GetPropertyInt(name::MenuStyle) != 0;
     const std::wstring pictureName = item.GetPropertyString(styled ? name::MenuImage : name::ToolbarItemName);
     if (pictureName.empty())
-        return m_pictures.IndexOf(picture::MenuItem);
+        return m_pictures.IndexOf(cmd::ToolStaticText);
     const int index = m_pictures.IndexOf(pictureName);
     return index == MenuPictures::kNone ? m_pictures.IndexOf(picture::NotFound) : index;
 }

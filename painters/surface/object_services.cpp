@@ -96,6 +96,7 @@ ScriptKind ScriptKindOf(const SurfaceContext& surface)
     switch (surface.painterKind) {
     case PainterKind::UserObject: return ScriptKind::UserObject;
     case PainterKind::Application: return ScriptKind::Application;
+    case PainterKind::Menu: return ScriptKind::Menu;
     default: return ScriptKind::Window;
     }
 }

@@ -30,6 +30,15 @@ TRIVERTEX Vertex(LONG x, LONG y, COLORREF color)
     return {x, y, wide(GetRValue(color)), wide(GetGValue(color)), wide(GetBValue(color)), 0};
 }
 
+    // From a lighter shade at the top or the left.
+    void Shade(HDC dc, const RECT& area, COLORREF color, bool gradient, ULONG direction)
+    {
+        TRIVERTEX corners[] = {Vertex(area.left, area.top, gradient ? Mix(color, kWhite, 30) : color),
+                               Vertex(area.right, area.bottom, color)};
+        GRADIENT_RECT mesh{0, 1};
+        GdiGradientFill(dc, corners, 2, &mesh, 1, direction);
+    }
+
 // One item on one device context, whose state it leaves as it found it.
 class KZContempMenuRenderer : NonCopyable {
 public:
@@ -121,26 +130,17 @@ private:
         FillRect(m_dc, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
     }
 
-    // From a lighter shade at the top or the left.
-    void Shade(const RECT& area, COLORREF color, bool gradient, ULONG direction) const
-    {
-        TRIVERTEX corners[] = {Vertex(area.left, area.top, gradient ? Mix(color, kWhite, 30) : color),
-                               Vertex(area.right, area.bottom, color)};
-        GRADIENT_RECT mesh{0, 1};
-        GdiGradientFill(m_dc, corners, 2, &mesh, 1, direction);
-    }
-
     void DrawMargins(RECT level) const
     {
         if (m_look.showTitles) {
             level.right = level.left + kTitleWidth;
-            Shade(level, m_look.titleBackColor, m_look.titleGradient, GRADIENT_FILL_RECT_V);
+            Shade(m_dc, level, m_look.titleBackColor, m_look.titleGradient, GRADIENT_FILL_RECT_V);
             DrawTitle(level);
             level.left = level.right;
         }
         level.right = level.left + kPictureColumnWidth;
         if (m_look.showBitmaps)
-            Shade(level, m_look.bitmapBackColor, m_look.bitmapGradient, GRADIENT_FILL_RECT_H);
+            Shade(m_dc, level, m_look.bitmapBackColor, m_look.bitmapGradient, GRADIENT_FILL_RECT_H);
     }
 
     void DrawTitle(const RECT& strip) const
@@ -188,6 +188,11 @@ void shr_MenuMeasureItem(HDC dc, const MenuLook* look, const MenuItemLook* item,
 void shr_MenuDrawItem(HDC dc, const MenuLook* look, const MenuItemLook* item, const RECT* cell, const RECT* level)
 {
     KZContempMenuRenderer(dc, *look, *item).OnDrawItem(*cell, *level);
+}
+
+void shr_MenuShade(HDC dc, const RECT* area, COLORREF color, BOOL gradient)
+{
+    Shade(dc, *area, color, gradient, GRADIENT_FILL_RECT_V);
 }
 
 int shr_MenuIndent(const MenuLook* look)

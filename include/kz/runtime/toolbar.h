@@ -6,6 +6,8 @@
 
 namespace kz {
 
+struct ob_this;
+
 struct fn_toolthis;
 
 // 0 is no toolbar.
@@ -197,5 +199,8 @@ constexpr UINT NotFound = 4510;
 KZ_API UINT vm_CommandPictureId(UINT command);
 // The picture at 16 by 16, which stays the engine's; null when there is none.
 KZ_API HICON vm_PictureIcon(UINT pictureId);
+// A picture file or a system icon that a menu item names, at the same size. The caller destroys it. Null when there is
+// none.
+KZ_API HICON vm_LoadToolbarPicture(ob_this* session, const wchar_t* name);
 
 } // namespace kz

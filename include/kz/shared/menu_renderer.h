@@ -37,5 +37,7 @@ KZ_API void shr_MenuMeasureItem(HDC dc, const MenuLook* look, const MenuItemLook
 KZ_API void shr_MenuDrawItem(HDC dc, const MenuLook* look, const MenuItemLook* item, const RECT* cell, const RECT* level);
 // The width of the title strip and the picture column of a drop-down.
 KZ_API int shr_MenuIndent(const MenuLook* look);
+// Fills a toolbar of the same style; a gradient starts lighter at the top.
+KZ_API void shr_MenuShade(HDC dc, const RECT* area, COLORREF color, BOOL gradient);
 
 } // namespace kz

@@ -17,6 +17,7 @@ constexpr WORD Application = 1003;
 constexpr WORD Ravelin = 1006;
 constexpr WORD Report = 1007;
 constexpr WORD Form = 1010;
+constexpr WORD Menu = 1013;
 constexpr WORD VisualUserObject = 1036;
 constexpr WORD Window = 1037;
 constexpr WORD NonVisualUserObject = 1048;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "kz/runtime/session.h"
+#include "kz/runtime/toolbar.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -193,3 +194,16 @@ HCURSOR LoadNamedCursor(RuntimeSession* session, const std::wstring& name)
 }
 
 } // namespace kz::vm
+
+HICON kz::vm_LoadToolbarPicture(RuntimeSession* session, const wchar_t* name)
+{
+    constexpr int kSize = 16;
+    constexpr WORD kOpaque[kSize] = {};
+    const vm::Picture picture = vm::Picture::Load(session, name);
+    if (!picture)
+        return nullptr;
+    const UniqueBitmap colors = picture.Scaled({kSize, kSize});
+    const UniqueBitmap mask(CreateBitmap(kSize, kSize, 1, 1, kOpaque));
+    ICONINFO parts{TRUE, 0, 0, mask.get(), colors.get()};
+    return CreateIconIndirect(&parts);
+}
