@@ -22,8 +22,7 @@ struct PainterClass {
 constexpr PainterClass kPainters[] = {
     {painter::Application, Make<CKZWS_ApplicationPainter>}, {painter::Function, Make<CKZWS_FunctionPainter>},
     {painter::ObjectFunction, Make<CKZWS_FunctionPainter>}, {painter::Window, Make<CKZWS_WindowPainter>},
-    {painter::UserObject, Make<CKZWS_UserObjectPainter>},
-    {painter::Menu, Make<CKZWS_MnuPainter>},
+    {painter::UserObject, Make<CKZWS_UserObjectPainter>},   {painter::Menu, Make<CKZWS_MnuPainter>},
 };
 
 } // namespace

@@ -79,7 +79,8 @@ void BarDrawing::DrawToolbar(const BarLevel& toolbar, LONG right) const
 {
     const CKZWS_MenuItemInfo& menu = *toolbar.parent;
     const bool styled = menu.GetPropertyInt(name::ToolbarStyle) != 0;
-    const COLORREF back = styled ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarBackColor)) : GetSysColor(COLOR_BTNFACE);
+    const COLORREF back =
+        styled ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarBackColor)) : GetSysColor(COLOR_BTNFACE);
     RECT strip{toolbar.box.left, toolbar.box.top, right, toolbar.box.bottom};
     shr_MenuShade(dc, &strip, back, styled && menu.GetPropertyBool(name::ToolbarGradient));
     DrawEdge(dc, &strip, EDGE_ETCHED, BF_BOTTOM);

@@ -43,7 +43,10 @@ MenuLook LookOf(const CKZWS_MenuItemInfo& menu)
 
 class LevelMeasurer {
 public:
-    LevelMeasurer(HDC dc, const MenuFonts& fonts, const std::optional<MenuLook>& look) : m_dc(dc), m_fonts(fonts), m_look(look) {}
+    LevelMeasurer(HDC dc, const MenuFonts& fonts, const std::optional<MenuLook>& look)
+        : m_dc(dc), m_fonts(fonts), m_look(look)
+    {
+    }
 
     BarLevel Bar(CKZWS_MenuItemInfo& menu) const
     {
@@ -87,7 +90,8 @@ private:
     {
         if (m_look) {
             const std::wstring text = item.GetPropertyString(name::Text);
-            const MenuItemLook described{text.c_str(), nullptr, item.IsOnBar(), item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0U};
+            const MenuItemLook described{text.c_str(), nullptr, item.IsOnBar(),
+                                         item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0U};
             SIZE size{};
             shr_MenuMeasureItem(m_dc, &*m_look, &described, &size);
             return {size, 0};
@@ -116,7 +120,8 @@ std::vector<BarLevel> LayOutToolbars(CKZWS_MenuItemInfo& menu, LONG top)
 {
     std::map<int, std::multimap<int, CKZWS_MenuItemInfo*>> bars;
     for (CKZWS_MenuItemInfo* item : menu.Subtree()) {
-        if (!item->GetPropertyString(name::ToolbarItemName).empty() && item->GetPropertyBool(name::ToolbarItemVisible)) {
+        if (!item->GetPropertyString(name::ToolbarItemName).empty()
+            && item->GetPropertyBool(name::ToolbarItemVisible)) {
             bars[std::clamp(item->GetPropertyInt(name::ToolbarItemBarIndex), 1, kToolbarCount)].emplace(
                 item->GetPropertyInt(name::ToolbarItemOrder), item);
         }

@@ -11,7 +11,8 @@ constexpr int kScrollLine = 8;
 } // namespace
 
 CKZWS_BarMenuLayoutView::CKZWS_BarMenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
-    : CKZWS_MenuLayoutView(services, pane), m_deepestOpen(m_document.Current().IsRoot() ? m_document.Root() : m_document.Current().Parent())
+    : CKZWS_MenuLayoutView(services, pane),
+      m_deepestOpen(m_document.Current().IsRoot() ? m_document.Root() : m_document.Current().Parent())
 {
 }
 
@@ -92,7 +93,13 @@ void CKZWS_BarMenuLayoutView::Paint()
 void CKZWS_BarMenuLayoutView::UpdateScrollRanges()
 {
     const auto update = [this](int bar, LONG extent, LONG page, LONG position) {
-        const SCROLLINFO range{sizeof range, SIF_RANGE | SIF_PAGE | SIF_POS, 0, std::max<LONG>(extent - 1, 0), static_cast<UINT>(page), position, 0};
+        const SCROLLINFO range{sizeof range,
+                               SIF_RANGE | SIF_PAGE | SIF_POS,
+                               0,
+                               std::max<LONG>(extent - 1, 0),
+                               static_cast<UINT>(page),
+                               position,
+                               0};
         return SetScrollInfo(Window(), bar, &range, TRUE);
     };
     const SIZE extent = Layout().extent;

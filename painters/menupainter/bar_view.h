@@ -53,8 +53,8 @@ private:
     CKZWS_MenuItemInfo* m_deepestOpen;
     POINT m_scroll{};
     std::optional<Press> m_press;
-    bool m_followsPointer = false;                   // from a click on an item until one beside the menu
-    const CKZWS_MenuItemInfo* m_hotItem = nullptr;   // these two are only compared
+    bool m_followsPointer = false;                 // from a click on an item until one beside the menu
+    const CKZWS_MenuItemInfo* m_hotItem = nullptr; // these two are only compared
     const CKZWS_MenuItemInfo* m_lastEdited = nullptr;
 };
 

@@ -64,7 +64,8 @@ constexpr size_t kPaddingWithoutEvents = 0xC9A - kSize;
 
 namespace event_record {
 constexpr wchar_t kMarker[] = L"@_CLIPEVENT";
-constexpr size_t kName = 0x020, kNext = 0x0C0, kEventId = 0x0C4, kReturnType = 0x0CA, kArgumentCount = 0x0FA, kSize = 0x102;
+constexpr size_t kName = 0x020, kNext = 0x0C0, kEventId = 0x0C4, kReturnType = 0x0CA, kArgumentCount = 0x0FA,
+                 kSize = 0x102;
 constexpr size_t kReturnTypeWidth = 20;
 } // namespace event_record
 
@@ -144,7 +145,8 @@ std::string EncodeEvent(const EventSnapshot& event, size_t start, bool last, Run
         Record entry(kSize);
         entry.PutText(0, argument.name + argument.bounds, kNameWidth);
         entry.PutText(kType, argument.typeName, kTypeWidth);
-        entry.Put(kPassing, static_cast<uint32_t>((std::ranges::find(kPassings, argument.passing) - kPassings) % std::size(kPassings)));
+        entry.Put(kPassing, static_cast<uint32_t>((std::ranges::find(kPassings, argument.passing) - kPassings)
+                                                  % std::size(kPassings)));
         tail += entry.Bytes();
     }
     tail.resize(std::max(tail.size(), kSize));
@@ -154,7 +156,8 @@ std::string EncodeEvent(const EventSnapshot& event, size_t start, bool last, Run
     record.PutText(0, event_record::kMarker, kMarkerWidth);
     record.PutText(event_record::kName, event.name);
     record.Put(event_record::kNext, static_cast<uint32_t>(last ? 0 : start + event_record::kSize + tail.size()));
-    record.Put(event_record::kEventId, event.eventId.empty() ? kNoEventId : vm_EventIdFind(session, event.eventId.c_str()));
+    record.Put(event_record::kEventId,
+               event.eventId.empty() ? kNoEventId : vm_EventIdFind(session, event.eventId.c_str()));
     record.PutText(event_record::kReturnType, event.returnType, event_record::kReturnTypeWidth);
     record.Put(event_record::kArgumentCount, static_cast<uint32_t>(event.arguments.size()));
     return record.Bytes() + tail;
@@ -256,7 +259,8 @@ private:
             if (field.type == Text)
                 item.texts[field.property] = record.GetText(field.offset);
             else
-                item.numbers[field.property] = IsShort(field) ? record.Get<int16_t>(field.offset) : record.Get<int32_t>(field.offset);
+                item.numbers[field.property] =
+                    IsShort(field) ? record.Get<int16_t>(field.offset) : record.Get<int32_t>(field.offset);
         }
 
         const uint32_t entries = record.Get<uint32_t>(kEventEntries);

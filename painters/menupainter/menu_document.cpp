@@ -86,19 +86,22 @@ bool CKZWS_MenuDocument::Open(const std::wstring& menuName, const std::wstring& 
     m_library = library;
     m_untitled = false;
     const ClassHandle loaded = vm_GroupLoad(Session(), menuName.c_str(), library.c_str(), nullptr, objectkind::Menu);
-    const bool available = loaded && !vm_GroupIsOpenForRead(Session(), loaded.group) && !IsBeingEdited(Session(), loaded)
+    const bool available = loaded && !vm_GroupIsOpenForRead(Session(), loaded.group)
+                           && !IsBeingEdited(Session(), loaded)
                            && !vm_GroupIsOpenInMode(Session(), loaded.group, GroupMode::Write);
     if (available)
         vm_GroupRefresh(Session(), loaded.group);
     if (available && Start(loaded, false))
         return CheckOrphans();
-    lib_ReportError(m_surface.context, ObjectKind::Menu, m_surface.context->hwndFrame, menuName.c_str(), library.c_str());
+    lib_ReportError(m_surface.context, ObjectKind::Menu, m_surface.context->hwndFrame, menuName.c_str(),
+                    library.c_str());
     return false;
 }
 
 bool CKZWS_MenuDocument::Inherit(const std::wstring& ancestorName, std::wstring library)
 {
-    const ClassHandle ancestor = vm_GroupLoad(Session(), ancestorName.c_str(), library.c_str(), nullptr, objectkind::Menu);
+    const ClassHandle ancestor =
+        vm_GroupLoad(Session(), ancestorName.c_str(), library.c_str(), nullptr, objectkind::Menu);
     if (ancestor && !IsBeingEdited(Session(), ancestor)) {
         vm_GroupRefresh(Session(), ancestor.group);
         m_library = OrEmpty(vm_GroupGetLibrary(Session(), ancestor.group));
@@ -106,12 +109,13 @@ bool CKZWS_MenuDocument::Inherit(const std::wstring& ancestorName, std::wstring 
         if (untitled.empty())
             return false;
         const GroupId group = vm_GroupCreate(Session(), m_library.c_str(), untitled.c_str(), objectkind::Menu);
-        m_surface.modified = Start(vm_ClassCreateInherited(Session(), group, untitled.c_str(), ancestor, kNoType), true);
+        m_surface.modified =
+            Start(vm_ClassCreateInherited(Session(), group, untitled.c_str(), ancestor, kNoType), true);
         if (m_surface.modified)
             return true;
     }
-    _KZ_UtilMsgBox(m_surface.context, m_surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(), MB_ICONWARNING,
-                   ThisModule(), text::MenuInheritFailed, ancestorName.c_str());
+    _KZ_UtilMsgBox(m_surface.context, m_surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(),
+                   MB_ICONWARNING, ThisModule(), text::MenuInheritFailed, ancestorName.c_str());
     return false;
 }
 
@@ -143,7 +147,8 @@ bool CKZWS_MenuDocument::BuildItems(ClassHandle menuClass, bool fromAncestor)
     const ScopedValue quiet(m_quiet, true);
 
     const ClassHandle ancestor = vm_ClassGetAncestor(Session(), menuClass);
-    for (const ClassHandle base : {ancestor, SystemClassHandle(systype::Menu), SystemClassHandle(systype::MenuCascade)}) {
+    for (const ClassHandle base :
+         {ancestor, SystemClassHandle(systype::Menu), SystemClassHandle(systype::MenuCascade)}) {
         if (const UniqueInstance instance = CreateInstance(Session(), base))
             RegisterInitialValues(instance.get());
     }
@@ -163,7 +168,8 @@ bool CKZWS_MenuDocument::BuildItems(ClassHandle menuClass, bool fromAncestor)
 // False when the menu is not to be opened.
 bool CKZWS_MenuDocument::CheckOrphans()
 {
-    const auto orphans = TakeList(Session(), [&](int* count) { return vm_GroupListOrphans(Session(), m_group, count); });
+    const auto orphans =
+        TakeList(Session(), [&](int* count) { return vm_GroupListOrphans(Session(), m_group, count); });
     if (orphans.empty())
         return true;
 

@@ -68,7 +68,8 @@ private:
     void RegisterInitialValues(RuntimeObject* instance) const;
     void ShareAppearance();
     bool CheckOrphans();
-    bool CompileAndSave(GroupId group, const std::wstring& menuName, const std::wstring& library, const wchar_t* comment);
+    bool CompileAndSave(GroupId group, const std::wstring& menuName, const std::wstring& library,
+                        const wchar_t* comment);
     void Link(CKZWS_MenuItemInfo& item, CKZWS_MenuItemInfo& parent, size_t sourceIndex);
     void Unlink(CKZWS_MenuItemInfo& item);
 

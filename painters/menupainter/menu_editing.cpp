@@ -19,7 +19,9 @@ namespace kz {
 class CKZWS_MenuUndoItem : public CKZWS_Undo<> {
 public:
     CKZWS_MenuUndoItem(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item, bool isInsertion)
-        : CKZWS_Undo(isInsertion ? text::UndoMenuItemAdd : text::UndoMenuItemDelete), m_document(document), m_item(&item),
+        : CKZWS_Undo(isInsertion ? text::UndoMenuItemAdd : text::UndoMenuItemDelete),
+          m_document(document),
+          m_item(&item),
           m_wasModified(document.m_surface.modified)
     {
         if (!isInsertion)
@@ -78,7 +80,8 @@ namespace {
 // An own item cannot come before an inherited one in the Item array.
 size_t SourceIndexFor(const CKZWS_MenuItemInfo& parent, const CKZWS_MenuItemInfo* previous)
 {
-    const size_t inherited = std::ranges::count_if(parent.SourceOrder(), [](const auto& child) { return child->IsInherited(); });
+    const size_t inherited =
+        std::ranges::count_if(parent.SourceOrder(), [](const auto& child) { return child->IsInherited(); });
     return std::max(previous ? previous->SourceIndex() + 1 : 0, inherited);
 }
 
@@ -97,7 +100,8 @@ void CKZWS_MenuDocument::LoadPrefix()
 {
     const std::wstring chosen = ToLower(ReadProfileText(kMenuSection, L"Prefix"));
     const auto isAllowed = [](wchar_t character) { return iswalnum(character) || wcschr(L"_$%#", character); };
-    const bool usable = !chosen.empty() && chosen[0] >= L'a' && chosen[0] <= L'z' && std::ranges::all_of(chosen, isAllowed);
+    const bool usable =
+        !chosen.empty() && chosen[0] >= L'a' && chosen[0] <= L'z' && std::ranges::all_of(chosen, isAllowed);
     m_prefix = usable ? chosen : L"m_";
 }
 
@@ -137,10 +141,13 @@ CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertItem(CKZWS_MenuItemInfo& anchor, M
 {
     const bool asChild = position == MenuPosition::FirstChild || anchor.IsRoot();
     CKZWS_MenuItemInfo& parent = asChild ? anchor : *anchor.Parent();
-    const CKZWS_MenuItemInfo* previous = asChild ? nullptr : position == MenuPosition::Behind ? &anchor : anchor.Previous();
+    const CKZWS_MenuItemInfo* previous = asChild                            ? nullptr
+                                         : position == MenuPosition::Behind ? &anchor
+                                                                            : anchor.Previous();
 
     const TypeId kind = cascade ? systype::MenuCascade : systype::Menu;
-    const std::wstring itemName = !wantedName.empty() && IsNameUnique(wantedName, nullptr) ? wantedName : MakeUniqueName();
+    const std::wstring itemName =
+        !wantedName.empty() && IsNameUnique(wantedName, nullptr) ? wantedName : MakeUniqueName();
     const ClassHandle handle = vm_ClassCreate(Session(), m_group, itemName.c_str(), kind, parent.Class().index);
     const auto item = MakeCom<CKZWS_MenuItemInfo>(*this);
     if (!item->BindToClass(handle, CreateInstance(Session(), SystemClassHandle(kind)).get()))

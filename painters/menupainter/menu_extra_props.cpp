@@ -20,9 +20,9 @@ constexpr int kAltBit = 0x200;
 constexpr int kShiftBit = 0x400;
 
 constexpr std::pair<const wchar_t*, TextId> kRowDefinitions[] = {
-    {L"lockname", text::MenuLockNameRow},   {L"name", text::MenuNameRow},
-    {L"textlabel", text::MenuTextRow},      {L"shortcutkey", text::ShortcutKeyRow},
-    {L"shortcutalt", text::ShortcutAltRow}, {L"shortcutctrl", text::ShortcutCtrlRow},
+    {L"lockname", text::MenuLockNameRow},       {L"name", text::MenuNameRow},
+    {L"textlabel", text::MenuTextRow},          {L"shortcutkey", text::ShortcutKeyRow},
+    {L"shortcutalt", text::ShortcutAltRow},     {L"shortcutctrl", text::ShortcutCtrlRow},
     {L"shortcutshift", text::ShortcutShiftRow}, {L"objecttype", text::ObjectTypeRow},
 };
 

@@ -44,7 +44,8 @@ void CKZWS_MenuItemInfo::LoadChildren(RuntimeObject* instance)
     RuntimeSession* session = m_document.Session();
     for (RuntimeObject* element : ItemInstancesOf(session, instance)) {
         const auto child = MakeCom<CKZWS_MenuItemInfo>(m_document);
-        if (child->BindToClass(vm_ClassFind(session, m_class.group, vm_ObjectGetClassName(session, element)), element)) {
+        if (child->BindToClass(vm_ClassFind(session, m_class.group, vm_ObjectGetClassName(session, element)),
+                               element)) {
             child->LoadChildren(element);
             Adopt(child, m_children.size());
         }
@@ -151,8 +152,9 @@ MenuItems CKZWS_MenuItemInfo::Children() const
         children.push_back(child.Get());
     // The first item keeps its place whatever it says.
     if (!children.empty() && m_document.IsInherited()) {
-        std::stable_partition(children.begin() + 1, children.end(),
-                              [](const CKZWS_MenuItemInfo* child) { return !child->GetPropertyBool(name::ShiftToRight); });
+        std::stable_partition(children.begin() + 1, children.end(), [](const CKZWS_MenuItemInfo* child) {
+            return !child->GetPropertyBool(name::ShiftToRight);
+        });
     }
     return children;
 }

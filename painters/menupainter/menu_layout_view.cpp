@@ -18,7 +18,6 @@ DWORD EffectOf(DWORD keys)
     return keys & MK_CONTROL ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
 }
 
-
 std::pair<CKZWS_MenuItemInfo*, MenuPosition> EndOf(CKZWS_MenuItemInfo& parent)
 {
     if (parent.HasChildren())
@@ -29,8 +28,11 @@ std::pair<CKZWS_MenuItemInfo*, MenuPosition> EndOf(CKZWS_MenuItemInfo& parent)
 } // namespace
 
 CKZWS_MenuLayoutView::CKZWS_MenuLayoutView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
-    : ComExtension(services, pane, view_code::MenuBar), m_painter(FindService<IKZWS_Surface>(services)),
-      m_document(PainterOf<CKZWS_MnuPainter>(services)->Document()), m_pictures(m_document.Surface()), m_editor(m_document)
+    : ComExtension(services, pane, view_code::MenuBar),
+      m_painter(FindService<IKZWS_Surface>(services)),
+      m_document(PainterOf<CKZWS_MnuPainter>(services)->Document()),
+      m_pictures(m_document.Surface()),
+      m_editor(m_document)
 {
     Activate();
 }
@@ -39,7 +41,8 @@ LRESULT CKZWS_MenuLayoutView::OnCreate()
 {
     CKZWS_View::OnCreate();
     FindService<IDragDropService>(m_services.Get())->RegisterTarget(Window(), this);
-    m_dropMark = CreateWindowExW(0, WC_STATICW, nullptr, WS_CHILD | SS_BLACKRECT, 0, 0, 0, 0, Window(), nullptr, ThisModule(), nullptr);
+    m_dropMark = CreateWindowExW(0, WC_STATICW, nullptr, WS_CHILD | SS_BLACKRECT, 0, 0, 0, 0, Window(), nullptr,
+                                 ThisModule(), nullptr);
     ShowCaption();
     return 0;
 }
@@ -94,7 +97,8 @@ void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
     for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete})
         list.AddEnabled(command, typing || CanChangeSelection());
     list.AddEnabled(cmd::Duplicate, CanChangeSelection());
-    list.AddEnabled(cmd::Paste, typing || (HasMenuItemsToPaste() && CanInsertAt(m_document.Current(), MenuPosition::Behind)));
+    list.AddEnabled(cmd::Paste,
+                    typing || (HasMenuItemsToPaste() && CanInsertAt(m_document.Current(), MenuPosition::Behind)));
     list.AddEnabled(cmd::SelectAll, typing);
 }
 
@@ -208,7 +212,8 @@ void CKZWS_MenuLayoutView::SelectRange(CKZWS_MenuItemInfo& item)
     if (!m_rangeAnchor || !IsMarked(*m_rangeAnchor.Get()))
         m_rangeAnchor = &m_document.Current();
     const MenuItems siblings = item.Parent()->Children();
-    const auto [first, last] = std::minmax({std::ranges::find(siblings, &item), std::ranges::find(siblings, m_rangeAnchor.Get())});
+    const auto [first, last] =
+        std::minmax({std::ranges::find(siblings, &item), std::ranges::find(siblings, m_rangeAnchor.Get())});
     m_document.Mark({first, last + 1});
 }
 
@@ -250,7 +255,8 @@ void CKZWS_MenuLayoutView::DragSelection()
 }
 
 // The status bar says what would happen, or why nothing would.
-std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_MenuLayoutView::AllowedDrop(DragKind kind, DWORD keys, POINT screenPoint)
+std::optional<CKZWS_MenuLayoutView::DropPlace> CKZWS_MenuLayoutView::AllowedDrop(DragKind kind, DWORD keys,
+                                                                                 POINT screenPoint)
 {
     if (kind != kDragMenuItems)
         return std::nullopt;
@@ -277,7 +283,8 @@ void CKZWS_MenuLayoutView::ShowDropMark(const std::optional<DropPlace>& place)
     RedrawWindow(Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-HRESULT CKZWS_MenuLayoutView::DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect)
+HRESULT CKZWS_MenuLayoutView::DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                                        DWORD* effect)
 {
     return DragOver(kind, data, keys, x, y, allowed, effect);
 }

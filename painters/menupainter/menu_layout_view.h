@@ -15,9 +15,12 @@ class CKZWS_MenuLayoutView : public ComExtension<CKZWS_View, IKZ_DropTarget> {
 public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
 
-    HRESULT KZ_CALL DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override;
-    HRESULT KZ_CALL DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override;
-    HRESULT KZ_CALL DragLeave(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override;
+    HRESULT KZ_CALL DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                              DWORD* effect) override;
+    HRESULT KZ_CALL DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                             DWORD* effect) override;
+    HRESULT KZ_CALL DragLeave(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                              DWORD* effect) override;
     HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override;
 
 protected:

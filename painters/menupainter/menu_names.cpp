@@ -67,9 +67,12 @@ private:
 bool KeepAllowedCharacters(std::wstring& itemName, const CKZWS_MenuItemInfo& item)
 {
     const bool dashes = item.naming != CKZWS_MenuItemInfo::Naming::New;
-    return std::erase_if(itemName, [dashes](wchar_t character) {
-               return !iswalnum(character) && !wcschr(L"_$%#", character) && !(dashes && character == L'-');
-           }) == 0;
+    return std::erase_if(itemName,
+                         [dashes](wchar_t character) {
+                             return !iswalnum(character) && !wcschr(L"_$%#", character)
+                                    && !(dashes && character == L'-');
+                         })
+           == 0;
 }
 
 Objection Check(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& item, std::wstring& itemName)
@@ -79,7 +82,8 @@ Objection Check(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& it
         return kReservedWord;
     if (!document.IsNameUnique(itemName, &item))
         return kDuplicateName;
-    return wasClean && lib_IsValidName(document.Surface().context, itemName.c_str(), 0, FALSE) ? kNone : kInvalidCharacter;
+    return wasClean && lib_IsValidName(document.Surface().context, itemName.c_str(), 0, FALSE) ? kNone
+                                                                                               : kInvalidCharacter;
 }
 
 std::wstring Numbered(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& item, const std::wstring& stem)

@@ -69,7 +69,9 @@ private:
 } // namespace
 
 CKZWS_MnuPainter::CKZWS_MnuPainter(tagThis* owner)
-    : CKZWS_SharedPainter(owner, PainterKind::Menu), m_document(*GetSurface()), m_extraProps(MakeCom<CKZWS_MenuExtraProps>(m_document))
+    : CKZWS_SharedPainter(owner, PainterKind::Menu),
+      m_document(*GetSurface()),
+      m_extraProps(MakeCom<CKZWS_MenuExtraProps>(m_document))
 {
     services->Register(service::MenuPainter, Identity());
 }
@@ -215,8 +217,9 @@ bool CKZWS_MnuPainter::Save(bool saveAs)
     const bool untitled = m_document.IsUntitled();
     SaveChoice choice{};
     for (bool plain = !saveAs && !untitled;; plain = false) {
-        lib_SaveObjectDialog(context, ObjectKind::Menu, painterWindow, untitled ? nullptr : m_document.Root()->Name().c_str(),
-                             m_document.Library().c_str(), plain, &choice);
+        lib_SaveObjectDialog(context, ObjectKind::Menu, painterWindow,
+                             untitled ? nullptr : m_document.Root()->Name().c_str(), m_document.Library().c_str(),
+                             plain, &choice);
         if (choice.status != ChoiceStatus::Chosen)
             return false;
         if (!IsItemName(choice.name))

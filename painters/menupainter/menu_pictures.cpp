@@ -8,7 +8,8 @@
 namespace kz {
 
 MenuPictures::MenuPictures(const SurfaceContext& surface)
-    : m_surface(surface), m_images(FindService<IKZ_ImageListService>(surface.services)),
+    : m_surface(surface),
+      m_images(FindService<IKZ_ImageListService>(surface.services)),
       m_stock(FindService<IKZ_PictureService>(surface.services))
 {
 }

@@ -53,13 +53,13 @@ constexpr TextId ObjectTypeRow = 51351;
 
 // The data that travels with each is given in brackets.
 namespace event {
-constexpr EventCode MenuItemInserted = 600;     // [CKZWS_MenuItemInfo], with its subtree
-constexpr EventCode MenuItemRemoving = 601;     // [CKZWS_MenuItemInfo], while it is still in the tree
-constexpr EventCode MenuItemChanged = 602;      // [MenuItemChange]
-constexpr EventCode MenuItemsMarked = 604;      // the multi-selection has changed
+constexpr EventCode MenuItemInserted = 600; // [CKZWS_MenuItemInfo], with its subtree
+constexpr EventCode MenuItemRemoving = 601; // [CKZWS_MenuItemInfo], while it is still in the tree
+constexpr EventCode MenuItemChanged = 602;  // [MenuItemChange]
+constexpr EventCode MenuItemsMarked = 604;  // the multi-selection has changed
 constexpr EventCode MenuCommandRun = 607;
-constexpr EventCode CurrentMenuItem = 608;      // [CKZWS_MenuItemInfo]
-constexpr EventCode MenuBulkChange = 610;       // [BOOL: it has ended]
+constexpr EventCode CurrentMenuItem = 608; // [CKZWS_MenuItemInfo]
+constexpr EventCode MenuBulkChange = 610;  // [BOOL: it has ended]
 constexpr EventCode MenuAppearanceChanged = 1003;
 } // namespace event
 

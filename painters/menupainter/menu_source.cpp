@@ -24,7 +24,10 @@ public:
     }
 
 private:
-    const std::wstring& NameOf(const CKZWS_MenuItemInfo& item) const { return item.IsRoot() ? m_menuName : item.Name(); }
+    const std::wstring& NameOf(const CKZWS_MenuItemInfo& item) const
+    {
+        return item.IsRoot() ? m_menuName : item.Name();
+    }
 
     std::wstring Header(const CKZWS_MenuItemInfo& item) const
     {

@@ -14,9 +14,9 @@ constexpr int kLeastWidth = 100;
 void CKZWS_MenuTextEditor::Begin(HWND view, const RECT& bounds, HFONT font, bool inserted)
 {
     CKZWS_MenuItemInfo& item = m_document.Current();
-    const HWND box = CreateWindowExW(0, WC_EDITW, item.GetDisplayText().c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                     bounds.left, bounds.top, std::max(Width(bounds), kLeastWidth), Height(bounds), view, nullptr,
-                                     ThisModule(), nullptr);
+    const HWND box = CreateWindowExW(
+        0, WC_EDITW, item.GetDisplayText().c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, bounds.left,
+        bounds.top, std::max(Width(bounds), kLeastWidth), Height(bounds), view, nullptr, ThisModule(), nullptr);
     if (!box)
         return;
     Subclass(box);

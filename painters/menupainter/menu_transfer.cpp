@@ -61,7 +61,8 @@ MenuClip Snapshot(const CKZWS_MenuDocument& document, const MenuItems& items, bo
             if (field.type == ClipFieldType::Text)
                 copy.texts[field.property] = item->GetPropertyString(property);
             else
-                copy.numbers[field.property] = IsBoolean(field) ? item->GetPropertyBool(property) : item->GetPropertyInt(property);
+                copy.numbers[field.property] =
+                    IsBoolean(field) ? item->GetPropertyBool(property) : item->GetPropertyInt(property);
         }
         copy.events = SnapshotEvents(document.Session(), item->Class());
         copy.children = Snapshot(document, item->Children(), keepNames);
@@ -91,11 +92,13 @@ void ApplyRecord(CKZWS_MenuDocument& document, const MenuClipItem& record, CKZWS
 }
 
 // Gives the last item that it inserted at the top level.
-CKZWS_MenuItemInfo& Insert(CKZWS_MenuDocument& document, const MenuClip& clip, CKZWS_MenuItemInfo& anchor, MenuPosition position)
+CKZWS_MenuItemInfo& Insert(CKZWS_MenuDocument& document, const MenuClip& clip, CKZWS_MenuItemInfo& anchor,
+                           MenuPosition position)
 {
     CKZWS_MenuItemInfo* last = &anchor;
     for (const MenuClipItem& record : clip) {
-        const bool keepName = record.keepName && lib_IsValidName(document.Surface().context, record.name.c_str(), 0, TRUE);
+        const bool keepName =
+            record.keepName && lib_IsValidName(document.Surface().context, record.name.c_str(), 0, TRUE);
         CKZWS_MenuItemInfo* item = document.InsertItem(*last, position, record.cascade, keepName ? record.name : L"");
         if (!item)
             break;
@@ -170,7 +173,7 @@ void DeleteItems(CKZWS_MenuDocument& document)
 bool CanInsertAt(const CKZWS_MenuItemInfo& anchor, MenuPosition position)
 {
     const bool asChild = position == MenuPosition::FirstChild || anchor.IsRoot();
-    const CKZWS_MenuItemInfo* next = asChild                            ? (anchor.HasChildren() ? anchor.Children().front() : nullptr)
+    const CKZWS_MenuItemInfo* next = asChild ? (anchor.HasChildren() ? anchor.Children().front() : nullptr)
                                      : position == MenuPosition::Behind ? anchor.Next()
                                                                         : &anchor;
     if (!next || !next->IsInherited())
@@ -179,7 +182,8 @@ bool CanInsertAt(const CKZWS_MenuItemInfo& anchor, MenuPosition position)
     return previous && next->GetPropertyBool(name::ShiftToRight) && !previous->GetPropertyBool(name::ShiftToRight);
 }
 
-bool CanMoveOrCopy(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& target, MenuPosition position, bool copy)
+bool CanMoveOrCopy(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& target, MenuPosition position,
+                   bool copy)
 {
     const MenuItems items = document.SelectedItems();
     return !items.empty() && CanInsertAt(target, position)

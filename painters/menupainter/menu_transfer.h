@@ -16,7 +16,8 @@ void PasteFromClipboard(CKZWS_MenuDocument& document);
 void DeleteItems(CKZWS_MenuDocument& document);
 
 // Whether the selected items may go there: not into themselves, and not between inherited items.
-bool CanMoveOrCopy(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& target, MenuPosition position, bool copy);
+bool CanMoveOrCopy(const CKZWS_MenuDocument& document, const CKZWS_MenuItemInfo& target, MenuPosition position,
+                   bool copy);
 void MoveOrCopyItems(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& target, MenuPosition position, bool copy);
 
 // Whether an item of this menu can be saved at that place. Among inherited items only the start of the shifted group

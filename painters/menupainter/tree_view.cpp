@@ -100,7 +100,7 @@ void CKZWS_TreeMenuLayoutView::AddSubtree(CKZWS_MenuItemInfo& item, const CKZWS_
     node.item.lParam = AsParam(&item);
     m_nodes[&item] = TreeView_InsertItem(m_tree, &node);
 
-    for (const CKZWS_MenuItemInfo* last = nullptr; CKZWS_MenuItemInfo* child : item.Children())
+    for (const CKZWS_MenuItemInfo* last = nullptr; CKZWS_MenuItemInfo * child : item.Children())
         AddSubtree(*child, std::exchange(last, child));
 }
 

@@ -7,11 +7,11 @@
 #include "painters/surface/control_list.h"
 #include "painters/surface/event_snapshot.h"
 #include "painters/surface/object_create.h"
-#include "painters/surface/surface_resources.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/placement.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
+#include "painters/surface/surface_resources.h"
 #include "support/bytes.h"
 #include "support/clipboard.h"
 

@@ -7,7 +7,10 @@
 namespace kz {
 
 GroupMove::GroupMove(RuntimeSession* session, ClassHandle mainClass, TypeId objectKind, bool untitled)
-    : m_session(session), m_class(mainClass), m_kind(objectKind), m_untitled(untitled),
+    : m_session(session),
+      m_class(mainClass),
+      m_kind(objectKind),
+      m_untitled(untitled),
       m_name(OrEmpty(vm_GroupGetName(session, mainClass.group))),
       m_library(OrEmpty(vm_GroupGetLibrary(session, mainClass.group)))
 {

@@ -73,7 +73,8 @@ ComPtr<IMT_TypeQuery> CKZWS_NVOList::CreateObject(const std::wstring& name, cons
     if (!instance)
         return nullptr;
 
-    auto type = TypeOf(m_surface.services, vm_ClassCreateInherited(session, owner.group, name.c_str(), ancestor, owner.index));
+    auto type =
+        TypeOf(m_surface.services, vm_ClassCreateInherited(session, owner.group, name.c_str(), ancestor, owner.index));
     if (!type)
         return nullptr;
     LoadValues(*type.Get(), instance.get());

@@ -29,8 +29,9 @@ constexpr PainterTraits kApplication{objectkind::Application,
                                      text::OpeningApplication,
                                      text::SavingApplication,
                                      text::ApplicationAlreadyOpen};
-constexpr PainterTraits kMenu{objectkind::Menu, ObjectKind::Menu, L"untitled", L".men", text::KindMenu, text::TitleMenu,
-    text::OpeningMenu, text::SavingMenu, text::MenuAlreadyOpen};
+constexpr PainterTraits kMenu{objectkind::Menu,  ObjectKind::Menu, L"untitled",
+                              L".men",           text::KindMenu,   text::TitleMenu,
+                              text::OpeningMenu, text::SavingMenu, text::MenuAlreadyOpen};
 
 } // namespace
 

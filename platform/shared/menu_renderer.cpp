@@ -30,14 +30,14 @@ TRIVERTEX Vertex(LONG x, LONG y, COLORREF color)
     return {x, y, wide(GetRValue(color)), wide(GetGValue(color)), wide(GetBValue(color)), 0};
 }
 
-    // From a lighter shade at the top or the left.
-    void Shade(HDC dc, const RECT& area, COLORREF color, bool gradient, ULONG direction)
-    {
-        TRIVERTEX corners[] = {Vertex(area.left, area.top, gradient ? Mix(color, kWhite, 30) : color),
-                               Vertex(area.right, area.bottom, color)};
-        GRADIENT_RECT mesh{0, 1};
-        GdiGradientFill(dc, corners, 2, &mesh, 1, direction);
-    }
+// From a lighter shade at the top or the left.
+void Shade(HDC dc, const RECT& area, COLORREF color, bool gradient, ULONG direction)
+{
+    TRIVERTEX corners[] = {Vertex(area.left, area.top, gradient ? Mix(color, kWhite, 30) : color),
+                           Vertex(area.right, area.bottom, color)};
+    GRADIENT_RECT mesh{0, 1};
+    GdiGradientFill(dc, corners, 2, &mesh, 1, direction);
+}
 
 // One item on one device context, whose state it leaves as it found it.
 class KZContempMenuRenderer : NonCopyable {
@@ -85,7 +85,8 @@ public:
         }
         if (m_item.state & (ODS_SELECTED | ODS_HOTLIGHT)) {
             Fill(body, m_look.highlightColor);
-            Fill({body.left + 1, body.top + 1, body.right - 1, body.bottom - 1}, Mix(m_look.highlightColor, m_look.backColor, 25));
+            Fill({body.left + 1, body.top + 1, body.right - 1, body.bottom - 1},
+                 Mix(m_look.highlightColor, m_look.backColor, 25));
         }
 
         const COLORREF faint = Mix(m_look.textColor, m_look.backColor, 40);
@@ -164,8 +165,9 @@ private:
             const POINT tick[] = {{middle.x - 4, middle.y}, {middle.x - 1, middle.y + 3}, {middle.x + 4, middle.y - 3}};
             Polyline(m_dc, tick, static_cast<int>(std::size(tick)));
         } else if (m_item.picture && m_look.showBitmaps) {
-            DrawStateW(m_dc, nullptr, nullptr, AsParam(m_item.picture), 0, middle.x - kPictureSize / 2, middle.y - kPictureSize / 2,
-                       kPictureSize, kPictureSize, DST_ICON | (m_item.state & ODS_GRAYED ? DSS_DISABLED : DSS_NORMAL));
+            DrawStateW(m_dc, nullptr, nullptr, AsParam(m_item.picture), 0, middle.x - kPictureSize / 2,
+                       middle.y - kPictureSize / 2, kPictureSize, kPictureSize,
+                       DST_ICON | (m_item.state & ODS_GRAYED ? DSS_DISABLED : DSS_NORMAL));
         }
     }
 

@@ -34,7 +34,8 @@ struct MenuItemLook {
 
 KZ_API void shr_MenuMeasureItem(HDC dc, const MenuLook* look, const MenuItemLook* item, SIZE* size);
 // `level` is the area of all the items of the drop-down, along which the title runs.
-KZ_API void shr_MenuDrawItem(HDC dc, const MenuLook* look, const MenuItemLook* item, const RECT* cell, const RECT* level);
+KZ_API void shr_MenuDrawItem(HDC dc, const MenuLook* look, const MenuItemLook* item, const RECT* cell,
+                             const RECT* level);
 // The width of the title strip and the picture column of a drop-down.
 KZ_API int shr_MenuIndent(const MenuLook* look);
 // Fills a toolbar of the same style; a gradient starts lighter at the top.
