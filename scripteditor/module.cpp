@@ -1,12 +1,15 @@
 // The library's entry points.
 #include "kz/editcontrol/edit_control.h"
 #include "kz/scripteditor/painters.h"
+#include "scripteditor/debugui/debugger.h"
 #include "scripteditor/editor/file_painter.h"
 
 namespace kz {
 
 HWND QN_Create(HWND, int painterKind, BOOL, tagLibEntry* entry, tagThis* context)
 {
+    if (painterKind == painter::Debugger)
+        return QN_CreateDebugger(entry);
     const ScopeExit freeEntry([&] { KZ_EntryFree(context, entry); });
     if (painterKind != painter::FileEditor && painterKind != painter::SourceEditor)
         return nullptr;

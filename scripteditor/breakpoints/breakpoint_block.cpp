@@ -1,35 +1,12 @@
 #include "scripteditor/breakpoints/breakpoint_block.h"
 
-#include "support/bytes.h"
-#include "support/encoding.h"
+#include "scripteditor/breakpoints/options_block.h"
 #include "support/text.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace kz {
 namespace {
-
-struct BlockHeader {
-    wchar_t name[64];
-    uint32_t records;
-    uint32_t dataSize;
-};
-static_assert(sizeof(BlockHeader) == 136);
-
-constexpr size_t kLongestText = UINT16_MAX / sizeof(wchar_t) - 1;
-
-void PutCounted(ByteWriter& writer, const std::wstring& text)
-{
-    const std::string bytes = Encode(text + L'\0', Encoding::Utf16LE);
-    writer.Put(static_cast<uint16_t>(bytes.size()));
-    writer.PutBytes(bytes);
-}
-
-std::wstring GetCounted(ByteReader& reader)
-{
-    return Decode(reader.GetBytes(reader.Get<uint16_t>()), Encoding::Utf16LE).c_str();
-}
 
 std::wstring RecordText(const StopPlace& place, const StopSettings& settings)
 {
@@ -86,7 +63,6 @@ bool StopPlace::operator<(const StopPlace& other) const
 
 std::string WriteBreakpointBlock(const StoredStops& stops)
 {
-    BlockHeader header{L"Breakpoints"};
     ByteWriter sections;
     for (auto stop = stops.begin(); stop != stops.end();) {
         // A library with more stops than a section can count gets a further section.
@@ -94,30 +70,23 @@ std::string WriteBreakpointBlock(const StoredStops& stops)
         std::vector<std::wstring> records;
         for (; stop != stops.end() && EqualsNoCase(stop->first.name.library, library) && records.size() < UINT16_MAX;
              ++stop)
-            records.push_back(RecordText(stop->first, stop->second).substr(0, kLongestText));
-        PutCounted(sections, library);
+            records.push_back(RecordText(stop->first, stop->second));
+        PutCountedText(sections, library);
         sections.Put(static_cast<uint16_t>(records.size()));
         for (const std::wstring& record : records)
-            PutCounted(sections, record);
-        header.records += static_cast<uint32_t>(records.size());
+            PutCountedText(sections, record);
     }
-    header.dataSize = static_cast<uint32_t>(sections.Bytes().size());
-
-    ByteWriter block;
-    block.Put(header);
-    return block.Bytes() + sections.Bytes();
+    return WithBlockHeader(L"Breakpoints", static_cast<uint32_t>(stops.size()), sections);
 }
 
 StoredStops ReadBreakpointBlock(std::string_view block)
 {
-    ByteReader whole(block);
-    const auto header = whole.Get<BlockHeader>();
-    ByteReader reader(whole.GetBytes(std::min<size_t>(header.dataSize, whole.Remaining())));
+    auto [records, reader] = OpenBlock(block);
     StoredStops stops;
-    for (uint32_t read = 0; read < header.records && reader.Remaining() > 0;) {
-        const std::wstring library = GetCounted(reader);
+    for (uint32_t read = 0; read < records && reader.Remaining() > 0;) {
+        const std::wstring library = GetCountedText(reader);
         for (int count = reader.Get<uint16_t>(); count > 0 && reader.Remaining() > 0; --count, ++read)
-            ReadRecord(library, GetCounted(reader), stops);
+            ReadRecord(library, GetCountedText(reader), stops);
     }
     return stops;
 }

@@ -8,18 +8,15 @@
 #include "kz/shell/target.h"
 #include "scripteditor/breakpoints/breakpoint_block.h"
 #include "scripteditor/breakpoints/first_line.h"
+#include "scripteditor/breakpoints/options_block.h"
 #include "scripteditor/editor/runtime_lists.h"
 #include "support/com_object.h"
-#include "support/handles.h"
 #include "support/text.h"
 
 #include <algorithm>
 
 namespace kz {
 namespace {
-
-constexpr uint16_t kOptionsKey = 1;
-constexpr uint16_t kBlockVersion = 1;
 
 ScriptName FilterOf(const wchar_t* library, const wchar_t* object, const wchar_t* control, const wchar_t* script)
 {
@@ -188,12 +185,10 @@ HRESULT CQN_BpService::CanStopOnFirstLine(ClassHandle owner, ScriptIndex script,
 
 HRESULT CQN_BpService::LoadStops()
 {
-    void* buffer = nullptr;
-    const int size = m_store ? m_store->Read(kOptionsKey, &buffer) : 0;
-    const SharedBlock<char> block(static_cast<char*>(buffer));
-    if (size <= 0 || !block)
+    const std::string block = ReadOptionsBlock(m_store.Get(), OptionsKey::Breakpoints);
+    if (block.empty())
         return E_FAIL;
-    m_stops = ReadBreakpointBlock({block.get(), static_cast<size_t>(size)});
+    m_stops = ReadBreakpointBlock(block);
     m_everHadStops = !m_stops.empty();
     return S_OK;
 }
@@ -202,9 +197,7 @@ HRESULT CQN_BpService::SaveStops()
 {
     if (!m_everHadStops)
         return S_OK;
-    const std::string block = WriteBreakpointBlock(m_stops);
-    return m_store && m_store->Write(kOptionsKey, kBlockVersion, static_cast<int>(block.size()), block.data()) ? S_OK
-                                                                                                               : E_FAIL;
+    return WriteOptionsBlock(m_store.Get(), OptionsKey::Breakpoints, WriteBreakpointBlock(m_stops)) ? S_OK : E_FAIL;
 }
 
 HRESULT CQN_BpService::GetStops(const wchar_t* library, const wchar_t* object, const wchar_t* control,

@@ -131,10 +131,10 @@ void ApplyStoredColors(const EditControl& control, bool sql)
         apply(StyleColorKey(sql, style), wed::SetStyleTextColor, wed::SetStyleBackColor, style);
 }
 
-LOGFONTW ReadEditorFont(bool inPoints, bool printer)
+LOGFONTW ReadEditorFont(bool inPoints, bool printer, int stockFont)
 {
     const WindowDC screen(nullptr);
-    const SelectedObject defaultFont(screen, GetStockObject(DEVICE_DEFAULT_FONT));
+    const SelectedObject defaultFont(screen, GetStockObject(stockFont));
     const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
 
     int points = FontNumberOrOld(printer, L"FontHeight");

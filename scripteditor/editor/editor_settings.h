@@ -52,8 +52,8 @@ wed::Color AsBackColor(RuntimeColor value);
 void ApplyColoring(const EditControl& control, TextLanguage language);
 void ApplyStoredColors(const EditControl& control, bool sql);
 
-// The height is negative, in points or in pixels.
-LOGFONTW ReadEditorFont(bool inPoints, bool printer);
+// The height is negative, in points or in pixels. The stock font gives what the profile lacks.
+LOGFONTW ReadEditorFont(bool inPoints, bool printer, int stockFont = DEVICE_DEFAULT_FONT);
 void WriteEditorFont(tagThis* context, const LOGFONTW& font, bool printer);
 
 } // namespace kz

@@ -66,7 +66,8 @@ void PEFindDialog::Open()
         return;
     }
     ShowReady(m_context);
-    SetOwner(GetAncestor(m_target.Control().Window(), GA_ROOT));
+    const HWND edit = m_target.Control().Window();
+    SetOwner(GetAncestor(edit ? edit : m_context->hwndFrame, GA_ROOT));
     m_modal = HostIsDialog(m_context);
     if (m_modal) {
         DoModal();
@@ -124,8 +125,10 @@ void PEFindDialog::OnInit()
     History(kSearchCombo).Load();
     if (m_mode == FindMode::Replace)
         History(kReplacementCombo).Load();
-    for (const Option& option : kOptions)
+    for (const Option& option : kOptions) {
         SetChecked(option.box, KZ_UtilGetRegInt(m_context, kSearchKey, option.name, option.initial));
+        EnableItem(option.box, m_target.Control().Window() != nullptr);
+    }
     EnableButtons(!ItemText(kSearchCombo).empty());
 
     if (const auto position = g_lastPosition)

@@ -59,6 +59,15 @@ private:
     CKZ_Stop* m_next = nullptr;
 };
 
+// The data of msg::StopsChanged. A view ignores what its own window has sent.
+struct StopChange {
+    enum Kind { Added, Removed, Enabled, Disabled };
+
+    HWND sender;
+    const CKZ_Stop* stop;
+    Kind kind;
+};
+
 // Owns copies of the stops added to it; they keep their addresses until they are removed.
 class CKZ_BreakpointList {
 public:

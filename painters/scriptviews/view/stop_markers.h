@@ -8,15 +8,6 @@
 
 namespace kz {
 
-// The data of msg::StopsChanged and event::BreakpointChanged.
-struct StopChange {
-    enum Kind { Added, Removed, Enabled, Disabled };
-
-    HWND sender;
-    const CKZ_Stop* stop;
-    Kind kind;
-};
-
 // The breakpoints of the shown script. Each hangs on its editor line, so it moves with the text; the target's
 // breakpoint service is kept in step.
 class StopMarkers : public ComObject<IQN_BpServiceCB> {

@@ -1,0 +1,142 @@
+#include "scripteditor/debugui/breakpoints_dialog.h"
+
+#include "kz/shared/dialogs.h"
+#include "scripteditor/breakpoints/source_mapping.h"
+#include "scripteditor/debugui/condition_check.h"
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/stops_page.h"
+#include "scripteditor/debugui/variable_text.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+enum Control {
+    kLocationEdit = 451,
+    kOccurrenceEdit = 452,
+    kConditionEdit = 453,
+    kNewButton = 454,
+    kVariableEdit = 457,
+    kVariableLabel = 475,
+    kDotNetNote = 476,
+};
+
+// The stops at lines.
+class PDBreakPage final : public PDBasePage {
+public:
+    PDBreakPage(PDDebugger& sheet, const PD_StopRecord* first)
+        : PDBasePage(sheet, {dialog::LocationStopsPage, 534, false, kLocationEdit}, first)
+    {
+    }
+
+private:
+    void ShowEntry(const PD_StopRecord& stop) const override
+    {
+        SetItemText(kLocationEdit, LocationString(m_context->session, stop.classHandle, stop.script, stop.line));
+        SetItemText(kOccurrenceEdit, stop.occurrence != 0 ? std::to_wstring(stop.occurrence) : L"");
+        SetItemText(kConditionEdit, OrEmpty(stop.condition));
+    }
+
+    void EnableFields(bool hasEntry) const override
+    {
+        EnableItem(kLocationEdit, hasEntry);
+        EnableItem(kOccurrenceEdit, hasEntry && !m_sheet.HasRemoteRecord());
+        EnableItem(kConditionEdit, hasEntry && !m_sheet.HasRemoteRecord());
+    }
+
+    // 0 when it names a line at which the application can stop.
+    TextId ReadLocation(SourceLocation& place) const
+    {
+        TextId error = 0;
+        PD_SourceMapping_ParseLocationString(std::wstring(Trim(ItemText(kLocationEdit))).c_str(), &place.owner,
+                                             &place.script, &place.line, &error, m_context->session);
+        if (error != 0)
+            return error;
+        if (!place.owner || place.script == kNoScript || place.line == 0)
+            return text::LocationNotFound;
+        BOOL breakable = TRUE;
+        if (place.line == 1)
+            m_sheet.Stops().List().CanStopOnFirstLine(place.owner, place.script, &breakable);
+        if (IKZX_DebugSession* session = m_sheet.Session(); session && breakable)
+            breakable = session->IsBreakableLine(RoutineString(m_context->session, place.owner, place.script).c_str(),
+                                                 place.line);
+        return breakable ? 0 : text::NotExecutable;
+    }
+
+    std::optional<Fault> Validate(PD_StopRecord& stop) const override
+    {
+        SourceLocation place;
+        if (const TextId error = ReadLocation(place))
+            return Fault{LoadText(error), kLocationEdit};
+        const std::wstring occurrence = ItemText(kOccurrenceEdit);
+        if (occurrence.find_first_not_of(L"0123456789") != occurrence.npos)
+            return Fault{LoadText(text::BadOccurrence), kOccurrenceEdit};
+        const std::wstring condition = ItemText(kConditionEdit);
+        if (const auto fault = CheckCondition(condition))
+            return Fault{FormatText(fault->message, fault->character), kConditionEdit};
+
+        stop.classHandle = place.owner;
+        stop.script = place.script;
+        stop.line = place.line;
+        stop.occurrence = ParseInt(occurrence).value_or(0);
+        stop.SetExpr(condition.c_str());
+        return std::nullopt;
+    }
+};
+
+// The stops at the change of a variable.
+class PDWatchPage final : public PDBasePage {
+public:
+    PDWatchPage(PDDebugger& sheet, const PD_StopRecord* first)
+        : PDBasePage(sheet, {dialog::VariableStopsPage, 535, true, kVariableEdit}, first)
+    {
+    }
+
+private:
+    void ShowEntry(const PD_StopRecord& stop) const override { SetItemText(kVariableEdit, OrEmpty(stop.condition)); }
+
+    void EnableFields(bool hasEntry) const override
+    {
+        const bool supported = !m_sheet.HasLaunchRecord();
+        EnableItem(kVariableEdit, hasEntry && supported);
+        EnableItem(kVariableLabel, supported);
+        EnableItem(kNewButton, supported);
+        ShowItem(kDotNetNote, !supported);
+    }
+
+    std::optional<Fault> Validate(PD_StopRecord& stop) const override
+    {
+        const std::wstring name = ItemText(kVariableEdit);
+        IKZX_DebugSession* session = m_sheet.Session();
+        IKZX_Variable* probe =
+            session ? session->AddExpression(BareExpression(name).c_str(), VariableScope::Any) : nullptr;
+        if (!probe)
+            return Fault{LoadText(text::VariableNotFound), kVariableEdit};
+        const ScopeExit release([&] { session->RemoveExpression(probe); });
+        if (!IsWatchable(probe))
+            return Fault{
+                LoadText(probe->GetKind() == VariableKind::Expression ? text::VariableNotFound : text::NotWatchable),
+                kVariableEdit};
+        stop.SetExpr(name.c_str());
+        return std::nullopt;
+    }
+};
+
+} // namespace
+
+void ShowBreakpointsDialog(PDDebugger& sheet, const PD_StopRecord* first)
+{
+    PDBreakPage locations(sheet, first);
+    PDWatchPage variables(sheet, first);
+    const PROPSHEETPAGEW pages[] = {locations.Record(), variables.Record()};
+    const std::wstring caption = LoadText(text::EditBreakpointsCaption);
+    PROPSHEETHEADERW header{sizeof header, PSH_PROPSHEETPAGE, sheet.Window(), ThisModule()};
+    header.pszCaption = caption.c_str();
+    header.nPages = std::size(pages);
+    header.nStartPage = first && first->IsVariableStop();
+    header.ppsp = pages;
+    shr_PropertySheet(&header);
+}
+
+} // namespace kz

@@ -1,0 +1,178 @@
+#include "kz/scripteditor/breakpoint_service.h"
+#include "kz/scripteditor/debugger.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/target.h"
+#include "scripteditor/breakpoints/first_line.h"
+#include "support/services.h"
+#include "support/window.h"
+
+#include <algorithm>
+#include <list>
+
+namespace kz {
+namespace {
+
+class CQN_Breaks final : public ComObject<IQN_Breaks> {
+public:
+    CQN_Breaks(tagThis* context, HWND sender) : m_context(context), m_sender(sender) {}
+
+    HRESULT KZ_CALL SetCallback(IQN_BreaksCB* callback) override;
+    HRESULT KZ_CALL LoadStops() override;
+    HRESULT KZ_CALL SaveStops() override;
+    HRESULT KZ_CALL AddVariableStop(BOOL enabled, VariableScope kind, const wchar_t* expression,
+                                    PD_StopRecord** stop) override;
+    HRESULT KZ_CALL AddStop(ClassHandle owner, ScriptIndex script, int line, BOOL enabled, int occurrence,
+                            const wchar_t* condition) override;
+    HRESULT KZ_CALL RemoveStop(PD_StopRecord* stop) override;
+    HRESULT KZ_CALL RemoveStopAt(ClassHandle owner, ScriptIndex script, int line) override;
+    HRESULT KZ_CALL Clear() override;
+    HRESULT KZ_CALL CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can) override;
+    HRESULT KZ_CALL HasStop(const CKZ_Stop* place, BOOL* has) override;
+
+private:
+    IQN_BpService* TargetService() const;
+    PD_StopRecord* Find(const CKZ_Stop& place);
+    void Forget(const PD_StopRecord* stop)
+    {
+        m_stops.remove_if([=](const PD_StopRecord& each) { return &each == stop; });
+    }
+    HRESULT Admit(PD_StopRecord& stop);
+    void Announce(const PD_StopRecord& stop, StopChange::Kind kind) const;
+
+    tagThis* m_context;
+    HWND m_sender;
+    ComPtr<IQN_BreaksCB> m_callback;
+    std::list<PD_StopRecord> m_stops;
+};
+
+IQN_BpService* CQN_Breaks::TargetService() const
+{
+    IQN_BpService* service = nullptr;
+    if (const auto target = QueryAs<IKZ_KZTarget>(FindService<IKZ_Target>(m_context->services)))
+        target->GetBreakpointService(&service);
+    return service;
+}
+
+PD_StopRecord* CQN_Breaks::Find(const CKZ_Stop& place)
+{
+    const auto found =
+        std::ranges::find_if(m_stops, [&](const PD_StopRecord& stop) { return stop.Compare(place) == 0; });
+    return found != m_stops.end() ? &*found : nullptr;
+}
+
+void CQN_Breaks::Announce(const PD_StopRecord& stop, StopChange::Kind kind) const
+{
+    const StopChange change{m_sender, &stop, kind};
+    KZ_SheetQueryEx(m_context, msg::StopsChanged, 0, AsParam(&change));
+}
+
+// Keeps a new stop only if the callback takes it.
+HRESULT CQN_Breaks::Admit(PD_StopRecord& stop)
+{
+    if (m_callback && FAILED(m_callback->OnStopAdded(&stop))) {
+        Forget(&stop);
+        return E_FAIL;
+    }
+    Announce(stop, StopChange::Added);
+    return S_OK;
+}
+
+HRESULT CQN_Breaks::SetCallback(IQN_BreaksCB* callback)
+{
+    m_callback = callback;
+    return S_OK;
+}
+
+HRESULT CQN_Breaks::LoadStops()
+{
+    CKZ_BreakpointList stored;
+    if (IQN_BpService* service = TargetService())
+        service->GetStops(nullptr, nullptr, nullptr, nullptr, &stored);
+    CKZ_StopIterator walk(stored);
+    for (const CKZ_Stop* stop = walk.First(); stop; stop = walk.Next())
+        AddStop(stop->classHandle, stop->script, stop->line, stop->enabled, stop->occurrence, stop->condition);
+    return S_OK;
+}
+
+HRESULT CQN_Breaks::SaveStops()
+{
+    IQN_BpService* service = TargetService();
+    if (!service)
+        return S_OK;
+    CKZ_BreakpointList located;
+    for (const PD_StopRecord& stop : m_stops) {
+        if (!stop.IsVariableStop())
+            located.Add(stop);
+    }
+    service->ReplaceStops(nullptr, nullptr, nullptr, nullptr, &located);
+    return service->SaveStops();
+}
+
+HRESULT CQN_Breaks::AddVariableStop(BOOL enabled, VariableScope kind, const wchar_t* expression, PD_StopRecord** out)
+{
+    Answer(out, nullptr);
+    // The heading of a class's shared variables is no variable.
+    if (kind == VariableScope::Shared && std::wstring_view(expression).starts_with(L"For "))
+        return S_OK;
+    PD_StopRecord& stop = m_stops.emplace_back();
+    stop.enabled = enabled;
+    stop.variableKind = kind;
+    stop.context = m_context;
+    stop.SetExpr(expression);
+    KZ_RETURN_IF_FAILED(Admit(stop));
+    Answer(out, &stop);
+    return S_OK;
+}
+
+HRESULT CQN_Breaks::AddStop(ClassHandle owner, ScriptIndex script, int line, BOOL enabled, int occurrence,
+                            const wchar_t* condition)
+{
+    if (Find({owner, script, line}))
+        return S_OK;
+    PD_StopRecord& stop = m_stops.emplace_back(owner, script, line);
+    stop.enabled = enabled;
+    stop.occurrence = occurrence;
+    stop.context = m_context;
+    stop.SetExpr(condition);
+    return Admit(stop);
+}
+
+HRESULT CQN_Breaks::RemoveStop(PD_StopRecord* stop)
+{
+    if (m_callback)
+        m_callback->OnStopRemoved(stop);
+    Announce(*stop, StopChange::Removed);
+    Forget(stop);
+    return S_OK;
+}
+
+HRESULT CQN_Breaks::RemoveStopAt(ClassHandle owner, ScriptIndex script, int line)
+{
+    PD_StopRecord* stop = Find({owner, script, line});
+    return stop ? RemoveStop(stop) : S_OK;
+}
+
+HRESULT CQN_Breaks::Clear()
+{
+    m_stops.clear();
+    return S_OK;
+}
+
+HRESULT CQN_Breaks::CanStopOnFirstLine(ClassHandle owner, ScriptIndex script, BOOL* can)
+{
+    return Answer(can, FirstLineTakesStop(m_context->session, owner, script));
+}
+
+HRESULT CQN_Breaks::HasStop(const CKZ_Stop* place, BOOL* has)
+{
+    return Answer(has, Find(*place) != nullptr);
+}
+
+} // namespace
+
+HRESULT CreateQNBreaksService(tagThis* context, HWND sender, IQN_Breaks** list)
+{
+    return CreateCom<CQN_Breaks>(list, context, sender);
+}
+
+} // namespace kz

@@ -1,0 +1,82 @@
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/tree_view.h"
+#include "scripteditor/debugui/view_factory.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+// The frames of the stopped application, the executing one first. The one chosen here is what the other views show.
+class PDCallStackView final : public PDTreeView {
+public:
+    PDCallStackView() : PDTreeView(text::CallStackCaption, menu::CallStack) {}
+
+private:
+    HWND CreateControl() override { return CreateTree(Sheet().Images().marks.get(), false); }
+    void OnCreated() override { Fill(); }
+
+    void OnNote(EventCode code, const void*) override
+    {
+        if (code == note::LocationChanged || code == note::Resumed || code == note::RunEnded)
+            Fill();
+    }
+
+    // The items are kept by position, since a recursion repeats their texts.
+    void Fill()
+    {
+        const size_t count = Sheet().IsWaiting() ? Sheet().Session()->GetFrameCount() : 0;
+        if (count != Root().children.size())
+            SetChildren(Root(), {});
+        for (size_t i = 0; i < count; ++i) {
+            if (i < Root().children.size())
+                Update(*Root().children[i], Describe(static_cast<int>(i)));
+            else
+                Append(Root(), Describe(static_cast<int>(i)));
+        }
+    }
+
+    TreeContent Describe(int index) const
+    {
+        IKZX_StackFrame* frame = Sheet().Session()->GetFrame(index);
+        TreeContent content{.text = frame->IsScriptFrame() ? L"" : L"<Non-Quillon>"};
+        content.text += OrEmpty(frame->GetLocation());
+        if (index == 0 || index == Sheet().GetFrameIndex())
+            content.image = static_cast<int>(index == 0 ? MarkImage::CurrentLine : MarkImage::OuterFrame);
+        return content;
+    }
+
+    bool OnActivateItem(PDTreeNode& node) override
+    {
+        Sheet().ShowFrame(node.Index());
+        return true;
+    }
+
+    void OnBeginDrag(PDTreeNode& node) override
+    {
+        const int index = node.Index();
+        StartDrag(drag::Frame, &index, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+    }
+
+    bool IsEnabled(CommandId command) const override
+    {
+        return command == cmd::SetContext ? SelectedNode() != nullptr : PDView::IsEnabled(command);
+    }
+
+    void RunCommand(CommandId command) override
+    {
+        if (command == cmd::SetContext)
+            OnActivateItem(*SelectedNode());
+        else
+            PDView::RunCommand(command);
+    }
+};
+
+} // namespace
+
+ComPtr<PDView> MakeCallStackView()
+{
+    return MakeCom<PDCallStackView>();
+}
+
+} // namespace kz

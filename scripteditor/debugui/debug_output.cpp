@@ -1,0 +1,49 @@
+#include "scripteditor/debugui/debug_output.h"
+
+#include "kz/shell/compiler_output.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kTabName[] = L"Debug";
+
+bool IsInOperation(IKZ_MessagingView& view)
+{
+    BOOL running = FALSE;
+    view.IsInOperation(&running);
+    return running;
+}
+
+} // namespace
+
+DebugOutput::DebugOutput(tagThis* context, TextId title)
+    : m_service(FindService<IKZ_MessagingService>(context->services))
+{
+    KZ_UtilClearAndCloseOutputTabs(context, CloseTabs::Always);
+    if (m_service)
+        m_service->GetView(KZStringPtr(kTabName), nullptr, m_view.GetAddressOf());
+    if (m_view && !IsInOperation(*m_view.Get())) {
+        m_view->BeginOperation(KZStringPtr(LoadText(title)), nullptr);
+        m_view->BeginStep(KZStringPtr(L""), nullptr);
+    }
+}
+
+DebugOutput::~DebugOutput()
+{
+    if (!m_view)
+        return;
+    if (IsInOperation(*m_view.Get()))
+        m_view->EndOperation();
+    m_service->CloseTab(KZStringPtr(kTabName));
+}
+
+void DebugOutput::AddLine(const std::wstring& text) const
+{
+    if (m_view)
+        m_view->AddLine(KZStringPtr(text));
+}
+
+} // namespace kz

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "kz/devservices/view.h"
+#include "kz/runtime/debug.h"
+#include "kz/shell/context.h"
+#include "scripteditor/debugui/debug_output.h"
+#include "scripteditor/debugui/live_stops.h"
+#include "scripteditor/debugui/underlying_debugger.h"
+#include "scripteditor/editor/find_dialog.h"
+#include "shell/winbase/window.h"
+
+#include <optional>
+
+namespace kz {
+
+class PDSourceView;
+class PDView;
+
+// The argument is null, a DebugLaunchRecord or a RemoteDebugArgument. Answers the sheet, or null after saying why not.
+HWND QN_CreateDebugger(void* argument);
+
+// The debugger's sheet. The application runs on this thread, inside Start; at a stop the engine calls OnBreak, which
+// runs a message loop until the user says how to go on. The sheet does not close while any of that is on the stack.
+class PDDebugger final : public KZWnd, private IKZ_Debugger, private FindTarget {
+public:
+    PDDebugger(tagThis* context, void* argument);
+    ~PDDebugger() override;
+
+    // Once it has answered a sheet, the object belongs to its window.
+    HWND Open();
+
+    tagThis* GetContext() const { return m_context; }
+    CKZ_UnderlyingDebugger& GetUnderlyingDebugger() const { return *m_engine; }
+    IKZX_DebugSession* Session() const { return m_engine->GetSession(); }
+    bool IsSessionRunning() const { return Session() && m_running; }
+    // The application is stopped, and the engine's frames and variables may be used.
+    bool IsWaiting() const { return m_waiting && m_running; }
+    bool HasLaunchRecord() const { return m_launch != nullptr; }
+    bool HasRemoteRecord() const { return m_remote != nullptr; }
+    // Of the frame that the views show.
+    int GetFrameIndex() const { return m_frameIndex; }
+    const SourceLocation& GetCurrentLocation() const { return m_location; }
+    void ShowFrame(int index);
+
+    LiveStops& Stops() const { return *m_stops.Get(); }
+    SourceHistory& History() { return m_history; }
+    const DebuggerImages& Images() const { return m_images; }
+    ISelectionService& Events() const { return *m_events.Get(); }
+    IDragDropService& DragDrop() const { return *m_dragDrop.Get(); }
+    void NotifyViews(EventCode code, const void* data = nullptr) const { Publish(Events(), nullptr, code, data); }
+
+    // The views, the one used last first. The first of a kind is that kind's current view.
+    const std::vector<PDView*>& Views() const { return m_views; }
+    void MakeCurrent(PDView& view);
+    void RemoveView(PDView& view) { std::erase(m_views, &view); }
+    PDView* CurrentView(std::wstring_view code) const;
+    PDSourceView* CurrentSourceView() const;
+    // These open the view they need.
+    void ShowScript(const ScriptToShow& script);
+    void AddWatch(const std::wstring& expression);
+
+    void RunCommand(CommandId command);
+    bool IsEnabled(CommandId command) const;
+    void RefreshMenus() const;
+    void SetTitle(const std::wstring& subject);
+    void SetTitleSuffix(const std::wstring& suffix);
+    void SetMicroBarText(const std::wstring& text) const;
+    void Report(TextId line) const;
+    void ReportError(TextId message, const wchar_t* argument = L"") const;
+
+private:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HWND Sheet() const { return GetParent(m_window); }
+    void Initialize();
+    void ApplyLayout();
+    void ShowOpenEvent();
+    void LockOtherSheets(bool lock) const;
+    bool RefuseClose();
+    void Leave();
+
+    // debugger_commands.cpp
+    void UpdateMenu(HMENU menu) const;
+    void ShowView(CommandId command);
+    void RunToCursor();
+    void SetNextStatement();
+    void ShowOptions();
+    EditControl Control() const override;
+    void OnFindDialogClosed() override;
+
+    // debugger_cycle.cpp
+    bool IsAttach() const { return m_launch && m_launch->kind == LaunchKind::Process && m_launch->attach; }
+    bool MakeSession();
+    void EndSession(bool makeAnother);
+    void PostEndSession();
+    void Start();
+    void StartSession();
+    void AttachToProcess();
+    void Stop();
+    void OnRunEnded();
+    Resume WaitForUser(IKZX_BreakBase& reason);
+    void ComeForward() const;
+    void PumpUntilResumed();
+    void StepAside(Resume resume, int line) const;
+    void UpdateLocation();
+
+    int KZ_CALL OnBreak(IKZX_BreakBase* reason) override;
+    int KZ_CALL OnRun(RunEnd) override { return 0; }
+    int KZ_CALL OnModuleEvent(const wchar_t* module) override;
+    int KZ_CALL OnDebuggeeExited() override;
+    int KZ_CALL OnStopsChanged(int change, IKZX_Breakpoint* breakpoint) override;
+
+    tagThis* m_context;
+    SharedBlock<DebugLaunchRecord> m_launch;
+    SharedBlock<RemoteDebugRecord> m_remote;
+    std::unique_ptr<CKZ_UnderlyingDebugger> m_engine;
+
+    ComPtr<IKZ_ServiceTable> m_services;
+    ComPtr<ISelectionService> m_events;
+    ComPtr<IDragDropService> m_dragDrop;
+    ComPtr<IViewService> m_viewService;
+    ComPtr<LiveStops> m_stops;
+    std::optional<DebugOutput> m_output;
+    DebuggerImages m_images;
+    std::vector<PDView*> m_views;
+    SourceHistory m_history;
+    SearchTexts m_searchTexts;
+    PEFindDialog m_findDialog{m_context, *this, FindMode::Find, m_searchTexts};
+    std::wstring m_title;
+
+    bool m_running = false;
+    bool m_starting = false;
+    bool m_waiting = false;
+    bool m_userStopped = false;
+    bool m_quitPending = false;
+    bool m_closeWhenEnded = false;
+    bool m_workspaceClosing = false;
+    std::optional<Resume> m_resume;
+    int m_frameIndex = 0;
+    SourceLocation m_location;
+};
+
+// A session has ended and is to be closed, or closed and made again. Other sheets are sent the second number too, with
+// another meaning, so lParam names the debugger that posted it.
+namespace msg {
+constexpr UINT CloseDebugSession = 1115;
+constexpr UINT RemakeDebugSession = 1116;
+} // namespace msg
+
+} // namespace kz

@@ -1,0 +1,176 @@
+// The commands of the debugger's sheet, and when each is on offer.
+#include "kz/shared/dialogs.h"
+#include "kz/shared/font_page.h"
+#include "kz/shell/messages.h"
+#include "scripteditor/debugui/breakpoints_dialog.h"
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/exception_settings.h"
+#include "scripteditor/debugui/quick_watch.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/source_browser_view.h"
+#include "scripteditor/debugui/source_view.h"
+#include "scripteditor/debugui/variable_tree_view.h"
+#include "scripteditor/debugui/view_factory.h"
+#include "scripteditor/editor/editor_settings.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr CommandId kChangingCommands[] = {
+    cmd::DebugStart, cmd::DebugStop,   cmd::SelectComponents, cmd::DebugContinue, cmd::StepIn,      cmd::StepOver,
+    cmd::StepOut,    cmd::RunToCursor, cmd::SetNextStatement, cmd::AddWatch,      cmd::RemoveWatch, cmd::QuickWatch,
+    cmd::CopySource, cmd::Find,
+};
+
+const PDTreeNode* SelectedNodeOf(const PDView* view)
+{
+    return view ? static_cast<const PDTreeView*>(view)->SelectedNode() : nullptr;
+}
+
+BOOL ApplySourceFont(FontPageRecord* record)
+{
+    WriteEditorFont(record->context, record->font, false);
+    WriteColors(record->context, setting::EditorColor, record->textColor, record->backColor);
+    static_cast<PDDebugger*>(record->owner)->NotifyViews(note::AppearanceChanged);
+    return TRUE;
+}
+
+} // namespace
+
+bool PDDebugger::IsEnabled(CommandId command) const
+{
+    const bool stopped = IsWaiting() && !m_resume;
+    const PDSourceView* source = CurrentSourceView();
+    switch (command) {
+    case cmd::DebugStart: return !m_running && !m_starting;
+    case cmd::DebugStop: return IsSessionRunning();
+    case cmd::SelectComponents: return m_remote && !IsSessionRunning();
+    case cmd::DebugContinue:
+    case cmd::StepIn:
+    case cmd::StepOver:
+    case cmd::StepOut:
+    case cmd::QuickWatch: return stopped;
+    case cmd::RunToCursor:
+    case cmd::SetNextStatement:
+        return stopped && m_frameIndex == 0 && source && source->Caret().IsInSameScript(m_location);
+    case cmd::AddWatch:
+        return stopped && SelectedNodeOf(CurrentView(view_code::Variables)) && CurrentView(view_code::Watch);
+    case cmd::RemoveWatch: return SelectedNodeOf(CurrentView(view_code::Watch));
+    case cmd::CopySource: return Control().HasSelection();
+    case cmd::Find: return !m_findDialog.Window();
+    default: return true;
+    }
+}
+
+void PDDebugger::UpdateMenu(HMENU menu) const
+{
+    for (const CommandId command : kChangingCommands)
+        EnableMenuItem(menu, command, IsEnabled(command) ? MF_ENABLED : MF_GRAYED);
+    if (m_viewService)
+        m_viewService->UpdateLayoutsMenu(menu);
+}
+
+void PDDebugger::RefreshMenus() const
+{
+    PostMessageW(m_context->hwndFrame, WM_INITMENU, AsParam(GetMenu(m_context->hwndFrame)), 0);
+}
+
+void PDDebugger::RunCommand(CommandId command)
+{
+    m_workspaceClosing = false;
+    if (!IsEnabled(command))
+        return;
+    switch (command) {
+    case cmd::DebugStart: Start(); break;
+    case cmd::DebugStop: Stop(); break;
+    case cmd::SelectComponents: m_engine->InitRemoteDebugging(*m_remote); break;
+    case cmd::DebugContinue: m_resume = Resume::Continue; break;
+    case cmd::StepIn: m_resume = Resume::StepIn; break;
+    case cmd::StepOver: m_resume = Resume::StepOver; break;
+    case cmd::StepOut: m_resume = Resume::StepOut; break;
+    case cmd::RunToCursor: RunToCursor(); break;
+    case cmd::SetNextStatement: SetNextStatement(); break;
+    case cmd::AddWatch: AddWatch(FullExpression(*SelectedNodeOf(CurrentView(view_code::Variables)))); break;
+    case cmd::RemoveWatch: NotifyViews(note::RemoveWatch); break;
+    case cmd::QuickWatch: ShowQuickWatch(*this, Control().TextAtCaret()); break;
+    case cmd::DebuggerOptions: ShowOptions(); break;
+    case cmd::CopySource: Control().Send(WM_COPY); break;
+    case cmd::Find: m_findDialog.Open(); break;
+    case cmd::SelectScript: ShowSelectScriptDialog(*this); break;
+    case cmd::Breakpoints: ShowBreakpointsDialog(*this, nullptr); break;
+    case cmd::Exceptions:
+        if (EditExceptionSettings(m_context, m_images.marks.get()) && Session())
+            ApplyExceptionSettings(*Session());
+        break;
+    case cmd::DetachFromProcess:
+        if (IsAttach() && IsSessionRunning() && Session()->Detach() == 0) {
+            m_running = false;
+            PostEndSession();
+        }
+        break;
+    default: ShowView(command);
+    }
+    RefreshMenus();
+}
+
+void PDDebugger::ShowView(CommandId command)
+{
+    const ViewPlacement placement = command == cmd::ShowSource ? ViewPlacement::Main : ViewPlacement::Bottom;
+    if (const wchar_t* code = ViewCodeOf(command))
+        m_viewService->ShowView(code, placement, nullptr);
+}
+
+void PDDebugger::RunToCursor()
+{
+    if (Session()->RunToLine(CurrentSourceView()->Caret().line) == 0)
+        m_resume = Resume::RunToLine;
+    else
+        MessageBeep(MB_OK);
+}
+
+void PDDebugger::SetNextStatement()
+{
+    if (Session()->SetNextStatement(CurrentSourceView()->Caret().line) != 0) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    UpdateLocation();
+}
+
+EditControl PDDebugger::Control() const
+{
+    const PDSourceView* source = CurrentSourceView();
+    return source ? source->Edit() : EditControl(nullptr);
+}
+
+void PDDebugger::OnFindDialogClosed()
+{
+    RefreshMenus();
+}
+
+void PDDebugger::ShowOptions()
+{
+    const auto [textColor, backColor] = ReadColors(setting::EditorColor);
+    FontPageRecord record{
+        .flags = font_page::ScreenFonts | font_page::Effects | font_page::Colors,
+        .font = ReadEditorFont(true, false, SYSTEM_FIXED_FONT),
+        .textColor = textColor.value_or(color::WindowText),
+        .backColor = backColor.value_or(color::Window),
+        .context = m_context,
+        .owner = this,
+        .apply = ApplySourceFont,
+    };
+    PROPSHEETPAGEW page;
+    shr_FontPageCreate(&page, L"Font", &record);
+
+    const std::wstring caption = LoadText(text::DebuggerOptionsCaption);
+    PROPSHEETHEADERW header{sizeof header, PSH_PROPSHEETPAGE, m_window, ThisModule()};
+    header.pszCaption = caption.c_str();
+    header.nPages = 1;
+    header.ppsp = &page;
+    shr_PropertySheet(&header);
+}
+
+} // namespace kz

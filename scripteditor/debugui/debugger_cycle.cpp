@@ -1,0 +1,297 @@
+// The debugging cycle: making a session, starting, stopping at a line, resuming, and ending.
+#include "kz/devservices/application.h"
+#include "kz/runtime/run.h"
+#include "kz/runtime/window_host.h"
+#include "kz/scripteditor/source_mapping.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/messages.h"
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/exception_settings.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/source_view.h"
+#include "scripteditor/debugui/web_attach.h"
+#include "support/path.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kExecutableMissing = -3;
+
+bool BelongsToApplication(const tagThis* context, HWND window)
+{
+    return window && vm_IsRuntimeWindow(context->windowHost, window)
+           && GetAncestor(window, GA_ROOTOWNER) != context->hwndFrame;
+}
+
+bool IsInput(UINT message)
+{
+    return message == WM_ACTIVATE || (message >= WM_KEYFIRST && message <= WM_KEYLAST)
+           || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+           || (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+bool AsksToClose(const MSG& message)
+{
+    return message.message == WM_CLOSE || (message.message == WM_SYSCOMMAND && (message.wParam & 0xFFF0) == SC_CLOSE);
+}
+
+// A stopped application must hear neither the user nor its timers.
+bool FilterStopMessage(const tagThis* context, const MSG& message)
+{
+    static const LPARAM scriptTimer = AsParam(FindExport<void()>(GetModuleHandleW(L"kzvm170.dll"), "obTimerProc"));
+    const bool timer = message.message == WM_TIMER;
+    const bool input = IsInput(message.message) && BelongsToApplication(context, message.hwnd);
+    if ((timer || input) && BelongsToApplication(context, GetActiveWindow()))
+        SetActiveWindow(context->hwndFrame);
+    return input || (timer && !message.hwnd && message.lParam == scriptTimer && vm_IsRunning(context->windowHost));
+}
+
+} // namespace
+
+bool PDDebugger::MakeSession()
+{
+    IKZX_DebugSession* session = m_launch   ? m_engine->CreateDotNetSession(*m_launch)
+                                 : m_remote ? m_engine->CreateRemoteSession(*m_remote)
+                                            : m_engine->CreateScriptSession();
+    if (session)
+        ApplyExceptionSettings(*session);
+    m_stops->SetSession(session);
+    return session != nullptr;
+}
+
+void PDDebugger::PostEndSession()
+{
+    PostMessageW(m_window, IsAttach() ? msg::CloseDebugSession : msg::RemakeDebugSession, 0, AsParam(this));
+}
+
+// A session runs its application once, so the next run needs a new one.
+void PDDebugger::EndSession(bool makeAnother)
+{
+    // The end of the run comes back here when the engine is no longer on the stack.
+    if (m_running || m_starting || vm_WindowHostIsBusy(m_context->windowHost))
+        return;
+    m_stops->SetSession(nullptr);
+    m_engine->DestroySession();
+    if (makeAnother)
+        MakeSession();
+    else
+        PostMessageW(m_context->hwndFrame, msg::ProcessDetached, TRUE, 0);
+    if (std::exchange(m_closeWhenEnded, false) || !makeAnother)
+        PostMessageW(Sheet(), WM_CLOSE, 0, 0);
+    RefreshMenus();
+}
+
+void PDDebugger::Start()
+{
+    if (!Session()) {
+        ReportError(text::CannotStartDebugging);
+    } else if (IsAttach()) {
+        AttachToProcess();
+    } else if (m_launch && m_launch->kind != LaunchKind::Process) {
+        m_running = StartWebWorkerAttach(*this, *m_launch);
+    } else if (m_launch || m_remote) {
+        StartSession();
+    } else {
+        m_starting = true;
+        StartSession();
+        m_starting = m_running = false;
+        NotifyViews(note::RunEnded);
+        EndSession(true);
+    }
+}
+
+void PDDebugger::StartSession()
+{
+    m_running = true;
+    m_userStopped = m_quitPending = false;
+    Report(IsAttach() ? text::AttachStarted : text::DebugStarted);
+    RefreshMenus();
+    const int result = Session()->Start();
+    if (result == 0)
+        return;
+    m_running = false;
+    if (result == kExecutableMissing && m_launch)
+        ReportError(text::DebuggeeMissing, m_launch->executable);
+    else
+        ReportError(text::CannotStartDebugging);
+}
+
+void PDDebugger::AttachToProcess()
+{
+    m_running = Session()->AttachProcess(m_launch->processId, 0, m_launch->engineText) == 0;
+    if (m_running) {
+        SendMessageW(m_context->hwndFrame, msg::ProcessAttached, TRUE, 0);
+        return;
+    }
+    ReportError(text::CannotAttach);
+    PostMessageW(Sheet(), WM_CLOSE, 0, 0);
+}
+
+void PDDebugger::Stop()
+{
+    if (!IsSessionRunning())
+        return;
+    if (m_waiting)
+        m_resume = Resume::End;
+    else if (m_launch && m_launch->kind == LaunchKind::WebForms)
+        Session()->Detach();
+    else
+        Session()->Stop();
+
+    m_running = false;
+    m_userStopped = true;
+    ComeForward();
+    NotifyViews(note::RunEnded);
+    Report(IsAttach() ? text::AttachStoppedByUser : text::DebugStoppedByUser);
+    // The run of this process says by itself when it has ended.
+    if (m_launch || m_remote)
+        PostEndSession();
+}
+
+void PDDebugger::OnRunEnded()
+{
+    if (!std::exchange(m_userStopped, false))
+        Report(IsAttach() ? text::AttachProcessEnded : text::DebugProcessEnded);
+    m_running = false;
+    NotifyViews(note::RunEnded);
+    SetTitle(m_context->appRecord->name);
+    BringWindowToTop(m_context->hwndFrame);
+    if (!m_starting)
+        PostEndSession();
+}
+
+int PDDebugger::OnBreak(IKZX_BreakBase* reason)
+{
+    IKZX_DebugSession* session = reason->GetSession();
+    switch (m_waiting ? Resume::Continue : m_userStopped ? Resume::End : WaitForUser(*reason)) {
+    case Resume::StepIn: session->StepIn(); break;
+    case Resume::StepOver: session->StepOver(); break;
+    case Resume::StepOut: session->StepOut(); break;
+    case Resume::End: session->Stop(); break;
+    case Resume::RunToLine: break; // the engine has the line already
+    default: session->Continue();
+    }
+    return 0;
+}
+
+Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
+{
+    m_waiting = m_running = true;
+    m_resume.reset();
+    ComeForward();
+    m_stops->RetryVariableStops();
+    m_frameIndex = Session()->GetCurrentFrameIndex();
+    UpdateLocation();
+    NotifyViews(note::StateChanged);
+    RefreshMenus();
+
+    if (reason.GetKind() == BreakKind::Exception
+        && !ShowExceptionStop(m_context, static_cast<IKZX_ExceptionBreak&>(reason)))
+        m_resume = m_resume.value_or(Resume::Continue);
+    PumpUntilResumed();
+
+    const Resume resume = *m_resume;
+    Session()->SetCurrentFrameIndex(0);
+    m_frameIndex = 0;
+    m_waiting = false;
+    if (resume != Resume::End) {
+        NotifyViews(note::Resumed);
+        StepAside(resume, reason.GetLine());
+    }
+    if ((resume == Resume::Continue || resume == Resume::End) && std::exchange(m_quitPending, false))
+        PostQuitMessage(0);
+    NotifyViews(note::StateChanged);
+    return resume;
+}
+
+void PDDebugger::ComeForward() const
+{
+    // The application may have been stopped in the middle of a click or a drag.
+    for (const HWND window : {GetFocus(), GetCapture()}) {
+        if (window)
+            SendMessageW(window, WM_CANCELMODE, 0, 0);
+    }
+    ReleaseCapture();
+
+    const HWND frame = m_context->hwndFrame;
+    if (IsIconic(frame))
+        ShowWindow(frame, SW_RESTORE);
+    if (IsIconic(Sheet()))
+        SendMessageW(m_context->hwndClient, WM_MDIRESTORE, AsParam(Sheet()), 0);
+    if (GetForegroundWindow() != frame && !SetForegroundWindow(frame)) {
+        // The system lets a window come to the front by being restored.
+        ShowWindow(frame, SW_MINIMIZE);
+        ShowWindow(frame, SW_RESTORE);
+    }
+}
+
+void PDDebugger::PumpUntilResumed()
+{
+    for (MSG message; !m_resume;) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+            m_quitPending = true;
+        else if (AsksToClose(message) && BelongsToApplication(m_context, message.hwnd))
+            Stop();
+        else if (!FilterStopMessage(m_context, message))
+            KZ_SysDispatchMessage(m_context, &message);
+    }
+}
+
+// Gets out of the application's way when it is not likely to stop again at once.
+void PDDebugger::StepAside(Resume resume, int line) const
+{
+    const bool leavesScript =
+        resume == Resume::StepOut || (CurrentSourceView() && std::abs(Control().LineCount() - line) <= 1);
+    if (resume == Resume::Continue || leavesScript)
+        SendMessageW(m_context->hwndFrame, msg::MinimizeFrame, 0, 0);
+}
+
+void PDDebugger::ShowFrame(int index)
+{
+    IKZX_StackFrame* frame = IsWaiting() && index != m_frameIndex ? Session()->GetFrame(index) : nullptr;
+    if (!frame || !frame->IsScriptFrame() || !Session()->SetCurrentFrameIndex(index))
+        return;
+    m_frameIndex = index;
+    UpdateLocation();
+    RefreshMenus();
+}
+
+void PDDebugger::UpdateLocation()
+{
+    m_location = {};
+    if (IKZX_StackFrame* frame = Session()->GetFrame(m_frameIndex); frame && frame->IsScriptFrame()) {
+        TextId error = 0;
+        PD_SourceMapping_ParseLocationString(OrEmpty(frame->GetLocation()), &m_location.owner, &m_location.script,
+                                             &m_location.line, &error, m_context->session);
+    }
+    if (m_location.owner) {
+        ShowScript({m_location});
+        if (const PDSourceView* source = CurrentSourceView())
+            SetTitle(source->Caption());
+    }
+    NotifyViews(note::LocationChanged);
+}
+
+int PDDebugger::OnModuleEvent(const wchar_t* module)
+{
+    if (m_output && FindNoCase(module, L".dll") != std::wstring_view::npos)
+        m_output->AddLine(module);
+    return 0;
+}
+
+int PDDebugger::OnDebuggeeExited()
+{
+    Report(text::DebuggeeExited);
+    PostMessageW(m_window, WM_COMMAND, cmd::DebugStop, 0);
+    return 0;
+}
+
+int PDDebugger::OnStopsChanged(int change, IKZX_Breakpoint* breakpoint)
+{
+    m_stops->OnEngineChange(change, breakpoint);
+    return 0;
+}
+
+} // namespace kz

@@ -1,0 +1,94 @@
+#include "scripteditor/debugui/edit_variable_dialog.h"
+
+#include "kz/debugger/session.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/variable_text.h"
+#include "shell/winbase/dialog.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+enum Control { kName = 100, kCurrentValue = 101, kNullBox = 102, kNewValue = 103 };
+
+constexpr std::pair<const wchar_t*, int> kLongestValues[] = {{L"string", 0}, {L"character", 1}, {L"boolean", 5}};
+constexpr int kLongestOtherValue = 64;
+
+bool HasType(IKZX_Variable& variable, const wchar_t* name)
+{
+    return variable.GetType() == variable.GetSession()->FindType(name);
+}
+
+std::wstring NameOf(const PDTreeNode& node)
+{
+    const bool element = node.variable->GetStorage() == VariableStorage::Element && !node.IsTopLevel();
+    return element ? node.parent->label + node.variable->GetName() : node.label;
+}
+
+class PDEditVarDialog : public KZDialog {
+public:
+    PDEditVarDialog(tagThis* context, const PDTreeNode& node)
+        : KZDialog(context, ThisModule(),
+                   HasType(*node.variable, L"string") ? dialog::ModifyString : dialog::ModifyVariable),
+          m_variable(*AsSimple(node.variable)),
+          m_name(NameOf(node))
+    {
+    }
+
+private:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnInit() const;
+    void OnOk() const;
+
+    IKZX_SimpleVariable& m_variable;
+    std::wstring m_name;
+};
+
+INT_PTR PDEditVarDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        OnInit();
+    else if (message != WM_COMMAND)
+        return FALSE;
+    else if (wParam == MAKEWPARAM(kNewValue, EN_CHANGE))
+        SetChecked(kNullBox, false);
+    else if (wParam == IDOK)
+        OnOk();
+    else if (wParam == IDCANCEL)
+        EndDialog(m_window, IDCANCEL);
+    return TRUE;
+}
+
+void PDEditVarDialog::OnInit() const
+{
+    SetItemText(kName, m_name);
+    SetItemText(kCurrentValue, OrEmpty(m_variable.GetValueText()));
+
+    int longest = kLongestOtherValue;
+    for (const auto& [type, length] : kLongestValues)
+        longest = HasType(m_variable, type) ? length : longest;
+    SendItem(kNewValue, EM_LIMITTEXT, longest);
+    if (!m_variable.IsNull())
+        SetItemText(kNewValue,
+                    OrEmpty(m_variable.GetStringValue() ? m_variable.GetStringValue() : m_variable.GetValueText()));
+    SetChecked(kNullBox, m_variable.IsNull());
+}
+
+void PDEditVarDialog::OnOk() const
+{
+    if ((IsChecked(kNullBox) ? m_variable.SetNull() : m_variable.SetValue(ItemText(kNewValue).c_str())) == 0)
+        EndDialog(m_window, IDOK);
+    else
+        MessageBeep(MB_OK);
+}
+
+} // namespace
+
+bool EditVariable(tagThis* context, HWND owner, const PDTreeNode& node)
+{
+    PDEditVarDialog dialog(context, node);
+    dialog.SetOwner(GetAncestor(owner, GA_ROOT));
+    return dialog.DoModal() == IDOK;
+}
+
+} // namespace kz

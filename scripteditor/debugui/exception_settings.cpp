@@ -1,0 +1,245 @@
+#include "scripteditor/debugui/exception_settings.h"
+
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "scripteditor/debugui/images.h"
+#include "scripteditor/debugui/resources.h"
+#include "shell/winbase/dialog.h"
+#include "support/profile.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+#include <map>
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kSection[] = L"ExceptionSetting";
+constexpr wchar_t kAllExceptions[] = L"Quillon Native";
+
+struct Family {
+    const wchar_t* parent;
+    std::initializer_list<const wchar_t*> children;
+};
+
+const Family kFamilies[] = {
+    {nullptr, {kAllExceptions}},
+    {kAllExceptions, {L"throwable"}},
+    {L"throwable", {L"exception", L"runtimeerror"}},
+    {L"exception", {L"corbauserexception"}},
+    {L"runtimeerror",
+     {L"dividebyzeroerror", L"rvruntimeerror", L"nullobjecterror", L"oleruntimeerror", L"kzxruntimeerror",
+      L"corbasystemexception"}},
+    {L"corbasystemexception",
+     {L"corbabadcontext",
+      L"corbabadinvorder",
+      L"corbabadoperation",
+      L"corbabadparam",
+      L"corbabadtypecode",
+      L"corbacommfailure",
+      L"corbadataconversion",
+      L"corbafreemem",
+      L"corbaimplimit",
+      L"corbainitialize",
+      L"corbainternal",
+      L"corbaintfrepos",
+      L"corbainvalidtransaction",
+      L"corbainvflag",
+      L"corbainvident",
+      L"corbainvobjref",
+      L"corbamarshal",
+      L"corbanoimplement",
+      L"corbanopermission",
+      L"corbanoresources",
+      L"corbanoresponse",
+      L"corbaobjadapter",
+      L"corbaobjectnotexist",
+      L"corbapersiststore",
+      L"corbatransactionrequired",
+      L"corbatransactionrolledback",
+      L"corbatransient",
+      L"corbaunknown"}},
+};
+
+struct Mode {
+    ExceptionMode mode;
+    const wchar_t* stored;
+    int button;
+    MarkImage image;
+};
+
+constexpr Mode kModes[] = {
+    {ExceptionMode::Break, L"break", 486, MarkImage::Stop},
+    {ExceptionMode::Continue, L"continue", 487, MarkImage::Continue},
+    {ExceptionMode::UseParent, L"useparent", 488, MarkImage::UseParent},
+};
+constexpr const Mode* kContinue = &kModes[1];
+constexpr const Mode* kUseParent = &kModes[2];
+
+struct Setting {
+    const wchar_t* name;
+    const wchar_t* parent;
+    const Mode* mode;
+};
+
+// Parents come before their children.
+std::vector<Setting> LoadExceptionSettings()
+{
+    std::vector<Setting> settings;
+    for (const auto& [parent, children] : kFamilies) {
+        for (const wchar_t* name : children) {
+            const Mode* mode = std::ranges::find(kModes, ReadProfileText(kSection, name), &Mode::stored);
+            settings.push_back({name, parent, mode != std::end(kModes) ? mode : parent ? kUseParent : kContinue});
+        }
+    }
+    return settings;
+}
+
+// Works on a copy of the settings, which only OK stores.
+class PDExceptionDialog : public KZDialog {
+public:
+    PDExceptionDialog(tagThis* context, HIMAGELIST marks)
+        : KZDialog(context, ThisModule(), dialog::ExceptionSetting), m_marks(marks)
+    {
+    }
+
+private:
+    static constexpr int kTree = 470;
+    static constexpr int kHelp = 473;
+    static constexpr UINT kHelpTopic = 506;
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Fill();
+    bool OnCommand(int id);
+    void OnSelected(const TVITEMW& item);
+    void ShowMode(HTREEITEM item, const Mode& mode) const;
+
+    HIMAGELIST m_marks;
+    std::vector<Setting> m_settings = LoadExceptionSettings();
+    Setting* m_selected = nullptr;
+};
+
+INT_PTR PDExceptionDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: Fill(); return TRUE;
+    case WM_COMMAND: return OnCommand(LOWORD(wParam));
+    case WM_NOTIFY:
+        if (FromParam<NMHDR>(lParam)->code == TVN_SELCHANGEDW)
+            OnSelected(FromParam<NMTREEVIEWW>(lParam)->itemNew);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+void PDExceptionDialog::Fill()
+{
+    const HWND tree = Item(kTree);
+    TreeView_SetImageList(tree, m_marks, TVSIL_NORMAL);
+    std::map<std::wstring, HTREEITEM> items;
+    for (Setting& setting : m_settings) {
+        TVINSERTSTRUCTW insert{setting.parent ? items[setting.parent] : TVI_ROOT, TVI_LAST};
+        insert.item = {
+            .mask = TVIF_TEXT | TVIF_PARAM, .pszText = const_cast<wchar_t*>(setting.name), .lParam = AsParam(&setting)};
+        ShowMode(items[setting.name] = TreeView_InsertItem(tree, &insert), *setting.mode);
+    }
+    for (const auto& [name, item] : items)
+        TreeView_Expand(tree, item, TVE_EXPAND);
+    TreeView_SelectItem(tree, items[kAllExceptions]);
+    TreeView_EnsureVisible(tree, items[kAllExceptions]);
+}
+
+void PDExceptionDialog::ShowMode(HTREEITEM item, const Mode& mode) const
+{
+    const int image = static_cast<int>(mode.image);
+    const TVITEMW change{
+        .mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE, .hItem = item, .iImage = image, .iSelectedImage = image};
+    TreeView_SetItem(Item(kTree), &change);
+}
+
+void PDExceptionDialog::OnSelected(const TVITEMW& item)
+{
+    m_selected = item.hItem ? FromParam<Setting>(item.lParam) : nullptr;
+    if (!m_selected)
+        return;
+    EnableItem(kUseParent->button, m_selected->parent != nullptr);
+    for (const Mode& mode : kModes)
+        SetChecked(mode.button, &mode == m_selected->mode);
+}
+
+bool PDExceptionDialog::OnCommand(int id)
+{
+    if (const Mode* mode = std::ranges::find(kModes, id, &Mode::button); mode != std::end(kModes) && m_selected) {
+        m_selected->mode = mode;
+        ShowMode(TreeView_GetSelection(Item(kTree)), *mode);
+        return true;
+    }
+    if (id == IDOK) {
+        for (const Setting& setting : m_settings)
+            KZ_UtilPutProfStr(m_context, kSection, setting.name, setting.mode->stored);
+    }
+    if (id == IDOK || id == IDCANCEL)
+        return EndDialog(m_window, id);
+    return id == kHelp && KZ_HelpForDialogEx(m_context, kHelpTopic);
+}
+
+class PDExceptionThrownDialog : public KZDialog {
+public:
+    enum Control { kIcon = 463, kIgnore = 478, kBreak = 479, kType = 484, kText = 489 };
+
+    PDExceptionThrownDialog(tagThis* context, IKZX_ExceptionBreak& exception)
+        : KZDialog(context, ThisModule(), dialog::ExceptionThrown), m_exception(exception)
+    {
+        SetOwner(context->hwndFrame);
+    }
+
+private:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG)
+            Describe();
+        if (message == WM_COMMAND && (wParam == kIgnore || wParam == kBreak || wParam == IDCANCEL))
+            return EndDialog(m_window, wParam);
+        return message == WM_INITDIALOG;
+    }
+
+    void Describe() const
+    {
+        const bool canIgnore = m_exception.CanIgnore();
+        SetWindowTextW(m_window, canIgnore ? L"Korvane Exception Thrown Out" : L"Unhandled Korvane Exception");
+        EnableItem(kIgnore, canIgnore);
+        SendItem(kIcon, STM_SETICON, AsParam(LoadIconW(nullptr, IDI_WARNING)));
+        IKZX_ObjectVariable* object = m_exception.GetExceptionObject();
+        if (IKZX_Type* type = object ? object->GetType() : nullptr)
+            SetItemText(kType, type->GetName());
+        if (IKZX_Variable* text = object ? object->FindChild(L"text") : nullptr)
+            SetItemText(kText, OrEmpty(text->GetValueText()));
+    }
+
+    IKZX_ExceptionBreak& m_exception;
+};
+
+} // namespace
+
+void ApplyExceptionSettings(IKZX_DebugSession& session)
+{
+    for (const Setting& setting : LoadExceptionSettings())
+        session.SetExceptionBreak(Format(L"Quillon/%s", setting.parent ? setting.name : L"").c_str(),
+                                  setting.mode->mode);
+}
+
+bool EditExceptionSettings(tagThis* context, HIMAGELIST marks)
+{
+    return PDExceptionDialog(context, marks).DoModal() == IDOK;
+}
+
+bool ShowExceptionStop(tagThis* context, IKZX_ExceptionBreak& exception)
+{
+    if (PDExceptionThrownDialog(context, exception).DoModal() == PDExceptionThrownDialog::kIgnore)
+        return false;
+    exception.RequestBreak();
+    return true;
+}
+
+} // namespace kz

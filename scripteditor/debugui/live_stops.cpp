@@ -1,0 +1,196 @@
+#include "scripteditor/debugui/live_stops.h"
+
+#include "kz/shell/sheets.h"
+#include "scripteditor/breakpoints/source_mapping.h"
+#include "scripteditor/debugui/resources.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+enum EngineChange { kDropped, kMoved, kBound };
+
+} // namespace
+
+void LiveStops::Open(HWND sheet)
+{
+    m_sheet = sheet;
+    CreateQNBreaksService(m_context, sheet, m_list.GetAddressOf());
+    m_list->SetCallback(this);
+    KZ_SheetQueryEx(m_context, msg::DebuggingBegun, 0, 0);
+    m_list->LoadStops();
+}
+
+void LiveStops::Save() const
+{
+    m_list->SaveStops();
+    KZ_SheetQueryEx(m_context, msg::DebuggingEnded, 0, 0);
+}
+
+void LiveStops::Close()
+{
+    m_stops.clear();
+    if (m_list) {
+        m_list->Clear();
+        m_list->SetCallback(nullptr);
+    }
+}
+
+void LiveStops::SetSession(IKZX_DebugSession* session)
+{
+    m_session = session;
+    for (PD_StopRecord* stop : m_stops)
+        stop->breakpoint = nullptr;
+    for (PD_StopRecord* stop : std::vector(m_stops))
+        RestoreEngineBreakpoint(*stop);
+    TellViews();
+}
+
+IKZX_Breakpoint* LiveStops::AddRoutineBreakpoint(const PD_StopRecord& stop) const
+{
+    // The engine is given a name, which must lead back to this very script.
+    const std::wstring routine = RoutineString(m_context->session, stop.classHandle, stop.script);
+    SourceLocation named;
+    TextId error = 0;
+    PD_SourceMapping_ParseRoutineString(routine.c_str(), &named.owner, &named.script, &error, m_context->session);
+    if (error != 0 || !named.IsInSameScript({stop.classHandle, stop.script}))
+        return nullptr;
+
+    IKZX_RoutineBreakpoint* breakpoint = m_session->AddRoutineBreakpoint(routine.c_str(), stop.line);
+    if (breakpoint) {
+        breakpoint->SetPassCount(stop.occurrence);
+        breakpoint->SetCondition(OrEmpty(stop.condition));
+    }
+    return breakpoint;
+}
+
+bool LiveStops::AddStop(PD_StopRecord& stop)
+{
+    if (!m_session)
+        return true;
+    const ScopedValue adding(m_beingAdded, &stop);
+    stop.breakpoint = stop.IsVariableStop()
+                          ? m_session->AddVariableBreakpoint(OrEmpty(stop.condition), stop.variableKind)
+                          : AddRoutineBreakpoint(stop);
+    if (!stop.breakpoint)
+        return false;
+    stop.breakpoint->SetEnabled(stop.enabled);
+    stop.line = stop.breakpoint->GetLine();
+    return true;
+}
+
+void LiveStops::DropEngineBreakpoint(PD_StopRecord& stop) const
+{
+    if (IKZX_Breakpoint* breakpoint = std::exchange(stop.breakpoint, nullptr); breakpoint && m_session)
+        m_session->RemoveBreakpoint(breakpoint);
+}
+
+void LiveStops::RestoreEngineBreakpoint(PD_StopRecord& stop)
+{
+    if (!AddStop(stop))
+        m_list->RemoveStop(&stop);
+}
+
+void LiveStops::Change(PD_StopRecord& stop, const std::function<void()>& change)
+{
+    DropEngineBreakpoint(stop);
+    change();
+    RestoreEngineBreakpoint(stop);
+    TellViews();
+}
+
+void LiveStops::SetEnabled(PD_StopRecord& stop, bool enabled)
+{
+    if (enabled == (stop.enabled != FALSE))
+        return;
+    Change(stop, [&] {
+        stop.enabled = enabled;
+        const StopChange change{m_sheet, &stop, enabled ? StopChange::Enabled : StopChange::Disabled};
+        KZ_SheetQueryEx(m_context, msg::StopsChanged, 0, AsParam(&change));
+    });
+}
+
+void LiveStops::RetryVariableStops()
+{
+    for (PD_StopRecord* stop : std::vector(m_stops)) {
+        if (stop->IsVariableStop() && stop->enabled && stop->breakpoint && !stop->breakpoint->IsEnabled())
+            Change(*stop, [] {});
+    }
+}
+
+void LiveStops::RemoveAllStops()
+{
+    while (!m_stops.empty())
+        m_list->RemoveStop(m_stops.back());
+}
+
+PD_StopRecord* LiveStops::At(const SourceLocation& location) const
+{
+    const CKZ_Stop place(location.owner, location.script, location.line);
+    const auto found =
+        std::ranges::find_if(m_stops, [&](const PD_StopRecord* stop) { return stop->Compare(place) == 0; });
+    return found != m_stops.end() ? *found : nullptr;
+}
+
+void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
+{
+    const auto found = std::ranges::find(m_stops, breakpoint, &PD_StopRecord::breakpoint);
+    PD_StopRecord* stop = found != m_stops.end() ? *found : m_beingAdded;
+    if (!stop)
+        return;
+    if (change == kDropped && stop != m_beingAdded) {
+        m_list->RemoveStop(stop);
+        return;
+    }
+    if (change == kMoved)
+        stop->line = breakpoint->GetLine();
+    stop->bound = change != kDropped;
+    TellViews();
+}
+
+HRESULT LiveStops::OnStopAdded(PD_StopRecord* stop)
+{
+    if (!AddStop(*stop))
+        return E_FAIL;
+    m_stops.push_back(stop);
+    TellViews();
+    return S_OK;
+}
+
+HRESULT LiveStops::OnStopRemoved(PD_StopRecord* stop)
+{
+    DropEngineBreakpoint(*stop);
+    std::erase(m_stops, stop);
+    TellViews();
+    return S_OK;
+}
+
+bool IsStopWaitingForVariable(const PD_StopRecord& stop)
+{
+    return stop.breakpoint && stop.breakpoint->GetKind() == BreakKind::Variable
+           && !static_cast<IKZX_VariableBreakpoint*>(stop.breakpoint)->IsValid();
+}
+
+MarkImage ImageOf(const PD_StopRecord& stop)
+{
+    if (IsStopWaitingForVariable(stop) || !stop.bound)
+        return MarkImage::InvalidStop;
+    return stop.enabled ? MarkImage::Stop : MarkImage::DisabledStop;
+}
+
+std::wstring DescribeStop(RuntimeSession* session, const PD_StopRecord& stop)
+{
+    if (stop.IsVariableStop())
+        return stop.condition ? FormatText(text::WhenChanges, stop.condition) : L"";
+    std::vector<std::wstring> details;
+    if (stop.occurrence != 0)
+        details.push_back(FormatText(text::StopOccurrence, stop.occurrence));
+    if (stop.condition)
+        details.push_back(FormatText(text::StopCondition, stop.condition));
+    return LocationString(session, stop.classHandle, stop.script, stop.line) + L' ' + Join(details, L" ");
+}
+
+} // namespace kz

@@ -1,0 +1,39 @@
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/variable_tree_view.h"
+#include "scripteditor/debugui/view_factory.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+// The classes that have objects in the stopped application, and those objects.
+class PDMemoryObjectsView final : public PDVarTreeView {
+public:
+    PDMemoryObjectsView() : PDVarTreeView(text::MemoryObjectsCaption, menu::MemoryObjects) {}
+
+private:
+    void OnCreated() override { Refresh(); }
+    bool IsEditable() const override { return false; }
+
+    void Refill() override
+    {
+        std::vector<TreeContent> classes;
+        if (Sheet().HasLaunchRecord())
+            classes.push_back({.text = LoadText(text::NoMemoryObjects)});
+        else
+            AddVariables(classes, Sheet().Session(), &IKZX_DebugSession::GetInstanceTypeCount,
+                         &IKZX_DebugSession::GetInstanceType);
+        SortContents(classes);
+        SetChildren(Root(), std::move(classes));
+    }
+};
+
+} // namespace
+
+ComPtr<PDView> MakeMemoryObjectsView()
+{
+    return MakeCom<PDMemoryObjectsView>();
+}
+
+} // namespace kz

@@ -1,0 +1,38 @@
+#pragma once
+
+// What the debugger's sheet and views tell each other through the selection service, and what they drag.
+
+#include "kz/devservices/drag_drop.h"
+#include "kz/devservices/selection.h"
+#include "scripteditor/debugui/source_history.h"
+
+namespace kz {
+
+// The data of each is given in brackets.
+namespace note {
+constexpr EventCode HistoryChanged = 10;
+constexpr EventCode ValuesChanged = 14;
+constexpr EventCode AddWatch = 18;        // [std::wstring, the expression]
+constexpr EventCode RemoveWatch = 19;     // the selected one
+constexpr EventCode LocationChanged = 21; // a new stop, or another frame of it
+constexpr EventCode Resumed = 22;         // the engine's variables and frames are gone
+constexpr EventCode RunEnded = 23;        // likewise
+constexpr EventCode StopsChanged = 24;
+constexpr EventCode StateChanged = 31;
+constexpr EventCode FocusMoved = 38;
+constexpr EventCode AppearanceChanged = 41; // the editor's font or colours
+} // namespace note
+
+namespace drag {
+constexpr DragKind Variable = 2; // a PDTreeNode
+constexpr DragKind Script = 3;   // a ScriptToShow
+constexpr DragKind Stop = 4;     // a PD_StopRecord
+constexpr DragKind Frame = 5;    // an int, the frame's index
+} // namespace drag
+
+struct ScriptToShow {
+    SourceLocation location;
+    HistoryEntry entry; // null for a new visit
+};
+
+} // namespace kz

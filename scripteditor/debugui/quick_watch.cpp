@@ -1,0 +1,111 @@
+#include "scripteditor/debugui/quick_watch.h"
+
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/variable_tree_view.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+enum Control {
+    kExpressionEdit = 462,
+    kAddWatchButton = 471,
+    kChangeButton = 472,
+    kTree = 473,
+    kReevaluateButton = 474
+};
+
+// The value of one expression.
+class PDQuickWatchView final : public PDVarTreeView {
+public:
+    PDQuickWatchView() : PDVarTreeView(0, 0) {}
+
+    void Evaluate(const std::wstring& expression)
+    {
+        m_expression = BareExpression(expression);
+        Refresh();
+    }
+
+private:
+    void Refill() override
+    {
+        IKZX_Variable* variable = Sheet().Session()->AddExpression(m_expression.c_str(), VariableScope::Any);
+        SetChildren(Root(), variable ? std::vector{DescribeVariable(*variable)} : std::vector<TreeContent>());
+    }
+
+    void OnBeginDrag(PDTreeNode&) override {}
+
+    std::wstring m_expression;
+};
+
+class PDQuickWatchDialog : public KZDialog {
+public:
+    PDQuickWatchDialog(PDDebugger& sheet, std::wstring expression)
+        : KZDialog(sheet.GetContext(), ThisModule(), dialog::QuickWatch),
+          m_sheet(sheet),
+          m_initial(std::move(expression))
+    {
+    }
+
+private:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnCommand(int id);
+    void OnSelection() const;
+    void EnableButtons() const;
+
+    PDDebugger& m_sheet;
+    std::wstring m_initial;
+    ComPtr<PDQuickWatchView> m_view = MakeCom<PDQuickWatchView>();
+};
+
+INT_PTR PDQuickWatchDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        m_view->CreateInDialog(Item(kTree), m_sheet);
+        m_view->SetSelectionHandler([this] { OnSelection(); });
+        SetItemText(kExpressionEdit, m_initial);
+        OnCommand(kReevaluateButton);
+    } else if (message == WM_COMMAND) {
+        OnCommand(LOWORD(wParam));
+    }
+    return message == WM_INITDIALOG || message == WM_COMMAND;
+}
+
+void PDQuickWatchDialog::OnCommand(int id)
+{
+    switch (id) {
+    case kAddWatchButton: m_sheet.AddWatch(ItemText(kExpressionEdit)); [[fallthrough]];
+    case IDCANCEL: EndDialog(m_window, id); return;
+    case kReevaluateButton: m_view->Evaluate(ItemText(kExpressionEdit)); break;
+    case kChangeButton:
+        if (m_view->CanEditSelection())
+            m_view->EditSelection();
+        break;
+    }
+    EnableButtons();
+}
+
+void PDQuickWatchDialog::OnSelection() const
+{
+    const PDTreeNode* node = m_view->SelectedNode();
+    SetItemText(kExpressionEdit, node ? BareExpression(FullExpression(*node)) : L"");
+    EnableButtons();
+}
+
+void PDQuickWatchDialog::EnableButtons() const
+{
+    const bool hasText = !ItemText(kExpressionEdit).empty();
+    EnableItem(kAddWatchButton, hasText);
+    EnableItem(kReevaluateButton, hasText);
+    EnableItem(kChangeButton, m_view->CanEditSelection());
+}
+
+} // namespace
+
+void ShowQuickWatch(PDDebugger& sheet, std::wstring_view selection)
+{
+    PDQuickWatchDialog(sheet, ExpressionInSelection(selection)).DoModal();
+}
+
+} // namespace kz

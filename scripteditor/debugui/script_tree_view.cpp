@@ -1,0 +1,57 @@
+#include "scripteditor/debugui/script_tree_view.h"
+
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+
+namespace kz {
+namespace {
+
+bool IsScript(const PDTreeNode* node)
+{
+    return node && node->script.location.script != kNoScript;
+}
+
+// A visit is shown where its caret was left.
+ScriptToShow ScriptOf(const PDTreeNode& node)
+{
+    const HistoryEntry& entry = node.script.entry;
+    return entry ? ScriptToShow{*entry, entry} : node.script;
+}
+
+} // namespace
+
+bool PDScriptTreeView::HasScriptSelected() const
+{
+    return IsScript(SelectedNode());
+}
+
+bool PDScriptTreeView::OnActivateItem(PDTreeNode& node)
+{
+    if (!IsScript(&node))
+        return false;
+    Sheet().ShowScript(ScriptOf(node));
+    return true;
+}
+
+void PDScriptTreeView::OnBeginDrag(PDTreeNode& node)
+{
+    if (!IsScript(&node) || Code().empty())
+        return;
+    const ScriptToShow script = ScriptOf(node);
+    StartDrag(drag::Script, &script, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK);
+}
+
+bool PDScriptTreeView::IsEnabled(CommandId command) const
+{
+    return command == cmd::OpenSource ? HasScriptSelected() : PDView::IsEnabled(command);
+}
+
+void PDScriptTreeView::RunCommand(CommandId command)
+{
+    if (command == cmd::OpenSource)
+        OnActivateItem(*SelectedNode());
+    else
+        PDView::RunCommand(command);
+}
+
+} // namespace kz

@@ -1,0 +1,165 @@
+#include "scripteditor/debugui/source_browser_view.h"
+
+#include "kz/devservices/application.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/shell/message_boxes.h"
+#include "scripteditor/breakpoints/source_mapping.h"
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/script_tree_view.h"
+#include "scripteditor/debugui/view_factory.h"
+#include "scripteditor/editor/runtime_lists.h"
+#include "support/text.h"
+
+#include <set>
+
+namespace kz {
+namespace {
+
+// In the order of BrowserImage and of their names.
+constexpr TypeId kCategories[] = {objectkind::Application, objectkind::Window, objectkind::Menu, objectkind::UserObject,
+                                  objectkind::Function};
+constexpr TypeId kControls = 16514;
+
+TreeContent Branch(const std::wstring& name, int image, ClassHandle owner = kNoClass)
+{
+    return {name, name, image, true, nullptr, {{owner}}};
+}
+
+// The application's objects by kind, with their controls and scripts.
+class PDSourceBrowserView final : public PDScriptTreeView {
+public:
+    PDSourceBrowserView() : PDScriptTreeView(text::SourceBrowserCaption, menu::SourceBrowser) {}
+
+private:
+    HWND CreateControl() override { return CreateTree(Sheet().Images().browser.get(), true); }
+    void OnCreated() override;
+    std::vector<TreeContent> ChildrenOf(const PDTreeNode& node) override;
+    bool OnActivateItem(PDTreeNode& node) override;
+
+    RuntimeSession* Runtime() const { return Context()->session; }
+    std::vector<TreeContent> ObjectsOf(int category) const;
+    std::vector<TreeContent> MembersOf(const std::wstring& object, TypeId kind) const;
+    std::vector<TreeContent> EventScriptsOf(ClassHandle owner) const;
+    TreeContent Leaf(ClassHandle owner, ScriptIndex script, BrowserImage image) const;
+};
+
+void PDSourceBrowserView::OnCreated()
+{
+    for (int category = 0; category < static_cast<int>(std::size(kCategories)); ++category)
+        Append(Root(), Branch(LoadText(text::FirstBrowserCategory + category), category));
+}
+
+TreeContent PDSourceBrowserView::Leaf(ClassHandle owner, ScriptIndex script, BrowserImage image) const
+{
+    const std::wstring name = RoutineString(Runtime(), owner, script);
+    return {name, name, static_cast<int>(image), false, nullptr, {{owner, script}}};
+}
+
+std::vector<TreeContent> PDSourceBrowserView::ChildrenOf(const PDTreeNode& node)
+{
+    std::vector<TreeContent> children = node.IsTopLevel()           ? ObjectsOf(node.image)
+                                        : node.parent->IsTopLevel() ? MembersOf(node.label, kCategories[node.image])
+                                                                    : EventScriptsOf(node.script.location.owner);
+    SortContents(children);
+    return children;
+}
+
+std::vector<TreeContent> PDSourceBrowserView::ObjectsOf(int category) const
+{
+    const TypeId kind = kCategories[category];
+    if (kind == objectkind::Application)
+        return {Branch(Context()->appRecord->name, category)};
+    const auto names = ListOf(vm_ListObjectsOfKind, Runtime(), kind);
+    std::vector<TreeContent> objects;
+    for (const std::wstring& name : std::set<std::wstring, LessNoCase>(names.begin(), names.end())) {
+        ClassHandle owner;
+        if (kind != objectkind::Function)
+            objects.push_back(Branch(name, category));
+        else if (const ScriptIndex script = vm_FunctionGetScript(Runtime(), name.c_str(), &owner); script != kNoScript)
+            objects.push_back(Leaf(owner, script, BrowserImage::Function));
+    }
+    return objects;
+}
+
+std::vector<TreeContent> PDSourceBrowserView::MembersOf(const std::wstring& object, TypeId kind) const
+{
+    const ClassHandle owner = vm_ClassFindOfKind(Runtime(), object.c_str(), kind);
+    if (!owner) {
+        _KZ_UtilMsgBox(Context(), nullptr, LoadText(text::DebugCaption).c_str(), MB_ICONEXCLAMATION, ThisModule(),
+                       text::InvalidObject);
+        return {};
+    }
+    std::vector<TreeContent> members = EventScriptsOf(owner);
+    for (const NamedClass& control :
+         ListOf(vm_GroupListClasses, Runtime(), owner.group, kind == objectkind::Menu ? kind : kControls)) {
+        if (control.handle != owner)
+            members.push_back(Branch(control.name, static_cast<int>(BrowserImage::Control), control.handle));
+    }
+    for (const ScriptIndex function : ListOf(vm_ClassListFunctions, Runtime(), owner, false, false))
+        members.push_back(Leaf(owner, function, BrowserImage::Function));
+    return members;
+}
+
+std::vector<TreeContent> PDSourceBrowserView::EventScriptsOf(ClassHandle owner) const
+{
+    std::vector<TreeContent> events;
+    for (const ScriptIndex event : EventsOf(Runtime(), owner)) {
+        if (vm_ScriptHasCode(Runtime(), owner, event))
+            events.push_back(Leaf(owner, event, BrowserImage::Event));
+    }
+    return events;
+}
+
+bool PDSourceBrowserView::OnActivateItem(PDTreeNode& node)
+{
+    if (!PDScriptTreeView::OnActivateItem(node))
+        return false;
+    if (Code().empty())
+        PostMessageW(GetParent(m_window), WM_COMMAND, IDOK, 0);
+    return true;
+}
+
+class PDSelectScriptDialog : public KZDialog {
+public:
+    explicit PDSelectScriptDialog(PDDebugger& sheet)
+        : KZDialog(sheet.GetContext(), ThisModule(), dialog::SelectScript), m_sheet(sheet)
+    {
+    }
+
+private:
+    static constexpr int kPlaceholder = 449;
+    static constexpr int kOpenButton = 450;
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG) {
+            m_view->CreateInDialog(Item(kPlaceholder), m_sheet);
+            m_view->SetSelectionHandler([this] { EnableItem(kOpenButton, m_view->HasScriptSelected()); });
+            m_view->SetFocus();
+        } else if (message == WM_COMMAND && wParam == kOpenButton) {
+            SendMessageW(m_view->Window(), WM_COMMAND, cmd::OpenSource, 0);
+        } else if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+            EndDialog(m_window, wParam);
+        }
+        return FALSE;
+    }
+
+    PDDebugger& m_sheet;
+    ComPtr<PDSourceBrowserView> m_view = MakeCom<PDSourceBrowserView>();
+};
+
+} // namespace
+
+ComPtr<PDView> MakeSourceBrowserView()
+{
+    return MakeCom<PDSourceBrowserView>();
+}
+
+void ShowSelectScriptDialog(PDDebugger& sheet)
+{
+    PDSelectScriptDialog(sheet).DoModal();
+}
+
+} // namespace kz

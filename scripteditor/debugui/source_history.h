@@ -1,0 +1,37 @@
+#pragma once
+
+#include "kz/runtime/types.h"
+
+#include <deque>
+#include <memory>
+
+namespace kz {
+
+struct SourceLocation {
+    ClassHandle owner;
+    ScriptIndex script = kNoScript;
+    int line = 0; // from 1; 0 for the script as a whole
+
+    bool IsInSameScript(const SourceLocation& other) const { return owner == other.owner && script == other.script; }
+};
+
+// A visit to a script. Its line is where the caret was left. A source view may go on showing one that has dropped
+// out of the history.
+using HistoryEntry = std::shared_ptr<SourceLocation>;
+
+// The scripts that the source views have shown, newest first.
+class SourceHistory {
+public:
+    // A further visit to the newest entry's script is that entry again.
+    HistoryEntry Add(const SourceLocation& location);
+    void Clear() { m_entries.clear(); }
+
+    const std::deque<HistoryEntry>& Entries() const { return m_entries; }
+    // -1 is the newer neighbour and 1 the older; null when there is none.
+    HistoryEntry Neighbour(const HistoryEntry& entry, int direction) const;
+
+private:
+    std::deque<HistoryEntry> m_entries;
+};
+
+} // namespace kz

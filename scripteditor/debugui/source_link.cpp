@@ -1,0 +1,58 @@
+#include "scripteditor/debugui/source_link.h"
+
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/messages.h"
+#include "scripteditor/editor/runtime_lists.h"
+#include "support/collections.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+CommandId PainterOf(TypeId kind)
+{
+    switch (kind) {
+    case objectkind::Application: return cmd::ApplicationPainter;
+    case objectkind::Window: return cmd::WindowPainter;
+    case objectkind::Menu: return cmd::MenuPainter;
+    case objectkind::Function:
+    case kSystemFunctionsClass: return cmd::FunctionPainter;
+    default: return cmd::UserObjectPainter;
+    }
+}
+
+} // namespace
+
+void OpenInPainterLater(tagThis* context, const SourceLocation& location)
+{
+    RuntimeSession* session = context->session;
+    const auto [owner, script, line] = location;
+    const wchar_t* name = vm_GroupGetName(session, owner.group);
+    if (!name)
+        return;
+    tagThis* root = RootContext(context);
+    const CommandId painter = PainterOf(vm_ClassGetType(session, vm_ClassFind(session, owner.group, name)));
+    tagLibEntry* entry =
+        KZ_EntryCreate(root, painter, EntryAction::Open, vm_GroupGetLibrary(session, owner.group), name);
+
+    wchar_t* url = nullptr;
+    KZ_EntryToURL(context, entry, &url);
+    UrlKeys keys = ParseUrl(OrEmpty(HeapBlock<wchar_t>(url).get())).value_or(UrlKeys());
+    keys[L"line"] = std::to_wstring(line);
+    if (vm_ScriptGetKind(session, owner, script) != RoutineKind::Event) {
+        keys[L"function"] = ListedPrototype(session, owner, script);
+    } else {
+        keys[L"event"] = OrEmpty(vm_ScriptGetName(session, owner, script));
+        if (const std::wstring control = ControlName(session, owner); !control.empty())
+            keys[L"control"] = control;
+    }
+    KZ_URLToEntry(root, FormatUrl(keys).c_str(), entry);
+    PostMessageW(context->hwndFrame, msg::OpenEntry, painter, AsParam(entry));
+}
+
+} // namespace kz

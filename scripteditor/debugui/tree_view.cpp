@@ -1,0 +1,194 @@
+#include "scripteditor/debugui/tree_view.h"
+
+#include "scripteditor/debugui/debugger.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace kz {
+namespace {
+
+// From this many changes on, drawing each would cost more than drawing the whole tree once.
+constexpr size_t kManyChanges = 20;
+
+TVITEMW ItemFor(const PDTreeNode& node)
+{
+    return {.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM,
+            .hItem = node.item,
+            .pszText = const_cast<wchar_t*>(node.text.c_str()),
+            .iImage = node.image,
+            .iSelectedImage = node.image,
+            .cChildren = node.hasChildren,
+            .lParam = AsParam(&node)};
+}
+
+} // namespace
+
+int PDTreeNode::Index() const
+{
+    return static_cast<int>(std::ranges::find(parent->children, this, &std::unique_ptr<PDTreeNode>::get)
+                            - parent->children.begin());
+}
+
+int PD_TreeViewCompare(const TreeContent* first, const TreeContent* second)
+{
+    return first->image != second->image ? first->image - second->image : CompareNoCase(first->label, second->label);
+}
+
+void SortContents(std::vector<TreeContent>& contents)
+{
+    std::ranges::stable_sort(contents, [](const auto& a, const auto& b) { return PD_TreeViewCompare(&a, &b) < 0; });
+}
+
+HWND PDTreeView::CreateTree(HIMAGELIST images, bool nested) const
+{
+    const HWND tree = CreateCommonControl(
+        WC_TREEVIEWW, TVS_SHOWSELALWAYS | (nested ? TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT : 0));
+    TreeView_SetImageList(tree, images, TVSIL_NORMAL);
+    return tree;
+}
+
+PDTreeNode* PDTreeView::SelectedNode() const
+{
+    TVITEMW item{.mask = TVIF_PARAM, .hItem = TreeView_GetSelection(m_control)};
+    return item.hItem && TreeView_GetItem(m_control, &item) ? FromParam<PDTreeNode>(item.lParam) : nullptr;
+}
+
+void PDTreeView::Select(const PDTreeNode& node) const
+{
+    TreeView_SelectItem(m_control, node.item);
+}
+
+std::unique_ptr<PDTreeNode> PDTreeView::Insert(PDTreeNode& parent, HTREEITEM after, TreeContent content) const
+{
+    auto node = std::make_unique<PDTreeNode>(std::move(content), &parent);
+    TVINSERTSTRUCTW insert{parent.item, after};
+    insert.item = ItemFor(*node);
+    node->item = TreeView_InsertItem(m_control, &insert);
+    return node;
+}
+
+void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> contents)
+{
+    const ScopedValue changing(m_changing, true);
+    std::optional<RedrawLock> redraw;
+    if (std::max(contents.size(), parent.children.size()) - std::min(contents.size(), parent.children.size())
+        > kManyChanges)
+        redraw.emplace(m_control);
+
+    std::unordered_multimap<std::wstring, std::unique_ptr<PDTreeNode>> stale;
+    for (auto& node : std::exchange(parent.children, {}))
+        stale.emplace(std::wstring(node->label), std::move(node));
+    for (TreeContent& content : contents) {
+        const auto [first, last] = stale.equal_range(content.label);
+        const auto same =
+            std::find_if(first, last, [&](const auto& old) { return old.second->image == content.image; });
+        if (same == last) {
+            const HTREEITEM after = stale.empty()             ? TVI_LAST
+                                    : parent.children.empty() ? TVI_FIRST
+                                                              : parent.children.back()->item;
+            parent.children.push_back(Insert(parent, after, std::move(content)));
+        } else {
+            parent.children.push_back(std::move(stale.extract(same).mapped()));
+            Update(*parent.children.back(), std::move(content));
+        }
+    }
+    for (const auto& [label, node] : stale)
+        TreeView_DeleteItem(m_control, node->item);
+}
+
+void PDTreeView::Update(PDTreeNode& node, TreeContent content)
+{
+    const bool looksSame =
+        node.text == content.text && node.image == content.image && node.hasChildren == content.hasChildren;
+    static_cast<TreeContent&>(node) = std::move(content);
+    if (!node.children.empty() && node.hasChildren && node.IsTopLevel())
+        SetChildren(node, ChildrenOf(node));
+    else if (!node.children.empty())
+        Collapse(node);
+    if (!looksSame) {
+        const TVITEMW item = ItemFor(node);
+        TreeView_SetItem(m_control, &item);
+    }
+}
+
+void PDTreeView::Remove(PDTreeNode& node)
+{
+    TreeView_DeleteItem(m_control, node.item);
+    auto& siblings = node.parent->children;
+    siblings.erase(siblings.begin() + node.Index());
+}
+
+void PDTreeView::Collapse(PDTreeNode& node) const
+{
+    // The nodes outlive their items, for the notifications that deleting those sends.
+    const auto children = std::exchange(node.children, {});
+    TreeView_Expand(m_control, node.item, TVE_COLLAPSE | TVE_COLLAPSERESET);
+    for (HTREEITEM child; (child = TreeView_GetChild(m_control, node.item));)
+        TreeView_DeleteItem(m_control, child);
+    TreeView_SetItemState(m_control, node.item, 0, TVIS_EXPANDEDONCE);
+}
+
+void PDTreeView::OnExpanding(PDTreeNode& node)
+{
+    if (!node.children.empty())
+        return;
+    const WaitCursor wait;
+    SetChildren(node, ChildrenOf(node));
+    if (node.children.empty()) {
+        TreeContent childless = node;
+        childless.hasChildren = false;
+        Update(node, childless);
+    }
+}
+
+TVHITTESTINFO PDTreeView::HitTestCursor() const
+{
+    TVHITTESTINFO hit{PointFrom(GetMessagePos())};
+    ScreenToClient(m_control, &hit.pt);
+    TreeView_HitTest(m_control, &hit);
+    return hit;
+}
+
+std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
+{
+    if (m_changing)
+        return std::nullopt;
+    const auto notice = [&header]() -> const NMTREEVIEWW& { return reinterpret_cast<const NMTREEVIEWW&>(header); };
+    const auto subject = [&]() -> PDTreeNode& { return *FromParam<PDTreeNode>(notice().itemNew.lParam); };
+    switch (header.code) {
+    case TVN_ITEMEXPANDINGW:
+        if ((notice().action & TVE_TOGGLE) == TVE_EXPAND)
+            OnExpanding(subject());
+        break;
+    case TVN_ITEMEXPANDEDW:
+        if ((notice().action & TVE_TOGGLE) == TVE_COLLAPSE) {
+            const ScopedValue changing(m_changing, true);
+            const RedrawLock redraw(m_control);
+            Collapse(subject());
+        }
+        break;
+    case TVN_BEGINDRAGW:
+    case TVN_BEGINRDRAGW: OnBeginDrag(subject()); break;
+    case TVN_SELCHANGEDW:
+        if (m_onSelection)
+            m_onSelection();
+        else
+            Sheet().RefreshMenus();
+        break;
+    case NM_RCLICK:
+        TreeView_SelectItem(m_control, HitTestCursor().hItem);
+        ShowContextMenu(PointFrom(GetMessagePos()));
+        return TRUE;
+    case NM_DBLCLK:
+    case NM_RETURN: {
+        PDTreeNode* node = SelectedNode();
+        return node && (header.code == NM_RETURN || (HitTestCursor().flags & TVHT_ONITEM)) && OnActivateItem(*node);
+    }
+    }
+    return std::nullopt;
+}
+
+} // namespace kz

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "kz/debugger/variables.h"
+#include "scripteditor/debugui/view.h"
+
+#include <functional>
+#include <vector>
+
+namespace kz {
+
+// What one item of a debugger's tree stands for. Each view uses the fields that it has a meaning for.
+struct TreeContent {
+    std::wstring label; // with the image, what the item is known and sorted by
+    std::wstring text;  // what it shows
+    int image = I_IMAGENONE;
+    bool hasChildren = false;
+    IKZX_Variable* variable = nullptr; // null again once the stop has ended
+    ScriptToShow script;
+};
+
+struct PDTreeNode : TreeContent {
+    // Among its siblings.
+    int Index() const;
+    bool IsTopLevel() const { return !parent->parent; }
+
+    PDTreeNode* parent = nullptr; // of a top-level node, the view's invisible root
+    HTREEITEM item = TVI_ROOT;
+    std::vector<std::unique_ptr<PDTreeNode>> children;
+};
+
+// The smaller image first, then by label.
+KZ_API int PD_TreeViewCompare(const TreeContent* first, const TreeContent* second);
+void SortContents(std::vector<TreeContent>& contents);
+
+// A view that shows a tree. Children are asked for when their parent is expanded, and dropped when it is collapsed.
+class PDTreeView : public PDView {
+public:
+    PDTreeNode* SelectedNode() const;
+    // For a dialog that hosts the view.
+    void SetSelectionHandler(std::function<void()> handler) { m_onSelection = std::move(handler); }
+
+protected:
+    using PDView::PDView;
+
+    HWND CreateTree(HIMAGELIST images, bool nested) const;
+    virtual std::vector<TreeContent> ChildrenOf(const PDTreeNode& /*node*/) { return {}; }
+    // By double click or Enter. True when it did something.
+    virtual bool OnActivateItem(PDTreeNode& /*node*/) { return false; }
+    virtual void OnBeginDrag(PDTreeNode& /*node*/) {}
+
+    PDTreeNode& Root() { return m_root; }
+    const PDTreeNode& Root() const { return m_root; }
+    // Items that are still wanted stay as they are, so a refresh keeps the selection and does not flicker. An expanded
+    // top-level item shows its present children; what was expanded below it closes.
+    void SetChildren(PDTreeNode& parent, std::vector<TreeContent> contents);
+    void Append(PDTreeNode& parent, TreeContent content)
+    {
+        parent.children.push_back(Insert(parent, TVI_LAST, std::move(content)));
+    }
+    void Update(PDTreeNode& node, TreeContent content);
+    void Remove(PDTreeNode& node);
+    void Select(const PDTreeNode& node) const;
+
+private:
+    std::optional<LRESULT> OnControlNotify(const NMHDR& header) final;
+    std::unique_ptr<PDTreeNode> Insert(PDTreeNode& parent, HTREEITEM after, TreeContent content) const;
+    void Collapse(PDTreeNode& node) const;
+    void OnExpanding(PDTreeNode& node);
+    TVHITTESTINFO HitTestCursor() const;
+
+    PDTreeNode m_root;
+    std::function<void()> m_onSelection;
+    bool m_changing = false;
+};
+
+} // namespace kz

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "scripteditor/debugui/variable_text.h"
+
+namespace kz {
+
+// A tree of the stopped application's variables. It fills itself at each stop while it is shown, and lets go of the
+// engine's variables when the stop ends.
+class PDVarTreeView : public PDTreeView {
+public:
+    HRESULT KZ_CALL Refresh() override;
+
+    bool CanEditSelection() const;
+    void EditSelection();
+
+protected:
+    using PDTreeView::PDTreeView;
+
+    // Called only while the application is stopped.
+    virtual void Refill() = 0;
+    virtual void OnRunEnded() { SetChildren(Root(), {}); }
+    virtual bool IsEditable() const { return true; }
+
+    HWND CreateControl() override;
+    void OnNote(EventCode code, const void* data) override;
+    void RunCommand(CommandId command) override;
+    bool IsEnabled(CommandId command) const override;
+    void OnBeginDrag(PDTreeNode& node) override;
+
+    template <typename Source>
+    static void AddVariables(std::vector<TreeContent>& contents, Source* source, int (KZ_CALL Source::*count)(),
+                             auto get)
+    {
+        for (int i = 0, total = source ? (source->*count)() : 0; i < total; ++i) {
+            if (IKZX_Variable* variable = (source->*get)(i))
+                contents.push_back(DescribeVariable(*variable));
+        }
+    }
+
+private:
+    std::vector<TreeContent> ChildrenOf(const PDTreeNode& node) final;
+    bool OnActivateItem(PDTreeNode& node) final;
+    IKZX_Variable* SelectedVariable() const;
+};
+
+} // namespace kz

@@ -1,0 +1,101 @@
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/variable_tree_view.h"
+#include "scripteditor/debugui/view_factory.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+// The sum of these is the view's state in a layout.
+enum List { kGlobal = 1, kLocal = 2, kParent = 4, kShared = 8, kInstance = 16, kAllLists = 31 };
+
+constexpr std::pair<CommandId, List> kListCommands[] = {
+    {cmd::ListGlobal, kGlobal}, {cmd::ListLocal, kLocal},       {cmd::ListParent, kParent},
+    {cmd::ListShared, kShared}, {cmd::ListInstance, kInstance},
+};
+
+// By that sum.
+constexpr TextId kCaptions[] = {
+    10178, 10179, 10180, 10181, 10182, 10183, 10184, 10185, 10186, 10187, 10188, 10189, 10190, 10191, 10192, 10193,
+    10194, 10195, 10196, 10197, 10234, 10235, 10198, 10199, 10200, 10201, 10202, 10203, 10204, 10205, 10206, 10172,
+};
+
+// Any combination of the local, global, instance, parent and shared variables.
+class PDVariablesView final : public PDVarTreeView {
+public:
+    PDVariablesView() : PDVarTreeView(text::AllVariablesCaption, menu::Variables) {}
+
+    HRESULT KZ_CALL GetViewState(IKZ_String** state) override { return ReturnText(std::to_wstring(m_lists), state); }
+
+    HRESULT KZ_CALL SetViewState(IKZ_String* state) override
+    {
+        if (const auto lists = ParseInt(TextOf(state)))
+            SetLists(*lists & kAllLists);
+        return S_OK;
+    }
+
+private:
+    void OnCreated() override { Refresh(); }
+
+    void SetLists(int lists)
+    {
+        m_lists = lists;
+        Pane().SetCaption(LoadText(kCaptions[lists]).c_str());
+        Refresh();
+    }
+
+    void Refill() override
+    {
+        using Session = IKZX_DebugSession;
+        using Object = IKZX_ObjectVariable;
+        Session* session = Sheet().Session();
+        std::vector<TreeContent> variables;
+        if (m_lists & kLocal)
+            AddVariables(variables, session, &Session::GetLocalCount, &Session::GetLocal);
+        if (m_lists & kGlobal)
+            AddVariables(variables, session, &Session::GetGlobalCount, &Session::GetGlobal);
+        if (m_lists & kInstance)
+            AddVariables(variables, session->GetThisObject(), &Object::GetChildCount, &Object::GetChild);
+        if (m_lists & kParent)
+            AddVariables(variables, session->GetParentObject(), &Object::GetChildCount, &Object::GetChild);
+        if (m_lists & kShared)
+            AddVariables(variables, session, &Session::GetSharedCount, &Session::GetShared);
+        SortContents(variables);
+        SetChildren(Root(), std::move(variables));
+
+        // "Add Watch" takes its variable from the current view, which should be one that can be seen.
+        const auto* current = static_cast<PDVariablesView*>(Sheet().CurrentView(Code()));
+        if (!current->IsShown())
+            Sheet().MakeCurrent(*this);
+    }
+
+    void PrepareMenu(HMENU menu) const override
+    {
+        for (const auto& [command, list] : kListCommands)
+            CheckMenuItem(menu, command, m_lists & list ? MF_CHECKED : MF_UNCHECKED);
+    }
+
+    void RunCommand(CommandId command) override
+    {
+        const auto* row = std::ranges::find(kListCommands, command, &std::pair<CommandId, List>::first);
+        if (row != std::end(kListCommands))
+            SetLists(m_lists ^ row->second);
+        else
+            PDVarTreeView::RunCommand(command);
+    }
+
+    int m_lists = kAllLists;
+};
+
+} // namespace
+
+ComPtr<PDView> MakeVariablesView()
+{
+    return MakeCom<PDVariablesView>();
+}
+
+} // namespace kz

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "kz/devservices/view.h"
+#include "scripteditor/debugui/notifications.h"
+#include "shell/winbase/window.h"
+#include "support/com_object.h"
+
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+
+namespace kz {
+
+class PDDebugger;
+struct tagThis;
+
+namespace view_code {
+constexpr wchar_t Source[] = L"PDS";
+constexpr wchar_t Variables[] = L"PDV";
+constexpr wchar_t Watch[] = L"PDW";
+constexpr wchar_t CallStack[] = L"PDCS";
+constexpr wchar_t SourceBrowser[] = L"PDSB";
+constexpr wchar_t SourceHistory[] = L"PDSH";
+constexpr wchar_t MemoryObjects[] = L"PDMO";
+constexpr wchar_t Breakpoints[] = L"PDBP";
+constexpr wchar_t Instances[] = L"PDI";
+} // namespace view_code
+
+// What all views of the debugger share. A view is a window filled by one control, whose notifications it gets; it
+// hears the sheet's notes, has a context menu and may take drops.
+class PDView : public KZWnd, public ComObject<IVS_ViewWindow, IKZ_Subscriber, IKZ_DropTarget> {
+public:
+    void CreateIn(HWND parent, PDDebugger& sheet, IVS_ViewPane* pane, std::wstring_view code);
+    // Takes the place, and the id, of a dialog's control. Such a view is not among the sheet's.
+    void CreateInDialog(HWND placeholder, PDDebugger& sheet);
+
+    std::wstring_view Code() const { return m_code; }
+
+    HRESULT KZ_CALL GetStatus(DWORD* status) override;
+    HRESULT KZ_CALL Commit() override { return S_OK; }
+    HRESULT KZ_CALL Destroy() override;
+    HRESULT KZ_CALL Refresh() override { return S_OK; }
+    HRESULT KZ_CALL Move(const RECT* bounds) override;
+    HRESULT KZ_CALL GetRect(RECT* bounds) override;
+    HRESULT KZ_CALL SetParent(HWND parent) override;
+    HRESULT KZ_CALL SetFocus() override;
+    HRESULT KZ_CALL BringToTop() override;
+    HRESULT KZ_CALL GetViewCode(IKZ_String** code) override;
+    HRESULT KZ_CALL GetViewState(IKZ_String** state) override;
+    HRESULT KZ_CALL SetViewState(IKZ_String*) override { return S_OK; }
+
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) final;
+
+    HRESULT KZ_CALL DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) final;
+    HRESULT KZ_CALL DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) final;
+    HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) final;
+
+protected:
+    // A menu of 0 means none.
+    PDView(TextId caption, UINT contextMenu) : m_caption(caption), m_contextMenu(contextMenu) {}
+
+    virtual HWND CreateControl() = 0;
+    // The control is there and the view is registered.
+    virtual void OnCreated() {}
+    virtual void OnNote(EventCode /*code*/, const void* /*data*/) {}
+    virtual std::optional<LRESULT> OnControlNotify(const NMHDR& /*header*/) { return std::nullopt; }
+    // These two pass what they do not know on to the sheet.
+    virtual void RunCommand(CommandId command);
+    virtual bool IsEnabled(CommandId command) const;
+    virtual void PrepareMenu(HMENU /*menu*/) const {}
+    virtual DWORD EffectOfDrop(DragKind /*kind*/, const void* /*data*/, DWORD /*keys*/, DWORD /*allowed*/) const
+    {
+        return DROPEFFECT_NONE;
+    }
+    virtual void OnDrop(DragKind /*kind*/, const void* /*data*/) {}
+
+    PDDebugger& Sheet() const { return *m_sheet; }
+    tagThis* Context() const;
+    IVS_ViewPane& Pane() const { return *m_pane.Get(); }
+    bool IsShown() const { return m_code.empty() || IsPaneShown(Pane()); }
+    bool IsCurrent() const;
+    HWND CreateCommonControl(const wchar_t* windowClass, DWORD style) const;
+    void OnFocus();
+    void ShowContextMenu(POINT screenPoint);
+    DWORD StartDrag(DragKind kind, const void* data, DWORD allowed) const;
+
+    HWND m_control = nullptr;
+
+private:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) final;
+    void OnAttach() final { AddRef(); }
+    void OnFinalMessage() final { Release(); }
+    void OnDestroy();
+
+    TextId m_caption;
+    UINT m_contextMenu;
+    PDDebugger* m_sheet = nullptr;
+    ComPtr<IVS_ViewPane> m_pane;
+    std::wstring_view m_code;
+};
+
+void SetMenuItemText(HMENU menu, CommandId command, TextId text);
+
+} // namespace kz

@@ -1,0 +1,247 @@
+#include "kz/shell/help.h"
+#include "kz/shell/target.h"
+#include "scripteditor/breakpoints/options_block.h"
+#include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/variable_tree_view.h"
+#include "scripteditor/debugui/view_factory.h"
+#include "scripteditor/debugui/watch_block.h"
+#include "scripteditor/editor/resources.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+constexpr int kUnevaluatedImage = static_cast<int>(VariableImage::Unevaluated);
+
+// Asks for a new expression, or for the change of one.
+class PDInsertDialog : public KZDialog {
+public:
+    PDInsertDialog(tagThis* context, std::wstring& expression)
+        : KZDialog(context, ThisModule(), dialog::NewExpression), m_expression(expression)
+    {
+    }
+
+private:
+    static constexpr int kEdit = 462;
+    static constexpr UINT kNewTopic = 537;
+    static constexpr UINT kEditTopic = 538;
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG) {
+            if (!m_expression.empty())
+                SetWindowTextW(m_window, LoadText(text::EditExpressionCaption).c_str());
+            SetItemText(kEdit, m_expression);
+            return OnCommand(kEdit);
+        }
+        return message == WM_COMMAND && OnCommand(LOWORD(wParam));
+    }
+
+    bool OnCommand(int id)
+    {
+        switch (id) {
+        case kEdit: EnableItem(IDOK, !Trim(ItemText(kEdit)).empty()); return true;
+        case IDOK: m_expression = ItemText(kEdit); [[fallthrough]];
+        case IDCANCEL: return EndDialog(m_window, id);
+        case kHelpButton: return KZ_HelpForDialogEx(m_context, m_expression.empty() ? kNewTopic : kEditTopic);
+        default: return false;
+        }
+    }
+
+    std::wstring& m_expression;
+};
+
+// Expressions that are evaluated at every stop, and kept with the target. The top-level items match them one to one.
+class PDWatchView final : public PDVarTreeView {
+public:
+    PDWatchView() : PDVarTreeView(text::WatchCaption, menu::Watch) {}
+
+    HRESULT KZ_CALL Commit() override;
+    HRESULT KZ_CALL GetViewState(IKZ_String** state) override;
+
+private:
+    void OnCreated() override;
+    void Refill() override;
+    void OnRunEnded() override;
+    void OnNote(EventCode code, const void* data) override;
+    void RunCommand(CommandId command) override;
+    bool IsEnabled(CommandId command) const override;
+    void OnBeginDrag(PDTreeNode& node) override;
+    DWORD EffectOfDrop(DragKind kind, const void* data, DWORD keys, DWORD allowed) const override;
+    void OnDrop(DragKind kind, const void* data) override;
+
+    IQN_UserOptions* Store() const;
+    void Show(WatchItem item);
+    void Add(const std::wstring& expression);
+    void RemoveWatch(PDTreeNode& node);
+    void EditExpression(PDTreeNode& node);
+
+    std::vector<WatchItem> m_items;
+    bool m_dragging = false;
+};
+
+TreeContent Unevaluated(const WatchItem& item)
+{
+    return {item.expression, item.expression, kUnevaluatedImage};
+}
+
+IQN_UserOptions* PDWatchView::Store() const
+{
+    IQN_UserOptions* store = nullptr;
+    if (const auto target = QueryAs<IKZ_KZTarget>(FindService<IKZ_Target>(Context()->services)))
+        target->GetUserOptions(&store);
+    return store;
+}
+
+void PDWatchView::OnCreated()
+{
+    for (WatchItem& item : ReadWatchBlock(ReadOptionsBlock(Store(), OptionsKey::Watches)))
+        Show(std::move(item));
+    Refresh();
+}
+
+HRESULT PDWatchView::Commit()
+{
+    // A target that never had a watch gets no block.
+    if (!m_items.empty() || !ReadOptionsBlock(Store(), OptionsKey::Watches).empty())
+        WriteOptionsBlock(Store(), OptionsKey::Watches, WriteWatchBlock(m_items));
+    return S_OK;
+}
+
+HRESULT PDWatchView::GetViewState(IKZ_String** state)
+{
+    Commit();
+    return ReturnText(WatchStateText(m_items), state);
+}
+
+void PDWatchView::Refill()
+{
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        WatchItem& item = m_items[i];
+        IKZX_Variable* variable =
+            Sheet().Session()->AddExpression(item.expression.c_str(), static_cast<VariableScope>(item.variableCode));
+        Update(*Root().children[i], variable ? DescribeVariable(*variable) : Unevaluated(item));
+        item.image = Root().children[i]->image;
+    }
+}
+
+// The last values stay in sight, marked as out of date.
+void PDWatchView::OnRunEnded()
+{
+    for (const auto& node : Root().children)
+        Update(*node, {node->label, node->text, kUnevaluatedImage});
+}
+
+void PDWatchView::Show(WatchItem item)
+{
+    Append(Root(), Unevaluated(item));
+    m_items.push_back(std::move(item));
+}
+
+void PDWatchView::Add(const std::wstring& expression)
+{
+    const std::wstring bare = BareExpression(expression);
+    if (bare.empty())
+        return;
+    Show({.expression = bare, .image = kUnevaluatedImage});
+    Pane().ShowPane();
+    Refresh();
+    Select(*Root().children.back());
+    Commit();
+}
+
+void PDWatchView::RemoveWatch(PDTreeNode& node)
+{
+    if (!node.IsTopLevel())
+        return RemoveWatch(*node.parent);
+    m_items.erase(m_items.begin() + node.Index());
+    Remove(node);
+    Commit();
+    Sheet().RefreshMenus();
+}
+
+void PDWatchView::EditExpression(PDTreeNode& node)
+{
+    WatchItem& item = m_items[node.Index()];
+    if (PDInsertDialog(Context(), item.expression).DoModal() != IDOK)
+        return;
+    item.expression = BareExpression(item.expression);
+    Update(node, Unevaluated(item));
+    Refresh();
+    Commit();
+}
+
+void PDWatchView::OnNote(EventCode code, const void* data)
+{
+    if (code == note::AddWatch && IsCurrent())
+        Add(*static_cast<const std::wstring*>(data));
+    else if (code == note::RemoveWatch && IsCurrent() && SelectedNode())
+        RemoveWatch(*SelectedNode());
+    else
+        PDVarTreeView::OnNote(code, data);
+}
+
+bool PDWatchView::IsEnabled(CommandId command) const
+{
+    const PDTreeNode* node = SelectedNode();
+    switch (command) {
+    case cmd::InsertWatch: return !Sheet().IsSessionRunning() || Sheet().IsWaiting();
+    case cmd::ClearItem: return node != nullptr;
+    case cmd::ClearAllItems: return !m_items.empty();
+    case cmd::EditExpression:
+        return node && node->IsTopLevel() && (!node->variable || node->variable->GetKind() == VariableKind::Expression);
+    default: return PDVarTreeView::IsEnabled(command);
+    }
+}
+
+void PDWatchView::RunCommand(CommandId command)
+{
+    switch (command) {
+    case cmd::InsertWatch:
+        if (std::wstring expression; PDInsertDialog(Context(), expression).DoModal() == IDOK)
+            Add(expression);
+        break;
+    case cmd::EditExpression: EditExpression(*SelectedNode()); break;
+    case cmd::ClearItem: RemoveWatch(*SelectedNode()); break;
+    case cmd::ClearAllItems:
+        m_items.clear();
+        SetChildren(Root(), {});
+        Commit();
+        Sheet().RefreshMenus();
+        break;
+    default: PDVarTreeView::RunCommand(command);
+    }
+}
+
+void PDWatchView::OnBeginDrag(PDTreeNode& node)
+{
+    const ScopedValue dragging(m_dragging, true);
+    const DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_LINK | (node.IsTopLevel() ? DROPEFFECT_MOVE : 0);
+    if (StartDrag(drag::Variable, &node, allowed) == DROPEFFECT_MOVE)
+        RemoveWatch(node);
+}
+
+DWORD PDWatchView::EffectOfDrop(DragKind kind, const void*, DWORD keys, DWORD allowed) const
+{
+    if (kind != drag::Variable || m_dragging)
+        return DROPEFFECT_NONE;
+    return (keys & MK_SHIFT) && (allowed & DROPEFFECT_MOVE) ? DROPEFFECT_MOVE : allowed & DROPEFFECT_COPY;
+}
+
+void PDWatchView::OnDrop(DragKind, const void* data)
+{
+    const auto& node = *static_cast<const PDTreeNode*>(data);
+    Add(node.variable ? FullExpression(node) : node.label);
+}
+
+} // namespace
+
+ComPtr<PDView> MakeWatchView()
+{
+    return MakeCom<PDWatchView>();
+}
+
+} // namespace kz
