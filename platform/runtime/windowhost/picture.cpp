@@ -6,6 +6,7 @@
 
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
+#include "platform/runtime/delivery/packed_files.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -157,6 +158,8 @@ std::wstring FindResourceFile(RuntimeSession* session, const std::wstring& name)
     const ScopeExit release([&] { vm_MemFree(session, libraries); });
     for (const wchar_t* library : std::span(libraries, count)) {
         if (std::wstring path = JoinPath(FolderOf(library), name); FileExists(path))
+            return path;
+        if (std::wstring path = delivery::UnpackFile(library, name); !path.empty())
             return path;
     }
     return name;

@@ -1,0 +1,97 @@
+/* build_library APPLICATION APPLICATION.sra FILE...
+ *
+ * Makes APPLICATION.kzl from exported source files in UTF-8, and APPLICATION.exe from that. */
+
+#define KZKELP_ANSI
+#include "kz/libaccess/kzkelp.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+enum { MOST_OBJECTS = 256, LARGEST_SOURCE = 1 << 20 };
+
+static KZKELP_Session* session;
+
+static void CALLBACK print_message(const KZKELP_CompileMessage* message, void* unused)
+{
+    (void)unused;
+    fprintf(stderr, "%s\n", message->Text);
+}
+
+static void check(int code)
+{
+    char error[256];
+    if (code == KZKELP_OK)
+        return;
+    KZKELP_SessionGetError(session, error, sizeof error);
+    fprintf(stderr, "%s (%d)\n", error, code);
+    exit(EXIT_FAILURE);
+}
+
+static void open_session(const char* library, const char* application)
+{
+    const KZKELP_SessionConfig config = {.OverwriteMode = KZKELP_OVERWRITE_ALWAYS, .ImportEncoding = KZKELP_UTF8};
+    session = KZKELP_SessionOpenA();
+    check(KZKELP_ConfigureSession(session, &config));
+    if (!application) {
+        KZKELP_LibraryDelete(session, library);
+        check(KZKELP_LibraryCreate(session, library, ""));
+    }
+    check(KZKELP_SessionSetLibraryList(session, &library, 1));
+    check(KZKELP_SessionSetCurrentAppl(session, application ? library : NULL, application));
+}
+
+/* The last letter of a file's name tells its type: "w_main.srw" is the window w_main. */
+static int import_files(const char* library, char** files, int count)
+{
+    static const char letters[] = "adfmqsuwpjx";
+    static const char *libraries[MOST_OBJECTS], *names[MOST_OBJECTS], *comments[MOST_OBJECTS];
+    static const void* sources[MOST_OBJECTS];
+    static int types[MOST_OBJECTS], sizes[MOST_OBJECTS];
+    static char stems[MOST_OBJECTS][_MAX_FNAME];
+
+    for (int i = 0; i < count; ++i) {
+        const char* letter = strchr(letters, files[i][strlen(files[i]) - 1]);
+        FILE* file = fopen(files[i], "rb");
+        if (!letter || !file || i == MOST_OBJECTS) {
+            fprintf(stderr, "Cannot import %s\n", files[i]);
+            exit(EXIT_FAILURE);
+        }
+        void* source = malloc(LARGEST_SOURCE);
+        sizes[i] = (int)fread(source, 1, LARGEST_SOURCE, file);
+        fclose(file);
+
+        _splitpath(files[i], NULL, NULL, stems[i], NULL);
+        sources[i] = source;
+        libraries[i] = library;
+        names[i] = stems[i];
+        types[i] = (int)(letter - letters);
+    }
+    return KZKELP_CompileEntryImportList(session, libraries, names, types, comments, sources, sizes, count, NULL, NULL);
+}
+
+int main(int argc, char** argv)
+{
+    char library[MAX_PATH], executable[MAX_PATH];
+    const int dynamic = FALSE;
+    if (argc < 3) {
+        fputs("usage: build_library APPLICATION APPLICATION.sra FILE...\n", stderr);
+        return EXIT_FAILURE;
+    }
+    snprintf(library, sizeof library, "%s.kzl", argv[1]);
+    snprintf(executable, sizeof executable, "%s.exe", argv[1]);
+
+    /* The application object must exist before it can be the current one, whose global variables the others use. */
+    open_session(library, NULL);
+    const int code = import_files(library, argv + 2, argc - 2);
+    check(code == KZKELP_COMPILE_FAILED ? KZKELP_OK : code);
+    KZKELP_SessionClose(session);
+
+    open_session(library, argv[1]);
+    check(KZKELP_ApplicationRebuild(session, KZKELP_REBUILD_FULL, print_message, NULL));
+    check(
+        KZKELP_ExecutableCreate(session, executable, "", NULL, NULL, NULL, &dynamic, 1, KZKELP_NEW_VISUAL_STYLE, NULL));
+    KZKELP_SessionClose(session);
+    return EXIT_SUCCESS;
+}

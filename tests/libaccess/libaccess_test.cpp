@@ -1,0 +1,421 @@
+#include "support/file.h"
+#include "support/library.h"
+#include "support/text.h"
+#include "tests/harness/sample_workspace.h"
+#include "tests/libaccess/kelp.h"
+
+namespace kz::test {
+namespace {
+
+constexpr auto kCollectMessages = Collect<&KZKELP_CompileMessage::Text, KZKELP_CompileMessage>;
+constexpr auto kCollectBuildMessages = Collect<&KZKELP_BuildMessage::Text, KZKELP_BuildMessage>;
+constexpr wchar_t kOpenEvent[] = L"event open;open(w_main)\nend event\n";
+
+std::wstring Stored(const std::wstring& source)
+{
+    return ReplaceAll(ReplaceAll(source, L"\r\n", L"\n"), L"\n", L"\r\n");
+}
+
+// A session on the libraries a.kzl, with the application "sample" and its window w_main, and b.kzl, which is empty.
+class LibraryAccess : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        m_session = KELP(SessionOpen)();
+        for (const wchar_t* library : m_libraries)
+            ASSERT_EQ(KELP(LibraryCreate)(m_session, library, L"about"), 0);
+        Reopen(nullptr);
+        ASSERT_EQ(Import(L"w_main", KZKELP_WINDOW, WindowSource(L"w_main"), L"Main Ä"), 0) << Join(m_messages, L"\n");
+        ASSERT_EQ(Import(L"sample", KZKELP_APPLICATION, ApplicationSource(kOpenEvent)), 0) << Join(m_messages, L"\n");
+        Reopen(L"sample");
+    }
+
+    void TearDown() override
+    {
+        KELP(SessionClose)(m_session);
+        SetCurrentDirectoryW(L"\\");
+    }
+
+    void Reopen(const wchar_t* application)
+    {
+        KELP(SessionClose)(m_session);
+        m_session = KELP(SessionOpen)();
+        ASSERT_EQ(KELP(SessionSetLibraryList)(m_session, m_libraries, 2), 0);
+        ASSERT_EQ(KELP(SessionSetCurrentAppl)(m_session, application ? kA : nullptr, application), 0);
+    }
+
+    int Import(const wchar_t* name, int type, const std::wstring& source, const wchar_t* comment = nullptr,
+               const wchar_t* library = kA)
+    {
+        const std::wstring text = Stored(source);
+        return KELP(CompileEntryImport)(m_session, library, name, type, comment, text.data(),
+                                        static_cast<int>(text.size() * sizeof(wchar_t)), kCollectMessages, &m_messages);
+    }
+
+    void Configure(const KZKELP_SessionConfig& config) { ASSERT_EQ(KELP(ConfigureSession)(m_session, &config), 0); }
+
+    std::wstring Error() const
+    {
+        wchar_t text[300];
+        KELP(SessionGetError)(m_session, text, ARRAYSIZE(text));
+        return text;
+    }
+
+    Texts Directory(const wchar_t* library) const
+    {
+        Texts entries;
+        const auto add = [](const KZKELP_EntryRecord* entry, void* list) {
+            static_cast<Texts*>(list)->push_back(
+                Format(L"%s %d %s", entry->Name, entry->EntryType, &entry->Comment[0]));
+        };
+        EXPECT_EQ(KELP(LibraryDirectory)(m_session, library, nullptr, 0, add, &entries), 0);
+        return entries;
+    }
+
+    std::string Export(const wchar_t* library, const wchar_t* name, int type) const
+    {
+        std::string bytes(100'000, 0);
+        int size = 0;
+        EXPECT_EQ(KELP(LibraryEntryExportEx)(m_session, library, name, type, bytes.data(), 100'000, &size), 0);
+        return bytes.substr(0, size);
+    }
+
+    int CreateExecutable(std::vector<int> dynamic, const wchar_t* icon = L"", DWORD flags = 0,
+                         const wchar_t* resources = nullptr)
+    {
+        return KELP(ExecutableCreate)(m_session, L"out.exe", icon, resources, kCollectBuildMessages, &m_messages,
+                                      dynamic.data(), static_cast<int>(dynamic.size()), flags, nullptr);
+    }
+
+    static void Store(const wchar_t* path, const wchar_t* entry, std::string_view bytes)
+    {
+        Library library(path, LibMode::Write);
+        library.Write(entry, bytes);
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+
+    static void ExpectProgramShows(const std::wstring& program, const std::wstring& control)
+    {
+        ASSERT_GT(WinExec(ToAnsi(L'"' + program + L'"').c_str(), SW_SHOW), 31u);
+        Control window;
+        WaitFor(L"the program's window", [&] {
+            const auto windows = TopLevelWindows();
+            return window = windows.empty() ? Control() : windows.front();
+        });
+        window.WithText(control);
+        window.Post(WM_CLOSE);
+        EXPECT_EVENTUALLY(TopLevelWindows().empty());
+    }
+
+    static constexpr const wchar_t* kA = L"a.kzl";
+    static constexpr const wchar_t* kB = L"b.kzl";
+    const ScratchFolder m_folder;
+    const BOOL m_inFolder = SetCurrentDirectoryW(m_folder.Path().c_str());
+    const wchar_t* m_libraries[2] = {kA, kB};
+    KZKELP_Session* m_session = nullptr;
+    Texts m_messages;
+};
+
+TEST_F(LibraryAccess, FailuresHaveTheirCodeAndText)
+{
+    const auto expect = [this](int code, int expected, const wchar_t* text) {
+        EXPECT_EQ(code, expected) << text;
+        EXPECT_EQ(Error(), text);
+    };
+    char buffer[8];
+    expect(KELP(LibraryCreate)(m_session, kA, L""), -8, L"Library 'a.kzl' already exists");
+    expect(KELP(LibraryCreate)(m_session, L"a?.kzl", L""), -9, L"'a?.kzl' is an invalid library name");
+    expect(KELP(SessionSetLibraryList)(m_session, m_libraries, 1), -2, L"Library list has already been set");
+    expect(KELP(LibraryCommentModify)(m_session, L"c.kzl", L""), -4, L"Library 'c.kzl' failed to open");
+    expect(KELP(LibraryEntryDelete)(m_session, kA, L"w_x", KZKELP_WINDOW), -3, L"'w_x.srw' was not found");
+    expect(KELP(LibraryEntryExport)(m_session, kA, L"w_main", KZKELP_WINDOW, buffer, sizeof buffer), -10,
+           L"Buffer size for 'w_main' is insufficent");
+    expect(Import(L"w_x", KZKELP_WINDOW, L"x", nullptr, L"c.kzl"), -6, L"Library 'c.kzl' is not in library list");
+    for (const wchar_t* name : {L"1x", L"..\\x", L"if", L""})
+        expect(Import(name, KZKELP_WINDOW, L"x"), -9, L"Invalid object name");
+    expect(CreateExecutable({0, 0, 0}), -16, L"Number of KZD flags must match number of libraries in list");
+    expect(KELP(LibraryCommentModify)(m_session, kA, L"fine"), 0, L"");
+
+    KELP(LibraryDelete)(m_session, std::wstring(400, L'x').c_str());
+    EXPECT_LE(Error().size(), 255u);
+}
+
+TEST_F(LibraryAccess, NullArgumentsAreRefusedAndChangeNothing)
+{
+    const std::string before = m_folder.Read(kA);
+    KELP(LibraryCreate)(m_session, kA, L"");
+    const std::wstring error = Error();
+
+    // Called with a null session and with a real one, and zeros for everything else.
+    using AnyExport =
+        int WINAPI(KZKELP_Session*, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR, INT_PTR);
+    for (const char* name : {"CompileEntryImport",
+                             "CompileEntryImportList",
+                             "CompileEntryRegenerate",
+                             "ConfigureSession",
+                             "ConvertUnicode",
+                             "ConvertUnicodeSource",
+                             "DynamicLibraryCreate",
+                             "ExecutableCreate",
+                             "ImportKZeXtension",
+                             "LibraryCommentModify",
+                             "LibraryCreate",
+                             "LibraryDelete",
+                             "LibraryDirectory",
+                             "LibraryEntryCopy",
+                             "LibraryEntryDelete",
+                             "LibraryEntryExport",
+                             "LibraryEntryExportEx",
+                             "LibraryEntryInformation",
+                             "LibraryEntryMove",
+                             "ListAnsiEntries",
+                             "ObjectQueryHierarchy",
+                             "ObjectQueryReference",
+                             "PropertiesCopy",
+                             "SessionSetLibraryList",
+                             "SetExeInfo"}) {
+        const auto function = FindExport<AnyExport>(KelpModule(), (std::string("KZKELP_") + name).c_str());
+        ASSERT_TRUE(function) << name;
+        for (KZKELP_Session* session : {m_session, static_cast<KZKELP_Session*>(nullptr)})
+            EXPECT_EQ(function(session, 0, 0, 0, 0, 0, 0, 0, 0, 0), -1) << name;
+    }
+    EXPECT_EQ(Error(), error);
+    EXPECT_EQ(KELP(BuildProject)(m_session, nullptr, nullptr, nullptr, nullptr), -1);
+    EXPECT_EQ(KELP(ApplicationRebuild)(m_session, 4, nullptr, nullptr), -1);
+    EXPECT_EQ(m_folder.Read(kA), before);
+}
+
+TEST_F(LibraryAccess, ListsCompiledObjectsOnceAndKeepsBadSourceUnlisted)
+{
+    EXPECT_EQ(Import(L"q_list", KZKELP_QUERY, L"select 1"), 0);
+    EXPECT_EQ(Import(L"w_bad", KZKELP_WINDOW, WindowSource(L"w_bad", L"event open;nonsense(\nend event\n")), -11);
+    EXPECT_EQ(Error(), L"'w_bad' failed to compile");
+    EXPECT_FALSE(m_messages.empty());
+    EXPECT_TRUE(Library(kA, LibMode::Read).Has(L"w_bad.srw"));
+    EXPECT_EQ(Directory(kA), (Texts{L"q_list 4 ", L"sample 0 ", L"w_main 7 Main Ä"}));
+}
+
+TEST_F(LibraryAccess, ExportSurvivesAnImportInEveryEncoding)
+{
+    Store(kA, L"w_main.bin", std::string(5000, '\xC4'));
+    for (const int encoding : {KZKELP_UTF16, KZKELP_UTF8, KZKELP_ASCII, KZKELP_CODE_PAGE}) {
+        Configure({.ExportEncoding = encoding,
+                   .ExportHeaders = TRUE,
+                   .ExportIncludeBinary = TRUE,
+                   .ImportEncoding = encoding});
+        const std::string text = Export(kA, L"w_main", KZKELP_WINDOW);
+        KZKELP_EntryInfo info{};
+        KELP(LibraryEntryInformation)(m_session, kA, L"w_main", KZKELP_WINDOW, &info);
+        EXPECT_GE(info.ExportSize, text.size());
+
+        EXPECT_EQ(KELP(CompileEntryImport)(m_session, kB, L"w_main", KZKELP_WINDOW, info.Comment, text.data(),
+                                           static_cast<int>(text.size()), nullptr, nullptr),
+                  0);
+        EXPECT_EQ(Export(kB, L"w_main", KZKELP_WINDOW), text) << encoding;
+        std::wstring source;
+        Library(kB, LibMode::Read).ReadSource(L"w_main.srw", source);
+        EXPECT_EQ(source, Stored(WindowSource(L"w_main")));
+        EXPECT_EQ(KELP(LibraryEntryDelete)(m_session, kB, L"w_main", KZKELP_WINDOW), 0);
+        EXPECT_TRUE(Library(kB, LibMode::Read).Entries().empty());
+    }
+}
+
+TEST_F(LibraryAccess, ImportRemovesOnlyTaggedLines)
+{
+    Import(L"q", KZKELP_QUERY, L"first\n$KZExportComments$x\nthird");
+    EXPECT_EQ(Decode(Export(kA, L"q", KZKELP_QUERY), Encoding::Utf16LE), L"first\r\nthird");
+}
+
+TEST_F(LibraryAccess, ExportToAFileHonoursTheOverwriteModeAndStaysInItsFolder)
+{
+    const auto exportWith = [this](int mode, const wchar_t* name, int type = KZKELP_WINDOW) {
+        Configure({.OverwriteMode = mode, .ExportCreateFile = TRUE, .ExportDirectory = L"out"});
+        return KELP(LibraryEntryExport)(m_session, kA, name, type, nullptr, 0);
+    };
+    const std::wstring file = m_folder.Write(L"out\\w_main.srw", "old");
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    for (const int mode : {KZKELP_OVERWRITE_NEVER, KZKELP_OVERWRITE_WRITABLE, KZKELP_OVERWRITE_DEFAULT})
+        EXPECT_EQ(exportWith(mode, L"w_main"), -8);
+    EXPECT_EQ(m_folder.Read(L"out\\w_main.srw"), "old");
+    EXPECT_EQ(exportWith(KZKELP_OVERWRITE_ALWAYS, L"w_main"), 0);
+    EXPECT_TRUE(m_folder.Read(L"out\\w_main.srw")
+                    .starts_with("\xFF\xFE"
+                                 "f"));
+
+    EXPECT_EQ(exportWith(KZKELP_OVERWRITE_ALWAYS, L"w_main", KZKELP_BINARY), -3);
+    EXPECT_FALSE(FileExists(L"out\\w_main.bin"));
+    Store(kA, L"..\\escape.srw", "x");
+    EXPECT_EQ(exportWith(KZKELP_OVERWRITE_ALWAYS, L"..\\escape"), -9);
+}
+
+TEST_F(LibraryAccess, EightBitSessionConvertsArgumentsAndRecords)
+{
+    const auto ansi = [](const char* text) { return reinterpret_cast<KZKELP_Text>(text); };
+    const Unique<KZKELP_Session*, [](KZKELP_Session* session) { KELP(SessionClose)
+                                                                (session); }> owner(
+        KELP(SessionOpenA)());
+    KZKELP_Session* session = owner.get();
+
+    struct Record {
+        char comment[256];
+        DWORD time, size;
+        const char* name;
+        int type;
+    };
+    std::string listed;
+    const auto add = [](const KZKELP_EntryRecord* entry, void* text) {
+        const auto& record = *reinterpret_cast<const Record*>(entry);
+        *static_cast<std::string*>(text) += record.name + std::to_string(record.type) + record.comment + ';';
+    };
+    char comment[4];
+    EXPECT_EQ(KELP(LibraryDirectory)(session, ansi("a.kzl"), reinterpret_cast<wchar_t*>(comment), 4, add, &listed), 0);
+    EXPECT_STREQ(comment, "abo");
+    EXPECT_EQ(listed, "sample0;w_main7" + ToAnsi(L"Main Ä;"));
+
+    const KZKELP_Text libraries[] = {ansi("b.kzl")};
+    char text[4000];
+    int size = 0;
+    KELP(SessionSetLibraryList)(session, libraries, 1);
+    KELP(SessionSetCurrentAppl)(session, nullptr, nullptr);
+    EXPECT_EQ(
+        KELP(LibraryEntryExportEx)(session, ansi("a.kzl"), ansi("w_main"), KZKELP_WINDOW, text, sizeof text, &size), 0);
+    EXPECT_EQ(KELP(CompileEntryImport)(session, libraries[0], ansi("w_main"), KZKELP_WINDOW, nullptr, text, size,
+                                       nullptr, nullptr),
+              0);
+    EXPECT_EQ(Export(kB, L"w_main", KZKELP_WINDOW), Export(kA, L"w_main", KZKELP_WINDOW));
+
+    Import(L"q", KZKELP_QUERY, L"\x4E2D");
+    EXPECT_EQ(KELP(LibraryEntryExport)(session, ansi("a.kzl"), ansi("q"), KZKELP_QUERY, text, sizeof text), -33);
+}
+
+TEST_F(LibraryAccess, MovesCopiesAndQueriesObjects)
+{
+    ASSERT_EQ(Import(L"w_two", KZKELP_WINDOW, DescendantWindowSource(L"w_two", L"w_main")), 0);
+    EXPECT_EQ(KELP(LibraryEntryMove)(m_session, kA, kA, L"w_two", KZKELP_WINDOW), 0);
+    EXPECT_EQ(KELP(LibraryEntryMove)(m_session, kA, kB, L"w_two", KZKELP_WINDOW), 0);
+    EXPECT_EQ(KELP(LibraryEntryCopy)(m_session, kA, kB, L"w_main", KZKELP_WINDOW), 0);
+    EXPECT_EQ(Directory(kA), (Texts{L"sample 0 ", L"w_main 7 Main Ä"}));
+    EXPECT_EQ(Directory(kB), (Texts{L"w_main 7 Main Ä", L"w_two 7 "}));
+
+    Texts names;
+    constexpr auto kAncestors = Collect<&KZKELP_HierarchyInfo::AncestorName, KZKELP_HierarchyInfo>;
+    EXPECT_EQ(KELP(ObjectQueryHierarchy)(m_session, kB, L"w_two", KZKELP_WINDOW, kAncestors, &names), 0);
+    EXPECT_EQ(KELP(ObjectQueryHierarchy)(m_session, kA, L"w_main", KZKELP_WINDOW, kAncestors, &names), -14);
+    EXPECT_EQ(KELP(ObjectQueryReference)(m_session, kA, L"sample", KZKELP_APPLICATION,
+                                         Collect<&KZKELP_ReferenceInfo::Name, KZKELP_ReferenceInfo>, &names),
+              0);
+    EXPECT_EQ(names, (Texts{L"w_main", L"w_main"}));
+}
+
+TEST_F(LibraryAccess, RebuildPrintsProgressAndReportsABrokenDescendant)
+{
+    ASSERT_EQ(Import(L"w_two", KZKELP_WINDOW, DescendantWindowSource(L"w_two", L"w_main")), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_FULL, nullptr, reinterpret_cast<void*>(1)), 0);
+    EXPECT_TRUE(testing::internal::GetCapturedStdout().ends_with("\tRebuild complete.\n"));
+
+    KELP(LibraryEntryDelete)(m_session, kA, L"w_main", KZKELP_WINDOW);
+    EXPECT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_INCREMENTAL, nullptr, nullptr), -11);
+    EXPECT_EQ(Error(), L"'Application' failed to compile");
+}
+
+TEST_F(LibraryAccess, ExecutableHasItsVersionAndRunsWithADynamicLibrary)
+{
+    KELP(LibraryEntryMove)(m_session, kA, kB, L"w_main", KZKELP_WINDOW);
+    const KZKELP_ExeInfo info{.CompanyName = L"Acme", .FileVersionNumber = L"1,0,0,1", .ProductVersionNumber = L"2.0"};
+    KELP(SetExeInfo)(m_session, &info);
+    m_folder.Write(L"logo.bmp", "picture");
+    m_folder.Write(L"files.txt", "logo.bmp\r\n");
+    ASSERT_EQ(CreateExecutable({0, 1}, L"", 0, L"files.txt"), 0) << Join(m_messages, L"\n");
+    ASSERT_EQ(KELP(DynamicLibraryCreate)(m_session, kB, nullptr, 0, nullptr), 0);
+    EXPECT_TRUE(Library(L"b.kzd", LibMode::Read).Entries(L"\\.sr.$").empty());
+    EXPECT_TRUE(Library(L"out.exe", LibMode::Read).Has(L"logo.bmp"));
+
+    char version[4000];
+    VS_FIXEDFILEINFO* numbers = nullptr;
+    wchar_t* company = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(GetFileVersionInfoW(L"out.exe", 0, sizeof version, version));
+    ASSERT_TRUE(VerQueryValueW(version, L"\\", reinterpret_cast<void**>(&numbers), &size));
+    ASSERT_TRUE(
+        VerQueryValueW(version, L"\\StringFileInfo\\040904B0\\CompanyName", reinterpret_cast<void**>(&company), &size));
+    EXPECT_EQ(std::pair(numbers->dwFileVersionMS, numbers->dwFileVersionLS), std::pair(0x10000ul, 1ul));
+    EXPECT_STREQ(company, L"Acme");
+
+    DeleteFileW(kA);
+    DeleteFileW(kB);
+    ExpectProgramShows(m_folder.Path(L"out.exe"), L"Push");
+}
+
+TEST_F(LibraryAccess, FailedBuildLeavesTheOldOutput)
+{
+    m_folder.Write(L"out.exe", "old");
+    m_folder.Write(L"a.kzd", "old");
+    Configure({.OverwriteMode = KZKELP_OVERWRITE_WRITABLE});
+    EXPECT_EQ(CreateExecutable({0, 0}, L"", KZKELP_MACHINE_CODE), -12);
+    EXPECT_EQ(CreateExecutable({0, 0}, kB), -12);
+    EXPECT_EQ(CreateExecutable({0, 0}, L"", 0, L"missing.txt"), -12);
+    EXPECT_EQ(m_messages.size(), 3u);
+    EXPECT_EQ(KELP(DynamicLibraryCreate)(m_session, kA, L"missing.txt", 0, nullptr), -17);
+
+    Configure({.OverwriteMode = KZKELP_OVERWRITE_NEVER});
+    EXPECT_EQ(CreateExecutable({0, 0}), -8);
+    EXPECT_EQ(KELP(DynamicLibraryCreate)(m_session, kA, nullptr, 0, nullptr), -8);
+    EXPECT_EQ(m_folder.Read(L"out.exe") + m_folder.Read(L"a.kzd"), "oldold");
+}
+
+TEST_F(LibraryAccess, BuildsApplicationProjectsAndRefusesOtherKinds)
+{
+    Import(L"p_app", KZKELP_PROJECT, L"Type=application\nExecutable=app.exe\nDynamicLibraries=b.kzl");
+    Import(L"p_web", KZKELP_PROJECT, L"Type=web");
+    CreateFolder(m_folder.Path(L"out"));
+    KELP(SetReferenceDirectory)(m_session, m_folder.Path(L"out").c_str());
+    EXPECT_EQ(KELP(BuildProject)(m_session, kA, L"p_app", kCollectBuildMessages, &m_messages), 0);
+    EXPECT_EQ(m_messages.back(), L"U>Creating " + m_folder.Path(L"out\\app.exe"));
+    EXPECT_TRUE(FileExists(L"out\\app.exe") && FileExists(L"out\\b.kzd"));
+
+    EXPECT_EQ(KELP(DeployWinFormProject)(m_session, kA, L"p_app", nullptr,
+                                         Collect<&KZKELP_DeployMessage::Text, KZKELP_DeployMessage>, &m_messages),
+              0);
+    EXPECT_TRUE(m_messages.back().starts_with(L"Creating "));
+    EXPECT_EQ(KELP(BuildProject)(m_session, kA, L"p_web", nullptr, nullptr), -20);
+    EXPECT_EQ(KELP(BuildProjectEx)(m_session, kA, L"p_app", L"server", 0, nullptr, nullptr), -1);
+
+    KELP(SessionClose)(std::exchange(m_session, KELP(SessionOpen)()));
+    EXPECT_EQ(KELP(BuildProject)(m_session, kA, L"p_app", nullptr, nullptr), -5);
+}
+
+TEST_F(LibraryAccess, ConvertsEightBitSourceAndIgnoresStaleCopies)
+{
+    const std::wstring source = Stored(WindowSource(L"w_old"));
+    Store(kB, L"w_old.srw", ToAnsi(source));
+    m_folder.Write(L"~ta.kzl", "stale");
+    const std::string sound = m_folder.Read(kA);
+    EXPECT_EQ(KELP(ConvertUnicodeSource)(m_session, m_libraries, 2, nullptr), 0);
+    EXPECT_EQ(m_folder.Read(kA), sound);
+    EXPECT_EQ(Decode(Export(kB, L"w_old", KZKELP_WINDOW), Encoding::Utf16LE), source);
+    EXPECT_EQ(m_folder.Read(L"~~olwMigrate.txt"), "1\nb.kzl\nw_old.srw\n");
+
+    Store(kB, L"w_bad.srw", "nonsense");
+    const std::string unconverted = m_folder.Read(kB);
+    EXPECT_EQ(KELP(ConvertUnicode)(m_session, L"sample", kA, m_libraries, 2, nullptr), -11);
+    EXPECT_EQ(m_folder.Read(kB), unconverted);
+    EXPECT_FALSE(FileExists(L"~ta.kzl") || FileExists(L"~tb.kzl"));
+}
+
+TEST_F(LibraryAccess, ImportsTheObjectsOfAnExtension)
+{
+    const std::wstring extension = JoinPath(FolderOf(ModulePath(nullptr)), L"sample_extension.dll");
+    EXPECT_EQ(KELP(ImportKZeXtension)(m_session, L"new.kzl", extension.c_str()), 0);
+    EXPECT_EQ(Directory(L"new.kzl"), Texts{L"s_point 5 sample_extension.dll"});
+    EXPECT_EQ(KELP(ImportKZeXtension)(m_session, L"new.kzl", kA), -3);
+}
+
+TEST_F(LibraryAccess, ExampleProgramRunsOutsideTheIde)
+{
+    ExpectProgramShows(FullPath(JoinPath(InstallFolder(), L"..\\examples\\orders.exe")), L"Add");
+}
+
+} // namespace
+} // namespace kz::test
