@@ -1,6 +1,7 @@
 #include "support/file.h"
 
 #include "support/handles.h"
+#include "support/path.h"
 #include "support/result.h"
 #include "support/text.h"
 
@@ -49,6 +50,25 @@ bool IsFileReadOnly(const std::wstring& path)
 bool CreateFolder(const std::wstring& path)
 {
     return FolderExists(path) || SHCreateDirectoryExW(nullptr, path.c_str(), nullptr) == ERROR_SUCCESS;
+}
+
+std::vector<FolderItem> ListFolder(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW data;
+    const HANDLE first = FindFirstFileW(JoinPath(folder, L"*").c_str(), &data);
+    if (first == INVALID_HANDLE_VALUE)
+        return {};
+
+    const Unique<HANDLE, FindClose> search(first);
+    std::vector<FolderItem> items;
+    do {
+        const std::wstring name = data.cFileName;
+        if (name != L"." && name != L"..") {
+            items.push_back({name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0, data.dwFileAttributes,
+                             uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow, data.ftLastWriteTime});
+        }
+    } while (FindNextFileW(search.get(), &data));
+    return items;
 }
 
 HRESULT LoadFile(const std::wstring& path, std::string& bytes)

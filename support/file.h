@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 namespace kz {
 
 bool FileExists(const std::wstring& path);
@@ -11,6 +13,17 @@ bool FolderExists(const std::wstring& path);
 bool IsFileReadOnly(const std::wstring& path);
 // With the folders above it.
 bool CreateFolder(const std::wstring& path);
+
+struct FolderItem {
+    std::wstring name;
+    bool isFolder;
+    DWORD attributes;
+    uint64_t size;
+    FILETIME modified;
+};
+
+// Without "." and "..". Empty when the folder cannot be read.
+std::vector<FolderItem> ListFolder(const std::wstring& folder);
 
 HRESULT LoadFile(const std::wstring& path, std::string& bytes);
 

@@ -1,5 +1,7 @@
 #include "support/window.h"
 
+#include "support/handles.h"
+
 namespace kz {
 namespace {
 
@@ -75,6 +77,26 @@ std::wstring MenuItemText(HMENU menu, UINT item, bool byPosition)
 HFONT InterfaceFont()
 {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+HFONT FontOf(HWND window)
+{
+    const auto font = FromParam<HFONT__>(SendMessageW(window, WM_GETFONT, 0, 0));
+    return font ? font : InterfaceFont();
+}
+
+void FitListBoxWidth(HWND list, int indent)
+{
+    const WindowDC dc(list);
+    const SelectedObject font(dc, FontOf(list));
+    LONG widest = 0;
+    for (int i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+        const std::wstring line = ListBoxText(list, i);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
+        widest = std::max(widest, size.cx);
+    }
+    SendMessageW(list, LB_SETHORIZONTALEXTENT, indent + widest + 2 * GetSystemMetrics(SM_CXEDGE), 0);
 }
 
 void ShowPopupMenu(HMENU menu, POINT point, HWND owner)

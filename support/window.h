@@ -54,6 +54,11 @@ std::wstring MenuItemText(HMENU menu, UINT item, bool byPosition = false);
 
 // The font of dialogs, for windows that are not made from a template. It is shared: never delete it.
 HFONT InterfaceFont();
+// The window's own font, or else that one.
+HFONT FontOf(HWND window);
+
+// Lets a list box scroll as far as its widest line, which starts that far in.
+void FitListBoxWidth(HWND list, int indent = 0);
 
 // Shows a menu at a screen point; the owner gets the chosen command as WM_COMMAND.
 void ShowPopupMenu(HMENU menu, POINT point, HWND owner);

@@ -201,8 +201,10 @@ std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM w
     tagFrameBlock& frame = *context->frameBlock;
     switch (message) {
     case msg::ProfileChanged:
-        if (KZ_UtilRefreshProfFont(context))
+        if (KZ_UtilRefreshProfFont(context)) {
             KZ_MicroHelpFontChanged(context);
+            ToolWindowFontChanged(context);
+        }
         return 0;
     case msg::ReleaseFocus: ReleaseFocus(context); return 0;
     case msg::OpenEntry:

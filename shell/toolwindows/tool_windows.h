@@ -14,6 +14,9 @@ HRESULT KZ_CreateMessagingService(IKZ_ServiceTable* services, IKZ_MessagingServi
 // Gives the system tree's work window the room that the dock leaves it.
 void KZ_FitSystemTreeWindow(tagThis* context);
 
+// The display font has been replaced.
+void ToolWindowFontChanged(tagThis* context);
+
 // Files dropped on the frame are opened.
 void KZ_RegisterDropTarget(tagThis* context);
 void KZ_RevokeDropTarget(tagThis* context);

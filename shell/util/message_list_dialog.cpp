@@ -15,23 +15,16 @@ enum Control { kList = 400, kCopyTo = 401, kPrint = 402, kClipboard = 403 };
 
 void Fill(HWND list, const std::vector<std::wstring>& lines)
 {
-    const WindowDC dc(list);
-    const SelectedObject font(dc, FromParam<void>(SendMessageW(list, WM_GETFONT, 0, 0)));
-    LONG widest = 0;
-    for (const std::wstring& line : lines) {
+    for (const std::wstring& line : lines)
         SendMessageW(list, LB_ADDSTRING, 0, AsParam(line.c_str()));
-        SIZE size{};
-        GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &size);
-        widest = std::max(widest, size.cx + size.cy);
-    }
-    SendMessageW(list, LB_SETHORIZONTALEXTENT, widest, 0);
+    FitListBoxWidth(list);
 }
 
-std::wstring AllLines(HWND dialog, std::wstring (*format)(std::wstring_view))
+std::wstring AllLines(HWND dialog)
 {
     std::wstring text;
     for (int row = 0; row < SendDlgItemMessageW(dialog, kList, LB_GETCOUNT, 0, 0); ++row)
-        text += format(ListBoxText(GetDlgItem(dialog, kList), row));
+        text += ListBoxText(GetDlgItem(dialog, kList), row) + L"\r\n";
     return text;
 }
 
@@ -68,22 +61,31 @@ void CopyToFile(tagThis* context, HWND dialog)
         return;
     std::string bytes;
     if ((FileExists(path) && FAILED(LoadFile(path, bytes)))
-        || FAILED(SaveFile(path, bytes + Encode(AllLines(dialog, AsLine), Encoding::Utf16LE))))
+        || FAILED(SaveFile(path, bytes + Encode(AllLines(dialog), Encoding::Utf16LE))))
         ShowMessage(context, dialog, MB_ICONERROR, text::CannotCreateFile, path);
 }
 
 void Print(tagThis* context, HWND dialog)
 {
+    std::vector<std::wstring> lines{WindowText(dialog) + L":", L""};
+    for (int row = 0; row < SendDlgItemMessageW(dialog, kList, LB_GETCOUNT, 0, 0); ++row)
+        lines.push_back(ListBoxText(GetDlgItem(dialog, kList), row));
+    PrintLines(context, dialog, WindowText(dialog), lines);
+}
+
+} // namespace
+
+void PrintLines(tagThis* context, HWND owner, const std::wstring& documentName, const std::vector<std::wstring>& lines)
+{
     const WaitCursor wait;
     ShowStatus(context, micro::Plain, text::Printing);
-    if (PrintJob* job = shr_PrintOpen(dialog, WindowText(dialog).c_str())) {
-        shr_PrintText(job, (WindowText(dialog) + L":\r\n\r\n" + AllLines(dialog, AsPrintedLines)).c_str());
+    if (PrintJob* job = shr_PrintOpen(owner, documentName.c_str())) {
+        for (const std::wstring& line : lines)
+            shr_PrintText(job, AsPrintedLines(line).c_str());
         shr_PrintClose(job);
     }
     ShowReady(context);
 }
-
-} // namespace
 
 INT_PTR MessageListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, TextId title, MessageLines lines)
 {
@@ -104,7 +106,7 @@ INT_PTR MessageListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
     else if (wParam == kPrint)
         Print(context, dialog);
     else if (wParam == kClipboard)
-        CopyTextToClipboard(dialog, AllLines(dialog, AsLine));
+        CopyTextToClipboard(dialog, AllLines(dialog));
     return TRUE;
 }
 

@@ -103,9 +103,13 @@ INT_PTR KZDialog::Reply(LRESULT answer) const
     return TRUE;
 }
 
-INT_PTR ShowPropertySheet(HWND owner, const std::wstring& caption, std::span<const PROPSHEETPAGEW> pages)
+INT_PTR ShowPropertySheet(HWND owner, const std::wstring& caption, std::span<const PROPSHEETPAGEW> pages, DWORD flags,
+                          UINT startPage, PFNPROPSHEETCALLBACK callback)
 {
-    PROPSHEETHEADERW sheet{sizeof sheet, PSH_PROPSHEETPAGE | PSH_NOCONTEXTHELP, owner};
+    PROPSHEETHEADERW sheet{sizeof sheet,
+                           PSH_PROPSHEETPAGE | PSH_NOCONTEXTHELP | flags | (callback ? PSH_USECALLBACK : 0), owner};
+    sheet.nStartPage = startPage < pages.size() ? startPage : 0;
+    sheet.pfnCallback = callback;
     sheet.pszCaption = caption.c_str();
     sheet.nPages = static_cast<UINT>(pages.size());
     sheet.ppsp = pages.data();

@@ -61,7 +61,8 @@ private:
 };
 
 // Runs a modal property sheet of the pages.
-INT_PTR ShowPropertySheet(HWND owner, const std::wstring& caption, std::span<const PROPSHEETPAGEW> pages);
+INT_PTR ShowPropertySheet(HWND owner, const std::wstring& caption, std::span<const PROPSHEETPAGEW> pages,
+                          DWORD flags = 0, UINT startPage = 0, PFNPROPSHEETCALLBACK callback = nullptr);
 
 extern "C" INT_PTR CALLBACK KZ_DialogBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 extern "C" INT_PTR CALLBACK KZ_PropertyPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

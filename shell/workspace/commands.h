@@ -15,7 +15,6 @@ HRESULT KZ_SysCloseWorkspace(tagThis* context);
 HRESULT KZ_SysNewWorkspaceThenNewDlg(tagThis* context);
 HRESULT KZ_SysNewWorkspaceThenAddTarget(tagThis* context);
 
-HRESULT KZ_SysAddTargetDlg();
 enum class SelectMode { AddTarget, Application };
 HRESULT KZ_SysAddTarget(tagThis* context, const wchar_t* path, SelectMode mode);
 

@@ -252,9 +252,12 @@ TEST_F(LibraryAccess, ExportToAFileHonoursTheOverwriteModeAndStaysInItsFolder)
 TEST_F(LibraryAccess, EightBitSessionConvertsArgumentsAndRecords)
 {
     const auto ansi = [](const char* text) { return reinterpret_cast<KZKELP_Text>(text); };
-    const Unique<KZKELP_Session*, [](KZKELP_Session* session) { KELP(SessionClose)
-                                                                (session); }> owner(
-        KELP(SessionOpenA)());
+    const Unique<KZKELP_Session*,
+                 [](KZKELP_Session* session) {
+                     KELP(SessionClose)
+                     (session);
+                 }>
+        owner(KELP(SessionOpenA)());
     KZKELP_Session* session = owner.get();
 
     struct Record {

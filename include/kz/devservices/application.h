@@ -50,7 +50,8 @@ struct AppRecord {
 static_assert(sizeof(AppRecord) == 5452);
 
 // Makes the application the block's current one and fills its appRecord. A null library list means the one that the
-// target stores. Unless it is quiet, it tells the user why it failed.
+// target stores; a target that named another application names this one afterwards. Unless it is quiet, it tells the
+// user why it failed.
 KZ_API HRESULT dev_ApplicationOpen(tagThis* context, const wchar_t* name, const wchar_t* library,
                                    const wchar_t* libraryList = nullptr, BOOL quiet = FALSE,
                                    Migration migration = Migration::Ask);
@@ -62,11 +63,11 @@ KZ_API LibStatus dev_ApplicationCreate(const wchar_t* name, const wchar_t* libra
 KZ_API HRESULT dev_AppLoadInfo(tagThis* context, const wchar_t* name, const wchar_t* library, AppRecord* record);
 KZ_API HRESULT dev_AppStoreInfo(tagThis* context, const AppRecord* record);
 
-// Full paths, each followed by ";", on the context's heap. Null unless the application is the current one.
+// Full paths, each followed by ";", on the context's heap. Null when no application is open.
 KZ_API wchar_t* dev_LibListGet(tagThis* context, const wchar_t* library, const wchar_t* name);
 // Checks a list before it is set: fails, after a message, when one of its libraries cannot be read.
 KZ_API HRESULT dev_LibListPrepare(tagThis* context, const wchar_t* library, const wchar_t* name, const wchar_t* list);
-// Gives the session the list, with the application's library in it, and stores both in the target.
+// Gives the session the list, with the application's library in it, and stores it in the target.
 KZ_API HRESULT dev_LibListSet(tagThis* context, const wchar_t* library, const wchar_t* name, const wchar_t* list,
                               BOOL syncProjects);
 

@@ -182,6 +182,8 @@ KZ_API void vm_ToolbarDropPalette(fn_toolthis* manager, const ToolbarDropDown* r
 
 // A command's picture has the command's id. The kinds of object have these.
 namespace picture {
+constexpr UINT Library = 4011;
+constexpr UINT SelectedLibrary = 4060;
 constexpr UINT Application = 4500;
 constexpr UINT UserObject = 4501;
 constexpr UINT Ravelin = 4502;

@@ -164,6 +164,13 @@ KZ_API BOOL KZ_TargetFileDlg(tagThis* context, const wchar_t* library, const wch
                              const wchar_t* libraryList, const wchar_t* prompt, void* reserved, wchar_t** path,
                              HRESULT* status);
 
+// The warning that a file lies outside a web target's source folder: dialog 512, whose parameter is this record.
+struct FileNotInTargetWarning {
+    tagThis* targetContext;
+    BOOL accepted;
+};
+KZ_API INT_PTR CALLBACK KZ_FileNotInTarget(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Writes a new target file, and forgets what the registry holds about an earlier target of that path.
 KZ_API HRESULT KZ_TargetFileWrite(tagThis* context, const wchar_t* path, const wchar_t* library,
                                   const wchar_t* application, const wchar_t* libraryList);

@@ -19,6 +19,14 @@ KZ_INTERFACE_ID(IKZ_DevApp, "{00E541B3-AF00-11D1-BB3E-000086095DDA}")
 
 KZ_API HRESULT KZ_CreateDevApp(IKZ_ServiceTable* services, IKZ_DevApp** automation);
 
+// What wizards may ask of the shell.
+struct ICVX_WizardHelper : IUnknown {
+    virtual HRESULT KZ_CALL OpenURL(const wchar_t* url) = 0;
+    virtual HRESULT KZ_CALL AddToDoItem(const wchar_t* text, const wchar_t* link) = 0;
+    virtual HRESULT KZ_CALL ShowHelp(HWND window, UINT topic) = 0;
+};
+KZ_INTERFACE_ID(ICVX_WizardHelper, "{00E541CA-AF00-11D1-BB3E-000086095DDA}")
+
 // The keys below "CLSID" of the merged registry root: the built-in tools, and those that plug-ins have registered.
 // A tool's key has its name, an "AppWindow" or a "URL", and marks: the lists it is on and the targets it applies to.
 struct IKZ_ComponentRegistry : IUnknown {

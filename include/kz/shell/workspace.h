@@ -100,6 +100,8 @@ KZ_API HRESULT KZ_GetWorkspaceRegistry(IKZ_String* path, IKZ_ServiceTable* servi
 
 // Reports its own failures. Without a path it lets the user browse for a target or an application.
 KZ_API HRESULT KZ_AddTargetToWorkspace(IKZ_String* path, IKZ_ServiceTable* services);
+// Asks for a target file, and adds it.
+KZ_API HRESULT KZ_SysAddTargetDlg();
 // True, after telling the user, when the workspace holds a web target and the web tools are absent.
 KZ_API BOOL KZ_IsUnavailableWTWorkspace(IKZ_String* path, IKZ_ServiceTable* services);
 // Gives every context block this database connection. Fails without a workspace, having set the root block's.

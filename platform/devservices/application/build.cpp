@@ -1,0 +1,159 @@
+#include "kz/compiler/compiler.h"
+#include "kz/devservices/application.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messaging.h"
+#include "kz/shell/util.h"
+#include "platform/devservices/application/library_list.h"
+#include "platform/devservices/application/texts.h"
+#include "support/library.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+
+namespace kz {
+namespace {
+
+// Runs the compiler over a target's libraries, and tells the output window what it does and finds.
+class TargetBuild {
+public:
+    explicit TargetBuild(tagThis* context)
+        : m_context(context),
+          m_messaging(FindService<IKZ_MessagingService>(context->services)),
+          m_view(View(KZ_UtilGetDefaultMessageTabName()))
+    {
+    }
+
+    bool Run(bool full)
+    {
+        if (!LibrariesAreReadable()) {
+            Say(FormatText(text::BuildFailed, L""));
+            return false;
+        }
+
+        vm_SessionRefresh(m_context->session);
+        const RebuildProgress progress{
+            [](const RebuildStep* step, void* build) { return static_cast<TargetBuild*>(build)->OnStep(*step); }, this};
+        const RebuildOutcome outcome =
+            cmp_Rebuild(m_context->session, full ? RebuildMode::Full : RebuildMode::Incremental, &progress);
+        ShowMessages();
+        if (!m_interrupted)
+            Summarize(outcome);
+        cmp_CompileEnd(m_context->compiler);
+        ShowReady(m_context);
+        return outcome != RebuildOutcome::Failed;
+    }
+
+private:
+    // Often enough for Stop to feel immediate.
+    static constexpr DWORD kPollInterval = 30;
+
+    ComPtr<IKZ_MessagingView> View(const wchar_t* tab) const
+    {
+        ComPtr<IKZ_MessagingView> view;
+        if (m_messaging)
+            m_messaging->GetView(KZStringPtr(tab), nullptr, &view);
+        return view;
+    }
+
+    void Say(const std::wstring& line) const
+    {
+        if (m_view)
+            m_view->AddLine(KZStringPtr(line));
+    }
+
+    bool LibrariesAreReadable() const
+    {
+        bool readable = true;
+        for (const std::wstring& path : SessionLibraries(m_context)) {
+            const Library library(path, LibMode::Read);
+            if (library)
+                continue;
+            readable = false;
+            if (const auto errors = View(KZ_UtilGetErrorMessageTabName()))
+                errors->AddLine(
+                    KZStringPtr(FormatText(text::LibraryUnusable, path, DescribeLibStatus(library.Status()))));
+        }
+        return readable;
+    }
+
+    bool OnStep(const RebuildStep& step)
+    {
+        if (*OrEmpty(step.entry)) {
+            m_compiled = step.total;
+            if (m_announced.insert(step.library).second)
+                Say(FormatText(text::BuildingLibrary, step.library));
+        }
+        if (m_view && GetTickCount() - m_lastPoll >= kPollInterval) {
+            KZ_SetStatusBarText(m_context, OrEmpty(step.entry), micro::Plain);
+            // Stop asks for Skip too.
+            m_view->IsSkipRequested(&m_interrupted);
+            m_lastPoll = GetTickCount();
+        }
+        return !m_interrupted;
+    }
+
+    // Added to what the tabs hold: an operation of their own would clear the messages of the targets built before.
+    void ShowMessages() const
+    {
+        const CompilerMessages* messages = cmp_GetErrors(m_context->compiler);
+        if (!messages)
+            return;
+        if (!m_view) {
+            KZ_UtilCompError(m_context, m_context->hwndFrame);
+            return;
+        }
+        if (SettingInt(L"OutputToDefaultTabAlso", 0)) {
+            for (const CompilerMessage& message : *messages)
+                AddMessage(*m_view.Get(), message);
+        }
+        for (const bool errors : {false, true}) {
+            const auto view = View(errors ? KZ_UtilGetErrorMessageTabName() : KZ_UtilGetWarningMessageTabName());
+            for (const CompilerMessage& message : *messages) {
+                if (message.IsError() == errors)
+                    AddMessage(*view.Get(), message);
+            }
+        }
+    }
+
+    void AddMessage(IKZ_MessagingView& view, const CompilerMessage& message) const
+    {
+        const std::wstring line = ReplaceAll(ReplaceAll(message.text, L"\r", L" "), L"\n", L" ");
+        const size_t tab = line.find(L'\t');
+        view.AddLinkedLine(KZStringPtr(line.substr(0, tab)),
+                           KZStringPtr(tab == std::wstring::npos ? L"" : line.substr(tab + 1)), m_context);
+    }
+
+    void Summarize(RebuildOutcome outcome) const
+    {
+        KZStringPtr status;
+        KZ_UtilGetCompStatusMsg(m_context, status.Out());
+        if (outcome == RebuildOutcome::Failed)
+            Say(FormatText(text::BuildFailed, status.ToString()));
+        else
+            Say(m_compiled ? FormatText(text::BuildSummary, m_compiled, status.ToString())
+                           : LoadText(text::BuildUpToDate));
+    }
+
+    tagThis* m_context;
+    ComPtr<IKZ_MessagingService> m_messaging;
+    ComPtr<IKZ_MessagingView> m_view;
+    std::set<std::wstring> m_announced;
+    int m_compiled = 0;
+    DWORD m_lastPoll = 0;
+    BOOL m_interrupted = FALSE;
+};
+
+} // namespace
+
+BOOL dev_BuildTarget(tagThis* context, BOOL full, int)
+{
+    // A build runs the pending messages, and one of them may ask for another.
+    static bool building = false;
+    if (building || !context->appRecord || !context->compiler)
+        return FALSE;
+    const ScopedValue guard(building, true);
+    return TargetBuild(context).Run(full);
+}
+
+} // namespace kz

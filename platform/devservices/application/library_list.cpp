@@ -1,0 +1,145 @@
+#include "platform/devservices/application/library_list.h"
+
+#include "kz/devservices/application.h"
+#include "kz/library/entries.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/message_boxes.h"
+#include "platform/devservices/application/texts.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/targets.h"
+
+namespace kz {
+namespace {
+
+// String objects in the table of the application's block.
+constexpr GUID kDefaultLibrary = MakeGuid("{5D0C7E21-8B46-4F0A-B7D2-3A91C64E1F04}");
+constexpr GUID kSelectedLibraries = MakeGuid("{5D0C7E21-8B46-4F0A-B7D2-3A91C64E1F05}");
+
+std::wstring Remembered(const tagThis* context, REFGUID id)
+{
+    return std::wstring(TextOf(FindService<IKZ_String>(context->services, id).Get()));
+}
+
+std::wstring TargetPath(const tagThis* context)
+{
+    return PathOf(FindService<IKZ_Target>(context->services).Get());
+}
+
+bool Contains(const Libraries& libraries, const std::wstring& path)
+{
+    return std::ranges::any_of(libraries, [&](const std::wstring& other) { return EqualsNoCase(other, path); });
+}
+
+} // namespace
+
+Key TargetStore(const tagThis* context)
+{
+    return Key(FindService<IKZ_Key>(context->services, service::TargetStoreWrite));
+}
+
+std::wstring TargetFolder(const tagThis* context)
+{
+    return FolderOf(TargetPath(context));
+}
+
+HRESULT FlushTargetStore(tagThis* context)
+{
+    const Key store = TargetStore(context);
+    const HRESULT result = store ? store.Flush() : S_OK;
+    if (FAILED(result))
+        ShowError(context, text::TargetNotWritten, TargetPath(context), ErrorText(result));
+    return result;
+}
+
+Libraries SessionLibraries(const tagThis* context)
+{
+    int count = 0;
+    const wchar_t** paths = context->session ? vm_LibListGet(context->session, &count) : nullptr;
+    const ScopeExit free([&] { vm_MemFree(context->session, paths); });
+    return Libraries(paths, paths + count);
+}
+
+void SetSessionLibraries(const tagThis* context, std::wstring_view list, const std::wstring& applicationLibrary)
+{
+    Libraries libraries;
+    for (const std::wstring& listed : SplitLibraryList(list)) {
+        if (std::wstring path = MakeAbsolute(listed, TargetFolder(context)); !Contains(libraries, path))
+            libraries.push_back(std::move(path));
+    }
+    if (!Contains(libraries, applicationLibrary))
+        libraries.insert(libraries.begin(), applicationLibrary);
+
+    std::vector<const wchar_t*> paths;
+    for (const std::wstring& path : libraries)
+        paths.push_back(path.c_str());
+    vm_LibListSet(context->session, paths.data(), static_cast<int>(paths.size()));
+}
+
+wchar_t* dev_LibListGet(tagThis* context, const wchar_t*, const wchar_t*)
+{
+    return context->appRecord ? shr_StrDup(context->heap, (Join(SessionLibraries(context), L";") + L";").c_str())
+                              : nullptr;
+}
+
+HRESULT dev_LibListPrepare(tagThis* context, const wchar_t*, const wchar_t*, const wchar_t* list)
+{
+    for (const std::wstring& listed : SplitLibraryList(list)) {
+        const std::wstring path = MakeAbsolute(listed, TargetFolder(context));
+        if (const Library library(path, LibMode::Read); !library) {
+            ShowMessage(context, GetActiveWindow(), MB_ICONERROR, text::LibraryUnusable, path,
+                        DescribeLibStatus(library.Status()));
+            return E_FAIL;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT dev_LibListSet(tagThis* context, const wchar_t* library, const wchar_t*, const wchar_t* list, BOOL syncProjects)
+{
+    const auto apply = [&](const std::wstring& wanted) {
+        SetSessionLibraries(context, wanted, library);
+        const std::wstring paths = Join(SessionLibraries(context), L";");
+        TargetStore(context).SetText(L"liblist", MakeRelative(paths, TargetFolder(context)));
+        return paths;
+    };
+    const std::wstring before = Join(SessionLibraries(context), L";");
+    const std::wstring after = apply(list);
+    if (const HRESULT written = FlushTargetStore(context); FAILED(written)) {
+        apply(before);
+        return written;
+    }
+
+    if (syncProjects)
+        KZ_sync_registry_to_liblist(context, after.c_str());
+    lib_NotifyChanged(nullptr);
+    return S_OK;
+}
+
+HRESULT dev_GetDefaultLibrary(tagThis* context, IKZ_String** library)
+{
+    *library = nullptr;
+    if (!context->appRecord)
+        return E_FAIL;
+    const std::wstring last = Remembered(context, kDefaultLibrary);
+    return ReturnText(Contains(SessionLibraries(context), last) ? last : context->appRecord->library, library);
+}
+
+HRESULT dev_SetDefaultLibrary(tagThis* context, const wchar_t* library)
+{
+    return context->services->Register(kDefaultLibrary, KZStringPtr(library));
+}
+
+HRESULT dev_GetSelectedLibraries(tagThis* context, IKZ_String** libraries)
+{
+    return ReturnText(Remembered(context, kSelectedLibraries), libraries);
+}
+
+HRESULT dev_SetSelectedLibraries(tagThis* context, const wchar_t* libraries)
+{
+    return context->services->Register(kSelectedLibraries, KZStringPtr(libraries));
+}
+
+} // namespace kz

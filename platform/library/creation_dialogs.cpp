@@ -1,0 +1,226 @@
+// The dialogs that make a new application and a new library.
+
+#include "kz/devservices/application.h"
+#include "kz/library/entries.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/util.h"
+#include "platform/library/objects.h"
+#include "platform/library/texts.h"
+#include "platform/library/tool_dialogs.h"
+#include "shell/winbase/dialog.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/targets.h"
+
+namespace kz {
+namespace {
+
+// An edit box for the path of a new file, and the Browse button beside it.
+struct PathField {
+    int edit;
+    int button;
+    const wchar_t* extension;
+    TextId caption;
+    TextId filter;
+};
+
+constexpr PathField kLibraryField{101, 102, L".kzl", text::LibraryFileCaption, text::LibraryFileFilter};
+constexpr PathField kTargetField{103, 104, L".kzt", text::TargetFileTitle, text::TargetFileTypes};
+
+class CreationDialog : public KZDialog {
+public:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG)
+            return OnInit();
+        if (message != WM_COMMAND)
+            return FALSE;
+
+        const int id = LOWORD(wParam);
+        if (HIWORD(wParam) == EN_CHANGE)
+            OnEdited(id);
+        else if (id == kLibraryField.button || id == kTargetField.button)
+            Browse(id == kLibraryField.button ? kLibraryField : kTargetField);
+        else if (id == IDCANCEL || (id == IDOK && Make()))
+            EndDialog(m_window, id);
+        return TRUE;
+    }
+
+protected:
+    // Names without a folder go into this one.
+    CreationDialog(tagThis* context, UINT templateId, HWND owner, const std::wstring& folder)
+        : KZDialog(context, ThisModule(), templateId), m_folder(folder.empty() ? FullPath(L".") : folder)
+    {
+        SetOwner(owner);
+    }
+
+    // True leaves the focus to the dialog manager.
+    virtual bool OnInit() { return true; }
+    virtual void OnEdited(int) {}
+    virtual bool Make() = 0;
+
+    template <typename... Arguments>
+    bool Refuse(int control, TextId message, const Arguments&... arguments) const
+    {
+        ShowMessage(m_context, m_window, MB_ICONEXCLAMATION, message, arguments...);
+        FocusItem(control);
+        return false;
+    }
+
+    // The full path with its extension, in a folder that now exists.
+    bool TakePath(const PathField& field, std::wstring& path) const
+    {
+        path = Trim(ItemText(field.edit));
+        if (StemOf(path).empty())
+            return Refuse(field.edit, text::PathNeeded);
+        if (!EndsWithNoCase(path, field.extension))
+            path += field.extension;
+        if (JoinPath(m_folder, path).find(L';') != std::wstring::npos)
+            return Refuse(field.edit, text::PathHasSeparator, path);
+        path = MakeAbsolute(path, m_folder);
+        return CreateFolder(FolderOf(path))
+               || Refuse(field.edit, text::FileNotWritten, path, ErrorText(LastErrorResult()));
+    }
+
+    std::wstring m_folder;
+
+private:
+    void Browse(const PathField& field) const
+    {
+        wchar_t path[MAX_PATH] = {};
+        if (const std::wstring typed = ItemText(field.edit); !StemOf(typed).empty())
+            CopyText(path, typed);
+        if (KZ_FileSaveDlg(m_context, m_window, LoadText(field.caption).c_str(), field.extension + 1,
+                           LoadText(field.filter).c_str(), path, nullptr))
+            SetItemText(field.edit, path);
+    }
+};
+
+class NewApplicationDialog : public CreationDialog {
+public:
+    NewApplicationDialog(tagThis* context, HWND owner, const std::wstring& folder)
+        : CreationDialog(context, kTemplate, owner, folder)
+    {
+    }
+
+    const std::wstring& TargetPath() const { return m_target; }
+
+private:
+    static constexpr UINT kTemplate = 21002;
+    static constexpr int kName = 100;
+
+    // The two files are named after the application, until the user names them otherwise.
+    void OnEdited(int id) override
+    {
+        if (id != kName)
+            return;
+        const std::wstring name(Trim(ItemText(kName)));
+        const auto proposal = [this](const std::wstring& stem, const PathField& field) {
+            return stem.empty() ? stem : JoinPath(m_folder, stem + field.extension);
+        };
+        for (const PathField& field : {kLibraryField, kTargetField}) {
+            if (ItemText(field.edit) == proposal(m_name, field))
+                SetItemText(field.edit, proposal(name, field));
+        }
+        m_name = name;
+    }
+
+    bool Make() override
+    {
+        const std::wstring name = ToLower(m_name);
+        std::wstring library;
+        if (!lib_IsValidName(m_context, name.c_str(), 0, TRUE))
+            return Refuse(kName, text::InvalidObjectName, m_name);
+        if (!TakePath(kLibraryField, library) || !TakePath(kTargetField, m_target))
+            return false;
+        if (FileExists(m_target))
+            return Refuse(kTargetField.edit, text::FileExistsAlready, m_target);
+
+        const HRESULT written = KZ_TargetFileWrite(m_context, m_target.c_str(), library.c_str(), name.c_str(), nullptr);
+        if (FAILED(written))
+            return Refuse(kTargetField.edit, text::FileNotWritten, m_target, ErrorText(written));
+        const LibStatus created = dev_ApplicationCreate(name.c_str(), library.c_str());
+        if (created == LibStatus::Ok)
+            return true;
+
+        DeleteFileW(m_target.c_str());
+        return created == LibStatus::Exists
+                   ? Refuse(kName, text::ApplicationExists, library, name)
+                   : Refuse(kLibraryField.edit, text::CannotWriteLibrary, library, DescribeLibStatus(created));
+    }
+
+    std::wstring m_name;
+    std::wstring m_target;
+};
+
+class NewLibraryDialog : public CreationDialog {
+public:
+    NewLibraryDialog(tagThis* context, HWND owner)
+        : CreationDialog(context, kTemplate, owner, context->appRecord ? FolderOf(context->appRecord->library) : L"")
+    {
+    }
+
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    static constexpr UINT kTemplate = 21003;
+    static constexpr int kComment = 103;
+
+    // The user only has to add the name.
+    bool OnInit() override
+    {
+        const std::wstring folder = m_folder + (m_folder.ends_with(L'\\') ? L"" : L"\\");
+        SetItemText(kLibraryField.edit, folder);
+        SetFocus(Item(kLibraryField.edit));
+        SendItem(kLibraryField.edit, EM_SETSEL, folder.size(), folder.size());
+        return false;
+    }
+
+    bool Make() override
+    {
+        if (!TakePath(kLibraryField, m_path))
+            return false;
+        const LibStatus status = shr_LibCreate(m_path.c_str(), ItemText(kComment).c_str());
+        return status == LibStatus::Ok
+               || Refuse(kLibraryField.edit,
+                         status == LibStatus::Exists ? text::FileExistsAlready : text::CannotWriteLibrary, m_path,
+                         DescribeLibStatus(status));
+    }
+
+    std::wstring m_path;
+};
+
+} // namespace
+
+bool RunNewApplicationDialog(const ToolRequest& request)
+{
+    tagThis* root = RootContext(request.context);
+    const auto workspace = FindService<IKZ_Workspace>(root->services);
+    NewApplicationDialog dialog(root, request.owner, FolderOf(PathOf(workspace.Get())));
+    return dialog.DoModal() == IDOK
+           && KZ_AddTargetToWorkspace(KZStringPtr(dialog.TargetPath()), root->services) == S_OK;
+}
+
+std::wstring AskForNewLibrary(tagThis* context, HWND owner)
+{
+    NewLibraryDialog dialog(context, owner);
+    return dialog.DoModal() == IDOK ? dialog.Path() : L"";
+}
+
+bool RunNewLibraryDialog(const ToolRequest& request)
+{
+    tagThis* context = request.context;
+    const std::wstring library = AskForNewLibrary(context, request.owner);
+    if (library.empty())
+        return false;
+    if (!context->InMode(mode::Ide))
+        return SUCCEEDED(dev_ApplicationOpen(context, nullptr, library.c_str()));
+
+    const std::wstring list = Join(LibrariesOf(context), L";") + L";" + library;
+    const AppRecord* application = context->appRecord;
+    return application
+           && SUCCEEDED(dev_LibListSet(context, application->library, application->name, list.c_str(), FALSE));
+}
+
+} // namespace kz

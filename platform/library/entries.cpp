@@ -1,0 +1,125 @@
+#include "kz/library/entries.h"
+
+#include "kz/compiler/compiler.h"
+#include "kz/devservices/selection.h"
+#include "kz/library/dialogs.h"
+#include "kz/runtime/build.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/service_ids.h"
+#include "platform/library/objects.h"
+#include "platform/library/texts.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/targets.h"
+
+namespace kz {
+namespace {
+
+constexpr size_t kMaxNameLength = 128;
+
+// The other kinds hold no scripts.
+bool IsCompiled(const ObjectKindInfo& kind)
+{
+    return kind.kind != ObjectKind::Ravelin && kind.kind != ObjectKind::Pipeline && kind.kind != ObjectKind::Project
+           && kind.kind != ObjectKind::Query;
+}
+
+} // namespace
+
+// Without a source-control provider nothing is ever checked out, so the status is always 0.
+int lib_EntryOpenForEdit(tagThis* context, HWND owner, const wchar_t* library, const wchar_t*, CommandId painterCommand,
+                         int* status, BOOL* goOn)
+{
+    Answer(status, 0);
+    // A library that is missing altogether is the painter's to report.
+    if (!goOn || !FindPainterKind(painterCommand) || !FileExists(OrEmpty(library)))
+        return 0;
+    if (const Library file(library, LibMode::Read); !file) {
+        ShowMessage(context, owner, MB_ICONERROR, text::CannotReadLibrary, library, DescribeLibStatus(file.Status()));
+        *goOn = FALSE;
+    }
+    return 0;
+}
+
+int lib_EntrySourceWritten(tagThis* context, const wchar_t* library, const wchar_t* entryName)
+{
+    lib_NotifyChanged(library);
+    const ObjectKindInfo* kind = KindOfEntry(entryName);
+    if (!kind || !IsCompiled(*kind) || !context->session)
+        return 0;
+
+    KZ_UtilClearAndCloseOutputTabs(context, CloseTabs::IfAutoClear);
+    vm_SessionRefresh(context->session);
+    const bool compiled =
+        vm_EntryRegenerate(context->session, library, WithExtension(entryName, kind->compiledExtension).c_str());
+    if (cmp_GetErrors(context->compiler))
+        KZ_UtilCompError(context, context->DialogOwner());
+    cmp_CompileEnd(context->compiler);
+    return compiled ? 0 : -1;
+}
+
+BOOL lib_IsValidName(tagThis* context, const wchar_t* name, int, BOOL refuseKeywords)
+{
+    const std::wstring_view text = OrEmpty(name);
+    const bool dashes = context->compiler && (context->compiler->options & compileroption::DashesInIdentifiers);
+    const auto isFirst = [](wchar_t character) { return IsCharAlphaW(character) || character == L'_'; };
+    const auto isLater = [&](wchar_t character) {
+        return IsCharAlphaNumericW(character) || wcschr(dashes ? L"_$#%-" : L"_$#%", character);
+    };
+    return !text.empty() && text.size() <= kMaxNameLength && isFirst(text.front()) && std::ranges::all_of(text, isLater)
+           && !(refuseKeywords && cmp_IsReservedWord(context->compiler, name));
+}
+
+void lib_NotifyChanged(const wchar_t*)
+{
+    if (const auto events = FindService<ISelectionService>(KZ_GetContext(), service::WorkspaceEvents))
+        Publish(*events.Get(), nullptr, event::WorkspaceChanged);
+}
+
+HRESULT lib_LibraryGetFolder(const wchar_t* library, IKZ_String** folder)
+{
+    return ReturnText(std::wstring(library) + L".src", folder);
+}
+
+BOOL lib_IsWorkspaceEditable(IKZ_ServiceTable* services)
+{
+    const auto workspace = FindService<IKZ_Workspace>(services);
+    return workspace && !IsFileReadOnly(PathOf(workspace.Get()));
+}
+
+HRESULT lib_InitWorkspaceConnector(IKZ_Workspace*, IKZ_ServiceTable*, IKZ_WorkspaceConnector** connector)
+{
+    *connector = nullptr;
+    return E_NOINTERFACE;
+}
+
+BOOL lib_ReleaseWorkspaceConnector(tagThis*)
+{
+    return FALSE;
+}
+
+void lib_ReportError(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name, const wchar_t* library)
+{
+    const auto report = [&](TextId message, const auto&... arguments) {
+        ShowMessage(context, owner, MB_ICONEXCLAMATION, message, arguments...);
+    };
+    const bool named = library && *library;
+    const std::wstring entry = OrEmpty(name) + std::wstring(StoredKinds(kind).front()->sourceExtension);
+    for (const std::wstring& path : named ? std::vector<std::wstring>{library} : LibrariesOf(context)) {
+        const Library file(path, LibMode::Read);
+        if (!file)
+            return report(text::CannotReadLibrary, path, DescribeLibStatus(file.Status()));
+        if (file.Has(entry))
+            return report(text::ObjectNotLoaded, KindName(kind), name, path);
+    }
+    report(named ? text::ObjectNotInLibrary : text::ObjectNotInLibraries, KindName(kind), OrEmpty(name), library);
+}
+
+void lib_ReportInheritError(ObjectKind, tagThis* context, HWND owner, const wchar_t* name)
+{
+    ShowMessage(context, owner, MB_ICONEXCLAMATION, text::AncestorHidden, name);
+}
+
+} // namespace kz

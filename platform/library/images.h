@@ -1,0 +1,26 @@
+#pragma once
+
+#include "kz/devservices/images.h"
+#include "kz/library/object_kinds.h"
+#include "support/com_object.h"
+
+namespace kz {
+
+// The library manager's pictures in the shared image list.
+class Images {
+public:
+    // The values are resource ids.
+    enum Icon { LibraryIcon = 21000, DriveIcon, FolderIcon, FileIcon, TargetIcon, WorkspaceIcon };
+
+    explicit Images(IKZ_ServiceTable* services);
+
+    HIMAGELIST List() const;
+    int IndexOf(Icon icon) const;
+    int IndexOf(const ObjectKindInfo& kind) const;
+
+private:
+    ComPtr<IKZ_ImageListService> m_images;
+    ComPtr<IKZ_PictureService> m_pictures;
+};
+
+} // namespace kz

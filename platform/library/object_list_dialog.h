@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/library/images.h"
+#include "platform/library/objects.h"
+#include "shell/winbase/dialog.h"
+#include "support/list_view.h"
+
+namespace kz {
+
+// A name field, the application's libraries, and the objects of one kind in those that are selected.
+class ObjectListDialog : public KZDialog {
+public:
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    enum Control { kName = 100, kObjects, kLibraries, kComment, kNew, kInherit };
+
+    ObjectListDialog(tagThis* context, UINT templateId, TextId caption, ObjectKind kind, HWND owner);
+
+    // Selects the libraries to start with.
+    virtual void OnInit() = 0;
+    virtual void OnButton(int id) = 0;
+    virtual void OnObjectSelected(const LibraryObject& object);
+    virtual void OnNameChanged() {}
+
+    std::wstring TypedName() const;
+    std::vector<std::wstring> SelectedLibraries() const;
+
+    ObjectKind m_kind;
+    std::vector<std::wstring> m_libraries;
+    // Row by row.
+    std::vector<LibraryObject> m_objects;
+    ListView m_list;
+
+private:
+    void Initialize();
+    void FillObjects();
+    void OnCommand(int id, int code);
+    void OnListNotify(LPARAM notification);
+
+    TextId m_caption;
+    Images m_images;
+};
+
+} // namespace kz

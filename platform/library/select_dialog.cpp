@@ -1,0 +1,103 @@
+#include "kz/library/dialogs.h"
+#include "kz/library/entries.h"
+#include "kz/shell/entry.h"
+#include "platform/library/object_list_dialog.h"
+#include "platform/library/texts.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+// Lets the user pick an object.
+class SelectDialog : public ObjectListDialog {
+public:
+    enum Offer { Nothing = 0, OfferNew = 1, OfferInherit = 2 };
+
+    SelectDialog(tagThis* context, TextId caption, ObjectKind kind, HWND owner, int offers)
+        : ObjectListDialog(context, kTemplate, caption, kind, owner), m_offers(offers)
+    {
+    }
+
+    // Returns the button that ended it.
+    INT_PTR Choose(EntryChoice& choice)
+    {
+        const INT_PTR button = DoModal();
+        choice = {.status = ChoiceStatus::Cancelled, .kind = m_kind};
+        if (button == kNew)
+            choice.status = ChoiceStatus::New;
+        if (button == IDOK) {
+            CopyText(choice.name, m_chosen->name);
+            CopyText(choice.library, m_chosen->library);
+            choice.status = ChoiceStatus::Chosen;
+            choice.kind = m_chosen->kind->kind;
+        }
+        return button;
+    }
+
+    static bool AsksToInherit(INT_PTR button) { return button == kInherit; }
+
+private:
+    static constexpr UINT kTemplate = 21000;
+
+    void OnInit() override
+    {
+        SendItem(kLibraries, LB_SETSEL, TRUE, -1);
+        ShowItem(kNew, m_offers & OfferNew);
+        ShowItem(kInherit, m_offers & OfferInherit);
+    }
+
+    // Of two objects of the typed name, the selected one is meant.
+    void OnNameChanged() override
+    {
+        const auto named = [name = TypedName()](const LibraryObject& object) {
+            return EqualsNoCase(object.name, name);
+        };
+        const int row = m_list.Selected();
+        const auto found =
+            row >= 0 && named(m_objects.at(row)) ? m_objects.begin() + row : std::ranges::find_if(m_objects, named);
+        m_chosen = found == m_objects.end() ? nullptr : &*found;
+        EnableItem(IDOK, m_chosen);
+    }
+
+    void OnButton(int id) override
+    {
+        if (id == kNew || id == kInherit || (id == IDOK && m_chosen))
+            EndDialog(m_window, id);
+    }
+
+    int m_offers;
+    const LibraryObject* m_chosen = nullptr;
+};
+
+} // namespace
+
+void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
+{
+    const int offers = kind == ObjectKind::Window ? SelectDialog::OfferNew | SelectDialog::OfferInherit : 0;
+    if (SelectDialog::AsksToInherit(SelectDialog(context, text::SelectCaption, kind, owner, offers).Choose(*choice)))
+        lib_InheritDialog(context, kind, owner, choice);
+}
+
+void lib_InheritDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
+{
+    if (SelectDialog(context, text::InheritFromCaption, kind, owner, SelectDialog::Nothing).Choose(*choice) == IDOK)
+        choice->status = ChoiceStatus::Inherit;
+}
+
+void lib_SelectEntryDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
+{
+    const bool toPlace = kind == ObjectKind::UserObjectForUserObject || kind == ObjectKind::UserObjectForWindow;
+    SelectDialog(context, text::SelectCaption, kind, owner, toPlace ? SelectDialog::OfferNew : SelectDialog::Nothing)
+        .Choose(*choice);
+}
+
+void lib_BrowserOpen(tagThis* context, HWND owner)
+{
+    EntryChoice choice;
+    lib_SelectEntryDialog(context, ObjectKind::All, owner, &choice);
+    if (choice.status == ChoiceStatus::Chosen)
+        KZ_Hyperlink(context,
+                     LibraryObject{FindObjectKind(choice.kind), choice.name, choice.library}.Url(L"open").c_str());
+}
+
+} // namespace kz

@@ -1,0 +1,28 @@
+#pragma once
+
+// The dialogs that lib_RunToolDialog knows. Each returns whether the user completed it.
+
+#include "kz/shell/context.h"
+
+#include <string>
+
+namespace kz {
+
+struct ToolRequest {
+    // The block of the active target, when there is one.
+    tagThis* context;
+    HWND owner;
+    // What follows the "/" of the dialog's name.
+    std::wstring page;
+};
+
+bool RunNewApplicationDialog(const ToolRequest& request);
+// The new library joins the target's library list; outside the IDE it becomes the one that is worked on.
+bool RunNewLibraryDialog(const ToolRequest& request);
+// Only creates it. Empty when the user cancels.
+std::wstring AskForNewLibrary(tagThis* context, HWND owner);
+
+bool RunTargetProperties(const ToolRequest& request);
+bool RunWorkspaceProperties(const ToolRequest& request);
+
+} // namespace kz

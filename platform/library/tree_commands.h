@@ -1,0 +1,23 @@
+#pragma once
+
+// What the system tree's menus and keys do.
+
+#include "kz/shell/commands.h"
+#include "platform/library/workspace_nodes.h"
+
+namespace kz {
+
+// The other items of the menus have the frame's ids.
+namespace cmd {
+constexpr CommandId TreeAddTarget = 21000;
+constexpr CommandId TreeRemoveTarget = 21001;
+constexpr CommandId TreeEdit = 21002;
+constexpr CommandId TreeEditSource = 21003;
+} // namespace cmd
+
+bool IsTreeCommandEnabled(tagThis* root, const TreePlace& place, CommandId command);
+
+// The place is a copy, because a command may delete its item.
+void RunTreeCommand(tagThis* root, TreePlace place, CommandId command);
+
+} // namespace kz

@@ -1,0 +1,88 @@
+#include "platform/library/workspace_nodes.h"
+
+#include "platform/library/texts.h"
+#include "support/path.h"
+#include "support/targets.h"
+
+namespace kz {
+
+using Level = TreePlace::Level;
+
+WorkspaceNode::WorkspaceNode(IKZ_ServiceTable* services, const Images& images, TreePlace place)
+    : place(std::move(place)), m_services(services), m_images(images)
+{
+    isBranch = this->place.level != Level::NoWorkspace && this->place.level != Level::Object;
+}
+
+TreeNode::List WorkspaceNode::Roots(IKZ_ServiceTable* services, const Images& images, bool workspaceOpen)
+{
+    const auto workspace = workspaceOpen ? FindService<IKZ_Workspace>(services) : nullptr;
+    auto root =
+        std::make_unique<WorkspaceNode>(services, images, TreePlace{workspace ? Level::Workspace : Level::NoWorkspace});
+    root->key = root->label = workspace ? TitleOf(workspace.Get()) : LoadText(text::NoWorkspace);
+    root->image = images.IndexOf(Images::WorkspaceIcon);
+    List roots;
+    roots.push_back(std::move(root));
+    return roots;
+}
+
+TreeNode::List WorkspaceNode::Children()
+{
+    switch (place.level) {
+    case Level::Workspace: return Targets();
+    case Level::Target: return Libraries();
+    case Level::Library: return Objects();
+    default: return {};
+    }
+}
+
+WorkspaceNode& WorkspaceNode::AddChild(List& children, TreePlace child) const
+{
+    children.push_back(std::make_unique<WorkspaceNode>(m_services, m_images, std::move(child)));
+    return static_cast<WorkspaceNode&>(*children.back());
+}
+
+TreeNode::List WorkspaceNode::Targets() const
+{
+    List children;
+    const auto workspace = FindService<IKZ_Workspace>(m_services);
+    const auto current = CurrentTargetOf(workspace.Get());
+    for (const auto& target : TargetsOf(workspace.Get())) {
+        WorkspaceNode& node = AddChild(children, {Level::Target, target});
+        node.key = Format(L"%p", target.Get());
+        node.label = TitleOf(target.Get());
+        node.image = IconOf(target.Get());
+        node.isBold = target.Get() == current.Get();
+    }
+    return children;
+}
+
+TreeNode::List WorkspaceNode::Libraries() const
+{
+    List children;
+    const std::wstring targetFolder = FolderOf(PathOf(place.target.Get()));
+    for (const std::wstring& path : LibrariesOf(place.target.Get())) {
+        WorkspaceNode& node = AddChild(children, {Level::Library, place.target, {.library = path}});
+        node.key = path;
+        node.label = FileNameOf(path);
+        if (const std::wstring folder = FolderOf(path); !EqualsNoCase(folder, targetFolder))
+            node.label += L" (" + folder + L")";
+        node.image = m_images.IndexOf(Images::LibraryIcon);
+    }
+    return children;
+}
+
+TreeNode::List WorkspaceNode::Objects() const
+{
+    List children;
+    for (LibraryObject& object : ListObjects(place.object.library)) {
+        WorkspaceNode& node = AddChild(children, {Level::Object, place.target, std::move(object)});
+        const LibraryObject& shown = node.place.object;
+        node.key = shown.name + shown.kind->sourceExtension;
+        node.label = shown.name;
+        node.image = m_images.IndexOf(*shown.kind);
+    }
+    return children;
+}
+
+} // namespace kz

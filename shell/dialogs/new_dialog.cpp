@@ -1,0 +1,353 @@
+#include "kz/devservices/selection.h"
+#include "kz/library/entries.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
+#include "shell/dialogs/controls.h"
+#include "shell/dialogs/texts.h"
+#include "shell/dialogs/tool.h"
+#include "shell/winbase/dialog.h"
+#include "shell/workspace/commands.h"
+#include "shell/workspace/presentation.h"
+#include "support/anchor_layout.h"
+#include "support/handles.h"
+#include "support/targets.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr UINT kIdeTemplate = 430;
+constexpr UINT kPlainTemplate = 429;
+constexpr UINT kWarningIcon = 21004;
+
+constexpr int kTabs = 400;
+constexpr int kTools = 1031;
+constexpr int kTargetLabel = 1044;
+constexpr int kTargets = 1045;
+constexpr int kWarning = 1107;
+constexpr int kWarningPicture = 1108;
+
+// The designer's open project.
+constexpr GUID kRavelinProject = MakeGuid("{4D291CC6-070B-11D3-810B-00104BA05E59}");
+
+struct TabSet {
+    // The titles, and the registry's lists that the tabs show; both separated by commas.
+    TextId titles;
+    const wchar_t* lists;
+};
+
+constexpr TabSet kRavelinTabs{text::NewTabsRavelin, L"RavelinTool"};
+constexpr TabSet kIdeTabs{text::NewTabs,
+                          L"WorkspaceTool,StartTool,LibraryTool,ObjectTool,RavelinTool,DatabaseTool,ProjectTool,Tool"};
+constexpr TabSet kDesignerTabs{text::NewTabsDesigner, L"RVBProjectTool,NXObjectTool,RVBDatabaseTool,RVTool"};
+constexpr TabSet kReportingTabs{text::NewTabsReporting, L"NXLibraryTool,NXObjectTool,NXDatabaseTool,NXTool"};
+
+// Offers the registry's tools, tells which of them can be used now, and starts the one chosen.
+class CSYS_CommonNew : public KZDialog {
+public:
+    CSYS_CommonNew(tagThis* context, const TabSet& tabs)
+        : KZDialog(context, ThisModule(), context->InMode(mode::Ide) ? kIdeTemplate : kPlainTemplate),
+          m_tabSet(tabs),
+          m_workspace(FindService<IKZ_Workspace>(context->services)),
+          m_editable(m_workspace && lib_IsWorkspaceEditable(context->services))
+    {
+    }
+
+    INT_PTR DoModal() override
+    {
+        const INT_PTR result = KZDialog::DoModal();
+        if (result == IDOK)
+            Launch(*m_chosen);
+        return result;
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_INITDIALOG: OnInitDialog(); return TRUE;
+        case WM_DESTROY: OnDestroy(); return TRUE;
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_NOTIFY: return OnNotify(*FromParam<NMHDR>(lParam));
+        case WM_MEASUREITEM:
+            FromParam<MEASUREITEMSTRUCT>(lParam)->itemHeight = PictureItem::Height(m_window);
+            return TRUE;
+        case WM_DRAWITEM: return m_combo && SUCCEEDED(m_combo->DrawItem(FromParam<DRAWITEMSTRUCT>(lParam)));
+        default: return m_layout.OnMessage(message, lParam);
+        }
+    }
+
+private:
+    struct Tab {
+        std::vector<Tool> tools;
+        int lastItem = 0;
+    };
+
+    static LRESULT CALLBACK KeyboardHook(int code, WPARAM key, LPARAM flags)
+    {
+        const bool pressed = !(HIWORD(flags) & KF_UP);
+        if (code != HC_ACTION || key != VK_TAB || !pressed || !IsKeyDown(VK_CONTROL))
+            return CallNextHookEx(nullptr, code, key, flags);
+        const int count = static_cast<int>(s_showing->m_tabs.size());
+        s_showing->ShowTab((s_showing->m_tab + (IsKeyDown(VK_SHIFT) ? count - 1 : 1)) % count);
+        return TRUE;
+    }
+
+    void OnInitDialog()
+    {
+        m_list = ListView(Item(kTools));
+        CreateTabs();
+        if (m_context->InMode(mode::Ide)) {
+            KZ_CreateTargetCombo(m_context->services, &m_combo);
+            m_combo->Fill(m_window, Item(kTargets), m_filter);
+            const HANDLE icon = LoadImageW(m_module, MAKEINTRESOURCEW(kWarningIcon), IMAGE_ICON, 16, 16, LR_SHARED);
+            SendItem(kWarningPicture, STM_SETICON, AsParam(icon));
+        }
+        AttachLayout();
+        ShowTab(StartingTab());
+        RestoreSize();
+
+        s_showing = this;
+        m_hook.reset(SetWindowsHookExW(WH_KEYBOARD, KeyboardHook, nullptr, GetCurrentThreadId()));
+    }
+
+    void CreateTabs()
+    {
+        const std::vector<std::wstring> lists = Split(m_tabSet.lists, L',');
+        const std::vector<std::wstring> lastItems = Split(SettingText(L"NewDefaults"), L' ');
+        for (std::wstring& title : Split(LoadText(m_tabSet.titles), L',')) {
+            const size_t index = m_tabs.size();
+            const TCITEMW item{.mask = TCIF_TEXT, .pszText = title.data()};
+            SendItem(kTabs, TCM_INSERTITEMW, index, AsParam(&item));
+            m_tabs.push_back({Tool::List(m_context->services, lists.at(index).c_str()),
+                              index < lastItems.size() ? ParseInt(lastItems[index]).value_or(0) : 0});
+        }
+
+        RECT display = RectInParent(Item(kTabs));
+        TabCtrl_AdjustRect(Item(kTabs), FALSE, &display);
+        InflateRect(&display, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+        MoveTo(m_list, display);
+    }
+
+    void AttachLayout()
+    {
+        m_layout.Attach(m_window);
+        m_layout.Add({kTabs, kTools}, AnchorLayout::Grow);
+        m_layout.Add({IDOK, IDCANCEL}, AnchorLayout::Move);
+        m_layout.Add({kTargetLabel, kWarningPicture}, AnchorLayout::MoveY);
+        m_layout.Add({kTargets, kWarning}, AnchorLayout::MoveY | AnchorLayout::GrowX);
+    }
+
+    void RestoreSize() const
+    {
+        const std::vector<std::wstring> size = Split(SettingText(L"NewDimensions"), L',');
+        if (size.size() == 2)
+            ResizeDialog(m_window, ParseInt(size[0]).value_or(0), ParseInt(size[1]).value_or(0));
+    }
+
+    bool LacksProject() const
+    {
+        return m_context->InMode(mode::Designer) && !FindService<IUnknown>(m_context->services, kRavelinProject);
+    }
+
+    int StartingTab() const
+    {
+        const int stored = SettingInt(L"NewSelection", 0);
+        const bool startsAfresh = m_context->InMode(mode::Ide) ? !m_workspace : LacksProject();
+        return startsAfresh || stored < 0 || stored >= std::ssize(m_tabs) ? 0 : stored;
+    }
+
+    void OnDestroy()
+    {
+        m_hook.reset();
+        std::wstring lastItems;
+        for (const Tab& tab : m_tabs)
+            lastItems += Format(L"%d ", tab.lastItem);
+        PutSetting(m_context, L"NewDefaults", lastItems.c_str());
+        const RECT rect = ScreenRect(m_window);
+        PutSetting(m_context, L"NewDimensions", Format(L"%d, %d", Width(rect), Height(rect)).c_str());
+    }
+
+    void OnCommand(int id, int code)
+    {
+        if (id == IDOK) {
+            OnOK();
+        } else if (id == IDCANCEL) {
+            EndDialog(m_window, IDCANCEL);
+        } else if (id == kTargets && code == CBN_SELENDOK) {
+            m_combo->GetSelectedTarget(m_target.ReleaseAndGetAddressOf());
+            UpdateItemStates();
+            UpdateMessage();
+        }
+    }
+
+    INT_PTR OnNotify(const NMHDR& header)
+    {
+        if (header.idFrom == kTabs && header.code == TCN_SELCHANGE)
+            ShowTab(TabCtrl_GetCurSel(header.hwndFrom));
+        if (header.idFrom != kTools)
+            return FALSE;
+
+        switch (header.code) {
+        case LVN_ITEMCHANGED: OnSelectionChanged(); return TRUE;
+        case NM_DBLCLK: OnOK(); return TRUE;
+        case NM_CUSTOMDRAW: return Reply(OnCustomDraw(*FromParam<NMLVCUSTOMDRAW>(AsParam(&header))));
+        default: return FALSE;
+        }
+    }
+
+    LRESULT OnCustomDraw(NMLVCUSTOMDRAW& draw) const
+    {
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+            return CDRF_NOTIFYITEMDRAW;
+        if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT && ListView_GetItemState(m_list, draw.nmcd.dwItemSpec, LVIS_CUT))
+            draw.clrText = GetSysColor(COLOR_GRAYTEXT);
+        return CDRF_DODEFAULT;
+    }
+
+    void ShowTab(int index)
+    {
+        m_chosen = nullptr;
+        m_tab = index;
+        TabCtrl_SetCurSel(Item(kTabs), index);
+        PutSettingInt(m_context, L"NewSelection", index);
+
+        Tab& tab = m_tabs[index];
+        if (tab.lastItem < 0 || tab.lastItem >= std::ssize(tab.tools))
+            tab.lastItem = 0;
+        Tool::Show(m_context->services, tab.tools, m_list);
+        m_list.Select(tab.lastItem);
+        UpdateItemStates();
+    }
+
+    void OnSelectionChanged()
+    {
+        Tab& tab = m_tabs[m_tab];
+        const int item = m_list.Selected();
+        if (item < 0 || item >= std::ssize(tab.tools) || m_chosen == &tab.tools[item])
+            return;
+        tab.lastItem = item;
+        m_chosen = &tab.tools[item];
+
+        const UINT filter = m_chosen->NeedsTarget() ? target_filter::Every : 0;
+        if (m_combo && filter != std::exchange(m_filter, filter)) {
+            m_combo->Fill(m_window, Item(kTargets), filter);
+            m_combo->GetSelectedTarget(m_target.ReleaseAndGetAddressOf());
+        }
+        UpdateMessage();
+    }
+
+    // Why the tool cannot be used with that target, or 0.
+    TextId Objection(const Tool& tool, IKZ_Target* target) const
+    {
+        if (tool.NeedsWorkspace() && !m_editable)
+            return m_workspace ? text::ItemNeedsEditableWorkspace : text::ItemNeedsWorkspace;
+        if (!tool.NeedsTarget())
+            return 0;
+        if (!target)
+            return m_workspace ? text::ItemNeedsTarget : text::ItemNeedsWorkspaceAndTarget;
+        return tool.AppliesTo(KindOf(*target)) ? 0 : text::ItemNotForTarget;
+    }
+
+    void UpdateItemStates() const
+    {
+        const auto active = ActiveTargetOf(m_workspace.Get());
+        for (int item = 0; m_combo && item < m_list.Count(); ++item)
+            ListView_SetItemState(m_list, item, Objection(m_tabs[m_tab].tools[item], active.Get()) ? LVIS_CUT : 0,
+                                  LVIS_CUT);
+    }
+
+    void UpdateMessage() const
+    {
+        if (!m_combo) {
+            // The designer's Ravelin objects and queries go into a project.
+            const bool needsProject = m_tab == 1 || (m_tab == 2 && m_list.Selected() == 1);
+            EnableItem(IDOK, !needsProject || !LacksProject());
+            return;
+        }
+        const TextId objection = m_chosen ? Objection(*m_chosen, m_target.Get()) : 0;
+        SetItemText(kWarning, objection ? LoadText(objection) : L"");
+        ShowItem(kWarning, objection);
+        ShowItem(kWarningPicture, objection);
+        EnableItem(IDOK, !objection);
+    }
+
+    void OnOK() const
+    {
+        if (!IsWindowEnabled(Item(IDOK)) || !m_chosen || m_list.Selected() < 0)
+            return;
+        if (m_tab == 0 && !m_workspace && KZ_SheetQueryTarget(m_context, msg::IsObjectPainterOpen, 0, 0))
+            ShowMessage(m_context, m_window, MB_ICONERROR, text::ObjectPainterIsOpen);
+        else
+            EndDialog(m_window, IDOK);
+    }
+
+    void Launch(const Tool& tool)
+    {
+        // A tool may close the workspace, and the caller's context block with it.
+        tagThis* root = RootContext(m_context);
+        tagThis* context = m_target ? ContextOf(m_target.Get()) : m_context;
+        if (const auto workspace = std::exchange(m_workspace, nullptr); m_target) {
+            workspace->SetActiveTarget(m_target.Get());
+            workspace->SetNewObjectTarget(m_target.Get());
+        }
+
+        if (const auto wizard = tool.Wizard()) {
+            RunToolDialog(root->services, wizard->c_str());
+            const auto events = FindService<ISelectionService>(root->services, service::WorkspaceEvents);
+            if (events && *wizard == L"wsw_jspframe/1")
+                Publish(*events.Get(), nullptr, event::WorkspaceChanged);
+        } else if (const auto url = tool.Url()) {
+            KZ_Hyperlink(StartsWithNoCase(*url, L"system:") ? root : context, url->c_str());
+        }
+    }
+
+    static inline CSYS_CommonNew* s_showing = nullptr;
+
+    const TabSet& m_tabSet;
+    ComPtr<IKZ_Workspace> m_workspace;
+    bool m_editable;
+    AnchorLayout m_layout;
+    ListView m_list;
+    Unique<HHOOK, UnhookWindowsHookEx> m_hook;
+
+    std::vector<Tab> m_tabs;
+    int m_tab = 0;
+    const Tool* m_chosen = nullptr;
+
+    // In the IDE only.
+    ComPtr<IKZ_TargetCombo> m_combo;
+    UINT m_filter = 0;
+    ComPtr<IKZ_Target> m_target;
+};
+
+const TabSet& TabsOfMode(const tagThis* context)
+{
+    if (context->InMode(mode::Ide))
+        return kIdeTabs;
+    return context->InMode(mode::Designer) ? kDesignerTabs : kReportingTabs;
+}
+
+} // namespace
+
+void KZ_SysNewDialog(tagThis* context, bool keepActiveTarget)
+{
+    if (const auto workspace = FindService<IKZ_Workspace>(context->services); workspace && !keepActiveTarget) {
+        if (const auto current = CurrentTargetOf(workspace.Get()))
+            workspace->SetActiveTarget(current.Get());
+    }
+    if (context->InMode(mode::PlugOut))
+        RunToolDialog(context->services, L"w_newdialog");
+    else
+        CSYS_CommonNew(context, TabsOfMode(context)).DoModal();
+}
+
+void KZ_SysRunNewDialog(tagThis* context)
+{
+    CSYS_CommonNew(context, kRavelinTabs).DoModal();
+}
+
+} // namespace kz

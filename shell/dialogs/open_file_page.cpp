@@ -1,0 +1,262 @@
+#include "kz/shell/message_boxes.h"
+#include "shell/dialogs/browse_host.h"
+#include "shell/dialogs/controls.h"
+#include "shell/dialogs/open_page.h"
+#include "shell/dialogs/texts.h"
+#include "shell/workspace/object_keys.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/targets.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+using namespace open_control;
+
+// A string object in the root table: the folder last browsed.
+constexpr GUID kLastFolder = MakeGuid("{00E541CF-AF00-11D1-BB3E-000086095DDA}");
+
+constexpr UINT kFirstPlaceIcon = 488;
+enum PlaceImage { Computer, FixedDrive, NetworkDrive, RemovableDrive, CdDrive, Folder, OpenFolder, PlaceImageCount };
+
+PlaceImage ImageOfDrive(const std::wstring& root)
+{
+    switch (GetDriveTypeW(root.c_str())) {
+    case DRIVE_REMOVABLE: return RemovableDrive;
+    case DRIVE_REMOTE: return NetworkDrive;
+    case DRIVE_CDROM: return CdDrive;
+    default: return FixedDrive;
+    }
+}
+
+// Plain files, for when no target with libraries is chosen.
+class FilePage : public OpenPage {
+public:
+    FilePage(HWND dialog, tagThis* root, const RECT& place)
+        : OpenPage(dialog),
+          m_browse(root->services, BrowseHost::Shape::List, Item(Objects), place,
+                   [this](EventCode code) { OnBrowseEvent(code); }),
+          m_images(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, PlaceImageCount, 0))
+    {
+        for (UINT image = 0; image < PlaceImageCount; ++image) {
+            const HANDLE icon =
+                LoadImageW(ThisModule(), MAKEINTRESOURCEW(kFirstPlaceIcon + image), IMAGE_ICON, 16, 16, LR_SHARED);
+            ImageList_AddIcon(m_images.get(), static_cast<HICON>(icon));
+        }
+        ShowWindow(m_browse.Frame(), SW_HIDE);
+    }
+
+    void Show(tagThis* context) override
+    {
+        m_context = context;
+        SetLabels(text::LookInLabel, text::FileNameLabel, text::FileTypeLabel);
+        ShowItems({LookIn, Up, NewFolder}, true);
+        ShowWindow(m_browse.Frame(), SW_SHOWNA);
+        RestoreColumns(kColumnsSetting, L"250,100,150,150,100");
+        FillFileFilters();
+        ShowNames({});
+        BrowseTo(StartFolder());
+    }
+
+    void Hide() override
+    {
+        SaveColumns(kColumnsSetting);
+        ShowItems({LookIn, Up, NewFolder}, false);
+        ShowWindow(m_browse.Frame(), SW_HIDE);
+    }
+
+    ListView List() const override { return ListView(m_browse.Control()); }
+
+    void OnCommand(int id, int code) override
+    {
+        if (id == Name && code == EN_CHANGE)
+            UpdateOK();
+        else if (id == Types && code == CBN_SELENDOK)
+            OnFilterChanged();
+        else if (id == LookIn && code == CBN_SELENDOK)
+            BrowseTo(m_places.at(Send(LookIn, CB_GETCURSEL)).path);
+        else if (id == Up)
+            BrowseTo(FileNameOf(m_folder).empty() ? L"" : FolderOf(m_folder));
+        else if (id == NewFolder)
+            m_browse->NewFolder();
+    }
+
+    void DrawItem(const DRAWITEMSTRUCT& item) const override
+    {
+        constexpr int kLevelIndent = 8;
+        if (item.CtlID != LookIn || item.itemID >= m_places.size())
+            return PictureItem().Draw(item);
+        const Place& place = m_places[item.itemID];
+        const bool open = place.image == Folder && (item.itemState & ODS_SELECTED);
+        PictureItem{m_images.get(), open ? OpenFolder : place.image,
+                    item.itemState & ODS_COMBOBOXEDIT ? 0 : place.level * kLevelIndent}
+            .Draw(item);
+    }
+
+    std::vector<tagLibEntry> Accept() override
+    {
+        if (WindowText(Item(Name)).empty() && IsFolderSelected())
+            BrowseTo(m_browse.Selection().front().path);
+
+        std::vector<tagLibEntry> entries;
+        for (const std::wstring& name : Split(WindowText(Item(Name)), L'"')) {
+            if (Trim(name).empty())
+                continue;
+            const std::wstring path = MakeAbsolute(std::wstring(Trim(name)), m_folder);
+            if (!IsFileToOpen(path))
+                return {};
+            CopyText(entries.emplace_back(tagLibEntry{.action = EntryAction::File}).library, path);
+        }
+        return entries;
+    }
+
+private:
+    static constexpr wchar_t kColumnsSetting[] = L"WebColumns";
+    static constexpr wchar_t kFilterSetting[] = L"WebFilter";
+
+    // An item of the Look In box.
+    struct Place {
+        std::wstring path;
+        int level;
+        PlaceImage image;
+    };
+
+    std::wstring StartFolder() const
+    {
+        if (const auto last = FindService<IKZ_String>(m_context->services, kLastFolder))
+            return std::wstring(TextOf(last.Get()));
+        const std::wstring workspace = PathOf(FindService<IKZ_Workspace>(m_context->services).Get());
+        return workspace.empty() ? L"c:\\" : FolderOf(workspace);
+    }
+
+    void FillFileFilters()
+    {
+        m_filters = Split(LoadText(text::AllFilesFilter), L',');
+        Send(Types, CB_RESETCONTENT);
+        for (size_t name = 0; name + 1 < m_filters.size(); name += 2)
+            Send(Types, CB_ADDSTRING, 0, AsParam(m_filters[name].c_str()));
+        const LRESULT stored =
+            Send(Types, CB_FINDSTRINGEXACT, 0, AsParam(OpenSetting(m_context, kFilterSetting).c_str()));
+        Send(Types, CB_SETCURSEL, std::max<LRESULT>(stored, 0));
+        OnFilterChanged();
+    }
+
+    void OnFilterChanged() const
+    {
+        const size_t name = 2 * Send(Types, CB_GETCURSEL);
+        m_browse->SetFilter(m_filters.at(name + 1).c_str());
+        PutOpenSetting(m_context, kFilterSetting, m_filters[name]);
+    }
+
+    // By value: it may be one of the places, which are made anew.
+    void BrowseTo(std::wstring folder)
+    {
+        const WaitCursor wait;
+        m_folder = m_browse.ShowFolder(folder) ? std::move(folder) : L"";
+        if (m_folder.empty())
+            m_browse.ShowFolder(m_folder);
+        m_context->services->Register(kLastFolder, KZStringPtr(m_folder));
+        FillLookIn();
+        UpdateOK();
+    }
+
+    void FillLookIn()
+    {
+        m_places.clear();
+        Send(LookIn, CB_RESETCONTENT);
+        AddPlace(LoadText(text::MyComputer), {L"", 0, Computer});
+        for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+            const std::wstring root = letter + std::wstring(L":\\");
+            if (!(GetLogicalDrives() & 1u << (letter - L'A')))
+                continue;
+            AddPlace(root, {root, 1, ImageOfDrive(root)});
+            if (!StartsWithNoCase(m_folder, root))
+                continue;
+            for (const std::wstring& name : Split(m_folder.substr(root.size()), L'\\'))
+                AddPlace(name, {JoinPath(m_places.back().path, name), m_places.back().level + 1, Folder});
+        }
+    }
+
+    void AddPlace(const std::wstring& label, Place place)
+    {
+        const bool current = EqualsNoCase(place.path, m_folder);
+        m_places.push_back(std::move(place));
+        const LRESULT index = Send(LookIn, CB_ADDSTRING, 0, AsParam(label.c_str()));
+        if (current)
+            Send(LookIn, CB_SETCURSEL, index);
+    }
+
+    bool IsFolderSelected() const
+    {
+        const std::vector<BrowsePlace> selection = m_browse.Selection();
+        return selection.size() == 1 && selection.front().IsFolder();
+    }
+
+    void UpdateOK() const { EnableWindow(Item(IDOK), GetWindowTextLengthW(Item(Name)) > 0 || IsFolderSelected()); }
+
+    void OnBrowseEvent(EventCode code) const
+    {
+        std::vector<std::wstring> names;
+        for (const BrowsePlace& place : m_browse.Selection()) {
+            if (!place.IsFolder())
+                names.push_back(place.label);
+        }
+        ShowNames(names);
+        UpdateOK();
+        if (code == event::BrowseItemActivated)
+            PostMessageW(m_dialog, WM_COMMAND, IDOK, 0);
+    }
+
+    // A folder is entered instead, and a pattern becomes the filter.
+    bool IsFileToOpen(const std::wstring& path)
+    {
+        if (FileExists(path))
+            return KZ_OpenFile(path.c_str(), FALSE);
+
+        const bool isPattern = path.find_first_of(L"*?") != std::wstring::npos;
+        const std::wstring folder = isPattern ? FolderOf(path) : path;
+        if (!FolderExists(folder)) {
+            ShowMessage(m_context, m_dialog, MB_ICONERROR, text::FileNotFound, path);
+            return false;
+        }
+        if (isPattern)
+            m_browse->SetFilter(FileNameOf(path).c_str());
+        BrowseTo(folder);
+        ShowNames({});
+        return false;
+    }
+
+    BrowseHost m_browse;
+    UniqueImageList m_images;
+    std::wstring m_folder;
+    std::vector<Place> m_places;
+    // Names and their patterns, in turn.
+    std::vector<std::wstring> m_filters;
+};
+
+} // namespace
+
+std::unique_ptr<OpenPage> MakeFilePage(HWND dialog, tagThis* root, const RECT& place)
+{
+    return std::make_unique<FilePage>(dialog, root, place);
+}
+
+INT_PTR CALLBACK KZ_FileNotInTarget(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    constexpr int kNotAgain = 516;
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        return TRUE;
+    }
+    if (message != WM_COMMAND || (wParam != IDOK && wParam != IDCANCEL))
+        return FALSE;
+
+    auto& warning = *FromParam<FileNotInTargetWarning>(GetWindowLongPtrW(dialog, DWLP_USER));
+    FindKeyService(warning.targetContext->services, service::TargetKeyWrite)
+        .SetText(L"NoWarningWhenOutsideSourcePath", IsDlgButtonChecked(dialog, kNotAgain) ? L"1" : L"0");
+    warning.accepted = wParam == IDOK;
+    return EndDialog(dialog, 0);
+}
+
+} // namespace kz

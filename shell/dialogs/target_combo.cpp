@@ -1,0 +1,130 @@
+#include "shell/dialogs/controls.h"
+#include "shell/dialogs/target_choice.h"
+#include "shell/dialogs/texts.h"
+#include "support/targets.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+// Fills and draws a dialog's combo box of targets. An item's data is a special code, or the number of its target.
+class CKZ_TargetCombo : public ComObject<IKZ_TargetCombo> {
+public:
+    explicit CKZ_TargetCombo(IKZ_ServiceTable* services) : m_services(services) {}
+
+    HRESULT KZ_CALL Fill(HWND owner, HWND combo, UINT filter) override
+    {
+        m_owner = owner;
+        m_combo = combo;
+        Send(CB_RESETCONTENT);
+
+        const auto workspace = FindService<IKZ_Workspace>(m_services.Get());
+        m_targets = TargetsOf(workspace.Get());
+        std::erase_if(m_targets, [&](const auto& target) { return !FilterAdmits(filter, *target.Get()); });
+        AddSpecialItems(filter);
+        IKZ_Target* preselected = workspace ? Preselection(*workspace.Get(), filter, m_targets) : nullptr;
+        for (LPARAM number = 1; const auto& target : m_targets)
+            Add(TitleOf(target.Get()), number++, target.Get() == preselected);
+
+        const bool empty = Send(CB_GETCOUNT) == 0;
+        if (empty)
+            Add(LoadText(PlaceholderText(filter)), kPlaceholder, true);
+        EnableWindow(m_combo, !empty);
+        if (Send(CB_GETCURSEL) == CB_ERR)
+            Send(CB_SETCURSEL, 0);
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL MeasureItem(MEASUREITEMSTRUCT* item) override
+    {
+        return Answer(&item->itemHeight, PictureItem::Height(m_owner));
+    }
+
+    HRESULT KZ_CALL DrawItem(const DRAWITEMSTRUCT* item) override
+    {
+        PictureItem{SmallImages(m_services.Get()), IconOf(TargetOf(static_cast<LRESULT>(item->itemData)))}.Draw(*item);
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL GetSelectedTarget(IKZ_Target** target) override
+    {
+        *target = nullptr;
+        const LRESULT index = Send(CB_GETCURSEL);
+        if (index == CB_ERR)
+            return E_FAIL;
+        m_lastChoice = Send(CB_GETITEMDATA, index);
+        if (m_lastChoice < kPlaceholder)
+            return S_OK;
+
+        KZ_RETURN_IF_FAILED(HandOut(TargetOf(m_lastChoice), target));
+        if (const auto workspace = FindService<IKZ_Workspace>(m_services.Get()))
+            workspace->SetActiveTarget(*target);
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL IsAllItemsSelected(BOOL* selected) override { return Answer(selected, m_lastChoice == kAllItems); }
+
+    HRESULT KZ_CALL IsCurrentWorkspaceSelected(BOOL* selected) override
+    {
+        return Answer(selected, m_lastChoice == kWorkspace);
+    }
+
+    HRESULT KZ_CALL IsNoTargetSelected(BOOL* selected) override { return Answer(selected, m_lastChoice == kNoTarget); }
+
+private:
+    enum : LRESULT { kNoTarget = -3, kWorkspace, kAllItems, kPlaceholder };
+
+    static TextId PlaceholderText(UINT filter)
+    {
+        switch (filter) {
+        case target_filter::Applications: return text::NoApplicationTargets;
+        case target_filter::Web: return text::NoWebTargets;
+        case 0: return text::NotApplicable;
+        default: return text::NoTargets;
+        }
+    }
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return SendMessageW(m_combo, message, wParam, lParam);
+    }
+
+    IKZ_Target* TargetOf(LRESULT number) const
+    {
+        return number > 0 && number <= std::ssize(m_targets) ? m_targets[number - 1].Get() : nullptr;
+    }
+
+    void Add(const std::wstring& text, LPARAM data, bool select) const
+    {
+        const LRESULT index = Send(CB_INSERTSTRING, static_cast<WPARAM>(-1), AsParam(text.c_str()));
+        Send(CB_SETITEMDATA, index, data);
+        if (select)
+            Send(CB_SETCURSEL, index);
+    }
+
+    void AddSpecialItems(UINT filter) const
+    {
+        using namespace target_filter;
+        if ((filter & AllItemsItem) && m_targets.size() > 1)
+            Add(LoadText(text::AllItems), kAllItems, filter & SelectAllItems);
+        if (filter & NoTargetItem)
+            Add(LoadText(text::NoTarget), kNoTarget, filter & SelectNoTarget);
+        if (filter & WorkspaceItem)
+            Add(LoadText(text::CurrentWorkspace), kWorkspace, filter & SelectWorkspace);
+    }
+
+    ComPtr<IKZ_ServiceTable> m_services;
+    HWND m_owner = nullptr;
+    HWND m_combo = nullptr;
+    std::vector<ComPtr<IKZ_Target>> m_targets;
+    LRESULT m_lastChoice = kPlaceholder;
+};
+
+} // namespace
+
+HRESULT KZ_CreateTargetCombo(IKZ_ServiceTable* services, IKZ_TargetCombo** combo)
+{
+    return CreateCom<CKZ_TargetCombo>(combo, services);
+}
+
+} // namespace kz

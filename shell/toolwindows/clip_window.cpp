@@ -1,0 +1,454 @@
+#include "kz/devservices/drag_drop.h"
+#include "kz/devservices/selection.h"
+#include "kz/shell/commands.h"
+#include "kz/shell/help.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/workspace.h"
+#include "shell/toolwindows/clip_store.h"
+#include "shell/toolwindows/dropped_data.h"
+#include "shell/toolwindows/pane_window.h"
+#include "shell/toolwindows/panes.h"
+#include "shell/toolwindows/texts.h"
+#include "shell/winbase/dialog.h"
+#include "support/clipboard.h"
+#include "support/list_view.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr GUID kClipService = MakeGuid("{F884D166-7CA3-11D3-8079-00C04F7947B2}");
+constexpr size_t kMaxClipLength = 2048;
+constexpr size_t kMaxCellLength = 255;
+constexpr int kButtonSize = 22;
+constexpr int kIconSize = 16;
+constexpr UINT kRowIcon = 21015;
+constexpr UINT kEditLabel = WM_APP;
+
+enum : int { kList = 1110, kPaste, kCopy, kRename, kDelete, kModify };
+enum Column { NameColumn, PreviewColumn, DescriptionColumn, ColumnCount };
+
+struct Button {
+    int id;
+    UINT icon;
+    TextId tip;
+};
+
+constexpr Button kButtons[] = {
+    {kPaste, 21010, text::ClipPasteTip},   {kCopy, 21011, text::ClipCopyTip},     {kRename, 21012, text::ClipRenameTip},
+    {kDelete, 21013, text::ClipDeleteTip}, {kModify, 21014, text::ClipModifyTip},
+};
+
+HICON SmallIcon(UINT id)
+{
+    return static_cast<HICON>(
+        LoadImageW(ThisModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, kIconSize, kIconSize, LR_SHARED));
+}
+
+std::wstring CellText(const tagClipEntry& clip, int column)
+{
+    const std::wstring* texts[] = {&clip.name, &clip.text, &clip.description};
+    std::wstring cell = texts[column]->substr(0, kMaxCellLength);
+    std::ranges::replace_if(
+        cell, [](wchar_t character) { return character < L' '; }, L' ');
+    return cell;
+}
+
+class ClipDescriptionDialog : public KZDialog {
+public:
+    ClipDescriptionDialog(tagThis* context, tagClipEntry& clip)
+        : KZDialog(context, ThisModule(), kTemplate), m_clip(clip)
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG) {
+            SetItemText(kName, m_clip.name);
+            SetItemText(kDescription, m_clip.description);
+            SendItem(kDescription, EM_LIMITTEXT, kMaxCellLength);
+        } else if (message == WM_COMMAND) {
+            OnCommand(LOWORD(wParam));
+        }
+        return message == WM_INITDIALOG || message == WM_COMMAND;
+    }
+
+private:
+    static constexpr UINT kTemplate = 1106;
+    static constexpr UINT kHelpTopic = 664;
+    static constexpr int kDescription = 1107;
+    static constexpr int kName = 1108;
+
+    void OnCommand(int id)
+    {
+        if (id == IDOK)
+            m_clip.description = ItemText(kDescription);
+        if (id == IDOK || id == IDCANCEL)
+            EndDialog(m_window, id);
+        else if (id == IDHELP)
+            KZ_HelpForDialogEx(m_context, kHelpTopic);
+    }
+
+    tagClipEntry& m_clip;
+};
+
+// The clip window: named snippets of text. Row i of its list shows clip i.
+class CClip : public ComObject<IKZ_DropTarget, IKZ_Subscriber>, public PaneWindow {
+public:
+    explicit CClip(tagThis* context)
+        : PaneWindow(context, L"CClip"),
+          m_store(context->services),
+          m_events(FindService<ISelectionService>(context->services, service::WorkspaceEvents)),
+          m_dragDrop(FindService<IDragDropService>(context->services, kShellDragDropService))
+    {
+    }
+
+    HRESULT Create(int id)
+    {
+        KZ_RETURN_IF_FAILED(CreatePane(id));
+        // The window's reference.
+        AddRef();
+        CreateList();
+        CreateButtons();
+        m_context->services->Register(kClipService, static_cast<IKZ_Subscriber*>(this));
+        if (m_events)
+            m_events->Subscribe(this);
+        if (m_dragDrop) {
+            m_dragDrop->RegisterTarget(m_window, this);
+            m_dragDrop->RegisterOleTarget(m_window, this);
+        }
+        Show(m_store.Load());
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL Notify(EventCode code, void*, LONG*) override
+    {
+        if (code == event::WorkspaceOpened)
+            Show(m_store.Load());
+        else if (code == event::WorkspaceClosing)
+            Show({});
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                              DWORD* effect) override
+    {
+        m_textOffered = TextOfDrag(kind, data).has_value();
+        return DragOver(kind, data, keys, x, y, allowed, effect);
+    }
+
+    HRESULT KZ_CALL DragOver(DragKind, void*, DWORD keys, int, int, DWORD allowed, DWORD* effect) override
+    {
+        const DWORD preferred = keys & MK_SHIFT ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+        for (const DWORD candidate :
+             std::initializer_list<DWORD>{preferred, DROPEFFECT_COPY, DROPEFFECT_MOVE, DROPEFFECT_LINK}) {
+            if (m_textOffered && (allowed & candidate))
+                return Answer(effect, candidate);
+        }
+        return Answer(effect, DROPEFFECT_NONE);
+    }
+
+    HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override
+    {
+        // A refused text must not be taken from its source by a move.
+        const auto text = TextOfDrag(kind, data);
+        m_textOffered = text && AllAreNamed() && Add(*text);
+        return DragOver(kind, data, keys, x, y, allowed, effect);
+    }
+
+private:
+    void OnFinalMessage() override { Release(); }
+
+    void CreateList()
+    {
+        constexpr DWORD kStyle = WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_EDITLABELS;
+        m_list = ListView(CreateChild(WC_LISTVIEWW, kStyle, WS_EX_CLIENTEDGE, kList));
+        SendMessageW(m_list, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+        ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT);
+        for (const TextId title : {text::ClipNameColumn, text::ClipPreviewColumn, text::ClipDescriptionColumn})
+            m_list.AddColumn(LoadText(title), 0);
+
+        // The list owns it.
+        const HIMAGELIST images = ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 1, 0);
+        ImageList_AddIcon(images, SmallIcon(kRowIcon));
+        ListView_SetImageList(m_list, images, LVSIL_SMALL);
+    }
+
+    void CreateButtons() const
+    {
+        HWND tips = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
+                                    WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_window, nullptr, ThisModule(), nullptr);
+        for (const Button& row : kButtons) {
+            HWND button = CreateChild(WC_BUTTONW, WS_VISIBLE | BS_OWNERDRAW, 0, row.id);
+            std::wstring tip = LoadText(row.tip);
+            SetWindowTextW(button, tip.c_str());
+            const TOOLINFOW tool{.cbSize = TTTOOLINFOW_V1_SIZE,
+                                 .uFlags = TTF_IDISHWND | TTF_SUBCLASS,
+                                 .hwnd = m_window,
+                                 .uId = reinterpret_cast<UINT_PTR>(button),
+                                 .lpszText = tip.data()};
+            SendMessageW(tips, TTM_ADDTOOLW, 0, AsParam(&tool));
+        }
+    }
+
+    void Layout() override
+    {
+        if (!m_list)
+            return;
+        RECT area = ContentRect();
+        for (LONG x = area.left; const Button& row : kButtons) {
+            MoveTo(GetDlgItem(m_window, row.id), {x, area.top, x + kButtonSize, area.top + kButtonSize});
+            x += kButtonSize;
+        }
+        area.top += kButtonSize + 1;
+        MoveTo(m_list, area);
+
+        const int third = Width(area) / 3;
+        ListView_SetColumnWidth(m_list, NameColumn, std::max(Width(area) - 2 * third - 4, 0));
+        ListView_SetColumnWidth(m_list, PreviewColumn, std::max(third, 0));
+        ListView_SetColumnWidth(m_list, DescriptionColumn, std::max(third, 0));
+    }
+
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
+        case WM_NOTIFY: return wParam == kList ? OnListNotify(lParam) : 0;
+        case WM_DRAWITEM: DrawButton(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
+        case kEditLabel: OnEditLabel(static_cast<int>(wParam), lParam); return 0;
+        case WM_DESTROY: OnDestroy(); return 0;
+        default: return PaneWindow::OnMessage(message, wParam, lParam);
+        }
+    }
+
+    void OnDestroy()
+    {
+        m_context->services->Revoke(kClipService);
+        if (m_events)
+            m_events->Unsubscribe(this);
+        if (m_dragDrop) {
+            m_dragDrop->RevokeTarget(m_window);
+            m_dragDrop->RevokeOleTarget(m_window);
+        }
+    }
+
+    static void DrawButton(const DRAWITEMSTRUCT& item)
+    {
+        const bool pressed = item.itemState & ODS_SELECTED;
+        RECT face = item.rcItem;
+        DrawEdge(item.hDC, &face, pressed ? BDR_SUNKENOUTER : BDR_RAISEDINNER,
+                 BF_RECT | BF_SOFT | BF_MIDDLE | BF_ADJUST);
+        const int offset = (kButtonSize - kIconSize) / 2 + pressed;
+        DrawIconEx(item.hDC, offset, offset, SmallIcon(kButtons[item.CtlID - kPaste].icon), kIconSize, kIconSize, 0,
+                   nullptr, DI_NORMAL);
+        if (item.itemState & ODS_FOCUS)
+            DrawFocusRect(item.hDC, &face);
+    }
+
+    LRESULT OnListNotify(LPARAM notification)
+    {
+        switch (FromParam<NMHDR>(notification)->code) {
+        case LVN_ENDLABELEDITW: OnLabelEdited(FromParam<NMLVDISPINFOW>(notification)->item); break;
+        case LVN_COLUMNCLICK: SortBy(FromParam<NMLISTVIEW>(notification)->iSubItem); break;
+        case LVN_BEGINDRAG:
+        case LVN_BEGINRDRAG: DragOut(FromParam<NMLISTVIEW>(notification)->iItem); break;
+        case LVN_KEYDOWN:
+            if (const WORD key = FromParam<NMLVKEYDOWN>(notification)->wVKey; key == VK_F2 || key == VK_DELETE)
+                OnCommand(key == VK_F2 ? kRename : kDelete);
+        }
+        return FALSE;
+    }
+
+    void OnCommand(int id)
+    {
+        // Deleting is the way out for a clip that the user does not want to name.
+        if (id < kPaste || id > kModify || (id != kDelete && !AllAreNamed()))
+            return;
+        const int row = m_list.Selected();
+        if (id == kPaste) {
+            if (const auto text = Clipboard(m_window).GetText())
+                Add(*text);
+        } else if (row >= 0) {
+            RunOnClip(id, row);
+        }
+    }
+
+    void RunOnClip(int id, int row)
+    {
+        switch (id) {
+        case kCopy:
+            CopyTextToClipboard(m_window, m_clips[row].text);
+            SendMessageW(m_context->hwndFrame, cmd::Paste, 0, 0);
+            break;
+        case kRename: EditLabel(row); break;
+        case kDelete: Delete(row); break;
+        case kModify: Describe(row); break;
+        }
+    }
+
+    int Tell(TextId message) const
+    {
+        return MessageBoxW(m_context->hwndFrame, LoadText(message).c_str(), WindowText(m_context->hwndFrame).c_str(),
+                           MB_TASKMODAL | MB_ICONWARNING);
+    }
+
+    void Show(std::vector<tagClipEntry> clips)
+    {
+        ListView_DeleteAllItems(m_list);
+        m_clips = std::move(clips);
+        for (size_t i = 0; i < m_clips.size(); ++i)
+            ShowRow(m_list.AddRow(L"", 0));
+    }
+
+    void ShowRow(int row) const
+    {
+        for (int column = 0; column < ColumnCount; ++column)
+            m_list.SetText(row, column, CellText(m_clips[row], column));
+    }
+
+    bool Add(const std::wstring& text)
+    {
+        if (text.size() > kMaxClipLength) {
+            Tell(text::ClipTooLong);
+            return false;
+        }
+        m_clips.push_back({.text = text});
+        const int row = m_list.AddRow(L"", 0);
+        ShowRow(row);
+        EditLabel(row);
+        return true;
+    }
+
+    // Otherwise it sends the user back to the clip that is not.
+    bool AllAreNamed() const
+    {
+        const auto unnamed = std::ranges::find(m_clips, L"", &tagClipEntry::name);
+        if (unnamed == m_clips.end())
+            return true;
+        Tell(text::ClipNameMissing);
+        EditLabel(static_cast<int>(unnamed - m_clips.begin()));
+        return false;
+    }
+
+    void EditLabel(int row) const
+    {
+        m_list.Select(row);
+        SetFocus(m_list);
+        ListView_EditLabel(m_list, row);
+    }
+
+    // The list is still busy with its edit box here, so whatever needs the user waits for a posted message.
+    void OnLabelEdited(const LVITEMW& item)
+    {
+        tagClipEntry& clip = m_clips.at(item.iItem);
+        const bool isNew = clip.name.empty();
+        const TextId objection = item.pszText ? Rename(clip, item.pszText) : 0;
+        ShowRow(item.iItem);
+        if (objection || isNew)
+            PostMessageW(m_window, kEditLabel, item.iItem, objection);
+    }
+
+    void OnEditLabel(int row, LPARAM objection)
+    {
+        if (row >= std::ssize(m_clips))
+            return;
+        const bool unnamed = m_clips[row].name.empty();
+        if (objection) {
+            Tell(static_cast<TextId>(objection));
+            if (unnamed || objection != text::ClipNameMissing)
+                EditLabel(row);
+        } else if (!unnamed) {
+            Describe(row);
+        } else if (GetFocus() == m_list) {
+            EditLabel(row);
+        }
+    }
+
+    // Why the name is refused, or 0.
+    TextId Rename(tagClipEntry& clip, const std::wstring& name) const
+    {
+        if (name.empty())
+            return text::ClipNameMissing;
+        if (name.find_first_of(L"\\/=' \"") != std::wstring::npos)
+            return text::ClipNameInvalid;
+        if (EqualsNoCase(name, clip.name))
+            m_store.Remove(clip.name);
+        else if (m_store.Has(name))
+            return text::ClipNameExists;
+
+        if (FAILED(m_store.Save({name, clip.text, clip.description})))
+            return text::ClipNameInvalid;
+        if (!EqualsNoCase(name, clip.name))
+            m_store.Remove(clip.name);
+        clip.name = name;
+        return 0;
+    }
+
+    void Describe(int row)
+    {
+        if (ClipDescriptionDialog(m_context, m_clips[row]).DoModal() == IDOK) {
+            m_store.Save(m_clips[row]);
+            ShowRow(row);
+        }
+    }
+
+    void Delete(int row)
+    {
+        const std::wstring name = m_clips[row].name;
+        if (!name.empty()
+            && MessageBoxW(m_context->hwndFrame, FormatText(text::AskDeleteClip, name).c_str(),
+                           LoadText(text::ClipPane).c_str(), MB_TASKMODAL | MB_ICONQUESTION | MB_YESNO)
+                   != IDYES)
+            return;
+        m_store.Remove(name);
+        ListView_DeleteItem(m_list, row);
+        m_clips.erase(m_clips.begin() + row);
+    }
+
+    void SortBy(int column)
+    {
+        const int sign = std::exchange(m_descending[column], !m_descending[column]) ? -1 : 1;
+        std::vector<tagClipEntry> clips = m_clips;
+        std::ranges::stable_sort(clips, [&](const tagClipEntry& left, const tagClipEntry& right) {
+            return sign * CompareNoCase(CellText(left, column), CellText(right, column)) < 0;
+        });
+        Show(std::move(clips));
+    }
+
+    void DragOut(int row)
+    {
+        const ScopedValue dragging(m_dragging, true);
+        DWORD effect = DROPEFFECT_NONE;
+        dev_DragText(m_clips.at(row).text.c_str(), DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &effect);
+    }
+
+    std::optional<std::wstring> TextOfDrag(DragKind kind, void* data) const
+    {
+        if (!data || m_dragging)
+            return std::nullopt;
+        if (kind == drag::LibraryEntry && static_cast<LibraryEntryDrag*>(data)->text)
+            return std::wstring(TextOf(static_cast<LibraryEntryDrag*>(data)->text));
+        const auto text = kind == drag::OleData ? DroppedText(*static_cast<IDataObject*>(data)) : std::nullopt;
+        return text ? std::optional(DecodeCharacterReferences(*text)) : std::nullopt;
+    }
+
+    ClipStore m_store;
+    ComPtr<ISelectionService> m_events;
+    ComPtr<IDragDropService> m_dragDrop;
+    ListView m_list;
+    std::vector<tagClipEntry> m_clips;
+    bool m_descending[ColumnCount] = {};
+    bool m_dragging = false;
+    bool m_textOffered = false;
+};
+
+} // namespace
+
+HRESULT KZ_CreateClipWindow(tagThis* context, int id)
+{
+    return MakeCom<CClip>(context)->Create(id);
+}
+
+} // namespace kz

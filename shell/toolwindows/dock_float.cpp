@@ -1,0 +1,70 @@
+#include "shell/toolwindows/dock_float.h"
+
+#include "shell/toolwindows/dock.h"
+#include "shell/toolwindows/texts.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kClassName[] = L"CDockFloat";
+
+std::wstring CaptionOf(int id)
+{
+    switch (id) {
+    case dock::SystemTree: return LoadText(text::SystemTreePane);
+    case dock::Output: return LoadText(text::OutputPane);
+    case dock::Clip: return LoadText(text::ClipPane);
+    default: return {};
+    }
+}
+
+} // namespace
+
+CDockFloat::CDockFloat(CDock& dock, HWND mainFrame, const tagDockEntry& entry)
+    : m_dock(dock), m_mainFrame(mainFrame), m_id(entry.id), m_pane(entry.window)
+{
+    m_autoDelete = false;
+    RegisterClass(kClassName, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, ThisModule(), nullptr,
+                  LoadCursorW(nullptr, IDC_ARROW), COLOR_BTNFACE);
+    const RECT rect = entry.floating;
+    Create(kClassName, CaptionOf(m_id).c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, WS_EX_TOOLWINDOW,
+           rect.left, rect.top, Width(rect), Height(rect), mainFrame, 0, ThisModule());
+    SetParent(m_pane, m_window);
+    FitPane();
+}
+
+CDockFloat::~CDockFloat()
+{
+    if (m_window) {
+        SetParent(m_pane, m_mainFrame);
+        DestroyWindow(m_window);
+    }
+    // Refused while another frame still floats.
+    UnregisterClassW(kClassName, ThisModule());
+}
+
+LRESULT CDockFloat::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: FitPane(); break;
+    case WM_CLOSE: m_dock.SetVisible(m_id, FALSE); return 0;
+    case WM_WINDOWPOSCHANGED: m_dock.OnFloatingFrameMoved(m_id, ScreenRect(m_window)); break;
+    case WM_MOVING:
+        if (POINT cursor; (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL)) && GetCursorPos(&cursor)) {
+            SendMessageW(m_window, WM_CANCELMODE, 0, 0);
+            m_dock.BeginMove(m_id, cursor);
+        }
+        break;
+    }
+    return KZWnd::WindowProc(message, wParam, lParam);
+}
+
+void CDockFloat::FitPane() const
+{
+    if (GetParent(m_pane) == m_window)
+        MoveTo(m_pane, ClientRect(m_window));
+}
+
+} // namespace kz

@@ -1,0 +1,90 @@
+#include "shell/toolwindows/messaging_view.h"
+#include "shell/toolwindows/output_window.h"
+#include "shell/toolwindows/tool_windows.h"
+
+namespace kz {
+namespace {
+
+// Keeps a view for each tab name.
+class CKZ_MessagingService : public ComObject<IKZ_MessagingService> {
+public:
+    explicit CKZ_MessagingService(IKZ_ServiceTable* services) : m_services(services) {}
+
+    HRESULT KZ_CALL GetView(IKZ_String* tabName, void*, IKZ_MessagingView** view) override
+    {
+        const std::wstring name(TextOf(tabName));
+        const auto found = std::ranges::find_if(m_views, [&](const auto& other) { return other->TabName() == name; });
+        m_lastView = found != m_views.end()
+                         ? found->Get()
+                         : m_views.emplace_back(MakeCom<CKZ_MessagingView>(m_services.Get(), name, m_log)).Get();
+        return GetLastView(view);
+    }
+
+    HRESULT KZ_CALL GetLastView(IKZ_MessagingView** view) override { return HandOut(m_lastView, view); }
+
+    HRESULT KZ_CALL OpenLogFile(IKZ_String* path) override
+    {
+        CloseLogFile();
+        m_log = std::make_shared<OutputLogFile>(TextOf(path).data());
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL CloseLogFile() override
+    {
+        if (const auto log = std::exchange(m_log, nullptr))
+            log->Close();
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL ClearAll() override
+    {
+        for (const auto& view : m_views)
+            view->Clear();
+        return S_OK;
+    }
+
+    HRESULT KZ_CALL HasTab(IKZ_String* tabName) override
+    {
+        const COutput* window = COutput::Find(m_services.Get());
+        return window && window->FindTab(TextOf(tabName)) ? S_OK : E_FAIL;
+    }
+
+    HRESULT KZ_CALL CloseTab(IKZ_String* tabName) override
+    {
+        KZ_RETURN_IF_FAILED(HasTab(tabName));
+        COutput* window = COutput::Find(m_services.Get());
+        window->RemoveTab(*window->FindTab(TextOf(tabName)));
+        return S_OK;
+    }
+
+private:
+    ComPtr<IKZ_ServiceTable> m_services;
+    std::vector<ComPtr<CKZ_MessagingView>> m_views;
+    IKZ_MessagingView* m_lastView = nullptr;
+    std::shared_ptr<OutputLogFile> m_log;
+};
+
+} // namespace
+
+HRESULT KZ_CreateMessagingService(IKZ_ServiceTable* services, IKZ_MessagingService** service)
+{
+    const auto messaging = MakeCom<CKZ_MessagingService>(services);
+    KZ_RETURN_IF_FAILED(services->Register(IID_IKZ_MessagingService, messaging.Get()));
+    return HandOut(messaging.Get(), service);
+}
+
+BOOL KZ_MessagingLoop()
+{
+    for (MSG message; PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);) {
+        // It is meant for the main loop.
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return TRUE;
+}
+
+} // namespace kz

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "kz/base.h"
+
+namespace kz::text {
+
+constexpr TextId WorkspaceTab = 10332;
+constexpr TextId SaveOutputCaption = 10355;
+constexpr TextId SaveOutputExtension = 10356;
+constexpr TextId SaveOutputFilter = 10357;
+constexpr TextId AskReplaceOutputFile = 10358;
+constexpr TextId ClipNameColumn = 10367;
+constexpr TextId ClipPreviewColumn = 10368;
+constexpr TextId ClipNameExists = 10370;
+constexpr TextId ClipNameInvalid = 10371;
+constexpr TextId SystemTreePane = 10373;
+constexpr TextId OutputPane = 10374;
+constexpr TextId ClipPane = 10375;
+constexpr TextId ClipPasteTip = 10376;
+constexpr TextId ClipCopyTip = 10377;
+constexpr TextId ClipRenameTip = 10378;
+constexpr TextId ClipDeleteTip = 10379;
+constexpr TextId WorkStopped = 10397;
+constexpr TextId WorkFinished = 10398;
+constexpr TextId WorkSkipped = 10399;
+constexpr TextId WorkDone = 10400;
+constexpr TextId ClipNameMissing = 10423;
+constexpr TextId ClipTooLong = 10424;
+constexpr TextId AskDeleteClip = 10436;
+constexpr TextId ClipModifyTip = 10441;
+constexpr TextId ClipDescriptionColumn = 10442;
+
+} // namespace kz::text

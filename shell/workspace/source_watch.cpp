@@ -1,0 +1,126 @@
+// What source control asks about the open painters and the exported sources of their objects.
+
+#include "kz/library/entries.h"
+#include "kz/library/object_kinds.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/messages.h"
+#include "shell/workspace/open_sheets.h"
+#include "shell/workspace/texts.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/targets.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+std::wstring SourceFolderOf(const wchar_t* library)
+{
+    KZStringPtr folder;
+    lib_LibraryGetFolder(library, folder.Out());
+    return folder.ToString();
+}
+
+// Empty for what is no library object.
+std::wstring SourceFileOf(const tagLibEntry& entry)
+{
+    const ObjectKindInfo* kind = FindPainterKind(entry.painterCommand);
+    if (!kind || !*entry.name || !*entry.library)
+        return {};
+    return JoinPath(SourceFolderOf(entry.library), std::wstring(entry.name) + kind->sourceExtension);
+}
+
+// An export may start with lines that name the object and give its comment.
+std::wstring_view WithoutExportHeader(std::wstring_view text)
+{
+    while (text.starts_with(L"$KZExport") && text.find(L'\n') != std::wstring_view::npos)
+        text.remove_prefix(text.find(L'\n') + 1);
+    return text;
+}
+
+// What cannot be read counts as the same: there is nothing to offer the user then.
+bool IsSameSource(const std::wstring& file, const wchar_t* library, const std::wstring& entryName)
+{
+    std::wstring exported;
+    std::wstring stored;
+    return FAILED(LoadTextFile(file, exported, Encoding::Utf8))
+           || Library(library, LibMode::Read).ReadSource(entryName, stored) != LibStatus::Ok
+           || WithoutExportHeader(exported) == stored;
+}
+
+bool FileMatchesEntry(const wchar_t* file, const tagLibEntry& entry)
+{
+    const std::wstring ownFile = SourceFileOf(entry);
+    return !EqualsNoCase(ownFile, file) || IsSameSource(file, entry.library, FileNameOf(ownFile));
+}
+
+bool ConfirmReload(HWND sheet, const tagLibEntry& entry)
+{
+    const std::wstring question =
+        Format(L"%s(%s) \r\r\r %s", &entry.library[0], &entry.name[0], LoadText(text::AskReloadFile));
+    return MessageBoxW(sheet, question.c_str(), LoadText(text::FileUpdatedCaption).c_str(), MB_ICONQUESTION | MB_YESNO)
+           == IDYES;
+}
+
+void ReloadChangedPainters(const wchar_t* file)
+{
+    for (HWND sheet : ListSheets(KZ_GetKzThis())) {
+        tagThis* context = SheetContext(sheet);
+        tagLibEntry entry{};
+        const std::wstring url = context ? SheetUrl(sheet, context, entry) : L"";
+        if (!url.empty() && !FileMatchesEntry(file, entry) && ConfirmReload(sheet, entry)) {
+            CloseSheet(sheet);
+            KZ_Hyperlink(context, url.c_str());
+            return;
+        }
+    }
+}
+
+} // namespace
+
+HWND* KZ_GetPainters_SrcCtrl(IKZ_Workspace*, int* count)
+{
+    const std::vector<HWND> sheets = ListSheets(KZ_GetKzThis());
+    *count = static_cast<int>(sheets.size());
+    if (sheets.empty())
+        return nullptr;
+    auto* array = static_cast<HWND*>(shr_New(sheets.size() * sizeof(HWND)));
+    std::ranges::copy(sheets, array);
+    return array;
+}
+
+BOOL KZ_FreePainters_SrcCtrl(HWND* sheets, int)
+{
+    shr_Delete(sheets);
+    return sheets != nullptr;
+}
+
+BOOL KZ_GetPainterFullPath_SrcCtrl(HWND sheet, wchar_t* buffer, int size)
+{
+    tagLibEntry entry{};
+    if (!buffer || !SendMessageW(sheet, msg::GetEntry, 0, AsParam(&entry)))
+        return FALSE;
+    const std::wstring file = SourceFileOf(entry);
+    return !file.empty() && std::ssize(file) < size && CopyText(buffer, size, file);
+}
+
+BOOL KZ_Refresh_Painter_SrcCtrl(IKZ_Workspace* workspace, const wchar_t* changedFile)
+{
+    if (!workspace || !changedFile)
+        return FALSE;
+    if (FindNoCase(changedFile, L".kzl.src\\") != std::wstring_view::npos)
+        ReloadChangedPainters(changedFile);
+    return TRUE;
+}
+
+BOOL KZ_IsObjectSrcSame(IKZ_Workspace*, const wchar_t* path, const tagLibEntry* entry, const wchar_t* fileName)
+{
+    if (!path)
+        return FALSE;
+    if (entry)
+        return FileMatchesEntry(path, *entry);
+    return !fileName || IsSameSource(JoinPath(SourceFolderOf(path), fileName), path, fileName);
+}
+
+} // namespace kz

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "kz/base.h"
+
+namespace kz::text {
+
+constexpr TextId TemporaryWorkspace = 10265;
+constexpr TextId AskCloseTargetPainters = 10336;
+constexpr TextId TemporaryTarget = 10343;
+constexpr TextId BuildOperation = 10404;
+constexpr TextId IncrementalBuildOfTarget = 10405;
+constexpr TextId BuildingTarget = 10406;
+constexpr TextId FullBuildOfTarget = 10407;
+constexpr TextId DeployOfTarget = 10408;
+constexpr TextId DeployOfWorkspace = 10409;
+constexpr TextId IncrementalBuildOfWorkspace = 10410;
+constexpr TextId FullBuildOfWorkspace = 10411;
+constexpr TextId CannotDeployWithPainter = 10443;
+constexpr TextId CannotSaveWorkspace = 21000;
+constexpr TextId FileUpdatedCaption = 21001;
+constexpr TextId AskReloadFile = 21002;
+constexpr TextId WorkspaceBusy = 21003;
+constexpr TextId CreatingDeployProject = 61762;
+constexpr TextId CreateNewOperation = 61763;
+constexpr TextId DeployTab = 61814;
+constexpr TextId BuildTab = 61815;
+constexpr TextId AskCreateDeployProject = 61818;
+
+} // namespace kz::text
