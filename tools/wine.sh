@@ -19,6 +19,8 @@ make_pristine_prefix() (
     unset DISPLAY
     rm -rf "$WINEPREFIX"
     wine wineboot --init >/dev/null 2>&1
+    # Debian's Wine does not find its own fonts, among them the one that draws caption buttons.
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
     # A crash prints its backtrace and ends the program; it never waits at a dialog.
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
     wineserver -w
