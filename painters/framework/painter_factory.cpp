@@ -4,6 +4,7 @@
 #include "painters/framework/window_painter.h"
 #include "painters/function/function_painter.h"
 #include "painters/menupainter/menu_painter.h"
+#include "painters/structure/structure_painter.h"
 
 namespace kz {
 namespace {
@@ -23,6 +24,7 @@ constexpr PainterClass kPainters[] = {
     {painter::Application, Make<CKZWS_ApplicationPainter>}, {painter::Function, Make<CKZWS_FunctionPainter>},
     {painter::ObjectFunction, Make<CKZWS_FunctionPainter>}, {painter::Window, Make<CKZWS_WindowPainter>},
     {painter::UserObject, Make<CKZWS_UserObjectPainter>},   {painter::Menu, Make<CKZWS_MnuPainter>},
+    {painter::Structure, Make<CKZWS_StructPainter>},        {kNestedStructurePainter, Make<CKZWS_StructPainter>},
 };
 
 } // namespace

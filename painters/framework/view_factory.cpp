@@ -6,6 +6,8 @@
 #include "painters/menupainter/bar_view.h"
 #include "painters/menupainter/tree_view.h"
 #include "painters/scriptviews/script_views.h"
+#include "painters/structure/structure_list_view.h"
+#include "painters/structure/structure_view.h"
 #include "support/string_ptr.h"
 
 namespace kz {
@@ -21,6 +23,8 @@ const ViewClass kViews[] = {
     {view_code::ControlList, CreateViewOf<CKZWS_ControlListView>},
     {view_code::MenuBar, CreateViewOf<CKZWS_BarMenuLayoutView>},
     {view_code::MenuTree, CreateViewOf<CKZWS_TreeMenuLayoutView>},
+    {view_code::Structure, CreateViewOf<CKZWS_StructureView>},
+    {view_code::StructureList, CreateViewOf<CKZWS_StructureListView>},
     {view_code::Script, CreateScriptView},
     {view_code::Variables, CreateDeclareView},
     {view_code::EventList, CreateEventListView},

@@ -1,6 +1,7 @@
 #include "painters/menupainter/menu_extra_props.h"
 
 #include "painters/designobjects/names.h"
+#include "painters/designobjects/resources.h"
 #include "painters/menupainter/menu_appearance.h"
 #include "painters/menupainter/menu_names.h"
 #include "painters/menupainter/menu_transfer.h"
@@ -20,7 +21,7 @@ constexpr int kAltBit = 0x200;
 constexpr int kShiftBit = 0x400;
 
 constexpr std::pair<const wchar_t*, TextId> kRowDefinitions[] = {
-    {L"lockname", text::MenuLockNameRow},       {L"name", text::MenuNameRow},
+    {L"lockname", text::MenuLockNameRow},       {L"name", text::NameRow},
     {L"textlabel", text::MenuTextRow},          {L"shortcutkey", text::ShortcutKeyRow},
     {L"shortcutalt", text::ShortcutAltRow},     {L"shortcutctrl", text::ShortcutCtrlRow},
     {L"shortcutshift", text::ShortcutShiftRow}, {L"objecttype", text::ObjectTypeRow},

@@ -41,7 +41,6 @@ constexpr TextId InheritedItem = 51520;
 constexpr TextId InheritedItemIsFixed = 51521;
 constexpr TextId GoesInAsFirstChild = 51522;
 
-constexpr TextId MenuNameRow = 51344;
 constexpr TextId MenuLockNameRow = 51345;
 constexpr TextId MenuTextRow = 51346;
 constexpr TextId ShortcutKeyRow = 51347;

@@ -20,6 +20,7 @@ constexpr WORD Form = 1010;
 constexpr WORD Menu = 1013;
 constexpr WORD VisualUserObject = 1036;
 constexpr WORD Window = 1037;
+constexpr WORD Structure = 1047;
 constexpr WORD NonVisualUserObject = 1048;
 constexpr WORD Html = 1049;
 constexpr WORD WebPage = 1054;

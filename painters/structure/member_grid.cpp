@@ -1,0 +1,185 @@
+#include "painters/structure/member_grid.h"
+
+#include "kz/ravelin/control.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kEntryMarker[] = L"\u00E8";
+constexpr wchar_t kFirstType[] = L"string";
+
+using RavelinText = Unique<wchar_t*, rve_FreeString>;
+
+} // namespace
+
+void MemberGrid::Create(HWND parent)
+{
+    m_grid = rve_CreateControl(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, parent, 0,
+                               rve_ObjectLoad(L"structure_body"));
+    Show({});
+}
+
+LRESULT MemberGrid::Send(UINT message, int row, WPARAM wParam) const
+{
+    return SendMessageW(m_grid, message, wParam, row);
+}
+
+HWND MemberGrid::EditWindow() const
+{
+    return FromParam<HWND__>(Send(rvm::GetEditWindow));
+}
+
+int MemberGrid::Describe(const wchar_t* property) const
+{
+    return ParseInt(RavelinText(rve_Describe(m_grid, property)).get()).value_or(0);
+}
+
+void MemberGrid::Modify(const std::wstring& assignments) const
+{
+    rve_FreeString(rve_Modify(m_grid, assignments.c_str()));
+}
+
+// The comment gets most of the room that is to spare.
+void MemberGrid::Place(const RECT& bounds) const
+{
+    constexpr int kMarker = 23, kType = 90, kName = 110, kComment = 60;
+    const int spare = std::max(Width(bounds) - GetSystemMetrics(SM_CXVSCROLL) - kMarker - kType - kName - kComment, 0);
+    MoveTo(m_grid, bounds);
+    Modify(Format(L"var_row.width=%d var_type.width=%d var_name.width=%d var_comment.width=%d", kMarker,
+                  kType + spare / 8, kName + spare / 4, kComment + spare - spare / 8 - spare / 4));
+}
+
+std::wstring MemberGrid::Text(int row, Column column) const
+{
+    std::wstring text(std::max(rve_GetItemStringLength(m_grid, row, column), 0), L'\0');
+    rve_GetItemString(m_grid, row, column, text.data(), static_cast<int>(text.size()) + 1);
+    return text;
+}
+
+MemberGrid::Content MemberGrid::Read() const
+{
+    Content content{{}, m_entryRow};
+    for (int row = 1, count = static_cast<int>(Send(rvm::GetRowCount)); row <= count; ++row)
+        content.rows.push_back({Text(row, kType), Text(row, kName), Text(row, kComment)});
+    return content;
+}
+
+void MemberGrid::Show(const Content& content)
+{
+    Send(rvm::Reset);
+    for (const KZWS_StructureRow& member : content.rows) {
+        const int row = static_cast<int>(Send(rvm::InsertRow));
+        rve_SetItem(m_grid, row, kType, member.type.c_str());
+        rve_SetItem(m_grid, row, kName, member.name.c_str());
+        rve_SetItem(m_grid, row, kComment, member.comment.c_str());
+    }
+    m_entryRow = content.entryRow;
+    m_anchorRow = 0;
+    if (m_entryRow)
+        rve_SetItem(m_grid, m_entryRow, kMarker, kEntryMarker);
+    else
+        AddEntryRow(static_cast<int>(content.rows.size()) + 1);
+    GoTo(m_entryRow, kName);
+}
+
+// It proposes the type of the row above.
+void MemberGrid::AddEntryRow(int row)
+{
+    m_entryRow = static_cast<int>(Send(rvm::InsertRow, row));
+    rve_SetItem(m_grid, row, kType, row > 1 ? Text(row - 1, kType).c_str() : kFirstType);
+    rve_SetItem(m_grid, row, kMarker, kEntryMarker);
+}
+
+void MemberGrid::AcceptText() const
+{
+    Send(rvm::AcceptText);
+}
+
+void MemberGrid::GoTo(int row, Column column) const
+{
+    rve_SetCurrentCell(m_grid, row, column);
+}
+
+void MemberGrid::CompleteCurrentRow()
+{
+    const int row = static_cast<int>(Send(rvm::GetRow));
+    const auto tidy = [&](Column column, const std::wstring& text) {
+        if (text != Text(row, column))
+            rve_SetItem(m_grid, row, column, text.c_str());
+    };
+    const std::wstring type = ExpandTypeName(Trim(Text(row, kType)));
+    tidy(kType, !type.empty() ? type : row > 1 ? Text(row - 1, kType) : kFirstType);
+    tidy(kName, std::wstring(Trim(Text(row, kName))));
+    if (row == m_entryRow && !Text(row, kName).empty()) {
+        tidy(kMarker, L"");
+        AddEntryRow(row + 1);
+    }
+}
+
+std::vector<int> MemberGrid::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (int row = 0; (row = static_cast<int>(Send(rvm::GetSelectedRow, row))) != 0;)
+        rows.push_back(row);
+    return rows;
+}
+
+std::vector<int> MemberGrid::RowsToActOn() const
+{
+    const std::vector<int> selected = SelectedRows();
+    return selected.empty() ? std::vector{static_cast<int>(Send(rvm::GetRow))} : selected;
+}
+
+void MemberGrid::DeselectAll() const
+{
+    Send(rvm::SelectRow, 0, FALSE);
+}
+
+void MemberGrid::OnRowPressed()
+{
+    if (Send(rvm::GetClickedColumn) != kMarker)
+        return DeselectAll();
+    const int row = static_cast<int>(Send(rvm::GetClickedRow));
+    GoTo(m_entryRow, kName);
+    if (IsKeyDown(VK_SHIFT) && m_anchorRow) {
+        DeselectAll();
+        for (int between = std::min(row, m_anchorRow); between <= std::max(row, m_anchorRow); ++between)
+            Send(rvm::SelectRow, between, TRUE);
+        return;
+    }
+    m_anchorRow = row;
+    const bool wasSelected = Send(rvm::IsSelected, row);
+    if (!wasSelected && !IsKeyDown(VK_CONTROL))
+        DeselectAll();
+    Send(rvm::SelectRow, row, !wasSelected || !IsKeyDown(VK_CONTROL));
+    if (!IsKeyDown(VK_CONTROL)) {
+        m_pressedRow = row;
+        SetCapture(m_grid);
+    }
+}
+
+void MemberGrid::OnMouseMoved()
+{
+    int row = 0;
+    int column = 0;
+    rve_GetCellAtPointer(m_grid, &row, &column);
+    if (GetCapture() != m_grid || !row || row == (m_dragTarget ? m_dragTarget : m_pressedRow))
+        return;
+    m_dragTarget = row;
+    const int y = Describe(L"ravelin.header.height") + (row - 1) * Describe(L"ravelin.detail.height");
+    Modify(Format(L"dragline.y1=%d dragline.y2=%d dragline.visible=TRUE", y, y));
+}
+
+int MemberGrid::EndDrag()
+{
+    if (GetCapture() == m_grid)
+        ReleaseCapture();
+    if (m_dragTarget)
+        Modify(L"dragline.visible=FALSE");
+    return std::exchange(m_dragTarget, 0);
+}
+
+} // namespace kz

@@ -1,0 +1,117 @@
+#include "painters/structure/structure.h"
+
+#include <set>
+
+#include "painters/structure/structure_resources.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+constexpr size_t kLongestName = 40;
+constexpr int kMostDecimalPositions = 30;
+
+bool HasGoodPrecision(std::wstring_view type)
+{
+    constexpr std::wstring_view kDecimal = L"decimal";
+    const std::wstring_view braces = StartsWithNoCase(type, kDecimal) ? Trim(type.substr(kDecimal.size())) : L"";
+    if (!braces.starts_with(L'{'))
+        return true;
+    const int positions =
+        braces.ends_with(L'}') ? ParseInt(Trim(braces.substr(1, braces.size() - 2))).value_or(-1) : -1;
+    return positions >= 0 && positions <= kMostDecimalPositions;
+}
+
+bool IsGoodName(std::wstring_view name)
+{
+    bool inBrackets = false;
+    for (const wchar_t character : name) {
+        const std::wstring_view refused = inBrackets ? L"*[" : L"*], ";
+        if (refused.find(character) != refused.npos)
+            return false;
+        inBrackets = character == L'[' || (inBrackets && character != L']');
+    }
+    return !inBrackets && name.find_first_of(L"[-@0123456789") != 0;
+}
+
+TextId FaultOf(const KZWS_StructureRow& row, const std::wstring& structureName)
+{
+    if (row.name.empty())
+        return text::MemberNeedsName;
+    if (row.name.size() > kLongestName)
+        return text::MemberNameTooLong;
+    if (row.type.empty())
+        return text::MemberNeedsType;
+    if (EqualsNoCase(row.type, structureName))
+        return text::MemberTypeIsStructure;
+    if (EqualsNoCase(row.name, structureName))
+        return text::MemberNameIsStructure;
+    return !HasGoodPrecision(row.type) ? text::BadDecimalPositions : !IsGoodName(row.name) ? text::BadMemberName : 0;
+}
+
+std::wstring Quoted(std::wstring_view comment)
+{
+    return L'"' + ReplaceAll(ReplaceAll(comment, L"~", L"~~"), L"\"", L"~\"") + L'"';
+}
+
+} // namespace
+
+std::wstring ExpandTypeName(std::wstring_view type)
+{
+    constexpr std::pair<std::wstring_view, const wchar_t*> kShortForms[] = {
+        {L"int", L"integer"}, {L"dec", L"decimal"}, {L"char", L"character"}};
+    for (const auto& [shortForm, longForm] : kShortForms) {
+        if (EqualsNoCase(type, shortForm))
+            return longForm;
+    }
+    return std::wstring(type);
+}
+
+std::optional<StructureFault> ValidateRows(const KZWS_StructureRecord& structure)
+{
+    std::set<std::wstring> names;
+    for (int number = 0; const KZWS_StructureRow& row : structure.rows) {
+        ++number;
+        if (row.IsBlank())
+            continue;
+        if (const TextId fault = FaultOf(row, structure.name))
+            return StructureFault{fault, number};
+        if (!names.insert(row.name).second)
+            return StructureFault{text::DuplicateMemberName, number};
+    }
+    return names.empty() ? std::optional(StructureFault{text::StructureNeedsMember}) : std::nullopt;
+}
+
+std::wstring WriteDeclaration(const KZWS_StructureRecord& structure, bool global)
+{
+    std::wstring source = (global ? L"global type " : L"type ") + structure.name + L" from structure\r\n";
+    for (const KZWS_StructureRow& row : structure.rows) {
+        if (row.IsBlank())
+            continue;
+        source += L"\t" + row.type + L"\t\t" + row.name;
+        source += (row.comment.empty() ? L"" : L"\t\tdescriptor \"comment\" = " + Quoted(row.comment)) + L"\r\n";
+    }
+    return source + L"end type\r\n";
+}
+
+std::wstring RowsToText(const StructureRows& rows)
+{
+    std::wstring text;
+    for (const KZWS_StructureRow& row : rows) {
+        if (!row.name.empty())
+            text += row.type + L'\t' + row.name + L'\t' + ReplaceAll(row.comment, L"\t", L" ") + L'\t';
+    }
+    return text;
+}
+
+StructureRows RowsFromText(std::wstring_view text)
+{
+    std::vector<std::wstring> fields = Split(text, L'\t');
+    fields.resize(fields.size() + 2);
+    StructureRows rows;
+    for (size_t first = 0; first + 2 < fields.size() && !fields[first + 1].empty(); first += 3)
+        rows.push_back({fields[first], fields[first + 1], fields[first + 2]});
+    return rows;
+}
+
+} // namespace kz

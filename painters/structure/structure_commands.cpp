@@ -1,0 +1,202 @@
+// The structure view's editing commands, and what its fields tell it.
+
+#include "kz/ravelin/control.h"
+#include "painters/framework/menu_items.h"
+#include "painters/framework/painter.h"
+#include "painters/scriptviews/context_menu.h"
+#include "painters/structure/structure_resources.h"
+#include "painters/structure/structure_view.h"
+#include "support/clipboard.h"
+
+namespace kz {
+namespace {
+
+constexpr UINT kContextMenu = 6203;
+
+UINT RowsFormat()
+{
+    static const UINT format = RegisterClipboardFormatW(L"STRUCTURECLIP170");
+    return format;
+}
+
+// The entry row is no member, and stays where it is.
+StructureRows MembersAt(const MemberGrid::Content& content, const std::vector<int>& rows)
+{
+    StructureRows members;
+    for (const int row : rows) {
+        if (row != content.entryRow)
+            members.push_back(content.rows[row - 1]);
+    }
+    return members;
+}
+
+} // namespace
+
+LRESULT CKZWS_StructureView::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    if (control && m_busy)
+        return 0;
+    if (control && control == m_grid.Window())
+        OnGridNotify(notification);
+    else if (control && notification == EN_SETFOCUS)
+        Activate();
+    else if (control && notification == EN_KILLFOCUS) // no question can be asked while the focus is on its way
+        PostMessageW(Window(), WM_COMMAND, cmd::StructureNameLeft, 0);
+    else if (command == cmd::StructureNameLeft)
+        ApplyNameEdit();
+    else if (!control && !DoEditCommand(command))
+        return CKZWS_View::OnCommand(command, control, notification);
+    return 0;
+}
+
+void CKZWS_StructureView::OnGridNotify(UINT notification)
+{
+    switch (notification) {
+    case rvn::GotFocus: Activate(); break;
+    case rvn::CellChanged: m_grid.DeselectAll(); break;
+    case rvn::RowPressed: m_grid.OnRowPressed(); break;
+    case rvn::MouseMoved: m_grid.OnMouseMoved(); break;
+    case rvn::RightClicked: ShowContextMenu(); break;
+    case rvn::EditChanged:
+        m_grid.DeselectAll();
+        Publish(event::Modified);
+        break;
+    case rvn::ItemChanged:
+        ApplyNameEdit();
+        m_grid.CompleteCurrentRow();
+        Record(text::UndoItemChange);
+        break;
+    case rvn::ButtonReleased:
+        if (const int target = m_grid.EndDrag())
+            ReplaceRows(m_grid.SelectedRows(), MembersAt(m_state.content, m_grid.SelectedRows()), target,
+                        text::UndoRowDrag);
+        break;
+    }
+}
+
+// The fields' own selections change unseen, and a disabled command would swallow its key.
+void CKZWS_StructureView::GetEditCommandStates(KZWS_CommandStateList& list)
+{
+    for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete, cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
+        list.AddEnabled(command, true);
+    list.AddEnabled(cmd::Paste, IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(RowsFormat())
+                                    || (m_nested && IsClipboardFormatAvailable(StructureListClipboardFormat())));
+    list.AddEnabled(cmd::DeleteStructure, !m_state.className.empty());
+}
+
+bool CKZWS_StructureView::DoEditCommand(CommandId command)
+{
+    if (EditText(command))
+        return true;
+    switch (command) {
+    case cmd::Cut:
+    case cmd::Copy:
+    case cmd::Delete:
+    case cmd::DeleteRow:
+        AcceptTyping();
+        // Deleted rows go to the clipboard too.
+        if (const std::vector<int> rows = m_grid.RowsToActOn(); !MembersAt(m_state.content, rows).empty()) {
+            const bool copied = CopyRows(rows);
+            if (command != cmd::Copy && (copied || command != cmd::Cut))
+                ReplaceRows(rows, {}, 1, text::UndoDeleteRow);
+        }
+        m_grid.DeselectAll();
+        break;
+    case cmd::Paste: Paste(); break;
+    case cmd::InsertRow: MoveEntryRow(m_grid.RowsToActOn().front()); break;
+    case cmd::DeleteStructure: DeleteStructure(); break;
+    default: return false;
+    }
+    return true;
+}
+
+// False when the command is not about the text of the name field or of the current cell.
+bool CKZWS_StructureView::EditText(CommandId command)
+{
+    const bool inName = m_nested && GetFocus() == m_nameField;
+    const HWND field = inName ? m_nameField : m_grid.EditWindow();
+    const bool aboutRows =
+        command == cmd::Paste ? !IsClipboardFormatAvailable(CF_UNICODETEXT) : !m_grid.SelectedRows().empty();
+    if (aboutRows && !inName && command != cmd::SelectAll)
+        return false;
+    switch (command) {
+    case cmd::Cut: SendMessageW(field, WM_CUT, 0, 0); break;
+    case cmd::Copy: SendMessageW(field, WM_COPY, 0, 0); break;
+    case cmd::Paste: SendMessageW(field, WM_PASTE, 0, 0); break;
+    case cmd::Delete: SendMessageW(field, WM_KEYDOWN, VK_DELETE, 0); break;
+    case cmd::SelectAll: SendMessageW(field, EM_SETSEL, 0, -1); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool CKZWS_StructureView::CopyRows(const std::vector<int>& rows) const
+{
+    Clipboard clipboard(Window());
+    return clipboard.Empty() && clipboard.PutText(RowsToText(MembersAt(m_state.content, rows)), RowsFormat());
+}
+
+void CKZWS_StructureView::Paste()
+{
+    AcceptTyping();
+    if (const auto rows = Clipboard(Window()).GetText(RowsFormat()))
+        return ReplaceRows({}, RowsFromText(*rows), m_grid.RowsToActOn().front(), text::UndoInsertRow);
+    const auto structure = m_nested ? TakeStructureFromClipboard(m_host) : std::nullopt;
+    if (structure && !m_structures.Find(structure->name))
+        OnRequest(event::CreateStructure, &*structure);
+}
+
+void CKZWS_StructureView::DeleteStructure()
+{
+    AcceptTyping();
+    const ClassHandle structure = m_nested ? m_structures.Find(m_state.className) : kNoClass;
+    if (!structure)
+        return;
+    ShowStructure(structure);
+    const State deleted = m_state;
+    Replay(deleted, {});
+    m_host.RecordUndo(
+        this, LoadText(text::UndoStructureDelete), [=, this] { Replay({}, deleted); },
+        [=, this] { Replay(deleted, {}); });
+}
+
+void CKZWS_StructureView::ReplaceRows(const std::vector<int>& removed, const StructureRows& inserted, int before,
+                                      TextId description)
+{
+    const MemberGrid::Content& old = m_state.content;
+    MemberGrid::Content content;
+    for (int row = 1; row <= std::ssize(old.rows); ++row) {
+        if (row == before)
+            content.rows.insert(content.rows.end(), inserted.begin(), inserted.end());
+        if (row == old.entryRow || !std::ranges::binary_search(removed, row))
+            content.rows.push_back(old.rows[row - 1]);
+        if (row == old.entryRow)
+            content.entryRow = static_cast<int>(content.rows.size());
+    }
+    m_grid.Show(content);
+    Record(description);
+}
+
+void CKZWS_StructureView::MoveEntryRow(int before)
+{
+    AcceptTyping();
+    MemberGrid::Content content = m_state.content;
+    const KZWS_StructureRow entry = content.rows[content.entryRow - 1];
+    content.rows.erase(content.rows.begin() + content.entryRow - 1);
+    content.entryRow = before - (content.entryRow < before);
+    content.rows.insert(content.rows.begin() + content.entryRow - 1, entry);
+    m_grid.Show(content);
+    Record(text::UndoInsertRow);
+}
+
+void CKZWS_StructureView::ShowContextMenu()
+{
+    Activate();
+    const ContextMenu menu(kContextMenu);
+    KZWS_CommandStateList states;
+    GetEditCommandStates(states);
+    ApplyCommandStates(menu.Popup(), states);
+    menu.Track(Window());
+}
+
+} // namespace kz

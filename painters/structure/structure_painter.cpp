@@ -1,0 +1,234 @@
+#include "painters/structure/structure_painter.h"
+
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/help.h"
+#include "kz/shell/target.h"
+#include "kz/shell/toolbars.h"
+#include "painters/framework/framework_resources.h"
+#include "painters/framework/menu_items.h"
+#include "painters/structure/structure_resources.h"
+#include "painters/surface/group_save.h"
+#include "painters/surface/surface_resources.h"
+#include "support/handles.h"
+#include "support/path.h"
+#include "support/string_ptr.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr tagSheetCreate kSheet{.menuId = 6199,
+                                .acceleratorId = 6047,
+                                .backgroundIndex = COLOR_WINDOW,
+                                .kind = sheet_kind::Structure,
+                                .iconId = 9004};
+
+// The view cannot be closed and has no neighbours, so there is no other layout to keep.
+constexpr wchar_t kLayout[] = L"KZTV{0 WSX{0 }100}";
+
+LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
+{
+    using namespace cmd;
+    // clang-format off
+    static constexpr CommandId kButtons[] = {
+        SaveStructure, Separator, Undo, Redo, Cut, Copy, Paste, Delete, Separator, InsertRow, DeleteRow, Separator,
+        CloseStructure};
+    // clang-format on
+    switch (kind) {
+    case 0:
+    case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
+    case toolbar::Picture: return buffer == SaveStructure ? Save : buffer == CloseStructure ? CloseSheet : 0;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+CKZWS_StructPainter::CKZWS_StructPainter(tagThis* context) : CKZWS_Painter(context)
+{
+    Services()->Register(service::StructurePainter, Identity());
+    Events().Subscribe(this);
+}
+
+HWND CKZWS_StructPainter::Open(int /*painterCommand*/, EntryPtr entry)
+{
+    const bool isStored = entry && entry->action == EntryAction::Open;
+    if (entry && (!CheckLibraryExists(*entry) || (!isStored && entry->action != EntryAction::New)))
+        return nullptr;
+    const ScriptSelection stored{.object = isStored ? LoadStructure(*entry) : kNoClass,
+                                 .kind = SectionKind::Structure,
+                                 .viewCode = view_code::Structure};
+    if ((isStored && !stored.object) || !CreateSheet(kSheet))
+        return nullptr;
+    m_library = entry ? entry->library : L"";
+    m_name = isStored ? ToLower(entry->name) : L"";
+    Views().LoadLayout(kLayout);
+    const PaneRequest blank{view_code::Structure, 0};
+    isStored ? Broadcast(event::OpenScript, &stored) : Broadcast(event::ShowPane, &blank);
+    UpdateTitle();
+    ResetToolbars();
+    return Sheet();
+}
+
+ClassHandle CKZWS_StructPainter::LoadStructure(const tagLibEntry& entry)
+{
+    ShowStatus(Context(), micro::Plain, text::OpeningStructure);
+    const ClassHandle structure =
+        vm_GroupLoad(Context()->session, entry.name, entry.library, nullptr, objectkind::Structure);
+    ShowReady(Context());
+    if (!structure) {
+        _KZ_UtilMsgBox(Context(), nullptr, LoadText(text::OpenStructureCaption).c_str(), MB_ICONWARNING, ThisModule(),
+                       text::StructureNotLoaded, entry.name);
+    }
+    return structure;
+}
+
+HRESULT CKZWS_StructPainter::Notify(EventCode code, void* data, LONG* /*answer*/)
+{
+    if (code == event::Modified)
+        SetModified(true);
+    else if (code == event::CommandStatesChanged && m_menu)
+        ApplyCommandStates(m_menu, *static_cast<const KZWS_CommandStateList*>(data));
+    return S_OK;
+}
+
+LRESULT CKZWS_StructPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if ((message == msg::MayCloseWorkspace || message == msg::GetContext) && lParam)
+        *FromParam<tagThis*>(lParam) = Context();
+    auto* entry = FromParam<tagLibEntry>(lParam);
+    switch (message) {
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION: return wParam == 0 && !QuerySave();
+    case msg::MayCloseWorkspace: return QuerySave();
+    case msg::PrepareToRun:
+    case msg::PrepareToDebug: return !QuerySave();
+    case msg::IsPainterOpen:
+    case msg::IsObjectPainterOpen: return TRUE;
+    case msg::ToolbarCommands: return DescribeToolbar(wParam, lParam);
+    case msg::SheetLinked: KZ_SheetMinimize(Context(), m_callerSheet = FromParam<HWND__>(wParam)); break;
+    case msg::GetEntry:
+        if (!entry)
+            return FALSE;
+        CopyText(entry->name, m_name);
+        CopyText(entry->library, m_library);
+        entry->painterCommand = cmd::StructurePainter;
+        return TRUE;
+    case msg::ShowsEntry:
+        if (!entry || !Shows(*entry))
+            return 0;
+        SendMessageW(Context()->hwndClient, WM_MDIACTIVATE, AsParam(Sheet()), 0);
+        return AsParam(Sheet());
+    case WM_INITMENU:
+        m_menu = FromParam<HMENU__>(wParam);
+        EnableCommand(m_menu, cmd::SaveStructure, m_modified);
+        Broadcast(event::CollectCommandStates);
+        break;
+    case WM_DESTROY:
+        if (m_callerSheet)
+            SendMessageW(m_callerSheet, msg::SheetUnlinked, AsParam(Sheet()), 0);
+        vm_SessionReleaseUnused(Context()->session);
+        break;
+    }
+    return CKZWS_Painter::WindowProc(message, wParam, lParam);
+}
+
+bool CKZWS_StructPainter::Shows(const tagLibEntry& entry) const
+{
+    return !m_name.empty() && entry.painterCommand == cmd::StructurePainter && EqualsNoCase(entry.name, m_name)
+           && EqualsNoCase(entry.library, m_library);
+}
+
+LRESULT CKZWS_StructPainter::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    switch (command) {
+    case cmd::SaveStructure:
+        if (m_modified)
+            Save(false);
+        break;
+    case cmd::SaveAs: Save(true); break;
+    case cmd::CloseStructure: PostMessageW(Sheet(), WM_CLOSE, 0, 0); break;
+    case cmd::PrintStructure: ShowMessage(Context(), Window(), MB_ICONINFORMATION, text::ReportsNotInstalled); break;
+    default: CKZWS_Painter::OnCommand(command, control, notification);
+    }
+    ResetToolbars();
+    return 0;
+}
+
+bool CKZWS_StructPainter::Save(bool askName)
+{
+    const SaveNotification check{.name = askName ? nullptr : m_name.c_str()};
+    if (Broadcast(event::BeforeSave, &check) < 0)
+        return false;
+    SaveChoice choice{};
+    lib_SaveObjectDialog(Context(), ObjectKind::Structure, Window(), m_name.empty() ? nullptr : m_name.c_str(),
+                         m_library.empty() ? nullptr : m_library.c_str(), !askName && !m_name.empty(), &choice);
+    return choice.status == ChoiceStatus::Chosen && Store(choice);
+}
+
+// After a failure the session forgets the group, and so goes by the library again.
+bool CKZWS_StructPainter::Store(const SaveChoice& choice)
+{
+    const WaitCursor wait;
+    RuntimeSession* session = Context()->session;
+    const std::wstring structureName = ToLower(choice.name);
+    ShowStatus(Context(), micro::Plain, text::SavingStructure);
+    const GroupId group = vm_GroupCreate(session, choice.library, structureName.c_str(), objectkind::Structure);
+    ScopeExit forget([&] { vm_GroupDrop(session, choice.library, structureName.c_str(), objectkind::Structure); });
+    const SaveNotification save{m_name.empty(),
+                                structureName != m_name,
+                                group,
+                                vm_ClassCreate(session, group, structureName.c_str(), objectkind::Structure, kNoType),
+                                structureName.c_str(),
+                                choice.library};
+    if (save.classHandle && Broadcast(event::BeforeSave, &save) < 0)
+        return false;
+    ShowReady(Context());
+    if (!save.classHandle || !vm_GroupSave(session, group, choice.library, choice.comment)) {
+        _KZ_UtilMsgBox(Context(), Window(), WindowText(Sheet()).c_str(), MB_ICONWARNING, ThisModule(),
+                       text::StructureSaveFailed);
+        return false;
+    }
+    forget.Dismiss();
+    m_name = structureName;
+    m_library = choice.library;
+    m_modified = false;
+    Broadcast(event::AfterSave, &save);
+    UpdateTitle();
+    return true;
+}
+
+bool CKZWS_StructPainter::QuerySave()
+{
+    FlushPendingEdits();
+    if (!m_modified)
+        return true;
+    const std::wstring object =
+        m_name.empty() ? LoadText(text::UntitledObject) : FormatText(text::SaveObjectName, m_library, m_name);
+    const int button = _KZ_UtilMsgBox(Context(), Sheet(), WindowText(Sheet()).c_str(), MB_ICONQUESTION | MB_YESNOCANCEL,
+                                      ThisModule(), text::SaveChangesTo, object.c_str());
+    return button == IDNO || (button == IDYES && Save(false));
+}
+
+void CKZWS_StructPainter::SetModified(bool modified)
+{
+    if (std::exchange(m_modified, modified) == modified)
+        return;
+    UpdateTitle();
+    ResetToolbars();
+}
+
+void CKZWS_StructPainter::UpdateTitle() const
+{
+    const std::wstring object = (m_name.empty() ? LoadText(text::UntitledObject) : m_name) + (m_modified ? L" *" : L"");
+    KZStringPtr targetName;
+    if (const auto target = FindService<IKZ_TargetUI>(Context()->services, IID_IKZ_Target))
+        target->GetName(targetName.Out());
+    const std::wstring place = targetName.ToString() + (m_name.empty() ? L"" : L") (" + m_library);
+    SetWindowTextW(
+        Sheet(), FormatText(targetName ? text::StructureTitleWithTarget : text::StructureTitle, object, place).c_str());
+}
+
+} // namespace kz

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "kz/library/dialogs.h"
+#include "painters/framework/painter.h"
+
+namespace kz {
+
+// The painter of a global structure. Its one view holds the members; the structure has a class in the session only
+// from its first save on.
+class CKZWS_StructPainter : public CKZWS_Painter {
+public:
+    explicit CKZWS_StructPainter(tagThis* context);
+
+    HWND Open(int painterCommand, EntryPtr entry) override;
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    ClassHandle LoadStructure(const tagLibEntry& entry);
+    bool Save(bool askName);
+    bool Store(const SaveChoice& choice);
+    // Offers to save a modified structure, and tells whether the caller may go on.
+    bool QuerySave();
+    void SetModified(bool modified);
+    void UpdateTitle() const;
+    bool Shows(const tagLibEntry& entry) const;
+    HWND Sheet() const { return GetParent(Window()); }
+
+    std::wstring m_name; // empty until it is saved
+    std::wstring m_library;
+    bool m_modified = false;
+    HMENU m_menu = nullptr;       // of the last WM_INITMENU
+    HWND m_callerSheet = nullptr; // hidden while this painter works for it
+};
+
+} // namespace kz

@@ -1,0 +1,65 @@
+// The ids of the structure painter's commands, texts and events.
+#pragma once
+
+#include "kz/painters/commands.h"
+#include "painters/scriptviews/script_commands.h"
+#include "painters/scriptviews/script_events.h"
+
+namespace kz {
+
+namespace cmd {
+constexpr CommandId InsertRow = 1546;
+constexpr CommandId DeleteRow = 1934;
+constexpr CommandId CloseStructure = 40030;
+constexpr CommandId PrintStructure = 40036;
+constexpr CommandId SaveStructure = 40037;
+constexpr CommandId DeleteStructure = DeleteScript;
+constexpr CommandId StructureNameLeft = 40322;
+} // namespace cmd
+
+namespace text {
+constexpr TextId BadDecimalPositions = 51075;
+constexpr TextId BadMemberName = 51076;
+constexpr TextId DuplicateMemberName = 51088;
+constexpr TextId StructureNeedsMember = 51104;
+constexpr TextId MemberTypeIsStructure = 51114;
+constexpr TextId MemberNameIsStructure = 51372;
+constexpr TextId MemberNameTooLong = 51533;
+constexpr TextId MemberNeedsType = 28000;
+constexpr TextId MemberNeedsName = 28001;
+constexpr TextId StructureNeedsName = 51375;
+constexpr TextId BadStructureName = 51376;
+constexpr TextId StructureNameIsParent = 51377;
+
+constexpr TextId OpenStructureCaption = 51089;
+constexpr TextId StructureNotLoaded = 51090;
+constexpr TextId StructureTitle = 51091;
+constexpr TextId StructureTitleWithTarget = 51552;
+constexpr TextId OpeningStructure = 51101;
+constexpr TextId SavingStructure = 51102;
+constexpr TextId StructureSaveFailed = 51106;
+constexpr TextId ReplaceStructure = 51109;
+constexpr TextId DiscardStructure = 51328;
+constexpr TextId StructureNameLabel = 51373;
+constexpr TextId StructureShownElsewhere = 51399;
+constexpr TextId StructureViewStays = 51474;
+constexpr TextId StructureCaption = 51531;
+constexpr TextId StructureListCaption = 51309;
+constexpr TextId StructureFromOtherProcess = 51424;
+
+constexpr TextId UndoStructureName = 51374;
+constexpr TextId UndoStructureDelete = 51380;
+constexpr TextId UndoInsertRow = 51381;
+constexpr TextId UndoDeleteRow = 51382;
+constexpr TextId UndoItemChange = 51383;
+constexpr TextId UndoRowDrag = 51384;
+} // namespace text
+
+namespace event {
+constexpr EventCode CreateStructure = 700; // [KZWS_StructureRecord]
+} // namespace event
+
+// The kind of drag whose data is the ScriptSelection of a structure.
+constexpr std::uint32_t kDragStructure = 4;
+
+} // namespace kz

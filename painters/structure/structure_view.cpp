@@ -1,0 +1,349 @@
+#include "painters/structure/structure_view.h"
+
+#include "kz/compiler/compiler.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/help.h"
+#include "painters/structure/structure_resources.h"
+#include "painters/surface/group_save.h"
+#include "painters/surface/surface_resources.h"
+#include "support/handles.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kNameRowHeight = 28;
+constexpr int kLabelWidth = 92;
+constexpr int kNameFieldWidth = 200;
+
+// Tab and Enter lead from the name to the grid.
+LRESULT CALLBACK NameFieldKeys(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR grid)
+{
+    if ((message != WM_KEYDOWN && message != WM_CHAR) || (wParam != VK_TAB && wParam != VK_RETURN))
+        return DefSubclassProc(field, message, wParam, lParam);
+    if (message == WM_KEYDOWN && !IsKeyDown(VK_SHIFT)) {
+        FromParam<MemberGrid>(grid)->GoTo(1, MemberGrid::kType);
+        SetFocus(FromParam<MemberGrid>(grid)->Window());
+    }
+    return 0;
+}
+
+} // namespace
+
+CKZWS_StructureView::CKZWS_StructureView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
+    : ComExtension(services, pane, view_code::Structure),
+      m_host(services),
+      m_structures(m_host),
+      m_nested(m_host.PainterWindow() != nullptr)
+{
+    Activate();
+}
+
+HRESULT CKZWS_StructureView::Create(HWND parent)
+{
+    return CreateViewWindow(parent, L"CKZWS_StructureView", COLOR_BTNFACE, WS_CLIPCHILDREN);
+}
+
+LRESULT CKZWS_StructureView::OnCreate()
+{
+    CKZWS_View::OnCreate();
+    m_grid.Create(Window());
+    if (m_nested) {
+        CreateNameRow();
+        FindService<IDragDropService>(m_services.Get())->RegisterTarget(Window(), this);
+    }
+    Show({});
+    return 0;
+}
+
+void CKZWS_StructureView::OnDestroy()
+{
+    m_busy = true;
+    FindService<IDragDropService>(m_services.Get())->RevokeTarget(Window());
+    CKZWS_View::OnDestroy();
+}
+
+void CKZWS_StructureView::CreateNameRow()
+{
+    m_nameLabel =
+        CreateWindowExW(0, WC_STATICW, LoadText(text::StructureNameLabel).c_str(), WS_CHILD | WS_VISIBLE | SS_NOPREFIX,
+                        4, 7, kLabelWidth - 4, kNameRowHeight - 10, Window(), nullptr, ThisModule(), nullptr);
+    m_nameField =
+        CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_LOWERCASE,
+                        kLabelWidth, 3, kNameFieldWidth, kNameRowHeight - 7, Window(), nullptr, ThisModule(), nullptr);
+    for (const HWND control : {m_nameLabel, m_nameField})
+        SendMessageW(control, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+    SetWindowSubclass(m_nameField, NameFieldKeys, 0, AsParam(&m_grid));
+}
+
+void CKZWS_StructureView::Layout() const
+{
+    RECT area = ClientRect(Window());
+    area.top = m_nested ? std::min<LONG>(kNameRowHeight, area.bottom) : 0;
+    m_grid.Place(area);
+}
+
+LRESULT CKZWS_StructureView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: Layout(); break;
+    case WM_VSCROLL: return SendMessageW(m_grid.Window(), message, wParam, lParam);
+    case WM_SETFOCUS: ::SetFocus(m_nested && m_state.name.empty() ? m_nameField : m_grid.Window()); break;
+    }
+    return CKZWS_View::WindowProc(message, wParam, lParam);
+}
+
+HRESULT CKZWS_StructureView::Commit()
+{
+    if (!m_nested)
+        m_host.Explain(text::StructureViewStays);
+    return m_nested && MayLeave() ? S_OK : E_FAIL;
+}
+
+HRESULT CKZWS_StructureView::Notify(EventCode code, void* data, LONG* answer)
+{
+    switch (code) {
+    case event::OpenScript:
+    case event::ShowPane:
+    case event::DuplicateShown:
+    case event::CreateStructure: *answer = m_holdsViewCommands && OnRequest(code, data); return S_OK;
+    case event::ScriptWanted:
+        if (const auto& wanted = *static_cast<const ScriptSelection*>(data);
+            IsOwnCode(wanted.viewCode) && wanted.object == m_structures.Find(m_state.className)) {
+            ActivateAndNotify();
+            m_host.Explain(text::StructureShownElsewhere);
+            *answer = TRUE;
+        }
+        return S_OK;
+    case event::ScriptDeleted:
+        if (m_nested && !m_state.className.empty() && !m_structures.Find(m_state.className))
+            Show({});
+        break;
+    case event::BeforeSave:
+        if (!(m_nested ? MayLeave() : CompileGlobal(*static_cast<const SaveNotification*>(data))))
+            *answer = E_FAIL;
+        return S_OK;
+    case event::AfterSave:
+        if (!m_nested)
+            m_state.name = static_cast<const SaveNotification*>(data)->name;
+        ShowName();
+        break;
+    case event::BeforeLayoutChange: *answer = !m_nested || !MayLeave(); return S_OK;
+    case event::BeforeUndo:
+    case event::CommitPendingEdits: AcceptTyping(); break;
+    }
+    return CKZWS_View::Notify(code, data, answer);
+}
+
+// False when the request is for another kind of view.
+bool CKZWS_StructureView::OnRequest(EventCode code, const void* data)
+{
+    const auto* selection = static_cast<const ScriptSelection*>(data);
+    if (code != event::CreateStructure
+        && !IsOwnCode(code == event::ShowPane ? static_cast<const PaneRequest*>(data)->viewCode : selection->viewCode))
+        return false;
+    if ((code == event::OpenScript && Publish(event::ScriptWanted, data)) || !MayLeave())
+        return true;
+    switch (code) {
+    case event::OpenScript: ShowStructure(selection->object); break;
+    case event::ShowPane: Show({}); break;
+    case event::DuplicateShown: StartUntitled(ReadStructure(m_host.Session(), selection->object).rows); break;
+    default: Declare(*static_cast<const KZWS_StructureRecord*>(data));
+    }
+    ActivateAndNotify();
+    return true;
+}
+
+void CKZWS_StructureView::Show(const State& state)
+{
+    const ScopedValue filling(m_busy, true);
+    m_grid.Show(state.content);
+    m_state = {state.name, m_grid.Read(), state.className};
+    m_uncommitted = false;
+    ShowName();
+}
+
+void CKZWS_StructureView::ShowName() const
+{
+    if (m_nameField && WindowText(m_nameField) != m_state.name)
+        SetWindowTextW(m_nameField, m_state.name.c_str());
+    m_pane->SetCaption((m_state.name.empty() ? LoadText(text::UntitledObject) : m_state.name).c_str());
+}
+
+void CKZWS_StructureView::ShowStructure(ClassHandle structure)
+{
+    const KZWS_StructureRecord record = ReadStructure(m_host.Session(), structure);
+    Show({record.name, {record.rows}, m_nested ? record.name : L""});
+    ShowReady(m_context);
+}
+
+void CKZWS_StructureView::StartUntitled(StructureRows rows)
+{
+    Show({L"", {std::move(rows)}});
+    m_uncommitted = true;
+    m_host.Explain(text::StructureNeedsName);
+    Publish(event::Modified);
+}
+
+void CKZWS_StructureView::Declare(const KZWS_StructureRecord& structure)
+{
+    Show({structure.name, {structure.rows}});
+    m_uncommitted = true;
+    CommitNested(Telling::Fully);
+}
+
+void CKZWS_StructureView::Record(TextId description)
+{
+    State before = m_state;
+    m_state.content = m_grid.Read();
+    if (m_nested)
+        m_state.name = Trim(WindowText(m_nameField));
+    if (m_state == before)
+        return;
+    ShowName();
+    m_uncommitted = m_nested;
+    if (m_nested)
+        CommitNested(Telling::InStatusBar);
+    else if (Check(m_state.name, Telling::InStatusBar))
+        ShowReady(m_context);
+    m_host.RecordUndo(
+        this, LoadText(description), [=, this, after = m_state] { Replay(after, before); },
+        [=, this, after = m_state] { Replay(before, after); });
+    Publish(event::Modified);
+}
+
+// The view may show another structure by now, so the step says which class it is about.
+void CKZWS_StructureView::Replay(const State& from, const State& to)
+{
+    Show({m_nested ? to.name : m_state.name, to.content, from.className});
+    if (m_nested && to.className.empty())
+        m_structures.Delete(std::exchange(m_state.className, {}));
+    m_uncommitted = m_nested;
+    if (m_nested)
+        CommitNested(Telling::InStatusBar);
+    m_pane->ShowPane();
+    Publish(event::Modified);
+}
+
+void CKZWS_StructureView::AcceptTyping()
+{
+    m_grid.AcceptText();
+    ApplyNameEdit();
+}
+
+// A name that will not do, or whose bearer is not to be replaced, gives way to the old one.
+void CKZWS_StructureView::ApplyNameEdit()
+{
+    const std::wstring typed(m_nested && !m_busy ? Trim(WindowText(m_nameField)) : m_state.name);
+    if (typed == m_state.name)
+        return;
+    const ScopedValue asking(m_busy, true);
+    const TextId fault = m_structures.FaultOfName(typed);
+    if (fault)
+        m_host.Explain(fault);
+    if (fault || (typed != m_state.className && m_structures.Find(typed) && !Confirm(text::ReplaceStructure, typed)))
+        ShowName();
+    else
+        Record(text::UndoStructureName);
+}
+
+bool CKZWS_StructureView::Check(const std::wstring& structureName, Telling telling) const
+{
+    const auto fault = ValidateRows({structureName, m_state.content.rows});
+    if (fault)
+        ShowStatus(m_context, telling == Telling::Fully ? micro::Alert : micro::Highlighted, fault->message);
+    if (fault && fault->row && telling == Telling::Fully)
+        m_grid.GoTo(fault->row, MemberGrid::kName);
+    return !fault;
+}
+
+// The class of the old name goes only when the new one stands.
+bool CKZWS_StructureView::CommitNested(Telling telling)
+{
+    if (m_state.name.empty() && std::ranges::all_of(m_state.content.rows, &KZWS_StructureRow::IsBlank))
+        m_uncommitted = false;
+    if (!m_uncommitted)
+        return true;
+    if (!Check(m_state.name, telling))
+        return false;
+    if (const TextId fault = m_structures.FaultOfName(m_state.name)) {
+        m_host.Explain(fault);
+        return false;
+    }
+
+    const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
+    if (!m_structures.Store({m_state.name, m_state.content.rows})) {
+        if (const CompilerMessages* errors = cmp_GetErrors(m_context->compiler);
+            errors && telling == Telling::InStatusBar)
+            KZ_SetStatusBarText(m_context, errors->items->text, micro::Highlighted);
+        else
+            KZ_UtilCompError(m_context, m_grid.Window());
+        return false;
+    }
+    if (const std::wstring oldName = std::exchange(m_state.className, m_state.name); oldName != m_state.name)
+        m_structures.Delete(oldName);
+    m_uncommitted = false;
+    ShowReady(m_context);
+    return true;
+}
+
+// The painter asks without a class first, so that nobody chooses a name for a structure that cannot be saved.
+bool CKZWS_StructureView::CompileGlobal(const SaveNotification& save)
+{
+    AcceptTyping();
+    const std::wstring structureName = OrEmpty(save.name);
+    if (!Check(structureName, Telling::Fully))
+        return false;
+    if (!save.classHandle)
+        return true;
+    const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
+    vm_GroupSetSource(m_host.Session(), save.classHandle,
+                      WriteDeclaration({structureName, m_state.content.rows}, true).c_str());
+    if (cmp_CompileGroup(m_context->compiler, save.group))
+        return true;
+    KZ_UtilCompError(m_context, m_grid.Window());
+    return false;
+}
+
+bool CKZWS_StructureView::MayLeave()
+{
+    AcceptTyping();
+    if (!m_nested || CommitNested(Telling::Fully))
+        return true;
+    if (!Confirm(text::DiscardStructure))
+        return false;
+    if (const ClassHandle compiled = m_structures.Find(m_state.className))
+        ShowStructure(compiled);
+    else
+        Show({});
+    return true;
+}
+
+bool CKZWS_StructureView::Confirm(TextId question, const std::wstring& argument) const
+{
+    return _KZ_UtilMsgBox(m_context, Window(), LoadText(text::StructureCaption).c_str(),
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ThisModule(), question, argument.c_str())
+           == IDYES;
+}
+
+HRESULT CKZWS_StructureView::DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                                       DWORD* effect)
+{
+    return DragOver(kind, data, keys, x, y, allowed, effect);
+}
+
+HRESULT CKZWS_StructureView::DragOver(DragKind kind, void*, DWORD, int, int, DWORD allowed, DWORD* effect)
+{
+    return Answer(effect, kind == kDragStructure ? allowed : DWORD{DROPEFFECT_NONE});
+}
+
+HRESULT CKZWS_StructureView::Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect)
+{
+    if (kind == kDragStructure)
+        OnRequest(event::OpenScript, data);
+    return DragOver(kind, data, keys, x, y, allowed, effect);
+}
+
+} // namespace kz

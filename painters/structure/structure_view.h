@@ -1,0 +1,92 @@
+#pragma once
+
+#include "kz/devservices/drag_drop.h"
+#include "painters/framework/view.h"
+#include "painters/scriptviews/script_host.h"
+#include "painters/structure/member_grid.h"
+#include "painters/structure/structure_store.h"
+
+namespace kz {
+
+struct SaveNotification;
+
+// Edits the members of one structure. In the structure painter that is a global one, which is compiled when it is
+// saved. Elsewhere it is declared inside the painter's object, has a name field, and is compiled after every change
+// that leaves it valid. structure_commands.cpp has the editing commands.
+class CKZWS_StructureView : public ComExtension<CKZWS_View, IKZ_DropTarget> {
+public:
+    CKZWS_StructureView(IKZ_ServiceTable* services, IVS_ViewPane* pane);
+
+    HRESULT Create(HWND parent) override;
+    HRESULT KZ_CALL Commit() override;
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    HRESULT KZ_CALL DragEnter(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                              DWORD* effect) override;
+    HRESULT KZ_CALL DragOver(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed,
+                             DWORD* effect) override;
+    HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override;
+
+private:
+    // All that an undo step brings back.
+    struct State {
+        std::wstring name;
+        MemberGrid::Content content;
+        std::wstring className; // under which it was last compiled, if ever
+
+        bool operator==(const State&) const = default;
+    };
+
+    enum class Telling { InStatusBar, Fully };
+
+    LRESULT OnCreate() override;
+    void OnDestroy() override;
+    void CreateNameRow();
+    void Layout() const;
+    bool OnRequest(EventCode code, const void* data);
+
+    void Show(const State& state);
+    void ShowStructure(ClassHandle structure);
+    void StartUntitled(StructureRows rows);
+    void Declare(const KZWS_StructureRecord& structure);
+    void ShowName() const;
+
+    // Ends a change of the grid or the name: compiles, and adds a step to the history.
+    void Record(TextId description);
+    void Replay(const State& from, const State& to);
+    void AcceptTyping();
+    void ApplyNameEdit();
+
+    bool Check(const std::wstring& structureName, Telling telling) const;
+    bool CommitNested(Telling telling);
+    bool CompileGlobal(const SaveNotification& save);
+    // False when a structure that cannot be compiled is not to be given up either.
+    bool MayLeave();
+    bool Confirm(TextId question, const std::wstring& argument = {}) const;
+
+    LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    void OnGridNotify(UINT notification);
+    void GetEditCommandStates(KZWS_CommandStateList& list) override;
+    bool DoEditCommand(CommandId command) override;
+    bool EditText(CommandId command);
+    bool CopyRows(const std::vector<int>& rows) const;
+    void Paste();
+    void DeleteStructure();
+    // Takes the rows out and puts others in before a row, which is counted as it was before.
+    void ReplaceRows(const std::vector<int>& removed, const StructureRows& inserted, int before, TextId description);
+    void MoveEntryRow(int before);
+    void ShowContextMenu();
+
+    ScriptHost m_host;
+    NestedStructures m_structures;
+    bool m_nested;
+    MemberGrid m_grid;
+    HWND m_nameLabel = nullptr;
+    HWND m_nameField = nullptr;
+    State m_state;              // as of the last step
+    bool m_uncommitted = false; // the nested structure's class is behind
+    bool m_busy = false;        // the fields are being filled, or a question is open
+};
+
+} // namespace kz

@@ -1,0 +1,88 @@
+#include "platform/ravelin/cell_editor.h"
+
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr int kListHeight = 260;
+
+} // namespace
+
+void CellEditor::Create(HWND grid)
+{
+    const auto create = [grid](const wchar_t* windowClass, DWORD style) {
+        const HWND field = CreateWindowExW(0, windowClass, L"", WS_CHILD | style, 0, 0, 0, kListHeight, grid, nullptr,
+                                           ThisModule(), nullptr);
+        SendMessageW(field, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+        return field;
+    };
+    m_grid = grid;
+    m_edit = create(WC_EDITW, WS_BORDER | ES_AUTOHSCROLL);
+    m_combo = create(WC_COMBOBOXW, WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    m_comboEdit = GetWindow(m_combo, GW_CHILD);
+    for (const HWND edit : {m_edit, m_comboEdit})
+        SetWindowSubclass(edit, KeyFilter, 0, AsParam(this));
+}
+
+void CellEditor::Open(const RavelinElement& column, const std::wstring& text)
+{
+    const bool hadFocus = HasFocus() || GetFocus() == m_grid;
+    const HWND previous = std::exchange(m_shown, column.Is(L"style", L"dropdown") ? m_combo : m_edit);
+    if (m_shown == m_combo && std::exchange(m_values, column.Text(L"values")) != column.Text(L"values")) {
+        SendMessageW(m_combo, CB_RESETCONTENT, 0, 0);
+        for (const std::wstring& value : Split(m_values, L'/'))
+            SendMessageW(m_combo, CB_ADDSTRING, 0, AsParam(value.c_str()));
+    }
+    SendMessageW(EditWindow(), EM_LIMITTEXT, column.Number(L"limit"), 0);
+    SetWindowTextW(m_shown, text.c_str());
+    ShowWindow(m_shown, SW_SHOWNA);
+    if (hadFocus)
+        SetFocus(EditWindow());
+    SendMessageW(EditWindow(), EM_SETSEL, 0, -1);
+    if (previous && previous != m_shown)
+        ShowWindow(previous, SW_HIDE);
+}
+
+void CellEditor::Place(const RECT& bounds) const
+{
+    if (m_shown)
+        MoveWindow(m_shown, bounds.left, bounds.top, Width(bounds), m_shown == m_combo ? kListHeight : Height(bounds),
+                   TRUE);
+}
+
+void CellEditor::Close()
+{
+    const HWND shown = std::exchange(m_shown, nullptr);
+    if (HasFocus())
+        SetFocus(m_grid);
+    if (shown)
+        ShowWindow(shown, SW_HIDE);
+}
+
+std::wstring CellEditor::Text() const
+{
+    return WindowText(EditWindow());
+}
+
+bool CellEditor::IsGridKey(WPARAM key) const
+{
+    if (SendMessageW(m_combo, CB_GETDROPPEDSTATE, 0, 0))
+        return key == VK_TAB;
+    return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_UP || key == VK_DOWN || key == VK_PRIOR
+           || key == VK_NEXT;
+}
+
+LRESULT CellEditor::KeyFilter(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    const CellEditor& editor = *FromParam<CellEditor>(self);
+    if (message == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+    if (message == WM_CHAR && (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE))
+        return 0;
+    if ((message == WM_KEYDOWN && editor.IsGridKey(wParam)) || message == WM_CONTEXTMENU || message == WM_MOUSEWHEEL)
+        return SendMessageW(editor.m_grid, message, wParam, lParam);
+    return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+} // namespace kz

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/ravelin/definition.h"
+
+namespace kz {
+
+// The field that lies over a grid's current cell: an edit box, or for a drop-down column a combo box.
+// It hands the keys that lead to other cells to the grid, as WM_KEYDOWN.
+class CellEditor {
+public:
+    void Create(HWND grid);
+
+    // With its text selected.
+    void Open(const RavelinElement& column, const std::wstring& text);
+    void Place(const RECT& bounds) const;
+    void Close();
+
+    bool IsOpen() const { return m_shown != nullptr; }
+    HWND EditWindow() const { return m_shown == m_combo ? m_comboEdit : m_edit; }
+    std::wstring Text() const;
+    bool HasFocus() const { return GetFocus() == m_edit || GetFocus() == m_comboEdit || GetFocus() == m_combo; }
+
+private:
+    static LRESULT CALLBACK KeyFilter(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
+    bool IsGridKey(WPARAM key) const;
+
+    HWND m_grid = nullptr;
+    HWND m_edit = nullptr;
+    HWND m_combo = nullptr;
+    HWND m_comboEdit = nullptr;
+    HWND m_shown = nullptr;
+    std::wstring m_values; // that the combo box lists
+};
+
+} // namespace kz
