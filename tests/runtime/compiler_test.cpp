@@ -1,0 +1,149 @@
+// What the compiler refuses, and what compiling a single text declares.
+
+#include "kz/runtime/objects.h"
+#include "support/text.h"
+#include "tests/harness/script_session.h"
+
+#include <random>
+
+namespace kz::test {
+namespace {
+
+class Compiling : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        session.WriteObject(L"n_safe", L"nonvisualobject", L"type variables\nprivate long il_hidden\nprivatewrite long il_shown\nend variables\n"
+                            L"protected function long of_inner ();return 0\nend function\npublic subroutine of_bump (ref long n);n++\nend subroutine");
+        session.Write(L"w_main.srw", WindowSource(L"w_main"));
+        window = session.Class(L"w_main");
+        button = session.Class(L"w_main`cb_1");
+    }
+
+    std::wstring Compile(ClassHandle type, const std::wstring& text)
+    {
+        const bool compiled = cmp_CompileScript(session.Compiler(), type, text.c_str());
+        EXPECT_EQ(compiled, session.Messages().empty());
+        return session.Messages();
+    }
+
+    std::wstring CompileClicked(const std::wstring& body) { return Compile(button, L"event clicked;" + body + L"\r\nend event\r\n"); }
+
+    ScriptSession session;
+    ClassHandle window;
+    ClassHandle button;
+};
+
+TEST_F(Compiling, ReportsEachFaultAtItsLine)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"\n\nx = 1", L"(0003): Error C0015: Undefined variable: x"},
+        {L"long n\nn = 'text'", L"(0002): Error C0020: Incompatible types: expected long, but found string."},
+        {L"Text = Text + 1", L"(0001): Error C0020: Incompatible types in expression: string and long."},
+        {L"n_missing n\nn = 1", L"(0001): Error C0010: Illegal data type: n_missing"},
+        {L"long n, n", L"(0001): Error C0016: Duplicate variable: n"},
+        {L"f_missing()", L"(0001): Error C0011: Unknown function name: f_missing"},
+        {L"Len(1, 2)", L"(0001): Error C0021: Bad argument list for Len: (long, long)"},
+        {L"n_safe n; n.of_bump(5)", L"(0001): Error C0022: A variable is needed here."},
+        {L"n_safe n; long v = n.il_hidden", L"(0001): Error C0023: il_hidden of n_safe is not accessible from here."},
+        {L"n_safe n; n.il_shown = n.il_shown", L"(0001): Error C0022: The variable is constant or read-only."},
+        {L"n_safe n; n.of_inner()", L"(0001): Error C0023: The function of_inner is not accessible from here."},
+        {L"parent.WindowState = Right!", L"(0001): Error C0020: Incompatible types: expected windowstate, but found alignment."},
+        {L"long a[2, 2]\na[1] = 0", L"(0002): Error C0021: The number of subscripts does not match the array."},
+        {L"exit", L"(0001): Error C0024: 'exit' and 'continue' must stand in a loop."},
+        {L"long i\nfor i = 1 to 2\nif true then\nnext", L"(0003): Error C0003: 'end if' is missing for the statement that starts here."},
+        {L"\nloop", L"(0002): Error C0024: 'loop' belongs to no statement."},
+        {L"Text = 'open\nText = 5 5", L"(0001): Error C0003: The string does not end.\n(0002): Error C0020: Incompatible types: expected string, but found long."},
+        {L"/* open", L"(0001): Error C0003: The comment does not end."},
+        {L"date d = 2023-02-30", L"(0001): Error C0002: 2023-02-30 is not a valid number, date or time."},
+        {L"select a into :b from c;", L"(0001): Error C0004: Embedded SQL is not supported."},
+        {L"if 1 then\nx = 1\nend if", L"(0001): Error C0020: Incompatible types: expected boolean, but found long.\n(0002): Error C0015: Undefined variable: x"},
+    };
+    for (const auto& [body, messages] : cases)
+        EXPECT_EQ(CompileClicked(body), messages) << ToUtf8(body);
+}
+
+TEST_F(Compiling, RefusesTextsThatWouldOverflowTheStack)
+{
+    const auto repeated = [](std::wstring_view part) { return Join(std::vector(20000, std::wstring(part)), L""); };
+    for (const std::wstring& body : {L"X = " + repeated(L"("), L"X = 1" + repeated(L"+1"), L"X = " + repeated(L"- "), repeated(L"do\n"), repeated(L"if true then ")})
+        EXPECT_NE(CompileClicked(body), L"");
+}
+
+TEST_F(Compiling, DeclaresFunctionsWhoseHeaderIsSound)
+{
+    EXPECT_NE(Compile(window, L"public function long wf_sum (long a, int b[]);return nothing\r\nend function"), L"");
+    const ScriptIndex sum = vm_LastCompiledScript(session);
+    EXPECT_STREQ(vm_ScriptGetName(session, window, sum), L"wf_sum");
+    EXPECT_EQ(Compile(window, L"private subroutine wf_other ();\r\nend function\r\n"), L"");
+    const ScriptIndex other = vm_LastCompiledScript(session);
+    EXPECT_EQ(CompileClicked(L"wf_other(); parent.wf_sum(1, {2})"), L"");
+
+    EXPECT_NE(Compile(window, L"public function n_missing wf_bad ();\r\nend function"), L"");
+    EXPECT_EQ(vm_LastCompiledScript(session), kNoScript);
+
+    const ArgumentInfo arguments[] = {{L"x", L"long", Passing::Reference}, {L"y", L"integer", Passing::Value, true}};
+    OverloadConflict conflict{};
+    ScriptIndex found = kNoScript;
+    EXPECT_TRUE(vm_ClassFindFunction(session, window, L"WF_SUM", L"long", arguments, 2, &conflict, &found));
+    EXPECT_EQ(std::pair(conflict, found), std::pair(OverloadConflict::PassingDiffers, sum));
+
+    EXPECT_TRUE(vm_ScriptDelete(session, window, sum));
+    EXPECT_STREQ(vm_ScriptGetName(session, window, other), L"wf_other");
+    EXPECT_NE(CompileClicked(L"wf_sum(1, {2})"), L"");
+}
+
+TEST_F(Compiling, KeepsTheOldSectionWhenTheNewOneHasErrors)
+{
+    const std::wstring section = L"type variables\r\nlong il_a = 1\r\nend variables";
+    EXPECT_EQ(Compile(window, section), L"");
+    EXPECT_EQ(Compile(window, L"type variables\r\nlong il_b\r\nstring title\r\nlong il_c = 'x'\r\nend variables"),
+              L"(0002): Error C0016: Duplicate variable: title\n(0003): Error C0020: Incompatible types: expected long, but found string.");
+    EXPECT_EQ(vm_ClassGetInstanceVariablesText(session, window), section);
+    EXPECT_EQ(CompileClicked(L"il_a++"), L"");
+
+    EXPECT_EQ(Compile(window, L"type prototypes\r\nfunction ulong GetTickCount () library \"kernel32\"\r\nend prototypes"), L"");
+    EXPECT_EQ(CompileClicked(L"GetTickCount()"), L"(0001): Error C0004: GetTickCount is an external function; calling those is not supported.");
+}
+
+TEST_F(Compiling, ChecksWholeObjects)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"global type n_bad from n_gone\nend type", L"n_bad.type.0: Error C0014"},
+        {L"global type n_bad from n_bad\nend type", L"n_bad.type.0: Error C0014"},
+        {L"global type n_bad from n_safe\nend type\npublic function string of_inner ();return ''\nend function", L"n_bad.of_inner.1: Error C0025"},
+        {L"global type n_bad from n_safe\nend type\nevent ue_typo;\nend event", L"n_bad.ue_typo.1: Error C0012"},
+        {L"global type n_bad from n_safe autoinstantiate\nend type\ntype variables\nn_bad inner\nend variables", L"n_bad.variables.1: Error C0024"},
+        {L"global type n_other from n_safe\nend type", L"n_bad.source.1: Error C0024"},
+        {L"global type n_bad from n_safe\nend type\n\nevent constructor;", L"n_bad.source.4: Error C0003"},
+    };
+    for (const auto& [source, message] : cases) {
+        session.Write(L"n_bad.sru", source);
+        EXPECT_TRUE(session.Rebuild().starts_with(message)) << ToUtf8(session.Messages());
+    }
+}
+
+// Whatever is done to a source, the answer is a message or code that runs to a script error at worst.
+TEST_F(Compiling, SurvivesGarbledSource)
+{
+    const auto sources = ExampleSources();
+    for (const auto& [entry, source] : sources)
+        session.Write(entry, source);
+    vm_ApplicationSet(session, session.LibraryPath(), L"orders");
+    const char* rounds = getenv("KZ_MUTATIONS");
+    std::mt19937 random(1);
+    for (int round = 0; round < (rounds ? atoi(rounds) : 300); ++round) {
+        const auto& [entry, source] = *std::next(sources.begin(), random() % sources.size());
+        std::wstring garbled = source;
+        for (int edits = 1 + random() % 3; edits > 0; --edits)
+            garbled.replace(random() % garbled.size(), random() % 12, source.substr(random() % source.size(), random() % 12));
+        session.Write(entry, garbled);
+        session.Rebuild();
+        vm_ObjectDestroy(session, vm_ObjectCreate(session, session.Class(L"w_rush_orders")));
+        session.Write(entry, source);
+    }
+    EXPECT_EQ(session.Rebuild(), L"");
+}
+
+} // namespace
+} // namespace kz::test
