@@ -29,7 +29,8 @@ struct Observer {
 Resume ReadResult(tagBreakHit* hit, void* user)
 {
     auto& observer = *static_cast<Observer*>(user);
-    if (tagValueCell cell; hit->kind == StopKind::Breakpoint && vm_EvaluateExpression(observer.session, L"ls_result", &cell))
+    if (tagValueCell cell;
+        hit->kind == StopKind::Breakpoint && vm_EvaluateExpression(observer.session, L"ls_result", &cell))
         observer.result = cell.isNull ? L"null" : cell.text;
     return Resume::Continue;
 }
@@ -37,8 +38,10 @@ Resume ReadResult(tagBreakHit* hit, void* user)
 } // namespace
 
 ScriptSession::ScriptSession(std::uint32_t options)
-    : m_heap(shr_HeapCreate(L"scripts")), m_session(vm_BatchSessionCreate(nullptr, m_heap.get())),
-      m_host(vm_WindowHostCreate(m_session.get(), m_heap.get())), m_compiler(cmp_SessionCreate(m_session.get(), m_heap.get(), options))
+    : m_heap(shr_HeapCreate(L"scripts")),
+      m_session(vm_BatchSessionCreate(nullptr, m_heap.get())),
+      m_host(vm_WindowHostCreate(m_session.get(), m_heap.get())),
+      m_compiler(cmp_SessionCreate(m_session.get(), m_heap.get(), options))
 {
     vm_RuntimeStart(GetModuleHandleW(nullptr));
     vm_WindowHostInit(Host(), m_heap.get(), GetModuleHandleW(nullptr));
@@ -50,7 +53,9 @@ ScriptSession::ScriptSession(std::uint32_t options)
 void ScriptSession::WriteFunction(const std::wstring& header, std::wstring_view body) const
 {
     const std::wstring name = Split(header, L' ').at(1);
-    Write(name + L".srf", Format(L"global type %s from function_object\nend type\n\nglobal function %s;%s\nend function\n", name, header, std::wstring(body)));
+    Write(name + L".srf",
+          Format(L"global type %s from function_object\nend type\n\nglobal function %s;%s\nend function\n", name,
+                 header, std::wstring(body)));
 }
 
 void ScriptSession::WriteObject(const std::wstring& name, const std::wstring& ancestor, std::wstring_view blocks) const
@@ -87,7 +92,8 @@ bool ScriptSession::Run(const wchar_t* application) const
 
 std::wstring ScriptSession::Evaluate(std::wstring_view body, std::wstring_view globals) const
 {
-    Write(L"sample.sra", ApplicationSource(Format(L"global variables\n%s\nend variables\n%s", std::wstring(globals), kEvaluatingOpenEvent)));
+    Write(L"sample.sra", ApplicationSource(Format(L"global variables\n%s\nend variables\n%s", std::wstring(globals),
+                                                  kEvaluatingOpenEvent)));
     WriteFunction(L"any f_test ()", body);
     if (const std::wstring messages = Rebuild(); !messages.empty())
         return messages;
@@ -96,7 +102,8 @@ std::wstring ScriptSession::Evaluate(std::wstring_view body, std::wstring_view g
     const DebugCallbacks callbacks{ReadResult, nullptr};
     const ClassHandle application = Class(L"sample");
     vm_DebugRegister(*this, &callbacks, &observer);
-    vm_SetBreakpoint(*this, true, application, vm_ScriptFindByName(*this, application, L"open"), kResultLine, 0, nullptr);
+    vm_SetBreakpoint(*this, true, application, vm_ScriptFindByName(*this, application, L"open"), kResultLine, 0,
+                     nullptr);
     Run();
     vm_DebugUnregister(*this, &observer);
     return observer.result;
@@ -106,7 +113,8 @@ std::map<std::wstring, std::wstring> ExampleSources()
 {
     std::map<std::wstring, std::wstring> sources;
     const std::wstring folder = FullPath(JoinPath(FolderOf(ModulePath(nullptr)), L"..\\..\\..\\examples\\orders"));
-    for (const wchar_t* entry : {L"orders.sra", L"s_order.srs", L"f_describe.srf", L"m_orders.srm", L"w_orders.srw", L"w_rush_orders.srw"}) {
+    for (const wchar_t* entry :
+         {L"orders.sra", L"s_order.srs", L"f_describe.srf", L"m_orders.srm", L"w_orders.srw", L"w_rush_orders.srw"}) {
         std::wstring text;
         if (FAILED(LoadTextFile(JoinPath(folder, entry), text)))
             Fail(L"Cannot read the example " + JoinPath(folder, entry));

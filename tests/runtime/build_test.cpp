@@ -22,10 +22,11 @@ protected:
     {
         std::vector<std::wstring> names;
         const RebuildProgress progress{[](const RebuildStep* step, void* user) {
-            if (step->stage == RebuildStage::Regenerating)
-                static_cast<std::vector<std::wstring>*>(user)->push_back(step->entry);
-            return true;
-        }, &names};
+                                           if (step->stage == RebuildStage::Regenerating)
+                                               static_cast<std::vector<std::wstring>*>(user)->push_back(step->entry);
+                                           return true;
+                                       },
+                                       &names};
         cmp_Rebuild(session, RebuildMode::Incremental, &progress);
         return Join(names, L" ");
     }
@@ -58,7 +59,8 @@ TEST_F(Building, ListsReferences)
 {
     for (const auto& [name, expected] : {std::pair(L"w_a", L"f_twice 0"), std::pair(L"w_b", L"w_a 1")}) {
         int count = 0;
-        const HeapBlock<ObjectReference> references(vm_GetObjectReferences(session, session.LibraryPath(), name, objectkind::Window, &count));
+        const HeapBlock<ObjectReference> references(
+            vm_GetObjectReferences(session, session.LibraryPath(), name, objectkind::Window, &count));
         ASSERT_EQ(count, 1);
         EXPECT_EQ(Format(L"%s %d", references->name, references->isAncestor), expected);
     }
@@ -66,8 +68,10 @@ TEST_F(Building, ListsReferences)
 
 TEST_F(Building, ALinkedLibraryRunsWithoutSources)
 {
-    session.Write(L"sample.sra", ApplicationSource(L"event open;/* two\nlines */ if f_twice(4) <> 8 then halt\nlong n = 1 / 0\nend event\n"
-                                                   L"event systemerror;if error.Line = 3 then error.Line = f_twice(1)\nend event"));
+    session.Write(
+        L"sample.sra",
+        ApplicationSource(L"event open;/* two\nlines */ if f_twice(4) <> 8 then halt\nlong n = 1 / 0\nend event\n"
+                          L"event systemerror;if error.Line = 3 then error.Line = f_twice(1)\nend event"));
     const std::wstring output = session.Folder().Path(L"sample.kzd");
     const wchar_t* library = session.LibraryPath();
     ASSERT_TRUE(vm_LinkLibraries(session, &library, 1, output.c_str()));

@@ -1,6 +1,7 @@
 // Creating, editing, saving and reopening objects as the painters do.
 
 #include "kz/runtime/objects.h"
+#include "support/encoding.h"
 #include "support/text.h"
 #include "tests/harness/script_session.h"
 
@@ -50,17 +51,22 @@ TEST_F(ClassModel, ANewObjectIsSavedUnderItsFinalName)
 {
     const GroupId group = vm_GroupCreate(session, session.LibraryPath(), L"w123", objectkind::Window);
     const ClassHandle window = vm_ClassCreate(session, group, L"w123", objectkind::Window, kNoType);
-    const ClassHandle button = vm_ClassCreateInherited(session, group, L"cb_1", session.Class(L"commandbutton"), window.index);
+    const ClassHandle button =
+        vm_ClassCreateInherited(session, group, L"cb_1", session.Class(L"commandbutton"), window.index);
     vm_ClassCreateInherited(session, group, L"cb_deleted", session.Class(L"commandbutton"), window.index);
     const wchar_t* clicked = L"event cb_1::clicked;parent.Title = cb_1.Text\r\nend event\r\n";
     EXPECT_TRUE(cmp_CompileScript(session.Compiler(), button, clicked));
     vm_ScriptSetSource(session, button, vm_LastCompiledScript(session), ReplaceAll(clicked, L"cb_1.", L"").c_str());
     ASSERT_TRUE(vm_ClassRename(session, button, L"cb_ok"));
 
-    vm_GroupSetScriptSource(session, group, L"global type w_new from window\r\nend type\r\ntype cb_ok from commandbutton within w_new\r\nend type\r\n");
-    vm_GroupSetSource(session, window, L"global type w_new from window\r\ncb_ok cb_ok\r\nend type\r\nglobal w_new w_new\r\n");
+    vm_GroupSetScriptSource(
+        session, group,
+        L"global type w_new from window\r\nend type\r\ntype cb_ok from commandbutton within w_new\r\nend type\r\n");
+    vm_GroupSetSource(session, window,
+                      L"global type w_new from window\r\ncb_ok cb_ok\r\nend type\r\nglobal w_new w_new\r\n");
     vm_ClassSetCreateSource(session, window, L"on w_new.create\r\nthis.cb_ok=create cb_ok\r\nend on\r\n");
-    vm_GroupSetSource(session, button, L"type cb_ok from commandbutton within w_new\r\nstring text = \"O~\"K\"\r\nend type\r\n");
+    vm_GroupSetSource(session, button,
+                      L"type cb_ok from commandbutton within w_new\r\nstring text = \"O~\"K\"\r\nend type\r\n");
     ASSERT_TRUE(vm_GroupRename(session, group, L"W_New") && vm_ClassRename(session, window, L"W_New"));
     ASSERT_TRUE(CompileAndSave(group));
 
@@ -164,7 +170,8 @@ TEST_F(ClassModel, SaveAsTouchesTheLibraryOnlyWhenTheCopyIsSaved)
 TEST_F(ClassModel, AControlThatWaitsForUndoKeepsItsScripts)
 {
     const ClassHandle deleted = session.Class(L"w_a`cb_1");
-    const ClassHandle placed = vm_ClassCreateInherited(session, deleted.group, L"cb_1", session.Class(L"commandbutton"), kNoType);
+    const ClassHandle placed =
+        vm_ClassCreateInherited(session, deleted.group, L"cb_1", session.Class(L"commandbutton"), kNoType);
     EXPECT_EQ(vm_ClassFind(session, deleted.group, L"cb_1"), placed);
     EXPECT_FALSE(vm_ClassHasDefaultEvent(session, placed));
     vm_ClassDelete(session, placed);
@@ -177,7 +184,8 @@ TEST_F(ClassModel, UserEventsKeepTheirIndexAndScriptWhenRenamed)
     const ClassHandle window = session.Class(L"w_a");
     const ArgumentInfo argument{L"values[]", L"long", Passing::Reference};
     EventDeclaration event{.name = L"ue_one", .returnType = L"int", .arguments = &argument, .argumentCount = 1};
-    const ScriptIndex index = vm_EventDeclareWithSource(session, window, &event, L"event ue_one;return values[1]\r\nend event");
+    const ScriptIndex index =
+        vm_EventDeclareWithSource(session, window, &event, L"event ue_one;return values[1]\r\nend event");
     EXPECT_EQ(vm_EventDeclare(session, window, &event), kNoScript);
     event.name = L"ue_two";
     ASSERT_TRUE(vm_EventUpdate(session, window, index, &event));

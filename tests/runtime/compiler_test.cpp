@@ -1,6 +1,9 @@
 // What the compiler refuses, and what compiling a single text declares.
 
+#include "kz/runtime/build.h"
+#include "kz/runtime/debug.h"
 #include "kz/runtime/objects.h"
+#include "support/encoding.h"
 #include "support/text.h"
 #include "tests/harness/script_session.h"
 
@@ -13,8 +16,10 @@ class Compiling : public testing::Test {
 protected:
     void SetUp() override
     {
-        session.WriteObject(L"n_safe", L"nonvisualobject", L"type variables\nprivate long il_hidden\nprivatewrite long il_shown\nend variables\n"
-                            L"protected function long of_inner ();return 0\nend function\npublic subroutine of_bump (ref long n);n++\nend subroutine");
+        session.WriteObject(L"n_safe", L"nonvisualobject",
+                            L"type variables\nprivate long il_hidden\nprivatewrite long il_shown\nend variables\n"
+                            L"protected function long of_inner ();return 0\nend function\npublic subroutine of_bump "
+                            L"(ref long n);n++\nend subroutine");
         session.Write(L"w_main.srw", WindowSource(L"w_main"));
         window = session.Class(L"w_main");
         button = session.Class(L"w_main`cb_1");
@@ -27,7 +32,10 @@ protected:
         return session.Messages();
     }
 
-    std::wstring CompileClicked(const std::wstring& body) { return Compile(button, L"event clicked;" + body + L"\r\nend event\r\n"); }
+    std::wstring CompileClicked(const std::wstring& body)
+    {
+        return Compile(button, L"event clicked;" + body + L"\r\nend event\r\n");
+    }
 
     ScriptSession session;
     ClassHandle window;
@@ -37,7 +45,7 @@ protected:
 TEST_F(Compiling, ReportsEachFaultAtItsLine)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"\n\nx = 1", L"(0003): Error C0015: Undefined variable: x"},
+        {L"\n\nz = 1", L"(0003): Error C0015: Undefined variable: z"},
         {L"long n\nn = 'text'", L"(0002): Error C0020: Incompatible types: expected long, but found string."},
         {L"Text = Text + 1", L"(0001): Error C0020: Incompatible types in expression: string and long."},
         {L"n_missing n\nn = 1", L"(0001): Error C0010: Illegal data type: n_missing"},
@@ -48,16 +56,20 @@ TEST_F(Compiling, ReportsEachFaultAtItsLine)
         {L"n_safe n; long v = n.il_hidden", L"(0001): Error C0023: il_hidden of n_safe is not accessible from here."},
         {L"n_safe n; n.il_shown = n.il_shown", L"(0001): Error C0022: The variable is constant or read-only."},
         {L"n_safe n; n.of_inner()", L"(0001): Error C0023: The function of_inner is not accessible from here."},
-        {L"parent.WindowState = Right!", L"(0001): Error C0020: Incompatible types: expected windowstate, but found alignment."},
+        {L"parent.WindowState = Right!",
+         L"(0001): Error C0020: Incompatible types: expected windowstate, but found alignment."},
         {L"long a[2, 2]\na[1] = 0", L"(0002): Error C0021: The number of subscripts does not match the array."},
         {L"exit", L"(0001): Error C0024: 'exit' and 'continue' must stand in a loop."},
-        {L"long i\nfor i = 1 to 2\nif true then\nnext", L"(0003): Error C0003: 'end if' is missing for the statement that starts here."},
+        {L"long i\nfor i = 1 to 2\nif true then\nnext",
+         L"(0003): Error C0003: 'end if' is missing for the statement that starts here."},
         {L"\nloop", L"(0002): Error C0024: 'loop' belongs to no statement."},
-        {L"Text = 'open\nText = 5 5", L"(0001): Error C0003: The string does not end.\n(0002): Error C0020: Incompatible types: expected string, but found long."},
+        {L"Text = 'open\nText = 5 5", L"(0001): Error C0003: The string does not end.\n(0002): Error C0020: "
+                                      L"Incompatible types: expected string, but found long."},
         {L"/* open", L"(0001): Error C0003: The comment does not end."},
         {L"date d = 2023-02-30", L"(0001): Error C0002: 2023-02-30 is not a valid number, date or time."},
         {L"select a into :b from c;", L"(0001): Error C0004: Embedded SQL is not supported."},
-        {L"if 1 then\nx = 1\nend if", L"(0001): Error C0020: Incompatible types: expected boolean, but found long.\n(0002): Error C0015: Undefined variable: x"},
+        {L"if 1 then\nz = 1\nend if", L"(0001): Error C0020: Incompatible types: expected boolean, but found "
+                                      L"long.\n(0002): Error C0015: Undefined variable: z"},
     };
     for (const auto& [body, messages] : cases)
         EXPECT_EQ(CompileClicked(body), messages) << ToUtf8(body);
@@ -66,7 +78,8 @@ TEST_F(Compiling, ReportsEachFaultAtItsLine)
 TEST_F(Compiling, RefusesTextsThatWouldOverflowTheStack)
 {
     const auto repeated = [](std::wstring_view part) { return Join(std::vector(20000, std::wstring(part)), L""); };
-    for (const std::wstring& body : {L"X = " + repeated(L"("), L"X = 1" + repeated(L"+1"), L"X = " + repeated(L"- "), repeated(L"do\n"), repeated(L"if true then ")})
+    for (const std::wstring& body : {L"X = " + repeated(L"("), L"X = 1" + repeated(L"+1"), L"X = " + repeated(L"- "),
+                                     repeated(L"do\n"), repeated(L"if true then ")})
         EXPECT_NE(CompileClicked(body), L"");
 }
 
@@ -98,12 +111,16 @@ TEST_F(Compiling, KeepsTheOldSectionWhenTheNewOneHasErrors)
     const std::wstring section = L"type variables\r\nlong il_a = 1\r\nend variables";
     EXPECT_EQ(Compile(window, section), L"");
     EXPECT_EQ(Compile(window, L"type variables\r\nlong il_b\r\nstring title\r\nlong il_c = 'x'\r\nend variables"),
-              L"(0002): Error C0016: Duplicate variable: title\n(0003): Error C0020: Incompatible types: expected long, but found string.");
+              L"(0002): Error C0016: Duplicate variable: title\n(0003): Error C0020: Incompatible types: expected "
+              L"long, but found string.");
     EXPECT_EQ(vm_ClassGetInstanceVariablesText(session, window), section);
     EXPECT_EQ(CompileClicked(L"il_a++"), L"");
 
-    EXPECT_EQ(Compile(window, L"type prototypes\r\nfunction ulong GetTickCount () library \"kernel32\"\r\nend prototypes"), L"");
-    EXPECT_EQ(CompileClicked(L"GetTickCount()"), L"(0001): Error C0004: GetTickCount is an external function; calling those is not supported.");
+    EXPECT_EQ(
+        Compile(window, L"type prototypes\r\nfunction ulong GetTickCount () library \"kernel32\"\r\nend prototypes"),
+        L"");
+    EXPECT_EQ(CompileClicked(L"GetTickCount()"),
+              L"(0001): Error C0004: GetTickCount is an external function; calling those is not supported.");
 }
 
 TEST_F(Compiling, ChecksWholeObjects)
@@ -111,9 +128,11 @@ TEST_F(Compiling, ChecksWholeObjects)
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
         {L"global type n_bad from n_gone\nend type", L"n_bad.type.0: Error C0014"},
         {L"global type n_bad from n_bad\nend type", L"n_bad.type.0: Error C0014"},
-        {L"global type n_bad from n_safe\nend type\npublic function string of_inner ();return ''\nend function", L"n_bad.of_inner.1: Error C0025"},
+        {L"global type n_bad from n_safe\nend type\npublic function string of_inner ();return ''\nend function",
+         L"n_bad.of_inner.1: Error C0025"},
         {L"global type n_bad from n_safe\nend type\nevent ue_typo;\nend event", L"n_bad.ue_typo.1: Error C0012"},
-        {L"global type n_bad from n_safe autoinstantiate\nend type\ntype variables\nn_bad inner\nend variables", L"n_bad.variables.1: Error C0024"},
+        {L"global type n_bad from n_safe autoinstantiate\nend type\ntype variables\nn_bad inner\nend variables",
+         L"n_bad.variables.1: Error C0024"},
         {L"global type n_other from n_safe\nend type", L"n_bad.source.1: Error C0024"},
         {L"global type n_bad from n_safe\nend type\n\nevent constructor;", L"n_bad.source.4: Error C0003"},
     };
@@ -123,26 +142,81 @@ TEST_F(Compiling, ChecksWholeObjects)
     }
 }
 
-// Whatever is done to a source, the answer is a message or code that runs to a script error at worst.
-TEST_F(Compiling, SurvivesGarbledSource)
+// KZ_MUTATIONS asks for more rounds.
+int Rounds(int usual)
+{
+    const char* rounds = getenv("KZ_MUTATIONS");
+    return rounds ? atoi(rounds) : usual;
+}
+
+std::wstring Garble(const std::wstring& text, std::mt19937& random)
+{
+    std::wstring garbled = text;
+    for (int edits = 1 + random() % 3; edits > 0; --edits)
+        garbled.replace(random() % garbled.size(), random() % 12, text.substr(random() % text.size(), random() % 12));
+    return garbled;
+}
+
+TEST_F(Compiling, SurvivesGarbledObjects)
 {
     const auto sources = ExampleSources();
     for (const auto& [entry, source] : sources)
         session.Write(entry, source);
     vm_ApplicationSet(session, session.LibraryPath(), L"orders");
-    const char* rounds = getenv("KZ_MUTATIONS");
     std::mt19937 random(1);
-    for (int round = 0; round < (rounds ? atoi(rounds) : 300); ++round) {
-        const auto& [entry, source] = *std::next(sources.begin(), random() % sources.size());
-        std::wstring garbled = source;
-        for (int edits = 1 + random() % 3; edits > 0; --edits)
-            garbled.replace(random() % garbled.size(), random() % 12, source.substr(random() % source.size(), random() % 12));
-        session.Write(entry, garbled);
-        session.Rebuild();
-        vm_ObjectDestroy(session, vm_ObjectCreate(session, session.Class(L"w_rush_orders")));
+    for (const auto& [entry, source] : sources) {
+        for (int round = Rounds(10); round > 0; --round) {
+            session.Write(entry, Garble(source, random));
+            vm_EntryRegenerate(session, session.LibraryPath(), entry.c_str());
+            vm_ObjectDestroy(session, vm_ObjectCreate(session, session.Class(L"w_rush_orders")));
+        }
         session.Write(entry, source);
     }
     EXPECT_EQ(session.Rebuild(), L"");
+}
+
+// What compiles of a garbled script must run to a script error at worst.
+TEST_F(Compiling, GarbledScriptsRunWithoutHarm)
+{
+    const std::wstring body = LR"(long i, a[], g[2, -1 to 3]; decimal{2} d = 1.5; string s = 'x'; any v; n_safe n
+for i = 1 to 4 step 1
+try
+a[i] = i * 2 ^ i; g[1, i] += a[i] / (i - 2)
+if i = 1 then continue else d *= -d
+catch (runtimeerror e)
+s += Mid(e.Text, i, 3) + String(Date(2000, i, 1))
+finally
+v = a; n = create n_safe; n.of_bump(a[1]); v[2] = {d, s}
+end try
+choose case Mod(i, 3)
+case 0, is > 1
+do while IsValid(n) and Len(s) < 9
+destroy n; SetNull(d); exit
+loop
+case else
+n.dynamic of_bump(v[1]); TriggerEvent(this, 'close')
+end choose
+next)";
+    int steps = 0;
+    const DebugCallbacks limit{
+        [](tagBreakHit*, void* count) { return ++*static_cast<int*>(count) > 500 ? Resume::End : Resume::StepIn; },
+        nullptr};
+    session.Write(L"sample.sra", ApplicationSource(L"event systemerror;\nend event"));
+    const ClassHandle application = session.Class(L"sample");
+    const ScriptIndex open = vm_ScriptFindByName(session, application, L"open");
+    ASSERT_EQ(Compile(application, L"event open;" + body + L"\nend event"), L"");
+    vm_DebugRegister(session, &limit, &steps);
+    std::mt19937 random(1);
+    for (int round = Rounds(1000); round > 0; --round) {
+        const std::wstring garbled = Garble(body, random);
+        // A loop on one line has no statement at which the limit could end it.
+        if (std::ranges::count(garbled, L'\n') != std::ranges::count(body, L'\n'))
+            continue;
+        vm_ScriptSetSource(session, application, open,
+                           (L"event open;appname = ''\n" + garbled + L"\nend event").c_str());
+        ASSERT_TRUE(vm_SetBreakpoint(session, true, application, open, 1, steps = 0, nullptr));
+        ASSERT_TRUE(session.Run());
+    }
 }
 
 } // namespace

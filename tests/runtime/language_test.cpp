@@ -1,6 +1,7 @@
 // What scripts compute, run by the real interpreter.
 
 #include "kz/runtime/objects.h"
+#include "support/encoding.h"
 #include "support/text.h"
 #include "tests/harness/script_session.h"
 
@@ -48,14 +49,16 @@ TEST_F(Language, TextsDatesAndNull)
     Expect({
         {L"return 'a~tb~\"~~~065~h42' + \"it's\"", L"a\tb\"~ABit's"},
         {L"return \"one &\ntwo\" + &  // more\n '!' /* a /* nested */ comment */", L"one two!"},
-        {L"return Left('hello', 2) + Mid('hello', 3, 99) + Right('hello', 1) + String(Pos('hello', 'l', 4) + Len(''))", L"helloo4"},
+        {L"return Left('hello', 2) + Mid('hello', 3, 99) + Right('hello', 1) + String(Pos('hello', 'l', 4) + Len(''))",
+         L"helloo4"},
         {L"char c = 'xyz'; return c + Upper(c)", L"xX"},
         {L"return Integer(' 42 ') + Dec('0.5') + Long('4x')", L"42.5"},
         {L"return DateTime(2024-02-29, 10:20:30.5)", L"2024-02-29 10:20:30.500000"},
         {L"return Date('1899-12-31') < Date(1900, 1, 1)", L"true"},
         {L"long n; SetNull(n); return n + 1", L"null"},
         {L"string s; SetNull(s); return IsNull(Len(s))", L"true"},
-        {L"boolean b; SetNull(b); return String(b or true) + String(b and false) + String(IsNull(not b))", L"truefalsetrue"},
+        {L"boolean b; SetNull(b); return String(b or true) + String(b and false) + String(IsNull(not b))",
+         L"truefalsetrue"},
         {L"long n; SetNull(n); if n = 0 or n <> 0 then return 'known' else return 'unknown'", L"unknown"},
         {L"any a = 5; a = String(a + 1) + 'x'; return ClassName(a) + a", L"string6x"},
         {L"Alignment a = Right!; return a = Right! and a <> Left!", L"true"},
@@ -66,12 +69,20 @@ TEST_F(Language, Statements)
 {
     Expect({
         {L"long n = 5\nif n < 3 then\nreturn 'a'\nelseif n < 6 then\nreturn 'b'\nelse\nreturn 'c'\nend if", L"b"},
-        {L"long i; string s\nfor i = 9 to 1 step -2\nif i = 7 then continue\nif i = 1 then exit\ns += String(i)\nnext\nreturn s", L"953"},
+        {L"long i; string s\nfor i = 9 to 1 step -2\nif i = 7 then continue\nif i = 1 then exit\ns += "
+         L"String(i)\nnext\nreturn s",
+         L"953"},
         {L"byte b; long n\nfor b = 250 to 255\nn++\nend for\nreturn n", L"6"},
-        {L"long a, b, c, d\ndo while a < 3\na++\nloop\ndo until b = 2\nb++\nloop\ndo\nc++\nloop while false\ndo\nd++\nloop until d > 3\n"
-         L"return a * 1000 + b * 100 + c * 10 + d", L"3214"},
-        {L"long i; string s\nfor i = 1 to 6\nchoose case i\ncase 1, 3\ns += 'a'\ncase is > 5\ns += 'b'\ncase 4 to 5\ns += 'c'\ncase else\ns += '-'\nend choose\nnext\nreturn s", L"a-accb"},
-        {L"#if defined DEBUG then\nnonsense here\n#elseif defined KZNATIVE and not DEBUG then\nreturn 1\n#else\nreturn 2\n#end if", L"1"},
+        {L"long a, b, c, d\ndo while a < 3\na++\nloop\ndo until b = 2\nb++\nloop\ndo\nc++\nloop while "
+         L"false\ndo\nd++\nloop until d > 3\n"
+         L"return a * 1000 + b * 100 + c * 10 + d",
+         L"3214"},
+        {L"long i; string s\nfor i = 1 to 6\nchoose case i\ncase 1, 3\ns += 'a'\ncase is > 5\ns += 'b'\ncase 4 to 5\ns "
+         L"+= 'c'\ncase else\ns += '-'\nend choose\nnext\nreturn s",
+         L"a-accb"},
+        {L"#if defined DEBUG then\nnonsense here\n#elseif defined KZNATIVE and not DEBUG then\nreturn 1\n#else\nreturn "
+         L"2\n#end if",
+         L"1"},
         {L"halt\nreturn 1", L"(the run did not reach its end)"},
     });
 }
@@ -79,22 +90,28 @@ TEST_F(Language, Statements)
 TEST_F(Language, ArraysAndStructuresAreValues)
 {
     session.Write(L"s_point.srs", L"global type s_point from structure\nlong x\nstring tags[]\nend type");
-    session.WriteFunction(L"long f_change (ref s_point byref, s_point byvalue, ref long n)", L"byref.x = 1; byvalue.x = 2; n += 10; return 0");
+    session.WriteFunction(L"long f_change (ref s_point byref, s_point byvalue, ref long n)",
+                          L"byref.x = 1; byvalue.x = 2; n += 10; return 0");
     session.WriteFunction(L"long f_next ()", L"gl_calls++; return gl_calls");
-    Expect({
-        {L"long a[]; a[3] = 7; return UpperBound(a) * 100 + a[2] + a[3]", L"307"},
-        {L"long g[-1 to 1, 2]; g[-1, 2] = 5; return String(LowerBound(g)) + String(UpperBound(g, 2)) + String(g[-1, 2] + g[1, 1])", L"-125"},
-        {L"long a[] = {1, 2}, b[]; b = a; b[1] = 9; a[] = {a[1], 3, 4}; return a[1] * 10 + UpperBound(a)", L"13"},
-        {L"s_point p, q; p.tags[2] = 'x'; q = p; q.tags[2] = 'y'; return p.tags[2] + q.tags[2]", L"xy"},
-        {L"s_point all[]; all[2].tags[1] = 'deep'; return all[2].tags[1] + String(UpperBound(all))", L"deep2"},
-        {L"s_point p, q; long n[] = {5}; f_change(p, q, ref n[1]); return p.x * 100 + q.x + n[1]", L"115"},
-        {L"long a[3]; a[f_next()] += 5; return gl_calls * 10 + a[1]", L"15"},
-    }, L"long gl_calls");
+    Expect(
+        {
+            {L"long a[]; a[3] = 7; return UpperBound(a) * 100 + a[2] + a[3]", L"307"},
+            {L"long g[-1 to 1, 2]; g[-1, 2] = 5; return String(LowerBound(g)) + String(UpperBound(g, 2)) + "
+             L"String(g[-1, 2] + g[1, 1])",
+             L"-125"},
+            {L"long a[] = {1, 2}, b[]; b = a; b[1] = 9; a[] = {a[1], 3, 4}; return a[1] * 10 + UpperBound(a)", L"13"},
+            {L"s_point p, q; p.tags[2] = 'x'; q = p; q.tags[2] = 'y'; return p.tags[2] + q.tags[2]", L"xy"},
+            {L"s_point all[]; all[2].tags[1] = 'deep'; return all[2].tags[1] + String(UpperBound(all))", L"deep2"},
+            {L"s_point p, q; long n[] = {5}; f_change(p, q, ref n[1]); return p.x * 100 + q.x + n[1]", L"115"},
+            {L"long a[3]; a[f_next()] += 5; return gl_calls * 10 + a[1]", L"15"},
+        },
+        L"long gl_calls");
 }
 
 TEST_F(Language, ObjectsInheritAndDispatch)
 {
-    session.WriteObject(L"n_base", L"nonvisualobject\nevent type long ue_add (long n)\nevent ue_note ( )\nevent constructor2 ( )", LR"(
+    session.WriteObject(
+        L"n_base", L"nonvisualobject\nevent type long ue_add (long n)\nevent ue_note ( )\nevent constructor2 ( )", LR"(
 shared variables
 long sl_made
 end variables
@@ -122,35 +139,52 @@ public function string of_name ();return "derived of " + super::of_name()
 end function
 event ue_add;call super::ue_add;return AncestorReturnValue * 10
 end event)");
-    Expect({
-        {L"n_base n = create n_derived, m = create n_base; m.of_greet(); return n.is_log + n.of_greet()", L"dderived of base9"},
-        {L"n_base n = create using 'n_derived'; return n.event ue_add(4)", L"50"},
-        {L"n_base n = create n_base; return n.of_pick(1.5) + n.of_pick('x')", L"longstring"},
-        {L"nonvisualobject n = create n_derived; return n.dynamic of_pick('x') + String(n.event dynamic ue_add(1))", L"string20"},
-        {L"n_base n = create n_base; return String(n.TriggerEvent('ue_note')) + String(TriggerEvent(n, 'constructor2')) + n.is_log", L"1-1bnote"},
-        {L"n_base n = create n_derived, m; m = n; destroy n; return gs_log + String(IsValid(m))", L"destroyedfalse"},
-        {L"n_base n = create n_base; n.post event ue_note(); return n.is_log", L"b"},
-    }, L"string gs_log");
+    Expect(
+        {
+            {L"n_base n = create n_derived, m = create n_base; m.of_greet(); return n.is_log + n.of_greet()",
+             L"dderived of base9"},
+            {L"n_base n = create using 'n_derived'; return n.event ue_add(4)", L"50"},
+            {L"n_base n = create n_base; return n.of_pick(1.5) + n.of_pick('x')", L"longstring"},
+            {L"nonvisualobject n = create n_derived; return n.dynamic of_pick('x') + String(n.event dynamic ue_add(1))",
+             L"string20"},
+            {L"n_base n = create n_base; return String(n.TriggerEvent('ue_note')) + String(TriggerEvent(n, "
+             L"'constructor2')) + n.is_log",
+             L"1-1bnote"},
+            {L"n_base n = create n_derived, m; m = n; destroy n; return gs_log + String(IsValid(m))",
+             L"destroyedfalse"},
+            {L"n_base n = create n_base; n.post event ue_note(); return n.is_log", L"b"},
+        },
+        L"string gs_log");
 }
 
 TEST_F(Language, ExceptionsAndFinally)
 {
     session.WriteObject(L"e_mine", L"exception", L"");
-    session.WriteFunction(L"long f_throw ()", L"e_mine e = create e_mine; e.SetMessage('mine')\ntry\nthrow e\nfinally\ngs_log += 'inner '\nend try");
-    session.WriteFunction(L"long f_leave ()", L"do\ntry\ntry\nif gs_log = '' then continue\nreturn 5\nfinally\ngs_log += 'a'\nend try\nfinally\ngs_log += 'b'\nend try\nloop");
-    Expect({
-        {L"try\nf_throw()\ncatch (runtimeerror r)\nreturn 'wrong'\ncatch (exception e)\nreturn gs_log + e.GetMessage()\nend try", L"inner mine"},
-        {L"return String(f_leave()) + gs_log", L"5abab"},
-        {L"try\ntry\nf_throw()\ncatch (e_mine e)\nreturn 1 / 0\nfinally\ngs_log += 'outer '\nend try\ncatch (dividebyzeroerror e)\nreturn gs_log + String(e.Line) + e.RoutineName\nend try",
-         L"inner outer 5f_test"},
-        {L"return f_throw()", L"!e_mine: mine"},
-    }, L"string gs_log");
+    session.WriteFunction(
+        L"long f_throw ()",
+        L"e_mine e = create e_mine; e.SetMessage('mine')\ntry\nthrow e\nfinally\ngs_log += 'inner '\nend try");
+    session.WriteFunction(L"long f_leave ()", L"do\ntry\ntry\nif gs_log = '' then continue\nreturn 5\nfinally\ngs_log "
+                                              L"+= 'a'\nend try\nfinally\ngs_log += 'b'\nend try\nloop");
+    Expect(
+        {
+            {L"try\nf_throw()\ncatch (runtimeerror r)\nreturn 'wrong'\ncatch (exception e)\nreturn gs_log + "
+             L"e.GetMessage()\nend try",
+             L"inner mine"},
+            {L"return String(f_leave()) + gs_log", L"5abab"},
+            {L"try\ntry\nf_throw()\ncatch (e_mine e)\nreturn 1 / 0\nfinally\ngs_log += 'outer '\nend try\ncatch "
+             L"(dividebyzeroerror e)\nreturn gs_log + String(e.Line) + e.RoutineName\nend try",
+             L"inner outer 5f_test"},
+            {L"return f_throw()", L"!e_mine: mine"},
+        },
+        L"string gs_log");
 }
 
 TEST_F(Language, FaultsAreScriptErrors)
 {
     session.WriteFunction(L"long f_forever (long n)", L"return f_forever(n + 1)");
-    session.WriteObject(L"n_node", L"nonvisualobject\nevent ue_again ( )", L"type variables\nn_node link\nend variables\nevent ue_again;TriggerEvent('ue_again')\nend event");
+    session.WriteObject(
+        L"n_node", L"nonvisualobject\nevent ue_again ( )",
+        L"type variables\nn_node link\nend variables\nevent ue_again;TriggerEvent('ue_again')\nend event");
     Expect({
         {L"long n; return 1 / n", L"!dividebyzeroerror: Divide by zero"},
         {L"return Mod(1, 0)", L"!dividebyzeroerror: Divide by zero"},
@@ -161,9 +195,11 @@ TEST_F(Language, FaultsAreScriptErrors)
         {L"return f_forever(1)", L"!runtimeerror: Too many nested calls"},
         {L"n_node n = create n_node; n.event ue_again()", L"!runtimeerror: Too many nested calls"},
         {L"any a = 'x'; long n = a", L"!runtimeerror: The value cannot be converted to long"},
-        {L"n_node n = create using 'timing'", L"!runtimeerror: Cannot assign an object of type timing to a variable of type n_node"},
+        {L"n_node n = create using 'timing'",
+         L"!runtimeerror: Cannot assign an object of type timing to a variable of type n_node"},
         {L"return 1e300 * 1e300", L"!runtimeerror: The result is out of range"},
-        {L"n_node head, n; long i\nfor i = 1 to 100000\nn = create n_node; n.link = head; head = n\nnext\nreturn i", L"100001"},
+        {L"n_node head, n; long i\nfor i = 1 to 100000\nn = create n_node; n.link = head; head = n\nnext\nreturn i",
+         L"100001"},
     });
 }
 
@@ -192,7 +228,9 @@ TEST_F(Language, AnUncaughtErrorEndsTheRunUnlessTheApplicationHandlesIt)
     EXPECT_TRUE(session.Run());
     EXPECT_TRUE(runtime->error);
 
-    session.Write(L"sample.sra", ApplicationSource(open + L"event systemerror;if error.Line <> 2 then error.Number = 1 / 0\nend event"));
+    session.Write(
+        L"sample.sra",
+        ApplicationSource(open + L"event systemerror;if error.Line <> 2 then error.Number = 1 / 0\nend event"));
     EXPECT_TRUE(session.Run());
     EXPECT_FALSE(runtime->error);
 }

@@ -38,7 +38,7 @@ constexpr SystemProperty kError[] = {
 constexpr SystemProperty kMessage[] = {
     {L"string StringParm", GENERAL(2)},
     {L"double NumberParm", GENERAL(3)},
-    {L"rootobject ObjectParm"},
+    {L"rootling ObjectParm"},
 };
 
 constexpr SystemProperty kThrowable[] = {{L"string Text", GENERAL(3)}};
@@ -58,7 +58,7 @@ constexpr SystemFunction kThrowableFunctions[] = {
 };
 
 constexpr SystemClass kClasses[] = {
-    {RootObject, L"rootobject", kNoType},
+    {RootObject, L"rootling", kNoType},
     {Function, L"function_object", RootObject},
     {Structure, L"structure", RootObject},
     {ExtObject, L"extobject", RootObject},

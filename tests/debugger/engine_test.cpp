@@ -1,0 +1,300 @@
+// The debugger engine over the real interpreter. Each test lists what to do at each stop.
+
+#include "kz/debugger/session.h"
+#include "kz/shell/context.h"
+#include "support/text.h"
+#include "tests/harness/script_session.h"
+
+#include <deque>
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kApplicationBlocks[] = LR"(global variables
+long gl_list[] = {1, 2, 3}
+end variables
+shared variables
+string ss_name = "app"
+end variables
+event open;n_box box
+long i, total
+
+// Line 4 is a comment.
+box = create n_box
+for i = 1 to 5
+	total += box.of_add(i)
+next
+total = f_divide(total, gl_list[1])
+total = total + box.il_slots[2] + gl_list[2]
+end event
+)";
+
+constexpr wchar_t kBox[] = LR"(type variables
+long il_slots[3]
+string is_grid[2, 0 to 2]
+time it_start = 09:05:00
+constant long LIMIT = 9
+end variables
+public function long of_add (long n);ulong twice = n * 2
+il_slots[1] = twice
+return n
+end function
+)";
+
+struct Context final : tagThis {
+    HRESULT KZ_CALL QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+    ULONG KZ_CALL AddRef() override { return 1; }
+    ULONG KZ_CALL Release() override { return 1; }
+};
+
+class Engine : public testing::Test, public IKZ_Debugger {
+protected:
+    using Stop = std::function<void()>;
+
+    void SetUp() override
+    {
+        scripts.Write(L"sample.sra", ApplicationSource(kApplicationBlocks));
+        scripts.WriteObject(L"n_box", L"nonvisualobject", kBox);
+        scripts.WriteFunction(L"long f_divide (long a, long b)",
+                              L"try\nreturn a / b\ncatch (runtimeerror e)\nreturn -1\nend try");
+        ASSERT_EQ(scripts.Rebuild(), L"");
+        context.session = scripts;
+        context.windowHost = scripts.Host();
+        const DebugSessionRecord record{&context};
+        session = KZ_CreateDebugSession(&record);
+        session->SetEventSink(this);
+    }
+
+    void TearDown() override
+    {
+        if (session)
+            session->Release();
+    }
+
+    IKZX_RoutineBreakpoint* BreakAt(const wchar_t* routine, int line)
+    {
+        IKZX_RoutineBreakpoint* breakpoint = session->AddRoutineBreakpoint(routine, line);
+        EXPECT_TRUE(breakpoint && breakpoint->SetEnabled(true));
+        return breakpoint;
+    }
+
+    // The application goes on after a stop unless that chooses another way.
+    void Run(std::initializer_list<Stop> expected)
+    {
+        stops = expected;
+        scripts.Run();
+        EXPECT_EQ(stops.size(), 0u) << "stops that did not come";
+    }
+
+    // A stop at that place, followed by a step.
+    Stop At(std::wstring location, int (KZ_CALL IKZX_DebugSession::*step)() = &IKZX_DebugSession::Continue)
+    {
+        return [=, this] {
+            EXPECT_EQ(Location(), location);
+            (session->*step)();
+        };
+    }
+
+    std::wstring Location() const { return session->GetFrame(0)->GetLocation(); }
+    IKZX_Variable* Node(const wchar_t* text) const { return session->AddExpression(text, VariableScope::Any); }
+    std::wstring Value(const wchar_t* text) const { return OrEmpty(Node(text)->GetValueText()); }
+    int Set(const wchar_t* path, const wchar_t* value) const
+    {
+        return static_cast<IKZX_SimpleVariable*>(Node(path))->SetValue(value);
+    }
+
+    int KZ_CALL OnBreak(IKZX_BreakBase* stoppedBy) override
+    {
+        reason = stoppedBy;
+        session->Continue();
+        if (stops.empty()) {
+            ADD_FAILURE() << "an unexpected stop at line " << session->GetFrame(0)->GetLine();
+            return session->Stop();
+        }
+        const Stop stop = stops.front();
+        stops.pop_front();
+        stop();
+        return 0;
+    }
+    int KZ_CALL OnRun(RunEnd) override { return 0; }
+    int KZ_CALL OnModuleEvent(const wchar_t*) override { return 0; }
+    int KZ_CALL OnDebuggeeExited() override { return 0; }
+    int KZ_CALL OnStopsChanged(int, IKZX_Breakpoint*) override { return 0; }
+
+    ScriptSession scripts;
+    Context context;
+    IKZX_DebugSession* session = nullptr;
+    IKZX_BreakBase* reason = nullptr;
+    std::deque<Stop> stops;
+};
+
+TEST_F(Engine, BreakpointsMoveToTheNextStatement)
+{
+    EXPECT_FALSE(session->IsBreakableLine(L"sample.open", 2));
+    EXPECT_EQ(BreakAt(L"sample.open", 1)->GetLine(), 5);
+    EXPECT_EQ(session->AddRoutineBreakpoint(L"sample.open", 4), nullptr);
+    EXPECT_EQ(session->AddRoutineBreakpoint(L"sample.open", 11), nullptr);
+    EXPECT_EQ(session->AddRoutineBreakpoint(L"sample.nothing", 1), nullptr);
+    Run({At(L"sample.open.5")});
+    Run({At(L"sample.open.5")});
+}
+
+TEST_F(Engine, Steps)
+{
+    using Session = IKZX_DebugSession;
+    BreakAt(L"sample.open", 5);
+    Run({At(L"sample.open.5", &Session::StepIn), At(L"sample.open.6", &Session::StepOver),
+         At(L"sample.open.7", &Session::StepIn), At(L"n_box.of_add(long n).2", &Session::StepOut),
+         At(L"sample.open.8", &Session::StepOver), At(L"sample.open.7", &Session::StepOver),
+         [&] {
+             EXPECT_EQ(session->RunToLine(11), -1);
+             EXPECT_EQ(session->RunToLine(9), 0);
+         },
+         At(L"sample.open.9", &Session::StepIn), At(L"f_divide.2")});
+}
+
+TEST_F(Engine, SetNextStatementLeavesALoop)
+{
+    BreakAt(L"sample.open", 8);
+    BreakAt(L"sample.open", 10);
+    Run({[&] {
+             EXPECT_EQ(session->SetNextStatement(9), 0);
+             EXPECT_EQ(Location(), L"sample.open.9");
+         },
+         [&] { EXPECT_EQ(Value(L"total"), L"1"); }});
+}
+
+TEST_F(Engine, ConditionsAndPassCounts)
+{
+    IKZX_RoutineBreakpoint* breakpoint = BreakAt(L"sample.open", 7);
+    breakpoint->SetCondition(std::wstring(L"i = 2").c_str());
+    Run({[&] { EXPECT_EQ(Value(L"total"), L"1"); }});
+
+    breakpoint->SetCondition(L"");
+    breakpoint->SetPassCount(4);
+    Run({[&] {
+        EXPECT_EQ(Value(L"i"), L"4");
+        EXPECT_EQ(session->RemoveBreakpoint(breakpoint), 0);
+        EXPECT_EQ(reason->GetLine(), 7);
+    }});
+}
+
+TEST_F(Engine, FramesHaveTheirOwnVariables)
+{
+    BreakAt(L"n_box.of_add(long n)", 3)->SetCondition(L"n = 5");
+    BreakAt(L"sample.open", 10);
+    Run({[&] {
+             ASSERT_EQ(session->GetFrameCount(), 2);
+             ASSERT_EQ(session->GetLocalCount(), 2);
+             auto* argument = static_cast<IKZX_SimpleVariable*>(session->GetLocal(0));
+             EXPECT_STREQ(session->GetThisObject()->GetType()->GetName(), L"n_box");
+             EXPECT_EQ(Value(L"twice + LIMIT"), L"19");
+             EXPECT_TRUE(Node(L"total + 1")->IsUnevaluated());
+
+             EXPECT_STREQ(session->SetCurrentFrameIndex(1)->GetLocation(), L"sample.open.7");
+             EXPECT_EQ(session->GetLocalCount(), 4);
+             EXPECT_EQ(Value(L"long total"), L"10");
+             EXPECT_EQ(session->SetNextStatement(9), -1);
+             EXPECT_EQ(argument->SetValue(L"100"), 0);
+         },
+         [&] { EXPECT_EQ(Value(L"total"), L"110"); }});
+}
+
+TEST_F(Engine, ShowsValuesByTheirKind)
+{
+    BreakAt(L"sample.open", 9);
+    Run({[&] {
+        for (const auto& [text, value] :
+             std::initializer_list<std::pair<const wchar_t*, const wchar_t*>>{{L"box.is_grid", L" [2, 3]"},
+                                                                              {L"box.it_start", L"9:05:00.000000"},
+                                                                              {L"::gl_list[ 3 ]", L"3"},
+                                                                              {L"sample(app)::ss_name", L"\"app\""},
+                                                                              {L"this.appname", L"\"sample\""},
+                                                                              {L"not IsValid(box)", L"false"},
+                                                                              {L"gl_list[0]", L""},
+                                                                              {L"gl_list[1, 1]", L""},
+                                                                              {L"1 / 0", L""},
+                                                                              {L"box", L""}})
+            EXPECT_EQ(Value(text), value) << testing::PrintToString(text);
+        EXPECT_STREQ(static_cast<IKZX_ArrayVariable*>(Node(L"box.is_grid"))->GetElement(3)->GetName(), L"[2, 1]");
+        EXPECT_EQ(Node(L" "), nullptr);
+
+        Set(L"ss_name", std::wstring(127, L'x').c_str());
+        EXPECT_EQ(Value(L"ss_name"), L'"' + std::wstring(120, L'x') + L"\"(more)");
+        IKZX_Variable* shared = static_cast<IKZX_SharedHeader*>(Node(L"For application sample"))->GetChild(0);
+        EXPECT_EQ(shared->GetOwnerType(), session->FindType(L"sample"));
+
+        ASSERT_EQ(session->GetGlobalCount(), 7);
+        EXPECT_STREQ(session->GetGlobal(0)->GetName(), L"sample");
+        ASSERT_EQ(session->GetInstanceTypeCount(), 2);
+        auto* instance = static_cast<IKZX_ObjectVariable*>(session->GetInstanceType(1)->GetChild(0));
+        EXPECT_TRUE(instance->FindChild(L"limit")->IsConstant());
+    }});
+}
+
+TEST_F(Engine, TheProgramUsesWrittenValues)
+{
+    BreakAt(L"sample.open", 10);
+    Run({[&] {
+             EXPECT_EQ(Set(L"total", L"1000"), 0);
+             EXPECT_EQ(Set(L"box.il_slots[2]", L"200"), 0);
+             EXPECT_EQ(Set(L"gl_list[2]", L"30"), 0);
+             for (const auto& [path, value] :
+                  {std::pair(L"i", L"many"), std::pair(L"i", L"9999999999"), std::pair(L"box.limit", L"1")})
+                 EXPECT_EQ(Set(path, value), -1);
+             session->AddVariableBreakpoint(L"long total", VariableScope::Local)->SetEnabled(true);
+         },
+         [&] { EXPECT_EQ(Value(L"total"), L"1230"); }});
+}
+
+TEST_F(Engine, AWatchStopsAtTheWriteAndDiesWithItsVariable)
+{
+    IKZX_RoutineBreakpoint* first = BreakAt(L"n_box.of_add(long n)", 3);
+    IKZX_VariableBreakpoint* slot = session->AddVariableBreakpoint(L"il_slots[1]", VariableScope::This);
+    IKZX_VariableBreakpoint* local = session->AddVariableBreakpoint(L"twice", VariableScope::Local);
+    EXPECT_EQ(session->AddVariableBreakpoint(L"ulong TWICE", VariableScope::Local), nullptr);
+    Run({[&] { EXPECT_TRUE(slot->SetEnabled(true) && local->SetEnabled(true) && !first->SetEnabled(false)); },
+         [&] {
+             EXPECT_EQ(reason, slot);
+             EXPECT_EQ(Location(), L"n_box.of_add(long n).2");
+             EXPECT_FALSE(local->IsValid());
+             slot->SetEnabled(false);
+         }});
+}
+
+TEST_F(Engine, StopsAtThrowsByClass)
+{
+    EXPECT_EQ(session->SetExceptionBreak(L"Quillon/n_box", ExceptionMode::Break), -1);
+    session->SetExceptionBreak(L"Quillon/", ExceptionMode::Break);
+    session->SetExceptionBreak(L"Quillon/runtimeerror", ExceptionMode::Continue);
+    BreakAt(L"sample.open", 9);
+    const Stop divideByZero = [&] {
+        Set(L"gl_list[1]", L"0");
+        session->StepOver();
+    };
+    // An exception that is passed over does not end the step.
+    Run({divideByZero, [&] { EXPECT_EQ(Value(L"total"), L"-1"); }});
+
+    session->SetExceptionBreak(L"Quillon/runtimeerror", ExceptionMode::UseParent);
+    Run({divideByZero, [&] {
+             ASSERT_EQ(reason->GetKind(), BreakKind::Exception);
+             IKZX_ObjectVariable* thrown = static_cast<IKZX_ExceptionBreak*>(reason)->GetExceptionObject();
+             EXPECT_STREQ(thrown->GetType()->GetName(), L"dividebyzeroerror");
+             EXPECT_STREQ(thrown->FindChild(L"text")->GetValueText(), L"\"Divide by zero\"");
+             EXPECT_EQ(Location(), L"f_divide.2");
+         }});
+}
+
+TEST_F(Engine, MayBeStoppedAndReleasedDuringAStop)
+{
+    BreakAt(L"n_box.of_add(long n)", 2);
+    Run({[&] {
+        session->Stop();
+        std::exchange(session, nullptr)->Release();
+    }});
+    EXPECT_FALSE(vm_WindowHostIsBusy(scripts.Host()));
+    EXPECT_TRUE(scripts.Run());
+}
+
+} // namespace
+} // namespace kz::test
