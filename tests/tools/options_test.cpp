@@ -1,0 +1,158 @@
+#include "kz/shell/commands.h"
+#include "support/key.h"
+#include "support/profile.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/harness/ide.h"
+
+namespace kz::test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+enum Page { kGeneral = 0, kWorkspaces = 1, kSystemFont = 2, kProfiling = 3, kJava = 4, kFirewall = 6 };
+
+Key UserKey(const wchar_t* name)
+{
+    return Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS).Create(name);
+}
+
+std::wstring Setting(const wchar_t* key)
+{
+    return ReadProfileText(L"kz", key);
+}
+
+class SystemOptions : public testing::Test {
+protected:
+    Control Open(Page page)
+    {
+        if (!m_ide.IsRunning())
+            m_ide.Start();
+        m_ide.Frame().Post(WM_COMMAND, cmd::SystemOptions, page);
+        return WaitForDialog(L"System Options");
+    }
+
+    Ide m_ide;
+};
+
+TEST_F(SystemOptions, CheckBoxesAreStoredByOkAndLeftAloneByCancel)
+{
+    constexpr struct {
+        const wchar_t *label, *key, *toggled;
+    } kOptions[] = {
+        {L"Prompt on Exit", L"PromptOnExit", L"1"},
+        {L"Automatically Clear Output Window", L"AutoClearOutput", L"0"},
+        {L"Enable KZDebug Tracing", L"KZDebug", L"on"},
+        {L"Disable database connection when compiling and building", L"dbsign", L"0"},
+    };
+    shr_ProfilePutString(L"kz", L"AutoClearOutput", L"garbage");
+    for (const wchar_t* button : {L"Cancel", L"OK"}) {
+        const Control sheet = Open(kGeneral);
+        for (const auto& option : kOptions)
+            sheet.WithText(option.label).Click();
+        sheet.Push(button);
+        for (const auto& option : kOptions)
+            EXPECT_EQ(Setting(option.key) == option.toggled, button == std::wstring(L"OK")) << option.key;
+    }
+    m_ide.Command(cmd::Exit);
+    WaitForDialog(L"").Push(L"No");
+}
+
+TEST_F(SystemOptions, RecentCountsAreKeptWithinTheirLimits)
+{
+    const Control sheet = Open(kWorkspaces);
+    sheet.Item(1038).SetText(L"50");
+    sheet.Item(1040).SetText(L"0");
+    sheet.Push(L"OK");
+    EXPECT_EQ(Setting(L"RecentObjects") + L' ' + Setting(L"RecentConnections"), L"36 1");
+}
+
+TEST_F(SystemOptions, ProfilingAndFontSurviveARestart)
+{
+    Control sheet = Open(kProfiling);
+    sheet.Push(L"All");
+    sheet.OfClass(WC_TABCONTROLW).Select(L"System Font");
+    sheet.WithText(L"Bold").Click();
+    sheet.Push(L"OK");
+    AnswerDialog(L"To apply this setting, you must restart Tamsley Korvane.");
+    EXPECT_EQ(Setting(L"ProfTraceActivities"), L"1526");
+    EXPECT_EQ(Setting(L"EditorFontBold"), L"1");
+    EXPECT_GT(ParseInt(Setting(L"FontHeight")), 6);
+
+    ASSERT_EQ(m_ide.Exit(), 0u);
+    EXPECT_TRUE(Open(kProfiling).WithText(L"Routine Line Hits").IsChecked());
+}
+
+TEST_F(SystemOptions, ProxyPasswordIsStoredProtected)
+{
+    const Key proxy = UserKey(L"ProxyServer");
+    proxy.SetText(L"PassWord", L"secret");
+    proxy.SetText(L"Encryption", L"NO");
+    for (int round = 0; round < 2; ++round) {
+        const Control sheet = Open(kFirewall);
+        EXPECT_EQ(sheet.Item(617).Send(WM_GETTEXTLENGTH), 6);
+        sheet.Push(L"OK");
+        EXPECT_EQ(proxy.Text(L"Encryption"), L"YES");
+        EXPECT_EQ(proxy.Text(L"PassWord")->find(L"736563726574"), std::wstring::npos);
+    }
+}
+
+TEST_F(SystemOptions, ClassPathTakesOnlyFoldersAndArchives)
+{
+    const std::wstring archive = m_ide.Folder().Write(L"a.JAR", "");
+    const std::wstring text = m_ide.Folder().Write(L"a.txt", "");
+    UserKey(L"ClassPath").SetText(L"1", m_ide.Folder().Path());
+    UserKey(L"ClassPath").SetInt(L"Count", 2);
+
+    const Control sheet = Open(kJava);
+    sheet.Push(L"New");
+    const Control editor = sheet.Item(1059).OfClass(WC_EDITW);
+    editor.SetText(text);
+    sheet.Push(L"OK");
+    AnswerDialog(L"is not of the type directory or .jar or .zip.");
+    editor.SetText(archive);
+    sheet.Item(1059).Click();
+    sheet.Item(1059).Select(archive);
+    sheet.Push(L"Move Item Up");
+    sheet.Push(L"OK");
+    AnswerDialog(L"restart");
+    EXPECT_EQ(UserKey(L"ClassPath").NumberedTexts(), (Texts{archive, m_ide.Folder().Path()}));
+}
+
+TEST(KeyboardShortcuts, AssignedKeysShowInTheMenuAndWorkAfterARestart)
+{
+    Ide ide;
+    ide.Start();
+    ide.Command(cmd::KeyboardShortcuts);
+    const Control dialog = WaitForDialog(L"Keyboard Shortcuts");
+    const Control tree = dialog.OfClass(WC_TREEVIEWW);
+    tree.Expand(L"File");
+    tree.Select(L"New... [Ctrl+N]");
+    dialog.Push(L"Remove");
+    tree.Expand(L"Tools");
+    tree.Select(L"System Options...");
+    dialog.Item(1035).Click();
+    Press('O', {VK_CONTROL});
+    EXPECT_EQ(dialog.Item(1041).Text(), L"Currently assigned to: Open...");
+    Press(VK_F5, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(tree.SelectedItem(), L"System Options... [Ctrl+Shift+F5]");
+    dialog.Push(L"OK");
+    EXPECT_NE(UserKey(L"Shortcuts").Bytes(L"1000")->find("\xF2\x03\x74\x00\x0F\x00", 0, 6), std::string::npos);
+
+    ASSERT_EQ(ide.Exit(), 0u);
+    ide.Start();
+    Press('N', {VK_CONTROL});
+    EXPECT_TRUE(ide.Frame().IsEnabled());
+    Press(VK_F5, {VK_CONTROL, VK_SHIFT});
+    AnswerDialog(L"System Options", L"Cancel");
+
+    ide.Command(cmd::KeyboardShortcuts);
+    WaitForDialog(L"Keyboard Shortcuts").Push(L"Reset");
+    AnswerDialog(L"Reset global keyboard shortcuts to defaults?");
+    AnswerDialog(L"Keyboard Shortcuts");
+    Press('N', {VK_CONTROL});
+    EXPECT_FALSE(ide.Frame().IsEnabled());
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,48 @@
+#include "kz/shell/commands.h"
+#include "shell/tools/recent_list_store.h"
+#include "tests/harness/sample_workspace.h"
+
+namespace kz::test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+TEST(RecentListStore, ReusesSlotsAndShrinksToItsMaximum)
+{
+    Key key;
+    shr_KeyFileOpen(L"", KEY_WRITE, key.Out());
+    key.SetText(L"MRUList", L"??");
+    const tools::RecentListStore list(key, 3);
+    for (const wchar_t* url : {L"a", L"b", L"c", L"A", L"d"})
+        list.AddEntry(url);
+    EXPECT_EQ(list.Entries(), (Texts{L"d", L"A", L"c"}));
+    EXPECT_EQ(key.Text(L"MRUList"), L"102");
+
+    list.RemoveEntry(L"a");
+    EXPECT_EQ(tools::RecentListStore(key, -5).Entries(), Texts{L"d"});
+    EXPECT_EQ(key.ValueNames(), (Texts{L"MRUList", L"1"}));
+}
+
+TEST(RecentLists, ReopenTheOlderWorkspaceAndItsObject)
+{
+    constexpr CommandId kNewestObject = 420;
+    constexpr CommandId kSecondWorkspace = 516;
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    workspace.Build();
+    ide.Start(workspace.ArgumentsToOpen(L"w_main.srw"));
+    ide.Sheet(L"w_main");
+    ide.Command(cmd::CloseSheet);
+    ASSERT_EQ(ide.Exit(), 0u);
+
+    ide.Start(L"/w " + ide.Folder().Write(L"other.kzw", "Korvane keys 1\nend\n"));
+    EXPECT_BECOMES(ide.Frame().Text(), L"other - Tamsley Korvane");
+    ide.Command(kSecondWorkspace);
+    EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
+    ide.Command(kNewestObject);
+    ide.Sheet(L"w_main");
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,101 @@
+#include "kz/shell/commands.h"
+#include "shell/tools/todo/commands.h"
+#include "support/encoding.h"
+#include "support/key.h"
+#include "support/text.h"
+#include "tests/harness/sample_workspace.h"
+
+namespace kz::test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+class ToDoList : public testing::Test {
+protected:
+    Key Store(const wchar_t* kind, const std::wstring& path) const
+    {
+        const Key owners = Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS).Create(kind);
+        return owners.Create(ReplaceAll(path, L"\\", L"$")).Create(L"ToDo");
+    }
+    Key TargetStore() const { return Store(L"Target", m_target); }
+    Key WorkspaceStore() const { return Store(L"Workspace", m_ide.Folder().Path(L"sample.kzw")); }
+
+    Control Open()
+    {
+        if (!m_ide.IsRunning())
+            m_ide.Start(m_workspace.Arguments());
+        m_ide.Command(cmd::ToDoList);
+        return WaitForWindow(L"To Do List");
+    }
+
+    static void Add(const std::wstring& text)
+    {
+        Press('A', {VK_CONTROL});
+        Type(text + L'\n');
+    }
+
+    Ide m_ide;
+    const SampleWorkspace m_workspace{m_ide.Folder()};
+    const std::wstring m_target = m_ide.Folder().Path(L"sample.kzt");
+};
+
+TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
+{
+    WorkspaceStore().SetText(L"0", L"y\tkept\t");
+    WorkspaceStore().SetInt(L"Count", 1);
+    const Control list = Open();
+    for (const wchar_t* text : {L"first", L"second", L"third"})
+        Add(text);
+    Press(VK_UP, {VK_CONTROL});
+    Press(VK_SPACE);
+    Press(VK_F2);
+    Type(L"never");
+    Press(VK_ESCAPE);
+    Press(VK_END);
+    Press(VK_DELETE);
+    list.Post(WM_CLOSE);
+
+    EXPECT_EQ(TargetStore().NumberedTexts(), (Texts{L"n\tfirst\t\t" + m_target, L"y\tthird\t\t" + m_target}));
+    EXPECT_EQ(TargetStore().Int(L"Selection"), 1);
+    EXPECT_EQ(WorkspaceStore().NumberedTexts(), Texts{L"y\tkept\t"});
+
+    Open().OfClass(WC_COMBOBOXW).Select(L"(All Items)");
+    Open().Command(todo::command::DeleteChecked);
+    AnswerDialog(L"delete all checked", L"Yes");
+    ASSERT_EQ(m_ide.Exit(), 0u);
+    EXPECT_EQ(TargetStore().NumberedTexts(), Texts{L"n\tfirst\t\t" + m_target});
+    EXPECT_EQ(WorkspaceStore().NumberedTexts(), Texts{});
+}
+
+TEST_F(ToDoList, ImportKeepsAnUnterminatedLineAndOnlyItsOwnLinks)
+{
+    const std::string target = ToUtf8(m_target);
+    m_ide.Folder().Write(L"in.txt", "Y\tours\twindow://\t" + target + "\r\nn\tforeign\twindow://\tC:\\x.kzt\r\ny\r\nlast");
+    const Control list = Open();
+    list.Command(todo::command::Import);
+    WaitForDialog(L"Import To Do List");
+    Type(m_ide.Folder().Path(L"in.txt") + L'\n');
+    list.Command(todo::command::Export);
+    WaitForDialog(L"Export To Do List");
+    Type(m_ide.Folder().Path(L"out.txt") + L'\n');
+    EXPECT_BECOMES(m_ide.Folder().Read(L"out.txt"),
+                   "\xEF\xBB\xBFy\tours\twindow://\t" + target + "\r\nn\tforeign\t\t" + target + "\r\nn\ty\t\t" + target + "\r\nn\tlast\t\t" + target + "\r\n");
+}
+
+TEST_F(ToDoList, LinkedItemLeadsBackToItsObject)
+{
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    m_workspace.Build();
+    m_ide.Start(m_workspace.ArgumentsToOpen(L"w_main.srw"));
+    m_ide.Sheet(L"w_main");
+    const Control list = Open();
+    Press('L', {VK_CONTROL});
+    Type(L"look here\n");
+    m_ide.Command(cmd::CloseSheet);
+    EXPECT_EVENTUALLY(m_ide.Sheets().empty());
+    DoubleClickAt(list.OfClass(L"CToDoContents").ToScreen({40, 8}));
+    m_ide.Sheet(L"w_main");
+}
+
+} // namespace
+} // namespace kz::test
