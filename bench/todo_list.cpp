@@ -22,7 +22,10 @@ TEST(ToDoList, Import)
         WaitForDialog(L"Import To Do List");
         Type(path);
     };
-    ReportAtMost("Import 2,000 to-do items", MedianSeconds(1, [] { Press(VK_RETURN); }, chooseFile), 0.5, "s");
+    ReportAtMost("Import 2,000 to-do items",
+                 MedianSeconds(
+                     1, [] { Press(VK_RETURN); }, chooseFile),
+                 0.5, "s");
 }
 
 } // namespace

@@ -39,6 +39,13 @@ INT_PTR CALLBACK StartCentred(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     return start.procedure(dialog, message, wParam, start.parameter);
 }
 
+int CALLBACK CentreSheet(HWND sheet, UINT event, LPARAM)
+{
+    if (event == PSCB_INITIALIZED)
+        shr_DlgCenter(sheet);
+    return 0;
+}
+
 } // namespace
 
 KZ_API void shr_SetEnableModelessHook(EnableModelessHook hook)
@@ -56,7 +63,12 @@ KZ_API INT_PTR shr_DialogBoxParam(HINSTANCE module, UINT templateId, HWND owner,
 KZ_API INT_PTR shr_PropertySheet(const PROPSHEETHEADERW* header)
 {
     const ModalScope modal;
-    return PropertySheetW(header);
+    PROPSHEETHEADERW centred = *header;
+    if (!(centred.dwFlags & PSH_USECALLBACK)) {
+        centred.dwFlags |= PSH_USECALLBACK;
+        centred.pfnCallback = CentreSheet;
+    }
+    return PropertySheetW(&centred);
 }
 
 KZ_API BOOL shr_GetOpenFileName(OPENFILENAMEW* request)

@@ -86,7 +86,7 @@ UrlKeys LastObjectUrl(tagThis* context)
     if (keys.empty() || !context->InMode(mode::Ide) || entry.action == EntryAction::File)
         return keys;
 
-    keys[kTargetKey] = PathOfTarget(FindService<IKZ_Target>(context->services).Get());
+    keys[kTargetKey] = PathOf(FindService<IKZ_Target>(context->services).Get());
     return keys[kTargetKey].empty() ? UrlKeys() : keys;
 }
 
@@ -204,7 +204,7 @@ KZ_API void KZ_RemoveEntryFromRecentApplications(tagThis* context)
 
 KZ_API BOOL KZ_ObjectGetRecent(tagThis* context, wchar_t* name, int size, CommandId painterCommand)
 {
-    const std::wstring target = PathOfTarget(CurrentTarget(context).Get());
+    const std::wstring target = PathOf(CurrentTarget(context).Get());
     for (const std::wstring& url : OpenRecentList(context, RecentKind::Objects).Entries()) {
         const tagLibEntry entry = EntryOfUrl(context, url);
         if (EqualsNoCase(TargetOfUrl(url), target) && (!painterCommand || entry.painterCommand == painterCommand)) {

@@ -9,14 +9,6 @@ Key KeyService(IKZ_ServiceTable* services, REFGUID id)
     return Key(FindService<IKZ_Key>(services, id));
 }
 
-std::wstring PathOfTarget(IKZ_Target* target)
-{
-    KZStringPtr path;
-    if (target)
-        target->GetPath(path.Out());
-    return path.ToString();
-}
-
 ComPtr<IKZ_Target> FindTarget(const tagThis* context, const std::wstring& path)
 {
     ComPtr<IKZ_Target> target;

@@ -5,14 +5,12 @@
 #include "kz/shell/service_ids.h"
 #include "shell/core/context_blocks.h"
 #include "support/key.h"
+#include "support/targets.h"
 
 namespace kz::tools {
 
 // Null when the table has no key of that id.
 Key KeyService(IKZ_ServiceTable* services, REFGUID id);
-
-// Empty for null.
-std::wstring PathOfTarget(IKZ_Target* target);
 
 // Null when no workspace is open or it lacks the target.
 ComPtr<IKZ_Target> FindTarget(const tagThis* context, const std::wstring& path);

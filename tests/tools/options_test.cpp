@@ -55,7 +55,7 @@ TEST_F(SystemOptions, CheckBoxesAreStoredByOkAndLeftAloneByCancel)
             EXPECT_EQ(Setting(option.key) == option.toggled, button == std::wstring(L"OK")) << option.key;
     }
     m_ide.Command(cmd::Exit);
-    WaitForDialog(L"").Push(L"No");
+    AnswerDialog(L"This will end your", L"Cancel");
 }
 
 TEST_F(SystemOptions, RecentCountsAreKeptWithinTheirLimits)
@@ -72,7 +72,7 @@ TEST_F(SystemOptions, ProfilingAndFontSurviveARestart)
     Control sheet = Open(kProfiling);
     sheet.Push(L"All");
     sheet.OfClass(WC_TABCONTROLW).Select(L"System Font");
-    sheet.WithText(L"Bold").Click();
+    sheet.OfClass(WC_LISTBOXW, 1).Select(L"Bold");
     sheet.Push(L"OK");
     AnswerDialog(L"To apply this setting, you must restart Tamsley Korvane.");
     EXPECT_EQ(Setting(L"ProfTraceActivities"), L"1526");
@@ -121,13 +121,17 @@ TEST_F(SystemOptions, ClassPathTakesOnlyFoldersAndArchives)
 
 TEST(KeyboardShortcuts, AssignedKeysShowInTheMenuAndWorkAfterARestart)
 {
+    wchar_t name[32];
+    GetKeyNameTextW(MAKELONG(0, MapVirtualKeyW(VK_CONTROL, MAPVK_VK_TO_VSC)), name, ARRAYSIZE(name));
+    const std::wstring control = name;
+
     Ide ide;
     ide.Start();
     ide.Command(cmd::KeyboardShortcuts);
     const Control dialog = WaitForDialog(L"Keyboard Shortcuts");
     const Control tree = dialog.OfClass(WC_TREEVIEWW);
     tree.Expand(L"File");
-    tree.Select(L"New... [Ctrl+N]");
+    tree.Select(L"New... [" + control + L"+N]");
     dialog.Push(L"Remove");
     tree.Expand(L"Tools");
     tree.Select(L"System Options...");
@@ -135,7 +139,7 @@ TEST(KeyboardShortcuts, AssignedKeysShowInTheMenuAndWorkAfterARestart)
     Press('O', {VK_CONTROL});
     EXPECT_EQ(dialog.Item(1041).Text(), L"Currently assigned to: Open...");
     Press(VK_F5, {VK_CONTROL, VK_SHIFT});
-    EXPECT_EQ(tree.SelectedItem(), L"System Options... [Ctrl+Shift+F5]");
+    EXPECT_EQ(tree.SelectedItem(), L"System Options... [" + control + L"+Shift+F5]");
     dialog.Push(L"OK");
     EXPECT_NE(UserKey(L"Shortcuts").Bytes(L"1000")->find("\xF2\x03\x74\x00\x0F\x00", 0, 6), std::string::npos);
 

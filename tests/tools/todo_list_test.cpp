@@ -59,9 +59,12 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
     EXPECT_EQ(TargetStore().Int(L"Selection"), 1);
     EXPECT_EQ(WorkspaceStore().NumberedTexts(), Texts{L"y\tkept\t"});
 
-    Open().OfClass(WC_COMBOBOXW).Select(L"(All Items)");
-    Open().Command(todo::command::DeleteChecked);
-    AnswerDialog(L"delete all checked", L"Yes");
+    for (const wchar_t* next : {L"(Current Workspace)", L""}) {
+        Open().Command(todo::command::DeleteChecked);
+        AnswerDialog(L"delete all checked", L"Yes");
+        if (*next)
+            Open().OfClass(WC_COMBOBOXW).Select(next);
+    }
     ASSERT_EQ(m_ide.Exit(), 0u);
     EXPECT_EQ(TargetStore().NumberedTexts(), Texts{L"n\tfirst\t\t" + m_target});
     EXPECT_EQ(WorkspaceStore().NumberedTexts(), Texts{});
@@ -70,7 +73,8 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
 TEST_F(ToDoList, ImportKeepsAnUnterminatedLineAndOnlyItsOwnLinks)
 {
     const std::string target = ToUtf8(m_target);
-    m_ide.Folder().Write(L"in.txt", "Y\tours\twindow://\t" + target + "\r\nn\tforeign\twindow://\tC:\\x.kzt\r\ny\r\nlast");
+    m_ide.Folder().Write(L"in.txt",
+                         "Y\tours\twindow://\t" + target + "\r\nn\tforeign\twindow://\tC:\\x.kzt\r\ny\r\nlast");
     const Control list = Open();
     list.Command(todo::command::Import);
     WaitForDialog(L"Import To Do List");
@@ -78,8 +82,9 @@ TEST_F(ToDoList, ImportKeepsAnUnterminatedLineAndOnlyItsOwnLinks)
     list.Command(todo::command::Export);
     WaitForDialog(L"Export To Do List");
     Type(m_ide.Folder().Path(L"out.txt") + L'\n');
-    EXPECT_BECOMES(m_ide.Folder().Read(L"out.txt"),
-                   "\xEF\xBB\xBFy\tours\twindow://\t" + target + "\r\nn\tforeign\t\t" + target + "\r\nn\ty\t\t" + target + "\r\nn\tlast\t\t" + target + "\r\n");
+    EXPECT_BECOMES(m_ide.Folder().Read(L"out.txt"), "\xEF\xBB\xBFy\tours\twindow://\t" + target + "\r\nn\tforeign\t\t"
+                                                        + target + "\r\nn\ty\t\t" + target + "\r\nn\tlast\t\t" + target
+                                                        + "\r\n");
 }
 
 TEST_F(ToDoList, LinkedItemLeadsBackToItsObject)

@@ -14,6 +14,7 @@ constexpr int kSplitterSize = 4;
 constexpr int kMinimumCellSize = 8;
 constexpr int kMaximumCells = 1000; // along one axis
 constexpr UINT_PTR kSubclassId = 1;
+constexpr wchar_t kGridProperty[] = L"KZCellGrid";
 
 // The rows or the columns of a grid. Splitters keep their place as a fraction, so cells scale with the host.
 class Axis {
@@ -78,11 +79,7 @@ struct Cell {
 // The grid of one host window, which it subclasses to follow its size and to let the splitters be dragged.
 class CellGrid {
 public:
-    static CellGrid* Of(HWND host)
-    {
-        DWORD_PTR data = 0;
-        return GetWindowSubclass(host, SubclassProc, kSubclassId, &data) ? reinterpret_cast<CellGrid*>(data) : nullptr;
-    }
+    static CellGrid* Of(HWND host) { return static_cast<CellGrid*>(GetPropW(host, kGridProperty)); }
 
     static CellGrid* Attach(HWND host)
     {
@@ -91,6 +88,7 @@ public:
         auto grid = std::make_unique<CellGrid>(host);
         if (!SetWindowSubclass(host, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(grid.get())))
             return nullptr;
+        SetPropW(host, kGridProperty, grid.get());
         return grid.release();
     }
 
@@ -162,6 +160,7 @@ private:
         case WM_CAPTURECHANGED: grid->m_draggedRow = grid->m_draggedColumn = std::nullopt; break;
         case WM_NCDESTROY:
             RemoveWindowSubclass(window, SubclassProc, kSubclassId);
+            RemovePropW(window, kGridProperty);
             delete grid;
             break;
         }

@@ -116,7 +116,7 @@ public:
     Value(Value&& other) noexcept : m_data(other.m_data), m_tag(std::exchange(other.m_tag, {})) {}
     ~Value()
     {
-        if (m_tag.counted)
+        if (m_tag.counted && m_data.counted)
             m_data.counted->Release();
     }
     Value& operator=(Value other) noexcept

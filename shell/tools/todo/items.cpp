@@ -2,7 +2,6 @@
 
 #include "kz/devservices/application.h"
 #include "shell/tools/stores.h"
-#include "support/collections.h"
 
 namespace kz::todo {
 namespace {
@@ -15,10 +14,7 @@ constexpr wchar_t kSelectionValue[] = L"Selection";
 // Null stands for the workspace.
 std::vector<ComPtr<IKZ_Target>> OwnersIn(tagThis* context, const Scope& scope)
 {
-    ComPtr<IEnumUnknown> targets;
-    if (const auto workspace = OpenWorkspace(context); workspace && scope.everything)
-        workspace->EnumTargets(targets.GetAddressOf());
-    auto owners = ItemsOf<IKZ_Target>(targets.Get());
+    auto owners = TargetsOf(scope.everything ? OpenWorkspace(context).Get() : nullptr);
     owners.push_back(scope.target);
     return owners;
 }
@@ -76,14 +72,14 @@ void ReadStore(tagThis* context, IKZ_Target* owner, Items& items)
 void WriteStore(tagThis* context, IKZ_Target* owner, const Items& items)
 {
     const bool isIde = context->InMode(mode::Ide);
-    const std::wstring path = PathOfTarget(owner);
+    const std::wstring path = PathOf(owner);
     const std::wstring location = !isIde  ? L'\t' + std::wstring(context->appRecord ? context->appRecord->library : L"")
                                   : owner ? L'\t' + path
                                           : L"";
     std::vector<std::wstring> values;
     int selected = 0;
     for (const tagToDoItem& item : items.all) {
-        if (isIde && !EqualsNoCase(PathOfTarget(item.target.Get()), path))
+        if (isIde && !EqualsNoCase(PathOf(item.target.Get()), path))
             continue;
         if (&item - items.all.data() == items.selection)
             selected = static_cast<int>(values.size());
@@ -114,7 +110,7 @@ std::wstring ExportText(const std::vector<tagToDoItem>& items)
 {
     std::wstring text;
     for (const tagToDoItem& item : items)
-        text += Fields(item) + L'\t' + PathOfTarget(item.target.Get()) + L"\r\n";
+        text += Fields(item) + L'\t' + PathOf(item.target.Get()) + L"\r\n";
     return text;
 }
 

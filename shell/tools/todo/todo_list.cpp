@@ -45,14 +45,6 @@ RECT StoredPosition(tagThis* context)
     return rect;
 }
 
-ComPtr<IKZ_Target> ActiveTarget(tagThis* context)
-{
-    ComPtr<IKZ_Target> target;
-    if (const auto workspace = OpenWorkspace(context))
-        workspace->GetActiveTarget(target.GetAddressOf());
-    return target;
-}
-
 // The combo box that chooses whose items are shown.
 class CToDoTarget {
 public:
@@ -276,7 +268,7 @@ KZ_API HRESULT KZ_ToDoListLoad(IKZ_ServiceTable* services)
 KZ_API HRESULT KZ_ToDoListAdd(IKZ_ServiceTable* services, HWND, IKZ_String* text, IKZ_String* link)
 {
     tagThis* context = RootOf(services);
-    tagToDoItem item = NewItem(text, link, ActiveTarget(context));
+    tagToDoItem item = NewItem(text, link, ActiveTargetOf(OpenWorkspace(context).Get()));
     if (CToDoList* list = CToDoList::Find(services))
         list->Contents().Add(item.text, item.link);
     else
@@ -287,7 +279,7 @@ KZ_API HRESULT KZ_ToDoListAdd(IKZ_ServiceTable* services, HWND, IKZ_String* text
 KZ_API HRESULT KZ_ToDoListAddToTarget(IKZ_ServiceTable* services, HWND, IKZ_String* text, IKZ_String* link)
 {
     tagThis* context = RootOf(services);
-    tagToDoItem item = NewItem(text, link, ActiveTarget(context));
+    tagToDoItem item = NewItem(text, link, ActiveTargetOf(OpenWorkspace(context).Get()));
     if (!item.target)
         return S_OK;
 
