@@ -77,19 +77,8 @@ Ide::~Ide()
 
 void Ide::Launch(const std::wstring& arguments)
 {
-    std::wstring commandLine = Format(L"\"%s\" %s", JoinPath(InstallFolder(), L"kz170.exe"), arguments);
-    STARTUPINFOW startup{sizeof startup};
-    PROCESS_INFORMATION process{};
-    // The standard handles go along, so that the backtrace of a crash lands in the test's output.
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, m_folder.Path().c_str(),
-                        &startup, &process))
-        Fail(L"Cannot start " + commandLine);
-    CloseHandle(process.hThread);
-    m_process.reset(process.hProcess);
-    m_thread = process.dwThreadId;
+    const std::wstring commandLine = Format(L"\"%s\" %s", JoinPath(InstallFolder(), L"kz170.exe"), arguments);
+    m_process = StartProgram(commandLine, m_folder.Path(), &m_thread);
 }
 
 void Ide::Start(const std::wstring& arguments)

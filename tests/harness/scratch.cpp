@@ -59,6 +59,22 @@ std::string ScratchFolder::Read(std::wstring_view name) const
     return bytes;
 }
 
+UniqueHandle StartProgram(std::wstring commandLine, const std::wstring& folder, DWORD* thread)
+{
+    STARTUPINFOW startup{sizeof startup};
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                        &process))
+        Fail(L"Cannot start " + commandLine);
+    CloseHandle(process.hThread);
+    if (thread)
+        *thread = process.dwThreadId;
+    return UniqueHandle(process.hProcess);
+}
+
 void ResetSettings()
 {
     if (!_wgetenv(L"KZ_DISPOSABLE_PROFILE"))

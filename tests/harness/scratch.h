@@ -25,6 +25,9 @@ private:
     std::wstring m_path;
 };
 
+// Its standard handles are the test's, so that the backtrace of a crash lands in the test's output.
+UniqueHandle StartProgram(std::wstring commandLine, const std::wstring& folder, DWORD* thread = nullptr);
+
 // Empties the user's product key and the profile. It refuses to run outside tools/isolated, where they are real.
 void ResetSettings();
 

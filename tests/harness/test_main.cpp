@@ -1,6 +1,7 @@
 #include "support/encoding.h"
 #include "support/handles.h"
 #include "tests/harness/screenshot.h"
+#include "tests/harness/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,16 @@
 namespace kz::test {
 namespace {
 
+const HANDLE g_progress = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+
 // Keeps a screenshot of each failure, and ends the program when one test hangs.
 class Watchdog : public testing::EmptyTestEventListener {
 public:
     Watchdog()
     {
-        std::thread([progress = m_progress] {
+        std::thread([] {
             constexpr DWORD kLongestTestMs = 240'000;
-            while (WaitForSingleObject(progress, kLongestTestMs) == WAIT_OBJECT_0) {}
+            while (WaitForSingleObject(g_progress, kLongestTestMs) == WAIT_OBJECT_0) {}
             puts("The test hangs.");
             SaveFailureScreenshot();
             TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
@@ -26,7 +29,7 @@ public:
     void OnTestStart(const testing::TestInfo& test) override
     {
         SetRunningTest(FromUtf8(std::string(test.test_suite_name()) + '.' + test.name()));
-        SetEvent(m_progress);
+        ReportProgress();
     }
 
     void OnTestPartResult(const testing::TestPartResult& result) override
@@ -34,12 +37,15 @@ public:
         if (result.failed())
             SaveFailureScreenshot();
     }
-
-private:
-    const HANDLE m_progress = CreateEventW(nullptr, FALSE, FALSE, nullptr);
 };
 
 } // namespace
+
+void ReportProgress()
+{
+    SetEvent(g_progress);
+}
+
 } // namespace kz::test
 
 int main(int argc, char** argv)

@@ -17,6 +17,9 @@ bool Eventually(const std::function<bool()>& condition, DWORD patienceMs = kPati
 // Ends the test with the message, a list of the open windows and a screenshot.
 [[noreturn]] void Fail(const std::wstring& message);
 
+// A test that runs for minutes calls it now and then, or it is taken to hang.
+void ReportProgress();
+
 // Fails when the condition does not come true.
 void WaitFor(const std::wstring& what, const std::function<bool()>& condition);
 

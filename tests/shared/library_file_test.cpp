@@ -108,15 +108,8 @@ TEST_F(LibraryFiles, KilledWritersLeaveAWholeCommit)
     for (int round = 0; round < 12; ++round) {
         const std::string before = Load(L"a.srw");
         std::vector<UniqueHandle> writers;
-        for (int writer = 0; writer < 2; ++writer) {
-            std::wstring command = Format(L"library_writer.exe \"%s\"", m_path);
-            STARTUPINFOW startup{sizeof startup};
-            PROCESS_INFORMATION process{};
-            ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                                       &process));
-            CloseHandle(process.hThread);
-            writers.emplace_back(process.hProcess);
-        }
+        for (int writer = 0; writer < 2; ++writer)
+            writers.push_back(StartProgram(L"library_writer.exe a.kzl", m_folder.Path()));
         WaitFor(L"a commit", [&] { return Load(L"a.srw") != before; });
         // The moment of the kill.
         Sleep(random() % 40);
