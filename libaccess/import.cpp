@@ -7,6 +7,8 @@
 #include "support/library.h"
 #include "support/text.h"
 
+#include <deque>
+
 namespace kz::libaccess {
 namespace {
 
@@ -81,29 +83,47 @@ public:
 
     Outcome Compile(std::span<const ObjectName> objects, Stage stage) const
     {
-        for (const ObjectName& object : objects) {
-            const bool compiled = Run(object, stage);
-            if (!compiled)
+        while (!objects.empty()) {
+            const size_t scripts = std::ranges::find_if_not(objects, IsScriptObject) - objects.begin();
+            const auto batch = objects.first(std::max<size_t>(scripts, 1));
+            const size_t compiled = scripts > 0 ? CompileScripts(batch, stage) : CompileOther(batch.front(), stage);
+            if (compiled < batch.size())
                 m_session.DeliverCompilerMessages(m_callback, m_userData);
             cmp_CompileEnd(m_session.Compiler());
-            if (!compiled)
-                return failure::CompileFailed(object.name);
+            if (compiled < batch.size())
+                return failure::CompileFailed(batch[compiled].name);
+            objects = objects.subspan(batch.size());
         }
         return {};
     }
 
 private:
-    bool Run(const ObjectName& object, Stage stage) const
+    static bool IsScriptObject(const ObjectName& object)
     {
-        if (!KindOfType(object.type).isCompiled || object.type == KZKELP_BINARY)
-            return true;
-        const std::wstring library = LongPath(object.library);
-        const std::wstring entry = CompiledEntry(object.name, object.type);
-        if (object.type == KZKELP_RAVELIN)
-            return stage == Stage::Declarations
-                   || cmp_RavelinCompile(m_session.Compiler(), library.c_str(), entry.c_str());
-        const auto compile = stage == Stage::Declarations ? vm_EntryCompileStage1 : vm_EntryRegenerate;
-        return compile(m_session.Runtime(), library.c_str(), entry.c_str());
+        return KindOfType(object.type).isCompiled && object.type != KZKELP_BINARY && object.type != KZKELP_RAVELIN;
+    }
+
+    // Those that follow each other share a commit. Gives the number that compiled.
+    size_t CompileScripts(std::span<const ObjectName> objects, Stage stage) const
+    {
+        std::map<std::wstring, std::wstring> longPaths;
+        std::deque<std::wstring> names;
+        std::vector<EntryLocation> entries;
+        for (const ObjectName& object : objects) {
+            std::wstring& library = longPaths[object.library];
+            if (library.empty())
+                library = LongPath(object.library);
+            entries.push_back({library.c_str(), names.emplace_back(CompiledEntry(object.name, object.type)).c_str()});
+        }
+        return vm_EntryListCompile(m_session.Runtime(), entries.data(), static_cast<int>(entries.size()),
+                                   stage == Stage::Declarations);
+    }
+
+    bool CompileOther(const ObjectName& object, Stage stage) const
+    {
+        return object.type != KZKELP_RAVELIN || stage == Stage::Declarations
+               || cmp_RavelinCompile(m_session.Compiler(), LongPath(object.library).c_str(),
+                                     CompiledEntry(object.name, object.type).c_str());
     }
 
     const Session& m_session;

@@ -3,6 +3,7 @@
 #include "platform/compiler/compiler.h"
 #include "platform/runtime/model/code_generator.h"
 #include "platform/runtime/model/object_source.h"
+#include "support/encoding.h"
 #include "support/handles.h"
 
 namespace kz {
@@ -47,10 +48,14 @@ public:
     }
 
     Compiler& Output() { return m_compiler; }
+    const Library& Reader(const std::wstring& path)
+    {
+        return m_readers.try_emplace(path, path, LibMode::Read).first->second;
+    }
 
     bool IsUpToDate(const std::wstring& path, const ObjectName& object)
     {
-        const Library library(path, LibMode::Read);
+        const Library& library = Reader(path);
         const auto entry = ReadCompiledEntry(library, object);
         if (!entry || !entry->dependencies || entry->options != m_session.languageOptions
             || entry->sourceChecksum != SourceChecksum(library, object))
@@ -62,13 +67,14 @@ public:
     // With `readOnly` nothing is compiled. What compiles is kept for Commit.
     bool Compile(const std::wstring& path, const ObjectName& object, bool readOnly)
     {
-        const Library library(path, LibMode::Read);
+        const Library& library = Reader(path);
         std::wstring source;
         const LibStatus status = library.ReadSource(SourceEntryName(object.name, object.kind), source);
         Group* group = status == LibStatus::Ok ? m_session.GroupFor(path, object.name, object.kind) : nullptr;
         if (!group)
             return Fail(path, object.name, status);
-        m_session.Libraries().NoteWritten(group->LibraryPath(), object);
+        if (!m_session.Libraries().Has(path, object.name, object.kind))
+            m_session.Libraries().NoteWritten(path, object);
 
         Diagnostics outline;
         const StoredVersion stored(*group, source, outline);
@@ -81,13 +87,14 @@ public:
         if (!readOnly)
             m_compiled[group->LibraryPath()].push_back({object,
                                                         {m_session.languageOptions, SourceChecksum(library, object),
-                                                         DependenciesOf(*group), CondenseSource(source)}});
+                                                         DependenciesOf(*group), ToUtf8(CondenseSource(source))}});
         return true;
     }
 
     // One commit per library.
     bool Commit()
     {
+        m_readers.clear();
         bool written = true;
         for (const auto& [path, entries] : m_compiled) {
             m_session.Synchronize();
@@ -116,7 +123,7 @@ private:
     {
         const auto [known, isNew] = m_checksums.try_emplace(name, 0);
         if (const auto place = isNew ? m_session.Libraries().Find(name, kNoType) : std::nullopt)
-            known->second = SourceChecksum(Library(place->library, LibMode::Read), {name, place->kind});
+            known->second = SourceChecksum(Reader(place->library), {name, place->kind});
         return known->second;
     }
 
@@ -138,6 +145,7 @@ private:
     Session& m_session;
     Compiler m_silent;
     Compiler& m_compiler;
+    NameMap<Library> m_readers;
     NameMap<std::uint32_t> m_checksums;
     std::map<std::wstring, std::vector<std::pair<ObjectName, CompiledEntry>>> m_compiled;
 };
@@ -151,7 +159,7 @@ bool ListJobs(Session& session, Builder& builder, RebuildMode mode, std::vector<
 {
     bool allReadable = true;
     for (const std::wstring& path : session.Libraries().LibraryList()) {
-        const Library library(path, LibMode::Read);
+        const Library& library = builder.Reader(path);
         if (!library)
             allReadable = builder.Fail(path, L"library", library.Status());
         for (const ObjectName& object : ObjectsOf(library)) {
@@ -165,13 +173,18 @@ bool ListJobs(Session& session, Builder& builder, RebuildMode mode, std::vector<
 
 } // namespace
 
-bool vm::cmp_RegenerateEntry(Session& session, const wchar_t* library, const wchar_t* entry, bool readOnly)
+int vm::cmp_CompileEntries(Session& session, const EntryLocation* entries, int count, bool readOnly)
 {
     Builder builder(session);
-    const auto object = ObjectOfEntry(entry);
-    if (!object)
-        return builder.Fail(library, entry, LibStatus::NoEntry);
-    return builder.Compile(LibraryKey(library), *object, readOnly) && builder.Commit();
+    int compiled = 0;
+    for (const auto& [library, entry] : std::span(entries, std::max(count, 0))) {
+        const auto object = ObjectOfEntry(OrEmpty(entry));
+        if (!(object ? builder.Compile(LibraryKey(OrEmpty(library)), *object, readOnly)
+                     : builder.Fail(OrEmpty(library), OrEmpty(entry), LibStatus::NoEntry)))
+            break;
+        ++compiled;
+    }
+    return builder.Commit() ? compiled : 0;
 }
 
 // Names are resolved from the sources, so the objects may be compiled in any order.

@@ -1,5 +1,8 @@
-// The example application, run on a thread of its own and used as a person would.
+// The example application, used as a person would: by itself, and from the IDE after its painters have rewritten it.
 
+#include "kz/painters/commands.h"
+#include "kz/shell/commands.h"
+#include "support/text.h"
 #include "tests/harness/script_session.h"
 
 #include <thread>
@@ -14,15 +17,8 @@ void TakeOrder(const Control& window, const wchar_t* customer, const wchar_t* qu
     window.Push(button);
 }
 
-TEST(Example, TakesOrders)
+void UseAndClose()
 {
-    const ScriptSession session;
-    for (const auto& [entry, source] : ExampleSources())
-        session.Write(entry, source);
-    vm_ApplicationSet(session, session.LibraryPath(), L"orders");
-    ASSERT_EQ(session.Rebuild(), L"");
-    std::thread application([&] { session.Run(L"orders"); });
-
     const Control orders = WaitForWindow(L"Orders");
     orders.Push(L"Add");
     AnswerDialog(L"Enter a customer and a quantity.");
@@ -32,18 +28,59 @@ TEST(Example, TakesOrders)
     orders.WithText(L"Total: 37.50");
     EXPECT_EQ(orders.OfClass(L"ListBox").Items(), (std::vector<std::wstring>{L"Ada: 2 for 25.00", L"Bo: 1 for 12.50"}));
 
-    orders.Command(GetMenuItemID(GetSubMenu(GetMenu(orders), 0), 0));
+    orders.OfClass(L"Edit").Click();
+    Press('F', {VK_MENU});
+    Press('R');
     const Control rush = WaitForWindow(L"Rush Orders");
     rush.WithText(L"Overnight").SetChecked(true);
     TakeOrder(rush, L"Cy", L"1", L"Rush");
     rush.WithText(L"Total: 32.50");
     EXPECT_EVENTUALLY(!rush.WithText(L"Overnight").IsChecked());
-    SaveScreenshot(L"example");
 
     rush.Push(L"Close");
-    orders.Post(WM_CLOSE);
+    PostMessageW(orders, WM_CLOSE, 0, 0);
+    EXPECT_EVENTUALLY(!IsWindow(orders));
+}
+
+TEST(Example, TakesOrders)
+{
+    const ScriptSession session;
+    for (const auto& [entry, source] : ExampleSources())
+        session.Write(entry, source);
+    vm_ApplicationSet(session, session.LibraryPath(), L"orders");
+    ASSERT_EQ(session.Rebuild(), L"");
+    std::thread application([&] { session.Run(L"orders"); });
+    UseAndClose();
     application.join();
     EXPECT_FALSE(static_cast<RuntimeSession*>(session)->error);
+}
+
+TEST(Example, WorksAsBeforeOnceThePaintersHaveSavedIt)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    auto sources = ExampleSources();
+    sources[L"sample.sra"] =
+        ReplaceAll(ReplaceAll(sources.extract(L"orders.sra").mapped(), L"orders", L"sample"), L"w_sample", L"w_orders");
+    for (const auto& [entry, source] : sources)
+        workspace.Write(entry, source);
+    workspace.Build();
+
+    const std::pair<std::wstring, CommandId> saves[] = {
+        {L"m_orders.srm", cmd::SaveMenu}, {L"w_orders.srw", cmd::Save}, {L"w_rush_orders.srw", cmd::Save}};
+    for (const auto& [entry, save] : saves) {
+        ide.Start(workspace.ArgumentsToOpen(entry));
+        ide.Sheet(entry.substr(0, entry.find(L'.')));
+        ide.Command(save);
+        EXPECT_EVENTUALLY(workspace.Read(entry) != sources[entry]);
+        ide.Command(cmd::CloseSheet);
+        EXPECT_EQ(ide.Exit(), 0u);
+    }
+    ide.Start(workspace.Arguments());
+    ide.Command(cmd::Run);
+    UseAndClose();
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+    EXPECT_EQ(ide.Exit(), 0u);
 }
 
 } // namespace

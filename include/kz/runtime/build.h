@@ -6,6 +6,11 @@
 
 namespace kz {
 
+struct EntryLocation {
+    const wchar_t* library;
+    const wchar_t* entry;
+};
+
 struct ObjectReference {
     const wchar_t* name;
     const wchar_t* library;
@@ -18,6 +23,9 @@ struct ObjectReference {
 // compiles the source entry and, without errors, writes the compiled entry.
 KZ_API bool vm_EntryCompileStage1(RuntimeSession* session, const wchar_t* library, const wchar_t* entry);
 KZ_API bool vm_EntryRegenerate(RuntimeSession* session, const wchar_t* library, const wchar_t* entry);
+// Either of the two for many entries, with one commit per library. It stops at the first that fails, and gives the
+// number of those before it.
+KZ_API int vm_EntryListCompile(RuntimeSession* session, const EntryLocation* entries, int count, bool stage1Only);
 
 // The objects that an object's declarations and scripts name. `count` is -1 when it is not found.
 KZ_API ObjectReference* vm_GetObjectReferences(RuntimeSession* session, const wchar_t* library, const wchar_t* name,

@@ -37,7 +37,8 @@ LibStatus PackObject(Runtime& runtime, const std::wstring& path, const ObjectNam
         return LibStatus::Ok;
     }
     const LibStatus status = WriteCompiledEntry(
-        output, object, {stored->options.value_or(runtime.languageOptions), 0, {}, CondenseSource(stored->source)});
+        output, object,
+        {stored->options.value_or(runtime.languageOptions), 0, {}, ToUtf8(CondenseSource(stored->source))});
     std::string binary;
     if (status != LibStatus::Ok
         || Library(path, LibMode::Read).Read(object.name + kBinaryExtension, binary) != LibStatus::Ok)
@@ -66,14 +67,21 @@ LibStatus Pack(Runtime& runtime, std::span<const wchar_t* const> libraries, cons
 
 } // namespace
 
+int vm_EntryListCompile(RuntimeSession* session, const EntryLocation* entries, int count, bool stage1Only)
+{
+    return cmp_CompileEntries(ModelOf(session), entries, count, stage1Only);
+}
+
 bool vm_EntryCompileStage1(RuntimeSession* session, const wchar_t* library, const wchar_t* entry)
 {
-    return cmp_RegenerateEntry(ModelOf(session), OrEmpty(library), OrEmpty(entry), true);
+    const EntryLocation object{library, entry};
+    return vm_EntryListCompile(session, &object, 1, true) == 1;
 }
 
 bool vm_EntryRegenerate(RuntimeSession* session, const wchar_t* library, const wchar_t* entry)
 {
-    return cmp_RegenerateEntry(ModelOf(session), OrEmpty(library), OrEmpty(entry), false);
+    const EntryLocation object{library, entry};
+    return vm_EntryListCompile(session, &object, 1, false) == 1;
 }
 
 ObjectReference* vm_GetObjectReferences(RuntimeSession* session, const wchar_t* library, const wchar_t* name,

@@ -122,9 +122,9 @@ bool Interpreter::Destroy(Object& object)
 
 bool Interpreter::PrepareStatics(Group& group)
 {
-    const std::vector<Field> variables = group.Statics().fields;
-    if (!group.staticValues.empty() || variables.empty())
+    if (!group.staticValues.empty() || group.Statics().fields.empty())
         return true;
+    const std::vector<Field> variables = group.Statics().fields;
     m_prepared.push_back(&group);
     group.staticValues.resize(variables.size());
     for (size_t i = 0; i < variables.size(); ++i) {

@@ -2,6 +2,7 @@
 
 // What the runtime asks of the compiler. These exports are private to the two libraries.
 
+#include "kz/runtime/build.h"
 #include "platform/runtime/model/code.h"
 #include "platform/runtime/model/diagnostics.h"
 
@@ -21,7 +22,7 @@ KZ_API void cmp_GenerateExpression(Class& holder, const Code& frame, const wchar
 
 // Gives the first error with its place, or nothing.
 KZ_API void cmp_CheckGroup(Group& group, std::wstring& firstError);
-// See vm_EntryRegenerate and, with `readOnly`, vm_EntryCompileStage1.
-KZ_API bool cmp_RegenerateEntry(Session& session, const wchar_t* library, const wchar_t* entry, bool readOnly);
+// See vm_EntryListCompile.
+KZ_API int cmp_CompileEntries(Session& session, const EntryLocation* entries, int count, bool readOnly);
 
 } // namespace kz::vm

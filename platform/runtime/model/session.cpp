@@ -2,6 +2,7 @@
 
 #include "platform/runtime/model/conversion.h"
 #include "platform/runtime/model/object_source.h"
+#include "support/encoding.h"
 #include "support/path.h"
 
 namespace kz::vm {
@@ -167,8 +168,8 @@ LibStatus Session::Save(Group& group, const wchar_t* comment)
     Library library(group.LibraryPath(), LibMode::Write);
     LibStatus status = library.WriteSource(SourceEntryName(object.name, object.kind), source, comment);
     if (status == LibStatus::Ok)
-        status = WriteCompiledEntry(library, object,
-                                    {languageOptions, SourceChecksum(library, object), {}, CondenseSource(source)});
+        status = WriteCompiledEntry(
+            library, object, {languageOptions, SourceChecksum(library, object), {}, ToUtf8(CondenseSource(source))});
     if (status == LibStatus::Ok)
         status = library.Commit();
     if (status == LibStatus::Ok) {

@@ -80,7 +80,7 @@ std::optional<CompiledEntry> ReadCompiledEntry(const Library& library, const Obj
         entry.dependencies.emplace();
     for (int i = 0; i < count && !reader.Failed(); ++i)
         entry.dependencies->push_back({reader.GetText(), reader.Get<std::uint32_t>()});
-    entry.text = FromUtf8(reader.GetBytes(reader.Remaining()));
+    entry.text = reader.GetBytes(reader.Remaining());
     return reader.Failed() ? std::nullopt : std::optional(std::move(entry));
 }
 
@@ -95,7 +95,7 @@ LibStatus WriteCompiledEntry(Library& library, const ObjectName& object, const C
         writer.PutText(dependency.name);
         writer.Put(dependency.checksum);
     }
-    writer.PutBytes(ToUtf8(entry.text));
+    writer.PutBytes(entry.text);
 
     LibraryEntry source;
     const bool hasSource = library.Find(SourceEntryName(object.name, object.kind), source) == LibStatus::Ok;
@@ -117,7 +117,7 @@ std::optional<StoredObject> ReadStoredObject(const std::wstring& path, const std
     if (status == LibStatus::Ok)
         return stored;
     auto compiled = status == LibStatus::NoEntry ? ReadCompiledEntry(library, {name, kind}) : std::nullopt;
-    return compiled ? std::optional(StoredObject{std::move(compiled->text), compiled->options}) : std::nullopt;
+    return compiled ? std::optional(StoredObject{FromUtf8(compiled->text), compiled->options}) : std::nullopt;
 }
 
 } // namespace kz::vm

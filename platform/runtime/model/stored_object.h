@@ -32,7 +32,7 @@ struct CompiledEntry {
     std::uint32_t sourceChecksum = 0;
     // Unknown for an object that a painter saved.
     std::optional<std::vector<Dependency>> dependencies;
-    std::wstring text;
+    std::string text; // UTF-8
 };
 
 std::optional<CompiledEntry> ReadCompiledEntry(const Library& library, const ObjectName& object);
