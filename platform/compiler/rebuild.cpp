@@ -84,10 +84,12 @@ public:
         m_compiler.Report(*group, findings);
         if (HasErrors(findings))
             return false;
-        if (!readOnly)
-            m_compiled[group->LibraryPath()].push_back({object,
-                                                        {m_session.languageOptions, SourceChecksum(library, object),
-                                                         DependenciesOf(*group), ToUtf8(CondenseSource(source))}});
+        if (readOnly)
+            return true;
+        const std::string text = ToUtf8(CondenseSource(source));
+        const CompiledEntry entry{m_session.languageOptions, SourceChecksum(library, object), DependenciesOf(*group)};
+        m_compiled[group->LibraryPath()].push_back({object, entry, m_texts.size(), text.size()});
+        m_texts += text;
         return true;
     }
 
@@ -99,12 +101,14 @@ public:
         for (const auto& [path, entries] : m_compiled) {
             m_session.Synchronize();
             Library library(path, LibMode::Write);
-            for (const auto& [object, entry] : entries)
-                WriteCompiledEntry(library, object, entry);
+            for (Waiting waiting : entries) {
+                waiting.entry.text = m_texts.substr(waiting.textOffset, waiting.textSize);
+                WriteCompiledEntry(library, waiting.object, waiting.entry);
+            }
             if (const LibStatus status = library.Commit(); status != LibStatus::Ok)
-                written = Fail(path, entries.front().first.name, status);
+                written = Fail(path, entries.front().object.name, status);
             else
-                m_session.Libraries().NoteWritten(path, entries.front().first);
+                m_session.Libraries().NoteWritten(path, entries.front().object);
         }
         return written;
     }
@@ -118,6 +122,13 @@ public:
     }
 
 private:
+    struct Waiting {
+        ObjectName object;
+        CompiledEntry entry;
+        size_t textOffset;
+        size_t textSize;
+    };
+
     // 0 when the library list no longer has the object.
     std::uint32_t CurrentChecksum(const std::wstring& name)
     {
@@ -147,7 +158,9 @@ private:
     Compiler& m_compiler;
     NameMap<Library> m_readers;
     NameMap<std::uint32_t> m_checksums;
-    std::map<std::wstring, std::vector<std::pair<ObjectName, CompiledEntry>>> m_compiled;
+    std::map<std::wstring, std::vector<Waiting>> m_compiled;
+    // In one block: thousands of their own would leave holes that slow every later allocation.
+    std::string m_texts;
 };
 
 struct Job {
