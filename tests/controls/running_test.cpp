@@ -1,0 +1,204 @@
+// Windows of a running application, used as a person would.
+
+#include "support/text.h"
+#include "tests/controls/window_sources.h"
+#include "tests/harness/script_session.h"
+
+#include <thread>
+
+namespace kz::test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+constexpr wchar_t kMenu[] = LR"(forward
+global type m_main from menu
+end type
+type m_file from menu within m_main
+end type
+type m_new from menu within m_file
+end type
+end forward
+
+global type m_main from menu
+m_file m_file
+end type
+global m_main m_main
+
+on m_main.create
+this.m_file=create m_file
+this.Item[]={this.m_file}
+end on
+
+type m_file from menu within m_main
+string text = "&File"
+m_new m_new
+end type
+
+on m_file.create
+this.m_new=create m_new
+this.Item[]={this.m_new}
+end on
+
+type m_new from menu within m_file
+string text = "&New~tCtrl+N"
+integer shortcut = 334
+end type
+
+event clicked;w_sheet sheet
+OpenSheet(sheet, ParentWindow)
+Checked = true
+end event
+)";
+
+class Running : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (!m_application.joinable())
+            return;
+        vm_RunRequestStop(m_session);
+        PostMessageW(m_window, WM_CLOSE, 0, 0);
+        m_application.join();
+        EXPECT_FALSE(static_cast<RuntimeSession*>(m_session)->error);
+    }
+
+    static ObjectSource Window(std::vector<ObjectSource> controls, const std::wstring& events = L"")
+    {
+        return {L"w_main", L"window", At(40, 40, 500, 300) + L"boolean titlebar = true\nstring title = \"Main\"", events,
+                std::move(controls)};
+    }
+
+    const Control& Run(const ObjectSource& window, const wchar_t* title = L"Main")
+    {
+        m_session.Write(L"w_main.srw", SourceOf(window));
+        m_session.Write(L"sample.sra", ApplicationSource(Event(L"open", L"Open(w_main)")));
+        if (const std::wstring messages = m_session.Rebuild(); !messages.empty())
+            Fail(messages);
+        m_application = std::thread([this] { m_session.Run(); });
+        m_window = WaitForWindow(title);
+        Settle(m_window);
+        return m_window;
+    }
+
+    ScriptSession m_session;
+    Control m_window;
+
+private:
+    std::thread m_application;
+};
+
+TEST_F(Running, ShowsEveryControl)
+{
+    const Control window = Run(EveryControlWindow(), L"Every control");
+
+    EXPECT_TRUE(window.WithText(L"Check").IsChecked());
+    EXPECT_EQ(window.OfClass(L"ListBox").Items(), (Texts{L"Red", L"Green", L"Blue"}));
+    window.WithText(L"1,234.00");
+    window.WithText(L"On a page");
+    SaveScreenshot(L"every_control_running");
+}
+
+TEST_F(Running, ScriptsReadWhatTheUserEnteredAndSetProperties)
+{
+    const Control window = Run(Window({
+        {L"sle_1", L"singlelineedit", At(10, 10, 100, 22) + L"integer taborder = 10"},
+        {L"cbx_1", L"checkbox", At(10, 40, 100, 22) + L"integer taborder = 30\nstring text = \"Tick\""},
+        {L"lb_1", L"listbox", At(10, 70, 100, 80) + L"integer taborder = 20\nstring item[] = {\"a\",\"b\"}"},
+        {L"cb_1", L"commandbutton", At(200, 10, 100, 30) + L"boolean default = true\nstring text = \"Go\"",
+         Event(L"clicked", L"Parent.Title = sle_1.Text + lb_1.SelectedItem() + String(cbx_1.Checked)\n"
+                           L"sle_1.Password = true\ncbx_1.Enabled = false\nlb_1.Hide()\nWidth = 480")},
+    }));
+
+    Type(L"x\t");
+    Press(VK_END);
+    Type(L"\t \n");
+
+    EXPECT_BECOMES(window.Text(), L"xbtrue");
+    EXPECT_TRUE(GetWindowLongW(window.OfClass(L"Edit"), GWL_STYLE) & ES_PASSWORD);
+    EXPECT_EQ(window.OfClass(L"Edit").Send(WM_GETTEXTLENGTH), 1);
+    EXPECT_FALSE(window.WithText(L"Tick").IsEnabled());
+    EXPECT_TRUE(window.AllOfClass(L"ListBox").empty());
+    RECT button;
+    GetWindowRect(window.WithText(L"Go"), &button);
+    EXPECT_EQ(button.right - button.left, 120);
+}
+
+TEST_F(Running, ControlsFireTheirEvents)
+{
+    const auto log = [](const wchar_t* event, const std::wstring& value) {
+        return Event(event, L"Parent.Title += \" \" + String(" + value + L")");
+    };
+    const Control window = Run(Window({
+        {L"em_1", L"editmask", At(10, 10, 100, 22) + L"maskdatatype maskdatatype = StringMask!\nstring mask = \"!!-##\"",
+         log(L"modified", L"Text")},
+        {L"lb_1", L"listbox", At(10, 40, 100, 80) + L"string item[] = {\"a\",\"b\"}", log(L"selectionchanged", L"index")},
+        {L"st_1", L"statictext", At(10, 130, 100, 20) + L"string text = \"Label\"", log(L"clicked", L"Text")},
+        {L"tab_1", L"tab", At(200, 10, 200, 100), log(L"selectionchanged", L"newindex * 100"),
+         {{L"page_1", L"userobject", L"string text = \"One\""},
+          {L"page_2", L"userobject", L"string text = \"Two\"", L"",
+           {{L"cb_1", L"commandbutton", At(4, 4, 80, 24) + L"string text = \"Inner\""}}}}},
+    }));
+
+    window.OfClass(L"KZEditMask170").Click();
+    Press(VK_HOME);
+    Type(L"ab1x2");
+    ClickAt(window.OfClass(L"ListBox").ItemPoint(L"b"));
+    window.WithText(L"Label").Click();
+    ClickAt(window.OfClass(L"KZTab170").ToScreen({60, 10}));
+
+    window.WithText(L"Inner");
+    EXPECT_BECOMES(window.Text(), L"Main AB-12 2 Label 200");
+}
+
+TEST_F(Running, CloseQueryCanKeepTheWindowOpen)
+{
+    const Control window =
+        Run(Window({}, Event(L"closequery", L"if Title = \"Main\" then return MessageBox(\"Leave\", \"Sure?\", Question!, YesNo!) - 1")));
+
+    window.Post(WM_CLOSE);
+    AnswerDialog(L"Sure?", L"No");
+    EXPECT_TRUE(IsWindowVisible(window));
+    window.Post(WM_CLOSE);
+    AnswerDialog(L"Sure?", L"Yes");
+    EXPECT_EVENTUALLY(!IsWindow(window));
+}
+
+TEST_F(Running, AResponseWindowHoldsTheScriptThatOpenedIt)
+{
+    m_session.Write(L"w_ask.srw",
+                    SourceOf({L"w_ask", L"window",
+                              At(100, 100, 200, 100) + L"boolean titlebar = true\nstring title = \"Ask\"\nwindowtype windowtype = Response!", L"",
+                              {{L"cb_1", L"commandbutton", At(8, 8, 80, 24) + L"boolean cancel = true", Event(L"clicked", L"Close(Parent)")}}}));
+    const Control window = Run(Window({{L"cb_1", L"commandbutton", At(8, 8, 80, 24) + L"string text = \"Go\"",
+                                        Event(L"clicked", L"Open(w_ask)\nParent.Title = \"Answered\"")}}));
+
+    window.WithText(L"Go").Click();
+    WaitForWindow(L"Ask");
+    EXPECT_FALSE(window.IsEnabled());
+    EXPECT_EQ(window.Text(), L"Main");
+    Press(VK_ESCAPE);
+    EXPECT_BECOMES(window.Text(), L"Answered");
+    EXPECT_TRUE(window.IsEnabled());
+}
+
+TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
+{
+    m_session.Write(L"m_main.srm", kMenu);
+    m_session.Write(L"w_sheet.srw", SourceOf({L"w_sheet", L"window", At(0, 0, 200, 100) + L"boolean titlebar = true\nstring title = \"Sheet\"",
+                                              Event(L"open", L"w_main.SetMicroHelp(\"Opened\")")}));
+    ObjectSource frame = Window({});
+    frame.properties += L"\nwindowtype windowtype = MDIHelp!\nstring menuname = \"m_main\"";
+    const Control window = Run(frame);
+
+    Press('N', {VK_CONTROL});
+    Press('N', {VK_CONTROL});
+
+    EXPECT_BECOMES(window.OfClass(L"MDIClient").AllOfClass(L"KZWindow170").size(), 2u);
+    window.WithText(L"Opened");
+    EXPECT_TRUE(GetMenuState(GetSubMenu(GetMenu(window), 0), 0, MF_BYPOSITION) & MF_CHECKED);
+    SaveScreenshot(L"frame_running");
+}
+
+} // namespace
+} // namespace kz::test
