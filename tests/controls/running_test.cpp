@@ -57,7 +57,7 @@ protected:
     {
         if (!m_application.joinable())
             return;
-        vm_RunRequestStop(m_session);
+        vm_RunRequestStop(m_session.Host());
         PostMessageW(m_window, WM_CLOSE, 0, 0);
         m_application.join();
         EXPECT_FALSE(static_cast<RuntimeSession*>(m_session)->error);

@@ -97,6 +97,7 @@ constexpr std::uint16_t ContextInformation = 16644;
 constexpr std::uint16_t TransactionServer = 16645;
 constexpr std::uint16_t ErrorLogging = 16646;
 constexpr std::uint16_t Timing = 16647;
+constexpr std::uint16_t CorbaObject = 16648;
 constexpr std::uint16_t CorbaUnion = 16649;
 constexpr std::uint16_t OcelleOrb = 16652;
 constexpr std::uint16_t SslServiceProvider = 16653;
@@ -112,6 +113,14 @@ constexpr std::uint16_t CoderObject = 16720;
 constexpr std::uint16_t CrypterObject = 16721;
 constexpr std::uint16_t JsonPackage = 16722;
 constexpr std::uint16_t OAuthClient = 16726;
+constexpr std::uint16_t KzToCppObject = 16730;
+constexpr std::uint16_t Orb = 16731;
+constexpr std::uint16_t RavelinChild = 16732;
+constexpr std::uint16_t ResultSet = 16733;
+constexpr std::uint16_t ResultSets = 16734;
+constexpr std::uint16_t SyncParm = 16735;
+constexpr std::uint16_t TraceActivityNode = 16736;
+constexpr std::uint16_t WsConnection = 16737;
 
 // Exceptions. The descendants of CorbaSystemException take the ids that follow it.
 constexpr std::uint16_t Throwable = 16657;
