@@ -110,9 +110,7 @@ TEST_F(Running, ScriptsReadWhatTheUserEnteredAndSetProperties)
                            L"sle_1.Password = true\ncbx_1.Enabled = false\nlb_1.Hide()\nWidth = 480")},
     }));
 
-    Type(L"x\t");
-    Press(VK_END);
-    Type(L"\t \n");
+    Type(L"x\tb\t \n");
 
     EXPECT_BECOMES(window.Text(), L"xbtrue");
     EXPECT_TRUE(GetWindowLongW(window.OfClass(L"Edit"), GWL_STYLE) & ES_PASSWORD);

@@ -1,0 +1,193 @@
+// The controls in the window painter.
+
+#include "kz/devservices/undo.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/surface/surface_context.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+#include "tests/controls/window_sources.h"
+#include "tests/painters/painter_fixture.h"
+
+#include <set>
+
+namespace kz::test {
+namespace {
+
+using Values = std::map<std::wstring, std::wstring>;
+using Variables = std::map<std::wstring, ComPtr<IMT_VariableQuery>, LessNoCase>;
+
+// The painter maintains these; no row of the properties view sets them.
+const std::set<std::wstring, LessNoCase> kNotEditable = {
+    L"BinaryIndex", L"BinaryKey", L"BringToTop", L"GridColumn", L"GridRow", L"ObjectType", L"SelectedDate", L"ValueSet"};
+
+Variables VariablesOf(const CDS_Object& object)
+{
+    Variables variables;
+    ComPtr<IEnumUnknown> all;
+    object.m_pType->EnumVariables(__uuidof(IMT_VariableQuery), &all);
+    for (ComPtr<IMT_VariableQuery> variable;
+         all->Next(1, reinterpret_cast<IUnknown**>(variable.ReleaseAndGetAddressOf()), nullptr) == S_OK;) {
+        KZStringPtr name;
+        variable->GetName(name.Out());
+        if (!name.View().starts_with(L"__") && !kNotEditable.contains(name.ToString()))
+            variables.emplace(name.ToString(), variable);
+    }
+    return variables;
+}
+
+Values ValuesOf(const CDS_Object& object)
+{
+    Values values;
+    for (const auto& [name, variable] : VariablesOf(object)) {
+        if (KZStringPtr value; SUCCEEDED(variable->GetValue(value.Out())))
+            values[name] = value.ToString();
+    }
+    return values;
+}
+
+std::wstring Differences(const Values& expected, Values actual)
+{
+    std::wstring report;
+    for (const auto& [name, value] : expected) {
+        if (actual[name] != value)
+            report += Format(L"%s is '%s', not '%s'. ", name, actual[name], value);
+    }
+    return report;
+}
+
+// Nothing for a type that is neither an enumeration nor a simple one.
+std::optional<std::wstring> AnotherValue(IMT_VariableQuery& variable)
+{
+    KZStringPtr value, typeName;
+    ComPtr<IMT_TypeQuery> type;
+    if (FAILED(variable.GetValue(value.Out())) || FAILED(variable.QueryType(IID_PPV_ARGS(&type))))
+        return std::nullopt;
+    if (uint32_t count = 0; SUCCEEDED(type->GetEnumCount(&count)) && count > 1) {
+        std::vector<EnumValue> choices(count);
+        type->GetEnumValues(count, choices.data());
+        std::wstring other;
+        for (const EnumValue& choice : choices) {
+            KZStringPtr name;
+            *name.Out() = choice.name;
+            if (other.empty() && !EqualsNoCase(name.View(), value.View()))
+                other = name.ToString();
+        }
+        return other;
+    }
+    type->GetName(typeName.Out());
+    if (typeName.View() == L"boolean")
+        return value.View() == L"true" ? L"false" : L"true";
+    if (typeName.View() == L"string")
+        return L"a \"b\" ~c";
+    if (typeName.View() == L"integer" || typeName.View() == L"long")
+        return std::to_wstring(_wtoi(value.Text()) + 4);
+    return std::nullopt;
+}
+
+void Set(IMT_VariableQuery& variable, const std::wstring& value)
+{
+    ComPtr<IMT_VariableModify> modify;
+    variable.QueryInterface(IID_PPV_ARGS(&modify));
+    modify->SetFromString(KZStringPtr(value).Get());
+}
+
+class Design : public PainterTest {
+protected:
+    // Runs on the IDE's thread, with the painted window's last control.
+    void WithControl(const PainterDriver& painter, const std::function<void(CDS_Object&)>& action)
+    {
+        const auto* surface = static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"));
+        ASSERT_GE(surface->controlList.size(), 2u);
+        ide.Run([&](tagThis*) { action(*surface->controlList.end()[-2]); });
+    }
+
+    PainterDriver WindowWith(UINT tool)
+    {
+        const PainterDriver painter = NewWindow();
+        painter.Place(tool, {16, 16});
+        return painter;
+    }
+
+    // As if the row had been edited in the properties view.
+    void SetVariable(const PainterDriver& painter, const wchar_t* name, const wchar_t* value)
+    {
+        WithControl(painter, [&](CDS_Object& control) { Set(*VariablesOf(control).at(name).Get(), value); });
+    }
+};
+
+TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
+{
+    for (const PlaceableClass& each : PlaceableClasses()) {
+        SCOPED_TRACE(testing::Message() << each.name);
+        const std::wstring name = std::wstring(L"w_") + each.name;
+        if (each.tool == cmd::ToolOle)
+            continue; // placing it asks for an object
+        const PainterDriver painter = WindowWith(each.tool);
+        Values changed;
+        WithControl(painter, [&](CDS_Object& control) {
+            IUndoService& undo = control.Undo();
+            const Values placed = ValuesOf(control);
+            undo.Clear();
+            for (const auto& [property, variable] : VariablesOf(control)) {
+                if (const auto value = AnotherValue(*variable.Get()))
+                    Set(*variable.Get(), *value);
+            }
+            changed = ValuesOf(control);
+            EXPECT_NE(changed, placed);
+
+            for (BOOL can; undo.CanUndo(&can), can;)
+                undo.Undo();
+            EXPECT_EQ(Differences(placed, ValuesOf(control)), L"") << each.name << " undone";
+            for (BOOL can; undo.CanRedo(&can), can;)
+                undo.Redo();
+            EXPECT_EQ(Differences(changed, ValuesOf(control)), L"") << each.name << " redone";
+        });
+        SaveAs(name);
+        painter.Close();
+
+        const PainterDriver reopened = OpenWindow(name);
+        WithControl(reopened, [&](CDS_Object& control) {
+            EXPECT_EQ(Differences(changed, ValuesOf(control)), L"") << each.name << " reopened";
+        });
+        reopened.Close();
+    }
+}
+
+TEST_F(Design, ShowsEveryControl)
+{
+    s_workspace->Write(L"w_every.srw", ReplaceAll(SourceOf(EveryControlWindow()), L"w_main", L"w_every"));
+    const Control surface = OpenWindow(L"w_every").Surface();
+
+    EXPECT_TRUE(surface.WithText(L"Check").IsChecked());
+    surface.WithText(L"On a page");
+    SaveScreenshot(L"every_control_in_painter");
+}
+
+TEST_F(Design, APasswordEditGetsANewWindow)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolSingleLineEdit);
+    SetVariable(painter, L"Password", L"true");
+    EXPECT_TRUE(GetWindowLongW(painter.Surface().OfClass(L"Edit"), GWL_STYLE) & ES_PASSWORD);
+}
+
+TEST_F(Design, AListShowsAndSavesItsItems)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolListBox);
+    SetVariable(painter, L"Item", L"{\"Red\",\"a~\"b\"}");
+    EXPECT_EQ(painter.Surface().OfClass(L"ListBox").Items(), (std::vector<std::wstring>{L"Red", L"a\"b"}));
+    EXPECT_CONTAINS(SaveAs(L"w_items"), L"item[] = {\"Red\",\"a~\"b\"}");
+}
+
+TEST_F(Design, APickerRefusesADateBefore1800)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolDatePicker);
+    SetVariable(painter, L"MinDate", L"1799-12-31");
+    WithControl(painter, [](CDS_Object& picker) {
+        KZStringPtr value;
+        VariablesOf(picker).at(L"MinDate")->GetValue(value.Out());
+        EXPECT_EQ(value.ToString(), L"1800-01-01");
+    });
+}
+
+} // namespace
+} // namespace kz::test
