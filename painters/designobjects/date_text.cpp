@@ -22,6 +22,14 @@ WORD AsField(double number)
     return number >= 0 && number <= kLastYear ? static_cast<WORD>(number) : USHRT_MAX;
 }
 
+// Some systems let 29 February pass in any year, and make it 1 March.
+bool Exists(const SYSTEMTIME& time)
+{
+    FILETIME instant{};
+    SYSTEMTIME again{};
+    return SystemTimeToFileTime(&time, &instant) && FileTimeToSystemTime(&instant, &again) && again.wDay == time.wDay;
+}
+
 } // namespace
 
 std::optional<CalendarTime> ParseCalendarTime(std::wstring_view dateText, bool withTime)
@@ -39,8 +47,7 @@ std::optional<CalendarTime> ParseCalendarTime(std::wstring_view dateText, bool w
         time.wSecond = AsField(seconds);
         time.wMilliseconds = std::min<WORD>(AsField((seconds - time.wSecond) * 1000 + 0.5), 999);
     }
-    FILETIME exists{};
-    if (time.wYear < kFirstYear || time.wYear > kLastYear || !SystemTimeToFileTime(&time, &exists))
+    if (time.wYear < kFirstYear || time.wYear > kLastYear || !Exists(time))
         return std::nullopt;
     return time;
 }
