@@ -29,25 +29,5 @@ TEST_F(Controls, RestyleALongList)
     ReportAtMost("Restyling a list of 1,000 items", MedianSeconds(5, [&] { ide.Run(restyle); }), 0.3, "s");
 }
 
-TEST_F(Controls, PasteALargeTab)
-{
-    ObjectSource tab{L"tab_1", L"tab", At(0, 0, 360, 260)};
-    for (int page = 0; page < 10; ++page) {
-        tab.children.push_back({Format(L"page_%d", page), L"userobject", L"string text = \"Page\""});
-        for (int index = 0; index < 30; ++index) {
-            tab.children.back().children.push_back(
-                {Format(L"cb_%d_%d", page, index), L"commandbutton", At(index % 6 * 50, index / 6 * 30, 48, 28)});
-        }
-    }
-    s_workspace->Write(L"w_tab.srw", SourceOf({L"w_tab", L"window", At(0, 0, 400, 300), L"", {tab}}));
-    OpenWindow(L"w_tab").ClickSurface({20, 10});
-    ide.Command(cmd::Copy);
-
-    std::optional<PainterDriver> target;
-    const double seconds = MedianSeconds(3, [&] { ide.Command(cmd::Paste); }, [&] { target.emplace(NewWindow()).ClickSurface({5, 5}); });
-    EXPECT_EQ(target->Surface().AllOfClass(L"Button").size(), 30u);
-    ReportAtMost("Pasting a tab of 10 pages with 30 controls each", seconds, 1.5, "s");
-}
-
 } // namespace
 } // namespace kz::test

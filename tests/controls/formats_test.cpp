@@ -50,7 +50,7 @@ TEST(EditMask, FormatsAndChecks)
     EXPECT_EQ(vm::MaskFormat(MaskDataType::Numeric, L"#,##0.00").Apply(L"-1234.567"), L"-1,234.57");
     const vm::MaskFormat date(MaskDataType::Date, L"dd/mm/yyyy");
     EXPECT_TRUE(date.IsValid(L"29/02/2020"));
-    EXPECT_FALSE(date.IsValid(L"31/04/2020"));
+    EXPECT_FALSE(date.IsValid(L"29/02/2021"));
 }
 
 } // namespace

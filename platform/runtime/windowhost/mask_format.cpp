@@ -1,6 +1,8 @@
 #include "platform/runtime/windowhost/mask_format.h"
 
 #include <chrono>
+
+#include <chrono>
 #include <cmath>
 #include <map>
 
@@ -164,7 +166,8 @@ bool MaskFormat::IsValid(std::wstring_view shown) const
                           0};
     const int dayOfYear = value(Field::DayOfYear, 1);
     FILETIME exists{};
-    return dayOfYear >= 1 && dayOfYear <= 366 && SystemTimeToFileTime(&time, &exists);
+    const std::chrono::year_month_day date{std::chrono::year(time.wYear), std::chrono::month(time.wMonth), std::chrono::day(time.wDay)};
+    return dayOfYear >= 1 && dayOfYear <= 366 && date.ok() && SystemTimeToFileTime(&time, &exists);
 }
 
 std::wstring MaskFormat::FormatDate(const SYSTEMTIME& date) const
