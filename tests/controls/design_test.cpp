@@ -35,6 +35,15 @@ Variables VariablesOf(const CDS_Object& object)
     return variables;
 }
 
+std::wstring NameOfAncestor(const CDS_Object& object)
+{
+    ComPtr<IMT_TypeQuery> ancestor;
+    KZStringPtr name;
+    if (SUCCEEDED(object.m_pType->GetAncestorType(IID_PPV_ARGS(&ancestor))))
+        ancestor->GetName(name.Out());
+    return name.ToString();
+}
+
 Values ValuesOf(const CDS_Object& object)
 {
     Values values;
@@ -93,12 +102,30 @@ void Set(IMT_VariableQuery& variable, const std::wstring& value)
 
 class Design : public PainterTest {
 protected:
-    // Runs on the IDE's thread, with the painted window's last control.
+    static const SurfaceContext& SurfaceIn(const PainterDriver& painter)
+    {
+        return *static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"));
+    }
+
+    // Runs on the IDE's thread, with the selected control.
     void WithControl(const PainterDriver& painter, const std::function<void(CDS_Object&)>& action)
     {
-        const auto* surface = static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"));
-        ASSERT_GE(surface->controlList.size(), 2u);
-        ide.Run([&](tagThis*) { action(*surface->controlList.end()[-2]); });
+        const SurfaceContext& surface = SurfaceIn(painter);
+        ide.Run([&](tagThis*) { action(*surface.selection.at(0)); });
+    }
+
+    // By the name of the control.
+    std::map<std::wstring, Values> AllValues(const PainterDriver& painter)
+    {
+        const SurfaceContext& surface = SurfaceIn(painter);
+        std::map<std::wstring, Values> all;
+        ide.Run([&](tagThis*) {
+            for (const CDS_Object* object : surface.controlList) {
+                if (object != surface.mainObject)
+                    all[object->m_szName] = ValuesOf(*object);
+            }
+        });
+        return all;
     }
 
     PainterDriver WindowWith(UINT tool)
@@ -117,14 +144,14 @@ protected:
 
 TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
 {
+    const PainterDriver painter = NewWindow();
     for (const PlaceableClass& each : PlaceableClasses()) {
-        SCOPED_TRACE(testing::Message() << each.name);
-        const std::wstring name = std::wstring(L"w_") + each.name;
         if (each.tool == cmd::ToolOle)
             continue; // placing it asks for an object
-        const PainterDriver painter = WindowWith(each.tool);
-        Values changed;
+        // The one before has been made invisible.
+        painter.Place(each.tool, {16, 16});
         WithControl(painter, [&](CDS_Object& control) {
+            EXPECT_EQ(NameOfAncestor(control), each.name);
             IUndoService& undo = control.Undo();
             const Values placed = ValuesOf(control);
             undo.Clear();
@@ -132,7 +159,7 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
                 if (const auto value = AnotherValue(*variable.Get()))
                     Set(*variable.Get(), *value);
             }
-            changed = ValuesOf(control);
+            const Values changed = ValuesOf(control);
             EXPECT_NE(changed, placed);
 
             for (BOOL can; undo.CanUndo(&can), can;)
@@ -142,15 +169,14 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
                 undo.Redo();
             EXPECT_EQ(Differences(changed, ValuesOf(control)), L"") << each.name << " redone";
         });
-        SaveAs(name);
-        painter.Close();
-
-        const PainterDriver reopened = OpenWindow(name);
-        WithControl(reopened, [&](CDS_Object& control) {
-            EXPECT_EQ(Differences(changed, ValuesOf(control)), L"") << each.name << " reopened";
-        });
-        reopened.Close();
     }
+    const auto saved = AllValues(painter);
+    SaveAs(L"w_changed");
+    painter.Close();
+
+    auto reopened = AllValues(OpenWindow(L"w_changed"));
+    for (const auto& [name, values] : saved)
+        EXPECT_EQ(Differences(values, reopened[name]), L"") << name.c_str() << " reopened";
 }
 
 TEST_F(Design, ShowsEveryControl)
@@ -175,7 +201,15 @@ TEST_F(Design, AListShowsAndSavesItsItems)
     const PainterDriver painter = WindowWith(cmd::ToolListBox);
     SetVariable(painter, L"Item", L"{\"Red\",\"a~\"b\"}");
     EXPECT_EQ(painter.Surface().OfClass(L"ListBox").Items(), (std::vector<std::wstring>{L"Red", L"a\"b"}));
-    EXPECT_CONTAINS(SaveAs(L"w_items"), L"item[] = {\"Red\",\"a~\"b\"}");
+    EXPECT_CONTAINS(SaveAs(L"w_items"), L"Item[] = {\"Red\",\"a~\"b\"}");
+}
+
+TEST_F(Design, AFrameWindowDeclaresItsClient)
+{
+    const PainterDriver painter = NewWindow();
+    const SurfaceContext& surface = SurfaceIn(painter);
+    ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.mainObject).at(L"WindowType").Get(), L"MDI!"); });
+    EXPECT_CONTAINS(SaveAs(L"w_frame"), L"type mdi_1 from mdiclient within w_frame");
 }
 
 TEST_F(Design, APickerRefusesADateBefore1800)
