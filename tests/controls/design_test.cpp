@@ -206,9 +206,14 @@ TEST_F(Design, AListShowsAndSavesItsItems)
 
 TEST_F(Design, AFrameWindowDeclaresItsClient)
 {
+    s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
     const PainterDriver painter = NewWindow();
     const SurfaceContext& surface = SurfaceIn(painter);
-    ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.mainObject).at(L"WindowType").Get(), L"MDI!"); });
+    ide.Run([&](tagThis*) {
+        const Variables variables = VariablesOf(*surface.mainObject);
+        Set(*variables.at(L"MenuName").Get(), L"m_frame");
+        Set(*variables.at(L"WindowType").Get(), L"MDI!");
+    });
     EXPECT_CONTAINS(SaveAs(L"w_frame"), L"type mdi_1 from mdiclient within w_frame");
 }
 
