@@ -16,7 +16,10 @@ TEST_F(Controls, RestyleALongList)
     std::wstring items = L"string item[] = {\"first\"";
     for (int index = 1; index < 1000; ++index)
         items += Format(L",\"Item %d\"", index);
-    s_workspace->Write(L"w_list.srw", SourceOf({L"w_list", L"window", At(0, 0, 400, 300), L"",
+    s_workspace->Write(L"w_list.srw", SourceOf({L"w_list",
+                                                L"window",
+                                                At(0, 0, 400, 300),
+                                                L"",
                                                 {{L"lb_1", L"listbox", At(8, 8, 200, 200) + items + L"}"}}}));
     const auto* surface = static_cast<SurfaceContext*>(GetPropW(OpenWindow(L"w_list").Surface(), L"PROP_KZWSSURFACE"));
 

@@ -7,6 +7,19 @@
 
 #include <utility>
 
+#ifdef __MINGW32__
+namespace Microsoft::WRL {
+
+// MinGW's ComPtr lacks this, and two of them would be compared as Booleans.
+template <typename T, typename U>
+bool operator==(const ComPtr<T>& left, const ComPtr<U>& right)
+{
+    return left.Get() == right.Get();
+}
+
+} // namespace Microsoft::WRL
+#endif
+
 namespace kz {
 
 using Microsoft::WRL::ComPtr;

@@ -131,8 +131,11 @@ void IntroduceToViews(SurfaceContext& surface)
     else
         KZWS_UtilSelectObject(surface, nullptr, selecting::RefreshStatus);
 
+    // Giving the script view its first script brings it forward, and the layout is what the user came to see.
     if (PublishToViews(surface, event::IsViewPresent, view_code::Script) > 0)
         KZWS_ScriptInvoke(surface, surface.mainObject->m_hClass);
+    if (surface.layoutWindow)
+        FindService<IViewService>(surface.services)->ShowView(view_code::Layout, ViewPlacement::Main, nullptr);
 
     constexpr BOOL kNewObject = TRUE;
     PublishToViews(surface, event::ControlsChanged, &kNewObject);

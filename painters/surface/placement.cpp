@@ -9,6 +9,7 @@
 #include "kz/runtime/groups.h"
 #include "kz/runtime/ole.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/help.h"
 #include "kz/shell/toolbars.h"
 #include "painters/designobjects/control_services.h"
 #include "painters/surface/captions.h"
@@ -165,7 +166,8 @@ TextId ObjectionToPlacing(const SurfaceContext& surface, ClassHandle handle)
 void ResetTool(SurfaceContext& surface)
 {
     surface.dragMode = DragMode::None;
-    surface.currentTool = cmd::ToolSelect;
+    if (std::exchange(surface.currentTool, cmd::ToolSelect) != cmd::ToolSelect)
+        ShowReady(surface.context);
     KZ_ToolBarReset(surface.context, surface.painterWindow);
 }
 

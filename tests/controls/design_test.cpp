@@ -17,8 +17,8 @@ using Values = std::map<std::wstring, std::wstring>;
 using Variables = std::map<std::wstring, ComPtr<IMT_VariableQuery>, LessNoCase>;
 
 // The painter maintains these; no row of the properties view sets them.
-const std::set<std::wstring, LessNoCase> kNotEditable = {
-    L"BinaryIndex", L"BinaryKey", L"BringToTop", L"GridColumn", L"GridRow", L"ObjectType", L"SelectedDate", L"ValueSet"};
+const std::set<std::wstring, LessNoCase> kNotEditable = {L"BinaryIndex", L"BinaryKey",  L"BringToTop",   L"GridColumn",
+                                                         L"GridRow",     L"ObjectType", L"SelectedDate", L"ValueSet"};
 
 Variables VariablesOf(const CDS_Object& object)
 {

@@ -21,7 +21,8 @@ Texts ItemsOf(std::wstring_view literal)
 TEST(Units, ConversionsAreReversible)
 {
     for (const int pixels : {-7, 0, 1, 333})
-        EXPECT_EQ(vm_PixelsToUnits(vm_PixelsToUnits(pixels, UnitConversion::XToUnits), UnitConversion::XToPixels), pixels);
+        EXPECT_EQ(vm_PixelsToUnits(vm_PixelsToUnits(pixels, UnitConversion::XToUnits), UnitConversion::XToPixels),
+                  pixels);
 
     int width = 300, height = 200;
     for (const FrameSizing sizing : {FrameSizing::AddFrame, FrameSizing::RemoveFrame})

@@ -65,8 +65,8 @@ protected:
 
     static ObjectSource Window(std::vector<ObjectSource> controls, const std::wstring& events = L"")
     {
-        return {L"w_main", L"window", At(40, 40, 500, 300) + L"boolean titlebar = true\nstring title = \"Main\"", events,
-                std::move(controls)};
+        return {L"w_main", L"window", At(40, 40, 500, 300) + L"boolean titlebar = true\nstring title = \"Main\"",
+                events, std::move(controls)};
     }
 
     const Control& Run(const ObjectSource& window, const wchar_t* title = L"Main")
@@ -128,13 +128,21 @@ TEST_F(Running, ControlsFireTheirEvents)
         return Event(event, L"Parent.Title += \" \" + String(" + value + L")");
     };
     const Control window = Run(Window({
-        {L"em_1", L"editmask", At(10, 10, 100, 22) + L"maskdatatype maskdatatype = StringMask!\nstring mask = \"!!-##\"",
+        {L"em_1", L"editmask",
+         At(10, 10, 100, 22) + L"maskdatatype maskdatatype = StringMask!\nstring mask = \"!!-##\"",
          log(L"modified", L"Text")},
-        {L"lb_1", L"listbox", At(10, 40, 100, 80) + L"string item[] = {\"a\",\"b\"}", log(L"selectionchanged", L"index")},
+        {L"lb_1", L"listbox", At(10, 40, 100, 80) + L"string item[] = {\"a\",\"b\"}",
+         log(L"selectionchanged", L"index")},
         {L"st_1", L"statictext", At(10, 130, 100, 20) + L"string text = \"Label\"", log(L"clicked", L"Text")},
-        {L"tab_1", L"tab", At(200, 10, 200, 100), log(L"selectionchanged", L"newindex * 100"),
+        {L"tab_1",
+         L"tab",
+         At(200, 10, 200, 100),
+         log(L"selectionchanged", L"newindex * 100"),
          {{L"page_1", L"userobject", L"string text = \"One\""},
-          {L"page_2", L"userobject", L"string text = \"Two\"", L"",
+          {L"page_2",
+           L"userobject",
+           L"string text = \"Two\"",
+           L"",
            {{L"cb_1", L"commandbutton", At(4, 4, 80, 24) + L"string text = \"Inner\""}}}}},
     }));
 
@@ -151,8 +159,9 @@ TEST_F(Running, ControlsFireTheirEvents)
 
 TEST_F(Running, CloseQueryCanKeepTheWindowOpen)
 {
-    const Control window =
-        Run(Window({}, Event(L"closequery", L"if Title = \"Main\" then return MessageBox(\"Leave\", \"Sure?\", Question!, YesNo!) - 1")));
+    const Control window = Run(
+        Window({}, Event(L"closequery",
+                         L"if Title = \"Main\" then return MessageBox(\"Leave\", \"Sure?\", Question!, YesNo!) - 1")));
 
     window.Post(WM_CLOSE);
     AnswerDialog(L"Sure?", L"No");
@@ -164,10 +173,15 @@ TEST_F(Running, CloseQueryCanKeepTheWindowOpen)
 
 TEST_F(Running, AResponseWindowHoldsTheScriptThatOpenedIt)
 {
-    m_session.Write(L"w_ask.srw",
-                    SourceOf({L"w_ask", L"window",
-                              At(100, 100, 200, 100) + L"boolean titlebar = true\nstring title = \"Ask\"\nwindowtype windowtype = Response!", L"",
-                              {{L"cb_1", L"commandbutton", At(8, 8, 80, 24) + L"boolean cancel = true", Event(L"clicked", L"Close(Parent)")}}}));
+    m_session.Write(
+        L"w_ask.srw",
+        SourceOf({L"w_ask",
+                  L"window",
+                  At(100, 100, 200, 100)
+                      + L"boolean titlebar = true\nstring title = \"Ask\"\nwindowtype windowtype = Response!",
+                  L"",
+                  {{L"cb_1", L"commandbutton", At(8, 8, 80, 24) + L"boolean cancel = true",
+                    Event(L"clicked", L"Close(Parent)")}}}));
     const Control window = Run(Window({{L"cb_1", L"commandbutton", At(8, 8, 80, 24) + L"string text = \"Go\"",
                                         Event(L"clicked", L"Open(w_ask)\nParent.Title = \"Answered\"")}}));
 
@@ -183,7 +197,8 @@ TEST_F(Running, AResponseWindowHoldsTheScriptThatOpenedIt)
 TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)
 {
     m_session.Write(L"m_main.srm", kMenu);
-    m_session.Write(L"w_sheet.srw", SourceOf({L"w_sheet", L"window", At(0, 0, 200, 100) + L"boolean titlebar = true\nstring title = \"Sheet\"",
+    m_session.Write(L"w_sheet.srw", SourceOf({L"w_sheet", L"window",
+                                              At(0, 0, 200, 100) + L"boolean titlebar = true\nstring title = \"Sheet\"",
                                               Event(L"open", L"w_main.SetMicroHelp(\"Opened\")")}));
     ObjectSource frame = Window({});
     frame.properties += L"\nwindowtype windowtype = MDIHelp!\nstring menuname = \"m_main\"";

@@ -127,14 +127,16 @@ ObjectSource EveryControlWindow()
         const int x = kGap + index % kColumns * kCellWidth, y = kGap + index / kColumns * kCellHeight;
         ObjectSource control{L"my_" + kind, kind, At(x, y, kCellWidth - kGap, kCellHeight - kGap)};
         if (kind == L"line") {
-            control.properties = Format(L"integer beginx = %d\ninteger beginy = %d\ninteger endx = %d\ninteger endy = %d\n",
-                                        x * kUnitsPerPixel, y * kUnitsPerPixel, (x + 100) * kUnitsPerPixel, (y + 60) * kUnitsPerPixel);
+            control.properties =
+                Format(L"integer beginx = %d\ninteger beginy = %d\ninteger endx = %d\ninteger endy = %d\n",
+                       x * kUnitsPerPixel, y * kUnitsPerPixel, (x + 100) * kUnitsPerPixel, (y + 60) * kUnitsPerPixel);
         } else if (kind == L"monthcalendar") {
             control.properties = At(x, y, 200, 160);
         } else if (kind == L"tab") {
             control.children = {{L"page_1", L"userobject", L"string text = \"One\""},
                                 {L"page_2", L"userobject", L"string text = \"Two\""}};
-            control.children[0].children = {{L"st_1", L"statictext", At(4, 4, 80, 16) + L"string text = \"On a page\""}};
+            control.children[0].children = {
+                {L"st_1", L"statictext", At(4, 4, 80, 16) + L"string text = \"On a page\""}};
         }
         control.properties += each.sampleProperties;
         window.children.push_back(control);

@@ -166,7 +166,8 @@ bool MaskFormat::IsValid(std::wstring_view shown) const
                           0};
     const int dayOfYear = value(Field::DayOfYear, 1);
     FILETIME exists{};
-    const std::chrono::year_month_day date{std::chrono::year(time.wYear), std::chrono::month(time.wMonth), std::chrono::day(time.wDay)};
+    const std::chrono::year_month_day date{std::chrono::year(time.wYear), std::chrono::month(time.wMonth),
+                                           std::chrono::day(time.wDay)};
     return dayOfYear >= 1 && dayOfYear <= 366 && date.ok() && SystemTimeToFileTime(&time, &exists);
 }
 

@@ -1,0 +1,76 @@
+#include "tests/harness/painter_driver.h"
+
+#include "kz/painters/commands.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+namespace kz::test {
+
+PainterDriver::PainterDriver(const IdeDriver& ide, const std::wstring& title) : m_ide(ide), m_sheet(ide.Sheet(title))
+{
+    ide.Settle();
+}
+
+Control PainterDriver::Pane(const std::wstring& caption) const
+{
+    return m_sheet.Find(L"the view " + caption, [&](const Control& window) {
+        return window.ClassName() == L"KZViewPane" && window.Text().starts_with(caption);
+    });
+}
+
+Control PainterDriver::Surface() const
+{
+    return m_sheet.OfClass(L"kzwssurface170");
+}
+
+void PainterDriver::Place(UINT tool, POINT point) const
+{
+    Command(tool);
+    ClickSurface(point);
+}
+
+void PainterDriver::ClickSurface(POINT point, Held held) const
+{
+    ClickAt(Surface().ToScreen(point), held);
+}
+
+Control PainterDriver::Properties() const
+{
+    return m_sheet.OfClass(L"KZPropertiesView").OfClass(WC_LISTVIEWW);
+}
+
+std::wstring PainterDriver::Property(const std::wstring& label) const
+{
+    const Control grid = Properties();
+    const std::vector<std::wstring> labels = grid.Items(), values = grid.Items(1);
+    const auto row = static_cast<size_t>(std::ranges::find(labels, label) - labels.begin());
+    return row < labels.size() && row < values.size() ? values[row] : L"(no such row)";
+}
+
+void PainterDriver::GoToProperty(const std::wstring& label) const
+{
+    const Control grid = Properties();
+    ClickAt({grid.ToScreen({20, 0}).x, grid.ItemPoint(label).y});
+}
+
+void PainterDriver::SetProperty(const std::wstring& label, const std::wstring& typed) const
+{
+    GoToProperty(label);
+    Type(typed + L'\n');
+}
+
+void PainterDriver::AnswerSaveDialog(const std::wstring& name)
+{
+    const Control dialog = WaitForDialog(L"Comments:");
+    dialog.OfClass(WC_EDITW).SetText(name);
+    dialog.Push(L"OK");
+}
+
+void PainterDriver::Close() const
+{
+    Command(cmd::CloseSheet);
+    WaitFor(L"the sheet to close", [&] { return !IsWindow(m_sheet); });
+}
+
+} // namespace kz::test

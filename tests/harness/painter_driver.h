@@ -1,0 +1,40 @@
+#pragma once
+
+#include "tests/harness/ide.h"
+
+namespace kz::test {
+
+// The sheet of a window, user object or menu painter, used as a person would.
+class PainterDriver {
+public:
+    // Waits for the active sheet whose title contains the text.
+    explicit PainterDriver(const IdeDriver& ide, const std::wstring& title = L"");
+
+    Control Sheet() const { return m_sheet; }
+    void Command(UINT command) const { m_ide.Command(command); }
+    // A view that is in front, by the start of its caption.
+    Control Pane(const std::wstring& caption) const;
+
+    // The window in which the controls lie. Points are in its pixels.
+    Control Surface() const;
+    void Place(UINT tool, POINT point) const;
+    void ClickSurface(POINT point, Held held = {}) const;
+
+    // Rows of the properties view are named by their labels; values are as the row shows them.
+    Control Properties() const;
+    std::wstring Property(const std::wstring& label) const;
+    // Puts the keyboard on the row.
+    void GoToProperty(const std::wstring& label) const;
+    void SetProperty(const std::wstring& label, const std::wstring& typed) const;
+
+    // Fills in the dialog that a save command has opened.
+    static void AnswerSaveDialog(const std::wstring& name);
+    // For a sheet without changes.
+    void Close() const;
+
+private:
+    const IdeDriver& m_ide;
+    Control m_sheet;
+};
+
+} // namespace kz::test

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "kz/painters/commands.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/sheets.h"
+#include "tests/harness/painter_driver.h"
+#include "tests/harness/sample_workspace.h"
+
+#include <optional>
+
+namespace kz::test {
+
+// One IDE for the whole suite. A test that saves does so under a name of its own.
+class PainterTest : public testing::Test {
+protected:
+    // Points of w_main's surface.
+    static constexpr POINT kButton{80, 62};
+    static constexpr POINT kEmpty{250, 130};
+
+    void TearDown() override
+    {
+        for (const Control& sheet : ide.Sheets())
+            sheet.Post(WM_CLOSE, kWithoutAsking);
+        EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    }
+
+    // Without a library of its own the entry is the sample's.
+    void Launch(CommandId painter, EntryAction action, const std::wstring& name, const std::wstring& library = L"")
+    {
+        ide.Begin([=](tagThis* context) {
+            const std::wstring& path = library.empty() ? s_workspace->LibraryPath() : library;
+            KZ_SysPainterCmd(context, painter, 0, KZ_EntryCreate(context, painter, action, path.c_str(), name.c_str()));
+        });
+    }
+
+    PainterDriver OpenWindow(const std::wstring& name = L"w_main")
+    {
+        Launch(cmd::WindowPainter, EntryAction::Open, name);
+        return PainterDriver(ide, name);
+    }
+
+    PainterDriver NewWindow()
+    {
+        Launch(cmd::WindowPainter, EntryAction::New, L"");
+        return PainterDriver(ide, L"Untitled");
+    }
+
+    // Gives the stored source.
+    std::wstring SaveAs(const std::wstring& name)
+    {
+        ide.Command(cmd::SaveWindowAs);
+        PainterDriver::AnswerSaveDialog(name);
+        ide.Sheet(name);
+        return Source(name);
+    }
+
+    std::wstring Source(const std::wstring& window)
+    {
+        ide.Settle();
+        return s_workspace->Read(window + L".srw");
+    }
+
+    // The Edit menu's item, as it reads when the menu opens.
+    std::wstring UndoText()
+    {
+        wchar_t text[100]{};
+        ide.Run([&](tagThis*) {
+            const HMENU menu = GetMenu(ide.Frame());
+            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            GetMenuStringW(menu, cmd::Undo, text, std::size(text), MF_BYCOMMAND);
+        });
+        return {text, wcscspn(text, L"\t")};
+    }
+
+    static inline std::optional<SampleWorkspace> s_workspace;
+
+    HostedIde& ide = HostedIde::Shared([](HostedIde& starting) {
+        s_workspace.emplace(starting.Folder());
+        s_workspace->Write(L"w_main.srw", WindowSource(L"w_main"));
+        s_workspace->Build();
+        return s_workspace->Arguments();
+    });
+
+private:
+    static constexpr WPARAM kWithoutAsking = 1;
+};
+
+} // namespace kz::test
+
+#define EXPECT_CONTAINS(text, part) EXPECT_PRED_FORMAT2(::testing::IsSubstring, part, text)
