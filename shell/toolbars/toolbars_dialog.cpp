@@ -90,6 +90,8 @@ private:
             if (SendItem(kFace, CB_GETCURSEL) == CB_ERR)
                 SendItem(kFace, CB_SELECTSTRING, static_cast<WPARAM>(-1), AsParam(face.c_str()));
         }
+        if (SendItem(kFace, CB_GETCURSEL) == CB_ERR)
+            SendItem(kFace, CB_SETCURSEL, 0);
         shr_FontFaceSelect(m_fonts.get(), Item(kSize), SelectedText(kFace).c_str());
         SetItemText(kSize, SettingText(L"ToolbarFontHeight", L"6"));
     }

@@ -49,6 +49,9 @@ public:
     // Returns at once, for a start that ends at a message or by itself.
     void Launch(const std::wstring& arguments = L"");
 
+    // A copy of the program, in place of the installed one.
+    void UseProgram(const std::wstring& path) { m_program = path; }
+
     // Both return the exit code.
     DWORD Exit();
     DWORD WaitForExit();
@@ -58,6 +61,7 @@ public:
     HANDLE Process() const { return m_process.get(); }
 
 private:
+    std::wstring m_program;
     UniqueHandle m_process;
     DWORD m_thread = 0;
 };

@@ -100,6 +100,8 @@ const std::vector<Glyph>& Glyphs()
          cmd::ToolVTrackBar,
          {Box(0, 5, 15, 7, kPaper), Box(4, 2, 8, 10, kSky, kBlue), Line(1, 12, 1, 13), Line(6, 12, 6, 13),
           Line(10, 12, 10, 13), Line(14, 12, 14, 13)}},
+        {cmd::ToolTab, 0, {Box(6, 2, 13, 6, kFace), Box(0, 5, 15, 14, kPaper), Box(0, 1, 7, 5, kPaper), Solid(1, 2, 6, 2, kOrange), Solid(1, 5, 6, 5, kPaper)}},
+        {cmd::Breakpoints, 0, {{Shape::Oval, 2, 2, 13, 13, RGB(150, 30, 24), RGB(214, 62, 52)}}},
         {cmd::ToolLine, 0, {Line(2, 13, 13, 2, kBlue), Line(3, 13, 13, 3, kBlue)}},
         {cmd::ToolOval, 0, {{Shape::Oval, 0, 2, 15, 13, kBlue, kSky}}},
         {cmd::ToolRectangle, 0, {Box(1, 3, 14, 12, kSky, kBlue)}},

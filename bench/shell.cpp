@@ -1,0 +1,99 @@
+#include "kz/shell/frame.h"
+#include "tests/harness/benchmark.h"
+#include "tests/shell/probe_painter.h"
+
+#include <psapi.h>
+
+namespace kz::test {
+namespace {
+
+constexpr int kRuns = 7;
+constexpr double kMegabyte = 1024 * 1024;
+
+double ProcessorSeconds()
+{
+    FILETIME created, ended, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+    const auto seconds = [](FILETIME time) { return (uint64_t{time.dwHighDateTime} << 32 | time.dwLowDateTime) / 1e7; };
+    return seconds(kernel) + seconds(user);
+}
+
+// From starting the program until its window is up and it waits for input.
+double StartSeconds(std::wstring program, const wchar_t* windowClass, double* megabytes)
+{
+    PROCESS_INFORMATION process{};
+    const auto end = [&] {
+        if (!process.hProcess)
+            return;
+        PROCESS_MEMORY_COUNTERS memory{};
+        if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory))
+            *megabytes = memory.WorkingSetSize / kMegabyte;
+        PostMessageW(FindWindowW(windowClass, nullptr), WM_CLOSE, 0, 0);
+        WaitForSingleObject(process.hProcess, kPatienceMs);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    };
+    const ScopeExit last(end);
+    return MedianSeconds(kRuns, [&] {
+        STARTUPINFOW startup = {sizeof startup};
+        CreateProcessW(nullptr, program.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+        WaitForInputIdle(process.hProcess, kPatienceMs);
+        WaitFor(windowClass, [&] { return IsWindowVisible(FindWindowW(windowClass, nullptr)); });
+        SendMessageW(FindWindowW(windowClass, nullptr), WM_NULL, 0, 0);
+    }, end);
+}
+
+// Wine does not count GDI objects, but its handles are indexes that can be tried.
+int CountGdiObjects()
+{
+    int count = 0;
+    for (UINT_PTR index = 0; index <= 0xFFFF; ++index)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
+    return count;
+}
+
+TEST(Shell, Start)
+{
+    const Ide settings;
+    double notepadMegabytes = 0;
+    double megabytes = 0;
+    const double notepad = StartSeconds(L"notepad.exe", L"Notepad", &notepadMegabytes);
+    const double shell = StartSeconds(L"kz170.exe", kFrameClass, &megabytes);
+    printf("notepad %.3f s and %.0f MB, shell %.3f s\n", notepad, notepadMegabytes, shell);
+    ReportAtMost("start to an idle frame without the logo, in starts of notepad", shell / notepad, 2, "x");
+    ReportAtMost("working set after the start, shared pages included", megabytes, 60, "MB");
+}
+
+using ShellSheets = ShellTest;
+
+TEST_F(ShellSheets, Idle)
+{
+    constexpr int kSheets = 50;
+    constexpr DWORD kSeconds = 5;
+    for (int sheet = 0; sheet < kSheets; ++sheet)
+        OpenPainter(L"idle");
+    const double before = ProcessorSeconds();
+    Sleep(kSeconds * 1000);
+    ReportAtMost("processor use with 50 idle sheets", (ProcessorSeconds() - before) / kSeconds * 100, 2, "%");
+}
+
+TEST_F(ShellSheets, Leaks)
+{
+    const auto cycle = [this](int times) {
+        for (int sheet = 0; sheet < times; ++sheet) {
+            ide.Run([](tagThis* context) { ProbePainter::Open(context, L"brief"); });
+            ide.Command(cmd::CloseSheet);
+        }
+        return std::array{CountWindows(ide.Frame()), CountGdiObjects(), static_cast<int>(shr_HeapBlockCount(Context()->heap))};
+    };
+    const auto before = cycle(20);
+    const auto after = cycle(100);
+    for (int kind = 0; const std::string name : {"windows", "GDI objects", "heap blocks"}) {
+        printf("%s: %d\n", name.c_str(), before[kind]);
+        ReportAtMost(name + " left by 100 sheets", after[kind] - before[kind], 0, "");
+        ++kind;
+    }
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,142 @@
+#include "kz/shell/frame.h"
+#include "kz/shell/target.h"
+#include "shell/core/command_line.h"
+#include "support/key.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/window.h"
+#include "tests/shell/probe_painter.h"
+
+namespace kz::test {
+namespace {
+
+using Entries = ShellTest;
+using enum EntryAction;
+
+TEST_F(Entries, TheCommandLineNamesAnEntry)
+{
+    const struct {
+        const wchar_t* line;
+        EntryRequest expected;
+    } cases[] = {
+        {L"/p window", {cmd::WindowPainter, New}},
+        {L"/P Win /L \"C:\\a b\\x/y.kzl\" /o w_main  /unknown", {cmd::WindowPainter, Open, L"C:\\a b\\x\\y.kzl", L"w_main"}},
+        {L"/ menu /i m_base /a \"ab\"\"c~\"d\"", {cmd::MenuPainter, Inherit, L"", L"m_base", L"abc\"d"}},
+        {L"/p function /o f /a one~/two /r", {cmd::FunctionPainter, EntryAction::Run, L"", L"f", L"one/two"}},
+        {L"/p query /o q /runonly", {cmd::QueryPainter, EntryAction::Run, L"", L"q"}},
+        {L"/p report /o r /ro", {cmd::RunReport, Open, L"", L"r"}},
+        {L"/p WebScript", {cmd::WebScriptPainter, New}},
+        {L"C:\\sales.kzw", {cmd::ReportPainter, File, L"C:\\sales.kzw"}},
+        {L"/p nothing /o x", {}},
+        {L"/p window /run", {}},
+        {L"/a \"unterminated /p window", {}},
+    };
+    const auto fields = [](const EntryRequest& e) { return std::tuple(e.painterCommand, e.action, e.library, e.name, e.argument); };
+    for (const auto& [line, expected] : cases)
+        EXPECT_EQ(fields(KZ_SysParseCommandLine(Context(), line).entry.value_or(EntryRequest())), fields(expected)) << line;
+}
+
+TEST_F(Entries, TheOtherSwitches)
+{
+    const StartupRequest request = KZ_SysParseCommandLine(Context(), L"/w ws.kzw /fullbuild /sdi /project p /output log.txt");
+    EXPECT_EQ(request.workspace, FullPath(L"ws.kzw"));
+    EXPECT_EQ(request.output, FullPath(L"log.txt"));
+    EXPECT_EQ(request.url, L"system://?action=fullbuild");
+    EXPECT_EQ(request.addedModes, mode::SingleSheet);
+    EXPECT_FALSE(request.entry);
+    EXPECT_EQ(KZ_SysParseCommandLine(Context(), L"/pr").print, StartupRequest::Print::Product);
+    EXPECT_EQ(KZ_SysParseCommandLine(Context(), L"-EMBEDDING").addedModes, mode::Embedding);
+}
+
+TEST_F(Entries, AnEntrySurvivesItsUrl)
+{
+    ide.Run([](tagThis* context) {
+        tagLibEntry* original = KZ_EntryCreate(context, cmd::MenuPainter, OpenSource, L"C:\\a & b?\\\u00e9.kzl", L"m_main");
+        original->argument = shr_StrDup(context->heap, L"no url");
+        wchar_t* url = nullptr;
+        tagLibEntry copy;
+        ASSERT_EQ(KZ_EntryToURL(context, original, &url), S_OK);
+        ASSERT_EQ(KZ_URLToEntry(context, url, &copy), S_OK);
+        EXPECT_STREQ(copy.library, original->library);
+        EXPECT_STREQ(copy.name, original->name);
+        EXPECT_EQ(copy.action, OpenSource);
+        EXPECT_EQ(copy.painterCommand, cmd::MenuPainter);
+        EXPECT_STREQ(copy.argument, url);
+    });
+}
+
+TEST_F(Entries, WhatOpensNothingIsFreedExactlyOnce)
+{
+    ide.Run([](tagThis* context) {
+        const size_t blocks = shr_HeapBlockCount(context->heap);
+        for (const wchar_t* url : {L"nothing://x", L"window://?action=new", L"system://?action=none", L"database://",
+                                   L"project://a.kzl?entry=p&action=run", L"debug://"}) {
+            HWND window = context->hwndFrame;
+            EXPECT_EQ(KZ_OpenWindow(context, url, &window), E_FAIL) << url;
+            EXPECT_EQ(window, nullptr);
+            EXPECT_EQ(shr_HeapBlockCount(context->heap), blocks) << url;
+        }
+    });
+}
+
+TEST_F(Entries, AnEntryThatIsShownIsNotOpenedAgain)
+{
+    const auto painter = OpenPainter(L"notes.txt");
+    painter->answers[msg::ShowsEntry] = AsParam(painter->Sheet());
+    constexpr wchar_t kUrl[] = L"fileedit://notes.txt?action=dosfile";
+    ide.Run([&](tagThis* context) {
+        HWND window = nullptr;
+        EXPECT_EQ(KZ_OpenWindow(context, kUrl, &window), S_OK);
+        EXPECT_EQ(window, painter->Sheet());
+        // The entry is gone by now; the last one keeps its own text.
+        EXPECT_STREQ(context->lastEntry->argument, kUrl);
+    });
+    EXPECT_EQ(ide.Sheets().size(), 1u);
+}
+
+TEST_F(Entries, FilesAreKnownByTheirExtension)
+{
+    ide.Run([](tagThis*) {
+        EXPECT_TRUE(KZ_OpenFile(L"C:\\x.KZW", FALSE));
+        EXPECT_TRUE(KZ_OpenFile(L"u_base.sru", FALSE));
+        EXPECT_FALSE(KZ_OpenFile(L"C:\\a.b\\readme", FALSE));
+        EXPECT_FALSE(KZ_OpenFile(L"x.unheard-of", FALSE));
+    });
+}
+
+TEST_F(Entries, MalformedRequestsOfOtherProcessesAreRefused)
+{
+    wchar_t text[] = L"/p report /o r";
+    COPYDATASTRUCT unterminated = {cmd::ReportPainter, sizeof text - sizeof(wchar_t), text};
+    EXPECT_FALSE(ide.Frame().Send(WM_COPYDATA, 0, AsParam(&unterminated)));
+    EXPECT_FALSE(KZ_SysInitReport(L"/p window /o w"));
+    EXPECT_TRUE(KZ_SysInitReport(text));
+    ide.Settle();
+    EXPECT_STREQ(Context()->lastEntry->name, L"r");
+}
+
+TEST_F(Entries, TheProjectListIsRewrittenWithoutGaps)
+{
+    const std::wstring path = ide.Folder().Path(L"projects.kzl");
+    shr_LibCreate(path.c_str(), nullptr);
+    Library library(path, LibMode::Write);
+    library.WriteSource(L"p_kept.srj", L"");
+    ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    ide.Run([&](tagThis* root) {
+        Key store;
+        shr_KeyFileOpen(L"", KEY_ALL_ACCESS, store.Out());
+        const Key projects = store.Create(L"Projects");
+        projects.SetText(L"0", L"1&p_gone&projects.kzl");
+        projects.SetText(L"1", L"1&p_kept&other.kzl");
+        projects.SetText(L"2", L"0&p_kept&projects.kzl");
+        tagThis* context = KZ_CreateSecondaryKZThis(root);
+        context->services->Register(service::TargetStoreWrite, store.Get());
+        KZ_sync_registry_to_liblist(context, (L"C:\\missing.kzl;" + path + L";").c_str());
+        KZ_FreeSecondaryKZThis(context);
+        EXPECT_EQ(projects.NumberedTexts(), std::vector<std::wstring>{L"0&p_kept&projects.kzl"});
+        EXPECT_EQ(projects.ValueNames().size(), 1u);
+    });
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,95 @@
+#include "tests/shell/probe_painter.h"
+
+#include "kz/shell/entry.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kResourceId = 1;
+constexpr CommandId kMainBar[] = {cmd::Save, cmd::Separator, cmd::Copy, cmd::ControlsTool, cmd::BackColorTool, cmd::CloseSheet};
+constexpr CommandId kStyleBar[] = {cmd::StyleText, cmd::StyleFontName, cmd::StyleFontSize, cmd::StyleBold};
+
+std::shared_ptr<ProbePainter> g_waiting;
+std::map<HWND, std::shared_ptr<ProbePainter>> g_painters;
+
+LRESULT Handle(ProbePainter& painter, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case msg::ToolbarCommands:
+        if (wParam == toolbar::StyleBar)
+            return AnswerToolbarCommands(lParam, kStyleBar);
+        return wParam == 0 || wParam == toolbar::Palette ? AnswerToolbarCommands(lParam, kMainBar) : 0;
+    case msg::FindPainter:
+        return painter.isDebugger && wParam == painter::Debugger ? AsParam(painter.window) : 0;
+    case WM_INITMENU:
+        EnableMenuItem(FromParam<HMENU__>(wParam), cmd::Save, painter.canSave ? MF_ENABLED : MF_GRAYED);
+        break;
+    case WM_COMMAND:
+        if (!lParam)
+            painter.commands.push_back(LOWORD(wParam));
+        break;
+    case WM_NOTIFY:
+        if (FromParam<NMHDR>(lParam)->code == StyleBarNotification::kCode)
+            painter.lastStyle = *FromParam<StyleBarNotification>(lParam);
+        else if (FromParam<NMHDR>(lParam)->code == ToolbarColorChoice::kCode)
+            painter.lastColor = *FromParam<ToolbarColorChoice>(lParam);
+        break;
+    }
+    return painter.answers[message];
+}
+
+LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CREATE) {
+        g_waiting->window = window;
+        g_painters[window] = g_waiting;
+    }
+    const std::shared_ptr<ProbePainter> painter = g_painters.at(window);
+    if (message == WM_NCDESTROY)
+        g_painters.erase(window);
+    ++painter->received[message];
+    return Handle(*painter, message, wParam, lParam);
+}
+
+} // namespace
+
+std::shared_ptr<ProbePainter> ProbePainter::Open(tagThis* context, const wchar_t* title)
+{
+    g_waiting = std::make_shared<ProbePainter>();
+    const tagSheetCreate request = {title, kResourceId, 0, kResourceId, COLOR_WINDOW, 0, Procedure, ThisModule(), sheet_kind::Window};
+    const bool opened = KZ_SheetCreateEx(context, &request);
+    return opened ? std::move(g_waiting) : nullptr;
+}
+
+int CountWindows(HWND parent)
+{
+    int count = 0;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        count += 1 + CountWindows(child);
+    return count;
+}
+
+void ShellTest::TearDown()
+{
+    ide.Run([this](tagThis* context) {
+        for (const auto& painter : m_painters) {
+            if (painter && IsWindow(painter->window))
+                SendMessageW(context->hwndClient, WM_MDIDESTROY, AsParam(painter->Sheet()), 0);
+        }
+    });
+}
+
+std::shared_ptr<ProbePainter> ShellTest::OpenPainter(const wchar_t* title)
+{
+    ide.Run([&](tagThis* context) { m_painters.push_back(ProbePainter::Open(context, title)); });
+    return m_painters.back();
+}
+
+tagThis* ShellTest::Context() const
+{
+    return FromParam<tagThis>(GetWindowLongPtrW(ide.Frame(), 0));
+}
+
+} // namespace kz::test

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
+#include "tests/harness/ide.h"
+
+#include <map>
+#include <vector>
+
+namespace kz::test {
+
+// A painter that notes what the shell tells it, and answers as the test has arranged. It has the window painter's kind
+// and toolbars like its.
+struct ProbePainter {
+    // On the IDE's thread. Null when the shell refuses.
+    static std::shared_ptr<ProbePainter> Open(tagThis* context, const wchar_t* title);
+
+    HWND Sheet() const { return GetParent(window); }
+
+    HWND window = nullptr;
+    std::map<UINT, LRESULT> answers;
+    bool isDebugger = false;
+    bool canSave = true;
+
+    std::map<UINT, int> received;
+    std::vector<CommandId> commands;
+    StyleBarNotification lastStyle{};
+    ToolbarColorChoice lastColor{};
+};
+
+// The shell on a thread of this process. Every test leaves it without sheets.
+class ShellTest : public testing::Test {
+protected:
+    void TearDown() override;
+
+    std::shared_ptr<ProbePainter> OpenPainter(const wchar_t* title);
+    tagThis* Context() const;
+
+    HostedIde& ide = HostedIde::Shared();
+
+private:
+    std::vector<std::shared_ptr<ProbePainter>> m_painters;
+};
+
+// Visible or not, at any depth.
+int CountWindows(HWND parent);
+
+} // namespace kz::test

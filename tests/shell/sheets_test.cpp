@@ -1,0 +1,174 @@
+#include "kz/devservices/idle.h"
+#include "kz/shared/profile.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/help.h"
+#include "support/services.h"
+#include "support/window.h"
+#include "tests/shell/probe_painter.h"
+
+namespace kz::test {
+namespace {
+
+using Sheets = ShellTest;
+using Texts = std::vector<std::wstring>;
+
+Texts Titles(HMENU menu)
+{
+    Texts titles;
+    for (int position = 0; position < GetMenuItemCount(menu); ++position)
+        titles.push_back(WithoutMnemonics(MenuItemText(menu, position, true)));
+    return titles;
+}
+
+bool IsGrey(HWND frame, CommandId item)
+{
+    return GetMenuState(GetMenu(frame), item, MF_BYCOMMAND) & MF_GRAYED;
+}
+
+TEST_F(Sheets, TheMenuBarFollowsActivationAndOutlivesEverySheet)
+{
+    const Texts frameTitles = {L"File", L"Run", L"Tools", L"Window", L"Help"};
+    const auto first = OpenPainter(L"first");
+    const auto second = OpenPainter(L"second");
+    const HMENU menu = GetMenu(ide.Frame());
+    EXPECT_EQ(menu, KZ_GetSheetMenu(second->Sheet()));
+    EXPECT_EQ(Titles(menu), (Texts{L"File", L"Edit", L"Run", L"Tools", L"Window", L"Help"}));
+    EXPECT_EQ(MenuItemText(menu, cmd::Inherit), L"&Inherit...");
+    EXPECT_EQ(MenuItemText(menu, cmd::FileObjectsGroup), L"");
+    EXPECT_EQ(MenuItemText(menu, cmd::HelpOnPainter), L"&Help on Window Painter");
+
+    ide.Command(cmd::FirstSheet);
+    EXPECT_EQ(GetMenu(ide.Frame()), KZ_GetSheetMenu(first->Sheet()));
+    EXPECT_EQ(second->received[msg::SheetDeactivated], 1);
+
+    ide.Command(cmd::CloseSheet);
+    EXPECT_FALSE(IsWindow(first->window));
+    EXPECT_EQ(GetMenu(ide.Frame()), menu);
+    Press('W', {VK_CONTROL});
+    EXPECT_FALSE(IsWindow(second->window));
+    EXPECT_FALSE(IsMenu(menu));
+    EXPECT_EQ(Titles(GetMenu(ide.Frame())), frameTitles);
+    EXPECT_NE(MenuItemText(GetMenu(ide.Frame()), cmd::Toolbars), L"");
+}
+
+TEST_F(Sheets, ARefusingPainterStopsCloseAndExit)
+{
+    const auto painter = OpenPainter(L"stubborn");
+    painter->answers[WM_CLOSE] = 1;
+    ide.Command(cmd::CloseSheet);
+    ide.Command(cmd::Exit);
+    EXPECT_EQ(painter->received[WM_CLOSE], 2);
+    EXPECT_TRUE(IsWindow(painter->window));
+    EXPECT_EQ(shr_ProfileGetInt(L"kz", L"KzCrashFlag", 0), 1);
+}
+
+TEST_F(Sheets, NoneOpensWhileTheDebuggerIsActive)
+{
+    OpenPainter(L"debugger")->isDebugger = true;
+    ide.Begin([](tagThis* context) { EXPECT_EQ(ProbePainter::Open(context, L"late"), nullptr); });
+    AnswerDialog(L"Painters cannot be invoked when the Debugger is active.");
+    EXPECT_EQ(ide.Sheets().size(), 1u);
+}
+
+TEST_F(Sheets, AQueryEndsAtTheFirstAnswer)
+{
+    const auto bottom = OpenPainter(L"bottom");
+    OpenPainter(L"middle")->answers[msg::PrepareToRun] = 7;
+    const auto top = OpenPainter(L"top");
+    ide.Run([](tagThis* context) {
+        EXPECT_EQ(KZ_SheetQuery(context, msg::PrepareToRun, 0), 7);
+        tagThis* other = KZ_CreateSecondaryKZThis(context);
+        EXPECT_EQ(KZ_SheetQueryTarget(other, msg::PrepareToRun, 0, 0), 0);
+        KZ_FreeSecondaryKZThis(other);
+    });
+    EXPECT_EQ(top->received[msg::PrepareToRun], 1);
+    EXPECT_EQ(bottom->received[msg::PrepareToRun], 0);
+}
+
+TEST_F(Sheets, LinkedSheetsCloseFromTheirOpener)
+{
+    const auto opener = OpenPainter(L"opener");
+    const auto opened = OpenPainter(L"opened");
+    Control(opener->Sheet()).Send(msg::SheetLinked, AsParam(opened->Sheet()));
+    opener->answers[WM_CLOSE] = 1;
+    ide.Command(cmd::CloseAll);
+    EXPECT_EQ(opened->received[WM_CLOSE], 0);
+    opener->answers[WM_CLOSE] = 0;
+    ide.Command(cmd::CloseAll);
+    EXPECT_TRUE(ide.Sheets().empty());
+}
+
+TEST_F(Sheets, ALayeredSheetFillsTheClientThatItsToolbarsLeave)
+{
+    const RECT sheet = RectInParent(OpenPainter(L"layered")->Sheet());
+    const RECT client = ClientRect(Context()->hwndClient);
+    EXPECT_TRUE(EqualRect(&sheet, &client));
+}
+
+TEST_F(Sheets, AnEditKeepsItsClipboardKeysFromTheAccelerators)
+{
+    const auto painter = OpenPainter(L"keys");
+    Press('C', {VK_CONTROL});
+    ide.Run([&](tagThis*) {
+        SetFocus(CreateWindowW(WC_EDITW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 90, 20, painter->window, nullptr, nullptr, nullptr));
+    });
+    Press('C', {VK_CONTROL});
+    Press('S', {VK_CONTROL});
+    EXPECT_EQ(painter->commands, (std::vector{cmd::Copy, cmd::Save}));
+}
+
+TEST_F(Sheets, CommandLocksNest)
+{
+    for (const auto& [lock, grey] : {std::pair(TRUE, true), {TRUE, true}, {FALSE, true}, {FALSE, false}}) {
+        ide.Run([lock](tagThis* context) { KZ_SysResetMenu(context, lock); });
+        EXPECT_EQ(IsGrey(ide.Frame(), cmd::New), grey);
+    }
+    EXPECT_TRUE(IsGrey(ide.Frame(), cmd::Run));
+}
+
+TEST_F(Sheets, PaneTextsSurviveANewLayoutAndAreCut)
+{
+    const auto painter = OpenPainter(L"panes");
+    ide.Run([&](tagThis* context) {
+        const int widths[] = {80, 120};
+        KZ_MicroBarSetPanes(context, painter->window, 600, widths, 2);
+        KZ_MicroBarSetItem(context, painter->window, 1, std::wstring(200, L'x').c_str());
+        KZ_MicroBarSetItem(context, painter->window, 2, L"no such pane");
+        KZ_MicroBarSetPanes(context, painter->window, 900, widths, 2);
+        const MicroPane& pane = KZ_GetSheet(painter->Sheet())->microBar->panes[1];
+        EXPECT_EQ(pane.x, 780);
+        EXPECT_EQ(pane.text, std::wstring(127, L'x'));
+    });
+}
+
+TEST_F(Sheets, IdleWorkIsSteppedUntilItIsDone)
+{
+    struct Work : ComObject<IKZ_IdleRequest> {
+        HRESULT KZ_CALL OnIdle(UINT count) override
+        {
+            highest = std::max(highest, count);
+            return count < 3 ? S_FALSE : S_OK;
+        }
+        UINT highest = 0;
+    };
+    const auto work = MakeCom<Work>();
+    ide.Run([&](tagThis* context) { FindService<IKZ_IdleService>(context->services)->Subscribe(work.Get()); });
+    EXPECT_BECOMES(work->highest, 3u);
+    ide.Run([&](tagThis* context) { FindService<IKZ_IdleService>(context->services)->Unsubscribe(work.Get()); });
+    EXPECT_EQ(work->highest, 3u);
+}
+
+TEST_F(Sheets, OpeningAndClosingLeaksNothing)
+{
+    const auto cycle = [this] {
+        ide.Run([](tagThis* context) { ProbePainter::Open(context, L"brief"); });
+        ide.Command(cmd::CloseSheet);
+        return std::pair(shr_HeapBlockCount(Context()->heap), CountWindows(ide.Frame()));
+    };
+    const auto settled = cycle();
+    cycle();
+    EXPECT_EQ(cycle(), settled);
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,224 @@
+// The real program, from its command line to its exit code.
+
+#include "kz/shared/profile.h"
+#include "kz/shell/commands.h"
+#include "support/encoding.h"
+#include "support/file.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "support/profile.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/harness/sample_workspace.h"
+
+namespace kz::test {
+namespace {
+
+std::wstring Setting(const wchar_t* key)
+{
+    return ReadProfileText(L"kz", key);
+}
+
+Key ProductKey()
+{
+    return Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS);
+}
+
+bool ShowsToolbar(const Ide& ide, const wchar_t* title)
+{
+    return std::ranges::count(ide.Frame().AllOfClass(L"KZTOOLBAR170"), title, &Control::Text) > 0;
+}
+
+std::wstring OpenEvent(const std::wstring& script)
+{
+    return ApplicationSource(L"event open;" + script + L"\nend event\n");
+}
+
+TEST(Startup, TheFrameOpensAndACleanExitIsRecorded)
+{
+    Ide ide;
+    ide.Start();
+    EXPECT_EQ(ide.Frame().ClassName(), L"KZFRAME170");
+    EXPECT_EQ(ide.Frame().Text(), L"Tamsley Korvane");
+    EXPECT_EQ(ide.Frame().OfClass(L"KZHELP170").Text(), L"Ready");
+    EXPECT_EQ(Setting(L"KzCrashFlag"), L"1");
+    MoveWindow(ide.Frame(), 30, 40, 800, 600, TRUE);
+    EXPECT_EQ(ide.Exit(), 0u);
+    EXPECT_EQ(Setting(L"KzCrashFlag"), L"0");
+    EXPECT_EQ(Setting(L"Window"), L"30 40 800 600");
+}
+
+TEST(Startup, AProfileThatCannotBeWrittenEndsIt)
+{
+    Ide ide;
+    KZStringPtr profile;
+    shr_GetProfileFileName(profile.Out());
+    SetFileAttributesW(profile.Text(), FILE_ATTRIBUTE_READONLY);
+    const ScopeExit restore([&] { SetFileAttributesW(profile.Text(), FILE_ATTRIBUTE_NORMAL); });
+    ide.Launch();
+    AnswerDialog(L"Initialization file is not writable. Cannot continue.");
+    EXPECT_EQ(ide.WaitForExit(), 1u);
+}
+
+TEST(Startup, ACommandLineThatCannotBeMetEndsIt)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    for (const auto& [arguments, message] : {std::pair<std::wstring, const wchar_t*>(L"/appname a", L"You must specify both"),
+                                             {workspace.Arguments() + L" /t other.kzt", L"Could not find target"}}) {
+        ide.Launch(arguments);
+        AnswerDialog(message);
+        EXPECT_EQ(ide.WaitForExit(), 1u);
+    }
+}
+
+TEST(Startup, AnApplicationWithoutAWorkspaceGetsATemporaryOne)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Build();
+    ide.Start(L"/appname sample /applibrary \"" + workspace.LibraryPath() + L'"');
+    ide.Command(cmd::Run);
+    AnswerDialog(L"This application needs a script for its open event.", L"No");
+    EXPECT_EQ(ide.Exit(), 0u);
+    EXPECT_EQ(Setting(L"LastWorkspace"), L"");
+}
+
+TEST(Startup, AnEntryOfTheCommandLineOpensOnce)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    workspace.Build();
+    const Key again = ProductKey().Create(L"Toolbar\\Command\\2410");
+    again.SetText(L"RefCount", L"1");
+    again.SetText(L"Cmd", L"window://" + workspace.LibraryPath() + L"?entry=w_main&action=open");
+    ide.Start(workspace.ArgumentsToOpen(L"w_main.srw"));
+    ide.Sheet(L"w_main");
+    ide.Command(cmd::FirstCustom);
+    EXPECT_EQ(ide.Sheets().size(), 1u);
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
+TEST(Startup, ABuildFromTheCommandLineLogsAndEndsWithItsOutcome)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    const std::wstring arguments = workspace.Arguments() + L" /fullbuild /output log.txt";
+    ide.Launch(arguments);
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+    std::wstring log;
+    LoadTextFile(ide.Folder().Path(L"log.txt"), log);
+    EXPECT_NE(log.find(L"Full build of workspace "), log.npos) << ToUtf8(log);
+
+    workspace.Write(L"sample.sra", OpenEvent(L"no_such_function()"));
+    ide.Launch(arguments);
+    EXPECT_EQ(ide.WaitForExit(), 1u);
+}
+
+TEST(Startup, ACancelledExitKeepsTheWorkspaceAndTheCrashFlag)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    shr_ProfilePutString(L"kz", L"PromptOnExit", L"1");
+    ide.Start(workspace.Arguments());
+    const std::wstring caption = ide.Frame().Text();
+    ide.Command(cmd::Exit);
+    AnswerDialog(L"This will end your Tamsley Korvane session", L"Cancel");
+    EXPECT_EQ(ide.Frame().Text(), caption);
+    EXPECT_EQ(Setting(L"KzCrashFlag"), L"1");
+
+    shr_ProfilePutString(L"kz", L"PromptOnExit", nullptr);
+    ide.Exit();
+    ide.Start();
+    EXPECT_EQ(ide.Frame().Text(), caption);
+}
+
+TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    workspace.Write(L"sample.sra", OpenEvent(L"Open(w_main)"));
+    workspace.Build();
+    shr_ProfilePutString(L"kz", L"ProfEnable", L"1");
+    ide.Start(workspace.Arguments());
+    ide.Command(cmd::Run);
+    WaitFor(L"the application's window", [&] {
+        return std::ranges::any_of(TopLevelWindows(), [](const Control& each) { return each.AllText().find(L"Push") != std::wstring::npos; });
+    });
+    EXPECT_EQ(ide.Exit(), 0u);
+    EXPECT_TRUE(Setting(L"LastWorkspace").ends_with(L".kzw"));
+    EXPECT_TRUE(FileExists(WithExtension(workspace.LibraryPath(), L".kzp")));
+}
+
+TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Build();
+    ide.Start(workspace.Arguments());
+    ide.Command(cmd::RunWindow);
+    AnswerDialog(L"There are no windows to run");
+
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main", L"event open;MessageBox(\"\", \"It runs\")\nClose(this)\nend event\n"));
+    workspace.Build();
+    ide.Command(cmd::RunWindow);
+    AnswerDialog(L"Run Window", L"Start");
+    AnswerDialog(L"It runs");
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+}
+
+TEST(FrameToolbars, AHiddenToolbarStaysHidden)
+{
+    Ide ide;
+    ide.Start();
+    ASSERT_TRUE(ShowsToolbar(ide, L"Tessara1"));
+    ide.Command(cmd::Toolbars);
+    AnswerDialog(L"Select Toolbar:", L"Hide");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+    EXPECT_EQ(ProductKey().Open(L"Toolbar\\Info\\12").Text(L"Visible"), L"0");
+    ide.Exit();
+    ide.Start();
+    EXPECT_FALSE(ShowsToolbar(ide, L"Tessara1"));
+}
+
+TEST(FrameToolbars, AToolkitsConfigurationReplacesItsEarlierCommands)
+{
+    Ide ide;
+    ide.Folder().Write(L"Toolbar\\ToolbarConfig.xml", R"(<config><version lan="en"/><command>
+        <item id="2426" index="2"><Cmd value="$|DEV|$b.exe"/><RefCount value="1"/><PicPath value="b.bmp"/>
+            <Text value="B"/><la name="de" value="Zwei"/><la name="EN" value="Two"/></item>
+        <item id="-1" index="1"/>
+        <item id="2424" index="0"><RefCount value="0"/><Text value="A"/><la name="en" value=""/></item>
+        <item id="2456" index="3"><Text value="C"/><la name="de" value="Drei"/></item>
+        </command></config>)");
+    ProductKey().Create(L"Toolbar\\1000 15").SetText(L"Items", L"2530");
+    ProductKey().Create(L"Toolbar\\Command\\2530").SetText(L"RefCount", L"1");
+    // The file must lie beside the program.
+    const std::wstring program = ide.Folder().Path(L"kz170.exe");
+    CopyFileW(JoinPath(InstallFolder(), L"kz170.exe").c_str(), program.c_str(), FALSE);
+    ide.UseProgram(program);
+    ide.Start();
+
+    EXPECT_EQ(ProductKey().Open(L"Toolbar\\1000 15").Text(L"Items"), L"2424 -1 2426");
+    const Key commands = ProductKey().Open(L"Toolbar\\Command");
+    EXPECT_EQ(commands.KeyNames(), std::vector<std::wstring>{L"2426"});
+    EXPECT_EQ(commands.Open(L"2426").Text(L"Micro"), L"Two");
+    EXPECT_EQ(commands.Open(L"2426").Text(L"Cmd"), L"b.exe");
+    EXPECT_EQ(commands.Open(L"2426").Text(L"PicPath"), ide.Folder().Path(L"Toolbar\\b.bmp"));
+    EXPECT_FALSE(ShowsToolbar(ide, L"Tessara4"));
+}
+
+TEST(Variants, TheReportingVariantAsksForItsLibrary)
+{
+    Ide ide;
+    ide.Start(L"-reporting");
+    EXPECT_EQ(ide.Frame().Text(), L"Tamsley Nexmire");
+    AnswerDialog(L"Nexmire requires a library", L"Exit");
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+}
+
+} // namespace
+} // namespace kz::test

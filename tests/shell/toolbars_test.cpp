@@ -1,0 +1,218 @@
+#include "kz/shell/frame.h"
+#include "kz/shell/util.h"
+#include "support/window.h"
+#include "tests/shell/probe_painter.h"
+
+namespace kz::test {
+namespace {
+
+// With no text under the buttons.
+constexpr int kGrip = 8;
+constexpr int kButton = 24;
+constexpr int kSeparator = 7;
+constexpr int kArrow = 11;
+
+class Toolbars : public ShellTest {
+protected:
+    Control Bar(const wchar_t* title) const
+    {
+        return ide.Frame().Find(title, [=](const Control& each) { return each.ClassName() == L"KZTOOLBAR170" && each.Text() == title; });
+    }
+    POINT At(const wchar_t* bar, int x) const { return Bar(bar).ToScreen({kGrip + x, kButton / 2}); }
+    std::wstring Stored(const wchar_t* path, const wchar_t* name) const { return RegistryText(Context(), path, name); }
+
+    Control Customize(const wchar_t* toolbar)
+    {
+        ide.Command(cmd::Toolbars);
+        const Control dialog = WaitForDialog(L"Select Toolbar:");
+        dialog.Item(400).Select(toolbar);
+        dialog.Push(L"Customize...");
+        return WaitForDialog(L"Selected palette:");
+    }
+
+    static POINT Cell(const Control& tray, int index) { return tray.ToScreen({4 + index * kButton + kButton / 3, kButton / 2}); }
+};
+
+TEST_F(Toolbars, ButtonsSendTheirCommandsWhileTheirMenuItemsAreEnabled)
+{
+    const auto painter = OpenPainter(L"buttons");
+    ClickAt(At(L"PainterBar1", kButton / 2));
+    EXPECT_EQ(painter->commands, std::vector{cmd::Save});
+    EXPECT_EQ(ide.Frame().OfClass(L"KZHELP170").Text(), L"Save your changes");
+
+    painter->canSave = false;
+    ide.Run([](tagThis* context) { KZ_ToolBarReset(context, nullptr); });
+    ClickAt(At(L"PainterBar1", kButton / 2));
+    EXPECT_EQ(painter->commands.size(), 1u);
+
+    ClickAt(At(L"PainterBar1", 4 * kButton + kSeparator + 2 * kArrow + kButton / 2));
+    EXPECT_FALSE(IsWindow(painter->window));
+}
+
+TEST_F(Toolbars, ATipShowsWhereTheMouseRests)
+{
+    MoveMouseTo(At(L"Tessara1", 2 * kButton + 4));
+    MoveMouseTo(At(L"Tessara1", 2 * kButton + 8));
+    EXPECT_EVENTUALLY(std::ranges::count(TopLevelWindows(), TOOLTIPS_CLASSW, &Control::ClassName) == 1);
+    MoveMouseTo(ide.Frame().Center());
+    EXPECT_EVENTUALLY(std::ranges::count(TopLevelWindows(), TOOLTIPS_CLASSW, &Control::ClassName) == 0);
+}
+
+TEST_F(Toolbars, DropDownsSendTheChoiceAndThenRepeatIt)
+{
+    const auto painter = OpenPainter(L"drop-downs");
+    const auto choose = [](const wchar_t* className, POINT cell) {
+        HWND grid = nullptr;
+        WaitFor(className, [&] { return (grid = FindWindowW(className, nullptr)) != nullptr; });
+        ClickAt(Control(grid).ToScreen({3 + cell.x * kButton + kButton / 2, 3 + cell.y * kButton + kButton / 2}));
+    };
+    const int controls = 2 * kButton + kSeparator;
+    ClickAt(At(L"PainterBar1", controls + kButton + kArrow / 2));
+    choose(L"ButtonDD32_100", {3, 0});
+    ClickAt(At(L"PainterBar1", controls + kButton / 2));
+    EXPECT_BECOMES(painter->commands, std::vector{cmd::ToolCheckBox, cmd::ToolCheckBox});
+
+    ClickAt(At(L"PainterBar1", controls + 2 * kButton + kArrow + kArrow / 2));
+    choose(L"Well32_100", {1, 1});
+    EXPECT_BECOMES(painter->lastColor.color, RGB(255, 0, 0));
+    EXPECT_EQ(painter->lastColor.header.idFrom, cmd::BackColorTool);
+}
+
+TEST_F(Toolbars, TheStyleBarReportsWhatChanged)
+{
+    const auto painter = OpenPainter(L"style");
+    ide.Run([&](tagThis* context) {
+        const LOGFONTW font = {.lfHeight = -9, .lfWeight = FW_SEMIBOLD, .lfFaceName = L"Tahoma"};
+        KZ_ToolBarSetFont(context, painter->window, &font);
+    });
+    ide.Command(cmd::StyleBold);
+    EXPECT_EQ(painter->lastStyle.header.idFrom, 602u);
+    EXPECT_EQ(painter->lastStyle.changes, 4u);
+    EXPECT_EQ(painter->lastStyle.font.lfWeight, FW_BOLD);
+    EXPECT_EQ(KZ_ToolBarGetState(Context(), painter->window, cmd::StyleBold), button_state::Checked);
+
+    const Control sizes = Bar(L"StyleBar").Item(cmd::StyleFontSize);
+    EXPECT_EQ(sizes.Text(), L"9");
+    ClickAt(sizes.ToScreen({25, 10}));
+    Press(VK_END);
+    Press(VK_BACK);
+    Type(L"1");
+    EXPECT_EQ(painter->lastStyle.changes, 4u);
+    Type(L"2");
+    EXPECT_EQ(painter->lastStyle.changes, StyleBarNotification::Size);
+    EXPECT_EQ(painter->lastStyle.font.lfHeight, -12);
+
+    Bar(L"StyleBar").Item(cmd::StyleFontName).Select(L"Liberation Mono");
+    EXPECT_STREQ(painter->lastStyle.font.lfFaceName, L"Liberation Mono");
+}
+
+TEST_F(Toolbars, DraggingDocksAndFloatsAndThePlaceIsKept)
+{
+    const auto painter = OpenPainter(L"docking");
+    const RECT frame = ScreenRect(ide.Frame());
+    Drag(At(L"PainterBar1", -kGrip / 2), {frame.right - 6, 400});
+    EXPECT_BECOMES(Stored(L"Toolbar\\Info\\0", L"Style"), L"2");
+    const RECT docked = ScreenRect(Bar(L"PainterBar1"));
+    EXPECT_GT(Height(docked), Width(docked));
+    EXPECT_LE(ScreenRect(Context()->hwndClient).right, docked.left);
+
+    Drag(Bar(L"PainterBar1").ToScreen({kButton / 2, kGrip / 2}), {700, 400});
+    const Control floating = WaitForWindow(L"PainterBar1");
+    EXPECT_EQ(Stored(L"Toolbar\\Info\\0", L"Style"), L"4");
+    EXPECT_EQ(Stored(L"Toolbar\\Info\\0", L"StylePrev"), L"2");
+
+    ide.Command(cmd::CloseSheet);
+    EXPECT_FALSE(IsWindow(floating));
+    OpenPainter(L"again");
+    WaitForWindow(L"PainterBar1");
+    ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\Info\\0", nullptr, nullptr); });
+}
+
+TEST_F(Toolbars, CustomizeRefusesDuplicatesAndStoresOnlyOnOk)
+{
+    const auto painter = OpenPainter(L"customized");
+    const Control dialog = Customize(L"PainterBar1");
+    const Control palette = dialog.Item(404);
+    const Control current = dialog.Item(405);
+    Drag(Cell(palette, 1), Cell(current, 0));
+    AnswerDialog(L"A toolbar cannot contain two items of the same type.");
+
+    Drag(Cell(current, 0), Cell(palette, 9));
+    Drag(Cell(current, 1), Cell(current, 0));
+    Drag(Cell(palette, 0), Cell(current, 12));
+    EXPECT_EQ(Stored(L"Toolbar\\1037 0", L"Items"), L"");
+    dialog.Push(L"OK");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+    EXPECT_EQ(Stored(L"Toolbar\\1037 0", L"Items"), L"1262 -1 726 700 2290 -1");
+
+    ClickAt(At(L"PainterBar1", kButton / 2));
+    EXPECT_EQ(painter->commands, std::vector{cmd::Copy});
+    ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", nullptr, nullptr); });
+}
+
+TEST_F(Toolbars, ACustomButtonIsDefinedCountedAndRun)
+{
+    const auto painter = OpenPainter(L"custom");
+    Control dialog = Customize(L"Tessara1");
+    dialog.Push(L"Custom");
+    Drag(Cell(dialog.Item(404), 1), Cell(dialog.Item(405), 0));
+    const Control definition = WaitForDialog(L"Toolbar Item Command");
+    EXPECT_FALSE(definition.Item(IDOK).IsEnabled());
+    definition.Item(400).SetText(L"@Edit.Copy");
+    definition.Push(L"OK");
+    dialog.Push(L"OK");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+    EXPECT_TRUE(Stored(L"Toolbar\\1000 12", L"Items").starts_with(L"2410 1108 1116 1110 1122 -1 "));
+    EXPECT_EQ(Stored(L"Toolbar\\Command\\2410", L"RefCount"), L"1");
+    ClickAt(At(L"Tessara1", kButton / 2));
+    EXPECT_BECOMES(painter->commands, std::vector{cmd::Copy});
+
+    dialog = Customize(L"Tessara1");
+    dialog.Push(L"Reset");
+    AnswerDialog(L"Reset the current toolbar to defaults?", L"Yes");
+    dialog.Push(L"OK");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+    EXPECT_EQ(Stored(L"Toolbar\\Command\\2410", L"Cmd"), L"");
+}
+
+TEST_F(Toolbars, CustomCommandsResolveMenuPathsAndKeywords)
+{
+    const auto painter = OpenPainter(L"paths");
+    const auto run = [&](const wchar_t* command) {
+        ide.Run([=](tagThis* context) {
+            KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2412", L"RefCount", L"1");
+            KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2412", L"Cmd", command);
+        });
+        ide.Command(2412);
+        ide.Settle();
+        return std::exchange(painter->commands, {});
+    };
+    for (const wchar_t* path : {L"@file.SAVE", L"@1.Sa~ve.", L"@File.Save..rest"})
+        EXPECT_EQ(run(path), std::vector{cmd::Save}) << path;
+    EXPECT_EQ(run(L"@2.1"), std::vector{cmd::Copy});
+    painter->canSave = false;
+    for (const wchar_t* path : {L"@File", L"@File.Save", L"@Edit.Copy.More", L"@9.9", L"@"})
+        EXPECT_TRUE(run(path).empty()) << path;
+
+    run(L"UserObject u_grid");
+    EXPECT_EQ(painter->received[msg::PlaceUserObject], 1);
+    run(L"@File.Open");
+    AnswerDialog(L"Open", L"Cancel");
+}
+
+TEST_F(Toolbars, EveryButtonOfTheFrameHasAPictureAndATip)
+{
+    ide.Run([](tagThis* context) {
+        WORD commands[kMaxToolbarAnswer + 1] = {};
+        const LRESULT count = SendMessageW(context->hwndFrame, msg::ToolbarCommands, toolbar::Palette, AsParam(commands));
+        EXPECT_GT(count, 30);
+        for (const WORD command : std::span(commands, count)) {
+            wchar_t tip[MAX_PATH];
+            EXPECT_GT(KZ_GetToolTip(context, nullptr, command, tip, MAX_PATH), 0) << command;
+            EXPECT_NE(vm_CommandPictureId(command), 0u) << command;
+        }
+    });
+}
+
+} // namespace
+} // namespace kz::test

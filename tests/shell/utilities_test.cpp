@@ -1,0 +1,173 @@
+#include "kz/compiler/compiler.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/help.h"
+#include "kz/shell/tools.h"
+#include "kz/shell/util.h"
+#include "support/clipboard.h"
+#include "support/key.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "tests/shell/probe_painter.h"
+
+namespace kz::test {
+namespace {
+
+using Utilities = ShellTest;
+
+TEST_F(Utilities, RegistryValuesAreListedDeletedAndAnnounced)
+{
+    const auto painter = OpenPainter(L"listener");
+    ide.Run([&](tagThis* context) {
+        const int before = painter->received[msg::ProfileChanged];
+        const std::wstring longText(3000, L'x');
+        EXPECT_TRUE(KZ_UtilPutRegStr(context, L"Probe\\Deep", L"long", longText.c_str()));
+        EXPECT_TRUE(KZ_UtilPutRegStr(context, L"Probe\\Deep", L"zero", L"0"));
+        EXPECT_EQ(painter->received[msg::ProfileChanged], before + 2);
+        EXPECT_EQ(RegistryText(context, L"Probe\\Deep", L"long"), longText);
+        EXPECT_EQ(KZ_UtilGetRegInt(context, L"Probe\\Deep", L"zero", 5), 0);
+
+        wchar_t names[9];
+        EXPECT_EQ(KZ_UtilGetRegStr(context, L"Probe\\Deep", nullptr, L"", names, ARRAYSIZE(names)), 7);
+        EXPECT_EQ(std::wstring(names, 9), std::wstring(L"long\0ze\0\0", 9));
+
+        EXPECT_TRUE(KZ_UtilPutRegStr(context, L"Probe", nullptr, nullptr));
+        EXPECT_EQ(KZ_UtilGetRegInt(context, L"Probe\\Deep", L"zero", 5), 5);
+    });
+}
+
+TEST_F(Utilities, TheDisplayFontFollowsItsSettingsWithinLimits)
+{
+    ide.Run([](tagThis* context) {
+        for (const auto& [setting, points] : {std::pair(L"100", 16), {L"3", 6}, {L"8", 8}}) {
+            PutSetting(context, L"FontHeight", setting);
+            SendMessageW(context->hwndFrame, msg::ProfileChanged, 0, 0);
+            LOGFONTW font{};
+            GetObjectW(KZ_UtilGetProfFont(context), sizeof font, &font);
+            EXPECT_EQ(font.lfHeight, -MulDiv(points, 96, 72));
+        }
+    });
+}
+
+TEST_F(Utilities, AMissingStringIsSaidToBeMissing)
+{
+    ide.Begin([](tagThis* context) { ShowError(context, 4242); });
+    AnswerDialog(L"Message 4242 not in string table!");
+}
+
+TEST_F(Utilities, AnOptionalBoxThatWasTickedAnswersItsDefault)
+{
+    static int s_answer;
+    const auto ask = [](tagThis* context) {
+        s_answer = KZ_UtilOptionalMessageBox(context, nullptr, L"Really?", L"Probe", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, L"kz", L"Probe");
+    };
+    ide.Begin(ask);
+    const Control box = WaitForDialog(L"Really?");
+    box.WithText(L"Do not show this message again.").SetChecked(true);
+    box.Push(L"Yes");
+    EXPECT_BECOMES(s_answer, IDYES);
+    ide.Run(ask);
+    EXPECT_EQ(s_answer, IDNO);
+}
+
+TEST_F(Utilities, ANonStandardBoxShowsItsFirstFourCaptions)
+{
+    static int s_answer;
+    ide.Begin([](tagThis* context) {
+        s_answer = KZ_UtilNonStandardMessageBox(context, nullptr, L"Which?", nullptr, L"A\n\nB\nA rather long caption\nD\nE", 0);
+    });
+    const Control box = WaitForDialog(L"Which?");
+    EXPECT_EQ(box.AllOfClass(L"Button").size(), 4u);
+    box.Push(L"B");
+    EXPECT_BECOMES(s_answer, kFirstCustomButton + 1);
+}
+
+TEST_F(Utilities, CompilerMessagesAreCountedAndListedOutsideTheIde)
+{
+    static tagThis* s_context;
+    ide.Run([](tagThis* root) {
+        s_context = KZ_CreateSecondaryKZThis(root);
+        ASSERT_EQ(KZ_SysCreateSession(s_context, nullptr, nullptr, nullptr, 0, FALSE), S_OK);
+        s_context->compiler = cmp_SessionCreate(s_context->session, root->heap, 0);
+        KZStringPtr status;
+        KZ_UtilGetCompStatusMsg(s_context, status.Out());
+        EXPECT_EQ(status.View(), L"Succeeded");
+        cmp_AddMessage(s_context->compiler, AddedMessage::BuildText, L"place: two\nlines", nullptr);
+        s_context->modeFlags = mode::Designer;
+    });
+    ide.Begin([](tagThis*) { KZ_UtilCompError(s_context, nullptr); });
+    const Control dialog = WaitForDialog(L"Compiler Errors");
+    dialog.Push(L"Clipboard");
+    dialog.Push(L"OK");
+    EXPECT_TRUE(Clipboard(nullptr).GetText().value_or(L"").ends_with(L"two lines\r\n"));
+    ide.Run([](tagThis*) { KZ_FreeSecondaryKZThis(s_context); });
+}
+
+TEST_F(Utilities, HelpSaysWhatItIsAskedAndThatItsFileIsMissing)
+{
+    shr_ProfilePutString(L"kz", L"DebugHTMLHelp", L"1");
+    ide.Command(cmd::HelpWelcome);
+    AnswerDialog(L"HELP_CONTEXT 349");
+    shr_ProfilePutString(L"kz", L"DebugHTMLHelp", nullptr);
+    AnswerDialog(L"kzman170.chm\" is not installed.");
+    EXPECT_EQ(KZ_HelpDescriptor(L"ABS_FUNC"), 1000u);
+}
+
+TEST_F(Utilities, EveryItemOfTheFrameMenusHasMicroHelp)
+{
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    const HMENU bar = GetMenu(ide.Frame());
+    for (int popup = 0; popup < GetMenuItemCount(bar); ++popup) {
+        const HMENU menu = GetSubMenu(bar, popup);
+        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+            const UINT id = GetMenuItemID(menu, position);
+            if (id == 0 || GetSubMenu(menu, position))
+                continue;
+            ide.Frame().Send(WM_MENUSELECT, id);
+            EXPECT_NE(status.Text(), L"Ready") << id;
+        }
+    }
+    ide.Frame().Send(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF));
+    EXPECT_EQ(status.Text(), L"Ready");
+}
+
+TEST_F(Utilities, TheToolRegistryListsToolsInOrderWithPictures)
+{
+    ide.Run([](tagThis* context) {
+        const auto tools = FindService<IKZ_ComponentRegistry>(context->services);
+        std::vector<std::wstring> names;
+        GUID tool;
+        for (int index = 0; SUCCEEDED(tools->EnumTools(KZStringPtr(L"ObjectTool"), index, &tool)); ++index) {
+            KZStringPtr name;
+            int image = -1;
+            tools->GetToolInfo(tool, name.Out(), &image);
+            EXPECT_GE(image, 0);
+            names.push_back(name.ToString());
+        }
+        ASSERT_EQ(names.size(), 13u);
+        EXPECT_EQ(names[0], L"Custom Class");
+        EXPECT_EQ(names[5], L"Window");
+
+        tools->EnumTools(KZStringPtr(L"LibraryTool"), 0, &tool);
+        BOOL applies = FALSE;
+        tools->HasMark(tool, KZStringPtr(L"KZTarget"), &applies);
+        EXPECT_TRUE(applies);
+        Key key;
+        tools->OpenToolKey(tool, key.Out());
+        EXPECT_EQ(key.Text(L"AppWindow"), L"kz_newlibrary/0");
+    });
+}
+
+TEST_F(Utilities, ThePainterPanelPostsTheChosenCommand)
+{
+    ide.Begin(KZ_SysShowPanel);
+    const Control panel = WaitForDialog(L"Brindlepad");
+    panel.OfClass(WC_LISTVIEWW).Select(L"File Editor");
+    EXPECT_NE(panel.AllText().find(L"Edit a text file"), std::wstring::npos);
+    panel.Push(L"OK");
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+    ide.Command(cmd::CloseSheet);
+}
+
+} // namespace
+} // namespace kz::test
