@@ -34,13 +34,16 @@ double StartSeconds(std::wstring program, const wchar_t* windowClass, double* me
         CloseHandle(process.hProcess);
     };
     const ScopeExit last(end);
-    return MedianSeconds(kRuns, [&] {
-        STARTUPINFOW startup = {sizeof startup};
-        CreateProcessW(nullptr, program.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-        WaitForInputIdle(process.hProcess, kPatienceMs);
-        WaitFor(windowClass, [&] { return IsWindowVisible(FindWindowW(windowClass, nullptr)); });
-        SendMessageW(FindWindowW(windowClass, nullptr), WM_NULL, 0, 0);
-    }, end);
+    return MedianSeconds(
+        kRuns,
+        [&] {
+            STARTUPINFOW startup = {sizeof startup};
+            CreateProcessW(nullptr, program.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+            WaitForInputIdle(process.hProcess, kPatienceMs);
+            WaitFor(windowClass, [&] { return IsWindowVisible(FindWindowW(windowClass, nullptr)); });
+            SendMessageW(FindWindowW(windowClass, nullptr), WM_NULL, 0, 0);
+        },
+        end);
 }
 
 // Wine does not count GDI objects, but its handles are indexes that can be tried.
@@ -84,7 +87,8 @@ TEST_F(ShellSheets, Leaks)
             ide.Run([](tagThis* context) { ProbePainter::Open(context, L"brief"); });
             ide.Command(cmd::CloseSheet);
         }
-        return std::array{CountWindows(ide.Frame()), CountGdiObjects(), static_cast<int>(shr_HeapBlockCount(Context()->heap))};
+        return std::array{CountWindows(ide.Frame()), CountGdiObjects(),
+                          static_cast<int>(shr_HeapBlockCount(Context()->heap))};
     };
     const auto before = cycle(20);
     const auto after = cycle(100);

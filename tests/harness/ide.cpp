@@ -77,7 +77,8 @@ Ide::~Ide()
 
 void Ide::Launch(const std::wstring& arguments)
 {
-    const std::wstring commandLine = Format(L"\"%s\" %s", m_program.empty() ? JoinPath(InstallFolder(), L"kz170.exe") : m_program, arguments);
+    const std::wstring commandLine =
+        Format(L"\"%s\" %s", m_program.empty() ? JoinPath(InstallFolder(), L"kz170.exe") : m_program, arguments);
     m_process = StartProgram(commandLine, m_folder.Path(), &m_thread);
 }
 

@@ -20,7 +20,8 @@ TEST_F(Entries, TheCommandLineNamesAnEntry)
         EntryRequest expected;
     } cases[] = {
         {L"/p window", {cmd::WindowPainter, New}},
-        {L"/P Win /L \"C:\\a b\\x/y.kzl\" /o w_main  /unknown", {cmd::WindowPainter, Open, L"C:\\a b\\x\\y.kzl", L"w_main"}},
+        {L"/P Win /L \"C:\\a b\\x/y.kzl\" /o w_main  /unknown",
+         {cmd::WindowPainter, Open, L"C:\\a b\\x\\y.kzl", L"w_main"}},
         {L"/ menu /i m_base /a \"ab\"\"c~\"d\"", {cmd::MenuPainter, Inherit, L"", L"m_base", L"abc\"d"}},
         {L"/p function /o f /a one~/two /r", {cmd::FunctionPainter, EntryAction::Run, L"", L"f", L"one/two"}},
         {L"/p query /o q /runonly", {cmd::QueryPainter, EntryAction::Run, L"", L"q"}},
@@ -31,14 +32,18 @@ TEST_F(Entries, TheCommandLineNamesAnEntry)
         {L"/p window /run", {}},
         {L"/a \"unterminated /p window", {}},
     };
-    const auto fields = [](const EntryRequest& e) { return std::tuple(e.painterCommand, e.action, e.library, e.name, e.argument); };
+    const auto fields = [](const EntryRequest& e) {
+        return std::tuple(e.painterCommand, e.action, e.library, e.name, e.argument);
+    };
     for (const auto& [line, expected] : cases)
-        EXPECT_EQ(fields(KZ_SysParseCommandLine(Context(), line).entry.value_or(EntryRequest())), fields(expected)) << line;
+        EXPECT_EQ(fields(KZ_SysParseCommandLine(Context(), line).entry.value_or(EntryRequest())), fields(expected))
+            << line;
 }
 
 TEST_F(Entries, TheOtherSwitches)
 {
-    const StartupRequest request = KZ_SysParseCommandLine(Context(), L"/w ws.kzw /fullbuild /sdi /project p /output log.txt");
+    const StartupRequest request =
+        KZ_SysParseCommandLine(Context(), L"/w ws.kzw /fullbuild /sdi /project p /output log.txt");
     EXPECT_EQ(request.workspace, FullPath(L"ws.kzw"));
     EXPECT_EQ(request.output, FullPath(L"log.txt"));
     EXPECT_EQ(request.url, L"system://?action=fullbuild");
@@ -51,7 +56,8 @@ TEST_F(Entries, TheOtherSwitches)
 TEST_F(Entries, AnEntrySurvivesItsUrl)
 {
     ide.Run([](tagThis* context) {
-        tagLibEntry* original = KZ_EntryCreate(context, cmd::MenuPainter, OpenSource, L"C:\\a & b?\\\u00e9.kzl", L"m_main");
+        tagLibEntry* original =
+            KZ_EntryCreate(context, cmd::MenuPainter, OpenSource, L"C:\\a & b?\\\u00e9.kzl", L"m_main");
         original->argument = shr_StrDup(context->heap, L"no url");
         wchar_t* url = nullptr;
         tagLibEntry copy;

@@ -8,7 +8,8 @@ namespace kz::test {
 namespace {
 
 constexpr UINT kResourceId = 1;
-constexpr CommandId kMainBar[] = {cmd::Save, cmd::Separator, cmd::Copy, cmd::ControlsTool, cmd::BackColorTool, cmd::CloseSheet};
+constexpr CommandId kMainBar[] = {cmd::Save,         cmd::Separator,     cmd::Copy,
+                                  cmd::ControlsTool, cmd::BackColorTool, cmd::CloseSheet};
 constexpr CommandId kStyleBar[] = {cmd::StyleText, cmd::StyleFontName, cmd::StyleFontSize, cmd::StyleBold};
 
 std::shared_ptr<ProbePainter> g_waiting;
@@ -21,8 +22,7 @@ LRESULT Handle(ProbePainter& painter, UINT message, WPARAM wParam, LPARAM lParam
         if (wParam == toolbar::StyleBar)
             return AnswerToolbarCommands(lParam, kStyleBar);
         return wParam == 0 || wParam == toolbar::Palette ? AnswerToolbarCommands(lParam, kMainBar) : 0;
-    case msg::FindPainter:
-        return painter.isDebugger && wParam == painter::Debugger ? AsParam(painter.window) : 0;
+    case msg::FindPainter: return painter.isDebugger && wParam == painter::Debugger ? AsParam(painter.window) : 0;
     case WM_INITMENU:
         EnableMenuItem(FromParam<HMENU__>(wParam), cmd::Save, painter.canSave ? MF_ENABLED : MF_GRAYED);
         break;
@@ -58,7 +58,8 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 std::shared_ptr<ProbePainter> ProbePainter::Open(tagThis* context, const wchar_t* title)
 {
     g_waiting = std::make_shared<ProbePainter>();
-    const tagSheetCreate request = {title, kResourceId, 0, kResourceId, COLOR_WINDOW, 0, Procedure, ThisModule(), sheet_kind::Window};
+    const tagSheetCreate request = {title,        kResourceId,       0, kResourceId, COLOR_WINDOW, 0, Procedure,
+                                    ThisModule(), sheet_kind::Window};
     const bool opened = KZ_SheetCreateEx(context, &request);
     return opened ? std::move(g_waiting) : nullptr;
 }

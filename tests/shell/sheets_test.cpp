@@ -110,7 +110,8 @@ TEST_F(Sheets, AnEditKeepsItsClipboardKeysFromTheAccelerators)
     const auto painter = OpenPainter(L"keys");
     Press('C', {VK_CONTROL});
     ide.Run([&](tagThis*) {
-        SetFocus(CreateWindowW(WC_EDITW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 90, 20, painter->window, nullptr, nullptr, nullptr));
+        SetFocus(CreateWindowW(WC_EDITW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 90, 20, painter->window, nullptr, nullptr,
+                               nullptr));
     });
     Press('C', {VK_CONTROL});
     Press('S', {VK_CONTROL});

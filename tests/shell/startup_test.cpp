@@ -65,8 +65,9 @@ TEST(Startup, ACommandLineThatCannotBeMetEndsIt)
 {
     Ide ide;
     const SampleWorkspace workspace(ide.Folder());
-    for (const auto& [arguments, message] : {std::pair<std::wstring, const wchar_t*>(L"/appname a", L"You must specify both"),
-                                             {workspace.Arguments() + L" /t other.kzt", L"Could not find target"}}) {
+    for (const auto& [arguments, message] :
+         {std::pair<std::wstring, const wchar_t*>(L"/appname a", L"You must specify both"),
+          {workspace.Arguments() + L" /t other.kzt", L"Could not find target"}}) {
         ide.Launch(arguments);
         AnswerDialog(message);
         EXPECT_EQ(ide.WaitForExit(), 1u);
@@ -146,7 +147,8 @@ TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
     ide.Start(workspace.Arguments());
     ide.Command(cmd::Run);
     WaitFor(L"the application's window", [&] {
-        return std::ranges::any_of(TopLevelWindows(), [](const Control& each) { return each.AllText().find(L"Push") != std::wstring::npos; });
+        return std::ranges::any_of(
+            TopLevelWindows(), [](const Control& each) { return each.AllText().find(L"Push") != std::wstring::npos; });
     });
     EXPECT_EQ(ide.Exit(), 0u);
     EXPECT_TRUE(Setting(L"LastWorkspace").ends_with(L".kzw"));
@@ -162,7 +164,8 @@ TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
     ide.Command(cmd::RunWindow);
     AnswerDialog(L"There are no windows to run");
 
-    workspace.Write(L"w_main.srw", WindowSource(L"w_main", L"event open;MessageBox(\"\", \"It runs\")\nClose(this)\nend event\n"));
+    workspace.Write(L"w_main.srw",
+                    WindowSource(L"w_main", L"event open;MessageBox(\"\", \"It runs\")\nClose(this)\nend event\n"));
     workspace.Build();
     ide.Command(cmd::RunWindow);
     AnswerDialog(L"Run Window", L"Start");

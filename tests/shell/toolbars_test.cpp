@@ -16,7 +16,8 @@ class Toolbars : public ShellTest {
 protected:
     Control Bar(const wchar_t* title) const
     {
-        return ide.Frame().Find(title, [=](const Control& each) { return each.ClassName() == L"KZTOOLBAR170" && each.Text() == title; });
+        return ide.Frame().Find(
+            title, [=](const Control& each) { return each.ClassName() == L"KZTOOLBAR170" && each.Text() == title; });
     }
     POINT At(const wchar_t* bar, int x) const { return Bar(bar).ToScreen({kGrip + x, kButton / 2}); }
     std::wstring Stored(const wchar_t* path, const wchar_t* name) const { return RegistryText(Context(), path, name); }
@@ -30,7 +31,10 @@ protected:
         return WaitForDialog(L"Selected palette:");
     }
 
-    static POINT Cell(const Control& tray, int index) { return tray.ToScreen({4 + index * kButton + kButton / 3, kButton / 2}); }
+    static POINT Cell(const Control& tray, int index)
+    {
+        return tray.ToScreen({4 + index * kButton + kButton / 3, kButton / 2});
+    }
 };
 
 TEST_F(Toolbars, ButtonsSendTheirCommandsWhileTheirMenuItemsAreEnabled)
@@ -204,7 +208,8 @@ TEST_F(Toolbars, EveryButtonOfTheFrameHasAPictureAndATip)
 {
     ide.Run([](tagThis* context) {
         WORD commands[kMaxToolbarAnswer + 1] = {};
-        const LRESULT count = SendMessageW(context->hwndFrame, msg::ToolbarCommands, toolbar::Palette, AsParam(commands));
+        const LRESULT count =
+            SendMessageW(context->hwndFrame, msg::ToolbarCommands, toolbar::Palette, AsParam(commands));
         EXPECT_GT(count, 30);
         for (const WORD command : std::span(commands, count)) {
             wchar_t tip[MAX_PATH];

@@ -59,7 +59,8 @@ TEST_F(Utilities, AnOptionalBoxThatWasTickedAnswersItsDefault)
 {
     static int s_answer;
     const auto ask = [](tagThis* context) {
-        s_answer = KZ_UtilOptionalMessageBox(context, nullptr, L"Really?", L"Probe", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, L"kz", L"Probe");
+        s_answer = KZ_UtilOptionalMessageBox(context, nullptr, L"Really?", L"Probe",
+                                             MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION, L"kz", L"Probe");
     };
     ide.Begin(ask);
     const Control box = WaitForDialog(L"Really?");
@@ -74,7 +75,8 @@ TEST_F(Utilities, ANonStandardBoxShowsItsFirstFourCaptions)
 {
     static int s_answer;
     ide.Begin([](tagThis* context) {
-        s_answer = KZ_UtilNonStandardMessageBox(context, nullptr, L"Which?", nullptr, L"A\n\nB\nA rather long caption\nD\nE", 0);
+        s_answer = KZ_UtilNonStandardMessageBox(context, nullptr, L"Which?", nullptr,
+                                                L"A\n\nB\nA rather long caption\nD\nE", 0);
     });
     const Control box = WaitForDialog(L"Which?");
     EXPECT_EQ(box.AllOfClass(L"Button").size(), 4u);
