@@ -13,7 +13,8 @@ add_compile_options(-O1 -g1 -pipe -fno-strict-aliasing -Wall -Wextra -Werror -Wn
 # GCC 12 reports these inside its own std::wstring and std::optional.
 add_compile_options(-Wno-array-bounds -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread
     -Wno-maybe-uninitialized)
-add_link_options(-static -Wl,--enable-stdcall-fixup)
+# With its sections on page boundaries a module is mapped, where Wine would read it in whole.
+add_link_options(-static -Wl,--enable-stdcall-fixup -Wl,--file-alignment=4096)
 include_directories(${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 
 # x64 is the build that the tests run, so it stops at the first undefined behaviour.
