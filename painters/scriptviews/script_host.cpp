@@ -148,6 +148,13 @@ void ScriptHost::RecordUndo(IVS_ViewWindow* view, std::wstring description, std:
             .Get());
 }
 
+bool ScriptHost::CanRedo() const
+{
+    BOOL can = FALSE;
+    m_undo->CanRedo(&can);
+    return can;
+}
+
 void ScriptHost::Explain(TextId id, const std::wstring& argument) const
 {
     ShowStatus(m_context, micro::Highlighted, id, argument);

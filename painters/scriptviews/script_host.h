@@ -40,6 +40,7 @@ public:
     void RecordUndo(IVS_ViewWindow* view, std::wstring description, std::function<void()> undo,
                     std::function<void()> redo) const;
     void ClearUndo() const { m_undo->Clear(); }
+    bool CanRedo() const;
 
     // Says in the status line why something was not done.
     void Explain(TextId id, const std::wstring& argument = {}) const;

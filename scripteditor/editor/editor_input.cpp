@@ -1,5 +1,6 @@
 // What the editor tells its host about the user's input and the control's notifications.
 #include "kz/shell/context.h"
+#include "kz/shell/messages.h"
 #include "scripteditor/editor/editor.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -29,6 +30,8 @@ LRESULT CQN_Editor::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_context->InMode(mode::EclipseHosted))
             return KZWnd::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
         break;
+    // Ctrl+Y goes with the control's own Ctrl+Z, and Escape closes what the host has popped up.
+    case msg::ClaimKey: return wParam == VK_ESCAPE || (wParam == 'Y' && IsKeyDown(VK_CONTROL));
     case WM_KEYDOWN: return OnKeyDown(wParam, lParam);
     case WM_KEYUP: return OnKeyUp(wParam, lParam);
     case WM_CHAR: return OnCharacter(wParam, lParam);

@@ -1,5 +1,6 @@
 #include "scripteditor/editor/navigation_list.h"
 
+#include "kz/shell/messages.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -45,6 +46,8 @@ LRESULT CQN_ComboChild::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_cancelled = wParam == VK_ESCAPE;
         Close();
         return 0;
+    } else if (message == msg::ClaimKey) {
+        return IsOpen();
     } else if (message == WM_DESTROY) {
         DestroyWindow(std::exchange(m_tip, nullptr));
     }

@@ -1,5 +1,6 @@
 #include "painters/scriptviews/prototype/prototype_child.h"
 
+#include "kz/shell/messages.h"
 #include "painters/scriptviews/script_commands.h"
 #include "support/window.h"
 
@@ -26,6 +27,7 @@ LRESULT CKZWS_PrototypeChild::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         if (OnKey(message, wParam))
             return 0;
         break;
+    case msg::ClaimKey: return SendMessageW(m_field, CB_GETDROPPEDSTATE, 0, 0);
     case WM_RBUTTONDOWN: SetFocus(m_field); return 0;
     case WM_RBUTTONUP: return SendMessageW(pane, WM_RBUTTONUP, 0, 0);
     }

@@ -57,7 +57,7 @@ void SetShown(HWND control, bool shown)
 
 void PlaceControl(HWND control, int x, int y, int width, int height)
 {
-    SetWindowPos(control, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(control, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
     // A combo box selects its text whenever it is sized.
     if (const HWND edit = GetWindow(control, GW_CHILD); edit && edit != GetFocus())
         SendMessageW(edit, EM_SETSEL, 0, 0);

@@ -97,6 +97,8 @@ void CKZWS_PrototypeView::Layout()
         settled = IsRectEmpty(&client)
                   || (Width(ClientRect(m_window)) >= Width(client) && m_origin.x == origin.x && m_origin.y == origin.y);
     }
+    // Fields cross each other on the way to their places.
+    RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void CKZWS_PrototypeView::OnScroll(int bar, int request)

@@ -1,6 +1,7 @@
 #include "painters/scriptviews/view/popup_list.h"
 
 #include "kz/devservices/popup.h"
+#include "kz/shell/messages.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/small_icons.h"
@@ -24,6 +25,8 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == msg::ClaimKey)
+            return TRUE;
         if (message != WM_KEYDOWN || (wParam != VK_TAB && wParam != VK_RETURN && wParam != VK_ESCAPE))
             return KZWnd::WindowProc(message, wParam, lParam);
         // The key's character would reach the editor, which is about to get the focus.

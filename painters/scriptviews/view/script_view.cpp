@@ -129,6 +129,7 @@ void CKZWS_ScriptView::ResetNavigation()
                                function->script, FALSE, FALSE, TRUE);
     } else {
         m_combo->ReloadObjects(m_host.MainObject());
+        m_combo->ReloadEvents();
     }
 }
 

@@ -1,7 +1,9 @@
 // What the script view does when its editor reports the focus, keys, drops and changed options.
 
 #include "kz/shell/help.h"
+#include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/view/script_view.h"
+#include "support/window.h"
 
 namespace kz {
 
@@ -90,6 +92,11 @@ HRESULT CKZWS_ScriptView::OnDrawLineMarker(const QN_LineData* record, HDC dc, co
 
 HRESULT CKZWS_ScriptView::PreTranslateKey(UINT message, WPARAM key, BOOL* handled)
 {
+    // What the painter's Undo took back, only the painter can redo.
+    if (message == WM_KEYDOWN && key == 'Y' && IsKeyDown(VK_CONTROL) && m_host.CanRedo()) {
+        PostMessageW(m_host.PainterWindow(), WM_COMMAND, cmd::Redo, 0);
+        return Answer(handled, TRUE);
+    }
     return Answer(handled, m_completion.PreTranslateKey(message, key));
 }
 

@@ -1,0 +1,70 @@
+// Code completion in the real IDE.
+#include "tests/harness/input.h"
+#include "tests/scriptviews/script_painter.h"
+
+namespace kz::test {
+namespace {
+
+using Completion = ScriptPainterTest;
+
+constexpr wchar_t kMembers[] = L"type variables\nlong il_open\nprivate long il_secret\nend variables\n"
+                               L"forward prototypes\npublic subroutine of_put (long a, string b)\nend prototypes\n"
+                               L"public subroutine of_put (long a, string b);\nend subroutine\n";
+
+TEST_F(Completion, OffersTheVisibleMembersAndLeadsThroughTheArguments)
+{
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kMembers));
+    m_workspace.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_main"));
+    Open(L"w_child.srw");
+    m_ide.Command(cmd::EditScript);
+    TypeIntoEditor(L"this.");
+    Press(VK_SPACE, {VK_CONTROL});
+    for (const wchar_t* member : {L"il_open", L"title", L"cb_1", L"of_put (", L"resize ("})
+        EXPECT_NE(RowStartingWith(Popup(), member), L"") << member;
+    EXPECT_EQ(RowStartingWith(Popup(), L"il_secret"), L"");
+
+    Type(L"of_");
+    SaveScreenshot(L"completion_list");
+    Type(L"\t1");
+    m_ide.Command(cmd::NextMarker);
+    Type(L"''");
+    EXPECT_EQ(Editor().Text(), L"this.of_put( 1, '')");
+}
+
+TEST_F(Completion, FollowsLocalsAndChains)
+{
+    OpenWindow(kMembers);
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"il_sec", L"ret"},
+        {L"w_main lw_other; lw_oth", L"er"},
+        {L"w_main lw; lw.cb_1.tabor", L"der"},
+        {L"message.stringp", L"arm"},
+        {L"// il_sec", L""},
+    };
+    for (const auto& [typed, added] : cases) {
+        m_ide.Command(cmd::SelectAll);
+        TypeIntoEditor(typed);
+        m_ide.Command(cmd::ActivateAutoScript);
+        EXPECT_EQ(Editor().Text(), typed + added);
+    }
+}
+
+TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
+{
+    OpenWindow();
+    m_ide.Command(cmd::PainterOptions);
+    const Control options = WaitForDialog(L"OK");
+    options.OfClass(WC_TABCONTROLW).Select(L"AutoScript");
+    options.WithText(L"Statement Templates").SetChecked(true);
+    SaveScreenshot(L"autoscript_options");
+    options.Push(L"OK");
+
+    TypeIntoEditor(L"choose");
+    m_ide.Command(cmd::ActivateAutoScript);
+    EXPECT_EQ(Popup().Items().size(), 2u);
+    Type(L"\n7");
+    EXPECT_TRUE(Contains(Editor().Text(), L"choose case 7\r\n"));
+}
+
+} // namespace
+} // namespace kz::test

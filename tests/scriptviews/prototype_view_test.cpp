@@ -1,0 +1,72 @@
+// Declaring functions and events in the prototype pane.
+#include "tests/harness/input.h"
+#include "tests/scriptviews/script_painter.h"
+
+namespace kz::test {
+namespace {
+
+using PrototypePane = ScriptPainterTest;
+
+enum Column { kPassBy, kType, kName };
+
+constexpr wchar_t kFunction[] = L"forward prototypes\npublic function integer f (long a)\nend prototypes\n"
+                                L"public function integer f (long a);return a\nend function\n";
+
+TEST_F(PrototypePane, DeclaresAFunction)
+{
+    OpenWindow();
+    m_ide.Command(cmd::InsertFunction);
+    Field(prototype_field::Access).Select(L"private");
+    Enter(Field(prototype_field::Name), L"f");
+    Type(L"\tr\tlong\ta\t");
+    SaveScreenshot(L"prototype_pane");
+
+    Enter(ArgumentField(1, kName), L"a");
+    EXPECT_TRUE(Eventually([&] { return Contains(m_ide.Frame().AllText(), L"Argument name a is a duplicate."); }));
+    Enter(ArgumentField(1, kName), L"b[]");
+    TypeIntoEditor(L"return a");
+    EXPECT_TRUE(Contains(Saved(), L"private function integer f (ref long a, integer b[]);return a\r\nend function"));
+}
+
+TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    Enter(ArgumentField(0, kType), L"integer");
+    AnswerDialog(L"Changing the function arguments", L"No");
+    EXPECT_EQ(ArgumentField(0, kType).Text(), L"long");
+
+    Enter(ArgumentField(0, kType), L"integer");
+    AnswerDialog(L"Changing the function arguments", L"Yes");
+    Enter(Field(prototype_field::Name), L"g");
+    const std::wstring source = Saved();
+    EXPECT_TRUE(Contains(source, L"public function integer g (integer a);return a\r\nend function"));
+    EXPECT_FALSE(Contains(source, L" f ("));
+}
+
+TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
+{
+    OpenWindow();
+    m_ide.Command(cmd::InsertEvent);
+    Enter(Field(prototype_field::Name), L"ue_moved");
+    const std::wstring id = RowStartingWith(Field(prototype_field::EventId), L"kzm_mousemove");
+    Field(prototype_field::EventId).Select(id);
+    EXPECT_EQ(Field(prototype_field::ReturnType).Text(), L"long");
+    EXPECT_FALSE(ArgumentField(0, kName).IsEnabled());
+    SaveScreenshot(L"prototype_event");
+
+    m_ide.Command(cmd::Undo);
+    EXPECT_EQ(Field(prototype_field::ReturnType).Text(), L"(None)");
+    m_ide.Command(cmd::Redo);
+    TypeIntoEditor(L"title = string(xpos)");
+    const std::wstring source = Saved();
+    EXPECT_TRUE(Contains(source, L"event ue_moved " + id));
+    EXPECT_TRUE(Contains(source, L"event ue_moved;title = string(xpos)"));
+
+    m_ide.Command(cmd::DeleteScript);
+    EXPECT_FALSE(Contains(Saved(), L"ue_moved"));
+}
+
+} // namespace
+} // namespace kz::test

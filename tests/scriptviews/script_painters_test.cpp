@@ -1,0 +1,121 @@
+// The event and function lists, the function painter and the application painter.
+#include "painters/function/function_resources.h"
+#include "tests/harness/input.h"
+#include "tests/harness/painter_driver.h"
+#include "tests/scriptviews/script_painter.h"
+
+namespace kz::test {
+namespace {
+
+using FunctionPainter = ScriptPainterTest;
+using ApplicationPainter = ScriptPainterTest;
+
+class ScriptLists : public ScriptPainterTest {
+protected:
+    Control ShowList(CommandId command) const
+    {
+        m_ide.Command(command);
+        return m_ide.Sheet().OfClass(WC_LISTVIEWW);
+    }
+};
+
+constexpr wchar_t kOverloads[] =
+    L"forward prototypes\npublic subroutine f (long a)\npublic subroutine f (string a)\nend prototypes\n"
+    L"public subroutine f (long a);x = 1\nend subroutine\n"
+    L"public subroutine f (string a);x = 2\nend subroutine\n";
+
+TEST_F(ScriptLists, CutAndUndoHitTheRightOverload)
+{
+    OpenWindow(kOverloads);
+    const Control list = ShowList(cmd::ViewFunctionList);
+    list.Select(RowStartingWith(list, L"f ( string"));
+    SaveScreenshot(L"function_list");
+    m_ide.Command(cmd::Cut);
+    EXPECT_EQ(RowStartingWith(list, L"f ( string"), L"");
+    m_ide.Command(cmd::Undo);
+    EXPECT_EQ(Editor().Text(), L"x = 2");
+    m_ide.Command(cmd::Redo);
+    const std::wstring source = Saved();
+    EXPECT_TRUE(Contains(source, L"f (long a);x = 1"));
+    EXPECT_FALSE(Contains(source, L"string a"));
+
+    ShowList(cmd::ViewFunctionList).Click();
+    m_ide.Command(cmd::Paste);
+    EXPECT_TRUE(Contains(Saved(), L"f (string a);x = 2"));
+
+    m_ide.Exit();
+    Open(L"w_main.srw");
+    ShowList(cmd::ViewFunctionList).Click();
+    m_ide.Command(cmd::Paste);
+    AnswerDialog(L"You can paste objects only into the same process");
+}
+
+TEST_F(ScriptLists, TheEventListFollowsTheControlAndOpensItsScripts)
+{
+    OpenWindow(L"", L"event getfocus;x = 3\nend event\n");
+    Choose(L"cb_1", L"clicked");
+    const Control list = ShowList(cmd::ViewEventList);
+    SaveScreenshot(L"event_list");
+    EXPECT_TRUE(list.Items().at(0).starts_with(L"getfocus"));
+    DoubleClickAt(list.ItemPoint(list.Items().at(0)));
+    EXPECT_EQ(Editor().Text(), L"x = 3");
+}
+
+TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
+{
+    m_workspace.Build();
+    m_ide.Start(m_workspace.ArgumentsForNew(L"function"));
+    m_ide.Sheet(L"(Untitled)");
+    m_ide.Command(cmd::Save);
+    EXPECT_TRUE(Contains(m_ide.Frame().AllText(), L"A prototype is needed for this script."));
+
+    Enter(Field(prototype_field::Name), L"f_twice");
+    Enter(ArgumentField(0, 2), L"n");
+    TypeIntoEditor(L"return 2 * n");
+    SaveScreenshot(L"function_painter");
+    m_ide.Command(cmd::Save);
+    AnswerDialog(L"Save Function");
+    EXPECT_TRUE(
+        Contains(m_workspace.Read(L"f_twice.srf"), L"global function integer f_twice (integer n);return 2 * n"));
+
+    m_ide.Exit();
+    Open(L"f_twice.srf");
+    EXPECT_EQ(Editor().Text(), L"return 2 * n");
+    TypeIntoEditor(L"");
+    Press(VK_END);
+    Type(L" + 1");
+    m_ide.Command(cmd::SaveFunctionAs);
+    WaitForDialog(L"Save Function");
+    Type(L"f_odd\n");
+    m_ide.Sheet(L"f_odd");
+    EXPECT_TRUE(
+        Contains(m_workspace.Read(L"f_odd.srf"), L"global function integer f_odd (integer n);return 2 * n + 1"));
+    EXPECT_TRUE(Contains(m_workspace.Read(L"f_twice.srf"), L"f_twice (integer n);return 2 * n\r\n"));
+}
+
+TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
+{
+    constexpr int kSqlcaEdit = 7162;
+    m_workspace.Write(L"n_tran.sru", L"forward\nglobal type n_tran from transaction\nend type\nend forward\n"
+                                     L"global type n_tran from transaction\nend type\nglobal n_tran n_tran\n");
+    Open(L"sample.sra");
+    SaveScreenshot(L"application_painter");
+    PainterDriver(m_ide).GoToProperty(L"Additional Properties");
+    Press(VK_RETURN);
+    const Control properties = WaitForDialog(L"Application");
+    SaveScreenshot(L"application_fonts");
+    properties.OfClass(WC_TABCONTROLW).Select(L"Variable Types");
+    properties.Item(kSqlcaEdit).SetText(L"window");
+    properties.Push(L"OK");
+    AnswerDialog(L"Illegal type specification for 'sqlca'");
+    properties.Item(kSqlcaEdit).SetText(L"n_tran");
+    properties.Push(L"OK");
+
+    const std::wstring source = Saved(L"sample.sra");
+    EXPECT_TRUE(Contains(source, L"global n_tran sqlca\r\n"));
+    EXPECT_TRUE(Contains(source, L"sqlca=create n_tran\r\n"));
+    EXPECT_TRUE(Contains(source, L"global message message\r\n"));
+}
+
+} // namespace
+} // namespace kz::test
