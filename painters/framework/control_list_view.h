@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painters/framework/layout_view.h"
+#include "painters/framework/object_list_control.h"
 
 namespace kz {
 
@@ -16,25 +17,20 @@ public:
 
 private:
     LRESULT OnCreate() override;
-    void OnDestroy() override;
     void OnListNotify(const NMHDR& header);
 
     void RequestFill();
     void Fill();
-    void AppendRow(CDS_Object& object);
     ObjectList SelectedRows() const;
-    CDS_Object* ObjectOfRow(int row) const;
     void SelectOnSurface();
     void SyncSelection();
     void OpenScript();
-    void DragScript();
     void ShowContextMenu(POINT point);
 
-    HWND m_list = nullptr;
+    ObjectListControl m_list;
+    ObjectList m_rows; // only compared until they have been found on the surface still
     bool m_sorted = false;
     bool m_stale = true;
-    bool m_syncing = false; // the rows are being made to follow the surface
-    bool m_selectionPending = false;
 };
 
 } // namespace kz

@@ -32,8 +32,17 @@ constexpr TextId DefaultFaceName = 50264;
 
 constexpr TextId LayoutViewCaption = 51317;
 constexpr TextId ControlListCaption = 51318;
+constexpr TextId NonVisualListCaption = 51319;
 constexpr TextId ControlColumn = 23010;
 constexpr TextId AncestorColumn = 23011;
 constexpr TextId ReportsNotInstalled = 23012;
+constexpr TextId NoWebBrowser = 23013;
+
+constexpr TextId OnlyNonVisual = 51534;
+constexpr TextId OnlyNotAutoInstantiated = 51535;
+constexpr TextId SelectClassType = 51154;
+constexpr TextId SelectVisualType = 51155;
+constexpr TextId SelectControlLibrary = 51149;
+constexpr TextId ControlLibraryFilter = 51144;
 
 } // namespace kz::text

@@ -94,19 +94,13 @@ LRESULT CKZWS_LayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CKZWS_LayoutView::OnCreate()
 {
     CKZWS_View::OnCreate();
-    if (const auto dragDrop = FindService<IDragDropService>(m_services.Get(), kShellDragDropService)) {
-        dragDrop->RegisterTarget(Window(), this);
-        dragDrop->RegisterOleTarget(Window(), this);
-    }
+    RegisterShellDropTarget(m_services.Get(), Window(), this);
     return 0;
 }
 
 void CKZWS_LayoutView::OnDestroy()
 {
-    if (const auto dragDrop = FindService<IDragDropService>(m_services.Get(), kShellDragDropService)) {
-        dragDrop->RevokeTarget(Window());
-        dragDrop->RevokeOleTarget(Window());
-    }
+    RevokeShellDropTarget(m_services.Get(), Window());
     CKZWS_View::OnDestroy();
 }
 

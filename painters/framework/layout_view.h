@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kz/devservices/drag_drop.h"
+#include "painters/framework/dropped_entry.h"
 #include "painters/framework/view.h"
 #include "painters/surface/surface_context.h"
 
@@ -38,8 +38,6 @@ protected:
     SurfaceContext& m_surface;
 
 private:
-    enum class DropKind { None, Ravelin, VisualUserObject, NonVisualUserObject, ActiveX };
-
     bool CanEditSelection() const;
     bool CanPaste() const;
     bool ChooseTool(CommandId command);
@@ -49,13 +47,9 @@ private:
     void CopyAndDelete(bool copy, bool remove, bool wholeSelection);
     void Paste(bool atPopupPoint);
 
-    DropKind ClassifyEntry(const LibraryEntryDrag& entry);
-    DropKind ClassifyOleData(IUnknown& data);
-    bool TakesDroppedControls() const;
-    CDS_Object* PlaceDropped(CommandId tool, POINT point);
+    bool Accepts(DropKind kind);
 
-    DropKind m_dropKind = DropKind::None;
-    std::wstring m_droppedName;
+    DroppedEntry m_dropped;
     ClassHandle m_currentClass;
 };
 

@@ -1,5 +1,6 @@
 #include "kz/painters/exports.h"
 #include "painters/application/application_painter.h"
+#include "painters/framework/news_page.h"
 #include "painters/framework/user_object_painter.h"
 #include "painters/framework/window_painter.h"
 #include "painters/function/function_painter.h"
@@ -32,6 +33,8 @@ constexpr PainterClass kPainters[] = {
 HWND KZWS_Create(HWND /*caller*/, int painterCommand, int /*flag*/, tagLibEntry* entry, tagThis* context)
 {
     EntryPtr owned(entry, {context});
+    if (painterCommand == painter::ProductNews)
+        return ShowProductNews(context);
     const auto* row = std::ranges::find(kPainters, painterCommand, &PainterClass::painterCommand);
     if (row == std::end(kPainters))
         return nullptr;

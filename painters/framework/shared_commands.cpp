@@ -110,6 +110,9 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::ObjectProperties:
     case cmd::ControlProperties: ShowProperties(); break;
     case cmd::ShowInvisibles: ToggleShowInvisibles(); break;
+    case cmd::OcelleAssistant:
+    case cmd::ComAssistant:
+    case cmd::WebServiceAssistant: m_assistants->Toggle(command); break;
     case cmd::Escape: OnEscape(); break;
     case cmd::InsertEvent: InsertEvent(); break;
     case cmd::InsertFunction: InsertFunction(); break;

@@ -60,6 +60,8 @@ CKZWS_SharedPainter::CKZWS_SharedPainter(tagThis* owner, PainterKind kind) : Com
     themesSupported = IsAppThemed();
     services->Register(IID_IKZWS_Surface, static_cast<IKZWS_Surface*>(this));
     services->Register(IID_IKZWS_NVOList, KZWS_NVOListCreate(*this).Get());
+    m_assistants = MakeCom<CKZ_CodeAssistFr>(*GetSurface());
+    services->Register(IID_ICodeHelper, m_assistants.Get());
     events->Subscribe(this);
 }
 
@@ -164,6 +166,7 @@ void CKZWS_SharedPainter::Terminate()
 {
     if (mainObject)
         StoreLayout(GetLayoutInfo().valueName);
+    m_assistants->UnloadAssistants();
     KZWS_ClipFree(*this, true);
     if (m_partnerSheet)
         SendMessageW(m_partnerSheet, msg::SheetUnlinked, AsParam(sheetWindow), 0);
@@ -183,6 +186,7 @@ void CKZWS_SharedPainter::UpdateMenus()
     EnableCommand(m_menu, PrintCommandOf(painterKind), modified || !mainObject->m_szName.empty());
     EnableCommand(m_menu, cmd::TabOrder, !mainObject->HasKind(kind_bit::WithoutLayout));
     EnableCommand(m_menu, cmd::ViewLayout, !surfaceWindow);
+    m_assistants->UpdateMenu(m_menu);
     UpdateStyleBar();
 
     const bool hasScriptView = IsViewPresent(view_code::Script) || IsViewPresent(view_code::Variables);

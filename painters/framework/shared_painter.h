@@ -1,5 +1,6 @@
 #pragma once
 
+#include "painters/framework/code_assistant_frame.h"
 #include "painters/framework/painter.h"
 #include "painters/surface/paint_surface.h"
 #include "support/handles.h"
@@ -27,6 +28,8 @@ public:
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;
+
+    CKZ_CodeAssistFr& CodeAssistants() const { return *m_assistants.Get(); }
 
     void InsertEvent();
     void InsertFunction();
@@ -86,6 +89,7 @@ private:
     void ToggleShowInvisibles();
     void OnEscape();
 
+    ComPtr<CKZ_CodeAssistFr> m_assistants;
     HWND m_partnerSheet = nullptr; // hidden while this painter works for it
     LONG_PTR m_savedWorkData = 0;
     UniquePen m_selectionPen;

@@ -2,6 +2,7 @@
 
 #include "kz/devservices/properties.h"
 #include "painters/framework/control_list_view.h"
+#include "painters/framework/nvo_list_view.h"
 #include "painters/framework/window_layout_view.h"
 #include "painters/menupainter/bar_view.h"
 #include "painters/menupainter/tree_view.h"
@@ -29,6 +30,7 @@ const ViewClass kViews[] = {
     {view_code::Variables, CreateDeclareView},
     {view_code::EventList, CreateEventListView},
     {view_code::FunctionList, CreateFunctionListView},
+    {view_code::NonVisualList, CreateViewOf<CKZWS_NVOControlListView>},
     {view_code::Properties, dev_CreatePropertiesView},
     {view_code::Services, dev_CreateServicesView},
 };

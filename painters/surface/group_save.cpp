@@ -13,6 +13,7 @@
 #include "kz/shell/help.h"
 #include "painters/application/application_source.h"
 #include "painters/designobjects/object_source.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/group_move.h"
@@ -230,7 +231,8 @@ private:
 
         if (!m_painted.m_szClassText.empty() && m_painted.HasKind(kind_bit::CustomClass))
             Warn(m_surface, text::ProxySaveFailed); // the runtime has no proxies
-        KZWS_LiveEditBuild(m_surface);
+        if (m_surface.painter->CodeAssistants().CheckObject())
+            KZWS_LiveEditBuild(m_surface);
         if (IsApplication(m_surface))
             KZWS_AppStoreInfo(m_surface);
         m_surface.modified = false;

@@ -158,6 +158,7 @@ void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const S
     ShowTools(surface);
     CreateViews(surface);
     IntroduceToViews(surface);
+    surface.painter->CodeAssistants().LoadAssistants();
     KZWS_UtilStatusReset(surface);
     if (mode == CreationMode::OpenAndRun)
         PostMessageW(surface.painterWindow, WM_COMMAND, cmd::RunForm, 0);

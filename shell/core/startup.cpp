@@ -1,5 +1,6 @@
 #include "shell/core/startup.h"
 
+#include "kz/painters/exports.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
@@ -23,13 +24,6 @@ namespace kz {
 namespace {
 
 constexpr UINT kLogoTime = 750;
-
-// The part of the painter library's product news object that the start-up asks.
-struct INewsPage {
-    virtual HWND Open(tagThis* context, int painterKind, int flag, tagLibEntry* entry) = 0;
-    virtual BOOL IsEnabled(tagThis* context) = 0;
-    virtual BOOL IsNewsPending(tagThis* context) = 0;
-};
 
 const char* EditionName(const tagThis& context)
 {
@@ -185,8 +179,8 @@ bool StartVariant(tagThis* context, const StartupRequest& request)
 
 void OfferProductNews(tagThis* context)
 {
-    auto* create = FindExport<INewsPage*(int)>(PainterModule(PainterLibrary::Objects), "CreateUDOInterface");
-    static INewsPage* const s_news = create ? create(0) : nullptr;
+    auto* create = FindExport<decltype(CreateUDOInterface)>(PainterModule(PainterLibrary::Objects), "CreateUDOInterface");
+    static IIBD* const s_news = create ? create(0) : nullptr;
     if (create && s_news && s_news->IsEnabled(context) && s_news->IsNewsPending(context))
         KZ_SysPainterCmd(context, cmd::ProductNews, 0, nullptr);
 }

@@ -84,9 +84,9 @@ constexpr CommandId ModifyRavelin = 40111;
 // Design
 constexpr CommandId CustomColors = 40044;
 constexpr CommandId ShowInvisibles = 40326;
-constexpr CommandId CodeAssistant1 = 40323;
-constexpr CommandId CodeAssistant2 = 40324;
-constexpr CommandId CodeAssistant3 = 40358;
+constexpr CommandId OcelleAssistant = 40323;
+constexpr CommandId ComAssistant = 40324;
+constexpr CommandId WebServiceAssistant = 40358;
 
 // Posted by the painters to themselves
 constexpr CommandId SelectionSettled = 40001;

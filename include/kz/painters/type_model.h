@@ -5,6 +5,8 @@
 
 #include "kz/base.h"
 
+#include <cwchar>
+
 namespace kz {
 
 struct IKZ_String;
@@ -176,5 +178,11 @@ struct IMT_MethodCallback : IUnknown {};
 KZ_INTERFACE_ID(IMT_MethodCallback, "{EA1F3E00-A3E4-11D1-8463-00805F8AF032}")
 
 #undef KZ_UNUSED_SLOT
+
+// A new menu, user object or window goes by its initial and a number until it is saved.
+inline bool IsTemporaryName(const wchar_t* name)
+{
+    return !*name || (wcschr(L"muw", *name) && name[1] && !name[1 + wcsspn(name + 1, L"0123456789")]);
+}
 
 } // namespace kz

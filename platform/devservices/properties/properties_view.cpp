@@ -16,15 +16,11 @@ constexpr wchar_t kViewClass[] = L"KZPropertiesView";
 // A save gives the painted object new variables.
 constexpr UINT kReloadMessage = WM_APP + 1;
 
-// A new object goes by a letter and a number until it is saved.
 std::wstring NameOf(IMT_TypeQuery& type)
 {
     KZStringPtr name;
     type.GetName(name.Out());
-    const std::wstring_view text = name.View();
-    const bool temporary =
-        text.size() > 1 && text.find_first_of(L"muw") == 0 && iswdigit(text[1]) && ParseInt(text.substr(1));
-    return temporary ? LoadText(text::UntitledObject) : name.ToString();
+    return IsTemporaryName(OrEmpty(name.Text())) ? LoadText(text::UntitledObject) : name.ToString();
 }
 
 // The pane "Properties": it follows the painter's selection, and lets the painter add to what it lists.

@@ -1,0 +1,240 @@
+#include "painters/framework/new_user_object.h"
+
+#include "kz/devservices/undo.h"
+#include "kz/runtime/classes.h"
+#include "kz/shared/dialogs.h"
+#include "kz/shared/memory.h"
+#include "kz/shell/help.h"
+#include "painters/framework/framework_resources.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/object_services.h"
+#include "painters/surface/ole_commands.h"
+#include "painters/surface/placement.h"
+#include "painters/surface/surface_resources.h"
+#include "support/handles.h"
+#include "support/path.h"
+#include "support/text.h"
+
+#include <windowsx.h>
+
+namespace kz {
+namespace {
+
+constexpr UINT kStandardClassDialog = 6154;
+constexpr UINT kStandardClassHelp = 210;
+constexpr UINT kExternalStyleHelp = 158;
+constexpr UINT kCustomStyleHelp = 159;
+
+enum ControlId {
+    kClassName = 7392,
+    kBrowse = 7396,
+    kLibrary = 7397,
+    kStyle = 7398,
+    kHelp = 7403,
+    kTypes = 7408,
+    kOkAndScript = 7412,
+    kText = 7413,
+};
+
+using namespace systype;
+
+// clang-format off
+constexpr TypeId kVisualClasses[] = {
+    Animation, CheckBox, CommandButton, Ravelin, DropDownListBox, EditMask, Graph, GroupBox, HScrollBar, ListBox,
+    MultiLineEdit, Picture, PictureButton, RadioButton, SingleLineEdit, StaticText, VScrollBar, OleControl, TreeView,
+    PictureListBox, RichTextEdit, DropDownPictureListBox, ListView, Tab, StaticHyperLink, PictureHyperLink,
+    HProgressBar, VProgressBar, HTrackBar, VTrackBar, MonthCalendar, DatePicker, InkEdit, InkPicture};
+
+constexpr TypeId kNonVisualClasses[] = {
+    AdoResultSet, Connection, ContextInformation, ContextKeyword, DataStore, DynamicDescriptionArea,
+    DynamicStagingArea, Error, ErrorLogging, Inet, InternetResult, MailSession, Message, systype::OleObject, OleStorage,
+    OleStream, OleTxnObject, Pipeline, Profiling, Service, SslCallback, SslServiceProvider, Timing, TraceFile,
+    TraceTree, Transaction, TransactionServer, Exception, RuntimeError, Throwable, CorbaUnion, SnSync, FbSync,
+    HttpClient, JsonParser, JsonGenerator, RestClient, CoderObject, CrypterObject, JsonPackage, OAuthClient};
+// clang-format on
+
+// A control of the style dialog and the property that it edits.
+struct StyleField {
+    int id;
+    InternedName property;
+    int limit = 0;
+};
+
+constexpr StyleField kExternalFields[] = {
+    {kLibrary, name::LibraryName, 259}, {kClassName, name::ClassName, 32}, {kText, name::Text, 254}, {kStyle, name::Style}};
+constexpr StyleField kCustomFields[] = {
+    {7416, name::UnitsPerLine}, {7407, name::LinesPerPage}, {7415, name::UnitsPerColumn}, {7394, name::ColumnsPerPage}};
+constexpr StyleField kStyleBoxes[] = {{7390, name::Border}, {7405, name::HScrollBar}, {7418, name::VScrollBar}};
+
+const wchar_t* g_characterSource = nullptr;
+
+template <class Data>
+Data* DialogData(HWND dialog, UINT message, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    return FromParam<Data>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+void FillStandardClasses(HWND dialog, const StandardClassChoice& choice)
+{
+    SetWindowTextW(dialog, LoadText(choice.visual ? text::SelectVisualType : text::SelectClassType).c_str());
+    const HWND list = GetDlgItem(dialog, kTypes);
+    for (const TypeId type : choice.visual ? std::span<const TypeId>(kVisualClasses) : kNonVisualClasses) {
+        const wchar_t* name = vm_ClassGetName(SessionOf(choice.surface), SystemClassHandle(type));
+        ListBox_SetItemData(list, ListBox_AddString(list, OrEmpty(name)), type);
+    }
+    ListBox_SetCurSel(list, 0);
+}
+
+void TakeStandardClass(HWND dialog, StandardClassChoice& choice)
+{
+    const HWND list = GetDlgItem(dialog, kTypes);
+    choice.type = static_cast<TypeId>(ListBox_GetItemData(list, ListBox_GetCurSel(list)));
+    if (choice.type != OleControl)
+        return;
+    SurfaceContext& surface = choice.surface;
+    KZWS_UtilSelectOLE(surface);
+    if (surface.currentTool == cmd::ToolOleControl)
+        choice.type = OleCustomControl;
+    surface.dragMode = DragMode::None;
+    surface.currentTool = cmd::ToolSelect;
+}
+
+std::span<const StyleField> FieldsOf(const CDS_Object& object)
+{
+    return object.HasKind(kind_bit::ExternalVisual) ? kExternalFields : kCustomFields;
+}
+
+bool BrowseForLibrary(HWND dialog, tagThis* context)
+{
+    const HeapBlock<wchar_t> path(PU_UtilGetDLLName(context, dialog, WindowText(GetDlgItem(dialog, kLibrary)).c_str()));
+    if (path)
+        SetDlgItemTextW(dialog, kLibrary, path.get());
+    return path != nullptr;
+}
+
+void LoadStyle(HWND dialog, const CDS_Object& object)
+{
+    for (const StyleField& field : FieldsOf(object)) {
+        Edit_LimitText(GetDlgItem(dialog, field.id), field.limit);
+        SetDlgItemTextW(dialog, field.id, object.StringProperty(field.property).c_str());
+    }
+    for (const StyleField& box : kStyleBoxes)
+        CheckDlgButton(dialog, box.id, object.BoolProperty(box.property));
+    if (!object.HasKind(kind_bit::ExternalVisual) || !object.StringProperty(name::LibraryName).empty())
+        return;
+    if (BrowseForLibrary(dialog, object.Surface().context))
+        SetDlgItemTextW(dialog, kClassName, StemOf(WindowText(GetDlgItem(dialog, kLibrary))).c_str());
+    else
+        EndDialog(dialog, IDCANCEL);
+}
+
+// The design object rebuilds its window as its properties change.
+void StoreStyle(HWND dialog, CDS_Object& object)
+{
+    const UndoGroup group(object.Undo(), LoadText(text::UndoPropertyChange));
+    for (const StyleField& field : FieldsOf(object)) {
+        std::wstring text = WindowText(GetDlgItem(dialog, field.id));
+        if (field.limit == 0)
+            text = std::to_wstring(static_cast<int32_t>(wcstoul(text.c_str(), nullptr, 10)));
+        if (text != object.StringProperty(field.property))
+            object.SetStringProperty(field.property, text);
+    }
+    for (const StyleField& box : kStyleBoxes) {
+        if (const bool checked = IsDlgButtonChecked(dialog, box.id); checked != object.BoolProperty(box.property))
+            object.SetBoolProperty(box.property, checked);
+    }
+}
+
+} // namespace
+
+std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, bool visual)
+{
+    StandardClassChoice choice{surface, visual};
+    const INT_PTR button =
+        shr_DialogBoxParam(ThisModule(), kStandardClassDialog, surface.sheetWindow, PU_MainNewStdProc, AsParam(&choice));
+    return button == IDOK ? std::optional(choice.type) : std::nullopt;
+}
+
+INT_PTR CALLBACK PU_MainNewStdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* choice = DialogData<StandardClassChoice>(dialog, message, lParam);
+    if (message == WM_INITDIALOG)
+        FillStandardClasses(dialog, *choice);
+    if (message != WM_COMMAND)
+        return message == WM_INITDIALOG;
+    if (LOWORD(wParam) == IDOK || wParam == MAKEWPARAM(kTypes, LBN_DBLCLK)) {
+        TakeStandardClass(dialog, *choice);
+        EndDialog(dialog, IDOK);
+    } else if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+    } else if (LOWORD(wParam) == kHelp) {
+        KZ_HelpForDialogEx(choice->surface.context, kStandardClassHelp);
+    }
+    return TRUE;
+}
+
+INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* surface = DialogData<SurfaceContext>(dialog, message, lParam);
+    if (message == WM_INITDIALOG)
+        LoadStyle(dialog, *surface->mainObject);
+    if (message != WM_COMMAND || !surface)
+        return message == WM_INITDIALOG;
+    CDS_Object& object = *surface->mainObject;
+    switch (LOWORD(wParam)) {
+    case IDOK:
+    case kOkAndScript:
+        StoreStyle(dialog, object);
+        EndDialog(dialog, IDOK);
+        if (LOWORD(wParam) == kOkAndScript)
+            KZWS_ScriptInvoke(*surface, object.m_hClass);
+        break;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
+    case kBrowse: BrowseForLibrary(dialog, surface->context); break;
+    case kHelp:
+        KZ_HelpForDialogEx(surface->context,
+                           object.HasKind(kind_bit::ExternalVisual) ? kExternalStyleHelp : kCustomStyleHelp);
+        break;
+    }
+    return TRUE;
+}
+
+wchar_t* PU_UtilGetDLLName(tagThis* context, HWND owner, const wchar_t* initialPath)
+{
+    const std::wstring title = LoadText(text::SelectControlLibrary), folder = FolderOf(OrEmpty(initialPath));
+    std::wstring filter = LoadText(text::ControlLibraryFilter);
+    std::ranges::replace(filter, L'|', L'\0');
+    wchar_t path[MAX_PATH];
+    CopyText(path, FileNameOf(OrEmpty(initialPath)));
+    OPENFILENAMEW request{.lStructSize = sizeof request, .hwndOwner = owner, .lpstrFilter = filter.c_str()};
+    request.lpstrFile = path;
+    request.nMaxFile = ARRAYSIZE(path);
+    request.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    request.lpstrTitle = title.c_str();
+    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    request.lpstrDefExt = L"dll";
+    request.lpfnHook = PU_UtilGetDLLNameProc;
+    return shr_GetOpenFileName(&request) ? shr_StrDup(context->heap, ToLower(path).c_str()) : nullptr;
+}
+
+UINT_PTR CALLBACK PU_UtilGetDLLNameProc(HWND hook, UINT message, WPARAM, LPARAM)
+{
+    if (message == WM_INITDIALOG)
+        shr_DlgCenter(GetParent(hook));
+    return 0;
+}
+
+wchar_t PU_MainCompNextChar()
+{
+    return g_characterSource && *g_characterSource ? *g_characterSource++ : L'\0';
+}
+
+decltype(&PU_MainCompNextChar) PU_MainCompSetSource(const wchar_t* text)
+{
+    g_characterSource = text;
+    return PU_MainCompNextChar;
+}
+
+} // namespace kz

@@ -1,0 +1,122 @@
+#include "painters/framework/news_page.h"
+
+#include "kz/painters/exports.h"
+#include "kz/runtime/ole.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
+#include "painters/framework/framework_resources.h"
+#include "shell/winbase/window.h"
+#include "support/com_object.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <exdisp.h>
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kWelcomeSection[] = L"KZ Welcome";
+constexpr wchar_t kNewsSeenKey[] = L"LatestProductNews";
+constexpr UINT kNewsMenu = 7557;
+constexpr UINT kNewsIcon = 9006;
+
+// The shell's.
+constexpr TextId kMenuText = 10481;
+constexpr TextId kSheetTitle = 10482;
+
+// The work window of the page: a web browser, or the reason why there is none.
+class CIBDPainter : public KZWnd {
+public:
+    void ShowPage(const std::wstring& address)
+    {
+        ComPtr<IUnknown> control;
+        vm_OleCreateControlWindow(Window(), L"shell.Explorer.2", &m_content, &control);
+        if (const auto browser = QueryAs<IWebBrowser2>(control)) {
+            const Unique<BSTR, SysFreeString> text(SysAllocString(address.c_str()));
+            VARIANT location{}, none{};
+            location.vt = VT_BSTR;
+            location.bstrVal = text.get();
+            browser->Navigate2(&location, &none, &none, &none, &none);
+        } else if (!m_content) {
+            m_content = CreateWindowW(WC_STATICW, FormatText(text::NoWebBrowser, address).c_str(),
+                                      WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, 0, 0, 0, 0,
+                                      Window(), nullptr, ThisModule(), nullptr);
+            SendMessageW(m_content, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+        }
+        MoveTo(m_content, ClientRect(Window()));
+    }
+
+private:
+    LRESULT WindowProc(UINT message, WPARAM, LPARAM) override
+    {
+        if (message == WM_SIZE && m_content)
+            MoveTo(m_content, ClientRect(Window()));
+        return message == msg::IsPainterOpen || message == msg::IsObjectPainterOpen || message == msg::MayCloseWorkspace;
+    }
+
+    HWND m_content = nullptr;
+};
+
+class CIBDImp final : public IIBD {
+public:
+    HWND Open(tagThis* context) override
+    {
+        const std::wstring title = LoadText(kSheetTitle, context->resInstance);
+        const tagSheetCreate request{.title = title.c_str(),
+                                     .menuId = kNewsMenu,
+                                     .backgroundIndex = COLOR_APPWORKSPACE,
+                                     .procedure = KZ_WndProc,
+                                     .instance = ThisModule(),
+                                     .kind = sheet_kind::NoToolbars,
+                                     .iconId = kNewsIcon};
+        // Once it has a window, the page goes with that.
+        auto page = std::make_unique<CIBDPainter>();
+        const ScopedValue waiting(g_pWaitingWnd, page.get());
+        const HWND window = KZ_SheetCreateEx(context, &request);
+        if (!window)
+            return nullptr;
+        page.release()->ShowPage(ReadProfileText(kWelcomeSection, L"WebLink"));
+        return m_sheet = GetParent(window);
+    }
+
+    BOOL IsEnabled(tagThis* context) override { return KZ_UtilGetProfInt(context, kWelcomeSection, L"IsEnable", 0) != 0; }
+    BOOL IsNewsPending(tagThis*) override { return SettingInt(kNewsSeenKey, 0) == 0; }
+    BOOL SetNewsPending(tagThis* context, BOOL pending) override { return PutSettingInt(context, kNewsSeenKey, !pending); }
+    HWND GetWindow() override { return m_sheet; }
+
+    BOOL InsertNewsItem(tagThis* context, HINSTANCE texts, HMENU menu) override
+    {
+        return IsEnabled(context) &&
+               InsertMenuW(menu, cmd::About, MF_STRING, cmd::ShowProductNews, LoadText(kMenuText, texts).c_str()) &&
+               InsertMenuW(menu, cmd::About, MF_SEPARATOR, 0, nullptr);
+    }
+
+private:
+    HWND m_sheet = nullptr;
+};
+
+} // namespace
+
+IIBD* CreateUDOInterface(int kind)
+{
+    static CIBDImp news;
+    return LOWORD(kind) == 0 ? &news : nullptr;
+}
+
+HWND ShowProductNews(tagThis* context)
+{
+    IIBD& news = *CreateUDOInterface(0);
+    if (const HWND open = news.GetWindow(); IsWindowVisible(open)) {
+        if (IsIconic(open))
+            SendMessageW(open, WM_SYSCOMMAND, SC_RESTORE, 0);
+        SendMessageW(context->hwndClient, WM_MDIACTIVATE, AsParam(open), 0);
+        return nullptr;
+    }
+    const HWND sheet = news.Open(context);
+    if (sheet && news.IsNewsPending(context))
+        news.SetNewsPending(context, FALSE);
+    return sheet;
+}
+
+} // namespace kz

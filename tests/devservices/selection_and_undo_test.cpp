@@ -1,0 +1,99 @@
+#include "kz/devservices/selection.h"
+#include "kz/devservices/undo.h"
+#include "support/com_object.h"
+#include "support/string_ptr.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace kz {
+namespace {
+
+struct Listener : ComObject<IKZ_Subscriber> {
+    explicit Listener(std::function<LONG()> heard) : onEvent(std::move(heard)) {}
+    HRESULT KZ_CALL Notify(EventCode, void*, LONG* answer) override { return *answer = onEvent(), S_OK; }
+    std::function<LONG()> onEvent;
+};
+
+TEST(SelectionService, AnEventSkipsItsSenderAndThoseWhoLeftAndStopsAtTheFirstAnswer)
+{
+    ComPtr<ISelectionService> service;
+    dev_CreateSelectionService(&service);
+    std::string heard;
+    Listener sender([&] { return heard += 's', 0; }), leaver([&] { return heard += 'l', 0; });
+    Listener remover([&] { return heard += 'r', service->Unsubscribe(&leaver), 0; });
+    Listener answerer([&] { return heard += 'a', 7; }), last([&] { return heard += 'z', 0; });
+    for (Listener* listener : {&sender, &remover, &leaver, &answerer, &last})
+        service->Subscribe(listener);
+
+    EXPECT_EQ(Publish(*service.Get(), &sender, event::BeforeSave), 7);
+    EXPECT_EQ(heard, "ra");
+}
+
+// Appends a letter to a text. As real items do, it records itself whenever it does so.
+class Typed : public ComObject<IKZ_Undo> {
+public:
+    Typed(IUndoService& undo, std::string& text, char letter) : m_undo(undo), m_text(text), m_letter(letter) {}
+    HRESULT KZ_CALL Undo() override { return m_text.ends_with(m_letter) ? (m_text.pop_back(), S_OK) : E_FAIL; }
+    HRESULT KZ_CALL Redo() override { return m_text += m_letter, m_undo.Add(this); }
+    HRESULT KZ_CALL GetDescription(IKZ_String** description) override { return shr_StrObjCreate(L"Key", description); }
+
+private:
+    IUndoService& m_undo;
+    std::string& m_text;
+    char m_letter;
+};
+
+struct UndoService : testing::Test {
+    UndoService() { dev_CreateUndoService(&undo); }
+    void Type(char letter) { MakeCom<Typed>(*undo.Get(), text, letter)->Redo(); }
+
+    std::string text;
+    ComPtr<IUndoService> undo;
+};
+
+TEST_F(UndoService, NestedGroupsAreOneStepNamedByTheOutermost)
+{
+    Type('a');
+    {
+        const UndoGroup outer(*undo.Get(), L"Word");
+        Type('b');
+        const UndoGroup inner(*undo.Get(), L"Syllable");
+        Type('c');
+    }
+    UndoGroup(*undo.Get(), L"Empty");
+
+    ComPtr<IKZ_Undo> step;
+    KZStringPtr description;
+    ASSERT_EQ(undo->GetUndoItem(&step), S_OK);
+    step->GetDescription(description.Out());
+    EXPECT_EQ(description.ToString(), L"Word");
+    undo->Undo();
+    EXPECT_EQ(text, "a");
+    undo->Redo();
+    EXPECT_EQ(text, "abc");
+    undo->Undo();
+    undo->Undo();
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(undo->Undo(), S_FALSE);
+}
+
+TEST_F(UndoService, ANewStepEndsRedoAndAFailedStepStays)
+{
+    Type('a');
+    undo->Undo();
+    Type('b');
+    EXPECT_EQ(undo->Redo(), S_FALSE);
+    {
+        const UndoSuspension unrecorded(*undo.Get());
+        Type('c');
+    }
+    EXPECT_EQ(undo->Undo(), E_FAIL);
+    text.pop_back();
+    EXPECT_EQ(undo->Undo(), S_OK);
+    EXPECT_EQ(text, "");
+}
+
+} // namespace
+} // namespace kz
