@@ -17,8 +17,9 @@ namespace {
 constexpr wchar_t kListDescriptor[] = L"KZ_ObjectCodeAssistants";
 constexpr uint32_t kMostMessages = 32;
 
-constexpr std::pair<CommandId, std::wstring_view> kBuiltInKinds[] = {
-    {cmd::OcelleAssistant, L"Ocelle"}, {cmd::ComAssistant, L"COM/MTS"}, {cmd::WebServiceAssistant, L".NET Web Service"}};
+constexpr std::pair<CommandId, std::wstring_view> kBuiltInKinds[] = {{cmd::OcelleAssistant, L"Ocelle"},
+                                                                     {cmd::ComAssistant, L"COM/MTS"},
+                                                                     {cmd::WebServiceAssistant, L".NET Web Service"}};
 
 const wchar_t* CategoryOf(const SurfaceContext& surface)
 {
@@ -74,7 +75,8 @@ bool CKZ_CodeAssistFr::CheckObject()
             if (!message)
                 continue;
             if (failed)
-                cmp_AddMessage(compiler, AddedMessage::AssistantFinding, assistant.name.c_str(), TextOf(message).data());
+                cmp_AddMessage(compiler, AddedMessage::AssistantFinding, assistant.name.c_str(),
+                               TextOf(message).data());
             message->Release();
         }
         reported = reported || failed;
@@ -160,7 +162,8 @@ bool CKZ_CodeAssistFr::Load(Assistant assistant)
 
 HRESULT CKZ_CodeAssistFr::Attach(ICodeCheck& check) const
 {
-    return check.Attach(FindService<IDS_EditableSession>(m_surface.services).Get(), m_surface.mainObject->m_pType.Get());
+    return check.Attach(FindService<IDS_EditableSession>(m_surface.services).Get(),
+                        m_surface.mainObject->m_pType.Get());
 }
 
 // What is no class id is passed over.

@@ -76,7 +76,7 @@ std::wstring RowText(const CDS_Object& object)
     if (!object.IsPaintedObject())
         return object.m_szName;
     return IsTemporaryName(object.m_szName.c_str()) ? LoadText(text::UntitledObject)
-                                            : OrEmpty(vm_ClassGetFullName(object.m_pSession, object.m_hClass));
+                                                    : OrEmpty(vm_ClassGetFullName(object.m_pSession, object.m_hClass));
 }
 
 bool SortsBefore(const CDS_Object* left, const CDS_Object* right)

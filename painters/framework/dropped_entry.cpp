@@ -51,8 +51,8 @@ DroppedEntry ClassifyEntry(const SurfaceContext& surface, const LibraryEntryDrag
 
 bool TakesDroppedControls(const SurfaceContext& surface)
 {
-    return surface.surfaceWindow && CanHoldControls(surface) &&
-           (surface.painterKind != PainterKind::UserObject || surface.mainObject->m_typeId == systype::UserObject);
+    return surface.surfaceWindow && CanHoldControls(surface)
+           && (surface.painterKind != PainterKind::UserObject || surface.mainObject->m_typeId == systype::UserObject);
 }
 
 CDS_Object* PlaceDropped(SurfaceContext& surface, CommandId tool, POINT point)

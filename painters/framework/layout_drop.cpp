@@ -83,9 +83,7 @@ HRESULT CKZWS_LayoutView::Drop(DragKind kind, void* data, DWORD keys, int x, int
         m_surface.placeUserObjectName = m_dropped.name;
         PlaceDropped(m_surface, cmd::ToolUserObject, point);
         break;
-    case DropKind::NonVisualUserObject:
-        Publish(event::AddNonVisualObject, m_dropped.name.c_str());
-        break;
+    case DropKind::NonVisualUserObject: Publish(event::AddNonVisualObject, m_dropped.name.c_str()); break;
     default:
         if (SUCCEEDED(CLSIDFromString(m_dropped.name.c_str(), &classId))
             && SUCCEEDED(vm_OleCreateControlObject(classId, &m_surface.pendingOleObject)))

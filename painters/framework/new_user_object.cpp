@@ -60,8 +60,10 @@ struct StyleField {
     int limit = 0;
 };
 
-constexpr StyleField kExternalFields[] = {
-    {kLibrary, name::LibraryName, 259}, {kClassName, name::ClassName, 32}, {kText, name::Text, 254}, {kStyle, name::Style}};
+constexpr StyleField kExternalFields[] = {{kLibrary, name::LibraryName, 259},
+                                          {kClassName, name::ClassName, 32},
+                                          {kText, name::Text, 254},
+                                          {kStyle, name::Style}};
 constexpr StyleField kCustomFields[] = {
     {7416, name::UnitsPerLine}, {7407, name::LinesPerPage}, {7415, name::UnitsPerColumn}, {7394, name::ColumnsPerPage}};
 constexpr StyleField kStyleBoxes[] = {{7390, name::Border}, {7405, name::HScrollBar}, {7418, name::VScrollBar}};
@@ -152,8 +154,8 @@ void StoreStyle(HWND dialog, CDS_Object& object)
 std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, bool visual)
 {
     StandardClassChoice choice{surface, visual};
-    const INT_PTR button =
-        shr_DialogBoxParam(ThisModule(), kStandardClassDialog, surface.sheetWindow, PU_MainNewStdProc, AsParam(&choice));
+    const INT_PTR button = shr_DialogBoxParam(ThisModule(), kStandardClassDialog, surface.sheetWindow,
+                                              PU_MainNewStdProc, AsParam(&choice));
     return button == IDOK ? std::optional(choice.type) : std::nullopt;
 }
 

@@ -52,7 +52,8 @@ private:
     {
         if (message == WM_SIZE && m_content)
             MoveTo(m_content, ClientRect(Window()));
-        return message == msg::IsPainterOpen || message == msg::IsObjectPainterOpen || message == msg::MayCloseWorkspace;
+        return message == msg::IsPainterOpen || message == msg::IsObjectPainterOpen
+               || message == msg::MayCloseWorkspace;
     }
 
     HWND m_content = nullptr;
@@ -80,16 +81,22 @@ public:
         return m_sheet = GetParent(window);
     }
 
-    BOOL IsEnabled(tagThis* context) override { return KZ_UtilGetProfInt(context, kWelcomeSection, L"IsEnable", 0) != 0; }
+    BOOL IsEnabled(tagThis* context) override
+    {
+        return KZ_UtilGetProfInt(context, kWelcomeSection, L"IsEnable", 0) != 0;
+    }
     BOOL IsNewsPending(tagThis*) override { return SettingInt(kNewsSeenKey, 0) == 0; }
-    BOOL SetNewsPending(tagThis* context, BOOL pending) override { return PutSettingInt(context, kNewsSeenKey, !pending); }
+    BOOL SetNewsPending(tagThis* context, BOOL pending) override
+    {
+        return PutSettingInt(context, kNewsSeenKey, !pending);
+    }
     HWND GetWindow() override { return m_sheet; }
 
     BOOL InsertNewsItem(tagThis* context, HINSTANCE texts, HMENU menu) override
     {
-        return IsEnabled(context) &&
-               InsertMenuW(menu, cmd::About, MF_STRING, cmd::ShowProductNews, LoadText(kMenuText, texts).c_str()) &&
-               InsertMenuW(menu, cmd::About, MF_SEPARATOR, 0, nullptr);
+        return IsEnabled(context)
+               && InsertMenuW(menu, cmd::About, MF_STRING, cmd::ShowProductNews, LoadText(kMenuText, texts).c_str())
+               && InsertMenuW(menu, cmd::About, MF_SEPARATOR, 0, nullptr);
     }
 
 private:

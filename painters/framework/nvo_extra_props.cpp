@@ -1,5 +1,5 @@
-#include "painters/designobjects/resources.h"
 #include "painters/framework/nvo_extra_props.h"
+#include "painters/designobjects/resources.h"
 
 #include "kz/library/entries.h"
 #include "kz/painters/editable_session.h"
@@ -87,9 +87,9 @@ TextId CKZWS_NVOExtraProps::ValidateName(const std::wstring& name) const
     const CDS_Object& painted = *m_surface.mainObject;
     if (!lib_IsValidName(m_surface.context, name.c_str(), 0, TRUE))
         return text::InvalidObjectName;
-    const bool taken = EqualsNoCase(name, painted.m_szName) || EqualsNoCase(name, painted.m_szAncestorName) ||
-                       EqualsNoCase(name, painted.m_szMenuName) ||
-                       vm_ClassFind(SessionOf(m_surface), painted.m_hClass.group, name.c_str());
+    const bool taken = EqualsNoCase(name, painted.m_szName) || EqualsNoCase(name, painted.m_szAncestorName)
+                       || EqualsNoCase(name, painted.m_szMenuName)
+                       || vm_ClassFind(SessionOf(m_surface), painted.m_hClass.group, name.c_str());
     return taken ? text::DuplicateObjectName : 0;
 }
 

@@ -58,8 +58,10 @@ bool Holds(const std::vector<ComPtr<IMT_TypeQuery>>& objects, const IUnknown* ob
 } // namespace
 
 CKZWS_NVOControlListView::CKZWS_NVOControlListView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
-    : ComExtension(services, pane, view_code::NonVisualList), m_painter(FindService<IKZWS_Surface>(services)),
-      m_surface(*m_painter->GetSurface()), m_extraProps(MakeCom<CKZWS_NVOExtraProps>(m_surface))
+    : ComExtension(services, pane, view_code::NonVisualList),
+      m_painter(FindService<IKZWS_Surface>(services)),
+      m_surface(*m_painter->GetSurface()),
+      m_extraProps(MakeCom<CKZWS_NVOExtraProps>(m_surface))
 {
     // The Insert menu works before the pane has ever been clicked.
     m_holdsViewCommands = true;
@@ -228,7 +230,8 @@ void CKZWS_NVOControlListView::OnListNotify(const NMHDR& header)
         Fill();
         break;
     case LVN_BEGINDRAG:
-    case LVN_BEGINRDRAG: m_list.DragScripts(HandleOfType(*m_rows[reinterpret_cast<const NMLISTVIEW&>(header).iItem].Get()));
+    case LVN_BEGINRDRAG:
+        m_list.DragScripts(HandleOfType(*m_rows[reinterpret_cast<const NMLISTVIEW&>(header).iItem].Get()));
     }
 }
 
@@ -354,7 +357,8 @@ ComPtr<IMT_TypeQuery> CKZWS_NVOControlListView::InsertObject(TypeId type, const 
 ComPtr<IMT_TypeQuery> CKZWS_NVOControlListView::AddObject(TypeId type, const wchar_t* userClass)
 {
     CKZWS_NVOList& list = NonVisualObjects(m_surface);
-    const std::wstring className = userClass ? userClass : vm_ClassGetName(SessionOf(m_surface), SystemClassHandle(type));
+    const std::wstring className =
+        userClass ? userClass : vm_ClassGetName(SessionOf(m_surface), SystemClassHandle(type));
     const ComPtr<IMT_TypeQuery> object =
         list.CreateObject(KZWS_ObjectUniqueName(m_surface, userClass ? systype::NonVisualObject : type, userClass),
                           className, m_surface.mainObject->m_hClass);
@@ -372,8 +376,8 @@ TextId CKZWS_NVOControlListView::CheckUserObject(const std::wstring& className) 
 {
     RuntimeSession* session = SessionOf(m_surface);
     const GroupId group = vm_GroupFind(session, nullptr, className.c_str(), objectkind::UserObject);
-    if (EqualsNoCase(className, m_surface.mainObject->m_szName) ||
-        (group != kNoGroup && vm_GroupIsOpenForWrite(session, group)))
+    if (EqualsNoCase(className, m_surface.mainObject->m_szName)
+        || (group != kNoGroup && vm_GroupIsOpenForWrite(session, group)))
         return text::UserObjectNameConflict;
     const ClassHandle type = group == kNoGroup ? kNoClass : vm_ClassFind(session, group, className.c_str());
     if (type && !KZWS_ClassIsNonVisual(m_context, type))
@@ -401,8 +405,8 @@ void CKZWS_NVOControlListView::DuplicateSelected()
     for (const auto& source : Objects(m_selected)) {
         const ClassHandle handle = HandleOfType(*source.Get());
         const ClassHandle userClass = vm_ClassGetInheritedFrom(session, handle);
-        if (const auto copy =
-                AddObject(vm_ClassGetType(session, handle), userClass ? vm_ClassGetName(session, userClass) : nullptr)) {
+        if (const auto copy = AddObject(vm_ClassGetType(session, handle),
+                                        userClass ? vm_ClassGetName(session, userClass) : nullptr)) {
             QueryAs<IDS_InitialValues>(copy)->CopyValuesFrom(source.Get());
             copies.push_back(copy);
         }

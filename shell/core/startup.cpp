@@ -179,7 +179,8 @@ bool StartVariant(tagThis* context, const StartupRequest& request)
 
 void OfferProductNews(tagThis* context)
 {
-    auto* create = FindExport<decltype(CreateUDOInterface)>(PainterModule(PainterLibrary::Objects), "CreateUDOInterface");
+    auto* create =
+        FindExport<decltype(CreateUDOInterface)>(PainterModule(PainterLibrary::Objects), "CreateUDOInterface");
     static IIBD* const s_news = create ? create(0) : nullptr;
     if (create && s_news && s_news->IsEnabled(context) && s_news->IsNewsPending(context))
         KZ_SysPainterCmd(context, cmd::ProductNews, 0, nullptr);

@@ -45,6 +45,24 @@ TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
     EXPECT_FALSE(Contains(source, L" f ("));
 }
 
+TEST_F(PrototypePane, AControlsUserEventKeepsItsSignatureThroughCompilesAndSaves)
+{
+    OpenWindow();
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::InsertEvent);
+    Enter(Field(prototype_field::ReturnType), L"long");
+    Enter(Field(prototype_field::Name), L"ue_add");
+    Enter(ArgumentField(0, kName), L"n");
+    Enter(Field(prototype_field::Throws), L"exception");
+    TypeIntoEditor(L"return n");
+    Saved();
+    Type(L" + 1");
+    const std::wstring source = Saved();
+    const std::wstring button = source.substr(source.rfind(L"type cb_1 from"));
+    EXPECT_TRUE(Contains(button, L"throws exception"));
+    EXPECT_TRUE(Contains(button, L"event type long ue_add(integer n);return n + 1\r\n"));
+}
+
 TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
 {
     OpenWindow();

@@ -92,13 +92,8 @@ void PopupList::Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChos
     const DWORD style = WS_CHILD | WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_NOTIFY
                         | (m_followsTyping ? LBS_OWNERDRAWFIXED : 0);
     m_list = CreateWindowExW(0, WC_LISTBOXW, L"", style, 0, 0, 0, 0, m_owner, nullptr, ThisModule(), nullptr);
+    Fill();
     (new CKZWS_ListChild(m_owner))->Subclass(m_list);
-    SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
-    for (PopupRow& row : m_rows) {
-        row.text.resize(std::min(row.text.size(), kMaxRowLength));
-        SendMessageW(m_list, LB_ADDSTRING, 0, AsParam(row.text.c_str()));
-    }
-    SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
 
     const DWORD behaviour = popup_style::Border | popup_style::CloseOnDeactivate
                             | (m_followsTyping ? popup_style::CloseOnMove : popup_style::TakeFocus);
@@ -106,6 +101,19 @@ void PopupList::Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChos
     if (FAILED(dev_ShowPopupWindow(m_services, &request)))
         return Close();
     Select(0);
+}
+
+// The list's procedure is called directly: a thousand sent messages take longer than all the rest of a completion.
+void PopupList::Fill()
+{
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(m_list, GWLP_WNDPROC));
+    SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(m_list, LB_INITSTORAGE, m_rows.size(), 0);
+    for (PopupRow& row : m_rows) {
+        row.text.resize(std::min(row.text.size(), kMaxRowLength));
+        CallWindowProcW(procedure, m_list, LB_ADDSTRING, 0, AsParam(row.text.c_str()));
+    }
+    SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
 }
 
 int PopupList::TextOffset() const

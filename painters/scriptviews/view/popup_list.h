@@ -42,6 +42,7 @@ public:
 private:
     void Show(std::vector<PopupRow> rows, std::wstring_view typed, OnChosen onChosen);
     RECT Measure(std::wstring_view typed) const;
+    void Fill();
     int TextOffset() const;
     void InsertPopupSelection();
 
