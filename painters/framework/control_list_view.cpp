@@ -114,7 +114,7 @@ HRESULT CKZWS_ControlListView::Refresh()
 LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE: MoveTo(m_list.Window(), ClientRect(Window())); break;
+    case WM_SIZE: m_list.FillParent(); break;
     case WM_SETFOCUS: ::SetFocus(m_list.Window()); break;
     case WM_NOTIFY: OnListNotify(*FromParam<NMHDR>(lParam)); return 0;
     case WM_CONTEXTMENU: ShowContextMenu(m_list.MenuPoint(lParam)); return 0;

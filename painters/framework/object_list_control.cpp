@@ -9,11 +9,6 @@
 #include "support/window.h"
 
 namespace kz {
-namespace {
-
-constexpr int kColumnWidth = 150;
-
-} // namespace
 
 void ObjectListControl::Create(HWND parent, IKZ_ServiceTable* services)
 {
@@ -25,13 +20,21 @@ void ObjectListControl::Create(HWND parent, IKZ_ServiceTable* services)
     ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int index = 0; const TextId title : {text::ControlColumn, text::AncestorColumn}) {
         std::wstring caption = LoadText(title);
-        const LVCOLUMNW column{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = kColumnWidth, .pszText = caption.data()};
+        const LVCOLUMNW column{.mask = LVCF_TEXT, .pszText = caption.data()};
         ListView_InsertColumn(m_list, index++, &column);
     }
     HIMAGELIST images = nullptr;
     if (const auto service = FindService<IKZ_ImageListService>(services))
         service->GetSmallImageList(&images);
     ListView_SetImageList(m_list, images, LVSIL_SMALL);
+}
+
+void ObjectListControl::FillParent() const
+{
+    const RECT bounds = ClientRect(GetParent(m_list));
+    for (const int column : {0, 1})
+        ListView_SetColumnWidth(m_list, column, std::max<int>(bounds.right - GetSystemMetrics(SM_CXVSCROLL), 0) / 2);
+    MoveTo(m_list, bounds);
 }
 
 void ObjectListControl::Clear()

@@ -16,6 +16,8 @@ class ObjectListControl {
 public:
     void Create(HWND parent, IKZ_ServiceTable* services);
     HWND Window() const { return m_list; }
+    // The two columns share the width, less that of a scroll bar.
+    void FillParent() const;
 
     void Clear();
     void Append(std::wstring name, std::wstring ancestor, UINT picture);

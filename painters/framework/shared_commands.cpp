@@ -134,11 +134,13 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
         KZWS_SurfaceCheckDuplicateNames(*this, false);
         PostMessageW(painterWindow, WM_COMMAND, cmd::RebindClasses, 0);
         break;
-    case cmd::ViewProperties:
+    case cmd::ViewProperties: {
+        const bool isNew = !IsViewPresent(view_code::Properties);
         CKZWS_Painter::OnCommand(command, control, notification);
-        if (painterKind != PainterKind::Menu)
+        if (isNew && painterKind != PainterKind::Menu)
             KZWS_PainterSelectedObjects(*this);
         break;
+    }
     default: CKZWS_Painter::OnCommand(command, control, notification);
     }
 }

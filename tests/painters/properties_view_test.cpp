@@ -17,5 +17,48 @@ TEST_F(PropertiesView, ShowsTheWindowThenTheControlThatIsClicked)
     EXPECT_EQ(UndoText(), L"Can't &Undo");
 }
 
+TEST_F(PropertiesView, IsWorkedByKeyboardAndEachChangeIsUndone)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.ClickSurface(kButton);
+    painter.GoToProperty(L"Text");
+    Type(L"Dropped");
+    Press(VK_ESCAPE);
+    EXPECT_EQ(painter.Property(L"Text"), L"Push");
+    Type(L"Kept\n");
+    painter.GoToProperty(L"Enabled");
+    Type(L" ");
+    EXPECT_EQ(painter.Property(L"Enabled"), L"false");
+    painter.SetProperty(L"Width", L"wide");
+    AnswerDialog(L"'wide' is not a valid value for Width.");
+
+    Press('Z', {VK_CONTROL});
+    EXPECT_BECOMES(painter.Property(L"Enabled"), L"true");
+    EXPECT_EQ(painter.Property(L"Text"), L"Kept");
+    Press('Z', {VK_CONTROL});
+    EXPECT_BECOMES(painter.Property(L"Text"), L"Push");
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+}
+
+TEST_F(PropertiesView, AChangeOfSeveralControlsIsOneStep)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolStaticText, {16, 16});
+    painter.Place(cmd::ToolStaticText, {16, 64});
+    painter.Command(cmd::SelectAll);
+    painter.Command(cmd::BorderLowered);
+    EXPECT_EQ(UndoText(), L"&Undo Property Change");
+    const std::wstring lowered = painter.Property(L"BorderStyle");
+    EXPECT_CONTAINS(lowered, L"owered");
+    painter.GoToProperty(L"BorderStyle");
+    Press(VK_F4);
+    SaveScreenshot(L"properties-of-several");
+    Press(VK_UP);
+    Press(VK_RETURN);
+    EXPECT_NE(painter.Property(L"BorderStyle"), lowered);
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"BorderStyle"), lowered);
+}
+
 } // namespace
 } // namespace kz::test

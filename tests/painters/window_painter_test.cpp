@@ -1,4 +1,10 @@
+#include "kz/devservices/view.h"
+#include "kz/shared/memory.h"
+#include "support/window.h"
 #include "tests/painters/painter_fixture.h"
+
+#include <algorithm>
+#include <commctrl.h>
 
 namespace kz::test {
 namespace {
@@ -15,7 +21,7 @@ TEST_F(WindowPainter, ANewWindowWithAButtonIsSavedAndComesBack)
     painter.AnswerSaveDialog(L"w_first");
     ide.Sheet(L"w_first");
     const std::wstring saved = Source(L"w_first");
-    EXPECT_CONTAINS(saved, L"string text = \"Say ~\"hello~\"\"");
+    EXPECT_CONTAINS(saved, L"string Text = \"Say ~\"hello~\"\"");
     painter.Close();
 
     const PainterDriver reopened = OpenWindow(L"w_first");
@@ -25,6 +31,109 @@ TEST_F(WindowPainter, ANewWindowWithAButtonIsSavedAndComesBack)
     reopened.SetProperty(L"Text", L"Say \"hello\"");
     reopened.Command(cmd::Save);
     EXPECT_EQ(Source(L"w_first"), saved);
+}
+
+TEST_F(WindowPainter, ClosingAsksAboutATextThatIsStillBeingTyped)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.GoToProperty(L"Title");
+    Type(L"Pending");
+    painter.Command(cmd::CloseSheet);
+    EXPECT_CONTAINS(AnswerDialog(L"Save changes to", L"Cancel"), L"w_main");
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Pending");
+
+    painter.Command(cmd::CloseSheet);
+    AnswerDialog(L"Save changes to", L"No");
+    EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
+    EXPECT_CONTAINS(Source(L"w_main"), L"Sample window");
+}
+
+TEST_F(WindowPainter, ADuplicateIsListedUntilItIsUndoneAndTheLayoutIsKept)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.ClickSurface(kButton);
+    painter.Command(cmd::Duplicate);
+    EXPECT_EQ(UndoText(), L"&Undo Control Add");
+    painter.Command(cmd::ViewControlList);
+    const Control list = painter.Pane(L"Control List").OfClass(WC_LISTVIEWW);
+    EXPECT_EVENTUALLY(std::ranges::count(list.Items(), L"cb_2"));
+    SaveScreenshot(L"control-list");
+    painter.Command(cmd::Undo);
+    EXPECT_EVENTUALLY(!std::ranges::count(list.Items(), L"cb_2"));
+    TearDown();
+
+    const PainterDriver reopened = OpenWindow();
+    reopened.Pane(L"Control List");
+    reopened.Command(cmd::DefaultLayout);
+    EXPECT_BECOMES(reopened.Property(L"Title"), L"Sample window");
+}
+
+TEST_F(WindowPainter, APaneIsDockedElsewhereClosedAndOpenedAgain)
+{
+    constexpr int kIntoCaption = 10;
+    const PainterDriver painter = OpenWindow();
+    const Control layout = painter.Pane(L"Layout"), properties = painter.Pane(L"Properties");
+    Drag(properties.ToScreen({60, -kIntoCaption}), {layout.Center().x, ScreenRect(layout).bottom - 5});
+    EXPECT_EVENTUALLY(ScreenRect(properties).top > ScreenRect(layout).bottom);
+    SaveScreenshot(L"pane-docked-below");
+
+    ClickAt(properties.ToScreen({ClientRect(properties).right - kIntoCaption, -kIntoCaption}));
+    EXPECT_EVENTUALLY(!IsWindow(properties));
+    painter.Command(cmd::ViewProperties);
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Sample window");
+
+    Drag(painter.Pane(L"Properties").ToScreen({60, -kIntoCaption}), ide.Frame().ToScreen({100, 300}));
+    EXPECT_TRUE(painter.Sheet().AllOfClass(L"KZPropertiesView").empty());
+    SaveScreenshot(L"pane-floating");
+    painter.Command(cmd::DefaultLayout);
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Sample window");
+}
+
+TEST_F(WindowPainter, AMissingLibraryIsReported)
+{
+    Launch(cmd::WindowPainter, EntryAction::Open, L"w_main", ide.Folder().Path(L"gone.kzl"));
+    AnswerDialog(L"gone.kzl does not exist.");
+    EXPECT_TRUE(ide.Sheets().empty());
+}
+
+TEST_F(WindowPainter, OpeningAndClosingLeavesNothingBehind)
+{
+    const auto blocksAfter = [&](int rounds) {
+        for (int round = 0; round < rounds; ++round)
+            OpenWindow().Close();
+        size_t blocks = 0;
+        ide.Run([&](tagThis* context) { blocks = shr_HeapBlockCount(context->heap); });
+        return blocks;
+    };
+    const size_t warm = blocksAfter(2);
+    EXPECT_EQ(blocksAfter(5), warm);
+}
+
+TEST_F(WindowPainter, ANonVisualObjectIsInsertedNamedAndSaved)
+{
+    constexpr CommandId kInsertTransaction = 40345;
+    const PainterDriver painter = OpenWindow();
+    painter.Command(kInsertTransaction);
+    SaveScreenshot(L"non-visual-list");
+    painter.Command(cmd::ViewProperties);
+    painter.SetProperty(L"Name", L"cb_1");
+    AnswerDialog(L"cb_1");
+    painter.SetProperty(L"Name", L"tr_orders");
+    EXPECT_CONTAINS(SaveAs(L"w_holder"), L"type tr_orders from transaction within w_holder");
+}
+
+TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
+    const Control dialog = WaitForDialog(L"Select Standard Visual Type");
+    dialog.OfClass(WC_LISTBOXW).Select(L"commandbutton");
+    dialog.Push(L"OK");
+    const PainterDriver painter(ide, L"Untitled");
+    SaveScreenshot(L"user-object-painter");
+    painter.Command(cmd::SaveObject);
+    painter.AnswerSaveDialog(L"u_button");
+    ide.Sheet(L"u_button");
+    EXPECT_CONTAINS(s_workspace->Read(L"u_button.sru"), L"global type u_button from commandbutton");
 }
 
 } // namespace
