@@ -1,5 +1,6 @@
 #include "kz/devservices/view.h"
 #include "kz/shared/memory.h"
+#include "kz/shell/util.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
 
@@ -117,7 +118,7 @@ TEST_F(WindowPainter, ANonVisualObjectIsInsertedNamedAndSaved)
     SaveScreenshot(L"non-visual-list");
     painter.Command(cmd::ViewProperties);
     painter.SetProperty(L"Name", L"cb_1");
-    AnswerDialog(L"cb_1");
+    AnswerDialog(L"'cb_1' is a duplicate object name.");
     painter.SetProperty(L"Name", L"tr_orders");
     EXPECT_CONTAINS(SaveAs(L"w_holder"), L"type tr_orders from transaction within w_holder");
 }
@@ -126,6 +127,7 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
 {
     ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
     const Control dialog = WaitForDialog(L"Select Standard Visual Type");
+    EXPECT_EQ(dialog.OfClass(WC_LISTBOXW).Items().size(), 34u);
     dialog.OfClass(WC_LISTBOXW).Select(L"commandbutton");
     dialog.Push(L"OK");
     const PainterDriver painter(ide, L"Untitled");
@@ -134,6 +136,31 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
     painter.AnswerSaveDialog(L"u_button");
     ide.Sheet(L"u_button");
     EXPECT_CONTAINS(s_workspace->Read(L"u_button.sru"), L"global type u_button from commandbutton");
+}
+
+TEST_F(WindowPainter, ACustomClassIsSavedAndOpensWithoutALayout)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
+    const PainterDriver painter(ide, L"Untitled");
+    painter.Command(cmd::SaveObject);
+    painter.AnswerSaveDialog(L"n_plain");
+    ide.Sheet(L"n_plain");
+    painter.Close();
+
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"n_plain");
+    const PainterDriver reopened(ide, L"inherited from nonvisualobject");
+    reopened.Pane(L"Script");
+    reopened.Pane(L"Properties - n_plain");
+}
+
+TEST_F(WindowPainter, TheNewsPageOpensOnceAndIsThenNoLongerNews)
+{
+    ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, L"KZ Welcome", L"IsEnable", L"1"); });
+    for (int time = 0; time < 2; ++time)
+        ide.Begin([](tagThis* context) { KZ_SysPainterCmd(context, cmd::ProductNews, 0, nullptr); });
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+    ide.Run(
+        [](tagThis* context) { EXPECT_EQ(KZ_UtilGetProfInt(context, kProfileSection, L"LatestProductNews", 0), 1); });
 }
 
 } // namespace
