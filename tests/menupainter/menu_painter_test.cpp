@@ -1,0 +1,225 @@
+#include "painters/menupainter/menu_resources.h"
+#include "support/clipboard.h"
+#include "support/text.h"
+#include "tests/painters/painter_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+class MenuPainter : public PainterTest {
+protected:
+    PainterDriver Open(EntryAction action, const std::wstring& name = L"")
+    {
+        Launch(cmd::MenuPainter, action, name);
+        return PainterDriver(ide, (action == EntryAction::Open ? name : L"(Untitled)"));
+    }
+
+    // &File with &Open and &Quit, and &Help. &Quit is left selected.
+    PainterDriver NewMenu()
+    {
+        const PainterDriver painter = Open(EntryAction::New);
+        painter.Command(cmd::InsertSubmenuItem);
+        Type(L"&File\t&Help\n");
+        Tree().Select(L"&File");
+        painter.Command(cmd::InsertSubmenuItem);
+        Type(L"&Open\t&Quit\n");
+        return painter;
+    }
+
+    Control Tree() const { return ide.Sheet().OfClass(L"CKZWS_TreeMenuLayoutView").OfClass(WC_TREEVIEWW); }
+    Control Bar() const { return ide.Sheet().OfClass(L"CKZWS_BarMenuLayoutView"); }
+
+    // Without the menu's own node.
+    Texts Items() const
+    {
+        const Texts nodes = Tree().Items();
+        return {nodes.begin() + 1, nodes.end()};
+    }
+
+    std::wstring SaveMenuAs(const std::wstring& name)
+    {
+        ide.Command(cmd::SaveMenuAs);
+        PainterDriver::AnswerSaveDialog(name);
+        ide.Sheet(name);
+        return Stored(name);
+    }
+
+    std::wstring Stored(const std::wstring& name)
+    {
+        ide.Settle();
+        return s_workspace->Read(name + L".srm");
+    }
+
+    void Close()
+    {
+        ide.Command(cmd::CloseMenu);
+        EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    }
+
+    static void Choose(const PainterDriver& painter, const Control& tree, const std::wstring& item, const std::wstring& name)
+    {
+        tree.Select(item);
+        EXPECT_BECOMES(painter.Property(L"Name"), name);
+    }
+};
+
+TEST_F(MenuPainter, TypedItemsAreNamedAfterTheirTextsAndComeBack)
+{
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    painter.SetProperty(L"Shortcut Key", L"F4");
+    SaveScreenshot(L"menu-painter");
+    const std::wstring source = SaveMenuAs(L"m_main");
+    EXPECT_CONTAINS(source, L"type m_open from menu within m_file");
+    Close();
+
+    Open(EntryAction::Open, L"m_main");
+    Tree().Expand(L"&File");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit  [F4]", L"&Help"}));
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+    EXPECT_EQ(ReplaceAll(SaveMenuAs(L"m_second"), L"m_second", L"m_main"), source);
+}
+
+TEST_F(MenuPainter, EscapeTakesBackOnlyTheItemThatTheEditInserted)
+{
+    const PainterDriver painter = NewMenu();
+    painter.Command(cmd::InsertMenuItem);
+    Press(VK_ESCAPE);
+    painter.Command(cmd::EditMenuItemText);
+    Type(L"Other");
+    Press(VK_ESCAPE);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+}
+
+TEST_F(MenuPainter, ASubtreeIsCutAndPastedWithItsNamesScriptsAndLongTexts)
+{
+    const std::wstring help(100, L'h');
+    NewMenu();
+    const std::wstring plain = SaveMenuAs(L"m_cutting");
+    Close();
+    const std::wstring scripted = ReplaceAll(plain, L"on m_quit.destroy", L"event clicked;beep(1)\r\nend event\r\n\r\non m_quit.destroy");
+    s_workspace->Write(L"m_cutting.srm", scripted);
+
+    const PainterDriver painter = Open(EntryAction::Open, L"m_cutting");
+    Choose(painter, Tree(), L"&File", L"m_file");
+    painter.SetProperty(L"MicroHelp", help);
+    Tree().Select(L"&File");
+    painter.Command(cmd::Cut);
+    painter.Command(cmd::Paste);
+    EXPECT_EQ(Items().front(), L"&Help");
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Items(), Texts{L"&Help"});
+    painter.Command(cmd::Redo);
+
+    painter.Command(cmd::SaveMenu);
+    const std::wstring source = Stored(L"m_cutting");
+    for (const std::wstring& part : Texts{L"type m_quit from menu within m_file", L"beep(1)", help, L"Item[]={this.m_help"})
+        EXPECT_CONTAINS(source, part);
+}
+
+TEST_F(MenuPainter, DamagedClipboardDataInsertsNothing)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(L"&File");
+    painter.Command(cmd::Copy);
+    ide.Run([&](tagThis*) {
+        const UINT format = RegisterClipboardFormatW(L"MENUCLIP170");
+        Clipboard clipboard(ide.Frame());
+        const std::string whole = *clipboard.Get(format);
+        clipboard.Empty();
+        clipboard.Put(format, whole.substr(0, whole.size() * 2 / 3));
+    });
+    painter.Command(cmd::Paste);
+    AnswerDialog(L"damaged");
+    EXPECT_EQ(Items().size(), 4u);
+}
+
+TEST_F(MenuPainter, ItemsAreDraggedInTheTreeAndFollowedByKeysInTheBar)
+{
+    const PainterDriver painter = NewMenu();
+    POINT above = Tree().ItemPoint(L"&Open");
+    above.y -= 4;
+    Drag(Tree().ItemPoint(L"&Quit"), above);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Open", L"&Help"}));
+    EXPECT_EQ(UndoText(), L"&Undo Menu Item Move");
+
+    ClickAt(Bar().ToScreen({10, 8}));
+    for (const WORD key : {VK_DOWN, VK_DOWN})
+        Press(key);
+    EXPECT_EQ(Tree().SelectedItem(), L"&Open");
+    Press(VK_RIGHT);
+    EXPECT_EQ(Tree().SelectedItem(), L"&Help");
+}
+
+TEST_F(MenuPainter, InheritedItemsAreFixedAndGoWhenTheAncestorLosesThem)
+{
+    NewMenu();
+    SaveMenuAs(L"m_base");
+    Close();
+
+    const PainterDriver heir = Open(EntryAction::Inherit, L"m_base");
+    Choose(heir, Tree(), L"&Help", L"m_base::m_help");
+    heir.SetProperty(L"Tag", L"mine");
+    Tree().Select(L"&Help");
+    heir.Command(cmd::Cut);
+    Drag(Tree().ItemPoint(L"&Help"), Tree().ItemPoint(L"&File"));
+    heir.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"Extra\n");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Help", L"Extra"}));
+    EXPECT_CONTAINS(SaveMenuAs(L"m_heir"), L"type m_help from m_base`m_help within m_heir");
+    Close();
+
+    Open(EntryAction::Open, L"m_base");
+    Tree().Select(L"&Help");
+    ide.Command(cmd::Delete);
+    ide.Command(cmd::SaveMenu);
+    Close();
+    Launch(cmd::MenuPainter, EntryAction::Open, L"m_heir");
+    AnswerDialog(L"Some menu items inherit from items removed from an ancestor");
+    EXPECT_EQ(Items(), (Texts{L"&File", L"Extra"}));
+    EXPECT_EQ(Stored(L"m_heir").find(L"m_help"), std::wstring::npos);
+}
+
+TEST_F(MenuPainter, AReservedWordIsNoNameHoweverOftenItIsConfirmed)
+{
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    painter.GoToProperty(L"Lock Name");
+    Press(VK_SPACE);
+    painter.SetProperty(L"Name", L"if");
+    SaveScreenshot(L"menu-name-dialog");
+    AnswerDialog(L"Reserved Word");
+    const Control again = WaitForDialog(L"Reserved Word");
+    again.OfClass(WC_EDITW).SetText(L"m_leave");
+    again.Push(L"OK");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_leave");
+}
+
+TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
+{
+    const PainterDriver painter = NewMenu();
+    const auto colorAt = [&](POINT point) {
+        ide.Settle();
+        return GetPixel(WindowDC(Bar()), point.x, point.y);
+    };
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    EXPECT_EQ(colorAt({200, 30}), GetSysColor(COLOR_WINDOW));
+    painter.Sheet().OfClass(L"KZPropertiesView").OfClass(WC_TABCONTROLW).Select(L"Toolbar");
+    painter.SetProperty(L"ToolbarItemName", L"Save!");
+    painter.SetProperty(L"ToolbarItemBarIndex", L"2");
+    EXPECT_EQ(colorAt({200, 30}), GetSysColor(COLOR_BTNFACE));
+
+    const COLORREF classic = colorAt({25, 24});
+    Tree().Select(Tree().Items().front());
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"plainmenu!");
+    painter.GoToProperty(L"MenuStyle");
+    Press(VK_SPACE);
+    ClickAt(Bar().ToScreen({10, 8}));
+    SaveScreenshot(L"menu-contemporary");
+    EXPECT_NE(colorAt({25, 24}), classic);
+}
+
+} // namespace
+} // namespace kz::test

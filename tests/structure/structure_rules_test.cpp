@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "painters/structure/structure.h"
+#include "painters/structure/structure_resources.h"
+#include "platform/ravelin/definition.h"
+
+namespace kz {
+namespace {
+
+TEST(StructureRules, EveryMemberIsCheckedWhereverTheBlankRowStands)
+{
+    const std::pair<KZWS_StructureRow, TextId> cases[] = {
+        {{L"decimal { 30 }", L"grid_2[1 to 3, 4]"}, 0},
+        {{L"decimal {31}", L"a"}, text::BadDecimalPositions},
+        {{L"decimal {2", L"a"}, text::BadDecimalPositions},
+        {{L"long", L"two words"}, text::BadMemberName},
+        {{L"long", L"2nd"}, text::BadMemberName},
+        {{L"long", L"a,b"}, text::BadMemberName},
+        {{L"long", L"a[2"}, text::BadMemberName},
+        {{L"long", std::wstring(41, L'a')}, text::MemberNameTooLong},
+        {{L"", L"a"}, text::MemberNeedsType},
+        {{L"long", L"", L"a comment"}, text::MemberNeedsName},
+        {{L"S_A", L"a"}, text::MemberTypeIsStructure},
+        {{L"long", L"S_A"}, text::MemberNameIsStructure},
+        {{L"long", L"first"}, text::DuplicateMemberName},
+    };
+    for (const auto& [row, message] : cases)
+        EXPECT_EQ(ValidateRows({L"s_a", {{L"long", L"first"}, {L"long"}, row}}).value_or(StructureFault{}).message, message) << row.name;
+    EXPECT_EQ(ValidateRows({L"s_a", {{L"string"}}})->message, text::StructureNeedsMember);
+}
+
+TEST(RavelinDefinition, AModificationAppliesWhollyOrNotAtAll)
+{
+    auto object = RavelinObject::Parse(L"header(height=20) column(id=1 name=a title='It~'s' width=5)");
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->Describe(L"#1.TITLE"), L"It's");
+    EXPECT_NE(object->Modify(L"a.width=9 b.width=9"), L"");
+    EXPECT_EQ(object->Describe(L"a.width"), L"5");
+    EXPECT_EQ(object->Modify(L"#1.width = '9' ravelin.header.height=7"), L"");
+    EXPECT_EQ(object->Describe(L"a.width") + object->Describe(L"ravelin.header.height") + object->Describe(L"a.x"), L"97?");
+
+    for (const wchar_t* broken : {L"column(id=2)", L"header(height=20", L"line(name='open)"})
+        EXPECT_FALSE(RavelinObject::Parse(broken)) << broken;
+}
+
+} // namespace
+} // namespace kz

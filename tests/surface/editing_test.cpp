@@ -1,0 +1,169 @@
+#include <random>
+
+#include "tests/surface/surface_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using SurfaceEditing = SurfaceTest;
+
+TEST_F(SurfaceEditing, APlacedControlSnapsToTheGridAndUndoTakesItAway)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolCommandButton, {13, 21});
+    EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+
+    painter.Command(cmd::Undo);
+    EXPECT_TRUE(painter.Surface().AllOfClass(WC_BUTTONW).empty());
+    painter.Command(cmd::Redo);
+    EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
+}
+
+TEST_F(SurfaceEditing, ControlsInARubberBandAreDraggedTogetherInOneStep)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    const Control surface = painter.Surface();
+    Drag(surface.ToScreen({200, 180}), surface.ToScreen({4, 4}));
+    SaveScreenshot(L"surface-selection");
+    Drag(surface.ToScreen({40, 76}), surface.ToScreen({120, 92}));
+    EXPECT_POINT(PlaceOf(painter, 0), 96, 32);
+    EXPECT_POINT(PlaceOf(painter, 2), 96, 128);
+    EXPECT_EQ(UndoText(), L"&Undo Size/Move");
+
+    painter.Command(cmd::Undo);
+    EXPECT_POINT(PlaceOf(painter, 0), 16, 16);
+    EXPECT_POINT(PlaceOf(painter, 2), 16, 112);
+}
+
+TEST_F(SurfaceEditing, AHandleSizesAControlAndAlignmentFollowsTheFirstSelected)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    const Control surface = painter.Surface();
+    painter.ClickSurface({40, 76});
+    Drag(surface.ToScreen({15, 63}), surface.ToScreen({7, 55}));
+    EXPECT_POINT(PlaceOf(painter, 1), 8, 56);
+
+    painter.ClickSurface({40, 124}, {VK_CONTROL});
+    painter.Command(cmd::AlignLeft);
+    EXPECT_POINT(PlaceOf(painter, 0), 16, 16);
+    EXPECT_POINT(PlaceOf(painter, 2), 8, 112);
+}
+
+TEST_F(SurfaceEditing, UndoBringsADeletedControlBackWithItsNameOrderAndScript)
+{
+    const PainterDriver painter = OpenScripted(L"w_deleting");
+    painter.Place(cmd::ToolCheckBox, {16, 120});
+    const std::wstring before = Save(L"w_deleting");
+    EXPECT_CONTAINS(before, L"beep(1)");
+
+    painter.ClickSurface(kButton);
+    Press(VK_DELETE);
+    EXPECT_EQ(painter.Surface().AllOfClass(WC_BUTTONW).size(), 1u);
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Save(L"w_deleting"), before);
+
+    painter.ClickSurface(kButton);
+    painter.Command(cmd::Delete);
+    EXPECT_EQ(Save(L"w_deleting").find(L"cb_1"), std::wstring::npos);
+}
+
+TEST_F(SurfaceEditing, TypedTabValuesAreRenumberedInTens)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    painter.Command(cmd::TabOrder);
+    for (const auto& [y, value] : {std::pair{28, L"5"}, {76, L"30"}, {124, L"7"}}) {
+        painter.ClickSurface({40, y});
+        Type(value);
+    }
+    SaveScreenshot(L"surface-tab-order");
+    painter.Command(cmd::TabOrder);
+
+    const std::wstring source = SaveAs(L"w_tab_order");
+    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"taborder = 10");
+    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"taborder = 30");
+    EXPECT_CONTAINS(Declaration(source, L"cb_3"), L"taborder = 20");
+}
+
+TEST_F(SurfaceEditing, ANewControlIsNamedWithThePrefixFromTheOptions)
+{
+    constexpr int kButtonPrefix = 50257;
+    const PainterDriver painter = NewWindow();
+    const auto setPrefix = [&](const wchar_t* prefix) {
+        painter.Command(cmd::PainterOptions);
+        const Control options = WaitForDialog(L"Snap to Grid");
+        SaveScreenshot(L"surface-options");
+        options.OfClass(WC_TABCONTROLW).Select(L"Prefixes 1");
+        options.Item(kButtonPrefix).SetText(prefix);
+        SaveScreenshot(L"surface-prefixes");
+        options.Push(L"OK");
+    };
+    setPrefix(L"btn_");
+    painter.Place(cmd::ToolCommandButton, {16, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"btn_1");
+    setPrefix(L"cb_");
+}
+
+// A save empties the history, so the same edits are made three times: to keep, to undo, and to undo and redo.
+TEST_F(SurfaceEditing, RandomEditsUndoToTheStartAndRedoToTheEnd)
+{
+    constexpr int kEdits = 200;
+    constexpr UINT kTools[] = {cmd::ToolCommandButton, cmd::ToolStaticText, cmd::ToolSingleLineEdit, cmd::ToolLine, cmd::ToolRadioButton};
+    constexpr UINT kCommands[] = {cmd::AlignLeft, cmd::AlignTop, cmd::SizeBoth, cmd::Delete, cmd::BringToFront, cmd::Duplicate};
+
+    const auto edit = [&](const PainterDriver& painter) {
+        std::mt19937 random(170);
+        const auto below = [&](size_t limit) { return static_cast<LONG>(random() % limit); };
+        std::vector<POINT> placed{kButton};
+        for (int step = 0; step < kEdits; ++step) {
+            const POINT corner = placed[below(placed.size())];
+            const POINT control{corner.x + 6, corner.y + 6};
+            if (const LONG kind = below(8); kind < 2) {
+                placed.push_back({8 * below(30), 8 * below(18)});
+                painter.Place(kTools[below(std::size(kTools))], placed.back());
+            } else if (kind == 2) {
+                Press(VK_LEFT + static_cast<WORD>(below(4)), {VK_SHIFT});
+            } else if (kind == 3) {
+                Press(VK_LEFT + static_cast<WORD>(below(4)));
+            } else if (kind == 4) {
+                painter.ClickSurface(control, {VK_CONTROL});
+            } else if (kind == 5) {
+                painter.SetProperty(below(2) && painter.Property(L"Name") != L"(no such row)" ? L"Name" : L"Tag", Format(L"n_%d", step));
+                painter.ClickSurface(control);
+            } else {
+                painter.Command(kCommands[below(std::size(kCommands))]);
+            }
+        }
+    };
+    const auto undoAll = [&] {
+        int steps = 0;
+        for (; UndoText().starts_with(L"&Undo"); ++steps)
+            ide.Command(cmd::Undo);
+        return steps;
+    };
+
+    const auto savedAfter = [&](const std::function<void(const PainterDriver&)>& work) {
+        const PainterDriver painter = OpenScripted(L"w_random");
+        work(painter);
+        ide.Command(cmd::SaveWindowAs);
+        painter.AnswerSaveDialog(L"w_random");
+        const std::wstring source = Source(L"w_random");
+        painter.Close();
+        return source;
+    };
+
+    const std::wstring start = savedAfter([](const PainterDriver&) {});
+    const std::wstring end = savedAfter(edit);
+    EXPECT_EQ(start, savedAfter([&](const PainterDriver& painter) {
+        edit(painter);
+        EXPECT_GT(undoAll(), kEdits / 4);
+    }));
+    EXPECT_EQ(end, savedAfter([&](const PainterDriver& painter) {
+        edit(painter);
+        for (int steps = undoAll(); steps > 0; --steps)
+            painter.Command(cmd::Redo);
+    }));
+}
+
+} // namespace
+} // namespace kz::test

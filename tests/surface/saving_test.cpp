@@ -1,0 +1,119 @@
+#include "tests/surface/surface_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using SurfaceSaving = SurfaceTest;
+
+TEST_F(SurfaceSaving, ReopeningAndSavingChangesNothing)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    const std::wstring first = SaveAs(L"w_stable");
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(L"w_stable");
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+    reopened.ClickSurface({40, 28});
+    Press(VK_RIGHT);
+    Press(VK_LEFT);
+    EXPECT_EQ(Save(L"w_stable"), first);
+}
+
+TEST_F(SurfaceSaving, ADescendantStoresOnlyWhatItChanges)
+{
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
+    const PainterDriver painter(ide, L"inherited from w_main");
+    painter.ClickSurface(kButton);
+    painter.Command(cmd::Delete);
+    painter.SetProperty(L"Text", L"Pull");
+    painter.Place(cmd::ToolCommandButton, {16, 120});
+
+    const std::wstring source = SaveAs(L"w_child");
+    EXPECT_EQ(Declaration(source, L"cb_1"), L"type cb_1 from w_main`cb_1 within w_child\r\nstring text = \"Pull\"\r\n");
+    EXPECT_CONTAINS(source, L"call super::create");
+    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"from commandbutton within w_child");
+    painter.Close();
+    EXPECT_EQ(OpenWindow(L"w_child").Surface().AllOfClass(WC_BUTTONW).size(), 2u);
+}
+
+TEST_F(SurfaceSaving, ADescendantOfAnOpenWindowIsRefused)
+{
+    s_workspace->Write(L"w_heir.srw", DescendantWindowSource(L"w_heir", L"w_main"));
+    OpenWindow();
+    Launch(cmd::WindowPainter, EntryAction::Open, L"w_heir");
+    AnswerDialog(L"is already open in another Window Painter");
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+}
+
+TEST_F(SurfaceSaving, AnMdiFrameNeedsAMenuAndGetsAClient)
+{
+    s_workspace->Write(L"m_frame.srm", L"forward\nglobal type m_frame from menu\nend type\nend forward\n\n"
+                                       L"global type m_frame from menu\nend type\nglobal m_frame m_frame\n");
+    const PainterDriver painter = NewWindow();
+    painter.SetProperty(L"WindowType", L"mdi!");
+    painter.Command(cmd::Save);
+    AnswerDialog(L"A menu is required for all MDI frame windows.");
+
+    painter.SetProperty(L"MenuName", L"m_frame");
+    EXPECT_CONTAINS(SaveAs(L"w_frame"), L"type mdi_1 from mdiclient within w_frame");
+    painter.Close();
+    OpenWindow(L"w_frame");
+    EXPECT_CONTAINS(SaveAs(L"w_frame_copy"), L"type mdi_1 from mdiclient within w_frame_copy");
+}
+
+TEST_F(SurfaceSaving, EditsGoOnUnderTheNameOfASaveAs)
+{
+    const PainterDriver painter = OpenScripted(L"w_old_name");
+    const std::wstring original = Source(L"w_old_name");
+    painter.ClickSurface(kButton);
+    painter.SetProperty(L"Text", L"First");
+    SaveAs(L"w_new_name");
+    painter.ClickSurface(kButton);
+    painter.SetProperty(L"Tag", L"second");
+
+    const std::wstring source = Save(L"w_new_name");
+    for (const wchar_t* part : {L"text = \"First\"", L"tag = \"second\"", L"beep(1)"})
+        EXPECT_CONTAINS(source, part);
+    EXPECT_EQ(source.find(L"w_old_name"), source.npos);
+    EXPECT_EQ(Source(L"w_old_name"), original);
+}
+
+TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
+{
+    // The script cannot compile once the window has another name.
+    s_workspace->Write(L"w_fragile.srw", WindowSource(L"w_fragile", L"", L"event clicked;w_fragile lw\nlw = parent\nend event\n"));
+    const PainterDriver painter = OpenWindow(L"w_fragile");
+    painter.Place(cmd::ToolCheckBox, {16, 120});
+    painter.Command(cmd::SaveWindowAs);
+    painter.AnswerSaveDialog(L"w_broken");
+    WaitForDialog(L"Error").Post(WM_CLOSE);
+
+    EXPECT_EQ(Source(L"w_broken"), L"");
+    EXPECT_CONTAINS(painter.Sheet().Text(), L"w_fragile *");
+    EXPECT_CONTAINS(Save(L"w_fragile"), L"type cbx_1 from checkbox within w_fragile");
+}
+
+TEST_F(SurfaceSaving, ALibraryThatCannotBeWrittenCostsNoWork)
+{
+    const PainterDriver painter = OpenScripted(L"w_locked");
+    const std::wstring library = s_workspace->LibraryPath();
+    painter.Place(cmd::ToolCheckBox, {16, 120});
+
+    SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY);
+    painter.Command(cmd::Save);
+    AnswerDialog(L"failed");
+    SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    MoveFileW(library.c_str(), (library + L".away").c_str());
+    painter.Command(cmd::Save);
+    AnswerDialog(L"failed");
+    MoveFileW((library + L".away").c_str(), library.c_str());
+
+    EXPECT_CONTAINS(painter.Sheet().Text(), L"w_locked *");
+    const std::wstring source = Save(L"w_locked");
+    EXPECT_CONTAINS(source, L"type cbx_1 from checkbox");
+    EXPECT_CONTAINS(source, L"beep(1)");
+}
+
+} // namespace
+} // namespace kz::test
