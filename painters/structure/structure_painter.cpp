@@ -174,7 +174,6 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
     const WaitCursor wait;
     RuntimeSession* session = Context()->session;
     const std::wstring structureName = ToLower(choice.name);
-    ShowStatus(Context(), micro::Plain, text::SavingStructure);
     const GroupId group = vm_GroupCreate(session, choice.library, structureName.c_str(), objectkind::Structure);
     ScopeExit forget([&] { vm_GroupDrop(session, choice.library, structureName.c_str(), objectkind::Structure); });
     const SaveNotification save{m_name.empty(),
@@ -185,7 +184,8 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
                                 choice.library};
     if (save.classHandle && Broadcast(event::BeforeSave, &save) < 0)
         return false;
-    ShowReady(Context());
+    ShowStatus(Context(), micro::Plain, text::SavingStructure);
+    const ScopeExit ready([this] { ShowReady(Context()); });
     if (!save.classHandle || !vm_GroupSave(session, group, choice.library, choice.comment)) {
         _KZ_UtilMsgBox(Context(), Window(), WindowText(Sheet()).c_str(), MB_ICONWARNING, ThisModule(),
                        text::StructureSaveFailed);

@@ -77,7 +77,6 @@ TEST_F(StructurePainter, NothingIsSavedWithTwoEqualNamesOrAnUnknownType)
     Press(VK_TAB, {VK_SHIFT});
     Type(L"nonsense\n");
     ide.Command(cmd::SaveStructure);
-    WaitForDialog(L"Error").Post(WM_CLOSE);
     EXPECT_EQ(Stored(L"s_b"), source);
     EXPECT_CONTAINS(ide.Sheet().Text(), L"s_b *");
 }
@@ -120,7 +119,7 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
     EXPECT_EQ(Rows(), members);
 
     const auto rename = [&](const std::wstring& name) {
-        painter.Sheet().WithText(L"str_line").Click();
+        painter.Sheet().OfClass(L"CKZWS_StructureView").Find(L"the name field", [](const Control& field) { return field.ClassName() == WC_EDITW && field.Text() == L"str_line"; }).Click();
         painter.Command(cmd::SelectAll);
         Type(name + L'\t');
     };

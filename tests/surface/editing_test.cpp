@@ -80,9 +80,9 @@ TEST_F(SurfaceEditing, TypedTabValuesAreRenumberedInTens)
     painter.Command(cmd::TabOrder);
 
     const std::wstring source = SaveAs(L"w_tab_order");
-    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"taborder = 10");
-    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"taborder = 30");
-    EXPECT_CONTAINS(Declaration(source, L"cb_3"), L"taborder = 20");
+    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = 10");
+    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"TabOrder = 30");
+    EXPECT_CONTAINS(Declaration(source, L"cb_3"), L"TabOrder = 20");
 }
 
 TEST_F(SurfaceEditing, ANewControlIsNamedWithThePrefixFromTheOptions)

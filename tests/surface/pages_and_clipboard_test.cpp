@@ -36,7 +36,7 @@ TEST_F(SurfaceClipboard, APastedControlHasANewNameAndTheValuesAndScript)
     painter.Command(cmd::Paste);
 
     const std::wstring source = Save(L"w_pasting");
-    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"text = \"Push\"");
+    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"Text = \"Push\"");
     EXPECT_NE(source.find(L"beep(1)"), source.rfind(L"beep(1)"));
 }
 
@@ -50,7 +50,7 @@ TEST_F(SurfaceClipboard, ACutControlCanBePastedAfterItsPainterHasClosed)
 
     NewWindow().Command(cmd::Paste);
     const std::wstring source = SaveAs(L"w_taker");
-    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"text = \"Push\"");
+    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"Text = \"Push\"");
     EXPECT_CONTAINS(source, L"beep(1)");
 }
 

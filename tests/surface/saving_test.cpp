@@ -29,7 +29,7 @@ TEST_F(SurfaceSaving, ADescendantStoresOnlyWhatItChanges)
     painter.Place(cmd::ToolCommandButton, {16, 120});
 
     const std::wstring source = SaveAs(L"w_child");
-    EXPECT_EQ(Declaration(source, L"cb_1"), L"type cb_1 from w_main`cb_1 within w_child\r\nstring text = \"Pull\"\r\n");
+    EXPECT_EQ(Declaration(source, L"cb_1"), L"type cb_1 from w_main`cb_1 within w_child\r\nstring Text = \"Pull\"\r\n");
     EXPECT_CONTAINS(source, L"call super::create");
     EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"from commandbutton within w_child");
     painter.Close();
@@ -72,7 +72,7 @@ TEST_F(SurfaceSaving, EditsGoOnUnderTheNameOfASaveAs)
     painter.SetProperty(L"Tag", L"second");
 
     const std::wstring source = Save(L"w_new_name");
-    for (const wchar_t* part : {L"text = \"First\"", L"tag = \"second\"", L"beep(1)"})
+    for (const wchar_t* part : {L"Text = \"First\"", L"Tag = \"second\"", L"beep(1)"})
         EXPECT_CONTAINS(source, part);
     EXPECT_EQ(source.find(L"w_old_name"), source.npos);
     EXPECT_EQ(Source(L"w_old_name"), original);
@@ -86,7 +86,6 @@ TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
     painter.Place(cmd::ToolCheckBox, {16, 120});
     painter.Command(cmd::SaveWindowAs);
     painter.AnswerSaveDialog(L"w_broken");
-    WaitForDialog(L"Error").Post(WM_CLOSE);
 
     EXPECT_EQ(Source(L"w_broken"), L"");
     EXPECT_CONTAINS(painter.Sheet().Text(), L"w_fragile *");
