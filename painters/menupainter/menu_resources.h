@@ -7,6 +7,7 @@
 namespace kz {
 
 class CKZWS_MenuItemInfo;
+struct IKZ_String;
 
 namespace cmd {
 constexpr CommandId SaveMenuAs = 7518;

@@ -175,7 +175,8 @@ LRESULT CKZWS_TreeMenuLayoutView::OnTreeNotify(NMHDR& header)
         break;
     case TVN_BEGINLABELEDITW:
         // Both views use the one editor, in place of the tree's.
-        PostMessageW(Window(), WM_COMMAND, cmd::EditMenuItemText, 0);
+        if (GetFocus() == m_tree)
+            PostMessageW(Window(), WM_COMMAND, cmd::EditMenuItemText, 0);
         return TRUE;
     case NM_RCLICK:
         if (CKZWS_MenuItemInfo* item = ItemUnderCursor())

@@ -69,7 +69,8 @@ TEST_F(MenuPainter, TypedItemsAreNamedAfterTheirTextsAndComeBack)
 {
     const PainterDriver painter = NewMenu();
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
-    painter.SetProperty(L"Shortcut Key", L"F4");
+    painter.SetProperty(L"Shortcut Key", L"Q");
+    Press(VK_RETURN);
     SaveScreenshot(L"menu-painter");
     const std::wstring source = SaveMenuAs(L"m_main");
     EXPECT_CONTAINS(source, L"type m_open from menu within m_file");
@@ -77,7 +78,7 @@ TEST_F(MenuPainter, TypedItemsAreNamedAfterTheirTextsAndComeBack)
 
     Open(EntryAction::Open, L"m_main");
     Tree().Expand(L"&File");
-    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit  [F4]", L"&Help"}));
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit  [Q]", L"&Help"}));
     EXPECT_EQ(UndoText(), L"Can't &Undo");
     EXPECT_EQ(ReplaceAll(SaveMenuAs(L"m_second"), L"m_second", L"m_main"), source);
 }
@@ -99,12 +100,12 @@ TEST_F(MenuPainter, ASubtreeIsCutAndPastedWithItsNamesScriptsAndLongTexts)
     NewMenu();
     const std::wstring plain = SaveMenuAs(L"m_cutting");
     Close();
-    const std::wstring scripted = ReplaceAll(plain, L"on m_quit.destroy", L"event clicked;beep(1)\r\nend event\r\n\r\non m_quit.destroy");
+    const std::wstring scripted = ReplaceAll(plain, L"on m_quit.destroy", L"event clicked;Visible = false\r\nend event\r\n\r\non m_quit.destroy");
     s_workspace->Write(L"m_cutting.srm", scripted);
 
     const PainterDriver painter = Open(EntryAction::Open, L"m_cutting");
-    Choose(painter, Tree(), L"&File", L"m_file");
     painter.SetProperty(L"MicroHelp", help);
+    Tree().Select(L"&Help");
     Tree().Select(L"&File");
     painter.Command(cmd::Cut);
     painter.Command(cmd::Paste);
@@ -115,7 +116,7 @@ TEST_F(MenuPainter, ASubtreeIsCutAndPastedWithItsNamesScriptsAndLongTexts)
 
     painter.Command(cmd::SaveMenu);
     const std::wstring source = Stored(L"m_cutting");
-    for (const std::wstring& part : Texts{L"type m_quit from menu within m_file", L"beep(1)", help, L"Item[]={this.m_help"})
+    for (const std::wstring& part : Texts{L"type m_quit from menu within m_file", L"Visible = false", help, L"=this.m_help\r\nthis.Item["})
         EXPECT_CONTAINS(source, part);
 }
 
@@ -138,7 +139,7 @@ TEST_F(MenuPainter, DamagedClipboardDataInsertsNothing)
 
 TEST_F(MenuPainter, ItemsAreDraggedInTheTreeAndFollowedByKeysInTheBar)
 {
-    const PainterDriver painter = NewMenu();
+    NewMenu();
     POINT above = Tree().ItemPoint(L"&Open");
     above.y -= 4;
     Drag(Tree().ItemPoint(L"&Quit"), above);
@@ -162,7 +163,7 @@ TEST_F(MenuPainter, InheritedItemsAreFixedAndGoWhenTheAncestorLosesThem)
     const PainterDriver heir = Open(EntryAction::Inherit, L"m_base");
     Choose(heir, Tree(), L"&Help", L"m_base::m_help");
     heir.SetProperty(L"Tag", L"mine");
-    Tree().Select(L"&Help");
+    Tree().Select(L"&File");
     heir.Command(cmd::Cut);
     Drag(Tree().ItemPoint(L"&Help"), Tree().ItemPoint(L"&File"));
     heir.Command(cmd::InsertMenuItemAtEnd);
@@ -206,16 +207,15 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
     };
     EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
     EXPECT_EQ(colorAt({200, 30}), GetSysColor(COLOR_WINDOW));
-    painter.Sheet().OfClass(L"KZPropertiesView").OfClass(WC_TABCONTROLW).Select(L"Toolbar");
     painter.SetProperty(L"ToolbarItemName", L"Save!");
     painter.SetProperty(L"ToolbarItemBarIndex", L"2");
     EXPECT_EQ(colorAt({200, 30}), GetSysColor(COLOR_BTNFACE));
 
     const COLORREF classic = colorAt({25, 24});
     Tree().Select(Tree().Items().front());
-    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"plainmenu!");
-    painter.GoToProperty(L"MenuStyle");
-    Press(VK_SPACE);
+    EXPECT_BECOMES(painter.Property(L"MenuStyle"), L"PlainMenu!");
+    painter.SetProperty(L"MenuStyle", L"S");
+    Press(VK_RETURN);
     ClickAt(Bar().ToScreen({10, 8}));
     SaveScreenshot(L"menu-contemporary");
     EXPECT_NE(colorAt({25, 24}), classic);

@@ -41,7 +41,7 @@ TEST_F(SurfaceEditing, AHandleSizesAControlAndAlignmentFollowsTheFirstSelected)
     const PainterDriver painter = NewWindowWithThreeButtons();
     const Control surface = painter.Surface();
     painter.ClickSurface({40, 76});
-    Drag(surface.ToScreen({15, 63}), surface.ToScreen({7, 55}));
+    Drag(surface.ToScreen({17, 65}), surface.ToScreen({9, 57}));
     EXPECT_POINT(PlaceOf(painter, 1), 8, 56);
 
     painter.ClickSurface({40, 124}, {VK_CONTROL});
@@ -55,7 +55,7 @@ TEST_F(SurfaceEditing, UndoBringsADeletedControlBackWithItsNameOrderAndScript)
     const PainterDriver painter = OpenScripted(L"w_deleting");
     painter.Place(cmd::ToolCheckBox, {16, 120});
     const std::wstring before = Save(L"w_deleting");
-    EXPECT_CONTAINS(before, L"beep(1)");
+    EXPECT_CONTAINS(before, L"Visible = false");
 
     painter.ClickSurface(kButton);
     Press(VK_DELETE);

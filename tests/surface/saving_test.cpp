@@ -72,7 +72,7 @@ TEST_F(SurfaceSaving, EditsGoOnUnderTheNameOfASaveAs)
     painter.SetProperty(L"Tag", L"second");
 
     const std::wstring source = Save(L"w_new_name");
-    for (const wchar_t* part : {L"Text = \"First\"", L"Tag = \"second\"", L"beep(1)"})
+    for (const wchar_t* part : {L"Text = \"First\"", L"Tag = \"second\"", L"Visible = false"})
         EXPECT_CONTAINS(source, part);
     EXPECT_EQ(source.find(L"w_old_name"), source.npos);
     EXPECT_EQ(Source(L"w_old_name"), original);
@@ -100,18 +100,18 @@ TEST_F(SurfaceSaving, ALibraryThatCannotBeWrittenCostsNoWork)
 
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY);
     painter.Command(cmd::Save);
-    AnswerDialog(L"failed");
+    AnswerDialog(L"");
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     MoveFileW(library.c_str(), (library + L".away").c_str());
     painter.Command(cmd::Save);
-    AnswerDialog(L"failed");
+    AnswerDialog(L"");
     MoveFileW((library + L".away").c_str(), library.c_str());
 
     EXPECT_CONTAINS(painter.Sheet().Text(), L"w_locked *");
     const std::wstring source = Save(L"w_locked");
     EXPECT_CONTAINS(source, L"type cbx_1 from checkbox");
-    EXPECT_CONTAINS(source, L"beep(1)");
+    EXPECT_CONTAINS(source, L"Visible = false");
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 
 namespace kz::test {
 
-inline constexpr wchar_t kClickedScript[] = L"event clicked;beep(1)\nend event\n";
+inline constexpr wchar_t kClickedScript[] = L"event clicked;Visible = false\nend event\n";
 
 // The declaration of a control, with its values and up to its "end type"; empty when there is none.
 inline std::wstring Declaration(const std::wstring& source, const std::wstring& control)

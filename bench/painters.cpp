@@ -1,0 +1,161 @@
+// The paint surface, the menu painter and the structure painter on large objects.
+
+#include "painters/menupainter/menu_resources.h"
+#include "painters/structure/structure_resources.h"
+#include "support/text.h"
+#include "tests/harness/benchmark.h"
+#include "tests/painters/painter_fixture.h"
+
+namespace kz::test {
+namespace {
+
+// The parts of an object's source that have a line or a block for each of its controls or items.
+struct Members {
+    std::wstring forward, fields, create, types, list;
+
+    void Add(const std::wstring& name, const wchar_t* kind, const std::wstring& owner, const std::wstring& values,
+             const Members& inner, const wchar_t* array)
+    {
+        const std::wstring head = Format(L"type %s from %s within %s\n", name, kind, owner);
+        forward += head + L"end type\n" + inner.forward;
+        fields += name + L' ' + name + L'\n';
+        create += Format(L"this.%s=create %s\n", name, name);
+        list += (list.empty() ? L"this." : L",this.") + name;
+        types += head + values + inner.fields + L"end type\n\n" + inner.CreateEvent(name, array) + inner.types;
+    }
+
+    std::wstring CreateEvent(const std::wstring& owner, const wchar_t* array) const
+    {
+        return list.empty() ? L"" : L"on " + owner + L".create\n" + create + L"this." + array + L"[]={" + list + L"}\nend on\n\n";
+    }
+
+    std::wstring Source(const std::wstring& name, const wchar_t* kind, const wchar_t* values, const wchar_t* array) const
+    {
+        const std::wstring head = Format(L"global type %s from %s\n", name, kind);
+        return L"forward\n" + head + L"end type\n" + forward + L"end forward\n\n" + head + values + fields + L"end type\n"
+               + Format(L"global %s %s\n\n", name, name) + CreateEvent(name, array) + types;
+    }
+};
+
+constexpr wchar_t kWindowSize[] = L"integer Width = 2600\ninteger Height = 1700\n";
+
+Members Buttons(const std::wstring& owner, int count, int firstNumber = 1)
+{
+    Members buttons;
+    for (int index = 0; index < count; ++index) {
+        const std::wstring values = Format(L"integer X = %d\ninteger Y = %d\ninteger Width = 90\ninteger Height = 56\nstring Text = \"b\"\n",
+                                           index % 25 * 96, index / 25 * 64);
+        buttons.Add(Format(L"cb_%d", firstNumber + index), L"commandbutton", owner, values, {}, L"Control");
+    }
+    return buttons;
+}
+
+class Painters : public PainterTest {
+protected:
+    std::wstring WriteWindow(int controls)
+    {
+        const std::wstring name = Format(L"w_%d", controls);
+        s_workspace->Write(name + L".srw", Buttons(name, controls).Source(name, L"window", kWindowSize, L"Control"));
+        return name;
+    }
+
+    void CloseAll() { TearDown(); }
+
+    double OpenSeconds(CommandId painter, const std::wstring& name)
+    {
+        return MedianSeconds(3, [&] {
+            Launch(painter, EntryAction::Open, name);
+            ide.Settle();
+        }, [&] { CloseAll(); });
+    }
+
+    double CommandSeconds(CommandId command, const std::function<void()>& prepare, int runs = 3)
+    {
+        return MedianSeconds(runs, [&] { ide.Command(command); }, prepare);
+    }
+
+    double BareButtonSeconds(int count)
+    {
+        return MedianSeconds(3, [&] {
+            ide.Run([&](tagThis*) {
+                const HWND parent = CreateWindowW(WC_STATICW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 650, 430, nullptr, nullptr, nullptr, nullptr);
+                for (int index = 0; index < count; ++index)
+                    CreateWindowW(WC_BUTTONW, L"b", WS_CHILD | WS_VISIBLE, index % 25 * 24, index / 25 * 16, 22, 14, parent, nullptr, nullptr, nullptr);
+                RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                ShowWindow(parent, SW_HIDE);
+                PostMessageW(parent, WM_CLOSE, 0, 0);
+            });
+        }, [&] { ide.Settle(); });
+    }
+};
+
+TEST_F(Painters, OpeningAndSavingLargeWindows)
+{
+    const double bare = BareButtonSeconds(500);
+    const double thousand = OpenSeconds(cmd::WindowPainter, WriteWindow(1000));
+    const double open = OpenSeconds(cmd::WindowPainter, WriteWindow(500));
+    printf("500 bare buttons %.2f s, open 500 %.2f s, open 1,000 %.2f s\n", bare, open, thousand);
+    ReportAtMost("open 500 controls, over 500 bare buttons", open / bare, 3, "x");
+    ReportAtMost("open 1,000 controls, over 500", thousand / open, 2.5, "x");
+
+    const PainterDriver painter(ide, L"w_500");
+    LONG x = 12;
+    ReportAtMost("select a control, with the click", MedianSeconds(5, [&] { painter.ClickSurface({x += 24, 8}); }), 0.05, "s");
+    ReportAtMost("save 500 controls", CommandSeconds(cmd::Save, [] { Press(VK_DOWN); }), 0.5, "s");
+}
+
+TEST_F(Painters, CommandsOnManyControls)
+{
+    const PainterDriver painter = OpenWindow(WriteWindow(300));
+    ReportAtMost("select 300 controls", CommandSeconds(cmd::SelectAll, [&] { painter.ClickSurface({300, 240}); }), 0.5, "s");
+    ReportAtMost("align 300 controls", CommandSeconds(cmd::AlignLeft, {}, 1), 0.5, "s");
+    ReportAtMost("undo that", CommandSeconds(cmd::Undo, {}, 1), 0.5, "s");
+}
+
+TEST_F(Painters, PastingALargeTab)
+{
+    Members pages, controls;
+    for (int page = 1; page <= 10; ++page) {
+        const std::wstring name = Format(L"tabpage_%d", page);
+        pages.Add(name, L"userobject", L"tab_1", L"string Text = \"p\"\n", Buttons(name, 30, page * 30), L"Control");
+    }
+    controls.Add(L"tab_1", L"tab", L"w_tab", L"integer Width = 2400\ninteger Height = 600\n", pages, L"Control");
+    s_workspace->Write(L"w_tab.srw", controls.Source(L"w_tab", L"window", kWindowSize, L"Control"));
+    const PainterDriver painter = OpenWindow(L"w_tab");
+    painter.ClickSurface({580, 8});
+    painter.Command(cmd::Copy);
+    painter.ClickSurface({300, 240});
+    ReportAtMost("paste a tab of 10 pages with 30 controls each", CommandSeconds(cmd::Paste, {}, 1), 1.5, "s");
+    EXPECT_EQ(painter.Surface().AllOfClass(WC_BUTTONW).size(), 60u);
+}
+
+TEST_F(Painters, ALargeMenu)
+{
+    Members bar;
+    for (int column = 0; column < 20; ++column) {
+        const std::wstring name = Format(L"m_%d", column);
+        Members items;
+        for (int item = 0; item < 24; ++item)
+            items.Add(Format(L"%s_%d", name, item), L"menu", name, L"string Text = \"Item\"\n", {}, L"Item");
+        bar.Add(name, L"menu", L"m_large", L"string Text = \"Menu\"\n", items, L"Item");
+    }
+    s_workspace->Write(L"m_large.srm", bar.Source(L"m_large", L"menu", L"", L"Item"));
+    const auto save = [&] { return CommandSeconds(cmd::SaveMenu, [&] { ide.Command(cmd::MarkMenuModified); }); };
+    Launch(cmd::MenuPainter, EntryAction::Open, L"m_large");
+    ReportAtMost("save a menu of 500 items", save(), 0.5, "s");
+    ReportAtMost("open it", OpenSeconds(cmd::MenuPainter, L"m_large"), 0.5, "s");
+}
+
+TEST_F(Painters, ALargeStructure)
+{
+    std::wstring source = L"global type s_large from structure\n";
+    for (int member = 0; member < 300; ++member)
+        source += Format(L"\tlong\t\tmember_%d\n", member);
+    s_workspace->Write(L"s_large.srs", source + L"end type\n");
+    Launch(cmd::StructurePainter, EntryAction::Open, L"s_large");
+    int added = 0;
+    ReportAtMost("save a structure of 300 members", CommandSeconds(cmd::SaveStructure, [&] { Type(Format(L"more_%d\n", ++added)); }), 0.2, "s");
+}
+
+} // namespace
+} // namespace kz::test
