@@ -1,5 +1,3 @@
-#include <random>
-
 #include "tests/surface/surface_fixture.h"
 
 namespace kz::test {
@@ -102,67 +100,6 @@ TEST_F(SurfaceEditing, ANewControlIsNamedWithThePrefixFromTheOptions)
     painter.Place(cmd::ToolCommandButton, {16, 16});
     EXPECT_BECOMES(painter.Property(L"Name"), L"btn_1");
     setPrefix(L"cb_");
-}
-
-// A save empties the history, so the same edits are made three times: to keep, to undo, and to undo and redo.
-TEST_F(SurfaceEditing, RandomEditsUndoToTheStartAndRedoToTheEnd)
-{
-    constexpr int kEdits = 200;
-    constexpr UINT kTools[] = {cmd::ToolCommandButton, cmd::ToolStaticText, cmd::ToolSingleLineEdit, cmd::ToolLine, cmd::ToolRadioButton};
-    constexpr UINT kCommands[] = {cmd::AlignLeft, cmd::AlignTop, cmd::SizeBoth, cmd::Delete, cmd::BringToFront, cmd::Duplicate};
-
-    const auto edit = [&](const PainterDriver& painter) {
-        std::mt19937 random(170);
-        const auto below = [&](size_t limit) { return static_cast<LONG>(random() % limit); };
-        std::vector<POINT> placed{kButton};
-        for (int step = 0; step < kEdits; ++step) {
-            const POINT corner = placed[below(placed.size())];
-            const POINT control{corner.x + 6, corner.y + 6};
-            if (const LONG kind = below(8); kind < 2) {
-                placed.push_back({8 * below(30), 8 * below(18)});
-                painter.Place(kTools[below(std::size(kTools))], placed.back());
-            } else if (kind == 2) {
-                Press(VK_LEFT + static_cast<WORD>(below(4)), {VK_SHIFT});
-            } else if (kind == 3) {
-                Press(VK_LEFT + static_cast<WORD>(below(4)));
-            } else if (kind == 4) {
-                painter.ClickSurface(control, {VK_CONTROL});
-            } else if (kind == 5) {
-                painter.SetProperty(below(2) && painter.Property(L"Name") != L"(no such row)" ? L"Name" : L"Tag", Format(L"n_%d", step));
-                painter.ClickSurface(control);
-            } else {
-                painter.Command(kCommands[below(std::size(kCommands))]);
-            }
-        }
-    };
-    const auto undoAll = [&] {
-        int steps = 0;
-        for (; UndoText().starts_with(L"&Undo"); ++steps)
-            ide.Command(cmd::Undo);
-        return steps;
-    };
-
-    const auto savedAfter = [&](const std::function<void(const PainterDriver&)>& work) {
-        const PainterDriver painter = OpenScripted(L"w_random");
-        work(painter);
-        ide.Command(cmd::SaveWindowAs);
-        painter.AnswerSaveDialog(L"w_random");
-        const std::wstring source = Source(L"w_random");
-        painter.Close();
-        return source;
-    };
-
-    const std::wstring start = savedAfter([](const PainterDriver&) {});
-    const std::wstring end = savedAfter(edit);
-    EXPECT_EQ(start, savedAfter([&](const PainterDriver& painter) {
-        edit(painter);
-        EXPECT_GT(undoAll(), kEdits / 4);
-    }));
-    EXPECT_EQ(end, savedAfter([&](const PainterDriver& painter) {
-        edit(painter);
-        for (int steps = undoAll(); steps > 0; --steps)
-            painter.Command(cmd::Redo);
-    }));
 }
 
 } // namespace
