@@ -26,14 +26,17 @@ struct Members {
 
     std::wstring CreateEvent(const std::wstring& owner, const wchar_t* array) const
     {
-        return list.empty() ? L"" : L"on " + owner + L".create\n" + create + L"this." + array + L"[]={" + list + L"}\nend on\n\n";
+        return list.empty()
+                   ? L""
+                   : L"on " + owner + L".create\n" + create + L"this." + array + L"[]={" + list + L"}\nend on\n\n";
     }
 
-    std::wstring Source(const std::wstring& name, const wchar_t* kind, const wchar_t* values, const wchar_t* array) const
+    std::wstring Source(const std::wstring& name, const wchar_t* kind, const wchar_t* values,
+                        const wchar_t* array) const
     {
         const std::wstring head = Format(L"global type %s from %s\n", name, kind);
-        return L"forward\n" + head + L"end type\n" + forward + L"end forward\n\n" + head + values + fields + L"end type\n"
-               + Format(L"global %s %s\n\n", name, name) + CreateEvent(name, array) + types;
+        return L"forward\n" + head + L"end type\n" + forward + L"end forward\n\n" + head + values + fields
+               + L"end type\n" + Format(L"global %s %s\n\n", name, name) + CreateEvent(name, array) + types;
     }
 };
 
@@ -43,8 +46,9 @@ Members Buttons(const std::wstring& owner, int count, int firstNumber = 1)
 {
     Members buttons;
     for (int index = 0; index < count; ++index) {
-        const std::wstring values = Format(L"integer X = %d\ninteger Y = %d\ninteger Width = 90\ninteger Height = 56\nstring Text = \"b\"\n",
-                                           index % 25 * 96, index / 25 * 64);
+        const std::wstring values =
+            Format(L"integer X = %d\ninteger Y = %d\ninteger Width = 90\ninteger Height = 56\nstring Text = \"b\"\n",
+                   index % 25 * 96, index / 25 * 64);
         buttons.Add(Format(L"cb_%d", firstNumber + index), L"commandbutton", owner, values, {}, L"Control");
     }
     return buttons;
@@ -63,29 +67,38 @@ protected:
 
     double OpenSeconds(CommandId painter, const std::wstring& name)
     {
-        return MedianSeconds(3, [&] {
-            Launch(painter, EntryAction::Open, name);
-            ide.Settle();
-        }, [&] { CloseAll(); });
+        return MedianSeconds(
+            3,
+            [&] {
+                Launch(painter, EntryAction::Open, name);
+                ide.Settle();
+            },
+            [&] { CloseAll(); });
     }
 
     double CommandSeconds(CommandId command, const std::function<void()>& prepare, int runs = 3)
     {
-        return MedianSeconds(runs, [&] { ide.Command(command); }, prepare);
+        return MedianSeconds(
+            runs, [&] { ide.Command(command); }, prepare);
     }
 
     double BareButtonSeconds(int count)
     {
-        return MedianSeconds(3, [&] {
-            ide.Run([&](tagThis*) {
-                const HWND parent = CreateWindowW(WC_STATICW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 650, 430, nullptr, nullptr, nullptr, nullptr);
-                for (int index = 0; index < count; ++index)
-                    CreateWindowW(WC_BUTTONW, L"b", WS_CHILD | WS_VISIBLE, index % 25 * 24, index / 25 * 16, 22, 14, parent, nullptr, nullptr, nullptr);
-                RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-                ShowWindow(parent, SW_HIDE);
-                PostMessageW(parent, WM_CLOSE, 0, 0);
-            });
-        }, [&] { ide.Settle(); });
+        return MedianSeconds(
+            3,
+            [&] {
+                ide.Run([&](tagThis*) {
+                    const HWND parent = CreateWindowW(WC_STATICW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 650, 430, nullptr,
+                                                      nullptr, nullptr, nullptr);
+                    for (int index = 0; index < count; ++index)
+                        CreateWindowW(WC_BUTTONW, L"b", WS_CHILD | WS_VISIBLE, index % 25 * 24, index / 25 * 16, 22, 14,
+                                      parent, nullptr, nullptr, nullptr);
+                    RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    ShowWindow(parent, SW_HIDE);
+                    PostMessageW(parent, WM_CLOSE, 0, 0);
+                });
+            },
+            [&] { ide.Settle(); });
     }
 };
 
@@ -100,14 +113,24 @@ TEST_F(Painters, OpeningAndSavingLargeWindows)
 
     const PainterDriver painter(ide, L"w_500");
     LONG x = 12;
-    ReportAtMost("select a control, with the click", MedianSeconds(5, [&] { painter.ClickSurface({x += 24, 8}); }), 0.05, "s");
+    ReportAtMost("select a control, with the click",
+                 MedianSeconds(5,
+                               [&] {
+                                   painter.ClickSurface({x += 24, 8});
+                               }),
+                 0.05, "s");
     ReportAtMost("save 500 controls", CommandSeconds(cmd::Save, [] { Press(VK_DOWN); }), 0.5, "s");
 }
 
 TEST_F(Painters, CommandsOnManyControls)
 {
     const PainterDriver painter = OpenWindow(WriteWindow(300));
-    ReportAtMost("select 300 controls", CommandSeconds(cmd::SelectAll, [&] { painter.ClickSurface({300, 240}); }), 0.5, "s");
+    ReportAtMost("select 300 controls",
+                 CommandSeconds(cmd::SelectAll,
+                                [&] {
+                                    painter.ClickSurface({300, 240});
+                                }),
+                 0.5, "s");
     ReportAtMost("align 300 controls", CommandSeconds(cmd::AlignLeft, {}, 1), 0.5, "s");
     ReportAtMost("undo that", CommandSeconds(cmd::Undo, {}, 1), 0.5, "s");
 }
@@ -154,7 +177,8 @@ TEST_F(Painters, ALargeStructure)
     s_workspace->Write(L"s_large.srs", source + L"end type\n");
     Launch(cmd::StructurePainter, EntryAction::Open, L"s_large");
     int added = 0;
-    ReportAtMost("save a structure of 300 members", CommandSeconds(cmd::SaveStructure, [&] { Type(Format(L"more_%d\n", ++added)); }), 0.2, "s");
+    ReportAtMost("save a structure of 300 members",
+                 CommandSeconds(cmd::SaveStructure, [&] { Type(Format(L"more_%d\n", ++added)); }), 0.2, "s");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "painters/framework/menu_items.h"
 #include "painters/framework/shared_painter.h"
 #include "painters/scriptviews/script_selection.h"
+#include "painters/surface/invalidate.h"
 #include "painters/surface/object_names.h"
 #include "painters/surface/object_services.h"
 #include "painters/surface/options.h"
@@ -114,6 +115,12 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::ComAssistant:
     case cmd::WebServiceAssistant: m_assistants->Toggle(command); break;
     case cmd::Escape: OnEscape(); break;
+    case cmd::Undo:
+    case cmd::Redo: {
+        const RedrawLock redraw = LockForManyControls(*this);
+        CKZWS_Painter::OnCommand(command, control, notification);
+        break;
+    }
     case cmd::InsertEvent: InsertEvent(); break;
     case cmd::InsertFunction: InsertFunction(); break;
     case cmd::InsertStructure: InsertStructure(); break;

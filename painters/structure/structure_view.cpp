@@ -15,7 +15,7 @@ namespace kz {
 namespace {
 
 constexpr int kNameRowHeight = 28;
-constexpr int kLabelWidth = 92;
+constexpr int kLabelWidth = 116;
 constexpr int kNameFieldWidth = 200;
 
 // Tab and Enter lead from the name to the grid.

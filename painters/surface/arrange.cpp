@@ -2,6 +2,7 @@
 
 #include "kz/devservices/undo.h"
 #include "painters/surface/control_list.h"
+#include "painters/surface/invalidate.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
@@ -21,6 +22,7 @@ void KZWS_SelectionAlign(SurfaceContext& surface, UINT command)
         placements.push_back(PlacementOf(*object));
     Arrange(command, placements);
 
+    const RedrawLock redraw = LockForManyControls(surface);
     const UndoGroup group(*surface.undo, LoadText(text::UndoSizeMove));
     for (size_t i = 1; i < objects.size(); ++i) {
         placements[i].x = std::max(placements[i].x, 0);

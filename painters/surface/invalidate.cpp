@@ -71,6 +71,12 @@ void KZWS_ObjectInvalidate(SurfaceContext& surface, CDS_Object& object, unsigned
         InvalidateDrawing(surface, object, container, how);
 }
 
+RedrawLock LockForManyControls(const SurfaceContext& surface)
+{
+    constexpr size_t kFew = 10;
+    return RedrawLock(surface.selection.size() > kFew ? surface.surfaceWindow : nullptr);
+}
+
 void KZWS_SurfaceRefreshFrames(SurfaceContext& surface)
 {
     if (surface.surfaceWindow) {

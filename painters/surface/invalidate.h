@@ -2,6 +2,7 @@
 #pragma once
 
 #include "painters/surface/surface_context.h"
+#include "support/handles.h"
 
 namespace kz {
 
@@ -17,5 +18,9 @@ void KZWS_ObjectInvalidate(SurfaceContext& surface, CDS_Object& object, unsigned
 
 // Repaints every control with its frame, and the surface: this wipes off whatever was drawn over them.
 void KZWS_SurfaceRefreshFrames(SurfaceContext& surface);
+
+// For a change of all the selected controls. When they are many, the surface is painted once, at the end: every window
+// that moves in sight has the system clip all its siblings again.
+RedrawLock LockForManyControls(const SurfaceContext& surface);
 
 } // namespace kz

@@ -11,6 +11,7 @@
 #include "painters/surface/selection.h"
 #include "painters/surface/tab_order.h"
 #include "painters/surface/tracking.h"
+#include "painters/surface/z_order.h"
 #include "support/handles.h"
 
 namespace kz {
@@ -226,12 +227,15 @@ private:
             FillBackground(dc);
             DrawShapes(dc);
         });
-        if (GetParent(control) != m_window)
+        const CDS_Object* object = KZWS_ObjectFromWindow(m_surface, control).object;
+        if (!object || !object->m_pParent || GetParent(control) != m_window)
             return;
-        for (HWND below = GetWindow(control, GW_HWNDLAST); below && below != control;
-             below = GetWindow(below, GW_HWNDPREV)) {
-            const ControlRecord* record = KZWS_ObjectFromWindow(m_surface, below).record;
-            if (!record || !Overlap(below, control))
+        // The list knows the stacking order too, and asking the system for it is slow.
+        const ObjectList stack = StackOf(m_surface, object->m_pParent);
+        for (auto sibling = stack.rbegin(); sibling != stack.rend() && *sibling != object; ++sibling) {
+            const ControlRecord* record = (*sibling)->m_pRecord;
+            const HWND below = record->window;
+            if (!Overlap(below, control))
                 continue;
             const LPARAM parts = PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED
                                  | (color::IsTransparent(record->backColor) ? 0 : PRF_ERASEBKGND);
@@ -243,6 +247,9 @@ private:
 
     void OnControlChanged(HWND control) const
     {
+        // A surface that is hidden or locked is painted afresh anyway.
+        if (!IsWindowVisible(m_window))
+            return;
         for (const CDS_Object* other : m_surface.controlList) {
             const HWND window = other->ControlWindow();
             if (window && window != control && ShowsWhatIsBehind(*other->m_pRecord) && Overlap(window, control))

@@ -18,17 +18,6 @@ bool IsGroupBox(const CDS_Object& object)
     return object.m_typeId == systype::GroupBox;
 }
 
-// The windowed children of a container, topmost first.
-ObjectList StackOf(const SurfaceContext& surface, const CDS_Object* container)
-{
-    ObjectList stack;
-    for (CDS_Object* child : CKZWS_ChildIterator(surface, container)) {
-        if (child->ControlWindow())
-            stack.insert(IsOnTop(*child) && !IsTabPage(*child) ? stack.begin() : stack.end(), child);
-    }
-    return stack;
-}
-
 // Moves an object with its subtree in front of another object of the list.
 void Relocate(SurfaceContext& surface, CDS_Object& object, const CDS_Object* before)
 {
@@ -110,6 +99,16 @@ void MoveSelection(SurfaceContext& surface, ZOrderMove move)
 }
 
 } // namespace
+
+ObjectList StackOf(const SurfaceContext& surface, const CDS_Object* container)
+{
+    ObjectList stack;
+    for (CDS_Object* child : CKZWS_ChildIterator(surface, container)) {
+        if (child->ControlWindow())
+            stack.insert(IsOnTop(*child) && !IsTabPage(*child) ? stack.begin() : stack.end(), child);
+    }
+    return stack;
+}
 
 void KZWS_ObjectFixZOrder(SurfaceContext& surface, CDS_Object& object)
 {

@@ -22,4 +22,7 @@ void KZWS_SelectionSendToBack(SurfaceContext& surface);
 // its objects.
 void KZWS_ObjectInsertNew(SurfaceContext& surface, const ObjectList& subtree);
 
+// The windowed children of a container, topmost first.
+ObjectList StackOf(const SurfaceContext& surface, const CDS_Object* container);
+
 } // namespace kz

@@ -58,7 +58,8 @@ protected:
         EXPECT_BECOMES(ide.Sheets().size(), 0u);
     }
 
-    static void Choose(const PainterDriver& painter, const Control& tree, const std::wstring& item, const std::wstring& name)
+    static void Choose(const PainterDriver& painter, const Control& tree, const std::wstring& item,
+                       const std::wstring& name)
     {
         tree.Select(item);
         EXPECT_BECOMES(painter.Property(L"Name"), name);
@@ -100,7 +101,8 @@ TEST_F(MenuPainter, ASubtreeIsCutAndPastedWithItsNamesScriptsAndLongTexts)
     NewMenu();
     const std::wstring plain = SaveMenuAs(L"m_cutting");
     Close();
-    const std::wstring scripted = ReplaceAll(plain, L"on m_quit.destroy", L"event clicked;Visible = false\r\nend event\r\n\r\non m_quit.destroy");
+    const std::wstring scripted =
+        ReplaceAll(plain, L"on m_quit.destroy", L"event clicked;Visible = false\r\nend event\r\n\r\non m_quit.destroy");
     s_workspace->Write(L"m_cutting.srm", scripted);
 
     const PainterDriver painter = Open(EntryAction::Open, L"m_cutting");
@@ -116,7 +118,8 @@ TEST_F(MenuPainter, ASubtreeIsCutAndPastedWithItsNamesScriptsAndLongTexts)
 
     painter.Command(cmd::SaveMenu);
     const std::wstring source = Stored(L"m_cutting");
-    for (const std::wstring& part : Texts{L"type m_quit from menu within m_file", L"Visible = false", help, L"=this.m_help\r\nthis.Item["})
+    for (const std::wstring& part :
+         Texts{L"type m_quit from menu within m_file", L"Visible = false", help, L"=this.m_help\r\nthis.Item["})
         EXPECT_CONTAINS(source, part);
 }
 

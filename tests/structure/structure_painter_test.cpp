@@ -26,7 +26,7 @@ protected:
         const Control grid = Grid();
         Texts rows(grid.Send(rvm::GetRowCount));
         ide.Run([&](tagThis*) {
-            for (int row = 0; std::wstring& text : rows) {
+            for (int row = 0; std::wstring & text : rows) {
                 ++row;
                 for (const int column : {1, 2, 3}) {
                     wchar_t item[100];
@@ -119,14 +119,19 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
     EXPECT_EQ(Rows(), members);
 
     const auto rename = [&](const std::wstring& name) {
-        painter.Sheet().OfClass(L"CKZWS_StructureView").Find(L"the name field", [](const Control& field) { return field.ClassName() == WC_EDITW && field.Text() == L"str_line"; }).Click();
+        painter.Sheet()
+            .OfClass(L"CKZWS_StructureView")
+            .Find(L"the name field",
+                  [](const Control& field) { return field.ClassName() == WC_EDITW && field.Text() == L"str_line"; })
+            .Click();
         painter.Command(cmd::SelectAll);
         Type(name + L'\t');
     };
     rename(L"w_main");
     rename(L"str_row");
     const std::wstring source = SaveAs(L"w_structured");
-    EXPECT_CONTAINS(source, L"type str_row from structure\r\n\tdecimal\t\tamount\t\tdescriptor \"comment\" = \"in cents\"\r\n");
+    EXPECT_CONTAINS(source,
+                    L"type str_row from structure\r\n\tdecimal\t\tamount\t\tdescriptor \"comment\" = \"in cents\"\r\n");
     EXPECT_EQ(source.find(L"str_line"), source.npos);
     painter.Close();
 

@@ -25,7 +25,9 @@ TEST(StructureRules, EveryMemberIsCheckedWhereverTheBlankRowStands)
         {{L"long", L"first"}, text::DuplicateMemberName},
     };
     for (const auto& [row, message] : cases)
-        EXPECT_EQ(ValidateRows({L"s_a", {{L"long", L"first"}, {L"long"}, row}}).value_or(StructureFault{}).message, message) << row.name;
+        EXPECT_EQ(ValidateRows({L"s_a", {{L"long", L"first"}, {L"long"}, row}}).value_or(StructureFault{}).message,
+                  message)
+            << row.name;
     EXPECT_EQ(ValidateRows({L"s_a", {{L"string"}}})->message, text::StructureNeedsMember);
 }
 
@@ -37,7 +39,8 @@ TEST(RavelinDefinition, AModificationAppliesWhollyOrNotAtAll)
     EXPECT_NE(object->Modify(L"a.width=9 b.width=9"), L"");
     EXPECT_EQ(object->Describe(L"a.width"), L"5");
     EXPECT_EQ(object->Modify(L"#1.width = '9' ravelin.header.height=7"), L"");
-    EXPECT_EQ(object->Describe(L"a.width") + object->Describe(L"ravelin.header.height") + object->Describe(L"a.x"), L"97?");
+    EXPECT_EQ(object->Describe(L"a.width") + object->Describe(L"ravelin.header.height") + object->Describe(L"a.x"),
+              L"97?");
 
     for (const wchar_t* broken : {L"column(id=2)", L"header(height=20", L"line(name='open)"})
         EXPECT_FALSE(RavelinObject::Parse(broken)) << broken;

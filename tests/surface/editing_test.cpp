@@ -58,6 +58,9 @@ TEST_F(SurfaceEditing, UndoBringsADeletedControlBackWithItsNameOrderAndScript)
     painter.ClickSurface(kButton);
     Press(VK_DELETE);
     EXPECT_EQ(painter.Surface().AllOfClass(WC_BUTTONW).size(), 1u);
+    painter.Place(cmd::ToolCommandButton, kEmpty);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    painter.Command(cmd::Undo);
     painter.Command(cmd::Undo);
     EXPECT_EQ(Save(L"w_deleting"), before);
 

@@ -9,9 +9,10 @@ TEST(SurfaceGeometry, ArrangingMovesAllButTheFirst)
 {
     const Placement first{10, 10, 40, 20};
     const std::pair<UINT, Placement> cases[] = {
-        {cmd::AlignLeft, {10, 50, 20, 10}},  {cmd::AlignRight, {30, 50, 20, 10}},  {cmd::AlignVerticalCenter, {20, 50, 20, 10}},
-        {cmd::AlignTop, {70, 10, 20, 10}},   {cmd::AlignBottom, {70, 20, 20, 10}}, {cmd::AlignHorizontalCenter, {70, 15, 20, 10}},
-        {cmd::SizeWidth, {70, 50, 40, 10}},  {cmd::SizeBoth, {70, 50, 40, 20}},
+        {cmd::AlignLeft, {10, 50, 20, 10}},           {cmd::AlignRight, {30, 50, 20, 10}},
+        {cmd::AlignVerticalCenter, {20, 50, 20, 10}}, {cmd::AlignTop, {70, 10, 20, 10}},
+        {cmd::AlignBottom, {70, 20, 20, 10}},         {cmd::AlignHorizontalCenter, {70, 15, 20, 10}},
+        {cmd::SizeWidth, {70, 50, 40, 10}},           {cmd::SizeBoth, {70, 50, 40, 20}},
     };
     for (const auto& [command, expected] : cases) {
         Placement placements[] = {first, {70, 50, 20, 10}};

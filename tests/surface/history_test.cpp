@@ -28,8 +28,10 @@ protected:
 private:
     static void EditAtRandom(const PainterDriver& painter, int edits)
     {
-        constexpr UINT kTools[] = {cmd::ToolCommandButton, cmd::ToolStaticText, cmd::ToolSingleLineEdit, cmd::ToolLine, cmd::ToolRadioButton};
-        constexpr UINT kCommands[] = {cmd::AlignLeft, cmd::AlignTop, cmd::SizeBoth, cmd::Delete, cmd::BringToFront, cmd::Duplicate};
+        constexpr UINT kTools[] = {cmd::ToolCommandButton, cmd::ToolStaticText, cmd::ToolSingleLineEdit, cmd::ToolLine,
+                                   cmd::ToolRadioButton};
+        constexpr UINT kCommands[] = {cmd::AlignLeft, cmd::AlignTop,     cmd::SizeBoth,
+                                      cmd::Delete,    cmd::BringToFront, cmd::Duplicate};
         std::mt19937 random(170);
         const auto below = [&](size_t limit) { return static_cast<LONG>(random() % limit); };
         std::vector<POINT> placed{kButton};
@@ -46,7 +48,8 @@ private:
             case 3: Press(VK_LEFT + static_cast<WORD>(below(4))); break;
             case 4: painter.ClickSurface(control, {VK_CONTROL}); break;
             case 5:
-                painter.SetProperty(below(2) && painter.Property(L"Name") != L"(no such row)" ? L"Name" : L"Tag", Format(L"n_%d", step));
+                painter.SetProperty(below(2) && painter.Property(L"Name") != L"(no such row)" ? L"Name" : L"Tag",
+                                    Format(L"n_%d", step));
                 painter.ClickSurface(control);
                 break;
             default: painter.Command(kCommands[below(std::size(kCommands))]);

@@ -81,7 +81,8 @@ TEST_F(SurfaceSaving, EditsGoOnUnderTheNameOfASaveAs)
 TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
 {
     // The script cannot compile once the window has another name.
-    s_workspace->Write(L"w_fragile.srw", WindowSource(L"w_fragile", L"", L"event clicked;w_fragile lw\nlw = parent\nend event\n"));
+    s_workspace->Write(L"w_fragile.srw",
+                       WindowSource(L"w_fragile", L"", L"event clicked;w_fragile lw\nlw = parent\nend event\n"));
     const PainterDriver painter = OpenWindow(L"w_fragile");
     painter.Place(cmd::ToolCheckBox, {16, 120});
     painter.Command(cmd::SaveWindowAs);

@@ -55,4 +55,5 @@ protected:
 
 } // namespace kz::test
 
-#define EXPECT_POINT(point, expectedX, expectedY) EXPECT_EQ(std::pair((point).x, (point).y), (std::pair<LONG, LONG>(expectedX, expectedY)))
+#define EXPECT_POINT(point, expectedX, expectedY)                                                                      \
+    EXPECT_EQ(std::pair((point).x, (point).y), (std::pair<LONG, LONG>(expectedX, expectedY)))

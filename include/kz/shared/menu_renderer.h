@@ -1,6 +1,6 @@
 #pragma once
 
-// Measures and draws the items of menus in the contemporary style, in the menu painter and in running applications.
+// Measures and draws the items of menus in the contemporary style.
 
 #include "kz/base.h"
 

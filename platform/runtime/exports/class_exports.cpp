@@ -151,7 +151,9 @@ ClassHandle vm_ClassCreateInherited(RuntimeSession* session, GroupId group, cons
 
 bool vm_ClassRename(RuntimeSession* session, ClassHandle type, const wchar_t* name)
 {
-    Class* cls = type.IsSystem() || !IsName(OrEmpty(name)) ? nullptr : ClassOf(session, type);
+    // A painter frees the name of a deleted control or item by giving it one that no source can spell.
+    const wchar_t* spelling = OrEmpty(name) + (*OrEmpty(name) == L'\a');
+    Class* cls = type.IsSystem() || !IsName(spelling) ? nullptr : ClassOf(session, type);
     if (!cls || (!cls->IsMain() && (cls->IsCounterpart() || cls->Owner().Find(name) == cls->Owner().Main())))
         return false;
     cls->Owner().RenameClass(*cls, name);
