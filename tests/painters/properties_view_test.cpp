@@ -60,5 +60,27 @@ TEST_F(PropertiesView, AChangeOfSeveralControlsIsOneStep)
     EXPECT_BECOMES(painter.Property(L"BorderStyle"), lowered);
 }
 
+TEST_F(PropertiesView, ItemsAreTypedIntoATableAndAColorIsChosenInADialog)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolListBox, {16, 16});
+    painter.GoToProperty(L"BackColor");
+    Type(L"1, 2, 3\n");
+    Press(VK_RETURN, {VK_CONTROL});
+    AnswerDialog(L"Add to Custom Colors");
+    EXPECT_EQ(painter.Property(L"BackColor"), L"1, 2, 3");
+
+    painter.GoToProperty(L"Item");
+    Press(VK_RETURN, {VK_CONTROL});
+    const Control table = WaitForDialog(L"Item");
+    for (const wchar_t* item : {L"Green", L"Red"}) {
+        table.WithText(L"Add").Click();
+        Type(item);
+    }
+    SaveScreenshot(L"properties-table");
+    table.Push(L"OK");
+    EXPECT_BECOMES(painter.Surface().OfClass(L"ListBox").Items(), std::vector<std::wstring>{L"Green", L"Red"});
+}
+
 } // namespace
 } // namespace kz::test
