@@ -69,9 +69,10 @@ bool CDS_DragObject::OnMouseMessage(UINT message, LPARAM lParam)
     case WM_NCLBUTTONUP: KZWS_SurfaceButtonUp(surface, Window()); return true;
     case WM_LBUTTONDBLCLK:
     case WM_NCLBUTTONDBLCLK:
-        KZWS_SurfaceDoubleClick(surface);
+        // In this order, so that what is typed next goes into the script.
         if (HasTrait(trait::FocusesSurface))
             SetFocus(surface.surfaceWindow);
+        KZWS_SurfaceDoubleClick(surface);
         return true;
     case WM_RBUTTONDOWN:
     case WM_NCRBUTTONDOWN: return OnRightButtonDown(message, lParam);

@@ -1,7 +1,9 @@
 #include "kz/devservices/application.h"
 #include "kz/library/dialogs.h"
 #include "kz/library/entries.h"
+#include "kz/shell/entry.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/messages.h"
 #include "platform/library/object_list_dialog.h"
 #include "platform/library/texts.h"
 #include "support/string_ptr.h"
@@ -106,6 +108,17 @@ private:
     bool m_isStored;
 };
 
+// The frame passes it on from its queue, so the system tree hears of it when the save is over.
+void AnnounceSave(const LibraryObject& object)
+{
+    tagLibEntry entry{.action = EntryAction::Open, .painterCommand = object.kind->painterCommand};
+    CopyText(entry.name, object.name);
+    CopyText(entry.library, object.library);
+    tagThis* context = KZ_GetKzThis();
+    const ScopedValue saved(context->lastEntry, &entry);
+    SendMessageW(context->hwndFrame, msg::RecentChanged, recent::Saved, 0);
+}
+
 } // namespace
 
 void lib_SaveObjectDialog(tagThis* context, ObjectKind kind, HWND owner, const wchar_t* name, const wchar_t* library,
@@ -130,6 +143,7 @@ void lib_SaveObjectDialog(tagThis* context, ObjectKind kind, HWND owner, const w
     CopyText(choice->name, object.name);
     CopyText(choice->library, object.library);
     choice->status = ChoiceStatus::Chosen;
+    AnnounceSave(object);
 }
 
 } // namespace kz

@@ -85,6 +85,11 @@ void Ide::Launch(const std::wstring& arguments)
 void Ide::Start(const std::wstring& arguments)
 {
     Launch(arguments);
+    WaitForFrame();
+}
+
+void Ide::WaitForFrame()
+{
     if (!FindFrame(m_thread, Process()))
         Fail(Format(L"The IDE ended at start-up with code 0x%lx.", WaitForExit()));
 }

@@ -48,6 +48,7 @@ public:
     void Start(const std::wstring& arguments = L"");
     // Returns at once, for a start that ends at a message or by itself.
     void Launch(const std::wstring& arguments = L"");
+    void WaitForFrame();
 
     // A copy of the program, in place of the installed one.
     void UseProgram(const std::wstring& path) { m_program = path; }
