@@ -108,7 +108,9 @@ EditWindow::Answer EditWindow::OnInput(UINT message, WPARAM wParam, LPARAM lPara
     case WM_TIMER:
         if (wParam == MouseInput::kScrollTimer)
             m_mouse.OnScrollTimer();
-        break;
+        else if (wParam == Viewport::kBarTimer)
+            m_viewport.OnBarTimer();
+        return 0;
     default: return std::nullopt;
     }
     m_rangeJustSelected.reset();

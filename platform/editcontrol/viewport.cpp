@@ -149,9 +149,8 @@ void Viewport::UpdateScrollBars()
     SetBar(SB_HORZ, m_widestLine, TextWidth(), m_scrollX);
 }
 
-void Viewport::SetBar(int bar, int total, int page, int position) const
+void Viewport::SetBar(int bar, int total, int page, int position)
 {
-    // Drawing a bar costs more than drawing a line of text, so an unchanged bar is left alone.
     page = std::max(page, 1);
     total = std::max(total, page);
     SCROLLINFO shown{sizeof shown, SIF_ALL};
@@ -162,7 +161,20 @@ void Viewport::SetBar(int bar, int total, int page, int position) const
     const SCROLLINFO info{
         sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, 0, total - 1, static_cast<UINT>(page),
         position};
-    SetScrollInfo(m_window, bar, &info, TRUE);
+    // Drawing a bar costs several times as much as drawing a line of text, so the text goes first.
+    SetScrollInfo(m_window, bar, &info, FALSE);
+    if (std::ranges::count(m_staleBars, true) == 0)
+        SetTimer(m_window, kBarTimer, USER_TIMER_MINIMUM, nullptr);
+    m_staleBars[bar] = true;
+}
+
+void Viewport::OnBarTimer()
+{
+    KillTimer(m_window, kBarTimer);
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        if (std::exchange(m_staleBars[bar], false))
+            SetScrollPos(m_window, bar, GetScrollPos(m_window, bar), TRUE);
+    }
 }
 
 } // namespace kz::wed

@@ -11,6 +11,8 @@ namespace kz::wed {
 // text positions and client points.
 class Viewport {
 public:
+    static constexpr UINT_PTR kBarTimer = 2;
+
     Viewport(HWND window, const TextDocument& document) : m_window(window), m_document(document) {}
 
     LineMetrics& Metrics() { return m_metrics; }
@@ -41,11 +43,12 @@ public:
     void OnSize();
     void Reset();
     void UpdateScrollBars();
+    void OnBarTimer();
 
 private:
     int TextWidth() const;
     void ScrollTo(int topLine, int scrollX);
-    void SetBar(int bar, int total, int page, int position) const;
+    void SetBar(int bar, int total, int page, int position);
 
     HWND m_window;
     const TextDocument& m_document;
@@ -55,6 +58,7 @@ private:
     int m_scrollX = 0;
     int m_widestLine = 0; // of those shown so far
     std::optional<Position> m_pendingReveal;
+    bool m_staleBars[2] = {}; // by SB_HORZ and SB_VERT
 };
 
 } // namespace kz::wed

@@ -48,6 +48,13 @@ bool FilterStopMessage(const tagThis* context, const MSG& message)
     return input || (timer && !message.hwnd && message.lParam == scriptTimer && vm_IsRunning(context->windowHost));
 }
 
+// Ctrl+C is the key of Continue, but the shell leaves it to an editing control that has the focus.
+bool IsCopyKeyInSource(const MSG& message)
+{
+    return message.message == WM_KEYDOWN && message.wParam == 'C' && IsKeyDown(VK_CONTROL)
+           && WindowClassName(message.hwnd) == L"wedit";
+}
+
 } // namespace
 
 bool PDDebugger::MakeSession()
@@ -234,6 +241,8 @@ void PDDebugger::PumpUntilResumed()
             m_quitPending = true;
         else if (AsksToClose(message) && BelongsToApplication(m_context, message.hwnd))
             Stop();
+        else if (IsCopyKeyInSource(message) && !Control().HasSelection())
+            RunCommand(cmd::DebugContinue);
         else if (!FilterStopMessage(m_context, message))
             KZ_SysDispatchMessage(m_context, &message);
     }

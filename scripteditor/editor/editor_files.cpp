@@ -104,6 +104,10 @@ BOOL CQN_Editor::WriteFile(const wchar_t* path, BOOL exporting)
 HRESULT CQN_Editor::SaveFileAs(BOOL exporting, const wchar_t* filter, const wchar_t* extension, BOOL* saved)
 {
     *saved = FALSE;
+    // The proposed name has no extension; unless the user types one, the file keeps its own.
+    const std::wstring own = ExtensionOf(m_path);
+    if (!*OrEmpty(extension) && !own.empty())
+        extension = own.c_str() + 1;
     const FileRequest request{m_context, m_window, exporting ? L"File Export" : L"File Save", filter, extension};
     const auto choice = AskFileToSave(request, exporting ? L"" : WithExtension(m_path, L""));
     if (!choice)

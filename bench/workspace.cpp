@@ -1,0 +1,84 @@
+#include "kz/devservices/application.h"
+#include "kz/shell/context.h"
+#include "kz/shell/messaging.h"
+#include "support/encoding.h"
+#include "support/library.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "tests/harness/benchmark.h"
+#include "tests/workspace/workspace_fixture.h"
+
+namespace kz::test {
+namespace {
+
+void AddWindows(const std::wstring& path, int count)
+{
+    Library library(path, LibMode::Write);
+    for (int i = 0; i < count; ++i)
+        library.WriteSource(Format(L"w_%d.srw", i), WindowSource(Format(L"w_%d", i)), L"A window");
+    ASSERT_EQ(library.Commit(), LibStatus::Ok);
+}
+
+using Workspace = WorkspaceFixture;
+
+TEST_F(Workspace, StartUp)
+{
+    constexpr int kTargets = 30;
+    const Key workspace = ReadKeyFile(Path(L"sample.kzw"));
+    const std::string target = ide.Folder().Read(L"sample.kzt");
+    for (int i = 0; i < kTargets; ++i) {
+        const std::wstring name = Format(L"app%d", i);
+        dev_ApplicationCreate(name.c_str(), Path(name + L".kzl").c_str());
+        AddWindows(Path(name + L".kzl"), 5'000 / kTargets + 1);
+        ide.Folder().Write(name + L".kzt", ToUtf8(ReplaceAll(FromUtf8(target), L"sample", name)));
+        workspace.Create(L"Targets").SetText(std::to_wstring(i), name + L".kzt");
+    }
+    workspace.Flush();
+    shr_ProfilePutString(L"kz", L"ReopenWorkspace", L"0");
+
+    const auto startUp = [&](const std::wstring& arguments) {
+        return MedianSeconds(
+            5, [&] { ide.Start(arguments); }, [&] { if (ide.IsRunning()) ide.Exit(); });
+    };
+    const double empty = startUp(L"");
+    ReportAtMost("what 30 targets and 5,000 objects add to the start", startUp(sample.Arguments()) - empty, 0.5, "s");
+}
+
+TEST_F(Workspace, OpenDialog)
+{
+    AddWindows(sample.LibraryPath(), 10'000);
+    ide.Start(sample.Arguments());
+    Control dialog;
+    const auto show = [&] {
+        ide.Command(cmd::Open);
+        dialog = WaitForDialog(L"Objects of Type");
+        ASSERT_GT(dialog.OfClass(WC_LISTVIEWW).Send(LVM_GETITEMCOUNT), 10'000);
+    };
+    const auto close = [&] { if (dialog) dialog.Push(L"Cancel"); };
+    ReportAtMost("the Open dialog with 10,000 objects", MedianSeconds(5, show, close), 0.5, "s");
+}
+
+TEST(Output, ManyLines)
+{
+    HostedIde& ide = HostedIde::Shared();
+    const auto write = [](tagThis* root) {
+        constexpr int kLines = 50'000;
+        ComPtr<IKZ_MessagingView> view;
+        FindService<IKZ_MessagingService>(root->services)->GetView(KZStringPtr(L"Default"), nullptr, &view);
+        view->BeginOperation(KZStringPtr(L"Flood"), nullptr);
+        BOOL stop = FALSE;
+        for (int line = 1; line <= 2 * kLines && !stop; ++line) {
+            view->AddLinkedLine(KZStringPtr(Format(L"w_%d.open.1: Error", line)), KZStringPtr(L"window://"), root);
+            if (line == kLines)
+                PostMessageW(root->hwndFrame, WM_COMMAND, cmd::StopOperation, 0);
+            if (line % 100 == 0)
+                view->IsStopRequested(&stop);
+        }
+        view->EndOperation();
+        EXPECT_TRUE(stop);
+    };
+    ReportAtMost("50,000 lines of output, ended by Stop", MedianSeconds(3, [&] { ide.Run(write); }), 2, "s");
+}
+
+} // namespace
+} // namespace kz::test

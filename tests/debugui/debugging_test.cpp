@@ -1,0 +1,271 @@
+// The debugger, used on a real application in the running IDE.
+#include "kz/shared/profile.h"
+#include "tests/debugui/debugger_driver.h"
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kGlobals[] = L"global variables\nlong gl_totals[3]\nend variables\n\n";
+
+constexpr wchar_t kOpenEvent[] = LR"(event open;long x, i
+x = 1
+x = f_double(x)
+for i = 1 to 9
+	x = x + i
+next
+gl_totals[1] = x
+open(w_main)
+end event
+)";
+
+constexpr wchar_t kFunction[] = LR"(global type f_double from function_object
+end type
+
+forward prototypes
+global function long f_double (long n)
+end prototypes
+
+global function long f_double (long n);n = n * 2
+return n
+end function
+)";
+
+constexpr wchar_t kWindowScripts[] = LR"(type variables
+long il_parts[2]
+end variables
+
+event open;long shown = 7
+title = string(shown) + " " + string(gl_totals[2]) + " " + string(il_parts[2])
+end event
+)";
+
+constexpr wchar_t kButtonScript[] = LR"(event clicked;long zero
+text = "Pushed"
+text = string(1 / zero)
+end event
+)";
+
+// The IDE of this process is the one whose menus a test can read.
+class Debugging : public ::testing::Test {
+protected:
+    static HostedIde& Start()
+    {
+        return HostedIde::Shared([](HostedIde& ide) {
+            const SampleWorkspace sample(ide.Folder());
+            std::wstring application = ApplicationSource(kOpenEvent);
+            sample.Write(L"sample.sra", application.insert(application.rfind(L"global type sample"), kGlobals));
+            sample.Write(L"f_double.srf", kFunction);
+            sample.Write(L"w_main.srw", WindowSource(L"w_main", kWindowScripts, kButtonScript));
+            sample.Build();
+            return sample.Arguments();
+        });
+    }
+
+    void TearDown() override
+    {
+        m_ide.Command(cmd::DebugStop);
+        m_debugger.ViewCommand(m_debugger.View(L"Breakpoints"), cmd::ClearAllItems);
+        m_debugger.ViewCommand(m_debugger.View(L"Watch"), cmd::ClearAllItems);
+        CloseAllSheets();
+    }
+
+    void CloseAllSheets() const
+    {
+        WaitFor(L"all sheets to close", [this] {
+            m_ide.Command(cmd::CloseSheet);
+            return m_ide.Sheets().empty();
+        });
+    }
+
+    void OpenAndStopAt(int line) const
+    {
+        m_debugger.Open();
+        m_debugger.ToggleStop(line);
+        m_debugger.RunToStop(cmd::DebugStart);
+    }
+
+    void OpenScript(const Texts& path) const
+    {
+        const Control browser = m_debugger.View(L"Source Browser");
+        for (size_t i = 0; i + 1 < path.size(); ++i)
+            browser.Expand(path[i]);
+        DoubleClickAt(browser.ItemPoint(path.back()));
+    }
+
+    Texts Locals() const { return m_debugger.View(L"Local").Items(); }
+    Texts Frames() const { return m_debugger.View(L"Call Stack").Items(); }
+
+    HostedIde& m_ide = Start();
+    DebuggerDriver m_debugger{m_ide};
+};
+
+TEST_F(Debugging, StepsMoveThroughLinesAndFrames)
+{
+    OpenAndStopAt(3);
+    EXPECT_NE(m_debugger.Output().find(L"Debug started"), std::wstring::npos);
+    EXPECT_EQ(Locals(), (Texts{L"long i = 0", L"long x = 1"}));
+
+    m_debugger.RunToStop(cmd::StepIn);
+    EXPECT_EQ(Frames(), (Texts{L"f_double.1", L"sample.open.3"}));
+    EXPECT_EQ(Locals(), Texts{L"long n = 1"});
+    DoubleClickAt(m_debugger.View(L"Call Stack").ItemPoint(L"sample.open.3"));
+    EXPECT_EQ(m_debugger.CaretLine(), 3);
+    EXPECT_EQ(Locals().size(), 2u);
+
+    m_debugger.RunToStop(cmd::StepOut);
+    ASSERT_EQ(Frames().size(), 1u);
+    m_debugger.PutCaretOn(7);
+    m_debugger.RunToStop(cmd::RunToCursor);
+    EXPECT_EQ(Locals().back(), L"long x = 47");
+    m_debugger.PutCaretOn(2);
+    m_debugger.RunToStop(cmd::SetNextStatement);
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.3"});
+    EXPECT_EQ(Locals().back(), L"long x = 1");
+
+    m_debugger.RunToEnd(cmd::DebugStop);
+    EXPECT_TRUE(m_debugger.Output().ends_with(L"Debug stopped by user"));
+    EXPECT_TRUE(Locals().empty());
+    m_debugger.RunToStop(cmd::DebugStart);
+    EXPECT_EQ(m_debugger.CaretLine(), 3);
+}
+
+TEST_F(Debugging, AStopSavedDisabledFiresOnceItIsEnabled)
+{
+    m_debugger.Open();
+    m_debugger.ToggleStop(7);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::SwitchStopAtCaret);
+    CloseAllSheets();
+
+    m_debugger.Open();
+    EXPECT_EQ(m_debugger.View(L"Breakpoints").Items(), Texts{L"sample.open.7 "});
+    m_debugger.PutCaretOn(7);
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::SwitchStopAtCaret);
+    m_debugger.RunToStop(cmd::DebugStart);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.7"});
+}
+
+TEST_F(Debugging, TheProgramUsesEditedValues)
+{
+    m_debugger.Open();
+    OpenScript({L"Windows", L"w_main", L"w_main.open"});
+    m_debugger.ToggleStop(2);
+    m_debugger.RunToStop(cmd::DebugStart);
+    m_debugger.SetVariable(m_debugger.View(L"Local"), L"long shown = 7", L"8");
+    for (const auto& [view, array] : {std::pair(L"Global", L"gl_totals"), {L"Instance", L"il_parts"}}) {
+        const Control tree = m_debugger.View(view);
+        const Texts items = tree.Items();
+        tree.Expand(*std::ranges::find_if(items, [&](auto& item) { return item.find(array) != item.npos; }));
+        m_debugger.SetVariable(tree, L"long [2] = 0", L"5");
+        EXPECT_EQ(tree.SelectedItem(), L"long [2] = 5");
+    }
+    m_ide.Command(cmd::DebugContinue);
+    WaitForWindow(L"8 5 5").Post(WM_CLOSE);
+    m_debugger.RunToEnd(cmd::Nothing);
+    EXPECT_TRUE(m_debugger.Output().ends_with(L"Debug stopped because process ended"));
+}
+
+TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
+{
+    OpenAndStopAt(3);
+    m_debugger.AddWatch(L"x + 1");
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 2"});
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), Texts{L"x + 1 = 3"});
+
+    EditControl(m_debugger.Source()).SendText(wed::Find, L"x + i");
+    m_ide.Command(cmd::QuickWatch);
+    const Control quick = WaitForDialog(L"QuickWatch");
+    EXPECT_EQ(quick.Item(473).Items(), Texts{L"x + i = 2"});
+    quick.Push(L"Add Watch");
+
+    CloseAllSheets();
+    m_debugger.Open();
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), (Texts{L"x + 1", L"x + i"}));
+}
+
+TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::Breakpoints);
+    const Control dialog = WaitForDialog(L"Edit Breakpoints");
+    dialog.Push(L"New");
+    dialog.Item(451).SetText(L"sample.open.1");
+    dialog.Push(L"OK");
+    EXPECT_EQ(dialog.Item(463).Text(), L"The location is not an executable line.");
+    dialog.Item(451).SetText(L"sample.open.5");
+    dialog.Item(453).SetText(L"i = 5");
+    dialog.Push(L"OK");
+
+    m_debugger.RunToStop(cmd::DebugStart);
+    const Control locals = m_debugger.View(L"Local");
+    EXPECT_EQ(locals.Items(), (Texts{L"long i = 5", L"long x = 12"}));
+    locals.Select(L"long x = 12");
+    m_debugger.ViewCommand(locals, cmd::BreakOnChange);
+    const Control stops = m_debugger.View(L"Breakpoints");
+    EXPECT_EQ(stops.Items(), (Texts{L"sample.open.5 when i = 5", L"when long x changes"}));
+    m_debugger.RunToStop(cmd::DebugContinue);
+    EXPECT_EQ(Locals().back(), L"long x = 17");
+
+    stops.Select(L"when long x changes");
+    m_debugger.ViewCommand(stops, cmd::ClearItem);
+    m_ide.Command(cmd::DebugContinue);
+    WaitForWindow(L"7 0 0");
+}
+
+TEST_F(Debugging, ClosingAtAStopInAControlOpensThePainterOnThatLine)
+{
+    m_debugger.Open();
+    OpenScript({L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"});
+    m_ide.Command(cmd::Find);
+    const Control find = WaitForDialog(L"Find Text");
+    Type(L"pushed\n");
+    find.Push(L"Close");
+    ASSERT_EQ(m_debugger.CaretLine(), 2);
+    m_debugger.ToggleStop(2);
+
+    m_ide.Command(cmd::DebugStart);
+    const Control window = WaitForWindow(L"7 0 0");
+    window.WithText(L"Push").Click();
+    EXPECT_EVENTUALLY(m_debugger.IsStopped());
+    EXPECT_EQ(m_debugger.View(L"Source History").Items(), (Texts{L"w_main.cb_1.clicked", L"sample.open"}));
+
+    m_ide.Command(cmd::CloseSheet);
+    const EditControl script(m_ide.Sheet(L"w_main").OfClass(wed::kWindowClass));
+    EXPECT_BECOMES(script.LineText(script.CaretLine()), L"text = \"Pushed\"");
+    EXPECT_FALSE(IsWindow(window));
+    m_debugger.Open();
+}
+
+TEST_F(Debugging, ClosingTheApplicationsWindowAtAStopEndsTheRun)
+{
+    m_debugger.Open();
+    OpenScript({L"Windows", L"w_main", L"cb_1", L"w_main.cb_1.clicked"});
+    m_debugger.ToggleStop(2);
+    m_ide.Command(cmd::DebugStart);
+    const Control window = WaitForWindow(L"7 0 0");
+    window.Push(L"Push");
+    EXPECT_EVENTUALLY(m_debugger.IsStopped());
+    window.Post(WM_SYSCOMMAND, SC_CLOSE);
+    m_debugger.RunToEnd(cmd::Nothing);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(Debugging, ARuntimeErrorOpensTheDebuggerJustInTime)
+{
+    shr_ProfilePutString(L"kz", L"JustInTimeDebugging", L"1");
+    m_ide.Command(cmd::Run);
+    WaitForWindow(L"7 0 0").Push(L"Push");
+    shr_ProfilePutString(L"kz", L"JustInTimeDebugging", nullptr);
+    AnswerDialog(L"dividebyzeroerror", L"Break");
+    EXPECT_EQ(Frames(), Texts{L"w_main.cb_1.clicked.3"});
+
+    m_debugger.RunToEnd(cmd::DebugStop);
+    m_debugger.ToggleStop(2);
+    m_ide.Command(cmd::DebugStart);
+    WaitForWindow(L"7 0 0").Push(L"Push");
+    EXPECT_EVENTUALLY(m_debugger.IsStopped());
+}
+
+} // namespace
+} // namespace kz::test

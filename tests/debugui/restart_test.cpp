@@ -1,0 +1,25 @@
+#include "tests/debugui/debugger_driver.h"
+
+namespace kz::test {
+namespace {
+
+TEST(DebuggedIde, ExitsAtAStopAndKeepsTheStop)
+{
+    Ide ide;
+    const SampleWorkspace sample(ide.Folder());
+    sample.Write(L"sample.sra", ApplicationSource(L"event open;long x\nx = 1\nx = 2\nend event\n"));
+    sample.Build();
+    const DebuggerDriver debugger(ide);
+    for (const bool firstTime : {true, false}) {
+        ide.Start(sample.Arguments());
+        debugger.Open();
+        if (firstTime)
+            debugger.ToggleStop(3);
+        ide.Command(cmd::DebugStart);
+        EXPECT_BECOMES(debugger.View(L"Call Stack").Items(), Texts{L"sample.open.3"});
+        EXPECT_EQ(ide.Exit(), 0u);
+    }
+}
+
+} // namespace
+} // namespace kz::test

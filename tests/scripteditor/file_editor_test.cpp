@@ -1,0 +1,209 @@
+// The File Editor and the Source Editor in the running IDE.
+#include "kz/shell/entry.h"
+#include "scripteditor/editor/edit_control.h"
+#include "scripteditor/editor/resources.h"
+#include "support/encoding.h"
+#include "support/profile.h"
+#include "tests/scripteditor/shared_ide.h"
+
+#include <dlgs.h>
+
+namespace kz::test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+class FileEditor : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (const Control& sheet : m_ide.Sheets()) {
+            const bool modified = sheet.Text().find(L'*') != std::wstring::npos;
+            sheet.Post(WM_CLOSE);
+            if (modified)
+                AnswerDialog(L"Save changes", L"No");
+        }
+        EXPECT_EVENTUALLY(m_ide.Sheets().empty());
+    }
+
+    void OpenEntry(CommandId painter, EntryAction action, const std::wstring& library, const wchar_t* name)
+    {
+        m_ide.Run([&](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            KZ_SysPainterCmd(context, painter, 0, KZ_EntryCreate(context, painter, action, library.c_str(), name));
+        });
+        m_sheet = m_ide.Sheet(L"Editor");
+        m_edit = m_sheet.OfClass(wed::kWindowClass);
+    }
+
+    void Open(const std::wstring& name, std::string_view bytes)
+    {
+        OpenEntry(cmd::FileEditor, EntryAction::File, m_ide.Folder().Write(name, bytes), L"");
+    }
+
+    void SaveThroughDialog(CommandId command, const std::wstring& name, const std::wstring& encoding)
+    {
+        m_ide.Command(command);
+        const Control dialog = WaitForDialog(L"Encoding:");
+        dialog.Item(10307).Select(encoding);
+        dialog.OfClass(L"Edit").SetText(m_ide.Folder().Path(name));
+        dialog.Command(IDOK);
+        EXPECT_EVENTUALLY(!IsWindow(dialog));
+        m_ide.Settle();
+    }
+
+    HostedIde& m_ide = SharedIde();
+    Control m_sheet;
+    Control m_edit;
+};
+
+TEST_F(FileEditor, EachFileIsSavedInItsOwnEncoding)
+{
+    Open(L"a.sru", "\xEF\xBB\xBFlong a\n");
+    const Control first = m_sheet;
+    Type(L"// ");
+    EXPECT_TRUE(first.Text().ends_with(L"a.sru * - File Editor"));
+
+    Open(L"b.txt", std::string("\xFF\xFEx\0", 4));
+    Open(L"A.SRU", "\xEF\xBB\xBFlong a\n");
+    EXPECT_EQ(m_sheet, first) << "the same file comes forward again";
+    m_ide.Command(cmd::Save);
+    EXPECT_EQ(m_ide.Folder().Read(L"a.sru"), "\xEF\xBB\xBF// long a\n");
+    EXPECT_TRUE(first.Text().ends_with(L"a.sru - File Editor"));
+}
+
+TEST_F(FileEditor, TextThatAnsiCannotHoldKeepsTheSheetOpenUntilSavedAsUnicode)
+{
+    Open(L"ansi.txt", "plain");
+    m_edit.Post(WM_CHAR, 0x4E2D);
+    m_ide.Command(cmd::CloseSheet);
+    AnswerDialog(L"Save changes", L"Yes");
+    AnswerDialog(L"contains Unicode characters");
+    EXPECT_EQ(m_ide.Folder().Read(L"ansi.txt"), "plain");
+    ASSERT_TRUE(IsWindow(m_sheet));
+
+    SaveThroughDialog(cmd::SaveTextFileAs, L"wide.txt", L"UTF8");
+    EXPECT_EQ(m_sheet.Text(), L"wide.txt - File Editor");
+    m_edit.Post(WM_CHAR, L'!');
+    m_ide.Command(cmd::CloseSheet);
+    AnswerDialog(L"Save changes", L"Yes");
+    EXPECT_EVENTUALLY(!IsWindow(m_sheet));
+    EXPECT_EQ(m_ide.Folder().Read(L"wide.txt"), "\xEF\xBB\xBF" + ToUtf8(L"\u4E2D!plain"));
+}
+
+TEST_F(FileEditor, GoToLineChecksTheNumber)
+{
+    Open(L"lines.txt", "one\r\ntwo\r\nthree");
+    m_ide.Command(cmd::GoToLine);
+    const Control dialog = WaitForDialog(L"Line Number:");
+    Type(L"0\n");
+    AnswerDialog(L"'Line Number' must be between 1 and 3.");
+    dialog.Item(100).SetText(L"99");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(EditControl(m_edit).SelectedText(), L"three");
+}
+
+TEST_F(FileEditor, ReplacesOneByOneAndRemembersTheSearches)
+{
+    Open(L"find.txt", "cat Cat cat\r\ncat");
+    for (int i = 1; i <= 11; ++i) {
+        m_ide.Command(cmd::Find);
+        const Control find = WaitForDialog(L"Find Text");
+        Type(L"miss" + std::to_wstring(i) + L"\n");
+        EXPECT_EVENTUALLY(!IsWindow(find));
+    }
+    m_ide.Command(cmd::Replace);
+    const Control dialog = WaitForDialog(L"Replace Text");
+    const Texts history = dialog.Item(100).Items();
+    ASSERT_EQ(history.size(), 11u);
+    EXPECT_EQ(Texts(history.begin(), history.begin() + 3), (Texts{L"miss11", L"miss10", L"miss9"}));
+
+    Type(L"cat\tcats");
+    dialog.Item(101).SetChecked(true);
+    dialog.Push(L"Replace");
+    dialog.Push(L"Replace");
+    EXPECT_EQ(m_edit.Text(), L"cats Cat cats\r\ncat");
+    dialog.Push(L"Replace All");
+    EXPECT_EQ(m_edit.Text(), L"catss Cat catss\r\ncats");
+    m_ide.Command(cmd::FindNext);
+    EXPECT_EQ(EditControl(m_edit).SelectedText(), L"cat");
+}
+
+TEST_F(FileEditor, OptionsAreCheckedAndThenAppliedAtOnce)
+{
+    Open(L"options.srw", "\tx");
+    const EditControl edit(m_edit);
+    edit.SetCaret(0, 1);
+    const int before = edit.CaretPoint().x;
+    m_ide.Command(cmd::PainterOptions);
+    const Control dialog = WaitForDialog(L"Tab Size:");
+    const Control tabs = dialog.OfClass(L"SysTabControl32");
+    EXPECT_EQ(tabs.Items(), (Texts{L"Script", L"Editor Font", L"Printer Font", L"Coloring"}));
+    dialog.Item(426).SetText(L"101");
+    dialog.Push(L"OK");
+    AnswerDialog(L"The tab size must be 1 to 100.");
+    dialog.Item(426).SetText(L"8");
+
+    tabs.Select(L"Printer Font");
+    dialog.Item(106).Select(L"Red");
+    tabs.Select(L"Coloring");
+    dialog.Item(401).Select(L"Quillon Keyword");
+    dialog.Item(402).Select(L"Maroon");
+    dialog.Push(L"OK");
+    EXPECT_EVENTUALLY(!IsWindow(dialog));
+
+    EXPECT_GT(edit.CaretPoint().x, before);
+    wed::Color keyword{};
+    edit.SendRecord(wed::GetStyleTextColor, keyword, 1);
+    EXPECT_EQ(keyword.rgb, RGB(128, 0, 0));
+    EXPECT_EQ(ReadProfileText(L"kz", L"PrinterColor"), L"255 1073741824");
+    EXPECT_EQ(ReadProfileText(L"kz", L"EditorColor"), L"");
+}
+
+TEST_F(FileEditor, TheSourceEditorSavesIntoItsEntryAfterAnExport)
+{
+    OpenEntry(cmd::WindowPainter, EntryAction::OpenSource, Sample().LibraryPath(), L"w_edited");
+    EditControl(m_edit).SendText(wed::Find, L"Sample window");
+    Type(L"Changed");
+    SaveThroughDialog(cmd::ExportText, L"copy.srw", L"UTF8");
+    EXPECT_NE(m_ide.Folder().Read(L"copy.srw").find("\"Changed\""), std::string::npos);
+    EXPECT_TRUE(m_sheet.Text().starts_with(L"w_edited * (")) << "an export does not save the entry";
+
+    m_ide.Command(cmd::SaveObject);
+    EXPECT_TRUE(m_sheet.Text().starts_with(L"w_edited ("));
+    EXPECT_NE(Sample().Read(L"w_edited.srw").find(L"\"Changed\""), std::wstring::npos);
+}
+
+TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
+{
+    OpenEntry(cmd::WindowPainter, EntryAction::OpenSourceReadOnly, Sample().LibraryPath(), L"w_base");
+    const std::wstring source = m_edit.Text();
+    ASSERT_EQ(source, Sample().Read(L"w_base.srw"));
+    Type(L"x");
+    for (const CommandId command : {cmd::SelectAll, cmd::Cut, cmd::CommentSelection, cmd::Paste, cmd::SaveObject})
+        m_ide.Command(command);
+    EXPECT_EQ(m_edit.Text(), source);
+    EXPECT_TRUE(m_sheet.Text().ends_with(L"Source Editor (Read Only)"));
+}
+
+TEST_F(FileEditor, DraggingMovesTheSelectionUnlessItIsDroppedOnItself)
+{
+    Open(L"drag.txt", "\r\n\r\nalpha_alpha beta gamma");
+    const EditControl edit(m_edit);
+    const auto pointAt = [&](int column) {
+        edit.SetCaret(2, column);
+        const POINT point = edit.CaretPoint();
+        return m_edit.ToScreen({point.x + 1, point.y + 4});
+    };
+    const POINT inside = pointAt(2);
+    const POINT stillInside = pointAt(9);
+    const POINT beforeGamma = pointAt(17);
+    edit.Select({4, 16});
+    Drag(inside, stillInside);
+    EXPECT_EQ(edit.LineText(2), L"alpha_alpha beta gamma");
+    Drag(inside, beforeGamma);
+    EXPECT_BECOMES(edit.LineText(2), L"beta alpha_alpha gamma");
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,149 @@
+// What the editor and the debugger work out without a window.
+#include "kz/scripteditor/source_mapping.h"
+#include "scripteditor/breakpoints/breakpoint_block.h"
+#include "scripteditor/breakpoints/signature.h"
+#include "scripteditor/debugui/condition_check.h"
+#include "scripteditor/debugui/resources.h"
+#include "scripteditor/debugui/watch_block.h"
+#include "scripteditor/editor/list_widths.h"
+#include "scripteditor/editor/script_text.h"
+#include "support/encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+std::string Counted(const std::wstring& text)
+{
+    const std::string bytes = Encode(text + L'\0', Encoding::Utf16LE);
+    return std::string{static_cast<char>(bytes.size()), '\0'} + bytes;
+}
+
+std::string Block(const std::wstring& name, char records, const std::string& data)
+{
+    std::string block = Encode(name, Encoding::Utf16LE);
+    block.resize(136);
+    block[128] = records;
+    block[132] = static_cast<char>(data.size());
+    block[133] = static_cast<char>(data.size() >> 8);
+    return block + data;
+}
+
+TEST(ScriptText, TheFirstArgumentOfAPastedCallIsSelected)
+{
+    const std::pair<std::wstring, const wchar_t*> cases[] = {
+        {L"x = f( long al_row, string as_name )", L"long al_row"},
+        {L"x = f()", nullptr},
+        {L"x = f( alone)", L"alone"},
+        {L"x = grid[row, column]", L"row"},
+        {L"x = 1", nullptr},
+    };
+    for (const auto& [text, expected] : cases) {
+        const auto found = FirstArgumentBefore(text + L" // (after, this)", static_cast<int>(text.size()));
+        EXPECT_EQ(found ? text.substr(found->start, found->end - found->start) : L"none", expected ? expected : L"none");
+    }
+}
+
+TEST(ScriptText, TheBodyLiesBetweenTheHeaderAndTheEndLine)
+{
+    EXPECT_EQ(ScriptBody(L"event open;a = 1\r\nb = 2\r\nend event\r\n"), L"a = 1\r\nb = 2");
+    EXPECT_EQ(ScriptBody(L"event open;call super::open;a = 1\r\nend event", true), L"a = 1");
+    EXPECT_EQ(ScriptBody(L"event open;a = 1; b = 2\r\nend event", true), L"a = 1; b = 2");
+    EXPECT_EQ(ScriptBody(L"type variables\nend variables\n"), L"");
+    EXPECT_EQ(ScriptBody(L"none"), L"");
+    EXPECT_EQ(UncommentedLine(L"  \t//a"), L"\t  a");
+    EXPECT_EQ(HelpKeyword(L" n_cst.uf_total( "), L"uf_total");
+}
+
+TEST(ListWidths, NoListGetsTooNarrow)
+{
+    constexpr int kBar = 1008;
+    const auto afterDrag = [](int splitter, int x) {
+        ListWidths widths;
+        widths.MoveSplitter(splitter, x, kBar);
+        return widths.ToText();
+    };
+    EXPECT_EQ(afterDrag(0, 300), L"30%50%20");
+    EXPECT_EQ(afterDrag(0, kBar), L"88%6%6");
+    EXPECT_EQ(afterDrag(1, 410), L"40%6%53");
+    EXPECT_EQ(ListWidths::Parse(L"30%50%20").ToText(), L"30%50%20");
+    EXPECT_EQ(ListWidths::Parse(L"40").ToText(), L"40%40%20");
+}
+
+TEST(Signature, IsReducedToTheArgumentTypes)
+{
+    const struct {
+        const wchar_t* prototype;
+        const wchar_t* signature;
+        TextId error;
+    } cases[] = {
+        {L"calc (integer a, string b[])", L"calc(int,string[)"},
+        {L"calc(ref int x, readonly string y [0 to 5]) returns long", L"calc(int,string[)"},
+        {L"f ( decimal{2} d )", L"f(dec)"},
+        {L"f ( )", L"f()"},
+        {L"", nullptr, mapping_error::NameExpected},
+        {L"(x)", nullptr, mapping_error::UnexpectedCharacter},
+        {L"calc", nullptr, mapping_error::ArgumentsExpected},
+        {L"calc(", nullptr, mapping_error::UnmatchedParentheses},
+        {L"calc(integer a[", nullptr, mapping_error::UnmatchedBrackets},
+        {L"calc() returns", nullptr, mapping_error::UnexpectedCharacter},
+        {L"calc() returns  ", nullptr, mapping_error::ReturnTypeExpected},
+    };
+    for (const auto& [prototype, signature, expectedError] : cases) {
+        TextId error = 0;
+        EXPECT_EQ(NormalizeSignature(prototype, error).value_or(L"none"), signature ? signature : L"none");
+        EXPECT_EQ(error, expectedError) << prototype;
+    }
+}
+
+TEST(Signature, DeclarationWordsAreStrippedFromAnExpression)
+{
+    EXPECT_STREQ(PD_StripPrefixedModifiers(L" constant integer li_x"), L"li_x");
+    EXPECT_STREQ(PD_StripPrefixedModifiers(L"string w_a.title"), L"w_a.title");
+    for (const wchar_t* unchanged : {L"li_x", L"a and b", L"li_x + 1", L"not lb_flag", L"(a)"})
+        EXPECT_STREQ(PD_StripPrefixedModifiers(unchanged), unchanged);
+}
+
+TEST(Condition, FaultsAreNamed)
+{
+    const std::pair<const wchar_t*, std::optional<ConditionFault>> cases[] = {
+        {L"(a[i1] >= 5) and s = 'it~'s (.'", std::nullopt},
+        {L"a.b = 1", ConditionFault{text::ConditionCharacter, L'.'}},
+        {L"a = 1x", ConditionFault{text::ConditionCharacter, L'x'}},
+        {L"a) (", ConditionFault{text::ConditionParentheses}},
+        {L"a[1", ConditionFault{text::ConditionBrackets}},
+        {L"s = \"a~\"", ConditionFault{text::UnclosedString}},
+    };
+    for (const auto& [condition, fault] : cases)
+        EXPECT_EQ(CheckCondition(condition), fault) << condition;
+}
+
+TEST(StoredStops, HaveFixedBytesAndSurviveDamage)
+{
+    const std::string section = Counted(L"c:\\a.kzl");
+    const std::string first = Counted(L"d,w_a..open.3,2,f(1.5, 2) > 0");
+    const std::string second = Counted(L"e,w_a.cb_1.clicked.12,0,");
+    const std::string block = Block(L"Breakpoints", 2, section + std::string("\2\0", 2) + first + second);
+    const StoredStops stops = ReadBreakpointBlock(block);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops.begin()->second.condition, L"f(1.5, 2) > 0");
+    EXPECT_EQ(WriteBreakpointBlock(stops), block);
+
+    for (size_t length = 0; length < block.size(); ++length)
+        EXPECT_EQ(ReadBreakpointBlock(block.substr(0, length)).size(), length >= block.size() - second.size() ? 1u : 0u);
+    const std::string malformed = Counted(L"e,w_a..open.3,2");
+    EXPECT_EQ(ReadBreakpointBlock(Block(L"", 2, section + std::string("\2\0", 2) + malformed + second)).size(), 1u);
+}
+
+TEST(StoredWatches, HaveFixedBytesAndSurviveDamage)
+{
+    const std::string record = Counted(L"x + 1") + std::string("\1\0\2\0\3\0\0\0\5\0\0\0", 12);
+    const std::string block = Block(L"WatchItems", 2, record + record);
+    EXPECT_EQ(WriteWatchBlock(ReadWatchBlock(block)), block);
+    EXPECT_EQ(ReadWatchBlock(block.substr(0, block.size() - 1)).size(), 1u);
+    EXPECT_EQ(WatchStateText(ReadWatchBlock(Block(L"", 1, record))), L";x + 1,16909056,5");
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,247 @@
+// The services that a script view hosts, driven as it drives them.
+#include "kz/compiler/compiler.h"
+#include "kz/editcontrol/edit_control.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/scripts.h"
+#include "kz/scripteditor/breakpoint_service.h"
+#include "kz/scripteditor/editor.h"
+#include "kz/scripteditor/error_list.h"
+#include "kz/scripteditor/navigation_bar.h"
+#include "kz/scripteditor/paste.h"
+#include "kz/scripteditor/source_mapping.h"
+#include "kz/scripteditor/stops.h"
+#include "kz/shell/context.h"
+#include "kz/shell/target.h"
+#include "scripteditor/editor/edit_control.h"
+#include "support/services.h"
+#include "support/text.h"
+#include "tests/scripteditor/shared_ide.h"
+
+namespace kz::test {
+namespace {
+
+using Texts = std::vector<std::wstring>;
+
+// Writes down what the navigation bar and the breakpoint service tell a view.
+class Listener : public ComObject<IQN_ComboCB, IQN_BpServiceCB> {
+public:
+    HRESULT KZ_CALL OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t*, BOOL*, BOOL* accepted) override
+    {
+        heard.push_back(text && script == kNoScript ? text : vm_ScriptGetName(KZ_GetKzThis()->session, owner, script));
+        return Answer(accepted, accepts);
+    }
+
+    HRESULT KZ_CALL OnAncestorSelected(ClassHandle ancestor, ClassHandle) override
+    {
+        heard.push_back(vm_ClassGetName(KZ_GetKzThis()->session, ancestor));
+        return accepts ? S_OK : S_FALSE;
+    }
+
+    HRESULT KZ_CALL OnNoSelection() override { return S_OK; }
+    HRESULT KZ_CALL OnStopAdded(const CKZ_Stop* stop) override { return Hear(L"added", *stop); }
+    HRESULT KZ_CALL OnStopRemoved(const CKZ_Stop* stop) override { return Hear(L"removed", *stop); }
+
+    Texts heard;
+    bool accepts = true;
+
+private:
+    HRESULT Hear(const wchar_t* what, const CKZ_Stop& stop)
+    {
+        heard.push_back(Format(L"%s %d", what, stop.line));
+        return S_OK;
+    }
+};
+
+class EditorServices : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OnIde([this] {
+            m_host = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 50, 50, 800, 500,
+                                     m_context->hwndFrame, nullptr, nullptr, nullptr);
+            CreateQNEditorService(m_context, m_host, TRUE, 0, 0, 0, 0, 0, 0, &m_editor);
+            m_editor->Move(0, 30, 800, 400);
+        });
+    }
+
+    void TearDown() override
+    {
+        OnIde([this] {
+            m_bar = nullptr;
+            m_errors = nullptr;
+            m_editor = nullptr;
+            DestroyWindow(m_host);
+        });
+    }
+
+    void OnIde(const std::function<void()>& action)
+    {
+        SharedIde().Run([&](tagThis*) {
+            m_context = KZ_GetKzThis();
+            action();
+        });
+    }
+
+    ClassHandle ClassNamed(const wchar_t* name) const { return vm_ClassFindGlobal(m_context->session, name, nullptr); }
+    EditControl Edit() const { return EditControl(m_host.OfClass(wed::kWindowClass)); }
+
+    void ShowBar(const wchar_t* object)
+    {
+        OnIde([&] {
+            CreateQNComboService(m_context, TRUE, FALSE, FALSE, L"Win", L"EAOGI", m_host, ClassNamed(object), kNoScript, FALSE,
+                                 FALSE, FALSE, m_editor.Get(), &m_bar);
+            int height = 0;
+            m_bar->SetNavigationCallback(m_listener.Get());
+            m_bar->SelectCurrentObject();
+            m_bar->MoveBar(0, 0, 800, 30, &height);
+        });
+    }
+
+    tagThis* m_context = nullptr;
+    Control m_host;
+    ComPtr<IQN_Editor> m_editor;
+    ComPtr<IQN_Combo> m_bar;
+    ComPtr<IQN_Error> m_errors;
+    ComPtr<Listener> m_listener = MakeCom<Listener>();
+};
+
+TEST_F(EditorServices, CommentingKeepsLineDataAndIsOneUndoStep)
+{
+    OnIde([this] {
+        int modified = 0;
+        void* data = nullptr;
+        m_editor->SetModifiedTarget(&modified);
+        m_editor->SetText(L"a\r\n\tb\r\nc");
+        m_editor->SetLineData(1, this);
+        EXPECT_EQ(modified, 0);
+        m_editor->SetSelection(0, 3);
+        m_editor->CommentLines(TRUE);
+        m_editor->GetLineData(1, &data);
+        EXPECT_EQ(data, this);
+        EXPECT_EQ(modified, 1);
+        m_editor->SetModifiedTarget(nullptr);
+    });
+    EXPECT_EQ(Edit().Text(), L"//a\r\n//\tb\r\nc");
+    Edit().Send(EM_UNDO);
+    EXPECT_EQ(Edit().Text(), L"a\r\n\tb\r\nc");
+}
+
+TEST_F(EditorServices, TheListsNameNestedControlsAndOfferTheDefaultEvent)
+{
+    ShowBar(L"w_a");
+    const Control objects = m_host.Item(207);
+    EXPECT_EQ(objects.Items(), (Texts{L"w_a", L"st_1", L"tab_1", L"tab_1.tabpage_1", L"tab_1.tabpage_1.cb_1", L"(Functions)", L"(Declare)"}));
+    objects.Select(L"tab_1.tabpage_1.cb_1");
+    EXPECT_TRUE(m_host.Item(208).SelectedItem().starts_with(L"clicked ("));
+
+    m_listener->accepts = false;
+    objects.Select(L"(Declare)");
+    EXPECT_EQ(m_listener->heard, (Texts{L"clicked", L"Instance Variables"}));
+    EXPECT_EQ(objects.SelectedItem(), L"tab_1.tabpage_1.cb_1");
+    EXPECT_TRUE(m_host.Item(208).SelectedItem().starts_with(L"clicked ("));
+}
+
+TEST_F(EditorServices, ARefusedAncestorIsTakenBack)
+{
+    ShowBar(L"w_child");
+    OnIde([this] {
+        const ClassHandle child = ClassNamed(L"w_child");
+        m_bar->SetShowAncestorCode(TRUE);
+        m_bar->SyncToScript(child, vm_ScriptFindByName(m_context->session, child, L"resize"), navigation::kEventKind, nullptr);
+    });
+    EXPECT_TRUE(m_host.Item(208).Items().at(1).starts_with(L"resize (")) << "scripted events come first";
+    const Control ancestors = m_host.Item(209);
+    EXPECT_EQ(ancestors.Items(), (Texts{L"w_child", L"w_base"}));
+    m_listener->accepts = false;
+    ancestors.Select(L"w_base");
+    EXPECT_EQ(m_listener->heard, Texts{L"w_base"});
+    EXPECT_EQ(ancestors.SelectedItem(), L"w_child");
+}
+
+TEST_F(EditorServices, ErrorsLeadToTheirLineAndWarningsMayBeIgnored)
+{
+    int line = 0;
+    BOOL ignored = TRUE;
+    OnIde([&] {
+        CreateQNErrorService(m_context, m_editor.Get(), message_flag::CompilerWarnings, m_host, L"Script", &m_errors);
+        m_editor->SetText(L"long a\r\na = 1\r\na = nothing\r\n");
+        cmp_CompileScript(m_context->compiler, ClassNamed(L"w_a"), L"event open;long a\r\na = 1\r\na = nothing\r\nend event");
+        m_errors->ShowCompileErrors(TRUE, &line, &ignored);
+    });
+    EXPECT_EQ(line, 3);
+    EXPECT_EQ(Edit().CaretLine(), 2);
+    EXPECT_FALSE(ignored);
+
+    SharedIde().Begin([&](tagThis*) {
+        cmp_AddMessage(m_context->compiler, AddedMessage::AssistantFinding, L"assistant", L"finding");
+        m_errors->ShowCompileErrors(TRUE, &line, &ignored);
+    });
+    AnswerDialog(L"Ignore compilation warnings?", L"Yes");
+    EXPECT_EVENTUALLY(ignored);
+    EXPECT_TRUE(m_host.AllOfClass(L"QNERR170").empty());
+}
+
+TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
+{
+    const std::wstring name = L"f_with_a_name_of_more_than_31_letters";
+    SharedIde().Begin([this](tagThis*) { QN_PasteFunction(m_context, m_host, m_editor.Get()); });
+    const Control functions = WaitForDialog(L"Paste Function");
+    EXPECT_EQ(std::ranges::count(functions.Item(100).Items(), L"messagebox", ToLower), 1);
+    functions.Push(L"User-defined");
+    functions.Push(L"OK");
+    EXPECT_BECOMES(Edit().Text(), name + L" ()");
+    EXPECT_BECOMES(Edit().CaretColumn(), static_cast<int>(name.size()) + 2);
+
+    Edit().SendText(WM_SETTEXT, L"");
+    SharedIde().Begin([this](tagThis*) { QN_PasteStatement(m_context, m_host, m_editor.Get()); });
+    const Control statements = WaitForDialog(L"Paste Statement");
+    statements.Push(L"For Next");
+    statements.Push(L"OK");
+    EXPECT_BECOMES(Edit().SelectedText(), L"<varname>");
+    EXPECT_TRUE(Edit().Text().starts_with(L"FOR <varname>=<start> TO <end>\r\n"));
+}
+
+TEST_F(EditorServices, StopsAreStoredByNameAndEverySubscriberIsTold)
+{
+    OnIde([this] {
+        IQN_UserOptions* store = nullptr;
+        QueryAs<IKZ_KZTarget>(FindService<IKZ_Target>(m_context->services))->GetUserOptions(&store);
+        ComPtr<IQN_BpService> service;
+        CreateBreakpointService(m_context, store, &service);
+        const auto second = MakeCom<Listener>();
+        service->Subscribe(m_listener.Get(), FALSE);
+        service->Subscribe(second.Get(), FALSE);
+
+        const Texts locations = {L"f_with_a_name_of_more_than_31_letters.1", L"w_base.of_total(long al_row, string as_names[]).1",
+                                 L"w_base.cb_1.clicked.2"};
+        CKZ_Stop stop;
+        for (const std::wstring& location : locations) {
+            TextId error = 0;
+            PD_SourceMapping_ParseLocationString(location.c_str(), &stop.classHandle, &stop.script, &stop.line, &error, m_context->session);
+            ASSERT_EQ(error, 0u) << location;
+            service->AddStop(stop.classHandle, stop.script, stop.line, TRUE, 0, L"a, b", 0, m_context, TRUE);
+        }
+        service->AddStop(stop.classHandle, stop.script, 1, TRUE, 0, nullptr, 0, m_context, TRUE);
+        service->RemoveStop(stop.classHandle, stop.script, 1);
+        EXPECT_EQ(m_listener->heard.back(), L"removed 1");
+        EXPECT_EQ(second->heard, m_listener->heard);
+        ASSERT_EQ(service->SaveStops(), S_OK);
+
+        CreateBreakpointService(m_context, store, &service);
+        CKZ_BreakpointList loaded;
+        ASSERT_EQ(service->LoadStops(), S_OK);
+        service->GetStops(nullptr, nullptr, nullptr, nullptr, &loaded);
+        Texts found;
+        CKZ_StopIterator walk(loaded);
+        for (const CKZ_Stop* each = walk.First(); each; each = walk.Next()) {
+            wchar_t* text = nullptr;
+            PD_SourceMapping_GetLocationString(each->classHandle, each->script, each->line, &text, m_context->session);
+            found.push_back(HeapBlock<wchar_t>(text).get());
+            EXPECT_STREQ(each->condition, L"a, b");
+        }
+        EXPECT_EQ(found, locations);
+    });
+}
+
+} // namespace
+} // namespace kz::test

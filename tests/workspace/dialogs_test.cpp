@@ -1,0 +1,135 @@
+// The New and Open dialogs, and adding an application that has no target file.
+
+#include "support/file.h"
+#include "tests/workspace/workspace_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using Dialogs = WorkspaceFixture;
+
+constexpr int kName = 10056;
+constexpr int kTypes = 10153;
+constexpr int kObjects = 10158;
+
+Control ChooseTool(const Ide& ide, const std::wstring& tab, const std::wstring& tool)
+{
+    ide.Command(cmd::New);
+    const Control dialog = WaitForDialog(L"Target:");
+    dialog.OfClass(WC_TABCONTROLW).Select(tab);
+    dialog.OfClass(WC_LISTVIEWW).Select(tool);
+    return dialog;
+}
+
+TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
+{
+    const std::array<const wchar_t*, 3> kCases[] = {
+        {L"KZ Object", L"Window", L"The selected item requires a workspace and target."},
+        {L"Target", L"Application", L"A workspace is required."},
+    };
+    ide.Start();
+    for (const auto& [tab, tool, objection] : kCases) {
+        const Control dialog = ChooseTool(ide, tab, tool);
+        EXPECT_EVENTUALLY(Contains(dialog.AllText(), objection));
+        EXPECT_FALSE(dialog.Item(IDOK).IsEnabled());
+        dialog.Push(L"Cancel");
+    }
+    ChooseTool(ide, L"Tool", L"Migration Assistant").Push(L"OK");
+    AnswerDialog(L"is not installed");
+}
+
+TEST_F(Dialogs, NewMakesALibraryAndAWindowInTheTarget)
+{
+    ide.Start(sample.Arguments());
+    ChooseTool(ide, L"Library", L"Library").Push(L"OK");
+    WaitForDialog(L"New Library");
+    Type(L"second\n");
+    EXPECT_BECOMES(Tree().Items().back(), L"second.kzl");
+    EXPECT_EQ(ReadKeyFile(Path(L"sample.kzt")).Text(L"LibList"), L"sample.kzl;second.kzl");
+
+    ChooseTool(ide, L"KZ Object", L"Window").Push(L"OK");
+    ide.Sheet();
+    ide.Command(cmd::Save);
+    const Control save = WaitForDialog(L"Save Window");
+    const std::pair<const wchar_t*, const wchar_t*> kRefused[] = {{L"a b", L"invalid object name"},
+                                                                  {L"sample", L"another kind of object"}};
+    for (const auto& [name, complaint] : kRefused) {
+        save.OfClass(L"Edit").SetText(name);
+        save.Push(L"OK");
+        AnswerDialog(complaint);
+    }
+    const std::wstring before = sample.Read(L"w_main.srw");
+    save.OfClass(L"Edit").SetText(L"W_Main");
+    save.Push(L"OK");
+    AnswerDialog(L"Do you want to replace it?", L"No");
+    save.OfClass(L"Edit").SetText(L"w_new");
+    save.Push(L"OK");
+    EXPECT_EVENTUALLY(std::ranges::count(Tree().Items(), L"w_new"));
+    EXPECT_EQ(sample.Read(L"w_main.srw"), before);
+}
+
+TEST_F(Dialogs, OpenTakesSeveralNamesAndRefusesUnknownOnes)
+{
+    sample.Write(L"a_last.srw", WindowSource(L"a_last"));
+    ide.Start(sample.Arguments());
+    ide.Command(cmd::Open);
+    const Control dialog = WaitForDialog(L"Objects of Type");
+    dialog.Item(kTypes).Select(L"All Objects");
+    EXPECT_BECOMES(dialog.Item(kObjects).Items(), Texts{L"sample", L"a_last", L"w_main", L"w_other"});
+    dialog.Item(kTypes).Select(L"Windows");
+    EXPECT_BECOMES(dialog.Item(kObjects).Items(), Texts{L"a_last", L"w_main", L"w_other"});
+
+    dialog.Item(kName).SetText(L"w_main w_none");
+    EXPECT_FALSE(dialog.Item(IDOK).IsEnabled());
+    dialog.Item(kName).SetText(L"w_main \"w_other\"");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(ide.Sheets().size(), 2u);
+    EXPECT_EQ(ProductKey().Open(L"Settings\\Open").Text(L"KZFilter"), L"Windows");
+}
+
+TEST_F(Dialogs, OpenBrowsesFilesWithoutATarget)
+{
+    ide.Folder().Write(L"notes\\plan.txt", "first line");
+    ide.Start();
+    ide.Command(cmd::Open);
+    const Control dialog = WaitForDialog(L"Look In");
+    dialog.Item(kName).SetText(Path(L"absent.txt"));
+    dialog.Push(L"OK");
+    AnswerDialog(L"File not found.");
+
+    dialog.Item(kName).SetText(Path(L"*.kzw"));
+    dialog.Push(L"OK");
+    const Control files = dialog.OfClass(WC_LISTVIEWW);
+    EXPECT_BECOMES(files.Items(), Texts{L"notes", L"sample.kzw"});
+    DoubleClickAt(files.ItemPoint(L"sample.kzw"));
+    EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
+}
+
+TEST_F(Dialogs, AnExistingApplicationGetsATargetFile)
+{
+    const std::string target = ide.Folder().Read(L"sample.kzt");
+    ide.Start();
+    ide.Command(cmd::NewWorkspace);
+    ChooseFile(L"New Workspace", Path(L"ws.kzw"));
+    ChooseTool(ide, L"Target", L"Existing Application").Push(L"OK");
+    const Control browse = WaitForDialog(L"Select Application");
+    browse.OfClass(L"Edit").SetText(L"sample.kzl\\sample");
+    browse.Push(L"OK");
+
+    const Control file = WaitForDialog(L"Specify Target File");
+    EXPECT_EQ(file.OfClass(L"Edit").Text(), Path(L"sample.kzt"));
+    file.Push(L"OK");
+    AnswerDialog(L"Replace existing file", L"No");
+    file.OfClass(L"Edit").SetText(Path(L"no such folder\\other"));
+    file.Push(L"OK");
+    AnswerDialog(L"Could not write the target file");
+    file.OfClass(L"Edit").SetText(Path(L"other"));
+    file.Push(L"OK");
+
+    EXPECT_BECOMES(ReadKeyFile(Path(L"ws.kzw")).Text(L"DefaultTarget"), L"other.kzt");
+    EXPECT_EQ(ReadKeyFile(Path(L"other.kzt")).Text(L"applib"), L"sample.kzl");
+    EXPECT_EQ(ide.Folder().Read(L"sample.kzt"), target);
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,258 @@
+// What other libraries ask of the workspace, its targets and the messaging service.
+
+#include "kz/devservices/application.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/messaging.h"
+#include "kz/shell/util.h"
+#include "support/clipboard.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/targets.h"
+#include "support/window.h"
+#include "tests/workspace/workspace_fixture.h"
+
+#include <shlobj.h>
+
+namespace kz::test {
+namespace {
+
+// The sample workspace, to which the suite adds the target "second".
+HostedIde& TheIde()
+{
+    return HostedIde::Shared([](HostedIde& ide) {
+        shr_ProfilePutString(L"kz", L"Logo", L"0");
+        shr_ProfilePutString(L"kz", L"OutputWindowTimestampEnd", L"0");
+        const SampleWorkspace sample(ide.Folder());
+        sample.Write(L"w_main.srw", WindowSource(L"w_main"));
+        sample.Write(L"p_a.srj", L"");
+        sample.Write(L"p_b.srj", L"");
+        dev_ApplicationCreate(L"second", ide.Folder().Path(L"second.kzl").c_str());
+        const Key target = ReadKeyFile(ide.Folder().Write(L"second.kzt", ide.Folder().Read(L"sample.kzt")));
+        target.SetText(L"appname", L"second");
+        target.SetText(L"applib", L"second.kzl");
+        target.DeleteValue(L"liblist");
+        target.Flush();
+        const Key workspace = ReadKeyFile(ide.Folder().Path(L"sample.kzw"));
+        workspace.Create(L"Targets").SetText(L"1", L"second.kzt");
+        workspace.Flush();
+        return sample.Arguments();
+    });
+}
+
+class Services : public testing::Test {
+protected:
+    std::wstring Path(std::wstring_view name) const { return ide.Folder().Path(name); }
+
+    void WithWorkspace(const std::function<void(IKZ_Workspace& workspace, tagThis* root)>& action) const
+    {
+        ide.Run([&](tagThis* root) { action(*FindService<IKZ_Workspace>(root->services).Get(), root); });
+    }
+
+    static ComPtr<IKZ_MessagingView> View(tagThis* root, const std::wstring& tab)
+    {
+        ComPtr<IKZ_MessagingView> view;
+        FindService<IKZ_MessagingService>(root->services)->GetView(KZStringPtr(tab), nullptr, &view);
+        return view;
+    }
+
+    static ComPtr<IKZ_List> ListOf(const Texts& texts)
+    {
+        const auto list = MakeList();
+        for (const std::wstring& text : texts)
+            list->Add(KZStringPtr(text));
+        return list;
+    }
+
+    HostedIde& ide = TheIde();
+};
+
+TEST_F(Services, TargetsFailForTheirOwnReasonsAndLeaveTheActiveOneAlone)
+{
+    const auto file = [&](const wchar_t* name, const std::string& values) {
+        return ide.Folder().Write(name, "Korvane keys 1\n" + values + "\nend\n");
+    };
+    const std::pair<std::wstring, HRESULT> kCases[] = {
+        {Path(L"SAMPLE.kzt"), kTargetAlreadyOpen},
+        {Path(L"absent.kzt"), kTargetFileMissing},
+        {ide.Folder().Write(L"damaged.kzt", "garbage"), E_FAIL},
+        {file(L"nolib.kzt", "type = \"kz\"\nappname = \"x\""), E_FAIL},
+        {file(L"noapp.kzt", "type = \"KZ\"\nappname = \"x\"\napplib = \"sample.kzl\""), kTargetBadLibrary},
+        {file(L"forms.kzt", "type = \"dnweb\""), kTargetWebFormsUnsupported},
+    };
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
+        const auto active = ActiveTargetOf(&workspace);
+        for (const auto& [path, expected] : kCases) {
+            ComPtr<IKZ_Target> target;
+            EXPECT_EQ(KZ_CreateTarget(KZStringPtr(path), root->services, &target, Migration::Ask), expected) << path;
+            EXPECT_EQ(ActiveTargetOf(&workspace).Get(), active.Get());
+        }
+    });
+}
+
+TEST_F(Services, UncheckedTargetsAreStoredAndSkipped)
+{
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        workspace.SetTargetList(ListOf({L"1" + Path(L"second.kzt"), L"0" + Path(L"sample.kzt")}).Get());
+        EXPECT_EQ(workspace.BuildFull(), S_OK);
+    });
+    EXPECT_EQ(ReadKeyFile(Path(L"sample.kzw")).Open(L"Targets").NumberedTexts(), (Texts{L"second.kzt", L"sample.kzt"}));
+    EXPECT_EQ(ReadKeyFile(Path(L"sample.kzw")).Open(L"Unchecked").NumberedTexts(), Texts{L"sample.kzt"});
+    const std::wstring output = Join(OutputList(ide).Items(), L"\n");
+    EXPECT_TRUE(Contains(output, L"Done Building target second"));
+    EXPECT_FALSE(Contains(output, L"target sample"));
+
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        workspace.SetTargetList(ListOf({L"1" + Path(L"sample.kzt"), L"1" + Path(L"second.kzt")}).Get());
+    });
+    EXPECT_FALSE(ReadKeyFile(Path(L"sample.kzw")).Open(L"Unchecked"));
+}
+
+TEST_F(Services, DeployProjectsFollowTheLibraries)
+{
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        const auto target = QueryAs<IKZ_KZTarget>(TargetsOf(&workspace).front());
+        target->SetDeployProjects(ListOf({L"1&p_gone&sample.kzl", L"0&p_b&sample.kzl"}).Get());
+        const auto projects = MakeList();
+        target->GetDeployProjects(projects.Get());
+        Texts items;
+        for (const auto& item : ItemsOf<IKZ_String>(projects.Get()))
+            items.emplace_back(TextOf(item.Get()));
+        EXPECT_EQ(items, (Texts{L"0&p_b&sample.kzl", L"1&p_a&sample.kzl"}));
+    });
+}
+
+TEST_F(Services, TheTargetComboOffersWhatItsFilterAsksFor)
+{
+    using namespace target_filter;
+    const std::wstring folder = L" (" + ide.Folder().Path() + L")";
+    const std::tuple<UINT, size_t, std::wstring> kCases[] = {
+        {0, 1, L"(Not Applicable)"},
+        {Web, 1, L"(No Web Targets)"},
+        {Every, 2, L"second" + folder},
+        {Every | AllItemsItem | NoTargetItem | WorkspaceItem | SelectWorkspace, 5, L"(Current Workspace)"},
+        {Applications | WorkspaceItem | SelectWorkspace | SelectCurrent, 3, L"sample" + folder},
+    };
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
+        workspace.SetCurrentTarget(TargetsOf(&workspace).front().Get());
+        workspace.SetActiveTarget(TargetsOf(&workspace).back().Get());
+        const Unique<HWND, DestroyWindow> box(CreateWindowW(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST, 0, 0, 9, 9, 0, 0, 0, 0));
+        ComPtr<IKZ_TargetCombo> combo;
+        KZ_CreateTargetCombo(root->services, &combo);
+        for (const auto& [filter, count, selected] : kCases) {
+            combo->Fill(nullptr, box.get(), filter);
+            EXPECT_EQ(SendMessageW(box.get(), CB_GETCOUNT, 0, 0), static_cast<LRESULT>(count));
+            EXPECT_EQ(WindowText(box.get()), selected);
+        }
+    });
+}
+
+TEST_F(Services, TheUserChoosesAmongSeveralTargets)
+{
+    ComPtr<IKZ_Target> chosen;
+    ide.Begin([&](tagThis* root) {
+        KZ_SelectTargetDlg(root->services, L"w_x", L"Which?", nullptr, target_filter::Applications, &chosen);
+    });
+    const Control dialog = WaitForDialog(L"Select Target For w_x");
+    dialog.OfClass(L"ListBox").Select(L"second (" + ide.Folder().Path() + L")");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(ReadKeyFile(Path(L"sample.kzw")).Text(L"DefaultTarget"), L"second.kzt");
+    ide.Run([&](tagThis*) { EXPECT_EQ(NameOf(std::exchange(chosen, nullptr).Get()), L"second"); });
+}
+
+TEST_F(Services, AnOperationIsBracketedAndCanBeStopped)
+{
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
+        const auto view = View(root, L"Default");
+        view->BeginOperation(KZStringPtr(L"Search"), KZStringPtr(L"everything"));
+        view->BeginStep(KZStringPtr(L"Search"), KZStringPtr(L"part one"));
+        view->AddLine(KZStringPtr(L"found"));
+        BOOL stop = TRUE;
+        view->IsStopRequested(&stop);
+        EXPECT_FALSE(stop);
+        PostMessageW(root->hwndFrame, WM_COMMAND, cmd::StopOperation, 0);
+        view->IsStopRequested(&stop);
+        EXPECT_TRUE(stop);
+        view->EndStep();
+        view->EndOperation();
+        EXPECT_EQ(TargetsOf(&workspace).size(), 2u);
+    });
+    EXPECT_EQ(OutputList(ide).Items(), (Texts{L" ---------- Search: everything", L" ---------- part one", L"found",
+                                              L" ---------- Stop part one", L" ---------- Stop everything"}));
+
+    constexpr UINT kCopy = 8040;
+    ide.Frame().Item(dock::Output).Command(kCopy);
+    EXPECT_TRUE(Clipboard(nullptr).GetText().value_or(L"").ends_with(L"Stop part one\r\n ---------- Stop everything\r\n"));
+}
+
+TEST_F(Services, TheThirteenthTabSharesTheFirst)
+{
+    ide.Run([&](tagThis* root) {
+        View(root, L"Default")->BeginOperation(KZStringPtr(L"Fill"), nullptr);
+        View(root, L"Default")->EndOperation();
+        for (int tab = 2; tab <= 13; ++tab)
+            View(root, std::to_wstring(tab))->AddLine(KZStringPtr(L"line " + std::to_wstring(tab)));
+    });
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    EXPECT_EQ(tabs.Items().size(), 12u);
+    EXPECT_EQ(OutputList(ide).Items(), Texts{L"line 13"});
+
+    ide.Run([&](tagThis* root) {
+        const auto messaging = FindService<IKZ_MessagingService>(root->services);
+        for (int tab = 2; tab <= 13; ++tab)
+            EXPECT_EQ(messaging->CloseTab(KZStringPtr(std::to_wstring(tab))), tab <= 12 ? S_OK : E_FAIL);
+    });
+    EXPECT_EQ(tabs.Items(), Texts{L"Default"});
+}
+
+TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
+{
+    std::wstring source;
+    Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source);
+    const std::wstring file = ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "\xEF\xBB\xBF" + ToUtf8(source));
+    const auto isSame = [&] { return KZ_IsObjectSrcSame(nullptr, Path(L"sample.kzl").c_str(), nullptr, L"w_main.srw"); };
+    EXPECT_TRUE(isSame());
+    ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "changed");
+    EXPECT_FALSE(isSame());
+
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        KZ_Hyperlink(ContextOf(TargetsOf(&workspace).front().Get()), (L"window://" + Path(L"sample.kzl") + L"?entry=w_main").c_str());
+    });
+    const HWND before = ide.Sheet(L"w_main");
+    ide.Begin([&](tagThis* root) { KZ_Refresh_Painter_SrcCtrl(FindService<IKZ_Workspace>(root->services).Get(), file.c_str()); });
+    AnswerDialog(L"load the updated file now?", L"Yes");
+    EXPECT_EVENTUALLY(!IsWindow(before));
+    ide.Sheet(L"w_main").Command(cmd::CloseSheet);
+}
+
+TEST_F(Services, ApplicationSettingsAreKeptInTheLibrary)
+{
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        tagThis* context = ContextOf(TargetsOf(&workspace).front().Get());
+        AppRecord edited = *context->appRecord;
+        CopyText(edited.icon, L"sales.ico");
+        edited.fonts[AppRecord::LabelFont].weight = FW_BOLD;
+        EXPECT_EQ(dev_AppStoreInfo(context, &edited), S_OK);
+        EXPECT_EQ(dev_ApplicationOpen(context, edited.name, edited.library), S_OK);
+        EXPECT_STREQ(context->appRecord->icon, L"sales.ico");
+        EXPECT_EQ(context->appRecord->fonts[AppRecord::LabelFont].weight, FW_BOLD);
+    });
+}
+
+TEST_F(Services, TheFirstRunHappensOnce)
+{
+    wchar_t localData[MAX_PATH];
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localData);
+    const std::wstring marker = JoinPath(localData, L"Orlwick\\Korvane 17.0\\InitFDCC.ini");
+    SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(marker.c_str());
+    ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170");
+
+    EXPECT_GT(CheckFirstTimeUser(nullptr, L"kz170"), 0);
+    EXPECT_TRUE(IsFileReadOnly(marker));
+    EXPECT_TRUE(ProductKey().Open(L"DatabaseProfiles\\Korvane").KeyNames().empty());
+    EXPECT_EQ(CheckFirstTimeUser(nullptr, L"kz170"), 0);
+}
+
+} // namespace
+} // namespace kz::test

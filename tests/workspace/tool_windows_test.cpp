@@ -1,0 +1,99 @@
+// The dock, the output window and the clip window in the real IDE.
+
+#include "support/clipboard.h"
+#include "support/window.h"
+#include "tests/workspace/workspace_fixture.h"
+
+namespace kz::test {
+namespace {
+
+class ToolWindows : public WorkspaceFixture {
+protected:
+    RECT Pane(int id) const { return ScreenRect(ide.Frame().Item(id)); }
+    POINT Caption(int id) const { return ide.Frame().Item(id).ToScreen({40, 9}); }
+};
+
+TEST_F(ToolWindows, DockResizesFloatsAndRemembers)
+{
+    ide.Start();
+    const RECT tree = Pane(dock::SystemTree);
+    EXPECT_EQ(tree.bottom, Pane(dock::Clip).top);
+    EXPECT_NEAR(100.0 * Height(tree) / (Height(tree) + Height(Pane(dock::Clip))), 68, 1);
+
+    Drag({tree.right - 2, tree.top + 100}, {tree.right + 100, tree.top + 100});
+    EXPECT_NEAR(Pane(dock::Clip).right, tree.right + 100, 15);
+    Drag(Caption(dock::Clip), {tree.left + 50, tree.top + 60});
+    EXPECT_EQ(Pane(dock::Clip).top, tree.top);
+
+    ide.Command(cmd::OutputWindow);
+    EXPECT_EQ(Pane(dock::Output).top, Pane(dock::SystemTree).bottom);
+    EXPECT_EQ(Pane(dock::Output).left, tree.left);
+
+    Drag(Caption(dock::Clip), {600, 300}, {VK_SHIFT});
+    const RECT floating = ScreenRect(WaitForWindow(L"Clip"));
+    EXPECT_TRUE(PtInRect(&floating, {600, 300}));
+    EXPECT_EQ(ide.Exit(), 0u);
+
+    ide.Start();
+    const Control frame = WaitForWindow(L"Clip");
+    const RECT restored = ScreenRect(frame);
+    EXPECT_TRUE(EqualRect(&restored, &floating));
+    frame.Post(WM_CLOSE);
+    EXPECT_FALSE(IsWindowVisible(frame));
+    ide.Command(cmd::ClipWindow);
+    EXPECT_TRUE(IsWindowVisible(frame));
+
+    const Control treePane = ide.Frame().Item(dock::SystemTree);
+    ClickAt(treePane.ToScreen({ClientRect(treePane).right - 10, 9}));
+    EXPECT_FALSE(IsWindowVisible(treePane));
+}
+
+TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
+{
+    sample.Write(L"w_other.srw", WindowSource(L"w_other", L"event open;no_such_function()\nend event"));
+    ide.Start(sample.Arguments());
+    ide.Command(cmd::FullBuildTarget);
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    EXPECT_BECOMES(tabs.SelectedItem(), L"Errors");
+
+    ide.Command(cmd::NextMessage);
+    const std::wstring line = OutputList(ide).SelectedItem();
+    EXPECT_TRUE(Contains(line, L"no_such_function"));
+    DoubleClickAt(OutputList(ide).ItemPoint(line));
+    ide.Sheet(L"w_other");
+
+    tabs.Select(L"Default");
+    EXPECT_TRUE(Contains(Join(OutputList(ide).Items(), L"\n"), L"The build failed. 1 Error."));
+}
+
+TEST_F(ToolWindows, ClipsAreNamedAndStored)
+{
+    constexpr UINT kPaste = 1111, kCopy = 1112, kDelete = 1114;
+    ide.Start();
+    const Control clips = ide.Frame().Item(dock::Clip);
+    CopyTextToClipboard(nullptr, std::wstring(2049, L'x'));
+    clips.Command(kPaste);
+    AnswerDialog(L"There is a limit of 2048 characters");
+
+    CopyTextToClipboard(nullptr, L"select 1");
+    clips.Item(kPaste).Click();
+    Type(L"a b\n");
+    AnswerDialog(L"contains one or more invalid characters");
+    Type(L"a\n");
+    WaitForDialog(L"Clip Description");
+    Type(L"a query\n");
+    EXPECT_BECOMES(ProductKey().Open(L"Clip\\a").Text(L"Desc"), L"a query");
+    EXPECT_EQ(ProductKey().Open(L"Clip\\a").Text(L"Text"), L"select 1");
+
+    clips.Command(kPaste);
+    Type(L"A\n");
+    AnswerDialog(L"already exists");
+    Press(VK_ESCAPE);
+    clips.Command(kCopy);
+    AnswerDialog(L"You must type a clip name.");
+    clips.Command(kDelete);
+    EXPECT_BECOMES(clips.OfClass(WC_LISTVIEWW).Items(), Texts{L"a"});
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,157 @@
+// Making, opening and closing workspaces in the real IDE.
+
+#include "support/file.h"
+#include "support/window.h"
+#include "tests/workspace/workspace_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using Workspace = WorkspaceFixture;
+
+TEST_F(Workspace, FromNothingToABuiltApplication)
+{
+    const std::wstring folder = Path(L"my $ ördner");
+    CreateFolder(folder);
+    ide.Start();
+    ide.Command(cmd::New);
+    AnswerDialog(L"Target:");
+    ChooseFile(L"New Workspace", folder + L"\\ws");
+    EXPECT_BECOMES(ide.Frame().Text(), L"ws - Tamsley Korvane");
+
+    ide.Command(cmd::New);
+    const Control tools = WaitForDialog(L"Target:");
+    tools.OfClass(WC_TABCONTROLW).Select(L"Target");
+    tools.OfClass(WC_LISTVIEWW).Select(L"Application");
+    tools.Push(L"OK");
+    const Control details = WaitForDialog(L"Application Name");
+    details.OfClass(L"Edit").SetText(L"Sales");
+    details.Push(L"OK");
+    EXPECT_BECOMES(Tree().Items(), Texts{L"ws (" + folder + L")", L"Sales (" + folder + L")", L"Sales.kzl", L"sales"});
+
+    ide.Command(cmd::FullBuildWorkspace);
+    EXPECT_EVENTUALLY(Contains(Join(OutputList(ide).Items(), L"\n"), L"Finished Full build of workspace ws"));
+    EXPECT_TRUE(Contains(Join(OutputList(ide).Items(), L"\n"), L"1 object(s) compiled. Succeeded"));
+
+    EXPECT_EQ(ide.Exit(), 0u);
+    ide.Start();
+    EXPECT_BECOMES(Tree().Items().size(), 4u);
+}
+
+TEST_F(Workspace, AddsATargetOnce)
+{
+    ide.Start();
+    ide.Command(cmd::NewWorkspaceThenAddTarget);
+    ChooseFile(L"New Workspace", Path(L"ws.kzw"));
+    ChooseFile(L"Add Target To Workspace", Path(L"sample.kzt"));
+    EXPECT_BECOMES(ReadKeyFile(Path(L"ws.kzw")).Text(L"DefaultTarget"), L"sample.kzt");
+    EXPECT_EQ(ReadKeyFile(Path(L"ws.kzw")).Open(L"Targets").NumberedTexts(), Texts{L"sample.kzt"});
+
+    UseMenu(Title(L"ws"), 'A');
+    ChooseFile(L"Add Target To Workspace", Path(L"sample.kzt"));
+    AnswerDialog(L"because it is already open in the current workspace");
+}
+
+TEST_F(Workspace, ReopensPaintersInPlaceUnlessItWasKilled)
+{
+    ide.Start(sample.ArgumentsToOpen(L"w_main.srw"));
+    ide.Sheet(L"w_main");
+    DoubleClickAt(Tree().ItemPoint(L"w_other"));
+    const RECT place{30, 40, 530, 440};
+    MoveTo(ide.Sheet(L"w_other"), place);
+    EXPECT_EQ(ide.Exit(), 0u);
+
+    ide.Start();
+    const RECT reopened = RectInParent(ide.Sheet(L"w_other"));
+    EXPECT_TRUE(EqualRect(&reopened, &place));
+    EXPECT_EQ(ide.Sheets().size(), 2u);
+    ide.Kill();
+
+    ide.Start();
+    EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
+    EXPECT_TRUE(ide.Sheets().empty());
+}
+
+TEST_F(Workspace, AMissingTargetIsDroppedOnlyWithConsent)
+{
+    const Key file = ReadKeyFile(Path(L"sample.kzw"));
+    file.Create(L"Targets").SetText(L"1", L"gone.kzt");
+    file.SetText(L"DefaultRemoteTarget", L"sample.kzt");
+    file.Flush();
+    const std::string before = ide.Folder().Read(L"sample.kzw");
+
+    ide.Start();
+    for (const wchar_t* answer : {L"Cancel", L"OK"}) {
+        EXPECT_EQ(ide.Folder().Read(L"sample.kzw"), before);
+        EXPECT_EQ(Tree().Items(), Texts{L"No Workspace"});
+        ide.Command(cmd::OpenWorkspace);
+        ChooseFile(L"Open Workspace", Path(L"sample.kzw"));
+        const Control problem = WaitForDialog(L"Targets Not Found");
+        EXPECT_EQ(problem.OfClass(L"ListBox").Items(), Texts{Path(L"gone.kzt")});
+        problem.Push(answer);
+        ide.Settle();
+    }
+    EXPECT_BECOMES(ReadKeyFile(Path(L"sample.kzw")).Open(L"Targets").NumberedTexts(), Texts{L"sample.kzt"});
+    EXPECT_EQ(ReadKeyFile(Path(L"sample.kzw")).Text(L"DefaultRemoteTarget"), L"sample.kzt");
+}
+
+TEST_F(Workspace, NamesADamagedFileAndLeavesItAlone)
+{
+    const std::pair<const wchar_t*, const wchar_t*> kFiles[] = {
+        {L"sample.kzl", L"Cannot Be Opened"}, {L"sample.kzt", L"Cannot Be Opened"}, {L"sample.kzw", L"Could not read"}};
+    ide.Start();
+    for (const auto& [name, complaint] : kFiles) {
+        const std::string workspace = ide.Folder().Read(L"sample.kzw");
+        ide.Folder().Write(name, "garbage");
+        ide.Command(cmd::OpenWorkspace);
+        ChooseFile(L"Open Workspace", Path(L"sample.kzw"));
+        const Control dialog = WaitForDialog(complaint);
+        if (name == std::wstring(L"sample.kzw")) {
+            EXPECT_TRUE(Contains(AnswerDialog(complaint), Path(name)));
+        } else {
+            EXPECT_EQ(dialog.OfClass(L"ListBox").Items(), Texts{Path(L"sample.kzt")});
+            dialog.Push(L"Cancel");
+            EXPECT_EQ(ide.Folder().Read(L"sample.kzw"), workspace);
+        }
+        ide.Settle();
+        EXPECT_EQ(ide.Folder().Read(name), "garbage");
+    }
+}
+
+TEST_F(Workspace, ReportsAChangeThatAReadOnlyFileCannotTake)
+{
+    const std::string before = ide.Folder().Read(L"sample.kzw");
+    SetFileAttributesW(Path(L"sample.kzw").c_str(), FILE_ATTRIBUTE_READONLY);
+    ide.Start(sample.Arguments());
+    UseMenu(Title(L"sample"), 'P');
+    const Control properties = WaitForDialog(L"Properties of sample");
+    properties.OfClass(WC_LISTVIEWW).Post(WM_KEYDOWN, VK_SPACE);
+    properties.Push(L"OK");
+    EXPECT_TRUE(Contains(AnswerDialog(L"Could not write the workspace"), Path(L"sample.kzw")));
+    EXPECT_EQ(ide.Folder().Read(L"sample.kzw"), before);
+}
+
+TEST_F(Workspace, StillOpensAfterItsFolderHasMoved)
+{
+    CreateFolder(Path(L"moved"));
+    for (const std::wstring name : {L"sample.kzw", L"sample.kzt", L"sample.kzl"})
+        ASSERT_TRUE(MoveFileW(Path(name).c_str(), Path(L"moved\\" + name).c_str()));
+    ide.Start(L"/workspace moved\\sample.kzw");
+    EXPECT_BECOMES(Tree().Items().back(), L"w_other");
+}
+
+TEST_F(Workspace, TheStartDialogLeadsToTheFirstStep)
+{
+    shr_ProfilePutString(L"kz", L"StartDialog", nullptr);
+    ide.Launch();
+    const Control start = WaitForDialog(L"Open an existing workspace");
+    start.WithText(L"Open an existing workspace").Click();
+    start.WithText(L"Don't show this dialog again").Click();
+    start.Push(L"OK");
+    ChooseFile(L"Open Workspace", Path(L"sample.kzw"));
+    WaitForWindow(L"sample - Tamsley Korvane");
+    EXPECT_EQ(ReadProfileText(L"kz", L"StartDialog"), L"0");
+}
+
+} // namespace
+} // namespace kz::test
