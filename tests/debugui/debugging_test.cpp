@@ -92,7 +92,13 @@ protected:
         DoubleClickAt(browser.ItemPoint(path.back()));
     }
 
-    Texts Locals() const { return m_debugger.View(L"Local").Items(); }
+    // Without the argument of the open event, which never changes.
+    Texts Locals() const
+    {
+        Texts locals = m_debugger.View(L"Local").Items();
+        std::erase(locals, L"string commandline = \"\"");
+        return locals;
+    }
     Texts Frames() const { return m_debugger.View(L"Call Stack").Items(); }
 
     HostedIde& m_ide = Start();
@@ -199,7 +205,7 @@ TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
 
     m_debugger.RunToStop(cmd::DebugStart);
     const Control locals = m_debugger.View(L"Local");
-    EXPECT_EQ(locals.Items(), (Texts{L"long i = 5", L"long x = 12"}));
+    EXPECT_EQ(Locals(), (Texts{L"long i = 5", L"long x = 12"}));
     locals.Select(L"long x = 12");
     m_debugger.ViewCommand(locals, cmd::BreakOnChange);
     const Control stops = m_debugger.View(L"Breakpoints");

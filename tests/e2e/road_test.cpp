@@ -156,7 +156,7 @@ protected:
         Press('I');
         PainterDriver(m_ide, L"inherited from w_hello").SetProperty(L"Title", L"Hello again");
         Save(L"w_again");
-        UseMenu("RF");
+        UseMenu("UF");
         WaitForItemWith(m_ide.Frame().Item(dock::Output).OfClass(WC_LISTBOXW), L"6 object(s) compiled. Succeeded");
     }
 

@@ -163,7 +163,7 @@ TEST_F(EditorServices, ErrorsLeadToTheirLineAndWarningsMayBeIgnored)
     int line = 0;
     BOOL ignored = TRUE;
     OnIde([&] {
-        CreateQNErrorService(m_context, m_editor.Get(), message_flag::CompilerWarnings, m_host, L"Script", &m_errors);
+        CreateQNErrorService(m_context, m_editor.Get(), message_flag::Information, m_host, L"Script", &m_errors);
         m_editor->SetText(L"long a\r\na = 1\r\na = nothing\r\n");
         cmp_CompileScript(m_context->compiler, ClassNamed(L"w_a"), L"event open;long a\r\na = 1\r\na = nothing\r\nend event");
         m_errors->ShowCompileErrors(TRUE, &line, &ignored);
