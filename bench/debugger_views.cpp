@@ -32,7 +32,8 @@ TEST(DebuggerViews, SteppingAndExpanding)
     debugger.AddWatch(L"gl_1 + 1");
     ide.Command(cmd::ShowInstances);
     debugger.View(L"Global");
-    ReportAtMost("A step with 2,000 globals in view", 1000 * MedianSeconds(21, [&] { ide.Command(cmd::StepOver); }), 50, "ms");
+    ReportAtMost("A step with 2,000 globals in view", 1000 * MedianSeconds(21, [&] { ide.Command(cmd::StepOver); }), 50,
+                 "ms");
     EXPECT_EQ(debugger.CaretLine(), 23);
 
     const Control locals = debugger.View(L"Local");

@@ -38,7 +38,11 @@ TEST_F(Workspace, StartUp)
 
     const auto startUp = [&](const std::wstring& arguments) {
         return MedianSeconds(
-            5, [&] { ide.Start(arguments); }, [&] { if (ide.IsRunning()) ide.Exit(); });
+            5, [&] { ide.Start(arguments); },
+            [&] {
+                if (ide.IsRunning())
+                    ide.Exit();
+            });
     };
     const double empty = startUp(L"");
     ReportAtMost("what 30 targets and 5,000 objects add to the start", startUp(sample.Arguments()) - empty, 0.5, "s");
@@ -54,7 +58,10 @@ TEST_F(Workspace, OpenDialog)
         dialog = WaitForDialog(L"Objects of Type");
         ASSERT_GT(dialog.OfClass(WC_LISTVIEWW).Send(LVM_GETITEMCOUNT), 10'000);
     };
-    const auto close = [&] { if (dialog) dialog.Push(L"Cancel"); };
+    const auto close = [&] {
+        if (dialog)
+            dialog.Push(L"Cancel");
+    };
     ReportAtMost("the Open dialog with 10,000 objects", MedianSeconds(5, show, close), 0.5, "s");
 }
 

@@ -30,7 +30,8 @@ std::wstring WaitForItemWith(const Control& list, const std::wstring& part)
 {
     std::wstring found;
     WaitFor(L"an item with " + part, [&] {
-        return std::ranges::any_of(list.Items(), [&](const std::wstring& item) { return (found = item).find(part) != part.npos; });
+        return std::ranges::any_of(list.Items(),
+                                   [&](const std::wstring& item) { return (found = item).find(part) != part.npos; });
     });
     return found;
 }
@@ -138,7 +139,8 @@ protected:
         Press(VK_F8);
         SaveScreenshot(L"road_debugger");
         const Control variables = debugger.Find(L"the local variables", [](const Control& view) {
-            return view.ClassName() == WC_TREEVIEWW && Join(view.Items(), L"\n").find(L"s_person person") != std::wstring::npos;
+            return view.ClassName() == WC_TREEVIEWW
+                   && Join(view.Items(), L"\n").find(L"s_person person") != std::wstring::npos;
         });
         variables.Expand(WaitForItemWith(variables, L"person"));
         WaitForItemWith(variables, L"name = \"Grace\"");
@@ -179,7 +181,9 @@ protected:
         KZKELP_Session* session = KELP(SessionOpen)();
         KELP(SessionSetLibraryList)(session, libraries, 1);
         KELP(SessionSetCurrentAppl)(session, libraries[0], L"hello");
-        EXPECT_EQ(KELP(ExecutableCreate)(session, program.c_str(), L"", nullptr, nullptr, nullptr, dynamic, 1, 0, nullptr), 0);
+        EXPECT_EQ(
+            KELP(ExecutableCreate)(session, program.c_str(), L"", nullptr, nullptr, nullptr, dynamic, 1, 0, nullptr),
+            0);
         KELP(SessionClose)(session);
 
         const UniqueHandle process = StartProgram(program, m_ide.Folder().Path());

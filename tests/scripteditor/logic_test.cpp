@@ -41,7 +41,8 @@ TEST(ScriptText, TheFirstArgumentOfAPastedCallIsSelected)
     };
     for (const auto& [text, expected] : cases) {
         const auto found = FirstArgumentBefore(text + L" // (after, this)", static_cast<int>(text.size()));
-        EXPECT_EQ(found ? text.substr(found->start, found->end - found->start) : L"none", expected ? expected : L"none");
+        EXPECT_EQ(found ? text.substr(found->start, found->end - found->start) : L"none",
+                  expected ? expected : L"none");
     }
 }
 
@@ -131,7 +132,8 @@ TEST(StoredStops, HaveFixedBytesAndSurviveDamage)
     EXPECT_EQ(WriteBreakpointBlock(stops), block);
 
     for (size_t length = 0; length < block.size(); ++length)
-        EXPECT_EQ(ReadBreakpointBlock(block.substr(0, length)).size(), length >= block.size() - second.size() ? 1u : 0u);
+        EXPECT_EQ(ReadBreakpointBlock(block.substr(0, length)).size(),
+                  length >= block.size() - second.size() ? 1u : 0u);
     const std::string malformed = Counted(L"e,w_a..open.3,2");
     EXPECT_EQ(ReadBreakpointBlock(Block(L"", 2, section + std::string("\2\0", 2) + malformed + second)).size(), 1u);
 }

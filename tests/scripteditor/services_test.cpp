@@ -25,7 +25,8 @@ using Texts = std::vector<std::wstring>;
 // Writes down what the navigation bar and the breakpoint service tell a view.
 class Listener : public ComObject<IQN_ComboCB, IQN_BpServiceCB> {
 public:
-    HRESULT KZ_CALL OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t*, BOOL*, BOOL* accepted) override
+    HRESULT KZ_CALL OnScriptSelected(const wchar_t* text, ClassHandle owner, ScriptIndex script, const wchar_t*, BOOL*,
+                                     BOOL* accepted) override
     {
         heard.push_back(text && script == kNoScript ? text : vm_ScriptGetName(KZ_GetKzThis()->session, owner, script));
         return Answer(accepted, accepts);
@@ -88,8 +89,8 @@ protected:
     void ShowBar(const wchar_t* object)
     {
         OnIde([&] {
-            CreateQNComboService(m_context, TRUE, FALSE, FALSE, L"Win", L"EAOGI", m_host, ClassNamed(object), kNoScript, FALSE,
-                                 FALSE, FALSE, m_editor.Get(), &m_bar);
+            CreateQNComboService(m_context, TRUE, FALSE, FALSE, L"Win", L"EAOGI", m_host, ClassNamed(object), kNoScript,
+                                 FALSE, FALSE, FALSE, m_editor.Get(), &m_bar);
             int height = 0;
             m_bar->SetNavigationCallback(m_listener.Get());
             m_bar->SelectCurrentObject();
@@ -130,7 +131,8 @@ TEST_F(EditorServices, TheListsNameNestedControlsAndOfferTheDefaultEvent)
 {
     ShowBar(L"w_a");
     const Control objects = m_host.Item(207);
-    EXPECT_EQ(objects.Items(), (Texts{L"w_a", L"st_1", L"tab_1", L"tab_1.tabpage_1", L"tab_1.tabpage_1.cb_1", L"(Functions)", L"(Declare)"}));
+    EXPECT_EQ(objects.Items(), (Texts{L"w_a", L"st_1", L"tab_1", L"tab_1.tabpage_1", L"tab_1.tabpage_1.cb_1",
+                                      L"(Functions)", L"(Declare)"}));
     objects.Select(L"tab_1.tabpage_1.cb_1");
     EXPECT_TRUE(m_host.Item(208).SelectedItem().starts_with(L"clicked ("));
 
@@ -147,7 +149,8 @@ TEST_F(EditorServices, ARefusedAncestorIsTakenBack)
     OnIde([this] {
         const ClassHandle child = ClassNamed(L"w_child");
         m_bar->SetShowAncestorCode(TRUE);
-        m_bar->SyncToScript(child, vm_ScriptFindByName(m_context->session, child, L"resize"), navigation::kEventKind, nullptr);
+        m_bar->SyncToScript(child, vm_ScriptFindByName(m_context->session, child, L"resize"), navigation::kEventKind,
+                            nullptr);
     });
     EXPECT_TRUE(m_host.Item(208).Items().at(1).starts_with(L"resize (")) << "scripted events come first";
     const Control ancestors = m_host.Item(209);
@@ -165,7 +168,8 @@ TEST_F(EditorServices, ErrorsLeadToTheirLineAndWarningsMayBeIgnored)
     OnIde([&] {
         CreateQNErrorService(m_context, m_editor.Get(), message_flag::Information, m_host, L"Script", &m_errors);
         m_editor->SetText(L"long a\r\na = 1\r\na = nothing\r\n");
-        cmp_CompileScript(m_context->compiler, ClassNamed(L"w_a"), L"event open;long a\r\na = 1\r\na = nothing\r\nend event");
+        cmp_CompileScript(m_context->compiler, ClassNamed(L"w_a"),
+                          L"event open;long a\r\na = 1\r\na = nothing\r\nend event");
         m_errors->ShowCompileErrors(TRUE, &line, &ignored);
     });
     EXPECT_EQ(line, 3);
@@ -212,12 +216,13 @@ TEST_F(EditorServices, StopsAreStoredByNameAndEverySubscriberIsTold)
         service->Subscribe(m_listener.Get(), FALSE);
         service->Subscribe(second.Get(), FALSE);
 
-        const Texts locations = {L"f_with_a_name_of_more_than_31_letters.1", L"w_base.of_total(long al_row, string as_names[]).1",
-                                 L"w_base.cb_1.clicked.2"};
+        const Texts locations = {L"f_with_a_name_of_more_than_31_letters.1",
+                                 L"w_base.of_total(long al_row, string as_names[]).1", L"w_base.cb_1.clicked.2"};
         CKZ_Stop stop;
         for (const std::wstring& location : locations) {
             TextId error = 0;
-            PD_SourceMapping_ParseLocationString(location.c_str(), &stop.classHandle, &stop.script, &stop.line, &error, m_context->session);
+            PD_SourceMapping_ParseLocationString(location.c_str(), &stop.classHandle, &stop.script, &stop.line, &error,
+                                                 m_context->session);
             ASSERT_EQ(error, 0u) << location;
             service->AddStop(stop.classHandle, stop.script, stop.line, TRUE, 0, L"a, b", 0, m_context, TRUE);
         }

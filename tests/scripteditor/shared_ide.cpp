@@ -75,7 +75,8 @@ HostedIde& SharedIde()
 {
     return HostedIde::Shared([](HostedIde& ide) {
         const SampleWorkspace& sample = g_sample.emplace(ide.Folder());
-        sample.Write(L"w_base.srw", WindowSource(L"w_base", kBaseScripts, L"event clicked;text = \"a\"\ntext = \"b\"\nend event\n"));
+        sample.Write(L"w_base.srw",
+                     WindowSource(L"w_base", kBaseScripts, L"event clicked;text = \"a\"\ntext = \"b\"\nend event\n"));
         sample.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_base"));
         sample.Write(L"w_edited.srw", WindowSource(L"w_edited"));
         sample.Write(L"w_a.srw", kTabbedWindow);

@@ -53,7 +53,8 @@ TEST(DockLayout, AHiddenPaneGetsItsShareBack)
 
 TEST(DockLayout, PanesMoveAndGrowWithinTheirBand)
 {
-    const DockLayout three = Normalised(L"1 1 0 1 25 20 0 0 0 0 9 3 1 25 100 0 0 0 0 2 0 1 25 30 0 0 0 0 3 0 1 25 50 0 0 0 0");
+    const DockLayout three =
+        Normalised(L"1 1 0 1 25 20 0 0 0 0 9 3 1 25 100 0 0 0 0 2 0 1 25 30 0 0 0 0 3 0 1 25 50 0 0 0 0");
     const std::tuple<int, int, bool, std::vector<int>> kMoves[] = {
         {3, 1, true, {3, 9, 1, 2}}, {3, 1, false, {1, 9, 3, 2}}, {1, 3, true, {2, 9, 1, 3}},
         {1, 2, true, {1, 9, 2, 3}}, {9, 3, false, {1, 2, 3, 9}},
@@ -85,7 +86,8 @@ TEST(DockLayout, TheDominantBandsSpanTheWholeArea)
 
 TEST(DroppedText, DecodesOnlyReferencesFrom160On)
 {
-    EXPECT_EQ(DecodeCharacterReferences(L"&#169; &#65; &#159; &#8364;&#123456; &#169"), L"© &#65; &#159; €&#123456; &#169");
+    EXPECT_EQ(DecodeCharacterReferences(L"&#169; &#65; &#159; &#8364;&#123456; &#169"),
+              L"© &#65; &#159; €&#123456; &#169");
 }
 
 } // namespace

@@ -136,7 +136,8 @@ TEST_F(Services, TheTargetComboOffersWhatItsFilterAsksFor)
     WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
         workspace.SetCurrentTarget(TargetsOf(&workspace).front().Get());
         workspace.SetActiveTarget(TargetsOf(&workspace).back().Get());
-        const Unique<HWND, DestroyWindow> box(CreateWindowW(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST, 0, 0, 9, 9, 0, 0, 0, 0));
+        const Unique<HWND, DestroyWindow> box(
+            CreateWindowW(WC_COMBOBOXW, L"", CBS_DROPDOWNLIST, 0, 0, 9, 9, 0, 0, 0, 0));
         ComPtr<IKZ_TargetCombo> combo;
         KZ_CreateTargetCombo(root->services, &combo);
         for (const auto& [filter, count, selected] : kCases) {
@@ -182,7 +183,8 @@ TEST_F(Services, AnOperationIsBracketedAndCanBeStopped)
 
     constexpr UINT kCopy = 8040;
     ide.Frame().Item(dock::Output).Command(kCopy);
-    EXPECT_TRUE(Clipboard(nullptr).GetText().value_or(L"").ends_with(L"Stop part one\r\n ---------- Stop everything\r\n"));
+    EXPECT_TRUE(
+        Clipboard(nullptr).GetText().value_or(L"").ends_with(L"Stop part one\r\n ---------- Stop everything\r\n"));
 }
 
 TEST_F(Services, TheThirteenthTabSharesTheFirst)
@@ -210,16 +212,21 @@ TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
     std::wstring source;
     Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source);
     const std::wstring file = ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "\xEF\xBB\xBF" + ToUtf8(source));
-    const auto isSame = [&] { return KZ_IsObjectSrcSame(nullptr, Path(L"sample.kzl").c_str(), nullptr, L"w_main.srw"); };
+    const auto isSame = [&] {
+        return KZ_IsObjectSrcSame(nullptr, Path(L"sample.kzl").c_str(), nullptr, L"w_main.srw");
+    };
     EXPECT_TRUE(isSame());
     ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "changed");
     EXPECT_FALSE(isSame());
 
     WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
-        KZ_Hyperlink(ContextOf(TargetsOf(&workspace).front().Get()), (L"window://" + Path(L"sample.kzl") + L"?entry=w_main").c_str());
+        KZ_Hyperlink(ContextOf(TargetsOf(&workspace).front().Get()),
+                     (L"window://" + Path(L"sample.kzl") + L"?entry=w_main").c_str());
     });
     const HWND before = ide.Sheet(L"w_main");
-    ide.Begin([&](tagThis* root) { KZ_Refresh_Painter_SrcCtrl(FindService<IKZ_Workspace>(root->services).Get(), file.c_str()); });
+    ide.Begin([&](tagThis* root) {
+        KZ_Refresh_Painter_SrcCtrl(FindService<IKZ_Workspace>(root->services).Get(), file.c_str());
+    });
     AnswerDialog(L"load the updated file now?", L"Yes");
     EXPECT_EVENTUALLY(!IsWindow(before));
     ide.Sheet(L"w_main").Command(cmd::CloseSheet);
