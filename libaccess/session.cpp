@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
+#include "kz/shell/frame.h"
 #include "kz/shell/workspace.h"
 #include "libaccess/entry_names.h"
 #include "support/library.h"
@@ -12,6 +13,7 @@
 namespace kz::libaccess {
 namespace {
 
+constexpr wchar_t kTitle[] = L"KELP";
 constexpr size_t kLongestError = 255;
 constexpr int kTraceTypeDefinitions = 50;
 
@@ -37,7 +39,7 @@ bool Session::Open(bool wide)
 {
     m_wide = wide;
     m_config.ExportEncoding = m_config.ImportEncoding = wide ? KZKELP_UTF16 : KZKELP_CODE_PAGE;
-    m_heap.reset(shr_HeapCreate(L"KELP"));
+    m_heap.reset(shr_HeapCreate(kTitle));
     ApplyTraceSettings();
     RunFirstTimeSetUp();
 
@@ -194,6 +196,7 @@ tagThis* Session::ShellContext()
     m_context->session = Runtime();
     m_context->compiler = Compiler();
     m_context->modeFlags |= mode::LibraryAccess;
+    CopyText(m_context->sheetBlock->title, kTitle);
     return m_context;
 }
 

@@ -1,6 +1,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
+#include "shell/core/startup.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -11,7 +12,6 @@ enum Control { kProduct = 400, kIcon = 401, kVersion = 403 };
 
 constexpr TextId kProductLine = 10125;
 constexpr TextId kVariantLine = 10250;
-constexpr TextId kVersionLine = 29006;
 
 // There is one box at a time.
 AboutParameter g_about;
@@ -22,7 +22,7 @@ void KZ_AboutDlgInit(HWND dialog, tagThis* context, RECT& iconRect)
     const std::wstring product =
         context->InMode(mode::Ide) ? LoadText(kProductLine) : LoadText(kVariantLine) + context->sheetBlock->title;
     SetDlgItemTextW(dialog, kProduct, (product + L"/U").c_str());
-    SetDlgItemTextW(dialog, kVersion, LoadText(kVersionLine).c_str());
+    SetDlgItemTextW(dialog, kVersion, kVersionLine);
     KZ_UtilDlgBoxCenter(context, dialog);
 
     const HWND icon = GetDlgItem(dialog, kIcon);

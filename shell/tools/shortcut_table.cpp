@@ -25,10 +25,12 @@ ACCEL AsVirtualKey(ACCEL shortcut)
 {
     if (shortcut.fVirt & FVIRTKEY)
         return shortcut;
-    const bool isControlCharacter = shortcut.key >= 1 && shortcut.key <= 26;
-    const SHORT scan = isControlCharacter ? 0x200 | (shortcut.key + L'@') : VkKeyScanW(shortcut.key);
-    shortcut.fVirt |=
-        FVIRTKEY | (scan & 0x100 ? FSHIFT : 0) | (scan & 0x200 ? FCONTROL : 0) | (scan & 0x400 ? FALT : 0);
+    constexpr SHORT kScanShift = 0x100, kScanControl = 0x200, kScanAlt = 0x400;
+    const int letter = shortcut.key + L'@';
+    const bool isControlCharacter = letter >= L'A' && letter <= L'Z';
+    const SHORT scan = isControlCharacter ? kScanControl | letter : VkKeyScanW(shortcut.key);
+    shortcut.fVirt |= FVIRTKEY | (scan & kScanShift ? FSHIFT : 0) | (scan & kScanControl ? FCONTROL : 0)
+                      | (scan & kScanAlt ? FALT : 0);
     shortcut.key = LOBYTE(scan);
     return shortcut;
 }

@@ -1,5 +1,6 @@
 #include "kz/shell/commands.h"
 #include "shell/tools/recent_list_store.h"
+#include "support/profile.h"
 #include "tests/harness/sample_workspace.h"
 
 namespace kz::test {
@@ -42,6 +43,23 @@ TEST(RecentLists, ReopenTheOlderWorkspaceAndItsObject)
     EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
     ide.Command(kNewestObject);
     ide.Sheet(L"w_main");
+}
+
+TEST(ReportingVariant, ListsItsLibraryAndLeavesAbsentOptionsAlone)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Build();
+    shr_ProfilePutString(L"kz", L"UseZp1", L"1");
+    ide.Start(L"-reporting /appname sample /library " + workspace.LibraryPath());
+    ide.Command(cmd::SystemOptions);
+    AnswerDialog(L"System Options");
+    ASSERT_EQ(ide.Exit(), 0u);
+
+    EXPECT_EQ(ReadProfileText(L"kz", L"UseZp1"), L"1");
+    const Key product = Key::Registry(HKEY_CURRENT_USER, L"Software\\Orlwick\\Nexmire\\17.0", KEY_READ);
+    const Key recent = product.Open(L"Application").Open(L"MRUList");
+    EXPECT_NE(recent.Text(L"0").value_or(L"").find(L"sample.kzl"), std::wstring::npos);
 }
 
 } // namespace

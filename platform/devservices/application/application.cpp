@@ -4,6 +4,7 @@
 
 #include "kz/runtime/session.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/settings.h"
 #include "platform/devservices/application/library_list.h"
 #include "platform/devservices/application/texts.h"
 #include "support/bytes.h"
@@ -150,6 +151,9 @@ HRESULT dev_ApplicationOpen(tagThis* context, const wchar_t* name, const wchar_t
     record.classHandle = context->session->applicationClass.Pack();
     dev_AppLoadInfo(context, record.name, record.library, &record);
     RememberApplication(context, application, path);
+    // The variants have no workspaces to go back to, so they list the applications.
+    if (context->InMode(mode::ReportingOrDesigner))
+        KZ_AddAppToRecentList(context);
     return S_OK;
 }
 
