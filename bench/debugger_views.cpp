@@ -43,7 +43,7 @@ TEST(DebuggerViews, SteppingAndExpanding)
         ide.Settle();
     };
     ReportAtMost("Expand an array of 10,000 elements", MedianSeconds(1, expand), 0.5, "s");
-    EXPECT_EQ(locals.Send(TVM_GETCOUNT), 10'001);
+    EXPECT_EQ(locals.Send(TVM_GETCOUNT), 10'002);
     debugger.RunToEnd(cmd::DebugStop);
 }
 
