@@ -19,6 +19,16 @@ UINT RowsFormat()
     return format;
 }
 
+// A painter that also edits scripts has commands of its own for these.
+constexpr std::pair<CommandId, CommandId> kSynonyms[] = {
+    {cmd::ScriptCut, cmd::Cut}, {cmd::ScriptCopy, cmd::Copy}, {cmd::ScriptPaste, cmd::Paste}, {cmd::DeleteText, cmd::Delete}};
+
+CommandId PlainCommand(CommandId command)
+{
+    const auto synonym = std::ranges::find(kSynonyms, command, &std::pair<CommandId, CommandId>::first);
+    return synonym == std::end(kSynonyms) ? command : synonym->second;
+}
+
 // The entry row is no member, and stays where it is.
 StructureRows MembersAt(const MemberGrid::Content& content, const std::vector<int>& rows)
 {
@@ -77,15 +87,18 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
 // The fields' own selections change unseen, and a disabled command would swallow its key.
 void CKZWS_StructureView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
-    for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete, cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
+    for (const CommandId command : {cmd::Cut, cmd::ScriptCut, cmd::Copy, cmd::ScriptCopy, cmd::Delete, cmd::DeleteText, cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
         list.AddEnabled(command, true);
-    list.AddEnabled(cmd::Paste, IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(RowsFormat())
-                                    || (m_nested && IsClipboardFormatAvailable(StructureListClipboardFormat())));
+    const bool canPaste = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(RowsFormat())
+                                    || (m_nested && IsClipboardFormatAvailable(StructureListClipboardFormat()));
+    for (const CommandId command : {cmd::Paste, cmd::ScriptPaste})
+        list.AddEnabled(command, canPaste);
     list.AddEnabled(cmd::DeleteStructure, !m_state.className.empty());
 }
 
 bool CKZWS_StructureView::DoEditCommand(CommandId command)
 {
+    command = PlainCommand(command);
     if (EditText(command))
         return true;
     switch (command) {

@@ -150,7 +150,7 @@ LRESULT CKZWS_StructPainter::OnCommand(CommandId command, HWND control, UINT not
         break;
     case cmd::SaveAs: Save(true); break;
     case cmd::CloseStructure: PostMessageW(Sheet(), WM_CLOSE, 0, 0); break;
-    case cmd::PrintStructure: ShowMessage(Context(), Window(), MB_ICONINFORMATION, text::ReportsNotInstalled); break;
+    case cmd::PrintStructure: Print(); break;
     default: CKZWS_Painter::OnCommand(command, control, notification);
     }
     ResetToolbars();
@@ -198,6 +198,17 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
     Broadcast(event::AfterSave, &save);
     UpdateTitle();
     return true;
+}
+
+// The report is made from the library entry.
+void CKZWS_StructPainter::Print()
+{
+    FlushPendingEdits();
+    if (m_modified && _KZ_UtilMsgBox(Context(), Window(), LoadText(text::PrintStructureCaption).c_str(),
+                                     MB_ICONERROR | MB_OKCANCEL, ThisModule(), text::SaveStructureToPrint) == IDOK)
+        Save(false);
+    if (!m_modified)
+        ShowMessage(Context(), Window(), MB_ICONINFORMATION, text::ReportsNotInstalled);
 }
 
 bool CKZWS_StructPainter::QuerySave()

@@ -20,6 +20,7 @@ private:
     ClassHandle LoadStructure(const tagLibEntry& entry);
     bool Save(bool askName);
     bool Store(const SaveChoice& choice);
+    void Print();
     // Offers to save a modified structure, and tells whether the caller may go on.
     bool QuerySave();
     void SetModified(bool modified);

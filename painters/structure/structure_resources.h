@@ -14,6 +14,7 @@ constexpr CommandId CloseStructure = 40030;
 constexpr CommandId PrintStructure = 40036;
 constexpr CommandId SaveStructure = 40037;
 constexpr CommandId DeleteStructure = DeleteScript;
+constexpr CommandId DeleteText = 40233;
 constexpr CommandId StructureNameLeft = 40322;
 } // namespace cmd
 
@@ -38,6 +39,8 @@ constexpr TextId StructureTitleWithTarget = 51552;
 constexpr TextId OpeningStructure = 51101;
 constexpr TextId SavingStructure = 51102;
 constexpr TextId StructureSaveFailed = 51106;
+constexpr TextId PrintStructureCaption = 51105;
+constexpr TextId SaveStructureToPrint = 51107;
 constexpr TextId ReplaceStructure = 51109;
 constexpr TextId DiscardStructure = 51328;
 constexpr TextId StructureNameLabel = 51373;

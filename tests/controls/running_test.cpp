@@ -1,6 +1,7 @@
 // Windows of a running application, used as a person would.
 
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/controls/window_sources.h"
 #include "tests/harness/script_session.h"
 
@@ -192,6 +193,30 @@ TEST_F(Running, AResponseWindowHoldsTheScriptThatOpenedIt)
     Press(VK_ESCAPE);
     EXPECT_BECOMES(window.Text(), L"Answered");
     EXPECT_TRUE(window.IsEnabled());
+}
+
+TEST_F(Running, AStyledMenuDrawsItsDropDownsInItsOwnColors)
+{
+    constexpr COLORREF kBackColor = RGB(255, 240, 200);
+    const std::wstring styled = Format(L"menustyle menustyle = StyledMenu!\nlong menubackcolor = %d\nm_file m_file\n", kBackColor);
+    m_session.Write(L"m_main.srm", ReplaceAll(ReplaceAll(kMenu, L"m_file m_file\n", styled),
+                                              L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)", L"ParentWindow.Title = \"Chosen\""));
+    ObjectSource source = Window({});
+    source.properties += L"\nstring menuname = \"m_main\"";
+    const Control window = Run(source);
+
+    window.Post(WM_SYSCOMMAND, SC_KEYMENU, L'f');
+    constexpr wchar_t kDropDownClass[] = L"#32768";
+    EXPECT_EVENTUALLY(IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
+    const HWND dropDown = FindWindowW(kDropDownClass, nullptr);
+    const auto isTinted = [&] {
+        const COLORREF color = GetPixel(WindowDC(dropDown), 8, 12);
+        return GetRValue(color) > GetBValue(color) + 20;
+    };
+    EXPECT_EVENTUALLY(isTinted());
+    SaveScreenshot(L"styled_menu_running");
+    window.Post(WM_CHAR, L'n');
+    EXPECT_BECOMES(window.Text(), L"Chosen");
 }
 
 TEST_F(Running, AMenuShortcutOpensSheetsInAFrame)

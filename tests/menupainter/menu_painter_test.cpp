@@ -137,6 +137,14 @@ TEST_F(MenuPainter, DamagedClipboardDataInsertsNothing)
     });
     painter.Command(cmd::Paste);
     AnswerDialog(L"damaged");
+
+    ide.Run([&](tagThis*) {
+        Clipboard clipboard(ide.Frame());
+        clipboard.Empty();
+        clipboard.Put(RegisterClipboardFormatW(L"MENUCLIP170"), std::string(20000, '\xFF'));
+    });
+    painter.Command(cmd::Paste);
+    AnswerDialog(L"damaged");
     EXPECT_EQ(Items().size(), 4u);
 }
 

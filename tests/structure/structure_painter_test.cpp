@@ -81,6 +81,23 @@ TEST_F(StructurePainter, NothingIsSavedWithTwoEqualNamesOrAnUnknownType)
     EXPECT_CONTAINS(ide.Sheet().Text(), L"s_b *");
 }
 
+TEST_F(StructurePainter, AStructureIsSavedBeforeItIsPrintedAndServesScripts)
+{
+    Open();
+    Type(L"label\n");
+    ide.Command(cmd::PrintStructure);
+    AnswerDialog(L"must be saved prior to printing");
+    PainterDriver::AnswerSaveDialog(L"s_used");
+    AnswerDialog(L"not installed");
+
+    s_workspace->Write(L"w_user.srw",
+                       WindowSource(L"w_user", L"event open;s_used used\nused.label = 'Used'\nTitle = used.label\nend event\n"));
+    s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_user)\nend event\n"));
+    ide.Command(cmd::Run);
+    WaitForWindow(L"Used").Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+}
+
 TEST_F(StructurePainter, RowsAreCopiedPastedDraggedAndUndone)
 {
     Open();

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/windowhost/property_reader.h"
 #include "support/text.h"
+#include "support/window.h"
 
 namespace kz::vm {
 namespace {
@@ -56,6 +57,7 @@ std::shared_ptr<LiveMenu> LiveMenu::Create(Object& root, Object* window, bool ba
     const auto menu = std::make_shared<LiveMenu>();
     menu->m_root = &root;
     menu->m_window = window;
+    menu->m_isBar = bar;
     menu->m_menu.reset(bar ? CreateMenu() : CreatePopupMenu());
     menu->Build();
     return menu;
@@ -66,6 +68,7 @@ void LiveMenu::Build()
     while (GetMenuItemCount(Handle()) > 0)
         DeleteMenu(Handle(), 0, MF_BYPOSITION);
     m_items.clear();
+    m_styled.clear();
     if (m_window) {
         m_root->peer = shared_from_this();
         m_root->Set(L"ParentWindow", Value::Of(m_window));
@@ -73,7 +76,7 @@ void LiveMenu::Build()
     AppendItems(Handle(), *m_root);
 }
 
-void LiveMenu::AppendItems(HMENU menu, const Object& parent)
+void LiveMenu::AppendItems(HMENU menu, Object& parent)
 {
     for (Object* item : ItemsOf(parent)) {
         // A script can put an item into its own menu.
@@ -87,6 +90,12 @@ void LiveMenu::AppendItems(HMENU menu, const Object& parent)
         MENUITEMINFOW description = DescribeItem(*item);
         description.fMask |= MIIM_ID | MIIM_SUBMENU;
         description.wID = static_cast<UINT>(m_items.size());
+        // The bar itself keeps the look of the window's frame.
+        if (IsStyledMenu(*m_root) && !(m_isBar && menu == Handle())) {
+            description.fMask |= MIIM_DATA;
+            description.fType |= MFT_OWNERDRAW;
+            description.dwItemData = AsParam(&m_styled.emplace_back(m_root, &parent, item));
+        }
         UniqueMenu submenu(ItemsOf(*item).empty() ? nullptr : CreatePopupMenu());
         AppendItems(submenu.get(), *item);
         if (item->Get(L"Visible").AsBoolean()) {
@@ -99,11 +108,13 @@ void LiveMenu::AppendItems(HMENU menu, const Object& parent)
 void LiveMenu::AfterWrite(Object& item, int field)
 {
     const std::wstring& property = item.FieldName(field);
-    if (EqualsNoCase(property, L"Visible") || EqualsNoCase(property, L"Item")) {
+    if (EqualsNoCase(property, L"Visible") || EqualsNoCase(property, L"Item") || EqualsNoCase(property, L"MenuStyle")) {
         Build();
     } else {
         const auto id = std::ranges::find(m_items, &item, &ObjectRef::Get) - m_items.begin() + 1;
-        const MENUITEMINFOW description = DescribeItem(item);
+        MENUITEMINFOW description = DescribeItem(item);
+        if (std::ranges::any_of(m_styled, [&](const StyledMenuItem& styled) { return styled.item.Get() == &item; }))
+            description.fType |= MFT_OWNERDRAW;
         SetMenuItemInfoW(Handle(), static_cast<UINT>(id), FALSE, &description);
     }
     if (m_shownIn)

@@ -1,7 +1,10 @@
 // The menu of a running window. It is the peer of every one of its items.
 #pragma once
 
+#include <deque>
+
 #include "platform/runtime/interpreter/host_hooks.h"
+#include "platform/runtime/windowhost/styled_menu.h"
 #include "support/handles.h"
 
 namespace kz::vm {
@@ -29,7 +32,7 @@ public:
 
 private:
     void Build();
-    void AppendItems(HMENU menu, const Object& parent);
+    void AppendItems(HMENU menu, Object& parent);
     ObjectRef ItemOf(UINT id) const;
 
     ObjectRef m_root;
@@ -37,6 +40,8 @@ private:
     HWND m_shownIn = nullptr;
     UniqueMenu m_menu;
     std::vector<ObjectRef> m_items; // by id, from 1
+    std::deque<StyledMenuItem> m_styled; // the menu holds their addresses
+    bool m_isBar = false;
 };
 
 } // namespace kz::vm

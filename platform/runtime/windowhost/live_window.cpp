@@ -361,6 +361,11 @@ std::optional<LRESULT> LiveWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
                                Value::Whole(vm_PixelsToUnits(HIWORD(lParam), UnitConversion::YToUnits))});
         }
         break;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+        if (const auto answer = ServeStyledMenu(m_host.session, message, lParam))
+            return answer;
+        break;
     case WM_MENUSELECT:
         if (const auto menu = ShownMenu())
             SetMicroHelp(menu->Select(wParam, FromParam<HMENU__>(lParam)));

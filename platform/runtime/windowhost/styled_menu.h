@@ -1,0 +1,22 @@
+// The drop-downs of a running menu in the contemporary style.
+#pragma once
+
+#include <optional>
+
+#include "platform/runtime/model/object.h"
+
+namespace kz::vm {
+
+// What an owner-drawn item carries as its data. It is drawn from the properties as they are at the time.
+struct StyledMenuItem {
+    ObjectRef menu; // has the appearance
+    ObjectRef parent;
+    ObjectRef item;
+};
+
+bool IsStyledMenu(const Object& menu);
+
+// Answers WM_MEASUREITEM and WM_DRAWITEM for such items; nothing for any other message.
+std::optional<LRESULT> ServeStyledMenu(RuntimeSession* session, UINT message, LPARAM lParam);
+
+} // namespace kz::vm
