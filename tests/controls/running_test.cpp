@@ -43,6 +43,7 @@ end on
 
 type m_new from menu within m_file
 string text = "&New~tCtrl+N"
+string menuimage = "New!"
 integer shortcut = 334
 end type
 
@@ -198,7 +199,7 @@ TEST_F(Running, AResponseWindowHoldsTheScriptThatOpenedIt)
 TEST_F(Running, AStyledMenuDrawsItsDropDownsInItsOwnColors)
 {
     constexpr COLORREF kBackColor = RGB(255, 240, 200);
-    const std::wstring styled = Format(L"menustyle menustyle = StyledMenu!\nlong menubackcolor = %d\nm_file m_file\n", kBackColor);
+    const std::wstring styled = Format(L"menustyle menustyle = StyledMenu!\nlong menubackcolor = %d\nboolean menubitmaps = true\nlong bitmapbackcolor = %d\nm_file m_file\n", kBackColor, kBackColor);
     m_session.Write(L"m_main.srm", ReplaceAll(ReplaceAll(kMenu, L"m_file m_file\n", styled),
                                               L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)", L"ParentWindow.Title = \"Chosen\""));
     ObjectSource source = Window({});

@@ -6,6 +6,7 @@
 
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
+#include "kz/shell/commands.h"
 #include "platform/runtime/delivery/packed_files.h"
 #include "support/file.h"
 #include "support/path.h"
@@ -35,6 +36,13 @@ const StockName kStockCursors[] = {
     {L"Arrow!", IDC_ARROW},   {L"Cross!", IDC_CROSS},       {L"HourGlass!", IDC_WAIT},    {L"HyperLink!", IDC_HAND},
     {L"IBeam!", IDC_IBEAM},   {L"Size!", IDC_SIZEALL},      {L"SizeNESW!", IDC_SIZENESW}, {L"SizeNS!", IDC_SIZENS},
     {L"SizeWE!", IDC_SIZEWE}, {L"SizeNWSE!", IDC_SIZENWSE}, {L"UpArrow!", IDC_UPARROW},
+};
+
+// Menu items may also name the pictures of the environment's everyday commands.
+constexpr std::pair<const wchar_t*, CommandId> kStockPictures[] = {
+    {L"New!", cmd::New}, {L"Open!", cmd::Open}, {L"Save!", cmd::Save}, {L"SaveAs!", cmd::SaveAs}, {L"Print!", cmd::Print},
+    {L"Close!", cmd::CloseSheet}, {L"Exit!", cmd::Exit}, {L"Undo!", cmd::Undo}, {L"Redo!", cmd::Redo}, {L"Cut!", cmd::Cut},
+    {L"Copy!", cmd::Copy}, {L"Paste!", cmd::Paste}, {L"Delete!", cmd::Delete}, {L"Find!", cmd::Find}, {L"Help!", cmd::HelpContents},
 };
 
 HANDLE LoadNamedImage(RuntimeSession* session, const std::wstring& name, UINT type, std::span<const StockName> stock)
@@ -202,6 +210,10 @@ HICON kz::vm_LoadToolbarPicture(RuntimeSession* session, const wchar_t* name)
 {
     constexpr int kSize = 16;
     constexpr WORD kOpaque[kSize] = {};
+    for (const auto& [stockName, command] : vm::kStockPictures) {
+        if (EqualsNoCase(stockName, name))
+            return CopyIcon(vm_PictureIcon(command));
+    }
     const vm::Picture picture = vm::Picture::Load(session, name);
     if (!picture)
         return nullptr;
