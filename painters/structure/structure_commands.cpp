@@ -20,8 +20,10 @@ UINT RowsFormat()
 }
 
 // A painter that also edits scripts has commands of its own for these.
-constexpr std::pair<CommandId, CommandId> kSynonyms[] = {
-    {cmd::ScriptCut, cmd::Cut}, {cmd::ScriptCopy, cmd::Copy}, {cmd::ScriptPaste, cmd::Paste}, {cmd::DeleteText, cmd::Delete}};
+constexpr std::pair<CommandId, CommandId> kSynonyms[] = {{cmd::ScriptCut, cmd::Cut},
+                                                         {cmd::ScriptCopy, cmd::Copy},
+                                                         {cmd::ScriptPaste, cmd::Paste},
+                                                         {cmd::DeleteText, cmd::Delete}};
 
 CommandId PlainCommand(CommandId command)
 {
@@ -87,10 +89,11 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
 // The fields' own selections change unseen, and a disabled command would swallow its key.
 void CKZWS_StructureView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
-    for (const CommandId command : {cmd::Cut, cmd::ScriptCut, cmd::Copy, cmd::ScriptCopy, cmd::Delete, cmd::DeleteText, cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
+    for (const CommandId command : {cmd::Cut, cmd::ScriptCut, cmd::Copy, cmd::ScriptCopy, cmd::Delete, cmd::DeleteText,
+                                    cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
         list.AddEnabled(command, true);
     const bool canPaste = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(RowsFormat())
-                                    || (m_nested && IsClipboardFormatAvailable(StructureListClipboardFormat()));
+                          || (m_nested && IsClipboardFormatAvailable(StructureListClipboardFormat()));
     for (const CommandId command : {cmd::Paste, cmd::ScriptPaste})
         list.AddEnabled(command, canPaste);
     list.AddEnabled(cmd::DeleteStructure, !m_state.className.empty());

@@ -204,8 +204,10 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
 void CKZWS_StructPainter::Print()
 {
     FlushPendingEdits();
-    if (m_modified && _KZ_UtilMsgBox(Context(), Window(), LoadText(text::PrintStructureCaption).c_str(),
-                                     MB_ICONERROR | MB_OKCANCEL, ThisModule(), text::SaveStructureToPrint) == IDOK)
+    if (m_modified
+        && _KZ_UtilMsgBox(Context(), Window(), LoadText(text::PrintStructureCaption).c_str(),
+                          MB_ICONERROR | MB_OKCANCEL, ThisModule(), text::SaveStructureToPrint)
+               == IDOK)
         Save(false);
     if (!m_modified)
         ShowMessage(Context(), Window(), MB_ICONINFORMATION, text::ReportsNotInstalled);

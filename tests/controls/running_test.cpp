@@ -199,9 +199,12 @@ TEST_F(Running, AResponseWindowHoldsTheScriptThatOpenedIt)
 TEST_F(Running, AStyledMenuDrawsItsDropDownsInItsOwnColors)
 {
     constexpr COLORREF kBackColor = RGB(255, 240, 200);
-    const std::wstring styled = Format(L"menustyle menustyle = StyledMenu!\nlong menubackcolor = %d\nboolean menubitmaps = true\nlong bitmapbackcolor = %d\nm_file m_file\n", kBackColor, kBackColor);
-    m_session.Write(L"m_main.srm", ReplaceAll(ReplaceAll(kMenu, L"m_file m_file\n", styled),
-                                              L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)", L"ParentWindow.Title = \"Chosen\""));
+    const std::wstring styled = Format(L"menustyle menustyle = StyledMenu!\nlong menubackcolor = %d\nboolean "
+                                       L"menubitmaps = true\nlong bitmapbackcolor = %d\nm_file m_file\n",
+                                       kBackColor, kBackColor);
+    m_session.Write(L"m_main.srm",
+                    ReplaceAll(ReplaceAll(kMenu, L"m_file m_file\n", styled),
+                               L"w_sheet sheet\nOpenSheet(sheet, ParentWindow)", L"ParentWindow.Title = \"Chosen\""));
     ObjectSource source = Window({});
     source.properties += L"\nstring menuname = \"m_main\"";
     const Control window = Run(source);

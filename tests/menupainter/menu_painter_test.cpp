@@ -84,6 +84,40 @@ TEST_F(MenuPainter, TypedItemsAreNamedAfterTheirTextsAndComeBack)
     EXPECT_EQ(ReplaceAll(SaveMenuAs(L"m_second"), L"m_second", L"m_main"), source);
 }
 
+TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
+{
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    painter.SetProperty(L"Shortcut Key", L"Q");
+    Press(VK_RETURN);
+    const std::wstring plain = SaveMenuAs(L"m_running");
+    Close();
+    s_workspace->Write(L"m_running.srm",
+                       ReplaceAll(plain, L"on m_quit.destroy",
+                                  L"event clicked;ParentWindow.Title = 'Fired'\nend event\non m_quit.destroy"));
+    s_workspace->Write(L"w_menu.srw", WindowSource(L"w_menu", L"event open;MenuID = create m_running\nend event\n"));
+    s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_menu)\nend event\n"));
+
+    ide.Command(cmd::Run);
+    const Control window = WaitForWindow(L"Sample window");
+    EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
+    window.WithText(L"Push").Click();
+    Press('Q');
+    EXPECT_BECOMES(window.Text(), L"Fired");
+    window.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+}
+
+TEST_F(MenuPainter, AnItemBecomesACascadeAndKeepsItsPlaceAndName)
+{
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Open", L"m_open");
+    painter.SetProperty(L"Object Type", L"M");
+    Press(VK_RETURN);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+    EXPECT_CONTAINS(SaveMenuAs(L"m_cascading"), L"type m_open from menucascade within m_file");
+}
+
 TEST_F(MenuPainter, EscapeTakesBackOnlyTheItemThatTheEditInserted)
 {
     const PainterDriver painter = NewMenu();

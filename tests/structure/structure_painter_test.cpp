@@ -90,8 +90,9 @@ TEST_F(StructurePainter, AStructureIsSavedBeforeItIsPrintedAndServesScripts)
     PainterDriver::AnswerSaveDialog(L"s_used");
     AnswerDialog(L"not installed");
 
-    s_workspace->Write(L"w_user.srw",
-                       WindowSource(L"w_user", L"event open;s_used used\nused.label = 'Used'\nTitle = used.label\nend event\n"));
+    s_workspace->Write(
+        L"w_user.srw",
+        WindowSource(L"w_user", L"event open;s_used used\nused.label = 'Used'\nTitle = used.label\nend event\n"));
     s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_user)\nend event\n"));
     ide.Command(cmd::Run);
     WaitForWindow(L"Used").Post(WM_CLOSE);

@@ -39,7 +39,7 @@ private:
     Object* m_window = nullptr;
     HWND m_shownIn = nullptr;
     UniqueMenu m_menu;
-    std::vector<ObjectRef> m_items; // by id, from 1
+    std::vector<ObjectRef> m_items;      // by id, from 1
     std::deque<StyledMenuItem> m_styled; // the menu holds their addresses
     bool m_isBar = false;
 };

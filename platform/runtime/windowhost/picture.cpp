@@ -40,9 +40,10 @@ const StockName kStockCursors[] = {
 
 // Menu items may also name the pictures of the environment's everyday commands.
 constexpr std::pair<const wchar_t*, CommandId> kStockPictures[] = {
-    {L"New!", cmd::New}, {L"Open!", cmd::Open}, {L"Save!", cmd::Save}, {L"SaveAs!", cmd::SaveAs}, {L"Print!", cmd::Print},
-    {L"Close!", cmd::CloseSheet}, {L"Exit!", cmd::Exit}, {L"Undo!", cmd::Undo}, {L"Redo!", cmd::Redo}, {L"Cut!", cmd::Cut},
-    {L"Copy!", cmd::Copy}, {L"Paste!", cmd::Paste}, {L"Delete!", cmd::Delete}, {L"Find!", cmd::Find}, {L"Help!", cmd::HelpContents},
+    {L"New!", cmd::New},       {L"Open!", cmd::Open},        {L"Save!", cmd::Save},         {L"SaveAs!", cmd::SaveAs},
+    {L"Print!", cmd::Print},   {L"Close!", cmd::CloseSheet}, {L"Exit!", cmd::Exit},         {L"Undo!", cmd::Undo},
+    {L"Redo!", cmd::Redo},     {L"Cut!", cmd::Cut},          {L"Copy!", cmd::Copy},         {L"Paste!", cmd::Paste},
+    {L"Delete!", cmd::Delete}, {L"Find!", cmd::Find},        {L"Help!", cmd::HelpContents},
 };
 
 HANDLE LoadNamedImage(RuntimeSession* session, const std::wstring& name, UINT type, std::span<const StockName> stock)

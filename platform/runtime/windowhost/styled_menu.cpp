@@ -65,7 +65,8 @@ void Draw(RuntimeSession* session, const DRAWITEMSTRUCT& request)
 bool IsStyledMenu(const Object& menu)
 {
     const PropertyReader properties(menu);
-    return properties.Int(L"MenuStyle") != 0 && properties.Color(L"MenuTextColor") != properties.Color(L"MenuBackColor");
+    return properties.Int(L"MenuStyle") != 0
+           && properties.Color(L"MenuTextColor") != properties.Color(L"MenuBackColor");
 }
 
 std::optional<LRESULT> ServeStyledMenu(RuntimeSession* session, UINT message, LPARAM lParam)
