@@ -135,6 +135,7 @@ private:
     // Says no to every question, and closes whatever opened beside the frame.
     void DismissEverything() const
     {
+        ReportProgress();
         WaitFor(L"the frame to be free", [this] {
             m_ide.Settle();
             const std::vector<Control> windows = TopLevelWindows();
@@ -194,7 +195,6 @@ TEST_F(Soak, RandomCommands)
     constexpr unsigned kOpensOneIn = 12;
     std::mt19937 random(ParseInt(OrEmpty(_wgetenv(L"KZ_SEED"))).value_or(1));
     for (int round = Rounds(100, 10'000); round > 0; --round) {
-        ReportProgress();
         const std::vector<CommandId> commands = EnabledCommands();
         if (commands.empty() || random() % kOpensOneIn == 0)
             Open(kPainters[random() % std::size(kPainters)]);
