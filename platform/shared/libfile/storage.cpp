@@ -21,6 +21,13 @@ OVERLAPPED Position(uint64_t offset)
     return position;
 }
 
+bool Seek(HANDLE file, uint64_t offset)
+{
+    LARGE_INTEGER position;
+    position.QuadPart = offset;
+    return SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+}
+
 Commit MakeCommit(uint64_t generation, const Extent& directory)
 {
     Commit commit{generation, directory};
@@ -73,11 +80,13 @@ LibStatus Storage::Open(const std::wstring& path, LibMode mode)
 
 Storage::Version Storage::CurrentVersion() const
 {
-    BY_HANDLE_FILE_INFORMATION info{};
-    GetFileInformationByHandle(m_file.get(), &info);
-    const auto join = [](DWORD high, DWORD low) { return uint64_t{high} << 32 | low; };
-    return {m_commit, join(info.nFileSizeHigh, info.nFileSizeLow),
-            join(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
+    // Not GetFileInformationByHandle: it also asks for the volume, which costs more than the rest of an open.
+    LARGE_INTEGER size{};
+    FILETIME written{};
+    GetFileSizeEx(m_file.get(), &size);
+    GetFileTime(m_file.get(), nullptr, nullptr, &written);
+    return {m_commit, static_cast<uint64_t>(size.QuadPart),
+            uint64_t{written.dwHighDateTime} << 32 | written.dwLowDateTime};
 }
 
 LibStatus Storage::Read(const Extent& extent, char* bytes) const
@@ -141,9 +150,7 @@ bool Storage::Publish(const DirectoryRecord& record)
 
 void Storage::CutAfterCommit()
 {
-    LARGE_INTEGER end;
-    end.QuadPart = m_base + m_commit.directory.End();
-    if (SetFilePointerEx(m_file.get(), end, nullptr, FILE_BEGIN))
+    if (Seek(m_file.get(), m_base + m_commit.directory.End()))
         SetEndOfFile(m_file.get());
 }
 
@@ -167,9 +174,11 @@ bool Storage::Lock(DWORD which, DWORD flags) const
 
 bool Storage::ReadAt(uint64_t offset, void* bytes, size_t size) const
 {
-    OVERLAPPED position = Position(m_base + offset);
+    // Under Wine, a read that carries its position waits for the server; a seek and a plain read do not.
     DWORD done = 0;
-    return size == 0 || (ReadFile(m_file.get(), bytes, static_cast<DWORD>(size), &done, &position) && done == size);
+    return size == 0
+           || (Seek(m_file.get(), m_base + offset)
+               && ReadFile(m_file.get(), bytes, static_cast<DWORD>(size), &done, nullptr) && done == size);
 }
 
 bool Storage::WriteAt(uint64_t offset, const void* bytes, size_t size) const
