@@ -83,7 +83,7 @@ void StatementCompiler::For()
         m_emitter.EmitAssignment(*counter, next);
         for (const Expression* operand : std::initializer_list<const Expression*>{&next, &*limit, &*step})
             m_emitter.Emit(*operand);
-        m_code.Emit(Op::WithinLimit);
+        m_code.Emit(Op::WithinLimit, counter->type.code);
         finish = m_code.Emit(Op::JumpUnless);
     });
 

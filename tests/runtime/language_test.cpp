@@ -40,6 +40,8 @@ TEST_F(Language, Arithmetic)
         {L"return 1.0 / 8", L"0.125"},
         {L"real r = 0.1; return String(r) + String(r = 0.1)", L"0.1true"},
         {L"return 1e3 + Mod(7, 4) + Abs(-2)", L"1005"},
+        {L"return Mod(0.3, 0.1) + Mod(-7.25, 2)", L"-1.25"},
+        {L"return String(Round(2.345, 2)) + String(Round(-1250.5, -2))", L"2.35-1300"},
         {L"long a-b = 4, a = 9, b = 2; a -= b; return a-b * 10 + a - b", L"45"},
     });
 }
@@ -198,6 +200,9 @@ TEST_F(Language, FaultsAreScriptErrors)
         {L"n_node n = create using 'timing'",
          L"!runtimeerror: Cannot assign an object of type timing to a variable of type n_node"},
         {L"return 1e300 * 1e300", L"!runtimeerror: The result is out of range"},
+        {L"real r = 1e300", L"!runtimeerror: The result is out of range"},
+        {L"integer i\nfor i = 1 to 40000\nnext", L"!runtimeerror: The result is out of range"},
+        {L"return Abs('x')", L"!runtimeerror: A number is expected"},
         {L"n_node head, n; long i\nfor i = 1 to 100000\nn = create n_node; n.link = head; head = n\nnext\nreturn i",
          L"100001"},
     });
@@ -211,6 +216,32 @@ TEST_F(Language, OptionsChangeTheMeaning)
     EXPECT_EQ(other.Evaluate(script), L"decided");
     cmp_DefineSymbol(other.Compiler(), L"debug", true);
     EXPECT_EQ(other.Evaluate(L"long a = 3, b = 1\n#if defined DEBUG then\nreturn a-b\n#end if"), L"2");
+}
+
+TEST_F(Language, RationalSearchPutsInstanceVariablesBeforeGlobals)
+{
+    const auto nameSeenBy = [](const ScriptSession& owner) {
+        owner.WriteObject(L"n_own", L"nonvisualobject",
+                          L"type variables\nstring name = 'instance'\nend variables\n"
+                          L"public function string of_name ();return name + ' ' + ::name\nend function");
+        return owner.Evaluate(L"n_own n = create n_own; return n.of_name()", L"string name = 'global'");
+    };
+    EXPECT_EQ(nameSeenBy(session), L"global global");
+    EXPECT_EQ(nameSeenBy(ScriptSession(compileroption::RationalVariableSearch | compileroption::SuppressInformation)),
+              L"instance global");
+}
+
+// The close event shows that it ran by its error.
+TEST_F(Language, OnlyHaltCloseTriggersTheCloseEvent)
+{
+    RuntimeSession* runtime = session;
+    for (const bool closes : {false, true}) {
+        session.Write(L"sample.sra", ApplicationSource(Format(L"event open;halt %s\nend event\n"
+                                                              L"event close;long a[]\na[1] = a[2]\nend event",
+                                                              closes ? L"close" : L"")));
+        EXPECT_TRUE(session.Run());
+        EXPECT_EQ(runtime->error, closes);
+    }
 }
 
 TEST_F(Language, EveryRunStartsWithFreshGlobals)

@@ -123,23 +123,57 @@ void Pos(NativeCall& call)
     call.result = Value::Whole(found == std::wstring::npos ? 0 : found + 1);
 }
 
+// Exact for whole numbers and decimals: in floating point, 0.3 is no multiple of 0.1.
+Value Remainder(const Value& dividend, const Value& divisor)
+{
+    if (!IsFloatType(dividend.Type()) && !IsFloatType(divisor.Type())) {
+        const int scale = std::max(dividend.Scale(), divisor.Scale());
+        const auto first = WithScale(dividend, scale);
+        const auto second = WithScale(divisor, scale);
+        if (first && second) {
+            const std::int64_t digits = second->Raw() == -1 ? 0 : first->Raw() % second->Raw();
+            return scale == 0 ? Value::Whole(digits, datatype::LongLong) : Value::Decimal(digits, scale);
+        }
+    }
+    return Value::Float(std::fmod(dividend.AsDouble(), divisor.AsDouble()));
+}
+
+// Abs and Mod take `any`, so the compiler lets every value through.
+bool RequireNumbers(const NativeCall& call)
+{
+    return std::ranges::all_of(call.arguments, IsNumberType, &Value::Type)
+           || RuntimeOf(&call.session).interpreter.Raise(ErrorNumber::Mismatch, L"A number is expected");
+}
+
 void Abs(NativeCall& call)
 {
     call.result = call.arguments[0];
-    if (call.result.AsDouble() < 0)
+    if (RequireNumbers(call) && call.result.AsDouble() < 0)
         ApplyUnary(Op::Negate, call.result);
 }
 
 void Mod(NativeCall& call)
 {
-    const Value& dividend = call.arguments[0];
-    const Value& divisor = call.arguments[1];
-    if (divisor.AsDouble() == 0)
+    if (!RequireNumbers(call))
+        return;
+    if (call.arguments[1].AsDouble() == 0)
         RuntimeOf(&call.session).interpreter.Raise(ErrorNumber::DivisionByZero, L"Divide by zero");
-    else if (IsWholeType(dividend.Type()) && IsWholeType(divisor.Type()))
-        call.result = Value::Whole(divisor.Raw() == -1 ? 0 : dividend.Raw() % divisor.Raw(), datatype::LongLong);
     else
-        call.result = Value::Float(std::fmod(dividend.AsDouble(), divisor.AsDouble()));
+        call.result = Remainder(call.arguments[0], call.arguments[1]);
+}
+
+// Negative places round to tens, hundreds and so on.
+void Round(NativeCall& call)
+{
+    const Value& number = call.arguments[0];
+    const int places = call.arguments[1].AsInt();
+    if (places >= 0) {
+        call.result = WithScale(number, places).value_or(number);
+        return;
+    }
+    const int zeros = std::min(-places, kMaxDecimalScale);
+    call.result = *WithScale(Value::Decimal(number.AsWhole(), zeros), 0);
+    ApplyBinary(Op::Multiply, call.result, Value::Whole(PowerOfTen(zeros), datatype::LongLong));
 }
 
 constexpr SystemFunction kRootFunctions[] = {
@@ -211,10 +245,7 @@ constexpr SystemFunction kGlobalFunctions[] = {
 
     {L"any Abs(any number)", Abs},
     {L"any Mod(any dividend, any divisor)", Mod},
-    {L"decimal Round(decimal number, integer places)",
-     [](NativeCall& call) {
-         call.result = WithScale(call.arguments[0], call.arguments[1].AsInt()).value_or(call.arguments[0]);
-     }},
+    {L"decimal Round(decimal number, integer places)", Round},
 };
 
 } // namespace

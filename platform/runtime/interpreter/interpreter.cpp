@@ -97,7 +97,7 @@ void Interpreter::DropTo(Value* top)
         return true;
     }
     case Op::Add... Op::Or: return Binary(instruction.op);
-    case Op::WithinLimit: return WithinLimit();
+    case Op::WithinLimit: return WithinLimit(static_cast<TypeId>(instruction.a));
     case Op::Jump: frame.next = frame.code->instructions.data() + instruction.a; return true;
     case Op::JumpUnless: return JumpUnless(frame, instruction.a);
     case Op::Call: return Call(frame.code->sites[instruction.a]);
@@ -203,11 +203,16 @@ bool Interpreter::PushResult(std::optional<Value> value)
     return value.has_value();
 }
 
-bool Interpreter::WithinLimit()
+// A counter that wraps around before it reaches the limit would never end its loop.
+bool Interpreter::WithinLimit(TypeId counterType)
 {
     const Value step = Pop();
     const bool isFalling = IsPlainWhole(step) ? step.Raw() < 0 : step.AsDouble() < 0;
-    return Binary(isFalling ? Op::GreaterOrEqual : Op::LessOrEqual);
+    const Value& next = m_top[-2];
+    const bool wraps = IsPlainWhole(next) && WrapWhole(next.Raw(), counterType) != next.Raw();
+    if (!Binary(isFalling ? Op::GreaterOrEqual : Op::LessOrEqual))
+        return false;
+    return !wraps || !m_top[-1].AsBoolean() || Check(Outcome::Overflow);
 }
 
 Value* Interpreter::Static(GroupId id, int slot)

@@ -93,7 +93,7 @@ private:
     bool Reserve(size_t values);
 
     bool Binary(Op op);
-    bool WithinLimit();
+    bool WithinLimit(TypeId counterType);
     bool JumpUnless(Frame& frame, int target);
     Value* Static(GroupId group, int slot);
     Object* Dereference(const Value& value);

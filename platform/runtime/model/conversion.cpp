@@ -37,8 +37,10 @@ std::optional<Value> ToNumber(const Value& number, const Type& type)
 {
     if (IsWholeType(type.code))
         return Value::Whole(WrapWhole(number.AsWhole(), type.code), type.code);
-    if (type.code == datatype::Real)
-        return Value::Float(static_cast<float>(number.AsDouble()), datatype::Real);
+    if (type.code == datatype::Real) {
+        const float real = static_cast<float>(number.AsDouble());
+        return std::isfinite(real) ? std::optional(Value::Float(real, datatype::Real)) : std::nullopt;
+    }
     if (type.code == datatype::Double)
         return Value::Float(number.AsDouble());
     return ToDecimal(number, type.precision);
