@@ -54,10 +54,12 @@ int lib_EntrySourceWritten(tagThis* context, const wchar_t* library, const wchar
     vm_SessionRefresh(context->session);
     const bool compiled =
         vm_EntryRegenerate(context->session, library, WithExtension(entryName, kind->compiledExtension).c_str());
-    if (cmp_GetErrors(context->compiler))
+    const CompilerMessages* messages = cmp_GetErrors(context->compiler);
+    const bool hasErrors = messages && std::ranges::any_of(*messages, &CompilerMessage::IsError);
+    if (messages)
         KZ_UtilCompError(context, context->DialogOwner());
     cmp_CompileEnd(context->compiler);
-    return compiled ? 0 : -1;
+    return compiled ? 0 : hasErrors ? kSourceHasErrors : kSourceNotTaken;
 }
 
 BOOL lib_IsValidName(tagThis* context, const wchar_t* name, int, BOOL refuseKeywords)

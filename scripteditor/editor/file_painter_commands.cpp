@@ -177,8 +177,10 @@ bool PFFilePainter::SaveSource()
         return false;
     }
     m_sourceWritten = true;
-    // The library manager reports in the output window why it refuses a source.
-    if (lib_EntrySourceWritten(m_context, m_entry.library, DocumentName().c_str()) < 0)
+    const int outcome = lib_EntrySourceWritten(m_context, m_entry.library, DocumentName().c_str());
+    if (outcome == kSourceNotTaken)
+        Ask(MB_ICONERROR, text::CannotWriteSource, m_entry.name);
+    if (outcome < 0)
         return false;
     m_editor->SetModified(FALSE);
     return true;

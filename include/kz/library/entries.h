@@ -20,8 +20,10 @@ constexpr int kEntryNotCheckedOut = -22;
 KZ_API int lib_EntryOpenForEdit(tagThis* context, HWND owner, const wchar_t* library, const wchar_t* name,
                                 CommandId painterCommand, int* status, BOOL* goOn);
 
-// Compiles an entry such as "w_main.srw" whose source was just written. Negative, with the errors in the output
-// window, when it does not compile.
+constexpr int kSourceHasErrors = -1; // they are in the output window
+constexpr int kSourceNotTaken = -2;  // the user has been told nothing
+
+// Compiles an entry such as "w_main.srw" whose source was just written. Gives 0 or one of the above.
 KZ_API int lib_EntrySourceWritten(tagThis* context, const wchar_t* library, const wchar_t* entryName);
 
 // Whether the text may name an object or a variable. It shows nothing.
