@@ -1,5 +1,6 @@
 // Whatever the menus offer can be chosen, in any order, without a crash or a hang.
 
+#include "kz/shell/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "support/collections.h"
@@ -95,14 +96,22 @@ protected:
             if (!withFrameCommands && IsShellCommand(command))
                 continue;
             if (m_ide.Sheets().size() != sheets || m_ide.Frame().Text().substr(0, 6) != title.substr(0, 6)) {
-                Choose(cmd::CloseAll);
+                CloseSheets();
                 prepare();
             }
             if (std::ranges::count(EnabledCommands(), command))
                 Choose(command);
         }
-        Choose(cmd::CloseAll);
+        CloseSheets();
         EXPECT_TRUE(m_ide.Sheets().empty());
+    }
+
+    // An earlier sweep may have left a breakpoint, and the debugger stays open while it is stopped at one.
+    void CloseSheets() const
+    {
+        if (std::ranges::count(EnabledCommands(), cmd::DebugStop))
+            Choose(cmd::DebugStop);
+        Choose(cmd::CloseAll);
     }
 
     const HostedIde& m_ide = HostedIde::Shared([](HostedIde& ide) {
