@@ -122,17 +122,18 @@ void ShowModeInMenus(const SurfaceContext& surface)
 {
     const HMENU bar = KZ_SheetGetMenu(surface.context, surface.painterWindow);
     const UINT state = surface.tabOrderMode ? MF_GRAYED : MF_ENABLED;
-    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+    // Run, Tools, Window and Help are shared with every sheet, so only their titles are grayed.
+    constexpr int kFramePopups = 4;
+    const int popups = GetMenuItemCount(bar);
+    for (int position = 0; position < popups; ++position) {
         const HMENU popup = GetSubMenu(bar, position);
         const bool holdsCommand = GetMenuState(popup, cmd::TabOrder, MF_BYCOMMAND) != static_cast<UINT>(-1);
         EnableMenuItem(bar, position, MF_BYPOSITION | (holdsCommand ? MF_ENABLED : state));
-        for (int item = 0; item < GetMenuItemCount(popup); ++item)
+        for (int item = 0; position < popups - kFramePopups && item < GetMenuItemCount(popup); ++item)
             EnableMenuItem(popup, item, MF_BYPOSITION | state);
     }
     EnableMenuItem(bar, cmd::TabOrder, MF_ENABLED);
     CheckMenuItem(bar, cmd::TabOrder, surface.tabOrderMode ? MF_CHECKED : MF_UNCHECKED);
-    EnableMenuItem(bar, cmd::SkipOperation, MF_GRAYED);
-    EnableMenuItem(bar, cmd::StopOperation, MF_GRAYED);
     DrawMenuBar(surface.context->hwndFrame);
 
     EnableControlTools(surface, !surface.tabOrderMode);

@@ -104,6 +104,8 @@ protected:
         }
         CloseSheets();
         EXPECT_TRUE(m_ide.Sheets().empty());
+        // No mode of a closed sheet may leave the frame's own commands gray.
+        EXPECT_EQ(std::ranges::count(EnabledCommands(), cmd::SystemTree), 1);
     }
 
     // An earlier sweep may have left a breakpoint, and the debugger stays open while it is stopped at one.
