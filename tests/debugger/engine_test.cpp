@@ -142,12 +142,17 @@ TEST_F(Engine, BreakpointsMoveToTheNextStatement)
 TEST_F(Engine, Steps)
 {
     using Session = IKZX_DebugSession;
+    // Without a stop there is no routine to find a line in.
+    EXPECT_EQ(session->RunToLine(5), -1);
+    EXPECT_EQ(session->SetNextStatement(5), -1);
     BreakAt(L"sample.open", 5);
     Run({At(L"sample.open.5", &Session::StepIn), At(L"sample.open.6", &Session::StepOver),
          At(L"sample.open.7", &Session::StepIn), At(L"n_box.of_add(long n).2", &Session::StepOut),
          At(L"sample.open.8", &Session::StepOver), At(L"sample.open.7", &Session::StepOver),
          [&] {
              EXPECT_EQ(session->RunToLine(11), -1);
+             EXPECT_EQ(session->SetNextStatement(11), -1);
+             EXPECT_EQ(Location(), L"sample.open.8");
              EXPECT_EQ(session->RunToLine(9), 0);
          },
          At(L"sample.open.9", &Session::StepIn), At(L"f_divide.2")});
@@ -167,7 +172,10 @@ TEST_F(Engine, SetNextStatementLeavesALoop)
 TEST_F(Engine, ConditionsAndPassCounts)
 {
     IKZX_RoutineBreakpoint* breakpoint = BreakAt(L"sample.open", 7);
-    breakpoint->SetCondition(std::wstring(L"i = 2").c_str());
+    std::wstring condition = L"i = 2 and total >= 0";
+    breakpoint->SetCondition(condition.c_str());
+    // The caller's text is its own.
+    condition[4] = L'4';
     Run({[&] { EXPECT_EQ(Value(L"total"), L"1"); }});
 
     breakpoint->SetCondition(L"");

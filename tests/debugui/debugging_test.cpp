@@ -1,5 +1,9 @@
 // The debugger, used on a real application in the running IDE.
+#include "kz/scripteditor/debugger.h"
+#include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/util.h"
 #include "tests/debugui/debugger_driver.h"
 
 namespace kz::test {
@@ -271,6 +275,73 @@ TEST_F(Debugging, ARuntimeErrorOpensTheDebuggerJustInTime)
     m_ide.Command(cmd::DebugStart);
     WaitForWindow(L"7 0 0").Push(L"Push");
     EXPECT_EVENTUALLY(m_debugger.IsStopped());
+}
+
+TEST_F(Debugging, ExceptionSettingsReachTheRunsOnlyThroughOk)
+{
+    const wchar_t* const useParent = L"Use parent setting";
+    const wchar_t* const breakIn = L"Break into the debugger";
+    const auto setDivideByZero = [&](const wchar_t* from, const wchar_t* to, const wchar_t* button) {
+        m_ide.Command(cmd::Exceptions);
+        const Control dialog = WaitForDialog(L"Exception Setting");
+        dialog.Item(470).Select(L"dividebyzeroerror");
+        EXPECT_TRUE(dialog.WithText(from).IsChecked()) << testing::PrintToString(from);
+        dialog.Push(to);
+        dialog.Push(button);
+    };
+    m_debugger.Open();
+    setDivideByZero(useParent, breakIn, L"Cancel");
+    // The next run has a session that is made when this one ends.
+    m_ide.Command(cmd::DebugStart);
+    WaitForWindow(L"7 0 0").Post(WM_CLOSE);
+    m_debugger.RunToEnd(cmd::Nothing);
+    m_ide.Command(cmd::DebugStart);
+    WaitForWindow(L"7 0 0").Push(L"Push");
+    AnswerDialog(L"Application Error");
+    m_debugger.RunToEnd(cmd::Nothing);
+
+    setDivideByZero(useParent, breakIn, L"OK");
+    m_ide.Command(cmd::DebugStart);
+    WaitForWindow(L"7 0 0").Push(L"Push");
+    AnswerDialog(L"dividebyzeroerror", L"Break");
+    EXPECT_EQ(Frames(), Texts{L"w_main.cb_1.clicked.3"});
+    m_debugger.RunToEnd(cmd::DebugStop);
+    setDivideByZero(breakIn, useParent, L"OK");
+}
+
+TEST_F(Debugging, ALongStoredLayoutIsReadWhole)
+{
+    constexpr wchar_t kKey[] = L"Layout\\Default";
+    // The call stack keeps no state of its own, so it takes any.
+    const std::wstring layout =
+        L"KZTR{0 KZTV{0 PDS{1 }60 KZTB{0 PDI{0 }PDCS{0 " + std::wstring(3000, L'x') + L"}PDV{0 2}0 }40 }100 }";
+    m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kKey, L"Debug", layout.c_str()); });
+    m_debugger.Open();
+    m_debugger.Sheet().WithText(L"Instances");
+    CloseAllSheets();
+    m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kKey, L"Debug", nullptr); });
+    m_debugger.Open();
+}
+
+// Neither engine is installed with the environment.
+TEST_F(Debugging, ARemoteOrDotNetDebuggerSaysThatItCannotStart)
+{
+    CloseAllSheets();
+    for (const bool remote : {false, true}) {
+        m_ide.Begin([remote](tagThis* context) {
+            void* argument = new (shr_New(sizeof(DebugLaunchRecord))) DebugLaunchRecord{};
+            if (remote) {
+                shr_Delete(argument);
+                argument = new (shr_New(sizeof(RemoteDebugArgument)))
+                    RemoteDebugArgument{new (shr_New(sizeof(RemoteDebugRecord))) RemoteDebugRecord{}};
+            }
+            KZ_SysPainterCmd(context, cmd::Debug, painter::Debugger, static_cast<tagLibEntry*>(argument));
+        });
+        AnswerDialog(L"The debugger cannot start debugging.");
+        m_ide.Settle();
+        EXPECT_TRUE(m_ide.Sheets().empty());
+    }
+    m_debugger.Open();
 }
 
 } // namespace
