@@ -1,6 +1,7 @@
 // The debugger engine over the real interpreter. Each test lists what to do at each stop.
 
 #include "kz/debugger/session.h"
+#include "kz/scripteditor/source_mapping.h"
 #include "kz/shell/context.h"
 #include "support/text.h"
 #include "tests/harness/script_session.h"
@@ -137,6 +138,33 @@ TEST_F(Engine, BreakpointsMoveToTheNextStatement)
     EXPECT_EQ(session->AddRoutineBreakpoint(L"sample.nothing", 1), nullptr);
     Run({At(L"sample.open.5")});
     Run({At(L"sample.open.5")});
+}
+
+TEST_F(Engine, LocationsNameTheirFaults)
+{
+    const struct {
+        const wchar_t* location;
+        TextId error;
+    } cases[] = {
+        {L"n_box.of_add(long count).2", 0},
+        {L"SAMPLE.Open.5", 0},
+        {L"sample.open.x", mapping_error::BadLineNumber},
+        {L"sample", mapping_error::BadLineNumber},
+        {L"sample.5", mapping_error::NoSuchObject},
+        {L"nothing.open.5", mapping_error::NoSuchObject},
+        {L"sample.nothing.5", mapping_error::NoSuchEvent},
+        {L"n_box.of_add(string s).2", mapping_error::NoSuchFunction},
+        {L"n_box.of_add(long n.2", mapping_error::UnmatchedParentheses},
+    };
+    for (const auto& [location, expected] : cases) {
+        ClassHandle owner;
+        ScriptIndex script = kNoScript;
+        int line = 0;
+        TextId error = 0;
+        PD_SourceMapping_ParseLocationString(location, &owner, &script, &line, &error, scripts);
+        EXPECT_EQ(error, expected) << testing::PrintToString(location);
+        EXPECT_EQ(error == 0, owner && script != kNoScript) << testing::PrintToString(location);
+    }
 }
 
 TEST_F(Engine, Steps)
