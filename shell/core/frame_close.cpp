@@ -111,10 +111,14 @@ public:
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
-        if (message == WM_INITDIALOG)
+        if (message == WM_INITDIALOG) {
             EnableItem(kDebug, m_context->jitArmed);
+            // Enter must not end the application by chance.
+            SetFocus(GetDlgItem(m_window, IDCANCEL));
+            return FALSE;
+        }
         if (message != WM_COMMAND || (wParam != IDCANCEL && wParam != kTerminate && wParam != kDebug))
-            return message == WM_INITDIALOG;
+            return FALSE;
         if (wParam == kTerminate && m_mayTerminate)
             vm_RunRequestStop(m_context->windowHost);
         return EndDialog(m_window, wParam);

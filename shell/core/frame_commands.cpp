@@ -96,6 +96,13 @@ void KZ_SetCurrentTargetDlg(tagThis* context)
     PutSetting(context, kFollowsKey, follows.c_str());
 }
 
+// The IDE edits the library list in the target's properties.
+void ShowLibraryList(tagThis* context)
+{
+    if (!context->InMode(mode::Ide))
+        ShowMessage(context, nullptr, MB_ICONINFORMATION, text::LibraryListMissing);
+}
+
 template <typename... Arguments>
 void CallRavelinPainter(const char* name, Arguments... arguments)
 {
@@ -135,6 +142,7 @@ constexpr Command kCommands[] = {
     {cmd::CloseAll,                  [](tagThis* c, LPARAM) { if (const auto w = OpenWorkspace(c)) w->CloseAll(TRUE); else KZ_SheetCloseAll(c, 0); }},
     {cmd::SetCurrentTarget,          [](tagThis* c, LPARAM) { KZ_SetCurrentTargetDlg(c); }},
     {cmd::SelectLibrary,             [](tagThis* c, LPARAM) { KZ_SysAddTarget(c, nullptr, SelectMode::Application); }},
+    {cmd::LibraryList,               [](tagThis* c, LPARAM) { ShowLibraryList(c); }},
     {cmd::OpenProject,               [](tagThis* c, LPARAM) { KZ_SysPainterCmd(c, cmd::ProjectService, 0, nullptr); }},
     {cmd::ConnectToWorkspace,        [](tagThis* c, LPARAM) { CallSourceControl(c, "SourceControlConnectToWorkspaceDialog", c->services, cmd::ConnectToWorkspace); }},
     {cmd::PrinterSetup,              [](tagThis* c, LPARAM) { KZ_SysPrinterSetup(c); }},

@@ -63,11 +63,9 @@ private:
         const bool runs = frame.runCommandLocks <= 0 && hasTarget;
 
         Enable({cmd::New, cmd::DatabaseProfile, cmd::DatabasePainter, cmd::LibraryPainter, cmd::FileEditor,
-                cmd::ModellingTool, cmd::SelectLibrary, cmd::RecentWorkspaces},
+                cmd::ModellingTool, cmd::SelectLibrary, cmd::LibraryList, cmd::RecentWorkspaces},
                objects);
         Enable({cmd::Open}, objects && !lacksProject);
-        // The library list's property sheet belongs to the reporting product.
-        Enable({cmd::LibraryList}, false);
         Enable({cmd::ConnectToWorkspace}, !m_workspace && m_context->srcCtlLibrary);
         Enable({cmd::RecentObjects, cmd::NewLibrary, cmd::ToDoList},
                objects && !lacksProject && (!isIde || m_workspace));

@@ -6,6 +6,7 @@
 #include "shell/core/context_blocks.h"
 #include "support/key.h"
 #include "support/path.h"
+#include "support/targets.h"
 #include "support/text.h"
 
 namespace kz {
@@ -103,10 +104,8 @@ const wchar_t* KZ_UtilGetCommandLine()
 const wchar_t* KZ_UtilGetKZTargetName()
 {
     static std::wstring s_name;
-    KZStringPtr path;
-    if (const auto target = FindService<IKZ_Target>(KZ_GetContext()))
-        target->GetPath(path.Out());
-    return (s_name = path.ToString()).c_str();
+    s_name = NameOf(FindService<IKZ_Target>(KZ_GetContext()).Get());
+    return s_name.c_str();
 }
 
 const wchar_t* KZ_UtilGetNexmireBaseLibrary()

@@ -10,6 +10,7 @@
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/input.h"
 #include "tests/harness/sample_workspace.h"
 
 namespace kz::test {
@@ -153,6 +154,40 @@ TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
     EXPECT_EQ(ide.Exit(), 0u);
     EXPECT_TRUE(Setting(L"LastWorkspace").ends_with(L".kzw"));
     EXPECT_TRUE(FileExists(WithExtension(workspace.LibraryPath(), L".kzp")));
+}
+
+TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    workspace.Write(L"sample.sra", OpenEvent(L"Open(w_main)"));
+    workspace.Build();
+    ide.Start(workspace.Arguments());
+    ide.Command(cmd::Run);
+    const auto applicationRuns = [] {
+        return std::ranges::any_of(
+            TopLevelWindows(), [](const Control& each) { return each.AllText().find(L"Push") != std::wstring::npos; });
+    };
+    WaitFor(L"the application's window", applicationRuns);
+    ShowWindow(ide.Frame(), SW_MINIMIZE);
+
+    // Enter cancels; only Terminate ends the application.
+    for (const bool terminate : {false, true}) {
+        ide.Frame().Post(WM_SYSCOMMAND, SC_RESTORE);
+        const Control dialog = WaitForDialog(L"An application is running:");
+        // Debugging can take over only where the debugger was armed before the run.
+        EXPECT_FALSE(dialog.Item(427).IsEnabled());
+        if (terminate)
+            dialog.Push(L"Terminate");
+        else
+            Press(VK_RETURN);
+        EXPECT_EVENTUALLY(!IsWindow(dialog));
+        ide.Settle();
+        EXPECT_EQ(IsIconic(ide.Frame()), !terminate);
+    }
+    EXPECT_EVENTUALLY(!applicationRuns());
+    EXPECT_EQ(ide.Exit(), 0u);
 }
 
 TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)

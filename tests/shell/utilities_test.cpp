@@ -49,10 +49,18 @@ TEST_F(Utilities, TheDisplayFontFollowsItsSettingsWithinLimits)
     });
 }
 
-TEST_F(Utilities, AMissingStringIsSaidToBeMissing)
+TEST_F(Utilities, AMissingStringIsSaidToBeMissingAndALongOneIsShownWhole)
 {
     ide.Begin([](tagThis* context) { ShowError(context, 4242); });
     AnswerDialog(L"Message 4242 not in string table!");
+
+    // The shell's "The help file "%s" is not installed."
+    constexpr UINT kWithOneText = 20000;
+    static const std::wstring s_path = std::wstring(2000, L'y') + L'z';
+    ide.Begin([](tagThis* context) {
+        _KZ_UtilMsgBox(context, nullptr, nullptr, MB_OK, context->resInstance, kWithOneText, s_path.c_str());
+    });
+    AnswerDialog(L"yz\" is not installed.");
 }
 
 TEST_F(Utilities, AnOptionalBoxThatWasTickedAnswersItsDefault)

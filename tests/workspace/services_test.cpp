@@ -82,6 +82,7 @@ TEST_F(Services, TargetsFailForTheirOwnReasonsAndLeaveTheActiveOneAlone)
     };
     WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
         const auto active = ActiveTargetOf(&workspace);
+        EXPECT_STREQ(KZ_UtilGetKZTargetName(), NameOf(active.Get()).c_str());
         for (const auto& [path, expected] : kCases) {
             ComPtr<IKZ_Target> target;
             EXPECT_EQ(KZ_CreateTarget(KZStringPtr(path), root->services, &target, Migration::Ask), expected) << path;
