@@ -137,20 +137,29 @@ TEST(Startup, ACancelledExitKeepsTheWorkspaceAndTheCrashFlag)
     EXPECT_EQ(ide.Frame().Text(), caption);
 }
 
+bool ApplicationRuns()
+{
+    return std::ranges::any_of(TopLevelWindows(),
+                               [](const Control& each) { return each.AllText().find(L"Push") != std::wstring::npos; });
+}
+
+// The sample application opens a window with a button, and runs until that is closed.
+void StartTheApplication(Ide& ide, const SampleWorkspace& workspace)
+{
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    workspace.Write(L"sample.sra", OpenEvent(L"Open(w_main)"));
+    workspace.Build();
+    ide.Start(workspace.Arguments());
+    ide.Command(cmd::Run);
+    WaitFor(L"the application's window", ApplicationRuns);
+}
+
 TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
 {
     Ide ide;
     const SampleWorkspace workspace(ide.Folder());
-    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
-    workspace.Write(L"sample.sra", OpenEvent(L"Open(w_main)"));
-    workspace.Build();
     shr_ProfilePutString(L"kz", L"ProfEnable", L"1");
-    ide.Start(workspace.Arguments());
-    ide.Command(cmd::Run);
-    WaitFor(L"the application's window", [&] {
-        return std::ranges::any_of(
-            TopLevelWindows(), [](const Control& each) { return each.AllText().find(L"Push") != std::wstring::npos; });
-    });
+    StartTheApplication(ide, workspace);
     EXPECT_EQ(ide.Exit(), 0u);
     EXPECT_TRUE(Setting(L"LastWorkspace").ends_with(L".kzw"));
     EXPECT_TRUE(FileExists(WithExtension(workspace.LibraryPath(), L".kzp")));
@@ -159,17 +168,7 @@ TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
 TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
 {
     Ide ide;
-    const SampleWorkspace workspace(ide.Folder());
-    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
-    workspace.Write(L"sample.sra", OpenEvent(L"Open(w_main)"));
-    workspace.Build();
-    ide.Start(workspace.Arguments());
-    ide.Command(cmd::Run);
-    const auto applicationRuns = [] {
-        return std::ranges::any_of(
-            TopLevelWindows(), [](const Control& each) { return each.AllText().find(L"Push") != std::wstring::npos; });
-    };
-    WaitFor(L"the application's window", applicationRuns);
+    StartTheApplication(ide, SampleWorkspace(ide.Folder()));
     ShowWindow(ide.Frame(), SW_MINIMIZE);
 
     // Enter cancels; only Terminate ends the application.
@@ -186,7 +185,7 @@ TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
         ide.Settle();
         EXPECT_EQ(IsIconic(ide.Frame()), !terminate);
     }
-    EXPECT_EVENTUALLY(!applicationRuns());
+    EXPECT_EVENTUALLY(!ApplicationRuns());
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
