@@ -46,6 +46,8 @@ public:
 
     // Creates the sheet and gives its window; null when nothing was opened.
     virtual HWND Open(int painterCommand, EntryPtr entry) = 0;
+    // The painter command of the painter that had this one opened, before Open; 0 when none did.
+    void SetCallerKind(int painterCommand) { m_callerKind = painterCommand; }
     // Breaks the cycle between the painter and its services.
     void RevokeServices();
 
@@ -84,6 +86,7 @@ protected:
     // The panes that the user last had, from the value of "Layout\Default", or else the default ones.
     void RestoreLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const;
     void StoreLayout(const wchar_t* valueName) const;
+    int CallerKind() const { return m_callerKind; }
 
 private:
     void OnAttach() override { AddRef(); }
@@ -97,6 +100,7 @@ private:
     ComPtr<IUndoService> m_undo;
     ComPtr<IViewService> m_views;
     TextId m_pasteTextShown = 0;
+    int m_callerKind = 0;
 };
 
 // The painter behind a service table when it is of that class; otherwise null.

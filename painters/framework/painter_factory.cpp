@@ -30,7 +30,7 @@ constexpr PainterClass kPainters[] = {
 
 } // namespace
 
-HWND KZWS_Create(HWND /*caller*/, int painterCommand, int /*flag*/, tagLibEntry* entry, tagThis* context)
+HWND KZWS_Create(HWND /*caller*/, int painterCommand, int callerKind, tagLibEntry* entry, tagThis* context)
 {
     EntryPtr owned(entry, {context});
     if (painterCommand == painter::ProductNews)
@@ -39,6 +39,7 @@ HWND KZWS_Create(HWND /*caller*/, int painterCommand, int /*flag*/, tagLibEntry*
     if (row == std::end(kPainters))
         return nullptr;
     const ComPtr<CKZWS_Painter> painter = row->make(context);
+    painter->SetCallerKind(callerKind);
     const HWND sheet = painter->Open(painterCommand, std::move(owned));
     if (!painter->Window())
         painter->RevokeServices();

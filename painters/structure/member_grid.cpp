@@ -13,6 +13,15 @@ constexpr wchar_t kFirstType[] = L"string";
 
 using RavelinText = Unique<wchar_t*, rve_FreeString>;
 
+int FontHeight(HWND window)
+{
+    const WindowDC dc(window);
+    const SelectedObject font(dc, InterfaceFont());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    return metrics.tmHeight;
+}
+
 } // namespace
 
 void MemberGrid::Create(HWND parent)
@@ -42,14 +51,23 @@ void MemberGrid::Modify(const std::wstring& assignments) const
     rve_FreeString(rve_Modify(m_grid, assignments.c_str()));
 }
 
-// The comment gets most of the room that is to spare.
+// Widths go by the height of the font. A wide grid gives its room to spare mostly to the comment, then to the name.
 void MemberGrid::Place(const RECT& bounds) const
 {
-    constexpr int kMarker = 23, kType = 90, kName = 110, kComment = 60;
-    const int spare = std::max(Width(bounds) - GetSystemMetrics(SM_CXVSCROLL) - kMarker - kType - kName - kComment, 0);
+    constexpr int kRule = 3; // what each column leaves to the line between
     MoveTo(m_grid, bounds);
-    Modify(Format(L"var_row.width=%d var_type.width=%d var_name.width=%d var_comment.width=%d", kMarker,
-                  kType + spare / 8, kName + spare / 4, kComment + spare - spare / 8 - spare / 4));
+    const int unit = FontHeight(m_grid);
+    int name = 8 * unit;
+    int type = 4 * unit;
+    int comment = kRule;
+    if (const int spare = Width(ClientRect(m_grid)) - 14 * unit; spare > 0) {
+        const int share = spare / 8;
+        name += 2 * share;
+        type += share;
+        comment = spare - 3 * share;
+    }
+    Modify(Format(L"var_row.width=%d var_name.width=%d var_type.width=%d var_comment.width=%d", 2 * unit - kRule,
+                  name - kRule, type - kRule, comment - kRule));
 }
 
 std::wstring MemberGrid::Text(int row, Column column) const

@@ -9,6 +9,8 @@ namespace kz {
 namespace {
 
 constexpr size_t kLongestName = 40;
+constexpr std::wstring_view kNamespaceStart = L"namespace";
+constexpr std::wstring_view kNamespaceEnd = L"end namespace";
 constexpr int kMostDecimalPositions = 30;
 
 bool HasGoodPrecision(std::wstring_view type)
@@ -92,6 +94,27 @@ std::wstring WriteDeclaration(const KZWS_StructureRecord& structure, bool global
         source += (row.comment.empty() ? L"" : L"\t\tdescriptor \"comment\" = " + Quoted(row.comment)) + L"\r\n";
     }
     return source + L"end type\r\n";
+}
+
+std::wstring_view DeclaredName(std::wstring_view name)
+{
+    const size_t colon = name.rfind(L':');
+    return colon == name.npos ? name : name.substr(colon + 1);
+}
+
+std::wstring NamespaceSection(std::wstring_view content)
+{
+    return std::wstring(kNamespaceStart) + std::wstring(content) + std::wstring(kNamespaceEnd);
+}
+
+std::wstring NamespaceContent(std::wstring_view section)
+{
+    section = Trim(section);
+    if (StartsWithNoCase(section, kNamespaceStart))
+        section.remove_prefix(kNamespaceStart.size());
+    if (EndsWithNoCase(section, kNamespaceEnd))
+        section.remove_suffix(kNamespaceEnd.size());
+    return std::wstring(Trim(section));
 }
 
 std::wstring RowsToText(const StructureRows& rows)

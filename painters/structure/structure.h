@@ -38,6 +38,11 @@ std::wstring ExpandTypeName(std::wstring_view type);
 // The first thing wrong with the members. What the compiler can say better is left to it.
 std::optional<StructureFault> ValidateRows(const KZWS_StructureRecord& structure);
 std::wstring WriteDeclaration(const KZWS_StructureRecord& structure, bool global);
+// A global structure's name may begin with its namespace; it is declared under the part after the last colon.
+std::wstring_view DeclaredName(std::wstring_view name);
+// A group's namespace section, and what stands between its first and last words.
+std::wstring NamespaceSection(std::wstring_view content);
+std::wstring NamespaceContent(std::wstring_view section);
 
 // "STRUCTURECLIP170": the type, name and comment of each member, each followed by a tab.
 std::wstring RowsToText(const StructureRows& rows);

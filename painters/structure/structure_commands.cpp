@@ -1,6 +1,7 @@
 // The structure view's editing commands, and what its fields tell it.
 
 #include "kz/ravelin/control.h"
+#include "kz/shell/toolbars.h"
 #include "painters/framework/menu_items.h"
 #include "painters/framework/painter.h"
 #include "painters/scriptviews/context_menu.h"
@@ -40,6 +41,15 @@ StructureRows MembersAt(const MemberGrid::Content& content, const std::vector<in
             members.push_back(content.rows[row - 1]);
     }
     return members;
+}
+
+bool HasTextSelection(HWND field)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    if (field && IsWindowVisible(field))
+        SendMessageW(field, EM_GETSEL, AsParam(&start), AsParam(&end));
+    return start != end;
 }
 
 } // namespace
@@ -83,14 +93,26 @@ void CKZWS_StructureView::OnGridNotify(UINT notification)
             ReplaceRows(m_grid.SelectedRows(), MembersAt(m_state.content, m_grid.SelectedRows()), target,
                         text::UndoRowDrag);
         break;
+    default: return;
     }
+    if (notification != rvn::MouseMoved)
+        RefreshCommandStates();
 }
 
-// The fields' own selections change unseen, and a disabled command would swallow its key.
-void CKZWS_StructureView::GetEditCommandStates(KZWS_CommandStateList& list)
+// Cut, Copy and Delete act on selected rows or on selected text. The context menu is the grid's, so the name field's
+// selection counts only for the menus of the painter.
+bool CKZWS_StructureView::HasSelection(bool withNameField) const
 {
-    for (const CommandId command : {cmd::Cut, cmd::ScriptCut, cmd::Copy, cmd::ScriptCopy, cmd::Delete, cmd::DeleteText,
-                                    cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
+    return !m_grid.SelectedRows().empty() || HasTextSelection(m_grid.EditWindow())
+           || (withNameField && m_nested && HasTextSelection(m_nameField));
+}
+
+void CKZWS_StructureView::AddEditCommandStates(KZWS_CommandStateList& list, bool withNameField) const
+{
+    const bool selection = HasSelection(withNameField);
+    for (const CommandId command : {cmd::Cut, cmd::ScriptCut, cmd::Copy, cmd::ScriptCopy, cmd::Delete, cmd::DeleteText})
+        list.AddEnabled(command, selection);
+    for (const CommandId command : {cmd::SelectAll, cmd::InsertRow, cmd::DeleteRow})
         list.AddEnabled(command, true);
     const bool canPaste = IsClipboardFormatAvailable(CF_UNICODETEXT) || IsClipboardFormatAvailable(RowsFormat())
                           || (m_nested && IsClipboardFormatAvailable(StructureListClipboardFormat()));
@@ -99,11 +121,25 @@ void CKZWS_StructureView::GetEditCommandStates(KZWS_CommandStateList& list)
     list.AddEnabled(cmd::DeleteStructure, !m_state.className.empty());
 }
 
+void CKZWS_StructureView::GetEditCommandStates(KZWS_CommandStateList& list)
+{
+    AddEditCommandStates(list, true);
+}
+
+// A change of the selection shows in the menus and on the toolbar at once.
+void CKZWS_StructureView::RefreshCommandStates()
+{
+    PublishCommandStates();
+    KZ_ToolBarReset(m_context, Window());
+}
+
 bool CKZWS_StructureView::DoEditCommand(CommandId command)
 {
     command = PlainCommand(command);
-    if (EditText(command))
+    if (EditText(command)) {
+        RefreshCommandStates();
         return true;
+    }
     switch (command) {
     case cmd::Cut:
     case cmd::Copy:
@@ -123,6 +159,7 @@ bool CKZWS_StructureView::DoEditCommand(CommandId command)
     case cmd::DeleteStructure: DeleteStructure(); break;
     default: return false;
     }
+    RefreshCommandStates();
     return true;
 }
 
@@ -210,7 +247,7 @@ void CKZWS_StructureView::ShowContextMenu()
     Activate();
     const ContextMenu menu(kContextMenu);
     KZWS_CommandStateList states;
-    GetEditCommandStates(states);
+    AddEditCommandStates(states, false);
     ApplyCommandStates(menu.Popup(), states);
     menu.Track(Window());
 }

@@ -25,20 +25,40 @@ constexpr tagSheetCreate kSheet{.menuId = 6199,
                                 .kind = sheet_kind::Structure,
                                 .iconId = 9004};
 
-// The view cannot be closed and has no neighbours, so there is no other layout to keep.
 constexpr wchar_t kLayout[] = L"KZTV{0 WSX{0 }100}";
+constexpr wchar_t kLayoutName[] = L"Structure";
 
-LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
+// The last button leads back to the painter that had this one opened, if any.
+constexpr std::pair<int, CommandId> kReturns[] = {{painter::Window, cmd::ReturnToWindowPainter},
+                                                  {painter::Menu, cmd::ReturnToMenuPainter},
+                                                  {painter::Function, cmd::ReturnToFunctionPainter},
+                                                  {painter::ObjectFunction, cmd::ReturnToFunctionPainter},
+                                                  {painter::UserObject, cmd::ReturnToUserObjectPainter}};
+
+CommandId ReturnCommand(int callerKind)
+{
+    const auto found = std::ranges::find(kReturns, callerKind, &std::pair<int, CommandId>::first);
+    return found == std::end(kReturns) ? cmd::CloseStructure : found->second;
+}
+
+bool IsReturn(CommandId command)
+{
+    return command == cmd::Placeholder || std::ranges::count(kReturns, command, &std::pair<int, CommandId>::second) > 0;
+}
+
+LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer, int callerKind)
 {
     using namespace cmd;
     // clang-format off
     static constexpr CommandId kButtons[] = {
         SaveStructure, Separator, Undo, Redo, Cut, Copy, Paste, Delete, Separator, InsertRow, DeleteRow, Separator,
-        CloseStructure};
+        Placeholder};
     // clang-format on
+    const CommandId back[] = {ReturnCommand(callerKind)};
     switch (kind) {
     case 0:
     case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
+    case toolbar::Placeholder: return AnswerToolbarCommands(buffer, back);
     case toolbar::Picture: return buffer == SaveStructure ? Save : buffer == CloseStructure ? CloseSheet : 0;
     default: return 0;
     }
@@ -64,7 +84,7 @@ HWND CKZWS_StructPainter::Open(int /*painterCommand*/, EntryPtr entry)
         return nullptr;
     m_library = entry ? entry->library : L"";
     m_name = isStored ? ToLower(entry->name) : L"";
-    Views().LoadLayout(kLayout);
+    RestoreLayout(kLayoutName, kLayout);
     const PaneRequest blank{view_code::Structure, 0};
     isStored ? Broadcast(event::OpenScript, &stored) : Broadcast(event::ShowPane, &blank);
     UpdateTitle();
@@ -101,13 +121,13 @@ LRESULT CKZWS_StructPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     auto* entry = FromParam<tagLibEntry>(lParam);
     switch (message) {
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !QuerySave();
-    case msg::MayCloseWorkspace: return QuerySave();
+    case WM_QUERYENDSESSION: return !Close(wParam != 0);
+    case msg::MayCloseWorkspace: return Close(false);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !QuerySave();
     case msg::IsPainterOpen:
     case msg::IsObjectPainterOpen: return TRUE;
-    case msg::ToolbarCommands: return DescribeToolbar(wParam, lParam);
+    case msg::ToolbarCommands: return DescribeToolbar(wParam, lParam, CallerKind());
     case msg::SheetLinked: KZ_SheetMinimize(Context(), m_callerSheet = FromParam<HWND__>(wParam)); break;
     case msg::GetEntry:
         if (!entry)
@@ -141,8 +161,21 @@ bool CKZWS_StructPainter::Shows(const tagLibEntry& entry) const
            && EqualsNoCase(entry.library, m_library);
 }
 
+// False when the user wants to stay.
+bool CKZWS_StructPainter::Close(bool forced)
+{
+    if (!forced && !QuerySave())
+        return false;
+    StoreLayout(kLayoutName);
+    return true;
+}
+
 LRESULT CKZWS_StructPainter::OnCommand(CommandId command, HWND control, UINT notification)
 {
+    if (IsReturn(command)) {
+        SendMessageW(Window(), WM_COMMAND, cmd::SaveStructure, 0);
+        command = cmd::CloseStructure;
+    }
     switch (command) {
     case cmd::SaveStructure:
         if (m_modified)

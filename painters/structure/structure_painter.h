@@ -23,6 +23,7 @@ private:
     void Print();
     // Offers to save a modified structure, and tells whether the caller may go on.
     bool QuerySave();
+    bool Close(bool forced);
     void SetModified(bool modified);
     void UpdateTitle() const;
     bool Shows(const tagLibEntry& entry) const;

@@ -8,6 +8,10 @@
 namespace kz {
 
 namespace cmd {
+constexpr CommandId ReturnToWindowPainter = 1282;
+constexpr CommandId ReturnToMenuPainter = 1284;
+constexpr CommandId ReturnToUserObjectPainter = 1286;
+constexpr CommandId ReturnToFunctionPainter = 1310;
 constexpr CommandId InsertRow = 1546;
 constexpr CommandId DeleteRow = 1934;
 constexpr CommandId CloseStructure = 40030;
@@ -44,6 +48,7 @@ constexpr TextId SaveStructureToPrint = 51107;
 constexpr TextId ReplaceStructure = 51109;
 constexpr TextId DiscardStructure = 51328;
 constexpr TextId StructureNameLabel = 51373;
+constexpr TextId NamespaceLabel = 51606;
 constexpr TextId StructureShownElsewhere = 51399;
 constexpr TextId StructureViewStays = 51474;
 constexpr TextId StructureCaption = 51531;

@@ -2,6 +2,7 @@
 
 #include "kz/compiler/compiler.h"
 #include "kz/library/entries.h"
+#include "kz/painters/exports.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/shared/collections.h"
@@ -16,6 +17,17 @@
 
 namespace kz {
 namespace {
+
+// What PST_UpdateStructureGetChar reads: the declaration that was handed to the compiler last.
+struct DeclarationReader {
+    std::wstring text;
+    size_t next = 0;
+} g_declarationReader;
+
+void PointReaderAt(std::wstring text)
+{
+    g_declarationReader = {std::move(text), 0};
+}
 
 std::wstring TypeText(RuntimeSession* session, const tagVariableInfo& member)
 {
@@ -36,6 +48,12 @@ std::wstring CommentOf(RuntimeSession* session, ClassHandle structure, const tag
 }
 
 } // namespace
+
+UINT PST_UpdateStructureGetChar()
+{
+    DeclarationReader& reader = g_declarationReader;
+    return reader.next < reader.text.size() ? reader.text[reader.next++] : 0;
+}
 
 KZWS_StructureRecord ReadStructure(RuntimeSession* session, ClassHandle structure)
 {
@@ -80,7 +98,8 @@ bool NestedStructures::Store(const KZWS_StructureRecord& structure) const
     const ClassHandle target = existing ? existing
                                         : vm_ClassCreate(m_host.Session(), m_host.MainObject().group,
                                                          structure.name.c_str(), objectkind::Structure, kNoType);
-    if (!cmp_CompileScript(m_host.Context()->compiler, target, WriteDeclaration(structure, false).c_str())) {
+    PointReaderAt(WriteDeclaration(structure, false));
+    if (!cmp_CompileScript(m_host.Context()->compiler, target, g_declarationReader.text.c_str())) {
         if (!existing)
             vm_ClassDelete(m_host.Session(), target);
         return false;

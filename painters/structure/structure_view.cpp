@@ -53,6 +53,8 @@ LRESULT CKZWS_StructureView::OnCreate()
     if (m_nested) {
         CreateNameRow();
         FindService<IDragDropService>(m_services.Get())->RegisterTarget(Window(), this);
+    } else {
+        CreateNamespaceField();
     }
     Show({});
     return 0;
@@ -76,6 +78,18 @@ void CKZWS_StructureView::CreateNameRow()
     for (const HWND control : {m_nameLabel, m_nameField})
         SendMessageW(control, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
     SetWindowSubclass(m_nameField, NameFieldKeys, 0, AsParam(&m_grid));
+}
+
+// A global structure's namespace section is kept in a field that is not shown, so that a save does not lose it.
+void CKZWS_StructureView::CreateNamespaceField()
+{
+    m_namespaceLabel = CreateWindowExW(0, WC_STATICW, LoadText(text::NamespaceLabel).c_str(), WS_CHILD | SS_NOPREFIX, 0,
+                                       0, 0, 0, Window(), nullptr, ThisModule(), nullptr);
+    m_namespaceField = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                                       WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0, 0,
+                                       0, Window(), nullptr, ThisModule(), nullptr);
+    for (const HWND control : {m_namespaceLabel, m_namespaceField})
+        SendMessageW(control, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
 }
 
 void CKZWS_StructureView::Layout() const
@@ -176,6 +190,11 @@ void CKZWS_StructureView::ShowStructure(ClassHandle structure)
 {
     const KZWS_StructureRecord record = ReadStructure(m_host.Session(), structure);
     Show({record.name, {record.rows}, m_nested ? record.name : L""});
+    if (m_namespaceField) {
+        const std::wstring content =
+            NamespaceContent(OrEmpty(vm_GroupGetNamespaceText(m_host.Session(), structure.group)));
+        SetWindowTextW(m_namespaceField, content.c_str());
+    }
     ShowReady(m_context);
 }
 
@@ -293,18 +312,36 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
 bool CKZWS_StructureView::CompileGlobal(const SaveNotification& save)
 {
     AcceptTyping();
-    const std::wstring structureName = OrEmpty(save.name);
+    const std::wstring structureName(DeclaredName(OrEmpty(save.name)));
     if (!Check(structureName, Telling::Fully))
         return false;
     if (!save.classHandle)
         return true;
     const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
+    if (!CompileNamespace(save))
+        return false;
     vm_GroupSetSource(m_host.Session(), save.classHandle,
                       WriteDeclaration({structureName, m_state.content.rows}, true).c_str());
     if (cmp_CompileGroup(m_context->compiler, save.group))
         return true;
     KZ_UtilCompError(m_context, m_grid.Window());
     return false;
+}
+
+bool CKZWS_StructureView::CompileNamespace(const SaveNotification& save) const
+{
+    const std::wstring content(Trim(WindowText(m_namespaceField)));
+    if (content.empty()) {
+        vm_GroupSetNamespaceSource(m_host.Session(), save.group, nullptr);
+        return true;
+    }
+    const std::wstring section = NamespaceSection(content);
+    if (!cmp_CompileScript(m_context->compiler, save.classHandle, section.c_str())) {
+        KZ_UtilCompError(m_context, m_grid.Window());
+        return false;
+    }
+    vm_GroupSetNamespaceSource(m_host.Session(), save.group, section.c_str());
+    return true;
 }
 
 bool CKZWS_StructureView::MayLeave()

@@ -43,6 +43,7 @@ private:
     LRESULT OnCreate() override;
     void OnDestroy() override;
     void CreateNameRow();
+    void CreateNamespaceField();
     void Layout() const;
     bool OnRequest(EventCode code, const void* data);
 
@@ -61,13 +62,17 @@ private:
     bool Check(const std::wstring& structureName, Telling telling) const;
     bool CommitNested(Telling telling);
     bool CompileGlobal(const SaveNotification& save);
+    bool CompileNamespace(const SaveNotification& save) const;
     // False when a structure that cannot be compiled is not to be given up either.
     bool MayLeave();
     bool Confirm(TextId question, const std::wstring& argument = {}) const;
 
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
     void OnGridNotify(UINT notification);
+    bool HasSelection(bool withNameField) const;
+    void AddEditCommandStates(KZWS_CommandStateList& list, bool withNameField) const;
     void GetEditCommandStates(KZWS_CommandStateList& list) override;
+    void RefreshCommandStates();
     bool DoEditCommand(CommandId command) override;
     bool EditText(CommandId command);
     bool CopyRows(const std::vector<int>& rows) const;
@@ -84,6 +89,8 @@ private:
     MemberGrid m_grid;
     HWND m_nameLabel = nullptr;
     HWND m_nameField = nullptr;
+    HWND m_namespaceLabel = nullptr; // of a global structure; never shown
+    HWND m_namespaceField = nullptr;
     State m_state;              // as of the last step
     bool m_uncommitted = false; // the nested structure's class is behind
     bool m_busy = false;        // the fields are being filled, or a question is open

@@ -1,4 +1,8 @@
+#include "kz/painters/exports.h"
 #include "kz/ravelin/control.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/toolbars.h"
+#include "kz/shell/util.h"
 #include "painters/structure/structure_resources.h"
 #include "support/clipboard.h"
 #include "support/text.h"
@@ -38,6 +42,33 @@ protected:
         return rows;
     }
 
+    // As the frame's menu has them when it opens.
+    std::vector<bool> Enabled(std::initializer_list<CommandId> commands) const
+    {
+        std::vector<bool> enabled;
+        ide.Run([&](tagThis*) {
+            const HMENU menu = GetMenu(ide.Frame());
+            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            for (const CommandId command : commands)
+                enabled.push_back(!(GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED));
+        });
+        return enabled;
+    }
+
+    static Control PainterWindow(const Control& sheet)
+    {
+        return sheet.Find(L"the painter window",
+                          [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
+    }
+
+    // The button that stands last on the painter's toolbar.
+    static CommandId LastButton(const Control& sheet)
+    {
+        WORD commands[100]{};
+        PainterWindow(sheet).Send(msg::ToolbarCommands, toolbar::Placeholder, reinterpret_cast<LPARAM>(commands));
+        return commands[0];
+    }
+
     std::wstring Stored(const std::wstring& name) const
     {
         ide.Settle();
@@ -62,6 +93,79 @@ TEST_F(StructurePainter, MembersAreTypedSavedAndShownAgain)
     EXPECT_BECOMES(ide.Sheets().size(), 0u);
     Open(L"s_a");
     EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal { 2 } prices[3] \"net\" ~ gross", L"decimal { 2 }"}));
+}
+
+TEST_F(StructurePainter, CutCopyAndDeleteFollowTheSelection)
+{
+    Open();
+    Type(L"one\n");
+    EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete, cmd::InsertRow, cmd::DeleteRow}),
+              (std::vector{false, false, false, true, true}));
+    ClickAt(RowButton(1));
+    EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
+    Type(L"x");
+    EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{false, false, false}));
+    Press(VK_LEFT, {VK_SHIFT});
+    EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
+}
+
+TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
+{
+    const PainterDriver window = OpenWindow();
+    ide.Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        const std::wstring library = s_workspace->LibraryPath();
+        KZWS_Create(nullptr, painter::Structure, painter::Window,
+                    KZ_EntryCreate(context, cmd::StructurePainter, EntryAction::New, library.c_str(), L""), context);
+    });
+    const Control structure = ide.Sheet(L"- Structure");
+    PainterWindow(structure).Send(msg::SheetLinked, reinterpret_cast<WPARAM>(HWND(window.Sheet())));
+    EXPECT_FALSE(IsWindowVisible(window.Sheet()));
+    EXPECT_EQ(LastButton(structure), cmd::ReturnToWindowPainter);
+    ide.Command(cmd::ReturnToWindowPainter);
+    EXPECT_EVENTUALLY(!IsWindow(structure));
+    EXPECT_EVENTUALLY(IsWindowVisible(window.Sheet()));
+    window.Close();
+
+    Open();
+    EXPECT_EQ(LastButton(ide.Sheet()), cmd::CloseStructure);
+}
+
+TEST_F(StructurePainter, ItsPanesAreKept)
+{
+    const auto storedLayout = [&] {
+        std::wstring layout;
+        ide.Run([&](tagThis* context) { layout = RegistryText(context, L"Layout\\Default", L"Structure"); });
+        return layout;
+    };
+    ide.Run([](tagThis* context) {
+        KZ_UtilPutRegStr(context, L"Layout\\Default", L"Structure", L"KZTV{0 WSX{0 }60 KZPL{0 0}40 }");
+    });
+    Open();
+    EXPECT_EQ(ide.Sheet().AllOfClass(L"KZPropertiesView").size(), 1u);
+    ide.Command(cmd::CloseStructure);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    EXPECT_CONTAINS(storedLayout(), L"KZPL");
+
+    ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Layout\\Default", L"Structure", L""); });
+    Open();
+    ide.Command(cmd::CloseStructure);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    EXPECT_EQ(storedLayout().find(L"KZPL"), std::wstring::npos);
+    EXPECT_CONTAINS(storedLayout(), L"WSX");
+}
+
+TEST_F(StructurePainter, ANamespaceSectionOutlivesASave)
+{
+    s_workspace->Write(L"s_spaced.srs",
+                       L"namespace\r\nkz.samples\r\nend namespace\r\n\r\nglobal type s_spaced from structure\r\n"
+                       L"\tlong\t\tid\r\nend type\r\n");
+    Open(L"s_spaced");
+    Type(L"code\n");
+    ide.Command(cmd::SaveStructure);
+    const std::wstring stored = Stored(L"s_spaced");
+    EXPECT_CONTAINS(stored, L"kz.samples");
+    EXPECT_CONTAINS(stored, L"\tlong\t\tcode\r\n");
 }
 
 TEST_F(StructurePainter, NothingIsSavedWithTwoEqualNamesOrAnUnknownType)
@@ -129,6 +233,14 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
     painter.Command(cmd::InsertStructure);
     Type(L"str_line\tdecimal\tamount\tin cents\t");
     const Texts members{L"decimal amount in cents", L"decimal"};
+    std::wstring compiled;
+    ide.Run([&](tagThis*) {
+        while (const UINT character = PST_UpdateStructureGetChar())
+            compiled += static_cast<wchar_t>(character);
+    });
+    EXPECT_EQ(compiled,
+              L"type str_line from structure\r\n\tdecimal\t\tamount\t\tdescriptor \"comment\" = \"in cents\"\r\n"
+              L"end type\r\n");
     SaveScreenshot(L"structure-nested");
 
     painter.Command(cmd::DeleteStructure);

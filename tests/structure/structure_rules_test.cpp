@@ -31,6 +31,14 @@ TEST(StructureRules, EveryMemberIsCheckedWhereverTheBlankRowStands)
     EXPECT_EQ(ValidateRows({L"s_a", {{L"string"}}})->message, text::StructureNeedsMember);
 }
 
+TEST(StructureRules, AGlobalStructureIsDeclaredWithoutItsNamespace)
+{
+    EXPECT_EQ(DeclaredName(L"kz::samples::s_a"), L"s_a");
+    EXPECT_EQ(DeclaredName(L"s_a"), L"s_a");
+    EXPECT_EQ(NamespaceContent(NamespaceSection(L"kz.samples")), L"kz.samples");
+    EXPECT_EQ(NamespaceContent(L"namespace\r\n using x\r\nend namespace\r\n"), L"using x");
+}
+
 TEST(RavelinDefinition, AModificationAppliesWhollyOrNotAtAll)
 {
     auto object = RavelinObject::Parse(L"header(height=20) column(id=1 name=a title='It~'s' width=5)");

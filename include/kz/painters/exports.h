@@ -6,8 +6,13 @@
 
 namespace kz {
 
-// Opens a painter (painter::) on the entry, which it takes over. Gives the painter's sheet, or null.
-KZ_API HWND KZWS_Create(HWND caller, int painterCommand, int flag, tagLibEntry* entry, tagThis* context);
+// Opens a painter (painter::) on the entry, which it takes over. Gives the painter's sheet, or null. The caller kind
+// is the painter command of the painter that has this one opened, which then offers a way back to it; else 0.
+KZ_API HWND KZWS_Create(HWND caller, int painterCommand, int callerKind, tagLibEntry* entry, tagThis* context);
+
+// The declaration of the structure that was compiled last, a character at each call (in the low word), up to and
+// then always its terminating 0. A compiler that reads its source by characters reads it from here.
+KZ_API UINT PST_UpdateStructureGetChar();
 
 // The sheet that shows the product's news page. It is not counted, and lives as long as the process.
 struct IIBD {
