@@ -119,6 +119,19 @@ TEST_F(Entries, MalformedRequestsOfOtherProcessesAreRefused)
     EXPECT_TRUE(KZ_SysInitReport(text));
     ide.Settle();
     EXPECT_STREQ(Context()->lastEntry->name, L"r");
+
+    // The designer takes a project, a library and an entry, separated by tabs.
+    static wchar_t s_fields[] = L"C:\\p.rvp\tC:\\l.kzl\te";
+    static COPYDATASTRUCT s_project = {msg::OpenEntry, sizeof s_fields, s_fields};
+    ide.Run([](tagThis* context) {
+        context->modeFlags |= mode::Designer;
+        wchar_t twoFields[] = L"C:\\p.rvp\tC:\\l.kzl";
+        const COPYDATASTRUCT shortOfOne = {msg::OpenEntry, sizeof twoFields, twoFields};
+        EXPECT_FALSE(SendMessageW(context->hwndFrame, WM_COPYDATA, 0, AsParam(&shortOfOne)));
+    });
+    ide.Begin([](tagThis* context) { SendMessageW(context->hwndFrame, WM_COPYDATA, 0, AsParam(&s_project)); });
+    AnswerDialog(L"The specified project cannot be opened.");
+    ide.Run([](tagThis* context) { context->modeFlags &= ~mode::Designer; });
 }
 
 TEST_F(Entries, TheProjectListIsRewrittenWithoutGaps)
