@@ -1,6 +1,7 @@
 // The speed of the compiler and the interpreter, and what waiting breakpoints cost.
 
-#include "kz/runtime/debug.h"
+#include "kz/debugger/session.h"
+#include "kz/shell/context.h"
 #include "support/text.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/script_session.h"
@@ -54,14 +55,23 @@ TEST(Scripts, Interpreter)
     const double alone = MedianSeconds(7, [&] { session.Run(); });
     ReportAtLeast("simple statements", kPasses * kStatementsPerPass / alone / 1e6, 5, "million/s");
 
-    const DebugCallbacks callbacks{[](tagBreakHit*, void*) { return ADD_FAILURE(), Resume::End; }, nullptr};
-    const ClassHandle application = session.Class(L"sample");
-    vm_DebugRegister(session, &callbacks, nullptr);
-    for (int line = kFirstIdleLine; line < kFirstIdleLine + kIdleLines; ++line)
-        ASSERT_TRUE(vm_SetBreakpoint(session, true, application, vm_ScriptFindByName(session, application, L"open"),
-                                     line, 0, nullptr));
+    // The debugger, whose stops are all on lines that do not run.
+    struct : tagThis {
+        HRESULT KZ_CALL QueryInterface(REFIID, void**) override { return E_NOINTERFACE; }
+        ULONG KZ_CALL AddRef() override { return 1; }
+        ULONG KZ_CALL Release() override { return 1; }
+    } context;
+    context.session = session;
+    context.windowHost = session.Host();
+    const DebugSessionRecord record{&context};
+    IKZX_DebugSession* debugger = KZ_CreateDebugSession(&record);
+    for (int line = kFirstIdleLine; line < kFirstIdleLine + kIdleLines; ++line) {
+        IKZX_RoutineBreakpoint* stop = debugger->AddRoutineBreakpoint(L"sample.open", line);
+        ASSERT_TRUE(stop && stop->SetEnabled(true));
+    }
     ReportAtMost("a million passes with 50 stops elsewhere, against none",
                  MedianSeconds(7, [&] { session.Run(); }) / alone, 1.2, "times");
+    debugger->Release();
 }
 
 } // namespace

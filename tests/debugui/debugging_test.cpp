@@ -140,6 +140,21 @@ TEST_F(Debugging, StepsMoveThroughLinesAndFrames)
     EXPECT_EQ(m_debugger.CaretLine(), 3);
 }
 
+TEST_F(Debugging, TheSheetsKeysWorkAtAStop)
+{
+    OpenAndStopAt(3);
+    m_debugger.Source().Click();
+    Press(VK_F8);
+    EXPECT_EQ(Frames(), (Texts{L"f_double.1", L"sample.open.3"}));
+    Press(VK_F8, {VK_SHIFT});
+    EXPECT_EQ(Frames(), Texts{L"sample.open.4"});
+    Press(VK_F10);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.5"});
+    Press('C', {VK_CONTROL});
+    WaitForWindow(L"7 0 0");
+    EXPECT_FALSE(m_debugger.IsStopped());
+}
+
 TEST_F(Debugging, AStopSavedDisabledFiresOnceItIsEnabled)
 {
     m_debugger.Open();
