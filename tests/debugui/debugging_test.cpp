@@ -262,6 +262,17 @@ TEST_F(Debugging, ClosingAtAStopInAControlOpensThePainterOnThatLine)
     m_debugger.Open();
 }
 
+TEST_F(Debugging, ClosingAtAStopInAFunctionOpensItsPainterOnThatLine)
+{
+    OpenAndStopAt(3);
+    m_debugger.RunToStop(cmd::StepIn);
+    m_debugger.RunToStop(cmd::StepOver);
+    m_ide.Command(cmd::CloseSheet);
+    const EditControl script(m_ide.Sheet(L"f_double").OfClass(wed::kWindowClass));
+    EXPECT_BECOMES(script.LineText(script.CaretLine()), L"return n");
+    m_debugger.Open();
+}
+
 TEST_F(Debugging, ClosingTheApplicationsWindowAtAStopEndsTheRun)
 {
     m_debugger.Open();
