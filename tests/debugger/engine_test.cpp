@@ -34,6 +34,7 @@ constexpr wchar_t kBox[] = LR"(type variables
 long il_slots[3]
 string is_grid[2, 0 to 2]
 time it_start = 09:05:00
+boolean ib_ready
 constant long LIMIT = 9
 end variables
 public function long of_add (long n);ulong twice = n * 2
@@ -225,6 +226,8 @@ TEST_F(Engine, FramesHaveTheirOwnVariables)
              auto* argument = static_cast<IKZX_SimpleVariable*>(session->GetLocal(0));
              EXPECT_STREQ(session->GetThisObject()->GetType()->GetName(), L"n_box");
              EXPECT_EQ(Value(L"twice + LIMIT"), L"19");
+             EXPECT_EQ(Set(L"twice", L"-1"), -1);
+             EXPECT_EQ(Set(L"twice", L"7"), 0);
              EXPECT_TRUE(Node(L"total + 1")->IsUnevaluated());
 
              EXPECT_STREQ(session->SetCurrentFrameIndex(1)->GetLocation(), L"sample.open.7");
@@ -275,9 +278,11 @@ TEST_F(Engine, TheProgramUsesWrittenValues)
              EXPECT_EQ(Set(L"total", L"1000"), 0);
              EXPECT_EQ(Set(L"box.il_slots[2]", L"200"), 0);
              EXPECT_EQ(Set(L"gl_list[2]", L"30"), 0);
-             for (const auto& [path, value] :
-                  {std::pair(L"i", L"many"), std::pair(L"i", L"9999999999"), std::pair(L"box.limit", L"1")})
-                 EXPECT_EQ(Set(path, value), -1);
+             EXPECT_EQ(Set(L"box.ib_ready", L"TRUE"), 0);
+             EXPECT_EQ(Value(L"box.ib_ready"), L"true");
+             for (const auto& [path, value] : {std::pair(L"i", L"many"), std::pair(L"i", L"9999999999"),
+                                               std::pair(L"box.limit", L"1"), std::pair(L"box.ib_ready", L"yes")})
+                 EXPECT_EQ(Set(path, value), -1) << testing::PrintToString(value);
              session->AddVariableBreakpoint(L"long total", VariableScope::Local)->SetEnabled(true);
          },
          [&] { EXPECT_EQ(Value(L"total"), L"1230"); }});
