@@ -78,9 +78,9 @@ HRESULT CQN_Editor::SetMicroBarWidth(HWND host, int width)
 {
     constexpr int kPositionWidth = 150;
     constexpr int kGap = 2;
-    const int textWidth = width - kPositionWidth - kGap;
+    // The status text keeps the left of the bar; a pane over it would hide it.
     auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(m_context->heap, sizeof(tagMicroBar)));
-    *layout = {textWidth, 2, {{0, textWidth}, {width - kPositionWidth, kPositionWidth}}};
+    *layout = {width - kPositionWidth - kGap, 1, {{width - kPositionWidth, kPositionWidth}}};
     KZ_MicroBarSetSize(m_context, host, layout);
     ReportCaret();
     return S_OK;

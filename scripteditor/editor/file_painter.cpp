@@ -15,7 +15,7 @@ namespace {
 
 constexpr GUID kEditorCallbackService = MakeGuid("{15743F0A-750B-11D3-80D9-00C04F7947B4}");
 constexpr UINT kContextMenu = 4999;
-constexpr int kPositionPane = 1;
+constexpr int kPositionPane = 0;
 
 struct SheetResources {
     UINT menu;

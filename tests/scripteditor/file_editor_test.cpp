@@ -4,6 +4,7 @@
 #include "scripteditor/editor/resources.h"
 #include "support/encoding.h"
 #include "support/profile.h"
+#include "support/window.h"
 #include "tests/scripteditor/shared_ide.h"
 
 #include <dlgs.h>
@@ -12,6 +13,23 @@ namespace kz::test {
 namespace {
 
 using Texts = std::vector<std::wstring>;
+
+// What the frame's status bar says, provided that its text is drawn and not hidden under the sheet's panes.
+std::wstring ShownStatus(const Control& frame)
+{
+    const Control bar = frame.OfClass(L"KZHELP170");
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Settle(frame);
+    const RECT area = ClientRect(bar);
+    const HDC dc = GetDC(bar);
+    int inked = 0;
+    for (int x = 0; x < area.right / 4; ++x) {
+        const COLORREF pixel = GetPixel(dc, x, area.bottom / 2);
+        inked += pixel != CLR_INVALID && GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 200;
+    }
+    ReleaseDC(bar, dc);
+    return inked > 0 ? bar.Text() : L"";
+}
 
 class FileEditor : public ::testing::Test {
 protected:
@@ -112,6 +130,7 @@ TEST_F(FileEditor, ReplacesOneByOneAndRemembersTheSearches)
         Type(L"miss" + std::to_wstring(i) + L"\n");
         EXPECT_EVENTUALLY(!IsWindow(find));
     }
+    EXPECT_EQ(ShownStatus(m_ide.Frame()), L"Cannot find text \"miss11\"");
     m_ide.Command(cmd::Replace);
     const Control dialog = WaitForDialog(L"Replace Text");
     const Texts history = dialog.Item(100).Items();
@@ -125,6 +144,7 @@ TEST_F(FileEditor, ReplacesOneByOneAndRemembersTheSearches)
     EXPECT_EQ(m_edit.Text(), L"cats Cat cats\r\ncat");
     dialog.Push(L"Replace All");
     EXPECT_EQ(m_edit.Text(), L"catss Cat catss\r\ncats");
+    EXPECT_EQ(ShownStatus(m_ide.Frame()), L"Number of items replaced: 3");
     m_ide.Command(cmd::FindNext);
     EXPECT_EQ(EditControl(m_edit).SelectedText(), L"cat");
 }
