@@ -177,6 +177,8 @@ INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_NOTIFY:
         if (FromParam<NMHDR>(lParam)->code == PSN_APPLY)
             record->apply(record);
+        if (FromParam<NMHDR>(lParam)->code == PSN_HELP && record->help)
+            record->help(record);
         return FALSE;
     default: return FALSE;
     }
@@ -186,7 +188,7 @@ INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 void shr_FontPageCreate(PROPSHEETPAGEW* page, const wchar_t* title, FontPageRecord* record)
 {
-    *page = {sizeof *page, PSP_USETITLE, ThisModule()};
+    *page = {sizeof *page, PSP_USETITLE | (record->help ? PSP_HASHELP : 0u), ThisModule()};
     page->pszTemplate = MAKEINTRESOURCEW(kTemplate);
     page->pszTitle = title;
     page->pfnDlgProc = FontPageProc;

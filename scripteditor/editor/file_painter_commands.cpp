@@ -210,7 +210,9 @@ void PFFilePainter::ShowOptions()
     m_editor->CreateColorPage(name.c_str(), FALSE, &objects[Coloring], &pages[Coloring], &colored, TRUE, FALSE);
 
     const std::wstring caption = LoadText(text::EditorOptionsCaption);
-    PROPSHEETHEADERW header{sizeof header, PSH_PROPSHEETPAGE | PSH_PROPTITLE, m_window, ThisModule()};
+    // Owned by the frame, which it disables, so that a message of a page comes up over it.
+    PROPSHEETHEADERW header{sizeof header, PSH_PROPSHEETPAGE | PSH_PROPTITLE, GetAncestor(m_window, GA_ROOT),
+                            ThisModule()};
     header.pszCaption = caption.c_str();
     header.nPages = colored ? PageCount : PageCount - 1;
     header.ppsp = pages;

@@ -1,8 +1,15 @@
 #include "scripteditor/editor/font_page.h"
 
+#include "kz/shell/help.h"
 #include "scripteditor/editor/editor_settings.h"
 
 namespace kz {
+namespace {
+
+// The topic of the editor's options.
+constexpr UINT kHelpTopic = 280;
+
+} // namespace
 
 FontPageServiceImp::FontPageServiceImp(CQN_Editor& editor, bool printer) : m_editor(&editor), m_printer(printer)
 {
@@ -15,6 +22,7 @@ FontPageServiceImp::FontPageServiceImp(CQN_Editor& editor, bool printer) : m_edi
         .context = editor.Context(),
         .owner = this,
         .apply = PE_FontCallback,
+        .help = [](FontPageRecord* description) { KZ_HelpForDialogEx(description->context, kHelpTopic); },
     };
 }
 

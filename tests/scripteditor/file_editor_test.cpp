@@ -165,6 +165,8 @@ TEST_F(FileEditor, OptionsAreCheckedAndThenAppliedAtOnce)
     dialog.Item(426).SetText(L"8");
 
     tabs.Select(L"Printer Font");
+    dialog.Push(L"Help");
+    AnswerDialog(L"is not installed.");
     dialog.Item(106).Select(L"Red");
     tabs.Select(L"Coloring");
     dialog.Item(401).Select(L"Quillon Keyword");

@@ -26,6 +26,8 @@ struct FontPageRecord {
     tagThis* context;
     void* owner;
     BOOL (*apply)(FontPageRecord* record);
+    // Without it the page has no Help button.
+    void (*help)(FontPageRecord* record);
 };
 
 // Fills the record of a property sheet's page. The title stays the caller's.
