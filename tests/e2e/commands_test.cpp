@@ -3,6 +3,8 @@
 #include "kz/shell/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
 #include "support/collections.h"
 #include "support/window.h"
 #include "tests/e2e/example_workspace.h"
@@ -188,6 +190,50 @@ TEST_F(EveryCommand, InEachPainter)
             m_ide.Sheet(painter.entry);
         });
     }
+}
+
+// Whatever a painter offers for its toolbars, in their default lists and in its palette for customising.
+TEST_F(EveryCommand, EveryToolbarButtonHasAPictureAndATip)
+{
+    constexpr CommandId kFirstOwnerControl = 33000;
+    const auto check = [this](const std::wstring& painter) {
+        m_ide.Run([&](tagThis* context) {
+            const tagSheet* sheet = KZ_GetSheet(context->hwndActiveSheet);
+            ASSERT_TRUE(sheet) << painter;
+            for (WPARAM kind = 0; kind <= toolbar::Palette; ++kind) {
+                WORD commands[kMaxToolbarAnswer + 1] = {};
+                SendMessageW(sheet->workWindow, msg::ToolbarCommands, kind, AsParam(commands));
+                for (WORD command : commands) {
+                    if (command == cmd::Placeholder)
+                        SendMessageW(sheet->workWindow, msg::ToolbarCommands, toolbar::Placeholder, AsParam(&command));
+                    if (command == 0)
+                        break;
+                    if (command == cmd::Separator || command >= kFirstOwnerControl)
+                        continue;
+                    wchar_t tip[MAX_PATH] = L"";
+                    EXPECT_GT(KZ_GetToolTip(context, sheet->instance, command, tip, MAX_PATH), 0)
+                        << painter << " " << command;
+                    EXPECT_TRUE(*tip) << painter << " " << command;
+                    // The edit box and the combo boxes show no picture.
+                    const auto shown = static_cast<CommandId>(
+                        SendMessageW(sheet->workWindow, msg::ToolbarCommands, toolbar::Picture, command));
+                    const bool isWindow = command >= cmd::StyleText && command < cmd::BackColorTool;
+                    EXPECT_TRUE(isWindow || vm_CommandPictureId(shown ? shown : command)) << painter << " " << command;
+                }
+            }
+        });
+    };
+    for (const Painter& painter : kPainters) {
+        Open(painter);
+        m_ide.Sheet(painter.entry);
+        check(painter.service);
+        CloseSheets();
+    }
+    OpenWorkspace();
+    Choose(cmd::Debug);
+    m_ide.Sheet();
+    check(L"Debugger");
+    CloseSheets();
 }
 
 TEST_F(EveryCommand, InTheDebugger)

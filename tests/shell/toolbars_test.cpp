@@ -80,6 +80,12 @@ TEST_F(Toolbars, DropDownsSendTheChoiceAndThenRepeatIt)
     choose(L"Well32_100", {1, 1});
     EXPECT_BECOMES(painter->lastColor.color, RGB(255, 0, 0));
     EXPECT_EQ(painter->lastColor.header.idFrom, cmd::BackColorTool);
+
+    // The painter sets the colour that the button repeats.
+    ide.Run(
+        [&](tagThis* context) { KZ_ToolBarSetColor(context, painter->window, cmd::BackColorTool, RGB(0, 0, 255)); });
+    ClickAt(At(L"PainterBar1", controls + kButton + kArrow + kButton / 2));
+    EXPECT_BECOMES(painter->lastColor.color, RGB(0, 0, 255));
 }
 
 TEST_F(Toolbars, TheStyleBarReportsWhatChanged)
@@ -151,6 +157,29 @@ TEST_F(Toolbars, CustomizeRefusesDuplicatesAndStoresOnlyOnOk)
 
     ClickAt(At(L"PainterBar1", kButton / 2));
     EXPECT_EQ(painter->commands, std::vector{cmd::Copy});
+    ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", nullptr, nullptr); });
+}
+
+TEST_F(Toolbars, AStoredLayoutIsReadAsStoredAndWrittenBackWhole)
+{
+    std::wstring many;
+    for (int command = 10001; command <= 10130; ++command)
+        many += std::to_wstring(command) + L" ";
+    const std::wstring first128 = many.substr(0, many.find(L"10129") - 1);
+    const std::pair<std::wstring, std::wstring> kCases[] = {
+        {L"1262 -1 2290", L"1262 -1 2290"},
+        {L"1262 0 2290", L"1262"},
+        {L"-32536 1262", L"-32536 1262"},
+        {many, first128},
+    };
+    for (const auto& [stored, written] : kCases) {
+        ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", L"Items", stored.c_str()); });
+        OpenPainter(L"stored");
+        Customize(L"PainterBar1").Push(L"OK");
+        AnswerDialog(L"Select Toolbar:", L"Close");
+        EXPECT_EQ(Stored(L"Toolbar\\1037 0", L"Items"), written) << stored.substr(0, 20);
+        ide.Command(cmd::CloseSheet);
+    }
     ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", nullptr, nullptr); });
 }
 
