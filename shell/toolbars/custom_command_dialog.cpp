@@ -32,6 +32,8 @@ public:
 private:
     static constexpr UINT kTemplate = 417;
     static constexpr UINT kHelpTopic = 1;
+    // As the stored command keeps them.
+    static constexpr int kLongestCommand = 127;
     static constexpr int kLongestText = 15;
     enum Control {
         kHelp = 3,
@@ -49,7 +51,9 @@ private:
 
     void OnInit()
     {
+        SendItem(kCommand, EM_LIMITTEXT, kLongestCommand);
         SendItem(kText, EM_LIMITTEXT, kLongestText);
+        SendItem(kMicroHelp, EM_LIMITTEXT, kLongestCommand);
         SetItemText(kCommand, m_record.command);
         SetItemText(kText, m_record.text);
         SetItemText(kMicroHelp, m_record.microHelp);
