@@ -359,7 +359,9 @@ void PDDebugger::SetTitle(const std::wstring& subject)
 
 void PDDebugger::SetTitleSuffix(const std::wstring& suffix)
 {
-    SetWindowTextW(Sheet(), (m_title + suffix).c_str());
+    // Every step sets the title; the frame's caption is drawn again only when it changes.
+    if (const std::wstring title = m_title + suffix; title != WindowText(Sheet()))
+        SetWindowTextW(Sheet(), title.c_str());
 }
 
 void PDDebugger::SetMicroBarText(const std::wstring& text) const

@@ -5,6 +5,7 @@
 #include "support/window.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kz {
 namespace {
@@ -22,12 +23,23 @@ public:
     PDInstanceView() : PDView(text::InstancesCaption, menu::Instances) {}
 
 private:
+    struct Row {
+        std::array<std::wstring, std::size(kColumns)> cells;
+        MarkImage image;
+        uintptr_t id;
+        bool current;
+
+        bool operator==(const Row&) const = default;
+    };
+
     HWND CreateControl() override;
     void OnCreated() override { Fill(); }
     void OnNote(EventCode code, const void* data) override;
     std::optional<LRESULT> OnControlNotify(const NMHDR& header) override;
     void Fill();
-    void AddRow(const DebugInstanceInfo& instance, bool current);
+    void ShowRows() const;
+
+    std::vector<Row> m_rows;
 };
 
 HWND PDInstanceView::CreateControl()
@@ -38,7 +50,8 @@ HWND PDInstanceView::CreateControl()
     ListView_SetImageList(list, Sheet().Images().marks.get(), LVSIL_STATE);
     for (int index = 0; index < std::ssize(kColumns); ++index) {
         std::wstring heading = LoadText(kColumns[index]);
-        const LVCOLUMNW column{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = kNarrowestColumn, .pszText = heading.data()};
+        const int width = std::max(kNarrowestColumn, ListView_GetStringWidth(list, heading.c_str()) + kColumnPadding);
+        const LVCOLUMNW column{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = width, .pszText = heading.data()};
         ListView_InsertColumn(list, index, &column);
     }
     return list;
@@ -50,35 +63,50 @@ void PDInstanceView::OnNote(EventCode code, const void*)
         Fill();
 }
 
+// Asked at every step, so the list is drawn again only when it has changed.
 void PDInstanceView::Fill()
 {
-    ListView_DeleteAllItems(m_control);
-    Sheet().SetTitleSuffix(L"");
     int current = 0;
     const auto instances = Sheet().GetUnderlyingDebugger().GetInstanceInfo(current);
-    for (int index = 0; index < std::ssize(instances); ++index)
-        AddRow(instances[index], index == current);
+    std::vector<Row> rows;
+    std::wstring suffix;
+    for (int index = 0; index < std::ssize(instances); ++index) {
+        const DebugInstanceInfo& instance = instances[index];
+        const int state = std::clamp<int>(instance.state, DebugInstanceInfo::Idle, DebugInstanceInfo::Stopped);
+        rows.push_back({{std::to_wstring(instance.number), OrEmpty(instance.package), OrEmpty(instance.component),
+                         LoadText(text::FirstInstanceState + state)},
+                        kStateImages[state],
+                        instance.id,
+                        index == current});
+        if (index == current)
+            suffix = Format(L" - %s%s (%s)", LoadText(text::InstanceNumberColumn), rows.back().cells[0],
+                            rows.back().cells[3]);
+    }
+    Sheet().SetTitleSuffix(suffix);
+    if (rows != m_rows) {
+        m_rows = std::move(rows);
+        ShowRows();
+    }
 }
 
-void PDInstanceView::AddRow(const DebugInstanceInfo& instance, bool current)
+void PDInstanceView::ShowRows() const
 {
-    const int state = std::clamp<int>(instance.state, DebugInstanceInfo::Idle, DebugInstanceInfo::Stopped);
-    std::wstring cells[] = {std::to_wstring(instance.number), OrEmpty(instance.package), OrEmpty(instance.component),
-                            LoadText(text::FirstInstanceState + state)};
-    const LVITEMW item{.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE,
-                       .iItem = ListView_GetItemCount(m_control),
-                       .state = current ? INDEXTOSTATEIMAGEMASK(static_cast<UINT>(MarkImage::CurrentLine) + 1) : 0,
-                       .stateMask = LVIS_STATEIMAGEMASK,
-                       .iImage = static_cast<int>(kStateImages[state]),
-                       .lParam = static_cast<LPARAM>(instance.id)};
-    const int row = ListView_InsertItem(m_control, &item);
-    for (int column = 0; column < std::ssize(cells); ++column) {
-        ListView_SetItemText(m_control, row, column, cells[column].data());
-        const int width = ListView_GetStringWidth(m_control, cells[column].c_str()) + kColumnPadding;
-        ListView_SetColumnWidth(m_control, column, std::max(width, ListView_GetColumnWidth(m_control, column)));
+    ListView_DeleteAllItems(m_control);
+    for (const Row& row : m_rows) {
+        const LVITEMW item{.mask = LVIF_IMAGE | LVIF_PARAM | LVIF_STATE,
+                           .iItem = ListView_GetItemCount(m_control),
+                           .state =
+                               row.current ? INDEXTOSTATEIMAGEMASK(static_cast<UINT>(MarkImage::CurrentLine) + 1) : 0,
+                           .stateMask = LVIS_STATEIMAGEMASK,
+                           .iImage = static_cast<int>(row.image),
+                           .lParam = static_cast<LPARAM>(row.id)};
+        const int index = ListView_InsertItem(m_control, &item);
+        for (int column = 0; column < std::ssize(row.cells); ++column) {
+            ListView_SetItemText(m_control, index, column, const_cast<wchar_t*>(row.cells[column].c_str()));
+            const int width = ListView_GetStringWidth(m_control, row.cells[column].c_str()) + kColumnPadding;
+            ListView_SetColumnWidth(m_control, column, std::max(width, ListView_GetColumnWidth(m_control, column)));
+        }
     }
-    if (current)
-        Sheet().SetTitleSuffix(Format(L" - %s%s (%s)", LoadText(text::InstanceNumberColumn), cells[0], cells[3]));
 }
 
 std::optional<LRESULT> PDInstanceView::OnControlNotify(const NMHDR& header)

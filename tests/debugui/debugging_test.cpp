@@ -4,12 +4,16 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/util.h"
+#include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
+
+#include <prsht.h>
 
 namespace kz::test {
 namespace {
 
-constexpr wchar_t kGlobals[] = L"global variables\nlong gl_totals[3]\nend variables\n\n";
+// The local x of the open event hides the global one.
+constexpr wchar_t kGlobals[] = L"global variables\nlong gl_totals[3], x = 40\nend variables\n\n";
 
 constexpr wchar_t kOpenEvent[] = LR"(event open;long x, i
 x = 1
@@ -368,6 +372,74 @@ TEST_F(Debugging, ARemoteOrDotNetDebuggerSaysThatItCannotStart)
         EXPECT_TRUE(m_ide.Sheets().empty());
     }
     m_debugger.Open();
+}
+
+TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
+{
+    OpenAndStopAt(3);
+    const EditControl source(m_debugger.Source());
+    source.SetCaret(1, 0);
+    const POINT onX = source.CaretPoint();
+    const LPARAM point = MAKELPARAM(onX.x + 2, onX.y + 2);
+    m_debugger.Source().Send(WM_MOUSEMOVE, 0, point);
+    m_debugger.Source().Send(WM_MOUSEHOVER, 0, point);
+
+    std::wstring text(80, L'\0');
+    TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+    HWND tip = nullptr;
+    while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
+           && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == source.Window()))
+        ;
+    ASSERT_TRUE(tip);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_GETTEXTW, text.size(), AsParam(&tool));
+    EXPECT_STREQ(text.c_str(), L"x = 1");
+}
+
+TEST_F(Debugging, ViewsLetGoOfTheVariablesOfAStopThatHasEnded)
+{
+    OpenAndStopAt(3);
+    m_debugger.AddWatch(L"x");
+    const Control watch = m_debugger.View(L"Watch");
+    watch.Select(L"long x = 1");
+    m_ide.Command(cmd::DebugContinue);
+    const Control window = WaitForWindow(L"7 0 0");
+
+    // The engine has freed what it showed at the stop.
+    m_debugger.ViewCommand(watch, cmd::EditVariable);
+    m_debugger.ViewCommand(watch, cmd::BreakOnChange);
+    m_ide.Command(cmd::Breakpoints);
+    WaitForDialog(L"Edit Breakpoints").Push(L"Cancel");
+
+    window.Post(WM_CLOSE);
+    m_debugger.RunToEnd(cmd::Nothing);
+    EXPECT_EQ(m_debugger.View(L"Breakpoints").Items(), Texts{L"sample.open.3 "});
+    EXPECT_EQ(watch.Items(), Texts{L"long x = 1"});
+    EXPECT_BECOMES(m_debugger.View(L"Local").Items(), Texts{});
+}
+
+TEST_F(Debugging, TheDialogsWorkBeforeARunAndWithoutASourceView)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::Breakpoints);
+    const Control dialog = WaitForDialog(L"Edit Breakpoints");
+    PropSheet_SetCurSel(dialog, nullptr, 1);
+    dialog.Push(L"New");
+    dialog.Item(457).SetText(L"i");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(dialog.Item(463).Text(), L"The variable could not be found.");
+    dialog.Item(457).SetText(L"x");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{L"when x changes"});
+
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
+    m_ide.Command(cmd::DebuggerOptions);
+    WaitForDialog(L"Options").Push(L"OK");
+    OpenScript({L"Application", L"sample", L"sample.open"});
+    m_debugger.ToggleStop(2);
+    m_debugger.RunToStop(cmd::DebugStart);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.2"});
 }
 
 } // namespace
