@@ -162,7 +162,9 @@ void MemberGrid::OnRowPressed()
         return DeselectAll();
     const int row = static_cast<int>(Send(rvm::GetClickedRow));
     GoTo(m_entryRow, kName);
-    if (IsKeyDown(VK_SHIFT) && m_anchorRow) {
+    if (IsKeyDown(VK_SHIFT)) {
+        if (!m_anchorRow)
+            return;
         DeselectAll();
         for (int between = std::min(row, m_anchorRow); between <= std::max(row, m_anchorRow); ++between)
             Send(rvm::SelectRow, between, TRUE);
@@ -191,13 +193,16 @@ void MemberGrid::OnMouseMoved()
     Modify(Format(L"dragline.y1=%d dragline.y2=%d dragline.visible=TRUE", y, y));
 }
 
+// Rows dropped among themselves stay where they are.
 int MemberGrid::EndDrag()
 {
     if (GetCapture() == m_grid)
         ReleaseCapture();
     if (m_dragTarget)
         Modify(L"dragline.visible=FALSE");
-    return std::exchange(m_dragTarget, 0);
+    const int target = std::exchange(m_dragTarget, 0);
+    const std::vector<int> selected = SelectedRows();
+    return selected.empty() || (target > selected.front() && target < selected.back()) ? 0 : target;
 }
 
 } // namespace kz

@@ -38,7 +38,7 @@ public:
     // A press on a row's button selects as in a list, and may start a drag of the selected rows.
     void OnRowPressed();
     void OnMouseMoved();
-    // The row before which the drag wants the selected rows; 0 when it was none.
+    // The row before which the drag wants the selected rows; 0 when it was none, or a row between them.
     int EndDrag();
 
 private:

@@ -194,7 +194,7 @@ void CKZWS_StructureView::Paste()
     AcceptTyping();
     if (const auto rows = Clipboard(Window()).GetText(RowsFormat()))
         return ReplaceRows({}, RowsFromText(*rows), m_grid.RowsToActOn().front(), text::UndoInsertRow);
-    const auto structure = m_nested ? TakeStructureFromClipboard(m_host) : std::nullopt;
+    const auto structure = m_nested ? TakeStructureFromClipboard(m_host, text::StructureCaption) : std::nullopt;
     if (structure && !m_structures.Find(structure->name))
         OnRequest(event::CreateStructure, &*structure);
 }

@@ -114,7 +114,8 @@ LRESULT CKZWS_StructureListView::OnCommand(CommandId command, HWND control, UINT
 bool CKZWS_StructureListView::DoEditCommand(CommandId command)
 {
     if (command == cmd::Paste) {
-        if (const auto pasted = TakeStructureFromClipboard(m_host); pasted && !m_structures.Find(pasted->name))
+        if (const auto pasted = TakeStructureFromClipboard(m_host, text::StructureListCaption);
+            pasted && !m_structures.Find(pasted->name))
             AskStructureView(event::CreateStructure, &*pasted);
         return true;
     }

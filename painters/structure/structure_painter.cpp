@@ -184,6 +184,7 @@ LRESULT CKZWS_StructPainter::OnCommand(CommandId command, HWND control, UINT not
     case cmd::SaveAs: Save(true); break;
     case cmd::CloseStructure: PostMessageW(Sheet(), WM_CLOSE, 0, 0); break;
     case cmd::PrintStructure: Print(); break;
+    case cmd::InsertStructure: NewStructure(); break;
     default: CKZWS_Painter::OnCommand(command, control, notification);
     }
     ResetToolbars();
@@ -215,8 +216,11 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
                                 vm_ClassCreate(session, group, structureName.c_str(), objectkind::Structure, kNoType),
                                 structureName.c_str(),
                                 choice.library};
-    if (save.classHandle && Broadcast(event::BeforeSave, &save) < 0)
+    if (save.classHandle && Broadcast(event::BeforeSave, &save) < 0) {
+        if (save.isNew)
+            ForgetInRecentList(structureName, choice.library);
         return false;
+    }
     ShowStatus(Context(), micro::Plain, text::SavingStructure);
     const ScopeExit ready([this] { ShowReady(Context()); });
     if (!save.classHandle || !vm_GroupSave(session, group, choice.library, choice.comment)) {
@@ -231,6 +235,29 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
     Broadcast(event::AfterSave, &save);
     UpdateTitle();
     return true;
+}
+
+// The group of a new structure that the view refused goes again, and the recent objects must not keep it.
+void CKZWS_StructPainter::ForgetInRecentList(const std::wstring& structureName, const wchar_t* library) const
+{
+    tagLibEntry entry{.action = EntryAction::Open, .painterCommand = cmd::StructurePainter};
+    CopyText(entry.name, structureName);
+    CopyText(entry.library, OrEmpty(library));
+    const ScopedValue last(Context()->lastEntry, &entry);
+    SendMessageW(Context()->hwndFrame, msg::RecentChanged, recent::Removed, 0);
+}
+
+// Starts over with an untitled structure.
+void CKZWS_StructPainter::NewStructure()
+{
+    if (!QuerySave())
+        return;
+    const PaneRequest blank{view_code::Structure, 0};
+    Broadcast(event::ShowPane, &blank);
+    m_name.clear();
+    m_library.clear();
+    m_modified = false;
+    UpdateTitle();
 }
 
 // The report is made from the library entry.
@@ -268,7 +295,9 @@ void CKZWS_StructPainter::SetModified(bool modified)
 
 void CKZWS_StructPainter::UpdateTitle() const
 {
-    const std::wstring object = (m_name.empty() ? LoadText(text::UntitledObject) : m_name) + (m_modified ? L" *" : L"");
+    constexpr size_t kLongestShownName = 120;
+    const std::wstring object = (m_name.empty() ? LoadText(text::UntitledObject) : m_name.substr(0, kLongestShownName))
+                                + (m_modified ? L" *" : L"");
     KZStringPtr targetName;
     if (const auto target = FindService<IKZ_TargetUI>(Context()->services, IID_IKZ_Target))
         target->GetName(targetName.Out());

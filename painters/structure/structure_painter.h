@@ -21,6 +21,8 @@ private:
     bool Save(bool askName);
     bool Store(const SaveChoice& choice);
     void Print();
+    void NewStructure();
+    void ForgetInRecentList(const std::wstring& structureName, const wchar_t* library) const;
     // Offers to save a modified structure, and tells whether the caller may go on.
     bool QuerySave();
     bool Close(bool forced);

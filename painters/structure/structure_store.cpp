@@ -132,15 +132,15 @@ bool PutStructureOnClipboard(const ScriptHost& host, const KZWS_StructureRecord&
     return clipboard.Empty() && clipboard.Put(StructureListClipboardFormat(), writer.Bytes());
 }
 
-std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host)
+std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost& host, TextId caption)
 {
     const std::optional<std::string> bytes = Clipboard(host.PainterWindow()).Get(StructureListClipboardFormat());
     if (!bytes)
         return std::nullopt;
     ByteReader reader(*bytes);
     if (reader.Get<uint32_t>() != GetCurrentProcessId()) {
-        _KZ_UtilMsgBox(host.Context(), host.PainterWindow(), LoadText(text::StructureCaption).c_str(), MB_ICONWARNING,
-                       ThisModule(), text::StructureFromOtherProcess);
+        _KZ_UtilMsgBox(host.Context(), host.PainterWindow(), LoadText(caption).c_str(), MB_ICONWARNING, ThisModule(),
+                       text::StructureFromOtherProcess);
         return std::nullopt;
     }
     const KZWS_StructureRecord structure{reader.GetText(), RowsFromText(reader.GetText())};

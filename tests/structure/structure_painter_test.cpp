@@ -109,6 +109,28 @@ TEST_F(StructurePainter, CutCopyAndDeleteFollowTheSelection)
     EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
 }
 
+TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndShiftNeedsAnAnchor)
+{
+    Open();
+    Type(L"one\ntwo\nthree\n");
+    const Texts rows{L"string one", L"string two", L"string three", L"string"};
+    const auto selected = [&] {
+        std::vector<int> numbers;
+        for (int row = 0; (row = static_cast<int>(Grid().Send(rvm::GetSelectedRow, 0, row))) != 0;)
+            numbers.push_back(row);
+        return numbers;
+    };
+    ClickAt(RowButton(2), {VK_SHIFT});
+    EXPECT_EQ(selected(), std::vector<int>{});
+    ClickAt(RowButton(1));
+    ClickAt(RowButton(3), {VK_CONTROL});
+    EXPECT_EQ(selected(), (std::vector{1, 3}));
+    Drag(RowButton(3), RowButton(2));
+    EXPECT_EQ(Rows(), rows);
+    Drag(RowButton(3), RowButton(4));
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"string one", L"string three", L"string"}));
+}
+
 TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
 {
     const PainterDriver window = OpenWindow();
@@ -129,6 +151,19 @@ TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
 
     Open();
     EXPECT_EQ(LastButton(ide.Sheet()), cmd::CloseStructure);
+}
+
+TEST_F(StructurePainter, NewStartsOverOnlyAfterTheQuestion)
+{
+    Open();
+    Type(L"kept\n");
+    ide.Command(cmd::InsertStructure);
+    AnswerDialog(L"Save changes to", L"Cancel");
+    EXPECT_EQ(Rows(), (Texts{L"string kept", L"string"}));
+    ide.Command(cmd::InsertStructure);
+    AnswerDialog(L"Save changes to", L"No");
+    EXPECT_EQ(Rows(), Texts{L"string"});
+    EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) (");
 }
 
 TEST_F(StructurePainter, ItsPanesAreKept)
