@@ -235,15 +235,17 @@ IKZX_Variable* CKZX_ArrayVariable::GetElement(int index)
     return element ? MakeNode(m_session, std::move(*element)) : nullptr;
 }
 
-std::vector<tagVariableInfo> CKZX_ObjectVariable::Fields() const
+const std::vector<tagVariableInfo>& CKZX_ObjectVariable::Fields()
 {
-    int count = 0;
-    auto fields =
-        TakeList(vm_ObjectGetFields(m_session.Runtime(), Cell().isNull ? nullptr : Cell().object, &count), count);
-    std::erase_if(fields, [](const tagVariableInfo& field) {
-        return (field.flags & variableflag::Hidden) || std::wstring_view(field.name).starts_with(L"__");
-    });
-    return fields;
+    if (!m_fields) {
+        int count = 0;
+        m_fields =
+            TakeList(vm_ObjectGetFields(m_session.Runtime(), Cell().isNull ? nullptr : Cell().object, &count), count);
+        std::erase_if(*m_fields, [](const tagVariableInfo& field) {
+            return (field.flags & variableflag::Hidden) || std::wstring_view(field.name).starts_with(L"__");
+        });
+    }
+    return *m_fields;
 }
 
 bool CKZX_ObjectVariable::HasChildren()

@@ -120,9 +120,11 @@ public:
     VariableStorage KZ_CALL GetChildStorage() override { return VariableStorage::Field; }
 
 private:
-    std::vector<tagVariableInfo> Fields() const;
+    // Both are read once: the node shows the object as it was at the stop.
+    const std::vector<tagVariableInfo>& Fields();
     const std::vector<IKZX_Variable*>& Children();
 
+    std::optional<std::vector<tagVariableInfo>> m_fields;
     std::optional<std::vector<IKZX_Variable*>> m_children;
 };
 
