@@ -1,5 +1,6 @@
 #include "tests/shell/probe_painter.h"
 
+#include "kz/shared/profile.h"
 #include "kz/shell/entry.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -70,6 +71,14 @@ int CountWindows(HWND parent)
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         count += 1 + CountWindows(child);
     return count;
+}
+
+std::wstring PrepareShell(HostedIde&)
+{
+    shr_ProfilePutString(L"kz", L"WebLink1", L"&Home,https://home.invalid/");
+    shr_ProfilePutString(L"kz", L"WebLink3", L"Nowhere");
+    shr_ProfilePutString(L"kz", L"WebLink5", L"&Forum,https://forum.invalid/");
+    return L"";
 }
 
 void ShellTest::TearDown()

@@ -28,6 +28,9 @@ struct ProbePainter {
     ToolbarColorChoice lastColor{};
 };
 
+// The settings that the suite's shell starts with: two of the five web links, and one that lacks its address.
+std::wstring PrepareShell(HostedIde& ide);
+
 // The shell on a thread of this process. Every test leaves it without sheets.
 class ShellTest : public testing::Test {
 protected:
@@ -36,7 +39,7 @@ protected:
     std::shared_ptr<ProbePainter> OpenPainter(const wchar_t* title);
     tagThis* Context() const;
 
-    HostedIde& ide = HostedIde::Shared();
+    HostedIde& ide = HostedIde::Shared(PrepareShell);
 
 private:
     std::vector<std::shared_ptr<ProbePainter>> m_painters;

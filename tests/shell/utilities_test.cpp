@@ -8,6 +8,7 @@
 #include "support/key.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "support/window.h"
 #include "tests/shell/probe_painter.h"
 
 namespace kz::test {
@@ -139,6 +140,28 @@ TEST_F(Utilities, EveryItemOfTheFrameMenusHasMicroHelp)
     }
     ide.Frame().Send(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF));
     EXPECT_EQ(status.Text(), L"Ready");
+}
+
+TEST_F(Utilities, TheWebLinksThatHaveAnAddressComeBeforeAbout)
+{
+    ide.Run([](tagThis* context) {
+        const HMENU help = context->frameBlock->helpMenu;
+        std::vector<UINT> items;
+        for (int position = 0; position < GetMenuItemCount(help); ++position)
+            items.push_back(GetMenuItemID(help, position));
+        const auto about = std::ranges::find(items, cmd::About);
+        ASSERT_GE(about - items.begin(), 3);
+        EXPECT_EQ(std::vector(about - 3, about + 1),
+                  (std::vector<UINT>{cmd::FirstWebLink, cmd::FifthWebLink, 0, cmd::About}));
+        EXPECT_EQ(MenuItemText(help, cmd::FifthWebLink), L"&Forum");
+    });
+}
+
+TEST_F(Utilities, ASynchronizerThatCannotStartIsNamed)
+{
+    ide.Run([](tagThis* context) { PutSetting(context, L"Synchronizer", L"C:\\nowhere\\sync.exe /all"); });
+    ide.Begin([](tagThis* context) { SendMessageW(context->hwndFrame, WM_COMMAND, cmd::Synchronizer, 0); });
+    AnswerDialog(L"Could not start application \"C:\\nowhere\\sync.exe /all.\"");
 }
 
 TEST_F(Utilities, TheToolRegistryListsToolsInOrderWithPictures)

@@ -162,6 +162,22 @@ TEST_F(Services, TheUserChoosesAmongSeveralTargets)
     ide.Run([&](tagThis*) { EXPECT_EQ(NameOf(std::exchange(chosen, nullptr).Get()), L"second"); });
 }
 
+TEST_F(Services, SettingTheCurrentTargetKeepsTheSettingThatPinsIt)
+{
+    ide.Run([](tagThis* context) { PutSetting(context, L"AutoSetCurrentTarget", L"0"); });
+    for (const wchar_t* name : {L"second", L"sample"}) {
+        ide.Command(cmd::SetCurrentTarget);
+        const Control dialog = WaitForDialog(L"Set the current target for the workspace:");
+        dialog.OfClass(L"ListBox").Select(name + (L" (" + ide.Folder().Path() + L")"));
+        dialog.Push(L"OK");
+        EXPECT_BECOMES(ReadKeyFile(Path(L"sample.kzw")).Text(L"DefaultTarget"), name + std::wstring(L".kzt"));
+    }
+    ide.Run([](tagThis* context) {
+        EXPECT_EQ(SettingText(L"AutoSetCurrentTarget"), L"0");
+        PutSetting(context, L"AutoSetCurrentTarget", L"1");
+    });
+}
+
 TEST_F(Services, AnOperationIsBracketedAndCanBeStopped)
 {
     WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
