@@ -70,6 +70,24 @@ TEST_F(Sheets, NoneOpensWhileTheDebuggerIsActive)
     EXPECT_EQ(ide.Sheets().size(), 1u);
 }
 
+TEST_F(Sheets, TooManyToolbarsRefuseTheNextSheetUntilOneCloses)
+{
+    constexpr ptrdiff_t kMostToolbars = 200;
+    ptrdiff_t toolbars = 0;
+    while (toolbars <= kMostToolbars) {
+        const auto painter = OpenPainter(L"busy");
+        ASSERT_TRUE(painter) << toolbars;
+        const WORD(&slots)[kSheetToolbarCount] = KZ_GetSheet(painter->Sheet())->toolbars;
+        const ptrdiff_t made = kSheetToolbarCount - std::ranges::count(slots, 0);
+        ASSERT_GT(made, 0);
+        toolbars += made;
+    }
+    ide.Begin([](tagThis* context) { EXPECT_EQ(ProbePainter::Open(context, L"one too many"), nullptr); });
+    AnswerDialog(L"Too many objects open. Please close some before proceeding.");
+    ide.Command(cmd::CloseSheet);
+    EXPECT_TRUE(OpenPainter(L"in its place"));
+}
+
 TEST_F(Sheets, AQueryEndsAtTheFirstAnswer)
 {
     const auto bottom = OpenPainter(L"bottom");
