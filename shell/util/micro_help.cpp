@@ -65,9 +65,13 @@ void Paint()
 
     const tagSheet* sheet = ActiveSheet(g_bar.root);
     const tagMicroBar layout = sheet && sheet->microBar ? *sheet->microBar : tagMicroBar{bar.right};
-    for (const MicroPane& pane : std::span(layout.panes, layout.paneCount))
+    for (const MicroPane& pane : std::span(layout.panes, layout.paneCount)) {
+        // Where a pane lies over the status text and has nothing to say, the status text shows.
+        if (pane.x < layout.textWidth && !*OrEmpty(pane.text))
+            continue;
         DrawPane(dc, {pane.x, 0, pane.x + pane.width, bar.bottom}, OrEmpty(pane.text),
                  pane.disabled ? GetSysColor(COLOR_GRAYTEXT) : ink, face);
+    }
     const COLORREF background = g_bar.flags & micro::Highlighted ? RGB(0, 0, 128)
                                 : g_bar.flags & micro::Alert     ? RGB(128, 0, 0)
                                                                  : face;

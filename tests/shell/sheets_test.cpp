@@ -160,6 +160,28 @@ TEST_F(Sheets, PaneTextsSurviveANewLayoutAndAreCut)
     });
 }
 
+TEST_F(Sheets, AnEmptyPaneOverTheStatusTextLeavesItVisible)
+{
+    const auto painter = OpenPainter(L"leading pane");
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    ide.Run([&](tagThis* context) {
+        constexpr int kTextWidth = 400;
+        auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(context->heap, sizeof(tagMicroBar)));
+        *layout = {kTextWidth, 2, {{0, kTextWidth}, {kTextWidth + 2, 150}}};
+        KZ_MicroBarSetSize(context, painter->window, layout);
+        ShowReady(context);
+        RedrawWindow(status, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const HDC dc = GetDC(status);
+        int inked = 0;
+        for (int x = 0; x < kTextWidth; ++x) {
+            for (int y = 0; y < Height(ClientRect(status)); ++y)
+                inked += GetPixel(dc, x, y) == GetSysColor(COLOR_BTNTEXT);
+        }
+        ReleaseDC(status, dc);
+        EXPECT_GT(inked, 0) << "\"Ready\" is hidden";
+    });
+}
+
 TEST_F(Sheets, IdleWorkIsSteppedUntilItIsDone)
 {
     struct Work : ComObject<IKZ_IdleRequest> {
