@@ -208,6 +208,7 @@ TEST_F(Engine, ConditionsAndPassCounts)
     Run({[&] { EXPECT_EQ(Value(L"total"), L"1"); }});
 
     breakpoint->SetCondition(L"");
+    EXPECT_EQ(breakpoint->SetPassCount(-5), 0);
     breakpoint->SetPassCount(4);
     Run({[&] {
         EXPECT_EQ(Value(L"i"), L"4");
@@ -257,6 +258,8 @@ TEST_F(Engine, ShowsValuesByTheirKind)
             EXPECT_EQ(Value(text), value) << testing::PrintToString(text);
         EXPECT_STREQ(static_cast<IKZX_ArrayVariable*>(Node(L"box.is_grid"))->GetElement(3)->GetName(), L"[2, 1]");
         EXPECT_EQ(Node(L" "), nullptr);
+        EXPECT_EQ(Value(L"constant long total"), L"15");
+        EXPECT_STREQ(Node(L"constant nothing")->GetName(), L"constant nothing");
 
         Set(L"ss_name", std::wstring(127, L'x').c_str());
         EXPECT_EQ(Value(L"ss_name"), L'"' + std::wstring(120, L'x') + L"\"(more)");
@@ -308,6 +311,8 @@ TEST_F(Engine, StopsAtThrowsByClass)
     EXPECT_EQ(session->SetExceptionBreak(L"Quillon/n_box", ExceptionMode::Break), -1);
     session->SetExceptionBreak(L"Quillon/", ExceptionMode::Break);
     session->SetExceptionBreak(L"Quillon/runtimeerror", ExceptionMode::Continue);
+    // Only the runtime's own exceptions have settings.
+    EXPECT_EQ(session->SetExceptionBreak(L"dividebyzeroerror", ExceptionMode::Break), 0);
     BreakAt(L"sample.open", 9);
     const Stop divideByZero = [&] {
         Set(L"gl_list[1]", L"0");
