@@ -138,6 +138,32 @@ TEST_F(Toolbars, DraggingDocksAndFloatsAndThePlaceIsKept)
     ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\Info\\0", nullptr, nullptr); });
 }
 
+TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
+{
+    const auto setting = [this](const wchar_t* key) {
+        std::wstring value;
+        ide.Run([&](tagThis*) { value = SettingText(key); });
+        return value;
+    };
+    ide.Command(cmd::Toolbars);
+    const Control dialog = WaitForDialog(L"Select Toolbar:");
+    dialog.Item(400).Select(L"Tessara1");
+    dialog.Push(L"Floating");
+    EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"4");
+    WaitForWindow(L"Tessara1");
+    dialog.Push(L"Left");
+    EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"0");
+    EXPECT_GT(Height(ScreenRect(Bar(L"Tessara1"))), Width(ScreenRect(Bar(L"Tessara1"))));
+    dialog.Push(L"Top");
+    EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"1");
+
+    dialog.Item(407).SetChecked(true);
+    EXPECT_BECOMES(setting(L"ToolbarText"), L"1");
+    dialog.Item(407).SetChecked(false);
+    EXPECT_BECOMES(setting(L"ToolbarText"), L"0");
+    dialog.Push(L"Close");
+}
+
 TEST_F(Toolbars, CustomizeRefusesDuplicatesAndStoresOnlyOnOk)
 {
     const auto painter = OpenPainter(L"customized");
