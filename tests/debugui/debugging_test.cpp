@@ -277,6 +277,17 @@ TEST_F(Debugging, ClosingAtAStopInAFunctionOpensItsPainterOnThatLine)
     m_debugger.Open();
 }
 
+TEST_F(Debugging, ClosingTheSheetWhileTheApplicationRunsStopsItFirst)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::DebugStart);
+    const Control window = WaitForWindow(L"7 0 0");
+    m_ide.Command(cmd::CloseSheet);
+    EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
+    EXPECT_FALSE(IsWindow(window));
+    m_debugger.Open();
+}
+
 TEST_F(Debugging, ClosingTheApplicationsWindowAtAStopEndsTheRun)
 {
     m_debugger.Open();
