@@ -5,6 +5,7 @@
 #include "kz/shell/util.h"
 #include "painters/structure/structure_resources.h"
 #include "support/clipboard.h"
+#include "support/library.h"
 #include "support/text.h"
 #include "tests/painters/painter_fixture.h"
 
@@ -151,6 +152,26 @@ TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
 
     Open();
     EXPECT_EQ(LastButton(ide.Sheet()), cmd::CloseStructure);
+}
+
+TEST_F(StructurePainter, APlainSaveKeepsTheEntrysComment)
+{
+    const auto comment = [&] {
+        ide.Settle();
+        const auto entries = Library(s_workspace->LibraryPath(), LibMode::Read).Entries(L"^s_noted\\.srs$");
+        return entries.empty() ? L"(none)" : entries.front().comment;
+    };
+    Open();
+    Type(L"opening\n");
+    ide.Command(cmd::SaveAs);
+    const Control dialog = WaitForDialog(L"Comments:");
+    dialog.OfClass(WC_EDITW, 1).SetText(L"kept for later");
+    PainterDriver::AnswerSaveDialog(L"s_noted");
+    EXPECT_EQ(comment(), L"kept for later");
+    Type(L"closing\n");
+    ide.Command(cmd::SaveStructure);
+    EXPECT_CONTAINS(Stored(L"s_noted"), L"closing");
+    EXPECT_EQ(comment(), L"kept for later");
 }
 
 TEST_F(StructurePainter, NewStartsOverOnlyAfterTheQuestion)
@@ -306,6 +327,30 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
     reopened.Command(cmd::Cut);
     reopened.Command(cmd::Paste);
     EXPECT_EQ(Rows(), members);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+TEST_F(StructurePainter, EveryMemberOfALargeNestedStructureSurvivesCutAndPaste)
+{
+    constexpr int kMembers = 130;
+    std::wstring block = L"type str_many from structure\r\n";
+    for (int member = 1; member <= kMembers; ++member)
+        block += Format(L"\tlong\t\tpart_%d\r\n", member);
+    s_workspace->Write(L"w_many.srw", WindowSource(L"w_many", block + L"end type\r\n"));
+    const PainterDriver painter = OpenWindow(L"w_many");
+    painter.Command(cmd::ViewStructureList);
+    painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW).Select(L"str_many");
+    painter.Command(cmd::Cut);
+    EXPECT_BECOMES(painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW).Items().size(), 0u);
+    painter.Command(cmd::Paste);
+    const Texts rows = Rows();
+    ASSERT_EQ(rows.size(), kMembers + 1u);
+    EXPECT_EQ(rows[kMembers - 1], Format(L"long part_%d", kMembers));
 }
 
 } // namespace
