@@ -164,6 +164,36 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
     dialog.Push(L"Close");
 }
 
+TEST_F(Toolbars, ANewToolbarStaysOnlyWhenItsCustomizingEndsWithOk)
+{
+    const auto create = [this](const wchar_t* ending) {
+        ide.Command(cmd::Toolbars);
+        WaitForDialog(L"Select Toolbar:").Push(L"New...");
+        const Control choice = WaitForDialog(L"Select toolbar to add:");
+        choice.Item(400).Select(L"Tessara2");
+        choice.Push(L"OK");
+        const Control dialog = WaitForDialog(L"Selected palette:");
+        if (ending == std::wstring(L"OK"))
+            Drag(Cell(dialog.Item(404), 1), Cell(dialog.Item(405), 0));
+        dialog.Push(ending);
+        AnswerDialog(L"Select Toolbar:", L"Close");
+    };
+    create(L"Cancel");
+    EXPECT_EQ(std::ranges::count(ide.Frame().AllOfClass(L"KZTOOLBAR170"), L"Tessara2", &Control::Text), 0);
+    create(L"OK");
+    EXPECT_EQ(Stored(L"Toolbar\\1000 13", L"Items"), L"720");
+    EXPECT_EQ(Stored(L"Toolbar\\Info\\13", L"Visible"), L"1");
+
+    const Control dialog = Customize(L"Tessara2");
+    dialog.Push(L"Clear");
+    AnswerDialog(L"Clear the current toolbar? If the toolbar remains empty, it will be deleted.", L"Yes");
+    dialog.Push(L"OK");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+    EXPECT_EQ(std::ranges::count(ide.Frame().AllOfClass(L"KZTOOLBAR170"), L"Tessara2", &Control::Text), 0);
+    EXPECT_EQ(Stored(L"Toolbar\\1000 13", L"Items"), L"");
+    ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\Info\\13", nullptr, nullptr); });
+}
+
 TEST_F(Toolbars, CustomizeRefusesDuplicatesAndStoresOnlyOnOk)
 {
     const auto painter = OpenPainter(L"customized");
