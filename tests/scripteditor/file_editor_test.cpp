@@ -85,6 +85,8 @@ TEST_F(FileEditor, EachFileIsSavedInItsOwnEncoding)
     Open(L"b.txt", std::string("\xFF\xFEx\0", 4));
     Open(L"A.SRU", "\xEF\xBB\xBFlong a\n");
     EXPECT_EQ(m_sheet, first) << "the same file comes forward again";
+    m_ide.Command(cmd::SaveTextFileAs);
+    WaitForDialog(L"Encoding:").Command(IDCANCEL);
     m_ide.Command(cmd::Save);
     EXPECT_EQ(m_ide.Folder().Read(L"a.sru"), "\xEF\xBB\xBF// long a\n");
     EXPECT_TRUE(first.Text().ends_with(L"a.sru - File Editor"));
@@ -107,6 +109,26 @@ TEST_F(FileEditor, TextThatAnsiCannotHoldKeepsTheSheetOpenUntilSavedAsUnicode)
     AnswerDialog(L"Save changes", L"Yes");
     EXPECT_EVENTUALLY(!IsWindow(m_sheet));
     EXPECT_EQ(m_ide.Folder().Read(L"wide.txt"), "\xEF\xBB\xBF" + ToUtf8(L"\u4E2D!plain"));
+}
+
+TEST_F(FileEditor, AFileThatCannotBeReadIsReportedAndSaveAsProposesItsNameWithoutExtension)
+{
+    const std::wstring missing = m_ide.Folder().Path(L"missing.txt");
+    m_ide.Begin([&](tagThis* context) {
+        KZ_SysPainterCmd(context, cmd::FileEditor, 0,
+                         KZ_EntryCreate(context, cmd::FileEditor, EntryAction::File, missing.c_str(), L""));
+    });
+    AnswerDialog(L"Cannot open file " + missing);
+    m_sheet = m_ide.Sheet(L"Editor");
+    EXPECT_EQ(m_sheet.Text(), L"(Untitled) - File Editor");
+    m_sheet.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsWindow(m_sheet));
+
+    Open(L"v1.2\\notes.md", "text");
+    m_ide.Command(cmd::SaveTextFileAs);
+    const Control dialog = WaitForDialog(L"Encoding:");
+    EXPECT_EQ(dialog.OfClass(L"Edit").Text(), L"notes");
+    dialog.Command(IDCANCEL);
 }
 
 TEST_F(FileEditor, GoToLineChecksTheNumber)
