@@ -167,7 +167,8 @@ int CQN_Editor::ForwardUserData(int code, const wed::UserDataNotice* notice)
         return FALSE;
     if (code == wed::notify::DataDiscarded)
         return SUCCEEDED(m_userDataCallback->OnDataDiscarded(notice ? notice->first : nullptr));
-    if (code != wed::notify::LineSplit && code != wed::notify::LineCopied && code != wed::notify::LinesJoined)
+    if (!notice
+        || (code != wed::notify::LineSplit && code != wed::notify::LineCopied && code != wed::notify::LinesJoined))
         return FALSE;
 
     void* first = HostWordOf(notice->first);

@@ -43,8 +43,9 @@ private:
 INT_PTR KZPasteFunctionServiceImp::DialogProc(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
+        FocusItem(kBuiltInButton);
         FillFunctionPasteList(kBuiltInButton);
-        return TRUE;
+        return FALSE;
     }
     return message == WM_COMMAND && OnCommand(LOWORD(wParam), HIWORD(wParam));
 }
@@ -82,9 +83,15 @@ void KZPasteFunctionServiceImp::FillFunctionPasteList(int kindButton)
     const RedrawLock redraw(Item(kNameList));
     CheckRadioButton(m_window, kBuiltInButton, kExternalButton, kindButton);
     SendItem(kNameList, LB_RESETCONTENT);
-    for (const std::wstring& name : NamesOf(kindButton))
+    // The built-in names come from the cache after the first time, and then nothing is chosen for the user.
+    const bool refill = kindButton == kBuiltInButton && !m_builtIn.empty();
+    const Names& names = NamesOf(kindButton);
+    for (const std::wstring& name : names)
         SendItem(kNameList, LB_ADDSTRING, 0, AsParam(name.c_str()));
+    if (names.empty() || refill)
+        return;
     SendItem(kNameList, LB_SETCURSEL, 0);
+    FocusItem(kNameList);
 }
 
 Names KZPasteFunctionServiceImp::NamesOf(int kindButton)

@@ -228,6 +228,11 @@ TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
         m_ide.Command(command);
     EXPECT_EQ(m_edit.Text(), source);
     EXPECT_TRUE(m_sheet.Text().ends_with(L"Source Editor (Read Only)"));
+
+    // Printing is open to a reader, and tells when there is nothing to print on.
+    m_ide.Command(cmd::Print);
+    AnswerDialog(L"No printer is available.");
+    EXPECT_BECOMES(ShownStatus(m_ide.Frame()), L"Ready");
 }
 
 TEST_F(FileEditor, DraggingMovesTheSelectionUnlessItIsDroppedOnItself)

@@ -191,6 +191,10 @@ TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
     SharedIde().Begin([this](tagThis*) { QN_PasteFunction(m_context, m_host, m_editor.Get()); });
     const Control functions = WaitForDialog(L"Paste Function");
     EXPECT_EQ(std::ranges::count(functions.Item(100).Items(), L"messagebox", ToLower), 1);
+    EXPECT_EQ(FocusedControl(), functions.Item(100));
+    functions.Push(L"User-defined");
+    functions.Push(L"Built-in");
+    EXPECT_EQ(functions.Item(100).SelectedItem(), L"") << "names from the cache are not chosen for the user";
     functions.Push(L"User-defined");
     functions.Push(L"OK");
     EXPECT_BECOMES(Edit().Text(), name + L" ()");
