@@ -189,6 +189,17 @@ BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame)
                                     smallIcon.get(), RunScope::Flags());
 }
 
+BOOL KZ_RunForm(tagThis*, HWND, ClassHandle)
+{
+    MessageBeep(MB_OK);
+    return FALSE;
+}
+
+BOOL KZ_DebugOcelleComponent(tagThis*, int)
+{
+    return FALSE;
+}
+
 void KZ_SysReadProfilingOptions(tagThis* context)
 {
     ProfilingOptions& options = context->frameBlock->profiling;

@@ -51,11 +51,12 @@ Value Choose(const tagThis* context, const ByMode<Value> (&rows)[Count], std::ty
 
 void KZ_SysOpenDiagnosticLog()
 {
+    const std::wstring file = SettingText(L"DebugOutFile", L"nul");
     const std::wstring categories = SettingText(L"__Diagnostics");
-    if (categories.empty())
+    if (categories.empty() || EqualsNoCase(file, L"nul"))
         return;
     TraceOptions* log = shr_DiagLog();
-    shr_TraceOptsSetFile(log, SettingText(L"DebugOutFile", L"nul").c_str(), FALSE);
+    shr_TraceOptsSetFile(log, file.c_str(), FALSE);
     shr_TraceOptsEnable(log, trace::General);
     shr_TraceOptsEnableList(log, categories.c_str());
     shr_TraceOptsApply(log);

@@ -1,4 +1,6 @@
+#include "kz/shell/context.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/text.h"
 #include "tests/harness/sample_workspace.h"
@@ -385,7 +387,12 @@ TEST_F(LibraryAccess, BuildsApplicationProjectsAndRefusesOtherKinds)
     EXPECT_EQ(KELP(BuildProject)(m_session, kA, L"p_web", nullptr, nullptr), -20);
     EXPECT_EQ(KELP(BuildProjectEx)(m_session, kA, L"p_app", L"server", 0, nullptr, nullptr), -1);
 
+    // The shell's block for the builds goes with the session, and the shell forgets it.
+    const UniqueModule shell(LoadLibraryW(L"kzsys170.dll"));
+    const auto currentBlock = FindExport<decltype(KZ_GetKzThis)>(shell.get(), "KZ_GetKzThis");
+    EXPECT_NE(currentBlock(), nullptr);
     KELP(SessionClose)(std::exchange(m_session, KELP(SessionOpen)()));
+    EXPECT_EQ(currentBlock(), nullptr);
     EXPECT_EQ(KELP(BuildProject)(m_session, kA, L"p_app", nullptr, nullptr), -5);
 }
 

@@ -27,6 +27,7 @@ TEST_F(Entries, TheCommandLineNamesAnEntry)
         {L"/p query /o q /runonly", {cmd::QueryPainter, EntryAction::Run, L"", L"q"}},
         {L"/p report /o r /ro", {cmd::RunReport, Open, L"", L"r"}},
         {L"/p WebScript", {cmd::WebScriptPainter, New}},
+        {L"/p systemtree", {cmd::SystemTree, New}},
         {L"C:\\sales.kzw", {cmd::ReportPainter, File, L"C:\\sales.kzw"}},
         {L"/p nothing /o x", {}},
         {L"/p window /run", {}},

@@ -66,6 +66,8 @@ TEST(Startup, ACommandLineThatCannotBeMetEndsIt)
 {
     Ide ide;
     const SampleWorkspace workspace(ide.Folder());
+    // A start that failed offers no news either.
+    shr_ProfilePutString(L"KZ Welcome", L"IsEnable", L"1");
     for (const auto& [arguments, message] :
          {std::pair<std::wstring, const wchar_t*>(L"/appname a", L"You must specify both"),
           {workspace.Arguments() + L" /t other.kzt", L"Could not find target"}}) {
@@ -73,6 +75,10 @@ TEST(Startup, ACommandLineThatCannotBeMetEndsIt)
         AnswerDialog(message);
         EXPECT_EQ(ide.WaitForExit(), 1u);
     }
+    EXPECT_EQ(Setting(L"LatestProductNews"), L"");
+    ide.Start();
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+    EXPECT_EQ(Setting(L"LatestProductNews"), L"1");
 }
 
 TEST(Startup, AnApplicationWithoutAWorkspaceGetsATemporaryOne)
@@ -96,7 +102,9 @@ TEST(Startup, AnEntryOfTheCommandLineOpensOnce)
     const Key again = ProductKey().Create(L"Toolbar\\Command\\2410");
     again.SetText(L"RefCount", L"1");
     again.SetText(L"Cmd", L"window://" + workspace.LibraryPath() + L"?entry=w_main&action=open");
-    ide.Start(workspace.ArgumentsToOpen(L"w_main.srw"));
+    // The short forms of the switches.
+    ide.Start(L"/w \"" + ide.Folder().Path(L"sample.kzw") + L"\" /p window /l \"" + workspace.LibraryPath()
+              + L"\" /o w_main");
     ide.Sheet(L"w_main");
     ide.Command(cmd::FirstCustom);
     EXPECT_EQ(ide.Sheets().size(), 1u);
@@ -198,8 +206,10 @@ TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
     ide.Command(cmd::RunWindow);
     AnswerDialog(L"There are no windows to run");
 
-    workspace.Write(L"w_main.srw",
-                    WindowSource(L"w_main", L"event open;MessageBox(\"\", \"It runs\")\nClose(this)\nend event\n"));
+    // Longer than a name could be once.
+    workspace.Write(L"w_a_window_whose_name_is_longer_than_forty.srw",
+                    WindowSource(L"w_a_window_whose_name_is_longer_than_forty",
+                                 L"event open;MessageBox(\"\", \"It runs\")\nClose(this)\nend event\n"));
     workspace.Build();
     ide.Command(cmd::RunWindow);
     AnswerDialog(L"Run Window", L"Start");
@@ -255,6 +265,10 @@ TEST(Variants, TheReportingVariantAsksForItsLibrary)
     EXPECT_EQ(ide.Frame().Text(), L"Tamsley Nexmire");
     AnswerDialog(L"Nexmire requires a library", L"Exit");
     EXPECT_EQ(ide.WaitForExit(), 0u);
+
+    ide.Start(L"-designer");
+    EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
+    EXPECT_EQ(ide.Exit(), 0u);
 }
 
 } // namespace

@@ -6,11 +6,18 @@
 
 namespace kz {
 
+struct ClassHandle;
+
 // Returns when the application has ended: nonzero when it could be started.
 KZ_API BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame);
 
 // Runs or debugs the workspace's active or current target; the user chooses one when asked for or when there is none.
 KZ_API void KZ_RunTarget(tagThis* context, BOOL useActive, BOOL debug, BOOL ask);
+
+// Forms and application server components need parts of the runtime that the product does not have: both calls say
+// that nothing was started.
+KZ_API BOOL KZ_RunForm(tagThis* context, HWND window, ClassHandle form);
+KZ_API BOOL KZ_DebugOcelleComponent(tagThis* context, int mode);
 
 KZ_API void KZ_SysReadProfilingOptions(tagThis* context);
 // Gives the runtime session fresh trace options, read from the settings when `reread` is set.
