@@ -1,6 +1,7 @@
 // The commands of the debugger's sheet, and when each is on offer.
 #include "kz/shared/dialogs.h"
 #include "kz/shared/font_page.h"
+#include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "scripteditor/debugui/breakpoints_dialog.h"
 #include "scripteditor/debugui/debugger.h"
@@ -23,6 +24,9 @@ constexpr CommandId kChangingCommands[] = {
     cmd::StepOut,    cmd::RunToCursor, cmd::SetNextStatement, cmd::AddWatch,      cmd::RemoveWatch, cmd::QuickWatch,
     cmd::CopySource, cmd::Find,
 };
+
+// The page is the script editor's font page, and so is its topic.
+constexpr UINT kOptionsHelpTopic = 280;
 
 const PDTreeNode* SelectedNodeOf(const PDView* view)
 {
@@ -161,6 +165,7 @@ void PDDebugger::ShowOptions()
         .context = m_context,
         .owner = this,
         .apply = ApplySourceFont,
+        .help = [](FontPageRecord* font) { KZ_HelpForDialogEx(font->context, kOptionsHelpTopic); },
     };
     PROPSHEETPAGEW page;
     shr_FontPageCreate(&page, L"Font", &record);

@@ -33,8 +33,8 @@ public:
 
     HRESULT KZ_CALL SetViewState(IKZ_String* state) override
     {
-        if (const auto lists = ParseInt(TextOf(state)))
-            SetLists(*lists & kAllLists);
+        // A view saved without lists shows none.
+        SetLists(ParseInt(TextOf(state)).value_or(0) & kAllLists);
         return S_OK;
     }
 

@@ -385,6 +385,23 @@ TEST_F(Debugging, ARemoteOrDotNetDebuggerSaysThatItCannotStart)
     m_debugger.Open();
 }
 
+TEST_F(Debugging, AVariablesViewIsNamedAfterItsLists)
+{
+    OpenAndStopAt(3);
+    const Control view = m_debugger.View(L"Instance");
+    const Texts members = view.Items();
+    m_debugger.ViewCommand(view, cmd::ListInstance);
+    EXPECT_BECOMES(m_debugger.View(L"No Variables").Items(), Texts{});
+    for (const CommandId list : {cmd::ListGlobal, cmd::ListInstance, cmd::ListParent, cmd::ListShared})
+        m_debugger.ViewCommand(view, list);
+    const Texts all = m_debugger.View(L"Global-Instance-Parent_Shared").Items();
+    EXPECT_NE(std::ranges::find(all, L"long x = 40"), all.end());
+    EXPECT_NE(std::ranges::find(all, members.front()), all.end());
+    for (const CommandId list : {cmd::ListGlobal, cmd::ListParent, cmd::ListShared})
+        m_debugger.ViewCommand(view, list);
+    EXPECT_EQ(m_debugger.View(L"Instance").Items(), members);
+}
+
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
 {
     OpenAndStopAt(3);
