@@ -174,6 +174,23 @@ TEST_F(StructurePainter, APlainSaveKeepsTheEntrysComment)
     EXPECT_EQ(comment(), L"kept for later");
 }
 
+TEST_F(StructurePainter, ASaveThatFailsLeavesTheStructureUntitled)
+{
+    Open();
+    Type(L"first\n"); // a reserved word
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_refused");
+    EXPECT_EQ(Stored(L"s_refused"), L"");
+    EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) *");
+
+    ClickAt(RowButton(1));
+    ide.Command(cmd::Delete);
+    Type(L"initial\n");
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_refused");
+    EXPECT_EQ(Stored(L"s_refused"), L"global type s_refused from structure\r\n\tstring\t\tinitial\r\nend type\r\n");
+}
+
 TEST_F(StructurePainter, NewStartsOverOnlyAfterTheQuestion)
 {
     Open();
