@@ -100,15 +100,29 @@ void BarDrawing::DrawButton(const BarCell& button) const
     else if (&item == &document.Current())
         DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
 
+    const bool styled = menu.GetPropertyInt(name::ToolbarStyle) != 0;
     const int index = pictures.IndexOf(item.GetPropertyString(name::ToolbarItemName));
     const HICON icon = pictures.Icon(index == MenuPictures::kNone ? pictures.IndexOf(picture::NotFound) : index);
     const RECT face{frame.left + kPictureMargin, frame.top + kPictureMargin, frame.left + kPictureMargin + kPictureSize,
                     frame.top + kPictureMargin + kPictureSize};
-    DrawIconEx(dc, face.left, face.top, icon, kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
+    const bool lifted =
+        styled && item.GetPropertyBool(name::ToolbarAnimation) && (&item == &document.Current() || &item == hotItem);
+    shr_MenuDrawPicture(dc, icon, {face.left, face.top}, lifted, FALSE);
     if (!item.GetPropertyBool(name::Enabled))
         Hatch(dc, face, GetSysColor(COLOR_BTNFACE));
+
+    const COLORREF textColor = styled
+                                   ? vm_ColorToRGB(menu.GetPropertyInt(name::ToolbarTextColor))
+                                   : GetSysColor(item.GetPropertyBool(name::Enabled) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    const LONG arrow = item.IsCascade() ? frame.right - kMenuGlyphSize : frame.right;
+    if (const std::wstring text = ButtonText(item); !text.empty()) {
+        const SelectedObject font(dc, fonts.normal.get());
+        SetTextColor(dc, textColor);
+        RECT area{face.right + kPictureMargin, frame.top, arrow, frame.bottom};
+        DrawTextW(dc, text.c_str(), -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
     if (item.IsCascade())
-        DrawGlyph(dc, frame.right - kMenuGlyphSize, frame, DFCS_MENUARROW, GetSysColor(COLOR_BTNTEXT));
+        DrawGlyph(dc, arrow, frame, DFCS_MENUARROW, textColor);
 }
 
 void BarDrawing::DrawLevel(const BarLevel& level, LONG right) const
@@ -182,7 +196,8 @@ void BarDrawing::DrawContemporaryItem(const BarLevel& level, const BarCell& cell
                        | (item.GetPropertyBool(name::Default) ? ODS_DEFAULT : 0) | (IsSelected(item) ? ODS_SELECTED : 0)
                        | (&item == hotItem ? ODS_HOTLIGHT : 0);
     const HICON picture = pictures.Icon(pictures.IndexOf(item.GetPropertyString(name::MenuImage)));
-    const MenuItemLook described{text.c_str(), picture, item.IsOnBar(), state, title.c_str()};
+    const MenuItemLook described{text.c_str(), picture,       item.IsOnBar(),
+                                 state,        title.c_str(), item.GetPropertyBool(name::MenuAnimation)};
     RECT all{};
     UnionRect(&all, &level.cells.front().bounds, &level.cells.back().bounds);
     shr_MenuDrawItem(dc, &*layout.look, &described, &cell.bounds, &all);

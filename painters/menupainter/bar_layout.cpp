@@ -116,8 +116,15 @@ private:
 };
 
 // A row for each bar index that is in use. Buttons of one order stand as their items do in the tree.
-std::vector<BarLevel> LayOutToolbars(CKZWS_MenuItemInfo& menu, LONG top)
+std::vector<BarLevel> LayOutToolbars(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& menu, LONG top)
 {
+    const SelectedObject font(dc, fonts.normal.get());
+    const auto textWidth = [&](const CKZWS_MenuItemInfo& item) {
+        const std::wstring text = ButtonText(item);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return text.empty() ? 0 : size.cx + kTextPadding;
+    };
     std::map<int, std::multimap<int, CKZWS_MenuItemInfo*>> bars;
     for (CKZWS_MenuItemInfo* item : menu.Subtree()) {
         if (!item->GetPropertyString(name::ToolbarItemName).empty()
@@ -131,7 +138,7 @@ std::vector<BarLevel> LayOutToolbars(CKZWS_MenuItemInfo& menu, LONG top)
         BarLevel& row = rows.emplace_back(&menu, RECT{0, top, kFrameWidth, top + kToolbarHeight});
         for (CKZWS_MenuItemInfo* item : buttons | std::views::values) {
             const LONG left = row.box.right + std::max(item->GetPropertyInt(name::ToolbarItemSpace), 0) * kButtonSpace;
-            row.box.right = left + kButtonSize + (item->IsCascade() ? kCascadeArrowWidth : 0);
+            row.box.right = left + kButtonSize + textWidth(*item) + (item->IsCascade() ? kCascadeArrowWidth : 0);
             row.cells.push_back({item, {left, top + kFrameWidth, row.box.right, top + kFrameWidth + kButtonSize}});
         }
         top = row.box.bottom;
@@ -151,6 +158,12 @@ const BarCell* FindCell(const std::vector<BarLevel>& levels, Test test)
 }
 
 } // namespace
+
+std::wstring ButtonText(const CKZWS_MenuItemInfo& item)
+{
+    const std::wstring text = item.GetPropertyString(name::ToolbarItemText);
+    return text.substr(0, text.find(L','));
+}
 
 MenuFonts::MenuFonts()
 {
@@ -177,7 +190,7 @@ BarLayout::BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepest
 
     const LevelMeasurer measurer(dc, fonts, look);
     levels.push_back(measurer.Bar(menu));
-    toolbars = LayOutToolbars(menu, levels.front().box.bottom);
+    toolbars = LayOutToolbars(dc, fonts, menu, levels.front().box.bottom);
     for (const CKZWS_MenuItemInfo* opener : path | std::views::drop(1)) {
         if (const BarCell* cell = CellOf(*opener); cell && opener->HasChildren())
             levels.push_back(measurer.DropDown(*cell));

@@ -22,6 +22,9 @@ struct MenuFonts {
     UniqueFont bold;
 };
 
+// What a toolbar button says beside its picture: ToolbarItemText up to the comma before its tip.
+std::wstring ButtonText(const CKZWS_MenuItemInfo& item);
+
 struct BarCell {
     CKZWS_MenuItemInfo* item;
     RECT bounds;

@@ -72,10 +72,13 @@ void ResetAppearance(CKZWS_MenuItemInfo& menu)
     }
 }
 
-void CopyAppearance(const CKZWS_MenuItemInfo& from, CKZWS_MenuItemInfo& to)
+void CopyAppearance(const CKZWS_MenuItemInfo& from, std::span<CKZWS_MenuItemInfo* const> to)
 {
-    for (const Appearance& row : kAppearance)
-        to.SetPropertyText(row.property, from.GetPropertyString(row.property));
+    for (const Appearance& row : kAppearance) {
+        const std::wstring value = from.GetPropertyString(row.property);
+        for (CKZWS_MenuItemInfo* item : to)
+            item->SetPropertyText(row.property, value);
+    }
 }
 
 void ShowGroupsFor(const CKZWS_MenuItemInfo& item, IKZ_PropertyList& list, IKZ_PropertyItem* nameRow)

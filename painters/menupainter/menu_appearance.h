@@ -10,7 +10,8 @@ namespace kz {
 bool IsSharedAppearance(IKZ_String* property);
 
 void ResetAppearance(CKZWS_MenuItemInfo& menu);
-void CopyAppearance(const CKZWS_MenuItemInfo& from, CKZWS_MenuItemInfo& to);
+// The values are read once for all the items.
+void CopyAppearance(const CKZWS_MenuItemInfo& from, std::span<CKZWS_MenuItemInfo* const> to);
 
 // The menu shows its appearance and nothing else; an item everything but that.
 void ShowGroupsFor(const CKZWS_MenuItemInfo& item, IKZ_PropertyList& list, IKZ_PropertyItem* nameRow);

@@ -155,7 +155,7 @@ CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertItem(CKZWS_MenuItemInfo& anchor, M
     {
         const UndoSuspension partOfCreation(*m_surface.undo);
         const ScopedValue quiet(m_quiet, true);
-        CopyAppearance(parent, *item.Get());
+        CopyAppearance(parent, {{item.Get()}});
         item->SetPropertyBool(name::ShiftToRight, previous && previous->GetPropertyBool(name::ShiftToRight));
     }
 
@@ -221,8 +221,7 @@ void CKZWS_MenuDocument::ShareAppearance()
     // The items' copies follow the menu's through undo and redo too, so they need no history of their own.
     const UndoSuspension unrecorded(*m_surface.undo);
     const ScopedValue quiet(m_quiet, true);
-    for (CKZWS_MenuItemInfo* item : m_root->Subtree())
-        CopyAppearance(*Root(), *item);
+    CopyAppearance(*Root(), m_root->Subtree());
 }
 
 void CKZWS_MenuDocument::OnItemChanged(CKZWS_MenuItemInfo& item, IKZ_String* property)

@@ -136,8 +136,13 @@ void CKZWS_MenuItemInfo::SetPropertyBool(IKZ_String* property, bool value)
 
 void CKZWS_MenuItemInfo::SetPropertyText(IKZ_String* property, const std::wstring& value)
 {
-    if (const auto variable = Variable<IMT_VariableModify>(property); variable && GetPropertyString(property) != value)
-        variable->SetFromString(KZStringPtr(value));
+    // One look-up: a menu opens with every item's appearance compared.
+    const auto variable = Variable<IMT_VariableQuery>(property);
+    KZStringPtr present;
+    if (variable)
+        variable->GetValue(present.Out());
+    if (const auto modify = QueryAs<IMT_VariableModify>(variable); modify && present.View() != value)
+        modify->SetFromString(KZStringPtr(value));
 }
 
 bool CKZWS_MenuItemInfo::IsWithin(const CKZWS_MenuItemInfo& other) const

@@ -165,9 +165,10 @@ private:
             const POINT tick[] = {{middle.x - 4, middle.y}, {middle.x - 1, middle.y + 3}, {middle.x + 4, middle.y - 3}};
             Polyline(m_dc, tick, static_cast<int>(std::size(tick)));
         } else if (m_item.picture && m_look.showBitmaps) {
-            DrawStateW(m_dc, nullptr, nullptr, AsParam(m_item.picture), 0, middle.x - kPictureSize / 2,
-                       middle.y - kPictureSize / 2, kPictureSize, kPictureSize,
-                       DST_ICON | (m_item.state & ODS_GRAYED ? DSS_DISABLED : DSS_NORMAL));
+            const bool lifted =
+                m_item.animated && m_item.state & (ODS_SELECTED | ODS_HOTLIGHT) && !(m_item.state & ODS_GRAYED);
+            shr_MenuDrawPicture(m_dc, m_item.picture, {middle.x - kPictureSize / 2, middle.y - kPictureSize / 2},
+                                lifted, (m_item.state & ODS_GRAYED) != 0);
         }
     }
 
@@ -195,6 +196,19 @@ void shr_MenuDrawItem(HDC dc, const MenuLook* look, const MenuItemLook* item, co
 void shr_MenuShade(HDC dc, const RECT* area, COLORREF color, BOOL gradient)
 {
     Shade(dc, *area, color, gradient, GRADIENT_FILL_RECT_V);
+}
+
+void shr_MenuDrawPicture(HDC dc, HICON picture, POINT topLeft, BOOL lifted, BOOL grayed)
+{
+    constexpr int kLift = 1;
+    if (lifted) {
+        const UniqueBrush shadow(CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW)));
+        DrawStateW(dc, shadow.get(), nullptr, AsParam(picture), 0, topLeft.x + kLift, topLeft.y + kLift, kPictureSize,
+                   kPictureSize, DST_ICON | DSS_MONO);
+        topLeft = {topLeft.x - kLift, topLeft.y - kLift};
+    }
+    DrawStateW(dc, nullptr, nullptr, AsParam(picture), 0, topLeft.x, topLeft.y, kPictureSize, kPictureSize,
+               DST_ICON | (grayed ? DSS_DISABLED : DSS_NORMAL));
 }
 
 int shr_MenuIndent(const MenuLook* look)

@@ -1,6 +1,7 @@
 #include "painters/menupainter/menu_resources.h"
 #include "support/clipboard.h"
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {
@@ -58,6 +59,33 @@ protected:
         EXPECT_BECOMES(ide.Sheets().size(), 0u);
     }
 
+    // The window shows the menu of NewMenu, saved under the name, with &Quit on Q. Its script gives the window the
+    // title "Fired". The assignments go into the menu's create event.
+    Control RunMenu(const std::wstring& name, const std::wstring& values)
+    {
+        const PainterDriver painter = NewMenu();
+        EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+        painter.SetProperty(L"Shortcut Key", L"Q");
+        Press(VK_RETURN);
+        const std::wstring plain = SaveMenuAs(name);
+        Close();
+        const std::wstring source = ReplaceAll(
+            plain, L"on m_quit.destroy", L"event clicked;ParentWindow.Title = 'Fired'\nend event\non m_quit.destroy");
+        s_workspace->Write(name + L".srm", WithValues(source, name, values));
+        s_workspace->Write(L"w_menu.srw",
+                           WindowSource(L"w_menu", L"event open;MenuID = create " + name + L"\nend event\n"));
+        s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_menu)\nend event\n"));
+        ide.Command(cmd::Run);
+        return WaitForWindow(L"Sample window");
+    }
+
+    // Assignments at the end of the create event of one class of a menu's source.
+    static std::wstring WithValues(std::wstring source, const std::wstring& name, const std::wstring& values)
+    {
+        source.insert(source.find(L"end on", source.find(L"on " + name + L".create")), values);
+        return source;
+    }
+
     static void Choose(const PainterDriver& painter, const Control& tree, const std::wstring& item,
                        const std::wstring& name)
     {
@@ -86,24 +114,34 @@ TEST_F(MenuPainter, TypedItemsAreNamedAfterTheirTextsAndComeBack)
 
 TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
 {
-    const PainterDriver painter = NewMenu();
-    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
-    painter.SetProperty(L"Shortcut Key", L"Q");
-    Press(VK_RETURN);
-    const std::wstring plain = SaveMenuAs(L"m_running");
-    Close();
-    s_workspace->Write(L"m_running.srm",
-                       ReplaceAll(plain, L"on m_quit.destroy",
-                                  L"event clicked;ParentWindow.Title = 'Fired'\nend event\non m_quit.destroy"));
-    s_workspace->Write(L"w_menu.srw", WindowSource(L"w_menu", L"event open;MenuID = create m_running\nend event\n"));
-    s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_menu)\nend event\n"));
-
-    ide.Command(cmd::Run);
-    const Control window = WaitForWindow(L"Sample window");
+    const Control window = RunMenu(L"m_running", L"");
     EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
     window.WithText(L"Push").Click();
     Press('Q');
     EXPECT_BECOMES(window.Text(), L"Fired");
+    window.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+}
+
+TEST_F(MenuPainter, ARunningMenuInTheContemporaryStyleHasItsColoursOnTheBar)
+{
+    constexpr COLORREF kBack = RGB(0, 128, 0);
+    const Control window =
+        RunMenu(L"m_styled", Format(L"this.MenuStyle = StyledMenu!\nthis.MenuBackColor = %u\n", kBack));
+    EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
+    SaveScreenshot(L"menu-running-contemporary");
+    MENUBARINFO bar{.cbSize = sizeof bar};
+    ASSERT_TRUE(GetMenuBarInfo(window, OBJID_MENU, 0, &bar));
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const int y = (bar.rcBar.top + bar.rcBar.bottom) / 2 - frame.top;
+    const HDC dc = GetWindowDC(window);
+    int ground = 0;
+    for (int x = bar.rcBar.left - frame.left; x < bar.rcBar.right - frame.left; ++x)
+        ground += GetPixel(dc, x, y) == kBack;
+    ReleaseDC(window, dc);
+    // The items and the rest of the bar.
+    EXPECT_GT(ground, (bar.rcBar.right - bar.rcBar.left) / 2);
     window.Post(WM_CLOSE);
     EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
 }
@@ -155,6 +193,45 @@ TEST_F(MenuPainter, ASubtreeIsCutAndPastedWithItsNamesScriptsAndLongTexts)
     for (const std::wstring& part :
          Texts{L"type m_quit from menu within m_file", L"Visible = false", help, L"=this.m_help\r\nthis.Item["})
         EXPECT_CONTAINS(source, part);
+}
+
+TEST_F(MenuPainter, ACutItemPastedWhereItsNameIsTakenGetsAnotherName)
+{
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Help", L"m_help");
+    painter.Command(cmd::Cut);
+    Tree().Select(L"&File");
+    painter.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"Help\n");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
+    painter.Command(cmd::Paste);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"Help", L"&Help"}));
+    // The properties follow the pasted item.
+    EXPECT_EVENTUALLY(painter.Property(L"Name") != L"m_help");
+    const std::wstring pasted = painter.Property(L"Name");
+    EXPECT_CONTAINS(SaveMenuAs(L"m_pasting"), L"type " + pasted + L" from menu within m_pasting");
+}
+
+// A rename has no undo item, so undoing what came before it leaves the menu modified.
+TEST_F(MenuPainter, UndoingAnInsertionKeepsALaterRenameToBeSaved)
+{
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    SaveMenuAs(L"m_renaming");
+    painter.Command(cmd::InsertMenuItemAtEnd);
+    Type(L"New\n");
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    painter.GoToProperty(L"Lock Name");
+    Press(VK_SPACE);
+    painter.SetProperty(L"Name", L"m_leave");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_leave");
+    painter.Command(cmd::Undo);
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+    ide.Command(cmd::CloseMenu);
+    AnswerDialog(L"Save changes", L"&Yes");
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    EXPECT_CONTAINS(Stored(L"m_renaming"), L"type m_leave from menu within m_file");
 }
 
 TEST_F(MenuPainter, DamagedClipboardDataInsertsNothing)
@@ -264,6 +341,42 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
     ClickAt(Bar().ToScreen({10, 8}));
     SaveScreenshot(L"menu-contemporary");
     EXPECT_NE(colorAt({25, 24}), classic);
+}
+
+TEST_F(MenuPainter, ToolbarButtonsShowTheirTextInTheToolbarColourAndLiftWhenAnimated)
+{
+    constexpr COLORREF kText = RGB(255, 0, 0);
+    NewMenu();
+    std::wstring source = SaveMenuAs(L"m_buttons");
+    Close();
+    source = WithValues(source, L"m_buttons",
+                        Format(L"this.ToolbarStyle = StyledToolbar!\nthis.ToolbarTextColor = %u\n", kText));
+    source = WithValues(source, L"m_quit",
+                        L"this.ToolbarItemName = \"Save!\"\nthis.ToolbarItemText = \"Keep,Keep it\"\n"
+                        L"this.ToolbarItemSpace = 12\n");
+    s_workspace->Write(L"m_buttons.srm", source);
+
+    // The toolbar lies under the bar. The button stands beside the drop-down of &File.
+    const auto toolbar = [&] {
+        ide.Settle();
+        const RECT client = ClientRect(Bar());
+        std::vector<COLORREF> pixels;
+        const WindowDC dc(Bar());
+        for (int y = 20; y < 60; ++y) {
+            for (int x = 0; x < client.right; ++x)
+                pixels.push_back(GetPixel(dc, x, y));
+        }
+        return pixels;
+    };
+    const PainterDriver painter = Open(EntryAction::Open, L"m_buttons");
+    Tree().Expand(L"&File");
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    const std::vector<COLORREF> still = toolbar();
+    EXPECT_GT(std::ranges::count(still, kText), 0);
+    painter.GoToProperty(L"ToolbarAnimation");
+    Press(VK_SPACE);
+    EXPECT_EVENTUALLY(toolbar() != still);
+    SaveScreenshot(L"menu-toolbar");
 }
 
 } // namespace

@@ -30,6 +30,7 @@ struct MenuItemLook {
     BOOL onMenuBar;
     UINT state;           // ODS_ bits
     const wchar_t* title; // of its drop-down
+    BOOL animated;        // the picture of a selected item lifts off the item
 };
 
 KZ_API void shr_MenuMeasureItem(HDC dc, const MenuLook* look, const MenuItemLook* item, SIZE* size);
@@ -40,5 +41,7 @@ KZ_API void shr_MenuDrawItem(HDC dc, const MenuLook* look, const MenuItemLook* i
 KZ_API int shr_MenuIndent(const MenuLook* look);
 // Fills a toolbar of the same style; a gradient starts lighter at the top.
 KZ_API void shr_MenuShade(HDC dc, const RECT* area, COLORREF color, BOOL gradient);
+// Draws a picture of 16 by 16 at the point; lifted, it stands up and left of its shadow.
+KZ_API void shr_MenuDrawPicture(HDC dc, HICON picture, POINT topLeft, BOOL lifted, BOOL grayed);
 
 } // namespace kz

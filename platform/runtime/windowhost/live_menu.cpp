@@ -74,6 +74,36 @@ void LiveMenu::Build()
         m_root->Set(L"ParentWindow", Value::Of(m_window));
     }
     AppendItems(Handle(), *m_root);
+    ShowBarGround();
+}
+
+// The system colour of the bar would show round items that have the menu's colour.
+void LiveMenu::ShowBarGround()
+{
+    if (!m_isBar)
+        return;
+    UniqueBrush previous = std::move(m_barGround);
+    if (IsStyledMenu(*m_root))
+        m_barGround.reset(CreateSolidBrush(MenuBarColor(*m_root)));
+    MENUINFO ground{.cbSize = sizeof ground, .fMask = MIM_BACKGROUND, .hbrBack = m_barGround.get()};
+    SetMenuInfo(Handle(), &ground);
+}
+
+void LiveMenu::PaintBarGround(HWND window) const
+{
+    MENUBARINFO bar{.cbSize = sizeof bar};
+    if (!m_barGround || !GetMenuBarInfo(window, OBJID_MENU, 0, &bar))
+        return;
+    RECT rest = bar.rcBar;
+    if (RECT last{}; GetMenuItemRect(window, Handle(), GetMenuItemCount(Handle()) - 1, &last)) {
+        rest.left = last.right;
+        rest.top = last.top;
+    }
+    const RECT frame = ScreenRect(window);
+    OffsetRect(&rest, -frame.left, -frame.top);
+    const HDC dc = GetWindowDC(window);
+    FillRect(dc, &rest, m_barGround.get());
+    ReleaseDC(window, dc);
 }
 
 void LiveMenu::AppendItems(HMENU menu, Object& parent)
@@ -90,11 +120,11 @@ void LiveMenu::AppendItems(HMENU menu, Object& parent)
         MENUITEMINFOW description = DescribeItem(*item);
         description.fMask |= MIIM_ID | MIIM_SUBMENU;
         description.wID = static_cast<UINT>(m_items.size());
-        // The bar itself keeps the look of the window's frame.
-        if (IsStyledMenu(*m_root) && !(m_isBar && menu == Handle())) {
+        if (IsStyledMenu(*m_root)) {
             description.fMask |= MIIM_DATA;
             description.fType |= MFT_OWNERDRAW;
-            description.dwItemData = AsParam(&m_styled.emplace_back(m_root, &parent, item));
+            description.dwItemData =
+                AsParam(&m_styled.emplace_back(m_root, &parent, item, m_isBar && menu == Handle()));
         }
         UniqueMenu submenu(ItemsOf(*item).empty() ? nullptr : CreatePopupMenu());
         AppendItems(submenu.get(), *item);
@@ -110,6 +140,8 @@ void LiveMenu::AfterWrite(Object& item, int field)
     const std::wstring& property = item.FieldName(field);
     if (EqualsNoCase(property, L"Visible") || EqualsNoCase(property, L"Item") || EqualsNoCase(property, L"MenuStyle")) {
         Build();
+    } else if (&item == m_root.Get() && EqualsNoCase(property, L"MenuBackColor")) {
+        ShowBarGround();
     } else {
         const auto id = std::ranges::find(m_items, &item, &ObjectRef::Get) - m_items.begin() + 1;
         MENUITEMINFOW description = DescribeItem(item);

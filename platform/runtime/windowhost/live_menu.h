@@ -23,6 +23,8 @@ public:
     Object& Root() const { return *m_root; }
     // The window that shows the bar, to be drawn again after a change.
     void ShownIn(HWND window) { m_shownIn = window; }
+    // Paints the bar beside its items in the menu's colour, which not every system does for the bar's own brush.
+    void PaintBarGround(HWND window) const;
 
     void Click(UINT id);
     // Fires "selected" for the item of a WM_MENUSELECT, and gives its MicroHelp.
@@ -32,6 +34,7 @@ public:
 
 private:
     void Build();
+    void ShowBarGround();
     void AppendItems(HMENU menu, Object& parent);
     ObjectRef ItemOf(UINT id) const;
 
@@ -39,6 +42,7 @@ private:
     Object* m_window = nullptr;
     HWND m_shownIn = nullptr;
     UniqueMenu m_menu;
+    UniqueBrush m_barGround;             // of a bar in the contemporary style
     std::vector<ObjectRef> m_items;      // by id, from 1
     std::deque<StyledMenuItem> m_styled; // the menu holds their addresses
     bool m_isBar = false;

@@ -366,6 +366,14 @@ std::optional<LRESULT> LiveWindow::OnMessage(UINT message, WPARAM wParam, LPARAM
         if (const auto answer = ServeStyledMenu(m_host.session, message, lParam))
             return answer;
         break;
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+        if (const auto menu = ShownMenu(); menu && GetMenu(Window()) == menu->Handle()) {
+            const LRESULT answer = DefSubclassProc(Window(), message, wParam, lParam);
+            menu->PaintBarGround(Window());
+            return answer;
+        }
+        break;
     case WM_MENUSELECT:
         if (const auto menu = ShownMenu())
             SetMicroHelp(menu->Select(wParam, FromParam<HMENU__>(lParam)));

@@ -35,7 +35,7 @@ void Measure(MEASUREITEMSTRUCT& request)
 {
     const StyledMenuItem& styled = *FromParam<const StyledMenuItem>(request.itemData);
     const MenuLook look = LookOf(*styled.menu);
-    const MenuItemLook item{styled.item->Get(L"Text").AsText().c_str(), nullptr, FALSE,
+    const MenuItemLook item{styled.item->Get(L"Text").AsText().c_str(), nullptr, styled.onMenuBar,
                             styled.item->Get(L"Default").AsBoolean() ? ODS_DEFAULT : 0U};
     SIZE size{};
     shr_MenuMeasureItem(WindowDC(nullptr), &look, &item, &size);
@@ -49,10 +49,14 @@ void Draw(RuntimeSession* session, const DRAWITEMSTRUCT& request)
     const MenuLook look = LookOf(*styled.menu);
     const std::wstring& pictureName = styled.item->Get(L"MenuImage").AsText();
     const UniqueIcon picture(pictureName.empty() ? nullptr : vm_LoadToolbarPicture(session, pictureName.c_str()));
-    const MenuItemLook item{styled.item->Get(L"Text").AsText().c_str(), picture.get(), FALSE, request.itemState,
-                            styled.parent->Get(L"MenuTitleText").AsText().c_str()};
+    const MenuItemLook item{styled.item->Get(L"Text").AsText().c_str(),
+                            picture.get(),
+                            styled.onMenuBar,
+                            request.itemState,
+                            styled.parent->Get(L"MenuTitleText").AsText().c_str(),
+                            styled.item->Get(L"MenuAnimation").AsBoolean()};
     RECT level = request.rcItem;
-    if (const HWND dropDown = WindowFromDC(request.hDC)) {
+    if (const HWND dropDown = styled.onMenuBar ? nullptr : WindowFromDC(request.hDC)) {
         level.top = 0;
         level.bottom = std::max(ClientRect(dropDown).bottom, level.bottom);
     }
@@ -67,6 +71,11 @@ bool IsStyledMenu(const Object& menu)
     const PropertyReader properties(menu);
     return properties.Int(L"MenuStyle") != 0
            && properties.Color(L"MenuTextColor") != properties.Color(L"MenuBackColor");
+}
+
+COLORREF MenuBarColor(const Object& menu)
+{
+    return vm_ColorToRGB(PropertyReader(menu).Color(L"MenuBackColor"));
 }
 
 std::optional<LRESULT> ServeStyledMenu(RuntimeSession* session, UINT message, LPARAM lParam)

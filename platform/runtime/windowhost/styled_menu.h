@@ -1,4 +1,4 @@
-// The drop-downs of a running menu in the contemporary style.
+// A running menu in the contemporary style: its bar and its drop-downs.
 #pragma once
 
 #include <optional>
@@ -12,9 +12,13 @@ struct StyledMenuItem {
     ObjectRef menu; // has the appearance
     ObjectRef parent;
     ObjectRef item;
+    bool onMenuBar = false;
 };
 
 bool IsStyledMenu(const Object& menu);
+
+// The ground of the bar, behind and beside its items.
+COLORREF MenuBarColor(const Object& menu);
 
 // Answers WM_MEASUREITEM and WM_DRAWITEM for such items; nothing for any other message.
 std::optional<LRESULT> ServeStyledMenu(RuntimeSession* session, UINT message, LPARAM lParam);
