@@ -1,3 +1,4 @@
+#include "kz/shell/messages.h"
 #include "support/window.h"
 #include "tests/editcontrol/edit_window_fixture.h"
 
@@ -77,6 +78,22 @@ TEST(Editing, KeysMoveSelectAndErase)
     edit.Type(L"abc");
     edit.Send(EM_UNDO);
     EXPECT_EQ(edit.LineText(2), L"\tll_count = ");
+}
+
+TEST(Editing, TheWheelScrollsAndWhatTheControlDoesNotKnowAnswersZero)
+{
+    const TestEditWindow edit;
+    std::wstring text;
+    for (int line = 0; line < 200; ++line)
+        text += L"line\r\n";
+    edit.SetText(text);
+    edit.Send(WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(100, 100));
+    EXPECT_GT(edit.Send(EM_GETFIRSTVISIBLELINE), 0);
+
+    EXPECT_EQ(GetWindowLongPtrW(edit.Window(), 0), 0) << "the first window word holds no block of the control";
+    EXPECT_EQ(edit.Send(msg::ClaimKey, VK_RETURN), 0);
+    EXPECT_EQ(edit.Send(WM_KEYDOWN, VK_RETURN), 0);
+    EXPECT_EQ(edit.LineCount(), 202) << "Enter takes effect as the key goes down";
 }
 
 TEST(Editing, TheMouseSelectsWordsAndLines)
