@@ -5,6 +5,7 @@
 #include "support/encoding.h"
 #include "support/profile.h"
 #include "support/window.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/scripteditor/shared_ide.h"
 
 #include <dlgs.h>
@@ -216,6 +217,15 @@ TEST_F(FileEditor, TheSourceEditorSavesIntoItsEntryAfterAnExport)
     m_ide.Command(cmd::SaveObject);
     EXPECT_TRUE(m_sheet.Text().starts_with(L"w_edited ("));
     EXPECT_NE(Sample().Read(L"w_edited.srw").find(L"\"Changed\""), std::wstring::npos);
+
+    m_sheet.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsWindow(m_sheet));
+    m_ide.Run([&](tagThis* context) {
+        KZ_SysPainterCmd(context, cmd::WindowPainter, 0,
+                         KZ_EntryCreate(context, cmd::WindowPainter, EntryAction::Open, Sample().LibraryPath().c_str(),
+                                        L"w_edited"));
+    });
+    EXPECT_BECOMES(PainterDriver(m_ide, L"w_edited").Property(L"Title"), L"Changed");
 }
 
 TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
