@@ -13,6 +13,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/target.h"
 #include "scripteditor/editor/edit_control.h"
+#include "scripteditor/editor/editor.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "tests/scripteditor/shared_ide.h"
@@ -183,6 +184,75 @@ TEST_F(EditorServices, ErrorsLeadToTheirLineAndWarningsMayBeIgnored)
     AnswerDialog(L"Ignore compilation warnings?", L"Yes");
     EXPECT_EVENTUALLY(ignored);
     EXPECT_TRUE(m_host.AllOfClass(L"QNERR170").empty());
+}
+
+// Writes down what the editor hands on of the notices about line data.
+class LineDataListener : public ComObject<IQN_UserDataCB> {
+public:
+    HRESULT KZ_CALL OnDataDiscarded(void* data) override { return Hear(L"discarded", data); }
+    HRESULT KZ_CALL OnLineSplit(LPARAM value, void** first, void** second) override
+    {
+        return Hear(L"split", value, *first, *second);
+    }
+    HRESULT KZ_CALL OnLineCopied(LPARAM value, void** first, void** second) override
+    {
+        return Hear(L"copied", value, *first, *second);
+    }
+    HRESULT KZ_CALL OnLinesJoined(LPARAM value, void* first, void* second, void** joined) override
+    {
+        return Hear(L"joined", value, first, second, *joined);
+    }
+    HRESULT KZ_CALL OnLineLeft(int line) override { return Hear(L"left", line); }
+
+    Texts heard;
+    HRESULT answer = S_OK;
+
+private:
+    template <typename... Values>
+    HRESULT Hear(const wchar_t* what, Values... values)
+    {
+        std::wstring text = what;
+        ((text += L" " + std::to_wstring(reinterpret_cast<intptr_t>(reinterpret_cast<void*>(values)))), ...);
+        heard.push_back(text);
+        return answer;
+    }
+};
+
+TEST_F(EditorServices, NoticesAboutLineDataReachTheHostWithTheLinesSecondWords)
+{
+    const auto listener = MakeCom<LineDataListener>();
+    OnIde([&] {
+        auto* editor = static_cast<CQN_Editor*>(m_editor.Get());
+        const auto notify = [&](int code, const wed::UserDataNotice* notice) {
+            return PE_EditNotify(code, const_cast<wed::UserDataNotice*>(notice), editor);
+        };
+        m_editor->SetText(L"one\r\ntwo\r\nthree");
+        for (const intptr_t line : {0, 1, 2})
+            m_editor->SetLineData2(static_cast<int>(line), reinterpret_cast<void*>(line + 10));
+        const auto record = [&](int line) { return reinterpret_cast<void*>(Edit().Send(wed::GetLineData, 0, line)); };
+        const wed::UserDataNotice notice{7, record(0), record(1), record(2)};
+        EXPECT_EQ(notify(wed::notify::LineSplit, &notice), FALSE) << "nobody listens yet";
+
+        m_editor->SetUserDataCallback(listener.Get());
+        Edit().SetCaret(0, 0);
+        Edit().Send(WM_CHAR, L'x');
+        Edit().SetCaret(0, 3);
+        Edit().SetCaret(2, 0);
+        EXPECT_EQ(notify(wed::notify::LineSplit, &notice), TRUE);
+        EXPECT_EQ(notify(wed::notify::LineCopied, &notice), TRUE);
+        EXPECT_EQ(notify(wed::notify::LinesJoined, &notice), TRUE);
+        EXPECT_EQ(notify(wed::notify::DataDiscarded, &notice), TRUE);
+        listener->answer = E_FAIL;
+        EXPECT_EQ(notify(wed::notify::LineSplit, &notice), FALSE) << "a failure leaves the notice unhandled";
+        EXPECT_EQ(notify(wed::notify::LineSplit, nullptr), FALSE);
+        EXPECT_EQ(notify(99, &notice), FALSE);
+        m_editor->SetUserDataCallback(nullptr);
+    });
+    const std::wstring discarded =
+        L"discarded "
+        + std::to_wstring(reinterpret_cast<intptr_t>(reinterpret_cast<void*>(Edit().Send(wed::GetLineData, 0, 0))));
+    EXPECT_EQ(listener->heard, (Texts{L"left 0", L"split 7 10 11", L"copied 7 10 11", L"joined 7 10 11 12", discarded,
+                                      L"split 7 10 11"}));
 }
 
 TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
