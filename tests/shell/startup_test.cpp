@@ -111,6 +111,23 @@ TEST(Startup, AnEntryOfTheCommandLineOpensOnce)
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
+TEST(Startup, PaintersReopenUnlessTheLastRunCrashed)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    workspace.Build();
+    ide.Start(workspace.ArgumentsToOpen(L"w_main.srw"));
+    ide.Sheet(L"w_main");
+    ide.Exit();
+    ide.Start(workspace.Arguments());
+    ide.Sheet(L"w_main");
+    ide.Kill();
+    EXPECT_EQ(Setting(L"KzCrashFlag"), L"1");
+    ide.Start(workspace.Arguments());
+    EXPECT_EQ(ide.Sheets().size(), 0u);
+}
+
 TEST(Startup, ABuildFromTheCommandLineLogsAndEndsWithItsOutcome)
 {
     Ide ide;
