@@ -136,6 +136,17 @@ TEST_F(Sheets, AnEditKeepsItsClipboardKeysFromTheAccelerators)
     EXPECT_EQ(painter->commands, (std::vector{cmd::Copy, cmd::Save}));
 }
 
+TEST_F(Sheets, AWindowThatClaimsAKeyGetsItBeforeTheAccelerators)
+{
+    const auto painter = OpenPainter(L"claims");
+    painter->answers[msg::ClaimKey] = TRUE;
+    ide.Run([&](tagThis*) { SetFocus(painter->window); });
+    const int pressed = painter->received[WM_KEYDOWN];
+    Press('S', {VK_CONTROL});
+    EXPECT_BECOMES(painter->received[WM_KEYDOWN], pressed + 2);
+    EXPECT_TRUE(painter->commands.empty());
+}
+
 TEST_F(Sheets, CommandLocksNest)
 {
     for (const auto& [lock, grey] : {std::pair(TRUE, true), {TRUE, true}, {FALSE, true}, {FALSE, false}}) {
