@@ -11,6 +11,8 @@
 #include "support/window.h"
 #include "tests/shell/probe_painter.h"
 
+#include <dlgs.h>
+
 namespace kz::test {
 namespace {
 
@@ -189,6 +191,21 @@ TEST_F(Utilities, TheToolRegistryListsToolsInOrderWithPictures)
         tools->OpenToolKey(tool, key.Out());
         EXPECT_EQ(key.Text(L"AppWindow"), L"kz_newlibrary/0");
     });
+}
+
+TEST_F(Utilities, AFileDialogStartsAtTheGivenNameAndListsTheCommaSeparatedTypes)
+{
+    static wchar_t s_path[MAX_PATH] = L"start.kzt";
+    static BOOL s_chosen = TRUE;
+    ide.Begin([](tagThis* context) {
+        s_chosen = KZ_FileOpenDlg(context, nullptr, L"Pick a target", L"kzt",
+                                  L"Target Files (*.kzt),*.kzt,Text Files (*.txt),*.txt,", s_path, nullptr, FALSE);
+    });
+    const Control dialog = WaitForDialog(L"Pick a target");
+    EXPECT_EQ(dialog.Item(cmb1).Items(), (std::vector<std::wstring>{L"Target Files (*.kzt)", L"Text Files (*.txt)"}));
+    EXPECT_NE(dialog.AllText().find(L"start.kzt"), std::wstring::npos);
+    dialog.Push(L"Cancel");
+    EXPECT_BECOMES(s_chosen, FALSE);
 }
 
 TEST_F(Utilities, ThePainterPanelPostsTheChosenCommand)
