@@ -112,6 +112,18 @@ TEST_F(MenuPainter, TypedItemsAreNamedAfterTheirTextsAndComeBack)
     EXPECT_EQ(ReplaceAll(SaveMenuAs(L"m_second"), L"m_second", L"m_main"), source);
 }
 
+TEST_F(MenuPainter, SaveAsRefusesTheNameOfAnItemAndAsksAgain)
+{
+    NewMenu();
+    ide.Command(cmd::SaveMenuAs);
+    PainterDriver::AnswerSaveDialog(L"m_open");
+    AnswerDialog(L"Menu object name is the same as submenu item name");
+    PainterDriver::AnswerSaveDialog(L"m_other");
+    ide.Sheet(L"m_other");
+    EXPECT_CONTAINS(Stored(L"m_other"), L"type m_open from menu within m_file");
+    EXPECT_EQ(s_workspace->Read(L"m_open.srm"), L"");
+}
+
 TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
 {
     const Control window = RunMenu(L"m_running", L"");
