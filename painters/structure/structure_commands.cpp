@@ -150,7 +150,7 @@ bool CKZWS_StructureView::DoEditCommand(CommandId command)
         if (const std::vector<int> rows = m_grid.RowsToActOn(); !MembersAt(m_state.content, rows).empty()) {
             const bool copied = CopyRows(rows);
             if (command != cmd::Copy && (copied || command != cmd::Cut))
-                ReplaceRows(rows, {}, 1, text::UndoDeleteRow);
+                ReplaceRows(rows, {}, 1, text::UndoDeleteRow, EntryRow::Removable);
         }
         m_grid.DeselectAll();
         break;
@@ -213,17 +213,20 @@ void CKZWS_StructureView::DeleteStructure()
         [=, this] { Replay(deleted, {}); });
 }
 
+// A removed entry row gives way to a new one at the end.
 void CKZWS_StructureView::ReplaceRows(const std::vector<int>& removed, const StructureRows& inserted, int before,
-                                      TextId description)
+                                      TextId description, EntryRow entryRow)
 {
     const MemberGrid::Content& old = m_state.content;
     MemberGrid::Content content;
     for (int row = 1; row <= std::ssize(old.rows); ++row) {
+        const bool isEntryRow = row == old.entryRow;
         if (row == before)
             content.rows.insert(content.rows.end(), inserted.begin(), inserted.end());
-        if (row == old.entryRow || !std::ranges::binary_search(removed, row))
-            content.rows.push_back(old.rows[row - 1]);
-        if (row == old.entryRow)
+        if (std::ranges::binary_search(removed, row) && (!isEntryRow || entryRow == EntryRow::Removable))
+            continue;
+        content.rows.push_back(old.rows[row - 1]);
+        if (isEntryRow)
             content.entryRow = static_cast<int>(content.rows.size());
     }
     m_grid.Show(content);

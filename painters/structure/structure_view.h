@@ -79,7 +79,9 @@ private:
     void Paste();
     void DeleteStructure();
     // Takes the rows out and puts others in before a row, which is counted as it was before.
-    void ReplaceRows(const std::vector<int>& removed, const StructureRows& inserted, int before, TextId description);
+    enum class EntryRow { Stays, Removable };
+    void ReplaceRows(const std::vector<int>& removed, const StructureRows& inserted, int before, TextId description,
+                     EntryRow entryRow = EntryRow::Stays);
     void MoveEntryRow(int before);
     void ShowContextMenu();
 

@@ -110,7 +110,7 @@ TEST_F(StructurePainter, CutCopyAndDeleteFollowTheSelection)
     EXPECT_EQ(Enabled({cmd::Cut, cmd::Copy, cmd::Delete}), (std::vector{true, true, true}));
 }
 
-TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndShiftNeedsAnAnchor)
+TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndADeletedEntryRowComesBackAtTheEnd)
 {
     Open();
     Type(L"one\ntwo\nthree\n");
@@ -130,6 +130,14 @@ TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndShiftNeedsAnAncho
     EXPECT_EQ(Rows(), rows);
     Drag(RowButton(3), RowButton(4));
     EXPECT_EQ(Rows(), (Texts{L"string two", L"string one", L"string three", L"string"}));
+
+    ClickAt(RowButton(2));
+    ide.Command(cmd::InsertRow);
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"string", L"string one", L"string three"}));
+    ClickAt(RowButton(2));
+    ClickAt(RowButton(3), {VK_CONTROL});
+    ide.Command(cmd::Delete);
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"string three", L"string"}));
 }
 
 TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
