@@ -402,6 +402,22 @@ TEST_F(Debugging, AVariablesViewIsNamedAfterItsLists)
     EXPECT_EQ(m_debugger.View(L"Instance").Items(), members);
 }
 
+// Each view asks for its lists again; what the watch holds must stay until the stop ends.
+TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
+{
+    OpenAndStopAt(3);
+    m_debugger.AddWatch(L"gl_totals");
+    const Control watch = m_debugger.View(L"Watch");
+    watch.Expand(L"long gl_totals  [3]");
+    for (const wchar_t* view : {L"Global", L"Objects in Memory", L"Local"})
+        m_debugger.View(view);
+    m_debugger.SetVariable(m_debugger.View(L"Watch"), L"long [2] = 0", L"6");
+    EXPECT_EQ(watch.SelectedItem(), L"long [2] = 6");
+    m_ide.Command(cmd::DebugContinue);
+    WaitForWindow(L"7 6 0").Post(WM_CLOSE);
+    m_debugger.RunToEnd(cmd::Nothing);
+}
+
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
 {
     OpenAndStopAt(3);
@@ -452,6 +468,13 @@ TEST_F(Debugging, TheDialogsWorkBeforeARunAndWithoutASourceView)
     m_debugger.Open();
     m_ide.Command(cmd::Breakpoints);
     const Control dialog = WaitForDialog(L"Edit Breakpoints");
+    std::wstring condition = L"i = 5";
+    while (condition.size() < 300)
+        condition += L" or i = " + std::to_wstring(condition.size());
+    dialog.Push(L"New");
+    dialog.Item(451).SetText(L"sample.open.5");
+    dialog.Item(453).SetText(condition);
+    dialog.Push(L"Apply");
     PropSheet_SetCurSel(dialog, nullptr, 1);
     dialog.Push(L"New");
     dialog.Item(457).SetText(L"i");
@@ -459,7 +482,8 @@ TEST_F(Debugging, TheDialogsWorkBeforeARunAndWithoutASourceView)
     EXPECT_BECOMES(dialog.Item(463).Text(), L"The variable could not be found.");
     dialog.Item(457).SetText(L"x");
     dialog.Push(L"OK");
-    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{L"when x changes"});
+    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(),
+                   (Texts{L"sample.open.5 when " + condition, L"when x changes"}));
 
     m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
     m_ide.Command(cmd::DebuggerOptions);
