@@ -9,6 +9,7 @@
 #include "shell/toolbars/control_table.h"
 #include "shell/toolbars/toolbar_layout.h"
 #include "shell/toolbars/toolkit.h"
+#include "shell/util/micro_help.h"
 #include "support/handles.h"
 
 namespace kz {
@@ -195,8 +196,13 @@ void KZ_ToolBarNotify(tagThis* context, UINT value, ToolbarNotification notifica
         break;
     case DragEnded: ShowReady(context); break;
     default:
-        if (notification <= LastPlacement && vm_ToolbarGetInfo(context->toolThis, toolbar, &info) && info.set != 0)
+        if (notification > LastPlacement)
+            break;
+        if (vm_ToolbarGetInfo(context->toolThis, toolbar, &info) && info.set != 0)
             KZ_ToolBarWriteInfo(context, {info.set, info.kind, info.owner}, info.place);
+        // A toolbar docked at the bottom must not cover it.
+        if (const HWND microHelp = FindWindowExW(context->hwndFrame, nullptr, kMicroHelpClass, nullptr))
+            SetWindowPos(microHelp, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
 }
 

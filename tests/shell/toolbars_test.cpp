@@ -1,3 +1,4 @@
+#include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/util.h"
 #include "support/window.h"
@@ -154,6 +155,8 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
     dialog.Push(L"Left");
     EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"0");
     EXPECT_GT(Height(ScreenRect(Bar(L"Tessara1"))), Width(ScreenRect(Bar(L"Tessara1"))));
+    dialog.Push(L"Bottom");
+    EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"3");
     dialog.Push(L"Top");
     EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"1");
 
@@ -239,6 +242,23 @@ TEST_F(Toolbars, AStoredLayoutIsReadAsStoredAndWrittenBackWhole)
     ide.Run([](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", nullptr, nullptr); });
 }
 
+TEST_F(Toolbars, TheCustomizeDialogDescribesTheFocusedItem)
+{
+    OpenPainter(L"described");
+    const Control dialog = Customize(L"PainterBar1");
+    const Control palette = dialog.Item(404);
+    ClickAt(Cell(palette, 0));
+    EXPECT_BECOMES(dialog.Item(407).Text(), L"Separator");
+    Press(VK_RIGHT);
+    EXPECT_BECOMES(dialog.Item(407).Text(), L"Save your changes");
+    dialog.Push(L"Custom");
+    EXPECT_BECOMES(dialog.Item(407).Text(), L"");
+    ClickAt(Cell(palette, 1));
+    EXPECT_BECOMES(dialog.Item(407).Text(), L"Unassigned custom icon");
+    dialog.Push(L"Cancel");
+    AnswerDialog(L"Select Toolbar:", L"Close");
+}
+
 TEST_F(Toolbars, ACustomButtonIsDefinedCountedAndRun)
 {
     const auto painter = OpenPainter(L"custom");
@@ -287,6 +307,60 @@ TEST_F(Toolbars, CustomCommandsResolveMenuPathsAndKeywords)
     EXPECT_EQ(painter->received[msg::PlaceUserObject], 1);
     run(L"@File.Open");
     AnswerDialog(L"Open", L"Cancel");
+}
+
+// What the frame is asked to open, in place of opening it.
+struct OpenedEntry {
+    std::wstring name;
+    std::wstring library;
+    WPARAM painter = 0;
+    EntryAction action{};
+};
+OpenedEntry g_opened;
+WNDPROC g_frameProcedure;
+
+LRESULT CALLBACK NoteOpenedEntry(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != msg::OpenEntry)
+        return CallWindowProcW(g_frameProcedure, window, message, wParam, lParam);
+    auto* entry = FromParam<tagLibEntry>(lParam);
+    g_opened = {entry->name, entry->library, wParam, entry->action};
+    KZ_EntryFree(KZ_GetKzThis(), entry);
+    return 0;
+}
+
+TEST_F(Toolbars, QueryAndReportCommandsOpenTheEntryTheyName)
+{
+    const OpenedEntry kNothing = {L"nothing"};
+    const std::pair<const wchar_t*, OpenedEntry> kCases[] = {
+        {L"Query /o q1 /ro", {L"q1", L"", cmd::QueryPainter, EntryAction::Run}},
+        {L"Report /o r1 /ro", {L"r1", L"", cmd::RunReport, EntryAction::Open}},
+        {L"report /O \"r 2\" /l C:\\x~/y.kzl  /r", {L"r 2", L"C:\\x/y.kzl", cmd::ReportPainter, EntryAction::Run}},
+        {L"Query /f C:\\notes.txt", {L"", L"C:\\notes.txt", cmd::QueryPainter, EntryAction::File}},
+        {L"Query ", kNothing},
+        {L"Query /p Unknown /o x", kNothing},
+        {L"Report /l C:\\x.kzl", kNothing},
+    };
+    ide.Run([](tagThis* context) {
+        g_frameProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(context->hwndFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoteOpenedEntry)));
+    });
+    for (const auto& [command, expected] : kCases) {
+        g_opened = kNothing;
+        ide.Run([&](tagThis* context) {
+            KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2414", L"RefCount", L"1");
+            KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2414", L"Cmd", command);
+            SendMessageW(context->hwndFrame, WM_COMMAND, 2414, 0);
+        });
+        EXPECT_EQ(g_opened.name, expected.name) << command;
+        EXPECT_EQ(g_opened.library, expected.library) << command;
+        EXPECT_EQ(g_opened.painter, expected.painter) << command;
+        EXPECT_EQ(g_opened.action, expected.action) << command;
+    }
+    ide.Run([](tagThis* context) {
+        SetWindowLongPtrW(context->hwndFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProcedure));
+        KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2414", nullptr, nullptr);
+    });
 }
 
 TEST_F(Toolbars, EveryButtonOfTheFrameHasAPictureAndATip)
