@@ -1,5 +1,6 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/target.h"
+#include "kz/shell/util.h"
 #include "shell/core/command_line.h"
 #include "support/key.h"
 #include "support/library.h"
@@ -82,6 +83,24 @@ TEST_F(Entries, WhatOpensNothingIsFreedExactlyOnce)
             EXPECT_EQ(KZ_OpenWindow(context, url, &window), E_FAIL) << url;
             EXPECT_EQ(window, nullptr);
             EXPECT_EQ(shr_HeapBlockCount(context->heap), blocks) << url;
+        }
+    });
+}
+
+TEST_F(Entries, APainterCommandIsRememberedForTheOpenAndRunDialogs)
+{
+    ide.Run([](tagThis* context) {
+        PutSetting(context, L"InheritSelection", L"7");
+        const struct {
+            CommandId command;
+            const wchar_t *open, *run;
+        } cases[] = {
+            {cmd::ReportPainter, L"1", L"0"}, {cmd::PluginPainter, L"10", L"0"}, {cmd::HttpService, L"10", L"0"}};
+        for (const auto& [command, open, run] : cases) {
+            KZ_SysPainterCmd(context, command, 0, nullptr);
+            EXPECT_EQ(SettingText(L"OpenSelection"), open) << command;
+            EXPECT_EQ(SettingText(L"RunSelection"), run) << command;
+            EXPECT_EQ(SettingText(L"InheritSelection"), L"7") << command;
         }
     });
 }
