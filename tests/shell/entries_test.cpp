@@ -128,6 +128,10 @@ TEST_F(Entries, FilesAreKnownByTheirExtension)
         EXPECT_FALSE(KZ_OpenFile(L"C:\\a.b\\readme", FALSE));
         EXPECT_FALSE(KZ_OpenFile(L"x.unheard-of", FALSE));
     });
+    const std::wstring notes = ide.Folder().Write(L"notes.sru", "a user object's source, for the file editor");
+    ide.Run([&](tagThis*) { EXPECT_TRUE(KZ_OpenFile(notes.c_str(), TRUE)); });
+    EXPECT_NE(ide.Sheet(L"notes.sru").AllText().find(L"for the file editor"), std::wstring::npos);
+    ide.Command(cmd::CloseSheet);
 }
 
 TEST_F(Entries, MalformedRequestsOfOtherProcessesAreRefused)
