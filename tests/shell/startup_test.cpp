@@ -234,6 +234,19 @@ TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
     EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
 }
 
+TEST(Startup, StartedForEmbeddingTheFrameStaysHidden)
+{
+    Ide ide;
+    ide.Launch(L"-embedding");
+    HWND frame = nullptr;
+    WaitFor(L"the frame", [&] { return frame = FindWindowW(L"KZFRAME170", nullptr); });
+    // Its loop runs, although nothing shows.
+    EXPECT_EQ(SendMessageW(frame, WM_NULL, 0, 0), 0);
+    EXPECT_FALSE(IsWindowVisible(frame));
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+}
+
 TEST(FrameToolbars, AHiddenToolbarStaysHidden)
 {
     Ide ide;
