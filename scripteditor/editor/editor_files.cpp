@@ -23,9 +23,14 @@ int ExportEncodingSetting()
     return SettingInt(L"editorexportfiletype", 0);
 }
 
-void ShowUserHelp(HWND owner, const std::wstring& word)
+const std::wstring& UserHelpFile()
 {
     static const std::wstring file = SettingText(L"UserHelpFile", JoinPath(InstallFolder(), L"kzusr170.chm").c_str());
+    return file;
+}
+
+void ShowUserHelp(HWND owner, const std::wstring& file, const std::wstring& word)
+{
     if (!EndsWithNoCase(file, L".chm")) {
         WinHelpW(owner, file.c_str(), HELP_KEY, AsParam(word.c_str()));
         return;
@@ -157,9 +162,13 @@ HRESULT CQN_Editor::HelpOnWord()
 {
     const std::wstring word = HelpKeyword(Control().TextAtCaret());
     const std::wstring userPrefix = SettingText(L"UserHelpPrefix", L"uf_");
-    if (!userPrefix.empty() && StartsWithNoCase(word, userPrefix))
-        ShowUserHelp(m_context->hwndFrame, word);
-    else
+    if (!userPrefix.empty() && StartsWithNoCase(word, userPrefix)) {
+        // Neither viewer says anything when the file is missing.
+        if (FileExists(UserHelpFile()))
+            ShowUserHelp(m_context->hwndFrame, UserHelpFile(), word);
+        else
+            ShowRoleMessage(MB_ICONINFORMATION, text::UserHelpMissing, UserHelpFile());
+    } else
         KZ_HelpCommand(m_context, HELP_KEY, AsParam(word.c_str()));
     return S_OK;
 }

@@ -41,6 +41,7 @@ constexpr TextId FileNeedsUnicode = 10308;
 constexpr TextId ReadOnlySourceEditorTitle = 10324;
 constexpr TextId LineNumberRange = 22000;
 constexpr TextId NoSqlPainter = 22001;
+constexpr TextId UserHelpMissing = 22002;
 } // namespace text
 
 namespace cmd {

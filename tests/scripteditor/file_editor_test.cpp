@@ -132,6 +132,18 @@ TEST_F(FileEditor, AFileThatCannotBeReadIsReportedAndSaveAsProposesItsNameWithou
     dialog.Command(IDCANCEL);
 }
 
+TEST_F(FileEditor, HelpOnAWordGoesToTheUsersOwnHelpForTheirFunctions)
+{
+    Open(L"help.srw", "n_cst.uf_total( 1 )\r\nabs(1)");
+    const EditControl edit(m_edit);
+    edit.SetCaret(0, 8);
+    m_ide.Command(cmd::HelpOnWord);
+    AnswerDialog(L"The help file of your own functions");
+    edit.SetCaret(1, 1);
+    m_ide.Command(cmd::HelpOnWord);
+    EXPECT_EQ(AnswerDialog(L"is not installed.").find(L"own functions"), std::wstring::npos);
+}
+
 TEST_F(FileEditor, GoToLineChecksTheNumber)
 {
     Open(L"lines.txt", "one\r\ntwo\r\nthree");
