@@ -378,5 +378,29 @@ TEST_F(StructurePainter, EveryMemberOfALargeNestedStructureSurvivesCutAndPaste)
     EXPECT_EQ(rows[kMembers - 1], Format(L"long part_%d", kMembers));
 }
 
+TEST_F(StructurePainter, AListedStructureIsDuplicatedUntitledAndNotPastedOverItself)
+{
+    s_workspace->Write(L"w_twin.srw",
+                       WindowSource(L"w_twin", L"type str_one from structure\r\n\tlong\t\tid\r\nend type\r\n"));
+    const PainterDriver painter = OpenWindow(L"w_twin");
+    painter.Command(cmd::ViewStructureList);
+    const Control list = painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW);
+    list.Select(L"str_one");
+    painter.Command(cmd::Copy);
+    painter.Command(cmd::Paste);
+    EXPECT_EQ(list.Items(), std::vector<std::wstring>{L"str_one"});
+
+    list.Select(L"str_one");
+    painter.Command(cmd::Duplicate);
+    EXPECT_EQ(Rows(), (Texts{L"long id", L"long"}));
+    EXPECT_BECOMES(
+        painter.Sheet()
+            .Find(L"the untitled structure", [](const Control& pane) { return pane.Text() == L"(Untitled)"; })
+            .Text(),
+        L"(Untitled)");
+    Type(L"str_two\t");
+    EXPECT_BECOMES(list.Items(), (std::vector<std::wstring>{L"str_one", L"str_two"}));
+}
+
 } // namespace
 } // namespace kz::test
