@@ -144,6 +144,21 @@ TEST_F(EditorServices, TheListsNameNestedControlsAndOfferTheDefaultEvent)
     EXPECT_TRUE(m_host.Item(208).SelectedItem().starts_with(L"clicked ("));
 }
 
+TEST_F(EditorServices, EscapeTakesAChoiceInAnOpenListBackAndEnterKeepsIt)
+{
+    ShowBar(L"w_a");
+    const Control objects = m_host.Item(207);
+    const auto chooseNext = [&](WORD key) {
+        OnIde([this] { m_bar->OpenList(1); });
+        Press(VK_DOWN);
+        Press(key);
+        return objects.SelectedItem();
+    };
+    EXPECT_EQ(chooseNext(VK_ESCAPE), L"w_a");
+    EXPECT_EQ(chooseNext(VK_RETURN), L"st_1");
+    EXPECT_EQ(m_listener->heard, Texts{L"clicked"}) << "only the choice kept with Enter is told";
+}
+
 TEST_F(EditorServices, ARefusedAncestorIsTakenBack)
 {
     ShowBar(L"w_child");
