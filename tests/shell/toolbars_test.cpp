@@ -54,6 +54,17 @@ TEST_F(Toolbars, ButtonsSendTheirCommandsWhileTheirMenuItemsAreEnabled)
     EXPECT_FALSE(IsWindow(painter->window));
 }
 
+TEST_F(Toolbars, APainterPressesItsButtonsOrElseGetsTheCommandPosted)
+{
+    const auto painter = OpenPainter(L"pressed");
+    ide.Run([&](tagThis* context) {
+        EXPECT_TRUE(KZ_ToolBarCommand(context, painter->window, cmd::Save));
+        EXPECT_TRUE(KZ_ToolBarCommand(context, painter->window, cmd::Cut));
+    });
+    ide.Settle();
+    EXPECT_EQ(painter->commands, (std::vector{cmd::Save, cmd::Cut}));
+}
+
 TEST_F(Toolbars, ATipShowsWhereTheMouseRests)
 {
     MoveMouseTo(At(L"Tessara1", 2 * kButton + 4));
