@@ -8,6 +8,8 @@ namespace kz {
 
 namespace text {
 constexpr TextId DebuggerAlreadyOpen = 10028;
+constexpr TextId ExpandingItem = 10049;
+constexpr TextId ContractingItem = 10050;
 constexpr TextId InvalidObject = 10061;
 constexpr TextId DebugCaption = 10075;
 constexpr TextId SourceCaption = 10170;

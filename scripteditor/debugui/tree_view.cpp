@@ -1,5 +1,6 @@
 #include "scripteditor/debugui/tree_view.h"
 
+#include "kz/shell/help.h"
 #include "scripteditor/debugui/debugger.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -144,6 +145,22 @@ void PDTreeView::OnExpanding(PDTreeNode& node)
     }
 }
 
+void PDTreeView::Toggle(PDTreeNode& node, bool opening)
+{
+    const TextId text = ToggleText(node, opening);
+    if (text != 0)
+        ShowStatus(Context(), micro::Plain, text);
+    if (opening) {
+        OnExpanding(node);
+    } else {
+        const ScopedValue changing(m_changing, true);
+        const RedrawLock redraw(m_control);
+        Collapse(node);
+    }
+    if (text != 0)
+        ShowReady(Context());
+}
+
 TVHITTESTINFO PDTreeView::HitTestCursor() const
 {
     TVHITTESTINFO hit{PointFrom(GetMessagePos())};
@@ -161,14 +178,11 @@ std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
     switch (header.code) {
     case TVN_ITEMEXPANDINGW:
         if ((notice().action & TVE_TOGGLE) == TVE_EXPAND)
-            OnExpanding(subject());
+            Toggle(subject(), true);
         break;
     case TVN_ITEMEXPANDEDW:
-        if ((notice().action & TVE_TOGGLE) == TVE_COLLAPSE) {
-            const ScopedValue changing(m_changing, true);
-            const RedrawLock redraw(m_control);
-            Collapse(subject());
-        }
+        if ((notice().action & TVE_TOGGLE) == TVE_COLLAPSE)
+            Toggle(subject(), false);
         break;
     case TVN_BEGINDRAGW:
     case TVN_BEGINRDRAGW: OnBeginDrag(subject()); break;

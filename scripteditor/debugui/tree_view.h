@@ -47,6 +47,8 @@ protected:
     // By double click or Enter. True when it did something.
     virtual bool OnActivateItem(PDTreeNode& /*node*/) { return false; }
     virtual void OnBeginDrag(PDTreeNode& /*node*/) {}
+    // What the status bar says while the user opens or closes the node; 0 for nothing.
+    virtual TextId ToggleText(const PDTreeNode& /*node*/, bool /*opening*/) const { return 0; }
 
     PDTreeNode& Root() { return m_root; }
     const PDTreeNode& Root() const { return m_root; }
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<PDTreeNode> Insert(PDTreeNode& parent, HTREEITEM after, TreeContent content) const;
     void Collapse(PDTreeNode& node) const;
     void OnExpanding(PDTreeNode& node);
+    void Toggle(PDTreeNode& node, bool opening);
     TVHITTESTINFO HitTestCursor() const;
 
     PDTreeNode m_root;

@@ -80,6 +80,13 @@ std::vector<TreeContent> PDVarTreeView::ChildrenOf(const PDTreeNode& node)
     return children;
 }
 
+TextId PDVarTreeView::ToggleText(const PDTreeNode& node, bool opening) const
+{
+    if (!node.variable || node.variable->IsUnevaluated() || !node.variable->HasChildren())
+        return 0;
+    return opening ? text::ExpandingItem : text::ContractingItem;
+}
+
 IKZX_Variable* PDVarTreeView::SelectedVariable() const
 {
     const PDTreeNode* node = SelectedNode();

@@ -39,6 +39,7 @@ protected:
 
 private:
     std::vector<TreeContent> ChildrenOf(const PDTreeNode& node) final;
+    TextId ToggleText(const PDTreeNode& node, bool opening) const final;
     bool OnActivateItem(PDTreeNode& node) final;
     IKZX_Variable* SelectedVariable() const;
 };
