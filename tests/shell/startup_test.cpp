@@ -110,6 +110,28 @@ TEST(Startup, ACommandLineThatCannotBeMetEndsIt)
     EXPECT_EQ(Setting(L"LatestProductNews"), L"1");
 }
 
+TEST(Startup, TheCommandLineChoosesTheActiveTargetByFileOrByApplication)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    ide.Folder().Write(L"second.kzt", ide.Folder().Read(L"sample.kzt"));
+    ide.Folder().Write(L"sample.kzw", "Korvane keys 1\n[Targets]\n0 = \"sample.kzt\"\n1 = \"second.kzt\"\nend\n");
+    const auto activeTarget = [&] {
+        const std::string file = ide.Folder().Read(L"sample.kzw");
+        const size_t start = file.find("DefaultTarget = \"");
+        return start == file.npos ? "" : file.substr(start + 17, file.find('"', start + 17) - start - 17);
+    };
+    // A painter makes the active target current, which the workspace keeps.
+    for (const auto& [arguments, active] :
+         {std::pair<std::wstring, std::string>(L" /t second.kzt", "second.kzt"),
+          {L" /appname SAMPLE /applibrary \"" + workspace.LibraryPath() + L'"', "sample.kzt"}}) {
+        ide.Start(workspace.Arguments() + arguments + L" /p structure");
+        ide.Sheet(L"Structure");
+        EXPECT_EQ(ide.Exit(), 0u);
+        EXPECT_EQ(activeTarget(), active) << ToUtf8(arguments);
+    }
+}
+
 TEST(Startup, AnApplicationWithoutAWorkspaceGetsATemporaryOne)
 {
     Ide ide;
