@@ -6,7 +6,7 @@
 namespace kz {
 namespace {
 
-constexpr int kScrollLine = 8;
+constexpr int kScrollLine = 1; // pixels
 
 } // namespace
 
