@@ -81,6 +81,15 @@ const ACCEL* ShortcutTable::Find(UINT command) const
     return found == m_shortcuts.end() ? nullptr : &*found;
 }
 
+const ACCEL* ShortcutTable::FindKey(const ACCEL& shortcut) const
+{
+    constexpr BYTE kKeyFlags = FVIRTKEY | FSHIFT | FCONTROL | FALT;
+    const auto found = std::ranges::find_if(m_shortcuts, [&](const ACCEL& each) {
+        return each.key == shortcut.key && (each.fVirt & kKeyFlags) == (shortcut.fVirt & kKeyFlags);
+    });
+    return found == m_shortcuts.end() ? nullptr : &*found;
+}
+
 void ShortcutTable::Set(const ACCEL& shortcut)
 {
     if (const auto found = std::ranges::find(m_shortcuts, shortcut.cmd, &ACCEL::cmd); found != m_shortcuts.end())

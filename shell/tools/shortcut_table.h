@@ -19,6 +19,8 @@ public:
     std::string ToBytes() const;
 
     const ACCEL* Find(UINT command) const;
+    // The entry with the same key and modifiers.
+    const ACCEL* FindKey(const ACCEL& shortcut) const;
     void Set(const ACCEL& shortcut);
     void Remove(UINT command);
 

@@ -46,7 +46,12 @@ void WriteKeyTextsWhere(HMENU menu, const ShortcutTable& frame, const ShortcutTa
 
         const std::wstring shown = MenuItemText(menu, position, true);
         std::wstring text = shown.substr(0, shown.find(L'\t'));
-        const ACCEL* shortcut = frame.Find(item.wID) ? frame.Find(item.wID) : sheet.Find(item.wID);
+        const ACCEL* shortcut = frame.Find(item.wID);
+        // The sheet's keys are tried first, so a key that it gives another command does not reach this one.
+        if (const ACCEL* taken = shortcut ? sheet.FindKey(*shortcut) : nullptr; taken && taken->cmd != item.wID)
+            shortcut = nullptr;
+        if (!shortcut)
+            shortcut = sheet.Find(item.wID);
         if (shortcut)
             text += L'\t' + KZ_ShortcutKeyText(*shortcut);
         if (text != shown && !shown.empty()) {

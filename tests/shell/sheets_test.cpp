@@ -34,6 +34,8 @@ TEST_F(Sheets, TheMenuBarFollowsActivationAndOutlivesEverySheet)
     EXPECT_EQ(menu, KZ_GetSheetMenu(second->Sheet()));
     EXPECT_EQ(Titles(menu), (Texts{L"File", L"Edit", L"Run", L"Tools", L"Window", L"Help"}));
     EXPECT_EQ(MenuItemText(menu, cmd::Inherit), L"&Inherit...");
+    // The painter takes Ctrl+O for a command of its own.
+    EXPECT_EQ(MenuItemText(menu, cmd::Open), L"&Open...");
     EXPECT_EQ(MenuItemText(menu, cmd::FileObjectsGroup), L"");
     EXPECT_EQ(MenuItemText(menu, cmd::HelpOnPainter), L"&Help on Window Painter");
 
@@ -49,6 +51,7 @@ TEST_F(Sheets, TheMenuBarFollowsActivationAndOutlivesEverySheet)
     EXPECT_FALSE(IsMenu(menu));
     EXPECT_EQ(Titles(GetMenu(ide.Frame())), frameTitles);
     EXPECT_NE(MenuItemText(GetMenu(ide.Frame()), cmd::Toolbars), L"");
+    EXPECT_TRUE(MenuItemText(GetMenu(ide.Frame()), cmd::Open).starts_with(L"&Open...\t"));
 }
 
 TEST_F(Sheets, ARefusingPainterStopsCloseAndExit)
