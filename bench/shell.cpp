@@ -1,3 +1,4 @@
+#include "kz/shared/profile.h"
 #include "kz/shell/frame.h"
 #include "tests/harness/benchmark.h"
 #include "tests/shell/probe_painter.h"
@@ -65,6 +66,12 @@ TEST(Shell, Start)
     printf("notepad %.3f s and %.0f MB, shell %.3f s\n", notepad, notepadMegabytes, shell);
     ReportAtMost("start to an idle frame without the logo, in starts of notepad", shell / notepad, 2, "x");
     ReportAtMost("working set after the start, shared pages included", megabytes, 60, "MB");
+
+    // The logo holds the start for a second and a half by design.
+    shr_ProfilePutString(L"kz", L"Logo", L"1");
+    const double withLogo = StartSeconds(L"kz170.exe", kFrameClass, &megabytes);
+    shr_ProfilePutString(L"kz", L"Logo", L"0");
+    ReportAtMost("start to an idle frame with the logo, in starts of notepad", withLogo / notepad, 2, "x");
 }
 
 using ShellSheets = ShellTest;
