@@ -230,6 +230,21 @@ void StartTheApplication(Ide& ide, const SampleWorkspace& workspace)
     WaitFor(L"the application's window", ApplicationRuns);
 }
 
+TEST(Startup, WithoutReopeningTheStartDialogIsOffered)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    ide.Start(workspace.Arguments());
+    ide.Exit();
+    shr_ProfilePutString(L"kz", L"ReopenWorkspace", L"0");
+    shr_ProfilePutString(L"kz", L"StartDialog", L"1");
+    ide.Launch();
+    AnswerDialog(L"Your work lives in a workspace", L"Cancel");
+    ide.WaitForFrame();
+    EXPECT_EQ(ide.Frame().Text(), L"Tamsley Korvane");
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
 {
     Ide ide;
