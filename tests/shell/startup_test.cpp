@@ -311,6 +311,18 @@ TEST(Startup, TheVersionAndTheEditionArePrintedWithoutAWindow)
     }
 }
 
+TEST(Startup, ASingleSheetEndsTheProgramWhenItCloses)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    workspace.Build();
+    ide.Start(L"/sdi " + workspace.ArgumentsToOpen(L"w_main.srw"));
+    EXPECT_TRUE(IsZoomed(ide.Sheet(L"w_main")));
+    ide.Command(cmd::CloseSheet);
+    EXPECT_EQ(ide.WaitForExit(), 0u);
+}
+
 TEST(Startup, StartedForEmbeddingTheFrameStaysHidden)
 {
     Ide ide;
