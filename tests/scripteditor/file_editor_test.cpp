@@ -144,6 +144,19 @@ TEST_F(FileEditor, HelpOnAWordGoesToTheUsersOwnHelpForTheirFunctions)
     EXPECT_EQ(AnswerDialog(L"is not installed.").find(L"own functions"), std::wstring::npos);
 }
 
+TEST_F(FileEditor, AnImportedFileIsInsertedAtTheCaretAndLeavesTheTextModified)
+{
+    const std::wstring part = m_ide.Folder().Write(L"part.txt", "middle ");
+    Open(L"whole.txt", "begin end");
+    EditControl(m_edit).SetCaret(0, 6);
+    m_ide.Command(cmd::ImportText);
+    const Control dialog = WaitForDialog(L"Paste From File");
+    dialog.OfClass(L"Edit").SetText(part);
+    dialog.Command(IDOK);
+    EXPECT_BECOMES(m_edit.Text(), L"begin middle end");
+    EXPECT_TRUE(m_sheet.Text().ends_with(L"whole.txt * - File Editor"));
+}
+
 TEST_F(FileEditor, GoToLineChecksTheNumber)
 {
     Open(L"lines.txt", "one\r\ntwo\r\nthree");
