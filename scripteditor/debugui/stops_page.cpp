@@ -22,6 +22,14 @@ void TakeValues(PD_StopRecord& stop, const PD_StopRecord& from)
     stop.SetExpr(from.condition);
 }
 
+// The copy is the dialog's own: the engine's breakpoint stays with the stop, which may lose it while the dialog is up.
+std::unique_ptr<PD_StopRecord> CopyOf(const PD_StopRecord& stop)
+{
+    auto copy = std::make_unique<PD_StopRecord>(stop);
+    copy->breakpoint = nullptr;
+    return copy;
+}
+
 } // namespace
 
 PDBasePage::PDBasePage(PDDebugger& sheet, const Kind& kind, const PD_StopRecord* first)
@@ -65,7 +73,7 @@ void PDBasePage::Fill(const PD_StopRecord* selected)
             continue;
         if (stop == selected)
             row = static_cast<int>(m_entries.size());
-        m_entries.push_back({stop, std::make_unique<PD_StopRecord>(*stop)});
+        m_entries.push_back({stop, CopyOf(*stop)});
     }
     MakeCurrent(row);
 }
