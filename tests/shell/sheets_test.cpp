@@ -1,8 +1,12 @@
 #include "kz/devservices/idle.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
+#include "kz/shell/messaging.h"
 #include "support/services.h"
+#include "support/string_ptr.h"
 #include "support/window.h"
 #include "tests/shell/probe_painter.h"
 
@@ -62,6 +66,47 @@ TEST_F(Sheets, ARefusingPainterStopsCloseAndExit)
     ide.Command(cmd::Exit);
     EXPECT_EQ(painter->received[WM_CLOSE], 2);
     EXPECT_TRUE(IsWindow(painter->window));
+    EXPECT_EQ(shr_ProfileGetInt(L"kz", L"KzCrashFlag", 0), 1);
+}
+
+LRESULT CALLBACK WelcomeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == msg::CloseWelcome)
+        DestroyWindow(window);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(Sheets, ExitWaitsForARunningBuildAndClosesTheWelcomeDialogFirst)
+{
+    ComPtr<IKZ_MessagingView> view;
+    bool outputShown = false;
+    ide.Run([&](tagThis* context) {
+        HWND pane = nullptr;
+        FindService<IKZ_Dock>(context->services)->GetDockedWindow(dock::Output, &pane);
+        outputShown = IsWindowVisible(pane);
+        FindService<IKZ_MessagingService>(context->services)
+            ->GetView(KZStringPtr(KZ_UtilGetDefaultMessageTabName()), nullptr, &view);
+        view->BeginOperation(KZStringPtr(L"Build"), KZStringPtr(L"probe"));
+    });
+    ide.Command(cmd::Exit);
+    AnswerDialog(L"Cannot exit when build session is still running.");
+    ide.Run([&](tagThis* context) {
+        std::exchange(view, nullptr)->EndOperation();
+        FindService<IKZ_Dock>(context->services)->SetVisible(dock::Output, outputShown);
+    });
+    EXPECT_TRUE(IsWindowVisible(ide.Frame()));
+
+    HWND welcome = nullptr;
+    ide.Run([&](tagThis*) {
+        const WNDCLASSW probe = {.lpfnWndProc = WelcomeProcedure, .lpszClassName = L"ProbeWelcome"};
+        RegisterClassW(&probe);
+        welcome =
+            CreateWindowW(L"ProbeWelcome", L"WelcomeDlg", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    });
+    ide.Command(cmd::Exit);
+    EXPECT_EVENTUALLY(!IsWindow(welcome));
+    ide.Settle();
+    EXPECT_TRUE(IsWindowVisible(ide.Frame()));
     EXPECT_EQ(shr_ProfileGetInt(L"kz", L"KzCrashFlag", 0), 1);
 }
 
