@@ -418,6 +418,26 @@ TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
     m_debugger.RunToEnd(cmd::Nothing);
 }
 
+TEST_F(Debugging, TheSourceViewGoesBackAndForthThroughItsHistory)
+{
+    OpenAndStopAt(3);
+    m_debugger.RunToStop(cmd::StepIn);
+    const auto shown = [this] { return EditControl(m_debugger.Source()).LineText(0); };
+    EXPECT_EQ(shown(), L"n = n * 2");
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::HistoryBack);
+    EXPECT_BECOMES(shown(), L"long x, i");
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::HistoryForward);
+    EXPECT_BECOMES(shown(), L"n = n * 2");
+
+    // An entry opened without a source view brings one back.
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
+    const Control history = m_debugger.View(L"Source History");
+    EXPECT_EQ(history.Items(), (Texts{L"f_double", L"sample.open"}));
+    history.Select(L"sample.open");
+    m_debugger.ViewCommand(history, cmd::OpenSource);
+    EXPECT_BECOMES(shown(), L"long x, i");
+}
+
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
 {
     OpenAndStopAt(3);
