@@ -253,6 +253,18 @@ TEST_F(FileEditor, TheSourceEditorSavesIntoItsEntryAfterAnExport)
     EXPECT_BECOMES(PainterDriver(m_ide, L"w_edited").Property(L"Title"), L"Changed");
 }
 
+TEST_F(FileEditor, RevertPutsTheOpenedSourceBack)
+{
+    OpenEntry(cmd::WindowPainter, EntryAction::OpenSource, Sample().LibraryPath(), L"w_child");
+    const std::wstring source = m_edit.Text();
+    Type(L"changed");
+    ASSERT_NE(m_edit.Text(), source);
+    m_ide.Command(cmd::RevertSource);
+    AnswerDialog(L"Do you want to revert to the opened source?", L"Yes");
+    EXPECT_BECOMES(m_edit.Text(), source);
+    EXPECT_TRUE(m_sheet.Text().starts_with(L"w_child (")) << "the text is the library's again";
+}
+
 TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
 {
     OpenEntry(cmd::WindowPainter, EntryAction::OpenSourceReadOnly, Sample().LibraryPath(), L"w_base");
