@@ -97,12 +97,22 @@ TEST(Startup, ACommandLineThatCannotBeMetEndsIt)
     const SampleWorkspace workspace(ide.Folder());
     // A start that failed offers no news either.
     shr_ProfilePutString(L"KZ Welcome", L"IsEnable", L"1");
-    for (const auto& [arguments, message] :
-         {std::pair<std::wstring, const wchar_t*>(L"/appname a", L"You must specify both"),
-          {workspace.Arguments() + L" /t other.kzt", L"Could not find target"}}) {
+    // What opens the file says why first.
+    const struct {
+        std::wstring arguments;
+        std::vector<const wchar_t*> messages;
+    } cases[] = {
+        {L"/appname a", {L"You must specify both"}},
+        {workspace.Arguments() + L" /t other.kzt", {L"Could not find target"}},
+        {L"/w missing.kzw", {L"missing.kzw does not exist", L"Could not open the workspace"}},
+        {L"/t missing.kzt", {L"missing.kzt\" could not be found", L"Could not open target"}},
+        {L"/appname a /applibrary missing.kzl", {L"Could not create a temporary target"}},
+    };
+    for (const auto& [arguments, messages] : cases) {
         ide.Launch(arguments);
-        AnswerDialog(message);
-        EXPECT_EQ(ide.WaitForExit(), 1u);
+        for (const wchar_t* message : messages)
+            AnswerDialog(message);
+        EXPECT_EQ(ide.WaitForExit(), 1u) << ToUtf8(arguments);
     }
     EXPECT_EQ(Setting(L"LatestProductNews"), L"");
     ide.Start();
