@@ -142,6 +142,19 @@ TEST(Startup, TheCommandLineChoosesTheActiveTargetByFileOrByApplication)
     }
 }
 
+TEST(Startup, ALastWorkspaceThatCannotBeOpenedIsForgotten)
+{
+    Ide ide;
+    shr_ProfilePutString(L"kz", L"LastWorkspace", ide.Folder().Write(L"damaged.kzw", "not a workspace").c_str());
+    ide.Launch();
+    AnswerDialog(L"Could not read the workspace");
+    AnswerDialog(L"Could not open the workspace");
+    EXPECT_EQ(ide.WaitForExit(), 1u);
+    EXPECT_EQ(Setting(L"LastWorkspace"), L"");
+    EXPECT_EQ(ide.Folder().Read(L"damaged.kzw"), "not a workspace");
+    ide.Start();
+}
+
 TEST(Startup, AnApplicationWithoutAWorkspaceGetsATemporaryOne)
 {
     Ide ide;
