@@ -19,16 +19,6 @@ constexpr CommandId kInsertMenuItem = 40016;
 constexpr CommandId kInsertSubmenuItem = 40318;
 
 // clang-format off
-constexpr CommandId kControlTools[] = {
-    ToolCommandButton, ToolPictureButton, ToolCheckBox, ToolRadioButton,
-    ToolStaticText, ToolStaticHyperLink, ToolPicture, ToolPictureHyperLink,
-    ToolGroupBox, ToolLine, ToolOval, ToolRectangle, ToolRoundRectangle,
-    ToolSingleLineEdit, ToolEditMask, ToolMultiLineEdit, ToolRichTextEdit,
-    ToolHScrollBar, ToolVScrollBar, ToolHTrackBar, ToolVTrackBar, ToolHProgressBar, ToolVProgressBar,
-    ToolDropDownListBox, ToolDropDownPictureListBox, ToolListBox, ToolPictureListBox, ToolListView, ToolTreeView,
-    ToolTab, ToolRavelin, ToolGraph, ToolMonthCalendar, ToolDatePicker, ToolAnimation, ToolInkEdit, ToolInkPicture,
-    ToolOle, ToolUserObject};
-
 constexpr CommandId kEditCommands[] = {Separator, Cut, Copy, Paste, Separator, Undo, Redo, Separator};
 
 constexpr CommandId kScriptCommands[] = {

@@ -15,12 +15,12 @@ inline constexpr CommandId kWindowAndHelpCommands[] = {
     cmd::TileVertical, cmd::TileHorizontal, cmd::Layer, cmd::Cascade,      cmd::ArrangeIcons,
     cmd::HelpSearch,   cmd::HelpContents,   cmd::Exit,  cmd::EnglishQuery, cmd::EnglishWizard};
 
-template <size_t N>
-constexpr std::array<CommandId, N + std::size(kWindowAndHelpCommands)>
-EndingWithWindowAndHelp(const CommandId (&head)[N])
+// Tables of commands that share a part.
+template <size_t N, size_t M>
+constexpr std::array<CommandId, N + M> Joined(const CommandId (&head)[N], const CommandId (&tail)[M])
 {
-    std::array<CommandId, N + std::size(kWindowAndHelpCommands)> commands{};
-    std::ranges::copy(kWindowAndHelpCommands, std::ranges::copy(head, commands.begin()).out);
+    std::array<CommandId, N + M> commands{};
+    std::ranges::copy(tail, std::ranges::copy(head, commands.begin()).out);
     return commands;
 }
 

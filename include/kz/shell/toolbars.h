@@ -38,6 +38,19 @@ inline LRESULT AnswerToolbarCommands(LPARAM buffer, std::span<const CommandId> c
     return static_cast<LRESULT>(count);
 }
 
+// The controls that the control palette (cmd::ControlsTool) offers after cmd::ToolSelect, in its order.
+// clang-format off
+inline constexpr CommandId kControlTools[] = {
+    cmd::ToolCommandButton, cmd::ToolPictureButton, cmd::ToolCheckBox, cmd::ToolRadioButton, cmd::ToolStaticText,
+    cmd::ToolStaticHyperLink, cmd::ToolPicture, cmd::ToolPictureHyperLink, cmd::ToolGroupBox, cmd::ToolLine,
+    cmd::ToolOval, cmd::ToolRectangle, cmd::ToolRoundRectangle, cmd::ToolSingleLineEdit, cmd::ToolEditMask,
+    cmd::ToolMultiLineEdit, cmd::ToolRichTextEdit, cmd::ToolHScrollBar, cmd::ToolVScrollBar, cmd::ToolHTrackBar,
+    cmd::ToolVTrackBar, cmd::ToolHProgressBar, cmd::ToolVProgressBar, cmd::ToolDropDownListBox,
+    cmd::ToolDropDownPictureListBox, cmd::ToolListBox, cmd::ToolPictureListBox, cmd::ToolListView, cmd::ToolTreeView,
+    cmd::ToolTab, cmd::ToolRavelin, cmd::ToolGraph, cmd::ToolMonthCalendar, cmd::ToolDatePicker, cmd::ToolAnimation,
+    cmd::ToolInkEdit, cmd::ToolInkPicture, cmd::ToolOle, cmd::ToolUserObject};
+// clang-format on
+
 // The WM_NOTIFY that the active sheet gets when the user changes the font on the style bar.
 struct StyleBarNotification {
     static constexpr UINT kCode = 100;
