@@ -303,6 +303,26 @@ TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
+TEST(Running, AnExistingProfileIsOverwrittenOnlyWhenWished)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"sample.sra", OpenEvent(L"MessageBox(\"\", \"It runs\")"));
+    workspace.Build();
+    ide.Folder().Write(L"sample.kzp", "earlier");
+    shr_ProfilePutString(L"kz", L"ProfEnable", L"1");
+    ide.Start(workspace.Arguments());
+    for (const wchar_t* answer : {L"Cancel", L"No", L"Yes"}) {
+        ide.Command(cmd::Run);
+        AnswerDialog(L"already exists. Overwrite?", answer);
+        if (answer != std::wstring_view(L"Cancel"))
+            AnswerDialog(L"It runs");
+        EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+        ide.Settle();
+        EXPECT_EQ(ide.Folder().Read(L"sample.kzp") == "earlier", answer != std::wstring_view(L"Yes")) << ToUtf8(answer);
+    }
+}
+
 TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
 {
     Ide ide;
