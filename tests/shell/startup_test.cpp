@@ -323,6 +323,30 @@ TEST(Running, AnExistingProfileIsOverwrittenOnlyWhenWished)
     }
 }
 
+TEST(Running, AnExistingTraceIsAppendedToUnlessItMayBeOverwritten)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    workspace.Write(L"sample.sra", OpenEvent(L"MessageBox(\"\", \"It runs\")"));
+    workspace.Build();
+    const std::wstring trace = ide.Folder().Write(L"trace.dbg", "earlier\r\n");
+    shr_ProfilePutString(L"kz", L"KZDEBUG", L"on");
+    shr_ProfilePutString(L"kz", L"DebugOutFile", trace.c_str());
+    shr_ProfilePutString(L"kz", L"KZDebugPromptOverwrite", L"1");
+    ide.Start(workspace.Arguments());
+    for (const wchar_t* answer : {L"Cancel", L"No", L"Yes"}) {
+        ide.Command(cmd::Run);
+        AnswerDialog(L"already exists. Overwrite?", answer);
+        if (answer != std::wstring_view(L"Cancel"))
+            AnswerDialog(L"It runs");
+        EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+        ide.Settle();
+        const std::string written = ide.Folder().Read(L"trace.dbg");
+        EXPECT_EQ(written.starts_with("earlier"), answer != std::wstring_view(L"Yes")) << ToUtf8(answer);
+        EXPECT_EQ(written.size() > 9, answer != std::wstring_view(L"Cancel")) << ToUtf8(answer);
+    }
+}
+
 TEST(Running, AWindowIsChosenFromAListOrSaidToBeMissing)
 {
     Ide ide;
