@@ -65,6 +65,28 @@ TEST_F(Toolbars, APainterPressesItsButtonsOrElseGetsTheCommandPosted)
     EXPECT_EQ(painter->commands, (std::vector{cmd::Save, cmd::Cut}));
 }
 
+TEST_F(Toolbars, SwitchingTheSetRefillsTheSameToolbars)
+{
+    constexpr WORD kOtherSet = 1099;
+    const auto painter = OpenPainter(L"switched");
+    ide.Run([&](tagThis* context) {
+        KZ_UtilPutRegStr(context, L"Toolbar\\1099 0", L"Items", L"1262 2290");
+        const ToolbarId before = KZ_GetSheet(painter->Sheet())->toolbars[0];
+        const tagSheet* sheet = KZ_ToolBarSwitch(context, painter->window, kOtherSet);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->toolbars[0], before);
+        EXPECT_EQ(sheet->toolbarSet, kOtherSet);
+    });
+    ClickAt(At(L"PainterBar1", kButton / 2));
+    EXPECT_EQ(painter->commands, std::vector{cmd::Copy});
+    ide.Run([&](tagThis* context) {
+        KZ_ToolBarSwitch(context, painter->window, sheet_kind::Window);
+        KZ_UtilPutRegStr(context, L"Toolbar\\1099 0", nullptr, nullptr);
+    });
+    ClickAt(At(L"PainterBar1", kButton / 2));
+    EXPECT_EQ(painter->commands, (std::vector{cmd::Copy, cmd::Save}));
+}
+
 TEST_F(Toolbars, ATipShowsWhereTheMouseRests)
 {
     MoveMouseTo(At(L"Tessara1", 2 * kButton + 4));
