@@ -303,6 +303,20 @@ TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
+TEST(Running, AnArmedJustInTimeDebuggerOffersToTakeOver)
+{
+    Ide ide;
+    shr_ProfilePutString(L"kz", L"JustInTimeDebugging", L"1");
+    StartTheApplication(ide, SampleWorkspace(ide.Folder()));
+    ShowWindow(ide.Frame(), SW_MINIMIZE);
+    ide.Frame().Post(WM_SYSCOMMAND, SC_RESTORE);
+    const Control dialog = WaitForDialog(L"An application is running:");
+    EXPECT_TRUE(dialog.Item(427).IsEnabled());
+    dialog.Push(L"Terminate");
+    EXPECT_EVENTUALLY(!ApplicationRuns());
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 TEST(Running, AnExistingProfileIsOverwrittenOnlyWhenWished)
 {
     Ide ide;
