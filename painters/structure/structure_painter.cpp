@@ -244,6 +244,7 @@ void CKZWS_StructPainter::ForgetInRecentList(const std::wstring& structureName, 
     CopyText(entry.name, structureName);
     CopyText(entry.library, OrEmpty(library));
     const ScopedValue last(Context()->lastEntry, &entry);
+    const ScopedValue current(KZ_GetKzThis()->lastEntry, &entry);
     SendMessageW(Context()->hwndFrame, msg::RecentChanged, recent::Removed, 0);
 }
 
