@@ -267,7 +267,12 @@ TEST_F(Toolbars, AStoredLayoutIsReadAsStoredAndWrittenBackWhole)
     for (const auto& [stored, written] : kCases) {
         ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, L"Toolbar\\1037 0", L"Items", stored.c_str()); });
         OpenPainter(L"stored");
-        Customize(L"PainterBar1").Push(L"OK");
+        const Control dialog = Customize(L"PainterBar1");
+        if (stored == many) {
+            Drag(Cell(dialog.Item(404), 0), Cell(dialog.Item(405), 0));
+            AnswerDialog(L"A toolbar can contain only 128 items.");
+        }
+        dialog.Push(L"OK");
         AnswerDialog(L"Select Toolbar:", L"Close");
         EXPECT_EQ(Stored(L"Toolbar\\1037 0", L"Items"), written) << stored.substr(0, 20);
         ide.Command(cmd::CloseSheet);
