@@ -183,6 +183,12 @@ TEST(Startup, AnEntryOfTheCommandLineOpensOnce)
     ide.Command(cmd::FirstCustom);
     EXPECT_EQ(ide.Sheets().size(), 1u);
     EXPECT_EQ(ide.Exit(), 0u);
+
+    // The same entry as a URL.
+    shr_ProfilePutString(L"kz", L"ReloadPainters", L"0");
+    ide.Start(workspace.Arguments() + L" /url \"" + again.Text(L"Cmd").value_or(L"") + L'"');
+    ide.Sheet(L"w_main");
+    EXPECT_EQ(ide.Exit(), 0u);
 }
 
 TEST(Startup, PaintersReopenUnlessTheLastRunCrashed)
