@@ -89,10 +89,14 @@ private:
 
     void CheckPanes() const
     {
+        // A single sheet, or a frame that another program embeds, has no panes.
+        const bool hasPanes = FindService<IKZ_Dock>(m_context->services) != nullptr;
         for (const auto& [item, pane] : {std::pair(cmd::SystemTree, dock::SystemTree),
                                          {cmd::OutputWindow, dock::Output},
-                                         {cmd::ClipWindow, dock::Clip}})
+                                         {cmd::ClipWindow, dock::Clip}}) {
             CheckMenuItem(m_menu, item, IsPaneVisible(pane) ? MF_CHECKED : MF_UNCHECKED);
+            Enable({item}, hasPanes);
+        }
     }
 
     void EnableOutputCommands() const

@@ -204,6 +204,21 @@ TEST_F(Sheets, CommandLocksNest)
     EXPECT_TRUE(IsGrey(ide.Frame(), cmd::Run));
 }
 
+TEST_F(Sheets, PaneItemsAreGreyWhereThereAreNoPanes)
+{
+    // As with a single sheet, or in a frame that another program embeds.
+    ide.Run([](tagThis* context) {
+        const auto dock = FindService<IKZ_Dock>(context->services);
+        context->services->Revoke(__uuidof(IKZ_Dock));
+        ResetFrameMenus(context);
+        for (const CommandId pane : {cmd::SystemTree, cmd::OutputWindow, cmd::ClipWindow})
+            EXPECT_TRUE(IsGrey(context->hwndFrame, pane)) << pane;
+        context->services->Register(__uuidof(IKZ_Dock), dock.Get());
+        ResetFrameMenus(context);
+        EXPECT_FALSE(IsGrey(context->hwndFrame, cmd::SystemTree));
+    });
+}
+
 TEST_F(Sheets, PaneTextsSurviveANewLayoutAndAreCut)
 {
     const auto painter = OpenPainter(L"panes");
