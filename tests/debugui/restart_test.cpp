@@ -21,5 +21,28 @@ TEST(DebuggedIde, ExitsAtAStopAndKeepsTheStop)
     }
 }
 
+TEST(DebuggedIde, KeepsItsStopsWhenTheWholeFolderMoves)
+{
+    Ide ide;
+    const SampleWorkspace sample(ide.Folder());
+    sample.Write(L"sample.sra", ApplicationSource(L"event open;long x\nx = 1\nx = 2\nend event\n"));
+    sample.Build();
+    const DebuggerDriver debugger(ide);
+    ide.Start(sample.Arguments());
+    debugger.Open();
+    debugger.ToggleStop(3);
+    EXPECT_EQ(ide.Exit(), 0u);
+
+    const std::wstring moved = ide.Folder().Path(L"moved");
+    ASSERT_TRUE(CreateDirectoryW(moved.c_str(), nullptr));
+    for (const wchar_t* name : {L"sample.kzw", L"sample.kzt", L"sample.kzl", L"sample.usr.opt"})
+        ASSERT_TRUE(MoveFileW(ide.Folder().Path(name).c_str(), (moved + L"\\" + name).c_str())) << name;
+    ide.Start(L"/workspace \"" + moved + L"\\sample.kzw\"");
+    debugger.Open();
+    ide.Command(cmd::DebugStart);
+    EXPECT_BECOMES(debugger.View(L"Call Stack").Items(), Texts{L"sample.open.3"});
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 } // namespace
 } // namespace kz::test
