@@ -1,5 +1,6 @@
 // Making, opening and closing workspaces in the real IDE.
 
+#include "shell/workspace/key_names.h"
 #include "support/file.h"
 #include "support/window.h"
 #include "tests/workspace/workspace_fixture.h"
@@ -151,6 +152,38 @@ TEST_F(Workspace, TheStartDialogLeadsToTheFirstStep)
     ChooseFile(L"Open Workspace", Path(L"sample.kzw"));
     WaitForWindow(L"sample - Tamsley Korvane");
     EXPECT_EQ(ReadProfileText(L"kz", L"StartDialog"), L"0");
+}
+
+TEST_F(Workspace, TheCleanUpOffersOnlyTheKeysOfFilesThatAreGone)
+{
+    CreateFolder(Path(L"a$b"));
+    const std::wstring live = KeyNameForPath(ide.Folder().Write(L"a$b\\live.kzt", ""));
+    const std::wstring goneTarget = KeyNameForPath(Path(L"gone.kzt"));
+    const std::wstring goneWorkspace = KeyNameForPath(Path(L"a$b\\gone.kzw"));
+    ProductKey().Create(L"Target").Create(live).Create(L"ToDo").SetText(L"0", L"n\tcall home\t");
+    ProductKey().Create(L"Target").Create(goneTarget);
+    ProductKey().Create(L"Workspace").Create(goneWorkspace).Create(L"Painters");
+    ProductKey().Create(L"DNAssemblies");
+
+    ide.Start();
+    ide.Frame().Post(WM_COMMAND, cmd::SystemOptions, 1);
+    WaitForDialog(L"System Options").Push(L"Clean &Up");
+    const Control dialog = WaitForDialog(L"Registry Clean Up");
+    EXPECT_BECOMES(dialog.Item(IDOK).IsEnabled(), true);
+    const Texts offered = dialog.OfClass(L"ListBox").Items();
+    EXPECT_EQ(std::ranges::count(offered, L"Target\\" + goneTarget), 1);
+    EXPECT_EQ(std::ranges::count(offered, L"Workspace\\" + goneWorkspace), 1);
+    EXPECT_EQ(std::ranges::count(offered, L"Target\\" + live), 0);
+    dialog.Push(L"OK");
+
+    EXPECT_BECOMES(ProductKey().Open(L"Target").Open(goneTarget).Get() == nullptr, true);
+    EXPECT_FALSE(ProductKey().Open(L"Workspace").Open(goneWorkspace));
+    EXPECT_FALSE(ProductKey().Open(L"DNAssemblies"));
+    EXPECT_EQ(ProductKey().Open(L"Target").Open(live).Open(L"ToDo").Text(L"0"), L"n\tcall home\t");
+
+    WaitForDialog(L"System Options").Push(L"Clean &Up");
+    AnswerDialog(L"There is nothing else to clean up");
+    AnswerDialog(L"System Options", L"Cancel");
 }
 
 } // namespace
