@@ -278,5 +278,47 @@ TEST_F(Services, TheFirstRunHappensOnce)
     EXPECT_EQ(CheckFirstTimeUser(nullptr, L"kz170"), 0);
 }
 
+TEST_F(Services, ADeployNeedsAProjectAndNoOpenObjectPainter)
+{
+    HRESULT result = E_PENDING;
+    const auto deploy = [&](const wchar_t* name, HRESULT (IKZ_Target::*operation)()) {
+        result = E_PENDING;
+        ide.Begin([&, name, operation](tagThis* root) {
+            for (const auto& target : TargetsOf(FindService<IKZ_Workspace>(root->services).Get())) {
+                if (NameOf(target.Get()) == name)
+                    result = (target.Get()->*operation)();
+            }
+        });
+    };
+    const auto output = [&] { return Join(OutputList(ide).Items(), L"\n"); };
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        QueryAs<IKZ_KZTarget>(TargetsOf(&workspace).front())
+            ->SetDeployProjects(ListOf({L"1&p_a&sample.kzl", L"1&p_b&sample.kzl"}).Get());
+    });
+
+    deploy(L"second", &IKZ_Target::Deploy);
+    AnswerDialog(L"There are no deployable projects in this target", L"No");
+    EXPECT_BECOMES(result, S_OK);
+    EXPECT_TRUE(Contains(output(), L"Creating deployment project for target: second"));
+
+    // The project painter is not installed, so no project can be deployed.
+    deploy(L"sample", &IKZ_Target::DeployStep);
+    EXPECT_BECOMES(result, E_FAIL);
+    EXPECT_TRUE(Contains(output(), L"is not installed"));
+    EXPECT_FALSE(Contains(output(), L"project p_b"));
+    deploy(L"sample", &IKZ_Target::Deploy);
+    EXPECT_BECOMES(result, S_OK);
+    EXPECT_TRUE(Contains(output(), L"project p_b"));
+
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        KZ_Hyperlink(ContextOf(TargetsOf(&workspace).front().Get()),
+                     (L"window://" + Path(L"sample.kzl") + L"?entry=w_main").c_str());
+    });
+    deploy(L"sample", &IKZ_Target::Deploy);
+    AnswerDialog(L"Cannot deploy workspace while an object painter is open.");
+    EXPECT_BECOMES(result, S_FALSE);
+    ide.Sheet(L"w_main").Command(cmd::CloseSheet);
+}
+
 } // namespace
 } // namespace kz::test
