@@ -186,5 +186,38 @@ TEST_F(Workspace, TheCleanUpOffersOnlyTheKeysOfFilesThatAreGone)
     AnswerDialog(L"System Options", L"Cancel");
 }
 
+TEST_F(Workspace, NewAndOpenRefuseWhatWouldCostTheOpenWorkspace)
+{
+    ide.Start(sample.Arguments());
+    const std::string before = ide.Folder().Read(L"sample.kzw");
+    const size_t folderLength = Path(L"x").size() - 1;
+    const auto stem = [&](size_t pathLength) { return std::wstring(pathLength - folderLength - 4, L'n'); };
+    const struct {
+        UINT command;
+        const wchar_t* caption;
+        std::wstring path;
+        const wchar_t *complaint, *answer;
+    } kCases[] = {
+        {cmd::NewWorkspace, L"New Workspace", Path(L"sample.kzw"), L"Replace existing file", L"No"},
+        {cmd::NewWorkspace, L"New Workspace", Path(stem(226) + L".kzw"), L"cannot be longer than 225", L"OK"},
+        {cmd::OpenWorkspace, L"Open Workspace", Path(L"sample.kzt"), L"is not a workspace.", L"OK"},
+    };
+    for (const auto& refused : kCases) {
+        ide.Command(refused.command);
+        ChooseFile(refused.caption, refused.path);
+        AnswerDialog(refused.complaint, refused.answer);
+        ide.Settle();
+        EXPECT_EQ(ide.Frame().Text(), L"sample - Tamsley Korvane") << refused.complaint;
+    }
+    EXPECT_EQ(ide.Folder().Read(L"sample.kzw"), before);
+    EXPECT_FALSE(FileExists(Path(stem(226) + L".kzw")));
+
+    ide.Command(cmd::NewWorkspace);
+    ChooseFile(L"New Workspace", Path(stem(225) + L".kzw"));
+    // The frame's caption is cut, so the tree tells.
+    EXPECT_BECOMES(Tree().Items(), Texts{Title(stem(225))});
+    EXPECT_TRUE(FileExists(Path(stem(225) + L".kzw")));
+}
+
 } // namespace
 } // namespace kz::test
