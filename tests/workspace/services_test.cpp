@@ -263,13 +263,26 @@ TEST_F(Services, ApplicationSettingsAreKeptInTheLibrary)
     });
 }
 
-TEST_F(Services, TheFirstRunHappensOnce)
+std::wstring ShellFolder(int id)
 {
-    wchar_t localData[MAX_PATH];
-    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, localData);
-    const std::wstring marker = JoinPath(localData, L"Orlwick\\Korvane 17.0\\InitFDCC.ini");
+    wchar_t folder[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, id, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return folder;
+}
+
+// The user's folder of the product, with the mark of the first run taken away.
+std::wstring ForgetFirstRun()
+{
+    const std::wstring user = JoinPath(ShellFolder(CSIDL_LOCAL_APPDATA), L"Orlwick\\Korvane 17.0");
+    const std::wstring marker = JoinPath(user, L"InitFDCC.ini");
     SetFileAttributesW(marker.c_str(), FILE_ATTRIBUTE_NORMAL);
     DeleteFileW(marker.c_str());
+    return user;
+}
+
+TEST_F(Services, TheFirstRunHappensOnce)
+{
+    const std::wstring marker = JoinPath(ForgetFirstRun(), L"InitFDCC.ini");
     ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170");
 
     EXPECT_GT(CheckFirstTimeUser(nullptr, L"kz170"), 0);
@@ -318,6 +331,39 @@ TEST_F(Services, ADeployNeedsAProjectAndNoOpenObjectPainter)
     AnswerDialog(L"Cannot deploy workspace while an object painter is open.");
     EXPECT_BECOMES(result, S_FALSE);
     ide.Sheet(L"w_main").Command(cmd::CloseSheet);
+}
+
+// A target's folder is often the current one; what it holds must not pass for the installation's files.
+TEST_F(Services, TheFirstRunCopiesFromTheInstallFolderOnly)
+{
+    const std::wstring user = ForgetFirstRun();
+    const std::wstring visualizers = JoinPath(ShellFolder(CSIDL_PERSONAL), L"Orlwick\\Korvane .NET\\17.0\\Visualizers");
+    const std::pair<std::wstring, std::wstring> kCopies[] = {
+        {L"Orlwick.Korvane.TypeVisualizer.dll", visualizers},
+        {L"kzodb170.ini", user},
+        {L"WCFAttributes.xml", user},
+    };
+    const ScratchFolder install;
+    const ScratchFolder current;
+    for (const auto& [name, destination] : kCopies) {
+        install.Write(name, "installed");
+        current.Write(name, "planted");
+        DeleteFileW(JoinPath(destination, name).c_str());
+    }
+    RegSetKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, L"InstallLocation", REG_SZ, install.Path().c_str(),
+                    static_cast<DWORD>((install.Path().size() + 1) * sizeof(wchar_t)));
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    SetCurrentDirectoryW(current.Path().c_str());
+
+    CheckFirstTimeUser(nullptr, L"kz170");
+    SetCurrentDirectoryW(previous);
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, L"InstallLocation");
+    for (const auto& [name, destination] : kCopies) {
+        std::string copied;
+        LoadFile(JoinPath(destination, name), copied);
+        EXPECT_EQ(copied, "installed") << name;
+    }
 }
 
 } // namespace
