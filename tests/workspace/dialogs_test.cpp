@@ -38,6 +38,22 @@ TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
     AnswerDialog(L"is not installed");
 }
 
+TEST_F(Dialogs, AFirstStartLeadsToAnApplicationThatBuilds)
+{
+    ide.Start();
+    ChooseTool(ide, L"Workspace", L"Workspace").Push(L"OK");
+    ChooseFile(L"New Workspace", Path(L"ws.kzw"));
+    EXPECT_BECOMES(ide.Frame().Text(), L"ws - Tamsley Korvane");
+    ChooseTool(ide, L"Target", L"Application").Push(L"OK");
+    WaitForDialog(L"Application Name");
+    Type(L"hello\n");
+    Tree().Expand(L"hello.kzl");
+    EXPECT_BECOMES(Tree().Items(), (Texts{Title(L"ws"), Title(L"hello"), L"hello.kzl", L"hello"}));
+
+    ide.Command(cmd::FullBuildWorkspace);
+    EXPECT_EVENTUALLY(Contains(Join(OutputList(ide).Items(), L"\n"), L"Done Building target hello"));
+}
+
 TEST_F(Dialogs, NewMakesALibraryAndAWindowInTheTarget)
 {
     ide.Start(sample.Arguments());
