@@ -226,27 +226,43 @@ TEST_F(Services, TheThirteenthTabSharesTheFirst)
 
 TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
 {
+    tagThis* context = nullptr;
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        context = ContextOf(TargetsOf(&workspace).front().Get());
+        KZ_Hyperlink(context, (L"window://" + Path(L"sample.kzl") + L"?entry=w_main").c_str());
+    });
+    const HWND before = ide.Sheet(L"w_main");
+    // An untitled painter on top is passed over.
+    ide.Run([&](tagThis*) { KZ_Hyperlink(context, L"window://?action=new"); });
+    const HWND untitled = ide.Sheet(L"Untitled");
+    const auto refresh = [&](tagThis* root) {
+        KZ_Refresh_Painter_SrcCtrl(FindService<IKZ_Workspace>(root->services).Get(),
+                                   Path(L"sample.kzl.src\\w_main.srw").c_str());
+    };
+
     std::wstring source;
     Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source);
-    const std::wstring file = ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "\xEF\xBB\xBF" + ToUtf8(source));
+    ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "\xEF\xBB\xBF" + ToUtf8(source));
     const auto isSame = [&] {
         return KZ_IsObjectSrcSame(nullptr, Path(L"sample.kzl").c_str(), nullptr, L"w_main.srw");
     };
     EXPECT_TRUE(isSame());
+    // Asking the painters what they show leaves the active sheet as it was.
+    ide.Run([&](tagThis* root) {
+        const HWND active = context->hwndActiveSheet;
+        refresh(root);
+        EXPECT_EQ(context->hwndActiveSheet, active);
+    });
+
     ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "changed");
     EXPECT_FALSE(isSame());
-
-    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
-        KZ_Hyperlink(ContextOf(TargetsOf(&workspace).front().Get()),
-                     (L"window://" + Path(L"sample.kzl") + L"?entry=w_main").c_str());
-    });
-    const HWND before = ide.Sheet(L"w_main");
-    ide.Begin([&](tagThis* root) {
-        KZ_Refresh_Painter_SrcCtrl(FindService<IKZ_Workspace>(root->services).Get(), file.c_str());
-    });
-    AnswerDialog(L"load the updated file now?", L"Yes");
+    for (const wchar_t* answer : {L"No", L"Yes"}) {
+        ide.Begin(refresh);
+        AnswerDialog(L"load the updated file now?", answer);
+    }
     EXPECT_EVENTUALLY(!IsWindow(before));
     ide.Sheet(L"w_main").Command(cmd::CloseSheet);
+    Control(untitled).Command(cmd::CloseSheet);
 }
 
 TEST_F(Services, ApplicationSettingsAreKeptInTheLibrary)
