@@ -30,6 +30,29 @@ constexpr UINT kCatchUpDelay = 50;
 
 enum : CommandId { CloseTab = 8031, Skip, Stop, Next, Previous, Edit, EditSource, Clear, PrintTab, CopyTab, SaveTab };
 
+std::vector<COutput*>& Instances()
+{
+    static std::vector<COutput*> instances;
+    return instances;
+}
+
+// The lists are the tab control's children, and what they tell their owner is passed on from here. A list that is
+// cleared reports every line as deleted, which the window has no use for: to let each of those reach it would cost a
+// flood of output as much again.
+WNDPROC g_tabControlProcedure = nullptr;
+
+LRESULT CALLBACK ListOwnerProc(HWND tabs, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DELETEITEM: return TRUE;
+    case WM_MEASUREITEM:
+    case WM_DRAWITEM:
+    case WM_COMMAND:
+    case WM_CTLCOLORLISTBOX: return SendMessageW(GetParent(tabs), message, wParam, lParam);
+    default: return CallWindowProcW(g_tabControlProcedure, tabs, message, wParam, lParam);
+    }
+}
+
 COLORREF LinkColor()
 {
     const COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
@@ -38,12 +61,24 @@ COLORREF LinkColor()
 
 } // namespace
 
-COutput::COutput(tagThis* context) : PaneWindow(context, L"COutput") {}
+COutput::COutput(tagThis* context) : PaneWindow(context, L"COutput")
+{
+    Instances().push_back(this);
+}
+
+COutput::~COutput()
+{
+    std::erase(Instances(), this);
+}
 
 HRESULT COutput::Create(int id)
 {
     KZ_RETURN_IF_FAILED(CreatePane(id));
     m_tabControl = CreateChild(WC_TABCONTROLW, WS_VISIBLE | WS_CLIPCHILDREN, 0, kTabControl);
+    const auto previous = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(m_tabControl, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListOwnerProc)));
+    if (previous != &ListOwnerProc)
+        g_tabControlProcedure = previous;
     UpdateFont();
     AddTab(KZ_UtilGetDefaultMessageTabName());
     ShowTab(0);
@@ -56,7 +91,9 @@ COutput* COutput::Find(IKZ_ServiceTable* services)
     const auto dock = FindService<IKZ_Dock>(services);
     if (!dock || FAILED(dock->GetDockedWindow(dock::Output, &window)))
         return nullptr;
-    return static_cast<COutput*>(FromParam<PaneWindow>(SendMessageW(window, WM_USER, 0, 0)));
+    // Every line looks for the window; asking the window itself would cost more than the line.
+    const auto found = std::ranges::find(Instances(), window, &COutput::Window);
+    return found == Instances().end() ? nullptr : *found;
 }
 
 OutputTab* COutput::FindTab(std::wstring_view name) const
@@ -87,7 +124,8 @@ void COutput::AddTab(std::wstring name)
     TabCtrl_InsertItem(m_tabControl, index, &item);
     constexpr DWORD kStyle =
         WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_HASSTRINGS | LBS_OWNERDRAWFIXED | LBS_NOTIFY;
-    HWND list = CreateChild(L"LISTBOX", kStyle, WS_EX_CLIENTEDGE, kFirstList + index);
+    HWND list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr, WS_CHILD | WS_CLIPSIBLINGS | kStyle, 0, 0, 0, 0,
+                                m_tabControl, FromParam<HMENU__>(INT_PTR{kFirstList + index}), ThisModule(), nullptr);
     m_tabs.push_back(std::make_unique<OutputTab>(std::move(name), list));
     m_tabs.back()->SetFont(m_font.get(), m_metrics.tmHeight);
     Layout();
@@ -178,11 +216,11 @@ void COutput::Layout()
 {
     if (!m_tabControl)
         return;
-    RECT area = ContentRect();
-    MoveTo(m_tabControl, area);
-    TabCtrl_AdjustRect(m_tabControl, FALSE, &area);
+    MoveTo(m_tabControl, ContentRect());
+    RECT page = ClientRect(m_tabControl);
+    TabCtrl_AdjustRect(m_tabControl, FALSE, &page);
     for (const auto& tab : m_tabs)
-        MoveTo(tab->List(), area);
+        MoveTo(tab->List(), page);
 }
 
 LRESULT COutput::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

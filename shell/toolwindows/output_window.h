@@ -9,6 +9,7 @@ namespace kz {
 class COutput : public PaneWindow {
 public:
     explicit COutput(tagThis* context);
+    ~COutput() override;
     HRESULT Create(int id);
 
     // Null until the dock manager has made it.

@@ -59,6 +59,9 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
     ide.Command(cmd::NextMessage);
     const std::wstring line = OutputList(ide).SelectedItem();
     EXPECT_TRUE(Contains(line, L"no_such_function"));
+    constexpr UINT kEditSource = 8037;
+    ide.Frame().Item(dock::Output).Command(kEditSource);
+    ide.Sheet(L"Source Editor");
     DoubleClickAt(OutputList(ide).ItemPoint(line));
     ide.Sheet(L"w_other");
 

@@ -1,0 +1,164 @@
+// What other libraries ask of the dock and the messaging service, and files dropped on the frame.
+
+#include "kz/shell/messaging.h"
+#include "kz/shell/util.h"
+#include "kz/shell/workspace.h"
+#include "support/clipboard.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/window.h"
+#include "tests/workspace/workspace_fixture.h"
+
+#include <shlobj.h>
+
+namespace kz::test {
+namespace {
+
+HostedIde& TheIde()
+{
+    return HostedIde::Shared([](HostedIde& ide) {
+        shr_ProfilePutString(L"kz", L"Logo", L"0");
+        shr_ProfilePutString(L"kz", L"StartDialog", L"0");
+        shr_ProfilePutString(L"kz", L"OutputWindowTimestampEnd", L"0");
+        const SampleWorkspace sample(ide.Folder());
+        return std::wstring();
+    });
+}
+
+ComPtr<IKZ_MessagingView> View(tagThis* root, const std::wstring& tab)
+{
+    ComPtr<IKZ_MessagingView> view;
+    FindService<IKZ_MessagingService>(root->services)->GetView(KZStringPtr(tab), nullptr, &view);
+    return view;
+}
+
+// What a drag from the Windows shell carries: the files, or a text.
+ComPtr<IDataObject> DraggedData(HWND owner, const std::vector<std::wstring>& files, const std::wstring& text = L"")
+{
+    if (files.empty()) {
+        CopyTextToClipboard(owner, text);
+    } else {
+        std::wstring names;
+        for (const std::wstring& file : files)
+            names += file + L'\0';
+        names += L'\0';
+        const size_t size = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+        *header = {.pFiles = sizeof(DROPFILES), .fWide = TRUE};
+        std::memcpy(header + 1, names.data(), names.size() * sizeof(wchar_t));
+        GlobalUnlock(block);
+        OpenClipboard(owner);
+        EmptyClipboard();
+        SetClipboardData(CF_HDROP, block);
+        CloseClipboard();
+    }
+    ComPtr<IDataObject> data;
+    OleGetClipboard(&data);
+    return data;
+}
+
+class ToolWindowServices : public testing::Test {
+protected:
+    std::wstring Path(std::wstring_view name) const { return ide.Folder().Path(name); }
+
+    HostedIde& ide = TheIde();
+};
+
+TEST_F(ToolWindowServices, FilesDroppedOnTheFrameAreOpened)
+{
+    ide.Folder().Write(L"notes.xyz", "nothing to open");
+    ide.Run([&](tagThis* root) {
+        // Where OLE keeps the drop target of a window.
+        auto* frame = static_cast<IDropTarget*>(GetPropW(root->hwndFrame, L"OleDropTargetInterface"));
+        ASSERT_NE(frame, nullptr);
+        const auto drop = [&](const ComPtr<IDataObject>& data) {
+            DWORD entered = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            frame->DragEnter(data.Get(), MK_LBUTTON, {100, 100}, &entered);
+            DWORD dropped = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+            frame->Drop(data.Get(), 0, {100, 100}, &dropped);
+            EXPECT_EQ(dropped, entered);
+            return dropped;
+        };
+
+        EXPECT_EQ(drop(DraggedData(root->hwndFrame, {}, Path(L"sample.kzw"))), DWORD{DROPEFFECT_NONE});
+        EXPECT_EQ(drop(DraggedData(root->hwndFrame, {Path(L"notes.xyz")})), DWORD{DROPEFFECT_NONE});
+        EXPECT_FALSE(FindService<IKZ_Workspace>(root->services));
+
+        EXPECT_EQ(drop(DraggedData(root->hwndFrame, {Path(L"notes.xyz"), Path(L"sample.kzw")})),
+                  DWORD{DROPEFFECT_COPY});
+        const auto workspace = FindService<IKZ_Workspace>(root->services);
+        ASSERT_TRUE(workspace);
+        KZStringPtr name;
+        workspace->GetPath(name.Out());
+        EXPECT_TRUE(EqualsNoCase(name.View(), Path(L"sample.kzw")));
+    });
+}
+
+// Peers built by other compilers call these operations by their place in the table.
+TEST_F(ToolWindowServices, OperationsKeepTheirPlaces)
+{
+    ide.Run([&](tagThis* root) {
+        const auto view = View(root, L"Slots");
+        view->BeginOperation(KZStringPtr(L"Counting"), nullptr);
+        void** slots = *reinterpret_cast<void***>(view.Get());
+        BOOL running = FALSE;
+        reinterpret_cast<HRESULT(KZ_CALL*)(IKZ_MessagingView*, BOOL*)>(slots[12])(view.Get(), &running);
+        EXPECT_TRUE(running);
+        KZStringPtr title;
+        reinterpret_cast<HRESULT(KZ_CALL*)(IKZ_MessagingView*, IKZ_String**)>(slots[13])(view.Get(), title.Out());
+        EXPECT_EQ(title.View(), L"Counting");
+        view->EndOperation();
+
+        const auto dock = FindService<IKZ_Dock>(root->services);
+        HWND output = nullptr;
+        ASSERT_EQ(dock->GetDockedWindow(dock::Output, &output), S_OK);
+        void** dockSlots = *reinterpret_cast<void***>(dock.Get());
+        RECT area{};
+        reinterpret_cast<HRESULT(KZ_CALL*)(IKZ_Dock*, HWND, RECT*)>(dockSlots[6])(dock.Get(), output, &area);
+        const RECT client = ClientRect(output);
+        // A pane at the bottom has its caption strip at the left.
+        EXPECT_EQ(area.left, client.left + 4 + 12);
+        EXPECT_EQ(area.top, client.top + 4);
+        EXPECT_EQ(area.right, client.right - 4);
+        EXPECT_EQ(area.bottom, client.bottom - 4);
+        reinterpret_cast<HRESULT(KZ_CALL*)(IKZ_Dock*, int, BOOL)>(dockSlots[7])(dock.Get(), dock::Output, FALSE);
+        EXPECT_FALSE(IsWindowVisible(output));
+        dock->SetVisible(dock::Output, TRUE);
+        EXPECT_TRUE(IsWindowVisible(output));
+    });
+}
+
+TEST_F(ToolWindowServices, AnUnknownPaneThatIsHiddenStaysAbsent)
+{
+    ide.Run([&](tagThis* root) {
+        const auto dock = FindService<IKZ_Dock>(root->services);
+        const std::wstring before = SettingText(L"Dock");
+        constexpr int kUnknown = 7777;
+        EXPECT_EQ(dock->SetVisible(kUnknown, FALSE), S_OK);
+        HWND pane = nullptr;
+        EXPECT_EQ(dock->GetDockedWindow(kUnknown, &pane), E_FAIL);
+        EXPECT_EQ(pane, nullptr);
+        EXPECT_EQ(SettingText(L"Dock"), before);
+    });
+}
+
+TEST_F(ToolWindowServices, ALogTakesTheLinesOfViewsMadeAfterItOpened)
+{
+    const std::wstring log = Path(L"build output.log");
+    ide.Run([&](tagThis* root) {
+        const auto messaging = FindService<IKZ_MessagingService>(root->services);
+        const auto before = View(root, L"Before");
+        messaging->OpenLogFile(KZStringPtr(log));
+        const auto after = View(root, L"After");
+        EXPECT_EQ(after->AddLine(KZStringPtr(L"into the log")), S_OK);
+        before->AddLine(KZStringPtr(L"only shown"));
+        after->AddDataLine(KZStringPtr(L"with a value"), 7);
+        messaging->CloseLogFile();
+        after->AddLine(KZStringPtr(L"after the close"));
+    });
+    EXPECT_EQ(ide.Folder().Read(L"build output.log"), "into the log\r\nwith a value\r\n");
+}
+
+} // namespace
+} // namespace kz::test
