@@ -5,6 +5,7 @@
 #include "kz/shell/settings.h"
 #include "shell/dialogs/select_app_pages.h"
 #include "shell/dialogs/texts.h"
+#include "shell/tools/recent_lists.h"
 #include "shell/workspace/key_names.h"
 #include "shell/workspace/object_keys.h"
 #include "support/collections.h"
@@ -29,12 +30,16 @@ private:
     static constexpr UINT kMenu = 462;
     static constexpr int kList = 1032;
     static constexpr wchar_t kOrderValue[] = L"MRUList";
+    static constexpr int kApplicationWidth = 120;
 
     struct Entry {
         std::wstring path;
         // For a library only.
         std::wstring application;
     };
+
+    // The variants that choose a library list its applications beside it.
+    bool ShowsApplications() const { return !m_context->InMode(mode::Ide | mode::Designer); }
 
     const wchar_t* KeysName() const { return m_context->InMode(mode::Designer) ? L"RVProject" : kTargetKeys; }
 
@@ -49,7 +54,13 @@ private:
             ReadRecentApplications();
             ReadProfileApplications();
         }
-        m_list.AddColumn(LoadText(title), ClientRect(m_list).right);
+        const int width = ClientRect(m_list).right;
+        if (ShowsApplications()) {
+            m_list.AddColumn(LoadText(title), width - kApplicationWidth);
+            m_list.AddColumn(LoadText(text::ApplicationColumn), kApplicationWidth);
+        } else {
+            m_list.AddColumn(LoadText(title), width);
+        }
         ShowItems();
     }
 
@@ -63,10 +74,9 @@ private:
 
     void ReadRecentApplications()
     {
-        const Key recent = m_product.Open(L"Application");
-        for (const wchar_t letter : recent.Text(kOrderValue).value_or(L"")) {
-            if (auto keys = ParseUrl(recent.Text(std::wstring(1, letter)).value_or(L"")))
-                Add({(*keys)[L"path"], (*keys)[L"entry"]});
+        for (const std::wstring& url : tools::OpenRecentList(m_context, tools::RecentKind::Applications).Entries()) {
+            if (const tagLibEntry entry = tools::EntryOfUrl(m_context, url); *entry.library)
+                Add({entry.library, entry.name});
         }
     }
 
@@ -98,8 +108,11 @@ private:
     void ShowItems() const
     {
         ListView_DeleteAllItems(m_list);
-        for (const Entry& item : m_items)
-            m_list.AddRow(item.path);
+        for (const Entry& item : m_items) {
+            const int row = m_list.AddRow(item.path);
+            if (ShowsApplications())
+                m_list.SetText(row, 1, item.application);
+        }
     }
 
     void OnNotify(const NMHDR& header) override
@@ -107,19 +120,25 @@ private:
         if (header.code == NM_DBLCLK)
             PressOK();
         else if (header.code == LVN_COLUMNCLICK)
-            Sort();
+            Sort(FromParam<NMLISTVIEW>(AsParam(&header))->iSubItem);
         else if (header.code == NM_RCLICK
                      ? ChoosesDelete()
                      : header.code == LVN_KEYDOWN && FromParam<NMLVKEYDOWN>(AsParam(&header))->wVKey == VK_DELETE)
             DeleteSelected();
     }
 
-    void Sort()
+    // By the clicked column, and then by the other one. A second click on the same column reverses the order.
+    void Sort(int column)
     {
-        std::ranges::stable_sort(m_items, LessNoCase(), &Entry::path);
-        std::ranges::stable_sort(m_items, LessNoCase(), &Entry::application);
-        if (std::exchange(m_descending, !m_descending))
-            std::ranges::reverse(m_items);
+        m_descending = column == std::exchange(m_sortColumn, column) && !m_descending;
+        const auto first = column == 0 ? &Entry::path : &Entry::application;
+        const auto second = column == 0 ? &Entry::application : &Entry::path;
+        std::ranges::stable_sort(m_items, [&](const Entry& left, const Entry& right) {
+            const Entry& a = m_descending ? right : left;
+            const Entry& b = m_descending ? left : right;
+            const int order = CompareNoCase(a.*first, b.*first);
+            return order != 0 ? order < 0 : CompareNoCase(a.*second, b.*second) < 0;
+        });
         ShowItems();
     }
 
@@ -168,6 +187,7 @@ private:
     Key m_product;
     ListView m_list;
     std::vector<Entry> m_items;
+    int m_sortColumn = -1;
     bool m_descending = false;
 };
 

@@ -53,6 +53,7 @@ constexpr TextId ChosenLibraryMissing = 10428;
 constexpr TextId ProjectColumn = 10454;
 constexpr TextId SelectProject = 10455;
 constexpr TextId TargetWebForms = 61829;
+constexpr TextId ApplicationColumn = 21014;
 
 // Targets
 constexpr TextId NoApplicationTargets = 10261;

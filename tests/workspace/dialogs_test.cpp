@@ -11,6 +11,7 @@ using Dialogs = WorkspaceFixture;
 constexpr int kName = 10056;
 constexpr int kTypes = 10153;
 constexpr int kObjects = 10158;
+constexpr int kRecent = 1032;
 
 Control ChooseTool(const Ide& ide, const std::wstring& tab, const std::wstring& tool)
 {
@@ -145,6 +146,35 @@ TEST_F(Dialogs, AnExistingApplicationGetsATargetFile)
     EXPECT_BECOMES(ReadKeyFile(Path(L"ws.kzw")).Text(L"DefaultTarget"), L"other.kzt");
     EXPECT_EQ(ReadKeyFile(Path(L"other.kzt")).Text(L"applib"), L"sample.kzl");
     EXPECT_EQ(ide.Folder().Read(L"sample.kzt"), target);
+}
+
+// The variant that works on a library offers the applications used before, each beside its library.
+TEST_F(Dialogs, TheRecentApplicationsAreListedAndSortedByEitherColumn)
+{
+    sample.Build();
+    const std::wstring other = Path(L"other.kzl");
+    CopyFileW(sample.LibraryPath().c_str(), other.c_str(), FALSE);
+    for (const std::wstring& library : {other, sample.LibraryPath()}) {
+        ide.Start(L"-reporting /appname sample /library " + library);
+        ASSERT_EQ(ide.Exit(), 0u);
+    }
+
+    ide.Start(L"-reporting");
+    const Control sheet = WaitForDialog(L"Nexmire requires a library");
+    sheet.OfClass(WC_TABCONTROLW).Select(L"Recent");
+    const Control list = sheet.Item(kRecent);
+    const Texts newestFirst{sample.LibraryPath(), other};
+    EXPECT_BECOMES(list.Items(), newestFirst);
+    EXPECT_EQ(list.Items(1), (Texts{L"sample", L"sample"}));
+
+    const Control header = list.OfClass(WC_HEADERW);
+    const Texts byLibrary{other, sample.LibraryPath()};
+    for (const Texts& order : {byLibrary, newestFirst}) {
+        ClickAt(header.ToScreen({20, 5}));
+        EXPECT_BECOMES(list.Items(), order);
+    }
+    sheet.Push(L"Exit");
+    EXPECT_EQ(ide.WaitForExit(), 0u);
 }
 
 } // namespace
