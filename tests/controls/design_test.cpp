@@ -220,12 +220,75 @@ TEST_F(Design, AFrameWindowDeclaresItsClient)
 TEST_F(Design, APickerRefusesADateBefore1800)
 {
     const PainterDriver painter = WindowWith(cmd::ToolDatePicker);
-    SetVariable(painter, L"MinDate", L"1799-12-31");
-    WithControl(painter, [](CDS_Object& picker) {
-        KZStringPtr value;
-        VariablesOf(picker).at(L"MinDate")->GetValue(value.Out());
-        EXPECT_EQ(value.ToString(), L"1800-01-01");
+    for (const wchar_t* property : {L"MinDate", L"Value"}) {
+        std::wstring before;
+        WithControl(painter, [&](CDS_Object& picker) { before = ValuesOf(picker).at(property); });
+        SetVariable(painter, property, L"1799-12-31");
+        WithControl(painter, [&](CDS_Object& picker) { EXPECT_EQ(ValuesOf(picker).at(property), before) << property; });
+    }
+}
+
+TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolEditMask);
+    painter.SetProperty(L"Min", L"1");
+    painter.SetProperty(L"Max", L"20");
+    WithControl(painter, [](CDS_Object& mask) { EXPECT_EQ(ValuesOf(mask).at(L"MinMax"), L"1~20"); });
+
+    SetVariable(painter, L"MinMax", L"5~9");
+    EXPECT_BECOMES(painter.Property(L"Max"), L"9");
+    EXPECT_EQ(painter.Property(L"Min"), L"5");
+    SetVariable(painter, L"MinMax", L"7");
+    EXPECT_BECOMES(painter.Property(L"Min"), L"7");
+    EXPECT_EQ(painter.Property(L"Max"), L"9");
+}
+
+TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolPictureListBox);
+    // The row follows the heading of its group, which has the same label.
+    painter.GoToProperty(L"Items");
+    painter.GoToProperty(L"Items");
+    Press(VK_DOWN);
+    Press(VK_RETURN, {VK_CONTROL});
+    const Control table = WaitForDialog(L"Items");
+    // The second has no picture index.
+    for (const auto& [text, picture] : {std::pair(L"Red", L"1"), std::pair(L"Green", L"")}) {
+        table.WithText(L"Add").Click();
+        const std::vector<Control> fields = table.AllOfClass(WC_EDITW);
+        fields.at(0).SetText(text);
+        fields.at(1).SetText(picture);
+    }
+    table.Push(L"OK");
+    EXPECT_BECOMES(painter.Surface().OfClass(L"ListBox").Items(), (std::vector<std::wstring>{L"Red", L"Green"}));
+    WithControl(painter, [](CDS_Object& list) {
+        const Values values = ValuesOf(list);
+        EXPECT_EQ(values.at(L"Item"), L"{\"Red\",\"Green\"}");
+        EXPECT_EQ(values.at(L"ItemPictureIndex"), L"{1,1}");
     });
+}
+
+TEST_F(Design, AnInkEditsAlignmentBecomesThePaintersAlignment)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolInkEdit);
+    const SurfaceContext& surface = SurfaceIn(painter);
+    for (const auto& [alignment, tool] : {std::pair(L"right!", cmd::TextRight), std::pair(L"center!", cmd::TextCenter),
+                                          std::pair(L"left!", cmd::TextLeft)}) {
+        SetVariable(painter, L"Alignment", alignment);
+        ide.Run([&](tagThis*) { EXPECT_EQ(surface.currentAlignTool, tool) << alignment; });
+    }
+}
+
+TEST_F(Design, APictureWhoseFileIsMissingKeepsItsName)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolPicture);
+    SetVariable(painter, L"PictureName", L"gone.bmp");
+    EXPECT_CONTAINS(SaveAs(L"w_missing"), L"string PictureName = \"gone.bmp\"");
+    SaveScreenshot(L"missing_picture_in_painter");
+    const std::wstring name = AllValues(painter).begin()->first;
+    painter.Close();
+
+    EXPECT_EQ(AllValues(OpenWindow(L"w_missing"))[name][L"PictureName"], L"gone.bmp");
 }
 
 } // namespace
