@@ -14,7 +14,7 @@ Kind KindOf(const Control& control)
 {
     constexpr std::pair<const wchar_t*, Kind> kClasses[] = {
         {WC_LISTBOXW, Kind::ListBox},   {WC_COMBOBOXW, Kind::ComboBox}, {WC_LISTVIEWW, Kind::ListView},
-        {WC_TREEVIEWW, Kind::TreeView}, {WC_TABCONTROLW, Kind::Tabs},
+        {WC_TREEVIEWW, Kind::TreeView}, {WC_TABCONTROLW, Kind::Tabs},   {L"KZTab170", Kind::Tabs}, // the runtime's tabs
     };
     for (const auto& [name, kind] : kClasses) {
         if (EqualsNoCase(control.ClassName(), name))

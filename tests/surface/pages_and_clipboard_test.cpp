@@ -1,3 +1,4 @@
+#include "kz/runtime/window_host.h"
 #include "support/clipboard.h"
 #include "tests/surface/surface_fixture.h"
 
@@ -83,6 +84,40 @@ TEST_F(SurfaceClipboard, AControlOnAPageStaysThere)
     EXPECT_EQ(ReplaceAll(SaveAs(L"w_pages_again"), L"w_pages_again", L"w_pages"), source);
 }
 
+TEST_F(SurfaceClipboard, PagesKeepTheOrderTheyAreDraggedIntoAndABarInATextShiftsNothing)
+{
+    const PainterDriver painter = NewWindowWithTab();
+    painter.ClickSurface({200, 70});
+    painter.SetProperty(L"TabText", L"Two|halves");
+    painter.ClickSurface({200, 24});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"tab_1");
+    painter.GoToProperty(L"Drag to Rearrange");
+    Press(VK_RETURN, {VK_CONTROL});
+    const Control table = WaitForDialog(L"Drag to Rearrange");
+    const Control rows = table.OfClass(WC_LISTVIEWW);
+    EXPECT_EQ(rows.Items(1), (std::vector<std::wstring>{L"tabpage_1", L"tabpage_2"}));
+    EXPECT_EQ(rows.Items(2).at(1), L"Two\u00A6halves");
+    table.Push(L"Move &Down");
+    SaveScreenshot(L"surface-page-order");
+    table.Push(L"OK");
+
+    const Control tab = painter.Surface().OfClass(L"KZTab170");
+    EXPECT_BECOMES(tab.Items().at(0), L"Two|halves");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(tab.Items().at(1), L"Two|halves");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(tab.Items().at(0), L"Two|halves");
+    const std::wstring source = SaveAs(L"w_reordered");
+    EXPECT_LT(source.find(L"type tabpage_2 from"), source.find(L"type tabpage_1 from"));
+    EXPECT_CONTAINS(source, L"this.Control[]={this.tabpage_2,&\r\nthis.tabpage_1}");
+    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"within tabpage_2");
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(L"w_reordered");
+    EXPECT_BECOMES(reopened.Surface().OfClass(L"KZTab170").Items().at(0), L"Two|halves");
+    EXPECT_EQ(SaveAs(L"w_reordered"), source);
+}
+
 TEST_F(SurfaceClipboard, APageTravelsWithItsControlsAndSoDoesATab)
 {
     const PainterDriver painter = NewWindowWithTab();
@@ -98,6 +133,23 @@ TEST_F(SurfaceClipboard, APageTravelsWithItsControlsAndSoDoesATab)
     EXPECT_CONTAINS(source, L"type cb_2 from commandbutton within tabpage_3");
     EXPECT_CONTAINS(source, L"type tabpage_6 from userobject within tab_2");
     EXPECT_CONTAINS(source, L"type cb_4 from commandbutton within tabpage_6");
+}
+
+TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
+{
+    s_workspace->Write(L"u_panel.sru", L"forward\nglobal type u_panel from userobject\nend type\nend forward\n"
+                                       L"global type u_panel from userobject\ninteger width = 400\n"
+                                       L"integer height = 300\nend type\nglobal u_panel u_panel\n");
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_panel");
+    const PainterDriver painter(ide, L"u_panel");
+    painter.Command(cmd::ToolUserObject);
+    const Control choose = WaitForDialog(L"Select User Object");
+    choose.OfClass(WC_EDITW).SetText(L"u_panel");
+    choose.Push(L"OK");
+    painter.ClickSurface({40, 40});
+    AnswerDialog(L"User Objects cannot be recursively defined.");
+    EXPECT_TRUE(painter.Surface().AllOfClass(kUserObjectWindowClass).empty());
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
 }
 
 } // namespace
