@@ -189,11 +189,41 @@ TEST_F(Design, ShowsEveryControl)
     SaveScreenshot(L"every_control_in_painter");
 }
 
-TEST_F(Design, APasswordEditGetsANewWindow)
+// On a page of a window that was opened, so that its record is one of the page's.
+TEST_F(Design, APasswordEditGetsANewWindowThatKeepsItsPlaceAndNeverTakesTheFocus)
 {
-    const PainterDriver painter = WindowWith(cmd::ToolSingleLineEdit);
+    constexpr POINT kOnPage{60, 80};
+    const PainterDriver placing = WindowWith(cmd::ToolTab);
+    placing.Place(cmd::ToolSingleLineEdit, kOnPage);
+    SaveAs(L"w_secret");
+    placing.Close();
+
+    const PainterDriver painter = OpenWindow(L"w_secret");
+    painter.ClickSurface({kOnPage.x + 4, kOnPage.y + 4});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"sle_1");
+    HWND before = nullptr;
+    const ControlRecord* page = nullptr;
+    WithControl(painter, [&](CDS_Object& edit) {
+        before = edit.ControlWindow();
+        page = edit.m_pRecord->parent;
+    });
+    ASSERT_NE(page, nullptr);
+    SetVariable(painter, L"Transparency", L"40");
     SetVariable(painter, L"Password", L"true");
-    EXPECT_TRUE(GetWindowLongW(painter.Surface().OfClass(L"Edit"), GWL_STYLE) & ES_PASSWORD);
+
+    const Control edit = painter.Surface().OfClass(L"Edit");
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & ES_PASSWORD);
+    WithControl(painter, [&](CDS_Object& placed) {
+        EXPECT_NE(placed.ControlWindow(), before);
+        EXPECT_EQ(placed.m_pRecord->transparency, 40);
+        EXPECT_EQ(placed.m_pRecord->parent, page);
+        EXPECT_EQ(GetParent(placed.ControlWindow()), page->window);
+    });
+
+    painter.ClickSurface({kOnPage.x + 4, kOnPage.y + 4});
+    ide.Run([&](tagThis*) { EXPECT_NE(GetFocus(), static_cast<HWND>(edit)); });
+    ide.Command(cmd::Save);
+    EXPECT_CONTAINS(Source(L"w_secret"), L"Password = true");
 }
 
 TEST_F(Design, AListShowsAndSavesItsItems)
