@@ -128,6 +128,20 @@ protected:
         return all;
     }
 
+    // A user object is chosen in a dialog first.
+    static void PlaceClass(const PainterDriver& painter, const PlaceableClass& each, POINT point)
+    {
+        if (each.tool != cmd::ToolUserObject)
+            return painter.Place(each.tool, point);
+        painter.Command(each.tool);
+        const Control choose = WaitForDialog(L"Select User Object");
+        choose.OfClass(WC_EDITW).SetText(each.name);
+        choose.Push(L"OK");
+        painter.ClickSurface(point);
+    }
+
+    static void WritePanel() { s_workspace->Write(L"u_panel.sru", SourceOf(PanelUserObject())); }
+
     PainterDriver WindowWith(UINT tool)
     {
         const PainterDriver painter = NewWindow();
@@ -144,12 +158,13 @@ protected:
 
 TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
 {
+    WritePanel();
     const PainterDriver painter = NewWindow();
     for (const PlaceableClass& each : PlaceableClasses()) {
         if (each.tool == cmd::ToolOle)
             continue; // placing it asks for an object
         // The one before has been made invisible.
-        painter.Place(each.tool, {16, 16});
+        PlaceClass(painter, each, {16, 16});
         WithControl(painter, [&](CDS_Object& control) {
             EXPECT_EQ(NameOfAncestor(control), each.name);
             IUndoService& undo = control.Undo();
@@ -181,11 +196,13 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
 
 TEST_F(Design, ShowsEveryControl)
 {
+    WritePanel();
     s_workspace->Write(L"w_every.srw", ReplaceAll(SourceOf(EveryControlWindow()), L"w_main", L"w_every"));
     const Control surface = OpenWindow(L"w_every").Surface();
 
     EXPECT_TRUE(surface.WithText(L"Check").IsChecked());
     surface.WithText(L"On a page");
+    surface.WithText(L"In a panel");
     SaveScreenshot(L"every_control_in_painter");
 }
 

@@ -92,12 +92,14 @@ private:
 
 TEST_F(Running, ShowsEveryControl)
 {
+    m_session.Write(L"u_panel.sru", SourceOf(PanelUserObject()));
     const Control window = Run(EveryControlWindow(), L"Every control");
 
     EXPECT_TRUE(window.WithText(L"Check").IsChecked());
     EXPECT_EQ(window.OfClass(L"ListBox").Items(), (Texts{L"Red", L"Green", L"Blue"}));
     window.WithText(L"1,234.00");
     window.WithText(L"On a page");
+    window.WithText(L"In a panel");
     SaveScreenshot(L"every_control_running");
 }
 

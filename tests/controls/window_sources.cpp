@@ -112,15 +112,25 @@ const std::vector<PlaceableClass>& PlaceableClasses()
         {L"roundrectangle", cmd::ToolRoundRectangle, L"integer cornerheight = 80\ninteger cornerwidth = 80"},
         {L"olecontrol", cmd::ToolOle, L""},
         {L"monthcalendar", cmd::ToolMonthCalendar, L""},
+        {L"u_panel", cmd::ToolUserObject, L"boolean border = true\nlong backcolor = 15780518"},
     };
     return classes;
+}
+
+ObjectSource PanelUserObject()
+{
+    return {L"u_panel",
+            L"userobject",
+            At(0, 0, 120, 60) + L"long backcolor = 12632256",
+            L"",
+            {{L"st_inside", L"statictext", At(4, 4, 90, 16) + L"string text = \"In a panel\""}}};
 }
 
 ObjectSource EveryControlWindow()
 {
     constexpr int kColumns = 6, kCellWidth = 110, kCellHeight = 72, kGap = 8;
     ObjectSource window{L"w_main", L"window",
-                        At(20, 20, 780, 540) + L"boolean titlebar = true\nstring title = \"Every control\""};
+                        At(20, 20, 780, 620) + L"boolean titlebar = true\nstring title = \"Every control\""};
     for (const PlaceableClass& each : PlaceableClasses()) {
         const std::wstring kind = each.name;
         const int index = static_cast<int>(window.children.size());

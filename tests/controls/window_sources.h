@@ -31,7 +31,9 @@ struct PlaceableClass {
 
 const std::vector<PlaceableClass>& PlaceableClasses();
 
-// w_main, titled "Every control".
+// w_main, titled "Every control". Its library must hold the user object below.
 ObjectSource EveryControlWindow();
+// u_panel: a custom visual user object with a static text in it.
+ObjectSource PanelUserObject();
 
 } // namespace kz::test
