@@ -1,6 +1,7 @@
 // The controls in the window painter.
 
 #include "kz/devservices/undo.h"
+#include "kz/shared/dialogs.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/surface/surface_context.h"
 #include "support/string_ptr.h"
@@ -241,6 +242,50 @@ TEST_F(Design, APasswordEditGetsANewWindowThatKeepsItsPlaceAndNeverTakesTheFocus
     ide.Run([&](tagThis*) { EXPECT_NE(GetFocus(), static_cast<HWND>(edit)); });
     ide.Command(cmd::Save);
     EXPECT_CONTAINS(Source(L"w_secret"), L"Password = true");
+}
+
+TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
+{
+    const PainterDriver painter = NewWindow();
+    auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
+    WindowToolbar& toolbar = surface.mainObject->m_toolbar;
+    ide.Run([&](tagThis*) { toolbar = {.visible = false, .alignment = static_cast<ToolbarAlignment>(7), .x = 5}; });
+    ide.Begin([&](tagThis* context) {
+        const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
+        PROPSHEETPAGEW page{};
+        page.dwSize = sizeof page;
+        page.hInstance = painters;
+        page.pszTemplate = MAKEINTRESOURCEW(6131);
+        page.pfnDlgProc = reinterpret_cast<DLGPROC>(GetProcAddress(painters, "KZWS_DlgTBProc"));
+        page.lParam = reinterpret_cast<LPARAM>(&surface);
+        PROPSHEETHEADERW sheet{};
+        sheet.dwSize = sizeof sheet;
+        sheet.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW;
+        sheet.hwndParent = context->hwndFrame;
+        sheet.pszCaption = L"Window toolbar";
+        sheet.nPages = 1;
+        sheet.ppsp = &page;
+        shr_PropertySheet(&sheet);
+    });
+    const Control sheet = WaitForDialog(L"Float Position");
+    EXPECT_TRUE(sheet.Item(7181).IsChecked());
+    EXPECT_EQ(sheet.Item(7347).Text(), L"5");
+    sheet.Item(7342).Click();
+    sheet.Item(7177).Click();
+    EXPECT_FALSE(sheet.Item(7181).IsChecked());
+    sheet.Item(7348).SetText(L"-3");
+    sheet.Item(7344).SetText(L"abc");
+    SaveScreenshot(L"window-toolbar-page");
+    sheet.Push(L"OK");
+    AnswerDialog(L"This is not a valid number.");
+    ide.Run([&](tagThis*) { EXPECT_EQ(toolbar.alignment, static_cast<ToolbarAlignment>(7)); });
+
+    sheet.Item(7348).SetText(L"12");
+    sheet.Push(L"OK");
+    EXPECT_BECOMES(IsWindow(sheet), FALSE);
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(toolbar, (WindowToolbar{.visible = true, .alignment = ToolbarAlignment::Bottom, .x = 5, .y = 12}));
+    });
 }
 
 TEST_F(Design, AListShowsAndSavesItsItems)
