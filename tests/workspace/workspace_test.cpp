@@ -56,21 +56,33 @@ TEST_F(Workspace, AddsATargetOnce)
 TEST_F(Workspace, ReopensPaintersInPlaceUnlessItWasKilled)
 {
     ide.Start(sample.ArgumentsToOpen(L"w_main.srw"));
-    ide.Sheet(L"w_main");
+    const HWND main = ide.Sheet(L"w_main");
     DoubleClickAt(Tree().ItemPoint(L"w_other"));
     const RECT place{30, 40, 530, 440};
     MoveTo(ide.Sheet(L"w_other"), place);
+    ide.Command(cmd::ToDoList);
+    WaitForWindow(L"To Do List");
+    SendMessageW(GetParent(main), WM_MDIMAXIMIZE, AsParam(main), 0);
+    EXPECT_BECOMES(IsZoomed(main), TRUE);
     EXPECT_EQ(ide.Exit(), 0u);
 
+    // A maximised painter comes back in its normal place, on top as it was.
     ide.Start();
-    const RECT reopened = RectInParent(ide.Sheet(L"w_other"));
+    EXPECT_FALSE(IsZoomed(ide.Sheet(L"w_main")));
+    const std::vector<Control> sheets = ide.Sheets();
+    ASSERT_EQ(sheets.size(), 2u);
+    const auto other =
+        std::ranges::find_if(sheets, [](const Control& sheet) { return sheet.Text().starts_with(L"w_other"); });
+    ASSERT_NE(other, sheets.end());
+    const RECT reopened = RectInParent(*other);
     EXPECT_TRUE(EqualRect(&reopened, &place));
-    EXPECT_EQ(ide.Sheets().size(), 2u);
+    WaitForWindow(L"To Do List");
     ide.Kill();
 
     ide.Start();
     EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
     EXPECT_TRUE(ide.Sheets().empty());
+    EXPECT_FALSE(FindWindowW(nullptr, L"To Do List"));
 }
 
 TEST_F(Workspace, AMissingTargetIsDroppedOnlyWithConsent)
