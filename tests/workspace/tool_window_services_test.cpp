@@ -160,5 +160,29 @@ TEST_F(ToolWindowServices, ALogTakesTheLinesOfViewsMadeAfterItOpened)
     EXPECT_EQ(ide.Folder().Read(L"build output.log"), "into the log\r\nwith a value\r\n");
 }
 
+TEST_F(ToolWindowServices, ADefaultOperationAloneEmptiesTheMessageTabs)
+{
+    const auto linesOf = [&](const wchar_t* tab) {
+        ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW).Select(tab);
+        return OutputList(ide).Items();
+    };
+    const auto operation = [&](const wchar_t* tab) {
+        ide.Run([&](tagThis* root) {
+            View(root, tab)->BeginOperation(KZStringPtr(L"Work"), nullptr);
+            View(root, tab)->EndOperation();
+        });
+    };
+    operation(L"Default");
+    ide.Run([&](tagThis* root) {
+        View(root, L"Errors")->AddLine(KZStringPtr(L"an error"));
+        View(root, L"Search")->AddLine(KZStringPtr(L"a match"));
+    });
+    operation(L"Search");
+    EXPECT_EQ(linesOf(L"Search"), Texts{});
+    EXPECT_EQ(linesOf(L"Errors"), Texts{L"an error"});
+    operation(L"Default");
+    EXPECT_EQ(linesOf(L"Errors"), Texts{});
+}
+
 } // namespace
 } // namespace kz::test

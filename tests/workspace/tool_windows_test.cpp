@@ -32,6 +32,11 @@ TEST_F(ToolWindows, DockResizesFloatsAndRemembers)
     Drag(Caption(dock::Clip), {600, 300}, {VK_SHIFT});
     const RECT floating = ScreenRect(WaitForWindow(L"Clip"));
     EXPECT_TRUE(PtInRect(&floating, {600, 300}));
+    const RECT alone = Pane(dock::SystemTree);
+    Drag(Caption(dock::SystemTree), {alone.left + 60, alone.top + 80});
+    const RECT unmoved = Pane(dock::SystemTree);
+    EXPECT_TRUE(EqualRect(&unmoved, &alone));
+    EXPECT_TRUE(IsWindowVisible(WaitForWindow(L"Clip")));
     EXPECT_EQ(ide.Exit(), 0u);
 
     ide.Start();
