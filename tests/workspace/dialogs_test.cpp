@@ -35,7 +35,16 @@ TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
         EXPECT_FALSE(dialog.Item(IDOK).IsEnabled());
         dialog.Push(L"Cancel");
     }
-    ChooseTool(ide, L"Tool", L"Migration Assistant").Push(L"OK");
+    // Without a workspace it opens on the first tab, whichever was used last; Ctrl+Shift+Tab goes round to the last.
+    ide.Command(cmd::New);
+    const Control dialog = WaitForDialog(L"Target:");
+    const Control tabs = dialog.OfClass(WC_TABCONTROLW);
+    EXPECT_EQ(tabs.SelectedItem(), L"Workspace");
+    dialog.OfClass(WC_LISTVIEWW).Click();
+    Press(VK_TAB, {VK_CONTROL, VK_SHIFT});
+    EXPECT_BECOMES(tabs.SelectedItem(), L"Tool");
+    dialog.OfClass(WC_LISTVIEWW).Select(L"Migration Assistant");
+    dialog.Push(L"OK");
     AnswerDialog(L"is not installed");
 }
 
@@ -175,6 +184,29 @@ TEST_F(Dialogs, TheRecentApplicationsAreListedAndSortedByEitherColumn)
     }
     sheet.Push(L"Exit");
     EXPECT_EQ(ide.WaitForExit(), 0u);
+}
+
+// Outside the IDE there are no targets, and the library's own dialogs choose what to open or inherit from.
+TEST_F(Dialogs, TheLibraryChoosesWhatToOpenAndInheritOutsideTheIde)
+{
+    constexpr int kTypedName = 100;
+    sample.Build();
+    ide.Start(L"-reporting /appname sample /library " + sample.LibraryPath());
+    ide.Command(cmd::Open);
+    const Control open = WaitForDialog(L"Select Object");
+    EXPECT_BECOMES(open.OfClass(WC_LISTVIEWW).Items(), (Texts{L"sample", L"w_main", L"w_other"}));
+    open.Item(kTypedName).SetText(L"w_none");
+    EXPECT_FALSE(open.Item(IDOK).IsEnabled());
+    open.Item(kTypedName).SetText(L"W_MAIN");
+    open.Push(L"OK");
+    ide.Sheet(L"w_main");
+
+    ide.Command(cmd::Inherit);
+    const Control inherit = WaitForDialog(L"Inherit From Object");
+    inherit.Item(kTypedName).SetText(L"w_other");
+    inherit.Push(L"OK");
+    ide.Sheet(L"inherited from w_other");
+    EXPECT_EQ(ide.Sheets().size(), 2u);
 }
 
 } // namespace
