@@ -382,5 +382,24 @@ TEST_F(Services, TheFirstRunCopiesFromTheInstallFolderOnly)
     }
 }
 
+TEST_F(Services, TheLastChosenTargetIsActiveAgainWhenTheWorkspaceReopens)
+{
+    const auto named = [](IKZ_Workspace& workspace, const wchar_t* name) {
+        for (const auto& target : TargetsOf(&workspace)) {
+            if (NameOf(target.Get()) == name)
+                return target;
+        }
+        return ComPtr<IKZ_Target>();
+    };
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis* root) {
+        workspace.SetActiveTarget(named(workspace, L"second").Get());
+        EXPECT_TRUE(KZ_OpenWorkspace_SrcCtrl(root, Path(L"sample.kzw").c_str()));
+    });
+    WithWorkspace([&](IKZ_Workspace& workspace, tagThis*) {
+        EXPECT_EQ(NameOf(ActiveTargetOf(&workspace).Get()), L"second");
+        workspace.SetActiveTarget(named(workspace, L"sample").Get());
+    });
+}
+
 } // namespace
 } // namespace kz::test
