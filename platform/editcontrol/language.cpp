@@ -1,117 +1,33 @@
 #include "platform/editcontrol/language.h"
 
+#include "kz/compiler/keywords.h"
 #include "kz/editcontrol/edit_control.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kz::wed {
 
 namespace {
 
-constexpr std::wstring_view kScriptKeywords[] = {
-    L"_debug",
-    L"alias",
-    L"and",
-    L"autoinstantiate",
-    L"call",
-    L"case",
-    L"catch",
-    L"choose",
-    L"commit",
-    L"connect",
-    L"constant",
-    L"continue",
-    L"create",
-    L"cursor",
-    L"declare",
-    L"delete",
-    L"descriptor",
-    L"destroy",
-    L"disconnect",
-    L"do",
-    L"dynamic",
-    L"else",
-    L"elseif",
-    L"end",
-    L"enumerated",
-    L"event",
-    L"execute",
-    L"exit",
-    L"external",
-    L"false",
-    L"fetch",
-    L"finally",
-    L"first",
-    L"for",
-    L"forward",
-    L"from",
-    L"function",
-    L"global",
-    L"goto",
-    L"halt",
-    L"if",
-    L"immediate",
-    L"indirect",
-    L"insert",
-    L"into",
-    L"intrinsic",
-    L"is",
-    L"last",
-    L"library",
-    L"loop",
-    L"next",
-    L"not",
-    L"null",
-    L"of",
-    L"on",
-    L"or",
-    L"parent",
-    L"post",
-    L"prepare",
-    L"prior",
-    L"private",
-    L"privateread",
-    L"privatewrite",
-    L"procedure",
-    L"protected",
-    L"protectedread",
-    L"protectedwrite",
-    L"prototypes",
-    L"public",
-    L"readonly",
-    L"ref",
-    L"return",
-    L"rollback",
-    L"rpcfunc",
-    L"select",
-    L"selectblob",
-    L"shared",
-    L"static",
-    L"step",
-    L"subroutine",
-    L"super",
-    L"system",
-    L"systemread",
-    L"systemwrite",
-    L"then",
-    L"this",
-    L"throw",
-    L"throws",
-    L"to",
-    L"trigger",
-    L"true",
-    L"try",
-    L"type",
-    L"until",
-    L"update",
-    L"updateblob",
-    L"using",
-    L"variables",
-    L"where",
-    L"while",
-    L"with",
-    L"within",
-};
+// Coloured as keywords besides the language's reserved and call words: exception handling and embedded SQL.
+constexpr std::wstring_view kScriptStatementWords[] = {L"catch", L"finally", L"throw", L"throws",
+                                                       L"try",   L"update",  L"where"};
+
+template <size_t Reserved, size_t Call, size_t Statement>
+constexpr auto SortedWords(const wchar_t* const (&reserved)[Reserved], const wchar_t* const (&call)[Call],
+                           const std::wstring_view (&statement)[Statement])
+{
+    std::array<std::wstring_view, Reserved + Call + Statement> words{};
+    auto next = std::ranges::copy(reserved, words.begin()).out;
+    next = std::ranges::copy(call, next).out;
+    std::ranges::copy(statement, next);
+    std::ranges::sort(words); // a word in two lists stays twice, which a binary search allows
+    return words;
+}
+
+constexpr auto kScriptKeywords =
+    SortedWords(quillon::kReservedWords, quillon::kCallAndAccessWords, kScriptStatementWords);
 
 constexpr std::wstring_view kScriptDatatypes[] = {
     L"any",          L"blob",

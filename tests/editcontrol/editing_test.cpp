@@ -211,5 +211,28 @@ TEST(Coloring, ACommentOpenedAboveRepaintsTheLinesBelow)
     EXPECT_FALSE(isComment());
 }
 
+TEST(Coloring, TheLanguagesWordsAreKeywords)
+{
+    constexpr COLORREF kKeywordBack = RGB(0, 255, 255);
+    constexpr int kKeywordStyle = 1;
+    const TestEditWindow edit;
+    edit.SendText(wed::SetColoring, wed::kScriptColoring);
+    edit.SendRecord(wed::SetStyleBackColor, wed::Color{FALSE, kKeywordBack}, kKeywordStyle);
+    // Reserved, call and statement words, then names that only look like them.
+    const struct {
+        const wchar_t* word;
+        bool keyword;
+    } kWords[] = {{L"ELSEIF", true},    {L"progma_pack", true}, {L"_debug", true}, {L"Post", true},
+                  {L"reference", true}, {L"try", true},         {L"where", true},  {L"pragma_pack", false},
+                  {L"elseifs", false},  {L"posted", false},     {L"ll_try", false}};
+    for (const auto& [word, keyword] : kWords) {
+        edit.SetText(word);
+        const POINT inside = PointFrom(PointOf(edit, 0, 2));
+        edit.SetCaret(0, 0);
+        UpdateWindow(edit.Window());
+        EXPECT_EQ(GetPixel(WindowDC(edit.Window()), inside.x, inside.y) == kKeywordBack, keyword) << word;
+    }
+}
+
 } // namespace
 } // namespace kz::test

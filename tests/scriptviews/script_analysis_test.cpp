@@ -57,6 +57,13 @@ TEST(Keywords, MatchWholeWordsInAnyCase)
     EXPECT_TRUE(IsKeyword(L"create"));
     EXPECT_FALSE(IsPrototypeReservedWord(L"create"));
     EXPECT_TRUE(IsPrototypeReservedWord(L"Return"));
+    for (const wchar_t* keyword : {L"Post", L"reference", L"null", L"ELSEIF", L"progma_pack", L"_debug"})
+        EXPECT_TRUE(IsKeyword(keyword)) << keyword;
+    for (const wchar_t* name : {L"pragma_pack", L"if ", L"", L"try"})
+        EXPECT_FALSE(IsKeyword(name)) << name;
+    EXPECT_EQ(LookupPronoun(L"THIS"), Pronoun::This);
+    EXPECT_EQ(LookupPronoun(L"null"), Pronoun::None);
+    EXPECT_EQ(LookupPronoun(L""), Pronoun::None);
 }
 
 TEST(PrototypeNames, FollowTheGrammar)
