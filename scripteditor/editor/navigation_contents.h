@@ -16,6 +16,8 @@ struct ScriptEntry {
     ScriptIndex script = kNoScript;
     bool hasCode = false;
     bool inherited = false;
+
+    bool operator==(const ScriptEntry&) const = default;
 };
 
 enum class ScriptMark { None, Here, HereAndInAncestor, InAncestor };

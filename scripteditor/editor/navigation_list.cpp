@@ -58,6 +58,11 @@ void CQN_ComboChild::Fill(std::vector<ScriptEntry> entries)
 {
     if (!m_window)
         return;
+    // The lists are refilled whenever a script is shown, and each repaint of a list takes its time.
+    if (entries == m_entries && Send(CB_GETCOUNT) == Count()) {
+        Select(kNone);
+        return;
+    }
     const RedrawLock redraw(m_window);
     Send(CB_RESETCONTENT);
     m_selection = kNone;
@@ -76,7 +81,8 @@ void CQN_ComboChild::Insert(int position, ScriptEntry entry)
 bool CQN_ComboChild::Select(int position)
 {
     m_selection = position >= 0 && position < Count() ? position : kNone;
-    Send(CB_SETCURSEL, m_selection);
+    if (Send(CB_GETCURSEL) != m_selection)
+        Send(CB_SETCURSEL, m_selection);
     return m_selection != kNone;
 }
 

@@ -189,8 +189,9 @@ private:
     EditorPages m_optionPages;
 
     bool m_created = false;
-    bool m_quiet = false;                // the view changes its script without coming forward
-    bool m_filling = false;              // the view itself is filling the editor
+    bool m_quiet = false;   // the view changes its script without coming forward
+    bool m_filling = false; // the view itself is filling the editor
+    unsigned m_scriptsShown = 0;
     ClassHandle m_descendant = kNoClass; // set while an ancestor's script is shown
     std::wstring m_loadedText;
     std::wstring m_refusedDeclarations; // are not compiled again when another view is activated

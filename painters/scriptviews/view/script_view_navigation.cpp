@@ -89,6 +89,7 @@ bool CKZWS_ScriptView::NavigateTo(const ScriptSelection& script)
 // Replaces the shown script without asking.
 void CKZWS_ScriptView::Show(const ScriptSelection& script, ClassHandle descendant)
 {
+    ++m_scriptsShown;
     m_popup.Close();
     m_stops->Clear();
     m_descendant = descendant;
@@ -245,9 +246,11 @@ HRESULT CKZWS_ScriptView::OnScriptSelected(const wchar_t* text, ClassHandle owne
 
     ScriptSelection request = m_host.Select(section, owner, script);
     request.explicitRoutine = true;
+    const unsigned shownBefore = m_scriptsShown;
     OpenScript(request);
-    // Whether or not the view went there, it has put the lists right itself.
-    SyncNavigation();
+    // Whether or not the view went there, the lists must name what it shows.
+    if (m_scriptsShown == shownBefore)
+        SyncNavigation();
     *handled = *accepted = TRUE;
     return S_OK;
 }
