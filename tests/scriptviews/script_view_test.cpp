@@ -1,6 +1,9 @@
 // Writing, compiling and leaving scripts in the real IDE.
+#include "kz/shared/keys.h"
 #include "tests/harness/input.h"
 #include "tests/scriptviews/script_painter.h"
+
+#include <shlwapi.h>
 
 namespace kz::test {
 namespace {
@@ -183,6 +186,135 @@ TEST_F(ScriptView, TheEditKeysReachTheEditor)
     Press('Y', {VK_CONTROL});
     Type(L"&!\"#$");
     EXPECT_EQ(Editor().Text(), L"abab&!\"#$");
+}
+
+constexpr wchar_t kNamesToPaste[] =
+    L"shared variables\nlong sl_s\nend variables\n"
+    L"type variables\nlong il_a\nend variables\n"
+    L"type prototypes\nfunction ulong GetTickCount () library \"kernel32.dll\"\nend prototypes\n"
+    L"forward prototypes\npublic function long of_f (long al_n)\nend prototypes\n"
+    L"public function long of_f (long al_n);return al_n\nend function\n";
+
+TEST_F(ScriptView, EachPasteListOffersItsNamesAndPastesTheChosenOne)
+{
+    OpenWindow(kNamesToPaste);
+    Choose(L"(Functions)", L"of_f ");
+    const struct {
+        CommandId command;
+        const wchar_t* row;
+        const wchar_t* pasted;
+    } kLists[] = {
+        {cmd::PasteGlobal, L"transaction sqlca", L"sqlca"},
+        {cmd::PasteShared, L"long sl_s", L"sl_s"},
+        {cmd::PasteInstance, L"long il_a", L"il_a"},
+        {cmd::PasteArgument, L"long al_n", L"al_n"},
+        {cmd::PasteObject, L"cb_1", L"cb_1"},
+        {cmd::PasteWindow, L"w_main", L"w_main"},
+        {cmd::PasteUserFunction, L"of_f", L"of_f ()"},
+        {cmd::PasteExternalFunction, L"GetTickCount", L"GetTickCount ()"},
+        {cmd::PasteBuiltinFunction, L"MessageBox", L"MessageBox ()"},
+    };
+    for (const auto& [command, row, pasted] : kLists) {
+        SCOPED_TRACE(row);
+        m_ide.Command(cmd::SelectAll);
+        TypeIntoEditor(L"x = ");
+        m_ide.Command(command);
+        const Control list = Popup();
+        const std::wstring found = RowStartingWith(list, row);
+        ASSERT_EQ(found.substr(0, std::wstring_view(row).size()), row);
+        if (command == cmd::PasteGlobal)
+            SaveScreenshot(L"paste_list");
+        list.Select(found);
+        Press(VK_RETURN);
+        EXPECT_EQ(Editor().Text(), std::wstring(L"x = ") + pasted);
+    }
+}
+
+RECT ScreenRect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+TEST_F(ScriptView, TheSplitterSharesTheHeightAndTheMenuInsertsAStatement)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::TogglePrototypePane);
+    const Control prototype = View().OfClass(L"CKZWS_PrototypeView");
+    const RECT before = ScreenRect(prototype);
+    const POINT bar{(before.left + before.right) / 2, before.bottom + 2};
+    Drag(bar, {bar.x, bar.y + 80});
+    const RECT after = ScreenRect(prototype);
+    SaveScreenshot(L"script_splitter");
+    EXPECT_NEAR(after.bottom - before.bottom, 80, 6);
+    EXPECT_NEAR(ScreenRect(Editor()).top, after.bottom + 4, 2);
+
+    TypeIntoEditor(L"");
+    Press(VK_END, {VK_CONTROL});
+    Type(L"\n");
+    RightClickAt(Editor().Center());
+    WaitFor(L"the script's menu", [] {
+        return std::ranges::any_of(TopLevelWindows(), [](const Control& w) { return w.ClassName() == L"#32768"; });
+    });
+    SaveScreenshot(L"script_menu");
+    Type(L"ss");
+    Press(VK_RETURN);
+    EXPECT_TRUE(Contains(Editor().Text(), L"x = 1\r\nif "));
+}
+
+// The window painter's panes, side by side.
+void UseWindowLayout(const std::wstring& layout)
+{
+    const std::wstring key = std::wstring(kProductKey) + L"\\Layout\\Default";
+    ASSERT_EQ(SHSetValueW(HKEY_CURRENT_USER, key.c_str(), L"Window", REG_SZ, layout.c_str(),
+                          static_cast<DWORD>((layout.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+TEST_F(ScriptView, AFunctionDraggedFromTheListOpensInTheScript)
+{
+    UseWindowLayout(L"KZTV{0 KZTB{1 WSS{0 40%40%20 33 33 0 0 1}WSL{0 }0 }60 KZTB{1 WSFL{0 }KZPL{0 0}0 }40 }");
+    OpenWindow(kNamesToPaste);
+    const Control list = m_ide.Sheet().OfClass(WC_LISTVIEWW);
+    ASSERT_NE(Editor().Text(), L"return al_n");
+    Drag(list.ItemPoint(RowStartingWith(list, L"of_f")), Editor().Center());
+    SaveScreenshot(L"function_dragged");
+    EXPECT_BECOMES(Editor().Text(), L"return al_n");
+    EXPECT_TRUE(ScriptList().SelectedItem().starts_with(L"of_f ( long al_n )"));
+}
+
+TEST_F(ScriptView, TwoViewsNeverShowTheSameScript)
+{
+    UseWindowLayout(L"KZTV{0 KZTB{1 WSS{0 40%40%20 33 33 0 0 1}WSL{0 }0 }50 "
+                    L"KZTB{1 WSS{0 40%40%20 33 33 0 0 1}KZPL{0 0}0 }50 }");
+    OpenWindow(L"", kGoodClick);
+    std::vector<Control> views;
+    WaitFor(L"two script views", [&] { return (views = m_ide.Sheet().AllOfClass(L"CKZWS_ScriptView")).size() == 2; });
+    const auto choose = [](const Control& view, const std::wstring& object, const std::wstring& script) {
+        view.Item(207).Select(object);
+        const Control scripts = view.Item(208);
+        WaitFor(L"the script " + script, [&] { return !RowStartingWith(scripts, script).empty(); });
+        scripts.Select(RowStartingWith(scripts, script));
+    };
+    choose(views[0], L"cb_1", L"clicked");
+    choose(views[1], L"w_main", L"open");
+    views[1].OfClass(L"wedit").Click();
+    Type(L"x = 2");
+    SaveScreenshot(L"two_script_views");
+
+    // The button's usual script is the one that the other view shows.
+    views[1].Item(207).Select(L"cb_1");
+    EXPECT_BECOMES(m_ide.Frame().AllText().find(L"Script already opened in another script view.") != std::wstring::npos,
+                   true);
+    EXPECT_EQ(views[1].Item(207).SelectedItem(), L"w_main");
+    EXPECT_TRUE(views[1].Item(208).SelectedItem().starts_with(L"open"));
+    EXPECT_EQ(views[1].OfClass(L"wedit").Text(), L"x = 2");
+    EXPECT_EQ(views[0].OfClass(L"wedit").Text(), L"x = 1");
+    const std::wstring source = Saved();
+    EXPECT_TRUE(Contains(source, L"event clicked;x = 1\r\nend event"));
+    EXPECT_TRUE(Contains(source, L"event open;x = 2\r\nend event"));
 }
 
 } // namespace
