@@ -74,5 +74,19 @@ TEST_F(SystemTree, NamesAMissingLibraryAndLetsItBeRemoved)
     EXPECT_EQ(ReadKeyFile(Path(L"sample.kzt")).Text(L"liblist"), L"sample.kzl");
 }
 
+TEST_F(SystemTree, BuildsItsTargetFromTheMenu)
+{
+    sample.Write(L"w_other.srw", WindowSource(L"w_other", L"event open;no_such_function()\nend event"));
+    ide.Start(sample.Arguments());
+    Tree().Select(L"sample.kzl");
+    Press(VK_LEFT);
+    Press(VK_LEFT);
+    Press(VK_APPS);
+    Press('F');
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    EXPECT_BECOMES(tabs.SelectedItem(), L"Errors");
+    EXPECT_TRUE(Contains(OutputList(ide).Items().at(0), L"no_such_function"));
+}
+
 } // namespace
 } // namespace kz::test
