@@ -123,6 +123,30 @@ TEST_F(WindowPainter, ANonVisualObjectIsInsertedNamedAndSaved)
     EXPECT_CONTAINS(SaveAs(L"w_holder"), L"type tr_orders from transaction within w_holder");
 }
 
+TEST_F(WindowPainter, AnInheritedNonVisualObjectIsNeitherCutNorDeleted)
+{
+    constexpr CommandId kInsertTransaction = 40345;
+    const PainterDriver base = NewWindow();
+    base.Command(kInsertTransaction);
+    SaveAs(L"w_holds_one");
+    base.Close();
+
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_holds_one");
+    const PainterDriver painter(ide, L"inherited from w_holds_one");
+    painter.Command(cmd::ViewNonVisualList);
+    const Control view = painter.Pane(L"Non-Visual").OfClass(L"CKZWS_View");
+    const Control list = view.OfClass(WC_LISTVIEWW);
+    EXPECT_BECOMES(list.Items().size(), 1u);
+    const std::wstring inherited = list.Items().at(0);
+    ClickAt(list.ItemPoint(inherited));
+    // As the view's context menu sends them, whatever the Edit menu allows.
+    for (const CommandId command : {cmd::Cut, cmd::Delete})
+        view.Send(WM_COMMAND, command);
+    ide.Settle();
+    EXPECT_EQ(list.Items(), std::vector<std::wstring>{inherited});
+    painter.Command(cmd::DefaultLayout);
+}
+
 TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
 {
     ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
