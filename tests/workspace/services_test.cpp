@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messaging.h"
+#include "kz/shell/tools.h"
 #include "kz/shell/util.h"
 #include "support/clipboard.h"
 #include "support/file.h"
@@ -399,6 +400,31 @@ TEST_F(Services, TheLastChosenTargetIsActiveAgainWhenTheWorkspaceReopens)
         EXPECT_EQ(NameOf(ActiveTargetOf(&workspace).Get()), L"second");
         workspace.SetActiveTarget(named(workspace, L"sample").Get());
     });
+}
+
+// What the wizards are given to reach the environment.
+TEST_F(Services, TheWizardHelperOpensEntriesAndAddsToDoItems)
+{
+    const std::wstring url = L"window://" + Path(L"sample.kzl") + L"?entry=w_main";
+    std::wstring stored;
+    ide.Run([&](tagThis* root) {
+        const auto helper = FindService<ICVX_WizardHelper>(root->services);
+        ASSERT_TRUE(helper);
+        IKZ_Workspace& workspace = *FindService<IKZ_Workspace>(root->services).Get();
+        for (const auto& target : TargetsOf(&workspace)) {
+            if (NameOf(target.Get()) == L"sample")
+                workspace.SetActiveTarget(target.Get());
+        }
+        EXPECT_EQ(helper->AddToDoItem(L"Look at what the wizard made", url.c_str()), S_OK);
+        EXPECT_EQ(helper->OpenURL(url.c_str()), S_OK);
+    });
+    std::wstring keyName = Path(L"sample.kzt");
+    std::ranges::replace(keyName, L'\\', L'$');
+    const Key toDo = ProductKey().Open(L"Target").Open(keyName).Open(L"ToDo");
+    for (const std::wstring& name : toDo.ValueNames())
+        stored += toDo.Text(name).value_or(L"") + L"\n";
+    EXPECT_TRUE(Contains(stored, L"Look at what the wizard made\t" + url)) << stored;
+    ide.Sheet(L"w_main").Command(cmd::CloseSheet);
 }
 
 } // namespace
