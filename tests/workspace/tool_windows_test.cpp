@@ -1,6 +1,7 @@
 // The dock, the output window and the clip window in the real IDE.
 
 #include "support/clipboard.h"
+#include "support/encoding.h"
 #include "support/window.h"
 #include "tests/workspace/workspace_fixture.h"
 
@@ -72,6 +73,29 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
 
     tabs.Select(L"Default");
     EXPECT_TRUE(Contains(Join(OutputList(ide).Items(), L"\n"), L"The build failed. 1 Error."));
+}
+
+TEST_F(ToolWindows, SavesATabAsTextAndAsksBeforeReplacingIt)
+{
+    constexpr UINT kSave = 8041;
+    ide.Start(sample.Arguments());
+    ide.Command(cmd::FullBuildTarget);
+    const Control output = ide.Frame().Item(dock::Output);
+    const Texts lines = OutputList(ide).Items();
+    ASSERT_GT(lines.size(), 2u);
+    std::wstring text;
+    for (const std::wstring& line : lines)
+        text += line + L"\r\n";
+
+    output.Command(kSave);
+    ChooseFile(L"File", Path(L"build log.txt"));
+    EXPECT_BECOMES(ide.Folder().Read(L"build log.txt"), Encode(text, Encoding::Utf16LE));
+
+    ide.Folder().Write(L"build log.txt", "kept");
+    output.Command(kSave);
+    ChooseFile(L"File", Path(L"build log.txt"));
+    AnswerDialog(L"Replace existing file", L"No");
+    EXPECT_EQ(ide.Folder().Read(L"build log.txt"), "kept");
 }
 
 TEST_F(ToolWindows, ClipsAreNamedAndStored)
