@@ -209,5 +209,27 @@ TEST_F(Dialogs, TheLibraryChoosesWhatToOpenAndInheritOutsideTheIde)
     EXPECT_EQ(ide.Sheets().size(), 2u);
 }
 
+// A target file that was moved is found again, and the workspace remembers where.
+TEST_F(Dialogs, AMissingTargetIsLocatedAndTheWorkspaceOpens)
+{
+    const Key workspace = ReadKeyFile(Path(L"sample.kzw"));
+    workspace.Create(L"Targets").SetText(L"1", L"gone.kzt");
+    workspace.Flush();
+    const Key found = ReadKeyFile(ide.Folder().Write(L"moved\\found.kzt", ide.Folder().Read(L"sample.kzt")));
+    found.SetText(L"applib", L"..\\sample.kzl");
+    found.DeleteValue(L"liblist");
+    found.Flush();
+
+    ide.Start(sample.Arguments());
+    const Control problem = WaitForDialog(L"Targets Not Found");
+    problem.Push(L"Browse...");
+    ChooseFile(L"Target File", Path(L"moved\\found.kzt"));
+    EXPECT_EVENTUALLY(std::ranges::count(Tree().Items(), L"found (" + Path(L"moved") + L")"));
+    EXPECT_FALSE(IsWindow(problem));
+    ide.Command(cmd::SaveAll);
+    EXPECT_BECOMES(ReadKeyFile(Path(L"sample.kzw")).Open(L"Targets").NumberedTexts(),
+                   (Texts{L"sample.kzt", L"moved\\found.kzt"}));
+}
+
 } // namespace
 } // namespace kz::test
