@@ -1,4 +1,5 @@
 // Code completion in the real IDE.
+#include "kz/shared/profile.h"
 #include "tests/harness/input.h"
 #include "tests/scriptviews/script_painter.h"
 
@@ -15,10 +16,13 @@ TEST_F(Completion, OffersTheVisibleMembersAndLeadsThroughTheArguments)
 {
     m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kMembers));
     m_workspace.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_main"));
+    // On, with properties and functions; after a dot, properties, instance variables, functions and events.
+    shr_ProfilePutString(L"Window", L"AutoScript", std::to_wstring(0x8110).c_str());
+    shr_ProfilePutString(L"Window", L"AutoScriptType", L"7");
     Open(L"w_child.srw");
     m_ide.Command(cmd::EditScript);
     TypeIntoEditor(L"this.");
-    Press(VK_SPACE, {VK_CONTROL});
+    m_ide.Command(cmd::ActivateAutoScript);
     for (const wchar_t* member : {L"il_open", L"title", L"cb_1", L"of_put (", L"resize ("})
         EXPECT_NE(RowStartingWith(Popup(), member), L"") << member;
     EXPECT_EQ(RowStartingWith(Popup(), L"il_secret"), L"");

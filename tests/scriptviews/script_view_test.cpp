@@ -161,14 +161,17 @@ TEST_F(ScriptView, ABreakpointMovesWithItsLine)
     m_ide.Command(cmd::ToggleBreakpoint);
     Press(VK_HOME, {VK_CONTROL});
     Type(L"x = 0\n");
+    Press(VK_END, {VK_CONTROL});
+    m_ide.Command(cmd::EnableBreakpoint);
     SaveScreenshot(L"script_breakpoint");
     Saved();
     m_ide.Exit();
 
     std::string stored = m_ide.Folder().Read(L"sample.usr.opt");
     std::erase(stored, '\0');
-    EXPECT_NE(stored.find("e,w_main.cb_1.clicked.4,"), stored.npos) << stored;
+    EXPECT_NE(stored.find("d,w_main.cb_1.clicked.4,"), stored.npos) << stored;
     EXPECT_EQ(stored.find("clicked.3,"), stored.npos);
+    EXPECT_EQ(stored.find("e,w_main"), stored.npos);
 }
 
 TEST_F(ScriptView, TheEditKeysReachTheEditor)
@@ -228,6 +231,17 @@ TEST_F(ScriptView, EachPasteListOffersItsNamesAndPastesTheChosenOne)
         Press(VK_RETURN);
         EXPECT_EQ(Editor().Text(), std::wstring(L"x = ") + pasted);
     }
+
+    // A name goes in even while another program holds the clipboard.
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"x = ");
+    m_ide.Command(cmd::PasteInstance);
+    const Control list = Popup();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    list.Select(L"long il_a");
+    Press(VK_RETURN);
+    EXPECT_BECOMES(Editor().Text(), L"x = il_a");
+    CloseClipboard();
 }
 
 RECT ScreenRect(HWND window)
