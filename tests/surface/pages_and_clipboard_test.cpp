@@ -152,5 +152,35 @@ TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
     EXPECT_EQ(UndoText(), L"Can't &Undo");
 }
 
+TEST_F(SurfaceClipboard, AUserObjectCreatesItsControlsAndADescendantExtendsItsAncestor)
+{
+    s_workspace->Write(L"u_box.sru", L"forward\nglobal type u_box from userobject\nend type\nend forward\n"
+                                     L"global type u_box from userobject\ninteger width = 1600\n"
+                                     L"integer height = 1200\nend type\nglobal u_box u_box\n");
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_box");
+    const PainterDriver box(ide, L"u_box");
+    box.Place(cmd::ToolCommandButton, {16, 16});
+    box.Place(cmd::ToolStaticText, {16, 80});
+    box.Command(cmd::SaveObject);
+    ide.Settle();
+    const std::wstring source = s_workspace->Read(L"u_box.sru");
+    // The one in front comes first.
+    EXPECT_CONTAINS(source, L"on u_box.create\r\nthis.st_1=create st_1\r\nthis.cb_1=create cb_1\r\n"
+                            L"this.Control[]={this.st_1,&\r\nthis.cb_1}\r\nend on");
+    EXPECT_CONTAINS(source, L"on u_box.destroy\r\ndestroy(this.st_1)\r\ndestroy(this.cb_1)\r\nend on");
+    box.Close();
+
+    s_workspace->Write(L"u_boxed.sru", L"forward\nglobal type u_boxed from u_box\nend type\nend forward\n"
+                                       L"global type u_boxed from u_box\nend type\nglobal u_boxed u_boxed\n");
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_boxed");
+    const PainterDriver boxed(ide, L"u_boxed");
+    boxed.ClickSurface({200, 200});
+    boxed.SetProperty(L"Tag", L"moved");
+    boxed.Command(cmd::SaveObject);
+    ide.Settle();
+    EXPECT_CONTAINS(s_workspace->Read(L"u_boxed.sru"),
+                    L"on u_boxed.create\r\nint iCurrent\r\ncall super::create\r\nend on");
+}
+
 } // namespace
 } // namespace kz::test
