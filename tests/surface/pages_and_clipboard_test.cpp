@@ -20,6 +20,18 @@ protected:
         return painter;
     }
 
+    // u_box, 400 by 300 pixels, with a button at 16, 16.
+    PainterDriver OpenBoxWithButton()
+    {
+        s_workspace->Write(L"u_box.sru", L"forward\nglobal type u_box from userobject\nend type\nend forward\n"
+                                         L"global type u_box from userobject\ninteger width = 1600\n"
+                                         L"integer height = 1200\nend type\nglobal u_box u_box\n");
+        Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_box");
+        const PainterDriver box(ide, L"u_box");
+        box.Place(cmd::ToolCommandButton, {16, 16});
+        return box;
+    }
+
     static void ChooseFromContextMenu(const PainterDriver& painter, POINT point, UINT command)
     {
         RightClickAt(painter.Surface().ToScreen(point));
@@ -154,12 +166,7 @@ TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
 
 TEST_F(SurfaceClipboard, AUserObjectCreatesItsControlsAndADescendantExtendsItsAncestor)
 {
-    s_workspace->Write(L"u_box.sru", L"forward\nglobal type u_box from userobject\nend type\nend forward\n"
-                                     L"global type u_box from userobject\ninteger width = 1600\n"
-                                     L"integer height = 1200\nend type\nglobal u_box u_box\n");
-    Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_box");
-    const PainterDriver box(ide, L"u_box");
-    box.Place(cmd::ToolCommandButton, {16, 16});
+    const PainterDriver box = OpenBoxWithButton();
     box.Place(cmd::ToolStaticText, {16, 80});
     box.Command(cmd::SaveObject);
     ide.Settle();
@@ -180,6 +187,23 @@ TEST_F(SurfaceClipboard, AUserObjectCreatesItsControlsAndADescendantExtendsItsAn
     ide.Settle();
     EXPECT_CONTAINS(s_workspace->Read(L"u_boxed.sru"),
                     L"on u_boxed.create\r\nint iCurrent\r\ncall super::create\r\nend on");
+}
+
+TEST_F(SurfaceClipboard, AGridLayoutOfAUserObjectWithControlsIsConfirmedFirst)
+{
+    const PainterDriver box = OpenBoxWithButton();
+    const POINT placed = PlaceOf(box, 0);
+    box.ClickSurface({300, 250});
+    box.SetProperty(L"GridRows", L"2");
+    AnswerDialog(L"GridSplitter will rearrange them.", L"Cancel");
+    EXPECT_BECOMES(box.Property(L"GridRows"), L"0");
+    EXPECT_POINT(PlaceOf(box, 0), placed.x, placed.y);
+
+    box.SetProperty(L"GridRows", L"2");
+    AnswerDialog(L"GridSplitter will rearrange them.");
+    EXPECT_BECOMES(box.Property(L"GridRows"), L"2");
+    box.Command(cmd::Undo);
+    EXPECT_BECOMES(box.Property(L"GridRows"), L"0");
 }
 
 } // namespace
