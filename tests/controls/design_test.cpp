@@ -288,6 +288,40 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
     });
 }
 
+// What a change sets beside itself, and what a new control starts with.
+TEST_F(Design, ChangesCarryTheirConsequences)
+{
+    const auto value = [&](const PainterDriver& painter, const wchar_t* property) {
+        std::wstring text;
+        WithControl(painter, [&](CDS_Object& control) {
+            KZStringPtr shown;
+            VariablesOf(control).at(property)->GetValue(shown.Out());
+            text = shown.ToString();
+        });
+        return text;
+    };
+    const std::wstring onePixel = std::to_wstring(vm_PixelsToUnits(1, UnitConversion::YToUnits));
+
+    const PainterDriver painter = WindowWith(cmd::ToolRoundRectangle);
+    SetVariable(painter, L"LineThickness", L"40");
+    WithControl(painter, [&](CDS_Object& shape) {
+        Set(*VariablesOf(shape).at(L"LineStyle").Get(), *AnotherValue(*VariablesOf(shape).at(L"LineStyle").Get()));
+    });
+    EXPECT_EQ(value(painter, L"LineThickness"), onePixel);
+
+    painter.Place(cmd::ToolHScrollBar, {16, 200});
+    SetVariable(painter, L"Height", L"200");
+    SetVariable(painter, L"StdHeight", L"true");
+    const std::wstring standard =
+        std::to_wstring(vm_PixelsToUnits(GetSystemMetrics(SM_CYHSCROLL), UnitConversion::YToUnits));
+    EXPECT_EQ(value(painter, L"Height"), standard);
+    SetVariable(painter, L"StdHeight", L"false");
+    EXPECT_EQ(value(painter, L"Height"), standard);
+
+    painter.Place(cmd::ToolStaticHyperLink, {16, 300});
+    EXPECT_EQ(value(painter, L"Pointer"), L"HyperLink!");
+}
+
 TEST_F(Design, AListShowsAndSavesItsItems)
 {
     const PainterDriver painter = WindowWith(cmd::ToolListBox);
