@@ -206,5 +206,31 @@ TEST_F(SurfaceClipboard, AGridLayoutOfAUserObjectWithControlsIsConfirmedFirst)
     EXPECT_BECOMES(box.Property(L"GridRows"), L"0");
 }
 
+// Only what was copied moves to the point: what lies inside it keeps its place there, in each paste.
+TEST_F(SurfaceClipboard, PastingAtAPointMovesOnlyTheCopiedControls)
+{
+    const PainterDriver painter = NewWindowWithTab();
+    painter.ClickSurface({200, 24});
+    painter.Command(cmd::Copy);
+    ChooseFromContextMenu(painter, {400, 100}, cmd::PasteAtPoint);
+    ChooseFromContextMenu(painter, {400, 400}, cmd::PasteAtPoint);
+
+    const std::wstring source = SaveAs(L"w_pasted_at");
+    const auto line = [&](const wchar_t* control, const wchar_t* start) {
+        const std::wstring block = Declaration(source, control);
+        const size_t at = block.find(start);
+        return at == block.npos ? L"(none)" : block.substr(at, block.find(L'\r', at) - at);
+    };
+    EXPECT_EQ(line(L"tab_2", L"integer X"), Format(L"integer X = %d", vm_PixelsToUnits(400, UnitConversion::XToUnits)));
+    EXPECT_EQ(line(L"tab_3", L"integer Y"), Format(L"integer Y = %d", vm_PixelsToUnits(400, UnitConversion::YToUnits)));
+    for (const wchar_t* copy : {L"cb_2", L"cb_3"}) {
+        EXPECT_EQ(line(copy, L"integer X"), line(L"cb_1", L"integer X")) << copy;
+        EXPECT_EQ(line(copy, L"integer Y"), line(L"cb_1", L"integer Y")) << copy;
+    }
+    EXPECT_CONTAINS(line(L"cb_2", L"type"), L"within tabpage_4");
+    EXPECT_CONTAINS(line(L"cb_3", L"type"), L"within tabpage_6");
+    EXPECT_CONTAINS(line(L"tabpage_6", L"type"), L"within tab_3");
+}
+
 } // namespace
 } // namespace kz::test
