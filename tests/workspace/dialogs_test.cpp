@@ -113,6 +113,25 @@ TEST_F(Dialogs, OpenTakesSeveralNamesAndRefusesUnknownOnes)
     EXPECT_EQ(ProductKey().Open(L"Settings\\Open").Text(L"KZFilter"), L"Windows");
 }
 
+// A library may hold other applications, but a target opens only its own.
+TEST_F(Dialogs, OpenRefusesAnotherApplicationOnlyWhenChosen)
+{
+    sample.Write(L"other.sra", ReplaceAll(ApplicationSource(), L"sample", L"other"));
+    sample.Build();
+    ide.Start(sample.Arguments());
+    ide.Command(cmd::Open);
+    const Control dialog = WaitForDialog(L"Objects of Type");
+    dialog.Item(kTypes).Select(L"Applications");
+    EXPECT_BECOMES(dialog.Item(kObjects).Items(), (Texts{L"other", L"sample"}));
+    dialog.Item(kName).SetText(L"other");
+    dialog.Push(L"OK");
+    AnswerDialog(L"\"other\" is not the application object of the current target");
+    EXPECT_TRUE(IsWindow(dialog));
+    dialog.Item(kName).SetText(L"sample");
+    dialog.Push(L"OK");
+    ide.Sheet(L"sample");
+}
+
 TEST_F(Dialogs, OpenBrowsesFilesWithoutATarget)
 {
     ide.Folder().Write(L"notes\\plan.txt", "first line");
