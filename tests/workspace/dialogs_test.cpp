@@ -64,6 +64,23 @@ TEST_F(Dialogs, AFirstStartLeadsToAnApplicationThatBuilds)
     EXPECT_EVENTUALLY(Contains(Join(OutputList(ide).Items(), L"\n"), L"Done Building target hello"));
 }
 
+TEST_F(Dialogs, NewOpensAsItWasLeft)
+{
+    ide.Start(sample.Arguments());
+    const Control first = ChooseTool(ide, L"KZ Object", L"Menu");
+    SetWindowPos(first, nullptr, 0, 0, 700, 520, SWP_NOMOVE | SWP_NOZORDER);
+    first.Push(L"Cancel");
+
+    ide.Command(cmd::New);
+    const Control again = WaitForDialog(L"Target:");
+    EXPECT_EQ(again.OfClass(WC_TABCONTROLW).SelectedItem(), L"KZ Object");
+    EXPECT_EQ(again.OfClass(WC_LISTVIEWW).SelectedItem(), L"Menu");
+    RECT rect{};
+    GetWindowRect(again, &rect);
+    EXPECT_EQ(std::pair(rect.right - rect.left, rect.bottom - rect.top), std::pair(700L, 520L));
+    again.Push(L"Cancel");
+}
+
 TEST_F(Dialogs, NewMakesALibraryAndAWindowInTheTarget)
 {
     ide.Start(sample.Arguments());
