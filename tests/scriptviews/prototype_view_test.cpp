@@ -28,6 +28,22 @@ TEST_F(PrototypePane, DeclaresAFunction)
     EXPECT_TRUE(Contains(Saved(), L"private function integer f (ref long a, integer b[]);return a\r\nend function"));
 }
 
+TEST_F(PrototypePane, LongNamesComeThroughWhole)
+{
+    const std::wstring function = L"of_" + std::wstring(47, L'f');
+    const std::wstring argument = L"al_" + std::wstring(47, L'a') + L"[10]";
+    const std::wstring header = L"public function long " + function + L" (long " + argument + L")";
+    OpenWindow(L"forward prototypes\n" + header + L"\nend prototypes\n" + header + L";return 1\nend function\n");
+    Choose(L"(Functions)", function);
+    m_ide.Command(cmd::FocusPrototypePane);
+    EXPECT_EQ(Field(prototype_field::Name).Text(), function);
+    EXPECT_EQ(ArgumentField(0, kName).Text(), argument);
+    TypeIntoEditor(L"");
+    Press(VK_END);
+    Type(L" + 1");
+    EXPECT_TRUE(Contains(Saved(), header + L";return 1 + 1\r\nend function"));
+}
+
 TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
 {
     OpenWindow(kFunction);
