@@ -1,4 +1,5 @@
 // The event and function lists, the function painter and the application painter.
+#include "kz/shell/docking.h"
 #include "painters/function/function_resources.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
@@ -115,6 +116,19 @@ TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
     EXPECT_TRUE(Contains(source, L"global n_tran sqlca\r\n"));
     EXPECT_TRUE(Contains(source, L"sqlca=create n_tran\r\n"));
     EXPECT_TRUE(Contains(source, L"global message message\r\n"));
+}
+
+TEST_F(ApplicationPainter, SaveAsIsRefusedWhileAnotherObjectIsOpen)
+{
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
+    Open(L"w_main.srw");
+    DoubleClickAt(m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW).ItemPoint(L"sample"));
+    m_ide.Sheet(L"Application");
+    m_ide.Command(cmd::SaveUserObjectAs);
+    AnswerDialog(L"Cannot change the application or create a new one when another painter is open");
+    m_ide.Sheet(L"Application");
+    for (const Control& window : TopLevelWindows())
+        EXPECT_FALSE(window.IsDialog()) << window.Text();
 }
 
 } // namespace
