@@ -267,5 +267,23 @@ TEST_F(Dialogs, AMissingTargetIsLocatedAndTheWorkspaceOpens)
                    (Texts{L"sample.kzt", L"moved\\found.kzt"}));
 }
 
+// The order of the library list is the order in which objects are looked for.
+TEST_F(Dialogs, ALibraryIsAddedToTheListAndPutFirst)
+{
+    CopyFileW(sample.LibraryPath().c_str(), Path(L"extra.kzl").c_str(), FALSE);
+    ide.Start(sample.Arguments());
+    UseMenu(L"sample.kzl", 'L');
+    const Control sheet = WaitForDialog(L"Properties of sample");
+    sheet.Push(L"Add...");
+    ChooseFile(L"Library", Path(L"extra.kzl"));
+    const Control list = sheet.OfClass(WC_LISTVIEWW);
+    EXPECT_BECOMES(list.Items(), (Texts{sample.LibraryPath(), Path(L"extra.kzl")}));
+    list.Select(Path(L"extra.kzl"));
+    sheet.Push(L"Move Up");
+    EXPECT_BECOMES(list.Items(), (Texts{Path(L"extra.kzl"), sample.LibraryPath()}));
+    sheet.Push(L"OK");
+    EXPECT_BECOMES(ReadKeyFile(Path(L"sample.kzt")).Text(L"liblist"), L"extra.kzl;sample.kzl");
+}
+
 } // namespace
 } // namespace kz::test
