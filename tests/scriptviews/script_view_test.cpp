@@ -265,6 +265,16 @@ TEST_F(ScriptView, TheSplitterSharesTheHeightAndTheMenuInsertsAStatement)
     EXPECT_NEAR(after.bottom - before.bottom, 80, 6);
     EXPECT_NEAR(ScreenRect(Editor()).top, after.bottom + 4, 2);
 
+    m_ide.Command(cmd::ToggleErrorPane);
+    const Control errors = ErrorList();
+    const RECT editorBefore = ScreenRect(Editor());
+    const RECT errorsBefore = ScreenRect(errors);
+    const POINT lowerBar{bar.x, editorBefore.bottom + 2};
+    Drag(lowerBar, {lowerBar.x, lowerBar.y - 60});
+    SaveScreenshot(L"script_error_splitter");
+    EXPECT_NEAR(editorBefore.bottom - ScreenRect(Editor()).bottom, 60, 6);
+    EXPECT_NEAR(errorsBefore.top - ScreenRect(errors).top, 60, 6);
+
     TypeIntoEditor(L"");
     Press(VK_END, {VK_CONTROL});
     Type(L"\n");
