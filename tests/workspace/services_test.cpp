@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messaging.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
 #include "support/clipboard.h"
@@ -381,6 +382,21 @@ TEST_F(Services, TheFirstRunCopiesFromTheInstallFolderOnly)
         LoadFile(JoinPath(destination, name), copied);
         EXPECT_EQ(copied, "installed") << name;
     }
+}
+
+TEST_F(Services, AWorkspaceWhoseOpenIsCancelledLeavesNoServiceBehind)
+{
+    const Key broken = ReadKeyFile(ide.Folder().Write(L"broken.kzw", "Korvane keys 1\nend\n"));
+    broken.Create(L"Targets").SetText(L"0", L"gone.kzt");
+    broken.Flush();
+    ide.Begin([&](tagThis* root) { KZ_OpenWorkspace_SrcCtrl(root, Path(L"broken.kzw").c_str()); });
+    WaitForDialog(L"Targets Not Found").Push(L"Cancel");
+    ide.Run([&](tagThis* root) {
+        for (const GUID& id : {IID_IKZ_Workspace, service::WorkspaceStoreRead, service::WorkspaceStoreWrite,
+                               service::WorkspaceKeyRead, service::WorkspaceKeyWrite})
+            EXPECT_FALSE(FindService<IUnknown>(root->services, id));
+        EXPECT_TRUE(KZ_OpenWorkspace_SrcCtrl(root, Path(L"sample.kzw").c_str()));
+    });
 }
 
 TEST_F(Services, TheLastChosenTargetIsActiveAgainWhenTheWorkspaceReopens)
