@@ -22,24 +22,23 @@ void CDS_Container::TakeSurfaceWindow()
 
 HRESULT CDS_Container::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property)
 {
-    if (NameIsAnyOf(property, {name::GridRows, name::GridColumns})) {
-        OnGridChanged(property, GetShort(variable));
-        return S_OK;
-    }
+    // A layout that the user calls off leaves no trace, not even in the history.
+    if (NameIsAnyOf(property, {name::GridRows, name::GridColumns}))
+        return OnGridChanged(property, GetShort(variable)) ? S_OK : E_ABORT;
     const HRESULT result = CDS_DragObject::OnPropertyChanged(variable, property);
     if (NameEquals(property, name::BackColor) && IsPaintedObject())
         KZWS_SurfaceSetBackColor(Surface(), m_pRecord->backColor);
     return result;
 }
 
-void CDS_Container::OnGridChanged(IKZ_String* property, int count)
+bool CDS_Container::OnGridChanged(IKZ_String* property, int count)
 {
     SurfaceContext& surface = Surface();
     const bool isRows = NameEquals(property, name::GridRows);
     int& stored = isRows ? m_pRecord->gridRows : m_pRecord->gridColumns;
     stored = count;
     if (!IsPaintedObject())
-        return;
+        return true;
     if (count <= 0) {
         surface.gridLayoutMode = false;
     } else if (surface.gridLayoutMode) {
@@ -47,9 +46,9 @@ void CDS_Container::OnGridChanged(IKZ_String* property, int count)
     } else if (surface.controlList.size() <= 1 || !IsUserEdit() || ConfirmGridLayout()) {
         StartGridLayout();
     } else {
-        const MuteCallbacks mute;
-        SetShortProperty(property, stored = 0);
+        return false;
     }
+    return true;
 }
 
 void CDS_Container::StartGridLayout()

@@ -29,7 +29,8 @@ protected:
     void TakeSurfaceWindow();
 
 private:
-    void OnGridChanged(IKZ_String* property, int count);
+    // False when the user refuses the layout.
+    bool OnGridChanged(IKZ_String* property, int count);
     void StartGridLayout();
 };
 

@@ -52,10 +52,12 @@ HRESULT CDS_Variable::SetFromString(IKZ_String* value)
 
     const ComPtr<IMT_VariableQuery> self(this);
     const KZStringPtr oldValue = std::exchange(m_value, value);
-    if (const auto* refusing = m_sinks.CallWhile([&](auto& sink) { return sink.OnValueChanged(this) == S_OK; })) {
+    HRESULT answer = S_OK;
+    if (const auto* refusing =
+            m_sinks.CallWhile([&](auto& sink) { return (answer = sink.OnValueChanged(this)) == S_OK; })) {
         m_value = oldValue;
         m_sinks.CallWhile([&](auto& sink) { return sink.OnValueChanged(this), true; }, refusing);
-        return E_FAIL;
+        return answer == E_ABORT ? E_ABORT : E_FAIL;
     }
     if (item)
         undo->Add(item.Get());

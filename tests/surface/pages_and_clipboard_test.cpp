@@ -198,6 +198,7 @@ TEST_F(SurfaceClipboard, AGridLayoutOfAUserObjectWithControlsIsConfirmedFirst)
     AnswerDialog(L"GridSplitter will rearrange them.", L"Cancel");
     EXPECT_BECOMES(box.Property(L"GridRows"), L"0");
     EXPECT_POINT(PlaceOf(box, 0), placed.x, placed.y);
+    EXPECT_EQ(UndoText(), L"&Undo Control Add");
 
     box.SetProperty(L"GridRows", L"2");
     AnswerDialog(L"GridSplitter will rearrange them.");

@@ -151,9 +151,13 @@ void PropertyGrid::StepChoice(int step)
 
 bool PropertyGrid::Enter(PropertyItem& item, const std::wstring& value)
 {
-    if (item.Value() == value || m_list.Commit(item, value))
+    if (item.Value() == value)
         return true;
-    Refuse(item, item.Description().Display(value));
+    const HRESULT result = m_list.Commit(item, value);
+    if (SUCCEEDED(result))
+        return true;
+    if (result != E_ABORT)
+        Refuse(item, item.Description().Display(value));
     return false;
 }
 

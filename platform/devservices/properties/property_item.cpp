@@ -66,10 +66,10 @@ bool PropertyItem::IsTrue() const
     return EqualsNoCase(Value().value_or(L""), m_descriptor.trueValue);
 }
 
-bool PropertyItem::Store(const std::wstring& value)
+HRESULT PropertyItem::Store(const std::wstring& value)
 {
     if (!HasVariables())
-        return SUCCEEDED(SetText(value.c_str()));
+        return SetText(value.c_str());
     Reset();
     const KZStringPtr text(value);
     std::vector<std::pair<ComPtr<IMT_VariableQuery>, KZStringPtr>> changed;
@@ -77,14 +77,14 @@ bool PropertyItem::Store(const std::wstring& value)
         KZStringPtr old = ValueOf(*variable.Get());
         if (old.View() == value)
             continue;
-        if (FAILED(SetValue(*variable.Get(), text))) {
+        if (const HRESULT result = SetValue(*variable.Get(), text); FAILED(result)) {
             for (const auto& [earlier, earlierValue] : changed)
                 SetValue(*earlier.Get(), earlierValue);
-            return false;
+            return result;
         }
         changed.emplace_back(variable, std::move(old));
     }
-    return true;
+    return S_OK;
 }
 
 HRESULT PropertyItem::Show(BOOL show)
@@ -144,7 +144,7 @@ HRESULT PropertyItem::SetBool(BOOL value)
 HRESULT PropertyItem::Commit()
 {
     const std::optional<std::wstring> value = Value();
-    return m_list && value && m_list->Commit(*this, *value) ? S_OK : E_FAIL;
+    return m_list && value && SUCCEEDED(m_list->Commit(*this, *value)) ? S_OK : E_FAIL;
 }
 
 HRESULT PropertyItem::GetName(IKZ_String** name)

@@ -28,7 +28,8 @@ public:
     std::optional<std::wstring> Value() const;
     bool IsTrue() const;
     // Sets every variable, or else none.
-    bool Store(const std::wstring& value);
+    // E_ABORT when the change was called off by the user, who needs no further message.
+    HRESULT Store(const std::wstring& value);
 
     HRESULT KZ_CALL Show(BOOL show) override;
     HRESULT KZ_CALL IsShown(BOOL* shown) override { return Answer(shown, IsVisible()); }

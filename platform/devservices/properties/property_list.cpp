@@ -65,7 +65,7 @@ PropertyList::Items PropertyList::ShownItems() const
     return items;
 }
 
-bool PropertyList::Commit(PropertyItem& item, const std::wstring& value)
+HRESULT PropertyList::Commit(PropertyItem& item, const std::wstring& value)
 {
     // The painter may answer the change with another selection.
     const ComPtr<IKZ_PropertyList> keepList(this);
@@ -74,13 +74,13 @@ bool PropertyList::Commit(PropertyItem& item, const std::wstring& value)
     std::optional<UndoGroup> group;
     if (m_undo)
         group.emplace(*m_undo.Get(), LoadText(text::UndoPropertyChange));
-    if (!item.Store(value))
-        return false;
+    if (const HRESULT result = item.Store(value); FAILED(result))
+        return result;
     if (callback) {
         const ScopedValue inCallback(m_inCallback, true);
         callback->PropertyChanged(&item);
     }
-    return true;
+    return S_OK;
 }
 
 std::optional<std::wstring> PropertyList::RunDialog(PropertyItem& item)

@@ -36,7 +36,8 @@ public:
     // Group by group: "General" first, "Other" last.
     Items ShownItems() const;
     // As one undo step. False when the value was refused.
-    bool Commit(PropertyItem& item, const std::wstring& value);
+    // As PropertyItem::Store.
+    HRESULT Commit(PropertyItem& item, const std::wstring& value);
     // Has the painter run the row's dialog, and gives the value that it leaves.
     std::optional<std::wstring> RunDialog(PropertyItem& item);
 
