@@ -27,6 +27,12 @@ TEST_F(Completion, OffersTheVisibleMembersAndLeadsThroughTheArguments)
         EXPECT_NE(RowStartingWith(Popup(), member), L"") << member;
     EXPECT_EQ(RowStartingWith(Popup(), L"il_secret"), L"");
 
+    // Characters that share a code with the keys that steer the list are typed, not taken.
+    Type(L"&!\"#$");
+    EXPECT_EQ(Editor().Text(), L"this.&!\"#$");
+    for (int typed = 0; typed < 5; ++typed)
+        Press(VK_BACK);
+    Press(VK_SPACE, {VK_CONTROL});
     Type(L"of_");
     SaveScreenshot(L"completion_list");
     Type(L"\t1");

@@ -61,6 +61,26 @@ TEST_F(PrototypePane, ChangingArgumentsAsksFirstAndKeepsTheBody)
     EXPECT_FALSE(Contains(source, L" f ("));
 }
 
+// Rows past the sixth are kept as well as the first ones when a change is taken back.
+TEST_F(PrototypePane, NoToTheQuestionRestoresEveryArgument)
+{
+    constexpr wchar_t kSeven[] = L"public function integer f (long a, long b, long c, long d, long e, long g, long h)";
+    OpenWindow(std::wstring(L"forward prototypes\n") + kSeven + L"\nend prototypes\n" + kSeven
+               + L";return h\nend function\n");
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    // The last row lies below the pane's edge; Tab scrolls it into view.
+    ArgumentField(5, kName).Click();
+    Type(L"\t\t");
+    Press(VK_END, {VK_SHIFT});
+    Type(L"integer\n");
+    AnswerDialog(L"Changing the function arguments", L"No");
+    for (int row = 0; row < 7; ++row)
+        EXPECT_EQ(ArgumentField(row, kType).Text(), L"long") << row;
+    EXPECT_EQ(ArgumentField(6, kName).Text(), L"h");
+    EXPECT_TRUE(Contains(Saved(), std::wstring(kSeven) + L";return h\r\nend function"));
+}
+
 TEST_F(PrototypePane, AControlsUserEventKeepsItsSignatureThroughCompilesAndSaves)
 {
     OpenWindow();

@@ -107,6 +107,7 @@ TEST_F(ScriptView, AVariableCanBeUsedAsSoonAsItIsDeclared)
     EXPECT_EQ(Popup().Items(), std::vector<std::wstring>{L"long il_a"});
     Press(VK_RETURN);
     EXPECT_TRUE(Contains(Saved(), L"event open;gl_b = il_a\r\nend event"));
+    EXPECT_TRUE(Contains(m_workspace.Read(L"w_main.srw"), L"type variables\r\nlong il_a\r\nend variables"));
     EXPECT_TRUE(Contains(m_workspace.Read(L"sample.sra"), L"global variables\r\nlong gl_b\r\nend variables"));
 }
 
@@ -119,11 +120,14 @@ TEST_F(ScriptView, ADescendantShowsExtendsAndOverridesItsAncestorsScript)
     Choose(L"cb_1", L"clicked");
     TypeIntoEditor(L"x = 2");
 
+    constexpr wchar_t kReadOnly[] = L" (Ancestor Script - Read Only)";
     m_ide.Command(cmd::AncestorScript);
     TypeIntoEditor(L"x");
     EXPECT_EQ(Editor().Text(), L"x = 1");
+    EXPECT_TRUE(Contains(m_ide.Frame().AllText(), kReadOnly));
     SaveScreenshot(L"ancestor_script");
     m_ide.Command(cmd::DescendantScript);
+    EXPECT_FALSE(Contains(m_ide.Frame().AllText(), kReadOnly));
     EXPECT_TRUE(Contains(Saved(L"w_child.srw"), L"clicked;call super::clicked;x = 2\r\n"));
     m_ide.Command(cmd::ExtendAncestorScript);
     EXPECT_TRUE(Contains(Saved(L"w_child.srw"), L"clicked;x = 2\r\n"));
