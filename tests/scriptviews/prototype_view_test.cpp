@@ -110,6 +110,9 @@ TEST_F(PrototypePane, AnEventIdDictatesTheSignature)
     EXPECT_FALSE(ArgumentField(0, kName).IsEnabled());
     SaveScreenshot(L"prototype_event");
 
+    // The editor has nothing of its own to take back, so its undo key leaves the painter's steps alone.
+    Editor().Click();
+    Press('Z', {VK_CONTROL});
     m_ide.Command(cmd::Undo);
     EXPECT_EQ(Field(prototype_field::ReturnType).Text(), L"(None)");
     m_ide.Command(cmd::Redo);

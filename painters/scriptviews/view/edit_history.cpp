@@ -47,10 +47,11 @@ void EditHistory::AfterInput(UINT message, WPARAM key, bool hasSelection)
     m_editorUndid = m_editorUndid || (isKey && key == 'Z' && !types);
 }
 
-// The editor's own undo knows nothing of the painter's history, whose steps then no longer fit the text.
+// The editor's own undo knows nothing of the painter's history, whose steps then no longer fit the text. A key that
+// found nothing to undo leaves the text as the last step recorded it, and the history stands.
 void EditHistory::OnUndoKey()
 {
-    if (!std::exchange(m_editorUndid, false))
+    if (!std::exchange(m_editorUndid, false) || m_editor.Text() == m_recordedText)
         return;
     Restart(m_editor.Text());
     m_host.ClearUndo();
