@@ -1,5 +1,7 @@
 #include "painters/surface/placement.h"
 
+#include <set>
+
 #include "kz/devservices/cell_grid.h"
 #include "kz/devservices/undo.h"
 #include "kz/library/dialogs.h"
@@ -16,6 +18,7 @@
 #include "painters/surface/control_list.h"
 #include "painters/surface/object_create.h"
 #include "painters/surface/object_facts.h"
+#include "painters/surface/runtime_owners.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_resources.h"
 #include "painters/surface/tab_pages.h"
@@ -140,11 +143,22 @@ void CompleteNewControl(SurfaceContext& surface, CDS_Object& control)
     surface.currentObject = &control;
 }
 
-bool IsOrDescendsFrom(RuntimeSession* session, ClassHandle handle, const std::wstring& className)
+// The class is the named one, descends from it, or holds a control that does, at any depth: placing it inside the
+// named user object would make every instance of that build another one, without end.
+bool Encloses(RuntimeSession* session, ClassHandle handle, const std::wstring& className, std::set<GroupId>& searched)
 {
     for (; handle; handle = vm_ClassGetAncestor(session, handle)) {
-        if (EqualsNoCase(OrEmpty(vm_ClassGetName(session, handle)), className))
+        if (!vm_ClassGetParent(session, handle) && EqualsNoCase(OrEmpty(vm_ClassGetName(session, handle)), className))
             return true;
+        if (handle.IsSystem() || !searched.insert(handle.group).second)
+            continue;
+        const auto inside = TakeList(session, [&](int* count) {
+            return vm_GroupListClasses(session, handle.group, systype::UserObject, count);
+        });
+        for (const NamedClass& control : inside) {
+            if (control.handle != handle && Encloses(session, control.handle, className, searched))
+                return true;
+        }
     }
     return false;
 }
@@ -155,8 +169,8 @@ TextId ObjectionToPlacing(const SurfaceContext& surface, ClassHandle handle)
     RuntimeSession* session = SessionOf(surface);
     if (KZWS_ClassIsNonVisual(surface.context, handle))
         return text::ClassCannotBePlaced;
-    if (surface.painterKind == PainterKind::UserObject
-        && IsOrDescendsFrom(session, handle, surface.mainObject->m_szName))
+    if (std::set<GroupId> searched; surface.painterKind == PainterKind::UserObject
+                                    && Encloses(session, handle, surface.mainObject->m_szName, searched))
         return text::RecursiveUserObject;
     return vm_GroupIsOpenForWrite(session, handle.group) ? text::UserObjectToPlaceIsOpen : 0;
 }

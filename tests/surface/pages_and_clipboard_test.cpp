@@ -147,19 +147,29 @@ TEST_F(SurfaceClipboard, APageTravelsWithItsControlsAndSoDoesATab)
     EXPECT_CONTAINS(source, L"type cb_4 from commandbutton within tabpage_6");
 }
 
+// Neither itself, nor one that holds it somewhere inside.
 TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
 {
     s_workspace->Write(L"u_panel.sru", L"forward\nglobal type u_panel from userobject\nend type\nend forward\n"
                                        L"global type u_panel from userobject\ninteger width = 400\n"
                                        L"integer height = 300\nend type\nglobal u_panel u_panel\n");
+    s_workspace->Write(L"u_frame.sru", L"forward\nglobal type u_frame from userobject\nend type\n"
+                                       L"type uo_inner from u_panel within u_frame\nend type\nend forward\n"
+                                       L"global type u_frame from userobject\nuo_inner uo_inner\nend type\n"
+                                       L"global u_frame u_frame\non u_frame.create\n"
+                                       L"this.uo_inner=create uo_inner\nthis.Control[]={this.uo_inner}\nend on\n"
+                                       L"on u_frame.destroy\ndestroy(this.uo_inner)\nend on\n"
+                                       L"type uo_inner from u_panel within u_frame\nend type\n");
     Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_panel");
     const PainterDriver painter(ide, L"u_panel");
-    painter.Command(cmd::ToolUserObject);
-    const Control choose = WaitForDialog(L"Select User Object");
-    choose.OfClass(WC_EDITW).SetText(L"u_panel");
-    choose.Push(L"OK");
-    painter.ClickSurface({40, 40});
-    AnswerDialog(L"User Objects cannot be recursively defined.");
+    for (const wchar_t* placed : {L"u_panel", L"u_frame"}) {
+        painter.Command(cmd::ToolUserObject);
+        const Control choose = WaitForDialog(L"Select User Object");
+        choose.OfClass(WC_EDITW).SetText(placed);
+        choose.Push(L"OK");
+        painter.ClickSurface({40, 40});
+        AnswerDialog(L"User Objects cannot be recursively defined.");
+    }
     EXPECT_TRUE(painter.Surface().AllOfClass(kUserObjectWindowClass).empty());
     EXPECT_EQ(UndoText(), L"Can't &Undo");
 }
