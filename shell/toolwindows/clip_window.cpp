@@ -22,7 +22,8 @@ namespace {
 constexpr GUID kClipService = MakeGuid("{F884D166-7CA3-11D3-8079-00C04F7947B2}");
 constexpr size_t kMaxClipLength = 2048;
 constexpr size_t kMaxCellLength = 255;
-constexpr int kButtonSize = 22;
+constexpr int kButtonSize = 20;
+constexpr int kButtonPitch = 22;
 constexpr int kIconSize = 16;
 constexpr UINT kRowIcon = 21015;
 constexpr UINT kEditLabel = WM_APP;
@@ -200,9 +201,9 @@ private:
         RECT area = ContentRect();
         for (LONG x = area.left; const Button& row : kButtons) {
             MoveTo(GetDlgItem(m_window, row.id), {x, area.top, x + kButtonSize, area.top + kButtonSize});
-            x += kButtonSize;
+            x += kButtonPitch;
         }
-        area.top += kButtonSize + 1;
+        area.top += kButtonSize;
         MoveTo(m_list, area);
 
         const int third = Width(area) / 3;

@@ -427,6 +427,8 @@ TEST_F(Services, TheWizardHelperOpensEntriesAndAddsToDoItems)
         const auto helper = FindService<ICVX_WizardHelper>(root->services);
         ASSERT_TRUE(helper);
         IKZ_Workspace& workspace = *FindService<IKZ_Workspace>(root->services).Get();
+        workspace.SetActiveTarget(nullptr);
+        EXPECT_EQ(helper->AddToDoItem(L"Nowhere to go", url.c_str()), E_FAIL);
         for (const auto& target : TargetsOf(&workspace)) {
             if (NameOf(target.Get()) == L"sample")
                 workspace.SetActiveTarget(target.Get());
@@ -440,6 +442,7 @@ TEST_F(Services, TheWizardHelperOpensEntriesAndAddsToDoItems)
     for (const std::wstring& name : toDo.ValueNames())
         stored += toDo.Text(name).value_or(L"") + L"\n";
     EXPECT_TRUE(Contains(stored, L"Look at what the wizard made\t" + url)) << stored;
+    EXPECT_FALSE(Contains(stored, L"Nowhere to go")) << stored;
     ide.Sheet(L"w_main").Command(cmd::CloseSheet);
 }
 

@@ -103,6 +103,14 @@ TEST_F(ToolWindows, ClipsAreNamedAndStored)
     constexpr UINT kPaste = 1111, kCopy = 1112, kDelete = 1114;
     ide.Start();
     const Control clips = ide.Frame().Item(dock::Clip);
+    const RECT first = ScreenRect(clips.Item(kPaste));
+    for (UINT id = kPaste; id < kPaste + 5; ++id) {
+        const RECT button = ScreenRect(clips.Item(id));
+        EXPECT_EQ(Width(button), 20);
+        EXPECT_EQ(Height(button), 20);
+        EXPECT_EQ(button.left - first.left, 22 * static_cast<int>(id - kPaste));
+    }
+    EXPECT_EQ(ScreenRect(clips.OfClass(WC_LISTVIEWW)).top, first.top + 20);
     CopyTextToClipboard(nullptr, std::wstring(2049, L'x'));
     clips.Command(kPaste);
     AnswerDialog(L"There is a limit of 2048 characters");
@@ -125,6 +133,11 @@ TEST_F(ToolWindows, ClipsAreNamedAndStored)
     AnswerDialog(L"You must type a clip name.");
     clips.Command(kDelete);
     EXPECT_BECOMES(clips.OfClass(WC_LISTVIEWW).Items(), Texts{L"a"});
+
+    CopyTextToClipboard(nullptr, L"other");
+    clips.OfClass(WC_LISTVIEWW).Select(L"a");
+    clips.Item(kCopy).Click();
+    EXPECT_BECOMES(Clipboard(nullptr).GetText(), std::optional<std::wstring>(L"select 1"));
 }
 
 } // namespace

@@ -280,8 +280,9 @@ KZ_API HRESULT KZ_ToDoListAddToTarget(IKZ_ServiceTable* services, HWND, IKZ_Stri
 {
     tagThis* context = RootOf(services);
     tagToDoItem item = NewItem(text, link, ActiveTargetOf(OpenWorkspace(context).Get()));
+    // Without an active target there is no store to add to: the caller must learn that nothing was added.
     if (!item.target)
-        return S_OK;
+        return E_FAIL;
 
     CToDoList* list = CToDoList::Find(services);
     if (list && list->Contents().Holds(item.target.Get())) {
