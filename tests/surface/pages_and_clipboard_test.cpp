@@ -83,6 +83,25 @@ TEST_F(SurfaceClipboard, ControlsFromAnotherProcessAreRefused)
     EXPECT_EQ(painter.Surface().AllOfClass(WC_BUTTONW).size(), 1u);
 }
 
+// Even when the format of the controls comes back afterwards.
+TEST_F(SurfaceClipboard, CopyingAnythingElseLeavesNoControlsToPaste)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.ClickSurface(kButton);
+    painter.Command(cmd::Copy);
+    ide.Run([&](tagThis*) {
+        const DWORD process = GetCurrentProcessId();
+        Clipboard(ide.Frame()).Empty();
+        Clipboard clipboard(ide.Frame());
+        clipboard.PutText(L"some text");
+        clipboard.Put(RegisterClipboardFormatW(L"CONTROLSCLIP170"), {reinterpret_cast<const char*>(&process), 4});
+    });
+    painter.Command(cmd::Paste);
+    ide.Settle();
+    EXPECT_EQ(painter.Surface().AllOfClass(WC_BUTTONW).size(), 1u);
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+}
+
 TEST_F(SurfaceClipboard, AControlOnAPageStaysThere)
 {
     const PainterDriver painter = NewWindowWithTab();
