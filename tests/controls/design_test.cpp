@@ -143,6 +143,27 @@ protected:
 
     static void WritePanel() { s_workspace->Write(L"u_panel.sru", SourceOf(PanelUserObject())); }
 
+    // Each change is undone, then redone.
+    static void ChangeEveryProperty(CDS_Object& control, const std::set<std::wstring, LessNoCase>& fixed)
+    {
+        IUndoService& undo = control.Undo();
+        const Values placed = ValuesOf(control);
+        undo.Clear();
+        for (const auto& [property, variable] : VariablesOf(control)) {
+            if (const auto value = AnotherValue(*variable.Get()); value && !fixed.contains(property))
+                Set(*variable.Get(), *value);
+        }
+        const Values changed = ValuesOf(control);
+        EXPECT_NE(changed, placed);
+
+        for (BOOL can; undo.CanUndo(&can), can;)
+            undo.Undo();
+        EXPECT_EQ(Differences(placed, ValuesOf(control)), L"") << control.m_szName.c_str() << " undone";
+        for (BOOL can; undo.CanRedo(&can), can;)
+            undo.Redo();
+        EXPECT_EQ(Differences(changed, ValuesOf(control)), L"") << control.m_szName.c_str() << " redone";
+    }
+
     PainterDriver WindowWith(UINT tool)
     {
         const PainterDriver painter = NewWindow();
@@ -168,22 +189,14 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
         PlaceClass(painter, each, {16, 16});
         WithControl(painter, [&](CDS_Object& control) {
             EXPECT_EQ(NameOfAncestor(control), each.name);
-            IUndoService& undo = control.Undo();
-            const Values placed = ValuesOf(control);
-            undo.Clear();
-            for (const auto& [property, variable] : VariablesOf(control)) {
-                if (const auto value = AnotherValue(*variable.Get()))
-                    Set(*variable.Get(), *value);
-            }
-            const Values changed = ValuesOf(control);
-            EXPECT_NE(changed, placed);
-
-            for (BOOL can; undo.CanUndo(&can), can;)
-                undo.Undo();
-            EXPECT_EQ(Differences(placed, ValuesOf(control)), L"") << each.name << " undone";
-            for (BOOL can; undo.CanRedo(&can), can;)
-                undo.Redo();
-            EXPECT_EQ(Differences(changed, ValuesOf(control)), L"") << each.name << " redone";
+            ChangeEveryProperty(control, {});
+            // A tab comes with a page, whose place and frame are the tab's to set.
+            if (each.tool != cmd::ToolTab)
+                return;
+            const auto& list = SurfaceIn(painter).controlList;
+            const auto page = std::ranges::find(list, &control, &CDS_Object::m_pParent);
+            ASSERT_NE(page, list.end());
+            ChangeEveryProperty(**page, {L"Border", L"BorderStyle", L"X", L"Y", L"Width", L"Height"});
         });
     }
     const auto saved = AllValues(painter);
