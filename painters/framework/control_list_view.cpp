@@ -65,12 +65,6 @@ constexpr std::pair<TypeId, UINT> kPictures[] = {
     {systype::DatePicker, cmd::ToolDatePicker},
 };
 
-UINT PictureOf(TypeId type)
-{
-    const auto* row = std::ranges::find(kPictures, type, &std::pair<TypeId, UINT>::first);
-    return row == std::end(kPictures) ? picture::UserObject : row->second;
-}
-
 std::wstring RowText(const CDS_Object& object)
 {
     if (!object.IsPaintedObject())
@@ -86,6 +80,12 @@ bool SortsBefore(const CDS_Object* left, const CDS_Object* right)
 }
 
 } // namespace
+
+UINT ControlPictureOf(TypeId type)
+{
+    const auto* row = std::ranges::find(kPictures, type, &std::pair<TypeId, UINT>::first);
+    return row == std::end(kPictures) ? picture::UserObject : row->second;
+}
 
 CKZWS_ControlListView::CKZWS_ControlListView(IKZ_ServiceTable* services, IVS_ViewPane* pane)
     : CKZWS_LayoutView(services, pane, view_code::ControlList)
@@ -180,7 +180,7 @@ void CKZWS_ControlListView::Fill()
     for (const CDS_Object* object : m_rows) {
         m_list.Append(RowText(*object),
                       OrEmpty(vm_ClassGetFullName(session, vm_ClassGetAncestor(session, object->m_hClass))),
-                      PictureOf(object->m_typeId));
+                      ControlPictureOf(object->m_typeId));
     }
     m_stale = false;
     SyncSelection();

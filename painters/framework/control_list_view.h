@@ -5,6 +5,9 @@
 
 namespace kz {
 
+// The picture of the tool that places a control of the type.
+UINT ControlPictureOf(TypeId type);
+
 // The pane "Control List": a row for the painted object and for each control, whose selection follows and drives that
 // of the surface.
 class CKZWS_ControlListView : public CKZWS_LayoutView {

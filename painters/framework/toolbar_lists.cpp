@@ -54,8 +54,8 @@ Commands MainBar(const SurfaceContext& surface)
     Commands commands{SaveCommandOf(surface.painterKind)};
     Append(commands, kEditCommands);
     if (surface.painterKind == PainterKind::Menu) {
-        Append(commands,
-               {{kInsertSubmenuItem, kInsertMenuItem, Separator, EditDefaultScript, Properties, Separator, CloseMenu}});
+        Append(commands, {{kInsertSubmenuItem, kInsertMenuItem, Separator, ControlsTool, Separator, EditDefaultScript,
+                           Properties, Separator, CloseMenu}});
         return commands;
     }
     if (HasStyleBar(surface))
@@ -74,6 +74,8 @@ Commands Palette(const SurfaceContext& surface)
     Commands commands = MainBar(surface);
     commands.push_back(PrintCommandOf(surface.painterKind));
     Append(commands, kScriptCommands);
+    if (surface.painterKind == PainterKind::Menu)
+        Append(commands, kControlTools);
     if (HasStyleBar(surface)) {
         Append(commands, kControlTools);
         Append(commands, kLayoutCommands);

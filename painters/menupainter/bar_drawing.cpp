@@ -2,7 +2,10 @@
 
 #include "kz/runtime/toolbar.h"
 #include "kz/runtime/units.h"
+#include "kz/runtime/window_host.h"
+#include "painters/designobjects/design_object.h"
 #include "painters/designobjects/names.h"
+#include "painters/surface/object_facts.h"
 #include "support/window.h"
 
 namespace kz {
@@ -84,8 +87,35 @@ void BarDrawing::DrawToolbar(const BarLevel& toolbar, LONG right) const
     RECT strip{toolbar.box.left, toolbar.box.top, right, toolbar.box.bottom};
     shr_MenuShade(dc, &strip, back, styled && menu.GetPropertyBool(name::ToolbarGradient));
     DrawEdge(dc, &strip, EDGE_ETCHED, BF_BOTTOM);
-    for (const BarCell& button : toolbar.cells)
-        DrawButton(button);
+    for (const BarCell& button : toolbar.cells) {
+        // A control draws itself in its own window; a line or a shape has none.
+        if (!button.item->Control()) {
+            DrawButton(button);
+        } else if (IsWindowless(*button.item->Control())) {
+            DrawShape(*button.item->Control(), button.bounds);
+        }
+        if (button.item->Control() && button.item == &document.Current()) {
+            RECT frame = button.bounds;
+            InflateRect(&frame, 1, 1);
+            DrawFocusRect(dc, &frame);
+        }
+    }
+}
+
+void BarDrawing::DrawShape(const CDS_Object& shape, const RECT& cell) const
+{
+    ControlRecord* record = shape.m_pRecord;
+    if (!record)
+        return;
+    // A line's width and height are its end point.
+    const int dx = cell.left - record->x;
+    const int dy = cell.top - record->y;
+    const bool line = IsLine(shape);
+    const ScopedValue x(record->x, record->x + dx);
+    const ScopedValue y(record->y, record->y + dy);
+    const ScopedValue endX(record->width, record->width + (line ? dx : 0));
+    const ScopedValue endY(record->height, record->height + (line ? dy : 0));
+    (line ? vm_DrawLineObject : vm_DrawShapeObject)(record, dc);
 }
 
 void BarDrawing::DrawButton(const BarCell& button) const

@@ -21,6 +21,7 @@ struct BarDrawing {
 private:
     void DrawToolbar(const BarLevel& toolbar, LONG right) const;
     void DrawButton(const BarCell& button) const;
+    void DrawShape(const CDS_Object& shape, const RECT& cell) const;
     void DrawLevel(const BarLevel& level, LONG right) const;
     void DrawClassicItem(const BarLevel& level, const BarCell& cell) const;
     void DrawClassicText(const BarLevel& level, const CKZWS_MenuItemInfo& item, RECT area, int color) const;

@@ -28,6 +28,8 @@ CKZWS_MenuItemInfo* Destination(const CKZWS_MenuItemInfo& item, WPARAM key)
     const bool sideways = key == VK_LEFT || key == VK_RIGHT;
     if (item.IsRoot())
         return FirstChild(item);
+    if (item.Control())
+        return nullptr;
     CKZWS_MenuItemInfo& parent = *item.Parent();
     if (item.IsOnBar())
         return sideways ? Beside(item, forward) : forward ? FirstChild(item) : parent.Children().back();

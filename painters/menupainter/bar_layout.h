@@ -39,12 +39,14 @@ struct BarLevel {
 };
 
 struct BarLayout {
-    // The bar is always open, and so is every level down to that of `deepestOpen`.
-    BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepestOpen);
+    // The bar is always open, and so is every level down to that of `deepestOpen`. The controls stand on the toolbars
+    // beside the buttons.
+    BarLayout(HDC dc, const MenuFonts& fonts, CKZWS_MenuItemInfo& deepestOpen, const MenuItems& controls);
 
     const BarCell* CellAt(POINT point) const;
     const BarCell* ButtonAt(POINT point) const;
     const BarCell* CellOf(const CKZWS_MenuItemInfo& item) const;
+    const BarCell* ButtonOf(const CKZWS_MenuItemInfo& item) const;
 
     std::optional<MenuLook> look; // in the contemporary style
     std::vector<BarLevel> levels; // the bar first

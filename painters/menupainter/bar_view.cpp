@@ -1,12 +1,40 @@
 #include "painters/menupainter/bar_view.h"
 
+#include <ranges>
+
+#include "painters/designobjects/design_object.h"
 #include "painters/menupainter/bar_drawing.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/surface_window.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
 
 constexpr int kScrollLine = 1; // pixels
+
+// A child window lies over whatever its parent paints, so the open drop-downs are cut out of it.
+void CutOut(HWND window, const RECT& place, const std::vector<RECT>& covers)
+{
+    UniqueRegion visible(CreateRectRgn(0, 0, Width(place), Height(place)));
+    bool covered = false;
+    for (const RECT& cover : covers) {
+        RECT overlap{};
+        if (!IntersectRect(&overlap, &cover, &place))
+            continue;
+        OffsetRect(&overlap, -place.left, -place.top);
+        const UniqueRegion hole(CreateRectRgnIndirect(&overlap));
+        CombineRgn(visible.get(), visible.get(), hole.get(), RGN_DIFF);
+        covered = true;
+    }
+    // Setting a region repaints, so an unchanged one is left alone.
+    const UniqueRegion present(CreateRectRgn(0, 0, 0, 0));
+    const bool hasRegion = GetWindowRgn(window, present.get()) != ERROR;
+    if (!covered && hasRegion)
+        SetWindowRgn(window, nullptr, TRUE);
+    else if (covered && !(hasRegion && EqualRgn(present.get(), visible.get())))
+        SetWindowRgn(window, visible.release(), TRUE); // the window owns it now
+}
 
 } // namespace
 
@@ -39,6 +67,8 @@ HRESULT CKZWS_BarMenuLayoutView::Notify(EventCode code, void* data, LONG* answer
 
 LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (const auto answer = KZWS_SurfaceHostMessage(m_document.Surface(), Window(), message, wParam, lParam))
+        return *answer;
     switch (message) {
     case WM_PAINT: Paint(); return 0;
     case WM_HSCROLL:
@@ -64,9 +94,38 @@ LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM 
 
 const BarLayout& CKZWS_BarMenuLayoutView::Layout()
 {
-    if (!m_layout)
-        m_layout.emplace(WindowDC(Window()), m_fonts, *m_deepestOpen);
+    if (!m_layout) {
+        // The control list has the newest first.
+        MenuItems controls;
+        for (const auto& item : m_document.ControlItems() | std::views::reverse)
+            controls.push_back(item.Get());
+        m_layout.emplace(WindowDC(Window()), m_fonts, *m_deepestOpen, controls);
+    }
     return *m_layout;
+}
+
+// The windows of the controls lie on the toolbars. The bar view makes them: undo puts a control back without one.
+void CKZWS_BarMenuLayoutView::PlaceControls()
+{
+    std::vector<RECT> dropDowns;
+    for (const BarLevel& level : Layout().levels | std::views::drop(1))
+        dropDowns.push_back(ToClient(level.box));
+    for (const BarLevel& toolbar : Layout().toolbars) {
+        for (const BarCell& cell : toolbar.cells) {
+            CDS_Object* control = cell.item->Control();
+            if (!control || IsWindowless(*control))
+                continue;
+            if (!control->ControlWindow())
+                control->CreateControl(Window());
+            const HWND window = control->ControlWindow();
+            const RECT place = ToClient(cell.bounds);
+            const RECT present = window ? RectInParent(window) : place;
+            if (!EqualRect(&present, &place))
+                SetWindowPos(window, HWND_TOP, place.left, place.top, Width(place), Height(place), SWP_NOACTIVATE);
+            if (window)
+                CutOut(window, place, dropDowns);
+        }
+    }
 }
 
 void CKZWS_BarMenuLayoutView::DropLayout()
@@ -78,6 +137,7 @@ void CKZWS_BarMenuLayoutView::DropLayout()
 void CKZWS_BarMenuLayoutView::Paint()
 {
     UpdateScrollRanges();
+    PlaceControls();
     const PaintDC screen(Window());
     const RECT client = ClientRect(Window());
     const UniqueBitmap bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
@@ -144,7 +204,7 @@ void CKZWS_BarMenuLayoutView::ShowCurrent()
 {
     CKZWS_MenuItemInfo& current = m_document.Current();
     m_hotItem = nullptr;
-    if (!IsOpen(current))
+    if (!IsOpen(current) && current.Parent())
         OpenDownTo(*current.Parent());
     InvalidateRect(Window(), nullptr, FALSE);
 }
@@ -168,6 +228,10 @@ RECT CKZWS_BarMenuLayoutView::RevealLabel(CKZWS_MenuItemInfo& item)
 {
     if (item.IsRoot())
         return {};
+    if (item.Control()) {
+        const BarCell* cell = Layout().ButtonOf(item);
+        return cell ? ToClient(cell->bounds) : RECT{};
+    }
     if (!IsOpen(*item.Parent()))
         OpenDownTo(*item.Parent());
     const RECT cell = Layout().CellOf(item)->bounds;

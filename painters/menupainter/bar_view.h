@@ -23,6 +23,7 @@ private:
     // It is made when it is needed, so that a change of many items costs one layout.
     const BarLayout& Layout();
     void DropLayout();
+    void PlaceControls();
     void Paint();
     void UpdateScrollRanges();
     void OnScroll(int bar, int code);

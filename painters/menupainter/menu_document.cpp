@@ -12,6 +12,7 @@
 #include "painters/menupainter/menu_appearance.h"
 #include "painters/menupainter/menu_source.h"
 #include "painters/surface/captions.h"
+#include "painters/surface/control_list.h"
 #include "painters/surface/group_move.h"
 #include "painters/surface/group_save.h"
 #include "painters/surface/object_facts.h"
@@ -124,6 +125,7 @@ bool CKZWS_MenuDocument::Start(ClassHandle menuClass, bool fromAncestor)
     if (!menuClass || !vm_GroupOpen(Session(), menuClass.group, true))
         return false;
     m_group = menuClass.group;
+    m_fromAncestor = fromAncestor;
     const ClassHandle ancestor = vm_ClassGetAncestor(Session(), menuClass);
     if (ancestor && !ancestor.IsSystem() && vm_GroupOpen(Session(), ancestor.group, false))
         m_ancestorGroup = ancestor.group;
@@ -222,7 +224,9 @@ bool CKZWS_MenuDocument::SaveAs(const std::wstring& menuName, const std::wstring
             types->RefreshTypes(oldClass, newClass);
         m_root->BindToClass(newClass, nullptr);
         m_root->Rebind(newClass.group);
+        RebindControls(oldClass.group, newClass);
     }
+    m_fromAncestor = false;
     if (move)
         move->Keep();
     move.reset();
@@ -250,6 +254,18 @@ bool CKZWS_MenuDocument::CompileAndSave(GroupId group, const std::wstring& menuN
     return false;
 }
 
+void CKZWS_MenuDocument::RebindControls(GroupId oldGroup, ClassHandle newClass)
+{
+    CDS_Object* painted = m_surface.mainObject;
+    if (!painted)
+        return;
+    painted->m_hClass = newClass;
+    painted->m_groupId = newClass.group;
+    KZWS_SubtreeRebindClass(m_surface, *painted, oldGroup, newClass.group);
+    for (const auto& item : m_controls)
+        item->BindToControl(*item->Control());
+}
+
 void CKZWS_MenuDocument::Close()
 {
     if (m_group == kNoGroup)
@@ -257,6 +273,7 @@ void CKZWS_MenuDocument::Close()
     m_surface.undo->Clear();
     m_current = nullptr;
     m_marked.clear();
+    m_controls.clear();
     m_root = nullptr;
     if (m_ancestorGroup != kNoGroup)
         vm_GroupClose(Session(), std::exchange(m_ancestorGroup, kNoGroup));

@@ -47,6 +47,17 @@ public:
                                    const std::wstring& wantedName = {});
     void DeleteItem(CKZWS_MenuItemInfo& item);
 
+    // The controls on the menu's toolbars, in the order of the control list. The surface owns their design objects,
+    // and its undo items put them on and take them off; the items follow.
+    const std::vector<ComPtr<CKZWS_MenuItemInfo>>& ControlItems() const { return m_controls; }
+    void SyncControlItems();
+    // Makes the design objects of the menu's controls. The painted object must be in the control list.
+    void LoadControlItems();
+    // Places a control of the tool, as one undo step, and makes it current. Null when that failed.
+    CKZWS_MenuItemInfo* InsertControlItem(CommandId tool, HWND parentWindow, POINT point);
+    CKZWS_MenuItemInfo* ItemOfControl(const CDS_Object& control) const;
+    void DropControlItems() { m_controls.clear(); }
+
     // The item that commands act on; the root when there is no other.
     CKZWS_MenuItemInfo& Current() const { return m_current ? *m_current : *Root(); }
     void SetCurrent(CKZWS_MenuItemInfo& item);
@@ -68,6 +79,9 @@ private:
     void RegisterInitialValues(RuntimeObject* instance) const;
     void ShareAppearance();
     bool CheckOrphans();
+    // Whether an item came or went.
+    bool FollowControlList();
+    void RebindControls(GroupId oldGroup, ClassHandle newClass);
     bool CompileAndSave(GroupId group, const std::wstring& menuName, const std::wstring& library,
                         const wchar_t* comment);
     void Link(CKZWS_MenuItemInfo& item, CKZWS_MenuItemInfo& parent, size_t sourceIndex);
@@ -75,11 +89,13 @@ private:
 
     SurfaceContext& m_surface;
     ComPtr<CKZWS_MenuItemInfo> m_root;
+    std::vector<ComPtr<CKZWS_MenuItemInfo>> m_controls;
     GroupId m_group = kNoGroup;
     GroupId m_ancestorGroup = kNoGroup;
     std::wstring m_library;
     std::wstring m_prefix;
     bool m_untitled = true;
+    bool m_fromAncestor = false;     // the menu's class has no source yet, so its instance is one of the ancestor
     bool m_quiet = false;            // values are being written that are no edits
     bool m_renamedSinceSave = false; // names have no undo items
     CKZWS_MenuItemInfo* m_current = nullptr;

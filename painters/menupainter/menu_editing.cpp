@@ -6,8 +6,12 @@
 #include "kz/runtime/groups.h"
 #include "painters/menupainter/menu_appearance.h"
 #include "painters/menupainter/menu_document.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/object_create.h"
 #include "painters/surface/object_facts.h"
+#include "painters/surface/placement.h"
 #include "painters/surface/runtime_owners.h"
+#include "painters/surface/selection.h"
 #include "painters/surface/undo_base.h"
 #include "support/profile.h"
 #include "support/text.h"
@@ -170,6 +174,85 @@ CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertItem(CKZWS_MenuItemInfo& anchor, M
 void CKZWS_MenuDocument::DeleteItem(CKZWS_MenuItemInfo& item)
 {
     m_surface.undo->Add(MakeCom<CKZWS_MenuUndoItem>(*this, item, false).Get());
+}
+
+CKZWS_MenuItemInfo* CKZWS_MenuDocument::ItemOfControl(const CDS_Object& control) const
+{
+    const auto item = std::ranges::find_if(m_controls, [&](const auto& each) { return each->Control() == &control; });
+    return item == m_controls.end() ? nullptr : item->Get();
+}
+
+void CKZWS_MenuDocument::SyncControlItems()
+{
+    if (FollowControlList())
+        Publish(event::Modified);
+}
+
+bool CKZWS_MenuDocument::FollowControlList()
+{
+    if (!m_root || !m_surface.mainObject)
+        return false;
+    const CKZWS_ChildIterator controls(m_surface, m_surface.mainObject);
+    const auto isGone = [&](const ComPtr<CKZWS_MenuItemInfo>& item) {
+        return std::ranges::find(controls, item->Control()) == controls.end();
+    };
+    std::vector<ComPtr<CKZWS_MenuItemInfo>> gone;
+    std::ranges::copy_if(m_controls, std::back_inserter(gone), isGone);
+    for (const auto& item : gone) {
+        if (&Current() == item.Get())
+            SetCurrent(*Root());
+        Publish(event::MenuItemRemoving, item.Get());
+        std::erase(m_controls, item);
+    }
+
+    std::vector<ComPtr<CKZWS_MenuItemInfo>> items;
+    MenuItems added;
+    for (CDS_Object* control : controls) {
+        if (CKZWS_MenuItemInfo* item = ItemOfControl(*control)) {
+            items.emplace_back(item);
+        } else if (const auto made = MakeCom<CKZWS_MenuItemInfo>(*this); made->BindToControl(*control)) {
+            items.push_back(made);
+            added.push_back(made.Get());
+        }
+    }
+    m_controls = std::move(items);
+    for (CKZWS_MenuItemInfo* item : added)
+        Publish(event::MenuItemInserted, item);
+    return !gone.empty() || !added.empty();
+}
+
+void CKZWS_MenuDocument::LoadControlItems()
+{
+    const ClassHandle menuClass = m_root->Class();
+    const ClassHandle source = m_fromAncestor ? vm_ClassGetAncestor(Session(), menuClass) : menuClass;
+    {
+        const DesignMode mode(Session());
+        const UndoSuspension unrecorded(*m_surface.undo);
+        const ScopedValue quiet(m_quiet, true);
+        if (const UniqueInstance instance = CreateInstance(Session(), source))
+            KZWS_CreateControlObjects(m_surface, *m_surface.mainObject, instance.get(),
+                                      m_fromAncestor ? source.group : kNoGroup);
+    }
+    FollowControlList();
+}
+
+CKZWS_MenuItemInfo* CKZWS_MenuDocument::InsertControlItem(CommandId tool, HWND parentWindow, POINT point)
+{
+    const ClassHandle ancestor = m_surface.mainObject ? KZWS_ToolClass(m_surface, tool) : kNoClass;
+    if (!ancestor)
+        return nullptr;
+    CDS_Object* control = nullptr;
+    {
+        const UndoGroup group(*m_surface.undo, LoadText(text::UndoMenuItemAdd));
+        control = KZWS_SurfacePlaceClass(m_surface, ancestor, *m_surface.mainObject, parentWindow, point);
+    }
+    // The menu's views show the current item; the surface's selection would only put handles on the controls.
+    KZWS_SelectionClear(m_surface);
+    SyncControlItems();
+    CKZWS_MenuItemInfo* item = control ? ItemOfControl(*control) : nullptr;
+    if (item)
+        SetCurrent(*item);
+    return item;
 }
 
 void CKZWS_MenuDocument::Link(CKZWS_MenuItemInfo& item, CKZWS_MenuItemInfo& parent, size_t sourceIndex)

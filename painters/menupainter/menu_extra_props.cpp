@@ -1,5 +1,6 @@
 #include "painters/menupainter/menu_extra_props.h"
 
+#include "painters/designobjects/design_object.h"
 #include "painters/designobjects/names.h"
 #include "painters/designobjects/resources.h"
 #include "painters/menupainter/menu_appearance.h"
@@ -21,10 +22,16 @@ constexpr int kAltBit = 0x200;
 constexpr int kShiftBit = 0x400;
 
 constexpr std::pair<const wchar_t*, TextId> kRowDefinitions[] = {
-    {L"lockname", text::MenuLockNameRow},       {L"name", text::NameRow},
-    {L"textlabel", text::MenuTextRow},          {L"shortcutkey", text::ShortcutKeyRow},
-    {L"shortcutalt", text::ShortcutAltRow},     {L"shortcutctrl", text::ShortcutCtrlRow},
-    {L"shortcutshift", text::ShortcutShiftRow}, {L"objecttype", text::ObjectTypeRow},
+    {L"lockname", text::MenuLockNameRow},
+    {L"name", text::NameRow},
+    {L"textlabel", text::MenuTextRow},
+    {L"shortcutkey", text::ShortcutKeyRow},
+    {L"shortcutalt", text::ShortcutAltRow},
+    {L"shortcutctrl", text::ShortcutCtrlRow},
+    {L"shortcutshift", text::ShortcutShiftRow},
+    {L"objecttype", text::ObjectTypeRow},
+    {L"toolbaritembarindex", text::ToolbarBarIndexRow},
+    {L"toolbaritemorder", text::ToolbarOrderRow},
 };
 
 constexpr wchar_t kCascadeChoice[] = L"MenuCascade";
@@ -76,14 +83,31 @@ void CKZWS_MenuExtraProps::SetItem(PropertiesViewRecord& record)
         return;
 
     Attach(record);
-    for (int row = 0; row < kRowCount; ++row) {
+    const bool control = current.Control() != nullptr;
+    for (int row = control ? kBarIndex : 0; row < (control ? kRowCount : kBarIndex); ++row) {
         const auto& [rowName, descriptor] = kRowDefinitions[row];
         if (FAILED(m_list->AddProperty(rowName, LoadText(descriptor).c_str(), m_rows[row].ReleaseAndGetAddressOf())))
             return;
     }
     m_item = &current;
+    if (control) {
+        current.Control()->AddExtraProperties(*m_list.Get(), false);
+        return ShowControlValues();
+    }
     ShowGroupsFor(current, *m_list.Get(), m_rows[kName].Get());
     ShowValues();
+}
+
+void CKZWS_MenuExtraProps::ShowControlValues()
+{
+    m_rows[kBarIndex]->SetText(std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemBarIndex)).c_str());
+    m_rows[kOrder]->SetText(std::to_wstring(m_item->GetPropertyInt(name::ToolbarItemOrder)).c_str());
+}
+
+void CKZWS_MenuExtraProps::SetControlPlace(InternedName property, Row row)
+{
+    const UndoGroup group(*m_undo.Get(), LoadText(text::UndoPropertyChange));
+    m_item->SetPropertyText(property, TextOfRow(row));
 }
 
 void CKZWS_MenuExtraProps::OnItemChanged(const MenuItemChange& change)
@@ -92,7 +116,7 @@ void CKZWS_MenuExtraProps::OnItemChanged(const MenuItemChange& change)
     if (NameEquals(change.property, name::Text) && IsRecording(*m_undo.Get()))
         FollowText(m_document, *change.item);
     if (change.item == m_item)
-        ShowValues();
+        m_item->Control() ? ShowControlValues() : ShowValues();
 }
 
 void CKZWS_MenuExtraProps::ShowValues()
@@ -168,9 +192,13 @@ HRESULT CKZWS_MenuExtraProps::PropertyChanged(IKZ_PropertyItem* row)
     case kCtrl:
     case kShift: SetShortcut(); break;
     case kObjectType: ChangeObjectType(EqualsNoCase(TextOfRow(kObjectType), kCascadeChoice)); break;
+    case kBarIndex: SetControlPlace(name::ToolbarItemBarIndex, kBarIndex); break;
+    case kOrder: SetControlPlace(name::ToolbarItemOrder, kOrder); break;
     }
+    if (m_item && m_item->Control())
+        m_item->Control()->OnExtraPropertyChanged(*m_list.Get(), *row, false);
     if (m_item)
-        ShowValues();
+        m_item->Control() ? ShowControlValues() : ShowValues();
     return S_OK;
 }
 

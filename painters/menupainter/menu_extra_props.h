@@ -1,5 +1,6 @@
 #pragma once
 
+#include "painters/designobjects/names.h"
 #include "painters/framework/extra_props.h"
 #include "painters/menupainter/menu_document.h"
 
@@ -15,11 +16,14 @@ public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
 
 private:
-    enum Row { kLockName, kName, kLabel, kKey, kAlt, kCtrl, kShift, kObjectType, kRowCount };
+    // A menu item has the rows up to kObjectType, a control the last two.
+    enum Row { kLockName, kName, kLabel, kKey, kAlt, kCtrl, kShift, kObjectType, kBarIndex, kOrder, kRowCount };
 
     void SetItem(PropertiesViewRecord& record);
     void OnItemChanged(const MenuItemChange& change);
     void ShowValues();
+    void ShowControlValues();
+    void SetControlPlace(InternedName property, Row row);
     void RefreshName();
     void SetShortcut();
     void ChangeObjectType(bool cascade);

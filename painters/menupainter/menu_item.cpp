@@ -2,8 +2,10 @@
 
 #include "kz/runtime/classes.h"
 #include "kz/runtime/system_types.h"
+#include "painters/designobjects/design_object.h"
 #include "painters/designobjects/names.h"
 #include "painters/menupainter/menu_document.h"
+#include "painters/surface/object_facts.h"
 #include "painters/surface/runtime_owners.h"
 #include "painters/surface/type_access.h"
 #include "support/text.h"
@@ -39,6 +41,20 @@ bool CKZWS_MenuItemInfo::BindToClass(ClassHandle handle, RuntimeObject* instance
     return true;
 }
 
+bool CKZWS_MenuItemInfo::BindToControl(CDS_Object& control)
+{
+    UnadviseVariables();
+    m_type = control.m_pType;
+    if (!m_type)
+        return false;
+    m_control = &control;
+    m_class = control.m_hClass;
+    m_name = control.m_szName;
+    m_inherited = kz::IsInherited(control);
+    AdviseVariables();
+    return true;
+}
+
 void CKZWS_MenuItemInfo::LoadChildren(RuntimeObject* instance)
 {
     RuntimeSession* session = m_document.Session();
@@ -58,6 +74,11 @@ void CKZWS_MenuItemInfo::Rebind(GroupId group)
         item->BindToClass(vm_ClassFind(m_document.Session(), group, item->m_name.c_str()), nullptr);
 }
 
+const std::wstring& CKZWS_MenuItemInfo::Name() const
+{
+    return m_control ? m_control->m_szName : m_name;
+}
+
 bool CKZWS_MenuItemInfo::IsCascade() const
 {
     return vm_ClassGetType(m_document.Session(), m_class) == systype::MenuCascade;
@@ -73,6 +94,8 @@ bool CKZWS_MenuItemInfo::Rename(const std::wstring& newName)
 
 std::wstring CKZWS_MenuItemInfo::GetDisplayText() const
 {
+    if (m_control)
+        return m_control->m_szName;
     const std::wstring whole = GetPropertyString(name::Text);
     return whole.substr(0, whole.rfind(L'\t'));
 }

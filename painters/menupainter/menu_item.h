@@ -10,6 +10,7 @@
 
 namespace kz {
 
+class CDS_Object;
 class CKZWS_MenuDocument;
 class CKZWS_MenuItemInfo;
 
@@ -24,6 +25,8 @@ public:
 
     // Takes the class's values from the instance. False when there is no such class.
     bool BindToClass(ClassHandle handle, RuntimeObject* instance);
+    // A control on the menu's toolbars: the item stands for its design object, which the painter's surface owns.
+    bool BindToControl(CDS_Object& control);
     // Makes a record for each element of the instance's Item array, and so on down.
     void LoadChildren(RuntimeObject* instance);
     // After a save: finds the classes of the subtree again, by name.
@@ -33,7 +36,8 @@ public:
     IMT_TypeQuery& Type() const { return *m_type.Get(); }
     bool IsInherited() const { return m_inherited; }
     bool IsCascade() const;
-    const std::wstring& Name() const { return m_name; }
+    // A control's design object keeps its name.
+    const std::wstring& Name() const;
     bool Rename(const std::wstring& newName);
 
     // The Text property is the label and, after its last tab, the name of the shortcut.
@@ -52,7 +56,9 @@ public:
     void SetPropertyText(IKZ_String* property, const std::wstring& value);
 
     CKZWS_MenuItemInfo* Parent() const { return m_parent; }
-    bool IsRoot() const { return !m_parent; }
+    // Control items hang beside the root, in no parent.
+    bool IsRoot() const { return !m_parent && !m_control; }
+    CDS_Object* Control() const { return m_control; }
     bool IsOnBar() const { return m_parent && m_parent->IsRoot(); }
     bool HasChildren() const { return !m_children.empty(); }
     // Also true for the item itself.
@@ -90,6 +96,7 @@ private:
     std::wstring m_name;
     bool m_inherited = false;
     CKZWS_MenuItemInfo* m_parent = nullptr;
+    CDS_Object* m_control = nullptr;
     std::vector<ComPtr<CKZWS_MenuItemInfo>> m_children;
     std::vector<std::pair<ComPtr<IMT_Notify>, IMT_Notify::Cookie>> m_advice;
 };

@@ -1,10 +1,15 @@
 #include "painters/menupainter/menu_layout_view.h"
 
+#include "kz/devservices/undo.h"
 #include "kz/shell/help.h"
 #include "painters/framework/menu_items.h"
+#include "painters/framework/toolbar_lists.h"
 #include "painters/menupainter/menu_painter.h"
 #include "painters/menupainter/menu_transfer.h"
+#include "painters/surface/object_facts.h"
+#include "painters/surface/placement.h"
 #include "painters/surface/surface_resources.h"
+#include "painters/surface/undo_items.h"
 #include "support/window.h"
 
 namespace kz {
@@ -94,6 +99,12 @@ bool CKZWS_MenuLayoutView::CanChangeSelection() const
 void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
     const bool typing = m_editor.IsOpen();
+    if (const CKZWS_MenuItemInfo& control = m_document.Current(); control.Control() && !typing) {
+        for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Duplicate, cmd::Paste, cmd::SelectAll})
+            list.AddEnabled(command, false);
+        list.AddEnabled(cmd::Delete, !control.IsInherited());
+        return;
+    }
     for (const CommandId command : {cmd::Cut, cmd::Copy, cmd::Delete})
         list.AddEnabled(command, typing || CanChangeSelection());
     list.AddEnabled(cmd::Duplicate, CanChangeSelection());
@@ -105,6 +116,15 @@ void CKZWS_MenuLayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 void CKZWS_MenuLayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
 {
     const CKZWS_MenuItemInfo& current = m_document.Current();
+    for (const CommandId tool : ControlTools())
+        list.AddEnabled(tool, true);
+    if (current.Control()) {
+        for (const CommandId command :
+             {cmd::InsertSubmenuItem, cmd::EditMenuItemText, cmd::InsertMenuItemAtEnd, cmd::InsertMenuItem})
+            list.AddEnabled(command, false);
+        list.AddEnabled(cmd::DeleteMenuItem, !current.IsInherited());
+        return;
+    }
     list.AddEnabled(cmd::InsertSubmenuItem, true);
     list.AddEnabled(cmd::EditMenuItemText, !current.IsRoot());
     list.AddEnabled(cmd::InsertMenuItemAtEnd, !current.IsRoot());
@@ -116,6 +136,8 @@ bool CKZWS_MenuLayoutView::DoEditCommand(CommandId command)
 {
     if (m_editor.IsOpen() && m_editor.RunEditCommand(command))
         return true;
+    if (m_document.Current().Control())
+        return RunControlCommand(command);
     const bool changeable = CanChangeSelection();
     switch (command) {
     case cmd::Cut:
@@ -141,6 +163,15 @@ bool CKZWS_MenuLayoutView::DoEditCommand(CommandId command)
 
 bool CKZWS_MenuLayoutView::DoViewCommand(CommandId command)
 {
+    if (KZWS_IsControlTool(command)) {
+        PlaceControl(command);
+        Publish(event::MenuCommandRun);
+        return true;
+    }
+    if (m_document.Current().Control()) {
+        return command == cmd::DeleteMenuItem ? RunControlCommand(cmd::Delete)
+                                              : command >= cmd::InsertNextMenuItem && command <= cmd::InsertSubmenuItem;
+    }
     if (command != cmd::DeleteMenuItem && command != cmd::EditMenuItemText
         && (command < cmd::InsertNextMenuItem || command > cmd::InsertSubmenuItem))
         return false;
@@ -164,6 +195,41 @@ bool CKZWS_MenuLayoutView::DoViewCommand(CommandId command)
     return true;
 }
 
+// Of the item commands only Delete applies to a control; it goes the way of the surface's controls.
+bool CKZWS_MenuLayoutView::RunControlCommand(CommandId command)
+{
+    const CKZWS_MenuItemInfo& item = m_document.Current();
+    switch (command) {
+    case cmd::Delete:
+        if (!item.IsInherited()) {
+            const UndoGroup group(*m_document.Surface().undo, LoadText(text::UndoMenuItemDelete));
+            m_document.Surface().undo->Add(
+                KZWS_UndoControlCreate(m_document.Surface(), *item.Control(), ListChange::Delete).Get());
+            PublishToViews(m_document.Surface(), event::ControlsChanged);
+        }
+        break;
+    case cmd::Cut:
+    case cmd::Copy:
+    case cmd::Paste:
+    case cmd::Duplicate: break;
+    default: return false;
+    }
+    Publish(event::MenuCommandRun);
+    return true;
+}
+
+// Controls go behind the buttons of the first toolbar.
+void CKZWS_MenuLayoutView::PlaceControl(CommandId tool)
+{
+    Publish(event::CommitPendingEdits);
+    m_editor.End(CKZWS_MenuTextEditor::Ending::Keep);
+    SurfaceContext& surface = m_document.Surface();
+    if (tool == cmd::ToolUserObject && KZWS_SelectUserObject(surface, Window()) != UserObjectChoice::Chosen)
+        return;
+    if (!m_document.InsertControlItem(tool, nullptr, {}))
+        ShowStatus(m_context, micro::Highlighted, text::CannotInsertOrMove);
+}
+
 void CKZWS_MenuLayoutView::InsertAndEdit(CKZWS_MenuItemInfo& anchor, MenuPosition position)
 {
     CKZWS_MenuItemInfo* item = CanInsertAt(anchor, position) ? m_document.InsertItem(anchor, position) : nullptr;
@@ -176,7 +242,7 @@ void CKZWS_MenuLayoutView::InsertAndEdit(CKZWS_MenuItemInfo& anchor, MenuPositio
 
 void CKZWS_MenuLayoutView::BeginTextEdit(bool inserted)
 {
-    if (m_document.Current().IsRoot() || m_editor.IsOpen())
+    if (m_document.Current().IsRoot() || m_document.Current().Control() || m_editor.IsOpen())
         return;
     ActivateAndNotify();
     m_document.Mark({});
@@ -197,7 +263,7 @@ void CKZWS_MenuLayoutView::EnsureSelected(CKZWS_MenuItemInfo& item)
 
 void CKZWS_MenuLayoutView::SelectByClick(CKZWS_MenuItemInfo& item)
 {
-    const bool amongSiblings = !item.IsRoot() && item.Parent() == m_document.Current().Parent();
+    const bool amongSiblings = item.Parent() && item.Parent() == m_document.Current().Parent();
     if (amongSiblings && IsKeyDown(VK_SHIFT))
         SelectRange(item);
     else if (amongSiblings && IsKeyDown(VK_CONTROL))
@@ -247,7 +313,7 @@ void CKZWS_MenuLayoutView::ShowContextMenu(POINT point)
 
 void CKZWS_MenuLayoutView::DragSelection()
 {
-    if (m_document.Current().IsRoot())
+    if (m_document.Current().IsRoot() || m_document.Current().Control())
         return;
     const ComPtr<IKZ_DropTarget> keepAlive(this);
     FindService<IDragDropService>(m_services.Get())

@@ -67,6 +67,8 @@ private:
     void ToggleSelect(CKZWS_MenuItemInfo& item);
     bool CanChangeSelection() const;
     void InsertAndEdit(CKZWS_MenuItemInfo& anchor, MenuPosition position);
+    bool RunControlCommand(CommandId command);
+    void PlaceControl(CommandId tool);
     std::optional<DropPlace> AllowedDrop(DragKind kind, DWORD keys, POINT screenPoint);
     void ShowDropMark(const std::optional<DropPlace>& place);
 

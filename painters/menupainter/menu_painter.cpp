@@ -12,6 +12,8 @@
 #include "painters/menupainter/menu_transfer.h"
 #include "painters/scriptviews/script_events.h"
 #include "painters/surface/captions.h"
+#include "painters/surface/control_list.h"
+#include "painters/surface/object_facts.h"
 #include "painters/surface/object_services.h"
 #include "painters/surface/options.h"
 #include "painters/surface/surface_resources.h"
@@ -85,7 +87,9 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
         PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
         return nullptr;
     }
+    controlList.push_back(mainObject);
     DescribeMenu();
+    m_document.LoadControlItems();
     if (const MenuItems bar = m_document.Root()->Children(); !bar.empty())
         m_document.SetCurrent(*bar.front());
 
@@ -114,14 +118,17 @@ bool CKZWS_MnuPainter::OpenMenu(const tagLibEntry& entry)
 void CKZWS_MnuPainter::CloseMenu()
 {
     m_extraProps = nullptr;
-    if (mainObject)
-        std::exchange(mainObject, nullptr)->Release();
+    m_document.DropControlItems();
+    if (mainObject && !Contains(controlList, mainObject))
+        controlList.push_back(mainObject);
+    KZWS_SurfaceDeleteAll(*this);
     m_document.Close();
 }
 
 void CKZWS_MnuPainter::DescribeMenu()
 {
     mainObject->m_hClass = m_document.Root()->Class();
+    mainObject->m_groupId = mainObject->m_hClass.group;
     mainObject->m_szName = m_document.IsUntitled() ? L"" : m_document.Root()->Name();
     mainObject->m_szAncestorName = m_document.AncestorName();
     mainObject->m_pszLibrary = m_document.Library();
@@ -138,6 +145,7 @@ HRESULT CKZWS_MnuPainter::Notify(EventCode code, void* data, LONG* answer)
     case event::CurrentMenuItem:
     case event::MenuItemsMarked: SetTimer(Window(), kSelectionTimer, kSelectionDelay, nullptr); break;
     case event::MenuCommandRun: ResetToolbars(); break;
+    case event::ControlsChanged: m_document.SyncControlItems(); return CKZWS_SharedPainter::Notify(code, data, answer);
     case event::AfterLayoutChange: ShowSelection(); break;
     case event::AfterSave: DescribeMenu(); break;
     default: return CKZWS_SharedPainter::Notify(code, data, answer);

@@ -49,6 +49,8 @@ constexpr TextId ShortcutAltRow = 51348;
 constexpr TextId ShortcutCtrlRow = 51349;
 constexpr TextId ShortcutShiftRow = 51350;
 constexpr TextId ObjectTypeRow = 51351;
+constexpr TextId ToolbarBarIndexRow = 51665;
+constexpr TextId ToolbarOrderRow = 51666;
 } // namespace text
 
 // The data that travels with each is given in brackets.

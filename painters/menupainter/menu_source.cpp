@@ -1,5 +1,9 @@
 #include "painters/menupainter/menu_source.h"
 
+#include <optional>
+
+#include "painters/designobjects/design_object.h"
+#include "painters/designobjects/resources.h"
 #include "painters/menupainter/menu_document.h"
 #include "painters/surface/source_text.h"
 #include "painters/surface/source_writer.h"
@@ -21,6 +25,8 @@ public:
         Store(*m_document.Root(), SourceBlock::Forward, forward);
         for (const CKZWS_MenuItemInfo* item : m_document.Root()->Subtree())
             WriteTypes(*item);
+        if (m_document.Surface().mainObject)
+            KZWS_WriteChildTypes(m_document.Surface(), *m_document.Surface().mainObject);
     }
 
 private:
@@ -50,11 +56,34 @@ private:
         return lines;
     }
 
+    // The controls of the toolbars that this menu declares; those of an ancestor menu are only written as types.
+    std::vector<const CDS_Object*> OwnControls() const
+    {
+        std::vector<const CDS_Object*> controls;
+        for (const auto& item : m_document.ControlItems()) {
+            if (!item->IsInherited())
+                controls.push_back(item->Control());
+        }
+        return controls;
+    }
+
+    std::wstring OwnControlLines(const std::wstring& format) const
+    {
+        std::wstring lines;
+        for (const CDS_Object* control : OwnControls())
+            lines += Format(format, control->m_szName, control->m_szName);
+        return lines;
+    }
+
     // An item with children is named twice: empty before them, and with its members after them.
     void WriteDeclarations(const CKZWS_MenuItemInfo& item, std::wstring& out) const
     {
         if (item.IsRoot() || !item.IsInherited())
             out += Header(item) + m_endType;
+        if (item.IsRoot()) {
+            for (const CDS_Object* control : OwnControls())
+                AppendLine(out, text::SourceForwardType, control->m_szName, control->m_szAncestorName, m_menuName);
+        }
         for (const auto& child : item.SourceOrder())
             WriteDeclarations(*child.Get(), out);
         if (const std::wstring members = OwnChildLines(item, m_member); !members.empty())
@@ -67,20 +96,30 @@ private:
         std::wstring declaration = Header(item);
         AddDescriptorsToHeader(declaration, item.Type());
         declaration += OwnChildLines(item, m_member);
+        if (item.IsRoot())
+            declaration += OwnControlLines(m_member);
         WriteUserEvents(declaration, m_document.Session(), item.Class());
         declaration += m_endType;
         if (item.IsRoot())
             AppendLine(declaration, text::SourceGlobalVariable, itemName, itemName);
         Store(item, SourceBlock::Declaration, declaration);
 
+        // A descendant adds its controls to those of the ancestor.
+        const bool appendsControls = item.IsRoot() && m_document.IsInherited() && !OwnControls().empty();
         std::wstring create = FormatText(text::SourceOnCreate, itemName);
+        if (appendsControls)
+            AppendLine(create, text::SourceCurrentIndex);
         if (item.IsRoot())
             create += itemName + L"=this\r\n";
         AppendLine(create, text::SourceCallSuperCreate);
         KZWS_WriteInitialValue(create, item.Type(), ValueLines::Assignments);
         create += OwnChildLines(item, LoadText(text::SourceCreateMember));
         create += OwnChildLines(item, L"this.Item[UpperBound(this.Item)+1]=this.%s\r\n");
-        Store(item, SourceBlock::CreateEvent, create + m_endOn);
+        if (item.IsRoot() && m_document.Surface().mainObject)
+            KZWS_WriteCreateEvent(m_document.Surface(), *m_document.Surface().mainObject, create, appendsControls);
+        else
+            create += m_endOn;
+        Store(item, SourceBlock::CreateEvent, create);
 
         Store(item, SourceBlock::DestroyEvent,
               FormatText(text::SourceOnDestroy, itemName) + LoadText(text::SourceCallSuperDestroy)
@@ -104,8 +143,13 @@ private:
 
 void WriteMenuSource(const CKZWS_MenuDocument& document, const std::wstring& menuName)
 {
+    SurfaceContext& surface = document.Surface();
     const UniqueHandle trace = OpenSourceTraceFile(kMenuSection);
-    const ScopedValue tracing(document.Surface().sourceTraceFile, trace ? trace.get() : INVALID_HANDLE_VALUE);
+    const ScopedValue tracing(surface.sourceTraceFile, trace ? trace.get() : INVALID_HANDLE_VALUE);
+    // The controls are declared within the menu under the name that it is saved as.
+    std::optional<ScopedValue<std::wstring>> named;
+    if (surface.mainObject)
+        named.emplace(surface.mainObject->m_szName, menuName);
     MenuSourceWriter(document, menuName).Write();
 }
 

@@ -7,16 +7,18 @@ namespace kz {
 namespace {
 
 constexpr WPARAM kLongestLabel = 80;
-constexpr int kLeastWidth = 100;
+constexpr int kEmptyBarItemRoom = 15; // an empty item of the bar is too narrow to type in
 
 } // namespace
 
 void CKZWS_MenuTextEditor::Begin(HWND view, const RECT& bounds, HFONT font, bool inserted)
 {
     CKZWS_MenuItemInfo& item = m_document.Current();
-    const HWND box = CreateWindowExW(
-        0, WC_EDITW, item.GetDisplayText().c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, bounds.left,
-        bounds.top, std::max(Width(bounds), kLeastWidth), Height(bounds), view, nullptr, ThisModule(), nullptr);
+    const std::wstring label = item.GetDisplayText();
+    const int width = Width(bounds) + (label.empty() && item.IsOnBar() ? kEmptyBarItemRoom : 0);
+    const HWND box =
+        CreateWindowExW(0, WC_EDITW, label.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, bounds.left,
+                        bounds.top, width, Height(bounds), view, nullptr, ThisModule(), nullptr);
     if (!box)
         return;
     Subclass(box);

@@ -172,6 +172,8 @@ void DeleteItems(CKZWS_MenuDocument& document)
 
 bool CanInsertAt(const CKZWS_MenuItemInfo& anchor, MenuPosition position)
 {
+    if (anchor.Control())
+        return false;
     const bool asChild = position == MenuPosition::FirstChild || anchor.IsRoot();
     const CKZWS_MenuItemInfo* next = asChild ? (anchor.HasChildren() ? anchor.Children().front() : nullptr)
                                      : position == MenuPosition::Behind ? anchor.Next()

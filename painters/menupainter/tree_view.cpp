@@ -1,7 +1,9 @@
 #include "painters/menupainter/tree_view.h"
 
 #include "kz/runtime/toolbar.h"
+#include "painters/designobjects/design_object.h"
 #include "painters/designobjects/names.h"
+#include "painters/framework/control_list_view.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
 
@@ -47,6 +49,8 @@ LRESULT CKZWS_TreeMenuLayoutView::OnCreate()
     TreeView_SetImageList(m_tree, m_pictures.ImageList(), TVSIL_NORMAL);
     const RedrawLock redraw(m_tree);
     AddSubtree(*m_document.Root(), nullptr);
+    for (const auto& control : m_document.ControlItems())
+        AddSubtree(*control.Get(), nullptr);
     TreeView_Expand(m_tree, NodeOf(m_document.Root()), TVE_EXPAND);
     ShowCurrent();
     return 0;
@@ -93,7 +97,8 @@ void CKZWS_TreeMenuLayoutView::AddSubtree(CKZWS_MenuItemInfo& item, const CKZWS_
     std::wstring label = NodeText(item);
     TVINSERTSTRUCTW node{};
     node.hParent = NodeOf(item.Parent());
-    node.hInsertAfter = previous ? NodeOf(previous) : TVI_FIRST;
+    // Control items follow the menu itself.
+    node.hInsertAfter = item.Control() ? TVI_LAST : previous ? NodeOf(previous) : TVI_FIRST;
     node.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM;
     node.item.pszText = label.data();
     node.item.iImage = node.item.iSelectedImage = ImageOf(item);
@@ -149,6 +154,8 @@ int CKZWS_TreeMenuLayoutView::ImageOf(const CKZWS_MenuItemInfo& item)
 {
     if (item.IsRoot())
         return m_pictures.IndexOf(picture::Menu);
+    if (const CDS_Object* control = item.Control())
+        return m_pictures.IndexOf(ControlPictureOf(control->m_typeId));
     const bool styled = m_document.Root()->GetPropertyInt(name::MenuStyle) != 0;
     const std::wstring pictureName = item.GetPropertyString(styled ? name::MenuImage : name::ToolbarItemName);
     if (pictureName.empty())
@@ -166,6 +173,9 @@ LRESULT CKZWS_TreeMenuLayoutView::OnTreeNotify(NMHDR& header)
     case NM_CUSTOMDRAW: return OnCustomDraw(reinterpret_cast<NMTVCUSTOMDRAW&>(header));
     case TVN_KEYDOWN: OnKey(reinterpret_cast<const NMTVKEYDOWN&>(header).wVKey); break;
     case TVN_SELCHANGEDW:
+        // The first item that the user picks shows its script.
+        if (!m_syncing && !change.itemOld.hItem && change.itemNew.hItem)
+            OpenScript();
         if (!m_syncing && change.itemNew.hItem)
             SelectByClick(*ItemOf(change.itemNew));
         break;

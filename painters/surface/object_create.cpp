@@ -72,6 +72,8 @@ void HoldUserObjectGroup(const SurfaceContext& surface, CDS_Object& object)
 
 void KZWS_CreateChildDesignObjects(SurfaceContext& surface, CDS_Object& container, ObjectList& list,
                                    ClassBinding binding);
+void CreateFromRecords(SurfaceContext& surface, CDS_Object& container, ControlRecord* first, ObjectList& list,
+                       ClassBinding binding);
 
 // Takes over the record, and appends the design objects of the control and of everything in it.
 CDS_Object* CreateFromRecord(SurfaceContext& surface, ControlRecord* record, ObjectList& list, bool withDefaults,
@@ -93,7 +95,13 @@ CDS_Object* CreateFromRecord(SurfaceContext& surface, ControlRecord* record, Obj
 void KZWS_CreateChildDesignObjects(SurfaceContext& surface, CDS_Object& container, ObjectList& list,
                                    ClassBinding binding)
 {
-    ControlRecord* next = container.m_pRecord->firstChild;
+    CreateFromRecords(surface, container, container.m_pRecord->firstChild, list, binding);
+}
+
+void CreateFromRecords(SurfaceContext& surface, CDS_Object& container, ControlRecord* first, ObjectList& list,
+                       ClassBinding binding)
+{
+    ControlRecord* next = first;
     while (ControlRecord* record = next) {
         next = record->nextSibling;
         if (record->kind == systype::MdiClient) {
@@ -226,6 +234,20 @@ CDS_Object* KZWS_CreateDesignObject(SurfaceContext& surface, ObjectList& list, C
     if (instanceOut)
         *instanceOut = std::move(instance);
     return object;
+}
+
+void KZWS_CreateControlObjects(SurfaceContext& surface, CDS_Object& container, RuntimeObject* instance,
+                               GroupId ancestorGroup)
+{
+    const DesignMode mode(SessionOf(surface));
+    ControlRecord holder;
+    holder.instance = instance;
+    vm_ControlReadChildren(surface.context->windowHost, &holder);
+    ObjectList objects;
+    CreateFromRecords(surface, container, holder.firstChild, objects, {ancestorGroup, container.m_groupId});
+    ObjectList noAncestors;
+    KZWS_SurfacePairAncestors(surface, noAncestors, objects);
+    KZWS_ObjectSubtreeInsert(surface, objects, &container);
 }
 
 void KZWS_SurfacePairAncestors(SurfaceContext& surface, ObjectList& ancestors, const ObjectList& objects)

@@ -35,6 +35,12 @@ enum class ClassState {
 CDS_Object* KZWS_CreateDesignObject(SurfaceContext& surface, ObjectList& list, ClassHandle handle, ClassState state,
                                     UniqueInstance* instance = nullptr);
 
+// Makes the design objects of the controls in the instance's Control array, children of the container, and puts them
+// in the control list before it. Their classes are those of the container's group; with an ancestor group, the
+// instance is of the ancestor, and its controls are bound to the classes of their names.
+void KZWS_CreateControlObjects(SurfaceContext& surface, CDS_Object& container, RuntimeObject* instance,
+                               GroupId ancestorGroup = kNoGroup);
+
 // Gives each object the design object of its counterpart in the ancestor: one of `ancestors`, or a new one.
 // That list is used up.
 void KZWS_SurfacePairAncestors(SurfaceContext& surface, ObjectList& ancestors, const ObjectList& objects);

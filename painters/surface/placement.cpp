@@ -203,13 +203,32 @@ void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT poi
 
     // A tab and its first page are one step.
     const UndoGroup group(*surface.undo, LoadText(text::UndoControlAdd));
+    KZWS_SurfacePlaceClass(surface, ancestor, *target, target->ControlWindow(), point);
+}
+
+bool KZWS_IsControlTool(CommandId command)
+{
+    return command == cmd::ToolUserObject || std::ranges::count(kTools, command, &Tool::command) > 0;
+}
+
+ClassHandle KZWS_ToolClass(SurfaceContext& surface, CommandId command)
+{
+    const ScopedValue tool(surface.currentTool, command);
+    return ClassOfTool(surface);
+}
+
+CDS_Object* KZWS_SurfacePlaceClass(SurfaceContext& surface, ClassHandle ancestor, const CDS_Object& container,
+                                   HWND parentWindow, POINT point)
+{
     const NewControl control{.position = {std::max(point.x, 0L), std::max(point.y, 0L)},
                              .ancestor = ancestor,
-                             .container = target->m_hClass,
-                             .parentWindow = target->ControlWindow(),
+                             .container = container.m_hClass,
+                             .parentWindow = parentWindow,
                              .withDefaults = ancestor.IsSystem()};
-    if (CDS_Object* placed = KZWS_ObjectCreate(surface, control))
+    CDS_Object* placed = KZWS_ObjectCreate(surface, control);
+    if (placed)
         CompleteNewControl(surface, *placed);
+    return placed;
 }
 
 UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner)

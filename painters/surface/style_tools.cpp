@@ -117,9 +117,13 @@ void KZWS_SurfaceSetToolColors(SurfaceContext& surface, ColorKind kind, ToolColo
 
 void KZWS_PainterResetFontTools(SurfaceContext& surface)
 {
-    if (surface.painterKind == PainterKind::Menu)
-        surface.Colors(ColorKind::Input).back = color::Window;
     const AppRecord* application = surface.context->appRecord;
+    if (surface.painterKind == PainterKind::Menu) {
+        // The menu painter has no style bar, but the controls of its toolbars start with these colours too.
+        if (application)
+            ResetColors(surface, *application);
+        surface.Colors(ColorKind::Input).back = color::Window;
+    }
     if (!HasStyleBar(surface) || !application)
         return;
 

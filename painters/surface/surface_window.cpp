@@ -288,6 +288,16 @@ bool RegisterSurfaceClass(HINSTANCE module)
     return RegisterClassW(&surfaceClass) != 0;
 }
 
+std::optional<LRESULT> KZWS_SurfaceHostMessage(SurfaceContext& surface, HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam)
+{
+    const bool asked = message == WM_DRAWITEM || message == msg::PaintBackground
+                       || (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC);
+    if (!asked || !surface.mainObject)
+        return std::nullopt;
+    return SurfaceWindow(window, surface).Handle(message, wParam, lParam);
+}
+
 SurfaceContext* KZWS_SurfaceFromWindow(HWND window)
 {
     while ((window = GetParent(window))) {

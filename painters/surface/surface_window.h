@@ -2,6 +2,8 @@
 // painter's service table as the creation parameter.
 #pragma once
 
+#include <optional>
+
 #include "painters/surface/surface_context.h"
 
 namespace kz {
@@ -15,6 +17,11 @@ constexpr UINT ActivateLayoutView = 1124; // surface to its parent, when it gets
 KZ_API LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 bool RegisterSurfaceClass(HINSTANCE module);
+
+// Answers what a control asks of the window it lies on (WM_DRAWITEM, WM_CTLCOLOR..., its background), for a window
+// other than the surface that holds controls of the painter. Nothing for any other message.
+std::optional<LRESULT> KZWS_SurfaceHostMessage(SurfaceContext& surface, HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam);
 
 // The surface on which the window lies, or null.
 SurfaceContext* KZWS_SurfaceFromWindow(HWND window);

@@ -60,13 +60,16 @@ protected:
     }
 
     // The window shows the menu of NewMenu, saved under the name, with &Quit on Q. Its script gives the window the
-    // title "Fired". The assignments go into the menu's create event.
-    Control RunMenu(const std::wstring& name, const std::wstring& values)
+    // title "Fired". The assignments go into the menu's create event. The control tool, if any, puts a control on
+    // the menu's toolbar.
+    Control RunMenu(const std::wstring& name, const std::wstring& values, CommandId tool = 0)
     {
         const PainterDriver painter = NewMenu();
         EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
         painter.SetProperty(L"Shortcut Key", L"Q");
         Press(VK_RETURN);
+        if (tool)
+            painter.Command(tool);
         const std::wstring plain = SaveMenuAs(name);
         Close();
         const std::wstring source = ReplaceAll(
@@ -128,6 +131,19 @@ TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
 {
     const Control window = RunMenu(L"m_running", L"");
     EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
+    window.WithText(L"Push").Click();
+    Press('Q');
+    EXPECT_BECOMES(window.Text(), L"Fired");
+    window.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+}
+
+TEST_F(MenuPainter, AMenuWithAToolbarControlRunsWithoutAToolbar)
+{
+    const Control window = RunMenu(L"m_runcontrol", L"", cmd::ToolSingleLineEdit);
+    EXPECT_CONTAINS(s_workspace->Read(L"m_runcontrol.srm"), L"from singlelineedit within m_runcontrol");
+    EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
+    EXPECT_TRUE(window.AllOfClass(WC_EDITW).empty());
     window.WithText(L"Push").Click();
     Press('Q');
     EXPECT_BECOMES(window.Text(), L"Fired");
@@ -389,6 +405,63 @@ TEST_F(MenuPainter, ToolbarButtonsShowTheirTextInTheToolbarColourAndLiftWhenAnim
     Press(VK_SPACE);
     EXPECT_EVENTUALLY(toolbar() != still);
     SaveScreenshot(L"menu-toolbar");
+}
+
+TEST_F(MenuPainter, AControlOnTheToolbarIsSavedAndComesBackAndUndoTakesItAway)
+{
+    const PainterDriver painter = NewMenu();
+    painter.Command(cmd::ToolCommandButton);
+    EXPECT_BECOMES(Items().size(), 5u);
+    const std::wstring control = Items().back();
+    EXPECT_BECOMES(painter.Property(L"Name"), control);
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(Items().size(), 4u);
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(Items().size(), 5u);
+    Tree().Select(control);
+    painter.SetProperty(L"ToolbarItemBarIndex", L"2");
+    Press(VK_RETURN);
+
+    const std::wstring source = SaveMenuAs(L"m_controls");
+    for (const std::wstring& part : Texts{L"type " + control + L" from commandbutton within m_controls",
+                                          L"this." + control + L"=create " + control,
+                                          L"this.Control[]={this." + control + L"}", L"ToolbarItemBarIndex = 2"})
+        EXPECT_CONTAINS(source, part);
+    Close();
+
+    const PainterDriver reopened = Open(EntryAction::Open, L"m_controls");
+    EXPECT_BECOMES(Items().back(), control);
+    Bar().OfClass(WC_BUTTONW);
+    Tree().Select(control);
+    EXPECT_BECOMES(reopened.Property(L"Name"), control);
+    SaveScreenshot(L"menu-toolbar-control");
+    EXPECT_BECOMES(reopened.Property(L"ToolbarItemBarIndex"), L"2");
+    reopened.Command(cmd::Delete);
+    EXPECT_EVENTUALLY(Items().back() != control);
+    reopened.Command(cmd::SaveMenu);
+    EXPECT_EQ(Stored(L"m_controls").find(control), std::wstring::npos);
+}
+
+TEST_F(MenuPainter, AnHeirKeepsTheAncestorsControlsAndAddsItsOwn)
+{
+    const PainterDriver base = NewMenu();
+    base.Command(cmd::ToolCommandButton);
+    EXPECT_BECOMES(Items().size(), 5u);
+    const std::wstring inherited = Items().back();
+    SaveMenuAs(L"m_toolbase");
+    Close();
+
+    const PainterDriver heir = Open(EntryAction::Inherit, L"m_toolbase");
+    EXPECT_BECOMES(Items().back(), inherited);
+    heir.Command(cmd::ToolCheckBox);
+    EXPECT_BECOMES(Items().size(), 4u);
+    const std::wstring own = Items().back();
+    const std::wstring source = SaveMenuAs(L"m_toolheir");
+    for (const std::wstring& part :
+         Texts{L"type " + inherited + L" from m_toolbase`" + inherited + L" within m_toolheir",
+               L"type " + own + L" from checkbox within m_toolheir", L"this.Control[iCurrent+1]=this." + own})
+        EXPECT_CONTAINS(source, part);
+    EXPECT_EQ(source.find(L"this." + inherited + L"=create"), std::wstring::npos);
 }
 
 } // namespace

@@ -187,6 +187,14 @@ constexpr SystemProperty kMenu[] = {
     {L"long ToolbarBackColor", APPEARANCE(22) AS_COLOR},
     {L"long ToolbarHighlightColor", APPEARANCE(23) AS_COLOR},
     {L"boolean ToolbarGradient", APPEARANCE(24)},
+    // The controls that the menu's toolbars show.
+    {L"windowobject Control[]"},
+};
+
+// Where a control of a menu stands on the menu's toolbars. The menu painter offers them in rows of its own.
+constexpr SystemProperty kWindowObject[] = {
+    {L"integer ToolbarItemBarIndex = 1"},
+    {L"integer ToolbarItemOrder"},
 };
 
 constexpr SystemProperty kDrawObject[] = {
@@ -225,7 +233,8 @@ std::span<const SystemClass> WindowClasses()
         {Window, L"window", GraphicObject, kWindow, kWindowEvents, WindowFunctions()},
         {Menu, L"menu", GraphicObject, kMenu, L"clicked ( ); selected ( )", MenuFunctions()},
         {MenuCascade, L"menucascade", Menu},
-        {WindowObject, L"windowobject", GraphicObject, {}, L"constructor kzm_constructor; destructor kzm_destructor"},
+        {WindowObject, L"windowobject", GraphicObject, kWindowObject,
+         L"constructor kzm_constructor; destructor kzm_destructor"},
         {MdiClient, L"mdiclient", WindowObject, kMdiClient},
         {DragObject, L"dragobject", WindowObject, kDragObject,
          L"dragdrop kzm_dragdrop; getfocus kzm_setfocus; losefocus kzm_killfocus; rbuttondown kzm_rbuttondown",
