@@ -133,6 +133,16 @@ void CKZWS_BarMenuLayoutView::OnMouseMove(POINT point)
         OpenDownTo(*item);
 }
 
+// A click on a control of a toolbar reaches the control's window; the view hears of it and selects the control.
+void CKZWS_BarMenuLayoutView::OnChildClicked(UINT message, POINT point)
+{
+    if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN)
+        return;
+    m_document.Publish(event::CommitPendingEdits);
+    if (CKZWS_MenuItemInfo* item = ItemAt(point, true); item && item->Control())
+        EnsureSelected(*item);
+}
+
 void CKZWS_BarMenuLayoutView::OnRButtonDown(POINT point)
 {
     m_document.Publish(event::CommitPendingEdits);

@@ -81,6 +81,7 @@ LRESULT CKZWS_BarMenuLayoutView::WindowProc(UINT message, WPARAM wParam, LPARAM 
     case WM_MOUSEMOVE: OnMouseMove(PointFrom(lParam)); break;
     case WM_CAPTURECHANGED: m_press.reset(); break;
     case WM_RBUTTONDOWN: OnRButtonDown(PointFrom(lParam)); break;
+    case WM_PARENTNOTIFY: OnChildClicked(LOWORD(wParam), PointFrom(lParam)); break;
     case WM_CONTEXTMENU: ShowContextMenu(PointFrom(lParam)); return 0;
     case WM_LBUTTONDBLCLK:
         if (ItemAt(PointFrom(lParam), true) == &m_document.Current())

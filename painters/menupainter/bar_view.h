@@ -41,6 +41,7 @@ private:
     void OnLButtonUp(POINT point);
     void OnMouseMove(POINT point);
     void OnRButtonDown(POINT point);
+    void OnChildClicked(UINT message, POINT point);
 
     // What a press of the left button found.
     struct Press {

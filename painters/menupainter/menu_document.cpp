@@ -93,7 +93,7 @@ bool CKZWS_MenuDocument::Open(const std::wstring& menuName, const std::wstring& 
     if (available)
         vm_GroupRefresh(Session(), loaded.group);
     if (available && Start(loaded, false))
-        return CheckOrphans();
+        return true;
     lib_ReportError(m_surface.context, ObjectKind::Menu, m_surface.context->hwndFrame, menuName.c_str(),
                     library.c_str());
     return false;
@@ -155,7 +155,7 @@ bool CKZWS_MenuDocument::BuildItems(ClassHandle menuClass, bool fromAncestor)
             RegisterInitialValues(instance.get());
     }
 
-    const UniqueInstance instance = CreateInstance(Session(), fromAncestor ? ancestor : menuClass);
+    UniqueInstance instance = CreateInstance(Session(), fromAncestor ? ancestor : menuClass);
     const auto root = MakeCom<CKZWS_MenuItemInfo>(*this);
     if (!instance || !root->BindToClass(menuClass, instance.get()))
         return false;
@@ -164,6 +164,7 @@ bool CKZWS_MenuDocument::BuildItems(ClassHandle menuClass, bool fromAncestor)
     if (m_root->GetPropertyInt(name::TextSize) == 0 && m_root->GetPropertyString(name::FaceName).empty())
         ResetAppearance(*Root());
     ShareAppearance();
+    m_instance = std::move(instance);
     return true;
 }
 
@@ -268,6 +269,7 @@ void CKZWS_MenuDocument::RebindControls(GroupId oldGroup, ClassHandle newClass)
 
 void CKZWS_MenuDocument::Close()
 {
+    m_instance.reset();
     if (m_group == kNoGroup)
         return;
     m_surface.undo->Clear();

@@ -2,6 +2,7 @@
 
 #include "painters/menupainter/menu_item.h"
 #include "painters/menupainter/menu_resources.h"
+#include "painters/surface/runtime_owners.h"
 #include "painters/surface/surface_context.h"
 #include "support/handles.h"
 
@@ -19,7 +20,11 @@ public:
 
     // These tell the user why they fail.
     bool New();
+    // The caller checks for orphans once the controls are loaded.
     bool Open(const std::wstring& menuName, const std::wstring& library);
+    // Removes the items whose ancestor items are gone, and saves, when the user agrees. False when the menu is not
+    // to be opened.
+    bool CheckOrphans();
     bool Inherit(const std::wstring& ancestorName, std::wstring library);
     // A null comment keeps the stored one.
     bool SaveAs(const std::wstring& menuName, const std::wstring& library, const wchar_t* comment);
@@ -51,7 +56,8 @@ public:
     // and its undo items put them on and take them off; the items follow.
     const std::vector<ComPtr<CKZWS_MenuItemInfo>>& ControlItems() const { return m_controls; }
     void SyncControlItems();
-    // Makes the design objects of the menu's controls. The painted object must be in the control list.
+    // Makes the design objects of the menu's controls, once, after the items. The painted object must be in the
+    // control list.
     void LoadControlItems();
     // Places a control of the tool, as one undo step, and makes it current. Null when that failed.
     CKZWS_MenuItemInfo* InsertControlItem(CommandId tool, HWND parentWindow, POINT point);
@@ -78,7 +84,6 @@ private:
     bool BuildItems(ClassHandle menuClass, bool fromAncestor);
     void RegisterInitialValues(RuntimeObject* instance) const;
     void ShareAppearance();
-    bool CheckOrphans();
     // Whether an item came or went.
     bool FollowControlList();
     void RebindControls(GroupId oldGroup, ClassHandle newClass);
@@ -90,6 +95,7 @@ private:
     SurfaceContext& m_surface;
     ComPtr<CKZWS_MenuItemInfo> m_root;
     std::vector<ComPtr<CKZWS_MenuItemInfo>> m_controls;
+    UniqueInstance m_instance; // the items are read from it, and then the controls
     GroupId m_group = kNoGroup;
     GroupId m_ancestorGroup = kNoGroup;
     std::wstring m_library;

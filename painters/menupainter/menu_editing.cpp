@@ -223,15 +223,16 @@ bool CKZWS_MenuDocument::FollowControlList()
 
 void CKZWS_MenuDocument::LoadControlItems()
 {
-    const ClassHandle menuClass = m_root->Class();
-    const ClassHandle source = m_fromAncestor ? vm_ClassGetAncestor(Session(), menuClass) : menuClass;
+    // The instance that the items were read from.
+    const UniqueInstance instance = std::move(m_instance);
+    if (!instance)
+        return;
     {
-        const DesignMode mode(Session());
         const UndoSuspension unrecorded(*m_surface.undo);
         const ScopedValue quiet(m_quiet, true);
-        if (const UniqueInstance instance = CreateInstance(Session(), source))
-            KZWS_CreateControlObjects(m_surface, *m_surface.mainObject, instance.get(),
-                                      m_fromAncestor ? source.group : kNoGroup);
+        const ClassHandle source = vm_ObjectGetClass(Session(), instance.get());
+        KZWS_CreateControlObjects(m_surface, *m_surface.mainObject, instance.get(),
+                                  m_fromAncestor ? source.group : kNoGroup);
     }
     FollowControlList();
 }

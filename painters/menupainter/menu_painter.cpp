@@ -90,6 +90,11 @@ HWND CKZWS_MnuPainter::Open(int /*painterCommand*/, EntryPtr entry)
     controlList.push_back(mainObject);
     DescribeMenu();
     m_document.LoadControlItems();
+    if (entry->action == EntryAction::Open && !m_document.CheckOrphans()) {
+        modified = false;
+        PostMessageW(sheetWindow, WM_CLOSE, 0, 0);
+        return nullptr;
+    }
     if (const MenuItems bar = m_document.Root()->Children(); !bar.empty())
         m_document.SetCurrent(*bar.front());
 

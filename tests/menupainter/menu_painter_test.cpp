@@ -431,8 +431,8 @@ TEST_F(MenuPainter, AControlOnTheToolbarIsSavedAndComesBackAndUndoTakesItAway)
 
     const PainterDriver reopened = Open(EntryAction::Open, L"m_controls");
     EXPECT_BECOMES(Items().back(), control);
-    Bar().OfClass(WC_BUTTONW);
-    Tree().Select(control);
+    Tree().Select(Tree().Items().front());
+    Bar().OfClass(WC_BUTTONW).Click();
     EXPECT_BECOMES(reopened.Property(L"Name"), control);
     SaveScreenshot(L"menu-toolbar-control");
     EXPECT_BECOMES(reopened.Property(L"ToolbarItemBarIndex"), L"2");
