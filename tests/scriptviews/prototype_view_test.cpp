@@ -81,6 +81,32 @@ TEST_F(PrototypePane, NoToTheQuestionRestoresEveryArgument)
     EXPECT_TRUE(Contains(Saved(), std::wstring(kSeven) + L";return h\r\nend function"));
 }
 
+TEST_F(PrototypePane, ItsMenuEditsTheRowsAndDuplicatesTheScript)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    const Control pane = View().OfClass(L"CKZWS_PrototypeView");
+    ArgumentField(0, kName).Click();
+    pane.Command(cmd::InsertParameter);
+    Type(L"\tstring\ts\n");
+    AnswerDialog(L"Changing the function arguments", L"Yes");
+    EXPECT_TRUE(Contains(Saved(), L"public function integer f (string s, long a);return a\r\n"));
+
+    ArgumentField(0, kName).Click();
+    pane.Command(cmd::DeleteParameter);
+    EXPECT_TRUE(Eventually([&] { return ArgumentField(0, kName).Text() == L"a"; }));
+    EXPECT_TRUE(Contains(Saved(), L"public function integer f (long a);return a\r\n"));
+
+    pane.Command(cmd::Duplicate);
+    EXPECT_TRUE(Eventually([&] { return Field(prototype_field::Name).Text().empty(); }));
+    EXPECT_EQ(Editor().Text(), L"return a");
+    Enter(Field(prototype_field::Name), L"g");
+    const std::wstring source = Saved();
+    EXPECT_TRUE(Contains(source, L"public function integer g (long a);return a\r\nend function"));
+    EXPECT_TRUE(Contains(source, L"public function integer f (long a);return a\r\nend function"));
+}
+
 TEST_F(PrototypePane, AControlsUserEventKeepsItsSignatureThroughCompilesAndSaves)
 {
     OpenWindow();
