@@ -1,6 +1,7 @@
 // The controls in the window painter.
 
 #include "kz/devservices/undo.h"
+#include "kz/runtime/ole.h"
 #include "kz/shared/dialogs.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/surface/surface_context.h"
@@ -428,6 +429,41 @@ TEST_F(Design, APictureWhoseFileIsMissingKeepsItsName)
     painter.Close();
 
     EXPECT_EQ(AllValues(OpenWindow(L"w_missing"))[name][L"PictureName"], L"gone.bmp");
+}
+
+// Placing it as the chooser does; the chooser of this system offers no controls.
+TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexes)
+{
+    constexpr GUID kScriptControl = {0x0E59F1D5, 0x1FBE, 0x11D0, {0x8F, 0xF2, 0x00, 0xA0, 0xD1, 0x00, 0x38, 0xBC}};
+    const PainterDriver painter = NewWindow();
+    auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
+    for (const POINT at : {POINT{16, 16}, POINT{200, 16}}) {
+        ide.Run([&](tagThis*) {
+            ASSERT_EQ(vm_OleCreateControlObject(kScriptControl, &surface.pendingOleObject), S_OK);
+            surface.currentTool = cmd::ToolOleControl;
+            surface.dragMode = DragMode::Placing;
+        });
+        painter.ClickSurface(at);
+    }
+    const std::wstring controlName = painter.Property(L"OLE Control Name");
+    EXPECT_NE(controlName, L"");
+    const std::wstring source = SaveAs(L"w_a");
+    SaveScreenshot(L"activex_controls_in_painter");
+    const auto count = [&](const std::wstring& line) {
+        size_t found = 0;
+        for (size_t at = source.find(line); at != source.npos; at = source.find(line, at + 1))
+            ++found;
+        return found;
+    };
+    // The first index, 0, is the default and not written.
+    EXPECT_EQ(count(L"string BinaryKey = \"w_a.win\""), 2u);
+    EXPECT_EQ(count(L"integer BinaryIndex = 1\r\n"), 1u);
+    EXPECT_EQ(count(L"BinaryIndex"), 1u);
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(L"w_a");
+    reopened.ClickSurface({40, 40});
+    EXPECT_BECOMES(reopened.Property(L"OLE Control Name"), controlName);
 }
 
 } // namespace

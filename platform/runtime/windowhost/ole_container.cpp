@@ -191,12 +191,15 @@ RECT OleContainer::Extent() const
             MulDiv(extent.cy, PixelsPerInch(), kHimetricPerInch)};
 }
 
+// Some controls do not tell their class; the storage that they live in names it all the same.
 std::wstring OleContainer::TypeName() const
 {
     CLSID classId{};
     wchar_t* name = nullptr;
-    if (!Object() || FAILED(Object()->GetUserClassID(&classId))
-        || FAILED(OleRegGetUserType(classId, USERCLASSTYPE_FULL, &name)))
+    const bool known = Object()
+                       && (SUCCEEDED(Object()->GetUserClassID(&classId))
+                           || SUCCEEDED(ReadClassStg(m_content.storage.Get(), &classId)));
+    if (!known || FAILED(OleRegGetUserType(classId, USERCLASSTYPE_FULL, &name)))
         return {};
     const Unique<wchar_t*, CoTaskMemFree> owned(name);
     return name;

@@ -39,6 +39,7 @@ HRESULT OleObject::StartControl(IUnknown& control, bool stored)
 HRESULT OleObject::Create(REFCLSID classId)
 {
     KZ_RETURN_IF_FAILED(NewStorage());
+    KZ_RETURN_IF_FAILED(WriteClassStg(storage.Get(), classId));
     if (const auto control = CreateControl(classId))
         return StartControl(*control.Get(), false);
     return OleCreate(classId, IID_IOleObject, OLERENDER_DRAW, nullptr, nullptr, storage.Get(), &object);
@@ -65,10 +66,13 @@ HRESULT OleObject::Load(std::string_view bytes)
 HRESULT OleObject::Save(std::string& bytes) const
 {
     if (const auto streamed = IsControl() ? QueryAs<IPersistStreamInit>(object) : nullptr) {
+        // A control that does not tell its class keeps the one that the storage was made for.
         CLSID classId{};
         ComPtr<IStream> stream;
-        KZ_RETURN_IF_FAILED(streamed->GetClassID(&classId));
-        KZ_RETURN_IF_FAILED(WriteClassStg(storage.Get(), classId));
+        if (SUCCEEDED(streamed->GetClassID(&classId)))
+            KZ_RETURN_IF_FAILED(WriteClassStg(storage.Get(), classId));
+        else
+            KZ_RETURN_IF_FAILED(ReadClassStg(storage.Get(), &classId));
         KZ_RETURN_IF_FAILED(storage->CreateStream(kControlStream, kExclusive | STGM_CREATE, 0, 0, &stream));
         // A control may have nothing to save; its class alone brings it back.
         if (const HRESULT saved = streamed->Save(stream.Get(), TRUE); FAILED(saved)) {
