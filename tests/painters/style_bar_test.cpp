@@ -1,0 +1,41 @@
+#include "tests/surface/surface_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using StyleBar = SurfaceTest;
+
+TEST_F(StyleBar, ABorderChosenForSeveralControlsIsOneStep)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolStaticText, {16, 16});
+    painter.Place(cmd::ToolStaticText, {16, 64});
+    painter.Command(cmd::SelectAll);
+    painter.Command(cmd::BorderLowered);
+    EXPECT_EQ(UndoText(), L"&Undo Property Change");
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(UndoText(), L"&Undo Control Add");
+    // A static text has no resizable border; the window takes it.
+    painter.Command(cmd::BorderResize);
+    painter.Command(cmd::BorderLowered);
+
+    const std::wstring source = SaveAs(L"w_lowered");
+    for (const wchar_t* text : {L"st_1", L"st_2"}) {
+        const std::wstring declaration = Declaration(source, text);
+        EXPECT_CONTAINS(declaration, L"BorderStyle = Lowered!");
+        EXPECT_EQ(declaration.find(L"Resizable"), declaration.npos) << declaration;
+    }
+
+    painter.ClickSurface(kEmpty);
+    painter.Command(cmd::BorderNone);
+    std::wstring window = Declaration(Save(L"w_lowered"), L"w_lowered");
+    EXPECT_EQ(window.find(L"Resizable"), window.npos) << window;
+    EXPECT_CONTAINS(window, L"boolean Border = false");
+    painter.Command(cmd::BorderResize);
+    window = Declaration(Save(L"w_lowered"), L"w_lowered");
+    EXPECT_CONTAINS(window, L"boolean Resizable = true");
+    EXPECT_EQ(window.find(L"Border"), window.npos) << window;
+}
+
+} // namespace
+} // namespace kz::test
