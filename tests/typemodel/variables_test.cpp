@@ -208,7 +208,8 @@ TEST_F(TypeModel, TheEnumeratorPassesOnlyItemsThatAnswer)
     EXPECT_EQ(item, nullptr);
 
     const auto variable = Variable(boolean.Get());
-    std::vector<ComPtr<IUnknown>> mixed{ComPtr<IUnknown>(variable.Get()), ComPtr<IUnknown>(static_cast<IMT_TypeQuery*>(boolean.Get()))};
+    std::vector<ComPtr<IUnknown>> mixed{ComPtr<IUnknown>(variable.Get()),
+                                        ComPtr<IUnknown>(static_cast<IMT_TypeQuery*>(boolean.Get()))};
     ComPtr<IEnumUnknown> items;
     ASSERT_EQ(CDS_QIEnum::Create(__uuidof(IMT_VariableQuery), mixed, &items), S_OK);
     ASSERT_EQ(items->Next(1, &item, nullptr), S_OK);
