@@ -45,6 +45,16 @@ protected:
         return PainterDriver(ide, L"Untitled");
     }
 
+    // A new window with two static texts, both selected.
+    PainterDriver NewWindowWithTwoTexts()
+    {
+        const PainterDriver painter = NewWindow();
+        painter.Place(cmd::ToolStaticText, {16, 16});
+        painter.Place(cmd::ToolStaticText, {16, 64});
+        painter.Command(cmd::SelectAll);
+        return painter;
+    }
+
     // Gives the stored source.
     std::wstring SaveAs(const std::wstring& name)
     {

@@ -42,10 +42,7 @@ TEST_F(PropertiesView, IsWorkedByKeyboardAndEachChangeIsUndone)
 
 TEST_F(PropertiesView, AChangeOfSeveralControlsIsOneStep)
 {
-    const PainterDriver painter = NewWindow();
-    painter.Place(cmd::ToolStaticText, {16, 16});
-    painter.Place(cmd::ToolStaticText, {16, 64});
-    painter.Command(cmd::SelectAll);
+    const PainterDriver painter = NewWindowWithTwoTexts();
     painter.Command(cmd::BorderLowered);
     EXPECT_EQ(UndoText(), L"&Undo Property Change");
     const std::wstring lowered = painter.Property(L"BorderStyle");

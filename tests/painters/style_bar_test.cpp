@@ -7,10 +7,7 @@ using StyleBar = SurfaceTest;
 
 TEST_F(StyleBar, ABorderChosenForSeveralControlsIsOneStep)
 {
-    const PainterDriver painter = NewWindow();
-    painter.Place(cmd::ToolStaticText, {16, 16});
-    painter.Place(cmd::ToolStaticText, {16, 64});
-    painter.Command(cmd::SelectAll);
+    const PainterDriver painter = NewWindowWithTwoTexts();
     painter.Command(cmd::BorderLowered);
     EXPECT_EQ(UndoText(), L"&Undo Property Change");
     painter.Command(cmd::Undo);
