@@ -107,6 +107,20 @@ TEST_F(PrototypePane, ItsMenuEditsTheRowsAndDuplicatesTheScript)
     EXPECT_TRUE(Contains(source, L"public function integer f (long a);return a\r\nend function"));
 }
 
+TEST_F(PrototypePane, ADeletedFunctionLeavesAnUntitledScriptAndUndoBringsItBack)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::DeleteScript);
+    EXPECT_TRUE(Eventually([&] { return Contains(View().AllText(), L"(New Function)"); }));
+    EXPECT_TRUE(Contains(m_ide.Frame().AllText(), L"(Untitled)"));
+    EXPECT_EQ(Editor().Text(), L"");
+
+    m_ide.Command(cmd::Undo);
+    EXPECT_TRUE(Eventually([&] { return Editor().Text() == L"return a"; }));
+    EXPECT_TRUE(Contains(Saved(), L"public function integer f (long a);return a\r\nend function"));
+}
+
 TEST_F(PrototypePane, AControlsUserEventKeepsItsSignatureThroughCompilesAndSaves)
 {
     OpenWindow();
