@@ -10,6 +10,8 @@ TEST_F(PropertiesView, ShowsTheWindowThenTheControlThatIsClicked)
     const PainterDriver painter = OpenWindow();
     SaveScreenshot(L"properties-of-window");
     EXPECT_BECOMES(painter.Property(L"Title"), L"Sample window");
+    EXPECT_EQ(painter.Property(L"WindowType"), L"Main!");
+    EXPECT_EQ(painter.Property(L"Visible"), L"true");
     painter.ClickSurface(kButton);
     SaveScreenshot(L"properties-of-button");
     EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
