@@ -111,6 +111,22 @@ TEST_F(ScriptView, AVariableCanBeUsedAsSoonAsItIsDeclared)
     EXPECT_TRUE(Contains(m_workspace.Read(L"sample.sra"), L"global variables\r\nlong gl_b\r\nend variables"));
 }
 
+TEST_F(ScriptView, ExternalFunctionsAreDeclaredInTheApplicationOrInTheObject)
+{
+    constexpr wchar_t kGlobal[] = L"function ulong GetTickCount () library \"kernel32.dll\"";
+    constexpr wchar_t kLocal[] = L"function ulong GetCurrentProcessId () library \"kernel32.dll\"";
+    OpenWindow();
+    m_ide.Command(cmd::GoToGlobalExternals);
+    TypeIntoEditor(kGlobal);
+    m_ide.Command(cmd::GoToLocalExternals);
+    TypeIntoEditor(kLocal);
+    const std::wstring window = Saved();
+    EXPECT_TRUE(Contains(window, L"type prototypes\r\n" + std::wstring(kLocal) + L"\r\nend prototypes"));
+    EXPECT_FALSE(Contains(window, L"GetTickCount"));
+    EXPECT_TRUE(Contains(m_workspace.Read(L"sample.sra"),
+                         L"type prototypes\r\n" + std::wstring(kGlobal) + L"\r\nend prototypes"));
+}
+
 TEST_F(ScriptView, ADescendantShowsExtendsAndOverridesItsAncestorsScript)
 {
     m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", L"", kGoodClick));
