@@ -2,10 +2,12 @@
 
 #include "kz/painters/commands.h"
 #include "kz/shell/help.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
+#include "painters/framework/view.h"
 #include "painters/framework/view_factory.h"
 #include "painters/surface/control_clipboard.h"
 #include "painters/typemodel/editable_session.h"
@@ -17,6 +19,10 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kLayoutKey[] = L"Layout\\Default";
+
+// What the shell tells a sheet that its script views must hear too: a new database connection and the sheet going to
+// the back. The micro-help bar stays the painter's: the views only write into its first pane.
+constexpr UINT kScriptViewMessages[] = {msg::DatabaseChanged, msg::SheetDeactivated};
 
 struct ViewCommand {
     CommandId command;
@@ -121,6 +127,8 @@ LRESULT CKZWS_Painter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (LRESULT result = 0; m_views && SUCCEEDED(m_views->PreTranslate(message, wParam, lParam, &result)) && result)
         return result;
+    if (m_views && std::ranges::find(kScriptViewMessages, message) != std::end(kScriptViewMessages))
+        SendToScriptViews(message, wParam, lParam);
     switch (message) {
     case WM_CREATE: return Initialize();
     case WM_COMMAND: return OnCommand(LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
@@ -132,6 +140,17 @@ LRESULT CKZWS_Painter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     return 0;
+}
+
+void CKZWS_Painter::SendToScriptViews(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    for (const wchar_t* code : {view_code::Script, view_code::Variables}) {
+        ComPtr<IVS_ViewWindow> found;
+        if (m_views->FindView(code, found.GetAddressOf()) != S_OK)
+            continue;
+        if (const auto* view = dynamic_cast<const CKZWS_View*>(found.Get()); view && view->Window())
+            SendMessageW(view->Window(), message, wParam, lParam);
+    }
 }
 
 LONG CKZWS_Painter::BroadcastTo(const wchar_t* viewCode, EventCode code, const void* data) const

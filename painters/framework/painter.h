@@ -92,6 +92,7 @@ private:
     void OnAttach() override { AddRef(); }
     void OnFinalMessage() override;
     void Replay(HRESULT (KZ_CALL IUndoService::*operation)());
+    void SendToScriptViews(UINT message, WPARAM wParam, LPARAM lParam) const;
     void UpdateEditMenu(HMENU menu);
 
     tagThis* m_context;

@@ -107,6 +107,7 @@ LRESULT CKZWS_SharedPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case msg::ToolbarCommands: return AnswerToolbarRequest(*this, wParam, lParam);
     case msg::GetEntry: return lParam && DescribeEntry(*FromParam<tagLibEntry>(lParam));
     case msg::ShowsEntry: return lParam ? AsParam(ShowIfEdited(*FromParam<tagLibEntry>(lParam))) : 0;
+    case msg::IsVisualPainterOpen:
     case msg::IsPainterOpen:
     case msg::IsObjectPainterOpen: return TRUE;
     case msg::GetContext: StoreContext(lParam); break;

@@ -10,6 +10,7 @@ namespace {
 
 using ScriptView = ScriptPainterTest;
 
+constexpr int kOpenName = 10056;
 constexpr wchar_t kGoodClick[] = L"event clicked;x = 1\nend event\n";
 
 TEST_F(ScriptView, AScriptIsStoredAndABlankOneRemoved)
@@ -170,6 +171,21 @@ TEST_F(ScriptView, UndoTakesBackEditsOfTheShownScriptOnly)
     m_ide.Command(cmd::Undo);
     EXPECT_EQ(Editor().Text(), L"");
     EXPECT_TRUE(Contains(Saved(), L"event clicked;x = 1\r\nx = 2\r\nend event"));
+}
+
+TEST_F(ScriptView, TheFindDialogClosesWhenAnotherSheetComesForward)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    TypeIntoEditor(L"");
+    m_ide.Command(cmd::Find);
+    const Control find = WaitForDialog(L"Find Text");
+    m_ide.Command(cmd::Open);
+    const Control open = WaitForDialog(L"Objects of Type");
+    open.Item(kOpenName).SetText(L"sample");
+    open.Push(L"OK");
+    EXPECT_BECOMES(m_ide.Sheets().size(), 2u);
+    EXPECT_EVENTUALLY(!IsWindow(find));
 }
 
 TEST_F(ScriptView, ABreakpointMovesWithItsLine)

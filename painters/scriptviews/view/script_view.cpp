@@ -199,6 +199,11 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return !QueryClose();
     case WM_INITMENU: InitMenuStates(FromParam<HMENU__>(wParam)); return 0;
+    case msg::DatabaseChanged:
+        if (m_document.Object())
+            UpdateCaption();
+        return 0;
+    case msg::SheetDeactivated: m_editor->CloseFindDialogs(); return 0;
     case WM_MEASUREITEM: m_popup.MeasureItem(*FromParam<MEASUREITEMSTRUCT>(lParam)); return TRUE;
     case WM_DRAWITEM: m_popup.DrawItem(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
     case kCheckPopupFocus:
