@@ -280,6 +280,21 @@ TEST_F(ScriptView, EachPasteListOffersItsNamesAndPastesTheChosenOne)
     CloseClipboard();
 }
 
+TEST_F(ScriptView, ADeletedFunctionComesBackWithWhatWasTypedOnUndo)
+{
+    OpenWindow(kNamesToPaste);
+    Choose(L"(Functions)", L"of_f ");
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"return al_n + 1");
+    m_ide.Command(cmd::DeleteScript);
+    EXPECT_BECOMES(RowStartingWith(ScriptList(), L"of_f "), L"");
+
+    m_ide.Command(cmd::Undo);
+    EXPECT_BECOMES(ScriptList().SelectedItem().starts_with(L"of_f "), true);
+    EXPECT_EQ(Editor().Text(), L"return al_n + 1");
+    EXPECT_TRUE(Contains(Saved(), L"function long of_f (long al_n);return al_n + 1\r\nend function"));
+}
+
 RECT ScreenRect(HWND window)
 {
     RECT rect{};
