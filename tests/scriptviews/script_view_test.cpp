@@ -348,6 +348,20 @@ void UseWindowLayout(const std::wstring& layout)
               ERROR_SUCCESS);
 }
 
+TEST_F(ScriptView, TheSavedStateBringsThePrototypePaneBackWithoutLabels)
+{
+    UseWindowLayout(L"KZTV{0 KZTB{1 WSS{0 40%40%20 50 33 1 0 0}WSL{0 }0 }60 KZTB{1 WSFL{0 }KZPL{0 0}0 }40 }");
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    const Control prototype = View().OfClass(L"CKZWS_PrototypeView");
+    EXPECT_TRUE(Eventually([&] { return IsWindowVisible(prototype) != FALSE; }));
+    EXPECT_FALSE(Contains(prototype.AllText(), L"Event Name"));
+    SaveScreenshot(L"prototype_without_labels");
+    const RECT pane = ScreenRect(prototype);
+    const RECT view = ScreenRect(View());
+    EXPECT_NEAR(pane.bottom - pane.top, (view.bottom - view.top) / 2, 40);
+}
+
 TEST_F(ScriptView, AFunctionDraggedFromTheListOpensInTheScript)
 {
     UseWindowLayout(L"KZTV{0 KZTB{1 WSS{0 40%40%20 33 33 0 0 1}WSL{0 }0 }60 KZTB{1 WSFL{0 }KZPL{0 0}0 }40 }");
