@@ -32,6 +32,36 @@ struct CKZ_This final : tagThis {
     ULONG KZ_CALL Release() override { return 1; }
 };
 
+// Outlives the session when someone keeps it, and then answers null.
+struct RuntimeSessionService final : ComObject<IKZ_RuntimeSession> {
+    explicit RuntimeSessionService(RuntimeSession* runtime) : session(runtime) {}
+    RuntimeSession* KZ_CALL GetSession() override { return session; }
+
+    RuntimeSession* session;
+};
+
+std::vector<ComPtr<RuntimeSessionService>> g_sessionServices;
+
+void RegisterSession(tagThis& context)
+{
+    ComPtr<RuntimeSessionService> service;
+    service.Attach(new RuntimeSessionService(context.session));
+    context.services->Register(IID_IKZ_RuntimeSession, service->Identity());
+    g_sessionServices.push_back(std::move(service));
+}
+
+void RevokeSession(tagThis& context)
+{
+    const auto found = std::ranges::find(g_sessionServices, context.session,
+                                         [](const auto& service) { return service->session; });
+    if (found == g_sessionServices.end())
+        return;
+    (*found)->session = nullptr;
+    if (const auto registered = FindService<IKZ_RuntimeSession>(context.services); registered.Get() == found->Get())
+        context.services->Revoke(IID_IKZ_RuntimeSession);
+    g_sessionServices.erase(found);
+}
+
 tagThis* g_root = nullptr;
 std::vector<tagThis*> g_secondaries;
 
@@ -59,6 +89,7 @@ void EndSessions(tagThis& context)
     if (!context.session)
         return;
     TraceOptions* traceOptions = context.session->traceOptions;
+    RevokeSession(context);
     if (context.compiler)
         cmp_SessionEnd(std::exchange(context.compiler, nullptr));
     vm_WindowHostDestroy(std::exchange(context.windowHost, nullptr));
@@ -238,6 +269,7 @@ HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, co
         return E_OUTOFMEMORY;
     context->windowHost = vm_WindowHostCreate(context->session, context->heap);
     HandOut(context->services, &context->session->services);
+    RegisterSession(*context);
     vm_WindowHostInit(context->windowHost, context->heap, context->hostInstance);
     context->session->options = RuntimeOptions(*context);
     if (!withCompiler)

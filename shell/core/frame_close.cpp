@@ -67,6 +67,18 @@ bool StopRunningApplication(tagThis* context)
     return true;
 }
 
+bool AreFormsRunning()
+{
+    return std::ranges::any_of(AllContexts(),
+                               [](const tagThis* each) { return each->windowHost && each->windowHost->formCount > 0; });
+}
+
+void KZ_WarnRunningForms(HWND window)
+{
+    MessageBoxW(nullptr, LoadText(text::FormsRunning).c_str(), WindowText(window).c_str(),
+                MB_TASKMODAL | MB_ICONWARNING);
+}
+
 bool ConfirmExit(tagThis* context)
 {
     return !SettingInt(L"PromptOnExit", 0)
@@ -160,6 +172,10 @@ bool CloseFrame(tagThis* context, bool overruleSheets)
         return false;
     if (IsBuilding(context)) {
         ShowMessage(context, nullptr, MB_TASKMODAL | MB_ICONWARNING | MB_OKCANCEL, text::BuildRunning);
+        return false;
+    }
+    if (AreFormsRunning()) {
+        KZ_WarnRunningForms(context->hwndFrame);
         return false;
     }
     if (StopRunningApplication(context) || !ConfirmExit(context))

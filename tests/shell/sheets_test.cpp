@@ -1,4 +1,5 @@
 #include "kz/devservices/idle.h"
+#include "kz/runtime/run.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/docking.h"
@@ -74,6 +75,21 @@ LRESULT CALLBACK WelcomeProcedure(HWND window, UINT message, WPARAM wParam, LPAR
     if (message == msg::CloseWelcome)
         DestroyWindow(window);
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(Sheets, ExitWaitsForTheRunningFormsToBeClosed)
+{
+    static tagThis* s_target;
+    ide.Run([](tagThis* root) {
+        s_target = KZ_CreateSecondaryKZThis(root);
+        ASSERT_EQ(KZ_SysCreateSession(s_target, nullptr, nullptr, nullptr, 0, FALSE), S_OK);
+        s_target->windowHost->formCount = 1;
+    });
+    ide.Command(cmd::Exit);
+    AnswerDialog(L"All running Forms should be closed prior to exit.");
+    ide.Settle();
+    EXPECT_TRUE(IsWindowVisible(ide.Frame()));
+    ide.Run([](tagThis*) { KZ_FreeSecondaryKZThis(s_target); });
 }
 
 TEST_F(Sheets, ExitWaitsForARunningBuildAndClosesTheWelcomeDialogFirst)

@@ -1,4 +1,5 @@
 #include "kz/compiler/compiler.h"
+#include "kz/runtime/session.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
@@ -114,6 +115,21 @@ TEST_F(Utilities, CompilerMessagesAreCountedAndListedOutsideTheIde)
     dialog.Push(L"OK");
     EXPECT_TRUE(Clipboard(nullptr).GetText().value_or(L"").ends_with(L"two lines\r\n"));
     ide.Run([](tagThis*) { KZ_FreeSecondaryKZThis(s_context); });
+}
+
+TEST_F(Utilities, ABlocksRuntimeSessionIsAServiceOfItsTableUntilItEnds)
+{
+    ide.Run([](tagThis* root) {
+        tagThis* context = KZ_CreateSecondaryKZThis(root);
+        EXPECT_FALSE(FindService<IKZ_RuntimeSession>(context->services));
+        ASSERT_EQ(KZ_SysCreateSession(context, nullptr, nullptr, nullptr, 0, FALSE), S_OK);
+        const auto kept = FindService<IKZ_RuntimeSession>(context->services);
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept->GetSession(), context->session);
+        EXPECT_EQ(kept->GetSession()->services, context->services);
+        KZ_FreeSecondaryKZThis(context);
+        EXPECT_EQ(kept->GetSession(), nullptr);
+    });
 }
 
 TEST_F(Utilities, HelpSaysWhatItIsAskedAndThatItsFileIsMissing)

@@ -19,6 +19,7 @@ struct WindowHost {
     HICON smallIcon = nullptr;
     bool justInTime = false; // a debugger waits for a runtime error; written by the shell
     int busy = 0;
+    int formCount = 0; // forms running in the environment; raised and lowered by whoever runs one
 };
 
 enum RunFlags : std::uint32_t {

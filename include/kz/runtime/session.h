@@ -27,6 +27,13 @@ struct ob_this {
     int runToLine = 0;                         // written by the debugger
 };
 
+// A block's runtime session as a service of its table, so that whoever holds only the table reaches the session.
+struct IKZ_RuntimeSession : IUnknown {
+    // Null once the session has ended.
+    virtual RuntimeSession* KZ_CALL GetSession() = 0;
+};
+KZ_INTERFACE_ID(IKZ_RuntimeSession, "{AC290FA1-E35D-11D1-97BB-00805F8A4832}")
+
 // In this mode the session reads many objects and does not look for changed library files.
 constexpr int kSessionModeDesign = 9;
 
