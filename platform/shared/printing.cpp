@@ -1,5 +1,6 @@
 #include "kz/shared/printing.h"
 
+#include "kz/shared/memory.h"
 #include "support/handles.h"
 #include "support/text.h"
 
@@ -28,7 +29,31 @@ UniqueDC OpenChosenPrinter()
     return printer;
 }
 
+// Null for null.
+HGLOBAL Duplicate(HGLOBAL block)
+{
+    const SIZE_T size = block ? GlobalSize(block) : 0;
+    const HGLOBAL copy = size ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+    if (!copy)
+        return nullptr;
+    memcpy(GlobalLock(copy), GlobalLock(block), size);
+    GlobalUnlock(block);
+    GlobalUnlock(copy);
+    return copy;
+}
+
+void Free(HGLOBAL& block)
+{
+    if (block)
+        GlobalFree(std::exchange(block, nullptr));
+}
+
 } // namespace
+
+struct PrinterCopy {
+    HGLOBAL names;
+    HGLOBAL mode;
+};
 
 struct PrintJob {
 public:
@@ -149,6 +174,24 @@ KZ_API BOOL shr_PrintText(PrintJob* job, const wchar_t* text)
 KZ_API BOOL shr_PrintClose(PrintJob* job)
 {
     return job && std::unique_ptr<PrintJob>(job)->Finish();
+}
+
+KZ_API PrinterCopy* shr_PrinterGetDevMode(Heap* heap)
+{
+    auto* copy = static_cast<PrinterCopy*>(shr_MemAlloc(heap, sizeof(PrinterCopy)));
+    if (copy)
+        *copy = {Duplicate(g_printer.hDevNames), Duplicate(g_printer.hDevMode)};
+    return copy;
+}
+
+KZ_API void shr_RunStateFree(PrinterCopy* copy)
+{
+    if (!copy)
+        return;
+    Free(g_printer.hDevNames);
+    Free(g_printer.hDevMode);
+    g_printer.hDevNames = std::exchange(copy->names, nullptr);
+    g_printer.hDevMode = std::exchange(copy->mode, nullptr);
 }
 
 KZ_API BOOL shr_PrinterSetup(HWND owner)

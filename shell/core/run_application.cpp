@@ -7,6 +7,9 @@
 #include "kz/runtime/scripts.h"
 #include "kz/runtime/session.h"
 #include "kz/scripteditor/painters.h"
+#include "kz/shared/memory.h"
+#include "kz/shared/printing.h"
+#include "kz/shared/process_state.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/run.h"
@@ -146,7 +149,8 @@ void Replace(tagThis* context, wchar_t*& field, const std::wstring& text)
 
 } // namespace
 
-RunScope::RunScope(tagThis* context, bool minimizeFrame) : m_context(context), m_folder(FullPath(L"."))
+RunScope::RunScope(tagThis* context, bool minimizeFrame)
+    : m_context(context), m_processState(shr_EnvStateSave()), m_printer(shr_PrinterGetDevMode(context->heap))
 {
     KZ_SheetQueryTarget(context, msg::RunStarting, 0, 0);
     if (minimizeFrame && !IsIconic(context->hwndFrame))
@@ -157,12 +161,14 @@ RunScope::RunScope(tagThis* context, bool minimizeFrame) : m_context(context), m
 
 RunScope::~RunScope()
 {
-    SetCurrentDirectoryW(m_folder.c_str());
     KZ_SheetQueryTarget(m_context, msg::RunEnded, 0, 0);
     if (!m_context->sheetBlock->closePending && IsIconic(m_context->hwndFrame)) {
         ShowWindow(m_context->hwndFrame, SW_RESTORE);
         UpdateWindow(m_context->hwndFrame);
     }
+    shr_EnvStateRestore(m_processState);
+    shr_RunStateFree(m_printer);
+    shr_MemFree(m_context->heap, m_printer);
 }
 
 UINT RunScope::Flags()

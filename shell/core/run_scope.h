@@ -3,12 +3,14 @@
 #include "kz/shell/context.h"
 #include "support/handles.h"
 
-#include <string>
 
 namespace kz {
 
+struct EnvState;
+struct PrinterCopy;
+
 // For the length of a run: the painters know of it, the frame is out of the way, and the application's folder is
-// current.
+// current. Afterwards the process and the chosen printer are as they were before.
 class RunScope : NonCopyable {
 public:
     RunScope(tagThis* context, bool minimizeFrame);
@@ -19,7 +21,8 @@ public:
 
 private:
     tagThis* m_context;
-    std::wstring m_folder;
+    EnvState* m_processState;
+    PrinterCopy* m_printer;
 };
 
 } // namespace kz

@@ -6,6 +6,7 @@
 
 namespace kz {
 
+struct Heap;
 struct PrintJob;
 
 // On the printer that shr_PrinterSetup chose, or the default one. Null when there is none, which the user is told.
@@ -17,5 +18,12 @@ KZ_API BOOL shr_PrintText(PrintJob* job, const wchar_t* text);
 KZ_API BOOL shr_PrintClose(PrintJob* job);
 
 KZ_API BOOL shr_PrinterSetup(HWND owner);
+
+// A copy of the chosen printer and its settings, in a block of the heap; that none is chosen is kept too. Null when
+// the memory runs out.
+struct PrinterCopy;
+KZ_API PrinterCopy* shr_PrinterGetDevMode(Heap* heap);
+// Makes the copy the chosen printer again and lets go of what it holds; the block stays the caller's to free.
+KZ_API void shr_RunStateFree(PrinterCopy* copy);
 
 } // namespace kz
