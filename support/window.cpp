@@ -66,11 +66,16 @@ std::wstring ComboBoxText(HWND combo, int index)
     return ItemText(combo, index, CB_GETLBTEXTLEN, CB_GETLBTEXT);
 }
 
+// Items that their menu draws itself keep their texts too, which only this way gives.
 std::wstring MenuItemText(HMENU menu, UINT item, bool byPosition)
 {
-    const UINT flags = byPosition ? MF_BYPOSITION : MF_BYCOMMAND;
-    std::wstring text(GetMenuStringW(menu, item, nullptr, 0, flags), 0);
-    GetMenuStringW(menu, item, text.data(), static_cast<int>(text.size()) + 1, flags);
+    MENUITEMINFOW description{.cbSize = sizeof description, .fMask = MIIM_STRING};
+    if (!GetMenuItemInfoW(menu, item, byPosition, &description) || description.cch == 0)
+        return {};
+    std::wstring text(description.cch, L'\0');
+    description.cch += 1;
+    description.dwTypeData = text.data();
+    GetMenuItemInfoW(menu, item, byPosition, &description);
     return text;
 }
 

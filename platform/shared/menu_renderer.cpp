@@ -39,6 +39,42 @@ void Shade(HDC dc, const RECT& area, COLORREF color, bool gradient, ULONG direct
     GdiGradientFill(dc, corners, 2, &mesh, 1, direction);
 }
 
+// A third of the picture's lightness over what lies behind it.
+DWORD Fade(DWORD pixel, DWORD behind)
+{
+    const auto channel = [](DWORD value, int index) { return (value >> (8 * index)) & 0xFF; };
+    const DWORD grey = (channel(pixel, 0) + 2 * channel(pixel, 1) + channel(pixel, 2)) / 4;
+    DWORD result = 0;
+    for (int index = 0; index < 3; ++index)
+        result |= (2 * grey + 3 * channel(behind, index)) / 5 << (8 * index);
+    return result;
+}
+
+// Not every system draws an icon in the disabled state, so the pixels that the picture changes are faded here.
+void DrawFaded(HDC dc, HICON picture, POINT topLeft)
+{
+    constexpr DWORD kOpaque = 0xFF000000;
+    const BITMAPINFO format = {{sizeof(BITMAPINFOHEADER), kPictureSize, -kPictureSize, 1, 32, BI_RGB}};
+    DWORD* pixels = nullptr;
+    const UniqueBitmap bitmap(
+        CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels), nullptr, 0));
+    const UniqueDC canvas(CreateCompatibleDC(dc));
+    if (!pixels || !canvas)
+        return;
+    const SelectedObject selected(canvas.get(), bitmap.get());
+    BitBlt(canvas.get(), 0, 0, kPictureSize, kPictureSize, dc, topLeft.x, topLeft.y, SRCCOPY);
+    GdiFlush();
+    const std::span<DWORD> drawn(pixels, kPictureSize * kPictureSize);
+    const std::vector<DWORD> behind(drawn.begin(), drawn.end());
+    DrawIconEx(canvas.get(), 0, 0, picture, kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    for (size_t index = 0; index < drawn.size(); ++index) {
+        if ((drawn[index] ^ behind[index]) & ~kOpaque)
+            drawn[index] = Fade(drawn[index], behind[index]);
+    }
+    BitBlt(dc, topLeft.x, topLeft.y, kPictureSize, kPictureSize, canvas.get(), 0, 0, SRCCOPY);
+}
+
 // One item on one device context, whose state it leaves as it found it.
 class KZContempMenuRenderer : NonCopyable {
 public:
@@ -207,8 +243,10 @@ void shr_MenuDrawPicture(HDC dc, HICON picture, POINT topLeft, BOOL lifted, BOOL
                    kPictureSize, DST_ICON | DSS_MONO);
         topLeft = {topLeft.x - kLift, topLeft.y - kLift};
     }
-    DrawStateW(dc, nullptr, nullptr, AsParam(picture), 0, topLeft.x, topLeft.y, kPictureSize, kPictureSize,
-               DST_ICON | (grayed ? DSS_DISABLED : DSS_NORMAL));
+    if (grayed)
+        DrawFaded(dc, picture, topLeft);
+    else
+        DrawIconEx(dc, topLeft.x, topLeft.y, picture, kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
 }
 
 int shr_MenuIndent(const MenuLook* look)

@@ -52,8 +52,8 @@ void RegisterSession(tagThis& context)
 
 void RevokeSession(tagThis& context)
 {
-    const auto found = std::ranges::find(g_sessionServices, context.session,
-                                         [](const auto& service) { return service->session; });
+    const auto found =
+        std::ranges::find(g_sessionServices, context.session, [](const auto& service) { return service->session; });
     if (found == g_sessionServices.end())
         return;
     (*found)->session = nullptr;

@@ -1,5 +1,6 @@
 // Builds the menu bars: the frame's own, and the part that the sheets' have in common.
 
+#include "kz/shared/menu_renderer.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
@@ -158,6 +159,7 @@ void LoadFrameMenus(tagThis* context)
     frame.helpMenu = LoadHelpMenu(context);
     frame.mainMenu = Load(menu::Main).release();
     KZ_SheetAppendFrameMenus(context, frame.mainMenu, 0);
+    shr_MenuSetStyleName(frame.mainMenu, nullptr);
 }
 
 void DestroyFrameMenus(tagThis* context)

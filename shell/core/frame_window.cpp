@@ -2,6 +2,8 @@
 
 #include "kz/devservices/selection.h"
 #include "kz/library/entries.h"
+#include "kz/runtime/toolbar.h"
+#include "kz/shared/menu_renderer.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
 #include "kz/shell/service_ids.h"
@@ -45,6 +47,12 @@ std::array<int, 4> StoredPlacement(bool maximized)
         values[3] = std::min(values[3], GetSystemMetrics(SM_CYSCREEN));
     }
     return values;
+}
+
+// The frame's menus show the pictures of the toolbars' buttons beside their commands.
+HICON CommandPicture(UINT command)
+{
+    return vm_PictureIcon(command);
 }
 
 void LayOutToolWindows(void* context, RECT* area)
@@ -157,6 +165,15 @@ void KZ_FrameMenuMessage(tagThis* context, UINT message, WPARAM wParam, LPARAM l
         ShowMenuHelp(context, context->resInstance, wParam);
     if (message == WM_INITMENU)
         vm_ToolbarRefresh(context->toolThis, FALSE);
+    // The painter, the recent lists and the Window list may have added items.
+    if (message == WM_INITMENUPOPUP)
+        shr_MenuRefresh(menu);
+}
+
+LRESULT OnMenuCharacter(WPARAM character, LPARAM menu)
+{
+    const int position = shr_MenuFindMnemonic(FromParam<HMENU__>(menu), character);
+    return position < 0 ? MAKELRESULT(0, MNC_IGNORE) : MAKELRESULT(position, MNC_EXECUTE);
 }
 
 // True when the command must not reach Windows.
@@ -263,6 +280,7 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
         return OnStyleBarOwnerDraw(message, wParam, lParam) || SendToActiveSheet(context, message, wParam, lParam);
+    case WM_MENUCHAR: return OnMenuCharacter(wParam, lParam);
     case WM_COPYDATA: return OnCopyData(context, *FromParam<COPYDATASTRUCT>(lParam));
     case WM_QUERYNEWPALETTE: return OnQueryNewPalette(context);
     case WM_ACTIVATE: return OnActivate(context, wParam) ? std::optional<LRESULT>(0) : std::nullopt;
@@ -279,7 +297,11 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
     case WM_NCLBUTTONDOWN: ReleaseFocus(context); break;
     case WM_NCACTIVATE: vm_ToolbarActivate(context->toolThis, wParam != 0); break;
     case WM_PALETTECHANGED: KZ_SheetBroadcastAll(context, message, wParam, 0); break;
-    case WM_SYSCOLORCHANGE: OnSystemColorsChanged(context->hwndFrame); break;
+    case WM_SYSCOLORCHANGE:
+        OnSystemColorsChanged(context->hwndFrame);
+        shr_MenuRendererInit(CommandPicture);
+        break;
+    case WM_SETTINGCHANGE: shr_MenuRendererInit(CommandPicture); break;
     case WM_ENTERIDLE: RunIdleWork(context); break;
     case WM_TIMER:
         if (wParam == kLogoTimer && KillTimer(context->hwndFrame, kLogoTimer))
@@ -297,6 +319,10 @@ LRESULT CALLBACK KZ_FrameWnd(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnCreate(window, static_cast<tagThis*>(FromParam<CREATESTRUCTW>(lParam)->lpCreateParams));
         return 0;
     }
+    // The bar is measured while the frame is being made.
+    if ((message == WM_MEASUREITEM && shr_MenuOnMeasureItem(FromParam<MEASUREITEMSTRUCT>(lParam)))
+        || (message == WM_DRAWITEM && shr_MenuOnDrawItem(FromParam<DRAWITEMSTRUCT>(lParam))))
+        return TRUE;
     auto* context = FromParam<tagThis>(GetWindowLongPtrW(window, 0));
     if (const std::optional<LRESULT> result = context ? OnMessage(context, message, wParam, lParam) : std::nullopt)
         return *result;
@@ -316,6 +342,7 @@ bool KZ_SysCreateFrame(tagThis* context, int show)
     tagFrameBlock& frame = *context->frameBlock;
     const INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    shr_MenuRendererInit(CommandPicture);
     LoadFrameMenus(context);
     context->sheetBlock->frameAccelerators = LoadFrameAccelerators(context);
     KZ_LoadAccelerators(context, nullptr);

@@ -2,6 +2,7 @@
 
 #include "kz/devservices/idle.h"
 #include "kz/runtime/run.h"
+#include "kz/shared/menu_renderer.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
@@ -85,6 +86,8 @@ void RunIdleWork(tagThis* context)
 
 void KZ_SysDispatchMessage(tagThis* context, MSG* message)
 {
+    if (shr_PreTranslateMessage(message))
+        return;
     if (!WindowKeepsKey(*message) && (TranslateKeys(context, message) || KZ_DlgHookMessage(context, message)))
         return;
     TranslateMessage(message);

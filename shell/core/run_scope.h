@@ -3,7 +3,6 @@
 #include "kz/shell/context.h"
 #include "support/handles.h"
 
-
 namespace kz {
 
 struct EnvState;

@@ -3,6 +3,7 @@
 #include "shell/core/sheet.h"
 
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/menu_renderer.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
 #include "kz/shell/settings.h"
@@ -78,8 +79,10 @@ tagSheet* NewSheet(tagThis* context, const tagSheetCreate& request, COLORREF bac
 HMENU LoadSheetMenu(const tagSheet& sheet, HINSTANCE instance, UINT id)
 {
     const HMENU menu = id ? LoadMenuW(instance, MAKEINTRESOURCEW(id)) : CreateMenu();
-    if (menu)
+    if (menu) {
         KZ_SheetAppendFrameMenus(sheet.context, menu, sheet.kind);
+        shr_MenuSetStyleName(menu, nullptr);
+    }
     return menu;
 }
 
@@ -329,6 +332,7 @@ void KZ_SheetUpdateMenu(tagThis*, HWND workWindow, HMENU menu, HACCEL accelerato
     tagSheet* sheet = SheetOf(workWindow);
     if (!sheet || !menu)
         return;
+    shr_MenuSetStyleName(menu, nullptr);
     // The table may be the sheet's own, which is about to be replaced.
     Install(*sheet, menu, UniqueAccelerators(CopyAccelerators(accelerators)).get());
 }

@@ -3,6 +3,7 @@
 #include "kz/painters/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/sheets.h"
+#include "support/window.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
 
@@ -73,13 +74,13 @@ protected:
     // The Edit menu's item, as it reads when the menu opens.
     std::wstring UndoText()
     {
-        wchar_t text[100]{};
+        std::wstring text;
         ide.Run([&](tagThis*) {
             const HMENU menu = GetMenu(ide.Frame());
             SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            GetMenuStringW(menu, cmd::Undo, text, std::size(text), MF_BYCOMMAND);
+            text = MenuItemText(menu, cmd::Undo);
         });
-        return {text, wcscspn(text, L"\t")};
+        return text.substr(0, text.find(L'\t'));
     }
 
     static inline std::optional<SampleWorkspace> s_workspace;

@@ -44,4 +44,24 @@ KZ_API void shr_MenuShade(HDC dc, const RECT* area, COLORREF color, BOOL gradien
 // Draws a picture of 16 by 16 at the point; lifted, it stands up and left of its shadow.
 KZ_API void shr_MenuDrawPicture(HDC dc, HICON picture, POINT topLeft, BOOL lifted, BOOL grayed);
 
+// The environment's own menus, drawn by the same renderer: in the system's menu colours and font, each item with the
+// picture of its command. The items keep their texts, which are read and written as those of any menu.
+using MenuPictureSource = HICON (*)(UINT command); // the picture stays the source's; null for none
+
+// Again whenever the system's colours or fonts have changed.
+KZ_API void shr_MenuRendererInit(MenuPictureSource pictures);
+// Has the bar and all its drop-downs drawn in the named style; null names the environment's own, the only one there
+// is. A menu of any other style is left to the system.
+KZ_API void shr_MenuSetStyleName(HMENU bar, const wchar_t* style);
+// For a drop-down of such a bar that is about to open: draws the items that have been added to it since.
+KZ_API void shr_MenuRefresh(HMENU menu);
+// WM_MEASUREITEM and WM_DRAWITEM of such menus' items; FALSE for any other item.
+KZ_API BOOL shr_MenuOnMeasureItem(MEASUREITEMSTRUCT* request);
+KZ_API BOOL shr_MenuOnDrawItem(const DRAWITEMSTRUCT* request);
+// WM_MENUCHAR: the position of the first item whose mnemonic is the character (the low word), or -1.
+KZ_API int shr_MenuFindMnemonic(HMENU menu, WPARAM character);
+// Each message of the main loop, before it is translated; TRUE when it has been taken. The bar item under the mouse
+// is drawn hot.
+KZ_API BOOL shr_PreTranslateMessage(MSG* message);
+
 } // namespace kz

@@ -1,6 +1,7 @@
 #include "platform/runtime/toolbar/pictures.h"
 
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/menu_renderer.h"
 #include "support/text.h"
 
 #include <gdiplus.h>
@@ -9,17 +10,6 @@ namespace kz {
 namespace {
 
 constexpr DWORD kOpaque = 0xFF000000;
-
-// A third of the picture's lightness over what lies behind it.
-DWORD Fade(DWORD pixel, DWORD behind)
-{
-    const auto channel = [](DWORD value, int index) { return (value >> (8 * index)) & 0xFF; };
-    const DWORD grey = (channel(pixel, 0) + 2 * channel(pixel, 1) + channel(pixel, 2)) / 4;
-    DWORD result = 0;
-    for (int index = 0; index < 3; ++index)
-        result |= (2 * grey + 3 * channel(behind, index)) / 5 << (8 * index);
-    return result;
-}
 
 UniqueIcon LoadPicture(UINT pictureId)
 {
@@ -60,23 +50,8 @@ UniqueIcon PictureCanvas::ToIcon(DWORD transparent) const
 
 void DrawPicture(HDC dc, POINT position, HICON icon, bool enabled)
 {
-    if (!icon)
-        return;
-    if (enabled) {
-        DrawIconEx(dc, position.x, position.y, icon, kPictureSize, kPictureSize, 0, nullptr, DI_NORMAL);
-        return;
-    }
-    const PictureCanvas canvas;
-    BitBlt(canvas, 0, 0, kPictureSize, kPictureSize, dc, position.x, position.y, SRCCOPY);
-    const std::vector<DWORD> behind(canvas.Pixels().begin(), canvas.Pixels().end());
-    DrawPicture(canvas, {0, 0}, icon, true);
-    auto background = behind.begin();
-    for (DWORD& pixel : canvas.Pixels()) {
-        if ((pixel ^ *background) & ~kOpaque)
-            pixel = Fade(pixel, *background);
-        ++background;
-    }
-    BitBlt(dc, position.x, position.y, kPictureSize, kPictureSize, canvas, 0, 0, SRCCOPY);
+    if (icon)
+        shr_MenuDrawPicture(dc, icon, position, FALSE, !enabled);
 }
 
 UniqueIcon LoadPictureFile(const std::wstring& path)

@@ -1,0 +1,86 @@
+#include "kz/shared/menu_renderer.h"
+#include "kz/shell/commands.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/harness/input.h"
+#include "tests/shell/probe_painter.h"
+
+namespace kz::test {
+namespace {
+
+using FrameMenus = ShellTest;
+
+constexpr wchar_t kDropDownClass[] = L"#32768";
+
+bool IsDrawnByTheRenderer(HMENU menu, int position)
+{
+    MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_FTYPE};
+    return GetMenuItemInfoW(menu, position, TRUE, &item) && item.fType & MFT_OWNERDRAW;
+}
+
+wchar_t MnemonicOf(const std::wstring& text)
+{
+    const size_t at = text.find(L'&');
+    return at + 1 < text.size() ? text[at + 1] : 0;
+}
+
+// Each drop-down of the bar, opened by its mnemonic, shows and is seen.
+void OpenEachDropDown(const Control& frame, const std::wstring& name)
+{
+    const HMENU bar = GetMenu(frame);
+    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+        const std::wstring title = MenuItemText(bar, position, true);
+        ASSERT_TRUE(IsDrawnByTheRenderer(bar, position)) << title;
+        frame.Post(WM_SYSCOMMAND, SC_KEYMENU, MnemonicOf(title));
+        EXPECT_EVENTUALLY(IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
+        const HWND dropDown = FindWindowW(kDropDownClass, nullptr);
+        EXPECT_GT(Width(ClientRect(dropDown)), 100) << title;
+        SaveScreenshot(Format(L"frame_menu_%s_%d", name, position));
+        Press(VK_ESCAPE);
+        Press(VK_ESCAPE);
+        EXPECT_EVENTUALLY(!IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
+    }
+}
+
+TEST_F(FrameMenus, EveryDropDownOfTheFrameAndOfASheetIsDrawnByTheRenderer)
+{
+    OpenEachDropDown(ide.Frame(), L"frame");
+    const auto painter = OpenPainter(L"probe");
+    ide.Settle();
+    OpenEachDropDown(ide.Frame(), L"sheet");
+}
+
+TEST_F(FrameMenus, DrawnItemsKeepTheirTextsAndMnemonics)
+{
+    const HMENU bar = GetMenu(ide.Frame());
+    const HMENU file = GetSubMenu(bar, 0);
+    EXPECT_EQ(MenuItemText(bar, 0, true), L"&File");
+    const int exit = GetMenuItemCount(file) - 1;
+    ASSERT_EQ(GetMenuItemID(file, exit), cmd::Exit);
+    EXPECT_TRUE(IsDrawnByTheRenderer(file, exit));
+    EXPECT_EQ(MenuItemText(file, exit, true), L"E&xit\tAlt+F4");
+
+    // Where the system cannot find a mnemonic among items that it does not draw, the frame finds it.
+    EXPECT_EQ(ide.Frame().Send(WM_MENUCHAR, MAKEWPARAM(L'X', MF_POPUP), AsParam(file)), MAKELRESULT(exit, MNC_EXECUTE));
+    EXPECT_EQ(ide.Frame().Send(WM_MENUCHAR, MAKEWPARAM(L'f', 0), AsParam(bar)), MAKELRESULT(0, MNC_EXECUTE));
+    EXPECT_EQ(ide.Frame().Send(WM_MENUCHAR, MAKEWPARAM(L'&', 0), AsParam(bar)), MAKELRESULT(0, MNC_IGNORE));
+    EXPECT_EQ(ide.Frame().Send(WM_MENUCHAR, MAKEWPARAM(L'q', MF_POPUP), AsParam(file)), MAKELRESULT(0, MNC_IGNORE));
+}
+
+TEST_F(FrameMenus, TheBarItemUnderTheMouseIsDrawnHot)
+{
+    const HMENU bar = GetMenu(ide.Frame());
+    RECT tools{};
+    ASSERT_TRUE(GetMenuItemRect(ide.Frame(), bar, 2, &tools));
+    const auto edge = [&] { return GetPixel(WindowDC(nullptr), tools.left + 2, (tools.top + tools.bottom) / 2); };
+    const COLORREF cold = edge();
+    MoveMouseTo({(tools.left + tools.right) / 2, (tools.top + tools.bottom) / 2});
+    EXPECT_EVENTUALLY(edge() != cold);
+    SaveScreenshot(L"frame_menu_hot");
+    MoveMouseTo({tools.left, tools.bottom + 200});
+    EXPECT_EVENTUALLY(edge() == cold);
+}
+
+} // namespace
+} // namespace kz::test
