@@ -122,25 +122,13 @@ int PositionOf(HMENU menu, const DrawnItem* drawn)
     return -1;
 }
 
-std::wstring TextAt(HMENU menu, int position)
-{
-    MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_STRING};
-    if (!GetMenuItemInfoW(menu, position, TRUE, &item))
-        return {};
-    std::wstring text(item.cch, L'\0');
-    item.cch += 1;
-    item.dwTypeData = text.data();
-    GetMenuItemInfoW(menu, position, TRUE, &item);
-    return text;
-}
-
 std::optional<ItemState> Read(HMENU menu, int position)
 {
     MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU};
     if (position < 0 || !GetMenuItemInfoW(menu, position, TRUE, &item))
         return std::nullopt;
     const bool separator = item.fType & MFT_SEPARATOR;
-    return ItemState{separator ? L"-" : TextAt(menu, position), item.wID, item.hSubMenu != nullptr};
+    return ItemState{separator ? L"-" : MenuItemText(menu, position, true), item.wID, item.hSubMenu != nullptr};
 }
 
 const MenuLook& LookOf(const DrawnItem& drawn)
@@ -276,7 +264,7 @@ int shr_MenuFindMnemonic(HMENU menu, WPARAM character)
 {
     const auto key = static_cast<wchar_t>(towupper(LOWORD(character)));
     for (int position = 0, count = IsMenu(menu) ? GetMenuItemCount(menu) : 0; position < count; ++position) {
-        if (MnemonicOf(TextAt(menu, position)) == key)
+        if (MnemonicOf(MenuItemText(menu, position, true)) == key)
             return position;
     }
     return -1;
