@@ -83,6 +83,12 @@ HRESULT CKZWS_TreeMenuLayoutView::Notify(EventCode code, void* data, LONG* answe
     case event::MenuItemChanged: OnItemChanged(*static_cast<const MenuItemChange*>(data)); break;
     case event::CurrentMenuItem: ShowCurrent(); break;
     case event::AfterSave: UpdateNode(*m_document.Root()); break;
+    case event::ControlsChanged: // a control may have been renamed
+        for (const auto& control : m_document.ControlItems()) {
+            if (NodeOf(control.Get()))
+                UpdateNode(*control.Get());
+        }
+        break;
     case event::MenuItemsMarked: InvalidateRect(m_tree, nullptr, TRUE); break;
     case event::MenuBulkChange:
         SendMessageW(m_tree, WM_SETREDRAW, *static_cast<const BOOL*>(data), 0);

@@ -436,10 +436,13 @@ TEST_F(MenuPainter, AControlOnTheToolbarIsSavedAndComesBackAndUndoTakesItAway)
     EXPECT_BECOMES(reopened.Property(L"Name"), control);
     SaveScreenshot(L"menu-toolbar-control");
     EXPECT_BECOMES(reopened.Property(L"ToolbarItemBarIndex"), L"2");
+    reopened.SetProperty(L"Name", L"cb_keep");
+    EXPECT_BECOMES(Items().back(), L"cb_keep");
+    Tree().Select(L"cb_keep");
     reopened.Command(cmd::Delete);
-    EXPECT_EVENTUALLY(Items().back() != control);
+    EXPECT_EVENTUALLY(Items().back() != L"cb_keep");
     reopened.Command(cmd::SaveMenu);
-    EXPECT_EQ(Stored(L"m_controls").find(control), std::wstring::npos);
+    EXPECT_EQ(Stored(L"m_controls").find(L"cb_keep"), std::wstring::npos);
 }
 
 TEST_F(MenuPainter, AnHeirKeepsTheAncestorsControlsAndAddsItsOwn)
