@@ -1,5 +1,6 @@
 #include "scripteditor/debugui/source_view.h"
 
+#include "kz/devservices/application.h"
 #include "kz/runtime/groups.h"
 #include "scripteditor/debugui/debugger.h"
 #include "scripteditor/debugui/resources.h"
@@ -119,6 +120,9 @@ void PDSourceView::OnNote(EventCode code, const void*)
     switch (code) {
     case note::AppearanceChanged: ApplyAppearance(); break;
     case note::Resumed:
+        // While the application runs, the sheet is named after it; the title is set only when it changes.
+        Sheet().SetTitle(Context()->appRecord->name);
+        [[fallthrough]];
     case note::RunEnded: m_tip->Hide(); [[fallthrough]];
     case note::LocationChanged:
     case note::StopsChanged: {

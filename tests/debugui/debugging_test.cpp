@@ -159,6 +159,19 @@ TEST_F(Debugging, TheSheetsKeysWorkAtAStop)
     EXPECT_FALSE(m_debugger.IsStopped());
 }
 
+TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
+{
+    OpenAndStopAt(3);
+    const std::wstring atStop = m_debugger.Sheet().Text();
+    EXPECT_NE(atStop.find(L"open"), std::wstring::npos) << atStop;
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_EQ(m_debugger.Sheet().Text(), atStop);
+    m_debugger.Source().Click();
+    Press('C', {VK_CONTROL});
+    WaitForWindow(L"7 0 0");
+    EXPECT_EQ(m_debugger.Sheet().Text(), L"Debugger - sample");
+}
+
 TEST_F(Debugging, AStopSavedDisabledFiresOnceItIsEnabled)
 {
     m_debugger.Open();
