@@ -45,6 +45,18 @@ TEST_F(SurfaceSaving, ADescendantOfAnOpenWindowIsRefused)
     EXPECT_BECOMES(ide.Sheets().size(), 1u);
 }
 
+TEST_F(SurfaceSaving, ControlsTheAncestorLostAreDroppedAndTheWindowIsLeftToSave)
+{
+    s_workspace->Write(L"w_orphan.srw", ReplaceAll(DescendantWindowSource(L"w_orphan", L"w_main"), L"cb_1", L"cb_9"));
+    Launch(cmd::WindowPainter, EntryAction::Open, L"w_orphan");
+    AnswerDialog(L"deleted from its ancestor");
+    const PainterDriver painter(ide, L"w_orphan");
+    painter.Command(cmd::CloseSheet);
+    AnswerDialog(L"Save changes to", L"Yes");
+    EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
+    EXPECT_EQ(Source(L"w_orphan").find(L"cb_9"), std::wstring::npos);
+}
+
 TEST_F(SurfaceSaving, AnMdiFrameNeedsAMenuAndGetsAClient)
 {
     s_workspace->Write(L"m_frame.srm", L"forward\nglobal type m_frame from menu\nend type\nend forward\n\n"
