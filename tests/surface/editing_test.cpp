@@ -1,3 +1,4 @@
+#include "kz/shell/util.h"
 #include "tests/surface/surface_fixture.h"
 
 namespace kz::test {
@@ -16,6 +17,21 @@ TEST_F(SurfaceEditing, APlacedControlSnapsToTheGridAndUndoTakesItAway)
     EXPECT_TRUE(painter.Surface().AllOfClass(WC_BUTTONW).empty());
     painter.Command(cmd::Redo);
     EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
+}
+
+TEST_F(SurfaceEditing, AGridOfNoSizeInTheProfileFallsBackToEight)
+{
+    const auto setGrid = [&](const wchar_t* x, const wchar_t* y) {
+        ide.Run([=](tagThis* context) {
+            KZ_UtilPutProfStr(context, L"Window", L"GridX", x);
+            KZ_UtilPutProfStr(context, L"Window", L"GridY", y);
+        });
+    };
+    setGrid(L"0", L"-3");
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolCommandButton, {13, 21});
+    EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
+    setGrid(L"8", L"8");
 }
 
 TEST_F(SurfaceEditing, ControlsInARubberBandAreDraggedTogetherInOneStep)
