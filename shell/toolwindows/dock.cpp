@@ -25,12 +25,20 @@ constexpr wchar_t kTreeAlone[] = L"1 2001 0 1 25 68 0 0 0 0";
 constexpr wchar_t kTreeOverClip[] = L"1 2001 0 1 25 68 0 0 0 0 2003 0 1 25 32 0 0 0 0";
 constexpr UINT kPaneMenu = 509;
 
+// The dock's own cursors.
+enum DockCursor : UINT { MoveCursor = 475, SizeUpDownCursor = 476, MovingCursor = 477, SizeLeftRightCursor = 478 };
+
+void UseCursor(DockCursor id)
+{
+    SetCursor(LoadCursorW(ThisModule(), MAKEINTRESOURCEW(id)));
+}
+
 bool ShowCursorFor(const PaneHit& hit)
 {
     if (hit.part == PaneHit::Part::Splitter)
-        SetCursor(LoadCursorW(nullptr, IsUpright(hit.edge) ? IDC_SIZEWE : IDC_SIZENS));
+        UseCursor(IsUpright(hit.edge) ? SizeLeftRightCursor : SizeUpDownCursor);
     else if (hit.part == PaneHit::Part::Caption)
-        SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
+        UseCursor(MoveCursor);
     else
         return false;
     return true;
@@ -45,7 +53,7 @@ POINT ScreenPoint(HWND window, LPARAM mousePosition)
 
 } // namespace
 
-CDock::CDock(tagThis* context) : m_context(context) {}
+CDock::CDock(tagThis* context) : m_context(context), m_closeImages(LoadCloseButtonImages()) {}
 
 CDock::~CDock() = default;
 
@@ -224,7 +232,7 @@ BOOL CDock::OnPaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
     switch (message) {
     case WM_PAINT:
         if (entry->side != DockSide::Floating)
-            PaintPaneCaption(PaintDC(pane), *entry);
+            PaintPaneCaption(PaintDC(pane), *entry, m_closeImages.get());
         return entry->side != DockSide::Floating;
     case WM_SETCURSOR: {
         POINT cursor{};
@@ -245,7 +253,9 @@ BOOL CDock::OnPaneMessage(HWND pane, UINT message, WPARAM wParam, LPARAM lParam,
 bool CDock::OnButtonDown(const tagDockEntry& entry, POINT cursor)
 {
     switch (const PaneHit hit = HitTestPane(m_layout, entry, cursor); hit.part) {
-    case PaneHit::Part::CloseButton: BeginDrag(entry.window, MakeClosePress(m_layout, entry.id), cursor); return true;
+    case PaneHit::Part::CloseButton:
+        BeginDrag(entry.window, MakeClosePress(m_layout, entry.id, m_closeImages.get()), cursor);
+        return true;
     case PaneHit::Part::Caption: BeginMove(entry.id, cursor); return true;
     case PaneHit::Part::Splitter:
         BeginDrag(entry.window, MakeSplitterDrag(*m_context, m_layout, entry.id, hit.edge, cursor), cursor);
@@ -258,7 +268,7 @@ void CDock::BeginMove(int id, POINT cursor)
 {
     ShowFloatingFrames(false);
     UpdateWindow(m_context->hwndFrame);
-    SetCursor(LoadCursorW(nullptr, IDC_SIZEALL));
+    UseCursor(MovingCursor);
     BeginDrag(m_layout.Find(id)->window, MakeMoveDrag(*m_context, m_layout, id, cursor), cursor);
 }
 

@@ -4,6 +4,7 @@
 #include "kz/shell/docking.h"
 #include "shell/toolwindows/dock_layout.h"
 #include "support/com_object.h"
+#include "support/handles.h"
 
 #include <map>
 #include <memory>
@@ -52,6 +53,7 @@ private:
     DockLayout m_layout;
     std::map<int, std::unique_ptr<CDockFloat>> m_floatingFrames;
     std::unique_ptr<DockDrag> m_drag;
+    UniqueImageList m_closeImages;
 };
 
 } // namespace kz

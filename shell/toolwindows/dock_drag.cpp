@@ -102,10 +102,13 @@ protected:
 
 class ClosePress : public PaneDrag {
 public:
-    ClosePress(DockLayout& layout, int id) : PaneDrag(layout, id) {}
-    ~ClosePress() override { DrawCloseButton(WindowDC(Entry().window), Entry(), false); }
+    ClosePress(DockLayout& layout, int id, HIMAGELIST images) : PaneDrag(layout, id), m_images(images) {}
+    ~ClosePress() override { DrawCloseButton(WindowDC(Entry().window), Entry(), m_images, false); }
 
-    void Track(POINT cursor) override { DrawCloseButton(WindowDC(Entry().window), Entry(), IsOnButton(cursor)); }
+    void Track(POINT cursor) override
+    {
+        DrawCloseButton(WindowDC(Entry().window), Entry(), m_images, IsOnButton(cursor));
+    }
 
     void Finish(POINT cursor) override
     {
@@ -118,6 +121,8 @@ private:
     {
         return HitTestPane(m_layout, Entry(), cursor).part == PaneHit::Part::CloseButton;
     }
+
+    HIMAGELIST m_images;
 };
 
 // Drags the inner edge of a band, or the edge between two of its panes.
@@ -289,9 +294,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<DockDrag> MakeClosePress(DockLayout& layout, int id)
+std::unique_ptr<DockDrag> MakeClosePress(DockLayout& layout, int id, HIMAGELIST closeImages)
 {
-    return std::make_unique<ClosePress>(layout, id);
+    return std::make_unique<ClosePress>(layout, id, closeImages);
 }
 
 std::unique_ptr<DockDrag> MakeSplitterDrag(const tagThis& context, DockLayout& layout, int id, DockSide edge,

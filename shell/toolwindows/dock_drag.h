@@ -18,7 +18,7 @@ public:
     virtual void Finish(POINT cursor) = 0;
 };
 
-std::unique_ptr<DockDrag> MakeClosePress(DockLayout& layout, int id);
+std::unique_ptr<DockDrag> MakeClosePress(DockLayout& layout, int id, HIMAGELIST closeImages);
 std::unique_ptr<DockDrag> MakeSplitterDrag(const tagThis& context, DockLayout& layout, int id, DockSide edge,
                                            POINT cursor);
 std::unique_ptr<DockDrag> MakeMoveDrag(const tagThis& context, DockLayout& layout, int id, POINT cursor);

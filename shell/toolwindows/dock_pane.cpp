@@ -1,6 +1,9 @@
 #include "shell/toolwindows/dock_pane.h"
 
+#include "support/text.h"
 #include "support/window.h"
+
+#include <commctrl.h>
 
 namespace kz {
 namespace {
@@ -8,6 +11,9 @@ namespace {
 constexpr int kBorder = 4;
 constexpr int kCaption = 12;
 constexpr int kGripperBar = 3;
+constexpr UINT kCloseButtonPictures = 508;
+constexpr COLORREF kClearColor = RGB(255, 0, 255);
+enum CloseImage : int { PressedClose, NormalClose };
 
 // The caption lies across the top of the panes at the left and right, and down the left of the others.
 DockSide CaptionEdge(const tagDockEntry& entry)
@@ -68,12 +74,18 @@ RECT PaneContentRect(const tagDockEntry& entry)
     return content;
 }
 
-void PaintPaneCaption(HDC dc, const tagDockEntry& entry)
+HIMAGELIST LoadCloseButtonImages()
+{
+    return ImageList_LoadImageW(ThisModule(), MAKEINTRESOURCEW(kCloseButtonPictures), kCaption, 0, kClearColor,
+                                IMAGE_BITMAP, LR_CREATEDIBSECTION);
+}
+
+void PaintPaneCaption(HDC dc, const tagDockEntry& entry, HIMAGELIST closeImages)
 {
     RECT client = ClientRect(entry.window);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &client, EDGE_ETCHED, BF_RECT);
-    DrawCloseButton(dc, entry, false);
+    DrawCloseButton(dc, entry, closeImages, false);
 
     const RECT button = CloseButtonRect(entry);
     for (const int start : {kBorder + 1, kBorder + 1 + kGripperBar + 1}) {
@@ -83,10 +95,11 @@ void PaintPaneCaption(HDC dc, const tagDockEntry& entry)
     }
 }
 
-void DrawCloseButton(HDC dc, const tagDockEntry& entry, bool pressed)
+void DrawCloseButton(HDC dc, const tagDockEntry& entry, HIMAGELIST closeImages, bool pressed)
 {
-    RECT button = CloseButtonRect(entry);
-    DrawFrameControl(dc, &button, DFC_CAPTION, DFCS_CAPTIONCLOSE | (pressed ? DFCS_PUSHED : DFCS_FLAT));
+    const RECT button = CloseButtonRect(entry);
+    FillRect(dc, &button, GetSysColorBrush(COLOR_BTNFACE));
+    ImageList_Draw(closeImages, pressed ? PressedClose : NormalClose, dc, button.left, button.top, ILD_TRANSPARENT);
 }
 
 } // namespace kz

@@ -19,7 +19,10 @@ PaneHit HitTestPane(const DockLayout& layout, const tagDockEntry& entry, POINT c
 // In the pane's client coordinates.
 RECT PaneContentRect(const tagDockEntry& entry);
 
-void PaintPaneCaption(HDC dc, const tagDockEntry& entry);
-void DrawCloseButton(HDC dc, const tagDockEntry& entry, bool pressed);
+// The close button's two pictures, pressed first; the caller owns the list.
+HIMAGELIST LoadCloseButtonImages();
+
+void PaintPaneCaption(HDC dc, const tagDockEntry& entry, HIMAGELIST closeImages);
+void DrawCloseButton(HDC dc, const tagDockEntry& entry, HIMAGELIST closeImages, bool pressed);
 
 } // namespace kz

@@ -129,6 +129,48 @@ TEST_F(ToolWindowServices, OperationsKeepTheirPlaces)
     });
 }
 
+// The dock's cursors and close button are its own pictures.
+TEST_F(ToolWindowServices, PanesShowTheDocksOwnCursorsAndCloseButton)
+{
+    ide.Run([&](tagThis* root) {
+        const HMODULE shell = GetModuleHandleW(L"kzsys170.dll");
+        HWND tree = nullptr;
+        ASSERT_EQ(FindService<IKZ_Dock>(root->services)->GetDockedWindow(dock::SystemTree, &tree), S_OK);
+        const RECT pane = ScreenRect(tree);
+        // The tree stands at the left: its caption lies across its top, its splitter is its right edge.
+        const struct {
+            POINT at;
+            UINT cursor;
+        } places[] = {{{pane.left + 30, pane.top + 8}, 475}, {{pane.right - 2, (pane.top + pane.bottom) / 2}, 478}};
+        for (const auto& place : places) {
+            SetCursorPos(place.at.x, place.at.y);
+            SendMessageW(tree, WM_SETCURSOR, AsParam(tree), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            EXPECT_EQ(GetCursor(), LoadCursorW(shell, MAKEINTRESOURCEW(place.cursor))) << place.cursor;
+        }
+
+        // The normal picture is the second half of the strip; magenta lets the caption show through.
+        RedrawWindow(tree, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const UniqueBitmap strip(
+            static_cast<HBITMAP>(LoadImageW(shell, MAKEINTRESOURCEW(508), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        ASSERT_TRUE(strip);
+        const UniqueDC pictures(CreateCompatibleDC(nullptr));
+        SelectObject(pictures.get(), strip.get());
+        const HDC dc = GetDC(tree);
+        const POINT corner{ClientRect(tree).right - 16, 3};
+        int differing = 0;
+        for (int y = 0; y < 12; ++y) {
+            for (int x = 0; x < 12; ++x) {
+                COLORREF expected = GetPixel(pictures.get(), 12 + x, y);
+                if (expected == RGB(255, 0, 255))
+                    expected = GetSysColor(COLOR_BTNFACE);
+                differing += GetPixel(dc, corner.x + x, corner.y + y) != expected;
+            }
+        }
+        ReleaseDC(tree, dc);
+        EXPECT_EQ(differing, 0);
+    });
+}
+
 TEST_F(ToolWindowServices, AnUnknownPaneThatIsHiddenStaysAbsent)
 {
     ide.Run([&](tagThis* root) {
