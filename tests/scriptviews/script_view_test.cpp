@@ -1,5 +1,6 @@
 // Writing, compiling and leaving scripts in the real IDE.
 #include "kz/shared/keys.h"
+#include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/scriptviews/script_painter.h"
 
@@ -199,6 +200,21 @@ TEST_F(ScriptView, ABreakpointMovesWithItsLine)
     Type(L"x = 0\n");
     Press(VK_END, {VK_CONTROL});
     m_ide.Command(cmd::EnableBreakpoint);
+    // The switched-off stop is still plain to see in the margin.
+    const auto redInMargin = [&] {
+        const RECT editor = ScreenRect(Editor());
+        const HDC screen = GetDC(nullptr);
+        int red = 0;
+        for (LONG y = editor.top; y < editor.top + 100; ++y) {
+            for (LONG x = editor.left - 20; x < editor.left + 16; ++x) {
+                const COLORREF pixel = GetPixel(screen, x, y);
+                red += GetRValue(pixel) > 150 && GetGValue(pixel) < 100 && GetBValue(pixel) < 100;
+            }
+        }
+        ReleaseDC(nullptr, screen);
+        return red;
+    };
+    EXPECT_BECOMES(redInMargin() > 20, true);
     SaveScreenshot(L"script_breakpoint");
     Saved();
     m_ide.Exit();
