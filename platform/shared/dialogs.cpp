@@ -3,11 +3,15 @@
 #include "support/handles.h"
 #include "support/window.h"
 
+#include <utility>
+
 namespace kz {
 namespace {
 
 EnableModelessHook g_enableModeless = nullptr;
 int g_modalDepth = 0;
+// The callback of the sheet being made, which runs after the sheet is centred.
+thread_local PFNPROPSHEETCALLBACK g_sheetCallback = nullptr;
 
 class ModalScope : NonCopyable {
 public:
@@ -39,11 +43,11 @@ INT_PTR CALLBACK StartCentred(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     return start.procedure(dialog, message, wParam, start.parameter);
 }
 
-int CALLBACK CentreSheet(HWND sheet, UINT event, LPARAM)
+int CALLBACK CentreSheet(HWND sheet, UINT event, LPARAM parameter)
 {
     if (event == PSCB_INITIALIZED)
         shr_DlgCenter(sheet);
-    return 0;
+    return g_sheetCallback ? g_sheetCallback(sheet, event, parameter) : 0;
 }
 
 } // namespace
@@ -64,11 +68,13 @@ KZ_API INT_PTR shr_PropertySheet(const PROPSHEETHEADERW* header)
 {
     const ModalScope modal;
     PROPSHEETHEADERW centred = *header;
-    if (!(centred.dwFlags & PSH_USECALLBACK)) {
-        centred.dwFlags |= PSH_USECALLBACK;
-        centred.pfnCallback = CentreSheet;
-    }
-    return PropertySheetW(&centred);
+    const PFNPROPSHEETCALLBACK outer =
+        std::exchange(g_sheetCallback, centred.dwFlags & PSH_USECALLBACK ? centred.pfnCallback : nullptr);
+    centred.dwFlags |= PSH_USECALLBACK;
+    centred.pfnCallback = CentreSheet;
+    const INT_PTR result = PropertySheetW(&centred);
+    g_sheetCallback = outer;
+    return result;
 }
 
 KZ_API BOOL shr_GetOpenFileName(OPENFILENAMEW* request)

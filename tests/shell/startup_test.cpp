@@ -469,6 +469,12 @@ TEST(Variants, TheReportingVariantAsksForItsLibrary)
     Ide ide;
     ide.Start(L"-reporting");
     EXPECT_EQ(ide.Frame().Text(), L"Tamsley Nexmire");
+    // The sheet that must be answered first stands in the middle of the frame.
+    const RECT frame = ScreenRect(ide.Frame());
+    const RECT sheet = ScreenRect(WaitForDialog(L"Nexmire requires a library"));
+    EXPECT_NEAR((sheet.left + sheet.right) / 2, (frame.left + frame.right) / 2, 1);
+    EXPECT_NEAR((sheet.top + sheet.bottom) / 2, (frame.top + frame.bottom) / 2, 1);
+    SaveScreenshot(L"reporting_library_sheet");
     AnswerDialog(L"Nexmire requires a library", L"Exit");
     EXPECT_EQ(ide.WaitForExit(), 0u);
 
