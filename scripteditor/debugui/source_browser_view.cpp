@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
+#include "kz/runtime/session.h"
 #include "kz/shell/message_boxes.h"
 #include "scripteditor/breakpoints/source_mapping.h"
 #include "scripteditor/debugui/debugger.h"
@@ -43,6 +44,11 @@ private:
     std::vector<TreeContent> MembersOf(const std::wstring& object, TypeId kind) const;
     std::vector<TreeContent> EventScriptsOf(ClassHandle owner) const;
     TreeContent Leaf(ClassHandle owner, ScriptIndex script, BrowserImage image) const;
+    void CountObjectExpansion();
+    void ReleaseUnheldGroups();
+
+    static constexpr int kExpansionsPerRelease = 10;
+    int m_objectExpansions = 0;
 };
 
 void PDSourceBrowserView::OnCreated()
@@ -59,11 +65,45 @@ TreeContent PDSourceBrowserView::Leaf(ClassHandle owner, ScriptIndex script, Bro
 
 std::vector<TreeContent> PDSourceBrowserView::ChildrenOf(const PDTreeNode& node)
 {
+    if (!node.IsTopLevel())
+        CountObjectExpansion();
     std::vector<TreeContent> children = node.IsTopLevel()           ? ObjectsOf(node.image)
                                         : node.parent->IsTopLevel() ? MembersOf(node.label, kCategories[node.image])
                                                                     : EventScriptsOf(node.script.location.owner);
     SortContents(children);
     return children;
+}
+
+void PDSourceBrowserView::CountObjectExpansion()
+{
+    if (++m_objectExpansions < kExpansionsPerRelease)
+        return;
+    m_objectExpansions = 0;
+    ReleaseUnheldGroups();
+}
+
+// Browsing loads one object after another; now and then the runtime lets go of those that nobody uses. The groups
+// whose classes the tree shows are held open meanwhile, so that the handles of its nodes stay good.
+void PDSourceBrowserView::ReleaseUnheldGroups()
+{
+    std::set<GroupId> shown;
+    std::vector<const PDTreeNode*> pending{&Root()};
+    while (!pending.empty()) {
+        const PDTreeNode* node = pending.back();
+        pending.pop_back();
+        if (const ClassHandle owner = node->script.location.owner)
+            shown.insert(owner.group);
+        for (const auto& child : node->children)
+            pending.push_back(child.get());
+    }
+    std::vector<GroupId> held;
+    for (const GroupId group : shown) {
+        if (vm_GroupOpen(Runtime(), group, false))
+            held.push_back(group);
+    }
+    vm_SessionReleaseUnused(Runtime());
+    for (const GroupId group : held)
+        vm_GroupClose(Runtime(), group);
 }
 
 std::vector<TreeContent> PDSourceBrowserView::ObjectsOf(int category) const

@@ -1,7 +1,11 @@
 // The debugger, used on a real application in the running IDE.
+#include "kz/runtime/classes.h"
+#include "kz/runtime/scripts.h"
+#include "kz/runtime/session.h"
 #include "kz/scripteditor/debugger.h"
 #include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/util.h"
 #include "support/window.h"
@@ -429,6 +433,64 @@ TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
     m_ide.Command(cmd::DebugContinue);
     WaitForWindow(L"7 6 0").Post(WM_CLOSE);
     m_debugger.RunToEnd(cmd::Nothing);
+}
+
+HTREEITEM VisibleItem(HWND tree, const std::wstring& text)
+{
+    for (auto item = TreeView_GetRoot(tree); item; item = TreeView_GetNextVisible(tree, item)) {
+        wchar_t label[64] = {};
+        TVITEMW request{.mask = TVIF_TEXT, .hItem = item, .pszText = label, .cchTextMax = std::size(label)};
+        if (TreeView_GetItem(tree, &request) && text == label)
+            return item;
+    }
+    return nullptr;
+}
+
+// Unsaved changes of objects that nobody has open go now and then, but not those of the objects the browser shows.
+TEST_F(Debugging, BrowsingReleasesUnusedObjectsButKeepsTheShownOnes)
+{
+    struct Edited {
+        ClassHandle owner;
+        ScriptIndex script;
+    };
+    Edited window{}, function{};
+    m_debugger.Open();
+    m_ide.Run([&](tagThis*) {
+        RuntimeSession* session = KZ_GetKzThis()->session;
+        window.owner = vm_ClassFindGlobal(session, L"w_main", nullptr);
+        ASSERT_TRUE(window.owner);
+        window.script = vm_ScriptFindByName(session, window.owner, L"open");
+        function.script = vm_FunctionGetScript(session, L"f_double", &function.owner);
+        ASSERT_TRUE(function.owner);
+        for (const Edited& edited : {window, function})
+            vm_ScriptClearSource(session, edited.owner, edited.script);
+    });
+    const Control browser = m_debugger.View(L"Source Browser");
+    browser.Expand(L"Application");
+    browser.Expand(L"Windows");
+    browser.Expand(L"w_main");
+    WaitFor(L"the window's scripts",
+            [&] { return TreeView_GetChild(browser, VisibleItem(browser, L"w_main")) != nullptr; });
+    const auto toggle = [&](const wchar_t* object, int times) {
+        for (int i = 0; i < times; ++i) {
+            DoubleClickAt(browser.ItemPoint(object));
+            WaitFor(L"the object to open", [&] { return TreeView_GetChild(browser, VisibleItem(browser, object)); });
+            DoubleClickAt(browser.ItemPoint(object));
+            WaitFor(L"the object to close", [&] { return !TreeView_GetChild(browser, VisibleItem(browser, object)); });
+        }
+    };
+    ASSERT_TRUE(VisibleItem(browser, L"sample"));
+    toggle(L"sample", 8);
+    m_ide.Run(
+        [&](tagThis*) { EXPECT_FALSE(vm_ScriptHasCode(KZ_GetKzThis()->session, function.owner, function.script)); });
+    toggle(L"sample", 1);
+    m_ide.Run([&](tagThis*) {
+        RuntimeSession* session = KZ_GetKzThis()->session;
+        EXPECT_FALSE(vm_ScriptHasCode(session, window.owner, window.script));
+        EXPECT_TRUE(vm_ScriptHasCode(session, function.owner, function.script));
+        vm_SessionReleaseUnused(session);
+        EXPECT_TRUE(vm_ScriptHasCode(session, window.owner, window.script));
+    });
 }
 
 TEST_F(Debugging, TheSourceViewGoesBackAndForthThroughItsHistory)
