@@ -1,7 +1,10 @@
 #include "painters/surface/ole_commands.h"
 
 #include "kz/runtime/ole.h"
+#include "painters/surface/captions.h"
 #include "painters/surface/object_facts.h"
+#include "painters/surface/placement.h"
+#include "painters/surface/surface_resources.h"
 #include "support/handles.h"
 
 namespace kz {
@@ -30,10 +33,16 @@ void KZWS_UtilSelectOLE(SurfaceContext& surface)
     if (surface.pendingOleObject)
         vm_OleRelease(std::exchange(surface.pendingOleObject, nullptr));
 
-    // Without a choice an empty container is placed.
+    // A cancelled or failed choice places nothing.
     bool isControl = false;
-    const bool chosen = vm_OleChooseObject(surface.painterWindow, &isControl, &surface.pendingOleObject) == S_OK;
-    surface.currentTool = chosen && isControl ? cmd::ToolOleControl : cmd::ToolOle;
+    const HRESULT result = vm_OleChooseObject(surface.painterWindow, &isControl, &surface.pendingOleObject);
+    if (result != S_OK) {
+        if (FAILED(result))
+            KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::ObjectNotInserted, MB_ICONEXCLAMATION);
+        ResetTool(surface);
+        return;
+    }
+    surface.currentTool = isControl ? cmd::ToolOleControl : cmd::ToolOle;
     surface.dragMode = DragMode::Placing;
 }
 

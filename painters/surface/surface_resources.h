@@ -66,6 +66,7 @@ constexpr TextId PageTakesNoControls = 50886;
 constexpr TextId PasteFromOtherProcess = 51423;
 constexpr TextId PasteFailedCaption = 51660;
 constexpr TextId PastedClassMissing = 51661;
+constexpr TextId ObjectNotInserted = 51670;
 constexpr TextId InvisiblesShown = 50397;
 
 constexpr TextId GroupSelected = 50398;

@@ -466,5 +466,42 @@ TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexe
     EXPECT_BECOMES(reopened.Property(L"OLE Control Name"), controlName);
 }
 
+// The system's chooser can't be shown here, so the product's own takes its place.
+TEST_F(Design, TheOleToolOffersTheRegisteredControlsAndPlacesNothingWhenCancelledOrFailed)
+{
+    constexpr wchar_t kMissingClass[] = L"CLSID\\{5A1D0C3E-7B21-4E6A-9F0D-2C8E4B7A6D11}";
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, (std::wstring(kMissingClass) + L"\\Control").c_str(), nullptr, REG_SZ, L"", 2);
+    RegSetKeyValueW(HKEY_CLASSES_ROOT, kMissingClass, nullptr, REG_SZ, L"A Missing Control", 36);
+    const PainterDriver painter = NewWindow();
+    const auto placed = [&] { return painter.Surface().Descendants().size(); };
+    const size_t empty = placed();
+    const auto choose = [&](const wchar_t* item, const wchar_t* button) {
+        painter.Command(cmd::ToolOle);
+        const Control dialog = WaitForDialog(L"Insert Object");
+        const Control list = dialog.OfClass(WC_LISTBOXW);
+        const std::vector<std::wstring> items = list.Items();
+        EXPECT_TRUE(std::ranges::count(items, L"ScriptControl Object") == 1 && std::ranges::is_sorted(items));
+        EXPECT_EQ(dialog.Item(IDOK).Send(WM_GETDLGCODE) & DLGC_DEFPUSHBUTTON, DLGC_DEFPUSHBUTTON);
+        list.Select(item);
+        SaveScreenshot(L"insert_object_dialog");
+        dialog.Push(button);
+    };
+
+    choose(L"ScriptControl Object", L"Cancel");
+    painter.ClickSurface({16, 16});
+    EXPECT_EQ(placed(), empty);
+
+    choose(L"A Missing Control", L"OK");
+    AnswerDialog(L"The object could not be inserted");
+    painter.ClickSurface({16, 16});
+    EXPECT_EQ(placed(), empty);
+
+    choose(L"ScriptControl Object", L"OK");
+    painter.ClickSurface({16, 16});
+    EXPECT_NE(painter.Property(L"OLE Control Name"), L"");
+    EXPECT_GT(placed(), empty);
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, kMissingClass);
+}
+
 } // namespace
 } // namespace kz::test

@@ -4,6 +4,7 @@
 
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/control_resources.h"
+#include "platform/runtime/windowhost/insert_object.h"
 #include "platform/runtime/windowhost/ole_container.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -37,8 +38,14 @@ HRESULT RunInsertDialog(HWND owner, DWORD flags, OleObject& chosen)
     dialog.lpszFile = file;
     dialog.cchFile = MAX_PATH;
     const UINT answer = OleUIInsertObjectW(&dialog);
-    if (answer != OLEUI_OK)
-        return answer == OLEUI_CANCEL ? S_FALSE : E_FAIL;
+    if (answer == OLEUI_CANCEL)
+        return S_FALSE;
+    if (answer != OLEUI_OK) {
+        // The system's chooser could not be shown: offer the registered classes instead.
+        CLSID classId{};
+        const HRESULT result = vm::ChooseRegisteredObject(owner, flags & IOF_SHOWINSERTCONTROL, classId);
+        return result == S_OK ? chosen.Create(classId) : result;
+    }
     KZ_RETURN_IF_FAILED(CreateChosen(dialog, chosen));
     chosen.aspect = dialog.dwFlags & IOF_CHECKDISPLAYASICON ? DVASPECT_ICON : DVASPECT_CONTENT;
     return S_OK;
