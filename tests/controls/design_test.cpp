@@ -368,6 +368,28 @@ TEST_F(Design, APickerRefusesADateBefore1800)
     }
 }
 
+TEST_F(Design, APickerWhoseSourceHasNoValueShowsTodayAsItDoesRunning)
+{
+    const PainterDriver placing = WindowWith(cmd::ToolDatePicker);
+    std::wstring source = SaveAs(L"w_dated");
+    placing.Close();
+    const size_t value = source.find(L"Value = ");
+    ASSERT_NE(value, source.npos);
+    const size_t lineStart = source.rfind(L'\n', value) + 1;
+    source.erase(lineStart, source.find(L'\n', value) + 1 - lineStart);
+    for (size_t at = source.find(L"w_dated"); at != source.npos; at = source.find(L"w_dated", at))
+        source.replace(at, 7, L"w_undated");
+    s_workspace->Write(L"w_undated.srw", source);
+
+    const Control picker = OpenWindow(L"w_undated").Surface().OfClass(DATETIMEPICK_CLASSW);
+    SYSTEMTIME shown{};
+    SYSTEMTIME today{};
+    ASSERT_EQ(picker.Send(DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&shown)), GDT_VALID);
+    GetLocalTime(&today);
+    SaveScreenshot(L"picker_without_value_in_painter");
+    EXPECT_EQ(std::tuple(shown.wYear, shown.wMonth, shown.wDay), std::tuple(today.wYear, today.wMonth, today.wDay));
+}
+
 TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
 {
     const PainterDriver painter = WindowWith(cmd::ToolEditMask);

@@ -152,7 +152,9 @@ void RefreshDatePicker(ControlRecord& record)
     range[1].wHour = 23;
     range[1].wMinute = range[1].wSecond = 59;
     SendMessageW(window, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, AsParam(range));
-    if (block.valueSet || !record.resources->live)
+    // Without a value of its own a running picker shows today, and so does one whose source stores none.
+    const bool storesValue = MomentOf(block.value) != 0;
+    if (block.valueSet || (!record.resources->live && storesValue))
         SendMessageW(window, DTM_SETSYSTEMTIME, GDT_VALID, AsParam<const SYSTEMTIME>(&block.value));
 
     SetCalendarColors(window, DTM_SETMCCOLOR, block.colors);
