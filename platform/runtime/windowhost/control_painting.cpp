@@ -8,6 +8,7 @@
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/control_resources.h"
 #include "platform/runtime/windowhost/list_controls.h"
+#include "platform/runtime/windowhost/placeholder_label.h"
 #include "support/window.h"
 
 namespace kz::vm {
@@ -162,7 +163,8 @@ void DrawPlaceholder(HDC dc, const RECT& area, const wchar_t* name)
     SelectObject(dc, InterfaceFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    DrawTextW(dc, name, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
+    const std::wstring fitted = FitPlaceholderLabel(dc, area, name ? name : L"");
+    DrawTextW(dc, fitted.c_str(), -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 UINT TextFormatOf(Alignment alignment)
