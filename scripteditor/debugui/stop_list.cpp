@@ -14,7 +14,7 @@ void StopList::Prepare(HIMAGELIST marks) const
 
 void StopList::Show(RuntimeSession* session, std::span<PD_StopRecord* const> stops) const
 {
-    constexpr int kRoomForImage = 32;
+    constexpr int kRoomForImage = 24;
     const int count = static_cast<int>(stops.size());
     for (int rows = ListView_GetItemCount(m_list); rows > count;)
         ListView_DeleteItem(m_list, --rows);
