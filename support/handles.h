@@ -154,6 +154,8 @@ public:
         SendMessageW(m_window, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(m_window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     }
+    // Null when the window was hidden, and so not locked.
+    HWND Window() const { return m_window; }
 
 private:
     HWND m_window;

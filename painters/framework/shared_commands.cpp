@@ -117,7 +117,7 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::Escape: OnEscape(); break;
     case cmd::Undo:
     case cmd::Redo: {
-        const RedrawLock redraw = LockForManyControls(*this);
+        const SurfacePaintLock redraw = LockForManyControls(*this);
         CKZWS_Painter::OnCommand(command, control, notification);
         break;
     }

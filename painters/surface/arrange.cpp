@@ -22,7 +22,7 @@ void KZWS_SelectionAlign(SurfaceContext& surface, UINT command)
         placements.push_back(PlacementOf(*object));
     Arrange(command, placements);
 
-    const RedrawLock redraw = LockForManyControls(surface);
+    const SurfacePaintLock redraw = LockForManyControls(surface);
     const UndoGroup group(*surface.undo, LoadText(text::UndoSizeMove));
     for (size_t i = 1; i < objects.size(); ++i) {
         placements[i].x = std::max(placements[i].x, 0);

@@ -162,7 +162,7 @@ void MoveToCell(SurfaceContext& surface, CDS_Object& object)
 
 void StoreMove(SurfaceContext& surface, const ObjectList& objects)
 {
-    const RedrawLock redraw = LockForManyControls(surface);
+    const SurfacePaintLock redraw = LockForManyControls(surface);
     const UndoGroup group(*surface.undo, LoadText(text::UndoSizeMove));
     for (CDS_Object* object : objects) {
         const RECT rect = TrackRectInParent(*object);

@@ -71,10 +71,26 @@ void KZWS_ObjectInvalidate(SurfaceContext& surface, CDS_Object& object, unsigned
         InvalidateDrawing(surface, object, container, how);
 }
 
-RedrawLock LockForManyControls(const SurfaceContext& surface)
+SurfacePaintLock::SurfacePaintLock(HWND surface)
+{
+    if (surface)
+        m_lock.emplace(surface);
+}
+
+SurfacePaintLock::~SurfacePaintLock()
+{
+    if (!m_lock)
+        return;
+    const HWND surface = m_lock->Window();
+    m_lock.reset();
+    if (surface)
+        RedrawWindow(surface, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+SurfacePaintLock LockForManyControls(const SurfaceContext& surface)
 {
     constexpr size_t kFew = 10;
-    return RedrawLock(surface.selection.size() > kFew ? surface.surfaceWindow : nullptr);
+    return SurfacePaintLock(surface.selection.size() > kFew ? surface.surfaceWindow : nullptr);
 }
 
 void KZWS_SurfaceRefreshFrames(SurfaceContext& surface)

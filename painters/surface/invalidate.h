@@ -4,6 +4,8 @@
 #include "painters/surface/surface_context.h"
 #include "support/handles.h"
 
+#include <optional>
+
 namespace kz {
 
 namespace repaint {
@@ -19,8 +21,19 @@ void KZWS_ObjectInvalidate(SurfaceContext& surface, CDS_Object& object, unsigned
 // Repaints every control with its frame, and the surface: this wipes off whatever was drawn over them.
 void KZWS_SurfaceRefreshFrames(SurfaceContext& surface);
 
+// Holds the painting of the surface and its controls, and paints them all at once when it ends: queued paints would
+// come one control at a time, each after a trip through the message loop.
+class SurfacePaintLock : NonCopyable {
+public:
+    explicit SurfacePaintLock(HWND surface);
+    ~SurfacePaintLock();
+
+private:
+    std::optional<RedrawLock> m_lock;
+};
+
 // For a change of all the selected controls. When they are many, the surface is painted once, at the end: every window
 // that moves in sight has the system clip all its siblings again.
-RedrawLock LockForManyControls(const SurfaceContext& surface);
+SurfacePaintLock LockForManyControls(const SurfaceContext& surface);
 
 } // namespace kz

@@ -209,7 +209,7 @@ void KZWS_SelectionDelete(SurfaceContext& surface, bool all)
     });
 
     if (!doomed.empty()) {
-        const RedrawLock redraw = LockForManyControls(surface);
+        const SurfacePaintLock redraw = LockForManyControls(surface);
         const UndoGroup group(*surface.undo, LoadText(text::UndoControlDelete));
         for (CDS_Object* object : doomed)
             DeleteSubtree(surface, *object);
