@@ -3,12 +3,19 @@
 namespace kz::test {
 namespace {
 
-TEST(DebuggedIde, ExitsAtAStopAndKeepsTheStop)
+// The sample, built, with an open event whose third line is a place to stop.
+SampleWorkspace SteppedSample(const Ide& ide)
 {
-    Ide ide;
     const SampleWorkspace sample(ide.Folder());
     sample.Write(L"sample.sra", ApplicationSource(L"event open;long x\nx = 1\nx = 2\nend event\n"));
     sample.Build();
+    return sample;
+}
+
+TEST(DebuggedIde, ExitsAtAStopAndKeepsTheStop)
+{
+    Ide ide;
+    const SampleWorkspace sample = SteppedSample(ide);
     const DebuggerDriver debugger(ide);
     for (const bool firstTime : {true, false}) {
         ide.Start(sample.Arguments());
@@ -24,9 +31,7 @@ TEST(DebuggedIde, ExitsAtAStopAndKeepsTheStop)
 TEST(DebuggedIde, KeepsItsStopsWhenTheWholeFolderMoves)
 {
     Ide ide;
-    const SampleWorkspace sample(ide.Folder());
-    sample.Write(L"sample.sra", ApplicationSource(L"event open;long x\nx = 1\nx = 2\nend event\n"));
-    sample.Build();
+    const SampleWorkspace sample = SteppedSample(ide);
     const DebuggerDriver debugger(ide);
     ide.Start(sample.Arguments());
     debugger.Open();

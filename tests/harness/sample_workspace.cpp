@@ -167,6 +167,15 @@ void SampleWorkspace::Build() const
     Fail(report);
 }
 
+void SampleWorkspace::StartWithWindow(Ide& ide, const std::wstring& name) const
+{
+    const std::wstring entry = name + L".srw";
+    Write(entry, WindowSource(name));
+    Build();
+    ide.Start(ArgumentsToOpen(entry));
+    ide.Sheet(name);
+}
+
 std::wstring SampleWorkspace::Arguments() const
 {
     return L"/workspace \"" + m_workspace + L'"';

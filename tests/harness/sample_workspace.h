@@ -28,6 +28,9 @@ public:
     std::wstring ArgumentsToOpen(const std::wstring& entry) const;
     std::wstring ArgumentsForNew(const std::wstring& painter) const;
 
+    // Adds the window `name` (WindowSource), builds, and starts the IDE with it open in its painter.
+    void StartWithWindow(Ide& ide, const std::wstring& name) const;
+
 private:
     std::wstring m_library;
     std::wstring m_workspace;

@@ -62,6 +62,16 @@ protected:
     // The window shows the menu of NewMenu, saved under the name, with &Quit on Q. Its script gives the window the
     // title "Fired". The assignments go into the menu's create event. The control tool, if any, puts a control on
     // the menu's toolbar.
+    // Q fires m_quit's script on the running window, which is then closed.
+    void ExpectTheShortcutFiresAndClose(const Control& window) const
+    {
+        window.WithText(L"Push").Click();
+        Press('Q');
+        EXPECT_BECOMES(window.Text(), L"Fired");
+        window.Post(WM_CLOSE);
+        EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+    }
+
     Control RunMenu(const std::wstring& name, const std::wstring& values, CommandId tool = 0)
     {
         const PainterDriver painter = NewMenu();
@@ -131,11 +141,7 @@ TEST_F(MenuPainter, ASavedMenuShowsOnARunningWindowAndItsShortcutFiresItsScript)
 {
     const Control window = RunMenu(L"m_running", L"");
     EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
-    window.WithText(L"Push").Click();
-    Press('Q');
-    EXPECT_BECOMES(window.Text(), L"Fired");
-    window.Post(WM_CLOSE);
-    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+    ExpectTheShortcutFiresAndClose(window);
 }
 
 TEST_F(MenuPainter, AMenuWithAToolbarControlRunsWithoutAToolbar)
@@ -144,11 +150,7 @@ TEST_F(MenuPainter, AMenuWithAToolbarControlRunsWithoutAToolbar)
     EXPECT_CONTAINS(s_workspace->Read(L"m_runcontrol.srm"), L"from singlelineedit within m_runcontrol");
     EXPECT_BECOMES(GetMenuItemCount(GetMenu(window)), 2);
     EXPECT_TRUE(window.AllOfClass(WC_EDITW).empty());
-    window.WithText(L"Push").Click();
-    Press('Q');
-    EXPECT_BECOMES(window.Text(), L"Fired");
-    window.Post(WM_CLOSE);
-    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+    ExpectTheShortcutFiresAndClose(window);
 }
 
 TEST_F(MenuPainter, ARunningMenuInTheContemporaryStyleHasItsColoursOnTheBar)

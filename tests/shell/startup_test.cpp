@@ -65,6 +65,18 @@ std::wstring OpenEvent(const std::wstring& script)
     return ApplicationSource(L"event open;" + script + L"\nend event\n");
 }
 
+// Runs the application, gives `answer` to the question whether a file may be overwritten, and waits until the run,
+// whose open event says "It runs", has ended.
+void RunAnsweringOverwrite(Ide& ide, const wchar_t* answer)
+{
+    ide.Command(cmd::Run);
+    AnswerDialog(L"already exists. Overwrite?", answer);
+    if (answer != std::wstring_view(L"Cancel"))
+        AnswerDialog(L"It runs");
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+    ide.Settle();
+}
+
 TEST(Startup, TheFrameOpensAndACleanExitIsRecorded)
 {
     Ide ide;
@@ -195,10 +207,7 @@ TEST(Startup, PaintersReopenUnlessTheLastRunCrashed)
 {
     Ide ide;
     const SampleWorkspace workspace(ide.Folder());
-    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
-    workspace.Build();
-    ide.Start(workspace.ArgumentsToOpen(L"w_main.srw"));
-    ide.Sheet(L"w_main");
+    workspace.StartWithWindow(ide, L"w_main");
     ide.Exit();
     ide.Start(workspace.Arguments());
     ide.Sheet(L"w_main");
@@ -333,12 +342,7 @@ TEST(Running, AnExistingProfileIsOverwrittenOnlyWhenWished)
     shr_ProfilePutString(L"kz", L"ProfEnable", L"1");
     ide.Start(workspace.Arguments());
     for (const wchar_t* answer : {L"Cancel", L"No", L"Yes"}) {
-        ide.Command(cmd::Run);
-        AnswerDialog(L"already exists. Overwrite?", answer);
-        if (answer != std::wstring_view(L"Cancel"))
-            AnswerDialog(L"It runs");
-        EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
-        ide.Settle();
+        RunAnsweringOverwrite(ide, answer);
         EXPECT_EQ(ide.Folder().Read(L"sample.kzp") == "earlier", answer != std::wstring_view(L"Yes")) << ToUtf8(answer);
     }
 }
@@ -355,12 +359,7 @@ TEST(Running, AnExistingTraceIsAppendedToUnlessItMayBeOverwritten)
     shr_ProfilePutString(L"kz", L"KZDebugPromptOverwrite", L"1");
     ide.Start(workspace.Arguments());
     for (const wchar_t* answer : {L"Cancel", L"No", L"Yes"}) {
-        ide.Command(cmd::Run);
-        AnswerDialog(L"already exists. Overwrite?", answer);
-        if (answer != std::wstring_view(L"Cancel"))
-            AnswerDialog(L"It runs");
-        EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
-        ide.Settle();
+        RunAnsweringOverwrite(ide, answer);
         const std::string written = ide.Folder().Read(L"trace.dbg");
         EXPECT_EQ(written.starts_with("earlier"), answer != std::wstring_view(L"Yes")) << ToUtf8(answer);
         EXPECT_EQ(written.size() > 9, answer != std::wstring_view(L"Cancel")) << ToUtf8(answer);

@@ -30,10 +30,7 @@ TEST(RecentLists, ReopenTheOlderWorkspaceAndItsObject)
     constexpr CommandId kSecondWorkspace = 516;
     Ide ide;
     const SampleWorkspace workspace(ide.Folder());
-    workspace.Write(L"w_main.srw", WindowSource(L"w_main"));
-    workspace.Build();
-    ide.Start(workspace.ArgumentsToOpen(L"w_main.srw"));
-    ide.Sheet(L"w_main");
+    workspace.StartWithWindow(ide, L"w_main");
     ide.Command(cmd::CloseSheet);
     ASSERT_EQ(ide.Exit(), 0u);
 

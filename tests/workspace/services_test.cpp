@@ -23,8 +23,7 @@ namespace {
 HostedIde& TheIde()
 {
     return HostedIde::Shared([](HostedIde& ide) {
-        shr_ProfilePutString(L"kz", L"Logo", L"0");
-        shr_ProfilePutString(L"kz", L"OutputWindowTimestampEnd", L"0");
+        QuietStartProfile();
         const SampleWorkspace sample(ide.Folder());
         sample.Write(L"w_main.srw", WindowSource(L"w_main"));
         sample.Write(L"p_a.srj", L"");

@@ -17,9 +17,8 @@ namespace {
 HostedIde& TheIde()
 {
     return HostedIde::Shared([](HostedIde& ide) {
-        shr_ProfilePutString(L"kz", L"Logo", L"0");
+        QuietStartProfile();
         shr_ProfilePutString(L"kz", L"StartDialog", L"0");
-        shr_ProfilePutString(L"kz", L"OutputWindowTimestampEnd", L"0");
         const SampleWorkspace sample(ide.Folder());
         return std::wstring();
     });

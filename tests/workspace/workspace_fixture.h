@@ -11,6 +11,13 @@ namespace kz::test {
 
 using Texts = std::vector<std::wstring>;
 
+// No logo and no time stamps on output lines, for a suite's shared IDE.
+inline void QuietStartProfile()
+{
+    shr_ProfilePutString(L"kz", L"Logo", L"0");
+    shr_ProfilePutString(L"kz", L"OutputWindowTimestampEnd", L"0");
+}
+
 inline Key ReadKeyFile(const std::wstring& path)
 {
     Key file;
