@@ -52,6 +52,15 @@ bool IsApplication(const SurfaceContext& surface)
     return surface.painterKind == PainterKind::Application;
 }
 
+// The runtime only says that a library was not written; the file tells why.
+TextId WhyNotWritten(const std::wstring& library)
+{
+    const DWORD attributes = GetFileAttributesW(library.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return text::LibraryAbsent;
+    return attributes & FILE_ATTRIBUTE_READONLY ? text::LibraryReadOnly : text::LibraryUnwritable;
+}
+
 // Nothing when the user cancels or the name is refused.
 std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
 {
@@ -196,7 +205,7 @@ private:
         if (m_target.kind == SaveKind::Preview
             || vm_GroupSave(m_session, m_newClass.group, m_target.library.c_str(), m_target.comment.c_str()))
             return true;
-        Warn(m_surface, text::SaveFailed);
+        Warn(m_surface, text::SaveFailed, m_target.name, m_target.library, LoadText(WhyNotWritten(m_target.library)));
         return false;
     }
 
