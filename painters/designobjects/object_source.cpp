@@ -82,13 +82,6 @@ void AppendMenuLines(std::wstring& out, const CDS_Object& window)
     AppendLine(out, text::SourceCreateMenu, menu, menu);
 }
 
-bool DeclaresMdiClient(const CDS_Object& window)
-{
-    return window.HasKind(kind_bit::AnyMdiFrame)
-           && !vm_ClassIsInherited(window.m_pSession,
-                                   vm_ClassFind(window.m_pSession, window.m_groupId, kMdiClientName));
-}
-
 } // namespace
 
 std::wstring CDS_WindowWriteCreateEvent(SurfaceContext& surface)
@@ -98,7 +91,7 @@ std::wstring CDS_WindowWriteCreateEvent(SurfaceContext& surface)
     std::wstring out = FormatText(text::SourceOnCreate, window.m_szName);
     if (descendant) {
         const auto isNew = [&](const CDS_Object* object) { return object != &window && !IsInherited(*object); };
-        if (std::ranges::any_of(surface.controlList, isNew) || DeclaresMdiClient(window))
+        if (std::ranges::any_of(surface.controlList, isNew) || DeclaresMdiClient(surface))
             AppendLine(out, text::SourceCurrentIndex);
         AppendLine(out, text::SourceCallSuperCreate);
     }

@@ -225,10 +225,16 @@ void CKZWS_Painter::ResetToolbars() const
     KZ_ToolBarReset(m_context, Window());
 }
 
+std::wstring CKZWS_Painter::StoredLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const
+{
+    const std::wstring layout = RegistryText(m_context, kLayoutKey, valueName, defaultLayout);
+    return layout.empty() ? defaultLayout : layout;
+}
+
 void CKZWS_Painter::RestoreLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const
 {
     m_views->SetLayout(Format(L"Layout\\%s", valueName).c_str(), defaultLayout);
-    m_views->LoadLayout(RegistryText(m_context, kLayoutKey, valueName, defaultLayout).c_str());
+    m_views->LoadLayout(StoredLayout(valueName, defaultLayout).c_str());
 }
 
 void CKZWS_Painter::StoreLayout(const wchar_t* valueName) const

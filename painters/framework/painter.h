@@ -69,6 +69,9 @@ public:
     LONG BroadcastTo(const wchar_t* viewCode, EventCode code, const void* data) const;
     bool IsViewPresent(const wchar_t* viewCode) const { return Broadcast(event::IsViewPresent, viewCode) != 0; }
 
+    // The layout text of a sheet kind as the user left it, or else the default one.
+    std::wstring StoredLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const;
+
 protected:
     // WM_CREATE and WM_DESTROY of the painter window.
     virtual LRESULT Initialize();

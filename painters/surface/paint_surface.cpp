@@ -109,9 +109,7 @@ void ShowTools(SurfaceContext& surface)
 void CreateViews(SurfaceContext& surface)
 {
     const auto [valueName, defaultLayout] = surface.painter->GetLayoutInfo();
-    std::wstring layout = RegistryText(surface.context, L"Layout\\Default", valueName);
-    if (layout.empty())
-        layout = defaultLayout;
+    std::wstring layout = surface.painter->StoredLayout(valueName, defaultLayout);
 
     const auto isGraph = [](const CDS_Object* object) { return object->m_typeId == systype::Graph; };
     if (layout.find(view_code::Layout) == layout.npos && std::ranges::any_of(surface.controlList, isGraph))

@@ -31,14 +31,6 @@ bool IsStandardVisual(const SurfaceContext& surface)
     return PaintedObjectIs(surface, kind_bit::StandardVisual | kind_bit::Tab);
 }
 
-bool DeclaresMdiClient(const SurfaceContext& surface)
-{
-    if (!PaintedObjectIs(surface, kind_bit::AnyMdiFrame))
-        return false;
-    const ClassHandle client = vm_ClassFind(SessionOf(surface), surface.mainObject->m_groupId, kMdiClientName);
-    return !client || !vm_ClassIsInherited(SessionOf(surface), client);
-}
-
 // The members that a window or user object declares, creates and destroys for its controls.
 std::vector<std::wstring> OwnControlNames(const SurfaceContext& surface, const CDS_Object& container)
 {
@@ -228,6 +220,14 @@ void WriteControlType(SurfaceContext& surface, CDS_Object& control)
 }
 
 } // namespace
+
+bool DeclaresMdiClient(const SurfaceContext& surface)
+{
+    if (!PaintedObjectIs(surface, kind_bit::AnyMdiFrame))
+        return false;
+    const ClassHandle client = vm_ClassFind(SessionOf(surface), surface.mainObject->m_groupId, kMdiClientName);
+    return !client || !vm_ClassIsInherited(SessionOf(surface), client);
+}
 
 UniqueHandle OpenSourceTraceFile(const wchar_t* section)
 {

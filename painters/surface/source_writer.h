@@ -8,6 +8,9 @@ namespace kz {
 
 void KZWS_WriteObjectSource(SurfaceContext& surface);
 
+// An MDI frame declares, creates and destroys its client itself, unless it inherits it.
+bool DeclaresMdiClient(const SurfaceContext& surface);
+
 // Appends the rest of a create event, from the creation of the container's controls to its last line.
 // A descendant adds its controls to the array that it inherits.
 void KZWS_WriteCreateEvent(SurfaceContext& surface, const CDS_Object& container, std::wstring& out, bool descendant);
