@@ -8,7 +8,10 @@ using SurfaceSaving = SurfaceTest;
 TEST_F(SurfaceSaving, ReopeningAndSavingChangesNothing)
 {
     const PainterDriver painter = NewWindowWithThreeButtons();
-    const std::wstring first = SaveAs(L"w_stable");
+    painter.Command(cmd::Save);
+    PainterDriver::AnswerSaveDialog(L"w_stable");
+    const std::wstring first = Source(L"w_stable");
+    EXPECT_CONTAINS(first, L"type cb_3 from commandbutton within w_stable");
     painter.Close();
 
     const PainterDriver reopened = OpenWindow(L"w_stable");
@@ -17,6 +20,21 @@ TEST_F(SurfaceSaving, ReopeningAndSavingChangesNothing)
     Press(VK_RIGHT);
     Press(VK_LEFT);
     EXPECT_EQ(Save(L"w_stable"), first);
+}
+
+TEST_F(SurfaceSaving, EscapedCharactersOfValuesAndDescriptorsComeBackAsTheyWere)
+{
+    constexpr wchar_t kDescriptor[] = LR"( descriptor "note" = "say ~"hi~"~t~~" )";
+    constexpr wchar_t kTag[] = LR"(Tag = "page~fbreak~r~n~'~"~~")";
+    std::wstring source = ReplaceAll(WindowSource(L"w_marks"), L"from window\ninteger",
+                                     std::wstring(L"from window") + kDescriptor + L"\ninteger");
+    source = ReplaceAll(source, L"boolean controlmenu", std::wstring(L"string ") + kTag + L"\nboolean controlmenu");
+    s_workspace->Write(L"w_marks.srw", source);
+
+    OpenWindow(L"w_marks");
+    const std::wstring saved = Save(L"w_marks");
+    EXPECT_CONTAINS(saved, std::wstring(L"global type w_marks from window") + kDescriptor + L"\r\n");
+    EXPECT_CONTAINS(saved, kTag);
 }
 
 TEST_F(SurfaceSaving, ADescendantStoresOnlyWhatItChanges)
@@ -96,29 +114,51 @@ TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
     s_workspace->Write(L"w_fragile.srw",
                        WindowSource(L"w_fragile", L"", L"event clicked;w_fragile lw\nlw = parent\nend event\n"));
     const PainterDriver painter = OpenWindow(L"w_fragile");
+    const std::wstring original = Source(L"w_fragile");
     painter.Place(cmd::ToolCheckBox, {16, 120});
     painter.Command(cmd::SaveWindowAs);
     painter.AnswerSaveDialog(L"w_broken");
 
     EXPECT_EQ(Source(L"w_broken"), L"");
+    EXPECT_EQ(Source(L"w_fragile"), original);
     EXPECT_CONTAINS(painter.Sheet().Text(), L"w_fragile *");
     EXPECT_CONTAINS(Save(L"w_fragile"), L"type cbx_1 from checkbox within w_fragile");
 }
 
-TEST_F(SurfaceSaving, ALibraryThatCannotBeWrittenCostsNoWork)
+TEST_F(SurfaceSaving, APreviewRunsTheEditsWithoutStoringThem)
+{
+    const PainterDriver painter = OpenScripted(L"w_shown");
+    const std::wstring stored = Source(L"w_shown");
+    painter.ClickSurface(kButton);
+    painter.SetProperty(L"Text", L"Previewed");
+    painter.Command(cmd::Preview);
+
+    const Control running = WaitForWindow(L"Sample window");
+    EXPECT_EQ(running.OfClass(WC_BUTTONW).Text(), L"Previewed");
+    running.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsWindow(running));
+    EXPECT_EQ(Source(L"w_shown"), stored);
+    EXPECT_CONTAINS(painter.Sheet().Text(), L"w_shown *");
+}
+
+TEST_F(SurfaceSaving, ALibraryThatCannotBeWrittenIsNamedAndCostsNoWork)
 {
     const PainterDriver painter = OpenScripted(L"w_locked");
     const std::wstring library = s_workspace->LibraryPath();
     painter.Place(cmd::ToolCheckBox, {16, 120});
+    const auto saveIsRefused = [&](const std::wstring& reason) {
+        painter.Command(cmd::Save);
+        const std::wstring said = AnswerDialog(L"w_locked could not be saved into the library " + library + L": ");
+        EXPECT_CONTAINS(said, L"Save of object failed.");
+        EXPECT_CONTAINS(said, reason);
+    };
 
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_READONLY);
-    painter.Command(cmd::Save);
-    AnswerDialog(L"");
+    saveIsRefused(L"the library is read-only.");
     SetFileAttributesW(library.c_str(), FILE_ATTRIBUTE_NORMAL);
 
     MoveFileW(library.c_str(), (library + L".away").c_str());
-    painter.Command(cmd::Save);
-    AnswerDialog(L"");
+    saveIsRefused(L"the library does not exist.");
     MoveFileW((library + L".away").c_str(), library.c_str());
 
     EXPECT_CONTAINS(painter.Sheet().Text(), L"w_locked *");
