@@ -1,0 +1,129 @@
+#include "tests/surface/surface_fixture.h"
+
+#include <algorithm>
+
+namespace kz::test {
+namespace {
+
+using SurfaceInput = SurfaceTest;
+
+// The buttons' rectangles on the surface, from the top down.
+std::vector<RECT> ButtonRects(const PainterDriver& painter)
+{
+    const Control surface = painter.Surface();
+    std::vector<RECT> rects;
+    const POINT origin = surface.ToScreen({});
+    for (const Control& button : surface.AllOfClass(WC_BUTTONW)) {
+        RECT rect = ScreenRect(button);
+        OffsetRect(&rect, -origin.x, -origin.y);
+        rects.push_back(rect);
+    }
+    std::ranges::sort(rects, {}, &RECT::top);
+    return rects;
+}
+
+std::vector<LONG> Lefts(const PainterDriver& painter)
+{
+    std::vector<LONG> lefts;
+    for (const RECT& rect : ButtonRects(painter))
+        lefts.push_back(rect.left);
+    return lefts;
+}
+
+std::vector<LONG> Widths(const PainterDriver& painter)
+{
+    std::vector<LONG> widths;
+    for (const RECT& rect : ButtonRects(painter))
+        widths.push_back(Width(rect));
+    return widths;
+}
+
+TEST_F(SurfaceInput, ArrowKeysMoveTheSelectionAsOneStepAndSizeEachControlAsItsOwn)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    const Control surface = painter.Surface();
+    // A press that does not move the mouse far enough is only a click.
+    painter.ClickSurface({40, 28});
+    EXPECT_EQ(UndoText(), L"&Undo Control Add");
+
+    Drag(surface.ToScreen({200, 180}), surface.ToScreen({4, 4}));
+    const LONG width = Widths(painter).front();
+    Press(VK_RIGHT, {VK_SHIFT});
+    EXPECT_EQ(Widths(painter), std::vector<LONG>(3, width + 8));
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(std::ranges::count(Widths(painter), width + 8), 2);
+    painter.Command(cmd::Redo);
+
+    Press(VK_LEFT);
+    EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 8));
+    Press(VK_LEFT);
+    EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 0));
+    // None may leave the window, so none moves.
+    Press(VK_LEFT);
+    EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 0));
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 8));
+}
+
+TEST_F(SurfaceInput, TabStepsThroughTheControlsAndPastTheLastToTheWindow)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    // The window stands for an empty selection: its properties have a title.
+    std::vector<std::wstring> visited;
+    for (int step = 0; step < 4; ++step) {
+        Press(VK_TAB);
+        ide.Settle();
+        visited.push_back(painter.Property(L"Title") != L"(no such row)" ? L"the window" : painter.Property(L"Name"));
+    }
+    std::ranges::sort(visited);
+    EXPECT_EQ(visited, (std::vector<std::wstring>{L"cb_1", L"cb_2", L"cb_3", L"the window"}));
+}
+
+TEST_F(SurfaceInput, TypingStartsANewTextOnlyForASingleSelectedControl)
+{
+    const PainterDriver painter = NewWindowWithTwoTexts();
+    const Control surface = painter.Surface();
+    Type(L"x");
+    EXPECT_EQ(HWND(FocusedControl()), HWND(surface));
+
+    // A click on one of the selected controls keeps them all.
+    painter.ClickSurface({300, 200});
+    painter.ClickSurface({20, 20});
+    Type(L"Hi");
+    EXPECT_NE(HWND(FocusedControl()), HWND(surface));
+    EXPECT_EQ(FocusedControl().Text(), L"Hi");
+    Type(L"\n");
+    EXPECT_BECOMES(painter.Property(L"Text"), L"Hi");
+}
+
+TEST_F(SurfaceInput, TheWindowIsSizedByTheBottomEdgeOfTheSurfaceInOneStep)
+{
+    const PainterDriver painter = NewWindow();
+    const Control surface = painter.Surface();
+    const LONG height = Height(ScreenRect(surface));
+    const POINT edge = surface.ToScreen({100, height - 1});
+    Drag(edge, {edge.x, edge.y - 40});
+    EXPECT_NEAR(Height(ScreenRect(surface)), height - 40, 1);
+    EXPECT_EQ(UndoText(), L"&Undo Size/Move");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(Height(ScreenRect(surface)), height);
+}
+
+TEST_F(SurfaceInput, NewNamesIgnoreCaseAndOnlyAnInheritedWindowOpensChanged)
+{
+    const PainterDriver painter = NewWindow();
+    EXPECT_EQ(painter.Sheet().Text().find(L" * "), std::wstring::npos);
+    painter.Place(cmd::ToolCommandButton, {16, 16});
+    painter.SetProperty(L"Name", L"CB_2");
+    painter.Place(cmd::ToolCommandButton, {16, 64});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    painter.Place(cmd::ToolCommandButton, {16, 112});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_3");
+
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
+    const PainterDriver heir(ide, L"inherited from w_main");
+    EXPECT_EVENTUALLY(heir.Sheet().Text().find(L" * ") != std::wstring::npos);
+}
+
+} // namespace
+} // namespace kz::test
