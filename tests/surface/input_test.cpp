@@ -50,6 +50,7 @@ TEST_F(SurfaceInput, ArrowKeysMoveTheSelectionAsOneStepAndSizeEachControlAsItsOw
     const LONG width = Widths(painter).front();
     Press(VK_RIGHT, {VK_SHIFT});
     EXPECT_EQ(Widths(painter), std::vector<LONG>(3, width + 8));
+    SaveScreenshot(L"surface-sized");
     painter.Command(cmd::Undo);
     EXPECT_EQ(std::ranges::count(Widths(painter), width + 8), 2);
     painter.Command(cmd::Redo);
@@ -58,6 +59,7 @@ TEST_F(SurfaceInput, ArrowKeysMoveTheSelectionAsOneStepAndSizeEachControlAsItsOw
     EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 8));
     Press(VK_LEFT);
     EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 0));
+    SaveScreenshot(L"surface-moved");
     // None may leave the window, so none moves.
     Press(VK_LEFT);
     EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 0));
@@ -104,6 +106,8 @@ TEST_F(SurfaceInput, TheWindowIsSizedByTheBottomEdgeOfTheSurfaceInOneStep)
     const POINT edge = surface.ToScreen({100, height - 1});
     Drag(edge, {edge.x, edge.y - 40});
     EXPECT_NEAR(Height(ScreenRect(surface)), height - 40, 1);
+    SaveScreenshot(L"surface-window-sized");
+    EXPECT_EVENTUALLY(painter.Sheet().Text().find(L" * ") != std::wstring::npos);
     EXPECT_EQ(UndoText(), L"&Undo Size/Move");
     painter.Command(cmd::Undo);
     EXPECT_BECOMES(Height(ScreenRect(surface)), height);
