@@ -42,8 +42,10 @@ TEST_F(SurfaceInput, ArrowKeysMoveTheSelectionAsOneStepAndSizeEachControlAsItsOw
 {
     const PainterDriver painter = NewWindowWithThreeButtons();
     const Control surface = painter.Surface();
-    // A press that does not move the mouse far enough is only a click.
+    // A press that does not move the mouse far enough is only a click, and so is a move that the grid takes back.
     painter.ClickSurface({40, 28});
+    Drag(surface.ToScreen({40, 28}), surface.ToScreen({46, 30}));
+    EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 16));
     EXPECT_EQ(UndoText(), L"&Undo Control Add");
 
     Drag(surface.ToScreen({200, 180}), surface.ToScreen({4, 4}));
@@ -65,6 +67,31 @@ TEST_F(SurfaceInput, ArrowKeysMoveTheSelectionAsOneStepAndSizeEachControlAsItsOw
     EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 0));
     painter.Command(cmd::Undo);
     EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 8));
+}
+
+TEST_F(SurfaceInput, AClickHitsTheControlThatIsSeenOnTop)
+{
+    const PainterDriver painter = NewWindow();
+    const Control surface = painter.Surface();
+    for (const auto& [place, text] : {std::pair{POINT{16, 16}, L"first"}, {POINT{48, 32}, L"second"}}) {
+        painter.Place(cmd::ToolCommandButton, place);
+        painter.SetProperty(L"Text", text);
+    }
+    // A drawing lies below every control, whatever its place in the list.
+    painter.Place(cmd::ToolRectangle, {8, 8});
+    constexpr POINT kOverlap{70, 40};
+    const auto seenOnTop = [&] { return Control(WindowFromPoint(surface.ToScreen(kOverlap))).Text(); };
+
+    const std::wstring top = seenOnTop();
+    painter.ClickSurface(kOverlap);
+    EXPECT_BECOMES(painter.Property(L"Text"), top);
+
+    painter.ClickSurface(top == L"first" ? POINT{140, 52} : POINT{20, 20});
+    painter.Command(cmd::BringToFront);
+    EXPECT_NE(seenOnTop(), top);
+    painter.ClickSurface({300, 200});
+    painter.ClickSurface(kOverlap);
+    EXPECT_BECOMES(painter.Property(L"Text"), seenOnTop());
 }
 
 TEST_F(SurfaceInput, TabStepsThroughTheControlsAndPastTheLastToTheWindow)
@@ -113,17 +140,23 @@ TEST_F(SurfaceInput, TheWindowIsSizedByTheBottomEdgeOfTheSurfaceInOneStep)
     EXPECT_BECOMES(Height(ScreenRect(surface)), height);
 }
 
-TEST_F(SurfaceInput, NewNamesIgnoreCaseAndOnlyAnInheritedWindowOpensChanged)
+TEST_F(SurfaceInput, NewControlsAreNamedIgnoringCaseAndNumberedInReadingOrder)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolCommandButton, {16, 16});
+    painter.SetProperty(L"Name", L"CB_2");
+    // A new control's tab value follows that of the control before it in reading order.
+    for (const auto& [y, name, tabValue] : {std::tuple{64, L"cb_1", L"20"}, {112, L"cb_3", L"30"}, {0, L"cb_4", L"10"}}) {
+        painter.Place(cmd::ToolCommandButton, {200, y});
+        EXPECT_BECOMES(painter.Property(L"Name"), name);
+        EXPECT_EQ(painter.Property(L"TabOrder"), tabValue) << name;
+    }
+}
+
+TEST_F(SurfaceInput, OnlyAnInheritedWindowOpensChanged)
 {
     const PainterDriver painter = NewWindow();
     EXPECT_EQ(painter.Sheet().Text().find(L" * "), std::wstring::npos);
-    painter.Place(cmd::ToolCommandButton, {16, 16});
-    painter.SetProperty(L"Name", L"CB_2");
-    painter.Place(cmd::ToolCommandButton, {16, 64});
-    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
-    painter.Place(cmd::ToolCommandButton, {16, 112});
-    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_3");
-
     Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
     const PainterDriver heir(ide, L"inherited from w_main");
     EXPECT_EVENTUALLY(heir.Sheet().Text().find(L" * ") != std::wstring::npos);
