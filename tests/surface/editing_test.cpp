@@ -1,3 +1,4 @@
+#include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "tests/surface/surface_fixture.h"
 
@@ -12,6 +13,16 @@ TEST_F(SurfaceEditing, APlacedControlSnapsToTheGridAndUndoTakesItAway)
     painter.Place(cmd::ToolCommandButton, {13, 21});
     EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
     EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    const auto paneTexts = [&] {
+        std::vector<std::wstring> texts;
+        ide.Run([&](tagThis*) {
+            const tagMicroBar* bar = KZ_GetSheet(painter.Sheet())->microBar;
+            for (int pane = 0; bar && pane < bar->paneCount; ++pane)
+                texts.emplace_back(OrEmpty(bar->panes[pane].text));
+        });
+        return texts;
+    };
+    EXPECT_EVENTUALLY(std::ranges::count(paneTexts(), L"Name: cb_1"));
 
     painter.Command(cmd::Undo);
     EXPECT_TRUE(painter.Surface().AllOfClass(WC_BUTTONW).empty());

@@ -146,7 +146,8 @@ TEST_F(SurfaceInput, NewControlsAreNamedIgnoringCaseAndNumberedInReadingOrder)
     painter.Place(cmd::ToolCommandButton, {16, 16});
     painter.SetProperty(L"Name", L"CB_2");
     // A new control's tab value follows that of the control before it in reading order.
-    for (const auto& [y, name, tabValue] : {std::tuple{64, L"cb_1", L"20"}, {112, L"cb_3", L"30"}, {0, L"cb_4", L"10"}}) {
+    for (const auto& [y, name, tabValue] :
+         {std::tuple{64, L"cb_1", L"20"}, {112, L"cb_3", L"30"}, {0, L"cb_4", L"10"}}) {
         painter.Place(cmd::ToolCommandButton, {200, y});
         EXPECT_BECOMES(painter.Property(L"Name"), name);
         EXPECT_EQ(painter.Property(L"TabOrder"), tabValue) << name;
