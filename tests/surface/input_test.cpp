@@ -128,12 +128,15 @@ TEST_F(SurfaceInput, TypingStartsANewTextOnlyForASingleSelectedControl)
 TEST_F(SurfaceInput, TheWindowIsSizedByTheBottomEdgeOfTheSurfaceInOneStep)
 {
     const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolCommandButton, {16, 16});
+    painter.ClickSurface({300, 200});
     const Control surface = painter.Surface();
     const LONG height = Height(ScreenRect(surface));
     const POINT edge = surface.ToScreen({100, height - 1});
     Drag(edge, {edge.x, edge.y - 40});
     EXPECT_NEAR(Height(ScreenRect(surface)), height - 40, 1);
     SaveScreenshot(L"surface-window-sized");
+    EXPECT_POINT(PlaceOf(painter, 0), 16, 16);
     EXPECT_EVENTUALLY(painter.Sheet().Text().find(L" * ") != std::wstring::npos);
     EXPECT_EQ(UndoText(), L"&Undo Size/Move");
     painter.Command(cmd::Undo);
