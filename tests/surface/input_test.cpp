@@ -38,7 +38,7 @@ std::vector<LONG> Widths(const PainterDriver& painter)
     return widths;
 }
 
-TEST_F(SurfaceInput, ArrowKeysMoveTheSelectionAsOneStepAndSizeEachControlAsItsOwn)
+TEST_F(SurfaceInput, TheSelectionMovesAsOneStepWithinTheWindowAndEachControlIsSizedAsItsOwn)
 {
     const PainterDriver painter = NewWindowWithThreeButtons();
     const Control surface = painter.Surface();
@@ -67,6 +67,12 @@ TEST_F(SurfaceInput, ArrowKeysMoveTheSelectionAsOneStepAndSizeEachControlAsItsOw
     EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 0));
     painter.Command(cmd::Undo);
     EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 8));
+
+    // The mouse takes them as far as the window's edges, and keeps them in step.
+    Drag(surface.ToScreen({40, 76}), surface.ToScreen({4, 4}));
+    EXPECT_EQ(Lefts(painter), std::vector<LONG>(3, 0));
+    EXPECT_EQ(ButtonRects(painter).front().top, 0);
+    EXPECT_EQ(ButtonRects(painter).back().top, 96);
 }
 
 TEST_F(SurfaceInput, AClickHitsTheControlThatIsSeenOnTop)
@@ -91,7 +97,49 @@ TEST_F(SurfaceInput, AClickHitsTheControlThatIsSeenOnTop)
     EXPECT_NE(seenOnTop(), top);
     painter.ClickSurface({300, 200});
     painter.ClickSurface(kOverlap);
-    EXPECT_BECOMES(painter.Property(L"Text"), seenOnTop());
+    const std::wstring front = seenOnTop();
+    EXPECT_BECOMES(painter.Property(L"Text"), front);
+
+    // A control that does not show is not hit, unless the painter shows it.
+    painter.GoToProperty(L"Visible");
+    Type(L" ");
+    painter.ClickSurface({300, 200});
+    painter.ClickSurface(kOverlap);
+    EXPECT_BECOMES(painter.Property(L"Text"), top);
+    painter.Command(cmd::ShowInvisibles);
+    painter.ClickSurface({300, 200});
+    painter.ClickSurface(kOverlap);
+    EXPECT_BECOMES(painter.Property(L"Text"), front);
+    painter.Command(cmd::ShowInvisibles);
+}
+
+TEST_F(SurfaceInput, ALineIsSizedByItsEndsAndMovedByTheRest)
+{
+    const PainterDriver painter = NewWindow();
+    const Control surface = painter.Surface();
+    constexpr POINT kStart{16, 40};
+    painter.Place(cmd::ToolLine, kStart);
+    const auto ends = [&] {
+        std::vector<int> values;
+        for (const wchar_t* name : {L"BeginX", L"BeginY", L"EndX", L"EndY"})
+            values.push_back(std::stoi(painter.Property(name)));
+        return values;
+    };
+    const std::vector<int> placed = ends();
+    const double perPixelX = placed[0] / double(kStart.x), perPixelY = placed[1] / double(kStart.y);
+    const POINT second{LONG(placed[2] / perPixelX + 0.5), LONG(placed[3] / perPixelY + 0.5)};
+    const int down = int(40 * perPixelY + 0.5);
+
+    // The end point keeps the line's extent on the grid of 8.
+    Drag(surface.ToScreen(second), surface.ToScreen({second.x, second.y + 40}));
+    const auto onGrid = [](LONG end, LONG start) { return start + (end - start) / 8 * 8; };
+    EXPECT_EQ(ends(), (std::vector<int>{placed[0], placed[1], int(onGrid(second.x, kStart.x) * perPixelX + 0.5),
+                                        int(onGrid(second.y + 40, kStart.y) * perPixelY + 0.5)}));
+
+    painter.Command(cmd::Undo);
+    const POINT middle{(kStart.x + second.x) / 2, (kStart.y + second.y) / 2};
+    Drag(surface.ToScreen(middle), surface.ToScreen({middle.x, middle.y + 40}));
+    EXPECT_EQ(ends(), (std::vector<int>{placed[0], placed[1] + down, placed[2], placed[3] + down}));
 }
 
 TEST_F(SurfaceInput, TabStepsThroughTheControlsAndPastTheLastToTheWindow)
