@@ -95,6 +95,29 @@ TEST_F(ScriptView, NoWayOutLosesTypedText)
     EXPECT_TRUE(Contains(source, L"type variables\r\nlong il_a\r\nend variables"));
 }
 
+TEST_F(ScriptView, ScriptCommandsWaitForTheScriptToBeInFront)
+{
+    constexpr CommandId kIfThen = 4738;
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    const Control editor = Editor();
+    m_ide.Command(cmd::ViewLayout);
+    EXPECT_EVENTUALLY(!IsWindowVisible(editor));
+    for (const CommandId command : {cmd::CommentSelection, cmd::UncommentSelection, cmd::Compile, cmd::RevertScript,
+                                    cmd::ActivateAutoScript, cmd::ToggleBreakpoint, cmd::ExtendAncestorScript, kIfThen})
+        m_ide.Command(command);
+    m_ide.Settle();
+    EXPECT_FALSE(Contains(m_ide.Sheet().Text(), L"*"));
+
+    m_ide.Command(cmd::EditScript);
+    Choose(L"cb_1", L"clicked");
+    EXPECT_EQ(Editor().Text(), L"x = 1");
+    TypeIntoEditor(L"");
+    m_ide.Command(cmd::CommentSelection);
+    EXPECT_EQ(Editor().Text(), L"//x = 1");
+    EXPECT_TRUE(Contains(m_ide.Sheet().Text(), L"*"));
+}
+
 TEST_F(ScriptView, AVariableCanBeUsedAsSoonAsItIsDeclared)
 {
     OpenWindow();

@@ -164,6 +164,7 @@ private:
     void DisableEditCommands(KZWS_CommandStateList& list) override;
     void DisableViewCommands(KZWS_CommandStateList& list) override;
     static bool IsViewCommand(CommandId command);
+    static bool NeedsViewInFront(CommandId command);
     bool IsCommandEnabled(CommandId command) const;
     bool IsChangingCommandEnabled(CommandId command) const;
     uint32_t CommandState(CommandId command) const;

@@ -85,6 +85,9 @@ bool CKZWS_ScriptView::DoViewCommand(CommandId command)
             return true;
         return m_scriptViewActive;
     }
+    // Another view in front may have a use for the command.
+    if (!m_holdsEditCommands && NeedsViewInFront(command))
+        return false;
     // Accelerators come here whatever the menus say.
     if (IsViewCommand(command) && !IsCommandEnabled(command))
         return true;

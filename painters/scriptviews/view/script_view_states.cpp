@@ -89,8 +89,28 @@ bool CKZWS_ScriptView::IsViewCommand(CommandId command)
     return std::ranges::count(ViewCommands(), command) > 0;
 }
 
+// The Go To commands bring the view forward, so they work from the painter's other views. The rest work on the shown
+// script and wait until the view is in front.
+bool CKZWS_ScriptView::NeedsViewInFront(CommandId command)
+{
+    switch (command) {
+    case cmd::GoToEvent:
+    case cmd::GoToFunction:
+    case cmd::GoToControl:
+    case cmd::GoToGlobalExternals:
+    case cmd::GoToLocalExternals:
+    case cmd::GoToGlobalVariables:
+    case cmd::GoToSharedVariables:
+    case cmd::GoToInstanceVariables:
+    case cmd::GoToNamespace: return false;
+    default: return IsViewCommand(command);
+    }
+}
+
 bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
 {
+    if (!m_holdsEditCommands && NeedsViewInFront(command))
+        return false;
     if (!m_document.Object())
         return command == cmd::GoToControl || command == cmd::GoToGlobalVariables;
     const bool inField = m_prototypeView->FocusedEdit();
