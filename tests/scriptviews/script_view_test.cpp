@@ -197,6 +197,33 @@ TEST_F(ScriptView, UndoTakesBackEditsOfTheShownScriptOnly)
     EXPECT_TRUE(Contains(Saved(), L"event clicked;x = 1\r\nx = 2\r\nend event"));
 }
 
+TEST_F(ScriptView, UndoingBackToTheStoredTextLeavesTheScriptUnmodified)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    TypeIntoEditor(L"");
+    Press(VK_END);
+    Type(L"0");
+    const auto modified = [&] { return Editor().Send(EM_GETMODIFY) != 0; };
+    EXPECT_TRUE(modified());
+    m_ide.Command(cmd::Undo);
+    EXPECT_EQ(Editor().Text(), L"x = 1");
+    EXPECT_FALSE(modified());
+    m_ide.Command(cmd::Redo);
+    EXPECT_EQ(Editor().Text(), L"x = 10");
+    EXPECT_TRUE(modified());
+
+    // Stored by leaving it: that text is the one to come back to.
+    Choose(L"cb_1", L"getfocus");
+    Choose(L"cb_1", L"clicked");
+    TypeIntoEditor(L"");
+    Press(VK_END);
+    Type(L"0");
+    Press('Z', {VK_CONTROL});
+    EXPECT_BECOMES(Editor().Text(), L"x = 10");
+    EXPECT_FALSE(modified());
+}
+
 TEST_F(ScriptView, TheFindDialogClosesWhenAnotherSheetComesForward)
 {
     OpenWindow(L"", kGoodClick);

@@ -51,7 +51,10 @@ void EditHistory::AfterInput(UINT message, WPARAM key, bool hasSelection)
 // found nothing to undo leaves the text as the last step recorded it, and the history stands.
 void EditHistory::OnUndoKey()
 {
-    if (!std::exchange(m_editorUndid, false) || m_editor.Text() == m_recordedText)
+    if (!std::exchange(m_editorUndid, false))
+        return;
+    MarkModifiedUnlessStored();
+    if (m_editor.Text() == m_recordedText)
         return;
     Restart(m_editor.Text());
     m_host.ClearUndo();
@@ -88,7 +91,12 @@ void EditHistory::Replay(const ScriptSelection& script, const TextChange& change
     if (!m_document.Is(script) || m_editor.Text() != m_recordedText || !change.Fits(m_recordedText))
         return m_host.ClearUndo();
     Record([&] { m_editor.Replace({change.position, change.position + change.removed.size()}, change.inserted); });
-    m_editor->SetModified(TRUE);
+    MarkModifiedUnlessStored();
+}
+
+void EditHistory::MarkModifiedUnlessStored() const
+{
+    m_editor->SetModified(!m_storedText || m_editor.Text() != *m_storedText);
 }
 
 } // namespace kz

@@ -18,6 +18,9 @@ public:
 
     // The editor has been given this text; that is no step.
     void Restart(std::wstring text);
+    // The script holds this text now. Undoing or redoing back to it leaves the editor unmodified; without one, the
+    // text has yet to be compiled whatever it is.
+    void SetStoredText(std::optional<std::wstring> text) { m_storedText = std::move(text); }
     // What the editor reports before it handles input.
     void AfterInput(UINT message, WPARAM key, bool hasSelection);
     // Ctrl+Z was released.
@@ -28,6 +31,7 @@ public:
 
 private:
     void Replay(const ScriptSelection& script, const TextChange& change);
+    void MarkModifiedUnlessStored() const;
 
     const ScriptHost& m_host;
     IVS_ViewWindow* m_view;
@@ -36,6 +40,7 @@ private:
     StopMarkers& m_stops;
 
     std::wstring m_recordedText;
+    std::optional<std::wstring> m_storedText;
     bool m_typing = false;
     bool m_editorUndid = false;
 };

@@ -60,6 +60,7 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
         return false;
     }
     m_editor->SetModified(FALSE);
+    m_history.SetStoredText(body);
 
     if (m_document.IsDeclaration()) {
         m_loadedText = body;
@@ -165,6 +166,7 @@ bool CKZWS_ScriptView::ApplyPrototypeRecord(const ScriptDefinition& definition)
     m_document.Store(definition.body);
     m_stops->Reload();
     m_editor->SetModified(TRUE);
+    m_history.SetStoredText(std::nullopt);
     m_host.RefreshLists(section, definition.object);
     return true;
 }
@@ -176,8 +178,10 @@ void CKZWS_ScriptView::ApplyPrototypeChange(const PrototypeChange& change)
     MembersChanged();
     m_host.RefreshLists(change.kind, change.object);
     // The body has yet to be compiled under the new header.
-    if (!IsBlankScript(m_editor.Text()))
+    if (!IsBlankScript(m_editor.Text())) {
         m_editor->SetModified(TRUE);
+        m_history.SetStoredText(std::nullopt);
+    }
 }
 
 void CKZWS_ScriptView::PrototypeRefused(ScriptIndex routine)

@@ -119,6 +119,7 @@ void CKZWS_ScriptView::Show(const ScriptSelection& script, ClassHandle descendan
     }
     if (IsEditable() && m_document.PrototypeChangedInAncestor()) {
         m_editor->SetModified(TRUE);
+        m_history.SetStoredText(std::nullopt);
         m_host.Explain(text::AncestorPrototypeChanged, m_document.TabText());
     }
 }
@@ -131,6 +132,7 @@ void CKZWS_ScriptView::LoadEditor(std::wstring body)
     m_editor->SetModified(FALSE);
     m_loadedText = std::move(body);
     m_history.Restart(m_editor.Text());
+    m_history.SetStoredText(m_editor.Text());
 }
 
 void CKZWS_ScriptView::ShowNoScript()
