@@ -198,7 +198,7 @@ void CQN_Combo::DrawEntry(const DRAWITEMSTRUCT& item)
         FillRect(item.hDC, &bounds, GetSysColorBrush(COLOR_HIGHLIGHT));
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : disabled ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
-    DrawTextW(item.hDC, entry.text.c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextW(item.hDC, entry.text.c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (selected && (item.itemState & ODS_COMBOBOXEDIT))
         DrawFocusRect(item.hDC, &bounds);
 }

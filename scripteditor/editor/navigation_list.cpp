@@ -69,12 +69,31 @@ void CQN_ComboChild::Fill(std::vector<ScriptEntry> entries)
     m_entries = std::move(entries);
     for (const ScriptEntry& entry : m_entries)
         Send(CB_ADDSTRING, 0, AsParam(entry.text.c_str()));
+    FitOpenWidth();
+}
+
+void CQN_ComboChild::FitOpenWidth() const
+{
+    const WindowDC dc(m_window);
+    const SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(m_window, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    LONG widest = 0;
+    for (const ScriptEntry& entry : m_entries) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, entry.text.c_str(), static_cast<int>(entry.text.size()), &size);
+        widest = std::max(widest, size.cx);
+    }
+    // Room for the row's mark in front and the scroll bar behind.
+    const LONG margins = 2 * metrics.tmHeight + GetSystemMetrics(SM_CXVSCROLL);
+    Send(CB_SETDROPPEDWIDTH, widest + margins);
 }
 
 void CQN_ComboChild::Insert(int position, ScriptEntry entry)
 {
     Send(CB_INSERTSTRING, position, AsParam(entry.text.c_str()));
     m_entries.insert(m_entries.begin() + position, std::move(entry));
+    FitOpenWidth();
     Select(position);
 }
 

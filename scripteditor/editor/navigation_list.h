@@ -44,6 +44,9 @@ public:
     void Enable(bool enable) { EnableWindow(m_window, enable); }
 
 private:
+    // An open list is wide enough for its longest row, however narrow the closed one is.
+    void FitOpenWidth() const;
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 
