@@ -124,7 +124,23 @@ LRESULT CKZWS_ApplicationPainter::WindowProc(UINT message, WPARAM wParam, LPARAM
         return AsParam(sheetWindow);
     if (message == msg::GlobalsSaved && wParam == TRUE)
         ReloadClass();
+    if (message == msg::SheetUnlinked && IsPasteRequester(reinterpret_cast<HWND>(wParam)))
+        TakeBackFromRequester();
     return CKZWS_UserObjectPainter::WindowProc(message, wParam, lParam);
+}
+
+bool CKZWS_ApplicationPainter::IsPasteRequester(HWND sheet) const
+{
+    HWND requester = nullptr;
+    Broadcast(event::GetPasteSource, &requester);
+    return sheet && requester == sheet;
+}
+
+// The painter that a script asked for a text may have changed the application's class meanwhile.
+void CKZWS_ApplicationPainter::TakeBackFromRequester()
+{
+    ReloadClass();
+    Broadcast(event::Modified);
 }
 
 LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UINT notification)

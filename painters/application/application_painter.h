@@ -22,6 +22,8 @@ private:
     bool SwitchToApplication(const tagLibEntry& entry);
     void LoadRecord(const wchar_t* name, const wchar_t* library);
     void ReloadClass();
+    bool IsPasteRequester(HWND sheet) const;
+    void TakeBackFromRequester();
     bool SaveApplication(bool saveAs);
 
     AppRecord m_record{};
