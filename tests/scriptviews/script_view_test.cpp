@@ -118,6 +118,24 @@ TEST_F(ScriptView, ScriptCommandsWaitForTheScriptToBeInFront)
     EXPECT_TRUE(Contains(m_ide.Sheet().Text(), L"*"));
 }
 
+TEST_F(ScriptView, ShowingTheLayoutKeepsTheTypedTextAndSavesIt)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"missing = 1");
+    m_ide.Command(cmd::ViewLayout);
+    EXPECT_FALSE(Contains(Saved(), L"missing"));
+    m_ide.Command(cmd::EditScript);
+    Choose(L"cb_1", L"clicked");
+    EXPECT_EQ(Editor().Text(), L"missing = 1");
+
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"x = 2");
+    m_ide.Command(cmd::ViewLayout);
+    EXPECT_TRUE(Contains(Saved(), L"event clicked;x = 2\r\nend event"));
+}
+
 TEST_F(ScriptView, AVariableCanBeUsedAsSoonAsItIsDeclared)
 {
     OpenWindow();
