@@ -93,7 +93,7 @@ TEST_F(WindowPainter, APaneIsDockedElsewhereClosedAndOpenedAgain)
 TEST_F(WindowPainter, AMissingLibraryIsReported)
 {
     Launch(cmd::WindowPainter, EntryAction::Open, L"w_main", ide.Folder().Path(L"gone.kzl"));
-    AnswerDialog(L"gone.kzl does not exist.");
+    EXPECT_CONTAINS(AnswerDialog(L"gone.kzl does not exist."), L"Library ");
     EXPECT_TRUE(ide.Sheets().empty());
 }
 
