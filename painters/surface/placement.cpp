@@ -74,6 +74,9 @@ constexpr Tool kTools[] = {
     {cmd::ToolVTrackBar, systype::VTrackBar},
 };
 
+// The Ravelin engine draws these, and it is not installed.
+constexpr CommandId kRavelinTools[] = {cmd::ToolRavelin, cmd::ToolReport, cmd::ToolGraph};
+
 ClassHandle ClassOfTool(SurfaceContext& surface)
 {
     if (surface.currentTool == cmd::ToolUserObject)
@@ -187,6 +190,10 @@ void ResetTool(SurfaceContext& surface)
 
 void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT point)
 {
+    if (std::ranges::count(kRavelinTools, surface.currentTool) > 0) {
+        ResetTool(surface);
+        return Warn(surface, text::RavelinEngineAbsent);
+    }
     const ClassHandle ancestor = surface.surfaceWindow ? ClassOfTool(surface) : kNoClass;
     if (!ancestor)
         return ResetTool(surface);

@@ -65,6 +65,7 @@ constexpr TextId UserObjectToPlaceIsOpen = 50360;
 constexpr TextId UserObjectNameConflict = 50365;
 constexpr TextId NotACustomUserObject = 50885;
 constexpr TextId PageTakesNoControls = 50886;
+constexpr TextId RavelinEngineAbsent = 50395;
 
 constexpr TextId PasteFromOtherProcess = 51423;
 constexpr TextId PasteFailedCaption = 51660;
