@@ -1,6 +1,7 @@
 #include "painters/surface/ole_commands.h"
 
 #include "kz/runtime/ole.h"
+#include "kz/shell/help.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/placement.h"
@@ -39,6 +40,8 @@ void KZWS_UtilSelectOLE(SurfaceContext& surface)
     if (result != S_OK) {
         if (FAILED(result))
             KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::ObjectNotInserted, MB_ICONEXCLAMATION);
+        // The tool's own help text would still invite to place.
+        ShowReady(surface.context);
         ResetTool(surface);
         return;
     }
