@@ -113,6 +113,52 @@ TEST_F(SurfaceEditing, TypedTabValuesAreRenumberedInTens)
     EXPECT_CONTAINS(Declaration(source, L"cb_3"), L"TabOrder = 20");
 }
 
+// Buttons in rows, whose tab values fall from the first to the last.
+std::wstring WindowOfManyButtons(const std::wstring& name, int count)
+{
+    std::wstring forward, members, creates, array, types;
+    for (int i = 1; i <= count; ++i) {
+        const std::wstring button = L"cb_" + std::to_wstring(i);
+        forward += L"type " + button + L" from commandbutton within " + name + L"\nend type\n";
+        members += button + L' ' + button + L'\n';
+        creates += L"this." + button + L"=create " + button + L'\n';
+        array += L"this." + button + (i < count ? L",&\n" : L"}\n");
+        types += Format(L"type %s from commandbutton within %s\ninteger x = %i\ninteger y = %i\ninteger width = 80\n"
+                        L"integer height = 40\ninteger taborder = %i\nend type\n",
+                        button, name, 20 + (i - 1) % 20 * 90, 20 + (i - 1) / 20 * 50, (count + 1 - i) * 10 + 5);
+    }
+    return Format(L"forward\nglobal type %s from window\nend type\n%send forward\n\nglobal type %s from window\n"
+                  L"integer width = 2000\ninteger height = 700\n%send type\nglobal %s %s\n\non %s.create\n%s"
+                  L"this.Control[]={%send on\n\n%s",
+                  name, forward, name, members, name, name, name, creates, array, types);
+}
+
+TEST_F(SurfaceEditing, EveryControlIsRenumberedHoweverManyThereAre)
+{
+    constexpr int kButtons = 210;
+    s_workspace->Write(L"w_many.srw", WindowOfManyButtons(L"w_many", kButtons));
+    const PainterDriver painter = OpenWindow(L"w_many");
+    painter.Command(cmd::TabOrder);
+    painter.Command(cmd::TabOrder);
+
+    const std::wstring source = Save(L"w_many");
+    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = " + std::to_wstring(kButtons * 10) + L"\r\n");
+    EXPECT_CONTAINS(Declaration(source, L"cb_200"), L"TabOrder = 110\r\n");
+    EXPECT_CONTAINS(Declaration(source, L"cb_210"), L"TabOrder = 10\r\n");
+}
+
+TEST_F(SurfaceEditing, TheToolsOfTheMissingRavelinEngineSaySoAndPlaceNothing)
+{
+    const PainterDriver painter = NewWindow();
+    for (const UINT tool : {cmd::ToolRavelin, cmd::ToolGraph}) {
+        painter.Place(tool, {16, 16});
+        AnswerDialog(L"the Ravelin engine is not installed");
+    }
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+    painter.Place(cmd::ToolCommandButton, {16, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+}
+
 TEST_F(SurfaceEditing, ANewControlIsNamedWithThePrefixFromTheOptions)
 {
     constexpr int kButtonPrefix = 50257;
