@@ -30,6 +30,18 @@ TEST_F(SurfaceEditing, APlacedControlSnapsToTheGridAndUndoTakesItAway)
     EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
 }
 
+TEST_F(SurfaceEditing, ShiftKeepsTheToolForTheNextPlacement)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Command(cmd::ToolCommandButton);
+    painter.ClickSurface({16, 16}, {VK_SHIFT});
+    painter.ClickSurface({16, 64}, {VK_SHIFT});
+    painter.ClickSurface({16, 112});
+    painter.ClickSurface({16, 160});
+    EXPECT_EQ(painter.Surface().AllOfClass(WC_BUTTONW).size(), 3u);
+    EXPECT_POINT(PlaceOf(painter, 2), 16, 112);
+}
+
 TEST_F(SurfaceEditing, AGridOfNoSizeInTheProfileFallsBackToEight)
 {
     const auto setGrid = [&](const wchar_t* x, const wchar_t* y) {

@@ -1,9 +1,23 @@
+#include "kz/devservices/application.h"
+#include "kz/shell/context.h"
+#include "support/library.h"
 #include "tests/surface/surface_fixture.h"
 
 namespace kz::test {
 namespace {
 
-using SurfaceSaving = SurfaceTest;
+class SurfaceSaving : public SurfaceTest {
+protected:
+    // A scripted copy of w_main whose button now reads `text`. Gives its painter and the source it was stored with.
+    std::pair<PainterDriver, std::wstring> OpenAndRetitle(const std::wstring& name, const std::wstring& text)
+    {
+        const PainterDriver painter = OpenScripted(name);
+        const std::wstring stored = Source(name);
+        painter.ClickSurface(kButton);
+        painter.SetProperty(L"Text", text);
+        return {painter, stored};
+    }
+};
 
 TEST_F(SurfaceSaving, ReopeningAndSavingChangesNothing)
 {
@@ -93,10 +107,7 @@ TEST_F(SurfaceSaving, AnMdiFrameNeedsAMenuAndGetsAClient)
 
 TEST_F(SurfaceSaving, EditsGoOnUnderTheNameOfASaveAs)
 {
-    const PainterDriver painter = OpenScripted(L"w_old_name");
-    const std::wstring original = Source(L"w_old_name");
-    painter.ClickSurface(kButton);
-    painter.SetProperty(L"Text", L"First");
+    const auto [painter, original] = OpenAndRetitle(L"w_old_name", L"First");
     SaveAs(L"w_new_name");
     painter.ClickSurface(kButton);
     painter.SetProperty(L"Tag", L"second");
@@ -106,6 +117,53 @@ TEST_F(SurfaceSaving, EditsGoOnUnderTheNameOfASaveAs)
         EXPECT_CONTAINS(source, part);
     EXPECT_EQ(source.find(L"w_old_name"), source.npos);
     EXPECT_EQ(Source(L"w_old_name"), original);
+}
+
+TEST_F(SurfaceSaving, ASaveAsIntoAnotherLibraryGoesOnThereAndLeavesTheFirstAlone)
+{
+    const std::wstring first = s_workspace->LibraryPath();
+    const std::wstring second = ide.Folder().Path(L"second.kzl");
+    shr_LibCreate(second.c_str(), L"");
+    const auto useLibraries = [&](const std::wstring& list) {
+        ide.Run([&](tagThis*) {
+            // The library list belongs to the application's context, not to the shell's.
+            tagThis* context = KZ_GetKzThis();
+            dev_LibListSet(context, first.c_str(), L"sample", list.c_str(), FALSE);
+            dev_SetDefaultLibrary(context, first.c_str());
+        });
+    };
+    const auto sourceIn = [&](const std::wstring& library, const std::wstring& window) {
+        ide.Settle();
+        std::wstring source;
+        Library(library, LibMode::Read).ReadSource(window + L".srw", source);
+        return source;
+    };
+    useLibraries(first + L";" + second + L";");
+
+    const auto [painter, original] = OpenAndRetitle(L"w_mover", L"Moved");
+    painter.Command(cmd::SaveWindowAs);
+    const Control dialog = WaitForDialog(L"Comments:");
+    const Control libraries = dialog.Item(102);
+    for (const std::wstring& library : libraries.Items()) {
+        if (library.find(L"second") != library.npos)
+            libraries.Select(library);
+    }
+    dialog.Item(100).SetText(L"w_moved");
+    dialog.Push(L"OK");
+    ide.Sheet(L"w_moved");
+    EXPECT_CONTAINS(painter.Sheet().Text(), second);
+
+    painter.ClickSurface(kButton);
+    painter.SetProperty(L"Tag", L"there");
+    ide.Command(cmd::Save);
+    const std::wstring moved = sourceIn(second, L"w_moved");
+    EXPECT_CONTAINS(moved, L"Text = \"Moved\"");
+    EXPECT_CONTAINS(moved, L"Tag = \"there\"");
+    EXPECT_EQ(sourceIn(first, L"w_moved"), L"");
+    EXPECT_EQ(Source(L"w_mover"), original);
+
+    painter.Close();
+    useLibraries(first + L";");
 }
 
 TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
@@ -127,10 +185,7 @@ TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
 
 TEST_F(SurfaceSaving, APreviewRunsTheEditsWithoutStoringThem)
 {
-    const PainterDriver painter = OpenScripted(L"w_shown");
-    const std::wstring stored = Source(L"w_shown");
-    painter.ClickSurface(kButton);
-    painter.SetProperty(L"Text", L"Previewed");
+    const auto [painter, stored] = OpenAndRetitle(L"w_shown", L"Previewed");
     painter.Command(cmd::Preview);
 
     const Control running = WaitForWindow(L"Sample window");
