@@ -289,7 +289,9 @@ HWND PL_Create(HWND, int argument, BOOL, tagLibEntry* entry, tagThis* context)
     if (argument == painter::SystemTree && !entry)
         return CreateSystemTree(RootContext(context));
 
+    // The painter of its own is not part of this system; the tree stands in for it.
     KZ_EntryFree(context, entry);
+    ShowMessage(context, context->hwndFrame, MB_ICONINFORMATION, text::LibraryPainterAbsent);
     HWND pane = nullptr;
     const auto dock = FindService<IKZ_Dock>(context->services);
     if (dock && SUCCEEDED(dock->SetVisible(dock::SystemTree, TRUE))

@@ -6,6 +6,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
+#include "kz/shell/version.h"
 #include "kz/shell/workspace.h"
 #include "platform/library/texts.h"
 #include "shell/winbase/dialog.h"
@@ -100,10 +101,25 @@ bool RunStartDialog(const ToolRequest& request)
     return StartDialog(request).DoModal() == IDOK;
 }
 
+class AboutDialog : public HeadedDialog {
+public:
+    explicit AboutDialog(const ToolRequest& request) : HeadedDialog(request, kTemplate) {}
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_INITDIALOG)
+            SetItemText(kVersion, kVersionLine);
+        return HeadedDialog::DialogProc(message, wParam, lParam);
+    }
+
+private:
+    static constexpr UINT kTemplate = 21007;
+    static constexpr int kVersion = 101;
+};
+
 bool RunAboutDialog(const ToolRequest& request)
 {
-    constexpr UINT kTemplate = 21007;
-    return HeadedDialog(request, kTemplate).DoModal() == IDOK;
+    return AboutDialog(request).DoModal() == IDOK;
 }
 
 bool RunExistingApplication(const ToolRequest& request)
@@ -141,7 +157,7 @@ HRESULT lib_RunToolDialog(tagThis* context, const wchar_t* name, HWND owner, int
             *result = completed ? IDOK : IDCANCEL;
         return completed ? S_OK : S_FALSE;
     }
-    ShowMessage(context, owner, MB_ICONINFORMATION, text::WizardAbsent, parts[0]);
+    ShowMessage(context, owner, MB_ICONINFORMATION, text::WizardAbsent);
     return E_FAIL;
 }
 

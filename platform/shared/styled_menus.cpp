@@ -174,6 +174,23 @@ void TrackHotItem(HWND window, POINT screen)
     SetHot(position < 0 ? HotItem{} : HotItem{window, bar, position});
 }
 
+// A drop-down's own message loop takes the mouse's leaving, so a bar item that is drawn after its menu closed checks
+// that the mouse is still on it.
+bool IsHot(HMENU bar, int position)
+{
+    if (g_hot.bar != bar || g_hot.position != position)
+        return false;
+    // While a drop-down is open, its own item on the bar is the one that is lit.
+    GUITHREADINFO thread{.cbSize = sizeof thread};
+    if (GetGUIThreadInfo(0, &thread) && thread.flags & GUI_INMENUMODE)
+        return false;
+    POINT cursor{};
+    if (GetCursorPos(&cursor) && MenuItemFromPoint(g_hot.window, bar, cursor) == position)
+        return true;
+    g_hot = {};
+    return false;
+}
+
 } // namespace
 
 void shr_MenuRendererInit(MenuPictureSource pictures)
@@ -246,7 +263,7 @@ BOOL shr_MenuOnDrawItem(const DRAWITEMSTRUCT* request)
     if (!state)
         return TRUE;
     UINT itemState = request->itemState;
-    if (drawn->onBar && g_hot.bar == menu && g_hot.position == position && !(itemState & ODS_SELECTED))
+    if (drawn->onBar && !(itemState & ODS_SELECTED) && IsHot(menu, position))
         itemState |= ODS_HOTLIGHT;
     const bool pictured = !drawn->onBar && !state->hasSubmenu && g_pictures;
     const MenuItemLook item{state->text.c_str(), pictured ? g_pictures(state->command) : nullptr, drawn->onBar,

@@ -30,7 +30,7 @@ void PaintBanner(const tagThis* context, HWND client)
     constexpr COLORREF kLight = 0xFFFF00;
     constexpr COLORREF kMiddleGrey = 0x808080;
     const std::wstring text =
-        std::wstring(context->InMode(mode::Designer) ? L"Version 3.0 Build 1858" : kVersionLine) + L"  ";
+        std::wstring(context->InMode(mode::Designer) ? kDesignerVersionLine : kVersionLine) + L"  ";
     const PaintDC dc(client);
     const SelectedObject font(dc, InterfaceFont());
     SetBkMode(dc, TRANSPARENT);

@@ -3,11 +3,9 @@
 // The steps from a bare root block to a frame that shows what the command line asked for.
 
 #include "kz/shell/context.h"
+#include "kz/shell/version.h"
 
 namespace kz {
-
-constexpr wchar_t kVersionNumber[] = L"17.2.0.1858";
-constexpr wchar_t kVersionLine[] = L"Version 2017 R3 Build 1858";
 
 // False after the user has been told why.
 bool KZ_SysStartup(tagThis* context, int show);

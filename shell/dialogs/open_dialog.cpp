@@ -76,6 +76,7 @@ private:
         for (const auto& [button, icon] : kButtonIcons)
             SendItem(button, BM_SETIMAGE, IMAGE_ICON,
                      AsParam(LoadImageW(m_module, MAKEINTRESOURCEW(icon), IMAGE_ICON, 16, 16, LR_SHARED)));
+        AddTips({Up, NewFolder, PlainView, DetailsView});
         EnableItem(IDOK, false);
         CreatePages();
         AttachLayout();

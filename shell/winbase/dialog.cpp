@@ -97,6 +97,23 @@ void KZDialog::FocusItem(int id) const
     SendMessageW(m_window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(id)), TRUE);
 }
 
+void KZDialog::AddTips(std::initializer_list<int> ids) const
+{
+    const HWND tips =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, m_window, nullptr, m_module, nullptr);
+    for (const int id : ids) {
+        // The tip keeps a copy.
+        std::wstring text = ItemText(id);
+        const TOOLINFOW tool{.cbSize = TTTOOLINFOW_V1_SIZE,
+                             .uFlags = TTF_IDISHWND | TTF_SUBCLASS,
+                             .hwnd = m_window,
+                             .uId = reinterpret_cast<UINT_PTR>(Item(id)),
+                             .lpszText = text.data()};
+        SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
 INT_PTR KZDialog::Reply(LRESULT answer) const
 {
     SetWindowLongPtrW(m_window, DWLP_MSGRESULT, answer);

@@ -4,6 +4,7 @@
 
 #include <prsht.h>
 
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -44,6 +45,8 @@ protected:
     void EnableItem(int id, bool enabled) const;
     void ShowItem(int id, bool shown) const;
     void FocusItem(int id) const;
+    // Each item's tip is its own text, which a button that shows a picture does not show.
+    void AddTips(std::initializer_list<int> ids) const;
     // For a notification: stores its answer and returns "handled".
     INT_PTR Reply(LRESULT answer) const;
 

@@ -1,5 +1,6 @@
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/commands.h"
+#include "kz/shell/version.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -80,6 +81,39 @@ TEST_F(FrameMenus, TheBarItemUnderTheMouseIsDrawnHot)
     SaveScreenshot(L"frame_menu_hot");
     MoveMouseTo({tools.left, tools.bottom + 200});
     EXPECT_EVENTUALLY(edge() == cold);
+}
+
+TEST_F(FrameMenus, AMenuThatClosesLeavesItsBarItemColdAndTheStatusReady)
+{
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    const HMENU bar = GetMenu(ide.Frame());
+    RECT tools{};
+    ASSERT_TRUE(GetMenuItemRect(ide.Frame(), bar, 2, &tools));
+    const auto edge = [&] { return GetPixel(WindowDC(nullptr), tools.left + 2, (tools.top + tools.bottom) / 2); };
+    const COLORREF cold = edge();
+    ClickAt({(tools.left + tools.right) / 2, (tools.top + tools.bottom) / 2});
+    EXPECT_EVENTUALLY(IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
+    const RECT dropDown = ScreenRect(FindWindowW(kDropDownClass, nullptr));
+    MoveMouseTo({dropDown.left + 20, dropDown.top + 10});
+    EXPECT_EVENTUALLY(status.Text() != L"Ready");
+    // The mouse leaves the bar while the drop-down holds it.
+    MoveMouseTo({dropDown.right + 200, dropDown.bottom + 100});
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(!IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
+    EXPECT_EVENTUALLY(edge() == cold);
+    EXPECT_BECOMES(status.Text(), L"Ready");
+}
+
+TEST_F(FrameMenus, TheHelpMenuNamesTheReleaseThatAboutShows)
+{
+    const HMENU help = GetSubMenu(GetMenu(ide.Frame()), GetMenuItemCount(GetMenu(ide.Frame())) - 1);
+    EXPECT_TRUE(MenuItemText(help, cmd::HelpWelcome).ends_with(std::wstring(L" ") + kReleaseName));
+    ide.Frame().Post(WM_COMMAND, cmd::About);
+    const Control about = WaitForDialog(L"A development environment");
+    EXPECT_EQ(about.Item(101).Text(), kVersionLine);
+    EXPECT_NE(std::wstring_view(kVersionLine).find(kReleaseName), std::wstring_view::npos);
+    about.Push(L"OK");
 }
 
 } // namespace

@@ -45,7 +45,19 @@ TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
     EXPECT_BECOMES(tabs.SelectedItem(), L"Tool");
     dialog.OfClass(WC_LISTVIEWW).Select(L"Migration Assistant");
     dialog.Push(L"OK");
-    AnswerDialog(L"is not installed");
+    // The user chose the tool by its name; the wizard's own name means nothing to them.
+    EXPECT_FALSE(Contains(AnswerDialog(L"is not installed"), L"k80_migasst"));
+}
+
+TEST_F(Dialogs, TheLibraryPainterSaysItIsAbsentAndShowsTheTree)
+{
+    ide.Start(sample.Arguments());
+    const HWND tree = Tree();
+    ide.Command(cmd::SystemTree);
+    EXPECT_EVENTUALLY(!IsWindowVisible(tree));
+    ide.Command(cmd::LibraryPainter);
+    AnswerDialog(L"The Library Painter is not installed.");
+    EXPECT_EVENTUALLY(IsWindowVisible(tree));
 }
 
 TEST_F(Dialogs, AFirstStartLeadsToAnApplicationThatBuilds)
@@ -121,6 +133,11 @@ TEST_F(Dialogs, OpenTakesSeveralNamesAndRefusesUnknownOnes)
     EXPECT_BECOMES(dialog.Item(kObjects).Items(), Texts{L"sample", L"a_last", L"w_main", L"w_other"});
     dialog.Item(kTypes).Select(L"Windows");
     EXPECT_BECOMES(dialog.Item(kObjects).Items(), Texts{L"a_last", L"w_main", L"w_other"});
+    // The buttons that show pictures, two for the views and two for the files, have tips that say what they are.
+    HWND tips = nullptr;
+    while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) && GetWindow(tips, GW_OWNER) != dialog) {}
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
 
     dialog.Item(kName).SetText(L"w_main w_none");
     EXPECT_FALSE(dialog.Item(IDOK).IsEnabled());
