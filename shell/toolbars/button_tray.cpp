@@ -8,6 +8,7 @@ namespace {
 
 constexpr int kSpacing = 4;
 constexpr int kControlGap = 2;
+constexpr UINT_PTR kTipTool = 1;
 
 POINT ToScreen(HWND window, POINT point)
 {
@@ -48,6 +49,36 @@ void ButtonTray::Attach(HWND window, SIZE cell, bool showsText)
     m_margin = showsText ? 0 : kSpacing;
     m_cell = {cell.cx, cell.cy + m_margin};
     Subclass(window);
+    CreateTip();
+}
+
+// One tool covers the window; its text is asked for whenever it shows.
+void ButtonTray::CreateTip()
+{
+    m_tip =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TOOLTIPS_CLASSW, nullptr,
+                        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, 0, 0, 0, 0, m_window, nullptr, ThisModule(), nullptr);
+    const TOOLINFOW tool{.cbSize = TTTOOLINFOW_V1_SIZE,
+                         .uFlags = TTF_SUBCLASS,
+                         .hwnd = m_window,
+                         .uId = kTipTool,
+                         .rect = {0, 0, SHRT_MAX, SHRT_MAX},
+                         .lpszText = LPSTR_TEXTCALLBACKW};
+    SendMessageW(m_tip, TTM_ADDTOOLW, 0, AsParam(&tool));
+}
+
+void ButtonTray::TrackTip(POINT point)
+{
+    const int item = GetCapture() == m_window ? kNone : ItemAt(point);
+    if (item != std::exchange(m_tipItem, item))
+        SendMessageW(m_tip, TTM_POP, 0, 0);
+}
+
+LRESULT ButtonTray::OnTipNeedsText(NMTTDISPINFOW& request)
+{
+    m_tipText = m_tipItem == kNone || m_tipItem >= std::ssize(m_items) ? L"" : m_listener.TipOf(m_items[m_tipItem]);
+    request.lpszText = m_tipText.data();
+    return 0;
 }
 
 void ButtonTray::Arrange(int focus)
@@ -154,7 +185,14 @@ LRESULT ButtonTray::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: OnKey(wParam); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: OnButtonDown(PointFrom(lParam), message == WM_LBUTTONDBLCLK); return 0;
-    case WM_MOUSEMOVE: OnDragMove(PointFrom(lParam)); return 0;
+    case WM_MOUSEMOVE:
+        TrackTip(PointFrom(lParam));
+        OnDragMove(PointFrom(lParam));
+        return 0;
+    case WM_NOTIFY:
+        if (FromParam<NMHDR>(lParam)->code == TTN_GETDISPINFOW)
+            return OnTipNeedsText(*FromParam<NMTTDISPINFOW>(lParam));
+        return KZWnd::WindowProc(message, wParam, lParam);
     case WM_LBUTTONUP: OnButtonUp(PointFrom(lParam)); return 0;
     case WM_CAPTURECHANGED: ShowOutline({}); return 0;
     default: return KZWnd::WindowProc(message, wParam, lParam);

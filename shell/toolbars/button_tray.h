@@ -31,6 +31,7 @@ public:
         virtual void OnItemDropped(ButtonTray& source, int index, POINT point) = 0;
         virtual void OnItemOpened(ButtonTray& source, int index) = 0;
         virtual void OnSavePicture(const TrayItem& item) = 0;
+        virtual std::wstring TipOf(const TrayItem& item) const = 0;
     };
 
     // Before the dialog is made.
@@ -63,6 +64,10 @@ private:
     void OnDragMove(POINT point);
     void OnButtonUp(POINT point);
     void OnKey(WPARAM key);
+    // The tip follows the item under the mouse.
+    void CreateTip();
+    void TrackTip(POINT point);
+    LRESULT OnTipNeedsText(NMTTDISPINFOW& request);
 
     Listener& m_listener;
     bool m_wraps;
@@ -73,6 +78,9 @@ private:
     // In pixels.
     int m_scroll = 0;
     RECT m_outline{};
+    HWND m_tip = nullptr; // destroyed with the dialog
+    int m_tipItem = kNone;
+    std::wstring m_tipText;
 };
 
 } // namespace kz

@@ -175,7 +175,7 @@ private:
                 tray.Items().push_back(std::move(item));
         }
         tray.Arrange();
-        SetItemText(kDescription, L"");
+        SetItemText(kDescription, LoadText(text::CustomizeHint));
     }
 
     void ShowPalette(int choice)
@@ -288,6 +288,17 @@ private:
             SetItemText(kDescription, record.microHelp);
         else
             SetItemText(kDescription, LoadText(text::UnassignedCustomButton));
+    }
+
+    std::wstring TipOf(const TrayItem& item) const override
+    {
+        if (item.command == cmd::Separator)
+            return LoadText(text::ToolbarSeparator);
+        if (IsCustomCommand(item.command) && Definition(item.command).references <= 0)
+            return LoadText(text::UnassignedCustomButton);
+        // "Short text,Tip"
+        const std::wstring text = ButtonText(item.command);
+        return text.substr(text.find(L',') + 1);
     }
 
     void OnSavePicture(const TrayItem& item) override

@@ -290,9 +290,15 @@ TEST_F(Toolbars, TheCustomizeDialogDescribesTheFocusedItem)
     Press(VK_RIGHT);
     EXPECT_BECOMES(dialog.Item(407).Text(), L"Save your changes");
     dialog.Push(L"Custom");
-    EXPECT_BECOMES(dialog.Item(407).Text(), L"");
+    EXPECT_BECOMES(dialog.Item(407).Text(),
+                   L"Drag a button from the palette onto the toolbar, or off the toolbar to take it away.");
     ClickAt(Cell(palette, 1));
     EXPECT_BECOMES(dialog.Item(407).Text(), L"Unassigned custom icon");
+    // Where the mouse rests, the button says what it is.
+    const POINT cell = Cell(palette, 2);
+    MoveMouseTo(cell);
+    MoveMouseTo({cell.x + 2, cell.y + 2});
+    EXPECT_EVENTUALLY(std::ranges::count(TopLevelWindows(), TOOLTIPS_CLASSW, &Control::ClassName) == 1);
     dialog.Push(L"Cancel");
     AnswerDialog(L"Select Toolbar:", L"Close");
 }

@@ -53,7 +53,9 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
     Press(VK_ESCAPE);
     Press(VK_END);
     Press(VK_DELETE);
-    list.Post(WM_CLOSE);
+    // Escape ends an edit, and outside one it closes the list.
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(!IsWindow(list));
 
     EXPECT_EQ(TargetStore().NumberedTexts(), (Texts{L"n\tfirst\t\t" + m_target, L"y\tthird\t\t" + m_target}));
     EXPECT_EQ(TargetStore().Int(L"Selection"), 1);

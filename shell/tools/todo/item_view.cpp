@@ -9,6 +9,7 @@ namespace kz::todo {
 namespace {
 
 constexpr TextId kCurrentWorkspace = 10318;
+constexpr TextId kEmptyHint = 10223;
 
 constexpr COLORREF kPaper = RGB(255, 255, 160);
 constexpr COLORREF kSelection = RGB(166, 202, 240);
@@ -121,6 +122,8 @@ void ItemView::Paint(HDC dc, const RECT& area) const
     SetBkMode(dc, TRANSPARENT);
     for (int index = ItemAt({0, area.top}); index >= 0 && index < Count() && RowRect(index).top < area.bottom; ++index)
         PaintItem(dc, index);
+    if (Count() == 0)
+        PaintHint(dc);
     for (const int x : {kMargin - 2, kMargin})
         Fill(dc, {x, area.top, x + 1, area.bottom}, kMarginRule);
 }
@@ -141,6 +144,16 @@ void ItemView::PaintItem(HDC dc, int index) const
     Fill(dc, {row.left, row.bottom, row.right, row.bottom + 1}, kRule);
     if (index == m_items.selection && GetFocus() == m_window)
         DrawFocusRect(dc, &row);
+}
+
+// An empty pad says how to fill it.
+void ItemView::PaintHint(HDC dc) const
+{
+    const SelectedObject font(dc, Font());
+    RECT text{kMargin + kTextIndent, kRowPadding, ClientRect(m_window).right - kTextIndent,
+              ClientRect(m_window).bottom};
+    SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+    DrawTextW(dc, LoadText(kEmptyHint).c_str(), -1, &text, kTextFormat);
 }
 
 HBRUSH ItemView::UseSelectionColors(HDC dc)
