@@ -49,6 +49,36 @@ TEST_F(WindowPainter, ClosingAsksAboutATextThatIsStillBeingTyped)
     EXPECT_CONTAINS(Source(L"w_main"), L"Sample window");
 }
 
+TEST_F(WindowPainter, RunningAsksToSaveAndOnlyCancelStopsIt)
+{
+    s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_main)\nend event\n"));
+    const PainterDriver painter = OpenWindow();
+    painter.SetProperty(L"Title", L"Changed");
+    ide.Command(cmd::Run);
+    EXPECT_CONTAINS(AnswerDialog(L"Save changes to", L"Cancel"), L".kzl (w_main)?");
+    ide.Settle();
+    EXPECT_FALSE(IsIconic(ide.Frame()));
+
+    // No runs the window as it is stored, and the changes stay in the painter.
+    ide.Command(cmd::Run);
+    AnswerDialog(L"Save changes to", L"No");
+    WaitForWindow(L"Sample window").Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+    EXPECT_BECOMES(painter.Property(L"Title"), L"Changed");
+    EXPECT_CONTAINS(Source(L"w_main"), L"Sample window");
+    s_workspace->Write(L"sample.sra", ApplicationSource());
+}
+
+TEST_F(WindowPainter, InheritingSaysWhyItCannot)
+{
+    OpenWindow();
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
+    EXPECT_CONTAINS(AnswerDialog(L"Inherit of w_main failed"), L"open in another Window Painter");
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_absent");
+    EXPECT_CONTAINS(AnswerDialog(L"Inherit of w_absent failed"), L"could be loaded from the library list");
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+}
+
 TEST_F(WindowPainter, ADuplicateIsListedUntilItIsUndoneAndTheLayoutIsKept)
 {
     const PainterDriver painter = OpenWindow();
