@@ -51,6 +51,31 @@ TEST_F(SurfaceSaving, EscapedCharactersOfValuesAndDescriptorsComeBackAsTheyWere)
     EXPECT_CONTAINS(saved, kTag);
 }
 
+TEST_F(SurfaceSaving, EventsArraysAndDatesAreWrittenAsTheyWereRead)
+{
+    constexpr wchar_t kEvents[] = L"event type long ue_count ( integer ai_a,  ref string as_b )\nevent ue_note ( )\n";
+    constexpr wchar_t kList[] = L"string Item[] = {\"a~\"b\",\"c\"}\n";
+    constexpr wchar_t kDates[] = L"date MaxDate = Date(\"2024-01-31\")\n"
+                                 L"datetime Value = DateTime(Date(\"2024-01-31\"), Time(\"10:20:30.000000\"))\n";
+    std::wstring source = ReplaceAll(WindowSource(L"w_values"), L"cb_1 cb_1\n",
+                                     std::wstring(kEvents) + L"cb_1 cb_1\nlb_1 lb_1\ndp_1 dp_1\n");
+    source = ReplaceAll(source, L"end type\nend forward",
+                        L"end type\ntype lb_1 from listbox within w_values\nend type\n"
+                        L"type dp_1 from datepicker within w_values\nend type\nend forward");
+    source = ReplaceAll(source, L"this.Control[]={this.cb_1}",
+                        L"this.lb_1=create lb_1\nthis.dp_1=create dp_1\nthis.Control[]={this.cb_1,&\nthis.lb_1,&\n"
+                        L"this.dp_1}");
+    source += std::wstring(L"type lb_1 from listbox within w_values\ninteger X = 800\n") + kList
+              + L"end type\ntype dp_1 from datepicker within w_values\ninteger X = 800\ninteger Y = 400\n" + kDates
+              + L"end type\n";
+    s_workspace->Write(L"w_values.srw", source);
+
+    OpenWindow(L"w_values");
+    const std::wstring saved = Save(L"w_values");
+    for (const wchar_t* lines : {kEvents, kList, kDates})
+        EXPECT_CONTAINS(saved, ReplaceAll(lines, L"\n", L"\r\n"));
+}
+
 TEST_F(SurfaceSaving, ADescendantStoresOnlyWhatItChanges)
 {
     Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
