@@ -25,6 +25,7 @@
 #include "painters/surface/source_writer.h"
 #include "painters/surface/surface_resources.h"
 #include "painters/surface/window_frame.h"
+#include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -55,10 +56,9 @@ bool IsApplication(const SurfaceContext& surface)
 // The runtime only says that a library was not written; the file tells why.
 TextId WhyNotWritten(const std::wstring& library)
 {
-    const DWORD attributes = GetFileAttributesW(library.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
+    if (!FileExists(library))
         return text::LibraryAbsent;
-    return attributes & FILE_ATTRIBUTE_READONLY ? text::LibraryReadOnly : text::LibraryUnwritable;
+    return IsFileReadOnly(library) ? text::LibraryReadOnly : text::LibraryUnwritable;
 }
 
 // Nothing when the user cancels or the name is refused.
