@@ -1,5 +1,7 @@
 #include "kz/devservices/application.h"
 #include "kz/shell/context.h"
+#include "kz/shell/util.h"
+#include "support/file.h"
 #include "support/library.h"
 #include "tests/surface/surface_fixture.h"
 
@@ -74,6 +76,25 @@ TEST_F(SurfaceSaving, EventsArraysAndDatesAreWrittenAsTheyWereRead)
     const std::wstring saved = Save(L"w_values");
     for (const wchar_t* lines : {kEvents, kList, kDates})
         EXPECT_CONTAINS(saved, ReplaceAll(lines, L"\n", L"\r\n"));
+}
+
+TEST_F(SurfaceSaving, TheProfileMayNameAFileThatGetsACopyOfTheSource)
+{
+    const std::wstring copy = ide.Folder().Path(L"source-copy.txt");
+    const auto copyTo = [&](const std::wstring& path) {
+        ide.Run([&](tagThis* context) { KZ_UtilPutProfStr(context, L"Window", L"debug", path.c_str()); });
+    };
+    copyTo(copy);
+    OpenScripted(L"w_copied");
+    const std::wstring saved = Save(L"w_copied");
+    copyTo(L"");
+
+    std::string bytes;
+    ASSERT_EQ(LoadFile(copy, bytes), S_OK);
+    std::wstring copied(bytes.size() / sizeof(wchar_t), L'\0');
+    memcpy(copied.data(), bytes.data(), copied.size() * sizeof(wchar_t));
+    EXPECT_CONTAINS(copied, L"global type w_copied from window\r\nend type\r\n");
+    EXPECT_CONTAINS(copied, Declaration(saved, L"cb_1"));
 }
 
 TEST_F(SurfaceSaving, ADescendantStoresOnlyWhatItChanges)
