@@ -182,6 +182,8 @@ LRESULT CKZWS_Painter::OnCommand(CommandId command, HWND control, UINT notificat
         m_views->ShowView(view->code, view->placement, nullptr);
     } else if (command == cmd::SaveAll) {
         SendMessageW(m_context->hwndFrame, WM_COMMAND, command, 0);
+    } else if ((command == cmd::Undo || command == cmd::Redo) && !CanReplayHistory()) {
+        return 0;
     } else if (command == cmd::Undo) {
         Broadcast(event::BeforeUndo);
         Replay(&IUndoService::Undo);
@@ -268,7 +270,7 @@ void CKZWS_Painter::UpdateEditMenu(HMENU menu)
         if (SUCCEEDED((UndoService().*item.getStep)(&step)))
             step->GetDescription(description.Out());
         RenameMenuItem(menu, item.command, LoadText(step ? item.possible : item.impossible) + description.ToString());
-        EnableCommand(menu, item.command, step.Get());
+        EnableCommand(menu, item.command, step && CanReplayHistory());
     }
     if (const TextId pasteText = PasteTextForClipboard(); pasteText != m_pasteTextShown) {
         if (RenameMenuItem(menu, cmd::Paste, LoadText(pasteText)))

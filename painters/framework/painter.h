@@ -77,6 +77,8 @@ protected:
     virtual LRESULT Initialize();
     virtual void Terminate();
     virtual LRESULT OnCommand(CommandId command, HWND control, UINT notification);
+    // False while a mode of the painter takes no command but the one that ends it.
+    virtual bool CanReplayHistory() const { return true; }
 
     // Creates the sheet with this object behind its work window. The record's procedure and instance are filled in.
     HWND CreateSheet(tagSheetCreate request);

@@ -46,6 +46,7 @@ protected:
     LRESULT Initialize() override;
     void Terminate() override;
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    bool CanReplayHistory() const override { return !tabOrderMode; }
     virtual void UpdateMenus();
     void UpdateSaveItem();
 

@@ -1,0 +1,283 @@
+#include "kz/runtime/units.h"
+#include "kz/shell/help.h"
+#include "tests/surface/surface_fixture.h"
+
+namespace kz::test {
+namespace {
+
+// Undoing a change of the stacking may make a control's window anew, so controls are told apart by their places.
+struct Placed {
+    RECT rect;
+    bool visible;
+    bool operator==(const Placed& other) const { return EqualRect(&rect, &other.rect) && visible == other.visible; }
+};
+
+using Panes = std::pair<std::wstring, std::wstring>;
+
+class SurfaceArranging : public SurfaceTest {
+protected:
+    static constexpr POINT kButtonAt{16, 16}, kTextAt{160, 88}, kEditAt{64, 208};
+
+    // Three controls of three sizes, out of line with each other. None is selected.
+    PainterDriver NewWindowWithThreeKinds()
+    {
+        const PainterDriver painter = NewWindow();
+        painter.Place(cmd::ToolCommandButton, kButtonAt);
+        painter.Place(cmd::ToolStaticText, kTextAt);
+        painter.Place(cmd::ToolSingleLineEdit, kEditAt);
+        painter.SetProperty(L"Width", L"300");
+        painter.ClickSurface(kEmpty);
+        return painter;
+    }
+
+    static void SelectThree(const PainterDriver& painter)
+    {
+        painter.ClickSurface(Inside(kButtonAt));
+        painter.ClickSurface(Inside(kTextAt), {VK_CONTROL});
+        painter.ClickSurface(Inside(kEditAt), {VK_CONTROL});
+    }
+
+    static POINT Inside(POINT corner) { return {corner.x + 4, corner.y + 4}; }
+
+    // The windows on the surface, from the top of the z-order down, with their places on it.
+    static std::vector<Placed> Layout(const PainterDriver& painter)
+    {
+        const HWND surface = painter.Surface();
+        std::vector<Placed> layout;
+        for (HWND window = GetWindow(surface, GW_CHILD); window; window = GetWindow(window, GW_HWNDNEXT)) {
+            RECT rect{};
+            GetWindowRect(window, &rect);
+            MapWindowPoints(nullptr, surface, reinterpret_cast<POINT*>(&rect), 2);
+            layout.push_back({rect, IsWindowVisible(window) != FALSE});
+        }
+        return layout;
+    }
+
+    // The name pane and the geometry pane of the status bar.
+    Panes StatusPanes(const PainterDriver& painter)
+    {
+        Panes panes;
+        ide.Run([&](tagThis*) {
+            const tagMicroBar* bar = KZ_GetSheet(painter.Sheet())->microBar;
+            ASSERT_TRUE(bar && bar->paneCount == 3);
+            panes = {OrEmpty(bar->panes[1].text), OrEmpty(bar->panes[2].text)};
+        });
+        return panes;
+    }
+
+    // As the menu item shows it when the menu opens.
+    UINT MenuState(UINT command)
+    {
+        UINT state = 0;
+        ide.Run([&](tagThis*) {
+            const HMENU menu = GetMenu(ide.Frame());
+            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            state = GetMenuState(menu, command, MF_BYCOMMAND);
+        });
+        return state;
+    }
+    bool IsChecked(UINT command) { return MenuState(command) & MF_CHECKED; }
+};
+
+constexpr UINT kArrangeCommands[] = {
+    cmd::AlignLeft,   cmd::AlignHorizontalCenter, cmd::AlignRight,      cmd::AlignTop,  cmd::AlignVerticalCenter,
+    cmd::AlignBottom, cmd::SpaceHorizontally,     cmd::SpaceVertically, cmd::SizeWidth, cmd::SizeHeight,
+    cmd::SizeBoth,
+};
+
+TEST_F(SurfaceArranging, EachArrangementMovesAllButTheFirstSelectedInOneStep)
+{
+    const PainterDriver painter = NewWindowWithThreeKinds();
+    const std::vector<Placed> before = Layout(painter);
+    ASSERT_EQ(before.size(), 3u);
+    const std::wstring lastStep = UndoText();
+
+    // With fewer controls than a command needs, it changes nothing and records nothing.
+    for (const bool one : {false, true}) {
+        if (one)
+            painter.ClickSurface(Inside(kButtonAt));
+        for (const UINT command : kArrangeCommands) {
+            painter.Command(command);
+            EXPECT_EQ(Layout(painter), before) << command;
+            EXPECT_EQ(UndoText(), lastStep) << command;
+        }
+    }
+
+    SelectThree(painter);
+    for (const UINT command : kArrangeCommands) {
+        painter.Command(command);
+        const std::vector<Placed> after = Layout(painter);
+        EXPECT_NE(after, before) << command;
+        // The button is the reference.
+        EXPECT_EQ(after.back(), before.back()) << command;
+        EXPECT_EQ(UndoText(), L"&Undo Size/Move") << command;
+        painter.Command(cmd::Undo);
+        EXPECT_EQ(Layout(painter), before) << command;
+    }
+}
+
+TEST_F(SurfaceArranging, FrontAndBackRestackTheSelectionAndDeleteTakesItAway)
+{
+    const PainterDriver painter = NewWindowWithThreeKinds();
+    const std::vector<Placed> before = Layout(painter);
+    const std::wstring lastStep = UndoText();
+    for (const UINT command : {cmd::BringToFront, cmd::SendToBack, cmd::Delete}) {
+        painter.Command(command);
+        EXPECT_EQ(Layout(painter), before) << command;
+        EXPECT_EQ(UndoText(), lastStep) << command;
+    }
+
+    // The button was placed first and lies at the bottom; the edit lies on top.
+    painter.ClickSurface(Inside(kButtonAt));
+    painter.Command(cmd::BringToFront);
+    EXPECT_EQ(Layout(painter).front(), before.back());
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Layout(painter), before);
+
+    SelectThree(painter);
+    painter.Command(cmd::SendToBack);
+    std::vector<Placed> reversed(before.rbegin(), before.rend());
+    EXPECT_EQ(Layout(painter), reversed);
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Layout(painter), before);
+
+    painter.Command(cmd::Delete);
+    EXPECT_TRUE(Layout(painter).empty());
+    EXPECT_EQ(UndoText(), L"&Undo Control Delete");
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Layout(painter), before);
+}
+
+TEST_F(SurfaceArranging, TheStatusBarNamesTheSelectionAndGivesItsPlaceInUnits)
+{
+    const PainterDriver painter = NewWindowWithThreeKinds();
+    EXPECT_EQ(StatusPanes(painter), Panes(L"Nothing Selected", L""));
+
+    painter.ClickSurface(Inside(kButtonAt));
+    const RECT button = Layout(painter).back().rect;
+    const std::wstring geometry = Format(L"%i,%i %ix%i", vm_PixelsToUnits(button.left, UnitConversion::XToUnits),
+                                         vm_PixelsToUnits(button.top, UnitConversion::YToUnits),
+                                         vm_PixelsToUnits(button.right - button.left, UnitConversion::XToUnits),
+                                         vm_PixelsToUnits(button.bottom - button.top, UnitConversion::YToUnits));
+    EXPECT_EQ(StatusPanes(painter), Panes(L"Name: cb_1", geometry));
+
+    painter.Command(cmd::SelectAll);
+    EXPECT_EQ(StatusPanes(painter), Panes(L"Group Selected", L""));
+}
+
+TEST_F(SurfaceArranging, TabOrderModeIsEnteredAndLeftWhateverIsSelected)
+{
+    const PainterDriver painter = NewWindowWithThreeKinds();
+    for (const int selected : {0, 1, 3}) {
+        if (selected == 1)
+            painter.ClickSurface(Inside(kButtonAt));
+        if (selected == 3)
+            SelectThree(painter);
+        painter.Command(cmd::TabOrder);
+        EXPECT_TRUE(IsChecked(cmd::TabOrder)) << selected;
+        EXPECT_EQ(StatusPanes(painter).first, L"Nothing Selected") << selected;
+        // The mode takes no other command, not even from the keyboard.
+        EXPECT_TRUE(MenuState(cmd::Undo) & MF_GRAYED);
+        Press('Z', {VK_CONTROL});
+        EXPECT_EQ(Layout(painter).size(), 3u);
+        // Tab visits the controls by their values; the static text has none.
+        Press(VK_TAB);
+        Type(L"9");
+        if (selected == 3)
+            SaveScreenshot(L"surface-tab-order-mode");
+        painter.Command(cmd::TabOrder);
+        EXPECT_FALSE(IsChecked(cmd::TabOrder)) << selected;
+    }
+    const std::wstring source = SaveAs(L"w_tab_modes");
+    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = 10");
+    EXPECT_CONTAINS(Declaration(source, L"sle_1"), L"TabOrder = 20");
+    EXPECT_EQ(Declaration(source, L"st_1").find(L"TabOrder"), std::wstring::npos);
+}
+
+TEST_F(SurfaceArranging, HidingInvisibleControlsDeselectsThem)
+{
+    const PainterDriver painter = NewWindowWithThreeKinds();
+    painter.Command(cmd::ShowInvisibles);
+    EXPECT_TRUE(IsChecked(cmd::ShowInvisibles));
+    painter.ClickSurface(Inside(kEditAt));
+    painter.GoToProperty(L"Visible");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"Visible"), L"false");
+    EXPECT_EQ(Layout(painter).size(), 3u);
+
+    painter.ClickSurface(kEmpty);
+    painter.Command(cmd::SelectAll);
+    painter.Command(cmd::ShowInvisibles);
+    EXPECT_FALSE(IsChecked(cmd::ShowInvisibles));
+    EXPECT_EQ(std::ranges::count(Layout(painter), true, &Placed::visible), 2);
+    EXPECT_EQ(StatusPanes(painter).first, L"Group Selected");
+    painter.Command(cmd::Delete);
+    // The hidden edit was not selected, so it stays.
+    painter.Command(cmd::ShowInvisibles);
+    EXPECT_EQ(Layout(painter).size(), 1u);
+    painter.Command(cmd::ShowInvisibles);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+class NonVisualList : public SurfaceTest {
+protected:
+    static constexpr CommandId kInsertTransaction = 40345, kInsertTiming = 40342;
+
+    static Control List(const PainterDriver& painter) { return painter.Pane(L"Non-Visual").OfClass(WC_LISTVIEWW); }
+};
+
+TEST_F(NonVisualList, ADeletedObjectComesBackAtTheEndAndAnInheritedOneWritesOnlyWhatChanged)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Command(kInsertTransaction);
+    painter.Command(kInsertTiming);
+    painter.Command(cmd::ViewNonVisualList);
+    const Control list = List(painter);
+    EXPECT_BECOMES(list.Items().size(), 2u);
+    const std::vector<std::wstring> names = list.Items();
+    SaveScreenshot(L"surface-non-visual-list");
+
+    // Delete with nothing chosen in the list does nothing.
+    ClickAt(list.ToScreen({200, 120}));
+    painter.Command(cmd::Delete);
+    EXPECT_EQ(list.Items(), names);
+
+    ClickAt(list.ItemPoint(names[0]));
+    painter.Command(cmd::Delete);
+    EXPECT_BECOMES(list.Items(), std::vector{names[1]});
+    EXPECT_EQ(UndoText(), L"&Undo Control Delete");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(list.Items(), (std::vector{names[1], names[0]}));
+
+    const std::wstring source = SaveAs(L"w_keeps_two");
+    for (const std::wstring& name : names) {
+        EXPECT_CONTAINS(source, name + L" " + name + L"\r\n");
+        EXPECT_CONTAINS(source, L"on " + name + L".create");
+    }
+    painter.Close();
+
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_keeps_two");
+    const PainterDriver heir(ide, L"inherited from w_keeps_two");
+    const std::wstring inherited = SaveAs(L"w_keeps_none");
+    for (const std::wstring& name : names)
+        EXPECT_EQ(inherited.find(name), std::wstring::npos) << name;
+
+    heir.Command(cmd::ViewNonVisualList);
+    ClickAt(List(heir).ItemPoint(names[0]));
+    heir.Command(cmd::ViewProperties);
+    heir.SetProperty(L"DBMS", L"ODBC");
+    const std::wstring changed = Save(L"w_keeps_none");
+    EXPECT_EQ(
+        Declaration(changed, names[0]),
+        Format(L"type %s from w_keeps_two`%s within w_keeps_none\r\nstring DBMS = \"ODBC\"\r\n", names[0], names[0]));
+    EXPECT_EQ(changed.find(L"on " + names[0]), std::wstring::npos);
+    EXPECT_EQ(changed.find(names[1]), std::wstring::npos);
+}
+
+} // namespace
+} // namespace kz::test
