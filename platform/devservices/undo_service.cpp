@@ -20,12 +20,18 @@ void Discard(UndoItems& items)
         dying.pop_back();
 }
 
-bool CombineWithLast(const UndoItems& items, IKZ_Undo* item)
+bool Combine(IKZ_Undo* earlier, IKZ_Undo* item)
 {
     ComPtr<IKZ_UndoCombine> last, later;
     BOOL can = FALSE;
-    return !items.empty() && SUCCEEDED(items.back().As(&last)) && SUCCEEDED(item->QueryInterface(IID_PPV_ARGS(&later)))
-           && SUCCEEDED(last->CanCombine(later.Get(), &can)) && can && SUCCEEDED(last->Combine(later.Get()));
+    return earlier && SUCCEEDED(earlier->QueryInterface(IID_PPV_ARGS(&last)))
+           && SUCCEEDED(item->QueryInterface(IID_PPV_ARGS(&later))) && SUCCEEDED(last->CanCombine(later.Get(), &can))
+           && can && SUCCEEDED(last->Combine(later.Get()));
+}
+
+bool CombineWithLast(const UndoItems& items, IKZ_Undo* item)
+{
+    return !items.empty() && Combine(items.back().Get(), item);
 }
 
 // The items of one group, as one step.
@@ -77,6 +83,8 @@ public:
         if (!(grouped || m_runOpen) || !CombineWithLast(items, item))
             items.emplace_back(item);
         m_runOpen = !grouped;
+        if (!grouped)
+            m_runItem = nullptr;
         return S_OK;
     }
 
@@ -86,6 +94,8 @@ public:
     HRESULT KZ_CALL Clear() override
     {
         ++m_clearCount;
+        m_runOpen = false;
+        m_runItem = nullptr;
         Discard(m_redo);
         Discard(m_group);
         Discard(m_undo);
@@ -116,8 +126,10 @@ public:
 
     HRESULT KZ_CALL BeginGroup(const wchar_t* description) override
     {
-        if (m_groupDepth++ == 0)
+        if (m_groupDepth++ == 0) {
             m_groupDescription = description ? description : L"";
+            m_runOpenBeforeGroup = m_runOpen;
+        }
         return S_OK;
     }
 
@@ -161,10 +173,19 @@ private:
         return items.empty() ? E_FAIL : items.back().CopyTo(item);
     }
 
+    // A group of one item goes on a run as a bare item would: the properties view opens one round every value.
     void SealGroup()
     {
-        if (!m_group.empty())
+        if (m_group.empty())
+            return;
+        const bool single = m_group.size() == 1;
+        if (single && m_runOpenBeforeGroup && Combine(m_runItem.Get(), m_group.front().Get())) {
+            m_group.clear();
+        } else {
+            m_runItem = single ? m_group.front() : nullptr;
             m_undo.push_back(MakeCom<GroupStep>(m_groupDescription, std::exchange(m_group, {})));
+        }
+        m_runOpen = single;
     }
 
     HRESULT Replay(UndoItems& from, UndoItems& to, HRESULT (KZ_CALL IKZ_Undo::*replay)())
@@ -195,6 +216,8 @@ private:
     bool m_suspended = false;
     bool m_replaying = false;
     bool m_runOpen = false; // the last step may take in the next item
+    bool m_runOpenBeforeGroup = false;
+    ComPtr<IKZ_Undo> m_runItem; // the item of the last step, when that is a group of one
 };
 
 } // namespace

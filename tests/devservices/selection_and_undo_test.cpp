@@ -95,5 +95,56 @@ TEST_F(UndoService, ANewStepEndsRedoAndAFailedStepStays)
     EXPECT_EQ(text, "");
 }
 
+// Sets a value; a later setting of the same value combines into it.
+class Setting : public ComObject<IKZ_Undo, IKZ_UndoCombine> {
+public:
+    Setting(int& target, int from, int to) : m_target(target), m_from(from), m_to(to) {}
+    HRESULT KZ_CALL Undo() override { return m_target = m_from, S_OK; }
+    HRESULT KZ_CALL Redo() override { return m_target = m_to, S_OK; }
+    HRESULT KZ_CALL GetDescription(IKZ_String** description) override { return shr_StrObjCreate(L"Set", description); }
+    HRESULT KZ_CALL CanCombine(IKZ_UndoCombine* later, BOOL* can) override
+    {
+        return *can = &static_cast<Setting*>(later)->m_target == &m_target, S_OK;
+    }
+    HRESULT KZ_CALL Combine(IKZ_UndoCombine* later) override { return m_to = static_cast<Setting*>(later)->m_to, S_OK; }
+    HRESULT KZ_CALL GetKind(GUID* kind) override { return *kind = GUID{}, S_OK; }
+
+private:
+    int& m_target;
+    int m_from;
+    int m_to;
+};
+
+// As the properties view records a value: a group round it.
+TEST_F(UndoService, ARunOfSettingsInGroupsOfOneIsOneStep)
+{
+    int value = 0, other = 0;
+    const auto set = [&](int& target, int to, bool withOther = false) {
+        const UndoGroup group(*undo.Get(), L"Change");
+        undo->Add(MakeCom<Setting>(target, std::exchange(target, to), to).Get());
+        if (withOther)
+            undo->Add(MakeCom<Setting>(other, std::exchange(other, 1), 1).Get());
+    };
+    set(value, 1);
+    set(value, 2);
+    set(value, 3);
+    undo->Undo();
+    EXPECT_EQ(value, 0);
+    undo->Redo();
+    EXPECT_EQ(value, 3);
+
+    // A group of two ends the run, and so does an emptied history.
+    set(value, 4, true);
+    set(value, 5);
+    undo->Undo();
+    EXPECT_EQ(value, 4);
+    undo->Redo();
+    set(value, 6);
+    undo->Clear();
+    set(value, 7);
+    undo->Undo();
+    EXPECT_EQ(value, 6);
+}
+
 } // namespace
 } // namespace kz

@@ -1,4 +1,5 @@
 #include "kz/runtime/units.h"
+#include "kz/shared/memory.h"
 #include "kz/shell/help.h"
 #include "tests/surface/surface_fixture.h"
 
@@ -218,11 +219,42 @@ TEST_F(SurfaceArranging, HidingInvisibleControlsDeselectsThem)
     painter.Command(cmd::ShowInvisibles);
 }
 
-} // namespace
-} // namespace kz::test
+using SurfaceUndo = SurfaceArranging;
 
-namespace kz::test {
-namespace {
+TEST_F(SurfaceUndo, ValuesTypedIntoOnePropertyInARowUndoInOneStep)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.ClickSurface(kButton);
+    for (const wchar_t* text : {L"One", L"Two", L"Three"})
+        painter.SetProperty(L"Text", text);
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Text"), L"Push");
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"Text"), L"Three");
+}
+
+// An item that holds a deleted control lets go of it, and of its class, when the painter closes.
+TEST_F(SurfaceUndo, ClosingWithADeletedControlOnTheStackLeavesNothingBehind)
+{
+    const auto blocksAfter = [&](int rounds) {
+        for (int round = 0; round < rounds; ++round) {
+            const PainterDriver painter = OpenWindow();
+            painter.ClickSurface(kButton);
+            painter.Command(cmd::Delete);
+            EXPECT_EQ(UndoText(), L"&Undo Control Delete");
+            painter.Command(cmd::CloseSheet);
+            AnswerDialog(L"Save changes to", L"No");
+            EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
+        }
+        size_t blocks = 0;
+        ide.Run([&](tagThis* context) { blocks = shr_HeapBlockCount(context->heap); });
+        return blocks;
+    };
+    const size_t warm = blocksAfter(2);
+    EXPECT_EQ(blocksAfter(4), warm);
+    EXPECT_EQ(OpenWindow().Surface().AllOfClass(WC_BUTTONW).size(), 1u);
+}
 
 class NonVisualList : public SurfaceTest {
 protected:
