@@ -164,6 +164,38 @@ TEST_F(SurfaceArranging, TheStatusBarNamesTheSelectionAndGivesItsPlaceInUnits)
 
     painter.Command(cmd::SelectAll);
     EXPECT_EQ(StatusPanes(painter), Panes(L"Group Selected", L""));
+
+    // A line gives its two end points.
+    painter.Place(cmd::ToolLine, {200, 300});
+    const std::wstring line = StatusPanes(painter).second;
+    EXPECT_EQ(line.find(L" - "), line.find(L' ')) << line;
+    EXPECT_EQ(std::ranges::count(line, L','), 2) << line;
+}
+
+TEST_F(SurfaceArranging, AGroupBoxTakesAlongTheRadioButtonsInsideIt)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGroupBox, {16, 16});
+    const RECT box = Layout(painter).front().rect;
+    for (const LONG y : {32, 64})
+        painter.Place(cmd::ToolRadioButton, {box.left + 8, box.top + y});
+    painter.Place(cmd::ToolRadioButton, {box.right + 16, box.top + 32});
+    const std::vector<Placed> before = Layout(painter);
+    ASSERT_EQ(before.size(), 4u);
+
+    // The box and one button inside it are selected: that button moves once, with the box.
+    painter.ClickSurface({box.left + 4, box.top + 4});
+    painter.ClickSurface({box.left + 12, box.top + 36}, {VK_CONTROL});
+    Press(VK_RIGHT);
+    const std::vector<Placed> after = Layout(painter);
+    ASSERT_EQ(after.size(), 4u);
+    for (size_t i = 0; i < after.size(); ++i) {
+        const bool outside = before[i].rect.left > box.right;
+        EXPECT_EQ(after[i].rect.left - before[i].rect.left, outside ? 0 : 8) << i;
+        EXPECT_EQ(after[i].rect.top, before[i].rect.top) << i;
+    }
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Layout(painter), before);
 }
 
 TEST_F(SurfaceArranging, TabOrderModeIsEnteredAndLeftWhateverIsSelected)
