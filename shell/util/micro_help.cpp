@@ -23,6 +23,8 @@ struct MicroHelpBar {
     int height = 0;
     std::wstring text;
     UINT flags = micro::Plain;
+    // The help of the command that ran last, while it shows.
+    std::wstring commandHelp;
 } g_bar;
 
 int MeasureHeight(tagThis* context)
@@ -177,10 +179,25 @@ HRESULT _KZ_HelpSetMicro(tagThis* context, HINSTANCE instance, UINT textId, UINT
     return S_OK;
 }
 
+void CALLBACK EndCommandHelp(HWND bar, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(bar, timer);
+    if (g_bar.root && g_bar.text == g_bar.commandHelp)
+        ShowOrReady(g_bar.root, L"", micro::Plain);
+}
+
 void ShowCommandHelp(tagThis* context, HINSTANCE module, CommandId command)
 {
-    if (const std::wstring text = HelpOf(context, module, command); !text.empty())
-        ShowOrReady(context, text, micro::Plain);
+    // It tells what has just been done, so it gives way to "Ready" after a moment.
+    constexpr UINT_PTR kTimer = 1;
+    constexpr UINT kShownFor = 1500;
+    const std::wstring text = HelpOf(context, module, command);
+    if (text.empty())
+        return;
+    ShowOrReady(context, text, micro::Plain);
+    g_bar.commandHelp = g_bar.text;
+    if (g_bar.window)
+        SetTimer(g_bar.window, kTimer, kShownFor, EndCommandHelp);
 }
 
 void ShowMenuHelp(tagThis* context, HINSTANCE module, WPARAM selection)

@@ -103,6 +103,24 @@ TEST_F(FrameMenus, AMenuThatClosesLeavesItsBarItemColdAndTheStatusReady)
     EXPECT_EVENTUALLY(!IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
     EXPECT_EVENTUALLY(edge() == cold);
     EXPECT_BECOMES(status.Text(), L"Ready");
+
+    // The same when the menu ends in one of its commands, chosen by the keyboard.
+    ide.Frame().Post(WM_SYSCOMMAND, SC_KEYMENU, L'w');
+    EXPECT_EVENTUALLY(IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
+    Press(VK_DOWN);
+    EXPECT_EVENTUALLY(status.Text() != L"Ready");
+    Press(VK_RETURN);
+    EXPECT_EVENTUALLY(!IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
+    EXPECT_BECOMES(status.Text(), L"Ready");
+}
+
+TEST_F(FrameMenus, ASheetsCommandShowsItsHelpForAMomentAndThenReady)
+{
+    const auto painter = OpenPainter(L"probe");
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    Control(painter->Sheet()).Post(WM_COMMAND, cmd::About);
+    EXPECT_EVENTUALLY(status.Text() != L"Ready");
+    EXPECT_BECOMES(status.Text(), L"Ready");
 }
 
 TEST_F(FrameMenus, TheHelpMenuNamesTheReleaseThatAboutShows)
