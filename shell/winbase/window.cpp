@@ -2,6 +2,7 @@
 
 #include "support/window.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -15,6 +16,14 @@ std::unordered_set<const KZWnd*>& Instances()
     // Never destroyed: static objects may outlive any other static.
     static auto& instances = *new std::unordered_set<const KZWnd*>;
     return instances;
+}
+
+// This module's bindings, also kept as a window property for the other modules. Reading a property is a round trip to
+// the window server under some systems, and every message looks up its window.
+std::unordered_map<HWND, KZWnd*>& Bindings()
+{
+    static auto& bindings = *new std::unordered_map<HWND, KZWnd*>;
+    return bindings;
 }
 
 const wchar_t* BindingName()
@@ -131,9 +140,15 @@ HRESULT KZWnd::RegisterClass(const wchar_t* name, UINT style, HINSTANCE module, 
 
 KZWnd* KZWnd::FromWindow(HWND window)
 {
-    // Every module binds under the same atom, so the object may be another module's.
-    auto* object = static_cast<KZWnd*>(window && g_bindingAtom ? GetPropW(window, BindingName()) : nullptr);
-    return Instances().contains(object) && object->m_window == window ? object : nullptr;
+    const auto binding = window ? Bindings().find(window) : Bindings().end();
+    KZWnd* object = binding == Bindings().end() ? nullptr : binding->second;
+    return object && object->m_window == window ? object : nullptr;
+}
+
+bool KZWnd::HoldsProperty() const
+{
+    // Every module binds under the same atom, so the window may have been bound again by another module.
+    return m_window && g_bindingAtom && GetPropW(m_window, BindingName()) == this;
 }
 
 HRESULT KZWnd::Create(const wchar_t* className, const wchar_t* title, DWORD style, DWORD exStyle, int x, int y,
@@ -172,15 +187,18 @@ void KZWnd::Bind(HWND window)
     m_window = window;
     m_destroyed = false;
     SetPropW(window, BindingName(), this);
+    Bindings()[window] = this;
 }
 
 void KZWnd::Unbind()
 {
-    if (FromWindow(m_window) == this) {
+    if (HoldsProperty()) {
         RemovePropW(m_window, BindingName());
         if (m_savedProcedure)
             SetWindowLongPtrW(m_window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_savedProcedure));
     }
+    if (const auto binding = Bindings().find(m_window); binding != Bindings().end() && binding->second == this)
+        Bindings().erase(binding);
     m_window = nullptr;
     m_savedProcedure = nullptr;
     m_destroyed = false;

@@ -47,6 +47,7 @@ private:
 
     void Bind(HWND window);
     void Unbind();
+    bool HoldsProperty() const;
 
     WNDPROC m_savedProcedure = nullptr;
     // A painter gets its sheet's messages too, from the shell's procedures. They do the default handling themselves.
