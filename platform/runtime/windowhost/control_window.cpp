@@ -1,5 +1,6 @@
 // Makes a record's window, keeps it in step with the record, and gives it its colours.
 #include <map>
+#include <unordered_map>
 
 #include "kz/runtime/control_styles.h"
 #include "platform/runtime/windowhost/control_kinds.h"
@@ -15,10 +16,12 @@ namespace {
 
 constexpr int kPointsPerInch = 72;
 
-const wchar_t* RecordProperty()
+// The windows' records. Painting asks for the record of every control, so this is a table of our own rather than a
+// window property, which can cost a round trip to the window server.
+std::unordered_map<HWND, ControlRecord*>& KnownRecords()
 {
-    static const ATOM atom = GlobalAddAtomW(L"KZControlRecord");
-    return MAKEINTATOM(atom);
+    static auto& records = *new std::unordered_map<HWND, ControlRecord*>;
+    return records;
 }
 
 HWND CreateChild(const ControlRecord& record, const wchar_t* windowClass, HWND parent, HINSTANCE module)
@@ -62,7 +65,14 @@ bool KeepsSystemColors(TypeId kind)
 
 ControlRecord* RecordOf(HWND window)
 {
-    return static_cast<ControlRecord*>(GetPropW(window, RecordProperty()));
+    const auto known = window ? KnownRecords().find(window) : KnownRecords().end();
+    if (known == KnownRecords().end())
+        return nullptr;
+    // The handle of a destroyed window may come back for another one.
+    if (IsWindow(window))
+        return known->second;
+    KnownRecords().erase(known);
+    return nullptr;
 }
 
 ControlResources& ResourcesOf(WindowHost* host, ControlRecord& record)
@@ -78,7 +88,7 @@ void AdoptWindow(WindowHost* host, ControlRecord& record, HWND window)
 {
     ReleaseWindow(record);
     record.window = window;
-    SetPropW(window, RecordProperty(), &record);
+    KnownRecords()[window] = &record;
     ResourcesOf(host, record).font.reset();
     record.resources->tip.reset();
     record.resources->treeItems.clear();
@@ -91,7 +101,7 @@ HWND ReleaseWindow(ControlRecord& record)
     const HWND window = std::exchange(record.window, nullptr);
     if (RecordOf(window) != &record)
         return nullptr;
-    RemovePropW(window, RecordProperty());
+    KnownRecords().erase(window);
     return window;
 }
 
