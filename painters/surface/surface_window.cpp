@@ -17,11 +17,23 @@
 namespace kz {
 namespace {
 
+// The property is for those outside; the window's own bytes are read on every message, without a round trip to the
+// window server.
 constexpr wchar_t kBindingProperty[] = L"PROP_KZWSSURFACE";
+constexpr int kBindingOffset = 0;
 
 SurfaceContext* BoundSurface(HWND window)
 {
-    return static_cast<SurfaceContext*>(GetPropW(window, kBindingProperty));
+    return reinterpret_cast<SurfaceContext*>(GetWindowLongPtrW(window, kBindingOffset));
+}
+
+void BindSurface(HWND window, SurfaceContext* surface)
+{
+    SetWindowLongPtrW(window, kBindingOffset, reinterpret_cast<LONG_PTR>(surface));
+    if (surface)
+        SetPropW(window, kBindingProperty, surface);
+    else
+        RemovePropW(window, kBindingProperty);
 }
 
 bool ShowsWhatIsBehind(const ControlRecord& record)
@@ -29,11 +41,11 @@ bool ShowsWhatIsBehind(const ControlRecord& record)
     return color::IsTransparent(record.backColor) || record.transparency > 0;
 }
 
-bool Overlap(HWND first, HWND second)
+bool Overlaps(HWND window, const RECT& screenArea)
 {
-    RECT area = ScreenRect(first);
-    const RECT other = ScreenRect(second);
-    return IntersectRect(&area, &area, &other);
+    const RECT frame = ScreenRect(window);
+    RECT common{};
+    return IntersectRect(&common, &frame, &screenArea);
 }
 
 // Handles one message of a surface window.
@@ -232,14 +244,15 @@ private:
             return;
         // The list knows the stacking order too, and asking the system for it is slow.
         const ObjectList stack = StackOf(m_surface, object->m_pParent);
+        const RECT area = ScreenRect(control);
         for (auto sibling = stack.rbegin(); sibling != stack.rend() && *sibling != object; ++sibling) {
             const ControlRecord* record = (*sibling)->m_pRecord;
             const HWND below = record->window;
-            if (!Overlap(below, control))
+            if (!Overlaps(below, area))
                 continue;
+            const RECT frame = ScreenRect(below);
             const LPARAM parts = PRF_CHECKVISIBLE | PRF_NONCLIENT | PRF_CLIENT | PRF_CHILDREN | PRF_OWNED
                                  | (color::IsTransparent(record->backColor) ? 0 : PRF_ERASEBKGND);
-            const RECT frame = ScreenRect(below);
             withOriginOf({frame.left, frame.top},
                          [&] { SendMessageW(below, WM_PRINT, reinterpret_cast<WPARAM>(dc), parts); });
         }
@@ -250,9 +263,10 @@ private:
         // A surface that is hidden or locked is painted afresh anyway.
         if (!IsWindowVisible(m_window))
             return;
+        const RECT area = ScreenRect(control);
         for (const CDS_Object* other : m_surface.controlList) {
             const HWND window = other->ControlWindow();
-            if (window && window != control && ShowsWhatIsBehind(*other->m_pRecord) && Overlap(window, control))
+            if (window && window != control && ShowsWhatIsBehind(*other->m_pRecord) && Overlaps(window, area))
                 PostMessageW(window, msg::BackgroundChanged, 0, 0);
         }
     }
@@ -267,9 +281,9 @@ LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     if (message == WM_NCCREATE) {
         auto* services = static_cast<IKZ_ServiceTable*>(FromParam<CREATESTRUCTW>(lParam)->lpCreateParams);
-        SetPropW(window, kBindingProperty, SurfaceOf(services));
+        BindSurface(window, SurfaceOf(services));
     } else if (message == WM_NCDESTROY) {
-        RemovePropW(window, kBindingProperty);
+        BindSurface(window, nullptr);
     } else if (SurfaceContext* surface = BoundSurface(window); surface && surface->mainObject) {
         if (const auto result = SurfaceWindow(window, *surface).Handle(message, wParam, lParam))
             return *result;
@@ -281,6 +295,7 @@ bool RegisterSurfaceClass(HINSTANCE module)
 {
     WNDCLASSW surfaceClass{};
     surfaceClass.style = CS_DBLCLKS;
+    surfaceClass.cbWndExtra = sizeof(SurfaceContext*);
     surfaceClass.lpfnWndProc = KZWS_SurfaceProc;
     surfaceClass.hInstance = module;
     surfaceClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
