@@ -168,6 +168,7 @@ private:
     bool IsCommandEnabled(CommandId command) const;
     bool IsChangingCommandEnabled(CommandId command) const;
     uint32_t CommandState(CommandId command) const;
+    bool IsFieldFocused() const;
     bool CanDeleteScript() const;
     void InitMenuStates(HMENU menu);
     void ShowContextMenu(CommandId part);
@@ -190,6 +191,8 @@ private:
     EditorPages m_optionPages;
 
     bool m_created = false;
+    // Set while a list of states is collected, which looks at the focus once.
+    std::optional<bool> m_fieldFocused;
     bool m_quiet = false;   // the view changes its script without coming forward
     bool m_filling = false; // the view itself is filling the editor
     unsigned m_scriptsShown = 0;

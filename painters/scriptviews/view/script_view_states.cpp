@@ -113,7 +113,7 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
         return false;
     if (!m_document.Object())
         return command == cmd::GoToControl || command == cmd::GoToGlobalVariables;
-    const bool inField = m_prototypeView->FocusedEdit();
+    const bool inField = IsFieldFocused();
     switch (command) {
     case cmd::Copy:
     case cmd::ScriptCopy: return inField || m_editor.HasSelection();
@@ -138,7 +138,7 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
     switch (command) {
     case cmd::Cut:
     case cmd::ScriptCut:
-    case cmd::Delete: return m_prototypeView->FocusedEdit() || m_editor.HasSelection();
+    case cmd::Delete: return IsFieldFocused() || m_editor.HasSelection();
     case cmd::Paste:
     case cmd::ScriptPaste: return IsClipboardFormatAvailable(CF_UNICODETEXT);
     case cmd::DeleteScript: return CanDeleteScript();
@@ -199,10 +199,17 @@ uint32_t CKZWS_ScriptView::CommandState(CommandId command) const
     }
 }
 
+// Asking for the focus can be a round trip to the window server.
+bool CKZWS_ScriptView::IsFieldFocused() const
+{
+    return m_fieldFocused ? *m_fieldFocused : m_prototypeView->FocusedEdit() != nullptr;
+}
+
 void CKZWS_ScriptView::GetEditCommandStates(States& list)
 {
     if (!m_created)
         return;
+    const ScopedValue focus(m_fieldFocused, IsFieldFocused());
     for (const CommandId command : kEditCommands)
         list.Add(command, CommandState(command));
 }
@@ -211,6 +218,7 @@ void CKZWS_ScriptView::GetViewCommandStates(States& list)
 {
     if (!m_created || !m_scriptViewActive)
         return;
+    const ScopedValue focus(m_fieldFocused, IsFieldFocused());
     for (const CommandId command : ViewCommands())
         list.Add(command, CommandState(command));
 }
