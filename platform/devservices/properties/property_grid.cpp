@@ -95,6 +95,7 @@ LRESULT PropertyGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (const std::wstring refusal = std::exchange(m_refusal, {}); !refusal.empty())
             MessageBoxW(Window(), refusal.c_str(), LoadText(text::PropertiesCaption).c_str(), MB_ICONWARNING);
         return 0;
+    case WM_PAINT: return OnPaint(wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: OnButtonDown(PointFrom(lParam), message == WM_LBUTTONDBLCLK); return 0;
     case WM_CHAR: OnChar(static_cast<wchar_t>(wParam)); return 0;
@@ -145,16 +146,37 @@ bool PropertyGrid::OnNotify(NMHDR& header)
     return true;
 }
 
+// The rows of one paint look at the focus once and share the theme: both can cost a round trip to the window server.
+LRESULT PropertyGrid::OnPaint(WPARAM wParam, LPARAM lParam)
+{
+    const HTHEME buttons = OpenThemeData(Window(), L"Button");
+    const ScopeExit closeTheme([buttons] {
+        if (buttons)
+            CloseThemeData(buttons);
+    });
+    const ScopedValue pass(m_paintPass, PaintPass{HasFocusWithin(), buttons});
+    return KZWnd::WindowProc(WM_PAINT, wParam, lParam);
+}
+
+bool PropertyGrid::HasFocusWithin() const
+{
+    const HWND focus = GetFocus();
+    return focus == Window() || IsChild(Window(), focus);
+}
+
 void PropertyGrid::OnDrawItem(const DRAWITEMSTRUCT& item) const
 {
     if (item.itemID >= m_rows.size())
         return;
-    const bool focused = GetFocus() == Window() || IsChild(Window(), GetFocus());
+    const bool focused = m_paintPass ? m_paintPass->focused : HasFocusWithin();
     const RowEmphasis emphasis = static_cast<int>(item.itemID) != CurrentIndex() ? RowEmphasis::None
                                  : focused                                       ? RowEmphasis::Focused
                                                                                  : RowEmphasis::Current;
     const RECT bounds{0, item.rcItem.top, ClientRect(Window()).right, item.rcItem.bottom};
-    PaintRow(Window(), item.hDC, m_rows[item.itemID], bounds, LabelWidth(), emphasis);
+    const HTHEME buttons = m_paintPass ? m_paintPass->buttons : OpenThemeData(Window(), L"Button");
+    PaintRow(buttons, item.hDC, m_rows[item.itemID], bounds, LabelWidth(), emphasis);
+    if (buttons && !m_paintPass)
+        CloseThemeData(buttons);
 }
 
 void PropertyGrid::OnButtonDown(POINT point, bool doubleClick)

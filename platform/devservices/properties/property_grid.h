@@ -39,7 +39,9 @@ private:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnReflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnNotify(NMHDR& header);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
     void OnDrawItem(const DRAWITEMSTRUCT& item) const;
+    bool HasFocusWithin() const;
     void OnButtonDown(POINT point, bool doubleClick);
     bool OnKeyDown(UINT key);
     void OnChar(wchar_t character);
@@ -74,6 +76,13 @@ private:
     ComPtr<PropertyItem> m_edited;
     DWORD m_typedSelection = 0; // where a choice goes that replaces only a part of the text
     std::wstring m_refusal;     // waits to be shown
+
+    // What every row of one paint shares.
+    struct PaintPass {
+        bool focused;
+        HTHEME buttons;
+    };
+    std::optional<PaintPass> m_paintPass;
 };
 
 } // namespace kz

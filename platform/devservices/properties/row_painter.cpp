@@ -60,14 +60,13 @@ void PaintButton(HDC dc, const RECT& bounds)
     look::Frame(dc, bounds, look::LineColor());
 }
 
-void PaintCheckBox(HWND window, HDC dc, RECT bounds, const PropertyItem& item)
+void PaintCheckBox(HTHEME buttons, HDC dc, RECT bounds, const PropertyItem& item)
 {
     const bool mixed = !item.Value();
-    if (const HTHEME theme = OpenThemeData(window, L"Button")) {
+    if (buttons) {
         const int state = mixed ? CBS_MIXEDNORMAL : item.IsTrue() ? CBS_CHECKEDNORMAL : CBS_UNCHECKEDNORMAL;
         const int offset = item.IsEditable() ? 0 : CBS_UNCHECKEDDISABLED - CBS_UNCHECKEDNORMAL;
-        DrawThemeBackground(theme, dc, BP_CHECKBOX, state + offset, &bounds, nullptr);
-        CloseThemeData(theme);
+        DrawThemeBackground(buttons, dc, BP_CHECKBOX, state + offset, &bounds, nullptr);
         return;
     }
     DrawFrameControl(dc, &bounds, DFC_BUTTON,
@@ -96,11 +95,11 @@ void PaintHeading(HDC dc, const GridRow& row, RECT bounds, RowEmphasis emphasis)
     DrawTextW(dc, row.group.c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
-void PaintValue(HWND window, HDC dc, const GridRow& row, const RowParts& parts, COLORREF ink)
+void PaintValue(HTHEME buttons, HDC dc, const GridRow& row, const RowParts& parts, COLORREF ink)
 {
     const PropertyItem& item = *row.item.Get();
     if (item.Description().style == RowStyle::Boolean)
-        return PaintCheckBox(window, dc, parts.mark, item);
+        return PaintCheckBox(buttons, dc, parts.mark, item);
     if (item.Description().style == RowStyle::Color)
         PaintSwatch(dc, parts.mark, item.Value().value_or(L""));
     look::Text(dc, parts.value, ReplaceAll(row.DisplayedValue(), L"\r\n", L" "), ink);
@@ -147,7 +146,7 @@ int RowHeight()
     return look::TextHeight() + Scaled(7);
 }
 
-void PaintRow(HWND window, HDC dc, const GridRow& row, const RECT& bounds, int labelWidth, RowEmphasis emphasis)
+void PaintRow(HTHEME buttons, HDC dc, const GridRow& row, const RECT& bounds, int labelWidth, RowEmphasis emphasis)
 {
     if (!row.item)
         return PaintHeading(dc, row, bounds, emphasis);
@@ -160,7 +159,7 @@ void PaintRow(HWND window, HDC dc, const GridRow& row, const RECT& bounds, int l
         look::Fill(dc, parts.label, look::Blend(COLOR_HIGHLIGHT, COLOR_WINDOW, focused ? 100 : 14));
     look::Text(dc, {bounds.left + Scaled(kIndent), bounds.top, parts.label.right, bounds.bottom - 1}, row.Label(),
                focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
-    PaintValue(window, dc, row, parts, ink);
+    PaintValue(buttons, dc, row, parts, ink);
 
     const COLORREF line = look::Blend(COLOR_WINDOWTEXT, COLOR_WINDOW, 9);
     look::Fill(dc, {bounds.left, bounds.bottom - 1, bounds.right, bounds.bottom}, line);

@@ -4,6 +4,8 @@
 
 #include "platform/devservices/properties/property_item.h"
 
+#include <uxtheme.h>
+
 namespace kz {
 
 // A property, or the heading of a group.
@@ -31,7 +33,8 @@ int RowHeight();
 
 enum class RowEmphasis { None, Current, Focused };
 
-void PaintRow(HWND window, HDC dc, const GridRow& row, const RECT& bounds, int labelWidth, RowEmphasis emphasis);
+// Check boxes are drawn plain without the buttons' theme.
+void PaintRow(HTHEME buttons, HDC dc, const GridRow& row, const RECT& bounds, int labelWidth, RowEmphasis emphasis);
 void PaintChoice(const DRAWITEMSTRUCT& item, const Choice& choice, bool isColor);
 
 } // namespace kz
