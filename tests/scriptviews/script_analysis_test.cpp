@@ -66,6 +66,42 @@ TEST(Keywords, MatchWholeWordsInAnyCase)
     EXPECT_EQ(LookupPronoun(L""), Pronoun::None);
 }
 
+std::wstring Described(const std::vector<LocalDeclaration>& locals)
+{
+    std::wstring text;
+    for (const LocalDeclaration& local : locals)
+        text.append(local.type).append(L" ").append(local.name).append(L";");
+    return text;
+}
+
+// Each text follows the one before it, as a script changes while it is typed.
+TEST(LocalDeclarations, AreFoundAgainAfterEachChangeAsInAFreshScan)
+{
+    const auto isType = [](std::wstring_view word) { return word == L"long" || word == L"string"; };
+    const std::vector<std::wstring> steps = {
+        L"long a\r\nlong b\r\nx = 1\r\n",
+        L"long a\r\nlong b\r\nx = 1\r\nstring c",
+        L"long a\r\nlong b\r\nx = 1\r\nstring c, d\r\n",
+        L"long a\r\nstring z\r\nlong b\r\nx = 1\r\nstring c, d\r\n",
+        L"long a\r\nstring z\r\n",
+        L"long a\r\nstring z\r\nlong e // a note",
+        L"long a\r\nstring z\r\nlong e // a note long f",
+        L"long a\r\nstring z\r\nlong e // a note\r\nlong f",
+        L"long a\r\n/*",
+        L"long a\r\n/* long b */ long c",
+        L"long a, &",
+        L"long a, &\r\n  b\r\n",
+        L"",
+        L"string s = 'long x;\r\nlong y;",
+        L"string s = 'long x;\r\nlong y;'\r\nlong t",
+    };
+    LocalDeclarationCache cache;
+    for (const std::wstring& step : steps) {
+        SCOPED_TRACE(testing::PrintToString(step));
+        EXPECT_EQ(Described(cache.Find(step, isType)), Described(FindLocalDeclarations(step, isType)));
+    }
+}
+
 TEST(PrototypeNames, FollowTheGrammar)
 {
     for (const wchar_t* valid : {L"a", L"_x-1#", L"a[]", L"a[ 3 ]", L"grid[3, -5 to 5]"})

@@ -43,6 +43,9 @@ CDS_IntelliSenseHelper::CDS_IntelliSenseHelper(const ScriptHost& host, const Com
 
 void CDS_IntelliSenseHelper::LoadArguments(ClassHandle object, ScriptIndex script)
 {
+    // Another group knows other types.
+    if (object != m_object)
+        m_locals.Forget();
     m_object = object;
     m_script = script;
 }
@@ -51,12 +54,20 @@ void CDS_IntelliSenseHelper::UpdateLocals(std::wstring_view textToCaret)
 {
     m_typesByName.clear();
     m_variables.clear();
-    const auto locals = FindLocalDeclarations(textToCaret, [this](std::wstring_view name) { return IsTypeName(name); });
+    const auto locals = m_locals.Find(textToCaret, [this](std::wstring_view name) { return IsTypeName(name); });
     for (const LocalDeclaration& local : locals | std::views::reverse)
         m_variables.push_back({ItemKind::Local, std::wstring(local.name), {}, TypeNamed(local.type)});
     for (const PrototypeArgument& argument : Routine(m_host.Session(), m_object, m_script).Prototype().arguments)
         m_variables.push_back(
             {ItemKind::Argument, std::wstring(WithoutBounds(argument.name)), {}, TypeNamed(argument.type)});
+}
+
+void CDS_IntelliSenseHelper::Prepare(std::wstring_view script)
+{
+    if (m_options.autoScript == 0)
+        return;
+    UpdateLocals(script);
+    NamesInScope();
 }
 
 CDS_IntelliSenseHelper::Lists CDS_IntelliSenseHelper::GetCompletionLists(std::wstring_view lineToCaret)

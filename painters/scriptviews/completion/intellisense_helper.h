@@ -1,6 +1,7 @@
 #pragma once
 
 #include "painters/scriptviews/completion/completion_options.h"
+#include "painters/scriptviews/completion/local_declarations.h"
 #include "painters/scriptviews/completion/qualifier_chain.h"
 #include "support/text.h"
 
@@ -27,7 +28,13 @@ public:
     void LoadArguments(ClassHandle object, ScriptIndex script);
     void UpdateLocals(std::wstring_view textToCaret);
     // Some class has gained or lost members.
-    void Reset() { m_catalog.Forget(); }
+    void Reset()
+    {
+        m_catalog.Forget();
+        m_locals.Forget();
+    }
+    // Reads ahead what the script can name, which the first list would otherwise wait for.
+    void Prepare(std::wstring_view script);
 
     Lists GetCompletionLists(std::wstring_view lineToCaret);
     Offers GetNoContextLists();
@@ -51,6 +58,7 @@ private:
     const CompletionOptions& m_options;
     ComPtr<IDS_EditableSession> m_types;
     MemberCatalog m_catalog;
+    LocalDeclarationCache m_locals;
     ClassHandle m_object = kNoClass;
     ScriptIndex m_script = kNoScript;
     CompletionItems m_variables; // the script's locals, then its arguments

@@ -210,6 +210,10 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!m_popup.HasFocus() && !IsChild(Window(), GetFocus()))
             m_popup.Close();
         return 0;
+    case kPrepareCompletion:
+        if (m_created && IsEditable())
+            m_completion.Helper().Prepare(m_editor.Text());
+        return 0;
     case kCompileDeclarations:
         if (m_document.IsDeclaration() && !LeaveScript())
             ActivateAndNotify();

@@ -71,6 +71,7 @@ private:
     // Posted to the view itself.
     static constexpr UINT kCheckPopupFocus = 9216;
     static constexpr UINT kCompileDeclarations = 9217;
+    static constexpr UINT kPrepareCompletion = 9218;
 
     enum class Warnings { Block, Ask };
 
