@@ -116,6 +116,14 @@ TEST_F(ScriptView, ScriptCommandsWaitForTheScriptToBeInFront)
     m_ide.Command(cmd::CommentSelection);
     EXPECT_EQ(Editor().Text(), L"//x = 1");
     EXPECT_TRUE(Contains(m_ide.Sheet().Text(), L"*"));
+
+    // Opening one of its lists brings the script forward.
+    m_ide.Command(cmd::ViewLayout);
+    EXPECT_EVENTUALLY(!IsWindowVisible(editor));
+    m_ide.Command(cmd::DropScriptList);
+    EXPECT_EVENTUALLY(IsWindowVisible(editor));
+    EXPECT_EVENTUALLY(ScriptList().Send(CB_GETDROPPEDSTATE) != 0);
+    Press(VK_ESCAPE);
 }
 
 TEST_F(ScriptView, ShowingTheLayoutKeepsTheTypedTextAndSavesIt)

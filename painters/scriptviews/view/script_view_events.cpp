@@ -110,8 +110,10 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
             m_editor->SetCaretPosition(static_cast<int>(reinterpret_cast<INT_PTR>(data)), 1);
         break;
     case event::DropNavigationList:
-        if (m_scriptViewActive)
+        if (m_scriptViewActive) {
+            ActivateAndNotify();
             m_combo->OpenList(static_cast<int>(As<CommandRecord>(data).command - cmd::DropObjectList) + 1);
+        }
         break;
     case event::DescribeEntry:
         if (m_holdsEditCommands)
