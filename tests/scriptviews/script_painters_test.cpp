@@ -1,5 +1,6 @@
 // The event and function lists, the function painter and the application painter.
 #include "kz/shell/docking.h"
+#include "kz/shell/messages.h"
 #include "painters/function/function_resources.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
@@ -116,6 +117,21 @@ TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
     EXPECT_TRUE(Contains(source, L"global n_tran sqlca\r\n"));
     EXPECT_TRUE(Contains(source, L"sqlca=create n_tran\r\n"));
     EXPECT_TRUE(Contains(source, L"global message message\r\n"));
+}
+
+// Only the painter that a script asked for a text may have changed the application meanwhile.
+TEST_F(ApplicationPainter, AnotherPainterThatEndsLeavesTheApplicationUnchanged)
+{
+    Open(L"sample.sra");
+    const Control sheet = m_ide.Sheet(L"Application");
+    const Control painter = sheet.Find(L"the painter window", [](const Control& child) {
+        return child.ClassName().starts_with(L"kzwork");
+    });
+    painter.Send(msg::SheetUnlinked, reinterpret_cast<WPARAM>(HWND{m_ide.Frame()}));
+    m_ide.Settle();
+    EXPECT_FALSE(Contains(sheet.Text(), L"*"));
+    m_ide.Command(cmd::CloseSheet);
+    EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
 }
 
 TEST_F(ApplicationPainter, SaveAsIsRefusedWhileAnotherObjectIsOpen)
