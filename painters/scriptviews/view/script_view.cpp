@@ -210,8 +210,11 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (!m_popup.HasFocus() && !IsChild(Window(), GetFocus()))
             m_popup.Close();
         return 0;
-    case kPrepareCompletion:
-        if (m_created && IsEditable())
+    case WM_TIMER:
+        if (wParam != kPrepareCompletionTimer)
+            return CKZWS_View::WindowProc(message, wParam, lParam);
+        KillTimer(Window(), kPrepareCompletionTimer);
+        if (IsEditable())
             m_completion.Helper().Prepare(m_editor.Text());
         return 0;
     case kCompileDeclarations:
@@ -220,6 +223,11 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     default: return CKZWS_View::WindowProc(message, wParam, lParam);
     }
+}
+
+void CKZWS_ScriptView::PrepareCompletionSoon() const
+{
+    SetTimer(Window(), kPrepareCompletionTimer, kPrepareCompletionDelayMs, nullptr);
 }
 
 bool CKZWS_ScriptView::QueryClose()

@@ -71,7 +71,9 @@ private:
     // Posted to the view itself.
     static constexpr UINT kCheckPopupFocus = 9216;
     static constexpr UINT kCompileDeclarations = 9217;
-    static constexpr UINT kPrepareCompletion = 9218;
+    // Completion reads ahead once the user has stayed a moment with a script.
+    static constexpr UINT_PTR kPrepareCompletionTimer = 1;
+    static constexpr UINT kPrepareCompletionDelayMs = 200;
 
     enum class Warnings { Block, Ask };
 
@@ -166,6 +168,7 @@ private:
     void DisableViewCommands(KZWS_CommandStateList& list) override;
     static bool IsViewCommand(CommandId command);
     static bool NeedsViewInFront(CommandId command);
+    void PrepareCompletionSoon() const;
     bool IsCommandEnabled(CommandId command) const;
     bool IsChangingCommandEnabled(CommandId command) const;
     uint32_t CommandState(CommandId command) const;

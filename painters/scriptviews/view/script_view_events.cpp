@@ -241,7 +241,7 @@ void CKZWS_ScriptView::OnObjectsChanged()
 void CKZWS_ScriptView::OnSheetActivated()
 {
     m_completion.Helper().Reset();
-    PostMessageW(Window(), kPrepareCompletion, 0, 0);
+    PrepareCompletionSoon();
     m_pasteLists.RefreshPasteAvailability();
     if (IsGlobalSection(m_document.Section()) && !m_editor.IsModified() && m_document.StoredBody() != m_loadedText)
         LoadEditor(m_document.StoredBody());

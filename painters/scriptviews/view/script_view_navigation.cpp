@@ -110,7 +110,7 @@ void CKZWS_ScriptView::Show(const ScriptSelection& script, ClassHandle descendan
     UpdatePrototypePane();
 
     m_completion.Helper().LoadArguments(script.object, script.routine);
-    PostMessageW(Window(), kPrepareCompletion, 0, 0);
+    PrepareCompletionSoon();
     m_pasteLists.RefreshPasteAvailability();
     UpdateCaption();
     SyncNavigation();
