@@ -124,9 +124,8 @@ TEST_F(ApplicationPainter, AnotherPainterThatEndsLeavesTheApplicationUnchanged)
 {
     Open(L"sample.sra");
     const Control sheet = m_ide.Sheet(L"Application");
-    const Control painter = sheet.Find(L"the painter window", [](const Control& child) {
-        return child.ClassName().starts_with(L"kzwork");
-    });
+    const Control painter = sheet.Find(L"the painter window",
+                                       [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
     painter.Send(msg::SheetUnlinked, reinterpret_cast<WPARAM>(HWND{m_ide.Frame()}));
     m_ide.Settle();
     EXPECT_FALSE(Contains(sheet.Text(), L"*"));

@@ -61,7 +61,10 @@ std::vector<LocalDeclaration> FindLocalDeclarations(std::wstring_view script, co
     std::vector<LocalDeclaration> declarations;
     const auto text = [script](const Token& token) { return script.substr(token.start, token.end - token.start); };
     ScanDeclarations(
-        script, isType, [&](const Token& type, const Token& name) { declarations.push_back({text(type), text(name)}); },
+        script, isType,
+        [&](const Token& type, const Token& name) {
+            declarations.push_back({text(type), text(name)});
+        },
         [](const Token&) {});
     return declarations;
 }
@@ -92,8 +95,12 @@ void LocalDeclarationCache::Scan(size_t from, const IsTypeName& isType)
     const auto span = [from](const Token& token) { return Span{from + token.start, token.end - token.start}; };
     ScanDeclarations(
         std::wstring_view(m_script).substr(from), isType,
-        [&](const Token& type, const Token& name) { m_declared.push_back({span(type), span(name)}); },
-        [&](const Token& end) { m_restarts.push_back({from + end.end, m_declared.size()}); });
+        [&](const Token& type, const Token& name) {
+            m_declared.push_back({span(type), span(name)});
+        },
+        [&](const Token& end) {
+            m_restarts.push_back({from + end.end, m_declared.size()});
+        });
 }
 
 void LocalDeclarationCache::Forget()
