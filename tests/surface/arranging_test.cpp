@@ -227,6 +227,43 @@ TEST_F(SurfaceArranging, TabOrderModeIsEnteredAndLeftWhateverIsSelected)
     EXPECT_EQ(Declaration(source, L"st_1").find(L"TabOrder"), std::wstring::npos);
 }
 
+TEST_F(SurfaceArranging, ATabValueTakesThreeDigitsAndDeleteAndBackspaceTakeThemAway)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    painter.Command(cmd::TabOrder);
+    // 10, 20 and 30 become 123, 2 and 0; 0 leaves the sequence, and the others are renumbered from 10.
+    const std::pair<LONG, std::vector<WORD>> typing[] = {
+        {28, {'1', '2', '3', '4'}}, {76, {VK_DELETE}}, {124, {VK_BACK}}};
+    for (const auto& [y, keys] : typing) {
+        painter.ClickSurface({40, y});
+        for (const WORD key : keys)
+            Press(key);
+    }
+    painter.Command(cmd::TabOrder);
+    const std::wstring source = SaveAs(L"w_tab_digits");
+    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = 20");
+    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"TabOrder = 10");
+    EXPECT_EQ(Declaration(source, L"cb_3").find(L"TabOrder"), std::wstring::npos);
+}
+
+TEST_F(SurfaceArranging, ATabIsDeletedWithItsPagesAndTheirControlsAndComesBackInOneStep)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolTab, {16, 16});
+    painter.Place(cmd::ToolCommandButton, {60, 100});
+    const std::wstring before = SaveAs(L"w_tab_deleted");
+    EXPECT_CONTAINS(before, L"within tabpage_1");
+
+    // The button is selected along with the tab that holds it, and goes only once.
+    painter.ClickSurface({220, 24}, {VK_CONTROL});
+    painter.Command(cmd::Delete);
+    EXPECT_TRUE(painter.Surface().AllOfClass(WC_BUTTONW).empty());
+    EXPECT_EQ(UndoText(), L"&Undo Control Delete");
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(UndoText(), L"Can't &Undo");
+    EXPECT_EQ(Save(L"w_tab_deleted"), before);
+}
+
 TEST_F(SurfaceArranging, HidingInvisibleControlsDeselectsThem)
 {
     const PainterDriver painter = NewWindowWithThreeKinds();

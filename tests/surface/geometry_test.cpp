@@ -29,6 +29,33 @@ TEST(SurfaceGeometry, SpacingRepeatsTheGapBetweenTheFirstTwo)
     EXPECT_EQ(placements[2].x, 40);
 }
 
+TEST(SurfaceGeometry, SpacingLeftwardsFollowsTheSecondButVerticalSpacingAlwaysRunsDown)
+{
+    Placement leftwards[] = {{100, 0, 10, 10}, {60, 0, 20, 10}, {0, 0, 10, 10}};
+    Arrange(cmd::SpaceHorizontally, leftwards);
+    EXPECT_EQ(leftwards[2].x, 30);
+
+    Placement upwards[] = {{0, 100, 10, 10}, {0, 50, 10, 10}, {0, 0, 10, 10}, {0, 0, 10, 10}};
+    Arrange(cmd::SpaceVertically, upwards);
+    EXPECT_EQ(upwards[2].y, 0);
+    EXPECT_EQ(upwards[3].y, -50);
+}
+
+TEST(SurfaceGeometry, AligningAnEdgeMovesALineWhole)
+{
+    const Placement first{10, 10, 40, 20};
+    const std::pair<UINT, Placement> cases[] = {
+        {cmd::AlignLeft, {10, 50, 40, 30, true}},
+        {cmd::AlignRight, {20, 50, 50, 30, true}},
+        {cmd::AlignBottom, {60, 30, 90, 10, true}},
+    };
+    for (const auto& [command, expected] : cases) {
+        Placement placements[] = {first, {60, 50, 90, 30, true}};
+        Arrange(command, placements);
+        EXPECT_EQ(placements[1], expected) << command;
+    }
+}
+
 TEST(SurfaceGeometry, ALineIsHitOnlyNearItself)
 {
     const Placement diagonal{0, 0, 100, 100, true};

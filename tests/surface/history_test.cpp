@@ -65,7 +65,7 @@ TEST_F(SurfaceHistory, RandomEditsUndoToTheStart)
 
 TEST_F(SurfaceHistory, RandomEditsRedoToTheEnd)
 {
-    EXPECT_EQ(SavedAfter(60, Then::UndoAndRedo), SavedAfter(60));
+    EXPECT_EQ(SavedAfter(200, Then::UndoAndRedo), SavedAfter(200));
 }
 
 } // namespace
