@@ -113,6 +113,22 @@ TEST_F(SurfaceInput, AClickHitsTheControlThatIsSeenOnTop)
     painter.Command(cmd::ShowInvisibles);
 }
 
+TEST_F(SurfaceInput, AHandleShrinksAControlNoFurtherThanItsMinimum)
+{
+    const PainterDriver painter = NewWindow();
+    const Control surface = painter.Surface();
+    painter.Place(cmd::ToolCommandButton, {64, 64});
+    const RECT placed = ButtonRects(painter).front();
+    const LONG middle = (placed.top + placed.bottom) / 2;
+    Drag(surface.ToScreen({placed.right - 1, middle}), surface.ToScreen({8, middle}));
+    // A step that would go below it is dropped, and what is left snaps to the grid.
+    const RECT shrunk = ButtonRects(painter).front();
+    EXPECT_EQ(shrunk.left, placed.left);
+    EXPECT_LT(Width(shrunk), Width(placed));
+    EXPECT_GE(Width(shrunk), GetSystemMetrics(SM_CXSIZE) / 2 / 8 * 8);
+    EXPECT_EQ(Width(shrunk) % 8, 0);
+}
+
 TEST_F(SurfaceInput, ALineIsSizedByItsEndsAndMovedByTheRest)
 {
     const PainterDriver painter = NewWindow();
@@ -189,6 +205,10 @@ TEST_F(SurfaceInput, TheWindowIsSizedByTheBottomEdgeOfTheSurfaceInOneStep)
     EXPECT_EQ(UndoText(), L"&Undo Size/Move");
     painter.Command(cmd::Undo);
     EXPECT_BECOMES(Height(ScreenRect(surface)), height);
+
+    // However far the edge is pulled, something is left to take hold of.
+    Drag(edge, surface.ToScreen({100, -4}));
+    EXPECT_EQ(Height(ScreenRect(surface)), GetSystemMetrics(SM_CYSIZE));
 }
 
 TEST_F(SurfaceInput, NewControlsAreNamedIgnoringCaseAndNumberedInReadingOrder)
