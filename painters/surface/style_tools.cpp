@@ -207,10 +207,10 @@ void KZWS_UtilStatusReset(SurfaceContext& surface)
 void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width)
 {
     constexpr int kNarrowest = 12;
-    constexpr int kGaps = 6;
+    constexpr int kGaps = 6; // keeps the last pane clear of the size grip
     const int pane = (width - kGaps) / 8;
     const int widths[] = {pane, pane, pane};
-    KZ_MicroBarSetPanes(surface.context, surface.painterWindow, width, widths,
+    KZ_MicroBarSetPanes(surface.context, surface.painterWindow, width - kGaps, widths,
                         width < kNarrowest ? 0 : static_cast<int>(std::size(widths)));
     KZWS_UtilStatusReset(surface);
 }

@@ -66,6 +66,20 @@ protected:
         return panes;
     }
 
+    // Where the three panes lie: each an eighth of the bar, side by side, and clear of its right end.
+    void ExpectPaneLayout(const PainterDriver& painter)
+    {
+        ide.Run([&](tagThis*) {
+            const tagMicroBar* bar = KZ_GetSheet(painter.Sheet())->microBar;
+            const LONG room = ClientRect(ide.Frame()).right - 6;
+            const int width = room / 8;
+            for (int pane = 0; pane < 3; ++pane) {
+                EXPECT_EQ(bar->panes[pane].width, width) << pane;
+                EXPECT_EQ(bar->panes[pane].x, room - (3 - pane) * width - (2 - pane) * 2) << pane;
+            }
+        });
+    }
+
     // As the menu item shows it when the menu opens.
     UINT MenuState(UINT command)
     {
@@ -153,6 +167,7 @@ TEST_F(SurfaceArranging, TheStatusBarNamesTheSelectionAndGivesItsPlaceInUnits)
 {
     const PainterDriver painter = NewWindowWithThreeKinds();
     EXPECT_EQ(StatusPanes(painter), Panes(L"Nothing Selected", L""));
+    ExpectPaneLayout(painter);
 
     painter.ClickSurface(Inside(kButtonAt));
     const RECT button = Layout(painter).back().rect;
@@ -161,6 +176,7 @@ TEST_F(SurfaceArranging, TheStatusBarNamesTheSelectionAndGivesItsPlaceInUnits)
                                          vm_PixelsToUnits(button.right - button.left, UnitConversion::XToUnits),
                                          vm_PixelsToUnits(button.bottom - button.top, UnitConversion::YToUnits));
     EXPECT_EQ(StatusPanes(painter), Panes(L"Name: cb_1", geometry));
+    SaveScreenshot(L"surface-status");
 
     painter.Command(cmd::SelectAll);
     EXPECT_EQ(StatusPanes(painter), Panes(L"Group Selected", L""));
