@@ -192,6 +192,31 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
     EXPECT_CONTAINS(s_workspace->Read(L"u_button.sru"), L"global type u_button from commandbutton");
 }
 
+// Cancelling the choice of its object leaves the list of classes open.
+TEST_F(WindowPainter, AnOleUserObjectIsMadeOnlyOnceItsControlIsChosen)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
+    const Control types = WaitForDialog(L"Select Standard Visual Type");
+    const auto choose = [&](const wchar_t* control, const wchar_t* button) {
+        types.OfClass(WC_LISTBOXW).Select(L"olecontrol");
+        types.Push(L"OK");
+        const Control insert = WaitForDialog(L"Insert Object");
+        insert.OfClass(WC_LISTBOXW).Select(control);
+        insert.Push(button);
+        EXPECT_EVENTUALLY(!IsWindow(insert));
+    };
+    choose(L"ScriptControl Object", L"Cancel");
+    ide.Settle();
+    EXPECT_TRUE(IsWindowVisible(types));
+
+    choose(L"ScriptControl Object", L"OK");
+    const PainterDriver painter(ide, L"Untitled");
+    painter.Command(cmd::SaveObject);
+    painter.AnswerSaveDialog(L"u_scripting");
+    ide.Sheet(L"u_scripting");
+    EXPECT_CONTAINS(s_workspace->Read(L"u_scripting.sru"), L"global type u_scripting from olecustomcontrol");
+}
+
 TEST_F(WindowPainter, ACustomClassIsSavedAndOpensWithoutALayout)
 {
     ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
