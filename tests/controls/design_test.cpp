@@ -4,7 +4,9 @@
 #include "kz/runtime/ole.h"
 #include "kz/shared/dialogs.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/surface/nvo_list.h"
 #include "painters/surface/surface_context.h"
+#include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "tests/controls/window_sources.h"
@@ -16,17 +18,31 @@ namespace kz::test {
 namespace {
 
 using Values = std::map<std::wstring, std::wstring>;
+
+constexpr UINT kInsertTransaction = 40345;
+constexpr UINT kInsertUserObject = 40349;
 using Variables = std::map<std::wstring, ComPtr<IMT_VariableQuery>, LessNoCase>;
 
 // The painter maintains these; no row of the properties view sets them.
 const std::set<std::wstring, LessNoCase> kNotEditable = {L"BinaryIndex", L"BinaryKey",  L"BringToTop",   L"GridColumn",
                                                          L"GridRow",     L"ObjectType", L"SelectedDate", L"ValueSet"};
 
-Variables VariablesOf(const CDS_Object& object)
+HMENU MenuOfCommand(HMENU menu, UINT command)
+{
+    for (int item = 0; item < GetMenuItemCount(menu); ++item) {
+        if (GetMenuItemID(menu, item) == command)
+            return menu;
+        if (const HMENU inner = GetSubMenu(menu, item); inner && MenuOfCommand(inner, command))
+            return MenuOfCommand(inner, command);
+    }
+    return nullptr;
+}
+
+Variables VariablesOf(IMT_TypeQuery& type)
 {
     Variables variables;
     ComPtr<IEnumUnknown> all;
-    object.m_pType->EnumVariables(__uuidof(IMT_VariableQuery), &all);
+    type.EnumVariables(__uuidof(IMT_VariableQuery), &all);
     for (ComPtr<IMT_VariableQuery> variable;
          all->Next(1, reinterpret_cast<IUnknown**>(variable.ReleaseAndGetAddressOf()), nullptr) == S_OK;) {
         KZStringPtr name;
@@ -46,14 +62,31 @@ std::wstring NameOfAncestor(const CDS_Object& object)
     return name.ToString();
 }
 
-Values ValuesOf(const CDS_Object& object)
+Variables VariablesOf(const CDS_Object& object)
+{
+    return VariablesOf(*object.m_pType.Get());
+}
+
+Values ValuesOf(IMT_TypeQuery& type)
 {
     Values values;
-    for (const auto& [name, variable] : VariablesOf(object)) {
+    for (const auto& [name, variable] : VariablesOf(type)) {
         if (KZStringPtr value; SUCCEEDED(variable->GetValue(value.Out())))
             values[name] = value.ToString();
     }
     return values;
+}
+
+Values ValuesOf(const CDS_Object& object)
+{
+    return ValuesOf(*object.m_pType.Get());
+}
+
+std::wstring NameOf(IMT_TypeQuery& type)
+{
+    KZStringPtr name;
+    type.GetName(name.Out());
+    return name.ToString();
 }
 
 std::wstring Differences(const Values& expected, Values actual)
@@ -126,6 +159,8 @@ protected:
                 if (object != surface.mainObject)
                     all[object->m_szName] = ValuesOf(*object);
             }
+            for (const ComPtr<IMT_TypeQuery>& object : NonVisualObjectsOf(surface))
+                all[NameOf(*object.Get())] = ValuesOf(*object.Get());
         });
         return all;
     }
@@ -144,25 +179,57 @@ protected:
 
     static void WritePanel() { s_workspace->Write(L"u_panel.sru", SourceOf(PanelUserObject())); }
 
-    // Each change is undone, then redone.
-    static void ChangeEveryProperty(CDS_Object& control, const std::set<std::wstring, LessNoCase>& fixed)
+    static CKZWS_NVOList::Objects NonVisualObjectsOf(const SurfaceContext& surface)
     {
-        IUndoService& undo = control.Undo();
-        const Values placed = ValuesOf(control);
+        return static_cast<CKZWS_NVOList*>(FindService<IKZWS_NVOList>(surface.services).Get())->Enumerate();
+    }
+
+    // Each change is undone, then redone. Some service classes have no property to change.
+    static void ChangeEveryProperty(IMT_TypeQuery& object, IUndoService& undo,
+                                    const std::set<std::wstring, LessNoCase>& fixed)
+    {
+        const std::wstring name = NameOf(object);
+        const Values placed = ValuesOf(object);
         undo.Clear();
-        for (const auto& [property, variable] : VariablesOf(control)) {
-            if (const auto value = AnotherValue(*variable.Get()); value && !fixed.contains(property))
+        size_t changes = 0;
+        for (const auto& [property, variable] : VariablesOf(object)) {
+            if (const auto value = AnotherValue(*variable.Get()); value && !fixed.contains(property)) {
                 Set(*variable.Get(), *value);
+                ++changes;
+            }
         }
-        const Values changed = ValuesOf(control);
-        EXPECT_NE(changed, placed);
+        const Values changed = ValuesOf(object);
+        if (changes) {
+            EXPECT_NE(changed, placed) << name.c_str();
+        }
 
         for (BOOL can; undo.CanUndo(&can), can;)
             undo.Undo();
-        EXPECT_EQ(Differences(placed, ValuesOf(control)), L"") << control.m_szName.c_str() << " undone";
+        EXPECT_EQ(Differences(placed, ValuesOf(object)), L"") << name.c_str() << " undone";
         for (BOOL can; undo.CanRedo(&can), can;)
             undo.Redo();
-        EXPECT_EQ(Differences(changed, ValuesOf(control)), L"") << control.m_szName.c_str() << " redone";
+        EXPECT_EQ(Differences(changed, ValuesOf(object)), L"") << name.c_str() << " redone";
+    }
+
+    static void ChangeEveryProperty(CDS_Object& control, const std::set<std::wstring, LessNoCase>& fixed)
+    {
+        ChangeEveryProperty(*control.m_pType.Get(), control.Undo(), fixed);
+    }
+
+    // The items of the Insert menu's list of non-visual objects, but for the user object, which asks for its class.
+    std::vector<UINT> NonVisualInsertCommands()
+    {
+        std::vector<UINT> commands;
+        ide.Run([&](tagThis*) {
+            const HMENU menu = GetMenu(ide.Frame());
+            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            const HMENU objects = MenuOfCommand(menu, kInsertTransaction);
+            for (int item = 0; objects && item < GetMenuItemCount(objects); ++item) {
+                if (const UINT command = GetMenuItemID(objects, item); command != kInsertUserObject)
+                    commands.push_back(command);
+            }
+        });
+        return commands;
     }
 
     PainterDriver WindowWith(UINT tool)
@@ -200,11 +267,26 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
             ChangeEveryProperty(**page, {L"Border", L"BorderStyle", L"X", L"Y", L"Width", L"Height"});
         });
     }
+    const SurfaceContext& surface = SurfaceIn(painter);
+    const std::vector<UINT> inserts = NonVisualInsertCommands();
+    EXPECT_GT(inserts.size(), 20u);
+    for (const UINT insert : inserts) {
+        painter.Command(insert);
+        ide.Settle();
+        ide.Run([&](tagThis*) {
+            const CKZWS_NVOList::Objects objects = NonVisualObjectsOf(surface);
+            ASSERT_FALSE(objects.empty()) << insert;
+            ChangeEveryProperty(*objects.back().Get(), surface.mainObject->Undo(), {});
+        });
+    }
+    using Names = std::map<std::wstring, Values>;
     const auto saved = AllValues(painter);
     SaveAs(L"w_changed");
     painter.Close();
 
     auto reopened = AllValues(OpenWindow(L"w_changed"));
+    EXPECT_EQ(reopened.size(), saved.size());
+    EXPECT_TRUE(std::ranges::equal(reopened, saved, {}, &Names::value_type::first, &Names::value_type::first));
     for (const auto& [name, values] : saved)
         EXPECT_EQ(Differences(values, reopened[name]), L"") << name.c_str() << " reopened";
 }
