@@ -1,11 +1,13 @@
 // The controls in the window painter.
 
 #include "kz/devservices/undo.h"
+#include "kz/devservices/view.h"
 #include "kz/runtime/ole.h"
 #include "kz/shared/dialogs.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/surface/nvo_list.h"
 #include "painters/surface/surface_context.h"
+#include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -279,6 +281,8 @@ TEST_F(Design, EveryPropertyOfEveryControlIsUndoneRedoneAndSaved)
             ChangeEveryProperty(*objects.back().Get(), surface.mainObject->Undo(), {});
         });
     }
+    // Inserting brought the list of non-visual objects to the front, where the next painter would find it.
+    painter.Command(cmd::DefaultLayout);
     using Names = std::map<std::wstring, Values>;
     const auto saved = AllValues(painter);
     SaveAs(L"w_changed");
@@ -568,6 +572,139 @@ TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexe
     const PainterDriver reopened = OpenWindow(L"w_a");
     reopened.ClickSurface({40, 40});
     EXPECT_BECOMES(reopened.Property(L"OLE Control Name"), controlName);
+}
+
+// The suite's own control, which keeps a caption in its stream. The test sets the captions as the control's own
+// property pages would.
+class SampleControl {
+public:
+    static void Register()
+    {
+        const std::wstring server = JoinPath(FolderOf(ModulePath(nullptr)), L"sample_control.dll");
+        const auto set = [](const std::wstring& key, const wchar_t* value, const std::wstring& text) {
+            RegSetKeyValueW(HKEY_CLASSES_ROOT, key.c_str(), value, REG_SZ, text.c_str(),
+                            static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+        };
+        set(kKey, nullptr, L"Sample Control");
+        set(kKey + std::wstring(L"\\Control"), nullptr, L"");
+        set(kKey + std::wstring(L"\\InprocServer32"), nullptr, server);
+        set(kKey + std::wstring(L"\\InprocServer32"), L"ThreadingModel", L"Apartment");
+    }
+
+    static void Unregister() { RegDeleteTreeW(HKEY_CLASSES_ROOT, kKey); }
+
+    static void SetCaptions(const wchar_t* caption)
+    {
+        reinterpret_cast<void (*)(const wchar_t*)>(GetProcAddress(Module(), "SetSampleCaptions"))(caption);
+    }
+
+    static void RequestSizes(int widthPixels, int heightPixels)
+    {
+        reinterpret_cast<void (*)(int, int)>(GetProcAddress(Module(), "RequestSampleSizes"))(widthPixels, heightPixels);
+    }
+
+    static void AskToBeSaved() { reinterpret_cast<void (*)()>(GetProcAddress(Module(), "AskSamplesToBeSaved"))(); }
+
+    // Of the controls that are alive.
+    static std::multiset<std::wstring> Captions()
+    {
+        const auto captions = reinterpret_cast<int (*)(wchar_t*, int)>(GetProcAddress(Module(), "SampleCaptions"));
+        std::wstring all(captions(nullptr, 0) + 1, L'\0');
+        captions(all.data(), static_cast<int>(all.size()));
+        std::multiset<std::wstring> each;
+        for (const std::wstring& caption : Split(all.c_str(), L'\n')) {
+            if (!caption.empty())
+                each.insert(caption);
+        }
+        return each;
+    }
+
+private:
+    static constexpr wchar_t kKey[] = L"CLSID\\{B7E1C5A2-3D4F-4A61-8C2E-5F9A0D7B1E33}";
+
+    static HMODULE Module()
+    {
+        static const HMODULE module = LoadLibraryW(L"sample_control.dll");
+        return module;
+    }
+};
+
+TEST_F(Design, AnActiveXControlKeepsWhatItStoresAlsoWhileItIsNotRegistered)
+{
+    const std::multiset<std::wstring> kKept = {L"Kept 1", L"Kept 2"};
+    SampleControl::Register();
+    const PainterDriver painter = NewWindow();
+    for (const POINT at : {POINT{16, 16}, POINT{200, 16}}) {
+        painter.Command(cmd::ToolOle);
+        const Control dialog = WaitForDialog(L"Insert Object");
+        dialog.OfClass(WC_LISTBOXW).Select(L"Sample Control");
+        dialog.Push(L"OK");
+        painter.ClickSurface(at);
+    }
+    EXPECT_BECOMES(painter.Property(L"OLE Control Name"), L"Sample Control");
+    ide.Run([](tagThis*) { SampleControl::SetCaptions(L"Kept "); });
+    SaveAs(L"w_sampled");
+    painter.Close();
+    EXPECT_BECOMES(SampleControl::Captions().size(), 0u);
+
+    const PainterDriver reopened = OpenWindow(L"w_sampled");
+    EXPECT_BECOMES(SampleControl::Captions(), kKept);
+    SaveScreenshot(L"sample_controls_in_painter");
+    reopened.Close();
+
+    // Saved again without its server, the window keeps the controls' data as it was loaded.
+    SampleControl::Unregister();
+    const PainterDriver unregistered = OpenWindow(L"w_sampled");
+    unregistered.ClickSurface({40, 40});
+    EXPECT_BECOMES(unregistered.Property(L"Name"), L"ole_1");
+    EXPECT_EQ(unregistered.Property(L"OLE Control Name"), L"");
+    EXPECT_TRUE(SampleControl::Captions().empty());
+    SaveScreenshot(L"unregistered_controls_in_painter");
+    SetVariable(unregistered, L"Y", L"200");
+    unregistered.Command(cmd::Save);
+    EXPECT_CONTAINS(Source(L"w_sampled"), L"integer Y = 200");
+    unregistered.Close();
+
+    SampleControl::Register();
+    OpenWindow(L"w_sampled");
+    EXPECT_BECOMES(SampleControl::Captions(), kKept);
+    SampleControl::Unregister();
+}
+
+// What the control asks of the design surface: a size of its own, which is no step to undo, and to be saved.
+TEST_F(Design, WhatAnActiveXControlAsksChangesTheWindowWithoutAnUndoItem)
+{
+    SampleControl::Register();
+    const PainterDriver painter = NewWindow();
+    painter.Command(cmd::ToolOle);
+    const Control dialog = WaitForDialog(L"Insert Object");
+    dialog.OfClass(WC_LISTBOXW).Select(L"Sample Control");
+    dialog.Push(L"OK");
+    painter.ClickSurface({16, 16});
+    SaveAs(L"w_sized");
+    const SurfaceContext& surface = SurfaceIn(painter);
+    WithControl(painter, [&](CDS_Object& control) {
+        control.Undo().Clear();
+        SampleControl::RequestSizes(100, 50);
+        const Values values = ValuesOf(control);
+        EXPECT_EQ(values.at(L"Width"), std::to_wstring(vm_PixelsToUnits(100, UnitConversion::XToUnits)));
+        EXPECT_EQ(values.at(L"Height"), std::to_wstring(vm_PixelsToUnits(50, UnitConversion::YToUnits)));
+        BOOL canUndo = TRUE;
+        control.Undo().CanUndo(&canUndo);
+        EXPECT_FALSE(canUndo);
+        EXPECT_TRUE(surface.modified);
+    });
+    ide.Command(cmd::Save);
+    ide.Settle();
+    ide.Run([&](tagThis*) {
+        EXPECT_FALSE(surface.modified);
+        SampleControl::AskToBeSaved();
+        EXPECT_TRUE(surface.modified);
+    });
+    ide.Command(cmd::Save);
+    EXPECT_CONTAINS(Source(L"w_sized"),
+                    L"integer Height = " + std::to_wstring(vm_PixelsToUnits(50, UnitConversion::YToUnits)));
+    SampleControl::Unregister();
 }
 
 // The system's chooser can't be shown here, so the product's own takes its place.

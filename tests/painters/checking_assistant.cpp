@@ -48,9 +48,7 @@ private:
 
 HRESULT Create(bool strict, REFIID iid, void** assistant)
 {
-    ComPtr<CheckingAssistant> made;
-    made.Attach(new CheckingAssistant(strict));
-    return made->QueryInterface(iid, assistant);
+    return MakeCom<CheckingAssistant>(strict)->QueryInterface(iid, assistant);
 }
 
 } // namespace
