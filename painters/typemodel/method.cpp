@@ -40,16 +40,30 @@ CDS_Method::CDS_Method(IKZ_ServiceTable* services, IMT_TypeQuery* owner, Runtime
         m_id = vm_ClassMapEventId(session, handle, info.eventId);
 }
 
+namespace {
+
+// Stands in the list where the variable argument list begins: a list holds no null item.
+class EmptyArgument final : public ComObject<IUnknown> {};
+
+} // namespace
+
 HRESULT CDS_Method::GetArguments(uint32_t* count, IKZ_List** arguments)
 {
     LoadArguments();
-    *count = static_cast<uint32_t>(m_arguments.size()) + m_variableArguments;
+    *count = 0;
     *arguments = nullptr;
-    if (*count == 0)
+    if (m_arguments.empty())
         return S_FALSE;
-    KZ_RETURN_IF_FAILED(shr_StrListCreate(arguments));
-    for (const auto& argument : m_arguments)
-        (*arguments)->Add(argument.Get());
+    ComPtr<IKZ_List> list;
+    KZ_RETURN_IF_FAILED(shr_StrListCreate(&list));
+    for (const auto& argument : m_arguments) {
+        ComPtr<IUnknown> entry = argument;
+        if (!entry)
+            entry = MakeCom<EmptyArgument>();
+        KZ_RETURN_IF_FAILED(list->Add(entry.Get()));
+    }
+    *count = static_cast<uint32_t>(m_arguments.size());
+    *arguments = list.Detach();
     return S_OK;
 }
 
@@ -71,7 +85,6 @@ HRESULT CDS_Method::GetPrototypeText(IKZ_String** text)
 HRESULT CDS_Method::SetArguments(uint32_t count, IMT_VariableQuery* const* arguments, BOOL variableCount)
 {
     m_arguments.assign(arguments, arguments + count);
-    std::erase_if(m_arguments, [](const auto& argument) { return !argument; });
     m_variableArguments = variableCount;
     return S_OK;
 }
@@ -113,6 +126,7 @@ void CDS_Method::LoadArguments()
     for (const ArgumentInfo& record : ReadScript(m_session, m_class, m_script, info)) {
         if (record.passing == Passing::VariableList) {
             variableArguments = true;
+            arguments.emplace_back();
             continue;
         }
         const ComPtr<IMT_TypeQuery> type = TypeNamed(record.typeName);

@@ -1,8 +1,11 @@
 #include "kz/devservices/undo.h"
 #include "painters/designobjects/names.h"
 #include "painters/surface/undo_items.h"
+#include "painters/typemodel/method.h"
 #include "painters/typemodel/simple_types.h"
 #include "painters/typemodel/variable.h"
+
+#include "tests/harness/script_session.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,39 @@ TEST_F(TypeModel, TheEnumeratorPassesOnlyItemsThatAnswer)
     EXPECT_EQ(items->Reset(), S_OK);
     ASSERT_EQ(items->Next(1, &item, nullptr), S_OK);
     item->Release();
+}
+
+TEST_F(TypeModel, AVariableArgumentListIsAnEmptyEntryThatTheCountIncludes)
+{
+    test::ScriptSession session;
+    session.WriteFunction(L"long f_none ()", L"return 0");
+    ASSERT_EQ(session.Rebuild(), L"");
+    const ClassHandle function = session.Class(L"f_none");
+    const auto scripts = RuntimeList(vm_ClassListFunctions, session, function, true, false);
+    ASSERT_GT(scripts.size(), 0u);
+    ScriptInfo info;
+    ReadScript(session, function, scripts[0], info);
+    const auto method = MakeCom<CDS_Method>(services.Get(), boolean.Get(), session, function, scripts[0], info);
+
+    uint32_t count = 7;
+    ComPtr<IKZ_List> arguments;
+    EXPECT_EQ(method->GetArguments(&count, &arguments), S_FALSE);
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(arguments, nullptr);
+
+    const auto first = Variable(number.Get()), last = Variable(boolean.Get());
+    IMT_VariableQuery* const given[] = {first.Get(), nullptr, last.Get()};
+    ASSERT_EQ(method->SetArguments(3, given, TRUE), S_OK);
+    ASSERT_EQ(method->GetArguments(&count, &arguments), S_OK);
+    EXPECT_EQ(count, 3u);
+    int listed = 0;
+    arguments->Count(&listed);
+    EXPECT_EQ(listed, 3);
+    for (int index = 0; index < listed; ++index) {
+        ComPtr<IUnknown> entry;
+        ASSERT_EQ(arguments->GetAt(index, &entry), S_OK);
+        EXPECT_EQ(QueryAs<IMT_VariableQuery>(entry).Get(), given[index]) << index;
+    }
 }
 
 } // namespace

@@ -89,8 +89,9 @@ struct IMT_MethodQuery : IUnknown {
     virtual HRESULT KZ_CALL GetName(IKZ_String** name) = 0;
     KZ_UNUSED_SLOT(4, E_NOTIMPL)
     KZ_UNUSED_SLOT(5, E_NOTIMPL)
-    // The list holds the variable descriptions; the count is one more when a variable argument list follows
-    // them. S_FALSE, and no list, for a method without arguments.
+    // The list holds the variable descriptions in order, and an empty entry, answering no variable interface,
+    // where a variable argument list begins; the count is the list's. S_FALSE, and no list, for a method without
+    // arguments.
     virtual HRESULT KZ_CALL GetArguments(uint32_t* count, IKZ_List** arguments) = 0;
     virtual HRESULT KZ_CALL QueryReturnType(REFIID iid, void** type) = 0;
     KZ_UNUSED_SLOT(8, E_NOTIMPL)
