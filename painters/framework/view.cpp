@@ -40,7 +40,8 @@ HRESULT CKZWS_View::CreateViewWindow(HWND parent, const wchar_t* className, int 
 {
     RegisterClass(className, CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS, ThisModule(), nullptr,
                   LoadCursorW(nullptr, IDC_ARROW), background);
-    return KZWnd::Create(className, L"", WS_CHILD | WS_VISIBLE | addedStyle, 0, 0, 0, 0, 0, parent, 0, ThisModule());
+    constexpr DWORD kViewStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    return KZWnd::Create(className, L"", kViewStyle | addedStyle, 0, 0, 0, 0, 0, parent, 0, ThisModule());
 }
 
 void CKZWS_View::Activate()

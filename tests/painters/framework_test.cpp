@@ -1,0 +1,102 @@
+// The window painter as the shell and the dock see it: the entry that a sheet shows, the place it is sent to, its
+// panes and their windows.
+
+#include "kz/shell/messages.h"
+#include "kz/shell/util.h"
+#include "support/encoding.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/painters/painter_fixture.h"
+
+#include <commctrl.h>
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kLayoutKey[] = L"Layout\\Default";
+constexpr wchar_t kWindowLayout[] = L"Window";
+
+class PainterFramework : public PainterTest {
+protected:
+    std::wstring StoredLayout()
+    {
+        std::wstring layout;
+        ide.Run([&](tagThis* context) { layout = RegistryText(context, kLayoutKey, kWindowLayout); });
+        return layout;
+    }
+
+    void StoreLayout(const wchar_t* layout)
+    {
+        ide.Run([=](tagThis* context) { KZ_UtilPutRegStr(context, kLayoutKey, kWindowLayout, layout); });
+    }
+};
+
+tagLibEntry Described(const PainterDriver& painter)
+{
+    tagLibEntry entry{};
+    EXPECT_EQ(painter.Sheet().Send(msg::GetEntry, 0, AsParam(&entry)), 1);
+    return entry;
+}
+
+TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)
+{
+    s_workspace->Write(L"w_goto.srw", WindowSource(L"w_goto", L"", L"event clicked;Visible = false\nend event\n"));
+    const PainterDriver painter = OpenWindow(L"w_goto");
+    const tagLibEntry shown = Described(painter);
+    EXPECT_STREQ(shown.name, L"w_goto");
+    EXPECT_TRUE(EqualsNoCase(shown.library, s_workspace->LibraryPath()));
+    EXPECT_EQ(shown.painterCommand, cmd::WindowPainter);
+    EXPECT_EQ(painter.Sheet().Send(msg::GetEntry), 0);
+    EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry), 0);
+
+    tagLibEntry other = shown;
+    CopyText(other.name, L"w_main");
+    EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&other)), 0);
+    other = shown;
+    other.painterCommand = cmd::UserObjectPainter;
+    EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&other)), 0);
+
+    std::wstring url = L"window://?entry=W_GOTO&control=cb_1&event=clicked&line=1";
+    tagLibEntry sent = shown;
+    CopyText(sent.name, L"W_GOTO");
+    sent.argument = url.data();
+    EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&sent)), AsParam(static_cast<HWND>(painter.Sheet())));
+    const Control view = painter.Pane(L"Script").OfClass(L"CKZWS_ScriptView");
+    EXPECT_BECOMES(view.OfClass(L"wedit").Text(), L"Visible = false");
+    EXPECT_BECOMES(view.Item(207).Text(), L"cb_1");
+}
+
+TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
+{
+    StoreLayout(L"KZTV{0 WSL{0 }60 WSCL{0 }40 }");
+    const PainterDriver painter = OpenWindow();
+    EXPECT_TRUE(painter.Pane(L"Control List").OfClass(WC_LISTVIEWW));
+    EXPECT_TRUE(painter.Sheet().AllOfClass(L"KZPropertiesView").empty());
+    painter.Close();
+    EXPECT_CONTAINS(StoredLayout(), L"WSCL");
+    EXPECT_EQ(StoredLayout().find(L"KZPL"), std::wstring::npos);
+
+    // Nothing stored, or something the dock can't read, gives the painter's own panes.
+    for (const wchar_t* layout : {L"", L"KZTV{0 WSL{"}) {
+        StoreLayout(layout);
+        const PainterDriver again = OpenWindow();
+        EXPECT_EQ(again.Sheet().AllOfClass(L"KZPropertiesView").size(), 1u) << ToUtf8(layout);
+        again.Pane(L"Layout");
+        again.Close();
+    }
+    EXPECT_CONTAINS(StoredLayout(), L"KZPL");
+}
+
+TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)
+{
+    constexpr LONG kView = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    const PainterDriver painter = OpenWindow();
+    const Control layout = painter.Pane(L"Layout").OfClass(L"CKZWS_WindowLayoutView");
+    EXPECT_EQ(GetWindowLongW(layout, GWL_STYLE) & 0xFFFF0000, kView | WS_HSCROLL | WS_VSCROLL);
+    painter.Command(cmd::ViewControlList);
+    const Control list = painter.Pane(L"Control List").OfClass(WC_LISTVIEWW);
+    EXPECT_EQ(GetWindowLongW(GetParent(list), GWL_STYLE) & 0xFFFF0000, kView);
+}
+
+} // namespace
+} // namespace kz::test
