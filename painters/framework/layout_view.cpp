@@ -43,6 +43,12 @@ bool IsFixed(const CDS_Object* object)
     return IsInherited(*object);
 }
 
+// The form painter's data presentation controls and their inner objects can't be copied.
+bool IsDuplicable(const CDS_Object* object)
+{
+    return !object->HasStyle(style_bit::HasInnerObjects) && !object->HasState(state_bit::InnerObject);
+}
+
 // The selected tab or page, else the tab that is being painted.
 CDS_Object* PasteCandidate(const SurfaceContext& surface)
 {
@@ -115,8 +121,9 @@ void CKZWS_LayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 {
     if (!m_surface.mainObject)
         return;
-    for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete, cmd::Duplicate})
+    for (const CommandId command : {cmd::Copy, cmd::Cut, cmd::Delete})
         list.AddEnabled(command, CanEditSelection());
+    list.AddEnabled(cmd::Duplicate, CanDuplicateSelection());
     for (const CommandId command : {cmd::Paste, cmd::PasteAtPoint})
         list.AddEnabled(command, CanPaste());
     list.AddEnabled(cmd::SelectAll, CanHoldControls(m_surface) && m_surface.controlList.size() > 1);
@@ -157,7 +164,7 @@ bool CKZWS_LayoutView::DoEditCommand(CommandId command)
     case cmd::CutTabPage:
     case cmd::DeleteTabPage: CopyAndDelete(command != cmd::DeleteTabPage, command != cmd::CopyTabPage, false); break;
     case cmd::Duplicate:
-        if (CanEditSelection())
+        if (CanDuplicateSelection())
             DuplicateSelection(m_surface);
         break;
     case cmd::Paste:
@@ -191,6 +198,11 @@ bool CKZWS_LayoutView::CanEditSelection() const
 {
     return CanHoldControls(m_surface) && !m_surface.selection.empty()
            && std::ranges::none_of(m_surface.selection, IsFixed);
+}
+
+bool CKZWS_LayoutView::CanDuplicateSelection() const
+{
+    return CanEditSelection() && std::ranges::all_of(m_surface.selection, IsDuplicable);
 }
 
 bool CKZWS_LayoutView::CanPaste() const

@@ -39,6 +39,7 @@ protected:
 
 private:
     bool CanEditSelection() const;
+    bool CanDuplicateSelection() const;
     bool CanPaste() const;
     bool ChooseTool(CommandId command);
     bool RunObjectCommand(CommandId command);
