@@ -118,6 +118,9 @@ LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFOCUS: ::SetFocus(m_list.Window()); break;
     case WM_NOTIFY: OnListNotify(*FromParam<NMHDR>(lParam)); return 0;
     case WM_CONTEXTMENU: ShowContextMenu(m_list.MenuPoint(lParam)); return 0;
+    // The frame sets the states and the look of the context menu's items, and shows their help.
+    case WM_INITMENU:
+    case WM_INITMENUPOPUP:
     case WM_MENUSELECT: SendMessageW(m_context->hwndFrame, message, wParam, lParam); break;
     case kSelectMessage: SelectOnSurface(); return 0;
     case kFillMessage: return IsPaneShown(*m_pane.Get()) ? Refresh() : 0;
