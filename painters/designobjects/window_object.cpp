@@ -205,11 +205,19 @@ bool CDS_WindowObject::OnGeometryChanged(IMT_VariableQuery& variable, IKZ_String
 
 void CDS_WindowObject::ApplyGeometry()
 {
-    if (m_pRecord->window) {
-        if (m_typeId == systype::GroupBox)
-            KZWS_GroupBoxMove(Surface(), *this, m_pRecord->x, m_pRecord->y);
-        MoveControlWindow();
+    if (const HWND window = m_pRecord->window) {
+        {
+            // The control paints once, in its new place. A box is drawn by the surface around the window.
+            const bool still = m_pRecord->borderStyle != border::Box && !IsPaintedObject();
+            const RedrawLock redraw(still ? window : nullptr);
+            if (m_typeId == systype::GroupBox)
+                KZWS_GroupBoxMove(Surface(), *this, m_pRecord->x, m_pRecord->y);
+            MoveControlWindow();
+        }
         KZWS_ObjectRefreshWindow(Surface(), *this);
+        // A picture scales its image to the new size.
+        if (m_typeId == systype::Picture)
+            vm_ControlRefresh(Host(), m_pRecord);
     } else if (!HasStyle(style_bit::Windowless)) {
         return;
     }
