@@ -145,6 +145,8 @@ void CDS_Object::ReadClassFlags()
 {
     const ClassHandle enclosing = vm_ClassGetParent(m_pSession, m_hClass);
     const bool fromUserObject = !vm_ClassGetInheritedFrom(m_pSession, m_hClass).IsNone();
+    // A class bound again, as after Save As, keeps nothing of the one before.
+    m_state &= ~(state_bit::TabPage | state_bit::InPaintedGroup);
     SetBits(m_state, state_bit::Nested, !enclosing.IsNone());
     SetBits(m_state, state_bit::HasCounterpart, fromUserObject);
 
@@ -154,8 +156,7 @@ void CDS_Object::ReadClassFlags()
             m_state |= fromUserObject ? state_bit::UserObjectPage : state_bit::DeclaredPage;
         return;
     }
-    if (vm_ClassIsInherited(m_pSession, m_hClass))
-        m_kind |= kind_bit::Descendant;
+    SetBits(m_kind, kind_bit::Descendant, vm_ClassIsInherited(m_pSession, m_hClass));
     m_pszLibrary = OrEmpty(vm_GroupGetLibrary(m_pSession, m_groupId));
     if (KZStringPtr library;
         m_pszLibrary.empty() && SUCCEEDED(dev_GetDefaultLibrary(m_pSurface->context, library.Out())))
