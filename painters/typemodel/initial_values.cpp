@@ -92,8 +92,10 @@ KZStringPtr FieldText(const Field& field, const tagVariableInfo& record, IMT_Var
     ComPtr<IDS_Convert> convert;
     if (FAILED(variable.QueryType(IID_PPV_ARGS(&convert))))
         return {};
-    if (record.flags & variableflag::Array)
-        return record.type.IsBuiltIn() ? ArrayText(field, record.type.index) : KZStringPtr();
+    if (record.flags & variableflag::Array) {
+        const bool literal = record.type.IsBuiltIn() && !(record.flags & variableflag::MultiDimensional);
+        return literal ? ArrayText(field, record.type.index) : KZStringPtr();
+    }
     // What is left besides the built-in types is enumerated, and converts its number to its name.
     return ScalarText(field, record.type.IsBuiltIn() ? record.type.index : datatype::Integer, *convert.Get());
 }

@@ -133,7 +133,8 @@ constexpr std::uint32_t Constant = 0x01;
 constexpr std::uint32_t Indirect = 0x02;
 constexpr std::uint32_t Inherited = 0x10; // also every system property
 constexpr std::uint32_t Hidden = 0x20;
-constexpr std::uint32_t Instance = 0x40; // declared in an instance variables section
+constexpr std::uint32_t Instance = 0x40;          // declared in an instance variables section
+constexpr std::uint32_t MultiDimensional = 0x200; // an array of more than one dimension: no literal shows its shape
 constexpr std::uint32_t Enumerated = 0x400;
 constexpr std::uint32_t Array = 0x2000;
 } // namespace variableflag

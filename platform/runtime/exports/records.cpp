@@ -81,6 +81,7 @@ tagVariableInfo DescribeVariable(Session& session, const Field& field, int id)
     info.writeAccess = field.writeAccess;
     info.flags = field.flags | (field.type.isArray ? variableflag::Array : 0)
                  | (field.type.code == kEnumValue ? variableflag::Enumerated : 0)
+                 | (field.type.isArray && field.type.bounds.size() > 1 ? variableflag::MultiDimensional : 0)
                  | (field.declarer->IsSystem() ? variableflag::Inherited : 0);
     info.precision = field.type.precision;
     info.bounds = field.type.isArray ? session.Intern(BoundsText(field.type.bounds)) : nullptr;
