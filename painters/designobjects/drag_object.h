@@ -57,6 +57,7 @@ private:
 
     LRESULT OnPaint(WPARAM wParam, LPARAM lParam);
     LRESULT OnEraseBackground(HDC dc);
+    LRESULT ScrollInOneStep(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnMouseMessage(UINT message, LPARAM lParam);
     bool OnRightButtonDown(UINT message, LPARAM lParam);
 

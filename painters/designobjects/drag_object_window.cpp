@@ -5,6 +5,7 @@
 #include "painters/surface/handles.h"
 #include "painters/surface/popup_menus.h"
 #include "painters/surface/tracking.h"
+#include "support/handles.h"
 
 namespace kz {
 
@@ -28,6 +29,10 @@ LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             InvalidateRect(Window(), nullptr, TRUE);
         return 0;
     case WM_NCDESTROY: m_pRecord->window = nullptr; break;
+    case WM_HSCROLL:
+        if (m_typeId == systype::MonthCalendar)
+            return ScrollInOneStep(message, wParam, lParam);
+        [[fallthrough]];
     default:
         if (OnMouseMessage(message, lParam))
             return 0;
@@ -46,6 +51,13 @@ LRESULT CDS_DragObject::OnPaint(WPARAM wParam, LPARAM lParam)
     }
     KZWS_SurfacePaintHandles(Surface(), Window());
     return result;
+}
+
+// A calendar turning its months would paint every step of the way.
+LRESULT CDS_DragObject::ScrollInOneStep(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const RedrawLock redraw(Window());
+    return KZWnd::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CDS_DragObject::OnEraseBackground(HDC dc)
