@@ -516,6 +516,74 @@ TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
     });
 }
 
+TEST_F(Design, AnItemWithQuotesAndTildesComesBackFromTheLibrary)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolPictureListBox);
+    painter.GoToProperty(L"Items");
+    painter.GoToProperty(L"Items");
+    Press(VK_DOWN);
+    Press(VK_RETURN, {VK_CONTROL});
+    const Control table = WaitForDialog(L"Items");
+    table.WithText(L"Add").Click();
+    const std::vector<Control> fields = table.AllOfClass(WC_EDITW);
+    fields.at(0).SetText(L"a\"b~c");
+    fields.at(1).SetText(L"2");
+    table.Push(L"OK");
+    EXPECT_BECOMES(painter.Surface().OfClass(L"ListBox").Items(), std::vector<std::wstring>{L"a\"b~c"});
+    const std::wstring source = SaveAs(L"w_quoted_items");
+    EXPECT_CONTAINS(source, L"{\"a~\"b~~c\"}");
+    EXPECT_CONTAINS(source, L"{2}");
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(L"w_quoted_items");
+    EXPECT_BECOMES(reopened.Surface().OfClass(L"ListBox").Items(), std::vector<std::wstring>{L"a\"b~c"});
+    reopened.Command(cmd::SaveWindowAs);
+    PainterDriver::AnswerSaveDialog(L"w_quoted_again");
+    ide.Sheet(L"w_quoted_again");
+    EXPECT_EQ(ReplaceAll(Source(L"w_quoted_again"), L"w_quoted_again", L"w_quoted_items"), source);
+}
+
+TEST_F(Design, TheAcceleratorAndTheLimitReachTheEditAndTheLibrary)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolMultiLineEdit);
+    painter.SetProperty(L"Accelerator", L"K");
+    painter.SetProperty(L"Limit", L"5");
+    const Control edit = painter.Surface().OfClass(WC_EDITW);
+    EXPECT_BECOMES(edit.Send(EM_GETLIMITTEXT), 5);
+    WithControl(painter, [](CDS_Object& control) {
+        EXPECT_EQ(control.m_pRecord->accelerator, L'k');
+        EXPECT_EQ(ValuesOf(control).at(L"Limit"), L"5");
+    });
+    SaveAs(L"w_accelerator");
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(L"w_accelerator");
+    reopened.ClickSurface({20, 20});
+    EXPECT_BECOMES(reopened.Property(L"Accelerator"), L"k");
+    EXPECT_BECOMES(reopened.Surface().OfClass(WC_EDITW).Send(EM_GETLIMITTEXT), 5);
+}
+
+TEST_F(Design, LongNamesAndTextsAreKeptWhole)
+{
+    const std::wstring name = L"cb_" + std::wstring(400, L'n');
+    const std::wstring text = std::wstring(3000, L't') + L"end";
+    const std::wstring title = std::wstring(600, L'w') + L"end";
+    std::wstring source = ReplaceAll(WindowSource(L"w_long"), L"cb_1", name);
+    source = ReplaceAll(source, L"\"Push\"", L'"' + text + L'"');
+    source = ReplaceAll(source, L"\"Sample window\"", L'"' + title + L'"');
+    s_workspace->Write(L"w_long.srw", source);
+
+    const PainterDriver painter = OpenWindow(L"w_long");
+    EXPECT_BECOMES(painter.Property(L"Title"), title);
+    painter.ClickSurface({80, 62});
+    EXPECT_BECOMES(painter.Property(L"Text"), text);
+    EXPECT_CONTAINS(painter.Property(L"Name"), name);
+    const std::wstring saved = SaveAs(L"w_long_again");
+    EXPECT_CONTAINS(saved, L"type " + name + L" from commandbutton within w_long_again");
+    EXPECT_CONTAINS(saved, L"string Text = \"" + text + L'"');
+    EXPECT_CONTAINS(saved, L"string Title = \"" + title + L'"');
+}
+
 TEST_F(Design, AnInkEditsAlignmentBecomesThePaintersAlignment)
 {
     const PainterDriver painter = WindowWith(cmd::ToolInkEdit);
