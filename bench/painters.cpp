@@ -1,5 +1,6 @@
 // The paint surface, the menu painter and the structure painter on large objects.
 
+#include "kz/shared/memory.h"
 #include "painters/menupainter/menu_resources.h"
 #include "painters/structure/structure_resources.h"
 #include "support/text.h"
@@ -52,6 +53,44 @@ Members Buttons(const std::wstring& owner, int count, int firstNumber = 1)
         buttons.Add(Format(L"cb_%d", firstNumber + index), L"commandbutton", owner, values, {}, L"Control");
     }
     return buttons;
+}
+
+// What a round of opening and closing a painter must give back.
+struct Retained {
+    long windows = 0, gdiObjects = 0, heapBlocks = 0, sessionBlocks = 0;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM count)
+{
+    ++*reinterpret_cast<long*>(count);
+    return TRUE;
+}
+
+BOOL CALLBACK CountOwnWindow(HWND window, LPARAM count)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId()) {
+        ++*reinterpret_cast<long*>(count);
+        EnumChildWindows(window, CountChild, count);
+    }
+    return TRUE;
+}
+
+long BusyHeapBlocks()
+{
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 8);
+    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
+    long busy = 0;
+    for (const HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            busy += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
+        HeapUnlock(heap);
+    }
+    return busy;
 }
 
 class Painters : public PainterTest {
@@ -120,6 +159,38 @@ TEST_F(Painters, OpeningAndSavingLargeWindows)
                                }),
                  0.05, "s");
     ReportAtMost("save 500 controls", CommandSeconds(cmd::Save, [] { Press(VK_DOWN); }), 0.5, "s");
+}
+
+TEST_F(Painters, OpeningAndClosingFiftyTimesLeaksNothing)
+{
+    constexpr int kRounds = 50;
+    const auto heldNow = [&] {
+        ide.Settle();
+        Retained held;
+        ide.Run([&](tagThis* context) {
+            EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&held.windows));
+            held.gdiObjects = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+            held.heapBlocks = BusyHeapBlocks();
+            held.sessionBlocks = static_cast<long>(shr_HeapBlockCount(context->heap));
+        });
+        return held;
+    };
+    for (int round = 0; round < 3; ++round)
+        OpenWindow().Close();
+    const Retained before = heldNow();
+    const double seconds = MedianSeconds(1, [&] {
+        for (int round = 0; round < kRounds; ++round)
+            OpenWindow().Close();
+    });
+    const Retained after = heldNow();
+    printf("%d rounds of open and close in %.1f s; before: %ld windows, %ld GDI objects, %ld heap blocks, "
+           "%ld session heap blocks\n",
+           kRounds, seconds, before.windows, before.gdiObjects, before.heapBlocks, before.sessionBlocks);
+    ReportAtMost("windows left by 50 rounds", after.windows - before.windows, 0, "windows");
+    ReportAtMost("GDI objects left by 50 rounds", after.gdiObjects - before.gdiObjects, 0, "objects");
+    ReportAtMost("session heap blocks left by 50 rounds", after.sessionBlocks - before.sessionBlocks, 0, "blocks");
+    ReportAtMost("process heap blocks left by 50 rounds, a round",
+                 (after.heapBlocks - before.heapBlocks) / double(kRounds), 0, "blocks");
 }
 
 TEST_F(Painters, CommandsOnManyControls)
