@@ -241,6 +241,25 @@ protected:
         return painter;
     }
 
+    // Adds rows of text and picture index to the table of a picture list's items.
+    static void FillItemsTable(const PainterDriver& painter,
+                               std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> rows)
+    {
+        // The row follows the heading of its group, which has the same label.
+        painter.GoToProperty(L"Items");
+        painter.GoToProperty(L"Items");
+        Press(VK_DOWN);
+        Press(VK_RETURN, {VK_CONTROL});
+        const Control table = WaitForDialog(L"Items");
+        for (const auto& [text, picture] : rows) {
+            table.WithText(L"Add").Click();
+            const std::vector<Control> fields = table.AllOfClass(WC_EDITW);
+            fields.at(0).SetText(text);
+            fields.at(1).SetText(picture);
+        }
+        table.Push(L"OK");
+    }
+
     // As if the row had been edited in the properties view.
     void SetVariable(const PainterDriver& painter, const wchar_t* name, const wchar_t* value)
     {
@@ -494,20 +513,8 @@ TEST_F(Design, AnEditMaskShowsMinMaxAsTwoRows)
 TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
 {
     const PainterDriver painter = WindowWith(cmd::ToolPictureListBox);
-    // The row follows the heading of its group, which has the same label.
-    painter.GoToProperty(L"Items");
-    painter.GoToProperty(L"Items");
-    Press(VK_DOWN);
-    Press(VK_RETURN, {VK_CONTROL});
-    const Control table = WaitForDialog(L"Items");
     // The second has no picture index.
-    for (const auto& [text, picture] : {std::pair(L"Red", L"1"), std::pair(L"Green", L"")}) {
-        table.WithText(L"Add").Click();
-        const std::vector<Control> fields = table.AllOfClass(WC_EDITW);
-        fields.at(0).SetText(text);
-        fields.at(1).SetText(picture);
-    }
-    table.Push(L"OK");
+    FillItemsTable(painter, {{L"Red", L"1"}, {L"Green", L""}});
     EXPECT_BECOMES(painter.Surface().OfClass(L"ListBox").Items(), (std::vector<std::wstring>{L"Red", L"Green"}));
     WithControl(painter, [](CDS_Object& list) {
         const Values values = ValuesOf(list);
@@ -519,16 +526,7 @@ TEST_F(Design, APictureListTakesTextsAndPictureIndexesFromOneTable)
 TEST_F(Design, AnItemWithQuotesAndTildesComesBackFromTheLibrary)
 {
     const PainterDriver painter = WindowWith(cmd::ToolPictureListBox);
-    painter.GoToProperty(L"Items");
-    painter.GoToProperty(L"Items");
-    Press(VK_DOWN);
-    Press(VK_RETURN, {VK_CONTROL});
-    const Control table = WaitForDialog(L"Items");
-    table.WithText(L"Add").Click();
-    const std::vector<Control> fields = table.AllOfClass(WC_EDITW);
-    fields.at(0).SetText(L"a\"b~c");
-    fields.at(1).SetText(L"2");
-    table.Push(L"OK");
+    FillItemsTable(painter, {{L"a\"b~c", L"2"}});
     EXPECT_BECOMES(painter.Surface().OfClass(L"ListBox").Items(), std::vector<std::wstring>{L"a\"b~c"});
     const std::wstring source = SaveAs(L"w_quoted_items");
     EXPECT_CONTAINS(source, L"{\"a~\"b~~c\"}");
