@@ -212,6 +212,18 @@ TEST_F(SurfaceSaving, ASaveAsIntoAnotherLibraryGoesOnThereAndLeavesTheFirstAlone
     useLibraries(first + L";");
 }
 
+TEST_F(SurfaceSaving, ANameTakenByAControlOrTheAncestorIsRefused)
+{
+    const PainterDriver painter = OpenScripted(L"w_naming");
+    for (const wchar_t* name : {L"cb_1", L"Window"}) {
+        painter.Command(cmd::SaveWindowAs);
+        PainterDriver::AnswerSaveDialog(name);
+        AnswerDialog(Format(L"'%s' is an invalid object name.", ToLower(name)));
+    }
+    EXPECT_CONTAINS(painter.Sheet().Text(), L"w_naming (");
+    EXPECT_EQ(Source(L"cb_1"), L"");
+}
+
 TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
 {
     // The script cannot compile once the window has another name.
