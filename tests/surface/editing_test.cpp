@@ -42,6 +42,28 @@ TEST_F(SurfaceEditing, ShiftKeepsTheToolForTheNextPlacement)
     EXPECT_POINT(PlaceOf(painter, 2), 16, 112);
 }
 
+TEST_F(SurfaceEditing, TheMenuOfAnInheritedControlLeavesItWhereItIs)
+{
+    Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
+    const PainterDriver painter(ide, L"inherited from w_main");
+    RightClickAt(painter.Surface().ToScreen(kButton));
+    HMENU menu = nullptr;
+    WaitFor(L"the control's menu", [&] {
+        for (const Control& window : TopLevelWindows()) {
+            if (window.ClassName() == L"#32768")
+                menu = reinterpret_cast<HMENU>(window.Send(MN_GETHMENU));
+        }
+        return menu != nullptr;
+    });
+    const auto grayed = [&](CommandId command) { return (GetMenuState(menu, command, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    for (const CommandId command :
+         {cmd::Cut, cmd::Copy, cmd::Delete, cmd::Duplicate, cmd::BringToFront, cmd::SendToBack})
+        EXPECT_TRUE(grayed(command)) << command;
+    for (const CommandId command : {cmd::EditDefaultScript, cmd::ObjectProperties})
+        EXPECT_FALSE(grayed(command)) << command;
+    Press(VK_ESCAPE);
+}
+
 TEST_F(SurfaceEditing, AGridOfNoSizeInTheProfileFallsBackToEight)
 {
     const auto setGrid = [&](const wchar_t* x, const wchar_t* y) {
