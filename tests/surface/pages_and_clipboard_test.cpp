@@ -167,6 +167,30 @@ TEST_F(SurfaceClipboard, APageTravelsWithItsControlsAndSoDoesATab)
 }
 
 // Neither itself, nor one that holds it somewhere inside.
+TEST_F(SurfaceClipboard, ACustomUserObjectBecomesAPageAndAStandardOneIsRefused)
+{
+    s_workspace->Write(L"u_sheet.sru", L"forward\nglobal type u_sheet from userobject\nend type\nend forward\n"
+                                       L"global type u_sheet from userobject\ninteger width = 400\n"
+                                       L"integer height = 300\nend type\nglobal u_sheet u_sheet\n");
+    s_workspace->Write(L"u_knob.sru", L"forward\nglobal type u_knob from commandbutton\nend type\nend forward\n"
+                                      L"global type u_knob from commandbutton\nend type\nglobal u_knob u_knob\n");
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolTab, {16, 16});
+    const auto insert = [&](const wchar_t* name) {
+        ChooseFromContextMenu(painter, {200, 24}, cmd::InsertUserObjectPage);
+        const Control choose = WaitForDialog(L"Select User Object");
+        choose.OfClass(WC_EDITW).SetText(name);
+        choose.Push(L"OK");
+    };
+    insert(L"u_knob");
+    AnswerDialog(L"'u_knob' is not a Custom User Object and cannot be inserted into a Tab control.");
+    insert(L"u_sheet");
+
+    const std::wstring source = SaveAs(L"w_sheets");
+    EXPECT_CONTAINS(source, L"from u_sheet within tab_1");
+    EXPECT_EQ(source.find(L"u_knob"), source.npos);
+}
+
 TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
 {
     s_workspace->Write(L"u_panel.sru", L"forward\nglobal type u_panel from userobject\nend type\nend forward\n"
