@@ -29,6 +29,14 @@ using Variables = std::map<std::wstring, ComPtr<IMT_VariableQuery>, LessNoCase>;
 const std::set<std::wstring, LessNoCase> kNotEditable = {L"BinaryIndex", L"BinaryKey",  L"BringToTop",   L"GridColumn",
                                                          L"GridRow",     L"ObjectType", L"SelectedDate", L"ValueSet"};
 
+size_t Occurrences(const std::wstring& text, const std::wstring& part)
+{
+    size_t found = 0;
+    for (size_t at = text.find(part); at != text.npos; at = text.find(part, at + 1))
+        ++found;
+    return found;
+}
+
 HMENU MenuOfCommand(HMENU menu, UINT command)
 {
     for (int item = 0; item < GetMenuItemCount(menu); ++item) {
@@ -623,16 +631,10 @@ TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexe
     EXPECT_NE(controlName, L"");
     const std::wstring source = SaveAs(L"w_a");
     SaveScreenshot(L"activex_controls_in_painter");
-    const auto count = [&](const std::wstring& line) {
-        size_t found = 0;
-        for (size_t at = source.find(line); at != source.npos; at = source.find(line, at + 1))
-            ++found;
-        return found;
-    };
     // The first index, 0, is the default and not written.
-    EXPECT_EQ(count(L"string BinaryKey = \"w_a.win\""), 2u);
-    EXPECT_EQ(count(L"integer BinaryIndex = 1\r\n"), 1u);
-    EXPECT_EQ(count(L"BinaryIndex"), 1u);
+    EXPECT_EQ(Occurrences(source, L"string BinaryKey = \"w_a.win\""), 2u);
+    EXPECT_EQ(Occurrences(source, L"integer BinaryIndex = 1\r\n"), 1u);
+    EXPECT_EQ(Occurrences(source, L"BinaryIndex"), 1u);
     painter.Close();
 
     const PainterDriver reopened = OpenWindow(L"w_a");
@@ -709,7 +711,9 @@ TEST_F(Design, AnActiveXControlKeepsWhatItStoresAlsoWhileItIsNotRegistered)
     }
     EXPECT_BECOMES(painter.Property(L"OLE Control Name"), L"Sample Control");
     ide.Run([](tagThis*) { SampleControl::SetCaptions(L"Kept "); });
-    SaveAs(L"w_sampled");
+    const std::wstring source = SaveAs(L"w_sampled");
+    EXPECT_EQ(Occurrences(source, L"string BinaryKey = \"w_sampled.win\""), 2u);
+    EXPECT_EQ(Occurrences(source, L"integer BinaryIndex = 1\r\n"), 1u);
     painter.Close();
     EXPECT_BECOMES(SampleControl::Captions().size(), 0u);
 
