@@ -232,6 +232,22 @@ TEST_F(WindowPainter, ACustomClassIsSavedAndOpensWithoutALayout)
     reopened.Pane(L"Properties - n_plain");
 }
 
+// The shell registers the built-in assistants, but their library has no create function for them.
+TEST_F(WindowPainter, TheValidationItemIsGrayedWhileItsAssistantIsNotInstalled)
+{
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
+    const PainterDriver painter(ide, L"Untitled");
+    painter.Command(cmd::WebServiceAssistant);
+    UINT state = 0;
+    ide.Run([&](tagThis*) {
+        const HMENU menu = GetMenu(ide.Frame());
+        SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        state = GetMenuState(menu, cmd::WebServiceAssistant, MF_BYCOMMAND);
+    });
+    EXPECT_EQ(state & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED));
+    EXPECT_EQ(MenuItemText(GetMenu(ide.Frame()), cmd::WebServiceAssistant), L"&.NET Web Service Validation");
+}
+
 TEST_F(WindowPainter, TheNewsPageOpensOnceAndIsThenNoLongerNews)
 {
     ide.Run([](tagThis* context) { KZ_UtilPutProfStr(context, L"KZ Welcome", L"IsEnable", L"1"); });
