@@ -115,10 +115,8 @@ bool CKZWS_MenuDocument::Inherit(const std::wstring& ancestorName, std::wstring 
         if (m_surface.modified)
             return true;
     }
-    const bool openElsewhere = ancestor && IsBeingEdited(Session(), ancestor);
     _KZ_UtilMsgBox(m_surface.context, m_surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(),
-                   MB_ICONWARNING, ThisModule(),
-                   openElsewhere ? text::MenuInheritOpenElsewhere : text::MenuInheritMissing, ancestorName.c_str());
+                   MB_ICONWARNING, ThisModule(), text::MenuInheritFailed, ancestorName.c_str());
     return false;
 }
 

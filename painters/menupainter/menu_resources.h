@@ -27,8 +27,7 @@ constexpr TextId UndoMenuItemMove = 51479;
 constexpr TextId UndoMenuItemCopy = 51480;
 
 constexpr TextId MenuNameIsItemName = 51039;
-constexpr TextId MenuInheritMissing = 51294;
-constexpr TextId MenuInheritOpenElsewhere = 51295;
+constexpr TextId MenuInheritFailed = 51294;
 constexpr TextId MenuSaveFailed = 51304;
 constexpr TextId TooManyTemporaryNames = 51307;
 constexpr TextId MenuOrphans = 51635;

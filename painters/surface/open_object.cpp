@@ -111,13 +111,10 @@ ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstrin
         lib_ReportInheritError(traits.dialogKind, surface.context, surface.context->hwndFrame, ancestorName.c_str());
         return kNoClass;
     }
-    const TextId refusal = !ancestor                                             ? text::InheritMissing
-                           : KZWS_ClassAncestryOpenIn(session, ancestor)         ? text::InheritOpenElsewhere
-                           : HoldsUserObjectBeingEdited(session, ancestor.group) ? text::InheritHoldsOpenUserObject
-                                                                                 : TextId{};
-    if (refusal) {
+    if (!ancestor || KZWS_ClassAncestryOpenIn(session, ancestor)
+        || HoldsUserObjectBeingEdited(session, ancestor.group)) {
         _KZ_UtilMsgBox(surface.context, surface.painterWindow, LoadText(text::InheritFailedCaption).c_str(),
-                       MB_ICONEXCLAMATION, ThisModule(), refusal, ancestorName.c_str(),
+                       MB_ICONEXCLAMATION, ThisModule(), text::InheritFailed, ancestorName.c_str(),
                        LoadText(traits.kindWord).c_str());
         return kNoClass;
     }

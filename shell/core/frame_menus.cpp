@@ -4,7 +4,6 @@
 #include "kz/shell/settings.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
-#include "kz/shell/version.h"
 #include "shell/core/frame_window.h"
 #include "shell/core/outside_libraries.h"
 #include "shell/core/texts.h"
@@ -116,10 +115,8 @@ HMENU LoadHelpMenu(const tagThis* context)
         InsertMenuW(help, cmd::About, MF_STRING, cmd::ShowProductNews, LoadText(text::LatestProductNews).c_str());
         InsertMenuW(help, cmd::About, MF_SEPARATOR, 0, nullptr);
     }
-    for (const CommandId item : {cmd::About, cmd::HelpWelcome}) {
-        const std::wstring text = Format(MenuItemText(help, item), context->sheetBlock->title, kReleaseName);
-        ModifyMenuW(help, item, MF_STRING, item, text.c_str());
-    }
+    for (const CommandId item : {cmd::About, cmd::HelpWelcome})
+        ModifyMenuW(help, item, MF_STRING, item, Format(MenuItemText(help, item), context->sheetBlock->title).c_str());
     if (context->InMode(mode::Designer)) {
         DeleteMenu(help, 0, MF_BYPOSITION);
         DeleteMenu(help, cmd::HelpWelcome, MF_BYCOMMAND);

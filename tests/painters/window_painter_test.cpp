@@ -69,13 +69,13 @@ TEST_F(WindowPainter, RunningAsksToSaveAndOnlyCancelStopsIt)
     s_workspace->Write(L"sample.sra", ApplicationSource());
 }
 
-TEST_F(WindowPainter, InheritingSaysWhyItCannot)
+TEST_F(WindowPainter, InheritingFromAnOpenOrMissingWindowFailsAndOpensNothing)
 {
     OpenWindow();
     Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
-    EXPECT_CONTAINS(AnswerDialog(L"Inherit of w_main failed"), L"open in another Window Painter");
+    EXPECT_CONTAINS(AnswerDialog(L"Inherit of w_main failed"), L"Window Painter");
     Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_absent");
-    EXPECT_CONTAINS(AnswerDialog(L"Inherit of w_absent failed"), L"could be loaded from the library list");
+    EXPECT_CONTAINS(AnswerDialog(L"Inherit of w_absent failed"), L"Object does not exist");
     EXPECT_BECOMES(ide.Sheets().size(), 1u);
 }
 

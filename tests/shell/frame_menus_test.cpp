@@ -123,14 +123,11 @@ TEST_F(FrameMenus, ASheetsCommandShowsItsHelpForAMomentAndThenReady)
     EXPECT_BECOMES(status.Text(), L"Ready");
 }
 
-TEST_F(FrameMenus, TheHelpMenuNamesTheReleaseThatAboutShows)
+TEST_F(FrameMenus, TheAboutBoxShowsTheVersionLineOfTheBanner)
 {
-    const HMENU help = GetSubMenu(GetMenu(ide.Frame()), GetMenuItemCount(GetMenu(ide.Frame())) - 1);
-    EXPECT_TRUE(MenuItemText(help, cmd::HelpWelcome).ends_with(std::wstring(L" ") + kReleaseName));
     ide.Frame().Post(WM_COMMAND, cmd::About);
     const Control about = WaitForDialog(L"A development environment");
     EXPECT_EQ(about.Item(101).Text(), kVersionLine);
-    EXPECT_NE(std::wstring_view(kVersionLine).find(kReleaseName), std::wstring_view::npos);
     about.Push(L"OK");
 }
 

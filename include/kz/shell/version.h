@@ -12,9 +12,8 @@ namespace kz {
 
 // What the command line's version switch prints.
 inline constexpr wchar_t kVersionNumber[] = KZ_RELEASE L".0." KZ_BUILD;
-// The release that the Help menu names.
-inline constexpr wchar_t kReleaseName[] = KZ_RELEASE;
-inline constexpr wchar_t kVersionLine[] = L"Version " KZ_RELEASE L" Build " KZ_BUILD;
+// The line that the About box, the logo and the frame's banner show: the release under its marketing name.
+inline constexpr wchar_t kVersionLine[] = L"Version 2017 R3 Build " KZ_BUILD;
 inline constexpr wchar_t kDesignerVersionLine[] = L"Version 3.0 Build " KZ_BUILD;
 
 } // namespace kz
