@@ -46,6 +46,19 @@ bool HoldsUserObjectBeingEdited(RuntimeSession* session, GroupId group)
         });
 }
 
+// The data presentation control and the graph are drawn by the Ravelin engine, which is absent. A painter that
+// opened such an object could show neither, and would leave them out when it saves.
+bool HoldsControlOfAbsentEngine(RuntimeSession* session, GroupId group)
+{
+    return std::ranges::any_of(
+        TakeList(session,
+                 [&](int* count) { return vm_GroupListClasses(session, group, systype::WindowObject, count); }),
+        [&](const NamedClass& control) {
+            const TypeId type = vm_ClassGetType(session, control.handle);
+            return type == systype::Ravelin || type == systype::Graph;
+        });
+}
+
 // The id of the message that refuses the object, or 0.
 TextId ObjectionToOpening(const SurfaceContext& surface, ClassHandle handle)
 {
@@ -53,6 +66,8 @@ TextId ObjectionToOpening(const SurfaceContext& surface, ClassHandle handle)
     if (vm_GroupIsOpenInMode(session, handle.group, GroupMode::Read)
         || vm_GroupIsOpenInMode(session, handle.group, GroupMode::Write) || KZWS_ClassAncestryOpenIn(session, handle))
         return TraitsOf(surface).alreadyOpen;
+    if (HoldsControlOfAbsentEngine(session, handle.group))
+        return text::HoldsRavelinControls;
     return HoldsUserObjectBeingEdited(session, handle.group) ? text::PlacedUserObjectIsOpen : 0;
 }
 

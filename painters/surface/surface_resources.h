@@ -40,6 +40,7 @@ constexpr TextId FormAlreadyOpen = 50361;
 constexpr TextId ApplicationAlreadyOpen = 51324;
 constexpr TextId MenuAlreadyOpen = 24102;
 constexpr TextId PlacedUserObjectIsOpen = 50359;
+constexpr TextId HoldsRavelinControls = 50399;
 constexpr TextId InheritFailedCaption = 51588;
 constexpr TextId InheritFailed = 50353;
 constexpr TextId CreateFailed = 51523;

@@ -1,6 +1,7 @@
 #include "kz/devservices/view.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/util.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
 
@@ -125,6 +126,20 @@ TEST_F(WindowPainter, AMissingLibraryIsReported)
     Launch(cmd::WindowPainter, EntryAction::Open, L"w_main", ide.Folder().Path(L"gone.kzl"));
     EXPECT_CONTAINS(AnswerDialog(L"gone.kzl does not exist."), L"Library ");
     EXPECT_TRUE(ide.Sheets().empty());
+}
+
+TEST_F(WindowPainter, AWindowWithAControlOfTheAbsentEngineIsRefusedAndKept)
+{
+    for (const std::wstring kind : {L"ravelin", L"graph"}) {
+        const std::wstring name = L"w_with_" + kind;
+        s_workspace->Write(name + L".srw", ReplaceAll(ReplaceAll(WindowSource(name), L"commandbutton", kind),
+                                                      L"string text = \"Push\"\n", L""));
+        const std::wstring stored = Source(name);
+        Launch(cmd::WindowPainter, EntryAction::Open, name);
+        EXPECT_CONTAINS(AnswerDialog(L"the Ravelin engine is not installed"), name);
+        EXPECT_BECOMES(ide.Sheets().size(), 0u);
+        EXPECT_EQ(Source(name), stored);
+    }
 }
 
 TEST_F(WindowPainter, OpeningAndClosingLeavesNothingBehind)
