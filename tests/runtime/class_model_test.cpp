@@ -202,5 +202,22 @@ TEST_F(ClassModel, UserEventsKeepTheirIndexAndScriptWhenRenamed)
     EXPECT_EQ(std::ranges::count(entries.get(), entries.get() + count, window, &EventEntry::declaringClass), 1);
 }
 
+TEST_F(ClassModel, AnArrayOfSeveralDimensionsIsMarked)
+{
+    session.WriteObject(L"n_grid", L"nonvisualobject",
+                        L"type variables\ninteger ii_row[3]\ninteger ii_grid[2,3]\ninteger ii_open[]\nend variables\n");
+    ASSERT_EQ(session.Rebuild(), L"");
+    RuntimeObject* instance = vm_ObjectCreate(session, session.Class(L"n_grid"));
+    const ScopeExit destroy([&] { vm_ObjectDestroy(session, instance); });
+    int count = 0;
+    const HeapBlock<tagVariableInfo> fields(vm_ObjectListVariables(session, instance, &count));
+    std::map<std::wstring, std::uint32_t> marks;
+    for (const tagVariableInfo& field : std::span(fields.get(), count))
+        marks[field.name] = field.flags & (variableflag::Array | variableflag::MultiDimensional);
+    EXPECT_EQ(marks[L"ii_row"], variableflag::Array);
+    EXPECT_EQ(marks[L"ii_open"], variableflag::Array);
+    EXPECT_EQ(marks[L"ii_grid"], variableflag::Array | variableflag::MultiDimensional);
+}
+
 } // namespace
 } // namespace kz::test
