@@ -1,6 +1,7 @@
 // The window painter as the shell and the dock see it: the entry that a sheet shows, the place it is sent to, its
 // panes and their windows.
 
+#include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
 #include "support/encoding.h"
@@ -85,6 +86,24 @@ TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)
         again.Close();
     }
     EXPECT_CONTAINS(StoredLayout(), L"KZPL");
+}
+
+TEST_F(PainterFramework, AUserObjectDraggedFromTheLibraryTreeIsPlacedWhereItIsDropped)
+{
+    s_workspace->Write(L"u_dropped.sru", L"forward\nglobal type u_dropped from userobject\nend type\nend forward\n"
+                                         L"global type u_dropped from userobject\ninteger width = 800\n"
+                                         L"integer height = 400\nend type\nglobal u_dropped u_dropped\n");
+    const PainterDriver painter = NewWindow();
+    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    tree.Expand(L"sample.kzl");
+    // The tree reads the library again when it gets the focus.
+    ClickAt(tree.ItemPoint(L"sample.kzl"));
+    ASSERT_TRUE(Eventually([&] { return std::ranges::count(tree.Items(), L"u_dropped") > 0; }));
+    Drag(tree.ItemPoint(L"u_dropped"), painter.Surface().ToScreen({40, 48}));
+    SaveScreenshot(L"layout-drop");
+    const std::wstring source = SaveAs(L"w_dropped");
+    EXPECT_CONTAINS(source, L"type uo_1 from u_dropped within w_dropped");
+    EXPECT_CONTAINS(source, L"this.uo_1=create uo_1");
 }
 
 TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)
