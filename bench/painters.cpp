@@ -58,6 +58,7 @@ Members Buttons(const std::wstring& owner, int count, int firstNumber = 1)
 // What a round of opening and closing a painter must give back.
 struct Retained {
     long windows = 0, gdiObjects = 0, heapBlocks = 0, sessionBlocks = 0;
+    std::map<SIZE_T, long> heapBlocksBySize;
 };
 
 BOOL CALLBACK CountChild(HWND, LPARAM count)
@@ -77,20 +78,36 @@ BOOL CALLBACK CountOwnWindow(HWND window, LPARAM count)
     return TRUE;
 }
 
-long BusyHeapBlocks()
+// The blocks in use in every heap of the process, by their size.
+std::map<SIZE_T, long> BusyHeapBlocks()
 {
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 8);
     heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-    long busy = 0;
+    std::map<SIZE_T, long> busy;
     for (const HANDLE heap : heaps) {
         if (!HeapLock(heap))
             continue;
         PROCESS_HEAP_ENTRY entry{};
-        while (HeapWalk(heap, &entry))
-            busy += (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) != 0;
+        while (HeapWalk(heap, &entry)) {
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                ++busy[entry.cbData];
+        }
         HeapUnlock(heap);
     }
     return busy;
+}
+
+// "24 bytes +50" for each size of which more blocks are in use after than before.
+std::string GrownBlocks(const std::map<SIZE_T, long>& before, const std::map<SIZE_T, long>& after)
+{
+    std::string grown;
+    for (const auto& [size, count] : after) {
+        const auto was = before.find(size);
+        const long more = count - (was == before.end() ? 0 : was->second);
+        if (more > 0)
+            grown += (grown.empty() ? "" : ", ") + std::to_string(size) + " bytes +" + std::to_string(more);
+    }
+    return grown;
 }
 
 class Painters : public PainterTest {
@@ -169,8 +186,10 @@ TEST_F(Painters, OpeningAndClosingFiftyTimesLeaksNothing)
         Retained held;
         ide.Run([&](tagThis* context) {
             EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&held.windows));
-            held.gdiObjects = static_cast<long>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
-            held.heapBlocks = BusyHeapBlocks();
+            held.gdiObjects = CountGdiObjects();
+            held.heapBlocksBySize = BusyHeapBlocks();
+            for (const auto& [size, count] : held.heapBlocksBySize)
+                held.heapBlocks += count;
             held.sessionBlocks = static_cast<long>(shr_HeapBlockCount(context->heap));
         });
         return held;
@@ -191,6 +210,8 @@ TEST_F(Painters, OpeningAndClosingFiftyTimesLeaksNothing)
     ReportAtMost("session heap blocks left by 50 rounds", after.sessionBlocks - before.sessionBlocks, 0, "blocks");
     ReportAtMost("process heap blocks left by 50 rounds, a round",
                  (after.heapBlocks - before.heapBlocks) / double(kRounds), 0, "blocks");
+    if (after.heapBlocks > before.heapBlocks)
+        printf("grown: %s\n", GrownBlocks(before.heapBlocksBySize, after.heapBlocksBySize).c_str());
 }
 
 TEST_F(Painters, CommandsOnManyControls)

@@ -47,15 +47,6 @@ double StartSeconds(std::wstring program, const wchar_t* windowClass, double* me
         end);
 }
 
-// Wine does not count GDI objects, but its handles are indexes that can be tried.
-int CountGdiObjects()
-{
-    int count = 0;
-    for (UINT_PTR index = 0; index <= 0xFFFF; ++index)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return count;
-}
-
 TEST(Shell, Start)
 {
     const Ide settings;

@@ -13,6 +13,14 @@ void Report(const std::string& what, double figure, const char* relation, double
 
 } // namespace
 
+int CountGdiObjects()
+{
+    int count = 0;
+    for (UINT_PTR index = 0; index <= 0xFFFF; ++index)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
+    return count;
+}
+
 double MedianSeconds(int runs, const std::function<void()>& measured, const std::function<void()>& prepare)
 {
     std::vector<double> times;

@@ -12,6 +12,9 @@ namespace kz::test {
 // The preparation runs before each run and is not timed.
 double MedianSeconds(int runs, const std::function<void()>& measured, const std::function<void()>& prepare = {});
 
+// Of this process. Wine does not count GDI objects, but its handles are indexes that can be tried.
+int CountGdiObjects();
+
 void ReportAtMost(const std::string& what, double figure, double target, const char* unit);
 void ReportAtLeast(const std::string& what, double figure, double target, const char* unit);
 
