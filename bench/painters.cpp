@@ -112,6 +112,17 @@ std::string GrownBlocks(const std::map<SIZE_T, long>& before, const std::map<SIZ
 
 class Painters : public PainterTest {
 protected:
+    // The pointer is over the control beforehand, so that the time runs from the press until the IDE is at rest.
+    void PressAndRelease() const
+    {
+        for (const DWORD change : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+            INPUT input{INPUT_MOUSE};
+            input.mi.dwFlags = change;
+            SendInput(1, &input, sizeof input);
+        }
+        ide.Settle();
+    }
+
     std::wstring WriteWindow(int controls)
     {
         const std::wstring name = Format(L"w_%d", controls);
@@ -169,11 +180,12 @@ TEST_F(Painters, OpeningAndSavingLargeWindows)
 
     const PainterDriver painter(ide, L"w_500");
     LONG x = 12;
-    ReportAtMost("select a control, with the click",
-                 MedianSeconds(5,
-                               [&] {
-                                   painter.ClickSurface({x += 24, 8});
-                               }),
+    ReportAtMost("select a control, from the press",
+                 MedianSeconds(
+                     5, [&] { PressAndRelease(); },
+                     [&] {
+                         MoveMouseTo(painter.Surface().ToScreen({x += 24, 8}));
+                     }),
                  0.05, "s");
     ReportAtMost("save 500 controls", CommandSeconds(cmd::Save, [] { Press(VK_DOWN); }), 0.5, "s");
 }
