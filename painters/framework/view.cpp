@@ -75,9 +75,11 @@ HRESULT CKZWS_View::Destroy()
     return S_OK;
 }
 
+// The controls of a layout are erased when they are painted, not each time that the panes are arranged.
 HRESULT CKZWS_View::Move(const RECT* bounds)
 {
-    MoveTo(Window(), *bounds);
+    SetWindowPos(Window(), nullptr, bounds->left, bounds->top, Width(*bounds), Height(*bounds),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE);
     return S_OK;
 }
 

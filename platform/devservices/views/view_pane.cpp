@@ -67,8 +67,9 @@ void ViewPane::Place(const RECT& bounds, bool shown)
 {
     const bool revealed = shown && !m_shown;
     m_shown = shown;
+    // What the pane holds is erased when it is painted, not each time that the panes are arranged.
     SetWindowPos(Window(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_DEFERERASE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     if (revealed && m_view)
         m_view->Refresh();
 }
