@@ -76,7 +76,19 @@ TEST_F(SurfaceEditing, AGridOfNoSizeInTheProfileFallsBackToEight)
     const PainterDriver painter = NewWindow();
     painter.Place(cmd::ToolCommandButton, {13, 21});
     EXPECT_POINT(PlaceOf(painter, 0), 8, 16);
-    setGrid(L"8", L"8");
+
+    // Typed into the options, such a size is stored as eight, which also puts the profile right again.
+    constexpr int kGridX = 7347, kGridY = 7348;
+    painter.Command(cmd::PainterOptions);
+    const Control options = WaitForDialog(L"Snap to Grid");
+    options.Item(kGridX).SetText(L"0");
+    options.Item(kGridY).SetText(L"");
+    options.Push(L"OK");
+    ide.Settle();
+    ide.Run([](tagThis* context) {
+        EXPECT_EQ(KZ_UtilGetProfInt(context, L"Window", L"GridX", 0), 8);
+        EXPECT_EQ(KZ_UtilGetProfInt(context, L"Window", L"GridY", 0), 8);
+    });
 }
 
 TEST_F(SurfaceEditing, ControlsInARubberBandAreDraggedTogetherInOneStep)
