@@ -82,18 +82,6 @@ protected:
         return s_workspace->Read(name + L".sru");
     }
 
-    // The state of a menu item as the menu shows it when it opens.
-    UINT MenuState(UINT command)
-    {
-        UINT state = 0;
-        ide.Run([&](tagThis*) {
-            const HMENU menu = GetMenu(ide.Frame());
-            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            state = GetMenuState(menu, command, MF_BYCOMMAND);
-        });
-        return state;
-    }
-
     bool IsModified() { return !(MenuState(cmd::SaveObject) & MF_GRAYED); }
 
     // The lines of the output's tab that the compiler's messages went to, from the last heading on.

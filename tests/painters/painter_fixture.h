@@ -71,6 +71,18 @@ protected:
         return s_workspace->Read(window + L".srw");
     }
 
+    // As the menu item shows it when the menu opens.
+    UINT MenuState(UINT command)
+    {
+        UINT state = 0;
+        ide.Run([&](tagThis*) {
+            const HMENU menu = GetMenu(ide.Frame());
+            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            state = GetMenuState(menu, command, MF_BYCOMMAND);
+        });
+        return state;
+    }
+
     // The Edit menu's item, as it reads when the menu opens.
     std::wstring UndoText()
     {

@@ -253,13 +253,7 @@ TEST_F(WindowPainter, TheValidationItemIsGrayedWhileItsAssistantIsNotInstalled)
     ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=cnv"); });
     const PainterDriver painter(ide, L"Untitled");
     painter.Command(cmd::WebServiceAssistant);
-    UINT state = 0;
-    ide.Run([&](tagThis*) {
-        const HMENU menu = GetMenu(ide.Frame());
-        SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-        state = GetMenuState(menu, cmd::WebServiceAssistant, MF_BYCOMMAND);
-    });
-    EXPECT_EQ(state & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED));
+    EXPECT_EQ(MenuState(cmd::WebServiceAssistant) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED));
     EXPECT_EQ(MenuItemText(GetMenu(ide.Frame()), cmd::WebServiceAssistant), L"&.NET Web Service Validation");
 }
 

@@ -80,17 +80,6 @@ protected:
         });
     }
 
-    // As the menu item shows it when the menu opens.
-    UINT MenuState(UINT command)
-    {
-        UINT state = 0;
-        ide.Run([&](tagThis*) {
-            const HMENU menu = GetMenu(ide.Frame());
-            SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            state = GetMenuState(menu, command, MF_BYCOMMAND);
-        });
-        return state;
-    }
     bool IsChecked(UINT command) { return MenuState(command) & MF_CHECKED; }
 };
 
