@@ -107,9 +107,8 @@ LRESULT CKZWS_UserObjectPainter::WindowProc(UINT message, WPARAM wParam, LPARAM 
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !AskSave(MB_YESNOCANCEL);
     case msg::MayCloseWorkspace: StoreContext(lParam); return AskSave(MB_YESNOCANCEL);
-    // The run takes the stored object, so the changes may wait.
     case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !AskSave(MB_YESNOCANCEL);
+    case msg::PrepareToDebug: return !AskSave(MB_YESNO);
     default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
     }
 }

@@ -51,9 +51,8 @@ LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose();
-    // The run takes the stored window, so the changes may wait.
     case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !MayClose();
+    case msg::PrepareToDebug: return !RequireSave();
     default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
     }
 }

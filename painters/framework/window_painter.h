@@ -17,8 +17,8 @@ public:
 private:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
 
-    // Both offer to save a modified window and tell whether the caller may go on. The first lets the changes wait or
-    // be given up; the second is for what needs them saved.
+    // Both offer to save a modified window and tell whether the caller may go on. The first lets the changes be
+    // given up; the second is for what needs them saved.
     bool MayClose();
     bool RequireSave();
 

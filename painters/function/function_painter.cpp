@@ -221,9 +221,8 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
     case msg::MayCloseWorkspace: return QuerySave(MB_YESNOCANCEL);
-    // The run takes the stored function, so the changes may wait.
     case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !QuerySave(MB_YESNOCANCEL);
+    case msg::PrepareToDebug: return !QuerySave(MB_YESNO);
     case msg::IsVisualPainterOpen:
     case msg::IsPainterOpen:
     case msg::IsObjectPainterOpen: return TRUE;

@@ -164,9 +164,8 @@ LRESULT CKZWS_MnuPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose();
-    // The run takes the stored menu, so the changes may wait.
     case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !MayClose();
+    case msg::PrepareToDebug: return !RequireSave();
     case WM_TIMER:
         if (wParam == kSelectionTimer)
             ShowSelection();

@@ -50,22 +50,28 @@ TEST_F(WindowPainter, ClosingAsksAboutATextThatIsStillBeingTyped)
     EXPECT_CONTAINS(Source(L"w_main"), L"Sample window");
 }
 
-TEST_F(WindowPainter, RunningAsksToSaveAndOnlyCancelStopsIt)
+TEST_F(WindowPainter, RunningNeedsTheChangesSavedFirst)
 {
     s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_main)\nend event\n"));
     const PainterDriver painter = OpenWindow();
     painter.SetProperty(L"Title", L"Changed");
+
+    // No keeps the changes in the painter and runs nothing.
     ide.Command(cmd::Run);
-    EXPECT_CONTAINS(AnswerDialog(L"Save changes to", L"Cancel"), L".kzl (w_main)?");
+    EXPECT_CONTAINS(AnswerDialog(L"Save changes to", L"No"), L".kzl(w_main)?");
     ide.Settle();
     EXPECT_FALSE(IsIconic(ide.Frame()));
+    EXPECT_EQ(painter.Property(L"Title"), L"Changed");
+    EXPECT_CONTAINS(Source(L"w_main"), L"Sample window");
 
-    // No runs the window as it is stored, and the changes stay in the painter.
+    // Yes stores them, and the run shows them.
     ide.Command(cmd::Run);
-    AnswerDialog(L"Save changes to", L"No");
-    WaitForWindow(L"Sample window").Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"Yes");
+    WaitForWindow(L"Changed").Post(WM_CLOSE);
     EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
-    EXPECT_BECOMES(painter.Property(L"Title"), L"Changed");
+    EXPECT_CONTAINS(Source(L"w_main"), L"Changed");
+    painter.SetProperty(L"Title", L"Sample window");
+    painter.Command(cmd::Save);
     EXPECT_CONTAINS(Source(L"w_main"), L"Sample window");
     s_workspace->Write(L"sample.sra", ApplicationSource());
 }
