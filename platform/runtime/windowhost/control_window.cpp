@@ -1,6 +1,5 @@
 // Makes a record's window, keeps it in step with the record, and gives it its colours.
 #include <map>
-#include <unordered_map>
 
 #include "kz/runtime/control_styles.h"
 #include "platform/runtime/windowhost/control_kinds.h"
@@ -16,12 +15,10 @@ namespace {
 
 constexpr int kPointsPerInch = 72;
 
-// The windows' records. Painting asks for the record of every control, so this is a table of our own rather than a
-// window property, which can cost a round trip to the window server.
-std::unordered_map<HWND, ControlRecord*>& KnownRecords()
+const wchar_t* RecordProperty()
 {
-    static auto& records = *new std::unordered_map<HWND, ControlRecord*>;
-    return records;
+    static const ATOM atom = GlobalAddAtomW(L"KZControlRecord");
+    return MAKEINTATOM(atom);
 }
 
 HWND CreateChild(const ControlRecord& record, const wchar_t* windowClass, HWND parent, HINSTANCE module)
@@ -65,14 +62,7 @@ bool KeepsSystemColors(TypeId kind)
 
 ControlRecord* RecordOf(HWND window)
 {
-    const auto known = window ? KnownRecords().find(window) : KnownRecords().end();
-    if (known == KnownRecords().end())
-        return nullptr;
-    // The handle of a destroyed window may come back for another one.
-    if (IsWindow(window))
-        return known->second;
-    KnownRecords().erase(known);
-    return nullptr;
+    return static_cast<ControlRecord*>(GetPropW(window, RecordProperty()));
 }
 
 ControlResources& ResourcesOf(WindowHost* host, ControlRecord& record)
@@ -88,7 +78,7 @@ void AdoptWindow(WindowHost* host, ControlRecord& record, HWND window)
 {
     ReleaseWindow(record);
     record.window = window;
-    KnownRecords()[window] = &record;
+    SetPropW(window, RecordProperty(), &record);
     ResourcesOf(host, record).font.reset();
     record.resources->tip.reset();
     record.resources->treeItems.clear();
@@ -101,7 +91,7 @@ HWND ReleaseWindow(ControlRecord& record)
     const HWND window = std::exchange(record.window, nullptr);
     if (RecordOf(window) != &record)
         return nullptr;
-    KnownRecords().erase(window);
+    RemovePropW(window, RecordProperty());
     return window;
 }
 
