@@ -224,6 +224,20 @@ TEST_F(SurfaceSaving, ANameTakenByAControlOrTheAncestorIsRefused)
     EXPECT_EQ(Source(L"cb_1"), L"");
 }
 
+TEST_F(SurfaceSaving, ASaveAsOverAWindowOpenElsewhereIsRefused)
+{
+    OpenWindow();
+    const auto [painter, stored] = OpenAndRetitle(L"w_second", L"Second");
+    painter.Command(cmd::SaveWindowAs);
+    PainterDriver::AnswerSaveDialog(L"w_main");
+    AnswerDialog(L"Do you want to replace it?", L"Yes");
+    AnswerDialog(L"Window w_main, or one of its ancestors or descendants, is already open in another Window Painter");
+
+    EXPECT_CONTAINS(painter.Sheet().Text(), L"w_second *");
+    EXPECT_EQ(Source(L"w_main").find(L"Second"), std::wstring::npos);
+    EXPECT_EQ(Source(L"w_second"), stored);
+}
+
 TEST_F(SurfaceSaving, ASaveAsThatDoesNotCompileLeavesEverythingAsItWas)
 {
     // The script cannot compile once the window has another name.
