@@ -18,8 +18,6 @@
 namespace kz {
 namespace {
 
-constexpr wchar_t kLayoutKey[] = L"Layout\\Default";
-
 // What the shell tells a sheet that its script views must hear too: a new database connection and the sheet going to
 // the back. The micro-help bar stays the painter's: the views only write into its first pane.
 constexpr UINT kScriptViewMessages[] = {msg::DatabaseChanged, msg::SheetDeactivated};
@@ -229,13 +227,18 @@ void CKZWS_Painter::ResetToolbars() const
 
 std::wstring CKZWS_Painter::StoredLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const
 {
-    const std::wstring layout = RegistryText(m_context, kLayoutKey, valueName, defaultLayout);
+    const std::wstring layout = RegistryText(m_context, kSheetLayoutKey, valueName, defaultLayout);
     return layout.empty() ? defaultLayout : layout;
+}
+
+void CKZWS_Painter::NameLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const
+{
+    m_views->SetLayout(Format(L"Layout\\%s", valueName).c_str(), defaultLayout);
 }
 
 void CKZWS_Painter::RestoreLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const
 {
-    m_views->SetLayout(Format(L"Layout\\%s", valueName).c_str(), defaultLayout);
+    NameLayout(valueName, defaultLayout);
     m_views->LoadLayout(StoredLayout(valueName, defaultLayout).c_str());
 }
 
@@ -243,7 +246,7 @@ void CKZWS_Painter::StoreLayout(const wchar_t* valueName) const
 {
     KZStringPtr layout;
     if (SUCCEEDED(m_views->GetLayout(layout.Out())))
-        KZ_UtilPutRegStr(m_context, kLayoutKey, valueName, layout.Text());
+        KZ_UtilPutRegStr(m_context, kSheetLayoutKey, valueName, layout.Text());
 }
 
 void CKZWS_Painter::OnFinalMessage()

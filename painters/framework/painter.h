@@ -88,6 +88,8 @@ protected:
     void FlushPendingEdits();
     void ResetToolbars() const;
 
+    // Tells the view service under which name, and with which default, the sheet's layout is kept.
+    void NameLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const;
     // The panes that the user last had, from the value of "Layout\Default", or else the default ones.
     void RestoreLayout(const wchar_t* valueName, const wchar_t* defaultLayout) const;
     void StoreLayout(const wchar_t* valueName) const;

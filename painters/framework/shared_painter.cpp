@@ -159,7 +159,7 @@ LRESULT CKZWS_SharedPainter::Initialize()
         CheckCommand(m_menu, cmd::ShowInvisibles, showInvisibles);
     }
     const LayoutInfo layout = GetLayoutInfo();
-    Views().SetLayout(Format(L"Layout\\%s", layout.valueName).c_str(), layout.defaultLayout);
+    NameLayout(layout.valueName, layout.defaultLayout);
     return 0;
 }
 

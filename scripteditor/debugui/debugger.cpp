@@ -34,7 +34,6 @@ constexpr UINT kAccelerators = 4500;
 constexpr UINT kIcon = 1026;
 constexpr int kPositionPaneWidth = 150;
 
-constexpr wchar_t kLayoutKey[] = L"Layout\\Default";
 constexpr wchar_t kLayoutValue[] = L"Debug";
 constexpr wchar_t kDefaultLayout[] =
     L"KZTR{0 KZTV{0 PDS{1 }68 KZTB{0 PDSB{0 }PDSH{0 }0 }32 }46 KZTV{0 KZTB{0 PDV{0 2}PDV{0 1}PDV{0 16}PDV{0 4}PDV{0 8}"
@@ -235,7 +234,8 @@ void PDDebugger::ApplyLayout()
     dev_CreateViewService(m_services.Get(), m_window, m_viewService.GetAddressOf());
     m_viewService->SetViewFactory(MakeViewFactory(*this).Get());
     m_viewService->SetLayout(L"Layout\\Debug", kDefaultLayout);
-    if (FAILED(m_viewService->LoadLayout(RegistryText(m_context, kLayoutKey, kLayoutValue, kDefaultLayout).c_str())))
+    if (FAILED(
+            m_viewService->LoadLayout(RegistryText(m_context, kSheetLayoutKey, kLayoutValue, kDefaultLayout).c_str())))
         m_viewService->LoadLayout(kDefaultLayout);
 }
 
@@ -299,7 +299,7 @@ bool PDDebugger::RefuseClose()
         return true;
     }
     if (KZStringPtr layout; SUCCEEDED(m_viewService->GetLayout(layout.Out())))
-        KZ_UtilPutRegStr(m_context, kLayoutKey, kLayoutValue, layout.Text());
+        KZ_UtilPutRegStr(m_context, kSheetLayoutKey, kLayoutValue, layout.Text());
     // Now, so that another sheet can become the active one.
     EnableOtherSheets(m_context, Sheet(), true);
     return false;

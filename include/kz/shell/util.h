@@ -59,6 +59,9 @@ KZ_API BOOL KZ_FileOpenDlg(tagThis* context, HWND owner, const wchar_t* title, c
 KZ_API BOOL KZ_FileSaveDlg(tagThis* context, HWND owner, const wchar_t* title, const wchar_t* defaultExtension,
                            const wchar_t* filter, wchar_t* path, wchar_t* fileTitle);
 
+// The registry key below which each kind of sheet keeps the layout of its panes, a value for each kind.
+inline constexpr wchar_t kSheetLayoutKey[] = L"Layout\\Default";
+
 inline std::wstring RegistryText(tagThis* context, const wchar_t* path, const wchar_t* name,
                                  const wchar_t* fallback = L"")
 {
