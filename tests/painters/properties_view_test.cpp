@@ -1,4 +1,7 @@
+#include "support/window.h"
 #include "tests/painters/painter_fixture.h"
+
+#include <commctrl.h>
 
 namespace kz::test {
 namespace {
@@ -79,6 +82,44 @@ TEST_F(PropertiesView, ItemsAreTypedIntoATableAndAColorIsChosenInADialog)
     SaveScreenshot(L"properties-table");
     table.Push(L"OK");
     EXPECT_BECOMES(painter.Surface().OfClass(L"ListBox").Items(), std::vector<std::wstring>{L"Green", L"Red"});
+}
+
+// The text of the grid's tip, or empty while none is shown.
+std::wstring ShownTip(const Control& grid)
+{
+    TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+    HWND tip = nullptr;
+    while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
+           && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == grid)) {}
+    if (!tip || !IsWindowVisible(tip))
+        return {};
+    std::wstring text(200, L'\0');
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_GETTEXTW, text.size(), AsParam(&tool));
+    return text.c_str();
+}
+
+TEST_F(PropertiesView, APropertyCutShortShowsWholeInATip)
+{
+    const std::wstring title(60, L'w');
+    const PainterDriver painter = OpenWindow();
+    painter.SetProperty(L"Title", title);
+    const Control grid = painter.Properties();
+    const POINT row = grid.ItemPoint(L"Title");
+    const auto at = [&](int x) { return POINT{grid.ToScreen({x, 0}).x, row.y}; };
+    const int width = ClientRect(grid).right;
+    constexpr int kDefaultPercent = 45, kLeastPercent = 15;
+
+    Drag(at(width * kDefaultPercent / 100), at(0));
+    MoveMouseTo(at(20));
+    EXPECT_BECOMES(ShownTip(grid), L"Title");
+    MoveMouseTo(at(width - 10));
+    EXPECT_BECOMES(ShownTip(grid), title);
+    SaveScreenshot(L"properties-value-tip");
+
+    Drag(at(width * kLeastPercent / 100), at(width));
+    MoveMouseTo(at(20));
+    EXPECT_BECOMES(ShownTip(grid), L"");
 }
 
 } // namespace

@@ -33,6 +33,7 @@ PropertyGrid::PropertyGrid(HWND parent, PropertyList& list) : m_list(list), m_la
         ListView_InsertColumn(Window(), index, &column);
     m_textEditor.emplace(static_cast<EditorOwner&>(*this), Window());
     m_choiceEditor.emplace(static_cast<EditorOwner&>(*this), Window());
+    m_clippedTip.emplace(Window(), [this](POINT point) { return TextAt(point); });
     m_list.SetObserver(this);
 }
 
@@ -86,6 +87,8 @@ void PropertyGrid::OnGroupSelected(const std::wstring& group)
 
 LRESULT PropertyGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if ((message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == WM_MOUSELEAVE)
+        m_clippedTip->OnMouseMessage(message, lParam);
     switch (message) {
     case kUpdateRowsMessage:
         if (m_rowsStale)
@@ -109,7 +112,10 @@ LRESULT PropertyGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return SetCursor(LoadCursorW(nullptr, IDC_SIZEWE)), TRUE;
         break;
     case WM_VSCROLL:
-    case WM_MOUSEWHEEL: FinishEditing(); break;
+    case WM_MOUSEWHEEL:
+        m_clippedTip->Hide();
+        FinishEditing();
+        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: OnValuesChanged(); break;
     case WM_SIZE: FitColumn(); break;
@@ -235,6 +241,23 @@ bool PropertyGrid::IsOverDivider() const
     POINT point{};
     GetCursorPos(&point);
     return std::abs(point.x - ScreenRect(Window()).left - LabelWidth()) < kDividerReach;
+}
+
+ShownText PropertyGrid::TextAt(POINT point) const
+{
+    const int index = ListView_GetTopIndex(Window()) + point.y / RowHeight();
+    RECT bounds{};
+    if (index >= std::ssize(m_rows) || !m_rows[index].item
+        || !ListView_GetItemRect(Window(), index, &bounds, LVIR_BOUNDS))
+        return {};
+    const GridRow& row = m_rows[index];
+    const RowParts parts(row, {0, bounds.top, ClientRect(Window()).right, bounds.bottom}, LabelWidth(),
+                         index == CurrentIndex());
+    if (PtInRect(&parts.labelText, point))
+        return {row.Label(), parts.labelText};
+    if (PtInRect(&parts.value, point) && row.item->Description().style != RowStyle::Boolean)
+        return {ShownValue(row), parts.value};
+    return {};
 }
 
 void PropertyGrid::FitColumn()

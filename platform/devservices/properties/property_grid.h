@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/devservices/properties/cell_editors.h"
+#include "platform/devservices/properties/clipped_text_tip.h"
 #include "platform/devservices/properties/property_list.h"
 #include "platform/devservices/properties/row_painter.h"
 
@@ -46,6 +47,7 @@ private:
     bool OnKeyDown(UINT key);
     void OnChar(wchar_t character);
     bool IsOverDivider() const;
+    ShownText TextAt(POINT point) const;
     void FitColumn();
 
     int CurrentIndex() const;
@@ -73,6 +75,7 @@ private:
     int m_labelPercent;
     std::optional<TextEditor> m_textEditor;
     std::optional<ChoiceEditor> m_choiceEditor;
+    std::optional<ClippedTextTip> m_clippedTip;
     ComPtr<PropertyItem> m_edited;
     DWORD m_typedSelection = 0; // where a choice goes that replaces only a part of the text
     std::wstring m_refusal;     // waits to be shown

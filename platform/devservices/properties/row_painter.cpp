@@ -102,7 +102,7 @@ void PaintValue(HTHEME buttons, HDC dc, const GridRow& row, const RowParts& part
         return PaintCheckBox(buttons, dc, parts.mark, item);
     if (item.Description().style == RowStyle::Color)
         PaintSwatch(dc, parts.mark, item.Value().value_or(L""));
-    look::Text(dc, parts.value, ReplaceAll(row.DisplayedValue(), L"\r\n", L" "), ink);
+    look::Text(dc, parts.value, ShownValue(row), ink);
     if (!IsRectEmpty(&parts.listButton)) {
         PaintButton(dc, parts.listButton);
         PaintTriangle(dc, parts.listButton, false, GetSysColor(COLOR_BTNTEXT));
@@ -127,6 +127,7 @@ RowParts::RowParts(const GridRow& row, const RECT& bounds, int labelWidth, bool 
         return;
     const Descriptor& descriptor = row.item->Description();
     label.right = bounds.left + labelWidth;
+    labelText = {bounds.left + Scaled(kIndent), bounds.top, label.right, bounds.bottom - 1};
     value.left = label.right + Scaled(kPadding);
     --value.bottom;
     if (descriptor.style == RowStyle::Boolean || descriptor.style == RowStyle::Color) {
@@ -139,6 +140,11 @@ RowParts::RowParts(const GridRow& row, const RECT& bounds, int labelWidth, bool 
         dialogButton = CutRight(value, Height(value));
     if (descriptor.HasList() && current && row.item->IsEditable())
         listButton = CutRight(value, Height(value));
+}
+
+std::wstring ShownValue(const GridRow& row)
+{
+    return ReplaceAll(row.DisplayedValue(), L"\r\n", L" ");
 }
 
 int RowHeight()
@@ -157,8 +163,7 @@ void PaintRow(HTHEME buttons, HDC dc, const GridRow& row, const RECT& bounds, in
     look::Fill(dc, bounds, GetSysColor(COLOR_WINDOW));
     if (emphasis != RowEmphasis::None)
         look::Fill(dc, parts.label, look::Blend(COLOR_HIGHLIGHT, COLOR_WINDOW, focused ? 100 : 14));
-    look::Text(dc, {bounds.left + Scaled(kIndent), bounds.top, parts.label.right, bounds.bottom - 1}, row.Label(),
-               focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
+    look::Text(dc, parts.labelText, row.Label(), focused ? GetSysColor(COLOR_HIGHLIGHTTEXT) : ink);
     PaintValue(buttons, dc, row, parts, ink);
 
     const COLORREF line = look::Blend(COLOR_WINDOWTEXT, COLOR_WINDOW, 9);

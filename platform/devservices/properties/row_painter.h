@@ -23,6 +23,7 @@ struct RowParts {
     RowParts(const GridRow& row, const RECT& bounds, int labelWidth, bool current);
 
     RECT label{};
+    RECT labelText{};
     RECT mark{}; // the check box or the colour
     RECT value{};
     RECT listButton{};
@@ -30,6 +31,9 @@ struct RowParts {
 };
 
 int RowHeight();
+
+// What the value part shows, on one line.
+std::wstring ShownValue(const GridRow& row);
 
 enum class RowEmphasis { None, Current, Focused };
 
