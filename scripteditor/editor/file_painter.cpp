@@ -47,6 +47,21 @@ constexpr CommandId kEditButtons[] = {
     cmd::CloseSheet,
 };
 
+// The sheet's menu names the keys as they are bound now, which the user may have changed.
+void TakeKeyTexts(HMENU popup, HMENU sheetMenu)
+{
+    for (int position = 0, count = GetMenuItemCount(popup); sheetMenu && position < count; ++position) {
+        const UINT command = GetMenuItemID(popup, position);
+        if (command == 0 || command == UINT(-1))
+            continue;
+        const std::wstring own = MenuItemText(popup, position, true), bound = MenuItemText(sheetMenu, command);
+        const size_t keys = bound.find(L'\t');
+        std::wstring text = own.substr(0, own.find(L'\t')) + (keys == std::wstring::npos ? L"" : bound.substr(keys));
+        MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_STRING, .dwTypeData = text.data()};
+        SetMenuItemInfoW(popup, position, TRUE, &item);
+    }
+}
+
 } // namespace
 
 PFFilePainter::PFFilePainter(tagThis* context, int kind)
@@ -228,6 +243,7 @@ int PFFilePainter::Ask(UINT type, TextId id, const std::wstring& name) const
 HRESULT PFFilePainter::OnContextMenu()
 {
     const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kContextMenu)));
+    TakeKeyTexts(GetSubMenu(menu.get(), 0), KZ_SheetGetMenu(m_context, m_window));
     UpdateMenu(menu.get());
     POINT cursor{};
     GetCursorPos(&cursor);

@@ -157,6 +157,37 @@ TEST_F(FileEditor, AnImportedFileIsInsertedAtTheCaretAndLeavesTheTextModified)
     EXPECT_TRUE(m_sheet.Text().ends_with(L"whole.txt * - File Editor"));
 }
 
+TEST_F(FileEditor, ItsMenusNameTheKeysThatWorkThere)
+{
+    Open(L"keys.txt", "one two");
+    const auto keyText = [](HMENU menu, UINT item, bool byPosition) {
+        const std::wstring text = MenuItemText(menu, item, byPosition);
+        return text.find(L'\t') == std::wstring::npos ? L"" : text.substr(text.find(L'\t') + 1);
+    };
+    const HMENU bar = GetMenu(m_ide.Frame());
+    for (const CommandId command :
+         {cmd::Undo, cmd::Cut, cmd::Copy, cmd::Paste, cmd::Delete, cmd::SelectAll, cmd::OpenTextFile, cmd::GoToLine}) {
+        EXPECT_NE(keyText(bar, command, false), L"") << command;
+    }
+
+    RightClickAt(m_edit.Center());
+    Control popup;
+    EXPECT_EVENTUALLY((popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup));
+    const auto menu = FromParam<HMENU__>(popup.Send(MN_GETHMENU));
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (const UINT command = GetMenuItemID(menu, position); command && command != UINT(-1)) {
+            EXPECT_EQ(keyText(menu, position, true), keyText(bar, command, false)) << command;
+        }
+    }
+    Press(VK_ESCAPE);
+
+    Press('A', {VK_CONTROL});
+    Press('X', {VK_CONTROL});
+    EXPECT_BECOMES(m_edit.Text(), L"");
+    Press('Z', {VK_CONTROL});
+    EXPECT_BECOMES(m_edit.Text(), L"one two");
+}
+
 TEST_F(FileEditor, GoToLineChecksTheNumber)
 {
     Open(L"lines.txt", "one\r\ntwo\r\nthree");
