@@ -176,6 +176,20 @@ TEST_F(Debugging, TheTitleNamesTheScriptAtAStopAndTheApplicationWhileItRuns)
     EXPECT_EQ(m_debugger.Sheet().Text(), L"Debugger - sample");
 }
 
+TEST_F(Debugging, DoubleClickingALineSetsAndClearsItsStop)
+{
+    m_debugger.Open();
+    m_debugger.PutCaretOn(3);
+    const EditControl source(m_debugger.Source());
+    const POINT onLine = source.CaretPoint();
+    const POINT inWord = m_debugger.Source().ToScreen({onLine.x + 12, onLine.y + 4});
+    DoubleClickAt(inWord);
+    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{L"sample.open.3 "});
+    EXPECT_EQ(source.SelectedText(), L"");
+    DoubleClickAt(inWord);
+    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), Texts{});
+}
+
 TEST_F(Debugging, AStopSavedDisabledFiresOnceItIsEnabled)
 {
     m_debugger.Open();
