@@ -360,6 +360,16 @@ TEST_F(NonVisualList, ADeletedObjectComesBackAtTheEndAndAnInheritedOneWritesOnly
     painter.Command(cmd::Undo);
     EXPECT_BECOMES(list.Items(), (std::vector{names[1], names[0]}));
 
+    // Many at once, each as one step.
+    ClickAt(list.ItemPoint(names[0]));
+    for (const UINT command : {cmd::Duplicate, cmd::Delete}) {
+        painter.Command(cmd::SelectAll);
+        painter.Command(command);
+        EXPECT_BECOMES(list.Items().size(), command == cmd::Duplicate ? 4u : 0u) << command;
+        painter.Command(cmd::Undo);
+        EXPECT_BECOMES(list.Items().size(), 2u) << command;
+    }
+
     const std::wstring source = SaveAs(L"w_keeps_two");
     for (const std::wstring& name : names) {
         EXPECT_CONTAINS(source, name + L" " + name + L"\r\n");
