@@ -102,7 +102,7 @@ std::wstring Routine::PrototypeText() const
 std::wstring Routine::PrototypeLine() const
 {
     const std::wstring text = PrototypeText();
-    return text.ends_with(L')') ? text + L" returns (none)" : text;
+    return text.ends_with(L')') ? text + L" returns " + kReturnedNothing : text;
 }
 
 std::wstring_view Routine::StoredText() const

@@ -225,7 +225,9 @@ std::wstring ScriptDocument::Caption() const
         return TabText();
     if (IsFunction(m_section))
         return LoadText(text::FunctionCaptionPrefix) + script.PrototypeLine();
-    return FormatText(text::EventCaption, TabText(), ObjectTitle(), script.Prototype().returnType);
+    const ScriptPrototype prototype = script.Prototype();
+    return FormatText(text::EventCaption, TabText(), ObjectTitle(),
+                      prototype.ReturnsValue() ? prototype.returnType : kReturnedNothing);
 }
 
 std::wstring ScriptDocument::TabText() const
