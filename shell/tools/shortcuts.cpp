@@ -2,6 +2,7 @@
 
 #include "kz/shell/settings.h"
 #include "shell/core/frame_window.h"
+#include "shell/core/sheet.h"
 #include "shell/tools/stores.h"
 #include "support/window.h"
 
@@ -62,6 +63,16 @@ void WriteKeyTextsWhere(HMENU menu, const ShortcutTable& frame, const ShortcutTa
     }
 }
 
+// Its keys come before the frame's wherever its menu is.
+HACCEL AcceleratorsOfSheetWithMenu(const tagThis* context, HMENU menu)
+{
+    for (const HWND child : MdiChildren(context)) {
+        if (const tagSheet* sheet = KZ_GetSheet(child); sheet && sheet->menu == menu)
+            return sheet->accelerators;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool KZ_IsFrameCommand(UINT command)
@@ -98,7 +109,8 @@ KZ_API void KZ_LoadAccelerators(tagThis* context, tagSheet* sheet)
 
 KZ_API void KZ_ShowShortcutsInMenu(tagThis* context, HMENU menu)
 {
-    WriteKeyTextsWhere(menu, ShortcutTable(context->sheetBlock->frameAccelerators), {}, true);
+    WriteKeyTextsWhere(menu, ShortcutTable(context->sheetBlock->frameAccelerators),
+                       ShortcutTable(AcceleratorsOfSheetWithMenu(context, menu)), true);
 }
 
 } // namespace kz::tools

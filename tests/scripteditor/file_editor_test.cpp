@@ -93,6 +93,32 @@ TEST_F(FileEditor, EachFileIsSavedInItsOwnEncoding)
     EXPECT_TRUE(first.Text().ends_with(L"a.sru - File Editor"));
 }
 
+// Item texts by their keys, from the menu and its submenus.
+void CollectKeys(HMENU menu, std::map<std::wstring, std::vector<std::wstring>>& items)
+{
+    for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+        if (const HMENU submenu = GetSubMenu(menu, position)) {
+            CollectKeys(submenu, items);
+            continue;
+        }
+        wchar_t text[256]{};
+        GetMenuStringW(menu, position, text, std::size(text), MF_BYPOSITION);
+        const std::wstring_view item = text;
+        if (const size_t tab = item.find(L'\t'); tab != item.npos)
+            items[std::wstring(item.substr(tab + 1))].emplace_back(item.substr(0, tab));
+    }
+}
+
+TEST_F(FileEditor, ItsMenusShowEachKeyAtTheCommandThatItRuns)
+{
+    Open(L"keys.txt", "abc");
+    std::map<std::wstring, std::vector<std::wstring>> items;
+    m_ide.Run([&](tagThis*) { CollectKeys(GetMenu(m_ide.Frame()), items); });
+    EXPECT_EQ(items[L"Control+O"], Texts{L"Open &File..."});
+    for (const auto& [key, texts] : items)
+        EXPECT_EQ(texts.size(), 1u) << testing::PrintToString(key);
+}
+
 TEST_F(FileEditor, TextThatAnsiCannotHoldKeepsTheSheetOpenUntilSavedAsUnicode)
 {
     Open(L"ansi.txt", "plain");
