@@ -162,8 +162,8 @@ HRESULT CDS_DragObject::DestroyControl()
         uis_GridRemoveControl(Surface().surfaceWindow, window);
     RemovePropW(window, kGroupBoxRecordProperty);
     Unsubclass();
+    vm_ControlReleaseWindow(m_pRecord);
     DestroyWindow(window);
-    m_pRecord->window = nullptr;
     return S_OK;
 }
 

@@ -28,7 +28,7 @@ LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (HasTransparentBackground() || m_pRecord->transparency > 0)
             InvalidateRect(Window(), nullptr, TRUE);
         return 0;
-    case WM_NCDESTROY: m_pRecord->window = nullptr; break;
+    case WM_NCDESTROY: vm_ControlReleaseWindow(m_pRecord); break;
     case WM_HSCROLL:
         if (m_typeId == systype::MonthCalendar)
             return ScrollInOneStep(message, wParam, lParam);

@@ -28,6 +28,9 @@ KZ_API void vm_ControlRefresh(WindowHost* host, ControlRecord* record);
 KZ_API void vm_ControlFillList(ControlRecord* record);
 // Destroys the window, when there still is one, and frees what the host holds for the record.
 KZ_API void vm_ControlDestroy(WindowHost* host, ControlRecord* record);
+// Parts the record from its window, which the caller destroys, or which is being destroyed; gives the window, or
+// null when the record had none.
+KZ_API HWND vm_ControlReleaseWindow(ControlRecord* record);
 
 // Answers a WM_CTLCOLOR message: sets the colours and gives the brush, or null for the default.
 KZ_API HBRUSH vm_ControlDispatch(WindowHost* host, ControlRecord* record, HDC dc);

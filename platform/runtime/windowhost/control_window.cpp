@@ -202,6 +202,11 @@ void vm_ControlRefresh(WindowHost* host, ControlRecord* record)
         InvalidateRect(record->window, nullptr, TRUE);
 }
 
+HWND vm_ControlReleaseWindow(ControlRecord* record)
+{
+    return ReleaseWindow(*record);
+}
+
 void vm_ControlDestroy(WindowHost*, ControlRecord* record)
 {
     if (OleContainer* container = std::exchange(record->ole, nullptr)) {
