@@ -470,6 +470,45 @@ TEST_F(Design, AFrameWindowDeclaresItsClient)
     EXPECT_CONTAINS(SaveAs(L"w_frame"), L"type mdi_1 from mdiclient within w_frame");
 }
 
+TEST_F(Design, TheWindowTypeDecidesWhichFrameSettingsTheWindowKeeps)
+{
+    s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
+    const PainterDriver painter = NewWindow();
+    const SurfaceContext& surface = SurfaceIn(painter);
+    const auto set = [&](const wchar_t* name, const wchar_t* value) {
+        ide.Run([&](tagThis*) { Set(*VariablesOf(*surface.mainObject).at(name).Get(), value); });
+    };
+    const auto shown = [&](std::initializer_list<const wchar_t*> names) {
+        Values all, wanted;
+        ide.Run([&](tagThis*) { all = ValuesOf(*surface.mainObject); });
+        for (const wchar_t* name : names)
+            wanted[name] = all.at(name);
+        return wanted;
+    };
+    const auto framed = {L"MenuName", L"HScrollBar", L"UnitsPerLine", L"MinBox", L"MaxBox", L"Resizable"};
+    set(L"MenuName", L"m_frame");
+    set(L"HScrollBar", L"true");
+    set(L"UnitsPerLine", L"5");
+
+    set(L"WindowType", L"response!");
+    EXPECT_EQ(shown(framed), (Values{{L"MenuName", L""},
+                                     {L"HScrollBar", L"false"},
+                                     {L"UnitsPerLine", L"0"},
+                                     {L"MinBox", L"false"},
+                                     {L"MaxBox", L"false"},
+                                     {L"Resizable", L"false"}}));
+    set(L"WindowType", L"popup!");
+    set(L"MenuName", L"m_frame");
+    set(L"HScrollBar", L"true");
+    EXPECT_EQ(shown({L"MenuName", L"HScrollBar"}), (Values{{L"MenuName", L"m_frame"}, {L"HScrollBar", L"true"}}));
+    set(L"WindowType", L"child!");
+    EXPECT_EQ(shown({L"MenuName", L"HScrollBar"}), (Values{{L"MenuName", L""}, {L"HScrollBar", L"true"}}));
+
+    const std::wstring source = SaveAs(L"w_child_type");
+    EXPECT_CONTAINS(source, L"windowtype WindowType = child!");
+    EXPECT_EQ(source.find(L"m_frame"), std::wstring::npos);
+}
+
 TEST_F(Design, APickerRefusesADateBefore1800)
 {
     const PainterDriver painter = WindowWith(cmd::ToolDatePicker);
