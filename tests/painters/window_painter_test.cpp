@@ -127,6 +127,20 @@ TEST_F(WindowPainter, APaneIsDockedElsewhereClosedAndOpenedAgain)
     EXPECT_BECOMES(painter.Property(L"Title"), L"Sample window");
 }
 
+TEST_F(WindowPainter, ClosingOneOfTwoPaintersLeavesTheOtherItsNames)
+{
+    const PainterDriver other = NewWindow();
+    other.Place(cmd::ToolCommandButton, {16, 16});
+    const PainterDriver painter = OpenWindow();
+    other.Sheet().Post(WM_CLOSE, 1);
+    EXPECT_BECOMES(ide.Sheets().size(), 1u);
+
+    painter.ClickSurface(kButton);
+    EXPECT_BECOMES(painter.Property(L"Text"), L"Push");
+    painter.SetProperty(L"Width", L"123");
+    EXPECT_CONTAINS(SaveAs(L"w_named_after_close"), L"integer Width = 123");
+}
+
 TEST_F(WindowPainter, AMissingLibraryIsReported)
 {
     Launch(cmd::WindowPainter, EntryAction::Open, L"w_main", ide.Folder().Path(L"gone.kzl"));
