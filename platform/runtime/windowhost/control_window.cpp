@@ -244,7 +244,7 @@ bool vm_ControlEraseBackground(WindowHost*, ControlRecord* record, HDC dc)
 {
     // Windows leaves the inside of a group box alone; a tree view knows no transparent colour.
     const bool seeThroughTree = record->kind == systype::TreeView && color::IsTransparent(record->backColor);
-    if (RecordOf(record->window) != record || (record->kind != systype::GroupBox && !seeThroughTree))
+    if ((record->kind != systype::GroupBox && !seeThroughTree) || RecordOf(record->window) != record)
         return false;
     PaintBackground(*record, dc);
     return true;
