@@ -1,10 +1,8 @@
 #include "painters/surface/ole_commands.h"
 
 #include "kz/runtime/ole.h"
-#include "kz/shell/help.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/object_facts.h"
-#include "painters/surface/placement.h"
 #include "painters/surface/surface_resources.h"
 #include "support/handles.h"
 
@@ -34,18 +32,13 @@ void KZWS_UtilSelectOLE(SurfaceContext& surface)
     if (surface.pendingOleObject)
         vm_OleRelease(std::exchange(surface.pendingOleObject, nullptr));
 
-    // A cancelled or failed choice places nothing.
+    // Without a choice an empty container is placed, into which an object can be inserted later. A choice that
+    // failed says so first.
     bool isControl = false;
     const HRESULT result = vm_OleChooseObject(surface.painterWindow, &isControl, &surface.pendingOleObject);
-    if (result != S_OK) {
-        if (FAILED(result))
-            KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::ObjectNotInserted, MB_ICONEXCLAMATION);
-        // The tool's own help text would still invite to place.
-        ShowReady(surface.context);
-        ResetTool(surface);
-        return;
-    }
-    surface.currentTool = isControl ? cmd::ToolOleControl : cmd::ToolOle;
+    if (FAILED(result))
+        KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::ObjectNotInserted, MB_ICONEXCLAMATION);
+    surface.currentTool = result == S_OK && isControl ? cmd::ToolOleControl : cmd::ToolOle;
     surface.dragMode = DragMode::Placing;
 }
 

@@ -817,7 +817,7 @@ TEST_F(Design, WhatAnActiveXControlAsksChangesTheWindowWithoutAnUndoItem)
 }
 
 // The system's chooser can't be shown here, so the product's own takes its place.
-TEST_F(Design, TheOleToolOffersTheRegisteredControlsAndPlacesNothingWhenCancelledOrFailed)
+TEST_F(Design, TheOleToolOffersTheRegisteredControlsAndPlacesAnEmptyContainerWithoutAChoice)
 {
     constexpr wchar_t kMissingClass[] = L"CLSID\\{5A1D0C3E-7B21-4E6A-9F0D-2C8E4B7A6D11}";
     RegSetKeyValueW(HKEY_CLASSES_ROOT, (std::wstring(kMissingClass) + L"\\Control").c_str(), nullptr, REG_SZ, L"", 2);
@@ -839,17 +839,21 @@ TEST_F(Design, TheOleToolOffersTheRegisteredControlsAndPlacesNothingWhenCancelle
 
     choose(L"ScriptControl Object", L"Cancel");
     painter.ClickSurface({16, 16});
-    EXPECT_EQ(placed(), empty);
+    EXPECT_BECOMES(painter.Property(L"Name"), L"ole_1");
+    const size_t one = placed();
+    EXPECT_GT(one, empty);
 
     choose(L"A Missing Control", L"OK");
     AnswerDialog(L"The object could not be inserted");
-    painter.ClickSurface({16, 16});
-    EXPECT_EQ(placed(), empty);
+    painter.ClickSurface({220, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"ole_2");
+    const size_t two = placed();
+    EXPECT_GT(two, one);
 
     choose(L"ScriptControl Object", L"OK");
-    painter.ClickSurface({16, 16});
+    painter.ClickSurface({16, 220});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"ole_3");
     EXPECT_NE(painter.Property(L"OLE Control Name"), L"");
-    EXPECT_GT(placed(), empty);
     RegDeleteTreeW(HKEY_CLASSES_ROOT, kMissingClass);
 }
 
