@@ -89,20 +89,19 @@ void FillStandardClasses(HWND dialog, const StandardClassChoice& choice)
     ListBox_SetCurSel(list, 0);
 }
 
-// False when the choice of an OLE object or control is cancelled or fails: the list stays open for another choice.
-bool TakeStandardClass(HWND dialog, StandardClassChoice& choice)
+// Without a chosen OLE object the user object is an empty container, into which an object can be inserted later.
+void TakeStandardClass(HWND dialog, StandardClassChoice& choice)
 {
     const HWND list = GetDlgItem(dialog, kTypes);
     choice.type = static_cast<TypeId>(ListBox_GetItemData(list, ListBox_GetCurSel(list)));
     if (choice.type != OleControl)
-        return true;
+        return;
     SurfaceContext& surface = choice.surface;
     KZWS_UtilSelectOLE(surface);
     if (surface.currentTool == cmd::ToolOleControl)
         choice.type = OleCustomControl;
     surface.dragMode = DragMode::None;
     surface.currentTool = cmd::ToolSelect;
-    return surface.pendingOleObject != nullptr;
 }
 
 std::span<const StyleField> FieldsOf(const CDS_Object& object)
@@ -169,8 +168,8 @@ INT_PTR CALLBACK PU_MainNewStdProc(HWND dialog, UINT message, WPARAM wParam, LPA
     if (message != WM_COMMAND)
         return message == WM_INITDIALOG;
     if (LOWORD(wParam) == IDOK || wParam == MAKEWPARAM(kTypes, LBN_DBLCLK)) {
-        if (TakeStandardClass(dialog, *choice))
-            EndDialog(dialog, IDOK);
+        TakeStandardClass(dialog, *choice);
+        EndDialog(dialog, IDOK);
     } else if (LOWORD(wParam) == IDCANCEL) {
         EndDialog(dialog, IDCANCEL);
     } else if (LOWORD(wParam) == kHelp) {

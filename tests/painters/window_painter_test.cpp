@@ -227,29 +227,26 @@ TEST_F(WindowPainter, AStandardVisualUserObjectIsChosenFromTheControlClasses)
     EXPECT_CONTAINS(s_workspace->Read(L"u_button.sru"), L"global type u_button from commandbutton");
 }
 
-// Cancelling the choice of its object leaves the list of classes open.
-TEST_F(WindowPainter, AnOleUserObjectIsMadeOnlyOnceItsControlIsChosen)
+// Without a chosen object the user object is an empty OLE container; with a chosen control, that control.
+TEST_F(WindowPainter, AnOleUserObjectIsTheChosenControlOrAnEmptyContainer)
 {
-    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
-    const Control types = WaitForDialog(L"Select Standard Visual Type");
-    const auto choose = [&](const wchar_t* control, const wchar_t* button) {
+    const auto make = [&](const wchar_t* button, const wchar_t* name) {
+        ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=sv"); });
+        const Control types = WaitForDialog(L"Select Standard Visual Type");
         types.OfClass(WC_LISTBOXW).Select(L"olecontrol");
         types.Push(L"OK");
         const Control insert = WaitForDialog(L"Insert Object");
-        insert.OfClass(WC_LISTBOXW).Select(control);
+        insert.OfClass(WC_LISTBOXW).Select(L"ScriptControl Object");
         insert.Push(button);
-        EXPECT_EVENTUALLY(!IsWindow(insert));
+        const PainterDriver painter(ide, L"Untitled");
+        painter.Command(cmd::SaveObject);
+        painter.AnswerSaveDialog(name);
+        ide.Sheet(name);
+        painter.Close();
+        return s_workspace->Read(std::wstring(name) + L".sru");
     };
-    choose(L"ScriptControl Object", L"Cancel");
-    ide.Settle();
-    EXPECT_TRUE(IsWindowVisible(types));
-
-    choose(L"ScriptControl Object", L"OK");
-    const PainterDriver painter(ide, L"Untitled");
-    painter.Command(cmd::SaveObject);
-    painter.AnswerSaveDialog(L"u_scripting");
-    ide.Sheet(L"u_scripting");
-    EXPECT_CONTAINS(s_workspace->Read(L"u_scripting.sru"), L"global type u_scripting from olecustomcontrol");
+    EXPECT_CONTAINS(make(L"Cancel", L"u_container"), L"global type u_container from olecontrol");
+    EXPECT_CONTAINS(make(L"OK", L"u_scripting"), L"global type u_scripting from olecustomcontrol");
 }
 
 TEST_F(WindowPainter, ACustomClassIsSavedAndOpensWithoutALayout)
