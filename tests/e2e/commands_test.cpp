@@ -7,6 +7,7 @@
 #include "kz/shell/toolbars.h"
 #include "support/collections.h"
 #include "support/window.h"
+#include "tests/debugui/debugger_driver.h"
 #include "tests/e2e/example_workspace.h"
 
 #include <random>
@@ -243,6 +244,34 @@ TEST_F(EveryCommand, InTheDebugger)
         Choose(cmd::Debug);
         m_ide.Sheet();
     });
+}
+
+// The stepping and inspecting commands are offered only at a stop, which most of them end.
+TEST_F(EveryCommand, InTheDebuggerAtAStop)
+{
+    const DebuggerDriver debugger(m_ide);
+    const auto stop = [&] {
+        if (debugger.IsStopped())
+            return;
+        CloseSheets();
+        OpenWorkspace();
+        debugger.Open();
+        debugger.ViewCommand(debugger.View(L"Breakpoints"), cmd::ClearAllItems);
+        debugger.ToggleStop(1);
+        debugger.RunToStop(cmd::DebugStart);
+    };
+    stop();
+    for (const CommandId command : EnabledCommands()) {
+        if (IsShellCommand(command))
+            continue;
+        stop();
+        if (std::ranges::count(EnabledCommands(), command))
+            Choose(command);
+    }
+    stop();
+    debugger.ViewCommand(debugger.View(L"Breakpoints"), cmd::ClearAllItems);
+    CloseSheets();
+    EXPECT_TRUE(m_ide.Sheets().empty());
 }
 
 struct Soak : EveryCommand {};
