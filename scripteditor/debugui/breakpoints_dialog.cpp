@@ -22,11 +22,14 @@ enum Control {
     kDotNetNote = 476,
 };
 
+constexpr UINT kLocationStopsHelp = 534;
+constexpr UINT kVariableStopsHelp = 535;
+
 // The stops at lines.
 class PDBreakPage final : public PDBasePage {
 public:
     PDBreakPage(PDDebugger& sheet, const PD_StopRecord* first)
-        : PDBasePage(sheet, {dialog::LocationStopsPage, 534, false, kLocationEdit}, first)
+        : PDBasePage(sheet, {dialog::LocationStopsPage, kLocationStopsHelp, false, kLocationEdit}, first)
     {
     }
 
@@ -89,7 +92,7 @@ private:
 class PDWatchPage final : public PDBasePage {
 public:
     PDWatchPage(PDDebugger& sheet, const PD_StopRecord* first)
-        : PDBasePage(sheet, {dialog::VariableStopsPage, 535, true, kVariableEdit}, first)
+        : PDBasePage(sheet, {dialog::VariableStopsPage, kVariableStopsHelp, true, kVariableEdit}, first)
     {
     }
 

@@ -14,9 +14,13 @@ namespace {
 
 enum Control {
     kSearchCombo = 100,
+    kMatchCaseBox = 101,
     kReplacementCombo = 102,
     kReplaceAllButton = 103,
     kFindNextButton = 407,
+    kRegularExpressionBox = 408,
+    kBackwardsBox = 410,
+    kWrapBox = 411,
     kSelectionOnlyBox = 412,
     kReplaceButton = 414,
 };
@@ -33,10 +37,10 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {101, L"FindCase", false, 0, wed::search::IgnoreCase},
-    {408, L"FindRegExp", false, wed::search::RegularExpression, 0},
-    {411, L"FindWrap", true, wed::search::Wrap, 0},
-    {410, L"FindBackwards", false, wed::search::Backwards, 0},
+    {kMatchCaseBox, L"FindCase", false, 0, wed::search::IgnoreCase},
+    {kRegularExpressionBox, L"FindRegExp", false, wed::search::RegularExpression, 0},
+    {kWrapBox, L"FindWrap", true, wed::search::Wrap, 0},
+    {kBackwardsBox, L"FindBackwards", false, wed::search::Backwards, 0},
 };
 
 // All find dialogs open where the last one was left.

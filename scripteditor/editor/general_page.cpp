@@ -15,6 +15,10 @@ enum Control {
     kIndentingBox = 405,
     kTabSizeEdit = 426,
     kDashesBox = 432,
+    kCompilerWarningsBox = 433,
+    kDatabaseWarningsBox = 434,
+    kInformationBox = 435,
+    kObsoleteBox = 436,
     kScriptedFirstButton = 10298,
     kAlphabeticalButton = 10299,
     kInheritedLastBox = 10302,
@@ -32,10 +36,10 @@ struct MessageOption {
 };
 
 constexpr MessageOption kMessageOptions[] = {
-    {433, L"CompilerWarnings", message_flag::CompilerWarnings, 0},
-    {435, L"InformationMessages", message_flag::Information, compileroption::SuppressInformation},
-    {436, L"ObsoleteMessages", message_flag::Obsolete, compileroption::SuppressObsolete},
-    {434, L"DatabaseWarnings", message_flag::DatabaseWarnings, 0},
+    {kCompilerWarningsBox, L"CompilerWarnings", message_flag::CompilerWarnings, 0},
+    {kInformationBox, L"InformationMessages", message_flag::Information, compileroption::SuppressInformation},
+    {kObsoleteBox, L"ObsoleteMessages", message_flag::Obsolete, compileroption::SuppressObsolete},
+    {kDatabaseWarningsBox, L"DatabaseWarnings", message_flag::DatabaseWarnings, 0},
 };
 
 constexpr std::pair<const wchar_t*, uint32_t> kLanguageOptions[] = {
