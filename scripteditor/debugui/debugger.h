@@ -137,6 +137,7 @@ private:
     std::optional<Resume> m_resume;
     int m_frameIndex = 0;
     SourceLocation m_location;
+    HWND m_returnTo = nullptr;
 };
 
 // A session has ended and is to be closed, or closed and made again. Other sheets are sent the second number too, with

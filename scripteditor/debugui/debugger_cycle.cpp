@@ -187,6 +187,9 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
 {
     m_waiting = m_running = true;
     m_resume.reset();
+    // The window the user was in gets the keys back when the application runs on; a step keeps the one before.
+    if (const HWND active = GetForegroundWindow(); BelongsToApplication(m_context, active))
+        m_returnTo = active;
     ComeForward();
     m_stops->RetryVariableStops();
     m_frameIndex = Session()->GetCurrentFrameIndex();
@@ -253,8 +256,11 @@ void PDDebugger::StepAside(Resume resume, int line) const
 {
     const bool leavesScript =
         resume == Resume::StepOut || (CurrentSourceView() && std::abs(Control().LineCount() - line) <= 1);
-    if (resume == Resume::Continue || leavesScript)
-        SendMessageW(m_context->hwndFrame, msg::MinimizeFrame, 0, 0);
+    if (resume != Resume::Continue && !leavesScript)
+        return;
+    SendMessageW(m_context->hwndFrame, msg::MinimizeFrame, 0, 0);
+    if (BelongsToApplication(m_context, m_returnTo))
+        SetForegroundWindow(m_returnTo);
 }
 
 void PDDebugger::ShowFrame(int index)

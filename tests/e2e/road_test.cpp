@@ -144,8 +144,9 @@ protected:
         });
         variables.Expand(WaitForItemWith(variables, L"person"));
         WaitForItemWith(variables, L"name = \"Grace\"");
+        // Going on hands the keys back to the application's window, with no click needed.
         Press('C', {VK_CONTROL});
-        ExpectGreeting(window, L"Grace");
+        ExpectGreeting(window, L"Grace", Focus::Kept);
         debugger.Click();
         Press('W', {VK_CONTROL});
         EXPECT_EVENTUALLY(!IsWindow(debugger));
@@ -241,11 +242,14 @@ private:
         return window;
     }
 
+    enum class Focus { Click, Kept };
+
     // Leaves the application through its menu.
-    static void ExpectGreeting(const Control& window, const std::wstring& name)
+    static void ExpectGreeting(const Control& window, const std::wstring& name, Focus focus = Focus::Click)
     {
         EXPECT_BECOMES(window.OfClass(WC_LISTBOXW).Items(), Texts{L"Hello, " + name});
-        window.OfClass(WC_EDITW).Click();
+        if (focus == Focus::Click)
+            window.OfClass(WC_EDITW).Click();
         UseMenu("FX");
         WaitFor(L"the application to end", [&] { return !IsWindow(window); });
     }
