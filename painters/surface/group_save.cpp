@@ -25,7 +25,6 @@
 #include "painters/surface/source_writer.h"
 #include "painters/surface/surface_resources.h"
 #include "painters/surface/window_frame.h"
-#include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -51,14 +50,6 @@ struct SaveTarget {
 bool IsApplication(const SurfaceContext& surface)
 {
     return surface.painterKind == PainterKind::Application;
-}
-
-// The runtime only says that a library was not written; the file tells why.
-TextId WhyNotWritten(const std::wstring& library)
-{
-    if (!FileExists(library))
-        return text::LibraryAbsent;
-    return IsFileReadOnly(library) ? text::LibraryReadOnly : text::LibraryUnwritable;
 }
 
 // Nothing when the user cancels or the name is refused.
@@ -205,7 +196,7 @@ private:
         if (m_target.kind == SaveKind::Preview
             || vm_GroupSave(m_session, m_newClass.group, m_target.library.c_str(), m_target.comment.c_str()))
             return true;
-        Warn(m_surface, text::SaveFailed, m_target.name, m_target.library, LoadText(WhyNotWritten(m_target.library)));
+        Warn(m_surface, text::SaveFailed);
         return false;
     }
 
