@@ -19,7 +19,6 @@ constexpr TextId PainterToolbar2 = 10004;
 constexpr TextId StyleToolbar = 10067;
 constexpr TextId DuplicateToolbarItem = 10011;
 constexpr TextId ToolbarFull = 10012;
-constexpr TextId CustomizeHint = 10013;
 constexpr TextId ToolbarSeparator = 10015;
 constexpr TextId CustomButton = 10016;
 constexpr TextId HideToolbar = 10017;

@@ -175,7 +175,7 @@ private:
                 tray.Items().push_back(std::move(item));
         }
         tray.Arrange();
-        SetItemText(kDescription, LoadText(text::CustomizeHint));
+        SetItemText(kDescription, L"");
     }
 
     void ShowPalette(int choice)

@@ -289,9 +289,9 @@ TEST_F(Toolbars, TheCustomizeDialogDescribesTheFocusedItem)
     EXPECT_BECOMES(dialog.Item(407).Text(), L"Separator");
     Press(VK_RIGHT);
     EXPECT_BECOMES(dialog.Item(407).Text(), L"Save your changes");
+    // Choosing a palette clears what the description said.
     dialog.Push(L"Custom");
-    EXPECT_BECOMES(dialog.Item(407).Text(),
-                   L"Drag a button from the palette onto the toolbar, or off the toolbar to take it away.");
+    EXPECT_BECOMES(dialog.Item(407).Text(), L"");
     ClickAt(Cell(palette, 1));
     EXPECT_BECOMES(dialog.Item(407).Text(), L"Unassigned custom icon");
     // Where the mouse rests, the button says what it is.

@@ -53,9 +53,7 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
     Press(VK_ESCAPE);
     Press(VK_END);
     Press(VK_DELETE);
-    // Escape ends an edit, and outside one it closes the list.
-    Press(VK_ESCAPE);
-    EXPECT_EVENTUALLY(!IsWindow(list));
+    list.Post(WM_CLOSE);
 
     EXPECT_EQ(TargetStore().NumberedTexts(), (Texts{L"n\tfirst\t\t" + m_target, L"y\tthird\t\t" + m_target}));
     EXPECT_EQ(TargetStore().Int(L"Selection"), 1);

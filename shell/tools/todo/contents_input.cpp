@@ -16,7 +16,7 @@ constexpr UINT kEditDelayMs = 50;
 constexpr UINT kDragStepMs = 100;
 
 constexpr WPARAM kClaimedKeys[] = {VK_TAB, VK_RETURN, VK_SPACE,  VK_PRIOR, VK_NEXT, VK_END, VK_HOME,
-                                   VK_UP,  VK_DOWN,   VK_DELETE, 'A',      'L',     VK_F2,  VK_ESCAPE};
+                                   VK_UP,  VK_DOWN,   VK_DELETE, 'A',      'L',     VK_F2};
 
 POINT CursorIn(HWND window)
 {
@@ -80,7 +80,6 @@ void CToDoContents::OnKey(WPARAM key)
     case VK_NEXT: PageDown(); break;
     case VK_HOME: Select(0); break;
     case VK_END: Select(Count() - 1); break;
-    case VK_ESCAPE: PostMessageW(GetParent(m_window), WM_CLOSE, 0, 0); break;
     case VK_UP:
     case VK_DOWN: control || IsKeyDown(VK_SHIFT) ? MoveSelectionTo(neighbour) : Select(neighbour); break;
     case 'A':
