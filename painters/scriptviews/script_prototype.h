@@ -10,7 +10,7 @@ namespace kz {
 
 // How the prototype pane spells a missing return type and a missing event id.
 constexpr wchar_t kNoneChoice[] = L"(None)";
-// What follows "returns" in lists and captions for a script that returns nothing.
+// What follows "returns" in the script lists for a script that returns nothing.
 constexpr wchar_t kReturnedNothing[] = L"(none)";
 
 // In the order of the prototype pane's list.

@@ -43,7 +43,7 @@ TEST_F(ScriptView, AButtonDoesWhatItsScriptSaysWhenTheApplicationRuns)
 
     Open(L"sample.sra");
     Choose(L"sample", L"open");
-    EXPECT_TRUE(Contains(m_ide.Sheet().AllText(), L"Script - open for sample returns (none)"));
+    EXPECT_TRUE(Contains(m_ide.Sheet().AllText(), L"Script - open for sample returns (None)"));
     TypeIntoEditor(L"open(w_main)");
     m_ide.Command(cmd::Run);
     AnswerDialog(L"Save changes", L"Yes");

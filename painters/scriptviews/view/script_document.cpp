@@ -227,7 +227,7 @@ std::wstring ScriptDocument::Caption() const
         return LoadText(text::FunctionCaptionPrefix) + script.PrototypeLine();
     const ScriptPrototype prototype = script.Prototype();
     return FormatText(text::EventCaption, TabText(), ObjectTitle(),
-                      prototype.ReturnsValue() ? prototype.returnType : kReturnedNothing);
+                      prototype.ReturnsValue() ? prototype.returnType : kNoneChoice);
 }
 
 std::wstring ScriptDocument::TabText() const
