@@ -212,6 +212,10 @@ TEST_F(FileEditor, ItsMenusNameTheKeysThatWorkThere)
     EXPECT_BECOMES(m_edit.Text(), L"");
     Press('Z', {VK_CONTROL});
     EXPECT_BECOMES(m_edit.Text(), L"one two");
+    // With nothing selected, Delete takes the character after the caret.
+    Press(VK_HOME, {VK_CONTROL});
+    Press(VK_DELETE);
+    EXPECT_BECOMES(m_edit.Text(), L"ne two");
 }
 
 TEST_F(FileEditor, GoToLineChecksTheNumber)
