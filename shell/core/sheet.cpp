@@ -142,6 +142,17 @@ HWND CreateChildOfFrame(const MDICREATESTRUCTW& creation, UINT_PTR id)
                            const_cast<MDICREATESTRUCTW*>(&creation));
 }
 
+// The panes and toolbars may leave less room than when the sheet was put away: a sheet that filled the room then fills
+// it now, and goes on following it.
+void PlaceReopenedSheet(HWND window, WINDOWPLACEMENT placement)
+{
+    RECT& normal = placement.rcNormalPosition;
+    const RECT area = ClientRect(GetParent(window));
+    if (RECT covered{}; IntersectRect(&covered, &normal, &area) && EqualRect(&covered, &area))
+        normal = area;
+    SetWindowPlacement(window, &placement);
+}
+
 HWND CreateSheetWindow(tagSheet& sheet, const wchar_t* title)
 {
     const tagThis* root = RootContext(sheet.context);
@@ -194,7 +205,7 @@ HWND KZ_SheetCreateEx(tagThis* context, const tagSheetCreate* request)
     if (!KZ_GetSheet(window))
         return nullptr;
     if (placement)
-        SetWindowPlacement(window, &*placement);
+        PlaceReopenedSheet(window, *placement);
     if (!IsChild(window, GetFocus()))
         SetFocus(window);
     return sheet->workWindow;

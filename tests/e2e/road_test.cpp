@@ -171,6 +171,12 @@ protected:
         m_ide.Start();
         EXPECT_BECOMES(PainterDriver(m_ide, L"w_again").Property(L"Title"), L"Hello again");
         EXPECT_BECOMES(Tree().Items(), tree);
+        // The sheet comes back whole, with none of it under the panes.
+        const HWND sheet = m_ide.Sheet(L"w_again");
+        RECT bounds{}, area{};
+        GetWindowRect(sheet, &bounds);
+        GetWindowRect(GetParent(sheet), &area);
+        EXPECT_LE(bounds.bottom, area.bottom);
         ASSERT_EQ(m_ide.Exit(), 0u);
     }
 
