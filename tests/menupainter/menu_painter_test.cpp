@@ -39,19 +39,8 @@ protected:
         return {nodes.begin() + 1, nodes.end()};
     }
 
-    std::wstring SaveMenuAs(const std::wstring& name)
-    {
-        ide.Command(cmd::SaveMenuAs);
-        PainterDriver::AnswerSaveDialog(name);
-        ide.Sheet(name);
-        return Stored(name);
-    }
-
-    std::wstring Stored(const std::wstring& name)
-    {
-        ide.Settle();
-        return s_workspace->Read(name + L".srm");
-    }
+    std::wstring SaveMenuAs(const std::wstring& name) { return SaveAs(name, cmd::SaveMenuAs, L".srm"); }
+    std::wstring Stored(const std::wstring& name) { return Source(name, L".srm"); }
 
     void Close()
     {

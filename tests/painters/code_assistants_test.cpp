@@ -68,19 +68,8 @@ protected:
         return PainterDriver(ide, name);
     }
 
-    std::wstring SaveClassAs(const std::wstring& name)
-    {
-        ide.Command(cmd::SaveUserObjectAs);
-        PainterDriver::AnswerSaveDialog(name);
-        ide.Sheet(name);
-        return ClassSource(name);
-    }
-
-    std::wstring ClassSource(const std::wstring& name)
-    {
-        ide.Settle();
-        return s_workspace->Read(name + L".sru");
-    }
+    std::wstring SaveClassAs(const std::wstring& name) { return SaveAs(name, cmd::SaveUserObjectAs, L".sru"); }
+    std::wstring ClassSource(const std::wstring& name) { return Source(name, L".sru"); }
 
     bool IsModified() { return !(MenuState(cmd::SaveObject) & MF_GRAYED); }
 

@@ -56,19 +56,20 @@ protected:
         return painter;
     }
 
-    // Gives the stored source.
-    std::wstring SaveAs(const std::wstring& name)
+    // Saves the object in front under a new name by the painter's own Save As command, and gives the stored source.
+    std::wstring SaveAs(const std::wstring& name, CommandId saveAs = cmd::SaveWindowAs,
+                        const wchar_t* extension = L".srw")
     {
-        ide.Command(cmd::SaveWindowAs);
+        ide.Command(saveAs);
         PainterDriver::AnswerSaveDialog(name);
         ide.Sheet(name);
-        return Source(name);
+        return Source(name, extension);
     }
 
-    std::wstring Source(const std::wstring& window)
+    std::wstring Source(const std::wstring& name, const wchar_t* extension = L".srw")
     {
         ide.Settle();
-        return s_workspace->Read(window + L".srw");
+        return s_workspace->Read(name + extension);
     }
 
     // As the menu item shows it when the menu opens.

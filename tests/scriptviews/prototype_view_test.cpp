@@ -38,9 +38,7 @@ TEST_F(PrototypePane, LongNamesComeThroughWhole)
     m_ide.Command(cmd::FocusPrototypePane);
     EXPECT_EQ(Field(prototype_field::Name).Text(), function);
     EXPECT_EQ(ArgumentField(0, kName).Text(), argument);
-    TypeIntoEditor(L"");
-    Press(VK_END);
-    Type(L" + 1");
+    TypeAtLineEnd(L" + 1");
     EXPECT_TRUE(Contains(Saved(), header + L";return 1 + 1\r\nend function"));
 }
 

@@ -47,6 +47,13 @@ void ScriptPainterTest::TypeIntoEditor(std::wstring_view text) const
     Type(text);
 }
 
+void ScriptPainterTest::TypeAtLineEnd(std::wstring_view text) const
+{
+    TypeIntoEditor(L"");
+    Press(VK_END);
+    Type(text);
+}
+
 void ScriptPainterTest::Enter(const Control& field, std::wstring_view text) const
 {
     field.Click();

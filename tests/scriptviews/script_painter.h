@@ -30,6 +30,8 @@ protected:
     // Picks the object, then the first script whose row starts with the name.
     void Choose(const std::wstring& object, const std::wstring& script) const;
     void TypeIntoEditor(std::wstring_view text) const;
+    // Types at the end of the caret's line.
+    void TypeAtLineEnd(std::wstring_view text) const;
     // Replaces the field's text and leaves it with Enter.
     void Enter(const Control& field, std::wstring_view text) const;
     // Saves, and gives the stored source.

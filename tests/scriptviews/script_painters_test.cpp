@@ -83,9 +83,7 @@ TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
     m_ide.Exit();
     Open(L"f_twice.srf");
     EXPECT_EQ(Editor().Text(), L"return 2 * n");
-    TypeIntoEditor(L"");
-    Press(VK_END);
-    Type(L" + 1");
+    TypeAtLineEnd(L" + 1");
     m_ide.Command(cmd::SaveFunctionAs);
     WaitForDialog(L"Save Function");
     Type(L"f_odd\n");

@@ -205,9 +205,7 @@ TEST_F(ScriptView, UndoTakesBackEditsOfTheShownScriptOnly)
 {
     OpenWindow(L"", kGoodClick);
     Choose(L"cb_1", L"clicked");
-    TypeIntoEditor(L"");
-    Press(VK_END);
-    Type(L"\nx = 2");
+    TypeAtLineEnd(L"\nx = 2");
     m_ide.Command(cmd::SelectAll);
     m_ide.Command(cmd::CommentSelection);
     ASSERT_EQ(Editor().Text(), L"//x = 1\r\n//x = 2");
@@ -228,9 +226,7 @@ TEST_F(ScriptView, UndoingBackToTheStoredTextLeavesTheScriptUnmodified)
 {
     OpenWindow(L"", kGoodClick);
     Choose(L"cb_1", L"clicked");
-    TypeIntoEditor(L"");
-    Press(VK_END);
-    Type(L"0");
+    TypeAtLineEnd(L"0");
     const auto modified = [&] { return Editor().Send(EM_GETMODIFY) != 0; };
     EXPECT_TRUE(modified());
     m_ide.Command(cmd::Undo);
@@ -243,9 +239,7 @@ TEST_F(ScriptView, UndoingBackToTheStoredTextLeavesTheScriptUnmodified)
     // Stored by leaving it: that text is the one to come back to.
     Choose(L"cb_1", L"getfocus");
     Choose(L"cb_1", L"clicked");
-    TypeIntoEditor(L"");
-    Press(VK_END);
-    Type(L"0");
+    TypeAtLineEnd(L"0");
     Press('Z', {VK_CONTROL});
     EXPECT_BECOMES(Editor().Text(), L"x = 10");
     EXPECT_FALSE(modified());

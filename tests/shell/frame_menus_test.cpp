@@ -14,6 +14,22 @@ using FrameMenus = ShellTest;
 
 constexpr wchar_t kDropDownClass[] = L"#32768";
 
+// The Tools item of the frame's menu bar, as the screen shows it.
+struct BarItem {
+    RECT rect{};
+
+    // Lit and unlit items differ in this pixel, where no letter is drawn.
+    COLORREF Edge() const { return GetPixel(WindowDC(nullptr), rect.left + 2, (rect.top + rect.bottom) / 2); }
+    POINT Middle() const { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+};
+
+BarItem ToolsItem(HWND frame)
+{
+    BarItem item;
+    GetMenuItemRect(frame, GetMenu(frame), 2, &item.rect);
+    return item;
+}
+
 bool IsDrawnByTheRenderer(HMENU menu, int position)
 {
     MENUITEMINFOW item{.cbSize = sizeof item, .fMask = MIIM_FTYPE};
@@ -71,27 +87,23 @@ TEST_F(FrameMenus, DrawnItemsKeepTheirTextsAndMnemonics)
 
 TEST_F(FrameMenus, TheBarItemUnderTheMouseIsDrawnHot)
 {
-    const HMENU bar = GetMenu(ide.Frame());
-    RECT tools{};
-    ASSERT_TRUE(GetMenuItemRect(ide.Frame(), bar, 2, &tools));
-    const auto edge = [&] { return GetPixel(WindowDC(nullptr), tools.left + 2, (tools.top + tools.bottom) / 2); };
-    const COLORREF cold = edge();
-    MoveMouseTo({(tools.left + tools.right) / 2, (tools.top + tools.bottom) / 2});
-    EXPECT_EVENTUALLY(edge() != cold);
+    const BarItem tools = ToolsItem(ide.Frame());
+    ASSERT_GT(tools.rect.right, tools.rect.left);
+    const COLORREF cold = tools.Edge();
+    MoveMouseTo(tools.Middle());
+    EXPECT_EVENTUALLY(tools.Edge() != cold);
     SaveScreenshot(L"frame_menu_hot");
-    MoveMouseTo({tools.left, tools.bottom + 200});
-    EXPECT_EVENTUALLY(edge() == cold);
+    MoveMouseTo({tools.rect.left, tools.rect.bottom + 200});
+    EXPECT_EVENTUALLY(tools.Edge() == cold);
 }
 
 TEST_F(FrameMenus, AMenuThatClosesLeavesItsBarItemColdAndTheStatusReady)
 {
     const Control status = ide.Frame().OfClass(L"KZHELP170");
-    const HMENU bar = GetMenu(ide.Frame());
-    RECT tools{};
-    ASSERT_TRUE(GetMenuItemRect(ide.Frame(), bar, 2, &tools));
-    const auto edge = [&] { return GetPixel(WindowDC(nullptr), tools.left + 2, (tools.top + tools.bottom) / 2); };
-    const COLORREF cold = edge();
-    ClickAt({(tools.left + tools.right) / 2, (tools.top + tools.bottom) / 2});
+    const BarItem tools = ToolsItem(ide.Frame());
+    ASSERT_GT(tools.rect.right, tools.rect.left);
+    const COLORREF cold = tools.Edge();
+    ClickAt(tools.Middle());
     EXPECT_EVENTUALLY(IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
     const RECT dropDown = ScreenRect(FindWindowW(kDropDownClass, nullptr));
     MoveMouseTo({dropDown.left + 20, dropDown.top + 10});
@@ -101,7 +113,7 @@ TEST_F(FrameMenus, AMenuThatClosesLeavesItsBarItemColdAndTheStatusReady)
     Press(VK_ESCAPE);
     Press(VK_ESCAPE);
     EXPECT_EVENTUALLY(!IsWindowVisible(FindWindowW(kDropDownClass, nullptr)));
-    EXPECT_EVENTUALLY(edge() == cold);
+    EXPECT_EVENTUALLY(tools.Edge() == cold);
     EXPECT_BECOMES(status.Text(), L"Ready");
 
     // The same when the menu ends in one of its commands, chosen by the keyboard.

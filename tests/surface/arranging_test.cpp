@@ -227,9 +227,7 @@ TEST_F(SurfaceArranging, TabOrderModeIsEnteredAndLeftWhateverIsSelected)
         EXPECT_FALSE(IsChecked(cmd::TabOrder)) << selected;
     }
     const std::wstring source = SaveAs(L"w_tab_modes");
-    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = 10");
-    EXPECT_CONTAINS(Declaration(source, L"sle_1"), L"TabOrder = 20");
-    EXPECT_EQ(Declaration(source, L"st_1").find(L"TabOrder"), std::wstring::npos);
+    EXPECT_EQ(StoredTabOrders(source, {L"cb_1", L"sle_1", L"st_1"}), (std::vector<std::wstring>{L"10", L"20", L""}));
 }
 
 TEST_F(SurfaceArranging, ATabValueTakesThreeDigitsAndDeleteAndBackspaceTakeThemAway)
@@ -246,9 +244,7 @@ TEST_F(SurfaceArranging, ATabValueTakesThreeDigitsAndDeleteAndBackspaceTakeThemA
     }
     painter.Command(cmd::TabOrder);
     const std::wstring source = SaveAs(L"w_tab_digits");
-    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = 20");
-    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"TabOrder = 10");
-    EXPECT_EQ(Declaration(source, L"cb_3").find(L"TabOrder"), std::wstring::npos);
+    EXPECT_EQ(StoredTabOrders(source, {L"cb_1", L"cb_2", L"cb_3"}), (std::vector<std::wstring>{L"20", L"10", L""}));
 }
 
 TEST_F(SurfaceArranging, ATabIsDeletedWithItsPagesAndTheirControlsAndComesBackInOneStep)

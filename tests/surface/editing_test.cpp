@@ -154,9 +154,7 @@ TEST_F(SurfaceEditing, TypedTabValuesAreRenumberedInTens)
     painter.Command(cmd::TabOrder);
 
     const std::wstring source = SaveAs(L"w_tab_order");
-    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = 10");
-    EXPECT_CONTAINS(Declaration(source, L"cb_2"), L"TabOrder = 30");
-    EXPECT_CONTAINS(Declaration(source, L"cb_3"), L"TabOrder = 20");
+    EXPECT_EQ(StoredTabOrders(source, {L"cb_1", L"cb_2", L"cb_3"}), (std::vector<std::wstring>{L"10", L"30", L"20"}));
 }
 
 // Buttons in rows, whose tab values fall from the first to the last.
@@ -188,9 +186,8 @@ TEST_F(SurfaceEditing, EveryControlIsRenumberedHoweverManyThereAre)
     painter.Command(cmd::TabOrder);
 
     const std::wstring source = Save(L"w_many");
-    EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"TabOrder = " + std::to_wstring(kButtons * 10) + L"\r\n");
-    EXPECT_CONTAINS(Declaration(source, L"cb_200"), L"TabOrder = 110\r\n");
-    EXPECT_CONTAINS(Declaration(source, L"cb_210"), L"TabOrder = 10\r\n");
+    EXPECT_EQ(StoredTabOrders(source, {L"cb_1", L"cb_200", L"cb_210"}),
+              (std::vector<std::wstring>{std::to_wstring(kButtons * 10), L"110", L"10"}));
 }
 
 TEST_F(SurfaceEditing, TheToolsOfTheMissingRavelinEngineSaySoAndPlaceNothing)

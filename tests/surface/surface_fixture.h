@@ -14,6 +14,23 @@ inline std::wstring Declaration(const std::wstring& source, const std::wstring& 
     return start == source.npos ? L"" : source.substr(start, source.find(L"end type", start) - start);
 }
 
+// The tab values that the controls' declarations store, in the order of the names; empty where one stores none.
+inline std::vector<std::wstring> StoredTabOrders(const std::wstring& source,
+                                                 std::initializer_list<std::wstring> controls)
+{
+    constexpr std::wstring_view kKey = L"TabOrder = ";
+    std::vector<std::wstring> values;
+    for (const std::wstring& control : controls) {
+        const std::wstring declaration = Declaration(source, control);
+        const size_t start = declaration.find(kKey);
+        values.push_back(
+            start == declaration.npos
+                ? L""
+                : declaration.substr(start + kKey.size(), declaration.find(L"\r\n", start) - start - kKey.size()));
+    }
+    return values;
+}
+
 class SurfaceTest : public PainterTest {
 protected:
     // A copy of w_main whose button has a script.
