@@ -64,13 +64,21 @@ void KZWS_TabInsertUserObject(SurfaceContext& surface, CDS_Object& tab)
 void KZWS_TabMovePage(SurfaceContext&, CDS_Object& tab, int from, int to)
 {
     const HWND window = tab.ControlWindow();
-    wchar_t label[MAX_PATH]{};
+    // The item holds the page's whole label, however long; the buffer grows until the label fits with room to spare.
+    std::wstring label(MAX_PATH, L'\0');
     TCITEMW item{};
-    item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
-    item.pszText = label;
-    item.cchTextMax = MAX_PATH;
-    if (!SendMessageW(window, TCM_GETITEMW, from, AsParam(&item)))
-        return;
+    for (;;) {
+        item = {};
+        item.mask = TCIF_TEXT | TCIF_IMAGE | TCIF_PARAM;
+        item.pszText = label.data();
+        item.cchTextMax = static_cast<int>(label.size());
+        label.front() = L'\0';
+        if (!SendMessageW(window, TCM_GETITEMW, from, AsParam(&item)))
+            return;
+        if (wcsnlen(item.pszText, label.size()) + 1 < label.size())
+            break;
+        label.resize(label.size() * 2, L'\0');
+    }
 
     const bool wasSelected = TabCtrl_GetCurSel(window) == from;
     TabCtrl_DeleteItem(window, from);

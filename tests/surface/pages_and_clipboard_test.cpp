@@ -286,5 +286,62 @@ TEST_F(SurfaceClipboard, PastingAtAPointMovesOnlyTheCopiedControls)
     EXPECT_CONTAINS(line(L"tabpage_6", L"type"), L"within tab_3");
 }
 
+// A label longer than the page's text box takes, as a stored window may hold, is whole wherever its page moves.
+TEST_F(SurfaceClipboard, ALongPageLabelIsWholeAfterThePageMoves)
+{
+    const PainterDriver created = NewWindowWithTab();
+    std::wstring source = SaveAs(L"w_long_label");
+    const std::wstring label = std::wstring(150, L'a') + std::wstring(150, L'z');
+    const size_t page = source.find(L"type tabpage_2 from", source.find(L"end forward"));
+    const size_t text = source.find(L"string Text = \"", page);
+    ASSERT_NE(text, source.npos);
+    source.replace(text, source.find(L'\r', text) - text, L"string Text = \"" + label + L"\"");
+    created.Close();
+    s_workspace->Write(L"w_long.srw", ReplaceAll(source, L"w_long_label", L"w_long"));
+
+    const PainterDriver painter = OpenWindow(L"w_long");
+    painter.ClickSurface({200, 24});
+    painter.GoToProperty(L"Drag to Rearrange");
+    Press(VK_RETURN, {VK_CONTROL});
+    const Control table = WaitForDialog(L"Drag to Rearrange");
+    table.Push(L"Move &Down");
+    table.Push(L"OK");
+
+    const Control tab = painter.Surface().OfClass(L"KZTab170");
+    EXPECT_BECOMES(tab.Items().at(0), label);
+    EXPECT_CONTAINS(Declaration(SaveAs(L"w_long"), L"tabpage_2"), L"string Text = \"" + label + L"\"");
+}
+
+// The border that a user object's own painter gives it frames it on the windows where it is placed.
+TEST_F(SurfaceClipboard, AUserObjectWithABoxBorderIsFramedWherePlaced)
+{
+    s_workspace->Write(L"u_framed.sru", L"forward\nglobal type u_framed from userobject\nend type\nend forward\n"
+                                        L"global type u_framed from userobject\ninteger width = 400\n"
+                                        L"integer height = 300\nend type\nglobal u_framed u_framed\n");
+    Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_framed");
+    const PainterDriver own(ide, L"u_framed");
+    own.GoToProperty(L"Border");
+    Type(L" ");
+    EXPECT_BECOMES(own.Property(L"Border"), L"true");
+    EXPECT_EQ(own.Property(L"BorderStyle"), L"Box!");
+    own.Command(cmd::SaveObject);
+    ide.Settle();
+    SaveScreenshot(L"surface-framed-user-object-painter");
+    own.Close();
+
+    const PainterDriver painter = NewWindow();
+    painter.Command(cmd::ToolUserObject);
+    const Control choose = WaitForDialog(L"Select User Object");
+    choose.OfClass(WC_EDITW).SetText(L"u_framed");
+    choose.Push(L"OK");
+    painter.ClickSurface({40, 40});
+    const auto placed = painter.Surface().AllOfClass(kUserObjectWindowClass);
+    ASSERT_EQ(placed.size(), 1u);
+    EXPECT_EQ(painter.Property(L"BorderStyle"), L"Box!");
+    painter.ClickSurface({400, 400});
+    SaveScreenshot(L"surface-framed-user-object");
+    EXPECT_TRUE(GetWindowLongW(placed.front(), GWL_STYLE) & WS_BORDER);
+}
+
 } // namespace
 } // namespace kz::test
