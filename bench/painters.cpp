@@ -55,10 +55,40 @@ Members Buttons(const std::wstring& owner, int count, int firstNumber = 1)
     return buttons;
 }
 
+// What the count of heap blocks keeps lives in a heap of its own that the count leaves out, so that neither a
+// walk nor a result kept from an earlier one adds to what a later walk finds.
+HANDLE CountingHeap()
+{
+    static const HANDLE heap = HeapCreate(0, 0, 0);
+    return heap;
+}
+
+template <typename T>
+struct CountingAllocator {
+    using value_type = T;
+
+    CountingAllocator() = default;
+    template <typename U>
+    CountingAllocator(const CountingAllocator<U>&)
+    {
+    }
+
+    T* allocate(size_t count)
+    {
+        if (void* block = HeapAlloc(CountingHeap(), 0, count * sizeof(T)))
+            return static_cast<T*>(block);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* block, size_t) { HeapFree(CountingHeap(), 0, block); }
+    bool operator==(const CountingAllocator&) const = default;
+};
+
+using BlocksBySize = std::map<SIZE_T, long, std::less<>, CountingAllocator<std::pair<const SIZE_T, long>>>;
+
 // What a round of opening and closing a painter must give back.
 struct Retained {
     long windows = 0, gdiObjects = 0, heapBlocks = 0, sessionBlocks = 0;
-    std::map<SIZE_T, long> heapBlocksBySize;
+    BlocksBySize heapBlocksBySize;
 };
 
 BOOL CALLBACK CountChild(HWND, LPARAM count)
@@ -79,13 +109,13 @@ BOOL CALLBACK CountOwnWindow(HWND window, LPARAM count)
 }
 
 // The blocks in use in every heap of the process, by their size.
-std::map<SIZE_T, long> BusyHeapBlocks()
+BlocksBySize BusyHeapBlocks()
 {
-    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 8);
+    std::vector<HANDLE, CountingAllocator<HANDLE>> heaps(GetProcessHeaps(0, nullptr) + 8);
     heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-    std::map<SIZE_T, long> busy;
+    BlocksBySize busy;
     for (const HANDLE heap : heaps) {
-        if (!HeapLock(heap))
+        if (heap == CountingHeap() || !HeapLock(heap))
             continue;
         PROCESS_HEAP_ENTRY entry{};
         while (HeapWalk(heap, &entry)) {
@@ -98,7 +128,7 @@ std::map<SIZE_T, long> BusyHeapBlocks()
 }
 
 // "24 bytes +50" for each size of which more blocks are in use after than before.
-std::string GrownBlocks(const std::map<SIZE_T, long>& before, const std::map<SIZE_T, long>& after)
+std::string GrownBlocks(const BlocksBySize& before, const BlocksBySize& after)
 {
     std::string grown;
     for (const auto& [size, count] : after) {
