@@ -14,15 +14,24 @@ namespace {
 // From this many changes on, drawing each would cost more than drawing the whole tree once.
 constexpr size_t kManyChanges = 20;
 
+// The tree asks for an item's text when it draws or measures it, so a new value costs only the repaint of its row.
 TVITEMW ItemFor(const PDTreeNode& node)
 {
     return {.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM,
             .hItem = node.item,
-            .pszText = const_cast<wchar_t*>(node.text.c_str()),
+            .pszText = LPSTR_TEXTCALLBACKW,
             .iImage = node.image,
             .iSelectedImage = node.image,
             .cChildren = node.hasChildren,
             .lParam = AsParam(&node)};
+}
+
+// What a refresh mostly finds: the same items in the same order.
+bool HasItems(const PDTreeNode& parent, const std::vector<TreeContent>& contents)
+{
+    return std::ranges::equal(parent.children, contents, [](const auto& node, const TreeContent& content) {
+        return node->image == content.image && node->label == content.label;
+    });
 }
 
 } // namespace
@@ -74,6 +83,11 @@ std::unique_ptr<PDTreeNode> PDTreeView::Insert(PDTreeNode& parent, HTREEITEM aft
 void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> contents)
 {
     const ScopedValue changing(m_changing, true);
+    if (HasItems(parent, contents)) {
+        for (size_t index = 0; index < contents.size(); ++index)
+            Update(*parent.children[index], std::move(contents[index]));
+        return;
+    }
     std::optional<RedrawLock> redraw;
     if (std::max(contents.size(), parent.children.size()) - std::min(contents.size(), parent.children.size())
         > kManyChanges)
@@ -102,17 +116,36 @@ void PDTreeView::SetChildren(PDTreeNode& parent, std::vector<TreeContent> conten
 
 void PDTreeView::Update(PDTreeNode& node, TreeContent content)
 {
-    const bool looksSame =
-        node.text == content.text && node.image == content.image && node.hasChildren == content.hasChildren;
+    const bool sameText = node.text == content.text;
+    const bool sameLook = node.image == content.image && node.hasChildren == content.hasChildren;
     static_cast<TreeContent&>(node) = std::move(content);
     if (!node.children.empty() && node.hasChildren && node.IsTopLevel())
         SetChildren(node, ChildrenOf(node));
     else if (!node.children.empty())
         Collapse(node);
-    if (!looksSame) {
+    if (!sameLook) {
         const TVITEMW item = ItemFor(node);
         TreeView_SetItem(m_control, &item);
+    } else if (!sameText) {
+        ShowNewText(node);
     }
+}
+
+// Setting the text to be asked for again has the tree measure it anew; the row is drawn again with it.
+void PDTreeView::ShowNewText(const PDTreeNode& node) const
+{
+    TVITEMW item{.mask = TVIF_TEXT, .hItem = node.item, .pszText = LPSTR_TEXTCALLBACKW};
+    TreeView_SetItem(m_control, &item);
+    RECT row{};
+    if (TreeView_GetItemRect(m_control, node.item, &row, FALSE))
+        InvalidateRect(m_control, &row, TRUE);
+}
+
+void PDTreeView::GiveText(const NMTVDISPINFOW& request) const
+{
+    if (request.item.mask & TVIF_TEXT && request.item.pszText && request.item.cchTextMax > 0)
+        lstrcpynW(request.item.pszText, FromParam<PDTreeNode>(request.item.lParam)->text.c_str(),
+                  request.item.cchTextMax);
 }
 
 void PDTreeView::Remove(PDTreeNode& node)
@@ -171,6 +204,11 @@ TVHITTESTINFO PDTreeView::HitTestCursor() const
 
 std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
 {
+    // Also while the items are being changed: inserting one measures its text.
+    if (header.code == TVN_GETDISPINFOW) {
+        GiveText(reinterpret_cast<const NMTVDISPINFOW&>(header));
+        return 0;
+    }
     if (m_changing)
         return std::nullopt;
     const auto notice = [&header]() -> const NMTREEVIEWW& { return reinterpret_cast<const NMTREEVIEWW&>(header); };

@@ -66,6 +66,8 @@ protected:
 private:
     std::optional<LRESULT> OnControlNotify(const NMHDR& header) final;
     std::unique_ptr<PDTreeNode> Insert(PDTreeNode& parent, HTREEITEM after, TreeContent content) const;
+    void ShowNewText(const PDTreeNode& node) const;
+    void GiveText(const NMTVDISPINFOW& request) const;
     void Collapse(PDTreeNode& node) const;
     void OnExpanding(PDTreeNode& node);
     void Toggle(PDTreeNode& node, bool opening);
