@@ -44,8 +44,7 @@ std::vector<ComPtr<RuntimeSessionService>> g_sessionServices;
 
 void RegisterSession(tagThis& context)
 {
-    ComPtr<RuntimeSessionService> service;
-    service.Attach(new RuntimeSessionService(context.session));
+    auto service = MakeCom<RuntimeSessionService>(context.session);
     context.services->Register(IID_IKZ_RuntimeSession, service->Identity());
     g_sessionServices.push_back(std::move(service));
 }

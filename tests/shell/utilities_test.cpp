@@ -123,12 +123,14 @@ TEST_F(Utilities, ABlocksRuntimeSessionIsAServiceOfItsTableUntilItEnds)
         tagThis* context = KZ_CreateSecondaryKZThis(root);
         EXPECT_FALSE(FindService<IKZ_RuntimeSession>(context->services));
         ASSERT_EQ(KZ_SysCreateSession(context, nullptr, nullptr, nullptr, 0, FALSE), S_OK);
-        const auto kept = FindService<IKZ_RuntimeSession>(context->services);
+        auto kept = FindService<IKZ_RuntimeSession>(context->services);
         ASSERT_TRUE(kept);
         EXPECT_EQ(kept->GetSession(), context->session);
         EXPECT_EQ(kept->GetSession()->services, context->services);
         KZ_FreeSecondaryKZThis(context);
         EXPECT_EQ(kept->GetSession(), nullptr);
+        // The ended session holds no reference of its own: this one is the last.
+        EXPECT_EQ(kept.Reset(), 0u);
     });
 }
 
