@@ -46,9 +46,26 @@ void CellEditor::Open(const RavelinElement& column, const std::wstring& text)
 
 void CellEditor::Place(const RECT& bounds) const
 {
-    if (m_shown)
-        MoveWindow(m_shown, bounds.left, bounds.top, Width(bounds), m_shown == m_combo ? kListHeight : Height(bounds),
-                   TRUE);
+    if (!m_shown)
+        return;
+    const int oldWidth = Width(ClientRect(m_shown));
+    MoveWindow(m_shown, bounds.left, bounds.top, Width(bounds), m_shown == m_combo ? kListHeight : Height(bounds),
+               TRUE);
+    if (Width(ClientRect(m_shown)) != oldWidth)
+        ScrollToStart();
+}
+
+// A field that took its text while it was narrower keeps the scroll that showed the caret then.
+void CellEditor::ScrollToStart() const
+{
+    const HWND edit = EditWindow();
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(edit, EM_GETSEL, AsParam(&start), AsParam(&end));
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+    SendMessageW(edit, EM_SETSEL, start, end);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
 }
 
 void CellEditor::Close()

@@ -25,6 +25,7 @@ public:
 private:
     static LRESULT CALLBACK KeyFilter(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
     bool IsGridKey(WPARAM key) const;
+    void ScrollToStart() const;
 
     HWND m_grid = nullptr;
     HWND m_edit = nullptr;

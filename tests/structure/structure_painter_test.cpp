@@ -96,6 +96,21 @@ TEST_F(StructurePainter, MembersAreTypedSavedAndShownAgain)
     EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal { 2 } prices[3] \"net\" ~ gross", L"decimal { 2 }"}));
 }
 
+// The editor is sized after it takes the cell's text; it must not stay scrolled as it was while it had no width.
+TEST_F(StructurePainter, TheCellEditorShowsItsTextFromItsFirstCharacter)
+{
+    Open();
+    Type(L"a_long_member_name\tits comment\t");
+    const auto shown = [&] {
+        const Control edit(reinterpret_cast<HWND>(Grid().Send(rvm::GetEditWindow)));
+        return std::pair(edit.Text(), edit.Send(EM_GETFIRSTVISIBLELINE));
+    };
+    EXPECT_EQ(shown(), std::pair(std::wstring(L"string"), LRESULT{0}));
+    Press(VK_UP);
+    Press(VK_TAB);
+    EXPECT_EQ(shown(), std::pair(std::wstring(L"a_long_member_name"), LRESULT{0}));
+}
+
 TEST_F(StructurePainter, CutCopyAndDeleteFollowTheSelection)
 {
     Open();
