@@ -16,6 +16,9 @@
 namespace kz {
 namespace {
 
+// Where a target's sheet was left, for the sheet that is asked to open on its last page.
+UINT g_lastTargetPage = 0;
+
 // A page with a list whose rows the user can move up and down.
 class OrderedListPage : public KZDialog {
 public:
@@ -46,6 +49,7 @@ protected:
     }
 
     virtual std::vector<Row> Load() = 0;
+    virtual void OnShown() {}
     // Asked only when the rows have changed. False keeps the sheet open.
     virtual bool Apply() = 0;
 
@@ -102,6 +106,8 @@ private:
     {
         if (code == LVN_ITEMCHANGED && !m_filling)
             OnListChanged();
+        if (code == static_cast<UINT>(PSN_SETACTIVE))
+            OnShown();
         return code == PSN_APPLY && Reply(m_rows == m_loaded || Apply() ? PSNRET_NOERROR : PSNRET_INVALID);
     }
 
@@ -123,8 +129,12 @@ class LibraryListPage : public OrderedListPage {
 public:
     explicit LibraryListPage(tagThis* context) : OrderedListPage(context, kTemplate, false) {}
 
+    static constexpr UINT kPage = 0;
+
 private:
     static constexpr UINT kTemplate = 21004;
+
+    void OnShown() override { g_lastTargetPage = kPage; }
 
     std::vector<Row> Load() override
     {
@@ -194,8 +204,12 @@ class DeployPage : public OrderedListPage {
 public:
     DeployPage(tagThis* context, IKZ_Target& target) : OrderedListPage(context, kTemplate, true), m_target(target) {}
 
+    static constexpr UINT kPage = 1;
+
 private:
     static constexpr UINT kTemplate = 21005;
+
+    void OnShown() override { g_lastTargetPage = kPage; }
 
     std::vector<Row> Load() override
     {
@@ -262,7 +276,10 @@ bool RunTargetProperties(const ToolRequest& request)
     LibraryListPage libraries(request.context);
     DeployPage deploy(request.context, *target.Get());
     const PROPSHEETPAGEW pages[] = {libraries.AsPropertyPage(), deploy.AsPropertyPage()};
-    return RunSheet(request.owner, NameOf(target.Get()), pages, request.page == L"deploy" ? 1 : 0);
+    const UINT page = request.page == L"deploy"    ? DeployPage::kPage
+                      : request.page == L"liblist" ? LibraryListPage::kPage
+                                                   : g_lastTargetPage;
+    return RunSheet(request.owner, NameOf(target.Get()), pages, page);
 }
 
 bool RunWorkspaceProperties(const ToolRequest& request)

@@ -15,6 +15,7 @@ constexpr TextId kButtonTips[] = {10432, 10433, 10434, 10435};
 
 // Also the ids of their icons.
 constexpr int kBrowseFolder = 10395;
+constexpr TextId kBrowseFolderTip = 29006;
 constexpr int kBrowseFile = 10396;
 constexpr int kBrowseWidth = 30;
 constexpr int kEditorHeight = 20;
@@ -57,20 +58,30 @@ void CDlgFileList::SetUpControls()
     ListView_InsertColumn(m_list.Window(), 0, &column);
     ListView_SetExtendedListViewStyle(m_list.Window(), LVS_EX_FULLROWSELECT);
 
-    const HWND tips = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                      WS_POPUP | TTS_ALWAYSTIP, 0, 0, 0, 0, m_window, nullptr, m_module, nullptr);
+    m_tips = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP, 0, 0,
+                             0, 0, m_window, nullptr, m_module, nullptr);
     for (size_t i = 0; i < m_controls.buttons.size(); ++i) {
         const HWND button = Item(m_controls.buttons[i]);
         SetIcon(button, kButtonTips[i]);
-        const TOOLINFOW tool{TTTOOLINFOW_V2_SIZE,
-                             TTF_IDISHWND | TTF_SUBCLASS,
-                             m_window,
-                             reinterpret_cast<UINT_PTR>(button),
-                             {},
-                             m_module,
-                             MAKEINTRESOURCEW(kButtonTips[i])};
-        SendMessageW(tips, TTM_ADDTOOLW, 0, AsParam(&tool));
+        AddTip(button, kButtonTips[i]);
     }
+}
+
+void CDlgFileList::AddTip(HWND control, TextId text) const
+{
+    const TOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE,
+                         .uFlags = TTF_IDISHWND | TTF_SUBCLASS,
+                         .hwnd = m_window,
+                         .uId = reinterpret_cast<UINT_PTR>(control),
+                         .hinst = m_module,
+                         .lpszText = MAKEINTRESOURCEW(text)};
+    SendMessageW(m_tips, TTM_ADDTOOLW, 0, AsParam(&tool));
+}
+
+void CDlgFileList::RemoveTip(HWND control) const
+{
+    const TOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE, .hwnd = m_window, .uId = reinterpret_cast<UINT_PTR>(control)};
+    SendMessageW(m_tips, TTM_DELTOOLW, 0, AsParam(&tool));
 }
 
 void CDlgFileList::SetIcon(HWND button, UINT icon)
@@ -160,8 +171,12 @@ void CDlgFileList::BeginEdit(int row)
     };
     const HWND edit =
         add(WC_EDITW, WS_BORDER | ES_AUTOHSCROLL, std::max(ClientRect(list).right - 2L * kBrowseWidth, 0L), 0);
-    for (const int id : {kBrowseFolder, kBrowseFile})
-        SetIcon(add(WC_BUTTONW, BS_ICON, kBrowseWidth, id), id);
+    for (const auto& [id, tip] :
+         {std::pair{kBrowseFolder, kBrowseFolderTip}, {kBrowseFile, m_controls.fileDialogTitle}}) {
+        const HWND button = add(WC_BUTTONW, BS_ICON, kBrowseWidth, id);
+        SetIcon(button, id);
+        AddTip(button, tip);
+    }
 
     SendMessageW(edit, WM_SETFONT, SendMessageW(list, WM_GETFONT, 0, 0), FALSE);
     SetWindowTextW(edit, m_paths[row].c_str());
@@ -181,6 +196,8 @@ bool CDlgFileList::EndEdit()
     }
 
     SetFocus(m_list.Window());
+    for (const HWND window : m_editor)
+        RemoveTip(window);
     std::ranges::for_each(std::exchange(m_editor, {}), DestroyWindow);
     if (std::exchange(m_paths[m_editedRow], path) != path)
         MarkChanged();

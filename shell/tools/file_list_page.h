@@ -47,6 +47,8 @@ private:
     void SetUpControls();
     INT_PTR OnListNotify(UINT code);
     void SetIcon(HWND button, UINT icon);
+    void AddTip(HWND control, TextId text) const;
+    void RemoveTip(HWND control) const;
     int SelectedRow() const;
     void ShowRows(int selected) const;
     void Move(int step);
@@ -57,6 +59,8 @@ private:
     CCP_List m_list{*this};
     std::vector<std::wstring> m_paths;
     std::vector<UniqueIcon> m_icons;
+    // Owned by the page, which takes it along when it goes.
+    HWND m_tips = nullptr;
 
     // The edit control, and then its two buttons. Empty when no row is being edited.
     std::vector<HWND> m_editor;

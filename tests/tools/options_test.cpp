@@ -3,6 +3,7 @@
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/cut_texts.h"
 #include "tests/harness/ide.h"
 
 namespace kz::test {
@@ -117,6 +118,52 @@ TEST_F(SystemOptions, ClassPathTakesOnlyFoldersAndArchives)
     sheet.Push(L"OK");
     AnswerDialog(L"restart");
     EXPECT_EQ(UserKey(L"ClassPath").NumberedTexts(), (Texts{archive, m_ide.Folder().Path()}));
+}
+
+// The buttons of the class path list show only pictures: each says in a tip what it does.
+TEST_F(SystemOptions, EveryPageShowsItsTextsAndEveryPictureButtonHasATip)
+{
+    const Control sheet = Open(kGeneral);
+    LookAtEveryPage(sheet, L"system_options");
+
+    sheet.OfClass(WC_TABCONTROLW).Select(L"Java");
+    const Control list = sheet.Item(1059);
+    HWND tips = nullptr;
+    while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) && GetWindow(tips, GW_OWNER) != sheet) {}
+    ASSERT_TRUE(tips);
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
+    sheet.Push(L"New");
+    list.OfClass(WC_EDITW);
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 6);
+    SaveScreenshot(L"system_options_Java_editing");
+    list.Click();
+    EXPECT_BECOMES(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
+    sheet.Push(L"Set JDK Location...");
+    LookAt(WaitForDialog(L"JDK Location"), L"jdk_location").Push(L"Cancel");
+
+    Key::Registry(HKEY_CURRENT_USER, kProductKey, KEY_ALL_ACCESS).Create(L"Target\\C:$gone$gone.kzt");
+    sheet.OfClass(WC_TABCONTROLW).Select(L"Workspaces");
+    sheet.Push(L"Clean Up");
+    LookAt(WaitForDialog(L"Registry Clean Up"), L"registry_clean_up").Push(L"Cancel");
+    sheet.Push(L"Cancel");
+}
+
+TEST_F(SystemOptions, TheOtherToolDialogsShowTheirTexts)
+{
+    Open(kGeneral).Push(L"Cancel");
+    constexpr struct {
+        CommandId command;
+        const wchar_t* caption;
+        const wchar_t* name;
+    } kDialogs[] = {
+        {cmd::KeyboardShortcuts, L"Keyboard Shortcuts", L"keyboard_shortcuts"},
+        {cmd::Toolbars, L"Toolbars", L"toolbars"},
+        {cmd::About, L"About", L"about"},
+    };
+    for (const auto& [command, caption, name] : kDialogs) {
+        m_ide.Command(command);
+        LookAt(WaitForDialog(caption), name).Command(IDCANCEL);
+    }
 }
 
 TEST(KeyboardShortcuts, AssignedKeysShowInTheMenuAndWorkAfterARestart)

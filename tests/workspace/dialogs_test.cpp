@@ -13,15 +13,6 @@ constexpr int kTypes = 10153;
 constexpr int kObjects = 10158;
 constexpr int kRecent = 1032;
 
-Control ChooseTool(const Ide& ide, const std::wstring& tab, const std::wstring& tool)
-{
-    ide.Command(cmd::New);
-    const Control dialog = WaitForDialog(L"Target:");
-    dialog.OfClass(WC_TABCONTROLW).Select(tab);
-    dialog.OfClass(WC_LISTVIEWW).Select(tool);
-    return dialog;
-}
-
 TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
 {
     const std::array<const wchar_t*, 3> kCases[] = {

@@ -49,6 +49,16 @@ inline void ChooseFile(const std::wstring& caption, const std::wstring& path)
     dialog.Command(IDOK);
 }
 
+// Opens the New dialog and selects the tool on its tab.
+inline Control ChooseTool(const IdeDriver& ide, const std::wstring& tab, const std::wstring& tool)
+{
+    ide.Command(cmd::New);
+    const Control dialog = WaitForDialog(L"Target:");
+    dialog.OfClass(WC_TABCONTROLW).Select(tab);
+    dialog.OfClass(WC_LISTVIEWW).Select(tool);
+    return dialog;
+}
+
 // The IDE as a process, beside the sample workspace with the windows w_main and w_other.
 class WorkspaceFixture : public testing::Test {
 protected:

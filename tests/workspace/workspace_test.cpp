@@ -3,6 +3,7 @@
 #include "shell/workspace/key_names.h"
 #include "support/file.h"
 #include "support/window.h"
+#include "tests/harness/cut_texts.h"
 #include "tests/workspace/workspace_fixture.h"
 
 namespace kz::test {
@@ -157,7 +158,7 @@ TEST_F(Workspace, TheStartDialogLeadsToTheFirstStep)
 {
     shr_ProfilePutString(L"kz", L"StartDialog", nullptr);
     ide.Launch();
-    const Control start = WaitForDialog(L"Open an existing workspace");
+    const Control start = LookAt(WaitForDialog(L"Open an existing workspace"), L"start_dialog");
     start.WithText(L"Open an existing workspace").Click();
     start.WithText(L"Don't show this dialog again").Click();
     start.Push(L"OK");

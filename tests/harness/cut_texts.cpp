@@ -1,0 +1,101 @@
+#include "tests/harness/cut_texts.h"
+
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/harness/screenshot.h"
+#include "tests/harness/ui_thread.h"
+#include "tests/harness/wait.h"
+
+namespace kz::test {
+namespace {
+
+// What a button draws beside or around its text.
+constexpr int kPushMargin = 6;
+constexpr int kCheckGap = 4;
+constexpr int kGroupMargin = 8;
+constexpr int kDialogPoints = 8;
+
+UniqueFont DialogFont(HDC dc)
+{
+    LOGFONTW font{.lfHeight = -MulDiv(kDialogPoints, GetDeviceCaps(dc, LOGPIXELSY), 72)};
+    CopyText(font.lfFaceName, L"MS Shell Dlg");
+    return UniqueFont(CreateFontIndirectW(&font));
+}
+
+// The room the text needs when it may wrap within the width, or on one line when the width is 0.
+SIZE Needed(HDC dc, const std::wstring& text, int width, UINT flags)
+{
+    RECT needed{0, 0, width, 0};
+    DrawTextW(dc, text.c_str(), -1, &needed,
+              DT_CALCRECT | DT_EXPANDTABS | flags | (width ? DT_WORDBREAK : DT_SINGLELINE));
+    return {needed.right, needed.bottom};
+}
+
+bool IsCutLabel(HDC dc, const Control& label, const RECT& room)
+{
+    const DWORD style = GetWindowLongW(label, GWL_STYLE);
+    const DWORD type = style & SS_TYPEMASK;
+    if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE)
+        return false;
+    const bool wraps = type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE;
+    const SIZE needed = Needed(dc, label.Text(), wraps ? room.right : 0, style & SS_NOPREFIX ? DT_NOPREFIX : 0);
+    return needed.cx > room.right || needed.cy > room.bottom;
+}
+
+bool IsCutButton(HDC dc, const Control& button, const RECT& room)
+{
+    const DWORD style = GetWindowLongW(button, GWL_STYLE);
+    const DWORD type = style & BS_TYPEMASK;
+    if (style & (BS_ICON | BS_BITMAP) || type == BS_OWNERDRAW || type > BS_PUSHBOX)
+        return false;
+    const bool isPush = type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_PUSHBOX;
+    const int margin = isPush                ? kPushMargin
+                       : type == BS_GROUPBOX ? kGroupMargin
+                                             : GetSystemMetrics(SM_CXMENUCHECK) + kCheckGap;
+    const int width = room.right - margin;
+    if (style & BS_MULTILINE)
+        return Needed(dc, button.Text(), std::max(width, 1), 0).cy > room.bottom;
+    return Needed(dc, button.Text(), 0, 0).cx > width;
+}
+
+} // namespace
+
+std::vector<std::wstring> CutTexts(const Control& window)
+{
+    const WindowDC dc(nullptr);
+    const UniqueFont font = DialogFont(dc);
+    const SelectedObject selected(dc, font.get());
+    std::vector<std::wstring> cut;
+    for (const Control& control : window.Descendants()) {
+        const HWND parent = GetParent(control);
+        if (control.Text().empty() || SendMessageW(control, WM_GETFONT, 0, 0) != SendMessageW(parent, WM_GETFONT, 0, 0))
+            continue;
+        const RECT room = ClientRect(control);
+        const bool isLabel = EqualsNoCase(control.ClassName(), WC_STATICW);
+        const bool isButton = EqualsNoCase(control.ClassName(), WC_BUTTONW);
+        if ((isLabel && IsCutLabel(dc, control, room)) || (isButton && IsCutButton(dc, control, room)))
+            cut.push_back(control.Text());
+    }
+    return cut;
+}
+
+Control LookAt(const Control& dialog, const std::wstring& name)
+{
+    Settle(dialog);
+    SaveScreenshot(name);
+    EXPECT_EQ(CutTexts(dialog), std::vector<std::wstring>{}) << name;
+    return dialog;
+}
+
+void LookAtEveryPage(const Control& sheet, const std::wstring& name)
+{
+    const Control tabs = sheet.OfClass(WC_TABCONTROLW);
+    for (const std::wstring& tab : tabs.Items()) {
+        tabs.Select(tab);
+        EXPECT_BECOMES(tabs.SelectedItem(), tab);
+        LookAt(sheet, name + L"_" + ReplaceAll(tab, L" ", L"_"));
+    }
+}
+
+} // namespace kz::test

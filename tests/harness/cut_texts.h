@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tests/harness/control.h"
+
+#include <string>
+#include <vector>
+
+namespace kz::test {
+
+// The texts of the labels and buttons shown in the window that do not fit in their controls, so that a part of them
+// is cut off. Each is measured in the dialog font; a control with a font of its own is not measured.
+std::vector<std::wstring> CutTexts(const Control& window);
+
+// Saves a screenshot of the dialog as <name> and expects none of its texts to be cut. Returns the dialog.
+Control LookAt(const Control& dialog, const std::wstring& name);
+// Shows each page of a property sheet or tabbed dialog in turn, saves a screenshot of it as <name>_<tab>, and expects
+// none of its texts to be cut.
+void LookAtEveryPage(const Control& sheet, const std::wstring& name);
+
+} // namespace kz::test
