@@ -20,6 +20,10 @@ constexpr TextId kFirstFontTitle = 26012;
 constexpr TextId kIconFilter = 26016;
 constexpr TextId kRichTextEditors = 26017;
 
+constexpr UINT kIconPage = 26000;
+constexpr UINT kVariableTypesPage = 6082;
+constexpr UINT kRichTextPage = 26001;
+
 // The record that the pages work on.
 class EditedRecord {
 public:
@@ -147,7 +151,7 @@ private:
 
 class IconPage : public RecordPage {
 public:
-    explicit IconPage(const EditedRecord& record) : RecordPage(record, 26000) {}
+    explicit IconPage(const EditedRecord& record) : RecordPage(record, kIconPage) {}
 
 private:
     static constexpr int kPathEdit = 100;
@@ -168,7 +172,7 @@ private:
 
 class VariableTypesPage : public RecordPage {
 public:
-    explicit VariableTypesPage(const EditedRecord& record) : RecordPage(record, 6082) {}
+    explicit VariableTypesPage(const EditedRecord& record) : RecordPage(record, kVariableTypesPage) {}
 
 private:
     std::wstring TypeOf(const PredefinedGlobal& global) const
@@ -206,7 +210,7 @@ private:
 // Which editor the application's rich text controls use, and which of sixteen texts they hand it.
 class RichTextPage : public RecordPage {
 public:
-    explicit RichTextPage(const EditedRecord& record) : RecordPage(record, 26001) {}
+    explicit RichTextPage(const EditedRecord& record) : RecordPage(record, kRichTextPage) {}
 
 private:
     static constexpr int kEditorList = 100;

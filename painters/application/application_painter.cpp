@@ -17,11 +17,15 @@ constexpr TextId kCaption = 50111;
 constexpr TextId kOtherPainterOpen = 50112;
 constexpr TextId kAdditionalPropertiesRow = 51478;
 
-constexpr tagSheetCreate kSheet{.menuId = 6179,
-                                .acceleratorId = 6004,
+constexpr UINT kApplicationMenu = 6179;
+constexpr UINT kApplicationKeys = 6004;
+constexpr UINT kApplicationIcon = 9000;
+
+constexpr tagSheetCreate kSheet{.menuId = kApplicationMenu,
+                                .acceleratorId = kApplicationKeys,
                                 .backgroundIndex = COLOR_WINDOW,
                                 .kind = sheet_kind::Application,
-                                .iconId = 9000};
+                                .iconId = kApplicationIcon};
 
 // Adds the button for the application's own property sheet to the properties view.
 class CKZWS_AppExtraProps : public CKZWS_UOExtraProps {

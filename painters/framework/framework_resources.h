@@ -1,6 +1,7 @@
 #pragma once
 
-// The ids of the painter framework's texts. Its menus are named where the sheets are made.
+// The ids of the painter framework's texts, and of the shortcut popups that the sheets share. A sheet's own menus are
+// named where the sheet is made.
 
 #include "kz/base.h"
 
@@ -46,3 +47,11 @@ constexpr TextId SelectControlLibrary = 51149;
 constexpr TextId ControlLibraryFilter = 51144;
 
 } // namespace kz::text
+
+namespace kz::menu {
+
+// The popups of further painter shortcuts that a sheet names beside its menu bar.
+constexpr UINT Shortcuts = 6252;
+constexpr UINT VisualShortcuts = 7506;
+
+} // namespace kz::menu

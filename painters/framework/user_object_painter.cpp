@@ -15,6 +15,13 @@
 namespace kz {
 namespace {
 
+constexpr UINT kVisualMenu = 6197;
+constexpr UINT kCustomClassMenu = 6219;
+constexpr UINT kStandardClassMenu = 6220;
+constexpr UINT kVisualKeys = 6007;
+constexpr UINT kNonVisualKeys = 6048;
+constexpr UINT kUserObjectIcon = 9001;
+
 constexpr tagSheetCreate UserObjectSheet(UINT menu, UINT secondMenu, UINT accelerators, WORD kind)
 {
     return {.menuId = menu,
@@ -22,12 +29,15 @@ constexpr tagSheetCreate UserObjectSheet(UINT menu, UINT secondMenu, UINT accele
             .acceleratorId = accelerators,
             .backgroundIndex = COLOR_APPWORKSPACE,
             .kind = kind,
-            .iconId = 9001};
+            .iconId = kUserObjectIcon};
 }
 
-constexpr tagSheetCreate kVisualSheet = UserObjectSheet(6197, 7506, 6007, sheet_kind::VisualUserObject);
-constexpr tagSheetCreate kCustomClassSheet = UserObjectSheet(6219, 6252, 6048, sheet_kind::NonVisualUserObject);
-constexpr tagSheetCreate kStandardClassSheet = UserObjectSheet(6220, 6252, 6048, sheet_kind::NonVisualUserObject);
+constexpr tagSheetCreate kVisualSheet =
+    UserObjectSheet(kVisualMenu, menu::VisualShortcuts, kVisualKeys, sheet_kind::VisualUserObject);
+constexpr tagSheetCreate kCustomClassSheet =
+    UserObjectSheet(kCustomClassMenu, menu::Shortcuts, kNonVisualKeys, sheet_kind::NonVisualUserObject);
+constexpr tagSheetCreate kStandardClassSheet =
+    UserObjectSheet(kStandardClassMenu, menu::Shortcuts, kNonVisualKeys, sheet_kind::NonVisualUserObject);
 
 // By the "udotype" of a new entry.
 constexpr std::pair<std::wstring_view, CreationMode> kNewModes[] = {

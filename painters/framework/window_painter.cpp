@@ -9,12 +9,16 @@
 namespace kz {
 namespace {
 
-constexpr tagSheetCreate kWindowSheet = {.menuId = 6198,
-                                         .secondMenuId = 7506,
-                                         .acceleratorId = 6008,
+constexpr UINT kWindowMenu = 6198;
+constexpr UINT kWindowKeys = 6008;
+constexpr UINT kWindowIcon = 9002;
+
+constexpr tagSheetCreate kWindowSheet = {.menuId = kWindowMenu,
+                                         .secondMenuId = menu::VisualShortcuts,
+                                         .acceleratorId = kWindowKeys,
                                          .backgroundIndex = COLOR_APPWORKSPACE,
                                          .kind = sheet_kind::Window,
-                                         .iconId = 9002};
+                                         .iconId = kWindowIcon};
 
 // The wParam of a WM_CLOSE that follows the question about saving.
 constexpr WPARAM kAlreadyAsked = 1;

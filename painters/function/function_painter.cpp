@@ -25,8 +25,15 @@
 namespace kz {
 namespace {
 
-constexpr tagSheetCreate kSheet{
-    .menuId = 6178, .acceleratorId = 6003, .backgroundIndex = COLOR_WINDOW, .kind = painter::Function, .iconId = 4506};
+constexpr UINT kFunctionMenu = 6178;
+constexpr UINT kFunctionKeys = 6003;
+constexpr UINT kFunctionIcon = 4506;
+
+constexpr tagSheetCreate kSheet{.menuId = kFunctionMenu,
+                                .acceleratorId = kFunctionKeys,
+                                .backgroundIndex = COLOR_WINDOW,
+                                .kind = painter::Function,
+                                .iconId = kFunctionIcon};
 
 constexpr wchar_t kDefaultLayout[] = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 1 0 1}WSV{0 40%40%20 33 33 0 2 1}0 }100 }";
 constexpr int kLocalStructurePainter = 1023;

@@ -8,6 +8,9 @@
 namespace kz {
 namespace {
 
+constexpr TextId kEventListCaption = 51311;
+constexpr UINT kEventListMenu = 6206;
+
 // Lists the events of the painted object, or of the control whose scripts are being looked at.
 class CKZWS_EventListView : public ScriptListView {
 public:
@@ -38,8 +41,8 @@ public:
 private:
     static constexpr Kind kKind{.section = SectionKind::Event,
                                 .viewCode = view_code::EventList,
-                                .caption = 51311,
-                                .menu = 6206,
+                                .caption = kEventListCaption,
+                                .menu = kEventListMenu,
                                 .clipboardFormat = EventListClipboardFormat,
                                 .undoDelete = text::UndoEventDelete,
                                 .undoCreate = text::UndoEventCreate};

@@ -7,6 +7,9 @@
 namespace kz {
 namespace {
 
+constexpr TextId kFunctionListCaption = 51310;
+constexpr UINT kFunctionListMenu = 6205;
+
 bool IsListed(const Routine& function)
 {
     const ScriptInfo& info = function.Info();
@@ -22,8 +25,8 @@ public:
 private:
     static constexpr Kind kKind{.section = SectionKind::ObjectFunction,
                                 .viewCode = view_code::FunctionList,
-                                .caption = 51310,
-                                .menu = 6205,
+                                .caption = kFunctionListCaption,
+                                .menu = kFunctionListMenu,
                                 .clipboardFormat = FunctionListClipboardFormat,
                                 .undoDelete = text::UndoFunctionDelete,
                                 .undoCreate = text::UndoFunctionCreate};

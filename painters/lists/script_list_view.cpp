@@ -18,7 +18,6 @@
 namespace kz {
 namespace {
 
-constexpr TextId kPasteFromOtherProcess = 51424;
 constexpr size_t kMaxRowLength = 235;
 constexpr int kColumnPadding = 24;
 
@@ -298,7 +297,7 @@ void ScriptListView::Paste()
     const std::string bytes = Clipboard(m_host.PainterWindow()).Get(m_kind.clipboardFormat()).value_or("");
     if (!bytes.empty() && !ScriptDefinition::IsFromThisProcess(bytes)) {
         _KZ_UtilMsgBox(m_context, m_host.PainterWindow(), LoadText(m_kind.caption).c_str(), MB_ICONEXCLAMATION,
-                       ThisModule(), kPasteFromOtherProcess);
+                       ThisModule(), text::ObjectsFromOtherProcess);
         return;
     }
     std::optional<ScriptDefinition> definition = ScriptDefinition::FromBytes(bytes);

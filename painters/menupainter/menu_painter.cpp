@@ -7,6 +7,7 @@
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/factory.h"
+#include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
 #include "painters/framework/painter_dialog.h"
 #include "painters/menupainter/menu_transfer.h"
@@ -22,13 +23,17 @@
 namespace kz {
 namespace {
 
+constexpr UINT kMenuPainterMenu = 7505;
+constexpr UINT kMenuPainterKeys = 6009;
+constexpr UINT kMenuPainterIcon = 9003;
+
 constexpr tagSheetCreate kMenuSheet = {.title = L"Menu - (Untitled)",
-                                       .menuId = 7505,
-                                       .secondMenuId = 6252,
-                                       .acceleratorId = 6009,
+                                       .menuId = kMenuPainterMenu,
+                                       .secondMenuId = menu::Shortcuts,
+                                       .acceleratorId = kMenuPainterKeys,
                                        .backgroundIndex = COLOR_WINDOW,
                                        .kind = sheet_kind::Menu,
-                                       .iconId = 9003};
+                                       .iconId = kMenuPainterIcon};
 
 // Holding down an arrow key must not rebuild the properties view for every item it passes.
 constexpr UINT_PTR kSelectionTimer = 127;

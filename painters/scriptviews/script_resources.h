@@ -29,6 +29,8 @@ constexpr TextId NamespaceTitle = 51607;
 
 constexpr TextId PrototypeNeeded = 51327;
 constexpr TextId DiscardAndClose = 51328;
+// Scripts and structures paste only into the process that cut or copied them.
+constexpr TextId ObjectsFromOtherProcess = 51424;
 constexpr TextId AskSaveScript = 50004;
 constexpr TextId ScriptOpenElsewhere = 51398;
 constexpr TextId CannotCloseFunctionScript = 51475;

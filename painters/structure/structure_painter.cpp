@@ -19,11 +19,15 @@
 namespace kz {
 namespace {
 
-constexpr tagSheetCreate kSheet{.menuId = 6199,
-                                .acceleratorId = 6047,
+constexpr UINT kStructureMenu = 6199;
+constexpr UINT kStructureKeys = 6047;
+constexpr UINT kStructureIcon = 9004;
+
+constexpr tagSheetCreate kSheet{.menuId = kStructureMenu,
+                                .acceleratorId = kStructureKeys,
                                 .backgroundIndex = COLOR_WINDOW,
                                 .kind = sheet_kind::Structure,
-                                .iconId = 9004};
+                                .iconId = kStructureIcon};
 
 constexpr wchar_t kLayout[] = L"KZTV{0 WSX{0 }100}";
 constexpr wchar_t kLayoutName[] = L"Structure";

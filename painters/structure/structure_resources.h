@@ -46,14 +46,12 @@ constexpr TextId StructureSaveFailed = 51106;
 constexpr TextId PrintStructureCaption = 51105;
 constexpr TextId SaveStructureToPrint = 51107;
 constexpr TextId ReplaceStructure = 51109;
-constexpr TextId DiscardStructure = 51328;
 constexpr TextId StructureNameLabel = 51373;
 constexpr TextId NamespaceLabel = 51606;
 constexpr TextId StructureShownElsewhere = 51399;
 constexpr TextId StructureViewStays = 51474;
 constexpr TextId StructureCaption = 51531;
 constexpr TextId StructureListCaption = 51309;
-constexpr TextId StructureFromOtherProcess = 51424;
 
 constexpr TextId UndoStructureName = 51374;
 constexpr TextId UndoStructureDelete = 51380;

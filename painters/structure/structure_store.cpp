@@ -9,6 +9,7 @@
 #include "kz/shell/message_boxes.h"
 #include "painters/framework/painter.h"
 #include "painters/scriptviews/script_host.h"
+#include "painters/scriptviews/script_resources.h"
 #include "painters/structure/structure_resources.h"
 #include "painters/surface/runtime_owners.h"
 #include "support/bytes.h"
@@ -140,7 +141,7 @@ std::optional<KZWS_StructureRecord> TakeStructureFromClipboard(const ScriptHost&
     ByteReader reader(*bytes);
     if (reader.Get<uint32_t>() != GetCurrentProcessId()) {
         _KZ_UtilMsgBox(host.Context(), host.PainterWindow(), LoadText(caption).c_str(), MB_ICONWARNING, ThisModule(),
-                       text::StructureFromOtherProcess);
+                       text::ObjectsFromOtherProcess);
         return std::nullopt;
     }
     const KZWS_StructureRecord structure{reader.GetText(), RowsFromText(reader.GetText())};

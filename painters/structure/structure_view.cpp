@@ -5,6 +5,7 @@
 #include "kz/runtime/groups.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/help.h"
+#include "painters/scriptviews/script_resources.h"
 #include "painters/structure/structure_resources.h"
 #include "painters/surface/group_save.h"
 #include "painters/surface/surface_resources.h"
@@ -349,7 +350,7 @@ bool CKZWS_StructureView::MayLeave()
     AcceptTyping();
     if (!m_nested || CommitNested(Telling::Fully))
         return true;
-    if (!Confirm(text::DiscardStructure))
+    if (!Confirm(text::DiscardAndClose))
         return false;
     if (const ClassHandle compiled = m_structures.Find(m_state.className))
         ShowStructure(compiled);

@@ -7,6 +7,8 @@
 namespace {
 
 constexpr wchar_t kRuntime[] = L"\\kzvm170.dll";
+// The longest path that Windows gives a module.
+constexpr size_t kLongestPath = 32768;
 
 HMODULE LoadRuntimeFrom(const std::wstring& folder)
 {
@@ -15,7 +17,7 @@ HMODULE LoadRuntimeFrom(const std::wstring& folder)
 
 std::wstring OwnFolder()
 {
-    std::wstring path(32768, 0);
+    std::wstring path(kLongestPath, 0);
     path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
     return path.substr(0, path.rfind(L'\\'));
 }

@@ -25,9 +25,6 @@ constexpr CommandId kChangingCommands[] = {
     cmd::CopySource, cmd::Find,
 };
 
-// The page is the script editor's font page, and so is its topic.
-constexpr UINT kOptionsHelpTopic = 280;
-
 const PDTreeNode* SelectedNodeOf(const PDView* view)
 {
     return view ? static_cast<const PDTreeView*>(view)->SelectedNode() : nullptr;
@@ -165,7 +162,7 @@ void PDDebugger::ShowOptions()
         .context = m_context,
         .owner = this,
         .apply = ApplySourceFont,
-        .help = [](FontPageRecord* font) { KZ_HelpForDialogEx(font->context, kOptionsHelpTopic); },
+        .help = [](FontPageRecord* font) { KZ_HelpForDialogEx(font->context, kEditorOptionsHelpTopic); },
     };
     PROPSHEETPAGEW page;
     shr_FontPageCreate(&page, L"Font", &record);

@@ -1,5 +1,6 @@
 #include "scripteditor/debugui/exception_settings.h"
 
+#include "kz/runtime/system_types.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "scripteditor/debugui/images.h"
@@ -31,35 +32,6 @@ const Family kFamilies[] = {
     {L"runtimeerror",
      {L"dividebyzeroerror", L"rvruntimeerror", L"nullobjecterror", L"oleruntimeerror", L"kzxruntimeerror",
       L"corbasystemexception"}},
-    {L"corbasystemexception",
-     {L"corbabadcontext",
-      L"corbabadinvorder",
-      L"corbabadoperation",
-      L"corbabadparam",
-      L"corbabadtypecode",
-      L"corbacommfailure",
-      L"corbadataconversion",
-      L"corbafreemem",
-      L"corbaimplimit",
-      L"corbainitialize",
-      L"corbainternal",
-      L"corbaintfrepos",
-      L"corbainvalidtransaction",
-      L"corbainvflag",
-      L"corbainvident",
-      L"corbainvobjref",
-      L"corbamarshal",
-      L"corbanoimplement",
-      L"corbanopermission",
-      L"corbanoresources",
-      L"corbanoresponse",
-      L"corbaobjadapter",
-      L"corbaobjectnotexist",
-      L"corbapersiststore",
-      L"corbatransactionrequired",
-      L"corbatransactionrolledback",
-      L"corbatransient",
-      L"corbaunknown"}},
 };
 
 struct Mode {
@@ -87,12 +59,16 @@ struct Setting {
 std::vector<Setting> LoadExceptionSettings()
 {
     std::vector<Setting> settings;
+    const auto add = [&settings](const wchar_t* parent, const wchar_t* name) {
+        const Mode* mode = std::ranges::find(kModes, ReadProfileText(kSection, name), &Mode::stored);
+        settings.push_back({name, parent, mode != std::end(kModes) ? mode : parent ? kUseParent : kContinue});
+    };
     for (const auto& [parent, children] : kFamilies) {
-        for (const wchar_t* name : children) {
-            const Mode* mode = std::ranges::find(kModes, ReadProfileText(kSection, name), &Mode::stored);
-            settings.push_back({name, parent, mode != std::end(kModes) ? mode : parent ? kUseParent : kContinue});
-        }
+        for (const wchar_t* name : children)
+            add(parent, name);
     }
+    for (const wchar_t* name : systype::kCorbaSystemExceptions)
+        add(L"corbasystemexception", name);
     return settings;
 }
 

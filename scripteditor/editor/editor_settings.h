@@ -26,6 +26,9 @@ constexpr int ScriptedFirst = 1;
 constexpr int InheritedLast = 2;
 } // namespace list_order
 
+// The help topic of every page of the editor's options, the debugger's font page among them.
+constexpr UINT kEditorOptionsHelpTopic = 280;
+
 enum class TextLanguage { Plain, Script, Sql };
 
 TextLanguage LanguageOfFile(const std::wstring& path);

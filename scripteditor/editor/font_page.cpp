@@ -4,12 +4,6 @@
 #include "scripteditor/editor/editor_settings.h"
 
 namespace kz {
-namespace {
-
-// The topic of the editor's options.
-constexpr UINT kHelpTopic = 280;
-
-} // namespace
 
 FontPageServiceImp::FontPageServiceImp(CQN_Editor& editor, bool printer) : m_editor(&editor), m_printer(printer)
 {
@@ -22,7 +16,7 @@ FontPageServiceImp::FontPageServiceImp(CQN_Editor& editor, bool printer) : m_edi
         .context = editor.Context(),
         .owner = this,
         .apply = PE_FontCallback,
-        .help = [](FontPageRecord* description) { KZ_HelpForDialogEx(description->context, kHelpTopic); },
+        .help = [](FontPageRecord* description) { KZ_HelpForDialogEx(description->context, kEditorOptionsHelpTopic); },
     };
 }
 

@@ -24,7 +24,6 @@ enum Control {
     kInheritedLastBox = 10302,
 };
 
-constexpr UINT kHelpTopic = 280;
 constexpr int kLargestTabSize = 100;
 constexpr wchar_t kDashesKey[] = L"DashesInIdentifiers";
 
@@ -51,7 +50,7 @@ constexpr std::pair<const wchar_t*, uint32_t> kLanguageOptions[] = {
 } // namespace
 
 GeneralPageServiceImp::GeneralPageServiceImp(CQN_Editor& editor, Scope scope, BYTE messageFlags)
-    : EditorOptionPage(editor, dialog::ScriptPage, kHelpTopic, msg::ScriptOptionsChanged),
+    : EditorOptionPage(editor, dialog::ScriptPage, kEditorOptionsHelpTopic, msg::ScriptOptionsChanged),
       m_scope(scope),
       m_messageFlags(messageFlags)
 {

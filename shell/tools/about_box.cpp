@@ -2,6 +2,7 @@
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
 #include "shell/core/startup.h"
+#include "shell/core/texts.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -10,7 +11,6 @@ namespace {
 
 enum Control { kProduct = 400, kIcon = 401, kVersion = 403 };
 
-constexpr TextId kProductLine = 10125;
 constexpr TextId kVariantLine = 10250;
 
 // There is one box at a time.
@@ -20,7 +20,7 @@ RECT g_iconRect;
 void KZ_AboutDlgInit(HWND dialog, tagThis* context, RECT& iconRect)
 {
     const std::wstring product =
-        context->InMode(mode::Ide) ? LoadText(kProductLine) : LoadText(kVariantLine) + context->sheetBlock->title;
+        context->InMode(mode::Ide) ? LoadText(text::ProductLine) : LoadText(kVariantLine) + context->sheetBlock->title;
     SetDlgItemTextW(dialog, kProduct, (product + L"/U").c_str());
     SetDlgItemTextW(dialog, kVersion, kVersionLine);
     KZ_UtilDlgBoxCenter(context, dialog);

@@ -3,12 +3,12 @@
 #include "kz/shell/help.h"
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
+#include "shell/core/texts.h"
 #include "support/window.h"
 
 namespace kz::tools {
 namespace {
 
-constexpr TextId kProductName = 10040;
 constexpr TextId kMustRestart = 61819;
 constexpr TextId kInformation = 61820;
 
@@ -96,7 +96,7 @@ void OptionPage::BrowseForOutputFile(int edit, TextId title, TextId extension, T
 
 void KZ_ShowRestartNotice()
 {
-    const std::wstring text = LoadText(kMustRestart) + LoadText(kProductName) + L'.';
+    const std::wstring text = LoadText(kMustRestart) + LoadText(text::IdeTitle) + L'.';
     MessageBoxW(GetActiveWindow(), text.c_str(), LoadText(kInformation).c_str(), MB_ICONINFORMATION);
 }
 

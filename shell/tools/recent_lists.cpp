@@ -5,6 +5,7 @@
 #include "kz/shell/settings.h"
 #include "kz/shell/sheets.h"
 #include "shell/core/outside_libraries.h"
+#include "shell/dialogs/texts.h"
 #include "shell/tools/stores.h"
 #include "shell/workspace/commands.h"
 #include "support/collections.h"
@@ -14,7 +15,6 @@
 namespace kz::tools {
 namespace {
 
-constexpr TextId kObjectPainterIsOpen = 10244;
 constexpr TextId kTargetIsGone = 10313;
 
 constexpr wchar_t kTargetKey[] = L"target";
@@ -106,7 +106,7 @@ void OpenObject(tagThis* context, const std::wstring& url)
 void OpenApplication(tagThis* context, const tagLibEntry& entry)
 {
     if (KZ_SheetQueryTarget(context, msg::IsObjectPainterOpen, 0, 0))
-        ShowError(context, kObjectPainterIsOpen);
+        ShowError(context, text::ObjectPainterIsOpen);
     else
         dev_ApplicationOpen(context, entry.name, entry.library);
 }

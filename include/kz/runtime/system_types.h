@@ -134,4 +134,36 @@ constexpr std::uint16_t OleRuntimeError = 16664;
 constexpr std::uint16_t KzxRuntimeError = 16665;
 constexpr std::uint16_t CorbaSystemException = 16666;
 
+// The names of the descendants of CorbaSystemException, in the order of their ids.
+inline constexpr const wchar_t* kCorbaSystemExceptions[] = {
+    L"corbabadcontext",
+    L"corbabadinvorder",
+    L"corbabadoperation",
+    L"corbabadparam",
+    L"corbabadtypecode",
+    L"corbacommfailure",
+    L"corbadataconversion",
+    L"corbafreemem",
+    L"corbaimplimit",
+    L"corbainitialize",
+    L"corbainternal",
+    L"corbaintfrepos",
+    L"corbainvalidtransaction",
+    L"corbainvflag",
+    L"corbainvident",
+    L"corbainvobjref",
+    L"corbamarshal",
+    L"corbanoimplement",
+    L"corbanopermission",
+    L"corbanoresources",
+    L"corbanoresponse",
+    L"corbaobjadapter",
+    L"corbaobjectnotexist",
+    L"corbapersiststore",
+    L"corbatransactionrequired",
+    L"corbatransactionrolledback",
+    L"corbatransient",
+    L"corbaunknown",
+};
+
 } // namespace kz::systype

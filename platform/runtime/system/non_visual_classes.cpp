@@ -132,37 +132,6 @@ constexpr SystemClass kClasses[] = {
     {CorbaSystemException, L"corbasystemexception", RuntimeError},
 };
 
-constexpr const wchar_t* kCorbaSystemExceptions[] = {
-    L"corbabadcontext",
-    L"corbabadinvorder",
-    L"corbabadoperation",
-    L"corbabadparam",
-    L"corbabadtypecode",
-    L"corbacommfailure",
-    L"corbadataconversion",
-    L"corbafreemem",
-    L"corbaimplimit",
-    L"corbainitialize",
-    L"corbainternal",
-    L"corbaintfrepos",
-    L"corbainvalidtransaction",
-    L"corbainvflag",
-    L"corbainvident",
-    L"corbainvobjref",
-    L"corbamarshal",
-    L"corbanoimplement",
-    L"corbanopermission",
-    L"corbanoresources",
-    L"corbanoresponse",
-    L"corbaobjadapter",
-    L"corbaobjectnotexist",
-    L"corbapersiststore",
-    L"corbatransactionrequired",
-    L"corbatransactionrolledback",
-    L"corbatransient",
-    L"corbaunknown",
-};
-
 constexpr auto kAllClasses = [] {
     std::array<SystemClass, std::size(kClasses) + std::size(kCorbaSystemExceptions)> classes{};
     auto next = std::ranges::copy(kClasses, classes.begin()).out;

@@ -2,13 +2,13 @@
 
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
+#include "shell/dialogs/texts.h"
 #include "support/text.h"
 #include "support/window.h"
 
 namespace kz::todo {
 namespace {
 
-constexpr TextId kCurrentWorkspace = 10318;
 constexpr TextId kEmptyHint = 10223;
 
 constexpr COLORREF kPaper = RGB(255, 255, 160);
@@ -85,7 +85,7 @@ std::wstring ItemView::DisplayText(const tagToDoItem& item) const
     if (!m_showsOwners)
         return item.text;
     return item.target ? Format(L"%s (%s)", item.text, NameOf(item.target.Get()))
-                       : item.text + L' ' + LoadText(kCurrentWorkspace);
+                       : item.text + L' ' + LoadText(text::CurrentWorkspace);
 }
 
 void ItemView::Relayout()
