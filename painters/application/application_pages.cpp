@@ -262,7 +262,9 @@ void ShowApplicationProperties(SurfaceContext& surface, AppRecord& record)
     std::vector<PROPSHEETPAGEW> pages;
     for (FontPage& font : fonts)
         pages.push_back(font.AsPropertyPage());
-    pages.insert(pages.end(), {icon.AsPropertyPage(), variableTypes.AsPropertyPage(), richText.AsPropertyPage()});
+    PROPSHEETPAGEW typesPage = variableTypes.AsPropertyPage();
+    typesPage.dwFlags |= PSP_HASHELP; // the one page with a help topic
+    pages.insert(pages.end(), {icon.AsPropertyPage(), typesPage, richText.AsPropertyPage()});
     ShowPropertySheet(surface.context->DialogOwner(), LoadText(kSheetCaption), pages);
 }
 

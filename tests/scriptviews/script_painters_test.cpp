@@ -105,6 +105,8 @@ TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
     const Control properties = WaitForDialog(L"Application");
     SaveScreenshot(L"application_fonts");
     properties.OfClass(WC_TABCONTROLW).Select(L"Variable Types");
+    properties.Push(L"Help");
+    AnswerDialog(L"The help file");
     properties.Item(kSqlcaEdit).SetText(L"window");
     properties.Push(L"OK");
     AnswerDialog(L"Illegal type specification for 'sqlca'");
