@@ -22,6 +22,9 @@ constexpr int kNameFieldWidth = 200;
 // Tab and Enter lead from the name to the grid.
 LRESULT CALLBACK NameFieldKeys(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR grid)
 {
+    // The common controls keep a subclass's record until it is removed, even past the window's end.
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(field, NameFieldKeys, 0);
     if ((message != WM_KEYDOWN && message != WM_CHAR) || (wParam != VK_TAB && wParam != VK_RETURN))
         return DefSubclassProc(field, message, wParam, lParam);
     if (message == WM_KEYDOWN && !IsKeyDown(VK_SHIFT)) {

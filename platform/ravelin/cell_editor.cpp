@@ -99,6 +99,9 @@ LRESULT CellEditor::KeyFilter(HWND edit, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     if ((message == WM_KEYDOWN && editor.IsGridKey(wParam)) || message == WM_CONTEXTMENU || message == WM_MOUSEWHEEL)
         return SendMessageW(editor.m_grid, message, wParam, lParam);
+    // The common controls keep a subclass's record until it is removed, even past the window's end.
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(edit, KeyFilter, 0);
     return DefSubclassProc(edit, message, wParam, lParam);
 }
 

@@ -37,6 +37,9 @@ int ShowCommandOf(WindowState state)
 // The MDI client has no colour of its own to set.
 LRESULT CALLBACK MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
+    // The common controls keep a subclass's record until it is removed, even past the window's end.
+    if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(client, MdiClientProc, 0);
     const ControlRecord* frame = message == WM_ERASEBKGND ? RecordOf(GetParent(client)) : nullptr;
     for (const ControlRecord* child = frame ? frame->firstChild : nullptr; child; child = child->nextSibling) {
         if (child->kind == systype::MdiClient) {
