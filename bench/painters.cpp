@@ -197,6 +197,33 @@ protected:
             },
             [&] { ide.Settle(); });
     }
+
+    Retained Held()
+    {
+        ide.Settle();
+        Retained held;
+        ide.Run([&](tagThis* context) {
+            EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&held.windows));
+            held.gdiObjects = CountGdiObjects();
+            held.heapBlocksBySize = BusyHeapBlocks();
+            for (const auto& [size, count] : held.heapBlocksBySize)
+                held.heapBlocks += count;
+            held.sessionBlocks = static_cast<long>(shr_HeapBlockCount(context->heap));
+        });
+        return held;
+    }
+
+    // `left` ends each figure's name, as in "windows left by 50 rounds".
+    static void ReportLeft(const std::string& left, const Retained& before, const Retained& after, int rounds)
+    {
+        ReportAtMost("windows" + left, after.windows - before.windows, 0, "windows");
+        ReportAtMost("GDI objects" + left, after.gdiObjects - before.gdiObjects, 0, "objects");
+        ReportAtMost("session heap blocks" + left, after.sessionBlocks - before.sessionBlocks, 0, "blocks");
+        ReportAtMost("process heap blocks" + left + ", a round",
+                     (after.heapBlocks - before.heapBlocks) / double(rounds), 0, "blocks");
+        if (after.heapBlocks > before.heapBlocks)
+            printf("grown: %s\n", GrownBlocks(before.heapBlocksBySize, after.heapBlocksBySize).c_str());
+    }
 };
 
 TEST_F(Painters, OpeningAndSavingLargeWindows)
@@ -223,37 +250,82 @@ TEST_F(Painters, OpeningAndSavingLargeWindows)
 TEST_F(Painters, OpeningAndClosingFiftyTimesLeaksNothing)
 {
     constexpr int kRounds = 50;
-    const auto heldNow = [&] {
-        ide.Settle();
-        Retained held;
-        ide.Run([&](tagThis* context) {
-            EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&held.windows));
-            held.gdiObjects = CountGdiObjects();
-            held.heapBlocksBySize = BusyHeapBlocks();
-            for (const auto& [size, count] : held.heapBlocksBySize)
-                held.heapBlocks += count;
-            held.sessionBlocks = static_cast<long>(shr_HeapBlockCount(context->heap));
-        });
-        return held;
-    };
     for (int round = 0; round < 3; ++round)
         OpenWindow().Close();
-    const Retained before = heldNow();
+    const Retained before = Held();
     const double seconds = MedianSeconds(1, [&] {
         for (int round = 0; round < kRounds; ++round)
             OpenWindow().Close();
     });
-    const Retained after = heldNow();
+    const Retained after = Held();
     printf("%d rounds of open and close in %.1f s; before: %ld windows, %ld GDI objects, %ld heap blocks, "
            "%ld session heap blocks\n",
            kRounds, seconds, before.windows, before.gdiObjects, before.heapBlocks, before.sessionBlocks);
-    ReportAtMost("windows left by 50 rounds", after.windows - before.windows, 0, "windows");
-    ReportAtMost("GDI objects left by 50 rounds", after.gdiObjects - before.gdiObjects, 0, "objects");
-    ReportAtMost("session heap blocks left by 50 rounds", after.sessionBlocks - before.sessionBlocks, 0, "blocks");
-    ReportAtMost("process heap blocks left by 50 rounds, a round",
-                 (after.heapBlocks - before.heapBlocks) / double(kRounds), 0, "blocks");
-    if (after.heapBlocks > before.heapBlocks)
-        printf("grown: %s\n", GrownBlocks(before.heapBlocksBySize, after.heapBlocksBySize).c_str());
+    ReportLeft(" left by 50 rounds", before, after, kRounds);
+}
+
+// A painter kind, opened on an object of its own; a command may follow, such as the one that shows the script view.
+struct PainterKind {
+    const char* name;
+    CommandId painter;
+    EntryAction action;
+    const wchar_t* entry;
+    CommandId then;
+};
+
+constexpr PainterKind kPainterKinds[] = {
+    {"the application painter", cmd::ApplicationPainter, EntryAction::Open, L"sample", 0},
+    {"the structure painter", cmd::StructurePainter, EntryAction::Open, L"s_round", 0},
+    {"the function painter", cmd::FunctionPainter, EntryAction::Open, L"f_round", 0},
+    {"the menu painter", cmd::MenuPainter, EntryAction::Open, L"m_round", 0},
+    {"the user object painter", cmd::UserObjectPainter, EntryAction::Open, L"u_round", 0},
+    {"a window's script view", cmd::WindowPainter, EntryAction::Open, L"w_main", cmd::EditScript},
+    {"the source editor", cmd::WindowPainter, EntryAction::OpenSource, L"w_main", 0},
+    {"the file editor", cmd::FileEditor, EntryAction::File, L"round.txt", 0},
+};
+
+TEST_F(Painters, OpeningAndClosingEachPainterKindLeaksNothing)
+{
+    constexpr int kRounds = 20;
+    s_workspace->Write(L"s_round.srs",
+                       L"global type s_round from structure\n\tlong\t\tcount\n\tstring\t\ttext\nend type\n");
+    s_workspace->Write(L"f_round.srf", L"global type f_round from function_object\nend type\n\n"
+                                       L"global function integer f_round (integer n);return n + 1\nend function\n");
+    Members bar;
+    for (int column = 0; column < 2; ++column) {
+        const std::wstring name = Format(L"m_%d", column);
+        Members items;
+        for (int item = 0; item < 3; ++item)
+            items.Add(Format(L"%s_%d", name, item), L"menu", name, L"string Text = \"Item\"\n", {}, L"Item");
+        bar.Add(name, L"menu", L"m_round", L"string Text = \"Menu\"\n", items, L"Item");
+    }
+    s_workspace->Write(L"m_round.srm", bar.Source(L"m_round", L"menu", L"", L"Item"));
+    s_workspace->Write(L"u_round.sru", Buttons(L"u_round", 3)
+                                           .Source(L"u_round", L"userobject",
+                                                   L"integer Width = 1600\ninteger Height = 1200\n", L"Control"));
+    const std::wstring file = ide.Folder().Write(L"round.txt", "one\r\ntwo\r\n");
+
+    for (const PainterKind& kind : kPainterKinds) {
+        SCOPED_TRACE(kind.name);
+        const auto round = [&] {
+            if (kind.action == EntryAction::File)
+                Launch(kind.painter, kind.action, L"", file);
+            else
+                Launch(kind.painter, kind.action, kind.entry);
+            const PainterDriver painter(ide, kind.entry);
+            if (kind.then)
+                painter.Command(kind.then);
+            ide.Settle();
+            painter.Close();
+        };
+        for (int warming = 0; warming < 3; ++warming)
+            round();
+        const Retained before = Held();
+        for (int count = 0; count < kRounds; ++count)
+            round();
+        const Retained after = Held();
+        ReportLeft(" left by " + std::to_string(kRounds) + " rounds of " + kind.name, before, after, kRounds);
+    }
 }
 
 TEST_F(Painters, CommandsOnManyControls)
