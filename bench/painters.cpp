@@ -55,6 +55,20 @@ Members Buttons(const std::wstring& owner, int count, int firstNumber = 1)
     return buttons;
 }
 
+// A menu bar of `columns` menus with `items` items each.
+std::wstring MenuSource(const std::wstring& menu, int columns, int items)
+{
+    Members bar;
+    for (int column = 0; column < columns; ++column) {
+        const std::wstring name = Format(L"m_%d", column);
+        Members columnItems;
+        for (int item = 0; item < items; ++item)
+            columnItems.Add(Format(L"%s_%d", name, item), L"menu", name, L"string Text = \"Item\"\n", {}, L"Item");
+        bar.Add(name, L"menu", menu, L"string Text = \"Menu\"\n", columnItems, L"Item");
+    }
+    return bar.Source(menu, L"menu", L"", L"Item");
+}
+
 // What the count of heap blocks keeps lives in a heap of its own that the count leaves out, so that neither a
 // walk nor a result kept from an earlier one adds to what a later walk finds.
 HANDLE CountingHeap()
@@ -291,15 +305,7 @@ TEST_F(Painters, OpeningAndClosingEachPainterKindLeaksNothing)
                        L"global type s_round from structure\n\tlong\t\tcount\n\tstring\t\ttext\nend type\n");
     s_workspace->Write(L"f_round.srf", L"global type f_round from function_object\nend type\n\n"
                                        L"global function integer f_round (integer n);return n + 1\nend function\n");
-    Members bar;
-    for (int column = 0; column < 2; ++column) {
-        const std::wstring name = Format(L"m_%d", column);
-        Members items;
-        for (int item = 0; item < 3; ++item)
-            items.Add(Format(L"%s_%d", name, item), L"menu", name, L"string Text = \"Item\"\n", {}, L"Item");
-        bar.Add(name, L"menu", L"m_round", L"string Text = \"Menu\"\n", items, L"Item");
-    }
-    s_workspace->Write(L"m_round.srm", bar.Source(L"m_round", L"menu", L"", L"Item"));
+    s_workspace->Write(L"m_round.srm", MenuSource(L"m_round", 2, 3));
     s_workspace->Write(L"u_round.sru", Buttons(L"u_round", 3)
                                            .Source(L"u_round", L"userobject",
                                                    L"integer Width = 1600\ninteger Height = 1200\n", L"Control"));
@@ -360,15 +366,7 @@ TEST_F(Painters, PastingALargeTab)
 
 TEST_F(Painters, ALargeMenu)
 {
-    Members bar;
-    for (int column = 0; column < 20; ++column) {
-        const std::wstring name = Format(L"m_%d", column);
-        Members items;
-        for (int item = 0; item < 24; ++item)
-            items.Add(Format(L"%s_%d", name, item), L"menu", name, L"string Text = \"Item\"\n", {}, L"Item");
-        bar.Add(name, L"menu", L"m_large", L"string Text = \"Menu\"\n", items, L"Item");
-    }
-    s_workspace->Write(L"m_large.srm", bar.Source(L"m_large", L"menu", L"", L"Item"));
+    s_workspace->Write(L"m_large.srm", MenuSource(L"m_large", 20, 24));
     const auto save = [&] { return CommandSeconds(cmd::SaveMenu, [&] { ide.Command(cmd::MarkMenuModified); }); };
     Launch(cmd::MenuPainter, EntryAction::Open, L"m_large");
     ReportAtMost("save a menu of 500 items", save(), 0.5, "s");
