@@ -205,10 +205,15 @@ bool CDS_WindowObject::OnGeometryChanged(IMT_VariableQuery& variable, IKZ_String
 
 void CDS_WindowObject::ApplyGeometry()
 {
-    if (const HWND window = m_pRecord->window) {
+    const HWND window = m_pRecord->window;
+    // Nothing is drawn within a hidden or locked container, which is painted whole when it shows again: a command on
+    // many controls moves them all first.
+    const HWND container = window ? GetParent(window) : nullptr;
+    const bool unseen = container && !IsWindowVisible(container);
+    if (window) {
         {
             // The control paints once, in its new place. A box is drawn by the surface around the window.
-            const bool still = m_pRecord->borderStyle != border::Box && !IsPaintedObject();
+            const bool still = !unseen && m_pRecord->borderStyle != border::Box && !IsPaintedObject();
             const RedrawLock redraw(still ? window : nullptr);
             if (m_typeId == systype::GroupBox)
                 KZWS_GroupBoxMove(Surface(), *this, m_pRecord->x, m_pRecord->y);
@@ -222,7 +227,8 @@ void CDS_WindowObject::ApplyGeometry()
         return;
     }
     Surface().modified = true;
-    KZWS_ObjectInvalidate(Surface(), *this, repaint::Erase);
+    if (!unseen)
+        KZWS_ObjectInvalidate(Surface(), *this, repaint::Erase);
 }
 
 void CDS_WindowObject::MoveControlWindow()

@@ -120,6 +120,76 @@ TEST_F(SurfaceArranging, EachArrangementMovesAllButTheFirstSelectedInOneStep)
     }
 }
 
+// A red window with twelve buttons in three rows of four: enough that a command on all of them moves them first
+// and paints the surface once.
+std::wstring WindowOfTwelveButtons(const std::wstring& name)
+{
+    std::wstring forward, fields, creates, list, types;
+    for (int number = 1; number <= 12; ++number) {
+        const std::wstring button = Format(L"cb_%d", number);
+        forward += Format(L"type %s from commandbutton within %s\nend type\n", button, name);
+        fields += Format(L"%s %s\n", button, button);
+        creates += Format(L"this.%s=create %s\n", button, button);
+        list += (list.empty() ? L"this." : L",this.") + button;
+        types += Format(L"type %s from commandbutton within %s\ninteger x = %d\ninteger y = %d\ninteger width = 250\n"
+                        L"integer height = 90\nstring text = \"b\"\nend type\n\n",
+                        button, name, 40 + (number - 1) % 4 * 350, 40 + (number - 1) / 4 * 140);
+    }
+    return Format(L"forward\nglobal type %s from window\nend type\n%send forward\n\n", name, forward)
+           + Format(L"global type %s from window\ninteger width = 1600\ninteger height = 900\nlong backcolor = 255\n",
+                    name)
+           + fields
+           + Format(L"end type\nglobal %s %s\n\non %s.create\n%sthis.Control[]={%s}\nend on\n\n", name, name, name,
+                    creates, list)
+           + types;
+}
+
+TEST_F(SurfaceArranging, ManyControlsMovedAtOnceAreShownWhereTheyAreNow)
+{
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    s_workspace->Write(L"w_twelve.srw", WindowOfTwelveButtons(L"w_twelve"));
+    const PainterDriver painter = OpenWindow(L"w_twelve");
+    const auto places = [&] {
+        std::vector<RECT> rects;
+        for (const Placed& placed : Layout(painter))
+            rects.push_back(placed.rect);
+        return rects;
+    };
+    // A point inside each button, clear of its text and of the handles at its corners.
+    const auto probeIn = [](const RECT& rect) { return POINT{rect.left + 3, (rect.top + rect.bottom) / 2}; };
+    const auto expectShown = [&](const std::vector<RECT>& now, const std::vector<RECT>& earlier, UINT command) {
+        ide.Run([&](tagThis*) {
+            // Read from the screen: a window's own device context leaves out its children.
+            const HWND surface = painter.Surface();
+            const HDC dc = GetDC(nullptr);
+            const auto shownAt = [&](POINT point) {
+                MapWindowPoints(surface, nullptr, &point, 1);
+                return GetPixel(dc, point.x, point.y);
+            };
+            for (const RECT& rect : now)
+                EXPECT_NE(shownAt(probeIn(rect)), kRed) << command << " unpainted";
+            for (const RECT& rect : earlier) {
+                const POINT point = probeIn(rect);
+                if (std::ranges::none_of(now, [&](const RECT& shown) { return PtInRect(&shown, point); })) {
+                    EXPECT_EQ(shownAt(point), kRed) << command << " left behind";
+                }
+            }
+            ReleaseDC(nullptr, dc);
+        });
+    };
+
+    painter.ClickSurface(kEmpty);
+    painter.Command(cmd::SelectAll);
+    const std::vector<RECT> before = places();
+    ASSERT_EQ(before.size(), 12u);
+    painter.Command(cmd::AlignLeft);
+    const std::vector<RECT> aligned = places();
+    ASSERT_FALSE(std::ranges::equal(aligned, before, [](const RECT& a, const RECT& b) { return EqualRect(&a, &b); }));
+    expectShown(aligned, before, cmd::AlignLeft);
+    painter.Command(cmd::Undo);
+    expectShown(places(), aligned, cmd::Undo);
+}
+
 TEST_F(SurfaceArranging, FrontAndBackRestackTheSelectionAndDeleteTakesItAway)
 {
     const PainterDriver painter = NewWindowWithThreeKinds();
