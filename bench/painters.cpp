@@ -5,6 +5,7 @@
 #include "painters/structure/structure_resources.h"
 #include "support/text.h"
 #include "tests/harness/benchmark.h"
+#include "tests/harness/heap_blocks.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {
@@ -69,36 +70,6 @@ std::wstring MenuSource(const std::wstring& menu, int columns, int items)
     return bar.Source(menu, L"menu", L"", L"Item");
 }
 
-// What the count of heap blocks keeps lives in a heap of its own that the count leaves out, so that neither a
-// walk nor a result kept from an earlier one adds to what a later walk finds.
-HANDLE CountingHeap()
-{
-    static const HANDLE heap = HeapCreate(0, 0, 0);
-    return heap;
-}
-
-template <typename T>
-struct CountingAllocator {
-    using value_type = T;
-
-    CountingAllocator() = default;
-    template <typename U>
-    CountingAllocator(const CountingAllocator<U>&)
-    {
-    }
-
-    T* allocate(size_t count)
-    {
-        if (void* block = HeapAlloc(CountingHeap(), 0, count * sizeof(T)))
-            return static_cast<T*>(block);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* block, size_t) { HeapFree(CountingHeap(), 0, block); }
-    bool operator==(const CountingAllocator&) const = default;
-};
-
-using BlocksBySize = std::map<SIZE_T, long, std::less<>, CountingAllocator<std::pair<const SIZE_T, long>>>;
-
 // What a round of opening and closing a painter must give back.
 struct Retained {
     long windows = 0, gdiObjects = 0, heapBlocks = 0, sessionBlocks = 0;
@@ -120,38 +91,6 @@ BOOL CALLBACK CountOwnWindow(HWND window, LPARAM count)
         EnumChildWindows(window, CountChild, count);
     }
     return TRUE;
-}
-
-// The blocks in use in every heap of the process, by their size.
-BlocksBySize BusyHeapBlocks()
-{
-    std::vector<HANDLE, CountingAllocator<HANDLE>> heaps(GetProcessHeaps(0, nullptr) + 8);
-    heaps.resize(GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data()));
-    BlocksBySize busy;
-    for (const HANDLE heap : heaps) {
-        if (heap == CountingHeap() || !HeapLock(heap))
-            continue;
-        PROCESS_HEAP_ENTRY entry{};
-        while (HeapWalk(heap, &entry)) {
-            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
-                ++busy[entry.cbData];
-        }
-        HeapUnlock(heap);
-    }
-    return busy;
-}
-
-// "24 bytes +50" for each size of which more blocks are in use after than before.
-std::string GrownBlocks(const BlocksBySize& before, const BlocksBySize& after)
-{
-    std::string grown;
-    for (const auto& [size, count] : after) {
-        const auto was = before.find(size);
-        const long more = count - (was == before.end() ? 0 : was->second);
-        if (more > 0)
-            grown += (grown.empty() ? "" : ", ") + std::to_string(size) + " bytes +" + std::to_string(more);
-    }
-    return grown;
 }
 
 class Painters : public PainterTest {
@@ -220,8 +159,7 @@ protected:
             EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&held.windows));
             held.gdiObjects = CountGdiObjects();
             held.heapBlocksBySize = BusyHeapBlocks();
-            for (const auto& [size, count] : held.heapBlocksBySize)
-                held.heapBlocks += count;
+            held.heapBlocks = TotalBlocks(held.heapBlocksBySize);
             held.sessionBlocks = static_cast<long>(shr_HeapBlockCount(context->heap));
         });
         return held;

@@ -1,6 +1,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/frame.h"
 #include "tests/harness/benchmark.h"
+#include "tests/harness/heap_blocks.h"
 #include "tests/shell/probe_painter.h"
 
 #include <psapi.h>
@@ -80,21 +81,27 @@ TEST_F(ShellSheets, Idle)
 
 TEST_F(ShellSheets, Leaks)
 {
-    const auto cycle = [this](int times) {
+    const auto cycle = [this](int times, BlocksBySize& processBlocks) {
         for (int sheet = 0; sheet < times; ++sheet) {
             ide.Run([](tagThis* context) { ProbePainter::Open(context, L"brief"); });
             ide.Command(cmd::CloseSheet);
         }
+        ide.Settle();
+        ide.Run([&](tagThis*) { processBlocks = BusyHeapBlocks(); });
         return std::array{CountWindows(ide.Frame()), CountGdiObjects(),
-                          static_cast<int>(shr_HeapBlockCount(Context()->heap))};
+                          static_cast<int>(shr_HeapBlockCount(Context()->heap)),
+                          static_cast<int>(TotalBlocks(processBlocks))};
     };
-    const auto before = cycle(20);
-    const auto after = cycle(100);
-    for (int kind = 0; const std::string name : {"windows", "GDI objects", "heap blocks"}) {
+    BlocksBySize blocksBefore, blocksAfter;
+    const auto before = cycle(20, blocksBefore);
+    const auto after = cycle(100, blocksAfter);
+    for (int kind = 0; const std::string name : {"windows", "GDI objects", "heap blocks", "process heap blocks"}) {
         printf("%s: %d\n", name.c_str(), before[kind]);
         ReportAtMost(name + " left by 100 sheets", after[kind] - before[kind], 0, "");
         ++kind;
     }
+    if (after.back() > before.back())
+        printf("grown: %s\n", GrownBlocks(blocksBefore, blocksAfter).c_str());
 }
 
 } // namespace
