@@ -231,6 +231,7 @@ constexpr PainterKind kPainterKinds[] = {
     {"the function painter", cmd::FunctionPainter, EntryAction::Open, L"f_round", 0},
     {"the menu painter", cmd::MenuPainter, EntryAction::Open, L"m_round", 0},
     {"the user object painter", cmd::UserObjectPainter, EntryAction::Open, L"u_round", 0},
+    {"an inherited window", cmd::WindowPainter, EntryAction::Open, L"w_heir", 0},
     {"a window's script view", cmd::WindowPainter, EntryAction::Open, L"w_main", cmd::EditScript},
     {"the source editor", cmd::WindowPainter, EntryAction::OpenSource, L"w_main", 0},
     {"the file editor", cmd::FileEditor, EntryAction::File, L"round.txt", 0},
@@ -247,6 +248,8 @@ TEST_F(Painters, OpeningAndClosingEachPainterKindLeaksNothing)
     s_workspace->Write(L"u_round.sru", Buttons(L"u_round", 3)
                                            .Source(L"u_round", L"userobject",
                                                    L"integer Width = 1600\ninteger Height = 1200\n", L"Control"));
+    s_workspace->Write(L"w_heir.srw", DescendantWindowSource(L"w_heir", L"w_main"));
+    s_workspace->Build();
     const std::wstring file = ide.Folder().Write(L"round.txt", "one\r\ntwo\r\n");
 
     for (const PainterKind& kind : kPainterKinds) {
