@@ -58,6 +58,20 @@ TEST_F(SheetLooks, TheDialogsThatCreateAnApplicationOrALibraryShowTheirTexts)
     LookAt(WaitForDialog(L"New Library"), L"new_library_dialog").Push(L"Cancel");
 }
 
+TEST_F(SheetLooks, TheDialogsThatOpenInheritOrRunAnObjectShowTheirTexts)
+{
+    constexpr std::pair<CommandId, const wchar_t*> kDialogs[] = {
+        {cmd::Open, L"open"},
+        {cmd::Inherit, L"inherit"},
+        {cmd::RunPreview, L"run_preview"},
+    };
+    ide.Start(sample.Arguments());
+    for (const auto& [command, name] : kDialogs) {
+        ide.Command(command);
+        LookAt(WaitForDialog(L"Objects of Type:"), name).Push(L"Cancel");
+    }
+}
+
 TEST_F(SheetLooks, TheDialogsThatChooseATargetShowTheirTexts)
 {
     ide.Folder().Write(L"other.kzt", ide.Folder().Read(L"sample.kzt"));
@@ -90,6 +104,20 @@ TEST_F(SheetLooks, TheDialogsOfTargetsThatCannotBeOpenedShowTheirTexts)
     LookAt(WaitForDialog(L"Targets That Cannot Be Opened"), L"targets_not_opened").Push(L"OK");
     ide.WaitForFrame();
     EXPECT_BECOMES(ide.Frame().Text(), L"sample - Tamsley Korvane");
+}
+
+TEST_F(SheetLooks, TheSheetsOfTheVariantThatWorksOnALibraryShowEveryPage)
+{
+    sample.Build();
+    ide.Start(L"-reporting /appname sample /library " + sample.LibraryPath());
+    ide.Command(cmd::SelectLibrary);
+    Control sheet = WaitForDialog(L"Select Library");
+    LookAtEveryPage(sheet, L"select_library");
+    sheet.Push(L"Cancel");
+    ide.Command(cmd::SystemOptions);
+    sheet = WaitForDialog(L"System Options");
+    LookAtEveryPage(sheet, L"library_variant_options");
+    sheet.Push(L"Cancel");
 }
 
 } // namespace
