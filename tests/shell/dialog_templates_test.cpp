@@ -1,5 +1,6 @@
 // The dialogs as their templates lay them out: each can be worked by the keyboard alone.
 #include "support/text.h"
+#include "tests/harness/cut_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -202,6 +203,59 @@ TEST(DialogTemplates, EveryDialogHasMnemonicsAndAModalOneADefaultButton)
                 EXPECT_TRUE(HasButtonOfKind(dialog, kDefault)) << file << " dialog " << id;
             }
         }
+        FreeLibrary(module);
+    }
+}
+
+struct RawTemplate {
+    std::wstring id;
+    std::vector<DWORD> words; // the bytes, aligned as a template must be
+};
+
+BOOL CALLBACK CollectRawTemplate(HMODULE module, LPCWSTR, LPWSTR name, LONG_PTR found)
+{
+    const HRSRC resource = FindResourceW(module, name, RT_DIALOG);
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
+    RawTemplate raw{IS_INTRESOURCE(name) ? std::to_wstring(reinterpret_cast<UINT_PTR>(name)) : name};
+    raw.words.resize((SizeofResource(module, resource) + sizeof(DWORD) - 1) / sizeof(DWORD));
+    memcpy(raw.words.data(), bytes, SizeofResource(module, resource));
+    reinterpret_cast<std::vector<RawTemplate>*>(found)->push_back(std::move(raw));
+    return TRUE;
+}
+
+// Shows the dialog on its own, as a window of this process. Controls of classes that only the product registers are
+// left out.
+HWND ShowAlone(RawTemplate& raw)
+{
+    constexpr size_t kStyleWord = 3;
+    auto& style = raw.words.at(kStyleWord);
+    style = (style & ~WS_CHILD) | WS_POPUP | WS_VISIBLE | DS_NOFAILCREATE;
+    return CreateDialogIndirectParamW(
+        GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(raw.words.data()), nullptr,
+        [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+}
+
+TEST(DialogTemplates, EveryDialogShowsItsTextsWhole)
+{
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    for (const wchar_t* file : {L"kzsys170.dll", L"kzscr170.dll", L"kzlib170.dll", L"kzshr170.dll", L"kzudo170.dll",
+                                L"kzdev170.dll", L"kzvm170.dll"}) {
+        const HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_TRUE(module) << file;
+        std::vector<RawTemplate> templates;
+        EnumResourceNamesW(module, RT_DIALOG, CollectRawTemplate, reinterpret_cast<LONG_PTR>(&templates));
+        // A dialog of a class of its own cannot be shown alone.
+        size_t shown = 0;
+        for (RawTemplate& raw : templates) {
+            const HWND dialog = ShowAlone(raw);
+            if (!dialog)
+                continue;
+            ++shown;
+            EXPECT_EQ(CutTexts(dialog), std::vector<std::wstring>{}) << file << " dialog " << raw.id;
+            DestroyWindow(dialog);
+        }
+        EXPECT_GT(shown, templates.size() / 2) << file;
         FreeLibrary(module);
     }
 }
