@@ -79,7 +79,9 @@ void ResetSettings()
 {
     if (!_wgetenv(L"KZ_DISPOSABLE_PROFILE"))
         Fail(L"This test replaces the user's settings. Run it through ./kz test.");
-    SHDeleteKeyW(HKEY_CURRENT_USER, kProductKey);
+    // The variants of the product keep their settings beside its own, under the maker's key.
+    const std::wstring product(kProductKey);
+    SHDeleteKeyW(HKEY_CURRENT_USER, product.substr(0, product.find(L'\\', product.find(L'\\') + 1)).c_str());
     DeleteProfile();
     shr_ProfilePutString(nullptr, nullptr, nullptr);
 }
