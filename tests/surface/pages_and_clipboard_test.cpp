@@ -32,6 +32,16 @@ protected:
         return box;
     }
 
+    // Arms the user object tool with the named one and clicks the surface at the point.
+    static void PlaceUserObject(const PainterDriver& painter, const wchar_t* name, POINT point)
+    {
+        painter.Command(cmd::ToolUserObject);
+        const Control choose = WaitForDialog(L"Select User Object");
+        choose.OfClass(WC_EDITW).SetText(name);
+        choose.Push(L"OK");
+        painter.ClickSurface(point);
+    }
+
     static void ChooseFromContextMenu(const PainterDriver& painter, POINT point, UINT command)
     {
         RightClickAt(painter.Surface().ToScreen(point));
@@ -206,11 +216,7 @@ TEST_F(SurfaceClipboard, AUserObjectIsNotPlacedInsideItself)
     Launch(cmd::UserObjectPainter, EntryAction::Open, L"u_panel");
     const PainterDriver painter(ide, L"u_panel");
     for (const wchar_t* placed : {L"u_panel", L"u_frame"}) {
-        painter.Command(cmd::ToolUserObject);
-        const Control choose = WaitForDialog(L"Select User Object");
-        choose.OfClass(WC_EDITW).SetText(placed);
-        choose.Push(L"OK");
-        painter.ClickSurface({40, 40});
+        PlaceUserObject(painter, placed, {40, 40});
         AnswerDialog(L"User Objects cannot be recursively defined.");
     }
     EXPECT_TRUE(painter.Surface().AllOfClass(kUserObjectWindowClass).empty());
@@ -330,11 +336,7 @@ TEST_F(SurfaceClipboard, AUserObjectWithABoxBorderIsFramedWherePlaced)
     own.Close();
 
     const PainterDriver painter = NewWindow();
-    painter.Command(cmd::ToolUserObject);
-    const Control choose = WaitForDialog(L"Select User Object");
-    choose.OfClass(WC_EDITW).SetText(L"u_framed");
-    choose.Push(L"OK");
-    painter.ClickSurface({40, 40});
+    PlaceUserObject(painter, L"u_framed", {40, 40});
     const auto placed = painter.Surface().AllOfClass(kUserObjectWindowClass);
     ASSERT_EQ(placed.size(), 1u);
     EXPECT_EQ(painter.Property(L"BorderStyle"), L"Box!");
