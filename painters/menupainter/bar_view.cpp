@@ -150,7 +150,8 @@ void CKZWS_BarMenuLayoutView::Paint()
     BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), m_scroll.x, m_scroll.y, SRCCOPY);
 }
 
-// The scroll bars keep the position within the range.
+// The scroll bars keep the position within the range. Setting a bar draws it again, so one that has its values
+// already is left alone: every paint comes here.
 void CKZWS_BarMenuLayoutView::UpdateScrollRanges()
 {
     const auto update = [this](int bar, LONG extent, LONG page, LONG position) {
@@ -161,6 +162,12 @@ void CKZWS_BarMenuLayoutView::UpdateScrollRanges()
                                static_cast<UINT>(page),
                                position,
                                0};
+        // A bar keeps a page no larger than its range.
+        const UINT keptPage = std::min<UINT>(range.nPage, range.nMax - range.nMin + 1);
+        SCROLLINFO shown{sizeof shown, SIF_RANGE | SIF_PAGE | SIF_POS};
+        if (GetScrollInfo(Window(), bar, &shown) && shown.nMin == range.nMin && shown.nMax == range.nMax
+            && shown.nPage == keptPage && shown.nPos == range.nPos)
+            return shown.nPos;
         return SetScrollInfo(Window(), bar, &range, TRUE);
     };
     const SIZE extent = Layout().extent;
