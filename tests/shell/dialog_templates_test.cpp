@@ -1,6 +1,6 @@
 // The dialogs as their templates lay them out: each can be worked by the keyboard alone.
 #include "support/text.h"
-#include "tests/harness/cut_texts.h"
+#include "tests/harness/looks.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "support/profile.h"
 #include "support/text.h"
 #include "support/window.h"
-#include "tests/harness/cut_texts.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/looks.h"
 
 namespace kz::test {
 namespace {

@@ -1,7 +1,7 @@
 // How the sheets and dialogs of workspaces and targets look: every page shows all of its texts.
 
 #include "support/key.h"
-#include "tests/harness/cut_texts.h"
+#include "tests/harness/looks.h"
 #include "tests/workspace/workspace_fixture.h"
 
 namespace kz::test {

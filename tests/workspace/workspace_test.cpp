@@ -3,7 +3,7 @@
 #include "shell/workspace/key_names.h"
 #include "support/file.h"
 #include "support/window.h"
-#include "tests/harness/cut_texts.h"
+#include "tests/harness/looks.h"
 #include "tests/workspace/workspace_fixture.h"
 
 namespace kz::test {

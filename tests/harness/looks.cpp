@@ -1,4 +1,4 @@
-#include "tests/harness/cut_texts.h"
+#include "tests/harness/looks.h"
 
 #include "support/handles.h"
 #include "support/text.h"
@@ -59,7 +59,42 @@ bool IsCutButton(HDC dc, const Control& button, const RECT& room)
     return Needed(dc, button.Text(), 0, 0).cx > width;
 }
 
+// Whatever is drawn around other controls or carries them, and the size grip, whose dots keep to the very corner.
+bool MayOverlap(const Control& control)
+{
+    const DWORD style = GetWindowLongW(control, GWL_STYLE);
+    const std::wstring name = control.ClassName();
+    const DWORD frame = style & SS_TYPEMASK;
+    return (EqualsNoCase(name, WC_BUTTONW) && (style & BS_TYPEMASK) == BS_GROUPBOX)
+           || (EqualsNoCase(name, WC_STATICW) && frame >= SS_BLACKRECT && frame <= SS_WHITEFRAME)
+           || (EqualsNoCase(name, WC_STATICW) && frame >= SS_ETCHEDHORZ && frame <= SS_ETCHEDFRAME)
+           || (EqualsNoCase(name, WC_SCROLLBARW) && (style & (SBS_SIZEBOX | SBS_SIZEGRIP)))
+           || EqualsNoCase(name, WC_TABCONTROLW) || control.IsDialog();
+}
+
+std::wstring NameOf(const Control& control)
+{
+    const std::wstring text = control.Text();
+    return text.empty() ? Format(L"%s %d", control.ClassName(), GetDlgCtrlID(control)) : text;
+}
+
 } // namespace
+
+std::vector<std::wstring> OverlappingControls(const Control& window)
+{
+    std::vector<Control> controls = window.Descendants();
+    std::erase_if(controls, MayOverlap);
+    std::vector<std::wstring> overlapping;
+    for (auto first = controls.begin(); first != controls.end(); ++first) {
+        for (auto second = first + 1; second != controls.end(); ++second) {
+            RECT common{};
+            const RECT one = ScreenRect(*first), other = ScreenRect(*second);
+            if (GetParent(*first) == GetParent(*second) && IntersectRect(&common, &one, &other))
+                overlapping.push_back(NameOf(*first) + L" / " + NameOf(*second));
+        }
+    }
+    return overlapping;
+}
 
 std::vector<std::wstring> CutTexts(const Control& window)
 {
@@ -85,6 +120,7 @@ Control LookAt(const Control& dialog, const std::wstring& name)
     Settle(dialog);
     SaveScreenshot(name);
     EXPECT_EQ(CutTexts(dialog), std::vector<std::wstring>{}) << name;
+    EXPECT_EQ(OverlappingControls(dialog), std::vector<std::wstring>{}) << name;
     return dialog;
 }
 
