@@ -72,8 +72,10 @@ public:
     HRESULT KZ_CALL OnChanging(IMT_VariableQuery* variable) override;
     HRESULT KZ_CALL OnValueChanged(IMT_VariableQuery* variable) override;
 
+    void SetTypeQuery(IMT_TypeQuery* type) { m_pType = type; }
     void AdviseVariables();
     void UnadviseVariables();
+    void ClearAdviseList() { m_advise.clear(); }
 
     static int GetShort(IMT_VariableQuery& variable);
     static int GetLong(IMT_VariableQuery& variable);
