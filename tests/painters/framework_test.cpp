@@ -2,6 +2,7 @@
 // panes and their windows.
 
 #include "kz/shell/docking.h"
+#include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
 #include "support/encoding.h"
@@ -104,6 +105,32 @@ TEST_F(PainterFramework, AUserObjectDraggedFromTheLibraryTreeIsPlacedWhereItIsDr
     const std::wstring source = SaveAs(L"w_dropped");
     EXPECT_CONTAINS(source, L"type uo_1 from u_dropped within w_dropped");
     EXPECT_CONTAINS(source, L"this.uo_1=create uo_1");
+}
+
+// A save stores the script while a list is in front; the position pane must not keep the mark of unsaved text.
+TEST_F(PainterFramework, TheScriptsPositionPaneFollowsAScriptSavedWhileAListWasInFront)
+{
+    s_workspace->Write(L"w_position.srw", WindowSource(L"w_position"));
+    const PainterDriver painter = OpenWindow(L"w_position");
+    painter.Command(cmd::EditScript);
+    const auto position = [&] {
+        std::wstring text;
+        ide.Run([&](tagThis*) {
+            if (const wchar_t* shown = KZ_GetSheet(painter.Sheet())->microBar->panes[0].text)
+                text = shown;
+        });
+        return text;
+    };
+    painter.Pane(L"Script").OfClass(L"wedit").Click();
+    Type(L"integer li_unused\n");
+    EXPECT_TRUE(position().starts_with(L"* 0002:")) << position();
+    painter.Command(cmd::ViewEventList);
+    painter.Command(cmd::Save);
+    EXPECT_BECOMES(painter.Sheet().Text().find(L'*'), std::wstring::npos);
+    EXPECT_CONTAINS(Source(L"w_position"), L"integer li_unused");
+    painter.Command(cmd::ViewScript);
+    ide.Settle();
+    EXPECT_TRUE(position().starts_with(L"  0002:")) << position();
 }
 
 TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)

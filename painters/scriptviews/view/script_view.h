@@ -112,6 +112,7 @@ private:
     void ResetNavigation();
 
     IVS_ViewWindow* View() override { return this; }
+    void Activate() override;
     void ActivateUnlessRefreshing() override;
     void StartUntitledScript(SectionKind kind) override;
     void DuplicateScript() override;
@@ -202,6 +203,7 @@ private:
     unsigned m_scriptsShown = 0;
     ClassHandle m_descendant = kNoClass; // set while an ancestor's script is shown
     std::wstring m_loadedText;
+    std::wstring m_position;            // the editor's last caret and modified mark, for the micro-help bar
     std::wstring m_refusedDeclarations; // are not compiled again when another view is activated
     BYTE m_messageFlags = 0;
     bool m_prototypeWanted = false;   // the user's choice, which outlasts the script

@@ -78,10 +78,20 @@ HRESULT CKZWS_ScriptView::OnUndoKey()
 
 HRESULT CKZWS_ScriptView::SetMicroHelp(const wchar_t* text)
 {
+    m_position = OrEmpty(text);
     if (m_holdsEditCommands)
         KZ_MicroBarSetItem(m_context, m_host.PainterWindow(), 0, text);
     m_completion.FilterCompletionList();
     return S_OK;
+}
+
+// While another view was in front, the pane was not the script's to write: it catches up here.
+void CKZWS_ScriptView::Activate()
+{
+    const bool wasHolding = m_holdsEditCommands;
+    CKZWS_View::Activate();
+    if (!wasHolding && !m_position.empty())
+        KZ_MicroBarSetItem(m_context, m_host.PainterWindow(), 0, m_position.c_str());
 }
 
 HRESULT CKZWS_ScriptView::OnDrawLineMarker(const QN_LineData* record, HDC dc, const RECT* bounds)
