@@ -3,6 +3,7 @@
 #include "support/encoding.h"
 #include "support/key.h"
 #include "support/text.h"
+#include "tests/harness/looks.h"
 #include "tests/harness/sample_workspace.h"
 
 namespace kz::test {
@@ -53,6 +54,7 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
     Press(VK_ESCAPE);
     Press(VK_END);
     Press(VK_DELETE);
+    LookAt(list, L"todo_list");
     list.Post(WM_CLOSE);
 
     EXPECT_EQ(TargetStore().NumberedTexts(), (Texts{L"n\tfirst\t\t" + m_target, L"y\tthird\t\t" + m_target}));
