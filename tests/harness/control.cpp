@@ -4,6 +4,8 @@
 #include "support/window.h"
 #include "tests/harness/wait.h"
 
+#include <commctrl.h>
+
 namespace kz::test {
 namespace {
 
@@ -186,6 +188,20 @@ Control FocusedControl()
     GUITHREADINFO info{sizeof info};
     GetGUIThreadInfo(GetWindowThreadProcessId(GetForegroundWindow(), nullptr), &info);
     return info.hwndFocus;
+}
+
+std::wstring ShownTip(HWND toolWindow)
+{
+    TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+    HWND tip = nullptr;
+    while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
+           && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == toolWindow)) {}
+    if (!tip || !IsWindowVisible(tip))
+        return {};
+    std::wstring text(200, L'\0');
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_GETTEXTW, text.size(), AsParam(&tool));
+    return text.c_str();
 }
 
 std::wstring WithoutMnemonics(std::wstring_view text)

@@ -68,6 +68,8 @@ std::wstring AnswerDialog(const std::wstring& text, const std::wstring& button =
 Control WaitForWindow(const std::wstring& title);
 // The control that has the keyboard.
 Control FocusedControl();
+// The text of the tip shown for a tool of that window, or empty while none is shown.
+std::wstring ShownTip(HWND toolWindow);
 
 std::wstring WithoutMnemonics(std::wstring_view text);
 

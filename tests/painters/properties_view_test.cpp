@@ -84,21 +84,6 @@ TEST_F(PropertiesView, ItemsAreTypedIntoATableAndAColorIsChosenInADialog)
     EXPECT_BECOMES(painter.Surface().OfClass(L"ListBox").Items(), std::vector<std::wstring>{L"Green", L"Red"});
 }
 
-// The text of the grid's tip, or empty while none is shown.
-std::wstring ShownTip(const Control& grid)
-{
-    TTTOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
-    HWND tip = nullptr;
-    while ((tip = FindWindowExW(nullptr, tip, TOOLTIPS_CLASSW, nullptr))
-           && !(SendMessageW(tip, TTM_ENUMTOOLSW, 0, AsParam(&tool)) && tool.hwnd == grid)) {}
-    if (!tip || !IsWindowVisible(tip))
-        return {};
-    std::wstring text(200, L'\0');
-    tool.lpszText = text.data();
-    SendMessageW(tip, TTM_GETTEXTW, text.size(), AsParam(&tool));
-    return text.c_str();
-}
-
 TEST_F(PropertiesView, APropertyCutShortShowsWholeInATip)
 {
     const std::wstring title(60, L'w');

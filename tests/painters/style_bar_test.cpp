@@ -34,5 +34,22 @@ TEST_F(StyleBar, ABorderChosenForSeveralControlsIsOneStep)
     EXPECT_EQ(window.find(L"Border"), window.npos) << window;
 }
 
+// The style bar's boxes say what they are where the mouse rests, as its buttons do: a combo box's edit field too.
+TEST_F(StyleBar, ItsBoxesShowTheirTips)
+{
+    NewWindow();
+    HWND last = nullptr;
+    for (const auto& [command, tip] :
+         {std::pair{cmd::StyleFontName, L"Font Name"}, {cmd::StyleFontSize, L"Font Size"}}) {
+        const POINT at = ide.Frame().Item(command).Center();
+        MoveMouseTo(at);
+        MoveMouseTo({at.x + 2, at.y});
+        last = WindowFromPoint(at);
+        EXPECT_BECOMES(ShownTip(last), tip);
+    }
+    MoveMouseTo(ide.Frame().Center());
+    EXPECT_BECOMES(ShownTip(last), L"");
+}
+
 } // namespace
 } // namespace kz::test

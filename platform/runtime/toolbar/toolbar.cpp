@@ -54,6 +54,11 @@ void Toolbar::AddControl(const KZ_ToolbarControlRow& row, const wchar_t* text)
     if (!control)
         return;
     SendMessageW(control, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
+    // A control takes the pointer from the toolbar; it passes it on, so that it shows its tip and micro-help as a
+    // button does. A combo box's edit field is a window of its own.
+    SetWindowSubclass(control, ControlPointerProc, 0, AsParam(this));
+    for (HWND part = GetWindow(control, GW_CHILD); part; part = GetWindow(part, GW_HWNDNEXT))
+        SetWindowSubclass(part, ControlPointerProc, 0, AsParam(this));
     Add({.kind = Kind::Control, .command = row.command, .text = OrEmpty(text), .control = control});
 }
 
@@ -162,7 +167,10 @@ LRESULT Toolbar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_PAINT: OnPaint(); return 0;
     case WM_MOUSEMOVE: OnMouseMove(PointFrom(lParam)); return 0;
-    case WM_MOUSELEAVE: SetHot(kNone); return 0;
+    case WM_MOUSELEAVE:
+        if (m_hotWindow == m_window) // Not when the pointer went on to one of the controls.
+            SetHot(kNone);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: OnButtonDown(PointFrom(lParam), message == WM_LBUTTONDBLCLK); return 0;
     case WM_LBUTTONUP: OnButtonUp(PointFrom(lParam)); return 0;
@@ -213,13 +221,16 @@ int Toolbar::ButtonAt(POINT point) const
     return found == m_items.end() ? kNone : static_cast<int>(found - m_items.begin());
 }
 
-void Toolbar::SetHot(int index)
+void Toolbar::SetHot(int index, HWND over)
 {
-    if (index == m_hot)
+    if (!over)
+        over = m_window;
+    if (index == m_hot && over == m_hotWindow)
         return;
     if (m_hot != kNone)
         InvalidateRect(m_window, &m_items[m_hot].rect, FALSE);
     m_hot = index;
+    m_hotWindow = over;
     if (index == kNone) {
         m_manager.HideTip();
         m_manager.ShowHelpFor(0);
@@ -227,10 +238,35 @@ void Toolbar::SetHot(int index)
     }
     const ToolbarItem& item = m_items[index];
     InvalidateRect(m_window, &item.rect, FALSE);
-    m_manager.OfferTip(m_window, item.rect, item.Tip());
+    // The tip's tool must be the window under the pointer, or the tip takes the pointer as gone.
+    m_manager.OfferTip(over, over == m_window ? item.rect : ClientRect(over), item.Tip());
     m_manager.ShowHelpFor(item.action ? item.action : item.command);
-    TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, m_window};
+    TRACKMOUSEEVENT leave = {sizeof leave, TME_LEAVE, over};
     TrackMouseEvent(&leave);
+}
+
+LRESULT CALLBACK Toolbar::ControlPointerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                             DWORD_PTR toolbar)
+{
+    auto& bar = *FromParam<Toolbar>(toolbar);
+    switch (message) {
+    case WM_MOUSEMOVE: bar.OnControlPointer(window, PointFrom(lParam)); break;
+    case WM_MOUSELEAVE:
+        if (bar.m_hotWindow == window)
+            bar.SetHot(kNone);
+        break;
+    case WM_NCDESTROY: RemoveWindowSubclass(window, ControlPointerProc, 0); break;
+    default: break;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void Toolbar::OnControlPointer(HWND window, POINT point)
+{
+    POINT onBar = point;
+    MapWindowPoints(window, m_window, &onBar, 1);
+    SetHot(ButtonAt(onBar), window);
+    m_manager.RelayToTip(window, point);
 }
 
 void Toolbar::OnMouseMove(POINT point)

@@ -44,7 +44,11 @@ private:
     bool IsVertical() const { return m_arrangedFor == ToolbarDock::Left || m_arrangedFor == ToolbarDock::Right; }
     SIZE ItemSize(const ToolbarItem& item) const;
     int ButtonAt(POINT point) const;
-    void SetHot(int index);
+    // The item under the pointer, which is over the window given: the toolbar's own, or a control's.
+    void SetHot(int index, HWND over = nullptr);
+    static LRESULT CALLBACK ControlPointerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                               DWORD_PTR toolbar);
+    void OnControlPointer(HWND window, POINT point);
     void DropDown(const ToolbarItem& item);
 
     void OnPaint();
@@ -60,6 +64,7 @@ private:
     std::vector<ToolbarItem> m_items;
     ToolbarDock m_arrangedFor = ToolbarDock::Top;
     int m_hot = kNone;
+    HWND m_hotWindow = nullptr;
     int m_pressed = kNone;
     std::unique_ptr<FloatingFrame> m_floatingFrame;
 };
