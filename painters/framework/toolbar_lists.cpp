@@ -1,6 +1,8 @@
 #include "painters/framework/toolbar_lists.h"
 
 #include "kz/shell/toolbars.h"
+#include "painters/menupainter/menu_resources.h"
+#include "painters/structure/structure_resources.h"
 #include "painters/surface/object_facts.h"
 
 #include <vector>
@@ -11,12 +13,18 @@ namespace {
 using namespace cmd;
 using Commands = std::vector<CommandId>;
 
-constexpr WPARAM kMainBar = 0;
 constexpr WPARAM kScriptBar = 1;
 constexpr WPARAM kLayoutBar = 2;
 
-constexpr CommandId kInsertMenuItem = 40016;
-constexpr CommandId kInsertSubmenuItem = 40318;
+// Ids that buttons kept from earlier releases name, in place of the commands whose pictures they show.
+constexpr CommandId kOldCopy = 40009;
+constexpr CommandId kOldDelete = 40007;
+// Commands that lend only their pictures.
+constexpr CommandId kSavePicture = 4028;
+constexpr CommandId kInsertItemPicture = 4034;
+constexpr CommandId kDeleteItemPicture = 4035;
+constexpr CommandId kDefaultScriptPicture = 4228;
+constexpr CommandId kScriptPicture = 4229;
 
 // clang-format off
 constexpr CommandId kEditCommands[] = {Separator, Cut, Copy, Paste, Separator, Undo, Redo, Separator};
@@ -40,8 +48,9 @@ constexpr CommandId kDroppedDownCommands[] = {
 
 // Commands that show the picture of another.
 constexpr std::pair<CommandId, CommandId> kPictures[] = {
-    {40009, Copy}, {40007, Delete}, {CloseMenu, CloseSheet}, {40037, 4028}, {SaveMenu, 4028}, {PrintMenu, Print},
-    {kInsertMenuItem, 4035}, {EditDefaultScript, 4228}, {EditScript, 4229}, {kInsertSubmenuItem, 4034}};
+    {kOldCopy, Copy}, {kOldDelete, Delete}, {CloseMenu, CloseSheet}, {SaveStructure, kSavePicture},
+    {SaveMenu, kSavePicture}, {PrintMenu, Print}, {DeleteMenuItem, kDeleteItemPicture},
+    {EditDefaultScript, kDefaultScriptPicture}, {EditScript, kScriptPicture}, {InsertMenuItem, kInsertItemPicture}};
 // clang-format on
 
 void Append(Commands& commands, std::span<const CommandId> more)
@@ -54,7 +63,7 @@ Commands MainBar(const SurfaceContext& surface)
     Commands commands{SaveCommandOf(surface.painterKind)};
     Append(commands, kEditCommands);
     if (surface.painterKind == PainterKind::Menu) {
-        Append(commands, {{kInsertSubmenuItem, kInsertMenuItem, Separator, ControlsTool, Separator, EditDefaultScript,
+        Append(commands, {{InsertMenuItem, DeleteMenuItem, Separator, ControlsTool, Separator, EditDefaultScript,
                            Properties, Separator, CloseMenu}});
         return commands;
     }
@@ -106,7 +115,7 @@ std::span<const CommandId> ControlTools()
 LRESULT AnswerToolbarRequest(const SurfaceContext& surface, WPARAM request, LPARAM lParam)
 {
     switch (request) {
-    case kMainBar: return AnswerToolbarCommands(lParam, MainBar(surface));
+    case toolbar::MainBar: return AnswerToolbarCommands(lParam, MainBar(surface));
     case kScriptBar: return AnswerToolbarCommands(lParam, kScriptCommands);
     case kLayoutBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kLayoutCommands) : 0;
     case toolbar::StyleBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kStyleCommands) : 0;

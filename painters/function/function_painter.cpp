@@ -74,7 +74,7 @@ LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
                                              Placeholder};
     static constexpr CommandId kReturn[] = {CloseFunction};
     switch (kind) {
-    case 0:
+    case toolbar::MainBar:
     case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
     case toolbar::Placeholder: return AnswerToolbarCommands(buffer, kReturn);
     case toolbar::Picture: return buffer == CloseFunction ? CloseSheet : buffer == PrintFunction ? Print : 0;

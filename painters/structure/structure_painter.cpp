@@ -60,7 +60,7 @@ LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer, int callerKind)
     // clang-format on
     const CommandId back[] = {ReturnCommand(callerKind)};
     switch (kind) {
-    case 0:
+    case toolbar::MainBar:
     case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
     case toolbar::Placeholder: return AnswerToolbarCommands(buffer, back);
     case toolbar::Picture: return buffer == SaveStructure ? Save : buffer == CloseStructure ? CloseSheet : 0;

@@ -273,7 +273,7 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         KZ_MicroBarSetPanes(m_context, m_window, static_cast<int>(wParam), &kPositionPaneWidth, 1);
         return 0;
     case msg::ToolbarCommands:
-        return wParam == 0 || wParam == toolbar::Palette ? AnswerToolbar(lParam, HasRemoteRecord()) : 0;
+        return wParam == toolbar::MainBar || wParam == toolbar::Palette ? AnswerToolbar(lParam, HasRemoteRecord()) : 0;
     case msg::ToolbarsChanged: RefreshMenus(); return 0;
     case msg::GetEntry: FromParam<tagLibEntry>(lParam)->painterCommand = cmd::Debug; return TRUE;
     case msg::MayCloseWorkspace:

@@ -163,7 +163,7 @@ std::vector<CommandId> PFFilePainter::ToolbarCommands() const
 LRESULT PFFilePainter::AnswerToolbarQuery(WPARAM question, LPARAM lParam) const
 {
     switch (question) {
-    case 0:
+    case toolbar::MainBar:
     case toolbar::Palette: return AnswerToolbarCommands(lParam, ToolbarCommands());
     case toolbar::Placeholder: return AnswerToolbarCommands(lParam, {&cmd::EditorPlaceholder, 1});
     case toolbar::Picture: return LOWORD(lParam) == cmd::OpenTextFile ? cmd::OpenFilePicture : 0;

@@ -29,7 +29,6 @@ private:
     static constexpr UINT kTemplate = 102;
     static constexpr UINT kMenu = 462;
     static constexpr int kList = 1032;
-    static constexpr wchar_t kOrderValue[] = L"MRUList";
     static constexpr int kApplicationWidth = 120;
 
     struct Entry {
@@ -67,7 +66,7 @@ private:
     void ReadKeyNames()
     {
         for (const std::wstring& name : m_product.Open(KeysName()).KeyNames()) {
-            if (name != kOrderValue)
+            if (name != tools::kRecentListKey)
                 m_items.push_back({PathForKeyName(name)});
         }
     }

@@ -79,7 +79,7 @@ std::wstring ToolbarTitle(WORD kind)
     if (kind >= toolbar::FirstFrameKind)
         return LoadText(kind == toolbar::FirstFrameKind ? text::FrameToolbar1
                                                         : text::FrameToolbar2 + kind - toolbar::FirstFrameKind - 1);
-    return LoadText(kind == 0 ? text::PainterToolbar1 : text::PainterToolbar2 + kind - 1);
+    return LoadText(kind == toolbar::MainBar ? text::PainterToolbar1 : text::PainterToolbar2 + kind - 1);
 }
 
 CommandList AskForCommands(HWND owner, WPARAM request)

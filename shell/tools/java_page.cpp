@@ -141,14 +141,24 @@ private:
 class SysOptClassPath final : public CDlgFileList {
 public:
     explicit SysOptClassPath(tagThis* context)
-        : CDlgFileList(context, kHelpTopic, {1059, {1060, 1063, 1065, 1067}, kChooseFile, kArchiveFilter})
+        : CDlgFileList(context, kHelpTopic, {kList, {kNew, kDelete, kUp, kDown}, kChooseFile, kArchiveFilter})
     {
     }
 
 private:
     static constexpr UINT kHelpTopic = 627;
     static constexpr wchar_t kListKey[] = L"ClassPath";
-    enum Control { kSetJdk = 1091, kStatus = 1098, kVersion = 1099, kViewClassPath = 1100 };
+    enum Control {
+        kList = 1059,
+        kNew = 1060,
+        kDelete = 1063,
+        kUp = 1065,
+        kDown = 1067,
+        kSetJdk = 1091,
+        kStatus = 1098,
+        kVersion = 1099,
+        kViewClassPath = 1100
+    };
 
     void Load() override
     {

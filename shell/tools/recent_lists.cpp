@@ -139,7 +139,7 @@ void OpenEntry(tagThis* context, RecentKind kind, const std::wstring& url)
 RecentListStore OpenRecentList(tagThis* context, RecentKind kind)
 {
     const RecentList& list = RecentListOf(kind);
-    return {OwnerKey(context, kind).Create(L"MRUList"),
+    return {OwnerKey(context, kind).Create(kRecentListKey),
             std::min(shr_ProfileGetInt(list.section, list.maximumKey, list.defaultMaximum), list.limit)};
 }
 

@@ -36,6 +36,8 @@ constexpr const RecentList& RecentListOf(RecentKind kind)
     return kRecentLists[static_cast<int>(kind)];
 }
 
+// The key, below the owner of a kind, that holds its list.
+constexpr wchar_t kRecentListKey[] = L"MRUList";
 RecentListStore OpenRecentList(tagThis* context, RecentKind kind);
 
 // Without its argument. Empty when the URL cannot be read.

@@ -373,6 +373,14 @@ TEST_F(Design, APasswordEditGetsANewWindowThatKeepsItsPlaceAndNeverTakesTheFocus
 
 TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
 {
+    // The page and its controls.
+    constexpr UINT kToolbarPage = 6131;
+    constexpr int kTopButton = 7181;
+    constexpr int kBottomButton = 7177;
+    constexpr int kVisibleBox = 7342;
+    constexpr int kXEdit = 7347;
+    constexpr int kYEdit = 7348;
+    constexpr int kWidthEdit = 7344;
     const PainterDriver painter = NewWindow();
     auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
     WindowToolbar& toolbar = surface.mainObject->m_toolbar;
@@ -382,7 +390,7 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
         PROPSHEETPAGEW page{};
         page.dwSize = sizeof page;
         page.hInstance = painters;
-        page.pszTemplate = MAKEINTRESOURCEW(6131);
+        page.pszTemplate = MAKEINTRESOURCEW(kToolbarPage);
         page.pfnDlgProc = reinterpret_cast<DLGPROC>(GetProcAddress(painters, "KZWS_DlgTBProc"));
         page.lParam = reinterpret_cast<LPARAM>(&surface);
         PROPSHEETHEADERW sheet{};
@@ -395,19 +403,19 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
         shr_PropertySheet(&sheet);
     });
     const Control sheet = WaitForDialog(L"Float Position");
-    EXPECT_TRUE(sheet.Item(7181).IsChecked());
-    EXPECT_EQ(sheet.Item(7347).Text(), L"5");
-    sheet.Item(7342).Click();
-    sheet.Item(7177).Click();
-    EXPECT_FALSE(sheet.Item(7181).IsChecked());
-    sheet.Item(7348).SetText(L"-3");
-    sheet.Item(7344).SetText(L"abc");
+    EXPECT_TRUE(sheet.Item(kTopButton).IsChecked());
+    EXPECT_EQ(sheet.Item(kXEdit).Text(), L"5");
+    sheet.Item(kVisibleBox).Click();
+    sheet.Item(kBottomButton).Click();
+    EXPECT_FALSE(sheet.Item(kTopButton).IsChecked());
+    sheet.Item(kYEdit).SetText(L"-3");
+    sheet.Item(kWidthEdit).SetText(L"abc");
     SaveScreenshot(L"window-toolbar-page");
     sheet.Push(L"OK");
     AnswerDialog(L"This is not a valid number.");
     ide.Run([&](tagThis*) { EXPECT_EQ(toolbar.alignment, static_cast<ToolbarAlignment>(7)); });
 
-    sheet.Item(7348).SetText(L"12");
+    sheet.Item(kYEdit).SetText(L"12");
     sheet.Push(L"OK");
     EXPECT_BECOMES(IsWindow(sheet), FALSE);
     ide.Run([&](tagThis*) {

@@ -16,6 +16,14 @@
 namespace kz::test {
 namespace {
 
+// The controls of the breakpoints, quick watch and exception dialogs.
+constexpr int kLocationEdit = 451;
+constexpr int kConditionEdit = 453;
+constexpr int kVariableEdit = 457;
+constexpr int kStopMessage = 463;
+constexpr int kExceptionTree = 470;
+constexpr int kWatchTree = 473;
+
 // The local x of the open event hides the global one.
 constexpr wchar_t kGlobals[] = L"global variables\nlong gl_totals[3], x = 40\nend variables\n\n";
 
@@ -236,7 +244,7 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
     EditControl(m_debugger.Source()).SendText(wed::Find, L"x + i");
     m_ide.Command(cmd::QuickWatch);
     const Control quick = WaitForDialog(L"QuickWatch");
-    EXPECT_EQ(quick.Item(473).Items(), Texts{L"x + i = 2"});
+    EXPECT_EQ(quick.Item(kWatchTree).Items(), Texts{L"x + i = 2"});
     quick.Push(L"Add Watch");
 
     CloseAllSheets();
@@ -250,11 +258,11 @@ TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
     m_ide.Command(cmd::Breakpoints);
     const Control dialog = WaitForDialog(L"Edit Breakpoints");
     dialog.Push(L"New");
-    dialog.Item(451).SetText(L"sample.open.1");
+    dialog.Item(kLocationEdit).SetText(L"sample.open.1");
     dialog.Push(L"OK");
-    EXPECT_EQ(dialog.Item(463).Text(), L"The location is not an executable line.");
-    dialog.Item(451).SetText(L"sample.open.5");
-    dialog.Item(453).SetText(L"i = 5");
+    EXPECT_EQ(dialog.Item(kStopMessage).Text(), L"The location is not an executable line.");
+    dialog.Item(kLocationEdit).SetText(L"sample.open.5");
+    dialog.Item(kConditionEdit).SetText(L"i = 5");
     dialog.Push(L"OK");
 
     m_debugger.RunToStop(cmd::DebugStart);
@@ -356,7 +364,7 @@ TEST_F(Debugging, ExceptionSettingsReachTheRunsOnlyThroughOk)
     const auto setDivideByZero = [&](const wchar_t* from, const wchar_t* to, const wchar_t* button) {
         m_ide.Command(cmd::Exceptions);
         const Control dialog = WaitForDialog(L"Exception Setting");
-        dialog.Item(470).Select(L"dividebyzeroerror");
+        dialog.Item(kExceptionTree).Select(L"dividebyzeroerror");
         EXPECT_TRUE(dialog.WithText(from).IsChecked()) << testing::PrintToString(from);
         dialog.Push(to);
         dialog.Push(button);
@@ -581,15 +589,15 @@ TEST_F(Debugging, TheDialogsWorkBeforeARunAndWithoutASourceView)
     while (condition.size() < 300)
         condition += L" or i = " + std::to_wstring(condition.size());
     dialog.Push(L"New");
-    dialog.Item(451).SetText(L"sample.open.5");
-    dialog.Item(453).SetText(condition);
+    dialog.Item(kLocationEdit).SetText(L"sample.open.5");
+    dialog.Item(kConditionEdit).SetText(condition);
     dialog.Push(L"Apply");
     PropSheet_SetCurSel(dialog, nullptr, 1);
     dialog.Push(L"New");
-    dialog.Item(457).SetText(L"i");
+    dialog.Item(kVariableEdit).SetText(L"i");
     dialog.Push(L"OK");
-    EXPECT_BECOMES(dialog.Item(463).Text(), L"The variable could not be found.");
-    dialog.Item(457).SetText(L"x");
+    EXPECT_BECOMES(dialog.Item(kStopMessage).Text(), L"The variable could not be found.");
+    dialog.Item(kVariableEdit).SetText(L"x");
     dialog.Push(L"OK");
     EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(),
                    (Texts{L"sample.open.5 when " + condition, L"when x changes"}));

@@ -13,6 +13,13 @@ struct tagThis;
 
 namespace kz::test {
 
+// The lists of the navigation bar above a script, wherever one is shown.
+namespace navigation_bar {
+constexpr int ObjectList = 207;
+constexpr int ScriptList = 208;
+constexpr int AncestorList = 209;
+} // namespace navigation_bar
+
 // What both ways of running the IDE offer. Making one resets the settings and turns off logo and start dialog; prepare
 // files and settings, then Start it.
 class IdeDriver : NonCopyable {

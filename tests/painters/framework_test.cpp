@@ -65,7 +65,7 @@ TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)
     EXPECT_EQ(painter.Sheet().Send(msg::ShowsEntry, 0, AsParam(&sent)), AsParam(static_cast<HWND>(painter.Sheet())));
     const Control view = painter.Pane(L"Script").OfClass(L"CKZWS_ScriptView");
     EXPECT_BECOMES(view.OfClass(L"wedit").Text(), L"Visible = false");
-    EXPECT_BECOMES(view.Item(207).Text(), L"cb_1");
+    EXPECT_BECOMES(view.Item(navigation_bar::ObjectList).Text(), L"cb_1");
 }
 
 TEST_F(PainterFramework, TheStoredPanesAreRestoredAndKept)

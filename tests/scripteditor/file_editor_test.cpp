@@ -13,6 +13,16 @@
 namespace kz::test {
 namespace {
 
+// The controls of the editor's dialogs and option pages.
+constexpr int kEncodingList = 10307;
+constexpr int kLineEdit = 100;
+constexpr int kSearchCombo = 100;
+constexpr int kMatchCaseBox = 101;
+constexpr int kTabSizeEdit = 426;
+constexpr int kFontColorList = 106;
+constexpr int kColoredStyleList = 401;
+constexpr int kStyleColorList = 402;
+
 using Texts = std::vector<std::wstring>;
 
 // What the frame's status bar says, provided that its text is drawn and not hidden under the sheet's panes.
@@ -64,7 +74,7 @@ protected:
     {
         m_ide.Command(command);
         const Control dialog = WaitForDialog(L"Encoding:");
-        dialog.Item(10307).Select(encoding);
+        dialog.Item(kEncodingList).Select(encoding);
         dialog.OfClass(L"Edit").SetText(m_ide.Folder().Path(name));
         dialog.Command(IDOK);
         EXPECT_EVENTUALLY(!IsWindow(dialog));
@@ -225,7 +235,7 @@ TEST_F(FileEditor, GoToLineChecksTheNumber)
     const Control dialog = WaitForDialog(L"Line Number:");
     Type(L"0\n");
     AnswerDialog(L"'Line Number' must be between 1 and 3.");
-    dialog.Item(100).SetText(L"99");
+    dialog.Item(kLineEdit).SetText(L"99");
     dialog.Push(L"OK");
     EXPECT_BECOMES(EditControl(m_edit).SelectedText(), L"three");
 }
@@ -242,12 +252,12 @@ TEST_F(FileEditor, ReplacesOneByOneAndRemembersTheSearches)
     EXPECT_EQ(ShownStatus(m_ide.Frame()), L"Cannot find text \"miss11\"");
     m_ide.Command(cmd::Replace);
     const Control dialog = WaitForDialog(L"Replace Text");
-    const Texts history = dialog.Item(100).Items();
+    const Texts history = dialog.Item(kSearchCombo).Items();
     ASSERT_EQ(history.size(), 11u);
     EXPECT_EQ(Texts(history.begin(), history.begin() + 3), (Texts{L"miss11", L"miss10", L"miss9"}));
 
     Type(L"cat\tcats");
-    dialog.Item(101).SetChecked(true);
+    dialog.Item(kMatchCaseBox).SetChecked(true);
     dialog.Push(L"Replace");
     dialog.Push(L"Replace");
     EXPECT_EQ(m_edit.Text(), L"cats Cat cats\r\ncat");
@@ -268,18 +278,18 @@ TEST_F(FileEditor, OptionsAreCheckedAndThenAppliedAtOnce)
     const Control dialog = WaitForDialog(L"Tab Size:");
     const Control tabs = dialog.OfClass(L"SysTabControl32");
     EXPECT_EQ(tabs.Items(), (Texts{L"Script", L"Editor Font", L"Printer Font", L"Coloring"}));
-    dialog.Item(426).SetText(L"101");
+    dialog.Item(kTabSizeEdit).SetText(L"101");
     dialog.Push(L"OK");
     AnswerDialog(L"The tab size must be 1 to 100.");
-    dialog.Item(426).SetText(L"8");
+    dialog.Item(kTabSizeEdit).SetText(L"8");
 
     tabs.Select(L"Printer Font");
     dialog.Push(L"Help");
     AnswerDialog(L"is not installed.");
-    dialog.Item(106).Select(L"Red");
+    dialog.Item(kFontColorList).Select(L"Red");
     tabs.Select(L"Coloring");
-    dialog.Item(401).Select(L"Quillon Keyword");
-    dialog.Item(402).Select(L"Maroon");
+    dialog.Item(kColoredStyleList).Select(L"Quillon Keyword");
+    dialog.Item(kStyleColorList).Select(L"Maroon");
     dialog.Push(L"OK");
     EXPECT_EVENTUALLY(!IsWindow(dialog));
 

@@ -131,23 +131,23 @@ TEST_F(EditorServices, CommentingKeepsLineDataAndIsOneUndoStep)
 TEST_F(EditorServices, TheListsNameNestedControlsAndOfferTheDefaultEvent)
 {
     ShowBar(L"w_a");
-    const Control objects = m_host.Item(207);
+    const Control objects = m_host.Item(navigation_bar::ObjectList);
     EXPECT_EQ(objects.Items(), (Texts{L"w_a", L"st_1", L"tab_1", L"tab_1.tabpage_1", L"tab_1.tabpage_1.cb_1",
                                       L"(Functions)", L"(Declare)"}));
     objects.Select(L"tab_1.tabpage_1.cb_1");
-    EXPECT_TRUE(m_host.Item(208).SelectedItem().starts_with(L"clicked ("));
+    EXPECT_TRUE(m_host.Item(navigation_bar::ScriptList).SelectedItem().starts_with(L"clicked ("));
 
     m_listener->accepts = false;
     objects.Select(L"(Declare)");
     EXPECT_EQ(m_listener->heard, (Texts{L"clicked", L"Instance Variables"}));
     EXPECT_EQ(objects.SelectedItem(), L"tab_1.tabpage_1.cb_1");
-    EXPECT_TRUE(m_host.Item(208).SelectedItem().starts_with(L"clicked ("));
+    EXPECT_TRUE(m_host.Item(navigation_bar::ScriptList).SelectedItem().starts_with(L"clicked ("));
 }
 
 TEST_F(EditorServices, EscapeTakesAChoiceInAnOpenListBackAndEnterKeepsIt)
 {
     ShowBar(L"w_a");
-    const Control objects = m_host.Item(207);
+    const Control objects = m_host.Item(navigation_bar::ObjectList);
     const auto chooseNext = [&](WORD key) {
         OnIde([this] { m_bar->OpenList(1); });
         Press(VK_DOWN);
@@ -168,8 +168,9 @@ TEST_F(EditorServices, ARefusedAncestorIsTakenBack)
         m_bar->SyncToScript(child, vm_ScriptFindByName(m_context->session, child, L"resize"), navigation::kEventKind,
                             nullptr);
     });
-    EXPECT_TRUE(m_host.Item(208).Items().at(1).starts_with(L"resize (")) << "scripted events come first";
-    const Control ancestors = m_host.Item(209);
+    EXPECT_TRUE(m_host.Item(navigation_bar::ScriptList).Items().at(1).starts_with(L"resize ("))
+        << "scripted events come first";
+    const Control ancestors = m_host.Item(navigation_bar::AncestorList);
     EXPECT_EQ(ancestors.Items(), (Texts{L"w_child", L"w_base"}));
     m_listener->accepts = false;
     ancestors.Select(L"w_base");

@@ -19,8 +19,8 @@ protected:
     // The script view or declaration view that is in front.
     Control View() const { return m_ide.Sheet().OfClass(L"CKZWS_ScriptView"); }
     Control Editor() const { return View().OfClass(L"wedit"); }
-    Control ObjectList() const { return View().Item(207); }
-    Control ScriptList() const { return View().Item(208); }
+    Control ObjectList() const { return View().Item(navigation_bar::ObjectList); }
+    Control ScriptList() const { return View().Item(navigation_bar::ScriptList); }
     Control ErrorList() const { return View().WithText(L"Errors").OfClass(L"ListBox"); }
     Control Field(int id) const { return View().OfClass(L"CKZWS_PrototypeView").Item(id); }
     Control ArgumentField(int row, int column) const { return Field(prototype_field::FirstRow + 3 * row + column); }

@@ -469,8 +469,8 @@ TEST_F(ScriptView, TwoViewsNeverShowTheSameScript)
     std::vector<Control> views;
     WaitFor(L"two script views", [&] { return (views = m_ide.Sheet().AllOfClass(L"CKZWS_ScriptView")).size() == 2; });
     const auto choose = [](const Control& view, const std::wstring& object, const std::wstring& script) {
-        view.Item(207).Select(object);
-        const Control scripts = view.Item(208);
+        view.Item(navigation_bar::ObjectList).Select(object);
+        const Control scripts = view.Item(navigation_bar::ScriptList);
         WaitFor(L"the script " + script, [&] { return !RowStartingWith(scripts, script).empty(); });
         scripts.Select(RowStartingWith(scripts, script));
     };
@@ -481,11 +481,11 @@ TEST_F(ScriptView, TwoViewsNeverShowTheSameScript)
     SaveScreenshot(L"two_script_views");
 
     // The button's usual script is the one that the other view shows.
-    views[1].Item(207).Select(L"cb_1");
+    views[1].Item(navigation_bar::ObjectList).Select(L"cb_1");
     EXPECT_BECOMES(m_ide.Frame().AllText().find(L"Script already opened in another script view.") != std::wstring::npos,
                    true);
-    EXPECT_EQ(views[1].Item(207).SelectedItem(), L"w_main");
-    EXPECT_TRUE(views[1].Item(208).SelectedItem().starts_with(L"open"));
+    EXPECT_EQ(views[1].Item(navigation_bar::ObjectList).SelectedItem(), L"w_main");
+    EXPECT_TRUE(views[1].Item(navigation_bar::ScriptList).SelectedItem().starts_with(L"open"));
     EXPECT_EQ(views[1].OfClass(L"wedit").Text(), L"x = 2");
     EXPECT_EQ(views[0].OfClass(L"wedit").Text(), L"x = 1");
     const std::wstring source = Saved();

@@ -22,7 +22,7 @@ LRESULT Handle(ProbePainter& painter, UINT message, WPARAM wParam, LPARAM lParam
     case msg::ToolbarCommands:
         if (wParam == toolbar::StyleBar)
             return AnswerToolbarCommands(lParam, kStyleBar);
-        return wParam == 0 || wParam == toolbar::Palette ? AnswerToolbarCommands(lParam, kMainBar) : 0;
+        return wParam == toolbar::MainBar || wParam == toolbar::Palette ? AnswerToolbarCommands(lParam, kMainBar) : 0;
     case msg::FindPainter: return painter.isDebugger && wParam == painter::Debugger ? AsParam(painter.window) : 0;
     case WM_INITMENU:
         EnableMenuItem(FromParam<HMENU__>(wParam), cmd::Save, painter.canSave ? MF_ENABLED : MF_GRAYED);

@@ -13,6 +13,14 @@ constexpr int kButton = 24;
 constexpr int kSeparator = 7;
 constexpr int kArrow = 11;
 
+// The controls of the toolbar dialogs.
+constexpr int kToolbarList = 400; // of the toolbars dialog, and of the choice of a new toolbar
+constexpr int kShowText = 407;
+constexpr int kPalette = 404; // of the customize dialog
+constexpr int kCurrent = 405;
+constexpr int kDescription = 407;
+constexpr int kCommandText = 400; // of a custom button's definition
+
 class Toolbars : public ShellTest {
 protected:
     Control Bar(const wchar_t* title) const
@@ -27,7 +35,7 @@ protected:
     {
         ide.Command(cmd::Toolbars);
         const Control dialog = WaitForDialog(L"Select Toolbar:");
-        dialog.Item(400).Select(toolbar);
+        dialog.Item(kToolbarList).Select(toolbar);
         dialog.Push(L"Customize...");
         return WaitForDialog(L"Selected palette:");
     }
@@ -181,7 +189,7 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
     };
     ide.Command(cmd::Toolbars);
     const Control dialog = WaitForDialog(L"Select Toolbar:");
-    dialog.Item(400).Select(L"Tessara1");
+    dialog.Item(kToolbarList).Select(L"Tessara1");
     dialog.Push(L"Floating");
     EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"4");
     WaitForWindow(L"Tessara1");
@@ -193,9 +201,9 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
     dialog.Push(L"Top");
     EXPECT_BECOMES(Stored(L"Toolbar\\Info\\12", L"Style"), L"1");
 
-    dialog.Item(407).SetChecked(true);
+    dialog.Item(kShowText).SetChecked(true);
     EXPECT_BECOMES(setting(L"ToolbarText"), L"1");
-    dialog.Item(407).SetChecked(false);
+    dialog.Item(kShowText).SetChecked(false);
     EXPECT_BECOMES(setting(L"ToolbarText"), L"0");
     dialog.Push(L"Close");
 }
@@ -206,11 +214,11 @@ TEST_F(Toolbars, ANewToolbarStaysOnlyWhenItsCustomizingEndsWithOk)
         ide.Command(cmd::Toolbars);
         WaitForDialog(L"Select Toolbar:").Push(L"New...");
         const Control choice = WaitForDialog(L"Select toolbar to add:");
-        choice.Item(400).Select(L"Tessara2");
+        choice.Item(kToolbarList).Select(L"Tessara2");
         choice.Push(L"OK");
         const Control dialog = WaitForDialog(L"Selected palette:");
         if (ending == std::wstring(L"OK"))
-            Drag(Cell(dialog.Item(404), 1), Cell(dialog.Item(405), 0));
+            Drag(Cell(dialog.Item(kPalette), 1), Cell(dialog.Item(kCurrent), 0));
         dialog.Push(ending);
         AnswerDialog(L"Select Toolbar:", L"Close");
     };
@@ -234,8 +242,8 @@ TEST_F(Toolbars, CustomizeRefusesDuplicatesAndStoresOnlyOnOk)
 {
     const auto painter = OpenPainter(L"customized");
     const Control dialog = Customize(L"PainterBar1");
-    const Control palette = dialog.Item(404);
-    const Control current = dialog.Item(405);
+    const Control palette = dialog.Item(kPalette);
+    const Control current = dialog.Item(kCurrent);
     Drag(Cell(palette, 1), Cell(current, 0));
     AnswerDialog(L"A toolbar cannot contain two items of the same type.");
 
@@ -269,7 +277,7 @@ TEST_F(Toolbars, AStoredLayoutIsReadAsStoredAndWrittenBackWhole)
         OpenPainter(L"stored");
         const Control dialog = Customize(L"PainterBar1");
         if (stored == many) {
-            Drag(Cell(dialog.Item(404), 0), Cell(dialog.Item(405), 0));
+            Drag(Cell(dialog.Item(kPalette), 0), Cell(dialog.Item(kCurrent), 0));
             AnswerDialog(L"A toolbar can contain only 128 items.");
         }
         dialog.Push(L"OK");
@@ -284,16 +292,16 @@ TEST_F(Toolbars, TheCustomizeDialogDescribesTheFocusedItem)
 {
     OpenPainter(L"described");
     const Control dialog = Customize(L"PainterBar1");
-    const Control palette = dialog.Item(404);
+    const Control palette = dialog.Item(kPalette);
     ClickAt(Cell(palette, 0));
-    EXPECT_BECOMES(dialog.Item(407).Text(), L"Separator");
+    EXPECT_BECOMES(dialog.Item(kDescription).Text(), L"Separator");
     Press(VK_RIGHT);
-    EXPECT_BECOMES(dialog.Item(407).Text(), L"Save your changes");
+    EXPECT_BECOMES(dialog.Item(kDescription).Text(), L"Save your changes");
     // Choosing a palette clears what the description said.
     dialog.Push(L"Custom");
-    EXPECT_BECOMES(dialog.Item(407).Text(), L"");
+    EXPECT_BECOMES(dialog.Item(kDescription).Text(), L"");
     ClickAt(Cell(palette, 1));
-    EXPECT_BECOMES(dialog.Item(407).Text(), L"Unassigned custom icon");
+    EXPECT_BECOMES(dialog.Item(kDescription).Text(), L"Unassigned custom icon");
     // Where the mouse rests, the button says what it is.
     const POINT cell = Cell(palette, 2);
     MoveMouseTo(cell);
@@ -308,10 +316,10 @@ TEST_F(Toolbars, ACustomButtonIsDefinedCountedAndRun)
     const auto painter = OpenPainter(L"custom");
     Control dialog = Customize(L"Tessara1");
     dialog.Push(L"Custom");
-    Drag(Cell(dialog.Item(404), 1), Cell(dialog.Item(405), 0));
+    Drag(Cell(dialog.Item(kPalette), 1), Cell(dialog.Item(kCurrent), 0));
     const Control definition = WaitForDialog(L"Toolbar Item Command");
     EXPECT_FALSE(definition.Item(IDOK).IsEnabled());
-    definition.Item(400).SetText(L"@Edit.Copy");
+    definition.Item(kCommandText).SetText(L"@Edit.Copy");
     definition.Push(L"OK");
     dialog.Push(L"OK");
     AnswerDialog(L"Select Toolbar:", L"Close");

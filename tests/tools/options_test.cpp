@@ -9,6 +9,14 @@
 namespace kz::test {
 namespace {
 
+// The controls of the option pages and of the shortcuts dialog.
+constexpr int kRecentObjects = 1038;
+constexpr int kRecentConnections = 1040;
+constexpr int kProxyPassword = 617;
+constexpr int kClassPathList = 1059;
+constexpr int kShortcutKeys = 1035;
+constexpr int kShortcutConflict = 1041;
+
 using Texts = std::vector<std::wstring>;
 
 enum Page { kGeneral = 0, kWorkspaces = 1, kSystemFont = 2, kProfiling = 3, kJava = 4, kFirewall = 6 };
@@ -62,8 +70,8 @@ TEST_F(SystemOptions, CheckBoxesAreStoredByOkAndLeftAloneByCancel)
 TEST_F(SystemOptions, RecentCountsAreKeptWithinTheirLimits)
 {
     const Control sheet = Open(kWorkspaces);
-    sheet.Item(1038).SetText(L"50");
-    sheet.Item(1040).SetText(L"0");
+    sheet.Item(kRecentObjects).SetText(L"50");
+    sheet.Item(kRecentConnections).SetText(L"0");
     sheet.Push(L"OK");
     EXPECT_EQ(Setting(L"RecentObjects") + L' ' + Setting(L"RecentConnections"), L"36 1");
 }
@@ -91,7 +99,7 @@ TEST_F(SystemOptions, ProxyPasswordIsStoredProtected)
     proxy.SetText(L"Encryption", L"NO");
     for (int round = 0; round < 2; ++round) {
         const Control sheet = Open(kFirewall);
-        EXPECT_EQ(sheet.Item(617).Send(WM_GETTEXTLENGTH), 6);
+        EXPECT_EQ(sheet.Item(kProxyPassword).Send(WM_GETTEXTLENGTH), 6);
         sheet.Push(L"OK");
         EXPECT_EQ(proxy.Text(L"Encryption"), L"YES");
         EXPECT_EQ(proxy.Text(L"PassWord")->find(L"736563726574"), std::wstring::npos);
@@ -107,13 +115,13 @@ TEST_F(SystemOptions, ClassPathTakesOnlyFoldersAndArchives)
 
     const Control sheet = Open(kJava);
     sheet.Push(L"New");
-    const Control editor = sheet.Item(1059).OfClass(WC_EDITW);
+    const Control editor = sheet.Item(kClassPathList).OfClass(WC_EDITW);
     editor.SetText(text);
     sheet.Push(L"OK");
     AnswerDialog(L"is not of the type directory or .jar or .zip.");
     editor.SetText(archive);
-    sheet.Item(1059).Click();
-    sheet.Item(1059).Select(archive);
+    sheet.Item(kClassPathList).Click();
+    sheet.Item(kClassPathList).Select(archive);
     sheet.Push(L"Move Item Up");
     sheet.Push(L"OK");
     AnswerDialog(L"restart");
@@ -127,7 +135,7 @@ TEST_F(SystemOptions, EveryPageShowsItsTextsAndEveryPictureButtonHasATip)
     LookAtEveryPage(sheet, L"system_options");
 
     sheet.OfClass(WC_TABCONTROLW).Select(L"Java");
-    const Control list = sheet.Item(1059);
+    const Control list = sheet.Item(kClassPathList);
     HWND tips = nullptr;
     while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) && GetWindow(tips, GW_OWNER) != sheet) {}
     ASSERT_TRUE(tips);
@@ -182,9 +190,9 @@ TEST(KeyboardShortcuts, AssignedKeysShowInTheMenuAndWorkAfterARestart)
     dialog.Push(L"Remove");
     tree.Expand(L"Tools");
     tree.Select(L"System Options...");
-    dialog.Item(1035).Click();
+    dialog.Item(kShortcutKeys).Click();
     Press('O', {VK_CONTROL});
-    EXPECT_EQ(dialog.Item(1041).Text(), L"Currently assigned to: Open...");
+    EXPECT_EQ(dialog.Item(kShortcutConflict).Text(), L"Currently assigned to: Open...");
     Press(VK_F5, {VK_CONTROL, VK_SHIFT});
     EXPECT_EQ(tree.SelectedItem(), L"System Options... [" + control + L"+Shift+F5]");
     dialog.Push(L"OK");

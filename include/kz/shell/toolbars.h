@@ -20,6 +20,7 @@ struct tagSheet;
 
 // What msg::ToolbarCommands asks for besides the default commands of a sheet's toolbar kinds 0 to 8.
 namespace toolbar {
+constexpr WPARAM MainBar = 0; // the first of a sheet's kinds, which every painter answers
 constexpr WPARAM StyleBar = 8;
 constexpr WPARAM FirstFrameKind = 12;
 constexpr WPARAM LastFrameKind = 15;
