@@ -14,12 +14,11 @@ namespace {
 // From this many changes on, drawing each would cost more than drawing the whole tree once.
 constexpr size_t kManyChanges = 20;
 
-// The tree asks for an item's text when it draws or measures it, so a new value costs only the repaint of its row.
 TVITEMW ItemFor(const PDTreeNode& node)
 {
     return {.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM,
             .hItem = node.item,
-            .pszText = LPSTR_TEXTCALLBACKW,
+            .pszText = const_cast<wchar_t*>(node.text.c_str()),
             .iImage = node.image,
             .iSelectedImage = node.image,
             .cChildren = node.hasChildren,
@@ -131,7 +130,8 @@ void PDTreeView::Update(PDTreeNode& node, TreeContent content)
     }
 }
 
-// Setting the text to be asked for again has the tree measure it anew; the row is drawn again with it.
+// Handing the tree a new text takes it milliseconds, too long for a step with many values in view. So an item whose
+// value changes has the tree ask for its text instead, when it draws or measures the row.
 void PDTreeView::ShowNewText(const PDTreeNode& node) const
 {
     TVITEMW item{.mask = TVIF_TEXT, .hItem = node.item, .pszText = LPSTR_TEXTCALLBACKW};
@@ -204,7 +204,7 @@ TVHITTESTINFO PDTreeView::HitTestCursor() const
 
 std::optional<LRESULT> PDTreeView::OnControlNotify(const NMHDR& header)
 {
-    // Also while the items are being changed: inserting one measures its text.
+    // Also while the items are being changed: setting a text to be asked for measures it.
     if (header.code == TVN_GETDISPINFOW) {
         GiveText(reinterpret_cast<const NMTVDISPINFOW&>(header));
         return 0;
