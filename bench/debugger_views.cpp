@@ -1,6 +1,8 @@
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 #include "tests/harness/benchmark.h"
+#include "tests/harness/retained.h"
 
 namespace kz::test {
 namespace {
@@ -17,14 +19,19 @@ std::wstring LargeApplication()
     return source.insert(source.rfind(L"global type sample"), globals + L"end variables\n\n");
 }
 
-TEST(DebuggerViews, SteppingAndExpanding)
+const HostedIde& LargeApplicationIde()
 {
-    const HostedIde& ide = HostedIde::Shared([](HostedIde& prepared) {
+    return HostedIde::Shared([](HostedIde& prepared) {
         const SampleWorkspace sample(prepared.Folder());
         sample.Write(L"sample.sra", LargeApplication());
         sample.Build();
         return sample.Arguments();
     });
+}
+
+TEST(DebuggerViews, SteppingAndExpanding)
+{
+    const HostedIde& ide = LargeApplicationIde();
     const DebuggerDriver debugger(ide);
     debugger.Open();
     debugger.ToggleStop(2);
@@ -45,6 +52,34 @@ TEST(DebuggerViews, SteppingAndExpanding)
     ReportAtMost("Expand an array of 10,000 elements", MedianSeconds(1, expand), 0.5, "s");
     EXPECT_EQ(locals.Send(TVM_GETCOUNT), 10'002);
     debugger.RunToEnd(cmd::DebugStop);
+}
+
+TEST(DebuggerViews, OpeningAndClosingTheDebuggerLeaksNothing)
+{
+    constexpr int kRounds = 10;
+    const HostedIde& ide = LargeApplicationIde();
+    const DebuggerDriver debugger(ide);
+    const auto close = [&] {
+        const Control sheet = debugger.Sheet();
+        ide.Command(cmd::CloseSheet);
+        WaitFor(L"the debugger to close", [&] { return !IsWindow(sheet); });
+    };
+    if (std::ranges::none_of(ide.Sheets(), [](HWND sheet) { return WindowText(sheet).starts_with(L"Debugger - "); }))
+        debugger.Open();
+    // A stop left from stepping would hold every run.
+    debugger.ViewCommand(debugger.View(L"Breakpoints"), cmd::ClearAllItems);
+    close();
+    const auto round = [&] {
+        debugger.Open();
+        debugger.RunToEnd(cmd::DebugStart);
+        close();
+    };
+    for (int warming = 0; warming < 3; ++warming)
+        round();
+    const Retained before = CountRetained(ide);
+    for (int count = 0; count < kRounds; ++count)
+        round();
+    ReportLeft(" left by 10 rounds of the debugger", before, CountRetained(ide), kRounds);
 }
 
 } // namespace

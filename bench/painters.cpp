@@ -5,7 +5,7 @@
 #include "painters/structure/structure_resources.h"
 #include "support/text.h"
 #include "tests/harness/benchmark.h"
-#include "tests/harness/heap_blocks.h"
+#include "tests/harness/retained.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {
@@ -70,29 +70,6 @@ std::wstring MenuSource(const std::wstring& menu, int columns, int items)
     return bar.Source(menu, L"menu", L"", L"Item");
 }
 
-// What a round of opening and closing a painter must give back.
-struct Retained {
-    long windows = 0, gdiObjects = 0, heapBlocks = 0, sessionBlocks = 0;
-    BlocksBySize heapBlocksBySize;
-};
-
-BOOL CALLBACK CountChild(HWND, LPARAM count)
-{
-    ++*reinterpret_cast<long*>(count);
-    return TRUE;
-}
-
-BOOL CALLBACK CountOwnWindow(HWND window, LPARAM count)
-{
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId()) {
-        ++*reinterpret_cast<long*>(count);
-        EnumChildWindows(window, CountChild, count);
-    }
-    return TRUE;
-}
-
 class Painters : public PainterTest {
 protected:
     // The pointer is over the control beforehand, so that the time runs from the press until the IDE is at rest.
@@ -150,32 +127,6 @@ protected:
             },
             [&] { ide.Settle(); });
     }
-
-    Retained Held()
-    {
-        ide.Settle();
-        Retained held;
-        ide.Run([&](tagThis* context) {
-            EnumWindows(CountOwnWindow, reinterpret_cast<LPARAM>(&held.windows));
-            held.gdiObjects = CountGdiObjects();
-            held.heapBlocksBySize = BusyHeapBlocks();
-            held.heapBlocks = TotalBlocks(held.heapBlocksBySize);
-            held.sessionBlocks = static_cast<long>(shr_HeapBlockCount(context->heap));
-        });
-        return held;
-    }
-
-    // `left` ends each figure's name, as in "windows left by 50 rounds".
-    static void ReportLeft(const std::string& left, const Retained& before, const Retained& after, int rounds)
-    {
-        ReportAtMost("windows" + left, after.windows - before.windows, 0, "windows");
-        ReportAtMost("GDI objects" + left, after.gdiObjects - before.gdiObjects, 0, "objects");
-        ReportAtMost("session heap blocks" + left, after.sessionBlocks - before.sessionBlocks, 0, "blocks");
-        ReportAtMost("process heap blocks" + left + ", a round",
-                     (after.heapBlocks - before.heapBlocks) / double(rounds), 0, "blocks");
-        if (after.heapBlocks > before.heapBlocks)
-            printf("grown: %s\n", GrownBlocks(before.heapBlocksBySize, after.heapBlocksBySize).c_str());
-    }
 };
 
 TEST_F(Painters, OpeningAndSavingLargeWindows)
@@ -204,12 +155,12 @@ TEST_F(Painters, OpeningAndClosingFiftyTimesLeaksNothing)
     constexpr int kRounds = 50;
     for (int round = 0; round < 3; ++round)
         OpenWindow().Close();
-    const Retained before = Held();
+    const Retained before = CountRetained(ide);
     const double seconds = MedianSeconds(1, [&] {
         for (int round = 0; round < kRounds; ++round)
             OpenWindow().Close();
     });
-    const Retained after = Held();
+    const Retained after = CountRetained(ide);
     printf("%d rounds of open and close in %.1f s; before: %ld windows, %ld GDI objects, %ld heap blocks, "
            "%ld session heap blocks\n",
            kRounds, seconds, before.windows, before.gdiObjects, before.heapBlocks, before.sessionBlocks);
@@ -267,10 +218,10 @@ TEST_F(Painters, OpeningAndClosingEachPainterKindLeaksNothing)
         };
         for (int warming = 0; warming < 3; ++warming)
             round();
-        const Retained before = Held();
+        const Retained before = CountRetained(ide);
         for (int count = 0; count < kRounds; ++count)
             round();
-        const Retained after = Held();
+        const Retained after = CountRetained(ide);
         ReportLeft(" left by " + std::to_string(kRounds) + " rounds of " + kind.name, before, after, kRounds);
     }
 }
