@@ -24,13 +24,14 @@ public:
 
 private:
     static constexpr int kCountdown = 490;
+    static constexpr UINT_PTR kPollTimer = 1;
     static constexpr UINT kPollInterval = 50;
     static constexpr int kSeconds = 20;
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG)
-            SetTimer(m_window, 1, kPollInterval, nullptr);
+            SetTimer(m_window, kPollTimer, kPollInterval, nullptr);
         if (message == WM_INITDIALOG || message == WM_TIMER)
             Poll();
         return message == WM_COMMAND && wParam == IDCANCEL && EndDialog(m_window, IDCANCEL);

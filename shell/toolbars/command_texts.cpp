@@ -12,7 +12,7 @@ namespace {
 
 std::wstring FromOwner(tagThis* context, CommandId command, CommandString which)
 {
-    wchar_t text[512] = L"";
+    wchar_t text[msg::kOwnerTextSize] = L"";
     const tagSheet* sheet = ActiveSheet(context);
     SendMessageW(sheet ? sheet->workWindow : context->hwndFrame, msg::OwnerControlText,
                  MAKEWPARAM(command, which == CommandString::Button), AsParam(text));

@@ -397,12 +397,15 @@ TEST_F(Toolbars, QueryAndReportCommandsOpenTheEntryTheyName)
         g_frameProcedure = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(context->hwndFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoteOpenedEntry)));
     });
+    // A custom button's command, and where it is stored.
+    constexpr CommandId kCustom = cmd::FirstCustom + 4;
+    const std::wstring stored = L"Toolbar\\Command\\" + std::to_wstring(kCustom);
     for (const auto& [command, expected] : kCases) {
         g_opened = kNothing;
         ide.Run([&](tagThis* context) {
-            KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2414", L"RefCount", L"1");
-            KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2414", L"Cmd", command);
-            SendMessageW(context->hwndFrame, WM_COMMAND, 2414, 0);
+            KZ_UtilPutRegStr(context, stored.c_str(), L"RefCount", L"1");
+            KZ_UtilPutRegStr(context, stored.c_str(), L"Cmd", command);
+            SendMessageW(context->hwndFrame, WM_COMMAND, kCustom, 0);
         });
         EXPECT_EQ(g_opened.name, expected.name) << command;
         EXPECT_EQ(g_opened.library, expected.library) << command;

@@ -53,11 +53,13 @@ constexpr UINT PainterHelp = 1098; // nonzero: the painter has shown its help it
 // To the window that a key is meant for, with the key's parameters. Nonzero keeps the key from the accelerators.
 constexpr UINT ClaimKey = 1087;
 
-// To a toolbar's owner, about its own controls (wParam: the command).
-constexpr UINT AddOwnerControl = 1092;    // lParam: the toolbar's id
-constexpr UINT OwnerControlText = 1093;   // high word of wParam: the tip is wanted; lParam: 512 characters to fill
+// To a toolbar's owner, about its own controls (wParam: the command). OwnerControlText fills kOwnerTextSize characters
+// at lParam, with the tip when the high word of wParam is set.
+constexpr UINT AddOwnerControl = 1092; // lParam: the toolbar's id
+constexpr UINT OwnerControlText = 1093;
 constexpr UINT OwnerControlSize = 1094;   // lParam: SIZE*
 constexpr UINT OwnerControlBitmap = 1097; // lParam: HBITMAP*
+constexpr size_t kOwnerTextSize = 512;
 
 // To the frame.
 constexpr UINT OpenEntry = 1031; // wParam: the painter command; lParam: tagLibEntry, which is taken over
