@@ -1,19 +1,19 @@
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/selection.h"
 #include "kz/shell/commands.h"
-#include "kz/shell/help.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/workspace.h"
+#include "shell/toolwindows/clip_description_dialog.h"
 #include "shell/toolwindows/clip_store.h"
 #include "shell/toolwindows/dropped_data.h"
 #include "shell/toolwindows/pane_window.h"
 #include "shell/toolwindows/panes.h"
 #include "shell/toolwindows/texts.h"
-#include "shell/winbase/dialog.h"
 #include "support/clipboard.h"
 #include "support/list_view.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "support/text.h"
 #include "support/window.h"
 
 namespace kz {
@@ -21,7 +21,6 @@ namespace {
 
 constexpr GUID kClipService = MakeGuid("{F884D166-7CA3-11D3-8079-00C04F7947B2}");
 constexpr size_t kMaxClipLength = 2048;
-constexpr size_t kMaxCellLength = 255;
 constexpr int kButtonSize = 20;
 constexpr int kButtonPitch = 22;
 constexpr int kIconSize = 16;
@@ -51,49 +50,11 @@ HICON SmallIcon(UINT id)
 std::wstring CellText(const tagClipEntry& clip, int column)
 {
     const std::wstring* texts[] = {&clip.name, &clip.text, &clip.description};
-    std::wstring cell = texts[column]->substr(0, kMaxCellLength);
+    std::wstring cell = texts[column]->substr(0, kMaxClipCellLength);
     std::ranges::replace_if(
         cell, [](wchar_t character) { return character < L' '; }, L' ');
     return cell;
 }
-
-class ClipDescriptionDialog : public KZDialog {
-public:
-    ClipDescriptionDialog(tagThis* context, tagClipEntry& clip)
-        : KZDialog(context, ThisModule(), kTemplate), m_clip(clip)
-    {
-    }
-
-    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
-    {
-        if (message == WM_INITDIALOG) {
-            SetItemText(kName, m_clip.name);
-            SetItemText(kDescription, m_clip.description);
-            SendItem(kDescription, EM_LIMITTEXT, kMaxCellLength);
-        } else if (message == WM_COMMAND) {
-            OnCommand(LOWORD(wParam));
-        }
-        return message == WM_INITDIALOG || message == WM_COMMAND;
-    }
-
-private:
-    static constexpr UINT kTemplate = 1106;
-    static constexpr UINT kHelpTopic = 664;
-    static constexpr int kDescription = 1107;
-    static constexpr int kName = 1108;
-
-    void OnCommand(int id)
-    {
-        if (id == IDOK)
-            m_clip.description = ItemText(kDescription);
-        if (id == IDOK || id == IDCANCEL)
-            EndDialog(m_window, id);
-        else if (id == IDHELP)
-            KZ_HelpForDialogEx(m_context, kHelpTopic);
-    }
-
-    tagClipEntry& m_clip;
-};
 
 // The clip window: named snippets of text. Row i of its list shows clip i.
 class CClip : public ComObject<IKZ_DropTarget, IKZ_Subscriber>, public PaneWindow {
@@ -389,7 +350,7 @@ private:
 
     void Describe(int row)
     {
-        if (ClipDescriptionDialog(m_context, m_clips[row]).DoModal() == IDOK) {
+        if (EditClipDescription(m_context, m_clips[row])) {
             m_store.Save(m_clips[row]);
             ShowRow(row);
         }
