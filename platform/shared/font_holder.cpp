@@ -1,10 +1,9 @@
 #include "kz/shared/font_holder.h"
 
+#include "platform/shared/default_printer.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
-
-#include <winspool.h>
 
 namespace kz {
 
@@ -47,13 +46,6 @@ void AddFaces(FontHolder& holder, HDC dc)
     Enumeration enumeration = {holder, GetDeviceCaps(dc, LOGPIXELSY)};
     LOGFONTW all = {.lfCharSet = DEFAULT_CHARSET};
     EnumFontFamiliesExW(dc, &all, AddFace, AsParam(&enumeration), 0);
-}
-
-UniqueDC DefaultPrinter()
-{
-    wchar_t name[MAX_PATH];
-    DWORD size = MAX_PATH;
-    return UniqueDC(GetDefaultPrinterW(name, &size) ? CreateICW(nullptr, name, nullptr, nullptr) : nullptr);
 }
 
 } // namespace

@@ -1,11 +1,10 @@
 #include "kz/shared/font_page.h"
 
 #include "kz/runtime/units.h"
+#include "platform/shared/default_printer.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
-
-#include <winspool.h>
 
 #include <map>
 #include <set>
@@ -36,13 +35,6 @@ constexpr int kBoldBit = 2;
 
 // Whether each face has a fixed pitch.
 using Faces = std::map<std::wstring, bool, LessNoCase>;
-
-UniqueDC DefaultPrinter()
-{
-    wchar_t name[MAX_PATH];
-    DWORD size = MAX_PATH;
-    return UniqueDC(GetDefaultPrinterW(name, &size) ? CreateICW(nullptr, name, nullptr, nullptr) : nullptr);
-}
 
 int CALLBACK AddFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM faces)
 {

@@ -1,10 +1,12 @@
 #include "kz/shared/printing.h"
 
 #include "kz/shared/memory.h"
+#include "platform/shared/default_printer.h"
 #include "support/handles.h"
 #include "support/text.h"
 
 #include <commdlg.h>
+#include <winspool.h>
 
 namespace kz {
 namespace {
@@ -148,6 +150,13 @@ private:
     bool m_pageOpen = false;
     bool m_failed = false;
 };
+
+UniqueDC DefaultPrinter()
+{
+    wchar_t name[MAX_PATH];
+    DWORD size = MAX_PATH;
+    return UniqueDC(GetDefaultPrinterW(name, &size) ? CreateICW(nullptr, name, nullptr, nullptr) : nullptr);
+}
 
 KZ_API PrintJob* shr_PrintOpen(HWND owner, const wchar_t* documentName)
 {
