@@ -226,6 +226,24 @@ TEST_F(Painters, OpeningAndClosingEachPainterKindLeaksNothing)
     }
 }
 
+TEST_F(Painters, RunningAWindowLeaksNothing)
+{
+    constexpr int kRounds = 20;
+    s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_main)\nend event\n"));
+    const auto round = [&] {
+        ide.Command(cmd::Run);
+        WaitForWindow(L"Sample window").Post(WM_CLOSE);
+        WaitFor(L"the run to end", [&] { return !IsIconic(ide.Frame()); });
+    };
+    for (int warming = 0; warming < 3; ++warming)
+        round();
+    const Retained before = CountRetained(ide);
+    for (int count = 0; count < kRounds; ++count)
+        round();
+    ReportLeft(" left by 20 runs of a window", before, CountRetained(ide), kRounds);
+    s_workspace->Write(L"sample.sra", ApplicationSource());
+}
+
 TEST_F(Painters, CommandsOnManyControls)
 {
     const PainterDriver painter = OpenWindow(WriteWindow(300));
