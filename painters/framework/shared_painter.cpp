@@ -191,8 +191,11 @@ void CKZWS_SharedPainter::UpdateMenus()
     UpdateStyleBar();
 
     const bool hasScriptView = IsViewPresent(view_code::Script) || IsViewPresent(view_code::Variables);
-    for (const CommandId tool : {cmd::PasteSql, cmd::PasteFunction, cmd::PasteStatement})
+    // The toolbar greys what the menu greys, so the menu items follow the script view too.
+    for (const CommandId tool : {cmd::PasteSql, cmd::PasteFunction, cmd::PasteStatement}) {
+        EnableCommand(m_menu, tool, hasScriptView);
         KZ_ToolBarSetState(context, painterWindow, tool, hasScriptView ? button_state::Normal : button_state::Disabled);
+    }
 }
 
 void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location)

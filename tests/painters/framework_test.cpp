@@ -133,6 +133,20 @@ TEST_F(PainterFramework, TheScriptsPositionPaneFollowsAScriptSavedWhileAListWasI
     EXPECT_TRUE(position().starts_with(L"  0002:")) << position();
 }
 
+// Their toolbar buttons follow the menu items, so both must stand for the script view's paste menus.
+TEST_F(PainterFramework, ThePasteSpecialMenusOfTheScriptCanBeChosen)
+{
+    const PainterDriver painter = OpenWindow();
+    for (const UINT command : {cmd::PasteFunction, cmd::PasteSql, cmd::PasteStatement})
+        EXPECT_EQ(MenuState(command) & MF_GRAYED, 0u) << command;
+    painter.Command(cmd::EditScript);
+    painter.Command(cmd::PasteStatement);
+    WaitFor(L"the statement menu", [] {
+        return std::ranges::any_of(TopLevelWindows(), [](const Control& w) { return w.ClassName() == L"#32768"; });
+    });
+    Press(VK_ESCAPE);
+}
+
 TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)
 {
     constexpr LONG kView = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
