@@ -114,4 +114,13 @@ UINT ChooseFromPopupMenu(HMENU menu, POINT point, HWND owner)
     return TrackPopupMenu(menu, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, 0, owner, nullptr);
 }
 
+void MoveScreenOutline(RECT& shown, const RECT& outline)
+{
+    const WindowDC screen(nullptr);
+    for (const RECT& rect : {std::exchange(shown, outline), outline}) {
+        if (!IsRectEmpty(&rect))
+            DrawFocusRect(screen, &rect);
+    }
+}
+
 } // namespace kz

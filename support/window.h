@@ -60,6 +60,10 @@ HFONT FontOf(HWND window);
 // Lets a list box scroll as far as its widest line, which starts that far in.
 void FitListBoxWidth(HWND list, int indent = 0);
 
+// Moves an outline drawn on the screen from `shown` to `outline`, which `shown` then holds. It is drawn inverted, so
+// that drawing it again takes it away; an empty rectangle is not drawn.
+void MoveScreenOutline(RECT& shown, const RECT& outline);
+
 // Shows a menu at a screen point; the owner gets the chosen command as WM_COMMAND.
 void ShowPopupMenu(HMENU menu, POINT point, HWND owner);
 // Returns the chosen command instead, or 0.

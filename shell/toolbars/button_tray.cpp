@@ -162,14 +162,9 @@ void ButtonTray::ScrollTo(int position)
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
-// The outline is inverted, so drawing it again removes it.
 void ButtonTray::ShowOutline(const RECT& outline)
 {
-    const WindowDC screen(nullptr);
-    for (const RECT& rect : {std::exchange(m_outline, outline), outline}) {
-        if (!IsRectEmpty(&rect))
-            DrawFocusRect(screen, &rect);
-    }
+    MoveScreenOutline(m_outline, outline);
 }
 
 LRESULT ButtonTray::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

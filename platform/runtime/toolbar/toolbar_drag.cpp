@@ -79,15 +79,7 @@ private:
         return rect;
     }
 
-    // The outline is inverted, so drawing it again removes it.
-    void ShowOutline(const RECT& outline)
-    {
-        const WindowDC screen(nullptr);
-        for (const RECT& rect : {std::exchange(m_outline, outline), outline}) {
-            if (!IsRectEmpty(&rect))
-                DrawFocusRect(screen, &rect);
-        }
-    }
+    void ShowOutline(const RECT& outline) { MoveScreenOutline(m_outline, outline); }
 
     void DropAt(POINT point)
     {
