@@ -142,7 +142,9 @@ protected:
             return view.ClassName() == WC_TREEVIEWW
                    && Join(view.Items(), L"\n").find(L"s_person person") != std::wstring::npos;
         });
-        variables.Expand(WaitForItemWith(variables, L"person"));
+        // Opened as a user would: a click on the variable, then the right arrow.
+        variables.Select(WaitForItemWith(variables, L"person"));
+        Press(VK_RIGHT);
         WaitForItemWith(variables, L"name = \"Grace\"");
         // Going on hands the keys back to the application's window, with no click needed.
         Press('C', {VK_CONTROL});
