@@ -47,11 +47,6 @@ struct SaveTarget {
     std::wstring comment;
 };
 
-bool IsApplication(const SurfaceContext& surface)
-{
-    return surface.painterKind == PainterKind::Application;
-}
-
 // Nothing when the user cancels or the name is refused.
 std::optional<SaveTarget> AskForTarget(SurfaceContext& surface, bool saveAs)
 {

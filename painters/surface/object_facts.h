@@ -20,6 +20,11 @@ inline RuntimeSession* SessionOf(const SurfaceContext& surface)
     return surface.context->session;
 }
 
+inline bool IsApplication(const SurfaceContext& surface)
+{
+    return surface.painterKind == PainterKind::Application;
+}
+
 inline bool IsWindowless(const CDS_Object& object)
 {
     return object.HasStyle(style_bit::Windowless);

@@ -20,11 +20,6 @@ bool IsOwn(const CDS_Object& control)
     return IsDeclaredHere(control) && !IsInherited(control);
 }
 
-bool IsApplication(const SurfaceContext& surface)
-{
-    return surface.painterKind == PainterKind::Application;
-}
-
 // A user object that is one control.
 bool IsStandardVisual(const SurfaceContext& surface)
 {

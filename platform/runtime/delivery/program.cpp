@@ -3,6 +3,7 @@
 #include "kz/runtime/delivery.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
+#include "platform/runtime/delivery/program_resources.h"
 #include "platform/runtime/delivery/start_entry.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -31,7 +32,7 @@ bool Run(HINSTANCE program, const std::vector<std::wstring>& libraries, const st
     vm_LibListSet(session.get(), Pointers(libraries).data(), static_cast<int>(libraries.size()));
     vm_ApplicationSet(session.get(), home->c_str(), application.c_str());
 
-    const HICON icon = LoadIconW(program, MAKEINTRESOURCEW(1));
+    const HICON icon = LoadIconW(program, MAKEINTRESOURCEW(kProgramIcon));
     return vm_RunApplicationLibrary(host.get(), home->c_str(), application.c_str(), icon, icon, kRunOptimized);
 }
 

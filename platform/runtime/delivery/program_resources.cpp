@@ -158,7 +158,7 @@ std::optional<std::vector<Resource>> IconResources(std::string_view file)
         group.Put(image);
         group.Put(static_cast<WORD>(id));
     }
-    resources.push_back({RT_GROUP_ICON, MAKEINTRESOURCEW(1), group.Bytes()});
+    resources.push_back({RT_GROUP_ICON, MAKEINTRESOURCEW(kProgramIcon), group.Bytes()});
     return resources;
 }
 

@@ -10,6 +10,9 @@
 
 namespace kz::delivery {
 
+// The icon group that a built program shows, and that its start loads.
+constexpr WORD kProgramIcon = 1;
+
 struct Resource {
     const wchar_t* type;
     const wchar_t* name;
