@@ -101,7 +101,8 @@ protected:
         SaveScreenshot(L"road_window");
 
         DoubleClickAt(painter.Surface().ToScreen({170, 24}));
-        Type(L"s_person person\nperson.name = sle_1.text\nlb_1.AddItem(f_gret(person))");
+        // The caret ends below the faulty line, so that only following the message brings it there.
+        Type(L"s_person person\nperson.name = sle_1.text\nlb_1.AddItem(f_gret(person))\n// greeted");
         Press('L', {VK_CONTROL});
         const Control errors = m_ide.Sheet().WithText(L"Errors").OfClass(WC_LISTBOXW);
         errors.Select(WaitForItemWith(errors, L"f_gret"));
