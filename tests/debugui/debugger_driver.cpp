@@ -74,7 +74,8 @@ void DebuggerDriver::SetVariable(const Control& tree, const std::wstring& item, 
     tree.Select(item);
     ViewCommand(tree, cmd::EditVariable);
     const Control dialog = WaitForDialog(L"Modify Variable");
-    dialog.Item(103).SetText(value);
+    constexpr int kNewValue = 103;
+    dialog.Item(kNewValue).SetText(value);
     dialog.Push(L"OK");
 }
 

@@ -275,12 +275,13 @@ TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
 {
     const std::wstring name = L"f_with_a_name_of_more_than_31_letters";
     SharedIde().Begin([this](tagThis*) { QN_PasteFunction(m_context, m_host, m_editor.Get()); });
+    constexpr int kNameList = 100;
     const Control functions = WaitForDialog(L"Paste Function");
-    EXPECT_EQ(std::ranges::count(functions.Item(100).Items(), L"messagebox", ToLower), 1);
-    EXPECT_EQ(FocusedControl(), functions.Item(100));
+    EXPECT_EQ(std::ranges::count(functions.Item(kNameList).Items(), L"messagebox", ToLower), 1);
+    EXPECT_EQ(FocusedControl(), functions.Item(kNameList));
     functions.Push(L"User-defined");
     functions.Push(L"Built-in");
-    EXPECT_EQ(functions.Item(100).SelectedItem(), L"") << "names from the cache are not chosen for the user";
+    EXPECT_EQ(functions.Item(kNameList).SelectedItem(), L"") << "names from the cache are not chosen for the user";
     functions.Push(L"User-defined");
     functions.Push(L"OK");
     EXPECT_BECOMES(Edit().Text(), name + L" ()");

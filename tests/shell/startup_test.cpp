@@ -16,6 +16,9 @@
 namespace kz::test {
 namespace {
 
+// The button of the question at exit that debugs the running application.
+constexpr int kDebugButton = 427;
+
 std::wstring Setting(const wchar_t* key)
 {
     return ReadProfileText(L"kz", key);
@@ -305,7 +308,7 @@ TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
         ide.Frame().Post(WM_SYSCOMMAND, SC_RESTORE);
         const Control dialog = WaitForDialog(L"An application is running:");
         // Debugging can take over only where the debugger was armed before the run.
-        EXPECT_FALSE(dialog.Item(427).IsEnabled());
+        EXPECT_FALSE(dialog.Item(kDebugButton).IsEnabled());
         if (terminate)
             dialog.Push(L"Terminate");
         else
@@ -326,7 +329,7 @@ TEST(Running, AnArmedJustInTimeDebuggerOffersToTakeOver)
     ShowWindow(ide.Frame(), SW_MINIMIZE);
     ide.Frame().Post(WM_SYSCOMMAND, SC_RESTORE);
     const Control dialog = WaitForDialog(L"An application is running:");
-    EXPECT_TRUE(dialog.Item(427).IsEnabled());
+    EXPECT_TRUE(dialog.Item(kDebugButton).IsEnabled());
     dialog.Push(L"Terminate");
     EXPECT_EVENTUALLY(!ApplicationRuns());
     EXPECT_EQ(ide.Exit(), 0u);

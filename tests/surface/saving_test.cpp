@@ -189,12 +189,14 @@ TEST_F(SurfaceSaving, ASaveAsIntoAnotherLibraryGoesOnThereAndLeavesTheFirstAlone
     const auto [painter, original] = OpenAndRetitle(L"w_mover", L"Moved");
     painter.Command(cmd::SaveWindowAs);
     const Control dialog = WaitForDialog(L"Comments:");
-    const Control libraries = dialog.Item(102);
+    constexpr int kName = 100;
+    constexpr int kLibraries = 102;
+    const Control libraries = dialog.Item(kLibraries);
     for (const std::wstring& library : libraries.Items()) {
         if (library.find(L"second") != library.npos)
             libraries.Select(library);
     }
-    dialog.Item(100).SetText(L"w_moved");
+    dialog.Item(kName).SetText(L"w_moved");
     dialog.Push(L"OK");
     ide.Sheet(L"w_moved");
     EXPECT_CONTAINS(painter.Sheet().Text(), second);
