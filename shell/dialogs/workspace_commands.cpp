@@ -18,9 +18,9 @@
 namespace kz {
 namespace {
 
-// String objects in the root table: where the file dialogs were last.
+// A string object in the root table: where the workspace dialogs were last. The target dialog shares
+// service::LastFileFolder with the other file dialogs.
 constexpr GUID kWorkspaceFolder = MakeGuid("{21E65BD2-088E-11D3-80F0-00104BA05ED8}");
-constexpr GUID kTargetFolder = MakeGuid("{DFCA5F01-A67C-11D2-BFC4-00104BA076BA}");
 
 constexpr size_t kMaxWorkspacePath = 225;
 constexpr wchar_t kWorkspaceExtension[] = L".kzw";
@@ -180,7 +180,7 @@ HRESULT KZ_SysNewWorkspaceThenAddTarget(tagThis* context)
 HRESULT KZ_SysAddTargetDlg()
 {
     const std::wstring file = AskForFile(RootContext(KZ_GetKzThis()), FileUse::Open, text::AddTargetCaption,
-                                         text::AddTargetFilter, kTargetFolder);
+                                         text::AddTargetFilter, service::LastFileFolder);
     if (!file.empty())
         KZ_OpenFile(file.c_str(), TRUE);
     return S_OK;
