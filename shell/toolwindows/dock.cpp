@@ -264,12 +264,12 @@ bool CDock::OnButtonDown(const tagDockEntry& entry, POINT cursor)
     }
 }
 
-void CDock::BeginMove(int id, POINT cursor)
+void CDock::BeginMove(int id, POINT cursor, bool modifiersHeld)
 {
     ShowFloatingFrames(false);
     UpdateWindow(m_context->hwndFrame);
     UseCursor(MovingCursor);
-    BeginDrag(m_layout.Find(id)->window, MakeMoveDrag(*m_context, m_layout, id, cursor), cursor);
+    BeginDrag(m_layout.Find(id)->window, MakeMoveDrag(*m_context, m_layout, id, cursor, modifiersHeld), cursor);
 }
 
 void CDock::BeginDrag(HWND pane, std::unique_ptr<DockDrag> drag, POINT cursor)

@@ -33,7 +33,8 @@ public:
 
     // What a floating frame reports.
     void OnFloatingFrameMoved(int id, const RECT& rect);
-    void BeginMove(int id, POINT cursor);
+    // A move that began with Shift or Ctrl held may count them as held to its end.
+    void BeginMove(int id, POINT cursor, bool modifiersHeld = false);
 
 private:
     void CreatePane(int id);

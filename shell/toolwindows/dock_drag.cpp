@@ -190,8 +190,11 @@ private:
 // Drags a pane to another place in a band, to an empty side, or out into a floating frame.
 class MoveDrag : public PaneDrag {
 public:
-    MoveDrag(const tagThis& context, DockLayout& layout, int id, POINT cursor)
-        : PaneDrag(layout, id), m_client(ScreenRect(context.hwndClient)), m_outline(context.hwndFrame)
+    MoveDrag(const tagThis& context, DockLayout& layout, int id, POINT cursor, bool modifiersHeld)
+        : PaneDrag(layout, id),
+          m_client(ScreenRect(context.hwndClient)),
+          m_outline(context.hwndFrame),
+          m_modifiersHeld(modifiersHeld)
     {
         const RECT& floating = Entry().floating;
         m_grab = Entry().side == DockSide::Floating ? POINT{cursor.x - floating.left, cursor.y - floating.top}
@@ -221,7 +224,7 @@ private:
 
     Drop DropAt(POINT cursor) const
     {
-        const bool modified = IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL);
+        const bool modified = m_modifiersHeld || IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL);
         if (modified != (Entry().side == DockSide::Floating))
             return {Drop::Float};
 
@@ -290,6 +293,7 @@ private:
     RECT m_client;
     Outline m_outline;
     POINT m_grab;
+    bool m_modifiersHeld;
 };
 
 } // namespace
@@ -305,9 +309,10 @@ std::unique_ptr<DockDrag> MakeSplitterDrag(const tagThis& context, DockLayout& l
     return std::make_unique<SplitterDrag>(context, layout, id, edge, cursor);
 }
 
-std::unique_ptr<DockDrag> MakeMoveDrag(const tagThis& context, DockLayout& layout, int id, POINT cursor)
+std::unique_ptr<DockDrag> MakeMoveDrag(const tagThis& context, DockLayout& layout, int id, POINT cursor,
+                                       bool modifiersHeld)
 {
-    return std::make_unique<MoveDrag>(context, layout, id, cursor);
+    return std::make_unique<MoveDrag>(context, layout, id, cursor, modifiersHeld);
 }
 
 } // namespace kz

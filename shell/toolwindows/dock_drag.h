@@ -21,6 +21,7 @@ public:
 std::unique_ptr<DockDrag> MakeClosePress(DockLayout& layout, int id, HIMAGELIST closeImages);
 std::unique_ptr<DockDrag> MakeSplitterDrag(const tagThis& context, DockLayout& layout, int id, DockSide edge,
                                            POINT cursor);
-std::unique_ptr<DockDrag> MakeMoveDrag(const tagThis& context, DockLayout& layout, int id, POINT cursor);
+std::unique_ptr<DockDrag> MakeMoveDrag(const tagThis& context, DockLayout& layout, int id, POINT cursor,
+                                       bool modifiersHeld);
 
 } // namespace kz

@@ -9,6 +9,7 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kClassName[] = L"CDockFloat";
+constexpr UINT kBeginDockMove = WM_APP + 1;
 
 std::wstring CaptionOf(int id)
 {
@@ -52,13 +53,42 @@ LRESULT CDockFloat::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE: m_dock.SetVisible(m_id, FALSE); return 0;
     case WM_WINDOWPOSCHANGED: m_dock.OnFloatingFrameMoved(m_id, ScreenRect(m_window)); break;
     case WM_MOVING:
-        if (POINT cursor; (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL)) && GetCursorPos(&cursor)) {
-            SendMessageW(m_window, WM_CANCELMODE, 0, 0);
-            m_dock.BeginMove(m_id, cursor);
+        if (IsKeyDown(VK_SHIFT) || IsKeyDown(VK_CONTROL)) {
+            // The frame stays where it is; the dock's own drag shows where the pane goes.
+            *FromParam<RECT>(lParam) = ScreenRect(m_window);
+            if (!m_movingToDock) {
+                m_movingToDock = true;
+                SendMessageW(m_window, WM_CANCELMODE, 0, 0);
+            }
+            return TRUE;
         }
         break;
+    case WM_EXITSIZEMOVE:
+        // The dock's drag starts once the system's move has let go of the mouse.
+        if (m_movingToDock) {
+            m_movingToDock = false;
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            PostMessageW(m_window, kBeginDockMove, 0, MAKELPARAM(cursor.x, cursor.y));
+        }
+        break;
+    case kBeginDockMove: BeginDockMove(PointFrom(lParam)); return 0;
     }
     return KZWnd::WindowProc(message, wParam, lParam);
+}
+
+void CDockFloat::BeginDockMove(POINT cursor) const
+{
+    // A move loop that ran to the button's release took that release with it, and maybe the keys' release too: end the
+    // drag where the button was let go, as held. The frame may go when the pane docks, so the pane, which stays, ends
+    // it.
+    const bool released = GetAsyncKeyState(VK_LBUTTON) >= 0;
+    m_dock.BeginMove(m_id, cursor, released);
+    if (released) {
+        POINT point = cursor;
+        ScreenToClient(m_pane, &point);
+        PostMessageW(m_pane, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
 }
 
 void CDockFloat::FitPane() const

@@ -17,11 +17,13 @@ public:
 
 private:
     void FitPane() const;
+    void BeginDockMove(POINT cursor) const;
 
     CDock& m_dock;
     HWND m_mainFrame;
     int m_id;
     HWND m_pane;
+    bool m_movingToDock = false;
 };
 
 } // namespace kz

@@ -3,6 +3,7 @@
 #include "support/clipboard.h"
 #include "support/encoding.h"
 #include "support/window.h"
+#include "tests/harness/screenshot.h"
 #include "tests/workspace/workspace_fixture.h"
 
 namespace kz::test {
@@ -52,6 +53,27 @@ TEST_F(ToolWindows, DockResizesFloatsAndRemembers)
     const Control treePane = ide.Frame().Item(dock::SystemTree);
     ClickAt(treePane.ToScreen({ClientRect(treePane).right - 10, 9}));
     EXPECT_FALSE(IsWindowVisible(treePane));
+}
+
+// A floating pane docks again when its frame is dragged with Shift held, here on the empty right side.
+TEST_F(ToolWindows, AFloatingPaneDocksAgain)
+{
+    ide.Start();
+    const RECT tree = Pane(dock::SystemTree);
+    Drag(Caption(dock::Clip), {600, 300}, {VK_SHIFT});
+    const RECT floating = ScreenRect(WaitForWindow(L"Clip"));
+    SaveScreenshot(L"pane_floating");
+
+    const POINT caption{floating.left + 30, floating.top + GetSystemMetrics(SM_CYSMCAPTION) / 2 + 2};
+    const RECT frame = ScreenRect(ide.Frame());
+    Drag(caption, {frame.right - 40, (frame.top + frame.bottom) / 2}, {VK_SHIFT});
+    const Control clip = ide.Frame().Item(dock::Clip);
+    EXPECT_EQ(GetParent(clip), static_cast<HWND>(ide.Frame()));
+    EXPECT_TRUE(IsWindowVisible(clip));
+    EXPECT_GT(Pane(dock::Clip).left, tree.right + 100);
+    EXPECT_EQ(Pane(dock::SystemTree).bottom - Pane(dock::SystemTree).top,
+              Pane(dock::Clip).bottom - Pane(dock::Clip).top);
+    SaveScreenshot(L"pane_docked_right");
 }
 
 TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
