@@ -1,16 +1,20 @@
 // Whatever the menus offer can be chosen, in any order, without a crash or a hang.
 
+#include "kz/painters/commands.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "support/collections.h"
+#include "support/handles.h"
 #include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 #include "tests/e2e/example_workspace.h"
 
+#include <commctrl.h>
 #include <random>
+#include <set>
 
 namespace kz::test {
 namespace {
@@ -20,6 +24,10 @@ struct Painter {
     const wchar_t* action;
     const wchar_t* entry;
     const wchar_t* moreKeys = L"";
+    // Chosen in the dialog that asks for the system class of a new user object.
+    const wchar_t* systemClass = nullptr;
+    // Brings one of the painter's views to the front.
+    CommandId view = 0;
 };
 
 constexpr Painter kPainters[] = {
@@ -33,7 +41,111 @@ constexpr Painter kPainters[] = {
     {L"UserObject", L"new", L"", L"&udotype=cnv"},
     {L"UserObject", L"new", L"", L"&udotype=cv"},
     {L"FileEdit", L"new", L""},
+    {L"Window", L"open", L"w_orders", L"", nullptr, cmd::ViewScript},
+    {L"Window", L"open", L"w_orders", L"", nullptr, cmd::ViewEventList},
+    {L"Menu", L"open", L"m_orders", L"", nullptr, cmd::ViewMenuBar},
+    {L"Menu", L"open", L"m_orders", L"", nullptr, cmd::ViewMenuTree},
+    {L"Application", L"open", L"orders", L"", nullptr, cmd::ViewScript},
+    {L"UserObject", L"new", L"", L"&udotype=sv", L"tab"},
+    {L"UserObject", L"new", L"", L"&udotype=snv", L"transaction"},
+    {L"UserObject", L"new", L"", L"&udotype=ev"},
 };
+
+// What a person could tell apart before and after a command: the screen, the windows, the marks in the menu bar, the
+// clipboard and the files of the workspace.
+struct Look {
+    size_t screen = 0;
+    std::wstring windows;
+    std::wstring menu;
+    std::wstring files;
+    DWORD clipboard = 0;
+
+    bool operator==(const Look&) const = default;
+};
+
+size_t HashOfScreen()
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    BITMAPINFO format = {};
+    format.bmiHeader = {.biSize = sizeof format.bmiHeader,
+                        .biWidth = width,
+                        .biHeight = -height,
+                        .biPlanes = 1,
+                        .biBitCount = 32,
+                        .biCompression = BI_RGB};
+    void* pixels = nullptr;
+    const WindowDC screen(nullptr);
+    const UniqueBitmap picture(CreateDIBSection(screen, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    {
+        const UniqueDC memory(CreateCompatibleDC(screen));
+        const SelectedObject selected(memory.get(), picture.get());
+        BitBlt(memory.get(), 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    }
+    GdiFlush();
+    const auto bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    return std::hash<std::string_view>()({static_cast<const char*>(pixels), bytes});
+}
+
+std::wstring DescribeWindows()
+{
+    std::wstring description;
+    const auto describe = [&](const Control& window) {
+        RECT place = {};
+        GetWindowRect(window, &place);
+        description +=
+            Format(L"%ls|%ls|%d,%d,%d,%d|%d|%p\n", window.ClassName().c_str(), window.Text().c_str(), place.left,
+                   place.top, place.right, place.bottom, window.IsEnabled(), static_cast<int>(GetFocus() == window));
+    };
+    for (const Control& window : TopLevelWindows()) {
+        describe(window);
+        for (const Control& inside : window.Descendants()) {
+            if (IsWindowVisible(inside))
+                describe(inside);
+        }
+    }
+    return description;
+}
+
+std::wstring DescribeFiles(const std::wstring& folder)
+{
+    std::wstring description;
+    WIN32_FIND_DATAW found = {};
+    const HANDLE search = FindFirstFileW(JoinPath(folder, L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return description;
+    do {
+        description += Format(L"%ls|%lu|%lu|%lu\n", found.cFileName, found.nFileSizeLow,
+                              found.ftLastWriteTime.dwLowDateTime, found.ftLastWriteTime.dwHighDateTime);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return description;
+}
+
+using MenuPath = std::vector<int>;
+
+constexpr UINT kNotInMenu = static_cast<UINT>(-1);
+constexpr CommandId kFirstOwnerControl = 33000;
+
+// The edit box and the combo boxes of the style bar, and the controls that a sheet puts on its toolbars.
+bool IsToolbarWindow(CommandId command)
+{
+    return (command >= cmd::StyleText && command < cmd::BackColorTool) || command >= kFirstOwnerControl;
+}
+
+// What the menus let do nothing in the states that the sweeps leave: arranging at most one sheet, closing none,
+// choosing the only target, opening again what is open, compiling or reverting an unchanged script, selecting all of
+// nothing, applying the code completion options where nothing is typed, and inserting or deleting at the entry row.
+constexpr CommandId kMayChangeNothing[] = {
+    cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,    cmd::Cascade,      cmd::ArrangeIcons,
+    cmd::CloseAll,           cmd::SetCurrentTarget, cmd::Compile,  cmd::RevertScript, cmd::SelectAll,
+    cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow};
+
+bool MayChangeNothing(CommandId command)
+{
+    return std::ranges::count(kMayChangeNothing, command)
+           || (command >= cmd::FirstRecentItem && command <= cmd::LastRecentItem);
+}
 
 // They end the IDE or start another program.
 bool LeavesTheIde(CommandId command)
@@ -44,7 +156,12 @@ bool LeavesTheIde(CommandId command)
 
 class EveryCommand : public testing::Test {
 protected:
-    void TearDown() override { Choose(cmd::CloseWorkspace); }
+    void TearDown() override
+    {
+        Choose(cmd::CloseWorkspace);
+        for (const auto& [where, command] : m_silent)
+            EXPECT_TRUE(MayChangeNothing(command)) << "command " << command << " did nothing " << where;
+    }
 
     void OpenWorkspace() const
     {
@@ -59,13 +176,31 @@ protected:
                            {L"action", painter.action},
                            {L"entry", painter.entry},
                            {L"path", *painter.entry ? m_ide.Folder().Path(L"orders.kzl") : L""}};
-        Follow(FormatUrl(keys) + painter.moreKeys);
+        Follow(FormatUrl(keys) + painter.moreKeys, painter.systemClass);
     }
 
-    void Follow(const std::wstring& url) const
+    // Where the painter is in front, with its view.
+    void OpenInFront(const Painter& painter) const
+    {
+        Open(painter);
+        m_ide.Sheet(painter.entry);
+        if (painter.view)
+            Choose(painter.view);
+    }
+
+    void Follow(const std::wstring& url, const wchar_t* systemClass = nullptr) const
     {
         Note(url);
         m_ide.Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+        // The painter may refuse with a message instead, as it does while the debugger runs.
+        Control dialog;
+        if (systemClass)
+            WaitFor(L"a dialog", [&] { return (dialog = FrontDialog()) != Control(); });
+        if (dialog && dialog.Text().starts_with(L"Select Standard")) {
+            Settle(dialog);
+            dialog.OfClass(WC_LISTBOXW).Select(systemClass);
+            dialog.Push(L"OK");
+        }
         DismissEverything();
     }
 
@@ -76,6 +211,7 @@ protected:
             const HMENU bar = GetMenu(context->hwndFrame);
             SendMessageW(context->hwndFrame, WM_INITMENU, AsParam(bar), 0);
             CollectEnabled(context->hwndFrame, bar, commands);
+            AddToolbarCommands(context, commands);
         });
         return commands;
     }
@@ -85,6 +221,30 @@ protected:
         Note(L"command " + std::to_wstring(command));
         m_ide.Command(command);
         DismissEverything();
+    }
+
+    // Chooses the command and notes it when it changed nothing that a person could see.
+    void Try(CommandId command) const
+    {
+        const Look before = LookNow();
+        m_dismissed = 0;
+        Choose(command);
+        if (m_dismissed == 0 && LookNow() == before)
+            m_silent.emplace(m_where, command);
+    }
+
+    Look LookNow() const
+    {
+        Look look{.screen = HashOfScreen(),
+                  .files = DescribeFiles(m_ide.Folder().Path()),
+                  .clipboard = GetClipboardSequenceNumber()};
+        m_ide.Run([&](tagThis* context) {
+            look.windows = DescribeWindows();
+            const HMENU bar = GetMenu(context->hwndFrame);
+            SendMessageW(context->hwndFrame, WM_INITMENU, AsParam(bar), 0);
+            DescribeMenu(context->hwndFrame, bar, look.menu);
+        });
+        return look;
     }
 
     // Each command finds the state that `prepare` makes, even when the one before has closed it.
@@ -103,7 +263,7 @@ protected:
                 prepare();
             }
             if (std::ranges::count(EnabledCommands(), command))
-                Choose(command);
+                Try(command);
         }
         CloseSheets();
         EXPECT_TRUE(m_ide.Sheets().empty());
@@ -119,17 +279,170 @@ protected:
         Choose(cmd::CloseAll);
     }
 
+    // Where the commands are chosen, and those of them that changed nothing that a person could see.
+    mutable std::wstring m_where;
+    mutable std::set<std::pair<std::wstring, CommandId>> m_silent;
+    mutable int m_dismissed = 0;
+
+    // The views of the sheet in front; a sheet without panes is one view.
+    std::vector<Control> Views() const
+    {
+        const Control sheet = m_ide.Sheet();
+        std::vector<Control> views;
+        for (const Control& window : sheet.Descendants()) {
+            if (window.ClassName() == L"KZViewPane" && IsWindowVisible(window))
+                views.push_back(window);
+        }
+        if (views.empty())
+            views.push_back(sheet);
+        return views;
+    }
+
+    // The enabled items of the menu that the right button opens there, each as its positions from the top menu down.
+    std::vector<MenuPath> RightButtonItems(POINT spot, const MenuPath& submenu = {}) const
+    {
+        std::vector<MenuPath> items;
+        HMENU menu = OpenRightButtonMenu(spot, submenu);
+        std::vector<MenuPath> submenus;
+        for (int position = 0; menu && position < GetMenuItemCount(menu); ++position) {
+            MenuPath path = submenu;
+            path.push_back(position);
+            const UINT state = GetMenuState(menu, position, MF_BYPOSITION);
+            if (state & (MF_GRAYED | MF_DISABLED | MF_SEPARATOR))
+                continue;
+            if (GetSubMenu(menu, position))
+                submenus.push_back(path);
+            else if (!LeavesTheIde(GetMenuItemID(menu, position)))
+                items.push_back(path);
+        }
+        DismissEverything();
+        for (const MenuPath& path : submenus) {
+            if (path.size() < kDeepestSubmenu)
+                std::ranges::move(RightButtonItems(spot, path), std::back_inserter(items));
+        }
+        return items;
+    }
+
+    // Opens the menu with the mouse, and then the submenus on the path; returns the last. A view may have no menu, and
+    // a click that only activates the view may open none.
+    HMENU OpenRightButtonMenu(POINT spot, const MenuPath& path) const
+    {
+        constexpr DWORD kMenuPatienceMs = 2000;
+        HMENU menu = nullptr;
+        for (int click = 0; click < 2 && !menu; ++click) {
+            RightClickAt(spot);
+            Eventually([&] { return (menu = ShownPopup(nullptr)) != nullptr; }, kMenuPatienceMs);
+        }
+        if (!menu) {
+            Note(L"  no menu");
+            return nullptr;
+        }
+        for (const int position : path) {
+            ClickMenuItem(menu, position);
+            menu = WaitForPopup(GetSubMenu(menu, position));
+        }
+        return menu;
+    }
+
+    // Returns the command, or 0 when the menu did not open.
+    CommandId ChooseFromRightButtonMenu(POINT spot, const MenuPath& path) const
+    {
+        MenuPath submenu = path;
+        submenu.pop_back();
+        const HMENU menu = OpenRightButtonMenu(spot, submenu);
+        if (!menu)
+            return 0;
+        const CommandId command = GetMenuItemID(menu, path.back());
+        Note(Format(L"right button item %u", command));
+        ClickMenuItem(menu, path.back());
+        DismissEverything();
+        return command;
+    }
+
+    void TryFromRightButtonMenu(POINT spot, const MenuPath& path) const
+    {
+        const Look before = LookNow();
+        m_dismissed = 0;
+        const CommandId command = ChooseFromRightButtonMenu(spot, path);
+        if (command && m_dismissed == 0 && LookNow() == before)
+            m_silent.emplace(m_where + L" from the right button menu", command);
+    }
+
     const HostedIde& m_ide = HostedIde::Shared([](HostedIde& ide) {
         CopyExample(ide.Folder());
         return L"";
     });
 
 private:
+    static constexpr size_t kDeepestSubmenu = 3;
+
+    // Null for any popup menu that shows.
+    static HMENU ShownPopup(HMENU menu)
+    {
+        for (const Control& window : TopLevelWindows()) {
+            const auto held = FromParam<HMENU__>(window.ClassName() == L"#32768" ? window.Send(MN_GETHMENU) : 0);
+            if (held && (!menu || held == menu))
+                return held;
+        }
+        return nullptr;
+    }
+
+    static HMENU WaitForPopup(HMENU menu)
+    {
+        HMENU shown = nullptr;
+        WaitFor(L"a popup menu", [&] { return (shown = ShownPopup(menu)) != nullptr; });
+        return shown;
+    }
+
+    static void ClickMenuItem(HMENU menu, int position)
+    {
+        RECT item = {};
+        EXPECT_TRUE(GetMenuItemRect(nullptr, menu, position, &item));
+        ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    }
+
     // With KZ_VERBOSE set, the output shows what led to a crash.
     static void Note(const std::wstring& step)
     {
         if (_wgetenv(L"KZ_VERBOSE"))
             printf("%ls\n", step.c_str());
+    }
+
+    // The buttons on the sheet's toolbars that the menu bar does not offer, which are enabled unless the sheet says
+    // not.
+    static void AddToolbarCommands(tagThis* context, std::vector<CommandId>& commands)
+    {
+        const tagSheet* sheet = KZ_GetSheet(context->hwndActiveSheet);
+        if (!sheet)
+            return;
+        const HMENU bar = GetMenu(context->hwndFrame);
+        for (WPARAM kind = 0; kind <= toolbar::StyleBar; ++kind) {
+            WORD buttons[kMaxToolbarAnswer + 1] = {};
+            SendMessageW(sheet->workWindow, msg::ToolbarCommands, kind, AsParam(buttons));
+            for (WORD command : buttons) {
+                if (command == cmd::Placeholder)
+                    SendMessageW(sheet->workWindow, msg::ToolbarCommands, toolbar::Placeholder, AsParam(&command));
+                if (command == 0)
+                    break;
+                if (command == cmd::Separator || IsToolbarWindow(command) || LeavesTheIde(command)
+                    || GetMenuState(bar, command, MF_BYCOMMAND) != kNotInMenu || std::ranges::count(commands, command)
+                    || (KZ_ToolBarGetState(context, sheet->workWindow, command) & button_state::Disabled))
+                    continue;
+                commands.push_back(command);
+            }
+        }
+    }
+
+    static void DescribeMenu(HWND frame, HMENU menu, std::wstring& description)
+    {
+        for (int position = 0; position < GetMenuItemCount(menu); ++position) {
+            description +=
+                Format(L"%u:%u ", GetMenuItemID(menu, position), GetMenuState(menu, position, MF_BYPOSITION));
+            if (const HMENU popup = GetSubMenu(menu, position)) {
+                SendMessageW(frame, WM_INITMENUPOPUP, AsParam(popup), position);
+                DescribeMenu(frame, popup, description);
+            }
+        }
     }
 
     static void CollectEnabled(HWND frame, HMENU menu, std::vector<CommandId>& commands)
@@ -165,8 +478,17 @@ private:
         });
     }
 
+    static Control FrontDialog()
+    {
+        const std::vector<Control> windows = TopLevelWindows();
+        const auto front = std::ranges::find_if(
+            windows, [](const Control& window) { return window.IsDialog() && window.IsEnabled(); });
+        return front == windows.end() ? Control() : *front;
+    }
+
     void Dismiss(const Control& window) const
     {
+        ++m_dismissed;
         Note(L"  " + ReplaceAll(window.AllText().substr(0, 150), L"\n", L" | "));
         if (window.ClassName() == L"#32768")
             PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -179,24 +501,23 @@ private:
 
 TEST_F(EveryCommand, WithAndWithoutAWorkspace)
 {
+    m_where = L"without a workspace";
     Sweep(true, [this] { Choose(cmd::CloseWorkspace); });
+    m_where = L"with a workspace";
     Sweep(true, [this] { OpenWorkspace(); });
 }
 
 TEST_F(EveryCommand, InEachPainter)
 {
     for (const Painter& painter : kPainters) {
-        Sweep(&painter == kPainters, [&] {
-            Open(painter);
-            m_ide.Sheet(painter.entry);
-        });
+        m_where = Format(L"%ls %ls%ls %u", painter.service, painter.entry, painter.moreKeys, painter.view);
+        Sweep(&painter == kPainters, [&] { OpenInFront(painter); });
     }
 }
 
 // Whatever a painter offers for its toolbars, in their default lists and in its palette for customising.
 TEST_F(EveryCommand, EveryToolbarButtonHasAPictureAndATip)
 {
-    constexpr CommandId kFirstOwnerControl = 33000;
     const auto check = [this](const std::wstring& painter) {
         m_ide.Run([&](tagThis* context) {
             const tagSheet* sheet = KZ_GetSheet(context->hwndActiveSheet);
@@ -225,8 +546,7 @@ TEST_F(EveryCommand, EveryToolbarButtonHasAPictureAndATip)
         });
     };
     for (const Painter& painter : kPainters) {
-        Open(painter);
-        m_ide.Sheet(painter.entry);
+        OpenInFront(painter);
         check(painter.service);
         CloseSheets();
     }
@@ -237,8 +557,47 @@ TEST_F(EveryCommand, EveryToolbarButtonHasAPictureAndATip)
     CloseSheets();
 }
 
+// Their commands go to the view, and may differ from those of the menu bar.
+TEST_F(EveryCommand, InEachRightButtonMenu)
+{
+    for (const Painter& painter : kPainters) {
+        if (painter.view)
+            continue;
+        m_where = Format(L"%ls %ls%ls", painter.service, painter.entry, painter.moreKeys);
+        OpenInFront(painter);
+        const std::wstring title = m_ide.Sheet().Text();
+        std::vector<std::wstring> captions;
+        std::ranges::transform(Views(), std::back_inserter(captions), &Control::Text);
+        // The view, after whatever the command before has done to the sheet.
+        const auto find = [&](const std::wstring& caption) {
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                if (m_ide.Sheets().size() == 1 && m_ide.Sheet().Text() == title) {
+                    for (const Control& view : Views()) {
+                        if (view.Text() == caption)
+                            return std::optional(view.Center());
+                    }
+                }
+                CloseSheets();
+                OpenInFront(painter);
+            }
+            return std::optional<POINT>();
+        };
+        for (const std::wstring& caption : captions) {
+            m_where = Format(L"%ls %ls%ls [%ls]", painter.service, painter.entry, painter.moreKeys, caption.c_str());
+            const std::optional<POINT> spot = find(caption);
+            for (const MenuPath& item : spot ? RightButtonItems(*spot) : std::vector<MenuPath>()) {
+                if (const std::optional<POINT> again = find(caption))
+                    TryFromRightButtonMenu(*again, item);
+            }
+        }
+        CloseSheets();
+    }
+    EXPECT_TRUE(m_ide.Sheets().empty());
+}
+
 TEST_F(EveryCommand, InTheDebugger)
 {
+    m_where = L"debugger";
     Sweep(true, [this] {
         OpenWorkspace();
         Choose(cmd::Debug);
@@ -250,6 +609,7 @@ TEST_F(EveryCommand, InTheDebugger)
 TEST_F(EveryCommand, InTheDebuggerAtAStop)
 {
     const DebuggerDriver debugger(m_ide);
+    m_where = L"debugger at a stop";
     const auto stop = [&] {
         if (debugger.IsStopped())
             return;
@@ -266,7 +626,7 @@ TEST_F(EveryCommand, InTheDebuggerAtAStop)
             continue;
         stop();
         if (std::ranges::count(EnabledCommands(), command))
-            Choose(command);
+            Try(command);
     }
     stop();
     debugger.ViewCommand(debugger.View(L"Breakpoints"), cmd::ClearAllItems);

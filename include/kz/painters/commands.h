@@ -27,6 +27,8 @@ constexpr CommandId PasteAtPoint = 40079;
 constexpr CommandId DeleteTabPage = 40153;
 constexpr CommandId CopyTabPage = 40154;
 constexpr CommandId CutTabPage = 40155;
+constexpr CommandId InsertRow = 1546;
+constexpr CommandId DeleteRow = 1934;
 constexpr CommandId Escape = 40041;
 
 // Scripts
@@ -40,6 +42,8 @@ constexpr CommandId DeclareInstanceVariables = 40049;
 constexpr CommandId InsertEvent = 40266;
 constexpr CommandId InsertFunction = 40265;
 constexpr CommandId InsertStructure = 40033;
+constexpr CommandId RevertScript = 40354;
+constexpr CommandId ActivateAutoScript = 40353;
 
 // View
 constexpr CommandId ViewVariables = 6253;
