@@ -124,6 +124,23 @@ std::wstring DescribeFiles(const std::wstring& folder)
 
 using MenuPath = std::vector<int>;
 
+// A toolbar of the kind, as the sheet lists it, without its separators.
+std::vector<CommandId> ToolbarCommands(const tagSheet& sheet, WPARAM kind)
+{
+    WORD buttons[kMaxToolbarAnswer + 1] = {};
+    SendMessageW(sheet.workWindow, msg::ToolbarCommands, kind, AsParam(buttons));
+    std::vector<CommandId> commands;
+    for (WORD command : buttons) {
+        if (command == cmd::Placeholder)
+            SendMessageW(sheet.workWindow, msg::ToolbarCommands, toolbar::Placeholder, AsParam(&command));
+        if (command == 0)
+            break;
+        if (command != cmd::Separator)
+            commands.push_back(command);
+    }
+    return commands;
+}
+
 constexpr UINT kNotInMenu = static_cast<UINT>(-1);
 constexpr CommandId kFirstOwnerControl = 33000;
 
@@ -417,14 +434,8 @@ private:
             return;
         const HMENU bar = GetMenu(context->hwndFrame);
         for (WPARAM kind = 0; kind <= toolbar::StyleBar; ++kind) {
-            WORD buttons[kMaxToolbarAnswer + 1] = {};
-            SendMessageW(sheet->workWindow, msg::ToolbarCommands, kind, AsParam(buttons));
-            for (WORD command : buttons) {
-                if (command == cmd::Placeholder)
-                    SendMessageW(sheet->workWindow, msg::ToolbarCommands, toolbar::Placeholder, AsParam(&command));
-                if (command == 0)
-                    break;
-                if (command == cmd::Separator || IsToolbarWindow(command) || LeavesTheIde(command)
+            for (const CommandId command : ToolbarCommands(*sheet, kind)) {
+                if (IsToolbarWindow(command) || LeavesTheIde(command)
                     || GetMenuState(bar, command, MF_BYCOMMAND) != kNotInMenu || std::ranges::count(commands, command)
                     || (KZ_ToolBarGetState(context, sheet->workWindow, command) & button_state::Disabled))
                     continue;
@@ -523,14 +534,8 @@ TEST_F(EveryCommand, EveryToolbarButtonHasAPictureAndATip)
             const tagSheet* sheet = KZ_GetSheet(context->hwndActiveSheet);
             ASSERT_TRUE(sheet) << painter;
             for (WPARAM kind = 0; kind <= toolbar::Palette; ++kind) {
-                WORD commands[kMaxToolbarAnswer + 1] = {};
-                SendMessageW(sheet->workWindow, msg::ToolbarCommands, kind, AsParam(commands));
-                for (WORD command : commands) {
-                    if (command == cmd::Placeholder)
-                        SendMessageW(sheet->workWindow, msg::ToolbarCommands, toolbar::Placeholder, AsParam(&command));
-                    if (command == 0)
-                        break;
-                    if (command == cmd::Separator || command >= kFirstOwnerControl)
+                for (const CommandId command : ToolbarCommands(*sheet, kind)) {
+                    if (command >= kFirstOwnerControl)
                         continue;
                     wchar_t tip[MAX_PATH] = L"";
                     EXPECT_GT(KZ_GetToolTip(context, sheet->instance, command, tip, MAX_PATH), 0)
