@@ -279,6 +279,9 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::MayCloseWorkspace:
         Answer(FromParam<tagThis*>(lParam), m_context);
         m_workspaceClosing = !vm_WindowHostIsBusy(m_context->windowHost);
+        // While the application runs the sheet cannot close yet: as on WM_CLOSE, it stops the run and closes after.
+        if (!m_workspaceClosing)
+            RefuseClose();
         return m_workspaceClosing;
     case msg::GetContext: return SUCCEEDED(Answer(FromParam<tagThis*>(lParam), m_context));
     case msg::RunEnded: OnRunEnded(); return 0;

@@ -316,14 +316,17 @@ TEST_F(Debugging, ClosingAtAStopInAFunctionOpensItsPainterOnThatLine)
     m_debugger.Open();
 }
 
+// The sheet's own Close and the frame's Close All.
 TEST_F(Debugging, ClosingTheSheetWhileTheApplicationRunsStopsItFirst)
 {
-    m_debugger.Open();
-    m_ide.Command(cmd::DebugStart);
-    const Control window = WaitForWindow(L"7 0 0");
-    m_ide.Command(cmd::CloseSheet);
-    EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
-    EXPECT_FALSE(IsWindow(window));
+    for (const CommandId close : {cmd::CloseSheet, cmd::CloseAll}) {
+        m_debugger.Open();
+        m_ide.Command(cmd::DebugStart);
+        const Control window = WaitForWindow(L"7 0 0");
+        m_ide.Command(close);
+        EXPECT_BECOMES(m_ide.Sheets().size(), 0u) << close;
+        EXPECT_FALSE(IsWindow(window)) << close;
+    }
     m_debugger.Open();
 }
 
