@@ -376,11 +376,15 @@ protected:
         return command;
     }
 
+    // The mouse rests in the same corner for both looks, so that what lights up under it does not count.
     void TryFromRightButtonMenu(POINT spot, const MenuPath& path) const
     {
+        const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
+        MoveMouseTo(corner);
         const Look before = LookNow();
         m_dismissed = 0;
         const CommandId command = ChooseFromRightButtonMenu(spot, path);
+        MoveMouseTo(corner);
         if (command && m_dismissed == 0 && LookNow() == before)
             m_silent.emplace(m_where + L" from the right button menu", command);
     }
