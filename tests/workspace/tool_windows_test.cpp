@@ -45,6 +45,7 @@ TEST_F(ToolWindows, DockResizesFloatsAndRemembers)
     const Control frame = WaitForWindow(L"Clip");
     const RECT restored = ScreenRect(frame);
     EXPECT_TRUE(EqualRect(&restored, &floating));
+    SaveScreenshot(L"pane_floating_restored");
     frame.Post(WM_CLOSE);
     EXPECT_FALSE(IsWindowVisible(frame));
     ide.Command(cmd::ClipWindow);
