@@ -88,6 +88,7 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
     ide.Command(cmd::NextMessage);
     const std::wstring line = OutputList(ide).SelectedItem();
     EXPECT_TRUE(Contains(line, L"no_such_function"));
+    SaveScreenshot(L"output_errors");
     constexpr UINT kEditSource = 8037;
     ide.Frame().Item(dock::Output).Command(kEditSource);
     ide.Sheet(L"Source Editor");
@@ -96,6 +97,7 @@ TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
 
     tabs.Select(L"Default");
     EXPECT_TRUE(Contains(Join(OutputList(ide).Items(), L"\n"), L"The build failed. 1 Error."));
+    SaveScreenshot(L"output_default_after_failed_build");
 }
 
 TEST_F(ToolWindows, SavesATabAsTextAndAsksBeforeReplacingIt)
