@@ -10,6 +10,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"CDockFloat";
 constexpr UINT kBeginDockMove = WM_APP + 1;
+constexpr UINT_PTR kComeToTopTimer = 1;
 
 std::wstring CaptionOf(int id)
 {
@@ -34,6 +35,9 @@ CDockFloat::CDockFloat(CDock& dock, HWND mainFrame, const tagDockEntry& entry)
            rect.left, rect.top, Width(rect), Height(rect), mainFrame, 0, ThisModule());
     SetParent(m_pane, m_window);
     FitPane();
+    // Once start-up has settled the frame comes to the top once more: a main frame still being shown may otherwise
+    // end up over it.
+    SetTimer(m_window, kComeToTopTimer, 0, nullptr);
 }
 
 CDockFloat::~CDockFloat()
@@ -73,6 +77,12 @@ LRESULT CDockFloat::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case kBeginDockMove: BeginDockMove(PointFrom(lParam)); return 0;
+    case WM_TIMER:
+        if (wParam != kComeToTopTimer)
+            break;
+        KillTimer(m_window, kComeToTopTimer);
+        SetWindowPos(m_window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return 0;
     }
     return KZWnd::WindowProc(message, wParam, lParam);
 }

@@ -45,6 +45,9 @@ TEST_F(ToolWindows, DockResizesFloatsAndRemembers)
     const Control frame = WaitForWindow(L"Clip");
     const RECT restored = ScreenRect(frame);
     EXPECT_TRUE(EqualRect(&restored, &floating));
+    // Above the main frame, not hidden under it.
+    const POINT middle{(restored.left + restored.right) / 2, (restored.top + restored.bottom) / 2};
+    EXPECT_BECOMES(GetAncestor(WindowFromPoint(middle), GA_ROOT), static_cast<HWND>(frame));
     SaveScreenshot(L"pane_floating_restored");
     frame.Post(WM_CLOSE);
     EXPECT_FALSE(IsWindowVisible(frame));
