@@ -5,6 +5,7 @@
 #include "support/text.h"
 #include "tests/harness/looks.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/harness/screenshot.h"
 
 namespace kz::test {
 namespace {
@@ -45,6 +46,8 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
     WorkspaceStore().SetText(L"0", L"y\tkept\t");
     WorkspaceStore().SetInt(L"Count", 1);
     const Control list = Open();
+    // Owned by the frame, so that it stays above it.
+    EXPECT_EQ(GetWindow(list, GW_OWNER), static_cast<HWND>(m_ide.Frame()));
     for (const wchar_t* text : {L"first", L"second", L"third"})
         Add(text);
     Press(VK_UP, {VK_CONTROL});
@@ -63,6 +66,7 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
 
     for (const wchar_t* next : {L"(Current Workspace)", L""}) {
         Open().Command(todo::command::DeleteChecked);
+        LookAt(WaitForDialog(L"delete all checked"), L"todo_delete_checked");
         AnswerDialog(L"delete all checked", L"Yes");
         if (*next)
             Open().OfClass(WC_COMBOBOXW).Select(next);
@@ -80,13 +84,24 @@ TEST_F(ToDoList, ImportKeepsAnUnterminatedLineAndOnlyItsOwnLinks)
     const Control list = Open();
     list.Command(todo::command::Import);
     WaitForDialog(L"Import To Do List");
+    SaveScreenshot(L"todo_import");
     Type(m_ide.Folder().Path(L"in.txt") + L'\n');
     list.Command(todo::command::Export);
     WaitForDialog(L"Export To Do List");
+    SaveScreenshot(L"todo_export");
     Type(m_ide.Folder().Path(L"out.txt") + L'\n');
     EXPECT_BECOMES(m_ide.Folder().Read(L"out.txt"), "\xEF\xBB\xBFy\tours\twindow://\t" + target + "\r\nn\tforeign\t\t"
                                                         + target + "\r\nn\ty\t\t" + target + "\r\nn\tlast\t\t" + target
                                                         + "\r\n");
+
+    // With no painter open there is no place to link to: the list says so and adds nothing.
+    list.Command(todo::command::AddLinked);
+    LookAt(WaitForDialog(L"Could not create a link to your current location."), L"todo_add_linked_without_sheet");
+    AnswerDialog(L"Could not create a link to your current location.");
+    list.Command(todo::command::Export);
+    WaitForDialog(L"Export To Do List");
+    Type(m_ide.Folder().Path(L"again.txt") + L'\n');
+    EXPECT_BECOMES(m_ide.Folder().Read(L"again.txt"), m_ide.Folder().Read(L"out.txt"));
 }
 
 TEST_F(ToDoList, LinkedItemLeadsBackToItsObject)

@@ -12,6 +12,7 @@
 #include "support/path.h"
 #include "support/targets.h"
 #include "support/window.h"
+#include "tests/harness/screenshot.h"
 #include "tests/workspace/workspace_fixture.h"
 
 #include <shlobj.h>
@@ -443,6 +444,34 @@ TEST_F(Services, TheWizardHelperOpensEntriesAndAddsToDoItems)
     EXPECT_TRUE(Contains(stored, L"Look at what the wizard made\t" + url)) << stored;
     EXPECT_FALSE(Contains(stored, L"Nowhere to go")) << stored;
     ide.Sheet(L"w_main").Command(cmd::CloseSheet);
+}
+
+// A compiler message far wider than the pane: the list scrolls sideways to its end and Copy gives the whole line.
+TEST_F(Services, ALongSearchLineScrollsSidewaysAndCopiesWhole)
+{
+    std::wstring line = L"w_main.of_find(12): ";
+    while (line.size() < 600)
+        line += L"the text " + std::to_wstring(line.size()) + L" of a long message, ";
+    ide.Run([&](tagThis* root) {
+        FindService<IKZ_Dock>(root->services)->SetVisible(dock::Output, TRUE);
+        const auto view = View(root, L"Search");
+        view->Clear();
+        view->AddLine(KZStringPtr(L"short"));
+        view->AddLine(KZStringPtr(line));
+    });
+    const Control list = OutputList(ide);
+    EXPECT_EQ(list.Items(), (Texts{L"short", line}));
+    SaveScreenshot(L"output_long_line");
+    list.Send(WM_HSCROLL, SB_RIGHT);
+    SCROLLINFO bar{.cbSize = sizeof(bar), .fMask = SIF_POS};
+    ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
+    EXPECT_GT(bar.nPos, 0);
+    SaveScreenshot(L"output_long_line_end");
+
+    constexpr UINT kCopy = 8040;
+    ide.Frame().Item(dock::Output).Command(kCopy);
+    EXPECT_BECOMES(Clipboard(nullptr).GetText().value_or(L""), L"short\r\n" + line + L"\r\n");
+    ide.Run([&](tagThis* root) { View(root, L"Search")->Clear(); });
 }
 
 } // namespace
