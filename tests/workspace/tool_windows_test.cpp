@@ -80,6 +80,33 @@ TEST_F(ToolWindows, AFloatingPaneDocksAgain)
     SaveScreenshot(L"pane_docked_right");
 }
 
+// A docked pane dragged near the top or the bottom of the work area makes a band of its own there, and goes back
+// beside the tree when dropped on it. A pane in a band across the frame has its caption strip at its left.
+TEST_F(ToolWindows, APaneDocksAtTheTopAndTheBottomAndBack)
+{
+    ide.Start();
+    const RECT tree = Pane(dock::SystemTree);
+    const RECT area = ScreenRect(ide.Frame().OfClass(L"MDIClient"));
+    const LONG middle = (area.left + area.right) / 2;
+    const POINT strip{6, 30};
+    Drag(Caption(dock::Clip), {middle, area.top + 20});
+    EXPECT_LT(Pane(dock::Clip).bottom, (area.top + area.bottom) / 2);
+    EXPECT_GT(Width(Pane(dock::Clip)), 2 * Width(tree));
+    SaveScreenshot(L"pane_docked_top");
+
+    const RECT top = ScreenRect(ide.Frame().OfClass(L"MDIClient"));
+    Drag(ide.Frame().Item(dock::Clip).ToScreen(strip), {middle, top.bottom - 20});
+    EXPECT_GT(Pane(dock::Clip).top, (top.top + top.bottom) / 2);
+    EXPECT_GT(Width(Pane(dock::Clip)), 2 * Width(tree));
+    SaveScreenshot(L"pane_docked_bottom");
+
+    const RECT beside = Pane(dock::SystemTree);
+    Drag(ide.Frame().Item(dock::Clip).ToScreen(strip), {beside.left + 50, beside.bottom - 30});
+    EXPECT_EQ(Pane(dock::Clip).left, Pane(dock::SystemTree).left);
+    EXPECT_EQ(Pane(dock::Clip).top, Pane(dock::SystemTree).bottom);
+    SaveScreenshot(L"pane_docked_back");
+}
+
 TEST_F(ToolWindows, AFailedBuildLeadsToTheObject)
 {
     sample.Write(L"w_other.srw", WindowSource(L"w_other", L"event open;no_such_function()\nend event"));
