@@ -74,12 +74,7 @@ TEST(DebuggerViews, OpeningAndClosingTheDebuggerLeaksNothing)
         debugger.RunToEnd(cmd::DebugStart);
         close();
     };
-    for (int warming = 0; warming < 3; ++warming)
-        round();
-    const Retained before = CountRetained(ide);
-    for (int count = 0; count < kRounds; ++count)
-        round();
-    ReportLeft(" left by 10 rounds of the debugger", before, CountRetained(ide), kRounds);
+    ReportRoundsLeft(ide, " left by 10 rounds of the debugger", kRounds, round);
 }
 
 } // namespace

@@ -216,13 +216,7 @@ TEST_F(Painters, OpeningAndClosingEachPainterKindLeaksNothing)
             ide.Settle();
             painter.Close();
         };
-        for (int warming = 0; warming < 3; ++warming)
-            round();
-        const Retained before = CountRetained(ide);
-        for (int count = 0; count < kRounds; ++count)
-            round();
-        const Retained after = CountRetained(ide);
-        ReportLeft(" left by " + std::to_string(kRounds) + " rounds of " + kind.name, before, after, kRounds);
+        ReportRoundsLeft(ide, " left by " + std::to_string(kRounds) + " rounds of " + kind.name, kRounds, round);
     }
 }
 
@@ -235,12 +229,7 @@ TEST_F(Painters, RunningAWindowLeaksNothing)
         WaitForWindow(L"Sample window").Post(WM_CLOSE);
         WaitFor(L"the run to end", [&] { return !IsIconic(ide.Frame()); });
     };
-    for (int warming = 0; warming < 3; ++warming)
-        round();
-    const Retained before = CountRetained(ide);
-    for (int count = 0; count < kRounds; ++count)
-        round();
-    ReportLeft(" left by 20 runs of a window", before, CountRetained(ide), kRounds);
+    ReportRoundsLeft(ide, " left by 20 runs of a window", kRounds, round);
     s_workspace->Write(L"sample.sra", ApplicationSource());
 }
 

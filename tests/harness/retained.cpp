@@ -51,4 +51,15 @@ void ReportLeft(const std::string& left, const Retained& before, const Retained&
         printf("grown: %s\n", GrownBlocks(before.heapBlocksBySize, after.heapBlocksBySize).c_str());
 }
 
+void ReportRoundsLeft(const HostedIde& ide, const std::string& left, int rounds, const std::function<void()>& round)
+{
+    constexpr int kWarmingRounds = 3;
+    for (int warming = 0; warming < kWarmingRounds; ++warming)
+        round();
+    const Retained before = CountRetained(ide);
+    for (int count = 0; count < rounds; ++count)
+        round();
+    ReportLeft(left, before, CountRetained(ide), rounds);
+}
+
 } // namespace kz::test

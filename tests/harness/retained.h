@@ -5,6 +5,7 @@
 #include "tests/harness/heap_blocks.h"
 #include "tests/harness/ide.h"
 
+#include <functional>
 #include <string>
 
 namespace kz::test {
@@ -19,5 +20,8 @@ Retained CountRetained(const HostedIde& ide);
 
 // `left` ends each figure's name, as in "windows left by 50 rounds".
 void ReportLeft(const std::string& left, const Retained& before, const Retained& after, int rounds);
+
+// Runs the round three times to warm up, then that many times, and reports what those rounds left.
+void ReportRoundsLeft(const HostedIde& ide, const std::string& left, int rounds, const std::function<void()>& round);
 
 } // namespace kz::test
