@@ -1,0 +1,210 @@
+#pragma once
+
+// The SQL painter's working state. The painter object is this record; every painter function takes it, and the
+// painter's child windows, dialogs and pages find it through their window property "MAIN". In-process only.
+
+#include "kz/sqlpainter/query_model.h"
+
+namespace kz {
+
+struct tagThis;
+struct IQN_Editor;
+struct IKZ_DBSite;
+namespace db {
+struct tagDBRequest;
+}
+
+// The window property that leads from a painter's windows to its context: a movable global block holding the
+// pointer.
+inline constexpr wchar_t kPDVMainProperty[] = L"MAIN";
+
+constexpr int kPDVClassNameLength = 25;
+
+// The query object a painter edits: an empty name means never saved. Names are kept whole.
+struct tagPDVObjectEntry {
+    wchar_t* name;
+    wchar_t* library;
+};
+
+// The query governor's rules (read from the data presentation painter's options).
+struct tagPDVGovernor {
+    WORD rules[15];
+};
+
+namespace governor_rule {
+constexpr int TableLimitOn = 0;
+constexpr int TableLimit = 1;
+constexpr int NoCrossProducts = 2;
+constexpr int NoOuterJoins = 3;
+constexpr int NoDistinct = 4;
+} // namespace governor_rule
+
+// Which way the workspace takes clicks.
+namespace workspace_mode {
+constexpr int Select = 2124;
+constexpr int Join = 2128;
+} // namespace workspace_mode
+
+// The painters and statements that start a painter.
+namespace caller_kind {
+constexpr int None = 0;
+constexpr int Insert = 1005;
+constexpr int Script = 1016;
+constexpr int FormPainter = 1027;
+constexpr int ReportPainter = 1028;
+constexpr int DataPipeline = 1035;
+} // namespace caller_kind
+
+// What the data source behind the painter is.
+namespace source_kind {
+constexpr int Arguments = 2;
+constexpr int Parameters = 3;
+constexpr int Normal = 4;
+} // namespace source_kind
+
+struct tagPDVContext {
+    int dbCap103;
+    int dbCanCheckOption; // capability 78
+    int dbCap80;
+    int dbCap82;
+    int dbHoldlock;      // capability 79
+    int dbMultiTableDml; // capability 83
+    int dbCap105;
+    int dbUnions; // capability 77
+    int dbCap135;
+    int autoQuote;
+    int aliasCancelDown;
+    int aliasValidating;
+    int hideComments;
+    int hideLabels;
+    int hideDatatypes;
+    int noWorkspaceMenu;
+    int dmlStatement;
+    int odataSource;
+    short dbMaxNameLength; // capability 122; 0 none
+    wchar_t windowClassNames[5][kPDVClassNameLength];
+    wchar_t* untitledName; // the cursor, view or procedure name; "(Untitled)" at start
+    HCURSOR savedCursor;
+    HCURSOR selectCursor;
+    HFONT tableFont;
+    HPEN joinPen;
+    HWND callerPainter;
+    HWND childPainter;
+    WNDPROC savedEditProc;
+    WNDPROC savedRowProcs[4];
+    WNDPROC rowSubclassProc;
+    int clauseCommand;
+    HWND valuesList;
+    tagPDVTable* currentTable;
+    tagPDVColumn* currentColumn;
+    tagPDVStatement* pendingStatement;
+    tagPDVStatement* statement;
+    int systemInfoLoaded;
+    int workspaceFrozen;
+    int syntaxModified;
+    int designModified;
+    int structureModified;
+    int argumentsModified;
+    int optionsModified;
+    int syntaxMode;
+    int graphicsMode;
+    int dragActive;
+    int dragSourceId;
+    void* dragData;
+    POINT dragPoint;
+    RECT dragRect;
+    HCURSOR dragCursor;
+    int clauseEditFlag;
+    int hostListFlag;
+    int startOption;
+    int startFlag;
+    int workspaceState;
+    int readingSyntax;
+    int syntaxPageFlag;
+    HWND pageWindow;
+    HWND columnListWindow;
+    HWND scrollBar;
+    HWND painterWindow;
+    HWND workspaceWindow;
+    HWND syntaxWindow;
+    HWND syntaxPage;
+    int callerKind;
+    int statementKind;
+    int workspaceMode;
+    int painterNumber;
+    int syntaxErrorPos;
+    int syntaxErrorLength;
+    int charUnit;
+    int tableTop;
+    WORD callerId;
+    Heap* heap;
+    tagThis* shellContext;
+    Heap* resultHeap;
+    int resultGroup;
+    short stripOwner; // capability 239
+    int editBaseId;
+    int valueRowCount;
+    void* startRequest;
+    void* startPayload;
+    tagPDVStatement* insertSelect;
+    tagPDVNameTable* nameTable;
+    ItemList* dbTableCache; // db::tagPDVTableDesc, loaded from the catalog
+    ItemList* editList;
+    UINT nextColumnId;
+    UINT nextJoinId;
+    UINT nextTableId;
+    tagPDVArgList* retrievalArgs;
+    void* procedureState;
+    wchar_t* procedureName;
+    HWND previewWindow;
+    int cursorChosen;
+    int tableCount;
+    wchar_t* convertedText; // the model's KZSELECT text while the syntax text is untouched
+    tagPDVObjectEntry objectEntry;
+    int returnCancelled;
+    HWND activePage;
+    int titleModified;
+    int remoteProcState;
+    HWND pasteTarget;
+    IUnknown* pasteObject;
+    wchar_t* dbRequest270; // the login text the connection answers
+    tagPDVGovernor queryGovernor;
+    void* tablePresentation;
+    tagPDVTable* joinTable;
+    HWND wherePage;
+    HWND havingPage;
+    HWND sortPage;
+    HWND groupPage;
+    HWND computePage;
+    ItemList* dbTypeList; // the data source's types (request 252), freed with shr_DbObjectFree
+    POINT menuPoint;
+    DWORD tableHeaderTextColor;
+    DWORD tableHeaderColor;
+    DWORD tableDetailTextColor;
+    DWORD tableDetailColor;
+    DWORD columnNameTextColor;
+    DWORD backgroundColor;
+    UINT graphicsAccelerators;
+    IQN_Editor* syntaxEditor;
+    int conversionOnly;
+    int sourceKind;
+    wchar_t* sourceOptions;
+    wchar_t hostPrefix;
+    int forXml;
+    IKZ_DBSite* dbSite; // the connection's database site: capabilities, names, quoting, the last error
+    IUnknown* serviceObject;
+    int multiDatabase;
+    int dbCap385; // TOP n
+    int dbCap384; // FIRST
+    tagPDVNameTable* functionNames;
+    wchar_t* viewText;
+    HWND sizeGrip;
+    RECT workspaceRect;
+    int dataSetMode;
+    int startedWithText;
+    IUnknown* urlProperties;
+    void* resultsInfo;
+    IUnknown* dataSource;
+};
+
+} // namespace kz

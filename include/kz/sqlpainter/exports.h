@@ -1,0 +1,34 @@
+#pragma once
+
+// KZSQL170: what the shell, the painters, the script editor and the plug-out server call of the SQL painter.
+
+#include "kz/base.h"
+
+namespace kz {
+
+struct tagThis;
+struct tagLibEntry;
+namespace db {
+struct tagDBRequest;
+}
+struct tagPDVArgList;
+struct tagPDVContext;
+
+// Opens an SQL painter and answers its sheet, or null when it cannot start. Kind 0 opens a view painter. The caller
+// window, when given, hears of the result; the start request is a handle the caller's message block gave.
+KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEntry* entry, tagThis* context,
+                       void* startRequest, WORD callerId);
+
+// The KZSELECT text of an SQL SELECT, on the context's heap, or null when the text is no SELECT the connection's
+// tables explain. The arguments text holds KZSELECT ARG items; they come back in the answer.
+KZ_API wchar_t* PDV_SelectToKZSelect(tagThis* context, const wchar_t* sql, const wchar_t* arguments);
+
+// Collapses blanks (and, with lineBreaks, line breaks) outside quotes, quoted names and comments, in place, and drops
+// the leading ones. Answers 1 when the text now ends in a kept blank.
+KZ_API int PDV_UtilityCondenseSyntax(wchar_t* text, BOOL lineBreaks);
+
+// Shows the rows of a SELECT; answers the preview window, or null when nothing is shown (the reason was).
+KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* sql, db::tagDBRequest* request,
+                               tagPDVArgList* arguments, tagThis* context, tagPDVContext* painter);
+
+} // namespace kz
