@@ -26,8 +26,11 @@ int FontHeight(HWND window)
 
 void MemberGrid::Create(HWND parent)
 {
-    m_grid = rve_CreateControl(WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, parent, 0,
-                               rve_ObjectLoad(L"structure_body"));
+    RavelinObject* body = rve_ObjectLoad(nullptr, 0, L"structure_body");
+    m_grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL, 0, 0, 0, 0,
+                               parent, 0, nullptr, body);
+    if (!m_grid)
+        rve_ObjectDestroy(body);
     Show({});
 }
 

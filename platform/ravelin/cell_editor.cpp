@@ -25,16 +25,18 @@ void CellEditor::Create(HWND grid)
         SetWindowSubclass(edit, KeyFilter, 0, AsParam(this));
 }
 
-void CellEditor::Open(const RavelinElement& column, const std::wstring& text)
+void CellEditor::Open(const ravelin::Element& column, const std::wstring& text)
 {
     const bool hadFocus = HasFocus() || GetFocus() == m_grid;
-    const HWND previous = std::exchange(m_shown, column.Is(L"style", L"dropdown") ? m_combo : m_edit);
-    if (m_shown == m_combo && std::exchange(m_values, column.Text(L"values")) != column.Text(L"values")) {
+    const bool isList = ravelin::EditStyleOf(column) == ravelin::EditStyle::DropDownList;
+    const HWND previous = std::exchange(m_shown, isList ? m_combo : m_edit);
+    if (std::vector<ravelin::CodeEntry> values = ravelin::CodeTable(column); isList && values != m_values) {
+        m_values = std::move(values);
         SendMessageW(m_combo, CB_RESETCONTENT, 0, 0);
-        for (const std::wstring& value : Split(m_values, L'/'))
-            SendMessageW(m_combo, CB_ADDSTRING, 0, AsParam(value.c_str()));
+        for (const ravelin::CodeEntry& value : m_values)
+            SendMessageW(m_combo, CB_ADDSTRING, 0, AsParam(value.display.c_str()));
     }
-    SendMessageW(EditWindow(), EM_LIMITTEXT, column.Number(L"limit"), 0);
+    SendMessageW(EditWindow(), EM_LIMITTEXT, ravelin::TextLimit(column), 0);
     SetWindowTextW(m_shown, text.c_str());
     ShowWindow(m_shown, SW_SHOWNA);
     if (hadFocus)

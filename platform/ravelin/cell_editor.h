@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ravelin/definition.h"
+#include "platform/ravelin/object/ravelin_object.h"
 
 namespace kz {
 
@@ -13,7 +13,7 @@ public:
     void Create(HWND grid);
 
     // With its text selected.
-    void Open(const RavelinElement& column, const std::wstring& text);
+    void Open(const ravelin::Element& column, const std::wstring& text);
     void Place(const RECT& bounds) const;
     void Close();
 
@@ -32,7 +32,7 @@ private:
     HWND m_combo = nullptr;
     HWND m_comboEdit = nullptr;
     HWND m_shown = nullptr;
-    std::wstring m_values; // that the combo box lists
+    std::vector<ravelin::CodeEntry> m_values; // that the combo box lists
 };
 
 } // namespace kz

@@ -6,19 +6,20 @@
 
 namespace kz {
 
-HWND GridControl::Create(DWORD style, HWND parent, UINT id, RavelinObject definition)
+HWND GridControl::Create(DWORD exStyle, DWORD style, RECT bounds, HWND parent, UINT id, RavelinObject* object)
 {
     WNDCLASSW windowClass{.lpfnWndProc = Procedure, .hInstance = ThisModule(), .lpszClassName = kRavelinControlClass};
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     RegisterClassW(&windowClass);
-    const HWND window = CreateWindowExW(0, kRavelinControlClass, L"", style | WS_CLIPCHILDREN, 0, 0, 0, 0, parent,
-                                        FromParam<HMENU__>(UINT_PTR{id}), ThisModule(), nullptr);
+    const HWND window =
+        CreateWindowExW(exStyle, kRavelinControlClass, L"", style | WS_CLIPCHILDREN, bounds.left, bounds.top,
+                        Width(bounds), Height(bounds), parent, FromParam<HMENU__>(UINT_PTR{id}), ThisModule(), nullptr);
     if (window)
-        SetWindowLongPtrW(window, GWLP_USERDATA, AsParam(new GridControl(window, std::move(definition))));
+        SetWindowLongPtrW(window, GWLP_USERDATA, AsParam(new GridControl(window, object)));
     return window;
 }
 
-GridControl::GridControl(HWND window, RavelinObject definition) : m_window(window), m_definition(std::move(definition))
+GridControl::GridControl(HWND window, RavelinObject* object) : m_window(window), m_object(object), m_definition(*object)
 {
     m_editor.Create(window);
 }
@@ -178,7 +179,7 @@ bool GridControl::SetItem(Cell cell, std::wstring text)
 int GridControl::InsertRow(int before)
 {
     const int row = IsRow(before) ? before : RowCount() + 1;
-    m_rows.insert(m_rows.begin() + row - 1, Row{std::vector<std::wstring>(m_definition.OfKind(L"column").size())});
+    m_rows.insert(m_rows.begin() + row - 1, Row{std::vector<std::wstring>(m_definition.TableColumns().size())});
     m_current.row += m_current.row >= row;
     InvalidateRect(m_window, nullptr, FALSE);
     return row;
@@ -234,8 +235,8 @@ void GridControl::OpenEditor()
 std::vector<int> GridControl::EditableColumns() const
 {
     std::vector<int> ids;
-    for (const RavelinElement* column : m_definition.OfKind(L"column")) {
-        if (column->IsVisible() && !column->Is(L"style", L"marker"))
+    for (const ravelin::Element* column : m_definition.Columns()) {
+        if (ravelin::IsVisible(*column) && !column->IsYes(L"marker"))
             ids.push_back(column->Number(L"id"));
     }
     return ids;

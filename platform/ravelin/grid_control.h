@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/ravelin/cell_editor.h"
 
 namespace kz {
@@ -14,11 +16,13 @@ public:
         bool operator==(const Cell&) const = default;
     };
 
-    static HWND Create(DWORD style, HWND parent, UINT id, RavelinObject definition);
+    // Takes the object over when it makes the window.
+    static HWND Create(DWORD exStyle, DWORD style, RECT bounds, HWND parent, UINT id, RavelinObject* object);
     // Null for a window of another class.
     static GridControl* Of(HWND window);
 
     const RavelinObject& Definition() const { return m_definition; }
+    RavelinObject* Object() const { return m_object.get(); }
     std::wstring Modify(std::wstring_view assignments);
 
     // Null when there is no such cell.
@@ -33,7 +37,7 @@ private:
         bool selected = false;
     };
 
-    GridControl(HWND window, RavelinObject definition);
+    GridControl(HWND window, RavelinObject* object);
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnRowMessage(UINT message, WPARAM wParam, int row);
@@ -60,10 +64,13 @@ private:
     // After a change of the definition, the size or the scroll position. New rows wait for the next painting.
     void Relayout();
     void Paint() const;
-    void DrawCell(HDC dc, const RavelinElement& column, int row) const;
+    void DrawCell(HDC dc, const ravelin::Element& column, int row) const;
+    // The text of the header that goes with the column: the header text object named after it with "_t".
+    std::wstring Title(const ravelin::Element& column) const;
 
     HWND m_window;
-    RavelinObject m_definition;
+    std::unique_ptr<RavelinObject> m_object;
+    RavelinObject& m_definition;
     std::vector<Row> m_rows;
     Cell m_current;
     Cell m_clicked;

@@ -10,9 +10,9 @@ namespace {
 constexpr int kTextMargin = 4;
 constexpr int kSideStep = 16;
 
-int WidthOf(const RavelinElement& column)
+int WidthOf(const ravelin::Element& column)
 {
-    return column.IsVisible() ? std::max(column.Number(L"width"), 0) : 0;
+    return ravelin::IsVisible(column) ? std::max(column.Number(L"width"), 0) : 0;
 }
 
 void DrawArrow(HDC dc, const RECT& cell)
@@ -42,7 +42,7 @@ RECT GridControl::CellRect(Cell cell) const
         bounds.top = bounds.bottom + (cell.row - 1 - m_rowsScrolled) * RowHeight();
         bounds.bottom = bounds.top + RowHeight();
     }
-    for (const RavelinElement* column : m_definition.OfKind(L"column")) {
+    for (const ravelin::Element* column : m_definition.Columns()) {
         bounds.left = std::exchange(bounds.right, bounds.right + WidthOf(*column));
         if (column->Number(L"id") == cell.column)
             break;
@@ -55,7 +55,7 @@ GridControl::Cell GridControl::CellAt(POINT point) const
     const int below = point.y - m_definition.BandHeight(L"header");
     const int row = below < 0 ? 0 : below / RowHeight() + m_rowsScrolled + 1;
     Cell cell{IsRow(row) ? row : 0, 0};
-    for (const RavelinElement* column : m_definition.OfKind(L"column")) {
+    for (const ravelin::Element* column : m_definition.Columns()) {
         if (const RECT title = CellRect({0, column->Number(L"id")}); point.x >= title.left && point.x < title.right)
             cell.column = column->Number(L"id");
     }
@@ -125,7 +125,7 @@ void GridControl::Paint() const
     SetBkMode(dc, TRANSPARENT);
 
     const int lastRow = std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
-    for (const RavelinElement* column : m_definition.OfKind(L"column")) {
+    for (const ravelin::Element* column : m_definition.Columns()) {
         DrawCell(dc, *column, 0);
         for (int row = m_rowsScrolled + 1; row <= lastRow; ++row)
             DrawCell(dc, *column, row);
@@ -137,18 +137,18 @@ void GridControl::Paint() const
 
     const UniquePen pen(CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT)));
     const SelectedObject selected(dc, pen.get());
-    for (const RavelinElement* line : m_definition.OfKind(L"line")) {
+    for (const ravelin::Element* line : m_definition.OfKind(L"line")) {
         MoveToEx(dc, 0, line->Number(L"y1") - m_rowsScrolled * RowHeight(), nullptr);
-        if (line->IsVisible())
+        if (ravelin::IsVisible(*line))
             LineTo(dc, client.right, line->Number(L"y2") - m_rowsScrolled * RowHeight());
     }
 }
 
-void GridControl::DrawCell(HDC dc, const RavelinElement& column, int row) const
+void GridControl::DrawCell(HDC dc, const ravelin::Element& column, int row) const
 {
     const Cell cell{row, column.Number(L"id")};
-    const std::wstring text = row ? *Item(cell) : column.Text(L"title");
-    const bool isMarker = column.Is(L"style", L"marker");
+    const std::wstring text = row ? *Item(cell) : Title(column);
+    const bool isMarker = column.IsYes(L"marker");
     const bool selected = row && m_rows[row - 1].selected;
     RECT bounds = CellRect(cell);
     if (!row || isMarker) {
@@ -163,6 +163,12 @@ void GridControl::DrawCell(HDC dc, const RavelinElement& column, int row) const
     SetTextColor(dc, GetSysColor(!row ? COLOR_BTNTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     InflateRect(&bounds, -kTextMargin, 0);
     DrawTextW(dc, text.c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+std::wstring GridControl::Title(const ravelin::Element& column) const
+{
+    const ravelin::Element* title = m_definition.Find(column.Text(L"name") + L"_t");
+    return title && title->kind == L"text" ? title->Text(L"text") : L"";
 }
 
 } // namespace kz

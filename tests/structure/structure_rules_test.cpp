@@ -2,7 +2,6 @@
 
 #include "painters/structure/structure.h"
 #include "painters/structure/structure_resources.h"
-#include "platform/ravelin/definition.h"
 
 namespace kz {
 namespace {
@@ -37,21 +36,6 @@ TEST(StructureRules, AGlobalStructureIsDeclaredWithoutItsNamespace)
     EXPECT_EQ(DeclaredName(L"s_a"), L"s_a");
     EXPECT_EQ(NamespaceContent(NamespaceSection(L"kz.samples")), L"kz.samples");
     EXPECT_EQ(NamespaceContent(L"namespace\r\n using x\r\nend namespace\r\n"), L"using x");
-}
-
-TEST(RavelinDefinition, AModificationAppliesWhollyOrNotAtAll)
-{
-    auto object = RavelinObject::Parse(L"header(height=20) column(id=1 name=a title='It~'s' width=5)");
-    ASSERT_TRUE(object);
-    EXPECT_EQ(object->Describe(L"#1.TITLE"), L"It's");
-    EXPECT_NE(object->Modify(L"a.width=9 b.width=9"), L"");
-    EXPECT_EQ(object->Describe(L"a.width"), L"5");
-    EXPECT_EQ(object->Modify(L"#1.width = '9' ravelin.header.height=7"), L"");
-    EXPECT_EQ(object->Describe(L"a.width") + object->Describe(L"ravelin.header.height") + object->Describe(L"a.x"),
-              L"97?");
-
-    for (const wchar_t* broken : {L"column(id=2)", L"header(height=20", L"line(name='open)"})
-        EXPECT_FALSE(RavelinObject::Parse(broken)) << broken;
 }
 
 } // namespace

@@ -1,17 +1,11 @@
-#include <memory>
+// The exports that work on a control.
 
 #include "kz/ravelin/control.h"
+#include "platform/ravelin/engine_text.h"
 #include "platform/ravelin/grid_control.h"
 
 namespace kz {
 namespace {
-
-wchar_t* NewString(std::wstring_view text)
-{
-    auto* copy = new wchar_t[text.size() + 1];
-    CopyText(copy, text.size() + 1, text);
-    return copy;
-}
 
 const std::wstring* ItemOf(HWND control, int row, int column)
 {
@@ -21,47 +15,31 @@ const std::wstring* ItemOf(HWND control, int row, int column)
 
 } // namespace
 
-RavelinObject* rve_ObjectCreate(const wchar_t* source)
+HWND rve_CreateControl(const wchar_t* className, DWORD exStyle, DWORD style, int x, int y, int width, int height,
+                       HWND parent, UINT id, HINSTANCE, RavelinObject* object)
 {
-    auto object = RavelinObject::Parse(OrEmpty(source));
-    return object ? new RavelinObject(std::move(*object)) : nullptr;
-}
-
-// The built-in objects are written in ASCII.
-RavelinObject* rve_ObjectLoad(const wchar_t* name)
-{
-    const HRSRC resource = FindResourceW(ThisModule(), name, RT_RCDATA);
-    if (!resource)
+    if (!object || !EqualsNoCase(OrEmpty(className), kRavelinControlClass))
         return nullptr;
-    const auto* source = static_cast<const char*>(LockResource(LoadResource(ThisModule(), resource)));
-    return rve_ObjectCreate(std::wstring(source, source + SizeofResource(ThisModule(), resource)).c_str());
+    return GridControl::Create(exStyle, style, RECT{x, y, x + width, y + height}, parent, id, object);
 }
 
-HWND rve_CreateControl(DWORD style, HWND parent, UINT id, RavelinObject* object)
+RavelinObject* rve_GetObjectHandle(HWND control)
 {
-    const std::unique_ptr<RavelinObject> owned(object);
-    return owned ? GridControl::Create(style, parent, id, std::move(*owned)) : nullptr;
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? grid->Object() : nullptr;
 }
 
-wchar_t* rve_Modify(HWND control, const wchar_t* assignments)
+wchar_t* rve_Modify(HWND control, const wchar_t* statements)
 {
     GridControl* grid = GridControl::Of(control);
-    const std::wstring error = grid ? grid->Modify(OrEmpty(assignments)) : L"The window is no Ravelin control.";
-    return error.empty() ? nullptr : NewString(error);
+    const std::wstring error = grid ? grid->Modify(OrEmpty(statements)) : L"The window is no Ravelin control.";
+    return error.empty() ? nullptr : ravelin::NewString(error);
 }
 
 wchar_t* rve_Describe(HWND control, const wchar_t* properties)
 {
     const GridControl* grid = GridControl::Of(control);
-    std::vector<std::wstring> values = Split(OrEmpty(properties), L'\t');
-    for (std::wstring& value : values)
-        value = grid ? grid->Definition().Describe(value) : L"?";
-    return NewString(Join(values, L"\n"));
-}
-
-void rve_FreeString(wchar_t* text)
-{
-    delete[] text;
+    return rve_ObjectDescribe(grid ? grid->Object() : nullptr, properties);
 }
 
 BOOL rve_SetItem(HWND control, int row, int column, const wchar_t* text)
@@ -80,6 +58,12 @@ int rve_GetItemString(HWND control, int row, int column, wchar_t* buffer, int si
 {
     const std::wstring* item = ItemOf(control, row, column);
     return item && size > 0 ? static_cast<int>(CopyText(buffer, size, *item)) : -1;
+}
+
+int rve_ColumnNumber(HWND control, const wchar_t* name)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? grid->Definition().ColumnNumber(OrEmpty(name)) : 0;
 }
 
 BOOL rve_SetCurrentCell(HWND control, int row, int column)

@@ -1,0 +1,135 @@
+// The exports that work on objects and their source, without a control.
+
+#include <memory>
+
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
+#include "platform/ravelin/engine_text.h"
+#include "platform/ravelin/object/ravelin_object.h"
+#include "support/library.h"
+
+namespace kz {
+namespace ravelin {
+
+wchar_t* NewString(std::wstring_view text)
+{
+    auto* copy = new wchar_t[text.size() + 1];
+    CopyText(copy, text.size() + 1, text);
+    return copy;
+}
+
+void ReportError(wchar_t* buffer, int size, std::wstring_view text)
+{
+    if (buffer && size > 0)
+        CopyText(buffer, static_cast<size_t>(size), text);
+}
+
+} // namespace ravelin
+
+namespace {
+
+// The built-in objects are written in ASCII.
+std::optional<std::wstring> BuiltInSource(const wchar_t* name)
+{
+    const HRSRC resource = FindResourceW(ThisModule(), name, RT_RCDATA);
+    if (!resource)
+        return std::nullopt;
+    const auto* source = static_cast<const char*>(LockResource(LoadResource(ThisModule(), resource)));
+    return std::wstring(source, source + SizeofResource(ThisModule(), resource));
+}
+
+std::optional<std::wstring> LibrarySource(const wchar_t* library, const std::wstring& name)
+{
+    const Library file(library, LibMode::Read);
+    std::wstring source;
+    for (const wchar_t* extension : {L".rvo", L".srd"}) {
+        if (file && file.ReadSource(name + extension, source) == LibStatus::Ok)
+            return source;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::wstring> Texts(const wchar_t* const* texts, int count)
+{
+    std::vector<std::wstring> copies;
+    for (int i = 0; texts && i < count; ++i)
+        copies.emplace_back(OrEmpty(texts[i]));
+    return copies;
+}
+
+} // namespace
+
+RavelinObject* rve_ObjectCreate(const wchar_t* source, wchar_t* error, int errorSize)
+{
+    std::wstring problem;
+    auto object = RavelinObject::Parse(OrEmpty(source), &problem);
+    ravelin::ReportError(error, errorSize, problem);
+    return object ? new RavelinObject(std::move(*object)) : nullptr;
+}
+
+RavelinObject* rve_ObjectLoad(const wchar_t* const* libraries, int count, const wchar_t* name)
+{
+    if (!name || !*name)
+        return nullptr;
+    for (int i = 0; libraries && i < count; ++i) {
+        if (const auto source = LibrarySource(libraries[i], name)) {
+            RavelinObject* object = rve_ObjectCreate(source->c_str(), nullptr, 0);
+            if (object)
+                object->libraries = Texts(libraries, count);
+            return object;
+        }
+    }
+    const auto source = BuiltInSource(name);
+    return source ? rve_ObjectCreate(source->c_str(), nullptr, 0) : nullptr;
+}
+
+void rve_ObjectDestroy(RavelinObject* object)
+{
+    delete object;
+}
+
+BOOL rve_ObjectSetLibList(RavelinObject* object, const wchar_t* const* libraries, int count)
+{
+    if (!object)
+        return FALSE;
+    object->libraries = Texts(libraries, count);
+    return TRUE;
+}
+
+BOOL rve_ObjectSaveToLibrary(RavelinObject* object, const wchar_t* library, const wchar_t* entry,
+                             const wchar_t* comment)
+{
+    if (!object || !library || !entry || !*entry)
+        return FALSE;
+    Library file(library, LibMode::Write);
+    return file && file.WriteSource(entry, object->Source(), comment) == LibStatus::Ok
+           && file.Commit() == LibStatus::Ok;
+}
+
+wchar_t* rve_ObjectModify(RavelinObject* object, const wchar_t* statements)
+{
+    if (!object)
+        return ravelin::NewString(L"There is no object.");
+    const std::wstring error = object->Modify(OrEmpty(statements));
+    return error.empty() ? nullptr : ravelin::NewString(error);
+}
+
+wchar_t* rve_ObjectDescribe(const RavelinObject* object, const wchar_t* properties)
+{
+    std::vector<std::wstring> values = Split(OrEmpty(properties), L'\t');
+    for (std::wstring& value : values)
+        value = object ? object->Describe(value) : L"?";
+    return ravelin::NewString(Join(values, L"\n"));
+}
+
+int rve_GetStyleKind(const RavelinObject* object)
+{
+    return object ? static_cast<int>(object->Style()) : 0;
+}
+
+void rve_FreeString(wchar_t* text)
+{
+    delete[] text;
+}
+
+} // namespace kz
