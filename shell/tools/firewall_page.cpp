@@ -3,8 +3,7 @@
 #include "support/encoding.h"
 #include "support/handles.h"
 #include "support/key.h"
-
-#include <wincrypt.h>
+#include "support/secret.h"
 
 namespace kz::tools {
 namespace {
@@ -16,30 +15,18 @@ constexpr int kPassword = 617;
 constexpr int kUseProxy = 618;
 constexpr std::pair<int, const wchar_t*> kPlainValues[] = {{614, L"Host"}, {615, L"Port"}, {616, L"UserName"}};
 
-// With the key that Windows keeps for the user.
-template <typename Transform>
-std::optional<std::string> ApplyProtection(Transform transform, std::string bytes)
-{
-    DATA_BLOB in{static_cast<DWORD>(bytes.size()), reinterpret_cast<BYTE*>(bytes.data())};
-    DATA_BLOB out{};
-    if (!transform(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
-        return std::nullopt;
-    const Unique<HLOCAL, LocalFree> block(out.pbData);
-    return std::string(reinterpret_cast<char*>(out.pbData), out.cbData);
-}
-
 std::wstring ReadPassword(const Key& key)
 {
     const std::wstring stored = key.Text(L"PassWord").value_or(L"");
     const auto bytes = key.Text(L"Encryption") == L"YES" ? FromHex(stored) : std::nullopt;
-    const auto plain = bytes ? ApplyProtection(CryptUnprotectData, *bytes) : std::nullopt;
-    return plain ? FromUtf8(*plain) : stored;
+    const auto plain = bytes ? UnprotectSecret(*bytes) : std::nullopt;
+    return plain ? *plain : stored;
 }
 
 // One that cannot be protected is not stored.
 void WritePassword(const Key& key, const std::wstring& password)
 {
-    const auto stored = password.empty() ? "" : ApplyProtection(CryptProtectData, ToUtf8(password));
+    const auto stored = password.empty() ? std::optional<std::string>("") : ProtectSecret(password);
     if (stored && SUCCEEDED(key.SetText(L"PassWord", ToHex(*stored))))
         key.SetText(L"Encryption", password.empty() ? L"NO" : L"YES");
 }
