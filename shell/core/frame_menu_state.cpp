@@ -1,5 +1,6 @@
 // Keeps the frame's commands, and its caption, true to the workspace and the tool windows.
 
+#include "kz/devservices/data_sources.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/docking.h"
@@ -8,11 +9,23 @@
 #include "shell/core/context_blocks.h"
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
 #include "support/text.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
+
+constexpr size_t kLongestSubject = 257;
+
+ComPtr<IKZ_DataSource> DevelopmentConnection(const tagThis* context)
+{
+    ComPtr<IKZ_DataSource> source;
+    if (const auto sources = FindService<IKZ_DataSourceService>(context->services))
+        sources->GetDefault(&source);
+    return source;
+}
 
 class FrameMenuUpdate {
 public:
@@ -179,9 +192,22 @@ int KZ_SysResetMenu(tagThis* context, BOOL disable)
 
 void KZ_SysSetCaption(void*, tagThis* context, const wchar_t* text)
 {
-    const std::wstring subject = OrEmpty(text);
-    SetWindowTextW(context->hwndFrame,
-                   (subject + (subject.empty() ? L"" : L" - ") + context->sheetBlock->title).c_str());
+    // What the caption is about stays until another subject is given.
+    static std::wstring subject;
+    if (text)
+        subject = std::wstring_view(text).substr(0, kLongestSubject);
+    std::wstring caption = subject;
+    if (const auto connection = DevelopmentConnection(context)) {
+        KZStringPtr name;
+        KZStringPtr profile;
+        connection->GetConnectionName(name.Out());
+        connection->GetProfileName(profile.Out());
+        caption += (caption.empty() ? L"" : L" - ") + name.ToString();
+        if (profile.Length() > 0)
+            caption += L" [" + profile.ToString() + L"] ";
+    }
+    const std::wstring title = context->sheetBlock->title;
+    SetWindowTextW(context->hwndFrame, (caption.empty() ? title : caption + L" - " + title).c_str());
 }
 
 } // namespace kz

@@ -1,5 +1,6 @@
 // Fills the root service table.
 
+#include "kz/devservices/data_sources.h"
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/idle.h"
 #include "kz/devservices/images.h"
@@ -109,6 +110,7 @@ void RegisterObjects(tagThis* context)
                                        images.Get());
     Register<IKZ_ComponentRegistry>(context, IID_IKZ_ComponentRegistry, CreateToolRegistry, context->services);
     Register<IKZ_IdleService>(context, IID_IKZ_IdleService, dev_CreateIdleService);
+    Register<IKZ_DataSourceService>(context, IID_IKZ_DataSourceService, dev_CreateDataSourceService);
     Register<IDragDropService>(context, kShellDragDropService, dev_CreateSelectionChangeService);
     if (context->InMode(mode::Ide | mode::Designer))
         Register<ISelectionService>(context, service::WorkspaceEvents, dev_CreateSelectionService);

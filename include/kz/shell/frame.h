@@ -76,7 +76,8 @@ KZ_API LRESULT CALLBACK KZ_ClientWnd(HWND window, UINT message, WPARAM wParam, L
 KZ_API void ResetFrameMenus(tagThis* context);
 // Switches the object and run commands off, or on again. Calls nest.
 KZ_API int KZ_SysResetMenu(tagThis* context, BOOL disable);
-// The caption becomes "text - product".
+// The caption becomes "text - connection [profile]  - product", the connection being the development connection.
+// A null text keeps the text of the last call.
 KZ_API void KZ_SysSetCaption(void* unused, tagThis* context, const wchar_t* text);
 
 // A hooked modeless dialog gets its keyboard handling from the main loop.
