@@ -1,0 +1,127 @@
+#include "platform/dts/connections.h"
+
+#include "kz/database/layer.h"
+#include "kz/shared/memory.h"
+#include "platform/dts/db_parm.h"
+#include "platform/dts/resource_ids.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::dts {
+namespace {
+
+using namespace db;
+
+// The database layer of the shared utilities, found when it is there.
+struct Layer {
+    decltype(&shr_DbRequestCreate) create = nullptr;
+    decltype(&shr_DbRequestFree) free = nullptr;
+    decltype(&shr_DbSetText) setText = nullptr;
+    decltype(&shr_DbRequest) request = nullptr;
+
+    explicit operator bool() const { return create && free && setText && request; }
+};
+
+const Layer& TheLayer()
+{
+    static const Layer layer = [] {
+        const HMODULE shared = GetModuleHandleW(L"kzshr170.dll");
+        return Layer{FindExport<std::remove_pointer_t<decltype(Layer::create)>>(shared, "shr_DbRequestCreate"),
+                     FindExport<std::remove_pointer_t<decltype(Layer::free)>>(shared, "shr_DbRequestFree"),
+                     FindExport<std::remove_pointer_t<decltype(Layer::setText)>>(shared, "shr_DbSetText"),
+                     FindExport<std::remove_pointer_t<decltype(Layer::request)>>(shared, "shr_DbRequest")};
+    }();
+    return layer;
+}
+
+// The keys of a connect string whose values are secrets.
+bool IsPasswordKey(std::wstring_view key)
+{
+    const std::wstring_view name = Trim(key);
+    return EqualsNoCase(name, L"PWD") || EqualsNoCase(name, L"Password");
+}
+
+const wchar_t* OrNull(const std::wstring& text)
+{
+    return text.empty() ? nullptr : text.c_str();
+}
+
+} // namespace
+
+Heap* SignOnHeap()
+{
+    static Heap* const heap = shr_HeapCreate(L"Sign-on");
+    return heap;
+}
+
+HRESULT FillRequest(const Profile& profile, tagDBRequest& request)
+{
+    const Layer& layer = TheLayer();
+    if (!layer)
+        return E_NOTIMPL;
+    CopyText(request.dbmsName, profile.dbms);
+    layer.setText(&request, &request.serverName, OrNull(profile.serverName));
+    layer.setText(&request, &request.logId, OrNull(profile.logId));
+    layer.setText(&request, &request.logPass, OrNull(profile.logPassword));
+    layer.setText(&request, &request.databaseName, OrNull(profile.database));
+    layer.setText(&request, &request.lockText, OrNull(profile.lock));
+    layer.setText(&request, &request.dbParmText, OrNull(profile.dbParm));
+    layer.setText(&request, &request.profileName, OrNull(profile.name));
+    return S_OK;
+}
+
+Attempt Connect(tagThis*, const Profile& profile)
+{
+    const Layer& layer = TheLayer();
+    tagDBRequest* request = layer ? layer.create(SignOnHeap()) : nullptr;
+    if (!request)
+        return {nullptr, LoadText(IDS_NO_LAYER)};
+    FillRequest(profile, *request);
+    request->requestCode = req::Connect;
+    layer.request(request);
+    if (request->errorCode == error::None)
+        return {request, L""};
+    Attempt failed{nullptr, request->messageText};
+    if (failed.message.empty())
+        failed.message = FormatText(IDS_NO_INTERFACE, profile.dbms);
+    layer.free(request);
+    return failed;
+}
+
+void Disconnect(void* connection)
+{
+    if (connection && TheLayer())
+        TheLayer().free(static_cast<tagDBRequest*>(connection));
+}
+
+HMODULE LoadDriverModule(const std::wstring&)
+{
+    return nullptr;
+}
+
+bool NeedsLogin(const Profile& profile)
+{
+    if (profile.prompt)
+        return true;
+    if (!profile.logPassword.empty())
+        return false;
+    for (const std::wstring& part : Split(DbParmValue(profile.dbParm, L"ConnectString"), L';')) {
+        const size_t equals = part.find(L'=');
+        if (equals != std::wstring::npos && IsPasswordKey(std::wstring_view(part).substr(0, equals)))
+            return false;
+    }
+    return true;
+}
+
+std::wstring ShownConnectString(const std::wstring& connectString)
+{
+    std::vector<std::wstring> shown;
+    for (const std::wstring& part : Split(connectString, L';')) {
+        const size_t equals = part.find(L'=');
+        if (equals == std::wstring::npos || !IsPasswordKey(std::wstring_view(part).substr(0, equals)))
+            shown.push_back(part);
+    }
+    return Join(shown, L";");
+}
+
+} // namespace kz::dts

@@ -1,0 +1,163 @@
+#include "platform/dts/profile_setup.h"
+
+#include "kz/shell/message_boxes.h"
+#include "platform/dts/connections.h"
+#include "platform/dts/db_parm.h"
+#include "platform/dts/driver_pages.h"
+#include "platform/dts/login_dialog.h"
+#include "platform/dts/resource_ids.h"
+#include "shell/winbase/dialog.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <memory>
+
+namespace kz::dts {
+namespace {
+
+constexpr wchar_t kConnectString[] = L"ConnectString";
+
+class ConnectionPage final : public KZDialog {
+public:
+    ConnectionPage(tagThis* context, Profile& profile, std::wstring originalName)
+        : KZDialog(context, ThisModule(), IDD_PROFILE_CONNECTION),
+          m_profile(profile),
+          m_originalName(std::move(originalName))
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_INITDIALOG: OnInit(); return TRUE;
+        case WM_COMMAND: return OnCommand(LOWORD(wParam));
+        case WM_NOTIFY: return OnNotify(*FromParam<NMHDR>(lParam));
+        default: return FALSE;
+        }
+    }
+
+private:
+    void OnInit()
+    {
+        SetItemText(IDC_SETUP_NAME, m_profile.name);
+        for (const std::wstring& dbms : KnownInterfaces())
+            SendItem(IDC_SETUP_DBMS, CB_ADDSTRING, 0, AsParam(dbms.c_str()));
+        if (SendItem(IDC_SETUP_DBMS, CB_SELECTSTRING, WPARAM(-1), AsParam(m_profile.dbms.c_str())) == CB_ERR
+            && !m_profile.dbms.empty())
+            SendItem(IDC_SETUP_DBMS, CB_SETCURSEL,
+                     SendItem(IDC_SETUP_DBMS, CB_ADDSTRING, 0, AsParam(m_profile.dbms.c_str())));
+        SetItemText(IDC_SETUP_SERVER, m_profile.serverName);
+        SetItemText(IDC_SETUP_LOGID, m_profile.logId);
+        SetItemText(IDC_SETUP_PASSWORD, m_profile.logPassword);
+        SetItemText(IDC_SETUP_DATABASE, m_profile.database);
+        SetItemText(IDC_SETUP_CONNECT_STRING, DbParmValue(m_profile.dbParm, kConnectString));
+        SetItemText(IDC_SETUP_DBPARM, WithoutDbParmValue(m_profile.dbParm, kConnectString));
+        SetChecked(IDC_SETUP_AUTOCOMMIT, m_profile.autoCommit);
+        SetChecked(IDC_SETUP_PROMPT, m_profile.prompt);
+    }
+
+    INT_PTR OnCommand(int command)
+    {
+        if (command != IDC_SETUP_TEST)
+            return FALSE;
+        Profile tried = m_profile;
+        Read(tried);
+        TestProfile(m_context, m_window, tried);
+        return TRUE;
+    }
+
+    INT_PTR OnNotify(const NMHDR& notice)
+    {
+        switch (notice.code) {
+        case PSN_KILLACTIVE: return Reply(!Validate());
+        case PSN_APPLY: Read(m_profile); return Reply(PSNRET_NOERROR);
+        default: return FALSE;
+        }
+    }
+
+    bool Validate() const
+    {
+        const std::wstring name(Trim(ItemText(IDC_SETUP_NAME)));
+        if (!IsValidProfileName(name)) {
+            ShowMessage(m_context, m_window, MB_ICONERROR, IDS_BAD_NAME);
+            FocusItem(IDC_SETUP_NAME);
+            return false;
+        }
+        if (!EqualsNoCase(name, m_originalName) && ProfileExists(name)
+            && ShowMessage(m_context, m_window, MB_ICONQUESTION | MB_YESNO, IDS_ASK_REPLACE, name) != IDYES) {
+            FocusItem(IDC_SETUP_NAME);
+            return false;
+        }
+        return true;
+    }
+
+    void Read(Profile& profile) const
+    {
+        profile.name = Trim(ItemText(IDC_SETUP_NAME));
+        profile.dbms = ItemText(IDC_SETUP_DBMS);
+        profile.serverName = ItemText(IDC_SETUP_SERVER);
+        profile.logId = ItemText(IDC_SETUP_LOGID);
+        profile.logPassword = ItemText(IDC_SETUP_PASSWORD);
+        profile.database = ItemText(IDC_SETUP_DATABASE);
+        profile.dbParm = WithDbParmValue(ItemText(IDC_SETUP_DBPARM), kConnectString,
+                                         std::wstring(Trim(ItemText(IDC_SETUP_CONNECT_STRING))));
+        profile.autoCommit = IsChecked(IDC_SETUP_AUTOCOMMIT);
+        profile.prompt = IsChecked(IDC_SETUP_PROMPT);
+    }
+
+    Profile& m_profile;
+    std::wstring m_originalName;
+};
+
+} // namespace
+
+std::vector<std::wstring> KnownInterfaces()
+{
+    return {L"ODBC"};
+}
+
+bool TestProfile(tagThis* context, HWND owner, Profile profile)
+{
+    if (NeedsLogin(profile) && !AskLogin(context, owner, L"", profile))
+        return false;
+    const Attempt attempt = [&] {
+        const WaitCursor wait;
+        return Connect(context, profile);
+    }();
+    if (!attempt.connection) {
+        ShowMessage(context, owner, MB_ICONERROR, IDS_CONNECT_FAILED, profile.name, attempt.message);
+        return false;
+    }
+    Disconnect(attempt.connection);
+    ShowMessage(context, owner, MB_ICONINFORMATION, IDS_TEST_SUCCEEDED, profile.name);
+    return true;
+}
+
+std::wstring EditProfile(tagThis* context, HWND owner, const Profile& profile, bool isNew)
+{
+    Profile edited = profile;
+    const std::wstring originalName = isNew ? L"" : profile.name;
+    ConnectionPage connection(context, edited, originalName);
+    DriverPages driverPages(context, edited);
+    std::vector<PROPSHEETPAGEW> pages = {connection.AsPropertyPage()};
+    driverPages.AddPages(pages);
+
+    const std::wstring caption = FormatText(IDS_SETUP_CAPTION, profile.dbms.empty() ? L"ODBC" : profile.dbms);
+    if (ShowPropertySheet(owner, caption, pages, PSH_NOAPPLYNOW) <= 0)
+        return L"";
+    driverPages.Apply(edited);
+    if (FAILED(WriteProfile(edited))) {
+        ShowMessage(context, owner, MB_ICONERROR, IDS_CANNOT_PROTECT);
+        return L"";
+    }
+    if (!originalName.empty() && !EqualsNoCase(originalName, edited.name)) {
+        const bool wasCurrent = EqualsNoCase(CurrentProfileName(), originalName);
+        DeleteProfile(originalName);
+        if (wasCurrent)
+            SetCurrentProfileName(edited.name);
+    }
+    return edited.name;
+}
+
+} // namespace kz::dts

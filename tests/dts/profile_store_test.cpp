@@ -1,0 +1,145 @@
+#include "platform/dts/connections.h"
+#include "platform/dts/db_parm.h"
+#include "platform/dts/profile_store.h"
+#include "support/encoding.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "tests/dts/stored_profile.h"
+#include "tests/harness/scratch.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+using dts::Profile;
+
+Key ProfileKey(const std::wstring& name)
+{
+    return Key::Registry(HKEY_CURRENT_USER, JoinPath(kProductKey, L"DatabaseProfiles\\Korvane\\" + name),
+                         KEY_ALL_ACCESS);
+}
+
+class ProfileStore : public testing::Test {
+protected:
+    void SetUp() override { ResetSettings(); }
+};
+
+TEST_F(ProfileStore, KeepsPasswordsProtectedAndReadsThemBack)
+{
+    Profile profile{.name = L"Sales",
+                    .dbms = L"ODBC",
+                    .serverName = L"127.0.0.1",
+                    .logId = L"clerk",
+                    .logPassword = L"s3cret-Pässword",
+                    .database = L"sales",
+                    .databasePassword = L"other-secret",
+                    .dbParm = L"ConnectString='Driver=X;Server=127.0.0.1'",
+                    .autoCommit = true};
+    ASSERT_EQ(dts::WriteProfile(profile), S_OK);
+
+    const std::string stored = StoredProfileBytes(L"Sales");
+    EXPECT_FALSE(HoldsSecret(stored, profile.logPassword));
+    EXPECT_FALSE(HoldsSecret(stored, profile.databasePassword));
+    EXPECT_EQ(ProfileKey(L"Sales").Text(L"DBMS"), L"ODBC");
+
+    const auto read = dts::ReadProfile(L"sales");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->logPassword, profile.logPassword);
+    EXPECT_EQ(read->databasePassword, profile.databasePassword);
+    EXPECT_EQ(read->dbParm, profile.dbParm);
+    EXPECT_TRUE(read->autoCommit);
+    EXPECT_FALSE(read->prompt);
+
+    // Clearing a password takes it out of the profile.
+    profile.databasePassword.clear();
+    ASSERT_EQ(dts::WriteProfile(profile), S_OK);
+    EXPECT_FALSE(ProfileKey(L"Sales").Bytes(L"DatabasePassword"));
+}
+
+TEST_F(ProfileStore, APasswordWrittenInTheClearIsReadAndProtectedAtTheNextSave)
+{
+    ProfileKey(L"Old").SetText(L"DBMS", L"ODBC");
+    ProfileKey(L"Old").SetText(L"LogPassword", L"plain");
+    ProfileKey(L"Old").SetText(L"NewLogic", L"CVX");
+    auto profile = dts::ReadProfile(L"Old");
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->logPassword, L"plain");
+
+    ASSERT_EQ(dts::WriteProfile(*profile), S_OK);
+    EXPECT_FALSE(HoldsSecret(StoredProfileBytes(L"Old"), L"plain"));
+    EXPECT_EQ(dts::ReadProfile(L"Old")->logPassword, L"plain");
+    // What the profile does not describe stays.
+    EXPECT_EQ(ProfileKey(L"Old").Text(L"NewLogic"), L"CVX");
+
+    // Damaged protected bytes give no password rather than garbage.
+    ProfileKey(L"Old").SetBytes(L"LogPassword", "not protected");
+    EXPECT_EQ(dts::ReadProfile(L"Old")->logPassword, L"");
+}
+
+TEST_F(ProfileStore, NamesAreKeysAndDeletingTheCurrentOneForgetsIt)
+{
+    for (const wchar_t* name : {L"beta", L"Alpha", L"gamma"})
+        ASSERT_EQ(dts::WriteProfile(Profile{.name = name, .dbms = L"ODBC"}), S_OK);
+    EXPECT_EQ(dts::ProfileNames(), (std::vector<std::wstring>{L"Alpha", L"beta", L"gamma"}));
+
+    for (const wchar_t* bad : {L"", L"  ", L"a\\b"}) {
+        EXPECT_EQ(dts::WriteProfile(Profile{.name = bad}), E_INVALIDARG) << bad;
+        EXPECT_FALSE(dts::ReadProfile(bad)) << bad;
+    }
+    EXPECT_FALSE(dts::IsValidProfileName(std::wstring(201, L'x')));
+    EXPECT_FALSE(dts::ReadProfile(L"delta"));
+
+    dts::SetCurrentProfileName(L"beta");
+    ASSERT_EQ(dts::DeleteProfile(L"beta"), S_OK);
+    EXPECT_EQ(dts::CurrentProfileName(), L"");
+    EXPECT_EQ(dts::ProfileNames(), (std::vector<std::wstring>{L"Alpha", L"gamma"}));
+}
+
+TEST(DbParm, ReadsAndWritesQuotedParameters)
+{
+    constexpr struct {
+        const wchar_t *text, *name, *value;
+    } kReads[] = {
+        {L"ConnectString='DSN=a;UID=b',Async=1", L"connectstring", L"DSN=a;UID=b"},
+        {L"ConnectString='DSN=a;UID=b',Async=1", L"Async", L"1"},
+        {L"A = 'it''s, here' , B=2", L"A", L"it's, here"},
+        {L"A = 'it''s, here' , B=2", L"B", L"2"},
+        {L"Flag,B=3", L"B", L"3"},
+        {L"A='unterminated", L"A", L"unterminated"},
+        {L"", L"A", L""},
+    };
+    for (const auto& read : kReads)
+        EXPECT_EQ(dts::DbParmValue(read.text, read.name), read.value) << read.text << L" " << read.name;
+
+    EXPECT_EQ(dts::WithDbParmValue(L"Async=1", L"ConnectString", L"DSN=x;PWD=it's"),
+              L"ConnectString='DSN=x;PWD=it''s',Async='1'");
+    EXPECT_EQ(dts::WithDbParmValue(L"Flag,ConnectString='a',B=2", L"connectstring", L"b"),
+              L"Flag,ConnectString='b',B='2'");
+    EXPECT_EQ(dts::WithoutDbParmValue(L"ConnectString='a',B=2", L"ConnectString"), L"B='2'");
+}
+
+TEST(ConnectStrings, APasswordAnywhereMeansNoLogInAndIsNeverShown)
+{
+    constexpr struct {
+        const wchar_t* dbParm;
+        const wchar_t* password;
+        bool prompt;
+        bool needsLogin;
+    } kCases[] = {
+        {L"", L"", false, true},
+        {L"", L"x", false, false},
+        {L"", L"x", true, true},
+        {L"ConnectString='DSN=a;PWD=b'", L"", false, false},
+        {L"ConnectString='DSN=a; password =b'", L"", false, false},
+        {L"ConnectString='DSN=a;UID=b'", L"", false, true},
+    };
+    for (const auto& each : kCases) {
+        const Profile profile{.logPassword = each.password, .dbParm = each.dbParm, .prompt = each.prompt};
+        EXPECT_EQ(dts::NeedsLogin(profile), each.needsLogin) << each.dbParm << L" " << each.password;
+    }
+    EXPECT_EQ(dts::ShownConnectString(L"Driver=PG;PWD=secret;Server=h;Password=x"), L"Driver=PG;Server=h");
+}
+
+} // namespace
+} // namespace kz::test
