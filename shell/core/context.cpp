@@ -1,4 +1,5 @@
 #include "kz/compiler/compiler.h"
+#include "kz/database/signon.h"
 #include "kz/devservices/application.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
@@ -289,14 +290,14 @@ HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, co
 
 void* KZ_Signon(tagThis* context)
 {
-    auto* signOn = FindDatabaseExport<void*(tagThis*, const wchar_t*, HWND, int)>("dts_Signon");
+    auto* signOn = FindDatabaseExport<decltype(db::dts_Signon)>("dts_Signon");
     return signOn ? signOn(context, context->sheetBlock->title, context->hwndFrame, 0) : nullptr;
 }
 
 void KZ_Signoff(void* connection)
 {
-    if (auto* signOff = FindDatabaseExport<void(void*)>("dts_Signoff"))
-        signOff(connection);
+    if (auto* signOff = FindDatabaseExport<decltype(db::dts_Signoff)>("dts_Signoff"))
+        signOff(static_cast<db::tagDBRequest*>(connection));
 }
 
 BOOL KZ_SetSourceControlParam(int value, tagThis** context)

@@ -24,6 +24,22 @@ std::wstring KeyOf(const tagLibEntry& entry, const wchar_t* key)
     return ParseUrl(OrEmpty(entry.argument)).value_or(UrlKeys())[key];
 }
 
+// A "DBProfile" entry: the hosting environment edits a profile, "run" connects with one, and anything else lists them.
+void OpenDatabaseProfile(tagThis* context, const tagLibEntry& entry)
+{
+    if (context->InMode(mode::EclipseHosted)) {
+        const std::wstring vendor = KeyOf(entry, L"vendor");
+        const bool isNew = entry.action == EntryAction::New;
+        const std::wstring profile = isNew ? L"" : KeyOf(entry, L"profile");
+        if (!vendor.empty() && (isNew || !profile.empty()))
+            EditDatabaseProfile(context, isNew ? nullptr : profile.c_str(), vendor.c_str(), isNew);
+    } else if (entry.action == EntryAction::Run) {
+        OpenDatabaseConnection(context, entry);
+    } else {
+        ShowDatabaseProfiles(context);
+    }
+}
+
 void KZ_SysSystemCommand(tagThis* context, const std::wstring& action)
 {
     using Build = decltype(&IKZ_Workspace::BuildFull);
@@ -86,7 +102,7 @@ void RunEntryService(tagThis* context, CommandId command, const tagLibEntry& ent
     case cmd::SystemOptions:
         PostMessageW(root->hwndFrame, WM_COMMAND, cmd::SystemOptions, ParseInt(KeyOf(entry, L"page")).value_or(0));
         break;
-    case cmd::DatabaseProfile: ShowDatabaseProfiles(context); break;
+    case cmd::DatabaseProfile: OpenDatabaseProfile(context, entry); break;
     case cmd::ServerProfile: ShowServerProfiles(context); break;
     case cmd::WizardService: RunWizard(context, entry); break;
     default: return;

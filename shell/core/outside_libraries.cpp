@@ -1,6 +1,8 @@
 #include "shell/core/outside_libraries.h"
 
+#include "kz/database/signon.h"
 #include "kz/devservices/application.h"
+#include "kz/devservices/data_sources.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
@@ -116,10 +118,31 @@ bool IsCommandAvailable(tagThis* context, CommandId command)
 
 void ShowDatabaseProfiles(tagThis* context)
 {
-    if (auto* show = FindDatabaseExport<void(tagThis*, const wchar_t*, HWND, int, int)>("dts_ProfilesDialog"))
+    if (auto* show = FindDatabaseExport<decltype(db::dts_ProfilesDialog)>("dts_ProfilesDialog"))
         show(context, context->sheetBlock->title, context->hwndFrame, 0, 1);
     else
         MessageBeep(MB_OK);
+}
+
+void EditDatabaseProfile(tagThis* context, const wchar_t* profile, const wchar_t* vendor, bool isNew)
+{
+    if (auto* edit = FindDatabaseExport<decltype(db::dts_EditProfile)>("dts_EditProfile"))
+        edit(context, profile, vendor, context->sheetBlock->title, context->hwndFrame, isNew, 1);
+    else
+        MessageBeep(MB_OK);
+}
+
+void OpenDatabaseConnection(tagThis* context, const tagLibEntry& entry)
+{
+    auto* open = FindDatabaseExport<decltype(db::dts_OpenEntry)>("dts_OpenEntry");
+    if (!open) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    const auto sources = FindService<IKZ_DataSourceService>(context->services);
+    intptr_t connection = 0;
+    open(context, sources.Get(), context->sheetBlock->title, context->hwndFrame,
+         entry.argument ? entry.argument : entry.name, &connection, 0, 0, 1);
 }
 
 void ShowServerProfiles(tagThis* context)

@@ -48,6 +48,9 @@ Function* FindRavelinExport(const char* name)
 }
 
 void ShowDatabaseProfiles(tagThis* context);
+void EditDatabaseProfile(tagThis* context, const wchar_t* profile, const wchar_t* vendor, bool isNew);
+// Connects with the profile that the entry names.
+void OpenDatabaseConnection(tagThis* context, const tagLibEntry& entry);
 void ShowServerProfiles(tagThis* context);
 
 void LoadSourceControl(tagThis& context);

@@ -8,6 +8,7 @@
 #include "support/key.h"
 #include "support/path.h"
 #include "support/profile.h"
+#include "support/secret.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -24,6 +25,7 @@ constexpr wchar_t kDriverName[] = L"Tidemark 16";
 constexpr wchar_t kServerProgram[] = L"tmeng16.exe";
 constexpr wchar_t kDemoName[] = L"CVX Demo DB V170";
 constexpr wchar_t kDemoUser[] = L"dba";
+constexpr wchar_t kSampleDatabase[] = L"cvxdemo170.db";
 
 struct DemoDatabase {
     const wchar_t* suffix;
@@ -45,6 +47,12 @@ std::wstring DataSourcePassword()
 std::wstring ProfilePassword()
 {
     return ReadProfileText(L"DemoDatabase", L"ProfilePassword", L"9f3c71e0b4d82a65c0e7f19b3d5a4c28");
+}
+
+// The ODBC driver that reads the sample database, by the name that the driver manager knows it by.
+std::wstring SampleDriver()
+{
+    return ReadProfileText(L"DemoDatabase", L"Driver", L"SQLite3");
 }
 
 std::wstring ShellFolder(int id)
@@ -85,12 +93,28 @@ std::wstring DatabaseProfilesPath()
     return JoinPath(kProductKey, L"DatabaseProfiles\\Korvane");
 }
 
-void WriteDatabaseProfile(const std::wstring& name)
+// The password goes into the profile protected, as the sign-on library keeps it, and not into its connect string.
+void WriteDatabaseProfile(const std::wstring& name, const std::wstring& connectString)
 {
     const Key profile = UserKey(JoinPath(DatabaseProfilesPath(), name));
-    profile.SetText(L"DBMS", L"ODBC");
-    profile.SetText(L"DBParm", Format(L"ConnectString='DSN=%s;UID=%s;PWD=%s'", name, kDemoUser, ProfilePassword()));
+    const auto password = ProtectSecret(ProfilePassword());
+    if (!password || FAILED(profile.SetText(L"DBMS", L"ODBC"))
+        || FAILED(profile.SetText(L"DBParm", Format(L"ConnectString='%s'", ReplaceAll(connectString, L"'", L"''"))))
+        || FAILED(profile.SetText(L"LogId", kDemoUser)) || FAILED(profile.SetBytes(L"LogPassword", *password)))
+        return;
     profile.SetText(L"NewLogic", L"CVX");
+}
+
+void WriteDatabaseProfile(const std::wstring& name)
+{
+    WriteDatabaseProfile(name, Format(L"DSN=%s;UID=%s", name, kDemoUser));
+}
+
+// The profile that the development environment connects with, unless the user has chosen one.
+void MakeCurrentUnlessChosen(const std::wstring& name)
+{
+    if (ReadProfileText(L"Database", L"Profile").empty())
+        shr_ProfilePutString(L"Database", L"Profile", name.c_str());
 }
 
 void WriteDataSource(const std::wstring& name, const std::wstring& file, const wchar_t* database)
@@ -109,10 +133,17 @@ void WriteDataSource(const std::wstring& name, const std::wstring& file, const w
         UserKey(std::wstring(kDataSources) + L"ODBC Data Sources").SetText(name, kDriverName);
 }
 
-// The development edition's demo databases are installed for the whole machine, or not at all.
-void MatchProfilesToMachine()
+// The development edition's demo database is the user's copy of the sample database; without one, the demo
+// databases are those installed for the whole machine, or none.
+void MatchProfilesToMachine(const std::wstring& sample)
 {
+    if (FileExists(sample)) {
+        WriteDatabaseProfile(kDemoName, Format(L"Driver=%s;Database=%s", SampleDriver(), sample));
+        MakeCurrentUnlessChosen(kDemoName);
+    }
     for (const std::wstring& name : {std::wstring(kDemoName), kDemoName + std::wstring(L" Unicode")}) {
+        if (name == kDemoName && FileExists(sample))
+            continue;
         if (Key::Registry(HKEY_LOCAL_MACHINE, kDataSources + name, KEY_READ))
             WriteDatabaseProfile(name);
         else
@@ -174,7 +205,7 @@ public:
         done += CreateProfile();
         done += CopySamples();
         if (IsDevelopmentEdition())
-            MatchProfilesToMachine();
+            MatchProfilesToMachine(JoinPath(m_user, kSampleDatabase));
         return done;
     }
 
@@ -193,7 +224,14 @@ private:
     {
         return CopyInto(m_install, L"kzodb170.ini", m_user) + CopyInto(m_install, L"kzlab170.ini", m_user)
                + CopyInto(m_install, L"HelpClient.cfg", JoinPath(m_localData, L"Microsoft\\HelpLibrary"))
-               + (IsDevelopmentEdition() && CopyInto(m_install, L"WCFAttributes.xml", m_user));
+               + (IsDevelopmentEdition() && CopyInto(m_install, L"WCFAttributes.xml", m_user))
+               + (IsDevelopmentEdition() && CopySampleDatabase());
+    }
+
+    // The user's rows are never replaced by the installation's.
+    bool CopySampleDatabase() const
+    {
+        return !FileExists(JoinPath(m_user, kSampleDatabase)) && CopyInto(m_install, kSampleDatabase, m_user);
     }
 
     bool CreateProfile() const

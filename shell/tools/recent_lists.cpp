@@ -111,21 +111,13 @@ void OpenApplication(tagThis* context, const tagLibEntry& entry)
         dev_ApplicationOpen(context, entry.name, entry.library);
 }
 
-void OpenConnection(tagThis* context, const tagLibEntry& entry)
-{
-    if (auto* open = FindDatabaseExport<void(tagThis*, const wchar_t*, HWND, const tagLibEntry*)>("dts_OpenEntry"))
-        open(context, context->sheetBlock->title, context->hwndFrame, &entry);
-    else
-        MessageBeep(MB_OK);
-}
-
 void OpenEntry(tagThis* context, RecentKind kind, const std::wstring& url)
 {
     const tagLibEntry entry = EntryOfUrl(context, url);
     switch (kind) {
     case RecentKind::Objects: return OpenObject(context, url);
     case RecentKind::Applications: return OpenApplication(context, entry);
-    case RecentKind::Connections: return OpenConnection(context, entry);
+    case RecentKind::Connections: return OpenDatabaseConnection(context, entry);
     case RecentKind::Workspaces: KZ_SysOpenWorkspace(RootContext(context), entry.library); return;
     case RecentKind::Projects:
         KZ_SysPainterCmd(context, cmd::ProjectService, 0,
