@@ -94,9 +94,19 @@ void Disconnect(void* connection)
         TheLayer().free(static_cast<tagDBRequest*>(connection));
 }
 
-HMODULE LoadDriverModule(const std::wstring&)
+HMODULE LoadDriverModule(const std::wstring& dbms)
 {
-    return nullptr;
+    // As the layer finds it: "kz", the first three letters of the DBMS, "170.dll"; beside this library or on the path.
+    std::wstring_view name = Trim(dbms);
+    for (const wchar_t* trace : {L"trace ", L"tra "}) {
+        if (StartsWithNoCase(name, trace))
+            name = Trim(name.substr(wcslen(trace)));
+    }
+    if (name.size() < 3)
+        return nullptr;
+    const std::wstring file = L"kz" + ToLower(name.substr(0, 3)) + L"170.dll";
+    HMODULE module = LoadLibraryW(JoinPath(FolderOf(ModulePath(ThisModule())), file).c_str());
+    return module ? module : LoadLibraryW(file.c_str());
 }
 
 bool NeedsLogin(const Profile& profile)

@@ -96,7 +96,7 @@ std::wstring WithDbParmValue(const std::wstring& dbParm, const std::wstring& nam
         }
     }
     if (!replaced && !value.empty())
-        parameters.insert(parameters.begin(), {name, value});
+        parameters.push_back({name, value});
     return Write(parameters);
 }
 

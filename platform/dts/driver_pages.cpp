@@ -206,29 +206,39 @@ private:
     bool m_shown = false;
 };
 
-DriverPages::DriverPages(tagThis* context, const Profile& profile) : m_context(context)
+DriverPages::DriverPages(tagThis* context, const Profile& profile) : m_context(context), m_profileCopy(profile)
 {
-    m_driver = LoadDriverModule(profile.dbms);
-    m_info = m_driver ? FindExport<std::remove_pointer_t<ProfileControlInfoProc>>(m_driver, kProfileControlInfoName)
-                      : nullptr;
     m_setup.heap = shr_HeapCreate(L"Profile pages");
     m_setup.modeFlags = context ? context->modeFlags : 0;
-    m_profileCopy = profile;
+    LoadDriver(profile.dbms);
 }
 
 DriverPages::~DriverPages()
 {
-    m_pages.clear();
+    FreeDriver();
     shr_HeapDestroy(m_setup.heap);
-    if (m_driver)
-        FreeLibrary(m_driver);
 }
 
-void DriverPages::AddPages(std::vector<PROPSHEETPAGEW>& pages)
+void DriverPages::LoadDriver(const std::wstring& dbms)
 {
-    if (!m_info)
-        return;
-    for (int index = 0; index < kMostPages; ++index) {
+    m_dbms = dbms;
+    m_driver = LoadDriverModule(dbms);
+    m_info = m_driver ? FindExport<std::remove_pointer_t<ProfileControlInfoProc>>(m_driver, kProfileControlInfoName)
+                      : nullptr;
+}
+
+void DriverPages::FreeDriver()
+{
+    m_pages.clear();
+    m_info = nullptr;
+    if (m_driver)
+        FreeLibrary(std::exchange(m_driver, nullptr));
+}
+
+std::vector<PROPSHEETPAGEW> DriverPages::DescribePages()
+{
+    std::vector<PROPSHEETPAGEW> pages;
+    for (int index = 0; m_info && index < kMostPages; ++index) {
         ProfileControlBlock block{};
         block.index = index;
         block.setup = &m_setupPointer;
@@ -238,6 +248,27 @@ void DriverPages::AddPages(std::vector<PROPSHEETPAGEW>& pages)
             std::make_unique<DriverPage>(m_context, m_driver, m_info, &m_setupPointer, block, m_profileCopy));
         pages.push_back(m_pages.back()->AsPropertyPage());
     }
+    return pages;
+}
+
+void DriverPages::AddPages(std::vector<PROPSHEETPAGEW>& pages)
+{
+    for (const PROPSHEETPAGEW& page : DescribePages())
+        pages.push_back(page);
+}
+
+void DriverPages::SwitchInterface(HWND sheet, const Profile& profile)
+{
+    if (EqualsNoCase(profile.dbms, m_dbms))
+        return;
+    // The Connection page is the first; the driver's follow it.
+    for (size_t count = m_pages.size(); count > 0; --count)
+        PropSheet_RemovePage(sheet, 1, nullptr);
+    FreeDriver();
+    m_profileCopy = profile;
+    LoadDriver(profile.dbms);
+    for (const PROPSHEETPAGEW& page : DescribePages())
+        PropSheet_AddPage(sheet, CreatePropertySheetPageW(&page));
 }
 
 void DriverPages::Apply(Profile& profile) const

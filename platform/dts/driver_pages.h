@@ -27,11 +27,18 @@ public:
 
     // None when the profile's driver describes no pages.
     void AddPages(std::vector<PROPSHEETPAGEW>& pages);
+    // The pages of another interface's driver, in place of those the sheet shows, for the profile as it now stands.
+    void SwitchInterface(HWND sheet, const Profile& profile);
     // What the pages changed, after the sheet was confirmed.
     void Apply(Profile& profile) const;
 
 private:
+    void LoadDriver(const std::wstring& dbms);
+    void FreeDriver();
+    std::vector<PROPSHEETPAGEW> DescribePages();
+
     tagThis* m_context;
+    std::wstring m_dbms;
     HMODULE m_driver = nullptr;
     db::ProfileControlInfoProc m_info = nullptr;
     db::ProfileSetupRecord m_setup{};

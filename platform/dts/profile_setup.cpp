@@ -20,10 +20,11 @@ constexpr wchar_t kConnectString[] = L"ConnectString";
 
 class ConnectionPage final : public KZDialog {
 public:
-    ConnectionPage(tagThis* context, Profile& profile, std::wstring originalName)
+    ConnectionPage(tagThis* context, Profile& profile, std::wstring originalName, DriverPages& driverPages)
         : KZDialog(context, ThisModule(), IDD_PROFILE_CONNECTION),
           m_profile(profile),
-          m_originalName(std::move(originalName))
+          m_originalName(std::move(originalName)),
+          m_driverPages(driverPages)
     {
     }
 
@@ -31,7 +32,7 @@ public:
     {
         switch (message) {
         case WM_INITDIALOG: OnInit(); return TRUE;
-        case WM_COMMAND: return OnCommand(LOWORD(wParam));
+        case WM_COMMAND: return OnCommand(wParam);
         case WM_NOTIFY: return OnNotify(*FromParam<NMHDR>(lParam));
         default: return FALSE;
         }
@@ -43,10 +44,7 @@ private:
         SetItemText(IDC_SETUP_NAME, m_profile.name);
         for (const std::wstring& dbms : KnownInterfaces())
             SendItem(IDC_SETUP_DBMS, CB_ADDSTRING, 0, AsParam(dbms.c_str()));
-        if (SendItem(IDC_SETUP_DBMS, CB_SELECTSTRING, WPARAM(-1), AsParam(m_profile.dbms.c_str())) == CB_ERR
-            && !m_profile.dbms.empty())
-            SendItem(IDC_SETUP_DBMS, CB_SETCURSEL,
-                     SendItem(IDC_SETUP_DBMS, CB_ADDSTRING, 0, AsParam(m_profile.dbms.c_str())));
+        SetItemText(IDC_SETUP_DBMS, m_profile.dbms);
         SetItemText(IDC_SETUP_SERVER, m_profile.serverName);
         SetItemText(IDC_SETUP_LOGID, m_profile.logId);
         SetItemText(IDC_SETUP_PASSWORD, m_profile.logPassword);
@@ -57,14 +55,34 @@ private:
         SetChecked(IDC_SETUP_PROMPT, m_profile.prompt);
     }
 
-    INT_PTR OnCommand(int command)
+    INT_PTR OnCommand(WPARAM wParam)
     {
-        if (command != IDC_SETUP_TEST)
+        if (LOWORD(wParam) == IDC_SETUP_DBMS && (HIWORD(wParam) == CBN_SELENDOK || HIWORD(wParam) == CBN_KILLFOCUS)) {
+            // The text is the chosen item's only after the notice.
+            PostMessageW(m_window, WM_COMMAND, MAKEWPARAM(IDC_SETUP_DBMS, kInterfaceChosen), 0);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDC_SETUP_DBMS && HIWORD(wParam) == kInterfaceChosen) {
+            SwitchInterface();
+            return TRUE;
+        }
+        if (LOWORD(wParam) != IDC_SETUP_TEST)
             return FALSE;
         Profile tried = m_profile;
         Read(tried);
         TestProfile(m_context, m_window, tried);
         return TRUE;
+    }
+
+    void SwitchInterface()
+    {
+        Profile current = m_profile;
+        Read(current);
+        if (Trim(current.dbms).empty())
+            return;
+        const HWND sheet = GetParent(m_window);
+        PropSheet_SetTitle(sheet, 0, FormatText(IDS_SETUP_CAPTION, current.dbms).c_str());
+        m_driverPages.SwitchInterface(sheet, current);
     }
 
     INT_PTR OnNotify(const NMHDR& notice)
@@ -95,19 +113,26 @@ private:
     void Read(Profile& profile) const
     {
         profile.name = Trim(ItemText(IDC_SETUP_NAME));
-        profile.dbms = ItemText(IDC_SETUP_DBMS);
+        profile.dbms = Trim(ItemText(IDC_SETUP_DBMS));
         profile.serverName = ItemText(IDC_SETUP_SERVER);
         profile.logId = ItemText(IDC_SETUP_LOGID);
         profile.logPassword = ItemText(IDC_SETUP_PASSWORD);
         profile.database = ItemText(IDC_SETUP_DATABASE);
-        profile.dbParm = WithDbParmValue(ItemText(IDC_SETUP_DBPARM), kConnectString,
-                                         std::wstring(Trim(ItemText(IDC_SETUP_CONNECT_STRING))));
+        // The connect string comes first, where a reader looks for it.
+        const std::wstring connect =
+            WithDbParmValue(L"", kConnectString, std::wstring(Trim(ItemText(IDC_SETUP_CONNECT_STRING))));
+        const std::wstring others = WithoutDbParmValue(ItemText(IDC_SETUP_DBPARM), kConnectString);
+        profile.dbParm = connect + (connect.empty() || others.empty() ? L"" : L",") + others;
         profile.autoCommit = IsChecked(IDC_SETUP_AUTOCOMMIT);
         profile.prompt = IsChecked(IDC_SETUP_PROMPT);
     }
 
+    // A notification code of this page's own.
+    static constexpr WORD kInterfaceChosen = 0x7F01;
+
     Profile& m_profile;
     std::wstring m_originalName;
+    DriverPages& m_driverPages;
 };
 
 } // namespace
@@ -138,8 +163,8 @@ std::wstring EditProfile(tagThis* context, HWND owner, const Profile& profile, b
 {
     Profile edited = profile;
     const std::wstring originalName = isNew ? L"" : profile.name;
-    ConnectionPage connection(context, edited, originalName);
     DriverPages driverPages(context, edited);
+    ConnectionPage connection(context, edited, originalName, driverPages);
     std::vector<PROPSHEETPAGEW> pages = {connection.AsPropertyPage()};
     driverPages.AddPages(pages);
 

@@ -113,7 +113,7 @@ TEST(DbParm, ReadsAndWritesQuotedParameters)
         EXPECT_EQ(dts::DbParmValue(read.text, read.name), read.value) << read.text << L" " << read.name;
 
     EXPECT_EQ(dts::WithDbParmValue(L"Async=1", L"ConnectString", L"DSN=x;PWD=it's"),
-              L"ConnectString='DSN=x;PWD=it''s',Async='1'");
+              L"Async='1',ConnectString='DSN=x;PWD=it''s'");
     EXPECT_EQ(dts::WithDbParmValue(L"Flag,ConnectString='a',B=2", L"connectstring", L"b"),
               L"Flag,ConnectString='b',B='2'");
     EXPECT_EQ(dts::WithoutDbParmValue(L"ConnectString='a',B=2", L"ConnectString"), L"B='2'");

@@ -119,5 +119,52 @@ TEST(ProfilesDialog, AProfileWithoutAPasswordAsksForTheLogInAndReportsAFailedCon
     profiles.Push(L"Close");
 }
 
+TEST(ProfilesDialog, AnInterfaceWithPagesOfItsOwnEditsItsParameters)
+{
+    Ide ide;
+    const Control profiles = OpenProfiles(ide);
+    profiles.Item(IDC_PROFILE_NEW).Click();
+    const Control setup = WaitForDialog(L"Database Profile Setup - ODBC");
+    EXPECT_EQ(setup.OfClass(WC_TABCONTROLW).Items(), std::vector<std::wstring>{L"Connection"});
+    TypeInto(setup.Item(IDC_SETUP_NAME), L"Sample");
+    TypeInto(setup.Item(IDC_SETUP_DBMS), L"Tst\t");
+    EXPECT_BECOMES(setup.Text(), L"Database Profile Setup - Tst");
+    EXPECT_BECOMES(setup.OfClass(WC_TABCONTROLW).Items(), (std::vector<std::wstring>{L"Connection", L"Network"}));
+    LookAtEveryPage(setup, L"dts_driver_pages");
+
+    setup.OfClass(WC_TABCONTROLW).Select(L"Network");
+    const Control packetSize = setup.Item(9101);
+    EXPECT_EQ(packetSize.Text(), L"512");
+    EXPECT_TRUE(setup.Item(9102).IsChecked());
+    EXPECT_EQ(setup.Item(9103).SelectedItem(), L"Read Committed");
+    EXPECT_EQ(setup.Item(9104).Text(), L"Korvane");
+    TypeInto(packetSize, L"1024");
+    setup.Item(9102).Click();
+    setup.Item(9103).Select(L"Serializable");
+    setup.Push(L"OK");
+
+    EXPECT_BECOMES(profiles.Item(IDC_PROFILE_LIST).Items(), std::vector<std::wstring>{L"Sample"});
+    auto saved = dts::ReadProfile(L"Sample");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->dbms, L"Tst");
+    EXPECT_EQ(saved->lock, L"3");
+    EXPECT_EQ(saved->dbParm, L"PacketSize='1024',KeepAlive='0',AppName='Korvane'");
+
+    // What is changed back to the driver's default is no longer stored.
+    profiles.Item(IDC_PROFILE_EDIT).Click();
+    const Control edit = WaitForDialog(L"Database Profile Setup - Tst");
+    edit.OfClass(WC_TABCONTROLW).Select(L"Network");
+    EXPECT_EQ(edit.Item(9101).Text(), L"1024");
+    EXPECT_FALSE(edit.Item(9102).IsChecked());
+    EXPECT_EQ(edit.Item(9103).SelectedItem(), L"Serializable");
+    TypeInto(edit.Item(9101), L"512");
+    edit.Item(9103).Select(L"Read Committed");
+    edit.Push(L"OK");
+    WaitFor(L"the profile saved", [] { return dts::ReadProfile(L"Sample")->lock.empty(); });
+    saved = dts::ReadProfile(L"Sample");
+    EXPECT_EQ(saved->dbParm, L"KeepAlive='0',AppName='Korvane'");
+    profiles.Push(L"Close");
+}
+
 } // namespace
 } // namespace kz::test
