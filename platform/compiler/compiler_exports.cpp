@@ -162,7 +162,7 @@ bool cmp_CompileGroup(CompilerSession* compiler, GroupId id)
     return !HasErrors(findings);
 }
 
-void vm::cmp_CheckGroup(Group& group, std::wstring& firstError)
+void vm::FirstError(Group& group, std::wstring& firstError)
 {
     const Findings findings = CheckGroup(group);
     const auto error = std::ranges::find_if(
@@ -210,6 +210,13 @@ void cmp_RebuildOptionSet(CompilerSession* compiler)
 bool cmp_IsReservedWord(CompilerSession*, const wchar_t* word)
 {
     return IsReservedWord(OrEmpty(word));
+}
+
+const CodeGenerator* vm::cmp_CodeGenerator()
+{
+    static constexpr CodeGenerator generator{ScriptCode,     FieldInitializerCode, StaticInitializerCode,
+                                             ExpressionCode, FirstError,           CompileEntries};
+    return &generator;
 }
 
 } // namespace kz

@@ -117,26 +117,26 @@ Ref<Code> GenerateStaticInitializer(Group& group, Sections sections, Diagnostics
     return GenerateInitializer(*group.Main(), group.Statics(), sections, false, errors);
 }
 
-void cmp_GenerateScript(Class& holder, const Script& script, Ref<Code>& code)
+void ScriptCode(Class& holder, const Script& script, Ref<Code>& code)
 {
     Diagnostics ignored;
     code = GenerateScript(holder, script.prototype.IsEvent() ? script.prototype.name : std::wstring_view(),
                           script.source, ignored);
 }
 
-void cmp_GenerateFieldInitializer(Class& cls, Ref<Code>& code)
+void FieldInitializerCode(Class& cls, Ref<Code>& code)
 {
     Diagnostics ignored;
     code = GenerateFieldInitializer(cls, {&cls.Content().members, &cls.Content().variables}, ignored);
 }
 
-void cmp_GenerateStaticInitializer(Group& group, Ref<Code>& code)
+void StaticInitializerCode(Group& group, Ref<Code>& code)
 {
     Diagnostics ignored;
     code = GenerateStaticInitializer(group, {&group.Content().globals, &group.Content().shared}, ignored);
 }
 
-void cmp_GenerateExpression(Class& holder, const Code& frame, const wchar_t* text, Ref<Code>& result)
+void ExpressionCode(Class& holder, const Code& frame, const wchar_t* text, Ref<Code>& result)
 {
     CodeBuilder code(false);
     Scope scope(holder, HasInstance(holder), code);

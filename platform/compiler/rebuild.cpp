@@ -1,6 +1,7 @@
 // Compiling objects from their libraries, and writing their compiled entries.
 
 #include "platform/compiler/compiler.h"
+#include "platform/compiler/generator.h"
 #include "platform/runtime/model/code_generator.h"
 #include "platform/runtime/model/object_source.h"
 #include "support/encoding.h"
@@ -186,7 +187,7 @@ bool ListJobs(Session& session, Builder& builder, RebuildMode mode, std::vector<
 
 } // namespace
 
-int vm::cmp_CompileEntries(Session& session, const EntryLocation* entries, int count, bool readOnly)
+int vm::CompileEntries(Session& session, const EntryLocation* entries, int count, bool readOnly)
 {
     Builder builder(session);
     int compiled = 0;

@@ -1,4 +1,5 @@
 #include "kz/shared/service_table.h"
+#include "kz/shared/shell_site.h"
 
 #include "support/com_object.h"
 
@@ -61,6 +62,8 @@ private:
     std::vector<Service> m_services;
 };
 
+IKZ_ShellSite* g_shellSite = nullptr;
+
 } // namespace
 
 KZ_API HRESULT shr_ServiceTableCreate(IKZ_ServiceTable** table)
@@ -71,6 +74,16 @@ KZ_API HRESULT shr_ServiceTableCreate(IKZ_ServiceTable** table)
 KZ_API HRESULT shr_ServiceTableCreateChild(IKZ_ServiceTable* parent, IKZ_ServiceTable** table)
 {
     return CreateCom<ServiceTable>(table, parent);
+}
+
+void shr_SetShellSite(IKZ_ShellSite* site)
+{
+    g_shellSite = site;
+}
+
+IKZ_ShellSite* shr_GetShellSite()
+{
+    return g_shellSite;
 }
 
 } // namespace kz

@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/shell_site.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
@@ -197,6 +198,7 @@ void KZ_SysTerminate(tagThis* context)
     UnloadSourceControl(*context);
     Heap* heap = context->heap;
     FreeRoot(context);
+    shr_SetShellSite(nullptr);
     shr_HeapDestroy(heap);
     shr_Shutdown();
 }
@@ -259,6 +261,7 @@ void KZ_SysFreeKelpKZThis(tagThis* context)
 {
     ReleaseServices(*context);
     FreeRoot(context);
+    shr_SetShellSite(nullptr);
 }
 
 HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, const wchar_t* applicationLibrary,

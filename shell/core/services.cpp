@@ -14,6 +14,7 @@
 #include "shell/core/outside_libraries.h"
 #include "shell/core/startup.h"
 #include "shell/core/texts.h"
+#include "shell/util/shell_site.h"
 #include "shell/util/tool_registry.h"
 #include "shell/workspace/commands.h"
 #include "support/key.h"
@@ -140,6 +141,7 @@ void KZ_SysRegisterServices(tagThis* context)
     if (context->InMode(mode::ReportingOrDesigner))
         context->modeFlags |= mode::FormPainter | mode::DatabasePainter | mode::PipelinePainter;
     RegisterKeys(context);
+    shr_SetShellSite(TheShellSite());
     RegisterObjects(context);
     if (context->InMode(mode::Ide | mode::Reporting))
         PublishDotNetHome();

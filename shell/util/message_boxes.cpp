@@ -1,4 +1,5 @@
 #include "kz/shell/message_boxes.h"
+#include "shell/util/message_boxes.h"
 
 #include "kz/shared/dialogs.h"
 #include "kz/shell/frame.h"
@@ -169,6 +170,18 @@ int Show(const Box& box, UINT templateId, HWND owner, DLGPROC procedure)
 
 } // namespace
 
+int ShowMessageText(tagThis* context, HWND owner, const wchar_t* caption, UINT type, const std::wstring& text)
+{
+    // Over whatever dialog is up, so that the user cannot reach that meanwhile.
+    if (!owner && context && IsWindow(context->hwndFrame))
+        owner = IsWindowEnabled(context->hwndFrame) ? context->hwndFrame : GetLastActivePopup(context->hwndFrame);
+    const int answer =
+        MessageBoxW(owner, text.c_str(), caption || !context ? caption : context->sheetBlock->title, LOWORD(type));
+    if (owner)
+        UpdateWindow(owner);
+    return answer;
+}
+
 int _KZ_UtilMsgBox(tagThis* context, HWND owner, const wchar_t* caption, UINT type, HINSTANCE instance, UINT textId,
                    ...)
 {
@@ -178,15 +191,7 @@ int _KZ_UtilMsgBox(tagThis* context, HWND owner, const wchar_t* caption, UINT ty
     const std::wstring text =
         format.empty() ? Format(L"Message %d not in string table!", textId) : FormatList(format.c_str(), arguments);
     va_end(arguments);
-
-    // Over whatever dialog is up, so that the user cannot reach that meanwhile.
-    if (!owner && context && IsWindow(context->hwndFrame))
-        owner = IsWindowEnabled(context->hwndFrame) ? context->hwndFrame : GetLastActivePopup(context->hwndFrame);
-    const int answer =
-        MessageBoxW(owner, text.c_str(), caption || !context ? caption : context->sheetBlock->title, LOWORD(type));
-    if (owner)
-        UpdateWindow(owner);
-    return answer;
+    return ShowMessageText(context, owner, caption, type, text);
 }
 
 int KZ_UtilOptionalMessageBox(tagThis* context, HWND owner, const wchar_t* text, const wchar_t* caption, UINT type,

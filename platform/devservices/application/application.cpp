@@ -3,10 +3,9 @@
 #include "kz/devservices/application.h"
 
 #include "kz/runtime/session.h"
-#include "kz/shell/message_boxes.h"
-#include "kz/shell/settings.h"
 #include "platform/devservices/application/library_list.h"
 #include "platform/devservices/application/texts.h"
+#include "platform/devservices/shell_site.h"
 #include "support/bytes.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -106,9 +105,9 @@ bool HoldsApplication(tagThis* context, const std::wstring& name, const std::wst
     if (library && (!context->InMode(mode::Ide) || library.Has(name + L".sra") || library.Has(name + L".apl")))
         return true;
     if (!quiet && library)
-        ShowError(context, text::NoSuchApplication, path, name);
+        ShowSiteError(text::NoSuchApplication, path, name);
     else if (!quiet)
-        ShowError(context, text::LibraryUnusable, path, DescribeLibStatus(library.Status()));
+        ShowSiteError(text::LibraryUnusable, path, DescribeLibStatus(library.Status()));
     return false;
 }
 
@@ -153,7 +152,8 @@ HRESULT dev_ApplicationOpen(tagThis* context, const wchar_t* name, const wchar_t
     RememberApplication(context, application, path);
     // The variants have no workspaces to go back to, so they list the applications.
     if (context->InMode(mode::ReportingOrDesigner))
-        KZ_AddAppToRecentList(context);
+        if (IKZ_ShellSite* site = shr_GetShellSite())
+            site->AddApplicationToRecent(context);
     return S_OK;
 }
 

@@ -1,12 +1,11 @@
 #include "kz/compiler/compiler.h"
 #include "kz/devservices/application.h"
 #include "kz/runtime/session.h"
-#include "kz/shell/compiler_output.h"
-#include "kz/shell/help.h"
+#include "kz/shared/profile.h"
 #include "kz/shell/messaging.h"
-#include "kz/shell/util.h"
 #include "platform/devservices/application/library_list.h"
 #include "platform/devservices/application/texts.h"
+#include "platform/devservices/shell_site.h"
 #include "support/library.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -19,8 +18,9 @@ class TargetBuild {
 public:
     explicit TargetBuild(tagThis* context)
         : m_context(context),
+          m_site(shr_GetShellSite()),
           m_messaging(FindService<IKZ_MessagingService>(context->services)),
-          m_view(View(KZ_UtilGetDefaultMessageTabName()))
+          m_view(View(OutputTab::Default))
     {
     }
 
@@ -40,7 +40,7 @@ public:
         if (!m_interrupted)
             Summarize(outcome);
         cmp_CompileEnd(m_context->compiler);
-        ShowReady(m_context);
+        SetSiteStatus(m_context, nullptr);
         return outcome != RebuildOutcome::Failed;
     }
 
@@ -48,11 +48,11 @@ private:
     // Often enough for Stop to feel immediate.
     static constexpr DWORD kPollInterval = 30;
 
-    ComPtr<IKZ_MessagingView> View(const wchar_t* tab) const
+    ComPtr<IKZ_MessagingView> View(OutputTab tab) const
     {
         ComPtr<IKZ_MessagingView> view;
-        if (m_messaging)
-            m_messaging->GetView(KZStringPtr(tab), nullptr, &view);
+        if (m_messaging && m_site)
+            m_messaging->GetView(KZStringPtr(m_site->OutputTabName(tab)), nullptr, &view);
         return view;
     }
 
@@ -70,7 +70,7 @@ private:
             if (library)
                 continue;
             readable = false;
-            if (const auto errors = View(KZ_UtilGetErrorMessageTabName()))
+            if (const auto errors = View(OutputTab::Errors))
                 errors->AddLine(
                     KZStringPtr(FormatText(text::LibraryUnusable, path, DescribeLibStatus(library.Status()))));
         }
@@ -85,7 +85,7 @@ private:
                 Say(FormatText(text::BuildingLibrary, step.library));
         }
         if (m_view && GetTickCount() - m_lastPoll >= kPollInterval) {
-            KZ_SetStatusBarText(m_context, OrEmpty(step.entry), micro::Plain);
+            SetSiteStatus(m_context, OrEmpty(step.entry));
             // Stop asks for Skip too.
             m_view->IsSkipRequested(&m_interrupted);
             m_lastPoll = GetTickCount();
@@ -100,15 +100,16 @@ private:
         if (!messages)
             return;
         if (!m_view) {
-            KZ_UtilCompError(m_context, m_context->hwndFrame);
+            if (m_site)
+                m_site->ShowCompilerMessages(m_context, m_context->hwndFrame);
             return;
         }
-        if (SettingInt(L"OutputToDefaultTabAlso", 0)) {
+        if (shr_ProfileGetInt(L"kz", L"OutputToDefaultTabAlso", 0)) {
             for (const CompilerMessage& message : *messages)
                 AddMessage(*m_view.Get(), message);
         }
         for (const bool errors : {false, true}) {
-            const auto view = View(errors ? KZ_UtilGetErrorMessageTabName() : KZ_UtilGetWarningMessageTabName());
+            const auto view = View(errors ? OutputTab::Errors : OutputTab::Warnings);
             for (const CompilerMessage& message : *messages) {
                 if (message.IsError() == errors)
                     AddMessage(*view.Get(), message);
@@ -127,7 +128,8 @@ private:
     void Summarize(RebuildOutcome outcome) const
     {
         KZStringPtr status;
-        KZ_UtilGetCompStatusMsg(m_context, status.Out());
+        if (m_site)
+            m_site->CompilerStatus(m_context, status.Out());
         if (outcome == RebuildOutcome::Failed)
             Say(FormatText(text::BuildFailed, status.ToString()));
         else
@@ -136,6 +138,7 @@ private:
     }
 
     tagThis* m_context;
+    IKZ_ShellSite* m_site;
     ComPtr<IKZ_MessagingService> m_messaging;
     ComPtr<IKZ_MessagingView> m_view;
     std::set<std::wstring> m_announced;

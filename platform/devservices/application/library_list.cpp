@@ -1,11 +1,9 @@
 #include "platform/devservices/application/library_list.h"
 
 #include "kz/devservices/application.h"
-#include "kz/library/entries.h"
 #include "kz/runtime/session.h"
-#include "kz/shell/frame.h"
-#include "kz/shell/message_boxes.h"
 #include "platform/devservices/application/texts.h"
+#include "platform/devservices/shell_site.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -50,7 +48,7 @@ HRESULT FlushTargetStore(tagThis* context)
     const Key store = TargetStore(context);
     const HRESULT result = store ? store.Flush() : S_OK;
     if (FAILED(result))
-        ShowError(context, text::TargetNotWritten, TargetPath(context), ErrorText(result));
+        ShowSiteError(text::TargetNotWritten, TargetPath(context), ErrorText(result));
     return result;
 }
 
@@ -89,8 +87,8 @@ HRESULT dev_LibListPrepare(tagThis* context, const wchar_t*, const wchar_t*, con
     for (const std::wstring& listed : SplitLibraryList(list)) {
         const std::wstring path = MakeAbsolute(listed, TargetFolder(context));
         if (const Library library(path, LibMode::Read); !library) {
-            ShowMessage(context, GetActiveWindow(), MB_ICONERROR, text::LibraryUnusable, path,
-                        DescribeLibStatus(library.Status()));
+            ShowSiteMessage(GetActiveWindow(), MB_ICONERROR,
+                            FormatText(text::LibraryUnusable, path, DescribeLibStatus(library.Status())));
             return E_FAIL;
         }
     }
@@ -112,9 +110,8 @@ HRESULT dev_LibListSet(tagThis* context, const wchar_t* library, const wchar_t*,
         return written;
     }
 
-    if (syncProjects)
-        KZ_sync_registry_to_liblist(context, after.c_str());
-    lib_NotifyChanged(nullptr);
+    if (IKZ_ShellSite* site = shr_GetShellSite())
+        site->LibraryListChanged(context, after.c_str(), syncProjects);
     return S_OK;
 }
 

@@ -2,11 +2,10 @@
 
 #include "platform/devservices/properties/property_grid.h"
 
-#include "kz/shell/context.h"
-#include "kz/shell/help.h"
 #include "platform/devservices/flat_look.h"
 #include "platform/devservices/mouse_tracking.h"
 #include "platform/devservices/properties/resources.h"
+#include "platform/devservices/shell_site.h"
 #include "support/handles.h"
 #include "support/window.h"
 
@@ -148,7 +147,7 @@ bool PropertyGrid::OnNotify(NMHDR& header)
     // A number in place of a help text is a topic's.
     const std::wstring help = row->item ? row->item->Description().help : L"";
     if (GetFocus() == Window() && !help.empty() && !ParseInt(help))
-        KZ_SetStatusBarText(KZ_GetKzThis(), help.c_str(), micro::Plain);
+        SetSiteStatus(nullptr, help.c_str());
     return true;
 }
 

@@ -31,7 +31,7 @@ LibStatus PackObject(Runtime& runtime, const std::wstring& path, const ObjectNam
     Group* group = stored ? runtime.FindGroup(path, object.name, object.kind) : nullptr;
     std::wstring error = group ? L"" : Format(L"%s in %s cannot be read.", object.name, path);
     if (group)
-        cmp_CheckGroup(*group, error);
+        LoadedCompiler().checkGroup(*group, error);
     if (!error.empty()) {
         AddLinkError(runtime, error);
         return LibStatus::Ok;
@@ -69,7 +69,7 @@ LibStatus Pack(Runtime& runtime, std::span<const wchar_t* const> libraries, cons
 
 int vm_EntryListCompile(RuntimeSession* session, const EntryLocation* entries, int count, bool stage1Only)
 {
-    return cmp_CompileEntries(ModelOf(session), entries, count, stage1Only);
+    return LoadedCompiler().compileEntries(ModelOf(session), entries, count, stage1Only);
 }
 
 bool vm_EntryCompileStage1(RuntimeSession* session, const wchar_t* library, const wchar_t* entry)
@@ -95,7 +95,7 @@ ObjectReference* vm_GetObjectReferences(RuntimeSession* session, const wchar_t* 
         return nullptr;
     }
     std::wstring ignored;
-    cmp_CheckGroup(*group, ignored);
+    LoadedCompiler().checkGroup(*group, ignored);
     std::vector<ObjectReference> references;
     for (const GroupId id : std::set(group->references)) {
         const Group& other = *model.Groups()[id];

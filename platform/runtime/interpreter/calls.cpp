@@ -42,7 +42,7 @@ bool Interpreter::MayNest()
 Code& Interpreter::CodeOf(Class& holder, Script& script)
 {
     if (script.compiled.generation != m_runtime.Generation()) {
-        cmp_GenerateScript(holder, script, script.compiled.code);
+        LoadedCompiler().generateScript(holder, script, script.compiled.code);
         script.compiled.generation = m_runtime.Generation();
     }
     return *script.compiled.code;

@@ -78,7 +78,7 @@ bool Debugger::IsDue(Breakpoint& breakpoint, const Frame& frame)
         if (condition != breakpoint.compiledCondition || breakpoint.test.generation != m_runtime.Generation()) {
             breakpoint.compiledCondition = condition;
             breakpoint.test.generation = m_runtime.Generation();
-            cmp_GenerateExpression(*frame.holder, *frame.code, breakpoint.condition, breakpoint.test.code);
+            LoadedCompiler().generateExpression(*frame.holder, *frame.code, breakpoint.condition, breakpoint.test.code);
         }
         const ScopedValue evaluating(m_isEvaluating, true);
         const auto result =
@@ -288,7 +288,7 @@ std::optional<Value> Debugger::Evaluate(const wchar_t* text)
     const Frame* frame = SelectedFrame();
     Ref<Code> code;
     if (frame)
-        cmp_GenerateExpression(*frame->holder, *frame->code, text, code);
+        LoadedCompiler().generateExpression(*frame->holder, *frame->code, text, code);
     if (!code)
         return std::nullopt;
     const ScopedValue evaluating(m_isEvaluating, true);

@@ -82,7 +82,7 @@ bool Interpreter::InitializeFields(Object& object, Class& cls)
         return true;
     const unsigned generation = cls.IsSystem() ? Session::kFirstGeneration : m_runtime.Generation();
     if (cls.initializer.generation != generation) {
-        cmp_GenerateFieldInitializer(cls, cls.initializer.code);
+        LoadedCompiler().generateFieldInitializer(cls, cls.initializer.code);
         cls.initializer.generation = generation;
     }
     return Run(*cls.initializer.code, cls, &object).has_value();
@@ -134,7 +134,7 @@ bool Interpreter::PrepareStatics(Group& group)
         group.staticValues[i] = std::move(*value);
     }
     if (group.initializer.generation != m_runtime.Generation()) {
-        cmp_GenerateStaticInitializer(group, group.initializer.code);
+        LoadedCompiler().generateStaticInitializer(group, group.initializer.code);
         group.initializer.generation = m_runtime.Generation();
     }
     return Run(*group.initializer.code, *group.Main(), nullptr).has_value();

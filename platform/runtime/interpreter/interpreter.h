@@ -49,7 +49,7 @@ public:
 
     // Converts the arguments, fills up missing ones and writes `ref` arguments back.
     std::optional<Value> Invoke(Object& self, ScriptIndex script, std::span<Value> arguments = {});
-    // Code from cmp_GenerateExpression. A failure leaves nothing pending.
+    // Code from the compiler's generateExpression. A failure leaves nothing pending.
     std::optional<Value> Evaluate(const Frame& frame, Code& code);
     Code& CodeOf(Class& holder, Script& script);
 

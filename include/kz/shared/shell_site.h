@@ -1,0 +1,35 @@
+#pragma once
+
+// What the platform needs of the program that stands on it: message boxes, the status text, the output window's tabs,
+// the recent lists. The shell sets its site at start and clears it at the end; a platform library does without one
+// when there is none, as under library access.
+
+#include "kz/shared/string_object.h"
+
+namespace kz {
+
+enum class OutputTab { Default = 0, Errors = 1, Warnings = 2 };
+
+// `context` is the context block of the target that the request is about.
+struct IKZ_ShellSite : IUnknown {
+    // Owned by `owner`, or else by the frame; the product's name is the caption.
+    virtual int KZ_CALL ShowMessage(HWND owner, const wchar_t* text, UINT type) = 0;
+    // The frame's status text; null shows the shell's "Ready".
+    virtual void KZ_CALL SetStatusText(IUnknown* context, const wchar_t* text) = 0;
+    virtual const wchar_t* KZ_CALL OutputTabName(OutputTab tab) = 0;
+    // The messages of the context's last compile: in the output window, or in a list owned by `owner` outside the IDE.
+    virtual void KZ_CALL ShowCompilerMessages(IUnknown* context, HWND owner) = 0;
+    // "2 Errors and 1 Warning." or "Succeeded"; left as it is outside the IDE.
+    virtual void KZ_CALL CompilerStatus(IUnknown* context, IKZ_String** status) = 0;
+    virtual void KZ_CALL AddApplicationToRecent(IUnknown* context) = 0;
+    // The target's library list has changed to `libraryList`: whoever shows the workspace hears of it, and the projects
+    // registered for the target follow when asked to.
+    virtual void KZ_CALL LibraryListChanged(IUnknown* context, const wchar_t* libraryList, BOOL syncProjects) = 0;
+};
+KZ_INTERFACE_ID(IKZ_ShellSite, "{4807C4CB-3A00-41B5-A2EA-D16E898F83DF}")
+
+// The site is borrowed: whoever sets it keeps it alive until it sets null.
+KZ_API void shr_SetShellSite(IKZ_ShellSite* site);
+KZ_API IKZ_ShellSite* shr_GetShellSite();
+
+} // namespace kz

@@ -1,0 +1,85 @@
+// The shell's answers to what the platform asks of it.
+
+#include "shell/util/shell_site.h"
+
+#include "kz/library/entries.h"
+#include "kz/shell/compiler_output.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/help.h"
+#include "kz/shell/settings.h"
+#include "shell/util/message_boxes.h"
+
+namespace kz {
+namespace {
+
+tagThis* ContextOf(IUnknown* context)
+{
+    return context ? static_cast<tagThis*>(context) : KZ_GetKzThis();
+}
+
+// One per process, never counted: it lives as long as the shell's module.
+class ShellSite final : public IKZ_ShellSite {
+public:
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (!object)
+            return E_POINTER;
+        *object = id == IID_IUnknown || id == __uuidof(IKZ_ShellSite) ? this : nullptr;
+        return *object ? S_OK : E_NOINTERFACE;
+    }
+    ULONG KZ_CALL AddRef() override { return 1; }
+    ULONG KZ_CALL Release() override { return 1; }
+
+    int KZ_CALL ShowMessage(HWND owner, const wchar_t* text, UINT type) override
+    {
+        return ShowMessageText(KZ_GetKzThis(), owner, nullptr, type, OrEmpty(text));
+    }
+
+    void KZ_CALL SetStatusText(IUnknown* context, const wchar_t* text) override
+    {
+        if (text)
+            KZ_SetStatusBarText(ContextOf(context), text, micro::Plain);
+        else
+            ShowReady(ContextOf(context));
+    }
+
+    const wchar_t* KZ_CALL OutputTabName(OutputTab tab) override
+    {
+        switch (tab) {
+        case OutputTab::Errors: return KZ_UtilGetErrorMessageTabName();
+        case OutputTab::Warnings: return KZ_UtilGetWarningMessageTabName();
+        case OutputTab::Default: break;
+        }
+        return KZ_UtilGetDefaultMessageTabName();
+    }
+
+    void KZ_CALL ShowCompilerMessages(IUnknown* context, HWND owner) override
+    {
+        KZ_UtilCompError(ContextOf(context), owner);
+    }
+
+    void KZ_CALL CompilerStatus(IUnknown* context, IKZ_String** status) override
+    {
+        KZ_UtilGetCompStatusMsg(ContextOf(context), status);
+    }
+
+    void KZ_CALL AddApplicationToRecent(IUnknown* context) override { KZ_AddAppToRecentList(ContextOf(context)); }
+
+    void KZ_CALL LibraryListChanged(IUnknown* context, const wchar_t* libraryList, BOOL syncProjects) override
+    {
+        if (syncProjects)
+            KZ_sync_registry_to_liblist(ContextOf(context), libraryList);
+        lib_NotifyChanged(nullptr);
+    }
+};
+
+ShellSite g_site;
+
+} // namespace
+
+IKZ_ShellSite* TheShellSite()
+{
+    return &g_site;
+}
+
+} // namespace kz
