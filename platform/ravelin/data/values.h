@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "kz/ravelin/object.h"
+
+namespace kz::ravelin {
+
+// A value of a cell: null, or its text in the column type's own form: integers and decimals as digits with "."
+// and "-", dates as yyyy-mm-dd, times as hh:mm:ss with a fraction when it has one, and both with a blank between.
+using CellValue = std::optional<std::wstring>;
+
+// What a user or a script gives, made into the type's form. Nothing when it does not suit the type; an empty text
+// is null for every type but a string.
+std::optional<CellValue> ToColumnValue(RavelinType type, std::wstring_view text);
+// As a display format shows it: "#,##0.00", "0.000", "yyyy-mm-dd", "dd/mm/yyyy hh:mm", "[general]" or none.
+std::wstring FormatValue(RavelinType type, const CellValue& value, std::wstring_view format);
+bool IsNumeric(RavelinType type);
+// For sorting: below 0, 0 or above 0; nulls first.
+int CompareValues(RavelinType type, const CellValue& left, const CellValue& right);
+
+} // namespace kz::ravelin
