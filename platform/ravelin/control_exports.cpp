@@ -7,10 +7,17 @@
 namespace kz {
 namespace {
 
-const std::wstring* ItemOf(HWND control, int row, int column)
+const ravelin::CellValue* ItemOf(HWND control, int row, int column)
 {
     const GridControl* grid = GridControl::Of(control);
     return grid ? grid->Item({row, column}) : nullptr;
+}
+
+int CopyOut(const std::wstring& text, wchar_t* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return -1;
+    return static_cast<int>(CopyText(buffer, static_cast<size_t>(size), text));
 }
 
 } // namespace
@@ -48,16 +55,38 @@ BOOL rve_SetItem(HWND control, int row, int column, const wchar_t* text)
     return grid && grid->SetItem({row, column}, OrEmpty(text));
 }
 
+BOOL rve_SetItemNumber(HWND control, int row, int column, double value)
+{
+    GridControl* grid = GridControl::Of(control);
+    return grid && ravelin::IsNumeric(grid->ColumnType(column))
+           && grid->SetItem({row, column}, ravelin::ExprValue::Of(value).Text());
+}
+
 int rve_GetItemStringLength(HWND control, int row, int column)
 {
-    const std::wstring* item = ItemOf(control, row, column);
-    return item ? static_cast<int>(item->size()) : -1;
+    const ravelin::CellValue* item = ItemOf(control, row, column);
+    return item ? static_cast<int>(item->value_or(L"").size()) : -1;
 }
 
 int rve_GetItemString(HWND control, int row, int column, wchar_t* buffer, int size)
 {
-    const std::wstring* item = ItemOf(control, row, column);
-    return item && size > 0 ? static_cast<int>(CopyText(buffer, size, *item)) : -1;
+    const ravelin::CellValue* item = ItemOf(control, row, column);
+    return item ? CopyOut(item->value_or(L""), buffer, size) : -1;
+}
+
+int rve_GetItemValue(HWND control, int row, int column, double* value)
+{
+    const ravelin::CellValue* item = ItemOf(control, row, column);
+    if (!item || !value)
+        return -1;
+    *value = *item ? wcstod((*item)->c_str(), nullptr) : 0;
+    return *item ? 0 : 1;
+}
+
+RavelinType rve_GetColumnType(HWND control, int column)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? grid->ColumnType(column) : RavelinType::None;
 }
 
 int rve_ColumnNumber(HWND control, const wchar_t* name)
@@ -78,6 +107,72 @@ void rve_GetCellAtPointer(HWND control, int* row, int* column)
     const GridControl::Cell cell = grid ? grid->CellAtPointer() : GridControl::Cell();
     *row = cell.row;
     *column = cell.column;
+}
+
+int rve_GetObjectAtPointer(HWND control, wchar_t* buffer, int size)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? CopyOut(grid->ObjectAtPointer(), buffer, size) : -1;
+}
+
+int rve_GetCurrentObject(HWND control, wchar_t* buffer, int size)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? CopyOut(grid->ClickedObject(), buffer, size) : -1;
+}
+
+int rve_Find(HWND control, const wchar_t* expression, int first, int last)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? grid->Find(OrEmpty(expression), first, last) : -1;
+}
+
+BOOL rve_RowsMove(HWND control, int first, int last, int before)
+{
+    GridControl* grid = GridControl::Of(control);
+    return grid && grid->MoveRows(first, last, before);
+}
+
+void rve_SetCursorForHitTest(HWND control, int hitTest, int)
+{
+    if (GridControl* grid = GridControl::Of(control))
+        grid->SetHitTestCursor(hitTest);
+}
+
+void rve_SetColumnRows(HWND control, int, int, int, int, const wchar_t*)
+{
+    if (GridControl::Of(control))
+        InvalidateRect(control, nullptr, FALSE);
+}
+
+BOOL rve_SetValue(HWND control, int column, int index, const wchar_t* text)
+{
+    GridControl* grid = GridControl::Of(control);
+    return grid && grid->SetCodeValue(column, index, OrEmpty(text));
+}
+
+BOOL rve_ClearValues(HWND control, int column)
+{
+    GridControl* grid = GridControl::Of(control);
+    return grid && grid->ClearCodeValues(column);
+}
+
+void rve_ControlReady(HWND control)
+{
+    if (GridControl* grid = GridControl::Of(control))
+        grid->Ready();
+}
+
+void rve_SetTransparency(HWND control, int percent)
+{
+    if (GridControl* grid = GridControl::Of(control))
+        grid->SetTransparency(percent);
+}
+
+wchar_t* rve_GetLastError(HWND control)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return ravelin::NewString(grid ? grid->LastError() : L"The window is no Ravelin control.");
 }
 
 } // namespace kz

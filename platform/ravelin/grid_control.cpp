@@ -1,14 +1,43 @@
 #include "platform/ravelin/grid_control.h"
 
 #include "kz/ravelin/control.h"
+#include "platform/ravelin/data/row_context.h"
 #include "support/handles.h"
 #include "support/window.h"
 
 namespace kz {
+namespace {
+
+using ravelin::Buffer;
+using ravelin::CellValue;
+
+// A sort criterion: "emp_name A", "#2 D".
+struct SortKey {
+    int column;
+    bool descending;
+};
+
+std::vector<SortKey> SortKeys(const RavelinObject& object, std::wstring_view text)
+{
+    std::vector<SortKey> keys;
+    for (const std::wstring& part : Split(text, L',')) {
+        const std::vector<std::wstring> words = Split(std::wstring(Trim(part)), L' ');
+        if (words.empty() || words[0].empty())
+            continue;
+        const int column =
+            words[0].starts_with(L'#') ? ParseInt(words[0].substr(1)).value_or(0) : object.ColumnNumber(words[0]);
+        if (column > 0)
+            keys.push_back({column, words.size() > 1 && EqualsNoCase(words.back(), L"D")});
+    }
+    return keys;
+}
+
+} // namespace
 
 HWND GridControl::Create(DWORD exStyle, DWORD style, RECT bounds, HWND parent, UINT id, RavelinObject* object)
 {
     WNDCLASSW windowClass{.lpfnWndProc = Procedure, .hInstance = ThisModule(), .lpszClassName = kRavelinControlClass};
+    windowClass.style = CS_DBLCLKS;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     RegisterClassW(&windowClass);
     const HWND window =
@@ -19,9 +48,12 @@ HWND GridControl::Create(DWORD exStyle, DWORD style, RECT bounds, HWND parent, U
     return window;
 }
 
-GridControl::GridControl(HWND window, RavelinObject* object) : m_window(window), m_object(object), m_definition(*object)
+GridControl::GridControl(HWND window, RavelinObject* object)
+    : m_window(window), m_object(object), m_definition(*object), m_rows(object->TableColumns().size())
 {
     m_editor.Create(window);
+    const RavelinObject::Element* table = m_definition.Table();
+    m_filter = table ? table->Text(L"filter") : L"";
 }
 
 GridControl* GridControl::Of(HWND window)
@@ -47,57 +79,81 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Relayout();
         Paint();
         break;
+    case WM_ERASEBKGND: return 1;
     case WM_SIZE: Relayout(); break;
     case WM_HSCROLL:
     case WM_VSCROLL: OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); break;
+    case WM_MOUSEWHEEL:
+        for (int step = 0; step < 3; ++step)
+            OnScroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN);
+        break;
     case WM_COMMAND: OnEditorNotification(HIWORD(wParam)); break;
     case WM_KEYDOWN: OnKey(wParam); break;
     case WM_LBUTTONDOWN: OnPress(PointFrom(lParam)); break;
     case WM_MOUSEMOVE: Notify(rvn::MouseMoved); break;
     case WM_LBUTTONUP: Notify(rvn::ButtonReleased); break;
     case WM_CONTEXTMENU: Notify(rvn::RightClicked); break;
+    case WM_SETCURSOR:
+        if (m_cursor && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(m_cursor);
+            return TRUE;
+        }
+        return DefWindowProcW(m_window, message, wParam, lParam);
     case WM_DESTROY: m_current = {}; break;
     case WM_SETFOCUS:
         if (m_editor.IsOpen())
             SetFocus(m_editor.EditWindow());
         break;
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     default:
-        if (message >= rvm::DeleteRow && message <= rvm::GetEditWindow)
-            return OnRowMessage(message, wParam, static_cast<int>(lParam));
+        if (message >= rvm::DeleteRow && message <= rvm::DesignTime)
+            return OnRowMessage(message, wParam, lParam);
         return DefWindowProcW(m_window, message, wParam, lParam);
     }
     return 0;
 }
 
-LRESULT GridControl::OnRowMessage(UINT message, WPARAM wParam, int row)
+LRESULT GridControl::OnRowMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const int row = static_cast<int>(lParam);
     switch (message) {
     case rvm::InsertRow: return InsertRow(row);
     case rvm::DeleteRow: DeleteRow(row ? row : m_current.row); break;
+    case rvm::Sort: Sort(); return 1;
+    case rvm::SetFilter: {
+        const std::wstring filter = lParam ? FromParam<const wchar_t>(lParam) : m_filter;
+        std::wstring error;
+        if (!filter.empty() && !ravelin::Expression::Parse(filter, &error)) {
+            m_lastError = error;
+            return -1;
+        }
+        m_filter = filter;
+        return 0;
+    }
+    case rvm::Filter: ApplyFilter(); return RowCount();
     case rvm::GetRow: return m_current.row;
     case rvm::GetColumn: return m_current.column;
     case rvm::GetRowCount: return RowCount();
     case rvm::GetClickedRow: return m_clicked.row;
     case rvm::GetClickedColumn: return m_clicked.column;
-    case rvm::IsSelected: return IsRow(row) && m_rows[row - 1].selected;
-    case rvm::AcceptText: AcceptText(); break;
+    case rvm::IsSelected: return IsRow(row) && m_rows.At(row).selected;
+    case rvm::AcceptText: return AcceptText();
     case rvm::GetEditWindow: return AsParam(m_editor.EditWindow());
-    case rvm::Reset:
-        m_rows.clear();
-        m_current = {};
-        m_editor.Close();
-        InvalidateRect(m_window, nullptr, FALSE);
-        break;
+    case rvm::Reset: Reset(); break;
     case rvm::SelectRow:
         for (int number = row ? row : 1; IsRow(number) && (!row || number == row); ++number)
-            m_rows[number - 1].selected = wParam != 0;
+            m_rows.At(number).selected = wParam != 0;
         InvalidateRect(m_window, nullptr, FALSE);
         break;
     case rvm::GetSelectedRow:
-        while (IsRow(++row)) {
-            if (m_rows[row - 1].selected)
-                return row;
+        for (int next = row + 1; IsRow(next); ++next) {
+            if (m_rows.At(next).selected)
+                return next;
         }
+        break;
+    case rvm::DesignTime:
+        m_designTime = true;
+        m_editor.Close();
         break;
     }
     return 0;
@@ -117,13 +173,19 @@ void GridControl::OnEditorNotification(UINT code)
 
 void GridControl::OnPress(POINT point)
 {
-    AcceptText();
+    m_clickedObject = ObjectAt(point);
+    if (m_designTime)
+        return Notify(rvn::Clicked);
+    if (AcceptText() < 0)
+        return;
     SetFocus(m_window);
     m_clicked = CellAt(point);
     if (IsRow(m_clicked.row)) {
         GoTo(m_clicked);
+        Toggle(m_clicked, point);
         Notify(rvn::RowPressed);
     }
+    Notify(rvn::Clicked);
 }
 
 // The parent may add a row for the text that is accepted, so the way is found after that.
@@ -131,10 +193,13 @@ void GridControl::OnKey(WPARAM key)
 {
     if (key == VK_ESCAPE)
         return OpenEditor();
-    AcceptText();
+    if (AcceptText() < 0)
+        return;
     const std::vector<int> columns = EditableColumns();
     if (!IsRow(m_current.row) || columns.empty())
         return;
+    if (key == VK_SPACE && !m_editor.IsOpen())
+        return Toggle(m_current, {-1, -1});
     if (key == VK_TAB) {
         const int count = static_cast<int>(columns.size());
         const int here = (m_current.row - 1) * count
@@ -152,24 +217,49 @@ void GridControl::Notify(UINT code) const
     SendMessageW(GetParent(m_window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_window), code), AsParam(m_window));
 }
 
-std::wstring GridControl::Modify(std::wstring_view assignments)
+void GridControl::Fail(UINT code, std::wstring error)
 {
-    const std::wstring error = m_definition.Modify(assignments);
+    m_lastError = std::move(error);
+    Notify(code);
+}
+
+std::wstring GridControl::Modify(std::wstring_view statements)
+{
+    const size_t columns = m_definition.TableColumns().size();
+    const std::wstring error = m_definition.Modify(statements);
+    if (error.empty() && m_definition.TableColumns().size() != columns) {
+        // A new data source: the rows of the old one mean nothing to it.
+        m_editor.Close();
+        m_current = {};
+        m_rows.Reset(m_definition.TableColumns().size());
+    }
+    if (error.empty() && m_definition.modified)
+        Notify(rvn::ObjectModified);
     Relayout();
+    if (m_current.row)
+        OpenEditor();
     return error;
 }
 
-const std::wstring* GridControl::Item(Cell cell) const
+const ravelin::CellValue* GridControl::Item(Cell cell) const
 {
-    const bool exists = IsRow(cell.row) && cell.column >= 1 && cell.column <= std::ssize(m_rows[cell.row - 1].items);
-    return exists ? &m_rows[cell.row - 1].items[cell.column - 1] : nullptr;
+    const bool exists = IsRow(cell.row) && cell.column >= 1 && cell.column <= static_cast<int>(m_rows.Columns());
+    return exists ? &m_rows.At(cell.row).values[cell.column - 1] : nullptr;
 }
 
-bool GridControl::SetItem(Cell cell, std::wstring text)
+RavelinType GridControl::ColumnType(int column) const
+{
+    const auto columns = m_definition.TableColumns();
+    return column >= 1 && column <= std::ssize(columns) ? columns[column - 1].type : RavelinType::None;
+}
+
+bool GridControl::SetItem(Cell cell, std::wstring_view text)
 {
     if (!Item(cell))
         return false;
-    m_rows[cell.row - 1].items[cell.column - 1] = std::move(text);
+    const auto value = ravelin::ToColumnValue(ColumnType(cell.column), text);
+    if (!value || !m_rows.Set(cell.row, cell.column, *value))
+        return false;
     if (cell == m_current)
         OpenEditor();
     InvalidateRect(m_window, nullptr, FALSE);
@@ -178,8 +268,7 @@ bool GridControl::SetItem(Cell cell, std::wstring text)
 
 int GridControl::InsertRow(int before)
 {
-    const int row = IsRow(before) ? before : RowCount() + 1;
-    m_rows.insert(m_rows.begin() + row - 1, Row{std::vector<std::wstring>(m_definition.TableColumns().size())});
+    const int row = m_rows.Insert(before);
     m_current.row += m_current.row >= row;
     InvalidateRect(m_window, nullptr, FALSE);
     return row;
@@ -190,29 +279,70 @@ void GridControl::DeleteRow(int row)
     if (!IsRow(row))
         return;
     const bool wasCurrent = row == m_current.row;
-    m_rows.erase(m_rows.begin() + row - 1);
+    m_rows.Delete(row);
     m_current.row = std::min(m_current.row - (m_current.row > row), RowCount());
     if (wasCurrent)
         OpenEditor();
     Relayout();
 }
 
-void GridControl::AcceptText()
+void GridControl::Reset()
 {
-    if (!Item(m_current) || m_editor.Text() == *Item(m_current))
-        return;
-    m_rows[m_current.row - 1].items[m_current.column - 1] = m_editor.Text();
+    m_rows.Reset();
+    m_current = {};
+    m_editor.Close();
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+int GridControl::AcceptText()
+{
+    const CellValue* item = Item(m_current);
+    if (!item || !m_editor.IsOpen())
+        return 0;
+    const ravelin::Element* column = m_definition.Column(m_current.column);
+    std::wstring typed = m_editor.Text();
+    for (const ravelin::CodeEntry& entry : column ? ravelin::CodeTable(*column) : std::vector<ravelin::CodeEntry>()) {
+        if (entry.display == typed) {
+            typed = entry.data;
+            break;
+        }
+    }
+    if (typed == item->value_or(L""))
+        return 0;
+    const auto value = ravelin::ToColumnValue(ColumnType(m_current.column), typed);
+    if (!value) {
+        Fail(rvn::ItemError, Format(L"Item '%s' does not suit the column's type.", typed.c_str()));
+        return -1;
+    }
+    if (const std::wstring rule = column ? column->Text(L"validation") : L""; !rule.empty()) {
+        const auto expression = ravelin::Expression::Parse(rule.substr(0, rule.find(L'\t')));
+        const ravelin::RowContext row(m_definition, m_rows, m_current.row, m_current.column, &*value);
+        if (expression && !expression->Evaluate(row).IsTrue()) {
+            const std::wstring message = column->Text(L"validationmsg");
+            Fail(rvn::ItemError,
+                 message.empty() ? Format(L"Item '%s' does not pass the validation test.", typed.c_str()) : message);
+            return -1;
+        }
+    }
+    m_rows.Set(m_current.row, m_current.column, *value);
+    m_lastError.clear();
     Notify(rvn::ItemChanged);
+    InvalidateRect(m_window, nullptr, FALSE);
+    return 1;
 }
 
 bool GridControl::SetCurrentCell(Cell cell)
 {
-    AcceptText();
+    if (AcceptText() < 0)
+        return false;
     if (!IsRow(cell.row) || std::ranges::count(EditableColumns(), cell.column) == 0)
         return false;
+    const bool otherRow = cell.row != m_current.row;
     m_current = cell;
     OpenEditor();
     Reveal(cell);
+    if (otherRow)
+        Notify(rvn::RowFocusChanged);
     return true;
 }
 
@@ -222,13 +352,58 @@ void GridControl::GoTo(Cell cell)
         Notify(rvn::CellChanged);
 }
 
+// Check boxes and radio buttons take a press themselves; other columns are typed into.
 void GridControl::OpenEditor()
 {
     const ScopedValue filling(m_fillingEditor, true);
-    if (const std::wstring* text = Item(m_current))
-        m_editor.Open(*m_definition.Column(m_current.column), *text);
-    else
+    const CellValue* value = Item(m_current);
+    const ravelin::Element* column = m_definition.Column(m_current.column);
+    const ravelin::EditStyle style = column ? ravelin::EditStyleOf(*column) : ravelin::EditStyle::Edit;
+    if (!value || !column || m_designTime || style == ravelin::EditStyle::CheckBox
+        || style == ravelin::EditStyle::RadioButtons || column->IsYes(L"edit.displayonly")) {
         m_editor.Close();
+        return;
+    }
+    std::wstring text = value->value_or(L"");
+    for (const ravelin::CodeEntry& entry : ravelin::CodeTable(*column)) {
+        if (entry.data == text) {
+            text = entry.display;
+            break;
+        }
+    }
+    m_editor.Open(*column, text);
+}
+
+void GridControl::Toggle(Cell cell, POINT point)
+{
+    const ravelin::Element* column = m_definition.Column(cell.column);
+    const CellValue* value = Item(cell);
+    if (!column || !value)
+        return;
+    std::wstring next;
+    switch (ravelin::EditStyleOf(*column)) {
+    case ravelin::EditStyle::CheckBox: {
+        const std::wstring on = column->Text(L"checkbox.on");
+        next = value->value_or(L"") == on ? column->Text(L"checkbox.off") : on;
+        break;
+    }
+    case ravelin::EditStyle::RadioButtons: {
+        const auto entries = ravelin::CodeTable(*column);
+        if (entries.empty())
+            return;
+        const RECT bounds = CellRect(cell);
+        const int index =
+            point.x < 0 ? 0
+                        : (point.x - bounds.left) * static_cast<int>(entries.size()) / std::max<int>(Width(bounds), 1);
+        next = entries[std::clamp<size_t>(index, 0, entries.size() - 1)].data;
+        break;
+    }
+    default: return;
+    }
+    if (m_rows.Set(cell.row, cell.column, ravelin::ToColumnValue(ColumnType(cell.column), next).value_or(next))) {
+        Notify(rvn::ItemChanged);
+        InvalidateRect(m_window, nullptr, FALSE);
+    }
 }
 
 // From left to right.
@@ -240,6 +415,121 @@ std::vector<int> GridControl::EditableColumns() const
             ids.push_back(column->Number(L"id"));
     }
     return ids;
+}
+
+void GridControl::AfterReorder(uint64_t currentId)
+{
+    m_current.row = currentId ? m_rows.Find(currentId) : 0;
+    if (!m_current.row)
+        m_current = {};
+    OpenEditor();
+    Relayout();
+}
+
+void GridControl::Sort()
+{
+    AcceptText();
+    const RavelinObject::Element* table = m_definition.Table();
+    const std::vector<SortKey> keys = SortKeys(m_definition, table ? table->Text(L"sort") : L"");
+    if (keys.empty())
+        return;
+    const uint64_t current = IsRow(m_current.row) ? m_rows.At(m_current.row).id : 0;
+    const auto columns = m_definition.TableColumns();
+    m_rows.Sort([&](const ravelin::Row& a, const ravelin::Row& b) {
+        for (const SortKey& key : keys) {
+            if (key.column > std::ssize(columns))
+                continue;
+            const int order = ravelin::CompareValues(columns[key.column - 1].type, a.values[key.column - 1],
+                                                     b.values[key.column - 1]);
+            if (order != 0)
+                return key.descending ? order > 0 : order < 0;
+        }
+        return false;
+    });
+    AfterReorder(current);
+}
+
+void GridControl::ApplyFilter()
+{
+    AcceptText();
+    const uint64_t current = IsRow(m_current.row) ? m_rows.At(m_current.row).id : 0;
+    const auto expression = m_filter.empty() ? std::nullopt : ravelin::Expression::Parse(m_filter);
+    m_rows.Filter([&](const ravelin::Row& row) {
+        return !expression || expression->Evaluate(ravelin::RowContext(m_definition, m_rows, row)).IsTrue();
+    });
+    AfterReorder(current);
+}
+
+int GridControl::Find(std::wstring_view text, int first, int last) const
+{
+    const auto expression = ravelin::Expression::Parse(text);
+    if (!expression)
+        return -1;
+    for (int row = std::max(first, 1); row <= std::min(last, RowCount()); ++row) {
+        if (expression->Evaluate(ravelin::RowContext(m_definition, m_rows, row)).IsTrue())
+            return row;
+    }
+    return 0;
+}
+
+bool GridControl::MoveRows(int first, int last, int before)
+{
+    AcceptText();
+    const uint64_t current = IsRow(m_current.row) ? m_rows.At(m_current.row).id : 0;
+    if (!m_rows.Move(first, last, before))
+        return false;
+    AfterReorder(current);
+    return true;
+}
+
+bool GridControl::SetCodeValue(int column, int index, std::wstring_view text)
+{
+    const ravelin::Element* display = m_definition.Column(column);
+    if (!display || index < 1)
+        return false;
+    std::vector<ravelin::CodeEntry> entries = ravelin::CodeTable(*display);
+    if (index > std::ssize(entries) + 1)
+        return false;
+    const size_t tab = text.find(L'\t');
+    const ravelin::CodeEntry entry{std::wstring(text.substr(0, tab)),
+                                   std::wstring(tab == text.npos ? text : text.substr(tab + 1))};
+    if (index == std::ssize(entries) + 1)
+        entries.push_back(entry);
+    else
+        entries[index - 1] = entry;
+    std::vector<std::wstring> written;
+    for (const ravelin::CodeEntry& each : entries)
+        written.push_back(each.display == each.data ? each.display : each.display + L'\t' + each.data);
+    return Modify(Format(L"#%d.values=%s", column, ravelin::QuoteText(Join(written, L"/")).c_str())).empty();
+}
+
+bool GridControl::ClearCodeValues(int column)
+{
+    return m_definition.Column(column) && Modify(Format(L"#%d.values=\"\"", column)).empty();
+}
+
+void GridControl::SetTransparency(int percent)
+{
+    m_transparency = std::clamp(percent, 0, 100);
+    InvalidateRect(m_window, nullptr, TRUE);
+}
+
+void GridControl::Ready()
+{
+    m_ready = true;
+    Relayout();
+}
+
+void GridControl::SetHitTestCursor(int hitTest)
+{
+    const wchar_t* shape = hitTest == HTCAPTION                               ? IDC_SIZEALL
+                           : hitTest == HTLEFT || hitTest == HTRIGHT          ? IDC_SIZEWE
+                           : hitTest == HTTOP || hitTest == HTBOTTOM          ? IDC_SIZENS
+                           : hitTest == HTTOPLEFT || hitTest == HTBOTTOMRIGHT ? IDC_SIZENWSE
+                           : hitTest == HTTOPRIGHT || hitTest == HTBOTTOMLEFT ? IDC_SIZENESW
+                                                                              : IDC_ARROW;
+    m_cursor = LoadCursorW(nullptr, shape);
+    SetCursor(m_cursor);
 }
 
 } // namespace kz

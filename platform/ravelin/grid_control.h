@@ -3,11 +3,17 @@
 #include <memory>
 
 #include "platform/ravelin/cell_editor.h"
+#include "platform/ravelin/data/row_buffers.h"
+#include "platform/ravelin/expression/expression.h"
 
 namespace kz {
 
-// The object behind a "kzrv170" window: rows of texts, a current cell and a selection of rows.
-// grid_painting.cpp has the geometry and the drawing.
+namespace db {
+struct tagDBRequest;
+} // namespace db
+
+// The object behind a "kzrv170" window: the rows of its object, a current cell and a selection of rows.
+// grid_painting.cpp has the geometry and the drawing, grid_data.cpp retrieval and update.
 class GridControl {
 public:
     struct Cell {
@@ -23,38 +29,67 @@ public:
 
     const RavelinObject& Definition() const { return m_definition; }
     RavelinObject* Object() const { return m_object.get(); }
-    std::wstring Modify(std::wstring_view assignments);
+    std::wstring Modify(std::wstring_view statements);
+    const std::wstring& LastError() const { return m_lastError; }
 
     // Null when there is no such cell.
-    const std::wstring* Item(Cell cell) const;
-    bool SetItem(Cell cell, std::wstring text);
+    const ravelin::CellValue* Item(Cell cell) const;
+    RavelinType ColumnType(int column) const;
+    // False when there is no such cell or the text does not suit the column's type.
+    bool SetItem(Cell cell, std::wstring_view text);
     bool SetCurrentCell(Cell cell);
     Cell CellAtPointer() const;
+    // "name\trow" of what lies under the point; "" when nothing does.
+    std::wstring ObjectAt(POINT point) const;
+    std::wstring ObjectAtPointer() const;
+    std::wstring ClickedObject() const { return m_clickedObject; }
+    void SetHitTestCursor(int hitTest);
+
+    // The first row from first to last whose expression is true; 0 when none, -1 for a bad expression.
+    int Find(std::wstring_view expression, int first, int last) const;
+    bool MoveRows(int first, int last, int before);
+    bool SetCodeValue(int column, int index, std::wstring_view text);
+    bool ClearCodeValues(int column);
+    void SetTransparency(int percent);
+    void Ready();
+
+    void SetTransaction(db::tagDBRequest* transaction) { m_transaction = transaction; }
+    int Retrieve(const std::vector<std::wstring>& arguments);
+    int Update();
+
+    const ravelin::RowBuffers& Rows() const { return m_rows; }
 
 private:
-    struct Row {
-        std::vector<std::wstring> items; // by column id
-        bool selected = false;
-    };
-
     GridControl(HWND window, RavelinObject* object);
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnRowMessage(UINT message, WPARAM wParam, int row);
+    LRESULT OnRowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnEditorNotification(UINT code);
     void OnPress(POINT point);
     void OnKey(WPARAM key);
     void Notify(UINT code) const;
+    // The notification, with the text of what went wrong kept for rve_GetLastError.
+    void Fail(UINT code, std::wstring error);
 
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
-    bool IsRow(int row) const { return row >= 1 && row <= RowCount(); }
+    int RowCount() const { return m_rows.Count(); }
+    bool IsRow(int row) const { return m_rows.IsRow(row); }
     int InsertRow(int before);
     void DeleteRow(int row);
-    void AcceptText();
+    void Reset();
+    // 1 when the typed text has become the item, 0 when there was nothing to take, -1 when it was refused.
+    int AcceptText();
     void GoTo(Cell cell);
     void OpenEditor();
     std::vector<int> EditableColumns() const;
+    void Toggle(Cell cell, POINT point);
+    // Keeps the current row where it is among the rows after they are sorted, filtered or moved.
+    void AfterReorder(uint64_t currentId);
+    void Sort();
+    void ApplyFilter();
 
+    // Grid style: columns side by side below their titles. Other styles place each object of the bands itself.
+    bool IsGrid() const { return m_definition.Style() == RavelinStyle::Grid; }
+    int HeaderHeight() const { return m_definition.BandHeight(L"header"); }
     int RowHeight() const;
     int RowsPerPage() const;
     RECT CellRect(Cell cell) const;
@@ -64,20 +99,33 @@ private:
     // After a change of the definition, the size or the scroll position. New rows wait for the next painting.
     void Relayout();
     void Paint() const;
+    void PaintGrid(HDC dc, const RECT& client) const;
+    void PaintBands(HDC dc, const RECT& client) const;
     void DrawCell(HDC dc, const ravelin::Element& column, int row) const;
+    void DrawValue(HDC dc, const ravelin::Element& column, int row, RECT bounds, bool selected) const;
+    void DrawObject(HDC dc, const ravelin::Element& object, int row, POINT origin) const;
     // The text of the header that goes with the column: the header text object named after it with "_t".
     std::wstring Title(const ravelin::Element& column) const;
+    std::wstring DisplayText(const ravelin::Element& column, int row) const;
 
     HWND m_window;
     std::unique_ptr<RavelinObject> m_object;
     RavelinObject& m_definition;
-    std::vector<Row> m_rows;
+    ravelin::RowBuffers m_rows;
     Cell m_current;
     Cell m_clicked;
+    std::wstring m_clickedObject;
     CellEditor m_editor;
     bool m_fillingEditor = false;
+    bool m_designTime = false;
+    bool m_ready = false;
     int m_rowsScrolled = 0;
     int m_pixelsScrolled = 0;
+    int m_transparency = 0;
+    HCURSOR m_cursor = nullptr;
+    std::wstring m_filter;
+    std::wstring m_lastError;
+    db::tagDBRequest* m_transaction = nullptr;
 };
 
 } // namespace kz

@@ -1,5 +1,6 @@
-// Where a grid's cells lie, its scrolling and its drawing. Row 0 stands for the header.
+// Where a control's cells lie, its scrolling and its drawing. Row 0 stands for the header.
 
+#include "platform/ravelin/data/row_context.h"
 #include "platform/ravelin/grid_control.h"
 #include "support/handles.h"
 #include "support/window.h"
@@ -9,10 +10,52 @@ namespace {
 
 constexpr int kTextMargin = 4;
 constexpr int kSideStep = 16;
+constexpr int kBoxSize = 13;
 
-int WidthOf(const ravelin::Element& column)
+using ravelin::Element;
+
+int WidthOf(const Element& column)
 {
     return ravelin::IsVisible(column) ? std::max(column.Number(L"width"), 0) : 0;
+}
+
+RECT BoundsOf(const Element& object, POINT origin)
+{
+    const int x = origin.x + object.Number(L"x");
+    const int y = origin.y + object.Number(L"y");
+    return {x, y, x + std::max(object.Number(L"width"), 0), y + std::max(object.Number(L"height"), 0)};
+}
+
+COLORREF ColorOf(const Element& object, const wchar_t* attribute, COLORREF otherwise)
+{
+    const auto color = ParseInt(object.Text(attribute));
+    return color && *color >= 0 ? static_cast<COLORREF>(*color) : otherwise;
+}
+
+UINT AlignmentOf(const Element& object)
+{
+    const std::wstring alignment = object.Text(L"alignment");
+    return alignment == L"1" ? DT_RIGHT : alignment == L"2" ? DT_CENTER : DT_LEFT;
+}
+
+// The object's own font when it names one.
+UniqueFont FontOf(const Element& object)
+{
+    const std::wstring face = object.Text(L"font.face");
+    const int height = object.Number(L"font.height");
+    if (face.empty() && !height && !object.Has(L"font.weight"))
+        return nullptr;
+    LOGFONTW font{};
+    GetObjectW(InterfaceFont(), sizeof font, &font);
+    if (height)
+        font.lfHeight = height;
+    if (object.Has(L"font.weight"))
+        font.lfWeight = object.Number(L"font.weight");
+    font.lfItalic = object.IsYes(L"font.italic");
+    font.lfUnderline = object.IsYes(L"font.underline");
+    if (!face.empty())
+        CopyText(font.lfFaceName, face.substr(0, LF_FACESIZE - 1));
+    return UniqueFont(CreateFontIndirectW(&font));
 }
 
 void DrawArrow(HDC dc, const RECT& cell)
@@ -21,6 +64,19 @@ void DrawArrow(HDC dc, const RECT& cell)
     const POINT corners[] = {{middle.x - 2, middle.y - 4}, {middle.x + 2, middle.y}, {middle.x - 2, middle.y + 4}};
     const SelectedObject brush(dc, GetSysColorBrush(COLOR_BTNTEXT));
     Polygon(dc, corners, static_cast<int>(std::size(corners)));
+}
+
+void DrawText(HDC dc, const std::wstring& text, RECT bounds, UINT alignment)
+{
+    DrawTextW(dc, text.c_str(), -1, &bounds, alignment | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
+void DrawBox(HDC dc, RECT bounds, bool round, bool marked)
+{
+    const int top = (bounds.top + bounds.bottom - kBoxSize) / 2;
+    RECT box{bounds.left + 2, top, bounds.left + 2 + kBoxSize, top + kBoxSize};
+    const UINT state = round ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
+    DrawFrameControl(dc, &box, DFC_BUTTON, state | (marked ? DFCS_CHECKED : 0));
 }
 
 } // namespace
@@ -32,17 +88,25 @@ int GridControl::RowHeight() const
 
 int GridControl::RowsPerPage() const
 {
-    return std::max((Height(ClientRect(m_window)) - m_definition.BandHeight(L"header")) / RowHeight(), 1);
+    const int bands = HeaderHeight() + m_definition.BandHeight(L"footer");
+    return std::max((Height(ClientRect(m_window)) - bands) / RowHeight(), 1);
 }
 
 RECT GridControl::CellRect(Cell cell) const
 {
-    RECT bounds{0, 0, -m_pixelsScrolled, m_definition.BandHeight(L"header")};
-    if (cell.row > 0) {
-        bounds.top = bounds.bottom + (cell.row - 1 - m_rowsScrolled) * RowHeight();
-        bounds.bottom = bounds.top + RowHeight();
+    const int top = HeaderHeight() + (cell.row - 1 - m_rowsScrolled) * RowHeight();
+    if (!IsGrid()) {
+        const Element* column = m_definition.Column(cell.column);
+        if (!cell.row)
+            return {-m_pixelsScrolled, 0, -m_pixelsScrolled + Width(ClientRect(m_window)), HeaderHeight()};
+        return column ? BoundsOf(*column, {-m_pixelsScrolled, top}) : RECT{0, top, 0, top + RowHeight()};
     }
-    for (const ravelin::Element* column : m_definition.Columns()) {
+    RECT bounds{0, 0, -m_pixelsScrolled, HeaderHeight()};
+    if (cell.row > 0) {
+        bounds.top = top;
+        bounds.bottom = top + RowHeight();
+    }
+    for (const Element* column : m_definition.Columns()) {
         bounds.left = std::exchange(bounds.right, bounds.right + WidthOf(*column));
         if (column->Number(L"id") == cell.column)
             break;
@@ -52,11 +116,13 @@ RECT GridControl::CellRect(Cell cell) const
 
 GridControl::Cell GridControl::CellAt(POINT point) const
 {
-    const int below = point.y - m_definition.BandHeight(L"header");
+    const int below = point.y - HeaderHeight();
     const int row = below < 0 ? 0 : below / RowHeight() + m_rowsScrolled + 1;
     Cell cell{IsRow(row) ? row : 0, 0};
-    for (const ravelin::Element* column : m_definition.Columns()) {
-        if (const RECT title = CellRect({0, column->Number(L"id")}); point.x >= title.left && point.x < title.right)
+    for (const Element* column : m_definition.Columns()) {
+        const RECT bounds = CellRect({IsGrid() ? 0 : std::max(cell.row, 1), column->Number(L"id")});
+        const bool across = point.x >= bounds.left && point.x < bounds.right;
+        if (across && (IsGrid() || (point.y >= bounds.top && point.y < bounds.bottom)))
             cell.column = column->Number(L"id");
     }
     return cell;
@@ -69,6 +135,42 @@ GridControl::Cell GridControl::CellAtPointer() const
     return CellAt(point);
 }
 
+// Bands by their place; in a band the object whose bounds hold the point, the last drawn first.
+std::wstring GridControl::ObjectAt(POINT point) const
+{
+    const int header = HeaderHeight();
+    const int below = point.y - header;
+    const int row = below < 0 ? 0 : below / RowHeight() + m_rowsScrolled + 1;
+    const wchar_t* band = below < 0 ? L"header" : IsRow(row) ? L"detail" : L"summary";
+    const POINT origin{-m_pixelsScrolled, below < 0 ? 0 : header + (row - 1 - m_rowsScrolled) * RowHeight()};
+    if (IsGrid()) {
+        const Cell cell = CellAt(point);
+        const Element* column = m_definition.Column(cell.column);
+        if (column && row && IsRow(row))
+            return Format(L"%s\t%d", column->Text(L"name").c_str(), row);
+        const Element* title = column ? m_definition.Find(column->Text(L"name") + L"_t") : nullptr;
+        if (title && below < 0)
+            return Format(L"%s\t0", title->Text(L"name").c_str());
+    } else {
+        const auto& elements = m_definition.source.elements;
+        for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
+            if (!EqualsNoCase(element->Text(L"band"), band) || !element->Has(L"name"))
+                continue;
+            const RECT bounds = BoundsOf(*element, origin);
+            if (PtInRect(&bounds, point))
+                return Format(L"%s\t%d", element->Text(L"name").c_str(), IsRow(row) ? row : 0);
+        }
+    }
+    return Format(L"%s\t%d", band, IsRow(row) ? row : 0);
+}
+
+std::wstring GridControl::ObjectAtPointer() const
+{
+    POINT point = PointFrom(GetMessagePos());
+    ScreenToClient(m_window, &point);
+    return ObjectAt(point);
+}
+
 void GridControl::OnScroll(int bar, int code)
 {
     SCROLLINFO state{.cbSize = sizeof state, .fMask = SIF_ALL};
@@ -77,8 +179,12 @@ void GridControl::OnScroll(int bar, int code)
     const int step = code == SB_PAGEUP || code == SB_PAGEDOWN ? static_cast<int>(state.nPage)
                      : bar == SB_VERT                         ? 1
                                                               : kSideStep;
-    if (code == SB_THUMBTRACK)
+    if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION)
         position = state.nTrackPos;
+    else if (code == SB_TOP)
+        position = 0;
+    else if (code == SB_BOTTOM)
+        position = state.nMax;
     else if (code <= SB_PAGEDOWN)
         position += code == SB_LINEUP || code == SB_PAGEUP ? -step : step;
     Relayout();
@@ -105,14 +211,19 @@ void GridControl::Relayout()
                                0};
         return SetScrollInfo(m_window, bar, &range, TRUE);
     };
+    int width = CellRect({}).right + m_pixelsScrolled;
+    if (!IsGrid()) {
+        width = 0;
+        for (const Element& element : m_definition.source.elements)
+            width = std::max(width, element.Number(L"x") + element.Number(L"width"));
+    }
     m_rowsScrolled = update(SB_VERT, RowCount(), RowsPerPage(), m_rowsScrolled);
-    m_pixelsScrolled =
-        update(SB_HORZ, CellRect({}).right + m_pixelsScrolled, ClientRect(m_window).right, m_pixelsScrolled);
+    m_pixelsScrolled = update(SB_HORZ, width, ClientRect(m_window).right, m_pixelsScrolled);
 
     // Out of sight it keeps the focus, but must not cover the header.
     RECT field = CellRect(m_current);
     if (m_current.row <= m_rowsScrolled)
-        OffsetRect(&field, 0, -2 * RowHeight() - m_definition.BandHeight(L"header"));
+        OffsetRect(&field, 0, -2 * RowHeight() - HeaderHeight());
     m_editor.Place(field);
     InvalidateRect(m_window, nullptr, FALSE);
 }
@@ -120,36 +231,119 @@ void GridControl::Relayout()
 void GridControl::Paint() const
 {
     const PaintDC dc(m_window);
-    const SelectedObject font(dc, InterfaceFont());
     const RECT client = ClientRect(m_window);
-    SetBkMode(dc, TRANSPARENT);
+    // Drawn aside and copied at once, so that scrolling shows no half-drawn page.
+    const UniqueDC memory(CreateCompatibleDC(dc));
+    const UniqueBitmap bitmap(
+        CreateCompatibleBitmap(dc, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1)));
+    const SelectedObject selectedBitmap(memory.get(), bitmap.get());
+    const SelectedObject font(memory.get(), InterfaceFont());
+    SetBkMode(memory.get(), TRANSPARENT);
+    const auto general = m_definition.Find(L"ravelin");
+    const UniqueBrush background(
+        CreateSolidBrush(general ? ColorOf(*general, L"color", GetSysColor(COLOR_WINDOW)) : GetSysColor(COLOR_WINDOW)));
+    FillRect(memory.get(), &client, background.get());
+    if (IsGrid())
+        PaintGrid(memory.get(), client);
+    else
+        PaintBands(memory.get(), client);
+    BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+}
 
+void GridControl::PaintGrid(HDC dc, const RECT& client) const
+{
     const int lastRow = std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
-    for (const ravelin::Element* column : m_definition.Columns()) {
+    for (const Element* column : m_definition.Columns()) {
         DrawCell(dc, *column, 0);
         for (int row = m_rowsScrolled + 1; row <= lastRow; ++row)
             DrawCell(dc, *column, row);
     }
-    const RECT corner = CellRect({lastRow, 0});
-    for (const RECT& rest :
-         {RECT{corner.right, 0, client.right, corner.bottom}, RECT{0, corner.bottom, client.right, client.bottom}})
-        FillRect(dc, &rest, GetSysColorBrush(COLOR_WINDOW));
-
     const UniquePen pen(CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT)));
     const SelectedObject selected(dc, pen.get());
-    for (const ravelin::Element* line : m_definition.OfKind(L"line")) {
+    for (const Element* line : m_definition.OfKind(L"line")) {
         MoveToEx(dc, 0, line->Number(L"y1") - m_rowsScrolled * RowHeight(), nullptr);
         if (ravelin::IsVisible(*line))
             LineTo(dc, client.right, line->Number(L"y2") - m_rowsScrolled * RowHeight());
     }
 }
 
-void GridControl::DrawCell(HDC dc, const ravelin::Element& column, int row) const
+void GridControl::PaintBands(HDC dc, const RECT& client) const
+{
+    const POINT headerOrigin{-m_pixelsScrolled, 0};
+    const int lastRow = std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
+    const int summaryTop = HeaderHeight() + (lastRow - m_rowsScrolled) * RowHeight();
+    for (const Element& element : m_definition.source.elements) {
+        const std::wstring band = element.Text(L"band");
+        if (!ravelin::IsVisible(element) || band.empty())
+            continue;
+        if (EqualsNoCase(band, L"header")) {
+            DrawObject(dc, element, 0, headerOrigin);
+        } else if (EqualsNoCase(band, L"detail")) {
+            for (int row = m_rowsScrolled + 1; row <= lastRow; ++row) {
+                const POINT origin{-m_pixelsScrolled, HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight()};
+                DrawObject(dc, element, row, origin);
+            }
+        } else if (EqualsNoCase(band, L"summary") && lastRow == RowCount()) {
+            DrawObject(dc, element, 0, {-m_pixelsScrolled, summaryTop});
+        } else if (EqualsNoCase(band, L"footer")) {
+            DrawObject(dc, element, 0, {-m_pixelsScrolled, client.bottom - m_definition.BandHeight(L"footer")});
+        }
+    }
+    for (int row = m_rowsScrolled + 1; row <= lastRow; ++row) {
+        if (!m_rows.At(row).selected)
+            continue;
+        RECT band{0, HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight(), client.right, 0};
+        band.bottom = band.top + RowHeight();
+        InvertRect(dc, &band);
+    }
+}
+
+void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origin) const
+{
+    const RECT bounds = BoundsOf(object, origin);
+    const UniqueFont own = FontOf(object);
+    const SelectedObject font(dc, own ? own.get() : InterfaceFont());
+    SetTextColor(dc, ColorOf(object, L"color", GetSysColor(COLOR_WINDOWTEXT)));
+    const UniquePen pen(CreatePen(object.Number(L"pen.style"), std::max(object.Number(L"pen.width", 1), 1),
+                                  ColorOf(object, L"pen.color", GetSysColor(COLOR_WINDOWTEXT))));
+    const UniqueBrush fill(CreateSolidBrush(ColorOf(object, L"brush.color", GetSysColor(COLOR_WINDOW))));
+    const SelectedObject selectedPen(dc, pen.get());
+    const SelectedObject selectedBrush(dc, object.Has(L"brush.color") ? fill.get() : GetStockObject(NULL_BRUSH));
+    const std::wstring& kind = object.kind;
+    if (kind == L"text") {
+        DrawText(dc, object.Text(L"text"), bounds, AlignmentOf(object));
+    } else if (kind == L"column" && row) {
+        DrawValue(dc, object, row, bounds, false);
+    } else if (kind == L"compute") {
+        const auto expression = ravelin::Expression::Parse(object.Text(L"expression"));
+        const ravelin::RowContext context(m_definition, m_rows, row ? row : RowCount());
+        const ravelin::ExprValue value = expression ? expression->Evaluate(context) : ravelin::ExprValue::Null();
+        const auto number = value.kind == ravelin::ExprValue::Kind::Number ? value.Number() : std::nullopt;
+        const std::wstring text =
+            number ? ravelin::FormatValue(RavelinType::Number, value.Text(), object.Text(L"format")) : value.Text();
+        DrawText(dc, text, bounds, AlignmentOf(object));
+    } else if (kind == L"line") {
+        MoveToEx(dc, origin.x + object.Number(L"x1"), origin.y + object.Number(L"y1"), nullptr);
+        LineTo(dc, origin.x + object.Number(L"x2"), origin.y + object.Number(L"y2"));
+    } else if (kind == L"rectangle") {
+        Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    } else if (kind == L"roundrectangle") {
+        RoundRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom, object.Number(L"ellipsewidth", 8),
+                  object.Number(L"ellipseheight", 8));
+    } else if (kind == L"ellipse") {
+        Ellipse(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    } else if (kind == L"bitmap" || kind == L"report" || kind == L"graph") {
+        RECT frame = bounds;
+        DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+        DrawText(dc, object.Text(L"name"), bounds, DT_CENTER);
+    }
+}
+
+void GridControl::DrawCell(HDC dc, const Element& column, int row) const
 {
     const Cell cell{row, column.Number(L"id")};
-    const std::wstring text = row ? *Item(cell) : Title(column);
     const bool isMarker = column.IsYes(L"marker");
-    const bool selected = row && m_rows[row - 1].selected;
+    const bool selected = row && m_rows.At(row).selected;
     RECT bounds = CellRect(cell);
     if (!row || isMarker) {
         DrawEdge(dc, &bounds, selected ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);
@@ -158,16 +352,65 @@ void GridControl::DrawCell(HDC dc, const ravelin::Element& column, int row) cons
         const RECT inside{bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1};
         FillRect(dc, &inside, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     }
-    if (isMarker && !text.empty())
-        return DrawArrow(dc, bounds);
-    SetTextColor(dc, GetSysColor(!row ? COLOR_BTNTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    InflateRect(&bounds, -kTextMargin, 0);
-    DrawTextW(dc, text.c_str(), -1, &bounds, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (isMarker) {
+        if (row && Item(cell) && !Item(cell)->value_or(L"").empty())
+            DrawArrow(dc, bounds);
+        return;
+    }
+    if (!row) {
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        InflateRect(&bounds, -kTextMargin, 0);
+        return DrawText(dc, Title(column), bounds, DT_LEFT);
+    }
+    DrawValue(dc, column, row, bounds, selected);
 }
 
-std::wstring GridControl::Title(const ravelin::Element& column) const
+void GridControl::DrawValue(HDC dc, const Element& column, int row, RECT bounds, bool selected) const
 {
-    const ravelin::Element* title = m_definition.Find(column.Text(L"name") + L"_t");
+    const ravelin::CellValue* value = Item({row, column.Number(L"id")});
+    if (!value)
+        return;
+    SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                              : ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));
+    switch (ravelin::EditStyleOf(column)) {
+    case ravelin::EditStyle::CheckBox:
+        DrawBox(dc, bounds, false, value->value_or(L"") == column.Text(L"checkbox.on"));
+        bounds.left += kBoxSize + kTextMargin + 2;
+        return DrawText(dc, column.Text(L"checkbox.text"), bounds, DT_LEFT);
+    case ravelin::EditStyle::RadioButtons: {
+        const auto entries = ravelin::CodeTable(column);
+        const int width = entries.empty() ? 0 : Width(bounds) / static_cast<int>(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            RECT part{bounds.left + static_cast<int>(i) * width, bounds.top, 0, bounds.bottom};
+            part.right = part.left + width;
+            DrawBox(dc, part, true, value->value_or(L"") == entries[i].data);
+            part.left += kBoxSize + kTextMargin + 2;
+            DrawText(dc, entries[i].display, part, DT_LEFT);
+        }
+        return;
+    }
+    default: break;
+    }
+    InflateRect(&bounds, -kTextMargin, 0);
+    DrawText(dc, DisplayText(column, row), bounds, AlignmentOf(column));
+}
+
+std::wstring GridControl::DisplayText(const Element& column, int row) const
+{
+    const int id = column.Number(L"id");
+    const ravelin::CellValue* value = Item({row, id});
+    if (!value || !*value)
+        return L"";
+    for (const ravelin::CodeEntry& entry : ravelin::CodeTable(column)) {
+        if (entry.data == **value)
+            return entry.display;
+    }
+    return ravelin::FormatValue(ColumnType(id), *value, column.Text(L"format"));
+}
+
+std::wstring GridControl::Title(const Element& column) const
+{
+    const Element* title = m_definition.Find(column.Text(L"name") + L"_t");
     return title && title->kind == L"text" ? title->Text(L"text") : L"";
 }
 

@@ -84,7 +84,7 @@ KZ_API RavelinType rve_GetColumnType(HWND control, int column);
 KZ_API int rve_ColumnNumber(HWND control, const wchar_t* name);
 
 KZ_API BOOL rve_SetCurrentCell(HWND control, int row, int column);
-// The current cell, or the cell under the mouse when there is none; 0 for either when it is beside them.
+// The cell under the mouse; 0 for either when it is beside them.
 KZ_API void rve_GetCellAtPointer(HWND control, int* row, int* column);
 // "name" of the object under the mouse (a column, text or band such as "header" or "detail"), a tab and the row.
 KZ_API int rve_GetObjectAtPointer(HWND control, wchar_t* buffer, int size);

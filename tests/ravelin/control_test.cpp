@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "kz/ravelin/control.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/harness/ui_thread.h"
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kStaff[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=char(20) name=name update=yes)
+      column=(type=decimal(2) name=salary update=yes)
+      column=(type=char(1) name=active update=yes)
+      column=(type=char(2) name=dept update=yes))
+text(band=header name=name_t text="Name")
+column(band=detail id=1 name=id x=0 width=40)
+column(band=detail id=2 name=name x=40 width=120 edit.limit=20)
+column(band=detail id=3 name=salary x=160 width=80 format="#,##0.00"
+       validation="salary >= 0" validationmsg="No negative salaries")
+column(band=detail id=4 name=active x=240 width=60 checkbox.on=Y checkbox.off=N)
+column(band=detail id=5 name=dept x=300 width=80 ddlb.allowedit=no values="Sales~tSA/Support~tSU"))src";
+
+// A parent that keeps the notifications of its control.
+class StaffGrid : NonCopyable {
+public:
+    StaffGrid()
+    {
+        const WNDCLASSW parentClass{.lpfnWndProc = Record, .hInstance = ThisModule(), .lpszClassName = L"rvtest"};
+        RegisterClassW(&parentClass);
+        m_parent = CreateWindowExW(0, L"rvtest", L"", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr,
+                                   ThisModule(), nullptr);
+        SetWindowLongPtrW(m_parent, GWLP_USERDATA, AsParam(this));
+        wchar_t error[256] = L"";
+        RavelinObject* object = rve_ObjectCreate(kStaff, error, static_cast<int>(std::size(error)));
+        EXPECT_TRUE(object) << error;
+        grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 580, 380, m_parent,
+                                 7, nullptr, object);
+        EXPECT_TRUE(grid);
+        PumpMessages();
+    }
+    ~StaffGrid() { DestroyWindow(m_parent); }
+
+    LRESULT Send(UINT message, LPARAM lParam = 0, WPARAM wParam = 0) const
+    {
+        return SendMessageW(grid, message, wParam, lParam);
+    }
+    int AddRow(const wchar_t* id, const wchar_t* name, const wchar_t* salary) const
+    {
+        const int row = static_cast<int>(Send(rvm::InsertRow));
+        EXPECT_TRUE(rve_SetItem(grid, row, 1, id));
+        EXPECT_TRUE(rve_SetItem(grid, row, 2, name));
+        EXPECT_TRUE(rve_SetItem(grid, row, 3, salary));
+        return row;
+    }
+    std::wstring Item(int row, int column) const
+    {
+        std::wstring text(std::max(rve_GetItemStringLength(grid, row, column), 0), L'\0');
+        rve_GetItemString(grid, row, column, text.data(), static_cast<int>(text.size()) + 1);
+        return text;
+    }
+    std::wstring Column(int column) const
+    {
+        std::vector<std::wstring> items;
+        for (int row = 1; row <= Send(rvm::GetRowCount); ++row)
+            items.push_back(Item(row, column));
+        return Join(items, L",");
+    }
+    std::wstring Text(wchar_t* text) const
+    {
+        const std::wstring copy = OrEmpty(text);
+        rve_FreeString(text);
+        return copy;
+    }
+    // Types into the current cell and has the grid take it.
+    LRESULT Type(const wchar_t* text) const
+    {
+        SetWindowTextW(FromParam<HWND__>(Send(rvm::GetEditWindow)), text);
+        return Send(rvm::AcceptText);
+    }
+    bool Notified(UINT code) const { return std::ranges::count(notifications, code) > 0; }
+
+    HWND grid = nullptr;
+    std::vector<UINT> notifications;
+
+private:
+    static LRESULT CALLBACK Record(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND) {
+            if (auto* self = FromParam<StaffGrid>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+                self->notifications.push_back(HIWORD(wParam));
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    HWND m_parent = nullptr;
+};
+
+TEST(RavelinControl, ItemsKeepTheirColumnsTypes)
+{
+    const StaffGrid staff;
+    const int row = staff.AddRow(L"7", L"Ann", L"1,000.5");
+    EXPECT_EQ(staff.Item(row, 3), L"1000.5");
+    EXPECT_FALSE(rve_SetItem(staff.grid, row, 1, L"seven"));
+    EXPECT_FALSE(rve_SetItem(staff.grid, row, 9, L"1"));
+    EXPECT_EQ(staff.Item(row, 1), L"7");
+    EXPECT_TRUE(rve_SetItemNumber(staff.grid, row, 3, 12.25));
+    double value = 0;
+    EXPECT_EQ(rve_GetItemValue(staff.grid, row, 3, &value), 0);
+    EXPECT_EQ(value, 12.25);
+    EXPECT_TRUE(rve_SetItem(staff.grid, row, 3, L""));
+    EXPECT_EQ(rve_GetItemValue(staff.grid, row, 3, &value), 1); // null
+    EXPECT_FALSE(rve_SetItemNumber(staff.grid, row, 2, 1));
+    EXPECT_EQ(rve_GetColumnType(staff.grid, 3), RavelinType::Decimal);
+    EXPECT_EQ(rve_ColumnNumber(staff.grid, L"SALARY"), 3);
+    EXPECT_EQ(rve_GetItemStringLength(staff.grid, 2, 1), -1);
+}
+
+TEST(RavelinControl, ATypedValueThatFailsItsTypeOrRuleIsAnItemError)
+{
+    StaffGrid staff;
+    staff.AddRow(L"1", L"Ann", L"100");
+    ASSERT_TRUE(rve_SetCurrentCell(staff.grid, 1, 3));
+
+    EXPECT_EQ(staff.Type(L"-5"), -1);
+    EXPECT_TRUE(staff.Notified(rvn::ItemError));
+    EXPECT_EQ(staff.Text(rve_GetLastError(staff.grid)), L"No negative salaries");
+    EXPECT_EQ(staff.Item(1, 3), L"100");
+    EXPECT_FALSE(rve_SetCurrentCell(staff.grid, 1, 2)); // the cell cannot be left with a refused text
+
+    EXPECT_EQ(staff.Type(L"lots"), -1);
+    EXPECT_EQ(staff.Item(1, 3), L"100");
+
+    staff.notifications.clear();
+    EXPECT_EQ(staff.Type(L"250"), 1);
+    EXPECT_TRUE(staff.Notified(rvn::ItemChanged));
+    EXPECT_EQ(staff.Item(1, 3), L"250");
+    EXPECT_TRUE(rve_SetCurrentCell(staff.grid, 1, 2));
+    EXPECT_EQ(staff.Type(L"Anne"), 1);
+    EXPECT_EQ(staff.Item(1, 2), L"Anne");
+}
+
+TEST(RavelinControl, SortFilterAndFindWorkOnTheRows)
+{
+    const StaffGrid staff;
+    staff.AddRow(L"1", L"Ann", L"300");
+    staff.AddRow(L"2", L"Bo", L"100");
+    staff.AddRow(L"3", L"Cy", L"200");
+    staff.AddRow(L"4", L"Di", L"");
+
+    EXPECT_EQ(staff.Text(rve_Modify(staff.grid, L"ravelin.table.sort='salary D, name A'")), L"");
+    staff.Send(rvm::Sort);
+    EXPECT_EQ(staff.Column(2), L"Ann,Cy,Bo,Di");
+
+    EXPECT_EQ(rve_Find(staff.grid, L"salary < 250 and name <> 'Cy'", 1, 100), 3);
+    EXPECT_EQ(rve_Find(staff.grid, L"salary > 1000", 1, 100), 0);
+    EXPECT_EQ(rve_Find(staff.grid, L"salary >", 1, 100), -1);
+    EXPECT_EQ(rve_Find(staff.grid, L"string(#2)='Ann'", 2, 100), 0);
+
+    EXPECT_EQ(staff.Send(rvm::SetFilter, AsParam(L"salary >= 200")), 0);
+    EXPECT_EQ(staff.Send(rvm::Filter), 2);
+    EXPECT_EQ(staff.Column(2), L"Ann,Cy");
+    EXPECT_EQ(staff.Send(rvm::SetFilter, AsParam(L"salary >=")), -1);
+    EXPECT_EQ(staff.Send(rvm::SetFilter, AsParam(L"")), 0);
+    EXPECT_EQ(staff.Send(rvm::Filter), 4);
+
+    EXPECT_TRUE(rve_RowsMove(staff.grid, 4, 4, 1));
+    EXPECT_EQ(staff.Column(1).substr(0, 1), staff.Item(1, 1));
+}
+
+TEST(RavelinControl, CodeTablesAndCheckBoxesStoreTheirData)
+{
+    StaffGrid staff;
+    staff.AddRow(L"1", L"Ann", L"100");
+    ASSERT_TRUE(rve_SetCurrentCell(staff.grid, 1, 5));
+    EXPECT_EQ(staff.Type(L"Support"), 1);
+    EXPECT_EQ(staff.Item(1, 5), L"SU");
+    EXPECT_TRUE(rve_SetValue(staff.grid, 5, 3, L"Research\tRE"));
+    EXPECT_EQ(staff.Type(L"Research"), 1);
+    EXPECT_EQ(staff.Item(1, 5), L"RE");
+    EXPECT_TRUE(rve_ClearValues(staff.grid, 5));
+    EXPECT_EQ(staff.Text(rve_Describe(staff.grid, L"dept.values")), L"");
+
+    // A press on a check box sets it on, the next one off.
+    const LPARAM box = MAKELPARAM(250, 30);
+    staff.Send(WM_LBUTTONDOWN, box);
+    EXPECT_EQ(staff.Item(1, 4), L"Y");
+    staff.Send(WM_LBUTTONDOWN, box);
+    EXPECT_EQ(staff.Item(1, 4), L"N");
+    wchar_t object[64] = L"";
+    rve_GetCurrentObject(staff.grid, object, static_cast<int>(std::size(object)));
+    EXPECT_STREQ(object, L"active\t1");
+    EXPECT_TRUE(staff.Notified(rvn::Clicked));
+}
+
+TEST(RavelinControl, ModifyReachesTheControlsObjectAndABadOneChangesNothing)
+{
+    const StaffGrid staff;
+    const std::wstring before = staff.Text(rve_Describe(staff.grid, L"ravelin.syntax"));
+    EXPECT_NE(staff.Text(rve_Modify(staff.grid, L"name.width=200 salary.width=wide")), L"");
+    EXPECT_EQ(staff.Text(rve_Describe(staff.grid, L"ravelin.syntax")), before);
+    EXPECT_EQ(staff.Text(rve_Describe(staff.grid, L"name.width\travelin.syntax.modified\tnothing.x")), L"120\nno\n?");
+    EXPECT_EQ(staff.Text(rve_Modify(staff.grid, L"name.width=200")), L"");
+    EXPECT_EQ(staff.Text(rve_Describe(staff.grid, L"name.width\travelin.syntax.modified")), L"200\nyes");
+    EXPECT_TRUE(staff.Notified(rvn::ObjectModified));
+    EXPECT_EQ(rve_GetStyleKind(rve_GetObjectHandle(staff.grid)), static_cast<int>(RavelinStyle::Grid));
+}
+
+} // namespace
+} // namespace kz::test
