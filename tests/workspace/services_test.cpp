@@ -298,10 +298,23 @@ std::wstring ForgetFirstRun()
     return user;
 }
 
+// The installation's files come from the folder while it lives.
+class InstalledFrom : NonCopyable {
+public:
+    explicit InstalledFrom(const std::wstring& folder)
+    {
+        RegSetKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, L"InstallLocation", REG_SZ, folder.c_str(),
+                        static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+    }
+    ~InstalledFrom() { RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, L"InstallLocation"); }
+};
+
 TEST_F(Services, TheFirstRunHappensOnce)
 {
     const std::wstring marker = JoinPath(ForgetFirstRun(), L"InitFDCC.ini");
     ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170");
+    const ScratchFolder install;
+    const InstalledFrom installed(install.Path());
 
     EXPECT_GT(CheckFirstTimeUser(nullptr, L"kz170"), 0);
     EXPECT_TRUE(IsFileReadOnly(marker));
@@ -368,20 +381,60 @@ TEST_F(Services, TheFirstRunCopiesFromTheInstallFolderOnly)
         current.Write(name, "planted");
         DeleteFileW(JoinPath(destination, name).c_str());
     }
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, L"InstallLocation", REG_SZ, install.Path().c_str(),
-                    static_cast<DWORD>((install.Path().size() + 1) * sizeof(wchar_t)));
     wchar_t previous[MAX_PATH] = {};
     GetCurrentDirectoryW(MAX_PATH, previous);
     SetCurrentDirectoryW(current.Path().c_str());
 
-    CheckFirstTimeUser(nullptr, L"kz170");
+    {
+        const InstalledFrom installed(install.Path());
+        CheckFirstTimeUser(nullptr, L"kz170");
+    }
     SetCurrentDirectoryW(previous);
-    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kProductKey, L"InstallLocation");
     for (const auto& [name, destination] : kCopies) {
         std::string copied;
         LoadFile(JoinPath(destination, name), copied);
         EXPECT_EQ(copied, "installed") << name;
     }
+}
+
+TEST_F(Services, TheFirstRunGivesTheUserACopyOfTheSampleDatabaseAndItsProfile)
+{
+    const std::wstring user = ForgetFirstRun();
+    const std::wstring copy = JoinPath(user, L"cvxdemo170.db");
+    DeleteFileW(copy.c_str());
+    ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170 Unicode");
+    shr_ProfilePutString(L"Database", L"Profile", nullptr);
+    const ScratchFolder install;
+    install.Write(L"cvxdemo170.db", "sample rows");
+    {
+        const InstalledFrom installed(install.Path());
+        CheckFirstTimeUser(nullptr, L"kz170");
+    }
+
+    std::string copied;
+    LoadFile(copy, copied);
+    EXPECT_EQ(copied, "sample rows");
+    const Key profiles = ProductKey().Open(L"DatabaseProfiles\\Korvane");
+    EXPECT_EQ(profiles.KeyNames(), std::vector<std::wstring>{L"CVX Demo DB V170"});
+    const Key demo = profiles.Open(L"CVX Demo DB V170");
+    EXPECT_EQ(demo.Text(L"DBMS"), L"ODBC");
+    EXPECT_EQ(demo.Text(L"DBParm"), L"ConnectString='Driver=SQLite3;Database=" + copy + L"'");
+    EXPECT_EQ(demo.Text(L"LogId"), L"dba");
+    // The shipped password is kept as the setting says, but protected.
+    const std::string password = demo.Bytes(L"LogPassword").value_or("");
+    EXPECT_FALSE(password.empty());
+    EXPECT_EQ(password.find("9f3c71e0"), std::string::npos);
+    EXPECT_EQ(ReadProfileText(L"Database", L"Profile"), L"CVX Demo DB V170");
+
+    // A later first run leaves the user's rows alone.
+    SaveFile(copy, "the user's rows");
+    ForgetFirstRun();
+    {
+        const InstalledFrom installed(install.Path());
+        CheckFirstTimeUser(nullptr, L"kz170");
+    }
+    LoadFile(copy, copied);
+    EXPECT_EQ(copied, "the user's rows");
 }
 
 TEST_F(Services, AWorkspaceWhoseOpenIsCancelledLeavesNoServiceBehind)
