@@ -2,6 +2,7 @@
 
 #include "kz/shared/memory.h"
 #include "platform/shared/default_printer.h"
+#include "platform/shared/print_job.h"
 #include "support/handles.h"
 #include "support/text.h"
 
@@ -10,8 +11,6 @@
 
 namespace kz {
 namespace {
-
-constexpr int kTabColumns = 4;
 
 // The user's choice of printer, kept between jobs.
 PRINTDLGW g_printer{sizeof g_printer};
@@ -57,100 +56,6 @@ struct PrinterCopy {
     HGLOBAL mode;
 };
 
-struct PrintJob {
-public:
-    explicit PrintJob(UniqueDC printer) : m_printer(std::move(printer))
-    {
-        const int marginX = GetDeviceCaps(DC(), LOGPIXELSX) / 2;
-        const int marginY = GetDeviceCaps(DC(), LOGPIXELSY) / 2;
-        m_page = {marginX, marginY, GetDeviceCaps(DC(), HORZRES) - marginX, GetDeviceCaps(DC(), VERTRES) - marginY};
-        m_at = {m_page.left, m_page.top};
-        SelectFont(L"Courier New", 10, FW_NORMAL, false, RGB(0, 0, 0));
-    }
-
-    void SelectFont(const wchar_t* face, int points, int weight, bool italic, COLORREF color)
-    {
-        LOGFONTW description{.lfHeight = -MulDiv(points, GetDeviceCaps(DC(), LOGPIXELSY), 72),
-                             .lfWeight = weight,
-                             .lfItalic = italic,
-                             .lfCharSet = DEFAULT_CHARSET};
-        CopyText(description.lfFaceName, face);
-        UniqueFont font(CreateFontIndirectW(&description));
-        SelectObject(DC(), font.get());
-        m_font = std::move(font);
-        SetTextColor(DC(), color);
-        GetTextMetricsW(DC(), &m_metrics);
-    }
-
-    bool Print(std::wstring_view text)
-    {
-        while (!text.empty() && !m_failed) {
-            const size_t run = std::min(text.find_first_of(L"\r\n\t"), text.size());
-            text.remove_prefix(run > 0 ? PrintWhatFits(text.substr(0, run)) : Control(text.front()));
-        }
-        return !m_failed;
-    }
-
-    bool Finish()
-    {
-        EndOpenPage();
-        return (m_failed ? AbortDoc(DC()) : EndDoc(DC())) > 0 && !m_failed;
-    }
-
-private:
-    HDC DC() const { return m_printer.get(); }
-
-    size_t PrintWhatFits(std::wstring_view run)
-    {
-        int count = 0;
-        SIZE size{};
-        GetTextExtentExPointW(DC(), run.data(), static_cast<int>(run.size()), std::max(m_page.right - m_at.x, 0L),
-                              &count, nullptr, &size);
-        if (count == 0 && m_at.x == m_page.left)
-            count = 1;
-        if (!std::exchange(m_pageOpen, true))
-            m_failed = StartPage(DC()) <= 0;
-        TextOutW(DC(), m_at.x, m_at.y, run.data(), count);
-        m_at.x += size.cx;
-        if (static_cast<size_t>(count) < run.size())
-            NewLine();
-        return count;
-    }
-
-    size_t Control(wchar_t character)
-    {
-        const LONG tab = std::max(kTabColumns * m_metrics.tmAveCharWidth, 1L);
-        if (character == L'\t')
-            m_at.x += tab - (m_at.x - m_page.left) % tab;
-        else if (character == L'\n')
-            NewLine();
-        return 1;
-    }
-
-    void NewLine()
-    {
-        m_at = {m_page.left, m_at.y + m_metrics.tmHeight};
-        if (m_at.y + m_metrics.tmHeight > m_page.bottom) {
-            EndOpenPage();
-            m_at.y = m_page.top;
-        }
-    }
-
-    void EndOpenPage()
-    {
-        if (std::exchange(m_pageOpen, false) && EndPage(DC()) <= 0)
-            m_failed = true;
-    }
-
-    UniqueFont m_font;
-    UniqueDC m_printer;
-    TEXTMETRICW m_metrics{};
-    RECT m_page{};
-    POINT m_at{};
-    bool m_pageOpen = false;
-    bool m_failed = false;
-};
-
 UniqueDC DefaultPrinter()
 {
     wchar_t name[MAX_PATH];
@@ -158,31 +63,207 @@ UniqueDC DefaultPrinter()
     return UniqueDC(GetDefaultPrinterW(name, &size) ? CreateICW(nullptr, name, nullptr, nullptr) : nullptr);
 }
 
-KZ_API PrintJob* shr_PrintOpen(HWND owner, const wchar_t* documentName)
+KZ_API PrintJob* shr_PrintOpen(HWND, const wchar_t* documentName)
 {
     UniqueDC printer = OpenChosenPrinter();
-    if (!printer) {
-        MessageBoxW(owner, L"No printer is available.", L"Print", MB_ICONEXCLAMATION);
+    if (!printer)
         return nullptr;
-    }
-    const DOCINFOW document{sizeof document, documentName ? documentName : L"Korvane"};
+    const DOCINFOW document{sizeof document, documentName && *documentName ? documentName : L"Korvane"};
     return StartDocW(printer.get(), &document) > 0 ? new PrintJob(std::move(printer)) : nullptr;
-}
-
-KZ_API void shr_PrintSelectFont(PrintJob* job, const wchar_t* face, int points, int weight, BOOL italic, COLORREF color)
-{
-    if (job)
-        job->SelectFont(OrEmpty(face), points, weight, italic, color);
-}
-
-KZ_API BOOL shr_PrintText(PrintJob* job, const wchar_t* text)
-{
-    return job && job->Print(OrEmpty(text));
 }
 
 KZ_API BOOL shr_PrintClose(PrintJob* job)
 {
     return job && std::unique_ptr<PrintJob>(job)->Finish();
+}
+
+KZ_API void shr_PrintAbort(PrintJob* job)
+{
+    if (job)
+        std::unique_ptr<PrintJob>(job)->Abort();
+}
+
+KZ_API void shr_PrintSetScale(PrintJob* job, int scale)
+{
+    if (job)
+        job->SetScale(scale);
+}
+
+KZ_API int shr_PrintToDevice(PrintJob* job, int value, PrintAxis axis)
+{
+    return job ? job->ToDevice(value, axis) : 0;
+}
+
+KZ_API int shr_PrintGetMetric(PrintJob* job, PrintMetric which)
+{
+    return job ? job->Metric(which) : 0;
+}
+
+KZ_API BOOL shr_PrintDefineFont(PrintJob* job, int slot, const wchar_t* face, int height, int weight, int pitch,
+                                int family, BOOL italic, BOOL underline)
+{
+    if (!job)
+        return FALSE;
+    LOGFONTW font{.lfHeight = PrintJob::FontHeight(height ? height : -10),
+                  .lfWeight = weight,
+                  .lfItalic = static_cast<BYTE>(italic ? TRUE : FALSE),
+                  .lfUnderline = static_cast<BYTE>(underline ? TRUE : FALSE),
+                  .lfCharSet = DEFAULT_CHARSET,
+                  .lfPitchAndFamily = static_cast<BYTE>((pitch & 3) | (family & 0xF0))};
+    CopyText(font.lfFaceName, OrEmpty(face));
+    return job->DefineFont(slot, font);
+}
+
+KZ_API int shr_PrintSelectFont(PrintJob* job, int slot)
+{
+    return job ? job->SelectFont(slot) : 0;
+}
+
+KZ_API int shr_PrintTextWidth(PrintJob* job, const wchar_t* text)
+{
+    return job ? job->TextWidth(OrEmpty(text)) : 0;
+}
+
+KZ_API int shr_PrintLineHeight(PrintJob* job)
+{
+    return job ? job->LineHeight() : 0;
+}
+
+KZ_API int shr_PrintText(PrintJob* job, const wchar_t* text)
+{
+    return job ? job->Text(OrEmpty(text)) : -1;
+}
+
+KZ_API int shr_PrintTextAt(PrintJob* job, const wchar_t* text, int x, int y, int stay)
+{
+    return job ? job->TextAt(OrEmpty(text), x, y, stay != 0) : -1;
+}
+
+KZ_API int shr_PrintTextAtColumn(PrintJob* job, int x, const wchar_t* text, int)
+{
+    return job ? job->TextAtColumn(x, OrEmpty(text)) : -1;
+}
+
+KZ_API int shr_PrintGetX(PrintJob* job)
+{
+    return job ? job->X() : 0;
+}
+
+KZ_API int shr_PrintGetY(PrintJob* job)
+{
+    return job ? job->Y() : 0;
+}
+
+KZ_API int shr_PrintNewPage(PrintJob* job)
+{
+    return job ? job->NewPage() : -1;
+}
+
+KZ_API int shr_PrintPageNumber(PrintJob* job)
+{
+    return job ? job->PageNumber() : 0;
+}
+
+KZ_API void shr_PrintSetPageHeader(PrintJob* job, const wchar_t* text)
+{
+    if (job)
+        job->SetPageHeader(OrEmpty(text));
+}
+
+KZ_API int shr_PrintBox(PrintJob* job, const PrintRect* rect, int lineWidth)
+{
+    return job && rect ? job->Box(*rect, lineWidth) : -1;
+}
+
+KZ_API int shr_PrintSegment(PrintJob* job, POINT from, POINT to, int lineWidth)
+{
+    const POINT points[] = {from, to};
+    return job ? job->Polyline(points, 2, lineWidth) : -1;
+}
+
+KZ_API int shr_PrintRoundRect(PrintJob* job, const PrintRect* rect, int cornerWidth, int cornerHeight, int lineWidth)
+{
+    return job && rect ? job->RoundRect(*rect, cornerWidth, cornerHeight, lineWidth) : -1;
+}
+
+KZ_API int shr_PrintEllipse(PrintJob* job, const PrintRect* rect, int lineWidth)
+{
+    return job && rect ? job->Ellipse(*rect, lineWidth) : -1;
+}
+
+KZ_API int shr_PrintLine(PrintJob* job, const POINT* points, int count, int lineWidth)
+{
+    return job ? job->Polyline(points, count, lineWidth) : -1;
+}
+
+KZ_API int shr_PrintPicture(Heap*, PrintJob* job, const wchar_t* file, int x, int y, int width, int height)
+{
+    return job ? job->Picture(file, {x, y, width, height}) : -1;
+}
+
+KZ_API HDC shr_PrintGetJobHandle(PrintJob* job)
+{
+    return job ? job->DrawingContext() : nullptr;
+}
+
+KZ_API HWND shr_PrintShowCancel(PrintJob* job, HWND owner, const wchar_t* status)
+{
+    return job ? job->ShowCancel(owner, status) : nullptr;
+}
+
+KZ_API void shr_PrintSetStatus(PrintJob* job, const wchar_t* status)
+{
+    if (job)
+        job->SetStatus(status);
+}
+
+KZ_API BOOL shr_PrintIsCancelled(PrintJob* job)
+{
+    return job && job->Cancelled();
+}
+
+KZ_API void shr_PrintCancel(PrintJob* job)
+{
+    if (job)
+        job->Cancel();
+}
+
+KZ_API BOOL shr_PrintDialog(HWND owner, PrintChoice* choice)
+{
+    if (!choice)
+        return FALSE;
+    PRINTDLGW dialog{sizeof dialog};
+    dialog.hwndOwner = owner;
+    dialog.hDevNames = Duplicate(g_printer.hDevNames);
+    dialog.hDevMode = Duplicate(g_printer.hDevMode);
+    dialog.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_USEDEVMODECOPIESANDCOLLATE;
+    dialog.nCopies = 1;
+    const BOOL chosen = PrintDlgW(&dialog);
+    if (chosen) {
+        choice->printer = dialog.hDC;
+        choice->copies = 1;
+        choice->collate = FALSE;
+        choice->landscape = FALSE;
+        choice->printerName[0] = 0;
+        if (const auto* mode = static_cast<const DEVMODEW*>(dialog.hDevMode ? GlobalLock(dialog.hDevMode) : nullptr)) {
+            choice->copies = std::max<int>(mode->dmCopies, 1);
+            choice->collate = mode->dmCollate == DMCOLLATE_TRUE;
+            choice->landscape = mode->dmOrientation == DMORIENT_LANDSCAPE;
+            CopyText(choice->printerName, mode->dmDeviceName);
+            GlobalUnlock(dialog.hDevMode);
+        }
+    }
+    Free(dialog.hDevNames);
+    Free(dialog.hDevMode);
+    return chosen;
+}
+
+KZ_API BOOL shr_PrinterGetDefault(wchar_t* name, int capacity)
+{
+    if (!name || capacity <= 0)
+        return FALSE;
+    DWORD size = static_cast<DWORD>(capacity);
+    return GetDefaultPrinterW(name, &size);
 }
 
 KZ_API PrinterCopy* shr_PrinterGetDevMode(Heap* heap)

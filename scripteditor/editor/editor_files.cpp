@@ -145,15 +145,33 @@ HRESULT CQN_Editor::Print(const wchar_t* title)
 {
     const WaitCursor wait;
     ShowStatus(m_context, micro::Plain, text::PrintingScript);
-    if (PrintJob* job = shr_PrintOpen(m_window, nullptr)) {
-        const LOGFONTW font = ReadEditorFont(true, true);
-        std::wstring heading = OrEmpty(title);
-        if (const size_t dash = heading.find(L'-'); dash != heading.npos)
-            heading[dash] = L':';
-        shr_PrintSelectFont(job, font.lfFaceName, -font.lfHeight, font.lfWeight, font.lfItalic, RGB(0, 0, 0));
-        shr_PrintText(job, (heading + L"\r\n\r\n" + Control().Text()).c_str());
-        shr_PrintClose(job);
+    PrintJob* job = shr_PrintOpen(m_window, nullptr);
+    if (!job) {
+        ShowRoleMessage(MB_ICONERROR, text::PrintStartFailed, L"");
+        ShowReady(m_context);
+        return S_OK;
     }
+    const LOGFONTW font = ReadEditorFont(true, true);
+    std::wstring heading = OrEmpty(title);
+    if (const size_t dash = heading.find(L'-'); dash != heading.npos)
+        heading[dash] = L':';
+    shr_PrintDefineFont(job, 1, font.lfFaceName, font.lfHeight, font.lfWeight, font.lfPitchAndFamily & 3,
+                        font.lfPitchAndFamily & 0xF0, font.lfItalic, font.lfUnderline);
+    shr_PrintSelectFont(job, 1);
+    shr_PrintSetPageHeader(job, heading.c_str());
+    shr_PrintShowCancel(job, m_context->hwndFrame, heading.c_str());
+    // Line by line, so that Cancel stops the job between any two.
+    const std::wstring text = Control().Text();
+    bool failed = false;
+    for (std::wstring_view rest = text; !rest.empty() && !failed;) {
+        const size_t end = std::min(rest.find(L'\n'), rest.size() - 1);
+        failed = shr_PrintText(job, std::wstring(rest.substr(0, end + 1)).c_str()) < 0;
+        rest.remove_prefix(end + 1);
+    }
+    if (failed)
+        shr_PrintAbort(job);
+    else
+        shr_PrintClose(job);
     ShowReady(m_context);
     return S_OK;
 }

@@ -42,6 +42,7 @@ constexpr TextId ReadOnlySourceEditorTitle = 10324;
 constexpr TextId LineNumberRange = 22000;
 constexpr TextId NoSqlPainter = 22001;
 constexpr TextId UserHelpMissing = 22002;
+constexpr TextId PrintStartFailed = 22003;
 } // namespace text
 
 namespace cmd {

@@ -67,6 +67,7 @@ constexpr TextId CopyToFileName = 10146;
 constexpr TextId CopyToExtension = 10147;
 constexpr TextId CopyToFilter = 10148;
 constexpr TextId PainterNotInstalled = 10149;
+constexpr TextId PrintStartFailed = 10150;
 constexpr TextId NewToolbarHelp = 10187;
 constexpr TextId LibraryAccessTitle = 10190;
 constexpr TextId DesignerTitle = 10191;

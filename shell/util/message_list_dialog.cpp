@@ -83,6 +83,8 @@ void PrintLines(tagThis* context, HWND owner, const std::wstring& documentName, 
         for (const std::wstring& line : lines)
             shr_PrintText(job, AsPrintedLines(line).c_str());
         shr_PrintClose(job);
+    } else {
+        ShowMessage(context, owner, MB_ICONERROR, text::PrintStartFailed);
     }
     ShowReady(context);
 }

@@ -6,6 +6,7 @@
 #include "support/profile.h"
 #include "support/window.h"
 #include "tests/harness/painter_driver.h"
+#include "tests/harness/printed_pages.h"
 #include "tests/scripteditor/shared_ide.h"
 
 #include <dlgs.h>
@@ -347,10 +348,17 @@ TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
     EXPECT_EQ(m_edit.Text(), source);
     EXPECT_TRUE(m_sheet.Text().ends_with(L"Source Editor (Read Only)"));
 
-    // Printing is open to a reader, and tells when there is nothing to print on.
+    // Printing is open to a reader.
+    PrintedPages printed;
     m_ide.Command(cmd::Print);
-    AnswerDialog(L"No printer is available.");
     EXPECT_BECOMES(ShownStatus(m_ide.Frame()), L"Ready");
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "nothing was printed";
+    std::string pages;
+    for (const std::string& page : PrintedPages::PageTexts(pdf))
+        pages += page;
+    EXPECT_NE(pages.find("w_base"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("global type w_base from window"), std::string::npos) << pages;
 }
 
 TEST_F(FileEditor, DraggingMovesTheSelectionUnlessItIsDroppedOnItself)

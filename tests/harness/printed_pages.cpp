@@ -1,0 +1,165 @@
+#include "tests/harness/printed_pages.h"
+
+#include "support/encoding.h"
+#include "support/file.h"
+#include "support/handles.h"
+#include "support/path.h"
+#include "support/text.h"
+#include "tests/harness/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kz::test {
+namespace {
+
+std::wstring Environment(const wchar_t* name)
+{
+    return OrEmpty(_wgetenv(name));
+}
+
+// A Unix path as the Windows side of Wine reaches it.
+std::wstring Reachable(const std::wstring& unixPath)
+{
+    return L"Z:" + ReplaceAll(unixPath, L"/", L"\\");
+}
+
+std::wstring Quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
+
+std::string ReadWhole(const std::wstring& path)
+{
+    std::string bytes;
+    if (FAILED(LoadFile(path, bytes)))
+        return {};
+    return bytes;
+}
+
+std::wstring ScratchText()
+{
+    static int counter = 0;
+    return Environment(L"KZ_PRINTED") + L"/../read-" + std::to_wstring(GetCurrentProcessId()) + L"-"
+           + std::to_wstring(++counter) + L".txt";
+}
+
+} // namespace
+
+int RunHostProgram(const std::wstring& commandLine, unsigned timeoutMs)
+{
+    // Wine does not wait for a program of the machine, so the program's shell leaves its exit code in a file, which
+    // appears whole once it is done.
+    const std::wstring done = ScratchText();
+    const std::wstring shellLine =
+        commandLine + L"; echo $? >'" + done + L".part'; mv '" + done + L".part' '" + done + L"'";
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    std::wstring line = L"/bin/sh -c " + Quoted(shellLine);
+    if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::string code;
+    if (!Eventually([&] { return !(code = ReadWhole(Reachable(done))).empty(); }, timeoutMs))
+        return -2;
+    DeleteFileW(Reachable(done).c_str());
+    return atoi(code.c_str());
+}
+
+PrintedPages::PrintedPages() : m_folder(Environment(L"KZ_PRINTED"))
+{
+    m_seen = Files();
+}
+
+std::vector<std::wstring> PrintedPages::Files() const
+{
+    std::vector<std::wstring> files;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((Reachable(m_folder) + L"\\*.pdf").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return files;
+    do
+        files.push_back(m_folder + L"/" + found.cFileName);
+    while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::ranges::sort(files);
+    return files;
+}
+
+std::wstring PrintedPages::WaitForJob(unsigned timeoutMs)
+{
+    std::wstring arrived;
+    const bool came = Eventually(
+        [&] {
+            for (const std::wstring& file : Files())
+                if (std::ranges::find(m_seen, file) == m_seen.end()) {
+                    arrived = file;
+                    return true;
+                }
+            return false;
+        },
+        timeoutMs);
+    if (!came)
+        return {};
+    // CUPS-PDF writes the file in one go once the job is converted; the queue then lets the job go.
+    Eventually([] { return QueuedJobs().empty(); }, timeoutMs);
+    m_seen.push_back(arrived);
+    return arrived;
+}
+
+std::vector<std::wstring> PrintedPages::Unseen() const
+{
+    std::vector<std::wstring> unseen;
+    for (const std::wstring& file : Files())
+        if (std::ranges::find(m_seen, file) == m_seen.end())
+            unseen.push_back(file);
+    return unseen;
+}
+
+std::vector<std::string> PrintedPages::PageTexts(const std::wstring& pdf)
+{
+    const std::wstring out = ScratchText();
+    const int code = RunHostProgram(L"/usr/bin/pdftotext -layout '" + pdf + L"' '" + out + L"'");
+    EXPECT_EQ(code, 0) << "pdftotext on " << ToUtf8(pdf);
+    const std::string text = ReadWhole(Reachable(out));
+    DeleteFileW(Reachable(out).c_str());
+    std::vector<std::string> pages;
+    size_t start = 0;
+    for (size_t feed; (feed = text.find('\f', start)) != std::string::npos; start = feed + 1)
+        pages.push_back(text.substr(start, feed - start));
+    if (start < text.size() && text.find_first_not_of(" \r\n", start) != std::string::npos)
+        pages.push_back(text.substr(start));
+    return pages;
+}
+
+int PrintedPages::SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution)
+{
+    const std::wstring folder = Environment(L"KZ_SCREENSHOTS_UNIX");
+    if (folder.empty())
+        return 0;
+    const std::wstring prefix = folder + L"/" + name;
+    RunHostProgram(L"/usr/bin/pdftoppm -png -r " + std::to_wstring(resolution) + L" '" + pdf + L"' '" + prefix + L"'");
+    int count = 0;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW((Reachable(prefix) + L"-*.png").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do
+            ++count;
+        while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    return count;
+}
+
+std::string PrintedPages::QueuedJobs()
+{
+    const std::wstring out = ScratchText();
+    RunHostProgram(L"/usr/bin/lpstat -o >'" + out + L"' 2>&1");
+    std::string text = ReadWhole(Reachable(out));
+    DeleteFileW(Reachable(out).c_str());
+    return text;
+}
+
+} // namespace kz::test

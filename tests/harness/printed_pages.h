@@ -1,0 +1,37 @@
+#pragma once
+
+// What the checkout's printer queue made of a job, read back from its PDF file with the system's PDF tools.
+
+#include <string>
+#include <vector>
+
+namespace kz::test {
+
+// Runs a shell command line of the machine and gives its exit code, -2 when it does not end in time.
+int RunHostProgram(const std::wstring& commandLine, unsigned timeoutMs = 30000);
+
+// The jobs that reach the queue after it is made.
+class PrintedPages {
+public:
+    PrintedPages();
+
+    // The Unix path of the next finished PDF file, or empty when none comes in time.
+    std::wstring WaitForJob(unsigned timeoutMs = 30000);
+    // The files that arrived and that WaitForJob has not given yet.
+    std::vector<std::wstring> Unseen() const;
+
+    // The pages' text as laid out, pages apart.
+    static std::vector<std::string> PageTexts(const std::wstring& pdf);
+    // Pictures of the pages at a low resolution, as build/screenshots/<name>-<n>.png; gives how many were made.
+    static int SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution = 50);
+    // The jobs that wait in the queue, as lpstat lists them.
+    static std::string QueuedJobs();
+
+private:
+    std::vector<std::wstring> Files() const;
+
+    std::wstring m_folder;
+    std::vector<std::wstring> m_seen;
+};
+
+} // namespace kz::test

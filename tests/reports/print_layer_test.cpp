@@ -1,0 +1,137 @@
+#include "kz/shared/printing.h"
+#include "support/encoding.h"
+#include "tests/harness/printed_pages.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kz::test {
+namespace {
+
+int CountOf(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+std::string Joined(const std::vector<std::string>& pages)
+{
+    std::string all;
+    for (const std::string& page : pages)
+        all += page;
+    return all;
+}
+
+class PrintLayer : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (getenv("KZ_NO_PRINTER"))
+            GTEST_SKIP() << "this run has no printer";
+    }
+
+    PrintedPages m_printed;
+};
+
+TEST_F(PrintLayer, LinesWrapAtTheRightEdgeAndPagesBreakWithTheirHeader)
+{
+    PrintJob* job = shr_PrintOpen(nullptr, L"Layer lines");
+    ASSERT_NE(job, nullptr);
+    const int width = shr_PrintGetMetric(job, PrintMetric::PageWidth);
+    const int height = shr_PrintGetMetric(job, PrintMetric::PageHeight);
+    EXPECT_GT(width, 6000);
+    EXPECT_GT(height, 9000);
+    shr_PrintSetPageHeader(job, L"Listing: lines");
+    std::wstring longLine = L"long:";
+    for (int word = 0; word < 60; ++word)
+        longLine += L" word" + std::to_wstring(word);
+    longLine += L" lastword\r\n";
+    EXPECT_EQ(shr_PrintText(job, longLine.c_str()), 0);
+    for (int line = 1; line <= 150; ++line)
+        EXPECT_EQ(shr_PrintText(job, (L"line " + std::to_wstring(line) + L"\r\n").c_str()), 0);
+    EXPECT_LE(shr_PrintGetX(job), width);
+    EXPECT_TRUE(shr_PrintClose(job));
+
+    const std::wstring pdf = m_printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_GE(pages.size(), 3u);
+    const std::string all = Joined(pages);
+    // The long line is all there, on several lines, and every numbered line once.
+    EXPECT_EQ(CountOf(all, "lastword"), 1);
+    EXPECT_EQ(CountOf(all, "word59"), 1);
+    EXPECT_EQ(CountOf(all, "line 150"), 1);
+    EXPECT_EQ(CountOf(all, "line 1\n"), 1);
+    for (size_t page = 0; page < pages.size(); ++page) {
+        EXPECT_EQ(CountOf(pages[page], "Listing: lines"), 1) << "page " << page + 1;
+        EXPECT_EQ(CountOf(pages[page], "Page: " + std::to_string(page + 1)), 1) << "page " << page + 1;
+    }
+    PrintedPages::SavePictures(pdf, L"print-layer-lines");
+}
+
+TEST_F(PrintLayer, FiguresTextAtPlacesAndPicturesPrint)
+{
+    PrintJob* job = shr_PrintOpen(nullptr, L"Layer figures");
+    ASSERT_NE(job, nullptr);
+    const PrintRect frame{500, 500, 4000, 2500};
+    EXPECT_EQ(shr_PrintBox(job, &frame, 1), 0);
+    EXPECT_EQ(shr_PrintEllipse(job, &frame, 1), 0);
+    const PrintRect button{1000, 1000, 1200, 400};
+    EXPECT_EQ(shr_PrintRoundRect(job, &button, 100, 100, 1), 0);
+    const POINT corner[] = {{500, 3500}, {4500, 3500}, {4500, 4000}};
+    EXPECT_EQ(shr_PrintLine(job, corner, 3, 1), 0);
+    EXPECT_EQ(shr_PrintTextAt(job, L"inside the frame", 1100, 1050, -1), 0);
+    EXPECT_EQ(shr_PrintGetY(job), 0) << "a text placed with -1 leaves the position alone";
+    EXPECT_EQ(shr_PrintTextAt(job, L"Right", 3000, 0, 0), 0);
+    EXPECT_EQ(shr_PrintGetX(job), 3000 + shr_PrintTextWidth(job, L"Right"));
+    EXPECT_EQ(shr_PrintPicture(nullptr, job, L"Z:\\no\\such\\picture.bmp", 500, 4500, 1000, 1000), -1);
+    EXPECT_NE(shr_PrintGetJobHandle(job), nullptr);
+    EXPECT_TRUE(shr_PrintClose(job));
+
+    const std::wstring pdf = m_printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty());
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NE(pages[0].find("inside the frame"), std::string::npos);
+    EXPECT_NE(pages[0].find("Right"), std::string::npos);
+    EXPECT_EQ(PrintedPages::SavePictures(pdf, L"print-layer-figures"), 1);
+}
+
+TEST_F(PrintLayer, AnAbortedJobNeverReachesTheQueue)
+{
+    PrintJob* job = shr_PrintOpen(nullptr, L"Layer aborted");
+    ASSERT_NE(job, nullptr);
+    for (int line = 0; line < 200; ++line)
+        shr_PrintText(job, L"aborted text\r\n");
+    shr_PrintCancel(job);
+    EXPECT_EQ(shr_PrintText(job, L"after the cancel\r\n"), -1);
+    shr_PrintAbort(job);
+
+    // Jobs leave the queue in order: had the first been sent, it would come before this one.
+    PrintJob* marker = shr_PrintOpen(nullptr, L"Layer marker");
+    ASSERT_NE(marker, nullptr);
+    shr_PrintText(marker, L"the marker\r\n");
+    ASSERT_TRUE(shr_PrintClose(marker));
+    const std::wstring pdf = m_printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty());
+    const std::string text = Joined(PrintedPages::PageTexts(pdf));
+    EXPECT_NE(text.find("the marker"), std::string::npos);
+    EXPECT_EQ(text.find("aborted"), std::string::npos);
+    EXPECT_TRUE(m_printed.Unseen().empty());
+    EXPECT_EQ(PrintedPages::QueuedJobs(), "");
+}
+
+TEST(PrintLayerWithoutPrinter, OpeningAJobFails)
+{
+    if (!getenv("KZ_NO_PRINTER"))
+        GTEST_SKIP() << "this run has a printer";
+    wchar_t name[256] = L"";
+    EXPECT_FALSE(shr_PrinterGetDefault(name, 256)) << ToUtf8(name);
+    EXPECT_EQ(shr_PrintOpen(nullptr, L"Nowhere"), nullptr);
+}
+
+} // namespace
+} // namespace kz::test
