@@ -53,6 +53,12 @@ std::optional<std::wstring> ModellingToolFolder()
     return Key::Registry(HKEY_CURRENT_USER, kModellingToolKey, KEY_READ).Text(L"HOWBasePath");
 }
 
+bool HasCreateExport(PainterLibrary library)
+{
+    const PainterRow& row = g_painters[static_cast<size_t>(library)];
+    return row.module && GetProcAddress(row.module, row.create);
+}
+
 } // namespace
 
 void LoadOptionalLibraries()
@@ -111,8 +117,10 @@ BOOL KZ_PainterInstalled(tagThis* context, CommandId command)
 
 bool IsCommandAvailable(tagThis* context, CommandId command)
 {
+    // The sign-on library is there without the database painter, which comes with another product.
     const bool needsDatabase = command == cmd::DatabasePainter || command == cmd::DatabaseProfile;
     return KZ_PainterInstalled(context, command) && (!needsDatabase || PainterModule(PainterLibrary::Database))
+           && (command != cmd::DatabasePainter || HasCreateExport(PainterLibrary::Database))
            && (command != cmd::QueryGovernor || PainterModule(PainterLibrary::Ravelin));
 }
 
