@@ -1,0 +1,35 @@
+#pragma once
+
+// Documents in and out: RTF both ways, plain text both ways, HTML out.
+
+#include "platform/wordproc/document.h"
+
+#include <string>
+#include <string_view>
+
+namespace kz::wp {
+
+// What to write: the whole document (page, header, footer and main text) or a range of one story.
+struct Extent {
+    StoryId story = StoryId::Main;
+    int start = 0;
+    int length = -1; // -1: the whole document
+    bool Whole() const { return length < 0; }
+};
+
+std::string WriteRtf(const Document& document, const Extent& extent = {});
+// Fills an empty document; false when the bytes are not RTF.
+bool ReadRtf(std::string_view rtf, Document& into);
+
+// The main text of one document made ready to go into a story of another: formats interned and pictures added there.
+Fragment TakeMainText(const Document& from, Document& to);
+
+std::wstring WritePlainText(const Document& document, const Extent& extent = {});
+Fragment PlainTextFragment(Document& document, std::wstring_view text, uint16_t format);
+
+std::string WriteHtml(const Document& document, const Extent& extent = {});
+
+// The pixel size of PNG, JPEG and BMP data; false for anything else.
+bool ReadPictureSize(std::string_view bytes, PictureKind& kind, int& width, int& height);
+
+} // namespace kz::wp
