@@ -69,6 +69,8 @@ void Document::Clear()
     m_nextFieldId = 1;
     ClearUndo();
     ++m_version;
+    if (onEdit)
+        onEdit(StoryId::Main, -1, 0, 0);
 }
 
 Fragment Document::Copy(StoryId id, int position, int length) const
@@ -166,7 +168,8 @@ Fragment Document::Replace(StoryId id, int position, int length, const Fragment&
     for (auto field : inserted.fields) {
         field.start = std::clamp(field.start + position, position, position + count);
         field.end = std::clamp(field.end + position, field.start, position + count);
-        if (field.id <= 0 || s.FieldById(field.id))
+        const bool taken = std::any_of(kept.begin(), kept.end(), [&](const Field& f) { return f.id == field.id; });
+        if (field.id <= 0 || taken)
             field.id = NewFieldId();
         m_nextFieldId = std::max(m_nextFieldId, field.id + 1);
         kept.push_back(field);
@@ -182,6 +185,8 @@ Fragment Document::Replace(StoryId id, int position, int length, const Fragment&
     step.typing = m_typing;
     Record(std::move(step));
     ++m_version;
+    if (onEdit)
+        onEdit(id, paragraph, removedMarks, static_cast<int>(insertedMarks));
     return removed;
 }
 
@@ -215,6 +220,8 @@ void Document::SetParagraphFormat(StoryId id, int first, int last, const Paragra
         return;
     Record(std::move(step));
     ++m_version;
+    if (onEdit)
+        onEdit(id, first, last - first, last - first);
 }
 
 void Document::BeginGroup()
@@ -270,6 +277,9 @@ Document::Step Document::Apply(const Step& step)
             s.paragraphs[at] = step.oldParagraphs[i];
         }
         ++m_version;
+        const int count = static_cast<int>(step.oldParagraphs.size()) - 1;
+        if (onEdit && count >= 0)
+            onEdit(step.story, step.firstParagraph, count, count);
         return inverse;
     }
     inverse.position = step.position;

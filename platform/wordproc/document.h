@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,7 +59,7 @@ struct ParagraphFormat {
 // A field covers [start, end) of its story's text; the range follows edits around and inside it.
 struct Field {
     int id = 0;
-    int type = 1;
+    int type = 0;
     std::wstring data;
     int start = 0;
     int end = 0;
@@ -165,6 +166,8 @@ public:
     void Clear();
     // Counts every change, so that views know when to lay out again.
     unsigned Version() const { return m_version; }
+    // Told of each change: paragraphs [first, first + removed] became [first, first + added]; first -1 is all.
+    std::function<void(StoryId, int first, int removed, int added)> onEdit;
     void Touch() { ++m_version; }
 
 private:

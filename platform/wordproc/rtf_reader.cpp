@@ -717,10 +717,9 @@ bool ReadRtf(std::string_view rtf, Document& into)
     return true;
 }
 
-Fragment TakeMainText(const Document& from, Document& to)
+Fragment TakeStory(const Document& from, StoryId id, Document& to)
 {
-    const Story& story = from.story(StoryId::Main);
-    Fragment fragment = from.Copy(StoryId::Main, 0, story.Length());
+    Fragment fragment = from.Copy(id, 0, from.story(id).Length());
     std::map<uint16_t, uint16_t> mapped;
     for (auto& format : fragment.formats) {
         auto found = mapped.find(format);
@@ -734,6 +733,8 @@ Fragment TakeMainText(const Document& from, Document& to)
     }
     for (auto& field : fragment.fields)
         field.id = 0;
+    // The last paragraph's format goes with the fragment too, for whoever takes the whole story.
+    fragment.paragraphs.push_back(from.story(id).paragraphs.back());
     return fragment;
 }
 

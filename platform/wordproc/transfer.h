@@ -21,8 +21,8 @@ std::string WriteRtf(const Document& document, const Extent& extent = {});
 // Fills an empty document; false when the bytes are not RTF.
 bool ReadRtf(std::string_view rtf, Document& into);
 
-// The main text of one document made ready to go into a story of another: formats interned and pictures added there.
-Fragment TakeMainText(const Document& from, Document& to);
+// A story of one document made ready to go into a story of another: formats interned and pictures added there.
+Fragment TakeStory(const Document& from, StoryId story, Document& to);
 
 std::wstring WritePlainText(const Document& document, const Extent& extent = {});
 Fragment PlainTextFragment(Document& document, std::wstring_view text, uint16_t format);

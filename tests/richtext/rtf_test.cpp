@@ -143,7 +143,7 @@ TEST(Rtf, ASelectionCarriesItsFormatsIntoAnotherDocument)
     Document read;
     ASSERT_TRUE(ReadRtf(rtf, read));
     Document target;
-    const Fragment fragment = TakeMainText(read, target);
+    const Fragment fragment = TakeStory(read, StoryId::Main, target);
     target.Replace(StoryId::Main, 0, 0, fragment);
     EXPECT_EQ(target.story(StoryId::Main).text, L"Title");
     EXPECT_TRUE(target.format(target.story(StoryId::Main).formats[0]).bold);
@@ -170,6 +170,29 @@ TEST(Html, WritesFormatsTablesAndPictures)
     ASSERT_NE(row, std::string::npos);
     EXPECT_LT(html.find(">a</span></td><td><span", row), html.find("</tr>", row));
     EXPECT_NE(html.find("data:image/png;base64,iVBOR"), std::string::npos);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+TEST(Rtf, FieldsSideBySideKeepTheirRanges)
+{
+    const char* rtf =
+        R"({\rtf1\ansi Sum: {\field{\*\fldinst{\kzfldtype0 \{TOTAL\}}}{\fldrslt{42}}} again )"
+        R"({\field{\*\fldinst{\kzfldtype0 \{TOTAL\}}}{\fldrslt{42}}}{\field{\*\fldinst{\kzfldtype3 }}{\fldrslt{a}}}\par })";
+    wp::Document document;
+    ASSERT_TRUE(wp::ReadRtf(rtf, document));
+    const auto& fields = document.story(wp::StoryId::Main).fields;
+    ASSERT_EQ(fields.size(), 3u);
+    const int expected[][2] = {{5, 7}, {14, 16}, {16, 17}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(fields[i].start, expected[i][0]) << i;
+        EXPECT_EQ(fields[i].end, expected[i][1]) << i;
+    }
+    EXPECT_EQ(fields[1].data, L"{TOTAL}");
 }
 
 } // namespace

@@ -1,0 +1,72 @@
+#pragma once
+
+// The host windows of the word-processing controls: each loads its control from the module file through the class
+// factory, initialises it and places it in the host window; the text control's window is subclassed so that keys,
+// focus and double clicks pass through the rich text window first.
+
+#include "richtext/engine.h"
+
+namespace kz::rtc {
+
+class CKZAxTxContainer {
+public:
+    CKZAxTxContainer();
+    virtual ~CKZAxTxContainer();
+    CKZAxTxContainer(const CKZAxTxContainer&) = delete;
+    CKZAxTxContainer& operator=(const CKZAxTxContainer&) = delete;
+
+    // Creates the host window and the control in it; false when either fails.
+    bool CreateHostWindow(const RECT& bounds, HWND parent, DWORD style, DWORD extendedStyle);
+    HWND Host() const { return m_host; }
+    // Closes the control and destroys the host window; the derived object calls it while its wrapper lives.
+    void Release();
+
+protected:
+    virtual const wchar_t* ClassName() const = 0;
+    virtual CKZTXBase& Wrapper() = 0;
+    virtual bool PostCreate() { return Wrapper().PostCreate(); }
+
+private:
+    bool CreateControl();
+    HWND m_host = nullptr;
+    ComPtr<IUnknown> m_control;
+};
+
+class CKZTxTextCtl : public CKZAxTxContainer {
+public:
+    ~CKZTxTextCtl() override { Release(); }
+    CKZTxText text;
+    bool focus = false;
+    bool internalFocus = false;
+    short objectKind = 0;
+    int pages = 0;
+    int unitCode = 2; // 2 thousandths of an inch, 1 of a centimetre
+    bool previewOn = false;
+
+    // Gives the control's window the subclass procedure.
+    void SubclassWindow(HWND window);
+
+protected:
+    const wchar_t* ClassName() const override { return L"KZTxTextControl"; }
+    CKZTXBase& Wrapper() override { return text; }
+    bool PostCreate() override;
+};
+
+class CKZTxBarCtl : public CKZAxTxContainer {
+public:
+    CKZTxBarCtl(const CLSID& id, const wchar_t* className) : bar(id), m_className(className) {}
+    ~CKZTxBarCtl() override { Release(); }
+    CKZTxBar bar;
+
+protected:
+    const wchar_t* ClassName() const override { return m_className; }
+    CKZTXBase& Wrapper() override { return bar; }
+
+private:
+    const wchar_t* m_className;
+};
+
+// The rich text window that a window of the control belongs to, or null.
+HWND RichTextWindowOf(HWND window);
+
+} // namespace kz::rtc

@@ -1,0 +1,227 @@
+// The text control's events as the rich text window handles them, and the notifications they raise.
+
+#include "richtext/exports_internal.h"
+#include "richtext/resource.h"
+#include "support/text.h"
+
+#include <cwctype>
+
+namespace kz::rtc {
+
+namespace {
+
+// Field protection: with names shown, a named field takes no typing.
+bool RefuseKey(tagRTCInstance& instance, int key, int modifiers)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    if (!text.fieldNamesVisible)
+        return false;
+    const int field = text.GetShort(L"FieldAtInputPos", -1);
+    if (field <= 0)
+        return false;
+    if ((modifiers & 2) && key == 'V')
+        return true;
+    if (modifiers == 0) {
+        const bool typing = (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') || key == VK_TAB
+                            || key == VK_RETURN || key == VK_SPACE || (key >= 186 && key <= 192)
+                            || (key >= 219 && key <= 222);
+        if (typing)
+            return true;
+        if (key == VK_BACK) {
+            text.SetFieldCurrent(field);
+            const int start = text.FieldStart() - 1;
+            const int end = text.FieldEnd();
+            const int selStart = text.SelStart();
+            const int selEnd = selStart + text.SelLength();
+            const bool inside = selStart >= start && selEnd <= end;
+            const bool whole = selStart == start && selEnd == end;
+            return inside && !whole;
+        }
+    }
+    return false;
+}
+
+LRESULT OnKey(HWND window, tagRTCInstance& instance, LPARAM value)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    const int key = LOWORD(value);
+    int modifiers = HIWORD(value);
+    if (RefuseKey(instance, key, modifiers))
+        return 1;
+    instance.event_data[0] = key;
+    instance.event_data[1] = modifiers;
+    if (!instance.rv_bound && Notify(window, instance, rtnotify::Key) != 0)
+        return 1;
+    if (GetKeyState(VK_RMENU) < 0 || (modifiers & 1))
+        modifiers &= ~2;
+    if (!(modifiers & 2))
+        return 0;
+    auto toggle = [&](const wchar_t* name) { text.PutInt(name, text.GetShort(name, 0) ? 0 : 1, VT_I2); };
+    switch (key) {
+    case 'A': RTC_SelectTextAll(window); return 0;
+    case 'B': toggle(L"FontBold"); return 0;
+    case 'D':
+        if (!instance.painter_context)
+            text.CallBool(L"FontDialog", {});
+        return 0;
+    case 'E': RTC_SetAlignment(window, 2); return 0;
+    case 'I': toggle(L"FontItalic"); return 1;
+    case 'J': RTC_SetAlignment(window, 3); return 0;
+    case 'K': toggle(L"FontStrikethru"); return 0;
+    case 'L': RTC_SetAlignment(window, 0); return 0;
+    case 'P': SendMessageW(window, rtcmsg::Print, 0, 0); return 0;
+    case 'R': RTC_SetAlignment(window, 1); return 0;
+    case 'U': toggle(L"FontUnderline"); return 0;
+    default:
+        if (GetKeyState(VK_F2) < 0 && !instance.painter_context)
+            RTC_Preview(window, !RTC_IsPreview(window));
+        return 0;
+    }
+}
+
+void OnTextChanged(HWND window, tagRTCInstance& instance)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    if (instance.rtf_limit > 0 && RTC_CopyRTFLength(window, 0) > instance.rtf_limit) {
+        Notify(window, instance, rtnotify::TooLong);
+        return;
+    }
+    if (instance.max_text_length > 0) {
+        const int length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+        if (length > instance.max_text_length && length > instance.text_length) {
+            text.CallBool(L"Undo", {});
+            instance.text_length = static_cast<int>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+            text.PutInt(L"AllowUndo", 0, VT_I2);
+            text.PutInt(L"AllowUndo", 1, VT_I2);
+            return;
+        }
+        instance.text_length = length;
+    }
+    if (!text.modified) {
+        text.modified = true;
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::Modified);
+    }
+}
+
+void OnFormatChanged(HWND window, tagRTCInstance& instance)
+{
+    if (!instance.floating_toolbar || !instance.track_format)
+        return;
+    CKZTxText& text = instance.text_ctl->text;
+    const short bold = text.GetShort(L"FontBold", 0);
+    const short italic = text.GetShort(L"FontItalic", 0);
+    const short size = text.GetShort(L"FontSize", 0);
+    const short underline = text.GetShort(L"FontUnderline", 0);
+    const short strike = text.GetShort(L"FontStrikethru", 0);
+    const wchar_t* name = text.GetText(L"FontName");
+    const int color = text.GetInt(L"ForeColor", 0);
+    const int back = text.GetInt(L"TextBkColor", 0);
+    const bool changed = bold != instance.last_bold || italic != instance.last_italic || size != instance.last_size
+                         || underline != instance.last_underline || strike != instance.last_strikeout
+                         || wcscmp(name ? name : L"", instance.last_font_name) != 0 || color != instance.last_color
+                         || back != instance.last_back_color;
+    instance.last_bold = bold;
+    instance.last_italic = italic;
+    instance.last_size = size;
+    instance.last_underline = underline;
+    instance.last_strikeout = strike;
+    lstrcpynW(instance.last_font_name, name ? name : L"", 32);
+    instance.last_color = color;
+    instance.last_back_color = back;
+    if (changed)
+        Notify(window, instance, rtnotify::FormatChanged);
+}
+
+} // namespace
+
+LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM value)
+{
+    if (!instance.text_ctl)
+        return 0;
+    CKZTxText& text = instance.text_ctl->text;
+    switch (code) {
+    case event::TextChanged: OnTextChanged(window, instance); return 0;
+    case event::RightUp:
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::RightButtonUp);
+        return 0;
+    case event::LeftUp:
+    case event::MiddleUp:
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::ButtonUp);
+        return 0;
+    case event::RightDown:
+        if (instance.popup_enabled) {
+            PopupMenu(window, instance, value);
+            return 0;
+        }
+        ReleaseCapture();
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::RightButtonDown);
+        return 0;
+    case event::LeftDown:
+    case event::MiddleDown:
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::ButtonDown);
+        return 0;
+    case event::DoubleClick:
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::DoubleClicked);
+        return 0;
+    case event::MouseMove:
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::MouseMove);
+        return 0;
+    case event::Click: {
+        instance.text_ctl->objectKind = 0;
+        instance.text_ctl->internalFocus = true;
+        instance.text_ctl->focus = true;
+        int part = text.PartAtInput();
+        if (part == 1 || part == 4) {
+            text.ActivateHeaderFooter(part);
+        } else {
+            SetFocus(instance.hwnd_text);
+            part = 16;
+        }
+        text.HeaderFooterSelect(0);
+        text.HeaderFooterSelect(part);
+        instance.text_ctl->internalFocus = false;
+        return 0;
+    }
+    case event::FocusLost:
+        instance.focus_info = event::FocusLost;
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::LostFocus);
+        return 0;
+    case event::Key: return OnKey(window, instance, value);
+    case event::FileExists:
+        if (instance.rv_bound)
+            return 0;
+        instance.event_data[0] = value;
+        return Notify(window, instance, rtnotify::FileExists);
+    case event::ObjectKind:
+        instance.text_ctl->objectKind = static_cast<short>(value);
+        if (!instance.rv_bound)
+            Notify(window, instance, rtnotify::ObjectSelected);
+        return 0;
+    case event::FieldEntered: {
+        const int id = instance.fields.AtPosition(static_cast<int>(value), text.PartAtInput());
+        const FieldEntry* entry = id >= 10 ? instance.fields.Find(id) : nullptr;
+        if (entry && (!instance.rv_bound || instance.painter_context)) {
+            static thread_local std::wstring name;
+            name = ToLower(entry->name.substr(1, entry->name.size() - 2));
+            instance.event_data[0] = reinterpret_cast<intptr_t>(name.c_str());
+            Notify(window, instance, rtnotify::FieldEntered);
+        }
+        return 0;
+    }
+    case event::FieldLeft: text.SetFieldCurrent(0); return 0;
+    case event::FormatChanged:
+    case event::FormatChanged2: OnFormatChanged(window, instance); return 0;
+    case event::Error: instance.engine_error = static_cast<int>(value); return 0;
+    default: return 0;
+    }
+}
+
+} // namespace kz::rtc

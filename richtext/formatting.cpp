@@ -1,0 +1,274 @@
+// Character and paragraph formats, the mouse pointer, scrolling, margins and the print preview.
+
+#include "richtext/exports_internal.h"
+#include "support/text.h"
+
+using namespace kz;
+using namespace kz::rtc;
+
+namespace {
+
+int Read(HWND window, const wchar_t* name, int fallback = -1)
+{
+    tagRTCInstance* instance = WithText(window);
+    return instance ? instance->text_ctl->text.GetShort(name, static_cast<short>(fallback)) : -1;
+}
+
+int Write(HWND window, const wchar_t* name, int value, VARTYPE type)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    instance->text_ctl->text.PutInt(name, value, type);
+    return 1;
+}
+
+struct Pointer {
+    const wchar_t* name;
+    int number;
+};
+
+constexpr Pointer kPointers[] = {{L"ARROW!", 1},     {L"CROSS!", 2},  {L"BEAM!", 3},     {L"IBEAM!", 3},
+                                 {L"ICON!", 4},      {L"SIZE!", 5},   {L"SIZENESW!", 6}, {L"SIZENS!", 7},
+                                 {L"SIZENWSE!", 8},  {L"SIZEWE!", 9}, {L"UPARROW!", 10}, {L"HOURGLASS!", 11},
+                                 {L"HYPERLINK!", 12}};
+
+} // namespace
+
+int RTC_Scroll(HWND window, int count)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    for (int i = 0; i < std::abs(count); ++i)
+        SendMessageW(instance->hwnd_text, WM_VSCROLL, count > 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+    return 1;
+}
+
+int RTC_SetCursor(HWND window, const wchar_t* pointer)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    // The caller's text stays as it is: the upper-case form is a copy.
+    instance->pointer_name = pointer ? ToUpper(pointer) : L"ARROW!";
+    int number = 0;
+    if (pointer)
+        for (const auto& entry : kPointers)
+            if (instance->pointer_name == entry.name)
+                number = entry.number;
+    instance->text_ctl->text.PutInt(L"MousePointer", number, VT_I2);
+    return 1;
+}
+
+int RTC_GetAlignment(HWND window)
+{
+    return Read(window, L"Alignment");
+}
+
+int RTC_SetAlignment(HWND window, int alignment)
+{
+    return Write(window, L"Alignment", alignment, VT_I2);
+}
+
+int RTC_GetTextBold(HWND window)
+{
+    const int value = Read(window, L"FontBold", 0);
+    return value < 0 ? -1 : value == 1;
+}
+
+int RTC_GetTextItalic(HWND window)
+{
+    const int value = Read(window, L"FontItalic", 0);
+    return value < 0 ? -1 : value == 1;
+}
+
+int RTC_GetTextStrikeOut(HWND window)
+{
+    const int value = Read(window, L"FontStrikethru", 0);
+    return value < 0 ? -1 : value == 1;
+}
+
+int RTC_GetTextUnderline(HWND window)
+{
+    return WithText(window) ? Read(window, L"FontUnderline", 0) == 1 : 0;
+}
+
+int RTC_GetTextSubscript(HWND)
+{
+    return 0;
+}
+
+int RTC_GetTextSuperscript(HWND)
+{
+    return 0;
+}
+
+int RTC_GetTextColor(HWND window)
+{
+    tagRTCInstance* instance = WithText(window);
+    return instance ? instance->text_ctl->text.GetInt(L"ForeColor", 0) : -1;
+}
+
+int RTC_GetTextBKColor(HWND window)
+{
+    tagRTCInstance* instance = WithText(window);
+    return instance ? instance->text_ctl->text.GetInt(L"TextBkColor", 0) : -1;
+}
+
+int RTC_SetTextColor(HWND window, int color)
+{
+    return Write(window, L"ForeColor", color, VT_UI4);
+}
+
+int RTC_SetTextBKColor(HWND window, int color)
+{
+    return Write(window, L"TextBkColor", color, VT_UI4);
+}
+
+int RTC_SetTextStyle(HWND window, int bold, int underline, int, int, int italic, int strikeout)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    CKZTxText& text = instance->text_ctl->text;
+    text.PutInt(L"FontBold", bold != 0, VT_I2);
+    text.PutInt(L"FontUnderline", underline != 0, VT_I2);
+    text.PutInt(L"FontItalic", italic != 0, VT_I2);
+    text.PutInt(L"FontStrikethru", strikeout != 0, VT_I2);
+    return 1;
+}
+
+int RTC_GetSpacing(HWND window)
+{
+    const int spacing = Read(window, L"LineSpacing");
+    return spacing == 150 ? 1 : spacing == 200 ? 2 : spacing < 0 && !WithText(window) ? -1 : 0;
+}
+
+int RTC_SetSpacing(HWND window, int spacing)
+{
+    return Write(window, L"LineSpacing", spacing == 1 ? 150 : spacing == 2 ? 200 : 100, VT_I2);
+}
+
+int RTC_GetParagraphSetting(HWND window, int which)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    CKZTxText& text = instance->text_ctl->text;
+    switch (which) {
+    case 1: return ToUnits(*instance, text.GetInt(L"PageMarginR", 0));
+    case 2: return ToUnits(*instance, text.GetInt(L"PageMarginL", 0));
+    case 3: return ToUnits(*instance, text.GetShort(L"IndentL", 0));
+    default: return 0;
+    }
+}
+
+int RTC_SetParagraphSetting(HWND window, int which, int value)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    CKZTxText& text = instance->text_ctl->text;
+    const int twips = ToTwips(*instance, value);
+    if (which == 1)
+        text.PutInt(L"PageMarginR", twips, VT_I4);
+    else if (which == 2)
+        text.PutInt(L"PageMarginL", twips, VT_I4);
+    else if (which == 3)
+        text.PutInt(L"IndentL", twips, VT_I2);
+    return 1;
+}
+
+void RTC_GetMargins(HWND window, tagRTCMargins* margins)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance || !margins)
+        return;
+    CKZTxText& text = instance->text_ctl->text;
+    margins->left = ToUnits(*instance, text.GetInt(L"PageMarginL", 0));
+    margins->right = ToUnits(*instance, text.GetInt(L"PageMarginR", 0));
+    margins->top = ToUnits(*instance, text.GetInt(L"PageMarginT", 0));
+    margins->bottom = ToUnits(*instance, text.GetInt(L"PageMarginB", 0));
+}
+
+int RTC_SetMargins(HWND window, const tagRTCMargins* margins)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance || !margins)
+        return 0;
+    instance->print.marginLeft = margins->left;
+    instance->print.marginRight = margins->right;
+    instance->print.marginTop = margins->top;
+    instance->print.marginBottom = margins->bottom;
+    CKZTxText& text = instance->text_ctl->text;
+    text.PutInt(L"PageMarginL", ToTwips(*instance, margins->left), VT_I4);
+    text.PutInt(L"PageMarginT", ToTwips(*instance, margins->top), VT_I4);
+    text.PutInt(L"PageMarginR", ToTwips(*instance, margins->right), VT_I4);
+    text.PutInt(L"PageMarginB", ToTwips(*instance, margins->bottom), VT_I4);
+    return 1;
+}
+
+int RTC_IsPreview(HWND window)
+{
+    tagRTCInstance* instance = WithText(window);
+    return instance && instance->text_ctl->previewOn ? 1 : 0;
+}
+
+int RTC_Preview(HWND window, int on)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    CKZTxTextCtl& control = *instance->text_ctl;
+    if ((on != 0) == control.previewOn)
+        return 1;
+    // The preview is the page view of the printed pages, with the print margins, and without the bars.
+    CKZTxText& text = control.text;
+    if (on) {
+        if (!instance->preview_margins) {
+            instance->preview_margins = std::make_unique<tagRTCMargins>();
+            RTC_GetMargins(window, instance->preview_margins.get());
+        }
+        const tagRTCMargins print{instance->print.marginLeft, instance->print.marginRight, instance->print.marginTop,
+                                  instance->print.marginBottom};
+        RTC_SetMargins(window, &print);
+        for (auto* bar : {instance->statusbar_ctl.get(), instance->toolbar_ctl.get(), instance->ruler_ctl.get()})
+            if (bar)
+                ShowWindow(bar->Host(), SW_HIDE);
+        text.PutInt(L"ViewMode", 2, VT_I2);
+        text.PutInt(L"EditMode", 2, VT_I2);
+        control.previewOn = true;
+        RECT client;
+        GetClientRect(window, &client);
+        MoveWindow(control.Host(), 0, 0, client.right, client.bottom, TRUE);
+    } else {
+        control.previewOn = false;
+        text.PutInt(L"EditMode", instance->display_only ? 2 : 0, VT_I2);
+        if (instance->preview_margins) {
+            const tagRTCMargins saved = *instance->preview_margins;
+            RTC_SetMargins(window, &saved);
+            instance->preview_margins.reset();
+        }
+        LayOut(window, *instance);
+    }
+    return 1;
+}
+
+int RTC_ScrollPage(HWND window, int direction)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    CKZTxText& text = instance->text_ctl->text;
+    const int pages = text.GetInt(L"CurrentPages", 1);
+    int position[3];
+    if (!text.ReadInputPosition(position))
+        return -1;
+    const int page = position[0] + direction;
+    if (page >= 1 && page <= pages) {
+        const int target[3] = {page, 1, 0};
+        text.WriteInputPosition(target);
+    }
+    return 1;
+}

@@ -1,0 +1,236 @@
+#include "richtext/text_file.h"
+
+namespace kz::rtc {
+
+namespace {
+
+void AppendUtf8(std::string& out, uint32_t code)
+{
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+void AppendUnit(std::wstring& out, uint32_t code)
+{
+    if (code >= 0x10000 && code <= 0x10FFFF) {
+        code -= 0x10000;
+        out += static_cast<wchar_t>(0xD800 + (code >> 10));
+        out += static_cast<wchar_t>(0xDC00 + (code & 0x3FF));
+    } else if (code >= 0xD800 && code <= 0xDFFF) {
+        out += L'\xFFFD';
+    } else {
+        out += static_cast<wchar_t>(code);
+    }
+}
+
+std::wstring DecodeUtf8(const std::string& bytes)
+{
+    std::wstring out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        const auto b0 = static_cast<unsigned char>(bytes[i]);
+        int count = b0 < 0x80 ? 0 : (b0 & 0xE0) == 0xC0 ? 1 : (b0 & 0xF0) == 0xE0 ? 2 : (b0 & 0xF8) == 0xF0 ? 3 : -1;
+        if (count < 0 || i + count >= bytes.size() + (count == 0 ? 1 : 0)) {
+            out += L'\xFFFD';
+            ++i;
+            continue;
+        }
+        uint32_t code = count == 0 ? b0 : b0 & (0x3F >> count);
+        bool broken = false;
+        for (int k = 1; k <= count; ++k) {
+            const auto b = static_cast<unsigned char>(bytes[i + k]);
+            if ((b & 0xC0) != 0x80) {
+                broken = true;
+                break;
+            }
+            code = (code << 6) | (b & 0x3F);
+        }
+        if (broken) {
+            out += L'\xFFFD';
+            ++i;
+            continue;
+        }
+        AppendUnit(out, code);
+        i += count + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+std::wstring DecodeText(const std::string& bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8: return DecodeUtf8(bytes);
+    case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16LE: {
+        std::wstring out;
+        out.reserve(bytes.size() / 2);
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto a = static_cast<unsigned char>(bytes[i]);
+            const auto b = static_cast<unsigned char>(bytes[i + 1]);
+            out += static_cast<wchar_t>(encoding == TextEncoding::Utf16BE ? (a << 8) | b : (b << 8) | a);
+        }
+        return out;
+    }
+    default: {
+        std::wstring out(bytes.size(), L'\0');
+        out.resize(MultiByteToWideChar(CP_ACP, 0, bytes.data(), static_cast<int>(bytes.size()), out.data(),
+                                       static_cast<int>(out.size())));
+        return out;
+    }
+    }
+}
+
+std::string EncodeText(const std::wstring& text, TextEncoding encoding)
+{
+    std::string out;
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        for (size_t i = 0; i < text.size(); ++i) {
+            uint32_t code = text[i];
+            if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00
+                && text[i + 1] <= 0xDFFF) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            } else if (code >= 0xD800 && code <= 0xDFFF) {
+                code = 0xFFFD;
+            }
+            AppendUtf8(out, code);
+        }
+        return out;
+    case TextEncoding::Utf16BE:
+    case TextEncoding::Utf16LE:
+        for (wchar_t c : text) {
+            const char high = static_cast<char>(c >> 8), low = static_cast<char>(c & 0xFF);
+            out += encoding == TextEncoding::Utf16BE ? high : low;
+            out += encoding == TextEncoding::Utf16BE ? low : high;
+        }
+        return out;
+    default:
+        out.resize(text.size() * 2 + 1);
+        out.resize(WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                       static_cast<int>(out.size()), nullptr, nullptr));
+        return out;
+    }
+}
+
+CTextFileRead::CTextFileRead(const std::wstring& path)
+{
+    m_file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+    if (!IsOpen())
+        return;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(m_file, &size) || size.QuadPart > 512LL * 1024 * 1024) {
+        Close();
+        return;
+    }
+    m_bytes.resize(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!m_bytes.empty()
+        && (!ReadFile(m_file, m_bytes.data(), static_cast<DWORD>(m_bytes.size()), &read, nullptr)
+            || read != m_bytes.size())) {
+        Close();
+        return;
+    }
+    const auto byte = [&](size_t i) { return i < m_bytes.size() ? static_cast<unsigned char>(m_bytes[i]) : 0u; };
+    if (byte(0) == 0xFF && byte(1) == 0xFE)
+        m_encoding = TextEncoding::Utf16LE, m_start = 2;
+    else if (byte(0) == 0xFE && byte(1) == 0xFF)
+        m_encoding = TextEncoding::Utf16BE, m_start = 2;
+    else if (byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF)
+        m_encoding = TextEncoding::Utf8, m_start = 3;
+}
+
+CTextFileRead::~CTextFileRead()
+{
+    Close();
+}
+
+void CTextFileRead::Close()
+{
+    if (IsOpen())
+        CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+}
+
+bool CTextFileRead::ReadAll(std::wstring& text, const std::wstring& separator)
+{
+    if (!IsOpen())
+        return false;
+    const std::wstring decoded = DecodeText(m_bytes.substr(m_start), m_encoding);
+    text.clear();
+    text.reserve(decoded.size() + decoded.size() / 16);
+    // CR LF, a lone CR and a lone LF each end a line; a NUL reads as a blank.
+    for (size_t i = 0; i < decoded.size(); ++i) {
+        const wchar_t c = decoded[i];
+        if (c == L'\r' || c == L'\n') {
+            text += separator;
+            if (c == L'\r' && i + 1 < decoded.size() && decoded[i + 1] == L'\n')
+                ++i;
+        } else {
+            text += c == 0 ? L' ' : c;
+        }
+    }
+    return true;
+}
+
+CTextFileWrite::CTextFileWrite(const std::wstring& path, TextEncoding encoding) : m_encoding(encoding)
+{
+    m_file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (!IsOpen())
+        return;
+    static const char* const kMarks[] = {"", "\xFE\xFF", "\xFF\xFE", "\xEF\xBB\xBF"};
+    m_buffer = kMarks[static_cast<int>(encoding)];
+}
+
+CTextFileWrite::~CTextFileWrite()
+{
+    Close();
+}
+
+bool CTextFileWrite::Write(const std::wstring& text)
+{
+    if (!IsOpen())
+        return false;
+    m_buffer += EncodeText(text, m_encoding);
+    return m_buffer.size() < 1024 * 1024 || Flush();
+}
+
+bool CTextFileWrite::Flush()
+{
+    if (!IsOpen() || m_buffer.empty())
+        return !m_failed;
+    DWORD written = 0;
+    if (!WriteFile(m_file, m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &written, nullptr)
+        || written != m_buffer.size())
+        m_failed = true;
+    m_buffer.clear();
+    return !m_failed;
+}
+
+bool CTextFileWrite::Close()
+{
+    if (!IsOpen())
+        return !m_failed;
+    Flush();
+    CloseHandle(m_file);
+    m_file = INVALID_HANDLE_VALUE;
+    return !m_failed;
+}
+
+} // namespace kz::rtc

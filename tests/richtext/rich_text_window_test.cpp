@@ -1,0 +1,356 @@
+#include "kz/richtext/rich_text.h"
+#include "kz/shared/memory.h"
+#include "tests/harness/input.h"
+#include "tests/harness/scratch.h"
+#include "tests/harness/screenshot.h"
+#include "tests/harness/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <prsht.h>
+
+#include <atomic>
+#include <thread>
+
+namespace kz::test {
+namespace {
+
+constexpr int kFind = 2001;
+constexpr int kReplaceWith = 2005;
+constexpr int kReplaceAll = 2009;
+constexpr int kMarginLeft = 2201;
+
+// A rich text window on a frame of its own, with what the runtime hears from it.
+class RichTextWindow {
+public:
+    explicit RichTextWindow(tagRTCCreate record = Defaults())
+    {
+        m_record = record;
+        WNDCLASSW type{};
+        type.lpfnWndProc = DefWindowProcW;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"RichTextTestFrame";
+        type.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        RegisterClassW(&type);
+        m_frame = CreateWindowExW(0, L"RichTextTestFrame", L"Rich text", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 900,
+                                  640, nullptr, nullptr, type.hInstance, nullptr);
+        RECT client;
+        GetClientRect(m_frame, &client);
+        window = CreateWindowExW(0, kRichTextClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, client.right, client.bottom,
+                                 m_frame, nullptr, type.hInstance, &m_record);
+        SetPropW(window, L"RichTextTest", this);
+        m_procedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RichTextWindow::Runtime)));
+        SetForegroundWindow(m_frame);
+        Pump();
+    }
+
+    ~RichTextWindow() { DestroyWindow(m_frame); }
+
+    static tagRTCCreate Defaults()
+    {
+        tagRTCCreate record{};
+        record.vScrollBar = 1;
+        record.wordWrap = 1;
+        record.inputFieldsVisible = 1;
+        record.popMenu = 1;
+        record.rulerVisible = 1;
+        record.statusBarVisible = 1;
+        record.toolBarVisible = 1;
+        record.unit = 1000;
+        record.inputFieldBackColor = static_cast<int>(RGB(255, 255, 160));
+        record.backColor = static_cast<int>(RGB(255, 255, 255));
+        return record;
+    }
+
+    static void Pump()
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    std::wstring Text() const
+    {
+        std::wstring text(static_cast<size_t>(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+        text.resize(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+        return text;
+    }
+
+    void Select(int start, int length) const
+    {
+        RTC_Attr_SelectStart(window, &start, 1);
+        RTC_Attr_SelectLength(window, &length, 1);
+    }
+
+    int Count(int code) const { return static_cast<int>(std::count(notices.begin(), notices.end(), code)); }
+
+    void Focus() const
+    {
+        SetForegroundWindow(m_frame);
+        SendMessageW(window, WM_SETFOCUS, 0, 0);
+        Pump();
+    }
+
+    HWND window = nullptr;
+    std::vector<int> notices;
+    // What the runtime's script answers to a notification.
+    std::map<int, int> answers;
+
+private:
+    // The runtime wraps the window procedure: its notification runs the script event and answers through
+    // RTC_SetWndProcRC before the send returns.
+    static LRESULT CALLBACK Runtime(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* self = static_cast<RichTextWindow*>(GetPropW(window, L"RichTextTest"));
+        if (message == WM_COMMAND && wParam == kRichTextNotify) {
+            self->notices.push_back(static_cast<int>(lParam));
+            const auto answer = self->answers.find(static_cast<int>(lParam));
+            RTC_SetWndProcRC(answer == self->answers.end() ? 0 : answer->second);
+            return 0;
+        }
+        return CallWindowProcW(self->m_procedure, window, message, wParam, lParam);
+    }
+
+    tagRTCCreate m_record;
+    HWND m_frame = nullptr;
+    WNDPROC m_procedure = nullptr;
+};
+
+// Works a dialog of the window from another thread while the window's thread runs it.
+class DialogHand {
+public:
+    DialogHand(const wchar_t* caption, std::function<void(HWND)> work)
+    {
+        m_thread = std::thread([this, caption = std::wstring(caption), work = std::move(work)] {
+            const DWORD until = GetTickCount() + kPatienceMs;
+            while (GetTickCount() < until) {
+                if (HWND dialog = FindWindowW(L"#32770", caption.c_str())) {
+                    work(dialog);
+                    done = true;
+                    return;
+                }
+                Sleep(50);
+            }
+        });
+    }
+    ~DialogHand() { m_thread.join(); }
+    std::atomic<bool> done = false;
+
+private:
+    std::thread m_thread;
+};
+
+TEST(RichTextWindow, TypingTellsTheRuntimeOnceAndItsAnswerSwallowsAKey)
+{
+    RichTextWindow rich;
+    ASSERT_TRUE(rich.window);
+    rich.Focus();
+    Type(L"abc");
+    EXPECT_BECOMES(rich.Text(), L"abc");
+    EXPECT_EQ(rich.Count(7), 1) << "the first change marks the document modified";
+    EXPECT_GE(rich.Count(15), 3) << "every key is offered to the runtime first";
+
+    rich.answers[15] = 1;
+    Type(L"d");
+    EXPECT_EQ(rich.Text(), L"abc");
+    int modified = 0;
+    RTC_Attr_Modified(rich.window, &modified, 0);
+    EXPECT_EQ(modified, 1);
+    SaveScreenshot(L"RichTextWindow.WithItsBars");
+}
+
+TEST(RichTextWindow, ABoldWordSurvivesSavingAndInsertingIntoAnotherWindow)
+{
+    const ScratchFolder scratch;
+    const std::wstring file = scratch.Path(L"bold.rtf");
+    {
+        RichTextWindow rich;
+        RTC_ReplaceText(rich.window, L"plain bold");
+        rich.Select(6, 4);
+        EXPECT_EQ(RTC_SetTextStyle(rich.window, 1, 0, 0, 0, 0, 0), 1);
+        EXPECT_EQ(RTC_SaveDocument(rich.window, file.c_str(), 3), 1);
+    }
+    RichTextWindow other;
+    EXPECT_EQ(RTC_InsertDocument(other.window, file.c_str(), 1, 3), 1);
+    EXPECT_EQ(other.Text(), L"plain bold");
+    other.Select(7, 2);
+    EXPECT_EQ(RTC_GetTextBold(other.window), 1);
+    other.Select(1, 2);
+    EXPECT_EQ(RTC_GetTextBold(other.window), 0);
+
+    EXPECT_EQ(RTC_SaveDocument(other.window, L"", 3), -1);
+    EXPECT_EQ(RTC_SaveDocument(other.window, file.c_str(), 12), -1) << "a type outside 1 to 11";
+    EXPECT_EQ(RTC_InsertDocument(other.window, scratch.Path(L"missing.txt").c_str(), 0, 1), -1);
+}
+
+TEST(RichTextWindow, AnOverwriteThatTheRuntimeRefusesLeavesTheFile)
+{
+    const ScratchFolder scratch;
+    const std::wstring file = scratch.Path(L"kept.rtf");
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"first");
+    ASSERT_EQ(RTC_SaveDocument(rich.window, file.c_str(), 3), 1);
+    RTC_ReplaceText(rich.window, L" second");
+    rich.answers[4] = 1;
+    EXPECT_EQ(RTC_SaveDocument(rich.window, file.c_str(), 3), -1);
+    EXPECT_EQ(rich.Count(4), 1);
+    RichTextWindow other;
+    RTC_InsertDocument(other.window, file.c_str(), 1, 3);
+    EXPECT_EQ(other.Text(), L"first");
+}
+
+TEST(RichTextWindow, TextFilesKeepEveryCharacterInEachEncoding)
+{
+    const ScratchFolder scratch;
+    const std::wstring text = L"caf\u00e9 \U0001F600 \u4e2d";
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, text.c_str());
+    for (const int type : {4, 6}) {
+        const std::wstring file = scratch.Path(L"text" + std::to_wstring(type) + L".txt");
+        ASSERT_EQ(RTC_SaveDocument(rich.window, file.c_str(), type), 1);
+        RichTextWindow other;
+        EXPECT_EQ(RTC_InsertDocument(other.window, file.c_str(), 1, 1), 1);
+        EXPECT_EQ(other.Text(), text) << type;
+    }
+    wchar_t* saved = RTC_SaveToMemory(rich.window, 5);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(std::wstring(saved), text);
+    shr_Delete(saved);
+}
+
+TEST(RichTextWindow, ADisplayOnlyWindowRefusesADocumentWithAWarning)
+{
+    const ScratchFolder scratch;
+    const std::wstring file = scratch.Path(L"any.rtf");
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"kept");
+    RTC_SaveDocument(rich.window, file.c_str(), 3);
+    int on = 1;
+    RTC_Attr_ReadOnly(rich.window, &on, 1);
+    std::wstring warning;
+    DialogHand hand(L"RichText Error", [&](HWND dialog) {
+        wchar_t text[256] = {};
+        GetDlgItemTextW(dialog, 0xFFFF, text, 256);
+        warning = text;
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(RTC_InsertDocument(rich.window, file.c_str(), 1, 3), -1);
+    EXPECT_TRUE(hand.done);
+    EXPECT_NE(warning.find(L"DisplayOnly"), std::wstring::npos) << warning;
+}
+
+TEST(RichTextWindow, InputFieldsShareTheirDataAndKeepItThroughSaveAndLoad)
+{
+    const ScratchFolder scratch;
+    const std::wstring file = scratch.Path(L"fields.rtf");
+    {
+        RichTextWindow rich;
+        RTC_ReplaceText(rich.window, L"Sum: ");
+        EXPECT_EQ(RTC_IFInsert(rich.window, 0, L"total"), 1);
+        RTC_ReplaceText(rich.window, L" again ");
+        EXPECT_EQ(RTC_IFInsert(rich.window, 0, L"total"), 1);
+        EXPECT_EQ(RTC_IFChangeData(rich.window, L"total", L"42"), 1);
+        EXPECT_EQ(rich.Text(), L"Sum: 42 again 42");
+        EXPECT_EQ(RTC_IFGetCurrentNameLength(rich.window), 7) << "{TOTAL}";
+        EXPECT_EQ(RTC_IFInsert(rich.window, 0, L"PAGENO"), -1) << "a page number field is not a named field";
+        ASSERT_EQ(RTC_SaveDocument(rich.window, file.c_str(), 3), 1);
+    }
+    RichTextWindow other;
+    ASSERT_EQ(RTC_InsertDocument(other.window, file.c_str(), 1, 3), 1);
+    wchar_t data[64];
+    EXPECT_EQ(RTC_IFGetData(other.window, L"total", data), 2) << scratch.Read(L"fields.rtf").c_str();
+    EXPECT_STREQ(data, L"42");
+    EXPECT_EQ(RTC_IFChangeData(other.window, L"TOTAL", L"7"), 1);
+    EXPECT_EQ(other.Text(), L"Sum: 7 again 7a") << "the page number field is there too";
+    EXPECT_EQ(RTC_IFChangeData(other.window, L"total", std::wstring(16000, L'x').c_str()), -1);
+    EXPECT_EQ(RTC_IFGetDataLength(other.window, L"total"), 1);
+}
+
+TEST(RichTextWindow, ReplaceAllCutPasteAndUndo)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"cat cats cat");
+    DialogHand hand(L"Replace", [](HWND dialog) {
+        SetDlgItemTextW(dialog, kFind, L"cat");
+        SetDlgItemTextW(dialog, kReplaceWith, L"dog");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2006, BN_CLICKED), 0);
+        CheckDlgButton(dialog, 2006, BST_CHECKED);
+        SaveScreenshot(L"RichTextWindow.ReplaceDialog");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(kReplaceAll, BN_CLICKED), 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    ASSERT_TRUE(hand.done);
+    EXPECT_EQ(rich.Text(), L"dog cats dog") << "whole words only";
+
+    rich.Select(0, 4);
+    EXPECT_EQ(RTC_Cut(rich.window), 4);
+    EXPECT_EQ(rich.Text(), L"cats dog");
+    rich.Select(8, 0);
+    EXPECT_EQ(RTC_Paste(rich.window), 4);
+    EXPECT_EQ(rich.Text(), L"cats dogdog ");
+    EXPECT_EQ(RTC_UNDOUndo(rich.window), 1);
+    EXPECT_EQ(rich.Text(), L"cats dog");
+}
+
+TEST(RichTextWindow, TheObjectSheetChangesTheMargins)
+{
+    RichTextWindow rich;
+    DialogHand hand(L"Rich Text Object", [](HWND sheet) {
+        SaveScreenshot(L"RichTextWindow.PropertySheet");
+        HWND page = nullptr;
+        const DWORD until = GetTickCount() + kPatienceMs;
+        while (!page && GetTickCount() < until) {
+            page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            Sleep(20);
+        }
+        SetDlgItemInt(page, kMarginLeft, 2000, TRUE);
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(kMarginLeft, EN_CHANGE), 0);
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    SendMessageW(rich.window, rtcmsg::DocumentSheet, 0, 0);
+    ASSERT_TRUE(hand.done);
+    tagRTCMargins margins{};
+    RTC_GetMargins(rich.window, &margins);
+    EXPECT_EQ(margins.left, 2000);
+}
+
+TEST(RichTextWindow, TheFindDialogFindsWholeWordsOnBothSides)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"scat cat");
+    DialogHand hand(L"Find", [](HWND dialog) {
+        SetDlgItemTextW(dialog, kFind, L"cat");
+        CheckDlgButton(dialog, 2006, BST_CHECKED);
+        SaveScreenshot(L"RichTextWindow.FindDialog");
+        SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    SendMessageW(rich.window, WM_COMMAND, 482, 0);
+    ASSERT_TRUE(hand.done);
+    int start = -1;
+    RTC_Attr_SelectStart(rich.window, &start, 0);
+    EXPECT_EQ(start, 5) << "the cat inside scat is not a word";
+    EXPECT_EQ(RTC_FindNext(rich.window), 0);
+}
+
+TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
+{
+    const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    int value = 0;
+    EXPECT_EQ(RTC_Attr_Modified(plain, &value, 0), -1);
+    EXPECT_EQ(RTC_SelectTextAll(plain), -1);
+    EXPECT_EQ(RTC_IFInsert(plain, 0, L"x"), -1);
+    EXPECT_EQ(RTC_PageCount(plain), -1);
+    DestroyWindow(plain);
+    wchar_t extension[8];
+    RTC_GetExtension(L"a.docx", extension);
+    EXPECT_STREQ(extension, L"doc");
+    RTC_GetExtension(L"none", extension);
+    EXPECT_STREQ(extension, L"");
+}
+
+} // namespace
+} // namespace kz::test
