@@ -1,7 +1,7 @@
 #include "richtext/control_windows.h"
 
 #include "kz/richtext/rich_text.h"
-#include "kz/richtext/word_processor.h"
+#include "kz/wordproc/word_processor.h"
 #include "richtext/instance.h"
 #include "support/path.h"
 

@@ -1,7 +1,7 @@
 #include "richtext/engine.h"
 
 #include "kz/richtext/rich_text.h"
-#include "kz/richtext/word_processor.h"
+#include "kz/wordproc/word_processor.h"
 
 #include <ocidl.h>
 #include <olectl.h>

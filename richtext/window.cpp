@@ -1,7 +1,7 @@
 // The rich text window: creation from its record, layout of the text control and its bars, and the messages the
 // runtime sends it.
 
-#include "kz/richtext/word_processor.h"
+#include "kz/wordproc/word_processor.h"
 #include "richtext/exports_internal.h"
 #include "richtext/instance.h"
 #include "richtext/resource.h"

@@ -1,7 +1,7 @@
 // The button bar, ruler and status bar: controls of their own that a container places beside the text control and
 // hands to it, after which they show the format and position at the caret and change them.
 
-#include "kz/richtext/word_processor.h"
+#include "kz/wordproc/word_processor.h"
 #include "platform/wordproc/bar_link.h"
 #include "platform/wordproc/control_base.h"
 #include "platform/wordproc/controls.h"

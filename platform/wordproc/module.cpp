@@ -1,6 +1,6 @@
 #include "platform/wordproc/module.h"
 
-#include "kz/richtext/word_processor.h"
+#include "kz/wordproc/word_processor.h"
 #include "platform/wordproc/controls.h"
 #include "support/com_object.h"
 

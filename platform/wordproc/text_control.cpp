@@ -1,7 +1,7 @@
 // The text control: the document window of the module, with the properties and methods that its container reaches
 // by name and the events it fires on its outgoing dispatch interface.
 
-#include "kz/richtext/word_processor.h"
+#include "kz/wordproc/word_processor.h"
 #include "platform/wordproc/bar_link.h"
 #include "platform/wordproc/control_base.h"
 #include "platform/wordproc/controls.h"

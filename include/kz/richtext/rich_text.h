@@ -5,10 +5,9 @@
 // window is not a rich text window or has lost its text control.
 
 #include "kz/base.h"
+#include "kz/runtime/rich_text_record.h"
 
 namespace kz {
-
-inline constexpr wchar_t kRichTextClass[] = L"KZRTC170";
 
 // The control id under which the text control's events reach the window, and the runtime notification.
 inline constexpr int kTextControlId = 3247;
@@ -112,61 +111,6 @@ inline constexpr UINT TextLength = 3158;
 inline constexpr UINT GetText = 3159;
 inline constexpr UINT Zoom = 3164;
 } // namespace rtcmsg
-
-// The creation record, given as the creation parameter of CreateWindowEx. Its offsets are those of the 32-bit
-// build, where pointers take four bytes; on x64 they are pointer-sized.
-struct tagRTCCreate {
-    int32_t inputFieldBackColor; // runtime colour; the resolved RGB comes back
-    int32_t hScrollBar;
-    int32_t vScrollBar;
-    int32_t modified;
-    int32_t wordWrap;
-    int32_t pictureFrame;
-    int32_t returnsVisible;
-    int32_t spacesVisible;
-    int32_t controlChars;
-    int32_t inputFieldsVisible;
-    int32_t inputFieldNamesVisible;
-    int32_t rulerVisible;
-    int32_t statusBarVisible;
-    int32_t toolBarVisible;
-    int32_t headerFooter;
-    int32_t popMenu;
-    const wchar_t* text;   // RTF
-    const wchar_t* header; // RTF, with headerFooter
-    const wchar_t* footer; // RTF, with headerFooter
-    const wchar_t* file;   // a document to load
-    int32_t backColor;     // runtime colour; 0x20000000 transparent
-    int32_t undoDepth;
-    int32_t reserved88;
-    const wchar_t* pointer;
-    void* computes;
-    void* columns;
-    void* painterContext;
-    int32_t unit; // 1000 thousandths of an inch, 2540 or 2541 of a centimetre
-    int32_t ravelin;
-    int32_t displayOnly;
-    int32_t reserved120;
-    int32_t marginLeft;
-    int32_t marginTop;
-    int32_t marginRight;
-    int32_t marginBottom;
-    const wchar_t* documentName;
-    int32_t paperSize;
-    int32_t orientation; // 1 landscape, 2 portrait
-    const LOGFONTW* font;
-    int32_t floatingToolBar;
-    int32_t bare;
-    int16_t transparency;
-    int16_t reserved166;
-    int16_t reserved168;
-};
-
-#if !defined(_WIN64)
-static_assert(offsetof(tagRTCCreate, text) == 64 && offsetof(tagRTCCreate, pointer) == 92);
-static_assert(offsetof(tagRTCCreate, unit) == 108 && offsetof(tagRTCCreate, documentName) == 140);
-static_assert(offsetof(tagRTCCreate, font) == 152 && offsetof(tagRTCCreate, transparency) == 164);
-#endif
 
 // What RTC_Print takes: which pages, how many copies, on which printer. Packed as the runtime lays it out.
 #pragma pack(push, 2)
