@@ -62,6 +62,28 @@ void Orient(CKZTxText& text, bool landscape)
     }
 }
 
+// A side of the paper; it is not made narrower than its margins and an inch between them.
+int PaperSide(HWND window, int* value, int write, const wchar_t* side, int PrintSettings::*first,
+              int PrintSettings::*second)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance || !value)
+        return -1;
+    CKZTxText& text = instance->text_ctl->text;
+    if (!write) {
+        *value = ToUnits(*instance, text.GetInt(side, 0));
+        return 0;
+    }
+    const int length = ToTwips(*instance, *value);
+    const int margins = ToTwips(*instance, instance->print.*first) + ToTwips(*instance, instance->print.*second);
+    if (length >= margins + 1440) {
+        text.PutInt(side, length, VT_I4);
+        instance->print.paperSize = -1;
+        instance->print.orientation = text.GetInt(L"PageWidth", 0) > text.GetInt(L"PageHeight", 0) ? 1 : 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 namespace kz::rtc {
@@ -401,44 +423,12 @@ int RTC_Attr_WordWrap(HWND window, int* value, int write)
 
 int RTC_Attr_PaperWidth(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (!write) {
-        *value = ToUnits(*instance, text.GetInt(L"PageWidth", 0));
-        return 0;
-    }
-    const int width = ToTwips(*instance, *value);
-    const int margins =
-        ToTwips(*instance, instance->print.marginLeft) + ToTwips(*instance, instance->print.marginRight);
-    if (width >= margins + 1440) {
-        text.PutInt(L"PageWidth", width, VT_I4);
-        instance->print.paperSize = -1;
-        instance->print.orientation = text.GetInt(L"PageWidth", 0) > text.GetInt(L"PageHeight", 0) ? 1 : 2;
-    }
-    return 0;
+    return PaperSide(window, value, write, L"PageWidth", &PrintSettings::marginLeft, &PrintSettings::marginRight);
 }
 
 int RTC_Attr_PaperHeight(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (!write) {
-        *value = ToUnits(*instance, text.GetInt(L"PageHeight", 0));
-        return 0;
-    }
-    const int height = ToTwips(*instance, *value);
-    const int margins =
-        ToTwips(*instance, instance->print.marginTop) + ToTwips(*instance, instance->print.marginBottom);
-    if (height >= margins + 1440) {
-        text.PutInt(L"PageHeight", height, VT_I4);
-        instance->print.paperSize = -1;
-        instance->print.orientation = text.GetInt(L"PageWidth", 0) > text.GetInt(L"PageHeight", 0) ? 1 : 2;
-    }
-    return 0;
+    return PaperSide(window, value, write, L"PageHeight", &PrintSettings::marginTop, &PrintSettings::marginBottom);
 }
 
 int RTC_Attr_PaperOrientation(HWND window, int* value, int write)

@@ -64,28 +64,28 @@ int LineLength(CKZTxText& text, int line, int total)
     return a < b ? b - a - 1 : total - a;
 }
 
+// Cut or copy of what is selected; the answer is its length.
+int ClipSelection(HWND window, short operation)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance)
+        return -1;
+    const int length = TextOf(*instance).SelLength();
+    if (length > 0)
+        WithHeldFocus(*instance, [&] { TextOf(*instance).Clip(operation); });
+    return length;
+}
+
 } // namespace
 
 int RTC_Cut(HWND window)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance)
-        return -1;
-    const int length = TextOf(*instance).SelLength();
-    if (length > 0)
-        WithHeldFocus(*instance, [&] { TextOf(*instance).Clip(1); });
-    return length;
+    return ClipSelection(window, 1);
 }
 
 int RTC_Copy(HWND window)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance)
-        return -1;
-    const int length = TextOf(*instance).SelLength();
-    if (length > 0)
-        WithHeldFocus(*instance, [&] { TextOf(*instance).Clip(2); });
-    return length;
+    return ClipSelection(window, 2);
 }
 
 int RTC_Paste(HWND window)
