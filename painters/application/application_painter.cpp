@@ -158,7 +158,7 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
         return 0;
     case cmd::Print:
         if (AskSave(MB_YESNO))
-            ReportPrintingAbsent();
+            PrintReport(print_kind::Application);
         return 0;
     default: return CKZWS_UserObjectPainter::OnCommand(command, control, notification);
     }

@@ -216,9 +216,10 @@ int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons) const
                           text::SaveChangesTo, object.c_str());
 }
 
-void CKZWS_SharedPainter::ReportPrintingAbsent() const
+void CKZWS_SharedPainter::PrintReport(int kind) const
 {
-    ShowMessage(context, painterWindow, MB_ICONINFORMATION, text::ReportsNotInstalled);
+    const WaitCursor wait;
+    PW_DoPrintReport(context, ObjectName().c_str(), mainObject->m_pszLibrary.c_str(), kind, 1);
 }
 
 void CKZWS_SharedPainter::StoreContext(LPARAM place) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/painters/reports.h"
 #include "painters/framework/code_assistant_frame.h"
 #include "painters/framework/painter.h"
 #include "painters/surface/paint_surface.h"
@@ -54,7 +55,8 @@ protected:
     void ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location = nullptr);
     // Asks "Save changes to ...?" and gives the button.
     int AskSaveChanges(TextId caption, UINT buttons) const;
-    void ReportPrintingAbsent() const;
+    // The report of the saved object (print_kind::).
+    void PrintReport(int kind) const;
     // Fills the lParam of the shell's messages that ask for the painter's context.
     void StoreContext(LPARAM place) const;
 

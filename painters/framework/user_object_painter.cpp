@@ -158,7 +158,7 @@ bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
     case cmd::SaveUserObjectAs: KZWS_GroupSave(*this, true, true); break;
     case cmd::PrintUserObject:
         if (AskSave(MB_YESNO))
-            ReportPrintingAbsent();
+            PrintReport(print_kind::UserObject);
         break;
     case cmd::UserObjectAttributes:
         if (mainObject->HasKind(kind_bit::StandardVisual | kind_bit::Tab | kind_bit::ExternalVisual))

@@ -86,7 +86,7 @@ bool CKZWS_WindowPainter::RunFileCommand(CommandId command)
         break;
     case cmd::Print:
         if (RequireSave())
-            ReportPrintingAbsent();
+            PrintReport(print_kind::Window);
         break;
     case cmd::CloseSheet:
         if (MayClose())

@@ -265,7 +265,7 @@ LRESULT CKZWS_FunctionPainter::OnCommand(CommandId command, HWND control, UINT n
     case cmd::SaveFunctionAs: return SaveCommand(true);
     case cmd::CloseFunction: PostMessageW(GetParent(Window()), WM_CLOSE, 0, 0); break;
     case cmd::PainterOptions: ShowOptions(); break;
-    case cmd::PrintFunction: ShowMessage(MB_ICONINFORMATION, text::ReportsNotInstalled); break;
+    case cmd::PrintFunction: PrintSaved(); break;
     case cmd::NewFunction: Broadcast(event::ShowPane, &prototype); break;
     case cmd::InsertStructure: BroadcastTo(view_code::Structure, event::ShowPane, &structure); break;
     case cmd::DropObjectList:

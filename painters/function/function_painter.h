@@ -36,6 +36,7 @@ private:
 
     // Saving and closing: function_painter_save.cpp.
     bool SaveCommand(bool askName);
+    void PrintSaved();
     bool CompileFunction(bool evenIfUnchanged);
     bool SaveAs(bool askName);
     bool Rename(const std::wstring& name, const std::wstring& library);

@@ -2,6 +2,7 @@
 
 #include "kz/compiler/compiler.h"
 #include "kz/library/dialogs.h"
+#include "kz/painters/reports.h"
 #include "kz/runtime/groups.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/help.h"
@@ -33,6 +34,15 @@ SaveNotification NoticeOf(const FunctionDocument& function, bool saveAs)
 }
 
 } // namespace
+
+// The report is made from the library entry, so an unsaved function is saved first.
+void CKZWS_FunctionPainter::PrintSaved()
+{
+    if ((m_modified || m_function.isNew) && !SaveCommand(m_function.isNew))
+        return;
+    const WaitCursor wait;
+    PW_DoPrintReport(Context(), m_function.name.c_str(), m_function.library.c_str(), print_kind::Function, 1);
+}
 
 bool CKZWS_FunctionPainter::SaveCommand(bool askName)
 {

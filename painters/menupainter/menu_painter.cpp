@@ -209,7 +209,7 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
     case cmd::PainterOptions: ShowOptions(); break;
     case cmd::PrintMenu:
         if (RequireSave())
-            ReportPrintingAbsent();
+            PrintReport(print_kind::Menu);
         break;
     default: return false;
     }

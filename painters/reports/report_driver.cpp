@@ -143,7 +143,8 @@ private:
 
 KZ_API int PW_Print(tagThis* context, HWND owner, const PrintList* list, int copies)
 {
-    if (!context || !list)
+    // A root context has no runtime session to load objects with.
+    if (!context || !context->session || !list)
         return 0;
     RunJob job(context, owner);
     if (!job.Job())
@@ -171,7 +172,7 @@ KZ_API int PW_DoPrintReport(tagThis* context, const wchar_t* name, const wchar_t
 
 KZ_API int PW_PrintLibrary(tagThis* context, HWND owner, const wchar_t* library)
 {
-    if (!context || !library)
+    if (!context || !context->session || !library)
         return 0;
     RunJob job(context, owner);
     if (!job.Job())

@@ -1,5 +1,6 @@
 #include "painters/structure/structure_painter.h"
 
+#include "kz/painters/reports.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/session.h"
@@ -274,8 +275,13 @@ void CKZWS_StructPainter::Print()
                           MB_ICONERROR | MB_OKCANCEL, ThisModule(), text::SaveStructureToPrint)
                == IDOK)
         Save(false);
-    if (!m_modified)
-        ShowMessage(Context(), Window(), MB_ICONINFORMATION, text::ReportsNotInstalled);
+    if (m_modified)
+        return;
+    const WaitCursor wait;
+    const std::wstring entry = m_name + L".srs";
+    const PrintListItem item{m_library.c_str(), entry.c_str()};
+    const PrintList list{&item, 1};
+    PW_Print(Context(), Window(), &list, 1);
 }
 
 bool CKZWS_StructPainter::QuerySave()

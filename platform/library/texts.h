@@ -31,6 +31,7 @@ constexpr TextId FileType = 21032;
 
 constexpr TextId WizardAbsent = 21040;
 constexpr TextId LibraryPainterAbsent = 21066;
+constexpr TextId ReportsAbsent = 21067;
 constexpr TextId LibraryFileFilter = 21041;
 constexpr TextId TargetFileTypes = 21042;
 constexpr TextId LibraryFileCaption = 21043;

@@ -77,6 +77,48 @@ void RunOnTarget(tagThis* root, IKZ_Workspace& workspace, IKZ_Target& target, Co
     }
 }
 
+// The reports belong to the painters' library, which the shell loads with the painter table; this library does not
+// import it, and without it there is nothing to print with.
+FARPROC ReportFunction(tagThis* context, const char* name)
+{
+    const HMODULE painters = GetModuleHandleW(L"kzudo170.dll");
+    FARPROC function = painters ? GetProcAddress(painters, name) : nullptr;
+    if (!function)
+        ShowError(context, text::ReportsAbsent);
+    return function;
+}
+
+void PrintLibrary(tagThis* context, const std::wstring& library)
+{
+    using PrintLibraryFunction = int (*)(tagThis*, HWND, const wchar_t*);
+    if (const FARPROC print = ReportFunction(context, "PW_PrintLibrary")) {
+        const WaitCursor wait;
+        reinterpret_cast<PrintLibraryFunction>(reinterpret_cast<void*>(print))(context, context->hwndFrame,
+                                                                               library.c_str());
+    }
+}
+
+// The report of the object as its painter's Print command prints it.
+void PrintObject(tagThis* context, const LibraryObject& object)
+{
+    struct ListItem {
+        const wchar_t* library;
+        const wchar_t* entry;
+    };
+    struct List {
+        const ListItem* items;
+        int count;
+    };
+    using PrintFunction = int (*)(tagThis*, HWND, const List*, int);
+    if (const FARPROC print = ReportFunction(context, "PW_Print")) {
+        const WaitCursor wait;
+        const std::wstring entry = object.name + object.kind->sourceExtension;
+        const ListItem item{object.library.c_str(), entry.c_str()};
+        const List list{&item, 1};
+        reinterpret_cast<PrintFunction>(reinterpret_cast<void*>(print))(context, context->hwndFrame, &list, 1);
+    }
+}
+
 bool IsInUse(tagThis* context, const LibraryObject& object)
 {
     constexpr std::pair<ObjectKind, TypeId> kGroupKinds[] = {
@@ -132,6 +174,7 @@ void RunOnObject(IKZ_Target& target, const LibraryObject& object, CommandId comm
     case cmd::TreeEditSource: open(L"opensource"); break;
     case cmd::Inherit: open(L"inherit"); break;
     case cmd::Delete: Delete(context, object); break;
+    case cmd::Print: PrintObject(context, object); break;
     case cmd::TreeEdit:
         if (object.kind->kind == ObjectKind::Application && !IsTargetsApplication(context, object))
             ShowError(context, text::ForeignApplication, object.name);
@@ -186,6 +229,8 @@ void RunTreeCommand(tagThis* root, TreePlace place, CommandId command)
 
     if (command == cmd::New)
         PostMessageW(root->hwndFrame, WM_COMMAND, cmd::New, place.target ? TRUE : FALSE);
+    else if (place.level == Level::Library && command == cmd::Print)
+        PrintLibrary(ContextOf(place.target.Get()), place.object.library);
     else if (place.level == Level::Object)
         RunOnObject(*place.target.Get(), place.object, command);
     else if (place.target)

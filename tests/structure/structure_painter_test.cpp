@@ -7,6 +7,7 @@
 #include "support/clipboard.h"
 #include "support/library.h"
 #include "support/text.h"
+#include "tests/harness/printed_pages.h"
 #include "tests/painters/painter_fixture.h"
 
 namespace kz::test {
@@ -287,8 +288,15 @@ TEST_F(StructurePainter, AStructureIsSavedBeforeItIsPrintedAndServesScripts)
     Type(L"label\n");
     ide.Command(cmd::PrintStructure);
     AnswerDialog(L"must be saved prior to printing");
+    PrintedPages printed;
     PainterDriver::AnswerSaveDialog(L"s_used");
-    AnswerDialog(L"not installed");
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "nothing was printed";
+    std::string pages;
+    for (const std::string& page : PrintedPages::PageTexts(pdf))
+        pages += page;
+    EXPECT_NE(pages.find("Structure: s_used"), std::string::npos) << pages;
+    EXPECT_NE(pages.find("label"), std::string::npos) << pages;
 
     s_workspace->Write(
         L"w_user.srw",
