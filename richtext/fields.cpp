@@ -63,8 +63,6 @@ bool WriteFieldData(tagRTCInstance& instance, int id, const wchar_t* data)
     const std::wstring shown = Shown(instance, *entry, entry->data);
     const int part = text.PartAtInput();
     const int field = text.FieldCurrent();
-    const int start = text.SelStart();
-    const int length = text.SelLength();
     for (auto position = entry->positions.rbegin(); position != entry->positions.rend(); ++position) {
         text.HeaderFooterSelect(0);
         text.HeaderFooterSelect(static_cast<int>(*position >> 16));
@@ -76,8 +74,6 @@ bool WriteFieldData(tagRTCInstance& instance, int id, const wchar_t* data)
     text.HeaderFooterSelect(0);
     text.HeaderFooterSelect(part);
     text.SetFieldCurrent(field);
-    text.SetSelStart(start);
-    text.SetSelLength(length);
     return true;
 }
 

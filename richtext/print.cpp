@@ -3,6 +3,8 @@
 #include "richtext/exports_internal.h"
 #include "richtext/resource.h"
 
+#include "kz/shared/printing.h"
+
 #include <winspool.h>
 
 using namespace kz;
@@ -67,94 +69,110 @@ BOOL __stdcall RTC_PrtAbortProc(HDC, int)
     return !g_cancel;
 }
 
+namespace {
+
+bool Wanted(const std::vector<std::pair<int, int>>& pages, int parity, int page)
+{
+    if ((parity == 1 && page % 2) || (parity == 2 && page % 2 == 0))
+        return false;
+    return pages.empty() || std::any_of(pages.begin(), pages.end(), [&](auto range) {
+               return range.first <= page && page <= range.second;
+           });
+}
+
+// Prints one page onto a device context that is inside a page already.
+void PrintPageOn(tagRTCInstance& instance, HDC dc, int page)
+{
+    instance.print_page = page;
+    CKZTxText& text = instance.text_ctl->text;
+    text.PutInt(L"PrintDevice", static_cast<int>(reinterpret_cast<INT_PTR>(dc)), VT_I4);
+    text.CallInt(L"PrintPage", {page}, 0, VT_I2);
+}
+
+} // namespace
+
 int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int silent)
 {
     tagRTCInstance* instance = WithText(window);
     if (!instance)
         return -1;
     PrintSettings settings = instance->print;
+    int parity = 0;
     bool inJob = false;
     if (block) {
         settings.range = block->range ? block->range : L"";
         settings.documentName = block->documentName ? block->documentName : L"";
         settings.copies = block->copies;
         settings.collate = block->collate;
-        settings.options[1] = block->parity;
+        parity = block->parity;
         inJob = given && block->options[0];
-    }
-    HDC dc = given;
-    bool own = false;
-    if (!dc) {
-        wchar_t name[256];
-        DWORD size = 256;
-        if (!GetDefaultPrinterW(name, &size))
-            return -1;
-        dc = CreateDCW(L"WINSPOOL", name, nullptr, nullptr);
-        own = true;
-        if (!dc)
-            return -1;
-    }
-    instance->printing = true;
-    g_cancel = false;
-    SetAbortProc(dc, RTC_PrtAbortProc);
-    const std::wstring document = settings.documentName.empty() ? L"RichTextDocument" : settings.documentName;
-    DOCINFOW info{sizeof info, document.c_str()};
-    // A job that cannot start prints nothing and says so.
-    if (!inJob && StartDocW(dc, &info) <= 0) {
-        if (own)
-            DeleteDC(dc);
-        instance->printing = false;
-        return -1;
+        silent = silent || block->options[3];
     }
     const auto pages = ReadPages(settings.range);
     const int copies = std::max<int>(1, settings.copies);
     const int documentRepeats = settings.collate ? copies : 1;
     const int pageRepeats = settings.collate ? 1 : copies;
+    const std::wstring document = settings.documentName.empty() ? L"RichTextDocument" : settings.documentName;
+    instance->printing = true;
+    g_cancel = false;
+    // The window can go while messages are pumped between pages: every page asks first.
+    auto alive = [&] { return IsWindow(window) && WithText(window) == instance; };
     int result = 1;
-    for (int repeat = 0; repeat < documentRepeats && !g_cancel; ++repeat) {
-        // The window can go while messages are pumped between pages: stop then.
-        if (!IsWindow(window) || !WithText(window))
-            break;
-        const int total = RTC_PageCount(window);
-        for (int page = 1; page <= total && !g_cancel; ++page) {
-            const int parity = block ? block->parity : 0;
-            if ((parity == 1 && page % 2) || (parity == 2 && page % 2 == 0))
-                continue;
-            if (!pages.empty() && std::none_of(pages.begin(), pages.end(), [&](auto range) {
-                    return range.first <= page && page <= range.second;
-                }))
-                continue;
-            for (int copy = 0; copy < pageRepeats && !g_cancel; ++copy) {
-                if (!IsWindow(window) || !WithText(window)) {
-                    g_cancel = true;
-                    break;
+    if (!given) {
+        // The chosen printer, through the print layer: its pages are the screen's pages.
+        PrintJob* job = shr_PrintOpen(window, document.c_str());
+        if (!job) {
+            instance->printing = false;
+            return -1;
+        }
+        if (!silent)
+            shr_PrintShowCancel(job, window, document.c_str());
+        for (int repeat = 0; repeat < documentRepeats && alive() && !shr_PrintIsCancelled(job); ++repeat) {
+            const int total = RTC_PageCount(window);
+            for (int page = 1; page <= total && alive() && !shr_PrintIsCancelled(job); ++page)
+                for (int copy = 0; Wanted(pages, parity, page) && copy < pageRepeats && alive(); ++copy) {
+                    const HDC dc = shr_PrintGetJobHandle(job);
+                    if (!dc || shr_PrintIsCancelled(job))
+                        break;
+                    PrintPageOn(*instance, dc, page);
+                    shr_PrintNewPage(job);
                 }
-                instance->print_page = page;
-                if (!inJob && StartPage(dc) <= 0) {
-                    g_cancel = true;
-                    result = -1;
-                    break;
+        }
+        if (shr_PrintIsCancelled(job) || !alive())
+            shr_PrintAbort(job);
+        else if (!shr_PrintClose(job))
+            result = -1;
+    } else {
+        SetAbortProc(given, RTC_PrtAbortProc);
+        DOCINFOW info{sizeof info, document.c_str()};
+        // A job that cannot start prints nothing and says so.
+        if (!inJob && StartDocW(given, &info) <= 0) {
+            instance->printing = false;
+            return -1;
+        }
+        for (int repeat = 0; repeat < documentRepeats && !g_cancel && alive(); ++repeat) {
+            const int total = RTC_PageCount(window);
+            for (int page = 1; page <= total && !g_cancel && alive(); ++page)
+                for (int copy = 0; Wanted(pages, parity, page) && copy < pageRepeats && !g_cancel && alive(); ++copy) {
+                    if (!inJob && StartPage(given) <= 0) {
+                        g_cancel = true;
+                        result = -1;
+                        break;
+                    }
+                    PrintPageOn(*instance, given, page);
+                    if (!inJob)
+                        EndPage(given);
+                    RTC_PrtAbortProc(given, 0);
                 }
-                CKZTxText& text = instance->text_ctl->text;
-                text.PutInt(L"PrintDevice", static_cast<int>(reinterpret_cast<INT_PTR>(dc)), VT_I4);
-                text.CallInt(L"PrintPage", {page}, 0, VT_I2);
-                if (!inJob)
-                    EndPage(dc);
-                RTC_PrtAbortProc(dc, 0);
-            }
+        }
+        if (!inJob) {
+            if (g_cancel || !alive())
+                AbortDoc(given);
+            else
+                EndDoc(given);
         }
     }
-    if (!inJob) {
-        if (g_cancel)
-            AbortDoc(dc);
-        else
-            EndDoc(dc);
-    }
-    if (own)
-        DeleteDC(dc);
-    if (IsWindow(window))
-        if (tagRTCInstance* still = InstanceOf(window))
-            still->printing = false;
-    (void)silent;
+    if (alive())
+        instance->printing = false;
     return result;
 }

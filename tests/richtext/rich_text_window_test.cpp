@@ -1,6 +1,7 @@
 #include "kz/richtext/rich_text.h"
 #include "kz/shared/memory.h"
 #include "tests/harness/input.h"
+#include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/screenshot.h"
 #include "tests/harness/wait.h"
@@ -127,7 +128,8 @@ public:
         m_thread = std::thread([this, caption = std::wstring(caption), work = std::move(work)] {
             const DWORD until = GetTickCount() + kPatienceMs;
             while (GetTickCount() < until) {
-                if (HWND dialog = FindWindowW(L"#32770", caption.c_str())) {
+                // A dialog is shown once it has set itself up.
+                if (HWND dialog = FindWindowW(L"#32770", caption.c_str()); dialog && IsWindowVisible(dialog)) {
                     work(dialog);
                     done = true;
                     return;
@@ -334,6 +336,28 @@ TEST(RichTextWindow, TheFindDialogFindsWholeWordsOnBothSides)
     RTC_Attr_SelectStart(rich.window, &start, 0);
     EXPECT_EQ(start, 5) << "the cat inside scat is not a word";
     EXPECT_EQ(RTC_FindNext(rich.window), 0);
+}
+
+TEST(RichTextWindow, PrintsThePagesTheScreenShowsWithTheirFields)
+{
+    if (getenv("KZ_NO_PRINTER"))
+        GTEST_SKIP() << "this run has no printer";
+    PrintedPages printed;
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"Invoice for ");
+    RTC_IFInsert(rich.window, 0, L"customer");
+    RTC_IFChangeData(rich.window, L"customer", L"Brightwater Mills");
+    // A page break gives the document a second page.
+    EXPECT_GT(RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi \\page Second page}", 16, 1), 0);
+    ASSERT_EQ(RTC_PageCount(rich.window), 2);
+    ASSERT_EQ(RTC_Print(rich.window, nullptr, nullptr, 1), 1);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("Invoice for Brightwater Mills"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("Second page"), std::string::npos) << pages[1];
+    PrintedPages::SavePictures(pdf, L"RichTextWindow.Printed");
 }
 
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
