@@ -8,6 +8,7 @@
 #include "painters/designobjects/ole_controls.h"
 #include "painters/designobjects/pictures.h"
 #include "painters/designobjects/range_controls.h"
+#include "painters/designobjects/ravelin_control.h"
 #include "painters/designobjects/shapes.h"
 #include "painters/designobjects/static_text.h"
 #include "painters/designobjects/tab.h"
@@ -32,7 +33,7 @@ struct DesignClass {
     CDS_Object* (*create)(IKZ_ServiceTable* services, TypeId type);
 };
 
-// The Ravelin control and the graph need the Ravelin engine, and have no row.
+// The graph has no row yet: it needs the Ravelin engine's graphs.
 constexpr DesignClass kDesignClasses[] = {
     {systype::NonVisualObject, Create<CDS_NonVisual>},
     {systype::UserObject, Create<CDS_UserObject>},
@@ -55,6 +56,7 @@ constexpr DesignClass kDesignClasses[] = {
     {systype::CheckBox, Create<CDS_CheckBox>},
     {systype::CommandButton, Create<CDS_CommandButton>},
     {systype::RavelinObject, Create<CDS_RavelinObject>},
+    {systype::Ravelin, Create<CDS_Ravelin>},
     {systype::DropDownListBox, Create<CDS_DropDownListBox>},
     {systype::DropDownPictureListBox, Create<CDS_DropDownPictureListBox>},
     {systype::GroupBox, Create<CDS_GroupBox>},

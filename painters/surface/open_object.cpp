@@ -46,8 +46,8 @@ bool HoldsUserObjectBeingEdited(RuntimeSession* session, GroupId group)
         });
 }
 
-// The data presentation control and the graph are drawn by the Ravelin engine, which is absent. A painter that
-// opened such an object could show neither, and would leave them out when it saves.
+// The graph is drawn by the Ravelin engine's graphs, which are absent. A painter that opened such an object could
+// not show it, and would leave it out when it saves.
 bool HoldsControlOfAbsentEngine(RuntimeSession* session, GroupId group)
 {
     return std::ranges::any_of(
@@ -55,7 +55,7 @@ bool HoldsControlOfAbsentEngine(RuntimeSession* session, GroupId group)
                  [&](int* count) { return vm_GroupListClasses(session, group, systype::WindowObject, count); }),
         [&](const NamedClass& control) {
             const TypeId type = vm_ClassGetType(session, control.handle);
-            return type == systype::Ravelin || type == systype::Graph;
+            return type == systype::Graph;
         });
 }
 

@@ -74,8 +74,8 @@ constexpr Tool kTools[] = {
     {cmd::ToolVTrackBar, systype::VTrackBar},
 };
 
-// The Ravelin engine draws these, and it is not installed.
-constexpr CommandId kRavelinTools[] = {cmd::ToolRavelin, cmd::ToolReport, cmd::ToolGraph};
+// The Ravelin engine's graphs draw these, and they are not installed.
+constexpr CommandId kRavelinTools[] = {cmd::ToolGraph};
 
 ClassHandle ClassOfTool(SurfaceContext& surface)
 {

@@ -1,4 +1,5 @@
 #include "kz/devservices/view.h"
+#include "kz/ravelin/control.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/util.h"
 #include "support/text.h"
@@ -148,18 +149,26 @@ TEST_F(WindowPainter, AMissingLibraryIsReported)
     EXPECT_TRUE(ide.Sheets().empty());
 }
 
-TEST_F(WindowPainter, AWindowWithAControlOfTheAbsentEngineIsRefusedAndKept)
+TEST_F(WindowPainter, AWindowWithAGraphIsRefusedAndKeptAndOneWithARavelinControlOpens)
 {
-    for (const std::wstring kind : {L"ravelin", L"graph"}) {
+    const auto write = [&](const std::wstring& kind) {
         const std::wstring name = L"w_with_" + kind;
         s_workspace->Write(name + L".srw", ReplaceAll(ReplaceAll(WindowSource(name), L"commandbutton", kind),
                                                       L"string text = \"Push\"\n", L""));
-        const std::wstring stored = Source(name);
-        Launch(cmd::WindowPainter, EntryAction::Open, name);
-        EXPECT_CONTAINS(AnswerDialog(L"the Ravelin engine is not installed"), name);
-        EXPECT_BECOMES(ide.Sheets().size(), 0u);
-        EXPECT_EQ(Source(name), stored);
-    }
+        return name;
+    };
+    const std::wstring graph = write(L"graph");
+    const std::wstring stored = Source(graph);
+    Launch(cmd::WindowPainter, EntryAction::Open, graph);
+    EXPECT_CONTAINS(AnswerDialog(L"the Ravelin engine has no graphs yet"), graph);
+    EXPECT_BECOMES(ide.Sheets().size(), 0u);
+    EXPECT_EQ(Source(graph), stored);
+
+    const std::wstring ravelin = write(L"ravelin");
+    const PainterDriver painter = OpenWindow(ravelin);
+    EXPECT_EVENTUALLY(!painter.Sheet().AllOfClass(kRavelinControlClass).empty());
+    SaveScreenshot(L"window-with-ravelin-control");
+    painter.Close();
 }
 
 TEST_F(WindowPainter, OpeningAndClosingLeavesNothingBehind)

@@ -39,7 +39,8 @@ TEST(RavelinGenerate, EveryStyleGivesAnObjectWithTheResultsColumns)
 {
     for (const int style : {1, 3, 5, 7}) {
         std::wstring error;
-        const std::wstring source = GenerateSource(DefaultStyleSpec(style), L"SELECT emp_id, emp_name, salary, "
+        const std::wstring source = GenerateSource(DefaultStyleSpec(style),
+                                                   L"SELECT emp_id, emp_name, salary, "
                                                    L"start_date FROM employee WHERE dept_id = :dept",
                                                    Employees(), {{L"dept", RavelinType::Long}}, L"employee", &error);
         ASSERT_FALSE(source.empty()) << style << ": " << error;

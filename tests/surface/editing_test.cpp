@@ -1,3 +1,4 @@
+#include "kz/ravelin/control.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "tests/surface/surface_fixture.h"
@@ -190,15 +191,16 @@ TEST_F(SurfaceEditing, EveryControlIsRenumberedHoweverManyThereAre)
               (std::vector<std::wstring>{std::to_wstring(kButtons * 10), L"110", L"10"}));
 }
 
-TEST_F(SurfaceEditing, TheToolsOfTheMissingRavelinEngineSaySoAndPlaceNothing)
+TEST_F(SurfaceEditing, TheGraphToolSaysSoAndPlacesNothingWhileARavelinControlIsPlaced)
 {
     const PainterDriver painter = NewWindow();
-    for (const UINT tool : {cmd::ToolRavelin, cmd::ToolGraph}) {
-        painter.Place(tool, {16, 16});
-        AnswerDialog(L"the Ravelin engine is not installed");
-    }
+    painter.Place(cmd::ToolGraph, {16, 16});
+    AnswerDialog(L"the Ravelin engine has no graphs yet");
     EXPECT_EQ(UndoText(), L"Can't &Undo");
-    painter.Place(cmd::ToolCommandButton, {16, 16});
+    painter.Place(cmd::ToolRavelin, {16, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
+    EXPECT_EQ(painter.Sheet().AllOfClass(kRavelinControlClass).size(), 1u);
+    painter.Place(cmd::ToolCommandButton, {200, 16});
     EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
 }
 

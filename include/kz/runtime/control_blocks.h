@@ -115,6 +115,12 @@ struct CheckBlock {
     bool operator==(const CheckBlock&) const = default;
 };
 
+// A data presentation control: the Ravelin object that it shows.
+struct RavelinBlock {
+    ControlText dataObject;
+    bool operator==(const RavelinBlock&) const = default;
+};
+
 // Pictures and picture hyperlinks.
 struct PictureBlock {
     PictureSettings picture;

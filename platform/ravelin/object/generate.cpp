@@ -54,8 +54,7 @@ size_t FindKeyword(std::wstring_view text, std::wstring_view keyword, size_t fro
             ++depth;
         else if (c == L')')
             --depth;
-        else if (depth == 0 && StartsWithNoCase(text.substr(at), keyword)
-                 && (at == 0 || !iswalnum(text[at - 1]))
+        else if (depth == 0 && StartsWithNoCase(text.substr(at), keyword) && (at == 0 || !iswalnum(text[at - 1]))
                  && (at + keyword.size() >= text.size() || !iswalnum(text[at + keyword.size()])))
             return at;
     }
@@ -64,7 +63,8 @@ size_t FindKeyword(std::wstring_view text, std::wstring_view keyword, size_t fro
 
 bool IsName(std::wstring_view text)
 {
-    return !text.empty() && std::ranges::all_of(text, [](wchar_t c) { return iswalnum(c) || c == L'_' || c == L'$' || c == L'#'; });
+    return !text.empty()
+           && std::ranges::all_of(text, [](wchar_t c) { return iswalnum(c) || c == L'_' || c == L'$' || c == L'#'; });
 }
 
 std::vector<std::wstring> Words(std::wstring_view text)
@@ -180,7 +180,8 @@ std::optional<SelectShape> ReadSelect(std::wstring_view select)
         return std::nullopt;
     SelectShape shape;
     std::wstring_view list = text.substr(6, fromAt - 6);
-    if (const size_t distinct = FindKeyword(list, L"distinct"); distinct != list.npos && Trim(list.substr(0, distinct)).empty())
+    if (const size_t distinct = FindKeyword(list, L"distinct");
+        distinct != list.npos && Trim(list.substr(0, distinct)).empty())
         list.remove_prefix(distinct + 8);
     for (const std::wstring& part : SplitTopLevel(list)) {
         SelectShape::Item item;
@@ -284,9 +285,8 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
     const bool freeform = settings->type == L"freeform" || settings->type == L"form" || settings->type == L"card";
     const std::wstring ravelinStyle = freeform ? L"freeform" : settings->type;
     const int rows = static_cast<int>(columns.size());
-    const int detailHeight = freeform ? std::max(settings->topMargin + rows * settings->verticalSpread + 8,
-                                                 settings->verticalSize)
-                                      : 21;
+    const int detailHeight =
+        freeform ? std::max(settings->topMargin + rows * settings->verticalSpread + 8, settings->verticalSize) : 21;
 
     std::wstring source = L"ravelin(style=" + ravelinStyle + Defaults(settings->general) + L")\n";
     source += Format(L"header(height=%d)\n", freeform ? 4 : 20);
@@ -313,7 +313,8 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
     if (!arguments.empty()) {
         source += L"\n      arguments=(";
         for (size_t i = 0; i < arguments.size(); ++i)
-            source += (i ? L", (" : L"(") + QuoteText(arguments[i].name) + L", " + ArgumentType(arguments[i].type) + L")";
+            source +=
+                (i ? L", (" : L"(") + QuoteText(arguments[i].name) + L", " + ArgumentType(arguments[i].type) + L")";
         source += L")";
     }
     if (!updateTable.empty())
@@ -325,14 +326,14 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
         const ResultColumn& column = columns[i];
         const std::wstring label = LabelOf(column.name);
         const int width = WidthFor(column, label);
-        std::wstring text = L"text(band=" + std::wstring(freeform ? L"detail" : L"header") + L" name=" + names[i] + L"_t"
-                            + L" text=" + QuoteText(label + (freeform ? L":" : L""));
+        std::wstring text = L"text(band=" + std::wstring(freeform ? L"detail" : L"header") + L" name=" + names[i]
+                            + L"_t" + L" text=" + QuoteText(label + (freeform ? L":" : L""));
         std::wstring field = L"column(band=detail id=" + std::to_wstring(i + 1) + L" name=" + names[i];
         if (freeform) {
             const int y = settings->topMargin + i * settings->verticalSpread;
             text += Number(L"x", 2) + Number(L"y", y) + Number(L"width", kLabelWidth) + Number(L"height", 18);
-            field += Number(L"x", kLabelWidth + settings->horizontalSpread) + Number(L"y", y)
-                     + Number(L"width", width) + Number(L"height", 18);
+            field += Number(L"x", kLabelWidth + settings->horizontalSpread) + Number(L"y", y) + Number(L"width", width)
+                     + Number(L"height", 18);
         } else {
             text += Number(L"x", x) + Number(L"y", 2) + Number(L"width", width) + Number(L"height", 16);
             field += Number(L"x", x) + Number(L"y", 2) + Number(L"width", width) + Number(L"height", 17);
@@ -341,7 +342,8 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
         if (column.type == RavelinType::String && column.length > 0)
             field += Number(L"edit.limit", column.length);
         if (column.type == RavelinType::Decimal)
-            field += L" format=" + QuoteText(column.length > 0 ? L"#,##0." + std::wstring(column.length, L'0') : L"#,##0");
+            field +=
+                L" format=" + QuoteText(column.length > 0 ? L"#,##0." + std::wstring(column.length, L'0') : L"#,##0");
         source += text + Defaults(settings->text) + L")\n";
         source += field + Number(L"tabsequence", (i + 1) * 10) + Defaults(settings->column) + L")\n";
     }

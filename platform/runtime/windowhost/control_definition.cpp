@@ -1,6 +1,7 @@
 // Turns the properties of an instance into a control record.
 #include <bit>
 
+#include "kz/ravelin/control.h"
 #include "kz/runtime/control_styles.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/window_host.h"
@@ -133,6 +134,21 @@ void ReadWindow(Properties p, ControlSettings& record)
                              {L"PaletteWindow", WS_EX_PALETTEWINDOW},
                              {L"ContextHelp", WS_EX_CONTEXTHELP},
                              {L"RightToLeft", WS_EX_RIGHT}});
+}
+
+// The control's own bits stay in the low word of its style, where the Ravelin engine reads them.
+void ReadRavelin(Properties p, ControlSettings& record)
+{
+    SetBlock(record, RavelinBlock{p.Text(L"DataObject")});
+    record.text = p.Text(L"Title");
+    record.style |= WS_CLIPCHILDREN
+                    | p.Bits({{L"TitleBar", WS_CAPTION},
+                              {L"ControlMenu", WS_SYSMENU},
+                              {L"Resizable", WS_THICKFRAME},
+                              {L"MaxBox", WS_MAXIMIZEBOX},
+                              {L"MinBox", WS_MINIMIZEBOX},
+                              {L"HSplitScroll", rvs::HSplitScroll},
+                              {L"LiveScroll", rvs::LiveScroll}});
 }
 
 void ReadUserObject(Properties p, ControlSettings& record)
@@ -449,6 +465,7 @@ constexpr KindReader kReaders[] = {
     {systype::DatePicker, ReadDatePicker},
     {systype::DrawObject, ReadShape},
     {systype::OmControl, ReadOleControl},
+    {systype::Ravelin, ReadRavelin},
 };
 
 bool HasFrame(const ControlSettings& record)

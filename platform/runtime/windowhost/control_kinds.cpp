@@ -1,5 +1,6 @@
 #include "platform/runtime/windowhost/control_kinds.h"
 
+#include "kz/ravelin/control.h"
 #include "kz/runtime/control_styles.h"
 #include "platform/runtime/windowhost/container_window.h"
 #include "platform/runtime/windowhost/control_resources.h"
@@ -195,6 +196,7 @@ constexpr ControlKind kKinds[] = {
     {systype::OleControl, kPaintedClass, RefreshOleControl},
     {systype::OleCustomControl, kPaintedClass, RefreshOleControl},
     {systype::Tab, kTabClass, RefreshTab},
+    {systype::Ravelin, kRavelinControlClass, nullptr},
     {systype::UserObject, kUserObjectWindowClass, RefreshPage},
     {systype::Window, kWindowClass, nullptr},
     {systype::MdiClient, nullptr, nullptr},

@@ -1,12 +1,16 @@
 // Makes a record's window, keeps it in step with the record, and gives it its colours.
 #include <map>
 
+#include "kz/ravelin/control.h"
 #include "kz/runtime/control_styles.h"
+#include "kz/runtime/run.h"
+#include "kz/runtime/session.h"
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/control_resources.h"
 #include "platform/runtime/windowhost/list_controls.h"
 #include "platform/runtime/windowhost/ole_container.h"
 #include "platform/runtime/windowhost/tab_control.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -45,6 +49,27 @@ HWND CreateExternal(WindowHost* host, ControlRecord& record, HWND parent)
         library.reset(LoadLibraryW(FindResourceFile(host->session, block.libraryName.c_str()).c_str()));
     const HWND window = CreateChild(record, block.className.c_str(), parent, library.get());
     return window ? window : CreateChild(record, kPaintedClass, parent, ThisModule());
+}
+
+// The object that the control names, from the session's libraries; without one the control shows an empty grid.
+HWND CreateRavelin(WindowHost* host, const ControlRecord& record, HWND parent)
+{
+    int count = 0;
+    const wchar_t** libraries = vm_LibListGet(host->session, &count);
+    const ScopeExit release([&] { vm_MemFree(host->session, libraries); });
+    const std::wstring name(record.Block<RavelinBlock>().dataObject.c_str());
+    RavelinObject* object = name.empty() ? nullptr : rve_ObjectLoad(libraries, count, name.c_str());
+    if (!object)
+        object = rve_ObjectCreate(L"ravelin(style=grid) header(height=20) detail(height=21)", nullptr, 0);
+    const POINT scrolled = RecordOf(parent) ? RecordOf(parent)->resources->scrolled : POINT{};
+    const HWND window =
+        rve_CreateControl(kRavelinControlClass, record.exStyle, record.style | WS_GROUP, record.x - scrolled.x,
+                          record.y - scrolled.y, record.width, record.height, parent, 0, ThisModule(), object);
+    if (!window)
+        rve_ObjectDestroy(object);
+    else if (!record.text.empty())
+        SetWindowTextW(window, record.text.c_str());
+    return window;
 }
 
 // These show their parent's background round their edges, and have no colour of their own.
@@ -161,8 +186,9 @@ HWND vm_ControlCreate(WindowHost* host, ControlRecord* record, HWND parent)
         return nullptr;
     const bool external = record->kind == systype::UserObject
                           && record->Block<UserObjectBlock>().objectType == UserObjectType::ExternalVisual;
-    const HWND window =
-        external ? CreateExternal(host, *record, parent) : CreateChild(*record, windowClass, parent, ThisModule());
+    const HWND window = external                           ? CreateExternal(host, *record, parent)
+                        : record->kind == systype::Ravelin ? CreateRavelin(host, *record, parent)
+                                                           : CreateChild(*record, windowClass, parent, ThisModule());
     if (!window)
         return nullptr;
     AdoptWindow(host, *record, window);

@@ -1,0 +1,67 @@
+#include "painters/designobjects/ravelin_control.h"
+
+#include "kz/ravelin/control.h"
+
+namespace kz {
+namespace {
+
+constexpr FlagProperty kRavelinFlags[] = {
+    kHScrollBarFlag,
+    kVScrollBarFlag,
+    {name::TitleBar, kStyleWord, style_bit::TitleBar, WS_CAPTION},
+    {name::ControlMenu, kStyleWord, style_bit::ControlMenu, WS_SYSMENU},
+    {name::Resizable, kStyleWord, style_bit::Resizable, WS_THICKFRAME},
+    {name::MaxBox, kStyleWord, style_bit::MaxBox, WS_MAXIMIZEBOX},
+    {name::MinBox, kStyleWord, style_bit::MinBox, WS_MINIMIZEBOX},
+    {name::HSplitScroll, kStateWord, state_bit::SplitScroll, rvs::HSplitScroll},
+    {name::LiveScroll, kStateWord, state_bit::LiveScroll, rvs::LiveScroll},
+    RightToLeftFlag(rvs::RightToLeft, 0),
+};
+
+// A new object means a new control: the engine takes its object when the window is made.
+constexpr PropertyRule kRavelinRules[] = {
+    {name::DataObject, store::Field<&RavelinBlock::dataObject>},
+    {name::Title, store::Field<&ControlSettings::text>},
+};
+
+constexpr ControlClass kRavelinClass{
+    .presets = has::Input,
+    .traits = trait::Framed,
+    .style = WS_CLIPCHILDREN,
+    .flags = kRavelinFlags,
+    .rules = kRavelinRules,
+    .rebuild = Rebuild::OnNewStyle,
+};
+
+// The rows a control shows at design time, so that its detail band can be seen.
+constexpr int kDesignRows = 2;
+
+} // namespace
+
+CDS_Ravelin::CDS_Ravelin(IKZ_ServiceTable* services) : CDS_DragObject(services, systype::Ravelin, kRavelinClass) {}
+
+HRESULT CDS_Ravelin::CreateControl(HWND parent)
+{
+    KZ_RETURN_IF_FAILED(CDS_DragObject::CreateControl(parent));
+    const HWND control = m_pRecord->window;
+    if (!control)
+        return S_OK;
+    for (int row = 1; row <= kDesignRows; ++row)
+        SendMessageW(control, rvm::InsertRow, 0, row);
+    SendMessageW(control, rvm::DesignTime, 0, 0);
+    rve_ControlReady(control);
+    for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        EnableWindow(child, FALSE);
+    return S_OK;
+}
+
+// A new control is 150 by 100 pixels and scrolls as its thumb is dragged.
+HRESULT CDS_Ravelin::SetDefaultProperties()
+{
+    KZ_RETURN_IF_FAILED(CDS_DragObject::SetDefaultProperties());
+    KZ_RETURN_IF_FAILED(SetBoolProperty(name::LiveScroll, true));
+    KZ_RETURN_IF_FAILED(SetShortProperty(name::Width, vm_PixelsToUnits(150, UnitConversion::XToUnits)));
+    return SetShortProperty(name::Height, vm_PixelsToUnits(100, UnitConversion::YToUnits));
+}
+
+} // namespace kz

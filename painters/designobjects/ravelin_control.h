@@ -1,0 +1,17 @@
+// The design object of the data presentation control: the window host makes the real Ravelin control, which draws
+// the object that DataObject names; the surface selects, moves and sizes it like any other control.
+#pragma once
+
+#include "painters/designobjects/drag_object.h"
+
+namespace kz {
+
+class CDS_Ravelin : public CDS_DragObject {
+public:
+    explicit CDS_Ravelin(IKZ_ServiceTable* services);
+
+    HRESULT CreateControl(HWND parent) override;
+    HRESULT SetDefaultProperties() override;
+};
+
+} // namespace kz
