@@ -75,7 +75,20 @@ function(kz_compile_resources target)
     string(JOIN "" includes "#include <windows.h>\n#include <commctrl.h>\n" ${includes})
     set(base ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources)
     file(CONFIGURE OUTPUT ${base}.rc CONTENT "${includes}")
-    add_custom_command(OUTPUT ${base}.obj DEPENDS ${base}.rc DEPFILE ${base}.d
+    # The preprocessor lists the headers; the files that the scripts take in whole (objects, pictures) it does not.
+    set(data_files)
+    foreach(script IN LISTS scripts)
+        file(STRINGS ${script} quoted REGEX "\"[^\"]+\\.[A-Za-z0-9]+\"")
+        string(REGEX MATCHALL "\"[^\"]+\"" names "${quoted}")
+        foreach(name IN LISTS names)
+            string(REPLACE "\"" "" name "${name}")
+            if(NOT name MATCHES "\\.(rc|h)$" AND EXISTS ${PROJECT_SOURCE_DIR}/${name}
+               AND NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${name})
+                list(APPEND data_files ${PROJECT_SOURCE_DIR}/${name})
+            endif()
+        endforeach()
+    endforeach()
+    add_custom_command(OUTPUT ${base}.obj DEPENDS ${base}.rc ${data_files} DEPFILE ${base}.d
         COMMAND ${CMAKE_RC_COMPILER} --codepage=65001
             -I ${PROJECT_SOURCE_DIR} -I ${PROJECT_SOURCE_DIR}/include -I ${PROJECT_BINARY_DIR}
             --preprocessor-arg=-MMD --preprocessor-arg=-MF${base}.d --preprocessor-arg=-MT${base}.obj
