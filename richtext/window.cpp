@@ -707,18 +707,28 @@ int ToTwips(const tagRTCInstance& instance, int units)
 
 COLORREF ResolveColor(int color)
 {
-    // The runtime keeps system colours and a small palette in flagged values.
+    // The runtime's encoding: flags for four system colours, an index form, else RGB.
     const auto value = static_cast<uint32_t>(color);
-    if (value & 0x80000000) {
-        const int index = static_cast<int>(value & 0xFF);
-        if (index >= 130 && index <= 131)
+    if (value & 0x40000000)
+        return GetSysColor(COLOR_WINDOW);
+    if (value & 0x02000000)
+        return GetSysColor(COLOR_WINDOWTEXT);
+    if (value & 0x10000000)
+        return GetSysColor(COLOR_APPWORKSPACE);
+    if (value & 0x04000000)
+        return GetSysColor(COLOR_BTNFACE);
+    if (value & 0x08000000) {
+        const uint32_t index = value & 0xFFFFFF;
+        if (index < 128)
+            return GetSysColor(static_cast<int>(index));
+        if (index == 128)
+            return 0xFF0000;
+        if (index == 129)
+            return 0x0000FF;
+        if (index == 130 || index == 131)
             return 0x800080;
-        if (index == 132)
-            return RGB(255, 255, 255);
-        return GetSysColor(index);
+        return 0xFFFFFF;
     }
-    if (value & 0x20000000)
-        return 0;
     return value & 0xFFFFFF;
 }
 

@@ -3,6 +3,7 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/runtime/control_styles.h"
+#include "kz/runtime/rich_text_record.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
 #include "platform/runtime/windowhost/control_kinds.h"
@@ -70,6 +71,50 @@ HWND CreateRavelin(WindowHost* host, const ControlRecord& record, HWND parent)
     else if (!record.text.empty())
         SetWindowTextW(window, record.text.c_str());
     return window;
+}
+
+// A rich text edit is a window of the rich text library, which registers its class when it is loaded. Without the
+// library a box keeps the control's place.
+HWND CreateRichText(const ControlRecord& record, HWND parent)
+{
+    static const HMODULE library = LoadLibraryW(kRichTextLibrary);
+    if (!library)
+        return nullptr;
+    const auto& block = record.Block<RichTextBlock>();
+    tagRTCCreate create{};
+    create.inputFieldBackColor = static_cast<int32_t>(block.inputFieldBackColor);
+    create.hScrollBar = block.hScrollBar;
+    create.vScrollBar = block.vScrollBar;
+    create.modified = block.modified;
+    create.wordWrap = 1;
+    create.pictureFrame = block.picturesAsFrame;
+    create.returnsVisible = block.returnsVisible;
+    create.spacesVisible = block.spacesVisible;
+    create.controlChars = block.tabsVisible;
+    create.inputFieldsVisible = block.inputFieldsVisible;
+    create.inputFieldNamesVisible = block.inputFieldNamesVisible;
+    create.rulerVisible = block.rulerBar;
+    create.statusBarVisible = block.tabBar;
+    create.toolBarVisible = block.toolBar;
+    create.headerFooter = block.headerFooter;
+    create.popMenu = block.popMenu;
+    create.backColor = static_cast<int32_t>(block.backColor);
+    create.undoDepth = block.undoDepth;
+    create.unit = 1000;
+    create.displayOnly = block.displayOnly;
+    create.marginLeft = block.leftMargin;
+    create.marginTop = block.topMargin;
+    create.marginRight = block.rightMargin;
+    create.marginBottom = block.bottomMargin;
+    create.file = block.documentName.empty() ? nullptr : block.documentName.c_str();
+    // The window takes the size in points from the height.
+    LOGFONTW font = record.font;
+    font.lfHeight = std::abs(font.lfHeight);
+    create.font = font.lfFaceName[0] ? &font : nullptr;
+    const POINT scrolled = RecordOf(parent) ? RecordOf(parent)->resources->scrolled : POINT{};
+    return CreateWindowExW(record.exStyle, kRichTextClass, L"", (record.style & ~(WS_HSCROLL | WS_VSCROLL)) | WS_CHILD,
+                           record.x - scrolled.x, record.y - scrolled.y, record.width, record.height, parent, nullptr,
+                           ThisModule(), &create);
 }
 
 // These show their parent's background round their edges, and have no colour of their own.
@@ -186,9 +231,11 @@ HWND vm_ControlCreate(WindowHost* host, ControlRecord* record, HWND parent)
         return nullptr;
     const bool external = record->kind == systype::UserObject
                           && record->Block<UserObjectBlock>().objectType == UserObjectType::ExternalVisual;
-    const HWND window = external                           ? CreateExternal(host, *record, parent)
-                        : record->kind == systype::Ravelin ? CreateRavelin(host, *record, parent)
-                                                           : CreateChild(*record, windowClass, parent, ThisModule());
+    HWND window = record->kind == systype::RichTextEdit ? CreateRichText(*record, parent) : nullptr;
+    if (!window)
+        window = external                           ? CreateExternal(host, *record, parent)
+                 : record->kind == systype::Ravelin ? CreateRavelin(host, *record, parent)
+                                                    : CreateChild(*record, windowClass, parent, ThisModule());
     if (!window)
         return nullptr;
     AdoptWindow(host, *record, window);

@@ -1,0 +1,115 @@
+// A rich text edit on a window of a running application, used as a person would.
+
+#include "kz/richtext/rich_text.h"
+#include "tests/controls/window_sources.h"
+#include "tests/harness/control.h"
+#include "tests/harness/input.h"
+#include "tests/harness/sample_workspace.h"
+#include "tests/harness/scratch.h"
+#include "tests/harness/screenshot.h"
+#include "tests/harness/script_session.h"
+#include "tests/harness/ui_thread.h"
+#include "tests/harness/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kz::test {
+namespace {
+
+// Runs a window with one rich text edit on it, on a thread of its own as the runtime runs applications.
+class RunningRichText {
+public:
+    RunningRichText()
+    {
+        const ObjectSource window{L"w_main",
+                                  L"window",
+                                  At(40, 40, 640, 420) + L"boolean titlebar = true\nstring title = \"Letters\"",
+                                  L"",
+                                  {{L"rte_1", L"richtextedit",
+                                    At(8, 8, 600, 360)
+                                        + L"boolean init_toolbar = true\nboolean init_rulerbar = true\n"
+                                          L"boolean init_tabbar = true\nboolean init_vscrollbar = true\n"
+                                          L"boolean init_inputfieldsvisible = true"}}};
+        m_session.Write(L"w_main.srw", SourceOf(window));
+        m_session.Write(L"sample.sra", ApplicationSource(Event(L"open", L"Open(w_main)")));
+        if (const std::wstring messages = m_session.Rebuild(); !messages.empty())
+            Fail(messages);
+        m_application = std::thread([this] { m_session.Run(); });
+        m_window = WaitForWindow(L"Letters");
+        Settle(m_window);
+        WaitFor(L"the rich text window", [&] { return (rich = FindRichText(m_window)) != nullptr; });
+    }
+
+    ~RunningRichText()
+    {
+        vm_RunRequestStop(m_session.Host());
+        PostMessageW(m_window, WM_CLOSE, 0, 0);
+        m_application.join();
+    }
+
+    std::wstring Text() const
+    {
+        wchar_t text[512] = {};
+        SendMessageW(rich, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+
+    HWND rich = nullptr;
+
+private:
+    static HWND FindRichText(HWND parent)
+    {
+        HWND found = nullptr;
+        EnumChildWindows(
+            parent,
+            [](HWND child, LPARAM result) {
+                wchar_t name[32];
+                GetClassNameW(child, name, 32);
+                if (wcscmp(name, kRichTextClass) != 0)
+                    return TRUE;
+                *reinterpret_cast<HWND*>(result) = child;
+                return FALSE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+    ScriptSession m_session;
+    Control m_window;
+    std::thread m_application;
+};
+
+TEST(RunningRichText, TypedTextFormatsAndFieldsAreKeptBySaveAndReopen)
+{
+    const ScratchFolder scratch;
+    const std::wstring file = scratch.Path(L"letter.rtf");
+    {
+        RunningRichText running;
+        RECT box;
+        GetWindowRect(running.rich, &box);
+        ClickAt({box.left + 200, box.top + 160});
+        Type(L"Dear reader ");
+        EXPECT_BECOMES(running.Text(), L"Dear reader ");
+        // The application's script drives the window by its messages.
+        SendMessageW(running.rich, rtcmsg::InsertField, 0, reinterpret_cast<LPARAM>(L"name"));
+        SendMessageW(running.rich, rtcmsg::SetSelStart, 0, 0);
+        SendMessageW(running.rich, rtcmsg::SetSelLength, 4, 0);
+        SendMessageW(running.rich, rtcmsg::SetAttribute, 3145, 1);
+        SaveScreenshot(L"RunningRichText.Typed");
+        ASSERT_EQ(SendMessageW(running.rich, rtcmsg::SaveDocument, 0, reinterpret_cast<LPARAM>(file.c_str())), 1);
+    }
+    RunningRichText reopened;
+    ASSERT_EQ(SendMessageW(reopened.rich, rtcmsg::InsertDocument, 3, reinterpret_cast<LPARAM>(file.c_str())), 1);
+    EXPECT_EQ(reopened.Text().substr(0, 12), L"Dear reader ");
+    EXPECT_EQ(reopened.Text().size(), 14u) << "the field shows its data, ??";
+    SendMessageW(reopened.rich, rtcmsg::SetSelStart, 1, 0);
+    SendMessageW(reopened.rich, rtcmsg::SetSelLength, 2, 0);
+    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 1) << "Dear is bold";
+    SendMessageW(reopened.rich, rtcmsg::SetSelStart, 6, 0);
+    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 0);
+}
+
+} // namespace
+} // namespace kz::test
