@@ -15,6 +15,7 @@ struct State {
     CharFormat format;
     int font = 0;
     int skipAfterUnicode = 1;
+    int formatIndex = -1; // the format's index in the document while it is unchanged
     bool fieldGroup = false;
     bool resultGroup = false;
 };
@@ -168,6 +169,7 @@ private:
     {
         FlushBytes();
         State& state = Top();
+        state.formatIndex = -1;
         const bool ignorable = m_ignorable;
         m_ignorable = false;
         const bool on = !hasValue || value != 0;
@@ -509,7 +511,9 @@ private:
             return;
         if (c == L'\r' || c == L'\n')
             return;
-        Append(c, m_document.Intern(state.format));
+        if (state.formatIndex < 0)
+            state.formatIndex = m_document.Intern(state.format);
+        Append(c, static_cast<uint16_t>(state.formatIndex));
     }
 
     void Append(wchar_t c, uint16_t format)

@@ -694,7 +694,11 @@ HRESULT TextControl::Call(DISPID id, WORD flags, const Arguments& a, VARIANT* re
                      : id == PageMarginT ? page.marginTop
                                          : page.marginBottom;
         if (put) {
-            field = std::clamp(value, 0, 31680 * 2);
+            // Every change lays all pages out again, so one that changes nothing is not made.
+            const int wanted = std::clamp(value, 0, 31680 * 2);
+            if (field == wanted)
+                return S_OK;
+            field = wanted;
             for (int story = 0; story < kStoryCount; ++story)
                 v.LayoutOf(static_cast<StoryId>(story)).ChangedAll();
             v.document().Touch();

@@ -1,0 +1,124 @@
+// A rich text window with a megabyte of text: typing at its end and in its middle, and loading it as RTF.
+
+#include "kz/richtext/rich_text.h"
+#include "tests/harness/benchmark.h"
+#include "tests/harness/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace kz::test {
+namespace {
+
+constexpr size_t kMegabyte = 1 << 20;
+
+class Document {
+public:
+    Document()
+    {
+        WNDCLASSW type{};
+        type.lpfnWndProc = DefWindowProcW;
+        type.hInstance = GetModuleHandleW(nullptr);
+        type.lpszClassName = L"RichTextBenchFrame";
+        RegisterClassW(&type);
+        m_frame = CreateWindowExW(0, type.lpszClassName, L"Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700,
+                                  nullptr, nullptr, type.hInstance, nullptr);
+        tagRTCCreate record{};
+        record.vScrollBar = 1;
+        record.statusBarVisible = 1;
+        record.rulerVisible = 1;
+        record.toolBarVisible = 1;
+        record.unit = 1000;
+        record.popMenu = 1;
+        record.inputFieldsVisible = 1;
+        window = CreateWindowExW(0, kRichTextClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 880, 660, m_frame, nullptr,
+                                 type.hInstance, &record);
+        text = FindWindowExW(FindWindowExW(window, nullptr, L"KZTxTextControl", nullptr), nullptr, nullptr, nullptr);
+    }
+    ~Document() { DestroyWindow(m_frame); }
+
+    static void Pump()
+    {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+
+    // One key as the keyboard gives it, until the text window has painted it.
+    void Key(wchar_t c) const
+    {
+        SendMessageW(text, WM_KEYDOWN, VkKeyScanW(c) & 0xFF, 1);
+        SendMessageW(text, WM_CHAR, c, 1);
+        SendMessageW(text, WM_KEYUP, VkKeyScanW(c) & 0xFF, 0xC0000001);
+        UpdateWindow(text);
+    }
+
+    HWND window = nullptr;
+    HWND text = nullptr;
+
+private:
+    HWND m_frame = nullptr;
+};
+
+std::wstring MegabyteOfText()
+{
+    std::wstring text;
+    const std::wstring line =
+        L"The quick brown fox jumps over the lazy dog while the tabulated figures wait their turn.";
+    while (text.size() < kMegabyte) {
+        text += line;
+        text += L"\r\n";
+    }
+    return text;
+}
+
+std::string MegabyteOfRtf()
+{
+    std::string rtf =
+        "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}{\\f1 Courier New;}}{\\colortbl;\\red200\\green0\\blue0;}\n";
+    int paragraph = 0;
+    while (rtf.size() < kMegabyte) {
+        rtf += paragraph % 7 == 0 ? "\\pard\\qc " : "\\pard\\qj\\li360 ";
+        rtf += "\\plain\\f0\\fs20 Plain words then {\\b bold ones} and {\\i\\cf1 red italics} in "
+               "{\\f1 another face}, with \\u233? accents and more plain words to fill the line.\\par\n";
+        ++paragraph;
+    }
+    return rtf + "}";
+}
+
+TEST(RichText, TypingInAMegabyteStaysQuickAtTheEndAndInTheMiddle)
+{
+    Document document;
+    ASSERT_TRUE(document.text);
+    const std::wstring text = MegabyteOfText();
+    ASSERT_EQ(RTC_LoadFromMemory(document.window, text.c_str(), 1, 1), 1);
+    Document::Pump();
+    for (const auto& [where, position] :
+         {std::pair{"end", -1}, std::pair{"middle", static_cast<int>(text.size() / 2)}}) {
+        int at = position;
+        RTC_Attr_SelectStart(document.window, &at, 1);
+        Document::Pump();
+        const double seconds = MedianSeconds(21, [&] { document.Key(L'x'); });
+        ReportAtMost(std::string("typing a key in 1 MB of text, at the ") + where + ", to its paint", seconds * 1000,
+                     10, "ms");
+    }
+}
+
+TEST(RichText, LoadingAMegabyteOfRtf)
+{
+    const ScratchFolder scratch;
+    const std::wstring file = scratch.Write(L"big.rtf", MegabyteOfRtf());
+    const double seconds = MedianSeconds(3, [&] {
+        Document document;
+        ASSERT_EQ(RTC_InsertDocument(document.window, file.c_str(), 1, 3), 1);
+        UpdateWindow(document.text);
+    });
+    ReportAtMost("loading a 1 MB RTF file into a window, to its paint", seconds, 1, "s");
+}
+
+} // namespace
+} // namespace kz::test
