@@ -1,6 +1,7 @@
 // A rich text window with a megabyte of text: typing at its end and in its middle, and loading it as RTF.
 
 #include "kz/richtext/rich_text.h"
+#include "kz/ravelin/control.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/scratch.h"
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace kz::test {
 namespace {
@@ -118,6 +120,71 @@ TEST(RichText, LoadingAMegabyteOfRtf)
         UpdateWindow(document.text);
     });
     ReportAtMost("loading a 1 MB RTF file into a window, to its paint", seconds, 1, "s");
+}
+
+// A Ravelin control of rows by twenty columns, each cell its row and column.
+HWND Rows(HWND parent, int count)
+{
+    std::wstring source = L"ravelin(style=grid) header(height=20) detail(height=20) table(";
+    for (int column = 1; column <= 20; ++column)
+        source += L"column=(type=char(20) name=c" + std::to_wstring(column) + L") ";
+    source += L")";
+    for (int column = 1; column <= 20; ++column)
+        source += L" column(band=detail id=" + std::to_wstring(column) + L" name=c" + std::to_wstring(column) + L" x="
+                  + std::to_wstring(column * 40) + L" width=40)";
+    RavelinObject* object = rve_ObjectCreate(source.c_str(), nullptr, 0);
+    const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 300, 200, parent, 9, nullptr, object);
+    for (int row = 1; row <= count; ++row) {
+        SendMessageW(grid, rvm::InsertRow, 0, 0);
+        for (int column = 1; column <= 20; ++column)
+            rve_SetItem(grid, row, column, (L"r" + std::to_wstring(row) + L"c" + std::to_wstring(column)).c_str());
+    }
+    return grid;
+}
+
+// Prints a document of twenty fields once for each row; gives the seconds it took.
+double PrintRows(int count, bool cancel)
+{
+    Document document;
+    for (int column = 1; column <= 20; ++column) {
+        RTC_ReplaceText(document.window, (L"Field " + std::to_wstring(column) + L": ").c_str());
+        RTC_IFInsert(document.window, 0, (L"c" + std::to_wstring(column)).c_str());
+        RTC_ReplaceText(document.window, L"\r\n");
+    }
+    const HWND grid = Rows(GetParent(document.window), count);
+    RTC_RVShareData(document.window, reinterpret_cast<intptr_t>(grid));
+    std::thread canceller;
+    if (cancel)
+        canceller = std::thread([] {
+            // The print's own window: its Cancel stops the job.
+            for (int tries = 0; tries < 600; ++tries) {
+                if (HWND window = FindWindowW(nullptr, L"Printing")) {
+                    Sleep(300);
+                    if (HWND button = FindWindowExW(window, nullptr, L"Button", nullptr))
+                        PostMessageW(button, BM_CLICK, 0, 0);
+                    return;
+                }
+                Sleep(20);
+            }
+        });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RTC_Print(document.window, nullptr, nullptr, cancel ? 0 : 1), 1);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (canceller.joinable())
+        canceller.join();
+    return seconds;
+}
+
+TEST(RichText, PrintingARowOfTwentyFieldsAPageTakesLinearTimeAndCanBeCancelled)
+{
+    if (getenv("KZ_NO_PRINTER"))
+        GTEST_SKIP() << "this run has no printer";
+    const double hundred = PrintRows(100, false);
+    const double thousand = PrintRows(1000, false);
+    printf("printing 1,000 rows by 20 fields, one page a row: %.1f s (100 rows: %.1f s)\n", thousand, hundred);
+    ReportAtMost("time of 1,000 rows over ten times that of 100", thousand / (10 * hundred), 1.5, "");
+    const double cancelled = PrintRows(1000, true);
+    ReportAtMost("a print of 1,000 rows cancelled from its window, against the whole", cancelled / thousand, 0.5, "");
 }
 
 } // namespace

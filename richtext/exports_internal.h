@@ -16,6 +16,8 @@ bool WriteFieldData(tagRTCInstance& instance, int id, const wchar_t* data);
 void ScanDocumentFields(tagRTCInstance& instance, bool reset);
 void ApplyFieldNames(HWND window, tagRTCInstance& instance);
 void PopupMenu(HWND window, tagRTCInstance& instance, LPARAM position);
+// The fields of the Ravelin columns take the values of the current row; false when there are no rows.
+bool FillCurrentRow(tagRTCInstance& instance);
 
 } // namespace kz::rtc
 

@@ -47,6 +47,10 @@ struct tagRTCInstance {
     HBRUSH back_brush = nullptr;
     HMENU popup_menu = nullptr;
     HMENU popup_menu_bar = nullptr;
+    intptr_t rv_object = 0; // the Ravelin control whose rows the fields show
+    bool shared_data = false;
+    int rv_column_count = 0;
+    bool data_filled = false;
     int current_row = 0;
     int back_color = 0;
     int print_page = 0;

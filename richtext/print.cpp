@@ -117,6 +117,10 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
     g_cancel = false;
     // The window can go while messages are pumped between pages: every page asks first.
     auto alive = [&] { return IsWindow(window) && WithText(window) == instance; };
+    auto rowsOf = [&] {
+        const HWND ravelin = reinterpret_cast<HWND>(instance->rv_object);
+        return instance->shared_data && IsWindow(ravelin) ? static_cast<int>(SendMessageW(ravelin, 1320, 0, 0)) : 0;
+    };
     int result = 1;
     if (!given) {
         // The chosen printer, through the print layer: its pages are the screen's pages.
@@ -127,16 +131,32 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         }
         if (!silent)
             shr_PrintShowCancel(job, window, document.c_str());
+        // With a Ravelin control's rows the document prints once for each row, and every copy starts at row 1.
+        const int rows = rowsOf();
+        const int keptRow = instance->current_row;
         for (int repeat = 0; repeat < documentRepeats && alive() && !shr_PrintIsCancelled(job); ++repeat) {
-            const int total = RTC_PageCount(window);
-            for (int page = 1; page <= total && alive() && !shr_PrintIsCancelled(job); ++page)
-                for (int copy = 0; Wanted(pages, parity, page) && copy < pageRepeats && alive(); ++copy) {
-                    const HDC dc = shr_PrintGetJobHandle(job);
-                    if (!dc || shr_PrintIsCancelled(job))
-                        break;
-                    PrintPageOn(*instance, dc, page);
-                    shr_PrintNewPage(job);
+            int number = 0;
+            for (int row = 1; row <= std::max(rows, 1) && alive() && !shr_PrintIsCancelled(job); ++row) {
+                if (rows > 0) {
+                    instance->current_row = row;
+                    FillCurrentRow(*instance);
                 }
+                const int total = RTC_PageCount(window);
+                for (int page = 1; page <= total && alive() && !shr_PrintIsCancelled(job); ++page) {
+                    ++number;
+                    for (int copy = 0; Wanted(pages, parity, number) && copy < pageRepeats && alive(); ++copy) {
+                        const HDC dc = shr_PrintGetJobHandle(job);
+                        if (!dc || shr_PrintIsCancelled(job))
+                            break;
+                        PrintPageOn(*instance, dc, page);
+                        shr_PrintNewPage(job);
+                    }
+                }
+            }
+        }
+        if (rows > 0 && alive()) {
+            instance->current_row = keptRow;
+            FillCurrentRow(*instance);
         }
         if (shr_PrintIsCancelled(job) || !alive())
             shr_PrintAbort(job);

@@ -541,9 +541,20 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case 3040:
     case 3104:
     case 3105: return UndoState(text);
-    case rtcmsg::NextPage:
-    case 3045: return rtcmsg::NextPage == message ? RTC_ScrollPage(window, 1) : 0;
-    case rtcmsg::PriorPage: return RTC_ScrollPage(window, -1);
+    case 1316:
+    case 3045: return RTC_ScrollNextRow(window);
+    case 1317:
+    case 3046: return RTC_ScrollPriorRow(window);
+    case 1318:
+    case rtcmsg::NextPage: return RTC_ScrollNextPage(window);
+    case 1319:
+    case rtcmsg::PriorPage: return RTC_ScrollPriorPage(window);
+    case 1315:
+    case 3047: return RTC_ScrollToRow(window, static_cast<int>(lParam));
+    case 1313:
+    case 1334:
+    case 1336:
+    case 3096: return instance->current_row;
     case rtcmsg::CopyRtf: {
         const int display = instance->display_only;
         instance->display_only = false;

@@ -1,3 +1,4 @@
+#include "kz/ravelin/control.h"
 #include "kz/richtext/rich_text.h"
 #include "kz/shared/memory.h"
 #include "tests/harness/input.h"
@@ -358,6 +359,58 @@ TEST(RichTextWindow, PrintsThePagesTheScreenShowsWithTheirFields)
     EXPECT_NE(pages[0].find("Invoice for Brightwater Mills"), std::string::npos) << pages[0];
     EXPECT_NE(pages[1].find("Second page"), std::string::npos) << pages[1];
     PrintedPages::SavePictures(pdf, L"RichTextWindow.Printed");
+}
+
+// A Ravelin control with three customers.
+HWND Customers(HWND parent)
+{
+    RavelinObject* object = rve_ObjectCreate(LR"(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=char(20) name=name) column=(type=char(20) name=city))
+column(band=detail id=1 name=name x=0 width=120)
+column(band=detail id=2 name=city x=120 width=120))",
+                                             nullptr, 0);
+    EXPECT_TRUE(object);
+    const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 300, 200, parent, 9, nullptr, object);
+    const wchar_t* rows[][2] = {{L"Ada", L"Lisbon"}, {L"Bram", L"Utrecht"}, {L"Cleo", L"Tarragona"}};
+    for (const auto& [name, city] : rows) {
+        const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
+        rve_SetItem(grid, row, 1, name);
+        rve_SetItem(grid, row, 2, city);
+    }
+    return grid;
+}
+
+TEST(RichTextWindow, FieldsShowTheRowsOfARavelinControlAndPrintOneDocumentARow)
+{
+    if (getenv("KZ_NO_PRINTER"))
+        GTEST_SKIP() << "this run has no printer";
+    PrintedPages printed;
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"Dear ");
+    RTC_IFInsert(rich.window, 0, L"name");
+    RTC_ReplaceText(rich.window, L" of ");
+    RTC_IFInsert(rich.window, 0, L"city");
+    const HWND grid = Customers(GetParent(rich.window));
+    ASSERT_EQ(RTC_RVShareData(rich.window, reinterpret_cast<intptr_t>(grid)), 1);
+    EXPECT_EQ(rich.Text(), L"Dear Ada of Lisbon");
+    EXPECT_EQ(RTC_ScrollNextRow(rich.window), 2);
+    EXPECT_EQ(rich.Text(), L"Dear Bram of Utrecht");
+    EXPECT_EQ(RTC_ScrollNextRow(rich.window), 3);
+    EXPECT_EQ(RTC_ScrollNextRow(rich.window), 3) << "the last row stays";
+    EXPECT_EQ(RTC_ScrollToRow(rich.window, 0), 1);
+    EXPECT_EQ(RTC_ScrollToRow(rich.window, -1), -1);
+
+    ASSERT_EQ(RTC_Print(rich.window, nullptr, nullptr, 1), 1);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_NE(pages[0].find("Dear Ada of Lisbon"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("Dear Bram of Utrecht"), std::string::npos) << pages[1];
+    EXPECT_NE(pages[2].find("Dear Cleo of Tarragona"), std::string::npos) << pages[2];
+    EXPECT_EQ(rich.Text(), L"Dear Ada of Lisbon") << "the row before printing comes back";
 }
 
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)

@@ -216,6 +216,14 @@ KZ_API int RTC_IFGetData(HWND window, const wchar_t* name, wchar_t* buffer);
 KZ_API int RTC_IFGetDataLength(HWND window, const wchar_t* name);
 KZ_API int RTC_IFChangeData(HWND window, const wchar_t* name, const wchar_t* data);
 
+// The fields named like the columns of a Ravelin control (its window) show the values of the current row.
+KZ_API int RTC_RVShareData(HWND window, intptr_t ravelin);
+KZ_API int RTC_ScrollToRow(HWND window, int row);
+KZ_API int RTC_ScrollNextRow(HWND window);
+KZ_API int RTC_ScrollPriorRow(HWND window);
+KZ_API int RTC_ScrollNextPage(HWND window);
+KZ_API int RTC_ScrollPriorPage(HWND window);
+
 KZ_API int RTC_Scroll(HWND window, int count);
 KZ_API int RTC_SetCursor(HWND window, const wchar_t* pointer);
 KZ_API int RTC_GetAlignment(HWND window);
