@@ -156,10 +156,10 @@ void Layout::LayOut(int paragraph, Box& box)
                 box.widths[i - start] = picture.width * picture.scaleX / 100;
         } else {
             const HGDIOBJ old = SelectObject(dc, m_fonts.Get(f));
-            extents.resize(next - run);
+            extents.assign(next - run, 0);
             SIZE size{};
-            int fit = 0;
-            GetTextExtentExPointW(dc, story.text.data() + run, next - run, 0, &fit, extents.data(), &size);
+            // Without a count of what fits, every character's extent is given.
+            GetTextExtentExPointW(dc, story.text.data() + run, next - run, 0, nullptr, extents.data(), &size);
             SelectObject(dc, old);
             int previous = 0;
             for (int i = run; i < next; ++i) {
@@ -199,6 +199,11 @@ void Layout::LayOut(int paragraph, Box& box)
                    std::max(144, contentWidth - format.leftIndent - format.rightIndent), format.firstIndent, box, y);
     }
     box.height = y + format.spaceAfter;
+    // The paragraph's lines count from its start, so that edits before it leave them right.
+    for (Line& line : box.lines) {
+        line.start -= start;
+        line.end -= start;
+    }
 }
 
 void Layout::BreakLines(int paragraph, int start, int end, int left, int width, int firstIndent, Box& box, int& y)
@@ -335,8 +340,11 @@ void Layout::Paginate()
         const int top = y;
         int shift = 0;
         bool newPage = false;
+        const int paragraphStart = m_document.story(m_story).paragraphStarts[p];
         for (const Line& source : box.lines) {
             Line line = source;
+            line.start += paragraphStart;
+            line.end += paragraphStart;
             if (paged && !row) {
                 if (newPage
                     || (top + line.top - shift + line.height > area && top + line.top - shift > 0

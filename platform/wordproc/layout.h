@@ -80,7 +80,7 @@ private:
     struct Box {
         bool dirty = true;
         std::vector<int> widths; // of each character of the paragraph, its mark aside
-        std::vector<Line> lines; // tops relative to the paragraph's top
+        std::vector<Line> lines; // positions from the paragraph's start, tops from its top
         int height = 0;
         bool pageBreakAfter = false;
         std::vector<int> cellBottoms;

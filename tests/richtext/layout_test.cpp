@@ -57,6 +57,13 @@ TEST(Layout, AlignmentAndTableCellsPlaceTheirLines)
     EXPECT_EQ(lines[1].top, lines[2].top) << "cells of a row stand side by side";
     EXPECT_GT(lines[2].left, document.page.marginLeft + 3000);
     EXPECT_EQ(layout.PositionAtX(lines[2], lines[2].left + 1), lines[2].start);
+
+    // Typing in the first paragraph moves the lines of the next one, which is not laid out again.
+    document.Replace(StoryId::Main, 0, 0, document.MakeText(L"the ", 0));
+    layout.Changed(0, 0, 0);
+    layout.Update();
+    const Story& story = document.story(StoryId::Main);
+    EXPECT_EQ(story.text.substr(layout.Lines()[2].start, 5), L"right");
 }
 
 } // namespace

@@ -413,6 +413,91 @@ TEST(RichTextWindow, FieldsShowTheRowsOfARavelinControlAndPrintOneDocumentARow)
     EXPECT_EQ(rich.Text(), L"Dear Ada of Lisbon") << "the row before printing comes back";
 }
 
+TEST(RichTextWindow, ALoadThatFailsKeepsTheTextItWasToReplace)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"keep me");
+    RTC_SelectTextAll(rich.window);
+    EXPECT_EQ(RTC_LoadFromMemory(rich.window, L"not a document of this kind", 0, 8), -1);
+    EXPECT_EQ(rich.Text(), L"keep me");
+    RTC_SelectTextAll(rich.window);
+    EXPECT_EQ(RTC_LoadFromMemory(rich.window, L"{\\rtf1 new}", 0, 3), 1);
+    EXPECT_EQ(rich.Text(), L"new");
+}
+
+TEST(RichTextWindow, ATransparentBackgroundIsNotTakenForBlack)
+{
+    RichTextWindow rich;
+    SendMessageW(rich.window, rtcmsg::SetAttribute, 3082, 0x20000000);
+    // With a scroll bar nothing shows through: the page is white.
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, 3082, 0), static_cast<LRESULT>(RGB(255, 255, 255)));
+    SendMessageW(rich.window, rtcmsg::SetAttribute, 3082, static_cast<LPARAM>(RGB(0, 0, 128)));
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, 3082, 0), static_cast<LRESULT>(RGB(0, 0, 128)));
+}
+
+TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
+{
+    RichTextWindow rich;
+    RTC_IFInsert(rich.window, 0, L"notes");
+    rich.Select(1, 0);
+    const std::wstring value(3000, L'n');
+    for (const bool confirm : {false, true}) {
+        DialogHand hand(L"Rich Text Object", [&](HWND sheet) {
+            HWND page = nullptr;
+            const DWORD until = GetTickCount() + kPatienceMs;
+            while (!page && GetTickCount() < until) {
+                page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+                Sleep(20);
+            }
+            SetDlgItemTextW(page, 2402, value.c_str());
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(2402, EN_CHANGE), 0);
+            SendMessageW(sheet, PSM_PRESSBUTTON, confirm ? PSBTN_OK : PSBTN_CANCEL, 0);
+        });
+        SendMessageW(rich.window, rtcmsg::ObjectSheet, 0, 0);
+        ASSERT_TRUE(hand.done);
+        EXPECT_EQ(RTC_IFGetDataLength(rich.window, L"notes"), confirm ? 3000 : 2) << confirm;
+    }
+}
+
+TEST(RichTextWindow, PagesShowTheirHeaderFooterTableAndPicture)
+{
+    const ScratchFolder scratch;
+    // A red square of 16 by 16 pixels.
+    constexpr unsigned char kSquare[] = {137, 80,  78,  71,  13, 10,  26, 10,  0,   0,   0,   13,  73, 72,  68,  82,
+                                         0,   0,   0,   16,  0,  0,   0,  16,  8,   2,   0,   0,   0,  144, 145, 104,
+                                         54,  0,   0,   0,   22, 73,  68, 65,  84,  120, 156, 99,  56, 161, 161, 65,
+                                         18,  98,  24,  213, 48, 170, 97, 248, 106, 0,   0,   124, 51, 24,  16,  248,
+                                         248, 235, 210, 0,   0,  0,   0,  73,  69,  78,  68,  174, 66, 96,  130};
+    const std::wstring picture =
+        scratch.Write(L"square.png", std::string(reinterpret_cast<const char*>(kSquare), sizeof kSquare));
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.headerFooter = 1;
+    record.header = LR"({\rtf1 {\b Quarterly letter}})";
+    record.footer = LR"({\rtf1 \qr Page footer})";
+    record.text =
+        LR"({\rtf1 \qc {\fs32 A title}\par \pard\qj Justified words run on and on until the line is full )"
+        LR"(and wraps round to the next one.\par \trowd\cellx2000\cellx5000\intbl Cell one\cell Cell two\cell\row )"
+        LR"(\pard After the table.})";
+    record.marginLeft = 1000;
+    record.marginTop = 1000;
+    record.marginRight = 1000;
+    record.marginBottom = 1000;
+    RichTextWindow rich(record);
+    RTC_SetCursorPosition(rich.window, 1, 1);
+    EXPECT_EQ(RTC_InsertPicture(rich.window, picture.c_str(), 0), 1);
+    EXPECT_EQ(SendMessageW(rich.window, 3052, 0, 0), 1) << "page view";
+    EXPECT_EQ(RTC_ShowHeadFoot(rich.window, 1, 1), 1);
+    RTC_ShowHeadFoot(rich.window, 0, 1);
+    RichTextWindow::Pump();
+    SaveScreenshot(L"RichTextWindow.PageView");
+    wchar_t* rtf = RTC_SaveToMemory(rich.window, 3);
+    ASSERT_TRUE(rtf);
+    const std::wstring saved = rtf;
+    shr_Delete(rtf);
+    for (const wchar_t* part : {L"\\header", L"\\footer", L"\\pngblip", L"\\trowd", L"\\margl1440"})
+        EXPECT_NE(saved.find(part), std::wstring::npos) << part;
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
