@@ -498,6 +498,43 @@ TEST(RichTextWindow, PagesShowTheirHeaderFooterTableAndPicture)
         EXPECT_NE(saved.find(part), std::wstring::npos) << part;
 }
 
+TEST(RichTextWindow, TheContextMenuOffersWhatTheSelectionAllows)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"some words");
+    rich.Focus();
+    for (const bool selected : {false, true}) {
+        rich.Select(0, selected ? 4 : 0);
+        UINT cut = 0, copy = 0;
+        std::atomic<bool> seen = false;
+        std::thread hand([&] {
+            const DWORD until = GetTickCount() + kPatienceMs;
+            while (GetTickCount() < until) {
+                if (HWND menu = FindWindowW(L"#32768", nullptr); menu && IsWindowVisible(menu)) {
+                    const auto items = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+                    cut = GetMenuState(items, 473, MF_BYCOMMAND);
+                    copy = GetMenuState(items, 474, MF_BYCOMMAND);
+                    if (selected)
+                        SaveScreenshot(L"RichTextWindow.ContextMenu");
+                    seen = true;
+                    PostMessageW(rich.window, WM_CANCELMODE, 0, 0);
+                    keybd_event(VK_ESCAPE, 0, 0, 0);
+                    keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+                    return;
+                }
+                Sleep(30);
+            }
+        });
+        RECT box;
+        GetWindowRect(rich.window, &box);
+        RightClickAt({box.left + 300, box.top + 200});
+        hand.join();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ((cut & MF_GRAYED) != 0, !selected);
+        EXPECT_EQ((copy & MF_GRAYED) != 0, !selected);
+    }
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
