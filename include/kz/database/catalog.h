@@ -61,6 +61,14 @@ struct tagDBTableInfo {
 };
 
 // A column of a table or of a result (request 9, 22), or an argument of a procedure (request 30).
+//
+// Fetching: after request 22 the caller may point dataBuffer and indicator of each result column at room of its own
+// (byteLength bytes), then asks for BindColumns; a column left without room gets the driver's. Each FetchNext writes
+// the row: the indicator is -1 for null, else the value's length in bytes; the buffer holds, by runtimeType, the
+// terminated UTF-16 text (Char, String), int16 (Integer), int32 (Long), int64 (LongLong), uint8 (Byte, Boolean),
+// the unsigned kinds by their width, float (Real), double (Double), tagDBDecimal (Decimal, Money), tagDBDateTime
+// (Date, Time, DateTime, Timestamp), or for Text and Blob a pointer to a block on the request's heap that holds the
+// whole value (text terminated), valid until the next fetch.
 struct tagDBColumnInfo {
     wchar_t* name;
     int32_t columnId;

@@ -122,7 +122,31 @@ KZ_API BOOL shr_DbParmGet(tagDBRequest* request, ItemList* parms, const wchar_t*
 KZ_API int shr_DbParmSet(tagDBRequest* request, const wchar_t* keyword, const wchar_t* value);
 KZ_API int shr_DbParmValueToInt(const tagDBParm* entry);
 
-// The connection's dialect (names, quoting, literals), filled at connect and read by the painters.
+// The connection's dialect (names, quoting, literals): request Dialect fills it, shr_DbSyntaxInit keeps it in the
+// record's syntaxInfo. A driver that does not answer leaves the defaults: '"' quotes names, nothing folds.
+namespace name_case {
+constexpr int32_t Mixed = 0; // unquoted names keep their case and compare without regard to it
+constexpr int32_t Upper = 1; // unquoted names fold to upper case
+constexpr int32_t Lower = 2; // unquoted names fold to lower case
+constexpr int32_t Exact = 3; // unquoted names keep their case and compare exactly
+} // namespace name_case
+struct tagDBDialect {
+    wchar_t identifierQuote; // 0 when names cannot be quoted
+    wchar_t catalogSeparator;
+    int32_t nameCase;
+    int32_t maxNameLength; // 0 no limit known
+    int32_t transactions;
+    int32_t procedures;
+    int32_t outerJoins;
+    int32_t catalogs;     // names may carry a catalog part
+    int32_t checkOption;  // views take a check option
+    wchar_t dbmsName[64]; // of the database behind the driver
+    wchar_t dbmsVersion[32];
+    wchar_t catalog[kNameLength]; // the database the connection uses
+    wchar_t schema[kNameLength];  // the owner of the user's own tables
+    wchar_t user[kNameLength];
+    wchar_t* keywords; // the database's own keywords beside the standard ones, comma-separated, on the heap
+};
 KZ_API int shr_DbSyntaxInit(tagDBRequest* request);
 // A number written in the connection's number syntax; a heap text the caller frees.
 KZ_API wchar_t* shr_DbNumberLiteral(tagDBRequest* request, const wchar_t* number);

@@ -116,6 +116,7 @@ struct tagDBRequest {
     IUnknown* siteObject;   // answers the database site interface (site.h)
     void* layerState;       // the layer's: driver module, prepared statement, caches
     wchar_t* profileName;   // the profile that the connection was made from, or null
+    int32_t autoCommit;     // nonzero: each statement commits; zero: commit and rollback end transactions
 };
 
 #if !defined(_WIN64)

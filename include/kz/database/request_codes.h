@@ -109,6 +109,8 @@ constexpr int WebServiceProcedures = 349;
 // Foreign keys of other tables that refer to the table record in data: item list of tagDBForeignKeyInfo, each
 // naming the referencing table at offset 390's record and its owner; the referenced table is the one asked about.
 constexpr int ReferencingForeignKeys = 386;
+// The connection's dialect into the tagDBDialect record in data (layer.h).
+constexpr int Dialect = 387;
 
 // Capabilities and dialect
 constexpr int Capabilities = 249; // data: the capability record

@@ -1,0 +1,61 @@
+#pragma once
+
+// What the database layer keeps for one transaction record, in its layerState.
+
+#include "kz/database/layer.h"
+#include "kz/database/site.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace kz::db {
+
+// The kinds of what the layer hands out, so that one free function frees each with its parts.
+enum class Handed {
+    Block,
+    TextList,
+    TableList,
+    ColumnList,
+    IndexList,
+    PrimaryKey,
+    ForeignKeyList,
+    ConditionList,
+    TypeList,
+    ProcedureList,
+};
+
+struct LayerState {
+    HMODULE driverModule = nullptr;
+    DriverEntry driver = nullptr;
+    std::wstring driverName;
+    tagDBDialect dialect{};
+    bool dialectRead = false;
+    std::map<const void*, Handed> handed;
+    ItemList* foundTables = nullptr; // tables of shr_DbTableFind, freed with the record
+    wchar_t* loginText = nullptr;
+    wchar_t* aliasText = nullptr;
+};
+
+LayerState* StateOf(tagDBRequest* request);
+void Remember(tagDBRequest* request, const void* object, Handed kind);
+// Runs one request through the driver, or answers it in the layer.
+int Route(tagDBRequest* request);
+void SetFailure(tagDBRequest* request, const std::wstring& message);
+// The outcome of errorCode, as every driver sets it.
+void SetOutcome(tagDBRequest* request);
+
+// Freeing what the layer and its drivers hand out.
+void FreeText(Heap* heap, const wchar_t* text);
+void FreeColumn(Heap* heap, tagDBColumnInfo* column);
+void FreeColumnList(Heap* heap, ItemList* columns);
+void FreeTable(Heap* heap, tagDBTableInfo* table);
+void FreeForeignKeys(Heap* heap, ItemList* keys);
+void FreeIndexes(Heap* heap, ItemList* indexes);
+void FreeTextList(Heap* heap, ItemList* texts);
+void FreeHanded(tagDBRequest* request, void* object, Handed kind);
+
+// The site object of a connected record (site.cpp).
+IUnknown* CreateSite(tagDBRequest* request);
+
+} // namespace kz::db

@@ -1,0 +1,399 @@
+// The one request path: a transaction record goes to the driver that its DBMS names, loaded on connect; the
+// layer answers the few requests that no driver must answer differently.
+
+#include "platform/database/layer_state.h"
+
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+namespace kz::db {
+namespace {
+
+// "ODBC" is the platform's ODBC driver; another DBMS "Xyz..." is the driver kzxyz170.dll. A DBMS that begins with
+// "trace " or "tra " runs its driver with tracing: the driver reads that from dbmsName itself.
+std::wstring DriverFileOf(std::wstring_view dbms)
+{
+    dbms = Trim(dbms);
+    for (const wchar_t* prefix : {L"trace ", L"tra "}) {
+        if (StartsWithNoCase(dbms, prefix)) {
+            dbms = Trim(dbms.substr(wcslen(prefix)));
+            break;
+        }
+    }
+    if (dbms.size() < 3)
+        return {};
+    return L"kz" + ToLower(dbms.substr(0, 3)) + L"170.dll";
+}
+
+std::wstring OwnFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(ThisModule(), path, MAX_PATH);
+    std::wstring folder = path;
+    folder.erase(folder.find_last_of(L"\\/") + 1);
+    return folder;
+}
+
+bool LoadDriver(tagDBRequest* request, LayerState* state)
+{
+    const std::wstring file = DriverFileOf(request->dbmsName);
+    if (file.empty()) {
+        SetFailure(request, Format(L"The DBMS \"%s\" names no database interface.", request->dbmsName));
+        return false;
+    }
+    if (state->driver && EqualsNoCase(state->driverName, file))
+        return true;
+    HMODULE module = LoadLibraryW((OwnFolder() + file).c_str());
+    if (!module)
+        module = LoadLibraryW(file.c_str());
+    if (!module) {
+        SetFailure(request,
+                   Format(L"The database interface %s for the DBMS \"%s\" is not installed.", file, request->dbmsName));
+        return false;
+    }
+    const auto entry = reinterpret_cast<DriverEntry>(reinterpret_cast<void*>(GetProcAddress(module, kDriverEntryName)));
+    if (!entry) {
+        FreeLibrary(module);
+        SetFailure(request, Format(L"%s is not a database interface: it has no %S.", file, kDriverEntryName));
+        return false;
+    }
+    if (state->driverModule)
+        FreeLibrary(state->driverModule);
+    state->driverModule = module;
+    state->driver = entry;
+    state->driverName = file;
+    return true;
+}
+
+bool Connected(const tagDBRequest* request)
+{
+    return request->clientConnection || request->connection;
+}
+
+// A DBParm text without what carries a password: "PWD=..." inside a connect string, "LogPass=...".
+std::wstring WithoutSecrets(std::wstring_view text)
+{
+    std::wstring clean(text);
+    for (const wchar_t* key : {L"pwd=", L"password=", L"logpass="}) {
+        for (size_t at = FindNoCase(clean, key); at != std::wstring::npos; at = FindNoCase(clean, key, at)) {
+            const bool start = at == 0 || !iswalnum(clean[at - 1]);
+            if (!start) {
+                at += wcslen(key);
+                continue;
+            }
+            size_t end = at + wcslen(key);
+            if (end < clean.size() && clean[end] == L'{') {
+                const size_t close = clean.find(L'}', end);
+                end = close == std::wstring::npos ? clean.size() : close + 1;
+            } else {
+                end = clean.find_first_of(L";,'", end);
+                if (end == std::wstring::npos)
+                    end = clean.size();
+            }
+            if (end < clean.size() && clean[end] == L';')
+                ++end;
+            clean.erase(at, end - at);
+        }
+    }
+    return clean;
+}
+
+void LoginText(tagDBRequest* request, LayerState* state)
+{
+    const std::wstring text =
+        Format(L"DBMS=%s;ServerName=%s;Database=%s;LogId=%s;DBParm=%s", request->dbmsName, OrEmpty(request->serverName),
+               OrEmpty(request->databaseName), OrEmpty(request->logId), WithoutSecrets(OrEmpty(request->dbParmText)));
+    FreeText(request->heap, state->loginText);
+    state->loginText = shr_StrDup(request->heap, text.c_str());
+    request->result = reinterpret_cast<intptr_t>(state->loginText);
+}
+
+// A statement is checked by preparing and describing it, which no driver may run; the layer closes it again.
+void CheckStatement(tagDBRequest* request, LayerState* state)
+{
+    if (!Connected(request) || !state->driver) {
+        SetFailure(request, L"The transaction is not connected to a database.");
+        return;
+    }
+    const wchar_t* text = request->statementText;
+    if (!text || Trim(text).empty()) {
+        SetFailure(request, L"The statement is empty.");
+        return;
+    }
+    const intptr_t argument = request->argument;
+    request->requestCode = req::Prepare;
+    request->argument = 1;
+    state->driver(request);
+    const int errorCode = request->errorCode;
+    std::wstring message = request->messageText;
+    request->requestCode = req::ClosePrepared;
+    state->driver(request);
+    request->requestCode = req::CheckStatement;
+    request->argument = argument;
+    request->errorCode = errorCode;
+    CopyText(request->messageText, message);
+    request->result = errorCode == 0;
+}
+
+void ProcedureAlias(tagDBRequest* request, LayerState* state)
+{
+    const std::wstring shown = OrEmpty(request->statementText);
+    ItemList* procedures = nullptr;
+    std::wstring real = shown;
+    if (shr_DbProcedureList(request, &procedures, proc_kind::Any) == 0) {
+        for (void* item = shr_ListFirst(procedures); item; item = shr_ListNext(procedures)) {
+            const auto* procedure = static_cast<tagDBProcedure*>(item);
+            if (EqualsNoCase(procedure->name, shown)) {
+                real = OrEmpty(procedure->realName);
+                break;
+            }
+        }
+    }
+    shr_DbResultFree(request, &procedures);
+    request->errorCode = 0;
+    request->messageText[0] = 0;
+    FreeText(request->heap, state->aliasText);
+    state->aliasText = shr_StrDup(request->heap, real.c_str());
+    request->result = reinterpret_cast<intptr_t>(state->aliasText);
+}
+
+void RememberResult(tagDBRequest* request)
+{
+    if (!request->result || request->errorCode)
+        return;
+    const void* result = reinterpret_cast<const void*>(request->result);
+    switch (request->requestCode) {
+    case req::ListTables:
+    case req::ListTablesByName:
+    case req::TableWithAttributes: Remember(request, result, Handed::TableList); break;
+    case req::Columns:
+    case req::ProcedureArguments:
+    case req::ColumnAttributes:
+    case req::DescribeResult: Remember(request, result, Handed::ColumnList); break;
+    case req::Indexes: Remember(request, result, Handed::IndexList); break;
+    case req::PrimaryKey: Remember(request, result, Handed::PrimaryKey); break;
+    case req::ForeignKeys:
+    case req::ReferencingForeignKeys: Remember(request, result, Handed::ForeignKeyList); break;
+    case req::ParseConditions: Remember(request, result, Handed::ConditionList); break;
+    case req::DataTypes: Remember(request, result, Handed::TypeList); break;
+    case req::ProcedureList: Remember(request, result, Handed::ProcedureList); break;
+    case req::AggregateFunctions:
+    case req::ScalarFunctions:
+    case req::DatabaseList:
+    case req::ComputeKeywords:
+    case req::LockKeywords: Remember(request, result, Handed::TextList); break;
+    case req::PrimaryKeyColumns:
+    case req::ViewText: Remember(request, result, Handed::Block); break;
+    default: break;
+    }
+}
+
+void AfterConnect(tagDBRequest* request, LayerState* state)
+{
+    state->dialectRead = false;
+    shr_DbSyntaxInit(request);
+    if (!request->siteObject)
+        request->siteObject = CreateSite(request);
+}
+
+void AfterDisconnect(tagDBRequest* request, LayerState* state)
+{
+    if (request->siteObject) {
+        request->siteObject->Release();
+        request->siteObject = nullptr;
+    }
+    if (state->foundTables) {
+        shr_DbTableListFree(request->heap, state->foundTables);
+        state->foundTables = nullptr;
+    }
+    FreeText(request->heap, state->dialect.keywords);
+    state->dialect = {};
+    state->dialectRead = false;
+}
+
+} // namespace
+
+void SetFailure(tagDBRequest* request, const std::wstring& message)
+{
+    request->errorCode = error::Failed;
+    CopyText(request->messageText, message);
+    SetOutcome(request);
+}
+
+void SetOutcome(tagDBRequest* request)
+{
+    request->outcomeCode = request->errorCode == 0 ? outcome::Success
+                           : request->errorCode == error::NoMoreRows || request->errorCode == error::NoMoreResults
+                               ? outcome::NotFound
+                               : outcome::Error;
+}
+
+LayerState* StateOf(tagDBRequest* request)
+{
+    if (!request->layerState)
+        request->layerState = new LayerState;
+    return static_cast<LayerState*>(request->layerState);
+}
+
+void Remember(tagDBRequest* request, const void* object, Handed kind)
+{
+    if (object)
+        StateOf(request)->handed[object] = kind;
+}
+
+int Route(tagDBRequest* request)
+{
+    LayerState* state = StateOf(request);
+    const int code = request->requestCode;
+    if (code != req::Trace && code != req::ClosePrepared && code != req::NotRouted) {
+        request->errorCode = 0;
+        request->result = 0;
+        request->messageText[0] = 0;
+    }
+    switch (code) {
+    case req::LoginText:
+        LoginText(request, state);
+        SetOutcome(request);
+        return request->errorCode;
+    case req::CheckStatement:
+        CheckStatement(request, state);
+        SetOutcome(request);
+        return request->errorCode;
+    case req::ProcedureAlias:
+        ProcedureAlias(request, state);
+        request->requestCode = req::ProcedureAlias;
+        SetOutcome(request);
+        return request->errorCode;
+    case req::Connect:
+    case req::ConnectWithPrompt:
+        if (Connected(request)) {
+            SetFailure(request, L"The transaction is already connected.");
+            return request->errorCode;
+        }
+        if (!LoadDriver(request, state))
+            return request->errorCode;
+        break;
+    default:
+        if (!state->driver) {
+            SetFailure(request, L"The transaction is not connected to a database.");
+            return request->errorCode;
+        }
+        break;
+    }
+
+    state->driver(request);
+    RememberResult(request);
+    if ((code == req::Connect || code == req::ConnectWithPrompt) && request->errorCode == 0 && Connected(request)) {
+        const int32_t outcomeCode = request->outcomeCode;
+        AfterConnect(request, state);
+        request->requestCode = code;
+        request->errorCode = 0;
+        request->messageText[0] = 0;
+        request->outcomeCode = outcomeCode;
+    } else if (code == req::Disconnect) {
+        AfterDisconnect(request, state);
+    }
+    return request->errorCode;
+}
+
+KZ_API tagDBRequest* shr_DbRequestCreate(Heap* heap)
+{
+    auto* request = static_cast<tagDBRequest*>(shr_MemAlloc(heap, sizeof(tagDBRequest)));
+    if (request)
+        request->heap = heap;
+    return request;
+}
+
+KZ_API void shr_DbSetText(tagDBRequest* request, wchar_t** field, const wchar_t* text)
+{
+    if (!request || !field)
+        return;
+    wchar_t* old = *field;
+    *field = text ? shr_StrDup(request->heap, text) : nullptr;
+    FreeText(request->heap, old);
+}
+
+KZ_API void shr_DbRequestFree(tagDBRequest* request)
+{
+    if (!request)
+        return;
+    auto* state = static_cast<LayerState*>(request->layerState);
+    if (state && state->driver && Connected(request)) {
+        request->requestCode = req::Disconnect;
+        Route(request);
+    }
+    if (state) {
+        AfterDisconnect(request, state);
+        FreeText(request->heap, state->loginText);
+        FreeText(request->heap, state->aliasText);
+        if (state->driverModule)
+            FreeLibrary(state->driverModule);
+        delete state;
+        request->layerState = nullptr;
+    }
+    shr_DbStatementReset(request);
+    for (wchar_t** text :
+         {&request->logId, &request->serverName, &request->logPass, &request->statementText, &request->databaseName,
+          &request->userName, &request->lockText, &request->dbParmText, &request->ownerName, &request->profileName})
+        shr_DbSetText(request, text, nullptr);
+    shr_MemFree(request->heap, request);
+}
+
+KZ_API int shr_DbRequest(tagDBRequest* request)
+{
+    if (!request)
+        return error::Failed;
+    return Route(request);
+}
+
+KZ_API int shr_DbDescribeRequest(tagDBRequest* request)
+{
+    if (!request)
+        return error::Failed;
+    if (Connected(request) && !StateOf(request)->dialectRead) {
+        const int code = request->requestCode;
+        shr_DbSyntaxInit(request);
+        request->requestCode = code;
+    }
+    return Route(request);
+}
+
+KZ_API int shr_DbConnectCopy(const wchar_t* dbms, Heap* heap, const wchar_t* serverName, const wchar_t* logId,
+                             const wchar_t* logPass, const wchar_t* dbParm, int flags, tagDBRequest** copy)
+{
+    if (!copy)
+        return error::Failed;
+    *copy = shr_DbRequestCreate(heap);
+    tagDBRequest* request = *copy;
+    if (!request)
+        return error::Failed;
+    CopyText(request->dbmsName, OrEmpty(dbms));
+    shr_DbSetText(request, &request->serverName, serverName);
+    shr_DbSetText(request, &request->logId, logId);
+    shr_DbSetText(request, &request->logPass, logPass);
+    shr_DbSetText(request, &request->dbParmText, dbParm);
+    request->listingMode = flags;
+    request->requestCode = req::Connect;
+    return Route(request);
+}
+
+KZ_API int shr_DbUseDatabase(tagDBRequest* request, const wchar_t* database, const wchar_t* userName, int blobWord,
+                             const wchar_t* lockText)
+{
+    if (!request)
+        return error::Failed;
+    shr_DbSetText(request, &request->databaseName, database);
+    if (userName)
+        shr_DbSetText(request, &request->userName, userName);
+    shr_DbSetText(request, &request->lockText, lockText);
+    request->blobWord = blobWord;
+    request->requestCode = req::UseDatabase;
+    return Route(request);
+}
+
+KZ_API void shr_DbDisconnectFree(tagDBRequest* request)
+{
+    shr_DbRequestFree(request);
+}
+
+} // namespace kz::db

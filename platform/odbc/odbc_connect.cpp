@@ -1,0 +1,312 @@
+// Connect, disconnect and transactions.
+
+#include "platform/odbc/odbc_connection.h"
+
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+namespace kz::odbc {
+namespace {
+
+using namespace db;
+
+// A value of a connect string: braced when it holds what would end it.
+std::wstring ConnectValue(std::wstring_view value)
+{
+    if (value.find_first_of(L";{}") == std::wstring_view::npos)
+        return std::wstring(value);
+    return L"{" + ReplaceAll(value, L"}", L"}}") + L"}";
+}
+
+struct Pair {
+    std::wstring key;
+    std::wstring value;
+};
+
+// "Key=Value;Key={va;lue}" into its pairs.
+std::vector<Pair> SplitConnectString(std::wstring_view text)
+{
+    std::vector<Pair> pairs;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t equals = text.find(L'=', at);
+        if (equals == std::wstring_view::npos)
+            break;
+        Pair pair{std::wstring(Trim(text.substr(at, equals - at))), {}};
+        at = equals + 1;
+        if (at < text.size() && text[at] == L'{') {
+            for (++at; at < text.size(); ++at) {
+                if (text[at] == L'}') {
+                    if (at + 1 < text.size() && text[at + 1] == L'}') {
+                        pair.value += L'}';
+                        ++at;
+                        continue;
+                    }
+                    ++at;
+                    break;
+                }
+                pair.value += text[at];
+            }
+            const size_t end = text.find(L';', at);
+            at = end == std::wstring_view::npos ? text.size() : end + 1;
+        } else {
+            const size_t end = text.find(L';', at);
+            pair.value = Trim(text.substr(at, end == std::wstring_view::npos ? std::wstring_view::npos : end - at));
+            at = end == std::wstring_view::npos ? text.size() : end + 1;
+        }
+        if (!pair.key.empty())
+            pairs.push_back(std::move(pair));
+    }
+    return pairs;
+}
+
+bool IsWindowsPath(std::wstring_view value)
+{
+    return (value.size() > 2 && value[1] == L':' && (value[2] == L'\\' || value[2] == L'/'))
+           || value.starts_with(L"\\\\");
+}
+
+// Under Wine the drivers are the host's, which read host paths: a file named the Windows way is handed on by its
+// host name. On Windows the path stays as it is.
+std::wstring HostPath(const std::wstring& path)
+{
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    static const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName || !IsWindowsPath(path))
+        return path;
+    char* host = unixName(path.c_str());
+    if (!host)
+        return path;
+    const int length = MultiByteToWideChar(CP_UTF8, 0, host, -1, nullptr, 0);
+    std::wstring converted(length > 0 ? length - 1 : 0, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, host, -1, converted.data(), length);
+    HeapFree(GetProcessHeap(), 0, host);
+    return converted;
+}
+
+constexpr const wchar_t* kFileKeys[] = {L"database", L"dbq", L"databasefile", L"dbf", L"filedsn", L"savefile"};
+
+std::wstring WithHostPaths(std::wstring_view connectString)
+{
+    std::wstring result;
+    for (Pair& pair : SplitConnectString(connectString)) {
+        for (const wchar_t* key : kFileKeys) {
+            if (EqualsNoCase(pair.key, key))
+                pair.value = HostPath(pair.value);
+        }
+        result += pair.key + L"=" + ConnectValue(pair.value) + L";";
+    }
+    return result;
+}
+
+bool HasKey(std::wstring_view connectString, std::wstring_view key)
+{
+    for (const Pair& pair : SplitConnectString(connectString)) {
+        if (EqualsNoCase(pair.key, key))
+            return true;
+    }
+    return false;
+}
+
+// The data source of the record: DBParm's ConnectString, else the server name as a data source name, with the
+// login fields added unless the string names them itself.
+std::wstring ConnectStringOf(tagDBRequest* request)
+{
+    std::wstring text;
+    ItemList* parms = nullptr;
+    shr_DbParmParse(request, &parms);
+    tagDBParm* entry = nullptr;
+    if (shr_DbParmGet(request, parms, L"ConnectString", &entry) && entry->value)
+        text = entry->value;
+    shr_DbParmFree(request, &parms);
+    if (text.empty()) {
+        const wchar_t* source =
+            request->serverName && *request->serverName ? request->serverName : request->databaseName;
+        if (source && *source)
+            text = L"DSN=" + ConnectValue(source);
+    }
+    text = WithHostPaths(text);
+    if (request->logId && *request->logId && !HasKey(text, L"UID"))
+        text += L"UID=" + ConnectValue(request->logId) + L";";
+    if (request->logPass && *request->logPass && !HasKey(text, L"PWD"))
+        text += L"PWD=" + ConnectValue(request->logPass) + L";";
+    return text;
+}
+
+void FreeHandles(Connection* connection)
+{
+    if (connection->statement != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, connection->statement);
+    if (connection->dbc != SQL_NULL_HDBC)
+        SQLFreeHandle(SQL_HANDLE_DBC, connection->dbc);
+    if (connection->env != SQL_NULL_HENV)
+        SQLFreeHandle(SQL_HANDLE_ENV, connection->env);
+    delete connection;
+}
+
+std::wstring InfoText(SQLHDBC dbc, SQLUSMALLINT item)
+{
+    SQLWCHAR text[512] = {};
+    SQLSMALLINT length = 0;
+    SQLGetInfoW(dbc, item, text, sizeof text, &length);
+    return reinterpret_cast<wchar_t*>(text);
+}
+
+} // namespace
+
+void Connect(tagDBRequest* request)
+{
+    if (request->clientConnection) {
+        Fail(request, L"The transaction is already connected.");
+        return;
+    }
+    const std::wstring connectString = ConnectStringOf(request);
+    if (connectString.empty()) {
+        Fail(request, L"The profile names no ODBC data source: set ConnectString in DBParm or the server name.");
+        return;
+    }
+
+    auto* connection = new Connection;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &connection->env);
+    SQLSetEnvAttr(connection->env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, connection->env, &connection->dbc))) {
+        FailFrom(request, SQL_HANDLE_ENV, connection->env, L"ODBC could not be started.");
+        FreeHandles(connection);
+        return;
+    }
+    SQLSetConnectAttrW(connection->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(30), 0);
+    SQLWCHAR completed[2048];
+    SQLSMALLINT length = 0;
+    const SQLRETURN result = SQLDriverConnectW(connection->dbc, nullptr, Sql(connectString.c_str()), SQL_NTS, completed,
+                                               2048, &length, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(result)) {
+        FailFrom(request, SQL_HANDLE_DBC, connection->dbc);
+        FreeHandles(connection);
+        return;
+    }
+
+    connection->autoCommit = request->autoCommit != 0;
+    if (!connection->autoCommit)
+        SQLSetConnectAttrW(connection->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    const std::wstring dbms = InfoText(connection->dbc, SQL_DBMS_NAME);
+    connection->sqlite = StartsWithNoCase(dbms, L"sqlite");
+    connection->postgres = StartsWithNoCase(dbms, L"postgres");
+    connection->userName = InfoText(connection->dbc, SQL_USER_NAME);
+    request->clientConnection = connection;
+    request->pendingState = pending::None;
+    request->identQuote = static_cast<wchar_t>(L'"');
+    FillDialect(request);
+    request->identQuote = connection->dialect.identifierQuote;
+    shr_DbSetText(request, &request->userName, connection->userName.c_str());
+}
+
+void Disconnect(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    if (!connection)
+        return;
+    CloseStatement(request);
+    // What was not committed is not kept.
+    if (!connection->autoCommit)
+        SQLEndTran(SQL_HANDLE_DBC, connection->dbc, SQL_ROLLBACK);
+    SQLDisconnect(connection->dbc);
+    FreeHandles(connection);
+    request->clientConnection = nullptr;
+    request->pendingState = pending::None;
+}
+
+void EndTransaction(tagDBRequest* request, bool commit)
+{
+    Connection* connection = ConnectionOf(request);
+    if (Check(request, SQLEndTran(SQL_HANDLE_DBC, connection->dbc, commit ? SQL_COMMIT : SQL_ROLLBACK), SQL_HANDLE_DBC,
+              connection->dbc))
+        connection->written = false;
+    // A transaction begun by request BeginTransaction ends here; the connection's own mode comes back.
+    if (connection->autoCommit)
+        SQLSetConnectAttrW(connection->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+}
+
+void BeginTransaction(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    if (connection->autoCommit)
+        Check(request,
+              SQLSetConnectAttrW(connection->dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                                 0),
+              SQL_HANDLE_DBC, connection->dbc);
+}
+
+void UseDatabase(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    if (request->databaseName && *request->databaseName
+        && !Check(request,
+                  SQLSetConnectAttrW(connection->dbc, SQL_ATTR_CURRENT_CATALOG, Sql(request->databaseName), SQL_NTS),
+                  SQL_HANDLE_DBC, connection->dbc))
+        return;
+    if (request->lockText && *request->lockText) {
+        const wchar_t level = request->lockText[0];
+        const SQLULEN isolation = level == L'0'   ? SQL_TXN_READ_UNCOMMITTED
+                                  : level == L'1' ? SQL_TXN_READ_COMMITTED
+                                  : level == L'2' ? SQL_TXN_REPEATABLE_READ
+                                                  : SQL_TXN_SERIALIZABLE;
+        Check(request,
+              SQLSetConnectAttrW(connection->dbc, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(isolation), 0),
+              SQL_HANDLE_DBC, connection->dbc);
+    }
+}
+
+void CurrentUser(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    shr_DbSetText(request, &request->userName, connection->userName.c_str());
+    request->result = reinterpret_cast<intptr_t>(request->userName);
+}
+
+void FillDialect(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    tagDBDialect& dialect = connection->dialect;
+    const std::wstring quote = InfoText(connection->dbc, SQL_IDENTIFIER_QUOTE_CHAR);
+    dialect.identifierQuote = quote.empty() || quote == L" " ? 0 : quote[0];
+    const std::wstring separator = InfoText(connection->dbc, SQL_CATALOG_NAME_SEPARATOR);
+    dialect.catalogSeparator = separator.empty() ? L'.' : separator[0];
+    SQLUSMALLINT nameCase = 0;
+    SQLGetInfoW(connection->dbc, SQL_IDENTIFIER_CASE, &nameCase, sizeof nameCase, nullptr);
+    dialect.nameCase = nameCase == SQL_IC_UPPER       ? name_case::Upper
+                       : nameCase == SQL_IC_LOWER     ? name_case::Lower
+                       : nameCase == SQL_IC_SENSITIVE ? name_case::Exact
+                                                      : name_case::Mixed;
+    SQLUSMALLINT maxName = 0;
+    SQLGetInfoW(connection->dbc, SQL_MAX_TABLE_NAME_LEN, &maxName, sizeof maxName, nullptr);
+    dialect.maxNameLength = maxName;
+    SQLUSMALLINT transactions = 0;
+    SQLGetInfoW(connection->dbc, SQL_TXN_CAPABLE, &transactions, sizeof transactions, nullptr);
+    dialect.transactions = transactions != SQL_TC_NONE;
+    dialect.procedures = InfoText(connection->dbc, SQL_PROCEDURES) == L"Y" && !connection->sqlite;
+    SQLUINTEGER outerJoins = 0;
+    SQLGetInfoW(connection->dbc, SQL_OJ_CAPABILITIES, &outerJoins, sizeof outerJoins, nullptr);
+    dialect.outerJoins = outerJoins != 0;
+    dialect.catalogs = 0;
+    dialect.checkOption = connection->postgres;
+    CopyText(dialect.dbmsName, InfoText(connection->dbc, SQL_DBMS_NAME));
+    CopyText(dialect.dbmsVersion, InfoText(connection->dbc, SQL_DBMS_VER));
+    CopyText(dialect.catalog, InfoText(connection->dbc, SQL_DATABASE_NAME));
+    CopyText(dialect.user, connection->userName);
+    if (connection->postgres) {
+        Statement schema(connection);
+        if (SQL_SUCCEEDED(SQLExecDirectW(schema.handle(), Sql(L"select current_schema()"), SQL_NTS))
+            && SQL_SUCCEEDED(SQLFetch(schema.handle())))
+            CopyText(dialect.schema, schema.Text(1));
+        EndReadingTransaction(connection);
+    }
+    dialect.keywords = nullptr;
+    if (request->requestCode == req::Dialect && request->data) {
+        auto* out = reinterpret_cast<tagDBDialect*>(request->data);
+        *out = dialect;
+        out->keywords = HeapText(request, InfoText(connection->dbc, SQL_KEYWORDS));
+    }
+}
+
+} // namespace kz::odbc

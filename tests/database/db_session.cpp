@@ -1,0 +1,105 @@
+#include "tests/database/db_session.h"
+
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+namespace kz::test {
+
+using namespace db;
+
+std::wstring SampleDatabasePath()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring folder = path;
+    // build/x64/tests/x.exe or build/x64/bench/x.exe
+    folder.erase(folder.find_last_of(L'\\'));
+    folder.erase(folder.find_last_of(L'\\') + 1);
+    return folder + L"examples\\sampledb\\kzdemo.db";
+}
+
+DbSession::DbSession(Backend backend, const std::wstring& scratchFolder, const std::wstring& extraConnect)
+    : m_backend(backend), m_heap(shr_HeapCreate(L"database test"))
+{
+    m_request = shr_DbRequestCreate(m_heap.get());
+    CopyText(m_request->dbmsName, L"ODBC");
+    std::wstring connect;
+    if (backend == Backend::SQLite) {
+        const std::wstring copy = scratchFolder + L"\\kzdemo.db";
+        // Sessions of one test share their copy.
+        CopyFileW(SampleDatabasePath().c_str(), copy.c_str(), TRUE);
+        // A Windows path: the layer hands it to the host's driver as a host path.
+        connect = L"Driver=SQLite3;Database=" + copy;
+    } else {
+        connect = L"DSN=KZ PostgreSQL";
+    }
+    connect += extraConnect;
+    shr_DbSetText(m_request, &m_request->dbParmText, (L"ConnectString='" + connect + L"'").c_str());
+    m_request->autoCommit = 1;
+}
+
+DbSession::~DbSession()
+{
+    shr_DbRequestFree(m_request);
+}
+
+int DbSession::Connect(const wchar_t* password)
+{
+    if (password)
+        shr_DbSetText(m_request, &m_request->logPass, password);
+    return Run(req::Connect);
+}
+
+int DbSession::Run(int code)
+{
+    m_request->requestCode = code;
+    return shr_DbRequest(m_request);
+}
+
+int DbSession::Exec(const std::wstring& sql)
+{
+    return shr_DbExecSql(m_request, sql.c_str());
+}
+
+std::vector<Row> DbSession::Query(const std::wstring& sql)
+{
+    std::vector<Row> rows;
+    shr_DbSetText(m_request, &m_request->statementText, sql.c_str());
+    m_request->argument = 0;
+    if (Run(req::Prepare) != 0)
+        return rows;
+    m_request->argument = 1;
+    if (Run(req::DescribeResult) != 0)
+        return rows;
+    m_request->argument = 0;
+    if (Run(req::BindColumns) != 0)
+        return rows;
+    while (Run(req::FetchNext) == 0)
+        rows.push_back(FetchedRow(m_request));
+    const int errorCode = m_request->errorCode;
+    const std::wstring message = m_request->messageText;
+    shr_DbStatementReset(m_request);
+    m_request->errorCode = errorCode == error::NoMoreRows ? 0 : errorCode;
+    CopyText(m_request->messageText, message);
+    return rows;
+}
+
+Row FetchedRow(tagDBRequest* request)
+{
+    Row row;
+    auto* columns = static_cast<ItemList*>(request->columnList);
+    for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+        const auto* column = static_cast<tagDBColumnInfo*>(item);
+        if (*column->indicator == kNullIndicator) {
+            row.emplace_back();
+            continue;
+        }
+        wchar_t* text = nullptr;
+        shr_DbValueToText(request, column->dataBuffer, column->runtimeType, &text);
+        row.emplace_back(OrEmpty(text));
+        shr_MemFree(request->heap, text);
+    }
+    return row;
+}
+
+} // namespace kz::test

@@ -1,0 +1,446 @@
+// The requests of the transaction record, run the same way against SQLite and PostgreSQL through the ODBC driver.
+
+#include "kz/database/site.h"
+#include "kz/shared/memory.h"
+#include "support/com_object.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+#include "tests/database/db_session.h"
+#include "tests/harness/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace kz::test {
+namespace {
+
+using namespace db;
+
+template <typename T>
+std::vector<T*> Items(const void* list)
+{
+    std::vector<T*> items;
+    auto* walked = static_cast<ItemList*>(const_cast<void*>(list));
+    for (void* item = shr_ListFirst(walked); item; item = shr_ListNext(walked))
+        items.push_back(static_cast<T*>(item));
+    return items;
+}
+
+// A table of this run's own, dropped afterwards, so that runs and back ends do not meet.
+std::wstring UniqueName(const wchar_t* stem)
+{
+    static int counter = 0;
+    return Format(L"%s_%lu_%d", stem, GetCurrentProcessId(), ++counter);
+}
+
+class Requests : public testing::TestWithParam<Backend> {
+protected:
+    void SetUp() override
+    {
+        session = std::make_unique<DbSession>(GetParam(), folder.Path());
+        ASSERT_EQ(session->Connect(), 0) << session->Message();
+        request = session->Request();
+    }
+
+    tagDBTableInfo* FindTable(const wchar_t* name)
+    {
+        tagDBTableInfo* table = shr_DbTableFind(request, name);
+        EXPECT_NE(table, nullptr) << session->Message();
+        return table;
+    }
+
+    static const tagDBColumnInfo* Column(const tagDBTableInfo* table, std::wstring_view name)
+    {
+        for (const tagDBColumnInfo* column : Items<tagDBColumnInfo>(table->columnList)) {
+            if (EqualsNoCase(column->name, name))
+                return column;
+        }
+        return nullptr;
+    }
+
+    std::wstring Scalar(const std::wstring& sql)
+    {
+        const std::vector<Row> rows = session->Query(sql);
+        return rows.empty() || rows[0].empty() ? L"<none>" : rows[0][0];
+    }
+
+    ScratchFolder folder;
+    std::unique_ptr<DbSession> session;
+    tagDBRequest* request = nullptr;
+};
+
+TEST_P(Requests, ListsTheTablesAndViews)
+{
+    ItemList* tables = nullptr;
+    ASSERT_EQ(shr_DbTableListLoad(&tables, request), 0) << session->Message();
+    std::vector<std::wstring> names;
+    bool viewMarked = false;
+    for (const tagDBTableInfo* table : Items<tagDBTableInfo>(tables)) {
+        names.push_back(ToLower(table->name));
+        EXPECT_GT(table->objectId, 0);
+        if (EqualsNoCase(table->name, L"order_total"))
+            viewMarked = table->isView == 1;
+    }
+    for (const wchar_t* name : {L"department", L"employee", L"customer", L"product", L"orders", L"order_line"})
+        EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+    EXPECT_TRUE(viewMarked);
+    shr_DbTableListFree(request->heap, tables);
+}
+
+TEST_P(Requests, DescribesColumnsWithTheRuntimesTypes)
+{
+    const tagDBTableInfo* table = FindTable(L"employee");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->columnCount, 9);
+
+    struct Expected {
+        const wchar_t* name;
+        int typeCode, runtimeType, length, scale, nulls;
+    };
+    const Expected expected[] = {
+        {L"emp_id", type::Int, rt::Long, 0, 0, nulls::NotNull},
+        {L"first_name", type::VarChar, rt::String, 30, 0, nulls::NotNull},
+        {L"hire_date", type::Date, rt::Date, 0, 0, nulls::NotNull},
+        {L"salary", type::Numeric, rt::Decimal, 9, 2, nulls::NotNull},
+        {L"email", type::VarChar, rt::String, 60, 0, nulls::Allowed},
+        {L"photo", type::Image, rt::Blob, 0, 0, nulls::Allowed},
+    };
+    for (const Expected& want : expected) {
+        SCOPED_TRACE(testing::Message() << std::string(want.name, want.name + wcslen(want.name)));
+        const tagDBColumnInfo* column = Column(table, want.name);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(column->typeCode, want.typeCode) << column->nativeTypeName;
+        EXPECT_EQ(column->runtimeType, want.runtimeType);
+        if (want.length) {
+            EXPECT_EQ(column->length, want.length);
+        }
+        EXPECT_EQ(column->scale, want.scale);
+        EXPECT_EQ(column->nulls, want.nulls);
+        EXPECT_EQ(column->table, table);
+    }
+    // Request 9 alone, for a table that is not there: 404 with its message.
+    tagDBTableInfo missing{};
+    CopyText(missing.name, L"no_such_table");
+    request->data = reinterpret_cast<intptr_t>(&missing);
+    EXPECT_EQ(session->Run(req::Columns), error::NotFound);
+    EXPECT_EQ(session->Message(), L"Table no_such_table was not found.");
+    EXPECT_EQ(request->outcomeCode, outcome::Error);
+}
+
+TEST_P(Requests, FindsObjectAndColumnIdsByName)
+{
+    shr_DbSetText(request, &request->statementText, L"employee");
+    request->argument = -1;
+    ASSERT_EQ(session->Run(req::ObjectId), 0);
+    const intptr_t table = request->result;
+    EXPECT_GT(table, 0);
+
+    shr_DbSetText(request, &request->statementText, L"salary");
+    request->argument = table;
+    ASSERT_EQ(session->Run(req::ObjectId), 0);
+    EXPECT_EQ(request->result, 7);
+
+    shr_DbSetText(request, &request->statementText, L"no_such_table");
+    request->argument = -1;
+    ASSERT_EQ(session->Run(req::ObjectId), 0);
+    EXPECT_EQ(request->result, 0);
+}
+
+TEST_P(Requests, ReadsKeysForeignKeysBothWaysAndIndexes)
+{
+    const tagDBTableInfo* lines = FindTable(L"order_line");
+    ASSERT_NE(lines, nullptr);
+    ASSERT_NE(lines->primaryKey, nullptr);
+    EXPECT_EQ(lines->primaryKey->keyCount, 2);
+    EXPECT_EQ(lines->primaryKey->columns[0], 1);
+    EXPECT_EQ(lines->primaryKey->columns[1], 2);
+
+    std::vector<std::wstring> referenced;
+    for (const tagDBForeignKeyInfo* key : Items<tagDBForeignKeyInfo>(lines->foreignKeys)) {
+        referenced.push_back(ToLower(key->referencedTable));
+        ASSERT_EQ(key->keyCount, 1);
+        const bool toOrders = EqualsNoCase(key->referencedTable, L"orders");
+        EXPECT_EQ(key->columns[0], toOrders ? 1 : 3);
+        EXPECT_TRUE(EqualsNoCase(key->referencedColumns[0], toOrders ? L"order_id" : L"prod_id"));
+    }
+    std::sort(referenced.begin(), referenced.end());
+    EXPECT_EQ(referenced, (std::vector<std::wstring>{L"orders", L"product"}));
+
+    tagDBTableInfo* customer = FindTable(L"customer");
+    ASSERT_NE(customer, nullptr);
+    const std::vector<tagDBForeignKeyInfo*> referencing =
+        Items<tagDBForeignKeyInfo>(shr_DbTableReferencing(request, customer));
+    ASSERT_EQ(referencing.size(), 1u);
+    EXPECT_TRUE(EqualsNoCase(referencing[0]->referencingTable, L"orders"));
+    EXPECT_EQ(referencing[0]->columns[0], 2);
+
+    const tagDBTableInfo* employee = FindTable(L"employee");
+    ASSERT_NE(employee, nullptr);
+    bool byDepartment = false, primary = false;
+    for (const tagDBIndexInfo* index : Items<tagDBIndexInfo>(employee->indexList)) {
+        if (EqualsNoCase(index->name, L"employee_dept"))
+            byDepartment = index->keyCount == 1 && index->columns[0] == 4 && !index->unique;
+        primary = primary || (index->primaryKey == L'Y' && index->unique && index->columns[0] == 1);
+    }
+    EXPECT_TRUE(byDepartment);
+    EXPECT_TRUE(primary);
+
+    shr_DbSetText(request, &request->statementText, L"order_line");
+    ASSERT_EQ(session->Run(req::PrimaryKeyColumns), 0);
+    const auto* block = reinterpret_cast<const wchar_t*>(request->result);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(EqualsNoCase(block, L"order_id"));
+    EXPECT_TRUE(EqualsNoCase(block + wcslen(block) + 1, L"line_no"));
+    shr_DbTableFilter(request, const_cast<wchar_t*>(block));
+}
+
+TEST_P(Requests, ListsTheDataTypesAndReadsComments)
+{
+    request->requestCode = req::DataTypes;
+    ASSERT_EQ(shr_DbRequest(request), 0) << session->Message();
+    auto* types = reinterpret_cast<ItemList*>(request->result);
+    bool character = false, integer = false;
+    for (const tagDBTypeEntry* entry : Items<tagDBTypeEntry>(types)) {
+        character = character || (entry->runtimeType == rt::String && entry->hasLength);
+        integer = integer || entry->runtimeType == rt::Long;
+    }
+    EXPECT_TRUE(character);
+    EXPECT_TRUE(integer);
+    shr_DbObjectFree(request, types);
+
+    const std::wstring table = UniqueName(L"kz_commented");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer primary key, note varchar(20))"), 0)
+        << session->Message();
+    const bool comments = GetParam() == Backend::PostgreSQL;
+    if (comments) {
+        ASSERT_EQ(session->Exec(L"comment on column " + table + L".note is 'What was said'"), 0) << session->Message();
+    }
+    tagDBTableInfo* described = FindTable(table.c_str());
+    ASSERT_NE(described, nullptr);
+    request->data = reinterpret_cast<intptr_t>(described);
+    request->byNameFlag = 1;
+    ASSERT_EQ(session->Run(req::ReadAttributes), 0) << session->Message();
+    EXPECT_EQ(described->attributesRead, 1);
+    const tagDBColumnInfo* note = Column(described, L"note");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(std::wstring(OrEmpty(note->comment)), comments ? L"What was said" : L"");
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0);
+}
+
+TEST_P(Requests, FetchesValuesOfEveryKindWithTheirDigits)
+{
+    const std::vector<Row> rows = session->Query(
+        L"select emp_id, last_name, salary, hire_date, email, photo from employee where emp_id in (3, 9, 24) order by "
+        L"emp_id");
+    ASSERT_EQ(rows.size(), 3u) << session->Message();
+    EXPECT_EQ(rows[0], (Row{L"3", L"Ivanova", L"47453.26", L"2012-01-22", L"yusuf.ivanova@example.com",
+                            L"0x00010203040506070809fefdfcfb"}));
+    EXPECT_EQ(rows[1][4], L"") << "a null email";
+    EXPECT_EQ(rows[1][5], L"") << "a null photo";
+    EXPECT_EQ(rows[2][1], L"O'Brien");
+    EXPECT_EQ(Scalar(L"select count(*) from order_line"), L"608");
+    EXPECT_EQ(Scalar(L"select sum(total) from order_total"), L"5851158.18");
+}
+
+TEST_P(Requests, TransactionsCommitAndRollBack)
+{
+    const std::wstring table = UniqueName(L"kz_tx");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer, name varchar(40))"), 0) << session->Message();
+    DbSession manual(GetParam(), folder.Path());
+    manual.Request()->autoCommit = 0;
+    // The SQLite copy is the same file; the session must see the table the first made.
+    ASSERT_EQ(manual.Connect(), 0) << manual.Message();
+
+    ASSERT_EQ(manual.Exec(L"insert into " + table + L" values (1, 'kept')"), 0) << manual.Message();
+    ASSERT_EQ(manual.Run(req::Commit), 0) << manual.Message();
+    ASSERT_EQ(manual.Exec(L"insert into " + table + L" values (2, 'undone')"), 0);
+    manual.Request()->requestCode = req::RowsAffected;
+    shr_DbRequest(manual.Request());
+    EXPECT_EQ(manual.Request()->result, 1);
+    ASSERT_EQ(manual.Run(req::Rollback), 0) << manual.Message();
+    EXPECT_EQ(manual.Query(L"select name from " + table + L" order by id"), (std::vector<Row>{{L"kept"}}));
+
+    // A failed statement reports the database's text and SQL code -1.
+    EXPECT_NE(manual.Exec(L"update " + table + L" set nosuch = 1"), 0);
+    EXPECT_EQ(manual.Request()->outcomeCode, outcome::Error);
+    EXPECT_FALSE(manual.Message().empty());
+    manual.Run(req::Rollback);
+    manual.Run(req::Disconnect);
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0) << session->Message();
+}
+
+TEST_P(Requests, ParametersAreBoundNeverPasted)
+{
+    const std::wstring table = UniqueName(L"kz_params");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer, name varchar(60), price numeric(9,2))"), 0);
+    shr_DbSetText(request, &request->statementText, (L"insert into " + table + L" values (?, ?, ?)").c_str());
+    ASSERT_EQ(session->Run(req::PrepareWithParameters), 0) << session->Message();
+
+    int32_t id = 7;
+    wchar_t name[] = L"'; drop table x; --";
+    tagDBDecimal price{{123456, 0, 0}, 2, 1, {}};
+    tagDBBindParam params[3] = {};
+    params[0].value = &id;
+    params[0].runtimeType = rt::Long;
+    params[1].value = name;
+    params[1].runtimeType = rt::String;
+    params[2].value = &price;
+    params[2].runtimeType = rt::Decimal;
+    params[2].precision = 9;
+    params[2].scale = 2;
+    ItemList* list = shr_ListCreate(request->heap, 0);
+    for (tagDBBindParam& param : params)
+        shr_ListAppend(list, &param);
+    request->data = reinterpret_cast<intptr_t>(list);
+    ASSERT_EQ(session->Run(req::BindParameters), 0) << session->Message();
+    ASSERT_EQ(session->Run(req::ExecutePrepared), 0) << session->Message();
+
+    // The same statement again with a null name.
+    id = 8;
+    params[1].indicator = kNullIndicator;
+    ASSERT_EQ(session->Run(req::BindParameters), 0) << session->Message();
+    ASSERT_EQ(session->Run(req::ExecutePrepared), 0) << session->Message();
+    shr_DbParamListDone(request, &request->data);
+    shr_ListDestroy(list);
+    shr_DbCloseStatement(request);
+
+    EXPECT_EQ(session->Query(L"select id, name, price from " + table + L" order by id"),
+              (std::vector<Row>{{L"7", L"'; drop table x; --", L"-1234.56"}, {L"8", L"", L"-1234.56"}}));
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0);
+}
+
+TEST_P(Requests, ChecksAStatementWithoutRunningIt)
+{
+    const struct {
+        const wchar_t* text;
+        bool valid;
+    } cases[] = {
+        {L"select emp_id, last_name from employee where dept_id = 2", true},
+        {L"delete from employee", true},
+        {L"select nosuch from employee", false},
+        {L"updat employee set salary = 1", false},
+        {L"select * from no_such_table", false},
+    };
+    for (const auto& check : cases) {
+        shr_DbSetText(request, &request->statementText, check.text);
+        const int errorCode = session->Run(req::CheckStatement);
+        EXPECT_EQ(errorCode == 0, check.valid) << std::string(check.text, check.text + wcslen(check.text));
+        EXPECT_EQ(session->Message().empty(), check.valid);
+    }
+    EXPECT_EQ(Scalar(L"select count(*) from employee"), L"60") << "the check ran the delete";
+}
+
+TEST_P(Requests, QuotesNamesByTheSitesRules)
+{
+    ComPtr<IKZ_DBSite> site;
+    ASSERT_TRUE(request->siteObject);
+    ASSERT_EQ(request->siteObject->QueryInterface(__uuidof(IKZ_DBSite), reinterpret_cast<void**>(site.GetAddressOf())),
+              S_OK);
+    const auto quote = [&site](const wchar_t* name) {
+        KZStringPtr quoted;
+        site->QuoteName(name, quoted.Out());
+        return std::wstring(OrEmpty(quoted.Text()));
+    };
+    const bool folds = GetParam() == Backend::PostgreSQL;
+    EXPECT_EQ(quote(L"employee"), L"employee");
+    EXPECT_EQ(quote(L"order line"), L"\"order line\"");
+    EXPECT_EQ(quote(L"select"), L"\"select\"");
+    EXPECT_EQ(quote(L"a\"b"), L"\"a\"\"b\"");
+    EXPECT_EQ(quote(L"Employee"), folds ? L"\"Employee\"" : L"Employee");
+
+    // A name built into a statement never changes what it does.
+    const std::wstring table = UniqueName(L"kz odd\" name; drop table employee");
+    ASSERT_EQ(session->Exec(L"create table " + quote(table.c_str()) + L" (id integer)"), 0) << session->Message();
+    EXPECT_NE(shr_DbTableFind(request, table.c_str()), nullptr);
+    EXPECT_EQ(session->Exec(L"drop table " + quote(table.c_str())), 0) << session->Message();
+    EXPECT_EQ(Scalar(L"select count(*) from employee"), L"60");
+
+    int value = -1;
+    EXPECT_EQ(site->GetProperty(0, site_property::Unions, &value), S_OK);
+    EXPECT_EQ(value, 1);
+    KZStringPtr user;
+    ASSERT_EQ(site->GetName(site_name::User, user.Out()), S_OK);
+}
+
+TEST_P(Requests, TheLoginTextNamesNoPassword)
+{
+    shr_DbSetText(request, &request->logPass, L"s3cret");
+    shr_DbParmSet(request, L"ConnectString", L"DSN=x;UID=kz;PWD=s3cret;Port=1");
+    ASSERT_EQ(session->Run(req::LoginText), 0);
+    const std::wstring text = reinterpret_cast<const wchar_t*>(request->result);
+    EXPECT_NE(text.find(L"DBMS=ODBC"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"UID=kz"), std::wstring::npos) << text;
+    EXPECT_EQ(text.find(L"s3cret"), std::wstring::npos) << text;
+}
+
+TEST_P(Requests, AWrongPasswordGivesTheServersMessageAndNoConnection)
+{
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "a SQLite file has no login";
+    DbSession wrong(GetParam(), folder.Path());
+    EXPECT_NE(wrong.Connect(L"wrong"), 0);
+    EXPECT_NE(wrong.Message().find(L"password authentication failed"), std::wstring::npos) << wrong.Message();
+    EXPECT_EQ(wrong.Request()->clientConnection, nullptr);
+    EXPECT_EQ(wrong.Request()->outcomeCode, outcome::Error);
+    // The record can try again.
+    shr_DbSetText(wrong.Request(), &wrong.Request()->logPass, nullptr);
+    EXPECT_EQ(wrong.Connect(), 0) << wrong.Message();
+}
+
+TEST_P(Requests, AServerThatGoesAwayMidFetchGivesAnError)
+{
+    if (GetParam() == Backend::SQLite)
+        GTEST_SKIP() << "a SQLite file has no server";
+    // Rows come from the server a hundred at a time, so that the fetch meets the lost connection.
+    DbSession reader(GetParam(), folder.Path(), L";UseDeclareFetch=1;Fetch=100");
+    ASSERT_EQ(reader.Connect(), 0) << reader.Message();
+    const std::vector<Row> pid = reader.Query(L"select pg_backend_pid()");
+    ASSERT_EQ(pid.size(), 1u);
+
+    shr_DbSetText(reader.Request(), &reader.Request()->statementText, L"select g from generate_series(1, 100000) g");
+    ASSERT_EQ(reader.Run(req::Prepare), 0) << reader.Message();
+    reader.Request()->argument = 1;
+    ASSERT_EQ(reader.Run(req::DescribeResult), 0) << reader.Message();
+    ASSERT_EQ(reader.Run(req::FetchNext), 0) << reader.Message();
+
+    EXPECT_EQ(Scalar(L"select pg_terminate_backend(" + pid[0][0] + L")"), L"1");
+    const auto start = std::chrono::steady_clock::now();
+    int errorCode = 0, rows = 1;
+    while ((errorCode = reader.Run(req::FetchNext)) == 0 && rows < 100000)
+        ++rows;
+    EXPECT_NE(errorCode, 0);
+    EXPECT_NE(errorCode, error::NoMoreRows) << "all rows came after the server went away";
+    EXPECT_FALSE(reader.Message().empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    reader.Run(req::Disconnect);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, Requests, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const testing::TestParamInfo<Backend>& info) { return BackendName(info.param); });
+
+TEST(Layer, AnUnknownDbmsOrAnUnservedRequestIsRefusedWithAMessage)
+{
+    const UniqueHeap heap(shr_HeapCreate(L"layer test"));
+    tagDBRequest* request = shr_DbRequestCreate(heap.get());
+    CopyText(request->dbmsName, L"Nowhere");
+    request->requestCode = req::Connect;
+    EXPECT_EQ(shr_DbRequest(request), error::Failed);
+    EXPECT_NE(std::wstring(request->messageText).find(L"kznow170.dll"), std::wstring::npos);
+    EXPECT_EQ(request->outcomeCode, outcome::Error);
+
+    request->requestCode = req::Columns;
+    EXPECT_EQ(shr_DbRequest(request), error::Failed);
+    EXPECT_STREQ(request->messageText, L"The transaction is not connected to a database.");
+    shr_DbRequestFree(request);
+
+    const ScratchFolder folder;
+    DbSession session(Backend::SQLite, folder.Path());
+    ASSERT_EQ(session.Connect(), 0) << session.Message();
+    EXPECT_EQ(session.Run(req::ReadBlob), error::Failed);
+    EXPECT_NE(session.Message().find(L"does not serve database request 120"), std::wstring::npos);
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,135 @@
+# The private PostgreSQL cluster of a checkout, and the ODBC data sources that reach it and the sample database.
+#
+# The cluster lives in build/postgres/ and listens on a loopback port of its own, chosen once when it is made and
+# kept in build/postgres/port, so that several checkouts run side by side. Its superuser "kz" logs in with the
+# password in build/postgres/password, made at random when the cluster is made. When ./kz runs as root, the server
+# runs as the unprivileged "postgres" user. The data sources are written to build/odbc/, which tools/isolated names
+# to Wine's ODBC bridge through ODBCSYSINI and ODBCINI.
+
+kz_services+=(postgres)
+
+postgres_dir=$root/build/postgres
+postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)}
+odbc_dir=$root/build/odbc
+sampledb_file=$root/build/x64/examples/sampledb/kzdemo.db
+
+# Runs a server program as the owner of the cluster.
+postgres_as_owner() {
+    if ((EUID == 0)); then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+postgres_port() { cat "$postgres_dir/port"; }
+
+# A free loopback port, starting from one that the checkout's path picks, so that checkouts rarely meet.
+postgres_pick_port() {
+    local port=$((20000 + $(cksum <<<"$root" | cut -d' ' -f1) % 20000)) tries
+    for ((tries = 0; tries < 200; tries++, port++)); do
+        if ! (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+            echo "$port"
+            return
+        fi
+    done
+    echo "No free loopback port for the database server" >&2
+    return 1
+}
+
+postgres_init() {
+    [[ -f $postgres_dir/data/PG_VERSION ]] && return
+    echo "Making the database cluster in build/postgres"
+    rm -rf "$postgres_dir"
+    mkdir -p "$postgres_dir/data" "$postgres_dir/socket"
+    postgres_pick_port >"$postgres_dir/port"
+    head -c 18 /dev/urandom | base64 | tr -d '/+=' >"$postgres_dir/password"
+    chmod 600 "$postgres_dir/password"
+    local pwfile=$postgres_dir/socket/pwfile
+    cp "$postgres_dir/password" "$pwfile"
+    if ((EUID == 0)); then chown -R postgres: "$postgres_dir/data" "$postgres_dir/socket"; fi
+    postgres_as_owner "$postgres_bin/initdb" -D "$postgres_dir/data" -U kz --pwfile="$pwfile" -E UTF8 \
+        --locale=C.UTF-8 --auth-local=trust --auth-host=scram-sha-256 >"$postgres_dir/initdb.log" 2>&1 || {
+        cat "$postgres_dir/initdb.log" >&2
+        return 1
+    }
+    rm -f "$pwfile"
+}
+
+postgres_running() {
+    [[ -f $postgres_dir/data/postmaster.pid ]] &&
+        postgres_as_owner "$postgres_bin/pg_ctl" -D "$postgres_dir/data" status >/dev/null 2>&1
+}
+
+postgres_psql() {
+    postgres_as_owner env PGOPTIONS="-c client_min_messages=warning" "$postgres_bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$postgres_dir/socket" -p "$(postgres_port)" \
+        -U kz "$@"
+}
+
+# The sample data, loaded again whenever its script changes.
+postgres_load_sample() {
+    local script=$root/examples/sampledb/sampledb.sql stamp
+    stamp=$(cksum <"$script")
+    [[ -f $postgres_dir/sample.loaded && $(cat "$postgres_dir/sample.loaded") == "$stamp" ]] && return
+    postgres_psql -d postgres -c 'drop database if exists kzdemo' -c 'create database kzdemo' &&
+        "$root/examples/sampledb/dialect" postgres <"$script" | postgres_psql -d kzdemo >/dev/null &&
+        echo "$stamp" >"$postgres_dir/sample.loaded"
+}
+
+# The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster), "KZ SQLite" and "CVX Demo DB V170" (the
+# sample database file).
+odbc_write_ini() {
+    local drivers=/usr/lib/x86_64-linux-gnu/odbc
+    mkdir -p "$odbc_dir"
+    cat >"$odbc_dir/odbcinst.ini.new" <<EOF
+[PostgreSQL Unicode]
+Description=PostgreSQL ODBC driver (Unicode)
+Driver=$drivers/psqlodbcw.so
+UsageCount=1
+
+[SQLite3]
+Description=SQLite3 ODBC driver
+Driver=$drivers/libsqlite3odbc.so
+UsageCount=1
+EOF
+    cat >"$odbc_dir/odbc.ini.new" <<EOF
+[KZ PostgreSQL]
+Driver=PostgreSQL Unicode
+Servername=127.0.0.1
+Port=$(postgres_port)
+Database=kzdemo
+Username=kz
+Password=$(cat "$postgres_dir/password")
+SSLmode=disable
+
+[KZ SQLite]
+Driver=SQLite3
+Database=$sampledb_file
+
+[CVX Demo DB V170]
+Driver=SQLite3
+Database=$sampledb_file
+EOF
+    chmod 600 "$odbc_dir/odbc.ini.new"
+    mv "$odbc_dir/odbcinst.ini.new" "$odbc_dir/odbcinst.ini"
+    mv "$odbc_dir/odbc.ini.new" "$odbc_dir/odbc.ini"
+}
+
+postgres_start() {
+    [[ -n $postgres_bin && -x $postgres_bin/pg_ctl ]] || {
+        echo "PostgreSQL is not installed (packages.txt names it)" >&2
+        return 1
+    }
+    postgres_init
+    if ! postgres_running; then
+        postgres_as_owner "$postgres_bin/pg_ctl" -D "$postgres_dir/data" -l "$postgres_dir/data/server.log" -w \
+            -o "-p $(postgres_port) -c listen_addresses=127.0.0.1 -k $postgres_dir/socket" start >/dev/null
+    fi
+    postgres_load_sample
+    odbc_write_ini
+}
+
+postgres_stop() {
+    postgres_running || return 0
+    postgres_as_owner "$postgres_bin/pg_ctl" -D "$postgres_dir/data" -m fast -w stop >/dev/null
+}
