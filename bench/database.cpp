@@ -10,7 +10,6 @@
 #include <sql.h>
 #include <sqlext.h>
 
-
 namespace kz::test {
 namespace {
 
@@ -27,8 +26,8 @@ protected:
         ASSERT_EQ(session->Connect(), 0) << session->Message();
         table = Format(L"kz_bench_%lu", GetCurrentProcessId());
         session->Exec(L"drop table if exists " + table);
-        ASSERT_EQ(session->Exec(L"create table " + table +
-                                L" (id integer primary key, name varchar(30), amount numeric(9,2), day date)"),
+        ASSERT_EQ(session->Exec(L"create table " + table
+                                + L" (id integer primary key, name varchar(30), amount numeric(9,2), day date)"),
                   0)
             << session->Message();
         const std::wstring rows =
@@ -134,8 +133,7 @@ TEST_P(Bench, FetchingRowsBesideABareOdbcLoop)
     const double bare = MedianSeconds(3, [&] { bareRows = FetchBare(ConnectString(), table); });
     ASSERT_EQ(layerRows, kRows);
     ASSERT_EQ(bareRows, kRows);
-    printf("%s: 100,000 rows through the layer in %.3f s, bare ODBC in %.3f s\n", BackendName(GetParam()), layer,
-           bare);
+    printf("%s: 100,000 rows through the layer in %.3f s, bare ODBC in %.3f s\n", BackendName(GetParam()), layer, bare);
     ReportAtLeast(std::string(BackendName(GetParam())) + ": fetch speed through the layer, against bare ODBC",
                   bare / layer, 0.5, "times");
 }

@@ -154,6 +154,15 @@ int TableRequest(tagDBRequest* request, int code, tagDBTableInfo* table, void* c
     return result;
 }
 
+// "owner.name" of a procedure, as the catalog requests take it.
+std::wstring NameOfProcedure(const tagDBProcedure* procedure)
+{
+    std::wstring name = OrEmpty(procedure->realName);
+    if (procedure->owner && *procedure->owner)
+        name = std::wstring(procedure->owner) + L"." + name;
+    return name;
+}
+
 } // namespace
 
 KZ_API int shr_DbTableListLoad(ItemList** tables, tagDBRequest* request)
@@ -312,9 +321,7 @@ KZ_API int shr_DbProcedureParams(tagDBRequest* request, const tagDBProcedure* pr
     if (!request || !procedure || !params)
         return error::Failed;
     *params = nullptr;
-    std::wstring name = OrEmpty(procedure->realName);
-    if (procedure->owner && *procedure->owner)
-        name = std::wstring(procedure->owner) + L"." + name;
+    std::wstring name = NameOfProcedure(procedure);
     wchar_t* statementText = request->statementText;
     request->statementText = name.data();
     request->requestCode = req::ProcedureArguments;
@@ -339,9 +346,7 @@ KZ_API int shr_DbProcedureText(tagDBRequest* request, const tagDBProcedure* proc
     if (!request || !procedure || !text)
         return error::Failed;
     *text = nullptr;
-    std::wstring name = OrEmpty(procedure->realName);
-    if (procedure->owner && *procedure->owner)
-        name = std::wstring(procedure->owner) + L"." + name;
+    std::wstring name = NameOfProcedure(procedure);
     wchar_t* statementText = request->statementText;
     request->statementText = name.data();
     request->requestCode = req::ProcedureText;

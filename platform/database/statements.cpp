@@ -138,6 +138,7 @@ KZ_API int shr_DbExecSqlEx(tagDBRequest* request, const wchar_t* text, int)
 KZ_API int shr_DbDescribeResult(tagDBRequest* request, int, ItemList** columns)
 {
     if (request->columnList) {
+        StateOf(request)->handed.erase(request->columnList);
         FreeColumnList(request->heap, static_cast<ItemList*>(request->columnList));
         request->columnList = nullptr;
     }
@@ -180,6 +181,8 @@ KZ_API void shr_DbStatementReset(tagDBRequest* request)
         SetOutcome(request);
     }
     if (request->columnList) {
+        if (request->layerState)
+            StateOf(request)->handed.erase(request->columnList);
         FreeColumnList(request->heap, static_cast<ItemList*>(request->columnList));
         request->columnList = nullptr;
     }

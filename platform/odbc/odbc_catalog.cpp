@@ -194,6 +194,26 @@ void FinishForeignKey(tagDBRequest* request, tagDBForeignKeyInfo* key, const std
     key->referencedColumns = names;
 }
 
+// The table record that a request names in data; a request without one fails.
+tagDBTableInfo* TableOf(tagDBRequest* request)
+{
+    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    if (!table)
+        Fail(request, Format(L"Request %d needs a table record.", request->requestCode));
+    return table;
+}
+
+// Runs a query whose parameters are texts, bound, never pasted into it.
+SQLRETURN RunWithTexts(Statement& statement, const wchar_t* query, std::initializer_list<const std::wstring*> texts)
+{
+    static SQLLEN terminated = SQL_NTS;
+    SQLUSMALLINT number = 0;
+    for (const std::wstring* text : texts)
+        SQLBindParameter(statement.handle(), ++number, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, text->size() + 1, 0,
+                         Sql(text->c_str()), 0, &terminated);
+    return SQLExecDirectW(statement.handle(), Sql(query), SQL_NTS);
+}
+
 } // namespace
 
 void ListTables(tagDBRequest* request, bool byName)
@@ -234,11 +254,9 @@ void ListTables(tagDBRequest* request, bool byName)
 void Columns(tagDBRequest* request)
 {
     Connection* connection = ConnectionOf(request);
-    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
-    if (!table) {
-        Fail(request, L"Request 9 needs a table record.");
+    tagDBTableInfo* table = TableOf(request);
+    if (!table)
         return;
-    }
     const QualifiedName name = NameOf(table);
     const std::wstring pattern = PatternOf(connection, name.name);
     Statement statement(connection);
@@ -322,11 +340,9 @@ void ObjectId(tagDBRequest* request)
 void Indexes(tagDBRequest* request)
 {
     Connection* connection = ConnectionOf(request);
-    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
-    if (!table) {
-        Fail(request, L"Request 10 needs a table record.");
+    tagDBTableInfo* table = TableOf(request);
+    if (!table)
         return;
-    }
     const QualifiedName name = NameOf(table);
     std::wstring keyName;
     const std::vector<std::wstring> keyColumns = PrimaryKeyNames(connection, name, &keyName);
@@ -619,24 +635,40 @@ void ProcedureArguments(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
+// The source of a procedure, where the database keeps it: the server's catalog function gives it whole.
+void ProcedureText(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    if (!connection->postgres) {
+        Fail(request, Format(L"%s keeps no source text of procedures.", connection->dialect.dbmsName));
+        return;
+    }
+    const QualifiedName name = NameOf(request, request->statementText);
+    Statement statement(connection);
+    const wchar_t* query = L"select pg_catalog.pg_get_functiondef(p.oid) from pg_catalog.pg_proc p join "
+                           L"pg_catalog.pg_namespace n on n.oid = p.pronamespace where p.proname = ? and n.nspname = "
+                           L"coalesce(nullif(?, ''), current_schema()) order by p.oid";
+    if (!Check(request, RunWithTexts(statement, query, {&name.name, &name.owner}), SQL_HANDLE_STMT, statement.handle()))
+        return;
+    if (SQL_SUCCEEDED(SQLFetch(statement.handle())))
+        request->result = reinterpret_cast<intptr_t>(HeapText(request, statement.Text(1)));
+    else
+        Fail(request, Format(L"The procedure %s was not found.", name.name));
+    EndReadingTransaction(connection);
+}
+
 // The server's driver gives no remarks; its catalog has them.
 void ReadPostgresComments(tagDBRequest* request, Connection* connection, const QualifiedName& name,
                           tagDBTableInfo* table, ItemList* columns)
 {
     Statement statement(connection);
-    std::wstring tableName = name.name, owner = name.owner;
-    SQLLEN nameLength = SQL_NTS, ownerLength = SQL_NTS;
-    SQLBindParameter(statement.handle(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, tableName.size() + 1, 0,
-                     Sql(tableName.c_str()), 0, &nameLength);
-    SQLBindParameter(statement.handle(), 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, owner.size() + 1, 0,
-                     Sql(owner.c_str()), 0, &ownerLength);
     const wchar_t* query =
         L"select a.attname, d.description, obj_description(t.oid, 'pg_class') from pg_catalog.pg_attribute a "
         L"join pg_catalog.pg_class t on t.oid = a.attrelid join pg_catalog.pg_namespace n on n.oid = t.relnamespace "
         L"left join pg_catalog.pg_description d on d.objoid = t.oid and d.objsubid = a.attnum "
         L"where t.relname = ? and n.nspname = coalesce(nullif(?, ''), current_schema()) and a.attnum > 0 "
         L"and not a.attisdropped";
-    if (!SQL_SUCCEEDED(SQLExecDirectW(statement.handle(), Sql(query), SQL_NTS)))
+    if (!SQL_SUCCEEDED(RunWithTexts(statement, query, {&name.name, &name.owner})))
         return;
     while (SQL_SUCCEEDED(SQLFetch(statement.handle()))) {
         const std::wstring column = statement.Text(1);
@@ -656,11 +688,9 @@ void ReadPostgresComments(tagDBRequest* request, Connection* connection, const Q
 void ReadAttributes(tagDBRequest* request)
 {
     Connection* connection = ConnectionOf(request);
-    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
-    if (!table) {
-        Fail(request, L"Request 107 needs a table record.");
+    tagDBTableInfo* table = TableOf(request);
+    if (!table)
         return;
-    }
     const QualifiedName name = NameOf(table);
     const std::wstring pattern = PatternOf(connection, name.name);
     {
@@ -707,14 +737,9 @@ void ViewText(tagDBRequest* request)
             ? L"select sql from sqlite_master where type = 'view' and name = ?"
             : L"select view_definition from information_schema.views where table_name = ? and table_schema = "
               L"coalesce(nullif(?, ''), current_schema())";
-    std::wstring owner = name.owner;
-    SQLLEN nameLength = SQL_NTS, ownerLength = SQL_NTS;
-    SQLBindParameter(statement.handle(), 1, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, name.name.size() + 1, 0,
-                     Sql(name.name.c_str()), 0, &nameLength);
-    if (!connection->sqlite)
-        SQLBindParameter(statement.handle(), 2, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, owner.size() + 1, 0,
-                         Sql(owner.c_str()), 0, &ownerLength);
-    if (!Check(request, SQLExecDirectW(statement.handle(), Sql(query), SQL_NTS), SQL_HANDLE_STMT, statement.handle()))
+    const SQLRETURN result = connection->sqlite ? RunWithTexts(statement, query, {&name.name})
+                                                : RunWithTexts(statement, query, {&name.name, &name.owner});
+    if (!Check(request, result, SQL_HANDLE_STMT, statement.handle()))
         return;
     if (SQL_SUCCEEDED(SQLFetch(statement.handle())))
         request->result = reinterpret_cast<intptr_t>(HeapText(request, statement.Text(1)));

@@ -46,6 +46,7 @@ struct Connection {
     bool hasResult = false;
     bool bound = false;
     std::vector<Binding> bindings;
+    void* ownColumns = nullptr;     // the column list that DescribeResult made last
     std::vector<void*> wholeValues; // the blocks of the last fetched row's Text and Blob values
     std::vector<std::vector<unsigned char>> parameters;
     std::vector<SQLLEN> parameterIndicators;
@@ -146,6 +147,7 @@ void ProcedureList(tagDBRequest* request);
 void ProcedureArguments(tagDBRequest* request);
 void ViewText(tagDBRequest* request);
 void ReadAttributes(tagDBRequest* request);
+void ProcedureText(tagDBRequest* request);
 void UseDatabase(tagDBRequest* request);
 void FillDialect(tagDBRequest* request);
 void CurrentUser(tagDBRequest* request);

@@ -214,26 +214,6 @@ tagDBDecimal DecimalOf(const wchar_t* text)
     return value;
 }
 
-std::wstring TextOfDecimal(const tagDBDecimal& value)
-{
-    uint32_t words[3] = {value.words[0], value.words[1], value.words[2]};
-    std::wstring digits;
-    while (words[0] || words[1] || words[2]) {
-        uint64_t remainder = 0;
-        for (int i = 2; i >= 0; --i) {
-            const uint64_t current = (remainder << 32) | words[i];
-            words[i] = uint32_t(current / 10);
-            remainder = current % 10;
-        }
-        digits.insert(digits.begin(), wchar_t(L'0' + remainder));
-    }
-    while (digits.size() <= value.scale)
-        digits.insert(digits.begin(), L'0');
-    if (value.scale)
-        digits.insert(digits.size() - value.scale, 1, L'.');
-    return (value.sign ? L"-" : L"") + digits;
-}
-
 bool FetchWhole(tagDBRequest* request, Connection* connection, SQLUSMALLINT number, Binding& binding,
                 tagDBColumnInfo* column)
 {
@@ -489,8 +469,10 @@ void BindParameters(tagDBRequest* request)
             case rt::Boolean: store(param->value, 1); break;
             case rt::Decimal:
             case rt::Money: {
-                const std::wstring text = TextOfDecimal(*static_cast<const tagDBDecimal*>(param->value));
-                store(text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+                wchar_t* text = nullptr;
+                shr_DbValueToText(request, param->value, rt::Decimal, &text);
+                store(OrEmpty(text), (wcslen(OrEmpty(text)) + 1) * sizeof(wchar_t));
+                shr_MemFree(request->heap, text);
                 indicator = SQL_NTS;
                 break;
             }
@@ -564,10 +546,12 @@ void DescribeResult(tagDBRequest* request)
     SQLSMALLINT count = 0;
     if (!Check(request, SQLNumResultCols(connection->statement, &count), SQL_HANDLE_STMT, connection->statement))
         return;
-    if (count == 0) {
-        request->columnList = nullptr;
+    // A description made before is replaced; one that the caller brought stays the caller's.
+    if (request->columnList && request->columnList == connection->ownColumns)
+        shr_DbObjectFree(request, request->columnList);
+    request->columnList = connection->ownColumns = nullptr;
+    if (count == 0)
         return;
-    }
     ItemList* list = NewList(request);
     for (SQLUSMALLINT number = 1; number <= count; ++number) {
         SQLWCHAR name[256] = {};
@@ -600,7 +584,7 @@ void DescribeResult(tagDBRequest* request)
         column->byteLength = BufferBytes(column);
         shr_ListAppend(list, column);
     }
-    request->columnList = list;
+    request->columnList = connection->ownColumns = list;
     request->result = reinterpret_cast<intptr_t>(list);
     connection->bound = false;
     if (request->argument && !connection->executed)

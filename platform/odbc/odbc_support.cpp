@@ -115,7 +115,9 @@ std::wstring PatternOf(const Connection* connection, std::wstring_view name)
 
 void EndReadingTransaction(Connection* connection)
 {
-    if (!connection->autoCommit && !connection->written)
+    // Ending it would close the result that is being read.
+    const bool reading = connection->statement != SQL_NULL_HSTMT && connection->executed && connection->hasResult;
+    if (!connection->autoCommit && !connection->written && !reading)
         SQLEndTran(SQL_HANDLE_DBC, connection->dbc, SQL_COMMIT);
 }
 

@@ -417,6 +417,44 @@ TEST_P(Requests, AServerThatGoesAwayMidFetchGivesAnError)
     reader.Run(req::Disconnect);
 }
 
+TEST_P(Requests, ListsProceduresTheirArgumentsAndText)
+{
+    if (GetParam() == Backend::SQLite) {
+        ItemList* none = nullptr;
+        EXPECT_EQ(shr_DbProcedureList(request, &none, proc_kind::Any), 0) << "a database without procedures lists none";
+        EXPECT_EQ(shr_ListCount(none), 0);
+        shr_DbResultFree(request, &none);
+        return;
+    }
+    const std::wstring name = UniqueName(L"kz_twice");
+    ASSERT_EQ(session->Exec(L"create function " + name
+                            + L"(amount integer, out doubled integer) as $$ select amount * 2 $$ language sql"),
+              0)
+        << session->Message();
+    ItemList* procedures = nullptr;
+    ASSERT_EQ(shr_DbProcedureList(request, &procedures, proc_kind::Any), 0) << session->Message();
+    const tagDBProcedure* found = nullptr;
+    for (const tagDBProcedure* procedure : Items<tagDBProcedure>(procedures)) {
+        if (name == procedure->realName)
+            found = procedure;
+    }
+    ASSERT_NE(found, nullptr);
+    ItemList* params = nullptr;
+    ASSERT_EQ(shr_DbProcedureParams(request, found, &params), 0) << session->Message();
+    const std::vector<tagDBColumnInfo*> arguments = Items<tagDBColumnInfo>(params);
+    ASSERT_EQ(arguments.size(), 2u);
+    EXPECT_STREQ(arguments[0]->name, L"amount");
+    EXPECT_EQ(arguments[0]->isOutput, 0);
+    EXPECT_EQ(arguments[1]->isOutput, 1);
+    shr_DbObjectFree(request, params);
+    wchar_t* text = nullptr;
+    ASSERT_EQ(shr_DbProcedureText(request, found, &text), 0) << session->Message();
+    EXPECT_NE(std::wstring(text).find(L"amount * 2"), std::wstring::npos);
+    shr_DbTableFilter(request, text);
+    shr_DbResultFree(request, &procedures);
+    EXPECT_EQ(session->Exec(L"drop function " + name + L"(integer)"), 0) << session->Message();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Requests, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const testing::TestParamInfo<Backend>& info) { return BackendName(info.param); });
 

@@ -27,6 +27,10 @@ void TypeInto(const Control& control, const std::wstring& text)
 TEST(ProfilesDialog, MakesAProfileWhosePasswordIsKeptProtected)
 {
     Ide ide;
+    ide.Start();
+    // The first start made the demo profile for the sample database; this test begins without any profile.
+    ASSERT_TRUE(dts::ProfileExists(L"CVX Demo DB V170"));
+    dts::DeleteProfile(L"CVX Demo DB V170");
     const Control profiles = LookAt(OpenProfiles(ide), L"dts_profiles_empty");
     EXPECT_FALSE(profiles.Item(IDC_PROFILE_EDIT).IsEnabled());
     EXPECT_FALSE(profiles.Item(IDC_PROFILE_DELETE).IsEnabled());

@@ -311,7 +311,10 @@ public:
 
 TEST_F(Services, TheFirstRunHappensOnce)
 {
-    const std::wstring marker = JoinPath(ForgetFirstRun(), L"InitFDCC.ini");
+    const std::wstring user = ForgetFirstRun();
+    const std::wstring marker = JoinPath(user, L"InitFDCC.ini");
+    // The IDE's own first start gave the user a copy of the sample database; this installation has none.
+    DeleteFileW(JoinPath(user, L"cvxdemo170.db").c_str());
     ProductKey().Create(L"DatabaseProfiles\\Korvane\\CVX Demo DB V170");
     const ScratchFolder install;
     const InstalledFrom installed(install.Path());

@@ -76,8 +76,8 @@ postgres_load_sample() {
         echo "$stamp" >"$postgres_dir/sample.loaded"
 }
 
-# The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster), "KZ SQLite" and "CVX Demo DB V170" (the
-# sample database file).
+# The drivers by path, and the data sources: "KZ PostgreSQL" (the cluster) and "KZ SQLite" (the sample database
+# file). The demo profile of a first start names its own copy of the sample database, not a data source.
 odbc_write_ini() {
     local drivers=/usr/lib/x86_64-linux-gnu/odbc
     mkdir -p "$odbc_dir"
@@ -103,10 +103,6 @@ Password=$(cat "$postgres_dir/password")
 SSLmode=disable
 
 [KZ SQLite]
-Driver=SQLite3
-Database=$sampledb_file
-
-[CVX Demo DB V170]
 Driver=SQLite3
 Database=$sampledb_file
 EOF
