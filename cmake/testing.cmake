@@ -17,12 +17,17 @@ function(kz_console_program name folder)
     kz_link(${name} IMPORTS ${arg_IMPORTS} kzshr170 LIBRARIES ${arg_LIBRARIES} harness)
 endfunction()
 
-# kz_suite(<name> SOURCES <file>... [IMPORTS <dll>...] [LIBRARIES <library>...])
+# kz_suite(<name> [PRINTS] SOURCES <file>... [IMPORTS <dll>...] [LIBRARIES <library>...])
 #
 # A GoogleTest program that CTest runs as one test. SOURCES may name product files whose logic needs no window.
+# PRINTS: it reads back what the checkout's printer queue makes, so no other such suite prints meanwhile.
 function(kz_suite name)
-    kz_console_program(${name}_tests tests ${ARGN})
+    cmake_parse_arguments(arg "PRINTS" "" "" ${ARGN})
+    kz_console_program(${name}_tests tests ${arg_UNPARSED_ARGUMENTS})
     add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/isolated $<TARGET_FILE:${name}_tests>)
+    if(arg_PRINTS)
+        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK printer)
+    endif()
 endfunction()
 
 # kz_benchmark(<name> SOURCES <file>... [IMPORTS <dll>...] [LIBRARIES <library>...])
