@@ -182,7 +182,6 @@ Fragment Document::Replace(StoryId id, int position, int length, const Fragment&
     step.position = position;
     step.length = count;
     step.removed = removed;
-    step.typing = m_typing;
     Record(std::move(step));
     ++m_version;
     if (onEdit)
@@ -244,15 +243,6 @@ void Document::Record(Step step)
     if (m_groupDepth > 0 && m_groupOpen) {
         m_undo.back().steps.push_back(std::move(step));
         return;
-    }
-    if (m_groupDepth == 0 && step.typing && step.kind == Step::Text && step.removed.text.empty() && !m_undo.empty()) {
-        auto& last = m_undo.back().steps;
-        if (last.size() == 1 && last[0].typing && last[0].kind == Step::Text && last[0].removed.text.empty()
-            && last[0].story == step.story && last[0].position + last[0].length == step.position && step.length == 1
-            && (step.position - last[0].position) < 200) {
-            last[0].length += step.length;
-            return;
-        }
     }
     m_undo.push_back(Group{{std::move(step)}});
     m_groupOpen = m_groupDepth > 0;

@@ -149,7 +149,8 @@ public:
     void SetFormats(StoryId id, int position, int length, const std::vector<uint16_t>& formats);
     void SetParagraphFormat(StoryId id, int first, int last, const ParagraphFormat& format);
 
-    // Undo: changes made between BeginGroup and EndGroup undo as one; typing merges with typing just before it.
+    // Undo: changes made between BeginGroup and EndGroup undo as one. Each typed key is a step of its own, so that a
+    // container can take back the last one.
     void BeginGroup();
     void EndGroup();
     bool CanUndo() const { return !m_undo.empty(); }
@@ -160,7 +161,6 @@ public:
     void ClearUndo();
     void SetUndoEnabled(bool enabled);
     bool UndoEnabled() const { return m_undoEnabled; }
-    void MarkTyping(bool typing) { m_typing = typing; }
 
     int NewFieldId();
     void Clear();
@@ -179,7 +179,6 @@ private:
         Fragment removed;
         std::vector<ParagraphFormat> oldParagraphs;
         int firstParagraph = 0;
-        bool typing = false;
     };
     struct Group {
         std::vector<Step> steps;
@@ -197,7 +196,6 @@ private:
     int m_groupDepth = 0;
     bool m_groupOpen = false;
     bool m_undoEnabled = true;
-    bool m_typing = false;
     bool m_replaying = false;
     int m_nextFieldId = 1;
     unsigned m_version = 0;

@@ -375,9 +375,7 @@ void TextView::TypeCharacter(wchar_t c)
     format.object = -1;
     const uint16_t index = m_document.Intern(format);
     const std::optional<CharFormat> pending = m_pending;
-    m_document.MarkTyping(selection().Length() == 0);
     ReplaceSelection(m_document.MakeText(std::wstring_view(&c, 1), index));
-    m_document.MarkTyping(false);
     if (pending)
         m_pending = pending;
 }

@@ -46,13 +46,14 @@ TEST(Document, ParagraphsAndTheirFormatsFollowEdits)
     EXPECT_EQ(story.paragraphs[1].align, Align::Center);
 }
 
-TEST(Document, TypingUndoesAsOneStepAndGroupsHoldTogether)
+TEST(Document, EachKeyUndoesAloneAndGroupsHoldTogether)
 {
     Document document;
-    document.MarkTyping(true);
     for (int i = 0; i < 5; ++i)
         Type(document, i, L"x");
-    document.MarkTyping(false);
+    document.Undo();
+    EXPECT_EQ(Text(document), L"xxxx");
+    document.Redo();
     document.BeginGroup();
     document.Replace(StoryId::Main, 0, 1, document.MakeText(L"ab", 0));
     document.Replace(StoryId::Main, 4, 2, document.MakeText(L"cd", 0));
@@ -60,11 +61,12 @@ TEST(Document, TypingUndoesAsOneStepAndGroupsHoldTogether)
     EXPECT_EQ(Text(document), L"abxxcd");
     EXPECT_EQ(document.Undo(), 1);
     EXPECT_EQ(Text(document), L"xxxxx");
-    document.Undo();
+    for (int i = 0; i < 5; ++i)
+        document.Undo();
     EXPECT_EQ(Text(document), L"");
     EXPECT_FALSE(document.CanUndo());
-    document.Redo();
-    document.Redo();
+    for (int i = 0; i < 6; ++i)
+        document.Redo();
     EXPECT_EQ(Text(document), L"abxxcd");
 }
 

@@ -535,6 +535,31 @@ TEST(RichTextWindow, TheContextMenuOffersWhatTheSelectionAllows)
     }
 }
 
+TEST(RichTextWindow, KeysThatTheWindowRefusesChangeNothing)
+{
+    RichTextWindow rich;
+    rich.Focus();
+    // A field that shows its name takes no typing.
+    RTC_ReplaceText(rich.window, L"To ");
+    RTC_IFInsert(rich.window, 0, L"name");
+    int on = 1;
+    RTC_Attr_InputFieldNamesVisible(rich.window, &on, 1);
+    EXPECT_EQ(rich.Text(), L"To {NAME}");
+    rich.Select(5, 0);
+    Type(L"x");
+    EXPECT_EQ(rich.Text(), L"To {NAME}");
+    int off = 0;
+    RTC_Attr_InputFieldNamesVisible(rich.window, &off, 1);
+    EXPECT_EQ(rich.Text(), L"To ??") << "the data comes back";
+
+    // A window of at most five characters takes the sixth back.
+    RichTextWindow limited;
+    limited.Focus();
+    SendMessageW(limited.window, rtcmsg::SetAttribute, 3162, 5);
+    Type(L"abcdef");
+    EXPECT_BECOMES(limited.Text(), L"abcde");
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
