@@ -8,12 +8,13 @@ namespace kz {
 
 HWND QN_Create(HWND, int painterKind, BOOL, tagLibEntry* entry, tagThis* context)
 {
-    if (painterKind == painter::Debugger)
+    const auto command = static_cast<PainterCommand>(painterKind);
+    if (command == PainterCommand::Debugger)
         return QN_CreateDebugger(entry);
-    const ScopeExit freeEntry([&] { KZ_EntryFree(context, entry); });
-    if (painterKind != painter::FileEditor && painterKind != painter::SourceEditor)
+    const EntryPtr owned = OwnEntry(context, entry);
+    if (command != PainterCommand::FileEditor && command != PainterCommand::SourceEditor)
         return nullptr;
-    return MakeCom<PFFilePainter>(context, painterKind)->Open(entry);
+    return MakeCom<PFFilePainter>(context, painterKind)->Open(owned.get());
 }
 
 // The SQL painter has its editor made by CreateQNEditorService; nothing is left to do here.

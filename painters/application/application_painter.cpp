@@ -24,7 +24,7 @@ constexpr UINT kApplicationIcon = 9000;
 constexpr tagSheetCreate kSheet{.menuId = kApplicationMenu,
                                 .acceleratorId = kApplicationKeys,
                                 .backgroundIndex = COLOR_WINDOW,
-                                .kind = sheet_kind::Application,
+                                .kind = SheetKind::Application,
                                 .iconId = kApplicationIcon};
 
 // Adds the button for the application's own property sheet to the properties view.
@@ -87,7 +87,7 @@ bool CKZWS_ApplicationPainter::SwitchToApplication(const tagLibEntry& entry)
 {
     const AppRecord& current = *context->appRecord;
     const bool isCurrent = EqualsNoCase(entry.name, current.name) && IsSamePath(entry.library, current.library);
-    if (!isCurrent && KZ_SheetQueryTarget(context, msg::FindPainter, sheet_kind::Application, 0)) {
+    if (!isCurrent && KZ_SheetQueryTarget(context, msg::FindPainter, Number(SheetKind::Application), 0)) {
         KZWS_AppMessage(context, context->hwndFrame, LoadText(kOtherPainterOpen), MB_ICONSTOP);
         return false;
     }
@@ -124,7 +124,7 @@ void CKZWS_ApplicationPainter::ReloadClass()
 
 LRESULT CKZWS_ApplicationPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == msg::FindPainter && wParam == sheet_kind::Application)
+    if (message == msg::FindPainter && wParam == Number(SheetKind::Application))
         return AsParam(sheetWindow);
     if (message == msg::GlobalsSaved && wParam == TRUE)
         ReloadClass();

@@ -124,7 +124,7 @@ private:
         structure.kind = SectionKind::Structure;
         structure.viewCode = view_code::Structure;
         if (!m_painter.Broadcast(event::OpenScript, &structure)) {
-            const ObjectOpenedRecord opened{kNestedStructurePainter, m_mainClass};
+            const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), m_mainClass};
             m_painter.Views().ShowView(view_code::Structure, ViewPlacement::Bottom, nullptr);
             m_painter.Broadcast(event::ObjectOpened, &opened);
             m_painter.Broadcast(event::OpenScript, &structure);

@@ -69,7 +69,7 @@ public:
                                      .backgroundIndex = COLOR_APPWORKSPACE,
                                      .procedure = KZ_WndProc,
                                      .instance = ThisModule(),
-                                     .kind = sheet_kind::NoToolbars,
+                                     .kind = SheetKind::NoToolbars,
                                      .iconId = kNewsIcon};
         // Once it has a window, the page goes with that.
         auto page = std::make_unique<CIBDPainter>();

@@ -24,12 +24,6 @@ constexpr GUID WindowPainter = MakeGuid("{00E541A7-AF00-11D1-BB3E-000086095DDA}"
 constexpr GUID UserObjectPainter = MakeGuid("{00E541A8-AF00-11D1-BB3E-000086095DDA}");
 } // namespace service
 
-struct EntryDeleter {
-    tagThis* context = nullptr;
-    void operator()(tagLibEntry* entry) const { KZ_EntryFree(context, entry); }
-};
-using EntryPtr = std::unique_ptr<tagLibEntry, EntryDeleter>;
-
 // The formats under which the list views put their rows on the clipboard.
 UINT EventListClipboardFormat();
 UINT FunctionListClipboardFormat();

@@ -17,25 +17,30 @@ ComPtr<CKZWS_Painter> Make(tagThis* context)
 }
 
 struct PainterClass {
-    int painterCommand;
+    PainterCommand painterCommand;
     ComPtr<CKZWS_Painter> (*make)(tagThis* context);
 };
 
 constexpr PainterClass kPainters[] = {
-    {painter::Application, Make<CKZWS_ApplicationPainter>}, {painter::Function, Make<CKZWS_FunctionPainter>},
-    {painter::ObjectFunction, Make<CKZWS_FunctionPainter>}, {painter::Window, Make<CKZWS_WindowPainter>},
-    {painter::UserObject, Make<CKZWS_UserObjectPainter>},   {painter::Menu, Make<CKZWS_MnuPainter>},
-    {painter::Structure, Make<CKZWS_StructPainter>},        {kNestedStructurePainter, Make<CKZWS_StructPainter>},
+    {PainterCommand::Application, Make<CKZWS_ApplicationPainter>},
+    {PainterCommand::Function, Make<CKZWS_FunctionPainter>},
+    {PainterCommand::ObjectFunction, Make<CKZWS_FunctionPainter>},
+    {PainterCommand::Window, Make<CKZWS_WindowPainter>},
+    {PainterCommand::UserObject, Make<CKZWS_UserObjectPainter>},
+    {PainterCommand::Menu, Make<CKZWS_MnuPainter>},
+    {PainterCommand::Structure, Make<CKZWS_StructPainter>},
+    {PainterCommand::NestedStructure, Make<CKZWS_StructPainter>},
 };
 
 } // namespace
 
 HWND KZWS_Create(HWND /*caller*/, int painterCommand, int callerKind, tagLibEntry* entry, tagThis* context)
 {
-    EntryPtr owned(entry, {context});
-    if (painterCommand == painter::ProductNews)
+    EntryPtr owned = OwnEntry(context, entry);
+    const auto command = static_cast<PainterCommand>(painterCommand);
+    if (command == PainterCommand::ProductNews)
         return ShowProductNews(context);
-    const auto* row = std::ranges::find(kPainters, painterCommand, &PainterClass::painterCommand);
+    const auto* row = std::ranges::find(kPainters, command, &PainterClass::painterCommand);
     if (row == std::end(kPainters))
         return nullptr;
     const ComPtr<CKZWS_Painter> painter = row->make(context);

@@ -57,7 +57,7 @@ void CKZWS_SharedPainter::InsertStructure()
         return;
     Views().ShowView(view_code::Structure, ViewPlacement::Bottom, nullptr);
     Broadcast(event::ShowPane, &request);
-    const ObjectOpenedRecord opened{kNestedStructurePainter, mainObject->m_hClass};
+    const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), mainObject->m_hClass};
     Broadcast(event::ObjectOpened, &opened);
 }
 

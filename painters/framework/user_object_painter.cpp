@@ -22,7 +22,7 @@ constexpr UINT kVisualKeys = 6007;
 constexpr UINT kNonVisualKeys = 6048;
 constexpr UINT kUserObjectIcon = 9001;
 
-constexpr tagSheetCreate UserObjectSheet(UINT menu, UINT secondMenu, UINT accelerators, WORD kind)
+constexpr tagSheetCreate UserObjectSheet(UINT menu, UINT secondMenu, UINT accelerators, SheetKind kind)
 {
     return {.menuId = menu,
             .secondMenuId = secondMenu,
@@ -33,11 +33,11 @@ constexpr tagSheetCreate UserObjectSheet(UINT menu, UINT secondMenu, UINT accele
 }
 
 constexpr tagSheetCreate kVisualSheet =
-    UserObjectSheet(kVisualMenu, menu::VisualShortcuts, kVisualKeys, sheet_kind::VisualUserObject);
+    UserObjectSheet(kVisualMenu, menu::VisualShortcuts, kVisualKeys, SheetKind::VisualUserObject);
 constexpr tagSheetCreate kCustomClassSheet =
-    UserObjectSheet(kCustomClassMenu, menu::Shortcuts, kNonVisualKeys, sheet_kind::NonVisualUserObject);
+    UserObjectSheet(kCustomClassMenu, menu::Shortcuts, kNonVisualKeys, SheetKind::NonVisualUserObject);
 constexpr tagSheetCreate kStandardClassSheet =
-    UserObjectSheet(kStandardClassMenu, menu::Shortcuts, kNonVisualKeys, sheet_kind::NonVisualUserObject);
+    UserObjectSheet(kStandardClassMenu, menu::Shortcuts, kNonVisualKeys, SheetKind::NonVisualUserObject);
 
 // By the "udotype" of a new entry.
 constexpr std::pair<std::wstring_view, CreationMode> kNewModes[] = {

@@ -17,7 +17,7 @@ constexpr tagSheetCreate kWindowSheet = {.menuId = kWindowMenu,
                                          .secondMenuId = menu::VisualShortcuts,
                                          .acceleratorId = kWindowKeys,
                                          .backgroundIndex = COLOR_APPWORKSPACE,
-                                         .kind = sheet_kind::Window,
+                                         .kind = SheetKind::Window,
                                          .iconId = kWindowIcon};
 
 // The wParam of a WM_CLOSE that follows the question about saving.

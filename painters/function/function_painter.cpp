@@ -32,11 +32,10 @@ constexpr UINT kFunctionIcon = 4506;
 constexpr tagSheetCreate kSheet{.menuId = kFunctionMenu,
                                 .acceleratorId = kFunctionKeys,
                                 .backgroundIndex = COLOR_WINDOW,
-                                .kind = painter::Function,
+                                .kind = SheetKind::Function,
                                 .iconId = kFunctionIcon};
 
 constexpr wchar_t kDefaultLayout[] = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 1 0 1}WSV{0 40%40%20 33 33 0 2 1}0 }100 }";
-constexpr int kLocalStructurePainter = 1023;
 
 LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
 {
@@ -159,7 +158,7 @@ void CKZWS_FunctionPainter::ShowViews(const wchar_t* location)
     RestoreLayout(kFunctionLayoutName, kDefaultLayout);
     if (!IsViewPresent(view_code::Script))
         Views().LoadLayout(kDefaultLayout);
-    const ObjectOpenedRecord opened{kLocalStructurePainter, m_function.functionClass};
+    const ObjectOpenedRecord opened{Number(PainterCommand::NestedStructure), m_function.functionClass};
     Broadcast(event::ObjectOpened, &opened);
     UpdateTitle();
 

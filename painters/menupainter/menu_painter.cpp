@@ -32,7 +32,7 @@ constexpr tagSheetCreate kMenuSheet = {.title = L"Menu - (Untitled)",
                                        .secondMenuId = menu::Shortcuts,
                                        .acceleratorId = kMenuPainterKeys,
                                        .backgroundIndex = COLOR_WINDOW,
-                                       .kind = sheet_kind::Menu,
+                                       .kind = SheetKind::Menu,
                                        .iconId = kMenuPainterIcon};
 
 // Holding down an arrow key must not rebuild the properties view for every item it passes.

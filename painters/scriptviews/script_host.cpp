@@ -16,15 +16,15 @@ namespace {
 struct PainterCodes {
     PainterKind painter;
     ScriptKind events;
-    int command;
+    PainterCommand command;
 };
 
 constexpr PainterCodes kPainterCodes[] = {
-    {PainterKind::Window, ScriptKind::Window, painter::Window},
-    {PainterKind::UserObject, ScriptKind::UserObject, painter::UserObject},
-    {PainterKind::Form, ScriptKind::Form, painter::Form},
-    {PainterKind::Application, ScriptKind::Application, painter::Application},
-    {PainterKind::Menu, ScriptKind::Menu, painter::Menu},
+    {PainterKind::Window, ScriptKind::Window, PainterCommand::Window},
+    {PainterKind::UserObject, ScriptKind::UserObject, PainterCommand::UserObject},
+    {PainterKind::Form, ScriptKind::Form, PainterCommand::Form},
+    {PainterKind::Application, ScriptKind::Application, PainterCommand::Application},
+    {PainterKind::Menu, ScriptKind::Menu, PainterCommand::Menu},
 };
 
 const PainterCodes& CodesOf(const SurfaceContext* surface)
@@ -124,7 +124,7 @@ ScriptSelection ScriptHost::Select(SectionKind section, ClassHandle object, Scri
             .routine = routine,
             .kind = section,
             .viewCode = view_code::Script,
-            .ownerCommand = CodesOf(m_surface).command,
+            .ownerCommand = Number(CodesOf(m_surface).command),
             .scriptKind = ScriptKindOf(section),
             .explicitRoutine = routine != kNoScript};
 }

@@ -27,28 +27,31 @@ constexpr UINT kStructureIcon = 9004;
 constexpr tagSheetCreate kSheet{.menuId = kStructureMenu,
                                 .acceleratorId = kStructureKeys,
                                 .backgroundIndex = COLOR_WINDOW,
-                                .kind = sheet_kind::Structure,
+                                .kind = SheetKind::Structure,
                                 .iconId = kStructureIcon};
 
 constexpr wchar_t kLayout[] = L"KZTV{0 WSX{0 }100}";
 constexpr wchar_t kLayoutName[] = L"Structure";
 
 // The last button leads back to the painter that had this one opened, if any.
-constexpr std::pair<int, CommandId> kReturns[] = {{painter::Window, cmd::ReturnToWindowPainter},
-                                                  {painter::Menu, cmd::ReturnToMenuPainter},
-                                                  {painter::Function, cmd::ReturnToFunctionPainter},
-                                                  {painter::ObjectFunction, cmd::ReturnToFunctionPainter},
-                                                  {painter::UserObject, cmd::ReturnToUserObjectPainter}};
+constexpr std::pair<PainterCommand, CommandId> kReturns[] = {
+    {PainterCommand::Window, cmd::ReturnToWindowPainter},
+    {PainterCommand::Menu, cmd::ReturnToMenuPainter},
+    {PainterCommand::Function, cmd::ReturnToFunctionPainter},
+    {PainterCommand::ObjectFunction, cmd::ReturnToFunctionPainter},
+    {PainterCommand::UserObject, cmd::ReturnToUserObjectPainter}};
 
 CommandId ReturnCommand(int callerKind)
 {
-    const auto found = std::ranges::find(kReturns, callerKind, &std::pair<int, CommandId>::first);
+    const auto found = std::ranges::find(kReturns, static_cast<PainterCommand>(callerKind),
+                                         &std::pair<PainterCommand, CommandId>::first);
     return found == std::end(kReturns) ? cmd::CloseStructure : found->second;
 }
 
 bool IsReturn(CommandId command)
 {
-    return command == cmd::Placeholder || std::ranges::count(kReturns, command, &std::pair<int, CommandId>::second) > 0;
+    return command == cmd::Placeholder
+           || std::ranges::count(kReturns, command, &std::pair<PainterCommand, CommandId>::second) > 0;
 }
 
 LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer, int callerKind)

@@ -250,7 +250,7 @@ UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner)
         return choice.status == ChoiceStatus::Chosen ? UserObjectChoice::Chosen : UserObjectChoice::Cancelled;
 
     // Placing goes on when the user comes back to this sheet.
-    KZWS_Create(nullptr, painter::UserObject, 0,
+    KZWS_Create(nullptr, Number(PainterCommand::UserObject), 0,
                 KZ_EntryCreate(surface.context, cmd::UserObjectPainter, EntryAction::New, nullptr, nullptr),
                 surface.context);
     surface.pendingCommand = cmd::ToolUserObject;

@@ -286,7 +286,7 @@ HWND CreateSystemTree(tagThis* root)
 HWND PL_Create(HWND, int argument, BOOL, tagLibEntry* entry, tagThis* context)
 {
     // Only the dock manager asks for the tree without an entry.
-    if (argument == painter::SystemTree && !entry)
+    if (argument == Number(PainterCommand::SystemTree) && !entry)
         return CreateSystemTree(RootContext(context));
 
     // The painter of its own is not part of this system; the tree stands in for it.

@@ -29,7 +29,7 @@ bool IsBusy(tagThis* root)
     if (messaging && SUCCEEDED(messaging->GetView(KZStringPtr(KZ_UtilGetDefaultMessageTabName()), nullptr, &view)))
         view->IsInOperation(&building);
     return building || root->frameBlock->objectCommandLocks > 0 || root->frameBlock->runCommandLocks > 0
-           || KZ_SheetQuery(root, msg::FindPainter, painter::Debugger);
+           || KZ_SheetQuery(root, msg::FindPainter, Number(SheetKind::Debugger));
 }
 
 bool IsTargetsApplication(const tagThis* context, const LibraryObject& object)

@@ -204,7 +204,7 @@ HWND PDDebugger::Open()
         .backgroundIndex = COLOR_WINDOW,
         .procedure = KZ_WndProc,
         .instance = ThisModule(),
-        .kind = painter::Debugger,
+        .kind = SheetKind::Debugger,
         .iconId = kIcon,
     };
     g_pWaitingWnd = this;
@@ -268,7 +268,7 @@ LRESULT PDDebugger::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITMENU: UpdateMenu(KZ_SheetGetMenu(m_context, m_window)); return 0;
     case WM_CLOSE: return RefuseClose();
     case WM_DESTROY: Leave(); return 0;
-    case msg::FindPainter: return wParam == painter::Debugger ? AsParam(Sheet()) : 0;
+    case msg::FindPainter: return wParam == Number(SheetKind::Debugger) ? AsParam(Sheet()) : 0;
     case msg::MicroBarLayout:
         KZ_MicroBarSetPanes(m_context, m_window, static_cast<int>(wParam), &kPositionPaneWidth, 1);
         return 0;

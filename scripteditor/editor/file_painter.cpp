@@ -21,11 +21,11 @@ struct SheetResources {
     UINT menu;
     UINT accelerators;
     UINT icon;
-    WORD kind;
+    SheetKind kind;
 };
 
-constexpr SheetResources kFileEditorSheet{4504, 4503, 9000, 1018};
-constexpr SheetResources kSourceEditorSheet{5000, 4504, 4500, 1052};
+constexpr SheetResources kFileEditorSheet{4504, 4503, 9000, SheetKind::FileEditor};
+constexpr SheetResources kSourceEditorSheet{5000, 4504, 4500, SheetKind::SourceEditor};
 
 constexpr CommandId kEditButtons[] = {
     cmd::Separator,

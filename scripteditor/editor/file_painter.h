@@ -52,7 +52,7 @@ private:
     bool DescribeEntry(tagLibEntry& entry) const;
     bool Shows(const tagLibEntry& entry) const;
 
-    bool IsSourceEditor() const { return m_kind == painter::SourceEditor; }
+    bool IsSourceEditor() const { return m_kind == Number(PainterCommand::SourceEditor); }
     CommandId SaveCommand() const { return IsSourceEditor() ? cmd::SaveObject : cmd::Save; }
     HWND Sheet() const { return GetParent(m_window); }
     bool IsModified() const;

@@ -4,104 +4,12 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/messages.h"
 #include "shell/core/painter_launch.h"
+#include "shell/core/painter_table.h"
 #include "support/collections.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
-
-struct Service {
-    const wchar_t* name;
-    CommandId command;
-};
-
-constexpr Service kIdeServices[] = {
-    {L"Application", cmd::ApplicationPainter},
-    {L"Database", cmd::DatabasePainter},
-    {L"DBProfile", cmd::DatabaseProfile},
-    {L"DataPipeline", cmd::PipelinePainter},
-    {L"Ravelin", cmd::RavelinPainter},
-    {L"Debug", cmd::Debug},
-    {L"FileEdit", cmd::FileEditor},
-    {L"Function", cmd::FunctionPainter},
-    {L"Library", cmd::LibraryPainter},
-    {L"Menu", cmd::MenuPainter},
-    {L"Pipeline", cmd::PipelinePainter},
-    {L"Project", cmd::ProjectPainter},
-    {L"Query", cmd::QueryPainter},
-    {L"Report", cmd::ReportPainter},
-    {L"RunReport", cmd::RunReport},
-    {L"RunWindow", cmd::RunWindow},
-    {L"Structure", cmd::StructurePainter},
-    {L"UserObject", cmd::UserObjectPainter},
-    {L"Window", cmd::WindowPainter},
-    {L"Wizard", cmd::WizardService},
-    {L"Http", cmd::HttpService},
-    {L"Https", cmd::HttpService},
-    {L"Ftp", cmd::FtpService},
-    {L"Mailto", cmd::MailService},
-    {L"Execute", cmd::ExecuteService},
-    {L"Workspace", cmd::WorkspaceService},
-    {L"Target", cmd::TargetService},
-    {L"Web", cmd::WebPainter},
-    {L"WebScript", cmd::WebScriptPainter},
-    {L"WebDebug", cmd::WebDebugger},
-    {L"HTML", cmd::HtmlPainter},
-    {L"CSS", cmd::CssPainter},
-    {L"Frameset", cmd::FramesetPainter},
-    {L"System", cmd::SystemService},
-    {L"SystemOptions", cmd::SystemOptions},
-    {L"Kzp", cmd::PluginPainter},
-    {L"Insert", cmd::SqlPainter},
-    {L"Update", cmd::SqlPainter},
-    {L"Delete", cmd::SqlPainter},
-    {L"SelectInto", cmd::SqlPainter},
-    {L"DBView", cmd::SqlPainter},
-    {L"SQL", cmd::SqlPainter},
-    {L"SystemTree", cmd::SystemTree},
-};
-
-constexpr Service kReportingServices[] = {
-    {L"Application", cmd::ApplicationPainter},
-    {L"Database", cmd::DatabasePainter},
-    {L"DBProfile", cmd::DatabaseProfile},
-    {L"DataPipeline", cmd::PipelinePainter},
-    {L"FileEdit", cmd::FileEditor},
-    {L"Environment", cmd::EnvironmentPainter},
-    {L"Form", cmd::FormPainter},
-    {L"Pipeline", cmd::PipelinePainter},
-    {L"Query", cmd::QueryPainter},
-    {L"Report", cmd::ReportPainter},
-    {L"RunReport", cmd::RunReport},
-    {L"Wizard", cmd::WizardService},
-    {L"Http", cmd::HttpService},
-    {L"Ftp", cmd::FtpService},
-    {L"Mailto", cmd::MailService},
-    {L"Execute", cmd::ExecuteService},
-    {L"Library", cmd::LibraryPainter},
-    {L"SQL", cmd::SqlPainter},
-};
-
-constexpr Service kDesignerServices[] = {
-    {L"Application", cmd::ApplicationPainter},
-    {L"Database", cmd::DatabasePainter},
-    {L"DBProfile", cmd::DatabaseProfile},
-    {L"DataPipeline", cmd::PipelinePainter},
-    {L"FileEdit", cmd::FileEditor},
-    {L"Pipeline", cmd::PipelinePainter},
-    {L"Query", cmd::QueryPainter},
-    {L"Ravelin", cmd::RavelinPainter},
-    {L"Report", cmd::ReportPainter},
-    {L"RunReport", cmd::RunReport},
-    {L"Wizard", cmd::WizardService},
-    {L"Http", cmd::HttpService},
-    {L"Ftp", cmd::FtpService},
-    {L"Mailto", cmd::MailService},
-    {L"Execute", cmd::ExecuteService},
-    {L"Library", cmd::LibraryPainter},
-    {L"Project", cmd::ProjectService},
-    {L"SystemTree", cmd::SystemTree},
-};
 
 constexpr std::pair<EntryAction, const wchar_t*> kActionNames[] = {
     {EntryAction::Open, L"open"},
@@ -114,34 +22,22 @@ constexpr std::pair<EntryAction, const wchar_t*> kActionNames[] = {
     {EntryAction::Plugin, L"plugin"},
 };
 
-std::span<const Service> Services(const tagThis* context)
-{
-    if (context->InMode(mode::Ide))
-        return kIdeServices;
-    if (context->InMode(mode::Designer))
-        return kDesignerServices;
-    return kReportingServices;
-}
-
 // Null when the URL cannot be read.
-tagLibEntry* EntryFromUrl(tagThis* context, const wchar_t* url)
+EntryPtr EntryFromUrl(tagThis* context, const wchar_t* url)
 {
-    tagLibEntry* entry = KZ_EntryCreate(context, 0, EntryAction::Open, nullptr, nullptr);
-    if (SUCCEEDED(KZ_URLToEntry(context, url, entry)))
-        return entry;
-    KZ_EntryFree(context, entry);
-    return nullptr;
+    EntryPtr entry = OwnEntry(context, KZ_EntryCreate(context, 0, EntryAction::Open, nullptr, nullptr));
+    return SUCCEEDED(KZ_URLToEntry(context, url, entry.get())) ? std::move(entry) : nullptr;
 }
 
 } // namespace
 
 CommandId KZ_PainterServiceCommand(tagThis* context, const wchar_t* name, BOOL prefix)
 {
-    for (const Service& row : Services(context)) {
+    for (const ServiceName& row : ServiceNames(context)) {
         if (EqualsNoCase(row.name, name))
             return row.command;
     }
-    for (const Service& row : Services(context)) {
+    for (const ServiceName& row : ServiceNames(context)) {
         if (prefix && (StartsWithNoCase(row.name, name) || StartsWithNoCase(name, row.name)))
             return row.command;
     }
@@ -150,8 +46,8 @@ CommandId KZ_PainterServiceCommand(tagThis* context, const wchar_t* name, BOOL p
 
 const wchar_t* KZ_PainterServiceName(tagThis* context, CommandId command)
 {
-    const std::span<const Service> services = Services(context);
-    const auto row = std::ranges::find(services, command, &Service::command);
+    const std::span<const ServiceName> services = ServiceNames(context);
+    const auto row = std::ranges::find(services, command, &ServiceName::command);
     return row != services.end() ? row->name : nullptr;
 }
 
@@ -224,7 +120,7 @@ HRESULT KZ_GetActiveEntryURL(tagThis* context, wchar_t** url)
 
 HRESULT KZ_Hyperlink(tagThis* context, const wchar_t* url)
 {
-    tagLibEntry* entry = EntryFromUrl(context, url);
+    EntryPtr entry = EntryFromUrl(context, url);
     if (!entry)
         return E_FAIL;
     // A plug-in's link needs the plug-in host.
@@ -233,10 +129,10 @@ HRESULT KZ_Hyperlink(tagThis* context, const wchar_t* url)
     if (edits && entry->name[0] && entry->library[0])
         lib_EntryOpenForEdit(context, context->hwndFrame, entry->library, entry->name, entry->painterCommand, nullptr,
                              &goOn);
-    if (goOn)
-        OpenEntry(context, entry->painterCommand, entry);
-    else
-        KZ_EntryFree(context, entry);
+    if (goOn) {
+        const CommandId command = entry->painterCommand;
+        OpenEntry(context, command, std::move(entry));
+    }
     return S_OK;
 }
 
@@ -244,8 +140,9 @@ HRESULT KZ_OpenWindow(tagThis* context, const wchar_t* url, HWND* window)
 {
     if (!context || !url || !window)
         return E_INVALIDARG;
-    tagLibEntry* entry = EntryFromUrl(context, url);
-    *window = entry ? OpenEntry(context, entry->painterCommand, entry) : nullptr;
+    EntryPtr entry = EntryFromUrl(context, url);
+    const CommandId command = entry ? entry->painterCommand : 0;
+    *window = entry ? OpenEntry(context, command, std::move(entry)) : nullptr;
     return *window ? S_OK : E_FAIL;
 }
 

@@ -62,7 +62,7 @@ bool StopRunningApplication(tagThis* context)
     context->sheetBlock->closePending = TRUE;
     vm_RunRequestStop(running->windowHost);
     // Only the debugger can release an application that it has stopped.
-    if (const auto debugger = FromParam<HWND__>(KZ_SheetQuery(context, msg::FindPainter, painter::Debugger)))
+    if (const auto debugger = FromParam<HWND__>(KZ_SheetQuery(context, msg::FindPainter, Number(SheetKind::Debugger))))
         PostMessageW(KZ_GetSheet(debugger) ? debugger : GetParent(debugger), WM_CLOSE, 0, 0);
     return true;
 }

@@ -159,7 +159,7 @@ private:
         Retitle(cmd::DeployTarget, text::DeployItem, text::DeployTip, current);
 
         tagThis* debugged = nullptr;
-        if (const LRESULT debugger = KZ_SheetQuery(m_context, msg::FindPainter, painter::Debugger))
+        if (const LRESULT debugger = KZ_SheetQuery(m_context, msg::FindPainter, Number(SheetKind::Debugger)))
             SendMessageW(FromParam<HWND__>(debugger), msg::GetContext, 0, AsParam(&debugged));
         if (debugged)
             Retitle(cmd::DebugStart, text::StartItem, text::StartTip,

@@ -125,10 +125,11 @@ HMENU LoadHelpMenu(const tagThis* context)
 }
 
 // The frame's own popup, or a copy of it with an item for the painter.
-HMENU HelpMenuFor(const tagThis* context, WORD sheetKind)
+HMENU HelpMenuFor(const tagThis* context, SheetKind sheetKind)
 {
     const HMENU shared = context->frameBlock->helpMenu;
-    const std::wstring painter = sheetKind ? MenuItemText(Load(menu::PainterNames).get(), sheetKind) : L"";
+    const std::wstring painter =
+        sheetKind != SheetKind::None ? MenuItemText(Load(menu::PainterNames).get(), Number(sheetKind)) : L"";
     if (painter.empty())
         return shared;
     const HMENU copy = CreatePopupMenu();
@@ -158,7 +159,7 @@ void LoadFrameMenus(tagThis* context)
     frame.windowMenu = LoadPopup(context->InMode(mode::Ide) ? menu::IdeWindow : menu::VariantWindow);
     frame.helpMenu = LoadHelpMenu(context);
     frame.mainMenu = Load(menu::Main).release();
-    KZ_SheetAppendFrameMenus(context, frame.mainMenu, 0);
+    KZ_SheetAppendFrameMenus(context, frame.mainMenu, SheetKind::None);
     shr_MenuSetStyleName(frame.mainMenu, nullptr);
 }
 
@@ -170,11 +171,11 @@ void DestroyFrameMenus(tagThis* context)
         DestroyMenu(std::exchange(*popup, nullptr));
 }
 
-void KZ_SheetAppendFrameMenus(tagThis* context, HMENU menu, WORD sheetKind)
+void KZ_SheetAppendFrameMenus(tagThis* context, HMENU menu, SheetKind sheetKind)
 {
     const tagFrameBlock& frame = *context->frameBlock;
     ExpandPlaceholders(context, menu);
-    if (sheetKind != sheet_kind::Plugin) {
+    if (sheetKind != SheetKind::Plugin) {
         AppendPopup(menu, frame.runMenu, text::RunMenu);
         AppendPopup(menu, frame.toolsMenu, text::ToolsMenu);
     }

@@ -225,7 +225,8 @@ std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM w
         return 0;
     case msg::ReleaseFocus: ReleaseFocus(context); return 0;
     case msg::OpenEntry:
-        return AsParam(OpenEntry(KZ_GetKzThis(), static_cast<CommandId>(wParam), FromParam<tagLibEntry>(lParam)));
+        return AsParam(OpenEntry(KZ_GetKzThis(), static_cast<CommandId>(wParam),
+                                 OwnEntry(context, FromParam<tagLibEntry>(lParam))));
     case msg::RecentChanged: OnRecentChanged(context, wParam, lParam == 1); return 0;
     case msg::AnnounceSaved:
     case msg::AnnounceRemoved:

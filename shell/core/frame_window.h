@@ -3,6 +3,7 @@
 // The frame's creation, commands, menus and end, as the shell's own parts need them.
 
 #include "kz/shell/frame.h"
+#include "kz/shell/sheets.h"
 
 namespace kz {
 
@@ -34,7 +35,7 @@ bool KZ_SysAskApplicationRunning(tagThis* context, HWND owner, bool mayTerminate
 void LoadFrameMenus(tagThis* context);
 void DestroyFrameMenus(tagThis* context);
 // Replaces the placeholders of a menu bar that has just been loaded, and appends the shared popups.
-void KZ_SheetAppendFrameMenus(tagThis* context, HMENU menu, WORD sheetKind);
+void KZ_SheetAppendFrameMenus(tagThis* context, HMENU menu, SheetKind sheetKind);
 // Destroys such a menu bar, but not the shared popups.
 void KZ_SheetRemoveFrameMenus(tagThis* context, HMENU menu);
 

@@ -72,7 +72,8 @@ BOOL KZ_OpenFile(const wchar_t* path, BOOL open)
         return opener || verb;
     const WaitCursor wait;
     if (opener) {
-        OpenEntry(context, opener->command, KZ_EntryCreate(context, opener->command, opener->action, path, nullptr));
+        OpenEntry(context, opener->command,
+                  OwnEntry(context, KZ_EntryCreate(context, opener->command, opener->action, path, nullptr)));
         return TRUE;
     }
     SHELLEXECUTEINFOW request = {.cbSize = sizeof request, .lpVerb = verb->c_str(), .lpFile = path, .nShow = SW_SHOW};

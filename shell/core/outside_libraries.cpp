@@ -3,6 +3,7 @@
 #include "kz/database/signon.h"
 #include "kz/devservices/application.h"
 #include "kz/devservices/data_sources.h"
+#include "kz/shared/memory.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
@@ -28,20 +29,8 @@ constexpr GUID kServerProfileService = MakeGuid("{1544751F-4078-11D3-8BFD-00C04F
 constexpr wchar_t kModellingToolKey[] = L"Software\\Orlwick\\HOW";
 constexpr wchar_t kQueryWizardLibrary[] = L"kzenq170.dll";
 
-struct PainterRow {
-    const wchar_t* file;
-    const char* create;
-    HMODULE module;
-};
-
-// In the order of PainterLibrary.
-PainterRow g_painters[] = {
-    {L"kzudo170.dll", "KZWS_Create"},         {L"kzdts170.dll", "PDT_Create"},          {L"kzrvp170.dll", "PRV_Create"},
-    {L"kzlib170.dll", "PL_Create"},           {L"kzscr170.dll", "QN_Create"},           {L"kzsql170.dll", "PDV_Create"},
-    {L"kzrvp170.dll", "PRVT_Create"},         {L"kzdpp170.dll", "PDP_Create"},          {L"kzdts170.dll", "PT_Create"},
-    {L"kzlib170.dll", "PL_CreateEnvPainter"}, {L"kzapl170.dll", "PA_CreatePrjPainter"}, {L"kzweb170.dll", "Web_Create"},
-    {L"kzkzp170.dll", "Kzp_Create"},
-};
+// A library of two rows is loaded once for each.
+HMODULE g_modules[static_cast<size_t>(PainterLibrary::Plugin) + 1];
 
 bool IsInstalled(const wchar_t* file)
 {
@@ -53,49 +42,75 @@ std::optional<std::wstring> ModellingToolFolder()
     return Key::Registry(HKEY_CURRENT_USER, kModellingToolKey, KEY_READ).Text(L"HOWBasePath");
 }
 
-bool HasCreateExport(PainterLibrary library)
-{
-    const PainterRow& row = g_painters[static_cast<size_t>(library)];
-    return row.module && GetProcAddress(row.module, row.create);
-}
-
 } // namespace
 
 void LoadOptionalLibraries()
 {
-    for (PainterRow& row : g_painters)
-        row.module = IsInstalled(row.file) ? LoadProductLibrary(row.file) : nullptr;
+    for (size_t row = 0; row < LibraryRows().size(); row++) {
+        const wchar_t* file = LibraryRows()[row].file;
+        g_modules[row] = IsInstalled(file) ? LoadProductLibrary(file) : nullptr;
+    }
 }
 
 void FreeOptionalLibraries()
 {
-    for (PainterRow& row : g_painters) {
-        if (row.module)
-            FreeLibrary(std::exchange(row.module, nullptr));
+    for (HMODULE& module : g_modules) {
+        if (module)
+            FreeLibrary(std::exchange(module, nullptr));
     }
 }
 
 HMODULE PainterModule(PainterLibrary library)
 {
-    return g_painters[static_cast<size_t>(library)].module;
+    return g_modules[static_cast<size_t>(library)];
 }
 
-HWND KZ_LaunchPainter(tagThis* context, PainterLibrary library, int painterKind, tagLibEntry* entry)
+namespace {
+
+bool HasCreateExport(PainterLibrary library)
 {
-    using QueryCreateProc = HWND (*)(HWND, int, int, tagLibEntry*, tagThis*, void*, void*);
-    const PainterRow& row = g_painters[static_cast<size_t>(library)];
-    const FARPROC create = row.module ? GetProcAddress(row.module, row.create) : nullptr;
-    if (!create) {
+    const HMODULE module = PainterModule(library);
+    return module && GetProcAddress(module, RowOf(library).create);
+}
+
+FARPROC CreateExport(PainterLibrary library)
+{
+    const HMODULE module = PainterModule(library);
+    const FARPROC create = module ? GetProcAddress(module, RowOf(library).create) : nullptr;
+    if (!create)
         MessageBeep(MB_OK);
-        if (painterKind != painter::Debugger)
-            KZ_EntryFree(context, entry);
+    return create;
+}
+
+HWND Create(tagThis* context, PainterLibrary library, FARPROC create, PainterCommand kind, void* record)
+{
+    using SevenArguments = HWND (*)(HWND, int, int, void*, tagThis*, void*, void*);
+    using FiveArguments = HWND (*)(HWND, int, int, void*, tagThis*);
+    const WaitCursor wait;
+    const int painterKind = static_cast<int>(kind);
+    if (RowOf(library).call == CreateCall::Seven)
+        return reinterpret_cast<SevenArguments>(create)(nullptr, painterKind, 0, record, context, nullptr, nullptr);
+    const bool isScript = library == PainterLibrary::Script && kind == PainterCommand::Script;
+    return reinterpret_cast<FiveArguments>(create)(nullptr, painterKind, isScript, record, context);
+}
+
+} // namespace
+
+HWND LaunchPainter(tagThis* context, PainterLibrary library, PainterCommand kind, EntryPtr entry)
+{
+    // Without its library the entry goes here; else the export takes it.
+    const FARPROC create = CreateExport(library);
+    return create ? Create(context, library, create, kind, entry.release()) : nullptr;
+}
+
+HWND KZ_LaunchDebugger(tagThis* context, void* launch)
+{
+    const FARPROC create = CreateExport(PainterLibrary::Script);
+    if (!create) {
+        shr_Delete(launch);
         return nullptr;
     }
-    const WaitCursor wait;
-    if (library == PainterLibrary::Query)
-        return reinterpret_cast<QueryCreateProc>(create)(nullptr, painterKind, 0, entry, context, nullptr, nullptr);
-    const bool isScript = library == PainterLibrary::Script && painterKind == painter::Script;
-    return reinterpret_cast<PainterCreateProc>(create)(nullptr, painterKind, isScript, entry, context);
+    return Create(context, PainterLibrary::Script, create, PainterCommand::Debugger, launch);
 }
 
 BOOL KZ_PainterInstalled(tagThis* context, CommandId command)

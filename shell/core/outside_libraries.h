@@ -2,35 +2,20 @@
 
 // The libraries and programs that may or may not be installed beside the shell.
 
-#include "kz/shell/entry.h"
+#include "shell/core/painter_table.h"
 #include "support/path.h"
 
 namespace kz {
-
-// The rows of the painter table.
-enum class PainterLibrary {
-    Objects,
-    Database,
-    Ravelin,
-    Library,
-    Script,
-    Query,
-    ReportRunner,
-    Pipeline,
-    Tables,
-    Environment,
-    Project,
-    Web,
-    Plugin,
-};
 
 void LoadOptionalLibraries();
 void FreeOptionalLibraries();
 // Null when it is not installed.
 HMODULE PainterModule(PainterLibrary library);
 
-// The library's create export takes the entry. Without the library it beeps and frees the entry.
-HWND KZ_LaunchPainter(tagThis* context, PainterLibrary library, int painterKind, tagLibEntry* entry);
+// The library's create export takes the entry. Without the library it beeps, and the entry is freed.
+HWND LaunchPainter(tagThis* context, PainterLibrary library, PainterCommand kind, EntryPtr entry);
+// The debugger's create export takes the launch record, which may be null. Without it, it beeps and frees the record.
+HWND KZ_LaunchDebugger(tagThis* context, void* launch);
 
 // Whether the command would do anything: the variant has it, and its library is there.
 bool IsCommandAvailable(tagThis* context, CommandId command);

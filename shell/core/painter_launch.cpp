@@ -8,6 +8,7 @@
 #include "shell/core/context_blocks.h"
 #include "shell/core/frame_window.h"
 #include "shell/core/outside_libraries.h"
+#include "shell/core/painter_table.h"
 #include "shell/core/texts.h"
 #include "shell/workspace/commands.h"
 #include "support/handles.h"
@@ -18,51 +19,7 @@ namespace {
 
 using enum PainterLibrary;
 
-enum class Needs { Nothing, ApplicationTarget, WebTarget };
-
-// The painter is told the command's argument.
-constexpr int kArgument = -1;
-
-struct Launch {
-    CommandId command;
-    PainterLibrary library;
-    int painterKind;
-    Needs needs;
-    bool hasSource;
-};
-
-// The kinds without a name are those of libraries that come with other products.
-constexpr Launch kLaunches[] = {
-    {cmd::ApplicationPainter, Objects, painter::Application, Needs::ApplicationTarget, true},
-    {cmd::WindowPainter, Objects, painter::Window, Needs::ApplicationTarget, true},
-    {cmd::MenuPainter, Objects, painter::Menu, Needs::ApplicationTarget, true},
-    {cmd::StructurePainter, Objects, painter::Structure, Needs::ApplicationTarget, true},
-    {cmd::FunctionPainter, Objects, painter::Function, Needs::ApplicationTarget, true},
-    {cmd::UserObjectPainter, Objects, painter::UserObject, Needs::ApplicationTarget, true},
-    {cmd::FormPainter, Objects, painter::Form},
-    {cmd::ProductNews, Objects, painter::ProductNews},
-    {cmd::RavelinPainter, Ravelin, kArgument, Needs::ApplicationTarget, true},
-    {cmd::ReportPainter, Ravelin, painter::Report, Needs::Nothing, true},
-    {cmd::DatabasePainter, Database, kArgument},
-    {cmd::LibraryPainter, Library, kArgument},
-    {cmd::SystemTree, Library, painter::SystemTree},
-    {cmd::Debug, Script, painter::Debugger, Needs::ApplicationTarget},
-    {cmd::FileEditor, Script, kArgument},
-    {cmd::QueryPainter, Query, painter::Query, Needs::ApplicationTarget, true},
-    {cmd::SqlPainter, Query, 0},
-    {cmd::EnvironmentPainter, Environment, 1038},
-    {cmd::RunReport, ReportRunner, 1032, Needs::ApplicationTarget},
-    {cmd::PipelinePainter, Pipeline, kArgument, Needs::ApplicationTarget, true},
-    {cmd::ProjectPainter, Project, 1036, Needs::ApplicationTarget, true},
-    {cmd::PluginPainter, Plugin, 0},
-    {cmd::WebPainter, Web, 0, Needs::WebTarget},
-    {cmd::HtmlPainter, Web, 1050, Needs::WebTarget},
-    {cmd::WebScriptPainter, Web, 1052, Needs::WebTarget},
-    {cmd::CssPainter, Web, 1051, Needs::WebTarget},
-    {cmd::FramesetPainter, Web, 1053, Needs::WebTarget},
-    {cmd::WebDebugger, Web, 1054, Needs::WebTarget},
-};
-constexpr int kReportingRunnerKind = 1034;
+constexpr PainterCommand kReportingRunnerKind = static_cast<PainterCommand>(1034);
 
 // What the Open, Inherit and Run dialogs offer first after the command has been used.
 constexpr int kKeep = -1;
@@ -112,12 +69,6 @@ void RememberSelections(tagThis* context, CommandId command)
     }
 }
 
-const Launch* FindLaunch(CommandId command)
-{
-    const Launch* row = std::ranges::find(kLaunches, command, &Launch::command);
-    return row != std::end(kLaunches) ? row : nullptr;
-}
-
 bool HasAction(const tagLibEntry* entry, std::initializer_list<EntryAction> actions)
 {
     return entry && std::ranges::count(actions, entry->action) > 0;
@@ -132,7 +83,7 @@ Needs NeedsOf(CommandId command, const tagLibEntry* entry)
 {
     if (command == cmd::RunWindow)
         return Needs::ApplicationTarget;
-    const Launch* launch = FindLaunch(command);
+    const PainterRow* launch = FindPainter(command);
     const bool isFile = command == cmd::RavelinPainter && HasAction(entry, {EntryAction::File});
     return launch && !isFile ? launch->needs : Needs::Nothing;
 }
@@ -234,13 +185,52 @@ void OfferNewRavelin(tagThis* context, const tagLibEntry& entry)
     CloseFrameIfNoSheet(context);
 }
 
-int PainterKindOf(const tagThis* context, const Launch& launch, LPARAM argument)
+PainterCommand PainterCommandOf(const tagThis* context, const PainterRow& launch, LPARAM argument)
 {
     if (launch.command == cmd::FileEditor && argument == 0)
-        return painter::FileEditor;
+        return PainterCommand::FileEditor;
     if (launch.command == cmd::RunReport && context->InMode(mode::Reporting))
         return kReportingRunnerKind;
-    return launch.painterKind == kArgument ? static_cast<int>(argument) : launch.painterKind;
+    return launch.painterCommand == kCommandFromArgument ? static_cast<PainterCommand>(argument)
+                                                         : launch.painterCommand;
+}
+
+// Every request but the debugger's. The entry, if there is one, is freed on the way unless a painter takes it.
+HWND Route(tagThis* context, CommandId command, LPARAM argument, EntryPtr& entry)
+{
+    context = Prepare(context, command, entry.get());
+    if (!context)
+        return nullptr;
+    if (entry) {
+        Complete(context, command, *entry);
+        RecordAsLast(context, *entry);
+        if (const HWND sheet = FindSheetShowing(context, entry.get()))
+            return sheet;
+    }
+
+    const PainterRow* launch = FindPainter(command);
+    if (!launch) {
+        RunEntryService(context, command, entry ? *entry : tagLibEntry{});
+    } else if (RunsProject(command, entry.get())) {
+        entry->result = SUCCEEDED(KZ_DeployProject(*entry, context));
+        if (entry->action == EntryAction::RunOnly)
+            CloseAfterCommand(context, entry->result);
+    } else if (launch->library == Ravelin && HasAction(entry.get(), {EntryAction::New})) {
+        OfferNewRavelin(context, *entry);
+    } else if (launch->hasSource
+               && HasAction(entry.get(), {EntryAction::OpenSource, EntryAction::OpenSourceReadOnly})) {
+        return LaunchPainter(context, Script, PainterCommand::SourceEditor, std::move(entry));
+    } else {
+        return LaunchPainter(context, launch->library, PainterCommandOf(context, *launch, argument), std::move(entry));
+    }
+    return nullptr;
+}
+
+// The debugger is given its launch record, which is no entry.
+HWND LaunchDebugger(tagThis* context, void* launch)
+{
+    context = Prepare(context, cmd::Debug, nullptr);
+    return context ? KZ_LaunchDebugger(context, launch) : nullptr;
 }
 
 } // namespace
@@ -252,53 +242,24 @@ EntryCopy::EntryCopy(const tagLibEntry& original) : argument(OrEmpty(original.ar
 
 HWND KZ_SysPainterCmd(tagThis* context, CommandId command, LPARAM argument, tagLibEntry* entry)
 {
-    if (command == cmd::Debug) {
-        context = Prepare(context, command, nullptr);
-        return context ? KZ_LaunchPainter(context, Script, painter::Debugger, entry) : nullptr;
-    }
-
-    ScopeExit freeEntry([root = RootContext(context), entry] { KZ_EntryFree(root, entry); });
-    if (RunsProject(command, entry))
-        freeEntry.Dismiss();
-    context = Prepare(context, command, entry);
-    if (!context)
-        return nullptr;
-    if (entry) {
-        Complete(context, command, *entry);
-        RecordAsLast(context, *entry);
-        if (const HWND sheet = FindSheetShowing(context, entry))
-            return sheet;
-    }
-
-    const Launch* launch = FindLaunch(command);
-    if (!launch) {
-        RunEntryService(context, command, entry ? *entry : tagLibEntry{});
-    } else if (RunsProject(command, entry)) {
-        entry->result = SUCCEEDED(KZ_DeployProject(*entry, context));
-        if (entry->action == EntryAction::RunOnly)
-            CloseAfterCommand(context, entry->result);
-    } else if (launch->library == Ravelin && HasAction(entry, {EntryAction::New})) {
-        OfferNewRavelin(context, *entry);
-    } else {
-        freeEntry.Dismiss();
-        if (launch->hasSource && HasAction(entry, {EntryAction::OpenSource, EntryAction::OpenSourceReadOnly}))
-            return KZ_LaunchPainter(context, Script, painter::SourceEditor, entry);
-        return KZ_LaunchPainter(context, launch->library, PainterKindOf(context, *launch, argument), entry);
-    }
-    return nullptr;
+    if (command == cmd::Debug)
+        return LaunchDebugger(context, entry);
+    const bool staysTheCallers = RunsProject(command, entry);
+    EntryPtr owned = OwnEntry(RootContext(context), entry);
+    const HWND window = Route(context, command, argument, owned);
+    // The caller reads the project's result from the entry, and frees it.
+    if (staysTheCallers)
+        owned.release();
+    return window;
 }
 
-HWND OpenEntry(tagThis* context, CommandId command, tagLibEntry* entry)
+HWND OpenEntry(tagThis* context, CommandId command, EntryPtr entry)
 {
-    // The debugger would take the entry for its launch record.
-    if (command == cmd::Debug)
-        KZ_EntryFree(context, std::exchange(entry, nullptr));
-    tagThis* root = RootContext(context);
-    const bool staysOurs = RunsProject(command, entry);
-    const HWND window = KZ_SysPainterCmd(context, command, 0, entry);
-    if (staysOurs)
-        KZ_EntryFree(root, entry);
-    return window;
+    if (command == cmd::Debug) {
+        entry.reset();
+        return LaunchDebugger(context, nullptr);
+    }
+    return Route(context, command, 0, entry);
 }
 
 } // namespace kz

@@ -5,7 +5,7 @@
 namespace kz {
 
 // KZ_SysPainterCmd for an entry record that the caller has no further use for, whatever the command.
-HWND OpenEntry(tagThis* context, CommandId command, tagLibEntry* entry);
+HWND OpenEntry(tagThis* context, CommandId command, EntryPtr entry);
 
 // An entry record together with its own copy of the argument.
 struct EntryCopy {

@@ -40,9 +40,9 @@ bool IsReadyToRun(tagThis* context)
     else if (vm_ClassEventScript(context->session, type, L"open"))
         return true;
     if (ShowMessage(context, nullptr, MB_YESNO | MB_ICONQUESTION, text::OpenScriptNeeded) == IDYES) {
-        OpenEntry(
-            context, cmd::ApplicationPainter,
-            KZ_EntryCreate(context, cmd::ApplicationPainter, EntryAction::Open, application.library, application.name));
+        OpenEntry(context, cmd::ApplicationPainter,
+                  OwnEntry(context, KZ_EntryCreate(context, cmd::ApplicationPainter, EntryAction::Open,
+                                                   application.library, application.name)));
     }
     return false;
 }

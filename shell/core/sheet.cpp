@@ -32,7 +32,7 @@ bool MayOpenSheet(tagThis* context)
     if (AreTooManyToolbarsOpen())
         MessageBoxW(nullptr, LoadText(text::TooManyObjects).c_str(), LoadText(text::WarningCaption).c_str(),
                     MB_ICONWARNING | MB_TASKMODAL);
-    else if (KZ_SheetQuery(context, msg::FindPainter, painter::Debugger))
+    else if (KZ_SheetQuery(context, msg::FindPainter, Number(SheetKind::Debugger)))
         ShowError(context, text::DebuggerActive);
     else if (ResourcesAreLow())
         ShowError(context, text::ResourcesLow);
@@ -194,7 +194,8 @@ HWND KZ_SheetCreateEx(tagThis* context, const tagSheetCreate* request)
     const bool explicitColor = request->backgroundIndex == kExplicitBackground;
     tagSheet* sheet = NewSheet(context, *request,
                                explicitColor ? request->backgroundColor : GetSysColor(request->backgroundIndex), 0);
-    sheet->toolbarSet = sheet->kind = context->InMode(mode::ChildSheets) ? 0 : request->kind;
+    sheet->kind = context->InMode(mode::ChildSheets) ? SheetKind::None : request->kind;
+    sheet->toolbarSet = Number(sheet->kind);
     sheet->menu = LoadSheetMenu(*sheet, request->instance, request->menuId);
     if (request->secondMenuId)
         sheet->secondMenu = LoadMenuW(request->instance, MAKEINTRESOURCEW(request->secondMenuId));

@@ -59,9 +59,9 @@ private:
         SetItemText(kMicroHelp, m_record.microHelp);
         SetChecked(kMinimized, m_record.runMinimized);
         EnableItem(IDOK, !m_record.command.empty());
-        ShowItem(kUserObject, m_set == sheet_kind::Window || m_set == sheet_kind::VisualUserObject);
+        ShowItem(kUserObject, m_set == Number(SheetKind::Window) || m_set == Number(SheetKind::VisualUserObject));
         for (const int button : {kFormat, kFunction})
-            ShowItem(button, m_set == sheet_kind::Ravelin || m_set == sheet_kind::Report);
+            ShowItem(button, m_set == Number(SheetKind::Ravelin) || m_set == Number(SheetKind::Report));
     }
 
     void OnCommand(int control)

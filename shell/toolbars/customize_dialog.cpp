@@ -88,7 +88,7 @@ private:
         vm_ToolbarGetButtonSize(m_context->toolThis, &cell);
         m_palette.Attach(Item(kPalette), cell, vm_ToolbarGetShowText(m_context->toolThis));
         m_current.Attach(Item(kCurrent), cell, vm_ToolbarGetShowText(m_context->toolThis));
-        const bool ofFrame = m_key.set == sheet_kind::Frame;
+        const bool ofFrame = m_key.set == Number(SheetKind::Frame);
         EnableItem(kPainterPalette, !ofFrame);
         ShowPalette(ofFrame ? kFramePalette : kPainterPalette);
         Fill(m_current, KZ_ToolBarReadLayout(m_context, m_key));
@@ -341,7 +341,8 @@ private:
 bool KZ_ToolBarCustomize(tagThis* context, HWND owner, ToolbarId toolbar)
 {
     KZ_ToolbarInfo info;
-    if (!vm_ToolbarGetInfo(context->toolThis, toolbar, &info) || info.set == 0 || info.set == sheet_kind::NoToolbars) {
+    if (!vm_ToolbarGetInfo(context->toolThis, toolbar, &info) || info.set == 0
+        || info.set == Number(SheetKind::NoToolbars)) {
         MessageBeep(MB_OK);
         return false;
     }

@@ -164,7 +164,7 @@ void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
     if (context->InMode(mode::SingleSheet))
         return;
     for (WORD kind = toolbar::FirstFrameKind; kind <= toolbar::LastFrameKind; ++kind)
-        CreateStoredToolbar(context, {sheet_kind::Frame, kind, context->hwndFrame});
+        CreateStoredToolbar(context, {Number(SheetKind::Frame), kind, context->hwndFrame});
     KZ_ToolBarApplyToolkit(context);
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 using Change = StyleBarNotification::Change;
 
-constexpr WORD kKindsWithStyleBar[] = {sheet_kind::Ravelin,          sheet_kind::Report, sheet_kind::Form,
-                                       sheet_kind::VisualUserObject, sheet_kind::Window, sheet_kind::Html,
-                                       sheet_kind::WebPage};
+constexpr SheetKind kKindsWithStyleBar[] = {SheetKind::Ravelin,          SheetKind::Report, SheetKind::Form,
+                                            SheetKind::VisualUserObject, SheetKind::Window, SheetKind::Html,
+                                            SheetKind::WebPage};
 constexpr int kDefaultPoints = 10;
 constexpr int kFewestPoints = 2;
 
@@ -155,7 +155,7 @@ void KZ_SheetInitStyleBar(tagSheet& sheet)
 {
     if (std::ranges::count(kKindsWithStyleBar, sheet.kind) == 0)
         return;
-    sheet.usesPrinterFonts = sheet.kind == sheet_kind::Ravelin || sheet.kind == sheet_kind::Report;
+    sheet.usesPrinterFonts = sheet.kind == SheetKind::Ravelin || sheet.kind == SheetKind::Report;
     for (const HWND faces : Controls(sheet, cmd::StyleFontName))
         shr_FontHolderFillFaces(FontsOf(sheet), faces);
     if (!sheet.styleFont.lfFaceName[0])
@@ -163,7 +163,7 @@ void KZ_SheetInitStyleBar(tagSheet& sheet)
     ShowFont(sheet, true);
 
     const HWND styles = KZ_ToolBarHwndFirst(sheet.context, sheet.workWindow, cmd::ParagraphStyle);
-    if (styles && (sheet.kind == sheet_kind::Html || sheet.kind == sheet_kind::WebPage)) {
+    if (styles && (sheet.kind == SheetKind::Html || sheet.kind == SheetKind::WebPage)) {
         SendMessageW(styles, CB_RESETCONTENT, 0, 0);
         for (const std::wstring& style : Split(LoadText(text::ParagraphStyles), L'\n'))
             SendMessageW(styles, CB_ADDSTRING, 0, AsParam(style.c_str()));

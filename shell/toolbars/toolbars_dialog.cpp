@@ -187,7 +187,7 @@ private:
     void Fill()
     {
         const tagSheet* sheet = ActiveSheet(m_context);
-        if (sheet && sheet->toolbarSet != 0 && sheet->toolbarSet != sheet_kind::NoToolbars)
+        if (sheet && sheet->toolbarSet != 0 && sheet->toolbarSet != Number(SheetKind::NoToolbars))
             OfferFreeSlots(sheet->toolbars, 0, toolbar::StyleBar);
         if (!m_context->InMode(mode::SingleSheet))
             OfferFreeSlots(m_context->frameBlock->toolbars, toolbar::FirstFrameKind, toolbar::LastFrameKind);
@@ -211,7 +211,7 @@ void KZ_ToolBarNew(tagThis* context, HWND owner)
     const bool forSheet = kind < kSheetToolbarCount;
     if (kind < 0 || (forSheet && !sheet))
         return;
-    const ToolbarKey key = {forSheet ? sheet->toolbarSet : sheet_kind::Frame, static_cast<WORD>(kind),
+    const ToolbarKey key = {forSheet ? sheet->toolbarSet : Number(SheetKind::Frame), static_cast<WORD>(kind),
                             forSheet ? sheet->workWindow : context->hwndFrame};
     const ToolbarId toolbar = KZ_ToolBarCreate(context, key, {TRUE, ToolbarDock::Top, ToolbarDock::Top, 0, -1});
     if (KZ_ToolBarCustomize(context, owner, toolbar))

@@ -81,7 +81,7 @@ private:
 HRESULT KZ_CreateSystemTree(tagThis* context)
 {
     const WaitCursor wait;
-    HWND tree = KZ_SysPainterCmd(context, cmd::LibraryPainter, painter::SystemTree, nullptr);
+    HWND tree = KZ_SysPainterCmd(context, cmd::LibraryPainter, Number(PainterCommand::SystemTree), nullptr);
     if (!tree)
         return E_FAIL;
     // It goes with its window.

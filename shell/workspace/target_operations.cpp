@@ -199,7 +199,7 @@ HRESULT CKZ_KZTarget::Build(bool full)
 HRESULT CKZ_KZTarget::Debug()
 {
     if (!KZ_SheetQueryTarget(m_context, msg::PrepareToDebug, 0, 0))
-        KZ_SysPainterCmd(m_context, cmd::Debug, painter::Debugger, nullptr);
+        KZ_SysPainterCmd(m_context, cmd::Debug, Number(PainterCommand::Debugger), nullptr);
     return S_OK;
 }
 

@@ -418,7 +418,8 @@ TEST_F(Debugging, ARemoteOrDotNetDebuggerSaysThatItCannotStart)
                 argument = new (shr_New(sizeof(RemoteDebugArgument)))
                     RemoteDebugArgument{new (shr_New(sizeof(RemoteDebugRecord))) RemoteDebugRecord{}};
             }
-            KZ_SysPainterCmd(context, cmd::Debug, painter::Debugger, static_cast<tagLibEntry*>(argument));
+            KZ_SysPainterCmd(context, cmd::Debug, Number(PainterCommand::Debugger),
+                             static_cast<tagLibEntry*>(argument));
         });
         AnswerDialog(L"The debugger cannot start debugging.");
         m_ide.Settle();

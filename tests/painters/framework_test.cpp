@@ -1,6 +1,7 @@
 // The window painter as the shell and the dock see it: the entry that a sheet shows, the place it is sent to, its
 // panes and their windows.
 
+#include "kz/shared/memory.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
@@ -38,6 +39,58 @@ tagLibEntry Described(const PainterDriver& painter)
     tagLibEntry entry{};
     EXPECT_EQ(painter.Sheet().Send(msg::GetEntry, 0, AsParam(&entry)), 1);
     return entry;
+}
+
+// Every way that a request to open an object ends, the entry record that carried it is freed once: an object opened
+// by its URL, an object that is open already, and one that no painter takes.
+TEST_F(PainterFramework, NoRequestLeavesItsEntryRecordBehind)
+{
+    const auto urlOf = [&](CommandId painter, EntryAction action, const wchar_t* name) {
+        std::wstring url;
+        ide.Run([&](tagThis* context) {
+            const EntryPtr entry =
+                OwnEntry(context, KZ_EntryCreate(context, painter, action, s_workspace->LibraryPath().c_str(), name));
+            wchar_t* text = nullptr;
+            ASSERT_EQ(KZ_EntryToURL(context, entry.get(), &text), S_OK);
+            url = text;
+            shr_MemFree(context->heap, text);
+        });
+        return url;
+    };
+    // A new object opens a sheet each time; an object that is open already is shown by its sheet.
+    const struct {
+        std::wstring url;
+        size_t sheetsOfTwo;
+    } requests[] = {
+        {urlOf(cmd::WindowPainter, EntryAction::Open, L"w_main"), 1},
+        {urlOf(cmd::WindowPainter, EntryAction::New, L""), 2},
+        {L"userobject://?action=new&udotype=cnv", 2},
+        {urlOf(cmd::MenuPainter, EntryAction::New, L""), 2},
+        {urlOf(cmd::StructurePainter, EntryAction::New, L""), 2},
+        {urlOf(cmd::FunctionPainter, EntryAction::New, L""), 2},
+        {urlOf(cmd::ApplicationPainter, EntryAction::Open, L"sample"), 1},
+        // The SQL painter's library is not there: the request beeps.
+        {L"sql://?action=new", 0},
+    };
+    const auto blocks = [&] {
+        size_t count = 0;
+        ide.Run([&](tagThis*) { count = shr_HeapBlockCount(KZ_GetKzThis()->heap); });
+        return count;
+    };
+    const auto openAndClose = [&](const std::wstring& url, size_t sheets, int times) {
+        for (int time = 0; time < times; time++)
+            ide.Run([&](tagThis* context) { EXPECT_EQ(KZ_Hyperlink(context, url.c_str()), S_OK) << url; });
+        EXPECT_BECOMES(ide.Sheets().size(), sheets) << url;
+        PainterTest::TearDown();
+    };
+    // The first round leaves what the painters keep for the rest of the process.
+    for (const auto& [url, sheetsOfTwo] : requests)
+        openAndClose(url, std::min<size_t>(sheetsOfTwo, 1), 1);
+    for (const auto& [url, sheetsOfTwo] : requests) {
+        const size_t before = blocks();
+        openAndClose(url, sheetsOfTwo, 2);
+        EXPECT_EQ(blocks(), before) << url;
+    }
 }
 
 TEST_F(PainterFramework, TellsTheShellWhatItShowsAndOpensTheScriptItIsSentTo)

@@ -1,3 +1,4 @@
+#include "kz/shared/memory.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/target.h"
 #include "kz/shell/util.h"
@@ -84,6 +85,73 @@ TEST_F(Entries, WhatOpensNothingIsFreedExactlyOnce)
             EXPECT_EQ(window, nullptr);
             EXPECT_EQ(shr_HeapBlockCount(context->heap), blocks) << url;
         }
+    });
+}
+
+TEST_F(Entries, ARefusedOpenFreesItsEntry)
+{
+    OpenPainter(L"debugger")->isDebugger = true;
+    const std::wstring url = L"fileedit://" + ide.Folder().Write(L"refused.txt", "text") + L"?action=dosfile";
+    size_t before = 0;
+    ide.Run([&](tagThis* context) { before = shr_HeapBlockCount(context->heap); });
+    ide.Begin([&](tagThis* context) { KZ_Hyperlink(context, url.c_str()); });
+    AnswerDialog(L"Painters cannot be invoked when the Debugger is active.");
+    ide.Run([&](tagThis* context) { EXPECT_EQ(shr_HeapBlockCount(context->heap), before); });
+    EXPECT_EQ(ide.Sheets().size(), 1u);
+}
+
+// Each variant has its own names, in its own order: a lookup takes the first row that fits.
+TEST_F(Entries, EachVariantHasItsServiceNames)
+{
+    using Row = std::pair<const wchar_t*, CommandId>;
+    const std::vector<Row> ide = {
+        {L"Application", 1000}, {L"Database", 1014},   {L"DBProfile", 1054},     {L"DataPipeline", 1064},
+        {L"Ravelin", 1006},     {L"Debug", 1026},      {L"FileEdit", 1052},      {L"Function", 1018},
+        {L"Library", 1020},     {L"Menu", 1004},       {L"Pipeline", 1064},      {L"Project", 1076},
+        {L"Query", 1032},       {L"Report", 1034},     {L"RunReport", 1060},     {L"RunWindow", 1050},
+        {L"Structure", 1008},   {L"UserObject", 1022}, {L"Window", 1002},        {L"Wizard", 8017},
+        {L"Http", 8018},        {L"Https", 8018},      {L"Ftp", 8019},           {L"Mailto", 8020},
+        {L"Execute", 8021},     {L"Workspace", 8023},  {L"Target", 8024},        {L"Web", 1200},
+        {L"WebScript", 1202},   {L"WebDebug", 1205},   {L"HTML", 1201},          {L"CSS", 1203},
+        {L"Frameset", 1204},    {L"System", 8028},     {L"SystemOptions", 1010}, {L"Kzp", 1150},
+        {L"Insert", 1274},      {L"Update", 1274},     {L"Delete", 1274},        {L"SelectInto", 1274},
+        {L"DBView", 1274},      {L"SQL", 1274},        {L"SystemTree", 1124}};
+    const std::vector<Row> reporting = {
+        {L"Application", 1000}, {L"Database", 1014}, {L"DBProfile", 1054}, {L"DataPipeline", 1064}, {L"FileEdit", 1052},
+        {L"Environment", 1036}, {L"Form", 1030},     {L"Pipeline", 1064},  {L"Query", 1032},        {L"Report", 1034},
+        {L"RunReport", 1060},   {L"Wizard", 8017},   {L"Http", 8018},      {L"Ftp", 8019},          {L"Mailto", 8020},
+        {L"Execute", 8021},     {L"Library", 1020},  {L"SQL", 1274}};
+    const std::vector<Row> designer = {{L"Application", 1000},  {L"Database", 1014}, {L"DBProfile", 1054},
+                                       {L"DataPipeline", 1064}, {L"FileEdit", 1052}, {L"Pipeline", 1064},
+                                       {L"Query", 1032},        {L"Ravelin", 1006},  {L"Report", 1034},
+                                       {L"RunReport", 1060},    {L"Wizard", 8017},   {L"Http", 8018},
+                                       {L"Ftp", 8019},          {L"Mailto", 8020},   {L"Execute", 8021},
+                                       {L"Library", 1020},      {L"Project", 8043},  {L"SystemTree", 1124}};
+    const std::vector<Row> all[] = {ide, reporting, designer};
+    const UINT modes[] = {mode::Ide, mode::Reporting, mode::Designer};
+
+    this->ide.Run([&](tagThis* context) {
+        const UINT saved = context->modeFlags;
+        for (size_t variant = 0; variant < std::size(modes); variant++) {
+            context->modeFlags = modes[variant];
+            const std::vector<Row>& rows = all[variant];
+            for (const auto& [name, command] : rows) {
+                EXPECT_EQ(KZ_PainterServiceCommand(context, name, FALSE), command) << name << " " << variant;
+                const auto first = std::ranges::find(rows, command, &Row::second);
+                EXPECT_STREQ(KZ_PainterServiceName(context, command), first->first) << variant;
+            }
+            for (const auto& [name, command] : ide) {
+                if (std::ranges::find(rows, std::wstring_view(name), &Row::first) == rows.end()) {
+                    EXPECT_EQ(KZ_PainterServiceCommand(context, name, FALSE), 0) << name << " " << variant;
+                }
+            }
+            // An empty name is a prefix of every row's, and finds the first.
+            EXPECT_EQ(KZ_PainterServiceCommand(context, L"", TRUE), 1000) << variant;
+        }
+        context->modeFlags = mode::Ide;
+        EXPECT_EQ(KZ_PainterServiceCommand(context, L"W", TRUE), cmd::WindowPainter);
+        EXPECT_EQ(KZ_PainterServiceCommand(context, L"SystemTreeView", TRUE), cmd::SystemService);
+        context->modeFlags = saved;
     });
 }
 

@@ -23,7 +23,8 @@ LRESULT Handle(ProbePainter& painter, UINT message, WPARAM wParam, LPARAM lParam
         if (wParam == toolbar::StyleBar)
             return AnswerToolbarCommands(lParam, kStyleBar);
         return wParam == toolbar::MainBar || wParam == toolbar::Palette ? AnswerToolbarCommands(lParam, kMainBar) : 0;
-    case msg::FindPainter: return painter.isDebugger && wParam == painter::Debugger ? AsParam(painter.window) : 0;
+    case msg::FindPainter:
+        return painter.isDebugger && wParam == Number(SheetKind::Debugger) ? AsParam(painter.window) : 0;
     case WM_INITMENU:
         EnableMenuItem(FromParam<HMENU__>(wParam), cmd::Save, painter.canSave ? MF_ENABLED : MF_GRAYED);
         break;
@@ -59,8 +60,8 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 std::shared_ptr<ProbePainter> ProbePainter::Open(tagThis* context, const wchar_t* title)
 {
     g_waiting = std::make_shared<ProbePainter>();
-    const tagSheetCreate request = {title,        kResourceId,       0, kResourceId, COLOR_WINDOW, 0, Procedure,
-                                    ThisModule(), sheet_kind::Window};
+    const tagSheetCreate request = {title,        kResourceId,      0, kResourceId, COLOR_WINDOW, 0, Procedure,
+                                    ThisModule(), SheetKind::Window};
     const bool opened = KZ_SheetCreateEx(context, &request);
     return opened ? std::move(g_waiting) : nullptr;
 }

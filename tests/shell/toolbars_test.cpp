@@ -88,7 +88,7 @@ TEST_F(Toolbars, SwitchingTheSetRefillsTheSameToolbars)
     ClickAt(At(L"PainterBar1", kButton / 2));
     EXPECT_EQ(painter->commands, std::vector{cmd::Copy});
     ide.Run([&](tagThis* context) {
-        KZ_ToolBarSwitch(context, painter->window, sheet_kind::Window);
+        KZ_ToolBarSwitch(context, painter->window, Number(SheetKind::Window));
         KZ_UtilPutRegStr(context, L"Toolbar\\1099 0", nullptr, nullptr);
     });
     ClickAt(At(L"PainterBar1", kButton / 2));

@@ -162,7 +162,7 @@ TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
     ide.Run([&](tagThis*) {
         tagThis* context = KZ_GetKzThis();
         const std::wstring library = s_workspace->LibraryPath();
-        KZWS_Create(nullptr, painter::Structure, painter::Window,
+        KZWS_Create(nullptr, Number(PainterCommand::Structure), Number(PainterCommand::Window),
                     KZ_EntryCreate(context, cmd::StructurePainter, EntryAction::New, library.c_str(), L""), context);
     });
     const Control structure = ide.Sheet(L"- Structure");

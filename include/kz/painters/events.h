@@ -65,9 +65,6 @@ struct PaneRequest {
     int32_t scriptKind; // for the prototype pane: the kind of script, as in ScriptSelection
 };
 
-// The painter command of a structure that is declared inside another object.
-constexpr int32_t kNestedStructurePainter = 1023;
-
 struct ObjectOpenedRecord {
     int32_t painterCommand;
     ClassHandle objectClass;

@@ -6,8 +6,8 @@
 
 namespace kz {
 
-// Opens a painter (painter::) on the entry, which it takes over. Gives the painter's sheet, or null. The caller kind
-// is the painter command of the painter that has this one opened, which then offers a way back to it; else 0.
+// Opens a painter (PainterCommand) on the entry, which it takes over. Gives the painter's sheet, or null. The caller
+// kind is the painter command of the painter that has this one opened, which then offers a way back to it; else 0.
 KZ_API HWND KZWS_Create(HWND caller, int painterCommand, int callerKind, tagLibEntry* entry, tagThis* context);
 
 // The declaration of the structure that was compiled last, a character at each call (in the low word), up to and

@@ -5,6 +5,8 @@
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 
+#include <memory>
+
 namespace kz {
 
 enum class EntryAction : WORD {
@@ -33,24 +35,32 @@ struct tagLibEntry {
 };
 
 // What a painter library's create export is asked to make. It is also what msg::FindPainter looks for.
-namespace painter {
-constexpr int Application = 1012;
-constexpr int Window = 1013;
-constexpr int Menu = 1014;
-constexpr int Function = 1015;
-constexpr int Script = 1016;
-constexpr int Debugger = 1017;
-constexpr int FileEditor = 1018;
-constexpr int ObjectFunction = 1019;
-constexpr int Structure = 1022;
-constexpr int UserObject = 1024;
-constexpr int SystemTree = 1025;
-constexpr int Form = 1027;
-constexpr int Report = 1028;
-constexpr int Query = 1029;
-constexpr int SourceEditor = 1060;
-constexpr int ProductNews = 1061;
-} // namespace painter
+enum class PainterCommand : int {
+    Application = 1012,
+    Window = 1013,
+    Menu = 1014,
+    Function = 1015,
+    Script = 1016,
+    Debugger = 1017,
+    FileEditor = 1018,
+    ObjectFunction = 1019,
+    Structure = 1022,
+    // A structure that is declared inside another object.
+    NestedStructure = 1023,
+    UserObject = 1024,
+    SystemTree = 1025,
+    Form = 1027,
+    Report = 1028,
+    Query = 1029,
+    SourceEditor = 1060,
+    ProductNews = 1061,
+};
+
+// The number that the create export and messages carry.
+constexpr int Number(PainterCommand command)
+{
+    return static_cast<int>(command);
+}
 
 // A painter library's create export. It owns the entry, which may be null, and answers the painter window.
 using PainterCreateProc = HWND (*)(HWND caller, int painterKind, int flag, tagLibEntry* entry, tagThis* context);
@@ -60,6 +70,18 @@ KZ_API tagLibEntry* KZ_EntryCreate(tagThis* context, CommandId painterCommand, E
                                    const wchar_t* library, const wchar_t* name);
 // Frees the record and its argument. Null is allowed.
 KZ_API void KZ_EntryFree(tagThis* context, tagLibEntry* entry);
+
+// The one owner of an entry record on its way from the URL that names it to the painter that takes it.
+struct EntryDeleter {
+    tagThis* context = nullptr;
+    void operator()(tagLibEntry* entry) const { KZ_EntryFree(context, entry); }
+};
+using EntryPtr = std::unique_ptr<tagLibEntry, EntryDeleter>;
+
+inline EntryPtr OwnEntry(tagThis* context, tagLibEntry* entry)
+{
+    return EntryPtr(entry, {context});
+}
 
 // Texts that these hand out, the entry's argument too, lie on the context heap.
 KZ_API HRESULT KZ_EntryToURL(tagThis* context, const tagLibEntry* entry, wchar_t** url);

@@ -9,23 +9,36 @@ namespace kz {
 
 struct tagMicroBar;
 
-// A sheet's kind, which is also the set of its toolbars and its entry among the painters' help names.
-namespace sheet_kind {
-constexpr WORD Frame = 1000;
-constexpr WORD NoToolbars = 1001;
-constexpr WORD Application = 1003;
-constexpr WORD Ravelin = 1006;
-constexpr WORD Report = 1007;
-constexpr WORD Form = 1010;
-constexpr WORD Menu = 1013;
-constexpr WORD VisualUserObject = 1036;
-constexpr WORD Window = 1037;
-constexpr WORD Structure = 1047;
-constexpr WORD NonVisualUserObject = 1048;
-constexpr WORD Html = 1049;
-constexpr WORD WebPage = 1054;
-constexpr WORD Plugin = 1055;
-} // namespace sheet_kind
+// A sheet's kind, which is also the set of its toolbars and its entry among the painters' help names. msg::FindPainter
+// asks for the painter of a sheet of a kind.
+enum class SheetKind : WORD {
+    // A sheet of the hosted modes, which has no toolbars of its own.
+    None = 0,
+    Frame = 1000,
+    NoToolbars = 1001,
+    Application = 1003,
+    Ravelin = 1006,
+    Report = 1007,
+    Form = 1010,
+    Menu = 1013,
+    Function = 1015,
+    Debugger = 1017,
+    FileEditor = 1018,
+    SourceEditor = 1052,
+    VisualUserObject = 1036,
+    Window = 1037,
+    Structure = 1047,
+    NonVisualUserObject = 1048,
+    Html = 1049,
+    WebPage = 1054,
+    Plugin = 1055,
+};
+
+// The number that a message carries.
+constexpr WORD Number(SheetKind kind)
+{
+    return static_cast<WORD>(kind);
+}
 
 constexpr int kSheetToolbarCount = 9;
 constexpr int kExplicitBackground = -1;
@@ -54,7 +67,7 @@ struct tagSheetCreate {
     UINT workDataSize;
     WNDPROC procedure;
     HINSTANCE instance;
-    WORD kind;
+    SheetKind kind;
     COLORREF backgroundColor;
     UINT iconId;
 };
@@ -66,7 +79,7 @@ struct tagSheet {
     HWND window;
     HWND linkedChild;
     HWND linkedParent;
-    WORD kind;
+    SheetKind kind;
     WORD toolbarSet;
     WORD toolbars[kSheetToolbarCount];
     HICON icon;

@@ -249,7 +249,7 @@ bool CKZWS_PrototypeView::ConfirmRegenerate(const ScriptPrototype& prototype)
 bool CKZWS_PrototypeView::Declare(const ScriptPrototype& prototype)
 {
     // The debugger holds on to the functions of the running application.
-    if (m_host.Function() && KZ_SheetQuery(m_host.Context(), msg::FindPainter, painter::Debugger))
+    if (m_host.Function() && KZ_SheetQuery(m_host.Context(), msg::FindPainter, Number(SheetKind::Debugger)))
         return false;
 
     const ScriptIndex index = m_script.kind == SectionKind::Event ? CommitEvent(m_host, m_script, prototype)

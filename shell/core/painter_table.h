@@ -1,0 +1,71 @@
+#pragma once
+
+// The painter table: which library makes each painter, and what it is asked to make. Every step of opening an object
+// reads it: the entry URL's service name, the target that the painter needs, the library and its create export, and
+// the painter command that the export is given. A painter is one row of kPainters.
+
+#include "kz/shell/entry.h"
+
+#include <span>
+
+namespace kz {
+
+// The rows of the library table, by number.
+enum class PainterLibrary {
+    Objects,
+    Database,
+    Ravelin,
+    Library,
+    Script,
+    Query,
+    ReportRunner,
+    Pipeline,
+    Tables,
+    Environment,
+    Project,
+    Web,
+    Plugin,
+};
+
+enum class CreateCall {
+    // (caller, painter command, flag, entry, context)
+    Five,
+    // (caller, painter command, 0, entry, context, 0, 0)
+    Seven,
+};
+
+struct LibraryRow {
+    const wchar_t* file;
+    const char* create;
+    CreateCall call = CreateCall::Five;
+};
+
+// In the order of PainterLibrary.
+std::span<const LibraryRow> LibraryRows();
+const LibraryRow& RowOf(PainterLibrary library);
+
+enum class Needs { Nothing, ApplicationTarget, WebTarget };
+
+// The painter command is the command's argument.
+constexpr PainterCommand kCommandFromArgument = static_cast<PainterCommand>(-1);
+
+struct PainterRow {
+    CommandId command;
+    PainterLibrary library;
+    PainterCommand painterCommand;
+    Needs needs = Needs::Nothing;
+    // An entry with the action "open source" opens in the source editor instead.
+    bool hasSource = false;
+};
+
+// Null for a command that no painter answers.
+const PainterRow* FindPainter(CommandId command);
+
+// The service names of entry URLs, in the variant's order.
+struct ServiceName {
+    const wchar_t* name;
+    CommandId command;
+};
+std::span<const ServiceName> ServiceNames(const tagThis* context);
+
+} // namespace kz
