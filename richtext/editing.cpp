@@ -1,6 +1,7 @@
 // Editing, selection, line and undo exports.
 
 #include "richtext/exports_internal.h"
+#include "support/profile.h"
 #include "support/text.h"
 
 #include <shellapi.h>
@@ -76,6 +77,62 @@ int ClipSelection(HWND window, short operation)
     return length;
 }
 
+// Whether a bitmap alone on the clipboard goes in as a picture; read once a process.
+bool PasteImageAsCharacter()
+{
+    static const bool paste =
+        !EqualsNoCase(ReadProfileText(L"KZ", L"KZRTC_PasteImageAsChar", L"true").substr(0, 9), L"false");
+    return paste;
+}
+
+// A bitmap of the clipboard, through a file of its own, as a picture at the caret; false when it cannot be written.
+bool PasteBitmap(tagRTCInstance& instance, HWND window)
+{
+    if (!OpenClipboard(window))
+        return false;
+    std::string file;
+    if (HANDLE data = GetClipboardData(CF_DIB)) {
+        const SIZE_T size = GlobalSize(data);
+        if (const auto* dib = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data));
+            dib && size >= sizeof(BITMAPINFOHEADER)) {
+            // The file header in front of the bitmap, its pixels after the header and the colour table.
+            DWORD offset = 14 + dib->biSize;
+            if (dib->biBitCount <= 8)
+                offset += 4 * (dib->biClrUsed ? dib->biClrUsed : (1u << dib->biBitCount));
+            else if (dib->biCompression == BI_BITFIELDS && dib->biSize == sizeof(BITMAPINFOHEADER))
+                offset += 12;
+            BITMAPFILEHEADER header{0x4D42, static_cast<DWORD>(14 + size), 0, 0, offset};
+            file.assign(reinterpret_cast<const char*>(&header), 14);
+            file.append(reinterpret_cast<const char*>(dib), size);
+        }
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    if (file.empty())
+        return false;
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH, folder) || !GetTempFileNameW(folder, L"RTC", 0, path))
+        return false;
+    const HANDLE handle = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    const bool saved = handle != INVALID_HANDLE_VALUE
+                       && WriteFile(handle, file.data(), static_cast<DWORD>(file.size()), &written, nullptr)
+                       && written == file.size();
+    if (handle != INVALID_HANDLE_VALUE)
+        CloseHandle(handle);
+    bool inserted = false;
+    if (saved) {
+        CKZTxText& text = TextOf(instance);
+        CallArguments arguments;
+        arguments.Text(path).Int(-1).Int(100, VT_I2).Int(100, VT_I2);
+        VARIANT result;
+        inserted =
+            text.CallMethod(L"ImageInsertAsChar", arguments.Data(), arguments.Count(), &result) && V_I2(&result) > 0;
+    }
+    DeleteFileW(path);
+    return inserted;
+}
+
 } // namespace
 
 int RTC_Cut(HWND window)
@@ -123,7 +180,7 @@ int RTC_Paste(HWND window)
         else if (dropped.ends_with(L".JPG") || dropped.ends_with(L".JPEG") || dropped.ends_with(L".PNG")
                  || dropped.ends_with(L".BMP"))
             RTC_InsertPicture(window, dropped.c_str(), 0);
-        else
+        else if (!bitmapOnly || !PasteImageAsCharacter() || !PasteBitmap(*instance, window))
             SendMessageW(instance->hwnd_text, WM_PASTE, 0, 0);
     });
     // A picture alone on the clipboard answers -1, whatever was done with it.

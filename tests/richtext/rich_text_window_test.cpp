@@ -560,6 +560,24 @@ TEST(RichTextWindow, KeysThatTheWindowRefusesChangeNothing)
     EXPECT_BECOMES(limited.Text(), L"abcde");
 }
 
+TEST(RichTextWindow, ABitmapAloneOnTheClipboardGoesInAsAPicture)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"before ");
+    // A 4 by 4 bitmap of 24 bits, as the clipboard holds one.
+    BITMAPINFOHEADER header{sizeof header, 4, 4, 1, 24, BI_RGB};
+    const size_t size = sizeof header + 4 * 4 * 3;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    std::memcpy(GlobalLock(block), &header, sizeof header);
+    GlobalUnlock(block);
+    ASSERT_TRUE(OpenClipboard(rich.window));
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, block);
+    CloseClipboard();
+    EXPECT_EQ(RTC_Paste(rich.window), -1) << "a picture answers -1, as it always has";
+    EXPECT_EQ(rich.Text(), L"before \uFFFC");
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
