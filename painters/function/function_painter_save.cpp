@@ -2,6 +2,7 @@
 
 #include "kz/compiler/compiler.h"
 #include "kz/library/dialogs.h"
+#include "kz/painters/document.h"
 #include "kz/painters/reports.h"
 #include "kz/runtime/groups.h"
 #include "kz/shell/compiler_output.h"
@@ -115,12 +116,8 @@ bool CKZWS_FunctionPainter::Save(const wchar_t* comment)
 {
     tagThis* context = Context();
     const WaitCursor wait;
-    const GroupId group = m_function.functionClass.group;
-    const bool compiled = cmp_CompileGroup(context->compiler, group);
-    if (!compiled)
-        KZ_UtilCompError(context, Window());
-    cmp_CompileEnd(context->compiler);
-    if (compiled && vm_GroupSave(context->session, group, m_function.library.c_str(), comment))
+    const CommitRequest request{m_function.functionClass.group, m_function.library.c_str(), comment, Window()};
+    if (CommitGroup(context, request) == CommitOutcome::Saved)
         return true;
     ShowMessage(MB_ICONWARNING, text::FunctionSaveFailed);
     return false;

@@ -6,6 +6,7 @@
 #include "kz/devservices/application.h"
 #include "kz/devservices/undo.h"
 #include "kz/library/dialogs.h"
+#include "kz/painters/document.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/shell/compiler_output.h"
@@ -243,16 +244,12 @@ bool CKZWS_MenuDocument::SaveAs(const std::wstring& menuName, const std::wstring
 bool CKZWS_MenuDocument::CompileAndSave(GroupId group, const std::wstring& menuName, const std::wstring& library,
                                         const wchar_t* comment)
 {
-    CompilerSession* compiler = m_surface.context->compiler;
-    const ScopeExit endCompile([compiler] { cmp_CompileEnd(compiler); });
-    if (group != kNoGroup && !cmp_CompileGroup(compiler, group)) {
-        KZ_UtilCompError(m_surface.context, m_surface.painterWindow);
-        return false;
-    }
-    if (vm_GroupSave(Session(), group, library.c_str(), comment))
-        return true;
-    Warn(m_surface, text::MenuSaveFailed, menuName);
-    return false;
+    const CommitRequest request{group, library.c_str(), comment, m_surface.painterWindow};
+    const CommitOutcome outcome =
+        group != kNoGroup ? CommitGroup(m_surface.context, request) : CommitOutcome::WriteFailed;
+    if (outcome == CommitOutcome::WriteFailed)
+        Warn(m_surface, text::MenuSaveFailed, menuName);
+    return outcome == CommitOutcome::Saved;
 }
 
 void CKZWS_MenuDocument::RebindControls(GroupId oldGroup, ClassHandle newClass)

@@ -4,6 +4,7 @@
 #include "kz/devservices/application.h"
 #include "kz/devservices/undo.h"
 #include "kz/library/dialogs.h"
+#include "kz/painters/document.h"
 #include "kz/painters/editable_session.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/classes.h"
@@ -181,18 +182,15 @@ private:
 
     bool KZWS_GroupCompileAndSave() const
     {
-        CompilerSession* compiler = m_surface.context->compiler;
-        const ScopeExit endCompile([compiler] { cmp_CompileEnd(compiler); });
-        if (!cmp_CompileGroup(compiler, m_newClass.group)) {
-            KZ_UtilCompError(m_surface.context, m_surface.painterWindow);
-            return false;
-        }
-        vm_SessionRefreshClasses(m_session);
-        if (m_target.kind == SaveKind::Preview
-            || vm_GroupSave(m_session, m_newClass.group, m_target.library.c_str(), m_target.comment.c_str()))
-            return true;
-        Warn(m_surface, text::SaveFailed);
-        return false;
+        const bool stores = m_target.kind != SaveKind::Preview;
+        const CommitOutcome outcome =
+            CommitGroup(m_surface.context, {m_newClass.group, stores ? m_target.library.c_str() : nullptr,
+                                            m_target.comment.c_str(), m_surface.painterWindow});
+        if (outcome != CommitOutcome::CompileFailed)
+            vm_SessionRefreshClasses(m_session);
+        if (outcome == CommitOutcome::WriteFailed)
+            Warn(m_surface, text::SaveFailed);
+        return outcome == CommitOutcome::Saved;
     }
 
     void FollowSavedGroup()

@@ -3,6 +3,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/devservices/application.h"
 #include "kz/library/entries.h"
+#include "kz/painters/document.h"
 #include "kz/runtime/groups.h"
 #include "kz/scripteditor/navigation_bar.h"
 #include "kz/shell/commands.h"
@@ -194,13 +195,12 @@ bool ScriptDocument::SaveApplication() const
 {
     tagThis* context = m_host.Context();
     AppRecord& application = *context->appRecord;
-    if (!cmp_CompileGroup(context->compiler, m_object.group))
-        return false;
-    cmp_CompileEnd(context->compiler);
-    if (!vm_GroupSave(context->session, m_object.group, application.library, nullptr)) {
+    const CommitOutcome outcome =
+        CommitGroup(context, {m_object.group, application.library, nullptr, m_host.PainterWindow()});
+    if (outcome == CommitOutcome::WriteFailed)
         m_host.ShowMessage(MB_ICONWARNING, text::GlobalSectionSaveFailed, application.library);
+    if (outcome != CommitOutcome::Saved)
         return false;
-    }
     application.classHandle =
         vm_GroupLoad(context->session, application.name, application.library, nullptr, objectkind::Application).Pack();
     KZ_SheetQuery(context, msg::GlobalsSaved, TRUE);
