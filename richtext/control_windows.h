@@ -42,6 +42,8 @@ public:
     int pages = 0;
     int unitCode = 2; // 2 thousandths of an inch, 1 of a centimetre
     bool previewOn = false;
+    short previewZoom = 100; // the zoom and view that the preview put aside
+    short previewViewMode = 0;
 
     // Gives the control's window the subclass procedure.
     void SubclassWindow(HWND window);

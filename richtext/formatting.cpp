@@ -236,15 +236,25 @@ int RTC_Preview(HWND window, int on)
         for (auto* bar : {instance->statusbar_ctl.get(), instance->toolbar_ctl.get(), instance->ruler_ctl.get()})
             if (bar)
                 ShowWindow(bar->Host(), SW_HIDE);
+        control.previewZoom = text.GetShort(L"ZoomFactor", 100);
+        control.previewViewMode = text.GetShort(L"ViewMode", 0);
         text.PutInt(L"ViewMode", 2, VT_I2);
         text.PutInt(L"EditMode", 2, VT_I2);
         control.previewOn = true;
         RECT client;
         GetClientRect(window, &client);
         MoveWindow(control.Host(), 0, 0, client.right, client.bottom, TRUE);
+        // A whole page fits the window.
+        const HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        const double pageHeight = text.GetInt(L"PageHeight", 15840) / 1440.0 * dpi;
+        text.PutInt(L"ZoomFactor", std::clamp(static_cast<int>(client.bottom * 90 / pageHeight), 10, 100), VT_I2);
     } else {
         control.previewOn = false;
         text.PutInt(L"EditMode", instance->display_only ? 2 : 0, VT_I2);
+        text.PutInt(L"ZoomFactor", control.previewZoom, VT_I2);
+        text.PutInt(L"ViewMode", control.previewViewMode, VT_I2);
         if (instance->preview_margins) {
             const tagRTCMargins saved = *instance->preview_margins;
             RTC_SetMargins(window, &saved);

@@ -578,6 +578,25 @@ TEST(RichTextWindow, ABitmapAloneOnTheClipboardGoesInAsAPicture)
     EXPECT_EQ(rich.Text(), L"before \uFFFC");
 }
 
+TEST(RichTextWindow, ThePreviewShowsWholePagesAndGivesTheWindowBack)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"Preview me");
+    EXPECT_EQ(RTC_Preview(rich.window, 1), 1);
+    EXPECT_EQ(RTC_IsPreview(rich.window), 1);
+    EXPECT_EQ(RTC_Preview(rich.window, 1), 1) << "twice changes nothing";
+    RichTextWindow::Pump();
+    SaveScreenshot(L"RichTextWindow.Preview");
+    rich.Select(0, 0);
+    RTC_ReplaceText(rich.window, L"no ");
+    EXPECT_EQ(rich.Text(), L"Preview me") << "the preview takes no typing";
+    EXPECT_EQ(RTC_Preview(rich.window, 0), 1);
+    EXPECT_EQ(RTC_IsPreview(rich.window), 0);
+    rich.Select(10, 0);
+    RTC_ReplaceText(rich.window, L"!");
+    EXPECT_EQ(rich.Text(), L"Preview me!") << "editing comes back";
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
