@@ -232,7 +232,9 @@ int RTC_Preview(HWND window, int on)
         }
         const tagRTCMargins print{instance->print.marginLeft, instance->print.marginRight, instance->print.marginTop,
                                   instance->print.marginBottom};
-        RTC_SetMargins(window, &print);
+        // Print margins that were never given leave the document's own.
+        if (print.left || print.right || print.top || print.bottom)
+            RTC_SetMargins(window, &print);
         for (auto* bar : {instance->statusbar_ctl.get(), instance->toolbar_ctl.get(), instance->ruler_ctl.get()})
             if (bar)
                 ShowWindow(bar->Host(), SW_HIDE);
