@@ -9,6 +9,11 @@
 kz_services+=(postgres)
 
 postgres_dir=$root/build/postgres
+# As root the server runs as "postgres", which must reach its folder; a checkout below a private home cannot be
+# reached, and then the cluster lives in a folder of this checkout's own below /var/tmp.
+if ((EUID == 0)) && ! runuser -u postgres -- test -x "$root/build" 2>/dev/null && [[ -d $root/build ]]; then
+    postgres_dir=/var/tmp/kz-postgres-$(cksum <<<"$root" | cut -d' ' -f1)
+fi
 postgres_bin=${KZ_POSTGRES_BIN:-$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)}
 odbc_dir=$root/build/odbc
 sampledb_file=$root/build/x64/examples/sampledb/kzdemo.db
