@@ -597,6 +597,51 @@ TEST(RichTextWindow, ThePreviewShowsWholePagesAndGivesTheWindowBack)
     EXPECT_EQ(rich.Text(), L"Preview me!") << "editing comes back";
 }
 
+TEST(RichTextWindow, KeysAndTheMouseMoveSelectAndEditAsAPersonExpects)
+{
+    RichTextWindow rich;
+    rich.Focus();
+    Type(L"first line\nsecond line");
+    EXPECT_BECOMES(rich.Text(), L"first line\nsecond line");
+    auto selection = [&] {
+        int start = -1, length = -1;
+        RTC_Attr_SelectStart(rich.window, &start, 0);
+        RTC_Attr_SelectLength(rich.window, &length, 0);
+        return std::pair{start, length};
+    };
+    Press(VK_HOME);
+    EXPECT_EQ(selection(), std::pair(11, 0)) << "the start of the caret's line";
+    Press(VK_END, {VK_SHIFT});
+    EXPECT_EQ(selection(), std::pair(11, 11));
+    Press(VK_UP);
+    EXPECT_EQ(selection().first, 10) << "up from the end of a longer line stops at the end of the shorter one";
+    Press(VK_LEFT, {VK_CONTROL});
+    EXPECT_EQ(selection().first, 6);
+    Press(VK_BACK);
+    EXPECT_EQ(rich.Text(), L"firstline\nsecond line");
+    Press('Z', {VK_CONTROL});
+    EXPECT_EQ(rich.Text(), L"first line\nsecond line");
+    Press('Y', {VK_CONTROL});
+    EXPECT_EQ(rich.Text(), L"firstline\nsecond line");
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    const std::wstring split = rich.Text();
+    EXPECT_EQ(std::count(split.begin(), split.end(), L'\n'), 2) << "Enter splits the paragraph";
+
+    // A double click selects the word under the mouse.
+    const HWND text =
+        FindWindowExW(FindWindowExW(rich.window, nullptr, L"KZTxTextControl", nullptr), nullptr, nullptr, nullptr);
+    ASSERT_TRUE(text);
+    RTC_SetCursorPosition(rich.window, 3, 1);
+    POINT caret{};
+    GetCaretPos(&caret);
+    ClientToScreen(text, &caret);
+    DoubleClickAt({caret.x + 1, caret.y + 4});
+    EXPECT_EQ(selection(), std::pair(0, 9)) << "firstline";
+    Drag({caret.x + 1, caret.y + 4}, {caret.x + 1, caret.y + 20});
+    EXPECT_GT(selection().second, 5) << "dragging down selects into the next line";
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
