@@ -1,6 +1,8 @@
 // What the design objects of list controls, pictures and tabs have in common with the surface.
 #pragma once
 
+#include "kz/painters/exports.h"
+
 #include <string_view>
 
 #include "kz/runtime/control_record.h"
@@ -27,8 +29,5 @@ void KZWS_TabLayoutPages(SurfaceContext& surface, CDS_Object& tab);
 HWND CDS_TabSelectPage(SurfaceContext& surface, HWND tabWindow, int index);
 
 void CDS_WindowSetMDIClientColor(CDS_Object& window, RuntimeColor value, bool updateView);
-
-// The page "ToolBar" of a window's property sheet; its data is the surface context.
-KZ_API INT_PTR CALLBACK KZWS_DlgTBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace kz

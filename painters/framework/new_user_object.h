@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kz/painters/exports.h"
+
 // The dialogs with which user objects are made and styled.
 
 #include "painters/surface/surface_context.h"
@@ -17,17 +19,7 @@ struct StandardClassChoice {
     bool visual;
     TypeId type = kNoType;
 };
-KZ_API INT_PTR CALLBACK PU_MainNewStdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The style of a custom or external visual user object. The caller supplies the template; the data is the surface.
-KZ_API INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Lets the user choose a custom control's library: its path in lower case on the context's heap, or null.
-KZ_API wchar_t* PU_UtilGetDLLName(tagThis* context, HWND owner, const wchar_t* initialPath);
-KZ_API UINT_PTR CALLBACK PU_UtilGetDLLNameProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Reads a text, which stays the caller's, one character at a time; 0 at its end.
-KZ_API wchar_t PU_MainCompNextChar();
 decltype(&PU_MainCompNextChar) PU_MainCompSetSource(const wchar_t* text);
 
 } // namespace kz

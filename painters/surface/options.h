@@ -1,6 +1,8 @@
 // The Options sheet of the painters, and the settings that it keeps in the profile.
 #pragma once
 
+#include "kz/painters/exports.h"
+
 #include <prsht.h>
 
 #include "painters/surface/surface_context.h"
@@ -16,10 +18,5 @@ void KZWS_PainterReadGrid(SurfaceContext& surface);
 void KZWS_PainterReadDefault3D(SurfaceContext& surface);
 void KZWS_PainterWriteGrid(const SurfaceContext& surface);
 void KZWS_PainterWriteDefault3D(const SurfaceContext& surface);
-
-// The pages' data is the surface context.
-KZ_API INT_PTR CALLBACK KZWS_DlgOptionsProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-KZ_API INT_PTR CALLBACK KZWS_DlgPrefixesProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-KZ_API INT_PTR CALLBACK KZWS_DlgCLDebugProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace kz

@@ -2,6 +2,8 @@
 // painter's service table as the creation parameter.
 #pragma once
 
+#include "kz/painters/exports.h"
+
 #include <optional>
 
 #include "painters/surface/surface_context.h"
@@ -14,8 +16,6 @@ namespace msg {
 constexpr UINT ActivateLayoutView = 1124; // surface to its parent, when it gets the focus
 } // namespace msg
 
-KZ_API LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
 bool RegisterSurfaceClass(HINSTANCE module);
 
 // Answers what a control asks of the window it lies on (WM_DRAWITEM, WM_CTLCOLOR..., its background), for a window
@@ -25,8 +25,5 @@ std::optional<LRESULT> KZWS_SurfaceHostMessage(SurfaceContext& surface, HWND win
 
 // The surface on which the window lies, or null.
 SurfaceContext* KZWS_SurfaceFromWindow(HWND window);
-
-// Sends a message to every window below this one; true when any of them answered non-zero.
-KZ_API bool KZWS_UtilSendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 } // namespace kz

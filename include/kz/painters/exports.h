@@ -29,4 +29,24 @@ struct IIBD {
 // Null unless `kind` is 0.
 KZ_API IIBD* CreateUDOInterface(int kind);
 
+// The procedures of the library's dialogs and pages. A page's or dialog's data is the surface context of its painter.
+KZ_API INT_PTR CALLBACK KZWS_DlgTBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZWS_DlgOptionsProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZWS_DlgPrefixesProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK KZWS_DlgCLDebugProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// A new standard visual user object; the style of a custom or external one, whose template the caller supplies.
+KZ_API INT_PTR CALLBACK PU_MainNewStdProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Lets the user choose a custom control's library: its path in lower case on the context's heap, or null.
+KZ_API wchar_t* PU_UtilGetDLLName(tagThis* context, HWND owner, const wchar_t* initialPath);
+KZ_API UINT_PTR CALLBACK PU_UtilGetDLLNameProc(HWND hook, UINT message, WPARAM wParam, LPARAM lParam);
+// Reads a text, which stays the caller's, one character at a time; 0 at its end.
+KZ_API wchar_t PU_MainCompNextChar();
+
+// The window procedure of the paint surface.
+KZ_API LRESULT CALLBACK KZWS_SurfaceProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Sends a message to every window below this one; true when any of them answered non-zero.
+KZ_API bool KZWS_UtilSendToDescendants(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 } // namespace kz
