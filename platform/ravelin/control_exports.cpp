@@ -175,4 +175,34 @@ wchar_t* rve_GetLastError(HWND control)
     return ravelin::NewString(grid ? grid->LastError() : L"The window is no Ravelin control.");
 }
 
+BOOL rve_SetTransaction(HWND control, db::tagDBRequest* transaction)
+{
+    GridControl* grid = GridControl::Of(control);
+    if (grid)
+        grid->SetTransaction(transaction);
+    return grid != nullptr;
+}
+
+BOOL rve_ReleaseTransaction(HWND control)
+{
+    return rve_SetTransaction(control, nullptr);
+}
+
+int rve_Retrieve(HWND control, const wchar_t* const* arguments, int count)
+{
+    GridControl* grid = GridControl::Of(control);
+    if (!grid)
+        return -1;
+    std::vector<std::wstring> values;
+    for (int i = 0; arguments && i < count; ++i)
+        values.emplace_back(OrEmpty(arguments[i]));
+    return grid->Retrieve(values);
+}
+
+int rve_Update(HWND control)
+{
+    GridControl* grid = GridControl::Of(control);
+    return grid ? grid->Update() : -1;
+}
+
 } // namespace kz

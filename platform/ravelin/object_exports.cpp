@@ -4,6 +4,8 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
+#include "kz/shared/memory.h"
+#include "platform/ravelin/data/database_rows.h"
 #include "platform/ravelin/engine_text.h"
 #include "platform/ravelin/object/ravelin_object.h"
 #include "support/library.h"
@@ -130,6 +132,67 @@ int rve_GetStyleKind(const RavelinObject* object)
 void rve_FreeString(wchar_t* text)
 {
     delete[] text;
+}
+
+namespace {
+
+wchar_t* HeapText(Heap* heap, std::wstring_view text)
+{
+    auto* copy = static_cast<wchar_t*>(shr_MemAlloc(heap, (text.size() + 1) * sizeof(wchar_t)));
+    if (copy)
+        CopyText(copy, text.size() + 1, text);
+    return copy;
+}
+
+std::vector<ravelin::GeneratedArgument> ArgumentList(const RavelinArgument* arguments, int count)
+{
+    std::vector<ravelin::GeneratedArgument> list;
+    for (int i = 0; arguments && i < count; ++i)
+        list.push_back({OrEmpty(arguments[i].name), arguments[i].type});
+    return list;
+}
+
+} // namespace
+
+wchar_t* rve_SyntaxFromSelect(Heap* heap, db::tagDBRequest* transaction, const wchar_t* select,
+                              const RavelinArgument* arguments, int argumentCount, const wchar_t* style, wchar_t* error,
+                              int errorSize)
+{
+    std::wstring problem;
+    std::wstring updateTable;
+    const auto columns = ravelin::DescribeSelect(transaction, OrEmpty(select), &updateTable, &problem);
+    const std::wstring source =
+        columns ? ravelin::GenerateSource(OrEmpty(style), OrEmpty(select), *columns,
+                                          ArgumentList(arguments, argumentCount), updateTable, &problem)
+                : L"";
+    if (source.empty()) {
+        ravelin::ReportError(error, errorSize, problem);
+        return nullptr;
+    }
+    return HeapText(heap, source);
+}
+
+void rve_FreeSyntax(Heap* heap, wchar_t* source)
+{
+    shr_MemFree(heap, source);
+}
+
+wchar_t* rve_SqlBindArguments(Heap* heap, const wchar_t* statement, db::tagDBRequest*, const RavelinArgument* arguments,
+                              int argumentCount, short* status)
+{
+    std::vector<std::wstring> values;
+    for (int i = 0; arguments && i < argumentCount; ++i)
+        values.emplace_back(OrEmpty(arguments[i].value));
+    const auto bound =
+        ravelin::BindArguments(OrEmpty(statement), ArgumentList(arguments, argumentCount), values, nullptr);
+    if (status)
+        *status = bound ? 0 : -2;
+    return bound ? HeapText(heap, bound->sql) : nullptr;
+}
+
+void rve_FreeSqlText(Heap* heap, wchar_t* statement)
+{
+    shr_MemFree(heap, statement);
 }
 
 } // namespace kz
