@@ -148,7 +148,7 @@ std::vector<ravelin::GeneratedArgument> ArgumentList(const RavelinArgument* argu
 {
     std::vector<ravelin::GeneratedArgument> list;
     for (int i = 0; arguments && i < count; ++i)
-        list.push_back({OrEmpty(arguments[i].name), arguments[i].type});
+        list.push_back({OrEmpty(arguments[i].name), arguments[i].type, OrEmpty(arguments[i].value)});
     return list;
 }
 

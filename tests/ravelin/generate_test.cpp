@@ -37,12 +37,17 @@ std::vector<ResultColumn> Employees()
 
 TEST(RavelinGenerate, EveryStyleGivesAnObjectWithTheResultsColumns)
 {
-    for (const int style : {1, 3, 5, 7}) {
+    const std::pair<int, const wchar_t*> styles[] = {{1, L"style(type=tabular)"},
+                                                     {3, L"style(type=freeform) text(alignment=\"1\")"},
+                                                     {5, L"style(type=grid) column(alignment=\"0\")"},
+                                                     {7, L"style(type=query)"}};
+    for (const auto& [style, spec] : styles) {
         std::wstring error;
-        const std::wstring source = GenerateSource(DefaultStyleSpec(style),
-                                                   L"SELECT emp_id, emp_name, salary, "
-                                                   L"start_date FROM employee WHERE dept_id = :dept",
-                                                   Employees(), {{L"dept", RavelinType::Long}}, L"employee", &error);
+        const std::wstring source =
+            GenerateSource(spec,
+                           L"SELECT emp_id, emp_name, salary, "
+                           L"start_date FROM employee WHERE dept_id = :dept",
+                           Employees(), {{L"dept", RavelinType::Long, L""}}, L"employee", &error);
         ASSERT_FALSE(source.empty()) << style << ": " << error;
         const auto object = RavelinObject::Parse(source, &error);
         ASSERT_TRUE(object) << error;
@@ -76,7 +81,7 @@ TEST(RavelinGenerate, QualifiedNamesFreeformPlacesAndRefusals)
         EXPECT_EQ(GenerateSource(bad, L"SELECT 1 FROM t", Employees(), {}, L"", &error), L"") << bad;
         EXPECT_FALSE(error.empty()) << bad;
     }
-    EXPECT_EQ(GenerateSource(DefaultStyleSpec(5), L"SELECT 1 FROM t", {}, {}, L"", &error), L"");
+    EXPECT_EQ(GenerateSource(L"style(type=grid)", L"SELECT 1 FROM t", {}, {}, L"", &error), L"");
 }
 
 } // namespace

@@ -232,7 +232,8 @@ std::vector<GeneratedArgument> ArgumentsOf(const RavelinObject& object)
         RavelinType kind = TypeFromWord(type);
         if (EqualsNoCase(type, L"number"))
             kind = RavelinType::Number;
-        arguments.push_back({parts[0].value.text, kind == RavelinType::None ? RavelinType::String : kind});
+        arguments.push_back({parts[0].value.text, kind == RavelinType::None ? RavelinType::String : kind,
+                             parts.size() > 2 ? parts[2].value.text : L""});
     }
     return arguments;
 }
@@ -261,7 +262,7 @@ std::optional<BoundSelect> BindArguments(std::wstring_view select, const std::ve
                 return std::nullopt;
             }
             const size_t index = argument - arguments.begin();
-            const std::wstring value = index < values.size() ? values[index] : L"";
+            const std::wstring value = index < values.size() ? values[index] : argument->value;
             bound.parameters.push_back({argument->type, ToColumnValue(argument->type, value).value_or(CellValue())});
             bound.sql += L'?';
             at = end - 1;

@@ -258,19 +258,6 @@ std::wstring LabelOf(std::wstring_view name)
     return label;
 }
 
-std::wstring DefaultStyleSpec(int style)
-{
-    switch (static_cast<RavelinStyle>(style)) {
-    case RavelinStyle::Tabular: return L"style(type=tabular) text(alignment=\"0\") column(alignment=\"0\")";
-    case RavelinStyle::Freeform:
-        return L"style(type=freeform vertical_spread=24 horizontal_spread=10 detail_top_margin=8) "
-               L"text(alignment=\"1\") column(alignment=\"0\")";
-    case RavelinStyle::Grid: return L"style(type=grid) text(alignment=\"0\") column(alignment=\"0\")";
-    case RavelinStyle::Query: return L"style(type=query) text(alignment=\"0\") column(alignment=\"0\")";
-    }
-    return L"";
-}
-
 std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, const std::vector<ResultColumn>& columns,
                             const std::vector<GeneratedArgument>& arguments, const std::wstring& updateTable,
                             std::wstring* error)
@@ -313,8 +300,8 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
     if (!arguments.empty()) {
         source += L"\n      arguments=(";
         for (size_t i = 0; i < arguments.size(); ++i)
-            source +=
-                (i ? L", (" : L"(") + QuoteText(arguments[i].name) + L", " + ArgumentType(arguments[i].type) + L")";
+            source += (i ? L", (" : L"(") + QuoteText(arguments[i].name) + L", " + ArgumentType(arguments[i].type)
+                      + (arguments[i].value.empty() ? L"" : L", " + QuoteText(arguments[i].value)) + L")";
         source += L")";
     }
     if (!updateTable.empty())

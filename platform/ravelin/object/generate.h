@@ -21,6 +21,7 @@ struct ResultColumn {
 struct GeneratedArgument {
     std::wstring name;
     RavelinType type;
+    std::wstring value; // taken when a retrieval gives none
 };
 
 // What a SELECT names: its result items as written ("e.emp_id", "salary AS pay") and its tables with their aliases.
@@ -48,9 +49,6 @@ std::wstring TableOf(const SelectShape& shape, const SelectShape::Item& item);
 std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, const std::vector<ResultColumn>& columns,
                             const std::vector<GeneratedArgument>& arguments, const std::wstring& updateTable,
                             std::wstring* error);
-
-// The specification of a style code (RavelinStyle) with the usual settings.
-std::wstring DefaultStyleSpec(int style);
 
 // "emp_name" shown as "Emp Name".
 std::wstring LabelOf(std::wstring_view name);

@@ -1,0 +1,78 @@
+// The preview of an object: a window of its own with the object's rows, retrieved through a transaction.
+
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/painter.h"
+#include "platform/ravelin/painter/painter_resources.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kPreviewClass[] = L"KZRVPreview170";
+constexpr UINT kGridId = 1;
+
+LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: MoveWindow(GetDlgItem(window, kGridId), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
+    case WM_SETFOCUS: SetFocus(GetDlgItem(window, kGridId)); return 0;
+    case WM_COMMAND: return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void Register()
+{
+    WNDCLASSW windowClass{.lpfnWndProc = PreviewProc, .hInstance = ThisModule(), .lpszClassName = kPreviewClass};
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    RegisterClassW(&windowClass);
+}
+
+std::wstring TakeText(wchar_t* text)
+{
+    const std::wstring copy = OrEmpty(text);
+    rve_FreeString(text);
+    return copy;
+}
+
+} // namespace
+
+// The arguments that the object declares take their given values.
+BOOL rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBRequest* transaction, const wchar_t* title)
+{
+    if (!object)
+        return FALSE;
+    Register();
+    const std::wstring caption = OrEmpty(title);
+    const HWND window = CreateWindowExW(0, kPreviewClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, 640, 420, owner, nullptr, ThisModule(), nullptr);
+    const HWND grid = window
+                          ? rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
+                                              0, 0, 0, 0, window, kGridId, nullptr, object)
+                          : nullptr;
+    if (!grid) {
+        rve_ObjectDestroy(object);
+        if (window)
+            DestroyWindow(window);
+        return FALSE;
+    }
+    RECT client = ClientRect(window);
+    MoveWindow(grid, 0, 0, client.right, client.bottom, FALSE);
+    rve_SetTransaction(grid, transaction);
+    const int rows = rve_Retrieve(grid, nullptr, 0);
+    if (rows < 0) {
+        const std::wstring message =
+            Format(LoadText(rvp::text::PreviewFailed).c_str(), TakeText(rve_GetLastError(grid)).c_str());
+        DestroyWindow(window);
+        MessageBoxW(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
+    SetWindowTextW(window, Format(LoadText(rvp::text::PreviewRows).c_str(), caption.c_str(), rows).c_str());
+    ShowWindow(window, SW_SHOW);
+    SetFocus(grid);
+    return TRUE;
+}
+
+} // namespace kz
