@@ -46,8 +46,13 @@ BOOL rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBReque
         return FALSE;
     Register();
     const std::wstring caption = OrEmpty(title);
-    const HWND window = CreateWindowExW(0, kPreviewClass, caption.c_str(), WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, 640, 420, owner, nullptr, ThisModule(), nullptr);
+    // An owned pop-up, so that the owner finds it as the window that it has enabled.
+    constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    RECT place{0, 0, 640, 420};
+    if (owner)
+        GetWindowRect(owner, &place);
+    const HWND window = CreateWindowExW(0, kPreviewClass, caption.c_str(), kStyle, place.left + 24, place.top + 24, 640,
+                                        420, owner, nullptr, ThisModule(), nullptr);
     const HWND grid = window
                           ? rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
                                               0, 0, 0, 0, window, kGridId, nullptr, object)

@@ -2,6 +2,7 @@
 // to an engine outside the runtime.
 #include "kz/runtime/system_types.h"
 #include "platform/runtime/system/control_rows.h"
+#include "platform/runtime/windowhost/ravelin_functions.h"
 
 namespace kz::vm {
 namespace {
@@ -362,6 +363,10 @@ constexpr SystemProperty kGraph[] = {
 
 constexpr wchar_t kClicked[] = L"clicked kzm_clicked";
 constexpr wchar_t kClicks[] = L"clicked kzm_clicked; doubleclicked kzm_doubleclicked";
+constexpr wchar_t kRavelinEvents[] =
+    L"clicked kzm_clicked; itemchanged kzm_rvitemchanged; itemerror kzm_rvitemerror; "
+    L"rowfocuschanged kzm_rowfocuschanged; dberror kzm_dberror; retrieveend kzm_retrieveend; "
+    L"updatestart kzm_updatestart; updateend kzm_updateend";
 constexpr wchar_t kEditEvents[] = L"modified kzm_modified; changed kzm_changed";
 constexpr wchar_t kMoved[] = L"moved kzm_moved";
 
@@ -369,7 +374,7 @@ constexpr wchar_t kMoved[] = L"moved kzm_moved";
 
 std::span<const SystemClass> ControlClasses()
 {
-    static constexpr SystemClass classes[] = {
+    static const SystemClass classes[] = {
         {CommandButton, L"commandbutton", DragObject, kCommandButton, kClicked},
         {PictureButton, L"picturebutton", CommandButton, kPictureButton},
         {CheckBox, L"checkbox", DragObject, kCheckBox, kClicked},
@@ -397,7 +402,7 @@ std::span<const SystemClass> ControlClasses()
         {OmControl, L"omcontrol", DragObject, kOmControl, kClicks},
         {OleControl, L"olecontrol", OmControl, kOleControl},
         {OleCustomControl, L"olecustomcontrol", OmControl, kOleCustomControl},
-        {Ravelin, L"ravelin", DragObject, kRavelin, L"itemchanged kzm_itemchanged"},
+        {Ravelin, L"ravelin", DragObject, kRavelin, kRavelinEvents, RavelinFunctions()},
         {Graph, L"graph", DragObject, kGraph, kClicks},
     };
     return classes;

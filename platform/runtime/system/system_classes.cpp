@@ -53,6 +53,7 @@ constexpr SystemEventId kEventIds[] = {
     {L"kzm_close", L""},
     {L"kzm_closequery", L""},
     {L"kzm_constructor", L""},
+    {L"kzm_dberror", L"long sqldbcode, string sqlerrtext"},
     {L"kzm_deactivate", L""},
     {L"kzm_destructor", L""},
     {L"kzm_doubleclicked", L""},
@@ -71,6 +72,10 @@ constexpr SystemEventId kEventIds[] = {
     {L"kzm_open", L""},
     {L"kzm_rbuttondown", kMouseArguments},
     {L"kzm_rbuttonup", kMouseArguments},
+    {L"kzm_retrieveend", L"long rowcount"},
+    {L"kzm_rowfocuschanged", L"long currentrow"},
+    {L"kzm_rvitemchanged", L"long row, string columnname, string data"},
+    {L"kzm_rvitemerror", L"long row, string columnname, string data"},
     {L"kzm_selchange", L"integer index"},
     {L"kzm_setfocus", L""},
     {L"kzm_size", L"integer newwidth, integer newheight"},
@@ -78,6 +83,8 @@ constexpr SystemEventId kEventIds[] = {
     {L"kzm_tabselchange", L"integer oldindex, integer newindex"},
     {L"kzm_timer", L""},
     {L"kzm_treeselchange", L"long oldhandle, long newhandle"},
+    {L"kzm_updateend", L""},
+    {L"kzm_updatestart", L""},
     {L"kzm_valuechanged", L""},
 };
 

@@ -8,6 +8,7 @@
 #include "platform/runtime/windowhost/live_control.h"
 #include "platform/runtime/windowhost/ole_container.h"
 #include "platform/runtime/windowhost/painted_control.h"
+#include "platform/runtime/windowhost/ravelin_functions.h"
 #include "platform/runtime/windowhost/tab_control.h"
 #include "support/window.h"
 
@@ -171,7 +172,9 @@ void LiveControl::OnCommand(WORD code)
         return (IsEdit(kind) && code == fromEdit) || (IsDropDown(kind) && code == fromCombo);
     };
     const bool isList = IsListBox(kind) || IsDropDown(kind);
-    if (is(EN_CHANGE, CBN_EDITCHANGE)) {
+    if (kind == systype::Ravelin) {
+        FireRavelinEvent(*this, code);
+    } else if (is(EN_CHANGE, CBN_EDITCHANGE)) {
         m_textEdited = true;
         Fire(L"kzm_changed");
     } else if (is(EN_KILLFOCUS, CBN_KILLFOCUS)) {

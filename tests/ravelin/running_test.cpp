@@ -1,0 +1,99 @@
+// A data presentation control in a running application, driven by its scripts.
+
+#include "kz/ravelin/control.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/controls/window_sources.h"
+#include "tests/harness/script_session.h"
+
+#include <thread>
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kStaff[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=char(20) name=name update=yes)
+      column=(type=decimal(2) name=salary update=yes)
+      updatetable=staff)
+text(band=header name=name_t text="Name")
+column(band=detail id=1 name=id x=0 width=40)
+column(band=detail id=2 name=name x=40 width=120)
+column(band=detail id=3 name=salary x=160 width=80 validation="salary >= 0"))src";
+
+class RavelinRunning : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (!m_application.joinable())
+            return;
+        vm_RunRequestStop(m_session.Host());
+        PostMessageW(m_window, WM_CLOSE, 0, 0);
+        m_application.join();
+        EXPECT_FALSE(static_cast<RuntimeSession*>(m_session)->error);
+    }
+
+    const Control& Run(const std::wstring& clicked, const std::wstring& itemChanged = L"")
+    {
+        const ObjectSource window{
+            L"w_main",
+            L"window",
+            At(40, 40, 520, 320) + L"boolean titlebar = true\nstring title = \"Main\"",
+            L"",
+            {{L"dw_1", L"ravelin", At(10, 10, 400, 200) + L"string dataobject = \"d_staff\"\ninteger taborder = 10",
+              itemChanged.empty() ? L"" : Event(L"itemchanged", itemChanged)},
+             {L"cb_1", L"commandbutton", At(420, 10, 80, 30) + L"string text = \"Go\"", Event(L"clicked", clicked)}}};
+        m_session.Write(L"d_staff.srd", kStaff);
+        m_session.Write(L"w_main.srw", SourceOf(window));
+        m_session.Write(L"sample.sra", ApplicationSource(Event(L"open", L"Open(w_main)")));
+        if (const std::wstring messages = m_session.Rebuild(); !messages.empty())
+            ADD_FAILURE() << messages;
+        m_application = std::thread([this] { m_session.Run(); });
+        m_window = WaitForWindow(L"Main");
+        Settle(m_window);
+        return m_window;
+    }
+
+    ScriptSession m_session;
+    Control m_window;
+
+private:
+    std::thread m_application;
+};
+
+TEST_F(RavelinRunning, ScriptsInsertSetSortAndReadRows)
+{
+    const Control& window = Run(L"long row\n"
+                                L"row = dw_1.InsertRow(0)\n"
+                                L"dw_1.SetItem(row, \"id\", 1)\ndw_1.SetItem(row, \"name\", \"Bo\")\n"
+                                L"dw_1.SetItem(row, 3, 900)\n"
+                                L"row = dw_1.InsertRow(0)\n"
+                                L"dw_1.SetItem(row, 1, 2)\ndw_1.SetItem(row, \"name\", \"Ann\")\n"
+                                L"dw_1.SetItem(row, \"salary\", 1200.5)\n"
+                                L"dw_1.SetSort(\"salary D\")\ndw_1.Sort()\n"
+                                L"Parent.Title = dw_1.GetItemString(1, \"name\") + \"/\" + String(dw_1.RowCount()) "
+                                L"+ \"/\" + String(dw_1.GetItemNumber(1, \"salary\")) + \"/\" "
+                                L"+ dw_1.Describe(\"ravelin.table.updatetable\") + \"/\" "
+                                L"+ String(dw_1.SetItem(1, \"salary\", \"much\"))");
+    EXPECT_FALSE(window.AllOfClass(kRavelinControlClass).empty());
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"Ann/2/1200.5/staff/-1");
+    SaveScreenshot(L"ravelin-running");
+}
+
+TEST_F(RavelinRunning, TypingIntoACellFiresItemChangedWithTheItem)
+{
+    const Control& window = Run(L"dw_1.InsertRow(0)\ndw_1.SetRow(1)\ndw_1.SetFocus()",
+                                L"Parent.Title = String(row) + \" \" + columnname + \" \" + data");
+    window.WithText(L"Go").Click();
+    Settle(window);
+    const Control grid = window.OfClass(kRavelinControlClass);
+    grid.Click();
+    Type(L"42\t");
+    EXPECT_BECOMES(window.Text(), L"1 id 42");
+}
+
+} // namespace
+} // namespace kz::test
