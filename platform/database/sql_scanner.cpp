@@ -737,9 +737,13 @@ KZ_API int shr_SqlParseItemList(tagDBRequest* request, const wchar_t* text, Item
     if (lexed.failed)
         return RefuseLexed(request, lexed);
     const std::vector<Token>& tokens = lexed.tokens;
-    const std::optional<size_t> start =
-        ListStart(view, tokens, kind == clause::OrderBy ? L"order" : L"group", true).value_or(0);
-    const size_t first = *start;
+    const std::optional<size_t> start = ListStart(view, tokens, kind == clause::OrderBy ? L"order" : L"group", true);
+    // A whole statement without the clause has no items; a text without the keyword is the list alone.
+    if (!start && !tokens.empty() && (Is(view, tokens[0], L"select") || Is(view, tokens[0], L"with"))) {
+        Succeed(request);
+        return 0;
+    }
+    const size_t first = start.value_or(0);
     const size_t last = ClauseEnd(view, tokens, first);
     if (first >= last)
         return Refuse(request, L"The list is empty.", 0, view.size());

@@ -182,6 +182,13 @@ TEST_F(Scanner, SplitsSelectAndOrderLists)
     EXPECT_STREQ(order[2]->text, L"upper(c.company)");
     EXPECT_EQ(order[2]->isExpression, 1);
     shr_SqlItemsFree(request, items);
+
+    // A statement without the clause has no items; the list alone is read as it stands.
+    ASSERT_EQ(shr_SqlParseItemList(request, L"select a from t", from, clause::GroupBy, nullptr, &items), 0);
+    EXPECT_EQ(items, nullptr);
+    ASSERT_EQ(shr_SqlParseItemList(request, L"a, t.b", from, clause::GroupBy, nullptr, &items), 0);
+    EXPECT_EQ(shr_ListCount(items), 2);
+    shr_SqlItemsFree(request, items);
     shr_SqlTablesFree(request, from);
 }
 
