@@ -5,6 +5,7 @@
 #include "richtext/exports_internal.h"
 #include "richtext/instance.h"
 #include "richtext/resource.h"
+#include "support/encoding.h"
 #include "support/text.h"
 
 #include <commdlg.h>
@@ -315,6 +316,75 @@ LRESULT OnCommand(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
     }
 }
 
+// Lays RTF text out in the window's text control, which it replaces.
+void LoadForRendering(CKZTxText& text, const void* source, bool wide)
+{
+    text.CallMethod(L"ResetContents", nullptr, 0, nullptr);
+    const std::wstring rtf = wide ? OrEmpty(static_cast<const wchar_t*>(source))
+                                  : FromAnsi(static_cast<const char*>(source) ? static_cast<const char*>(source) : "");
+    text.LoadFromMemory(rtf, 5, 0);
+}
+
+LRESULT Render(tagRTCInstance& instance, const tagRTCRender* record, bool wide)
+{
+    if (!record || !record->dc)
+        return 0;
+    CKZTxText& text = instance.text_ctl->text;
+    LoadForRendering(text, record->text, wide);
+    text.PutInt(L"PageMarginR", 0, VT_I4);
+    text.PutInt(L"PageMarginB", 0, VT_I4);
+    text.PutInt(L"PageMarginT", std::max(0, record->topMargin), VT_I4);
+    text.PutInt(L"PageHeight", 32767, VT_I4);
+    text.PutInt(L"PrintZoom", record->zoom, VT_I2);
+    POINT origin{};
+    GetViewportOrgEx(record->dc, &origin);
+    if (record->leftMargin >= 0) {
+        text.PutInt(L"PageWidth", record->pageWidth, VT_I4);
+        text.PutInt(L"PageMarginL", record->leftMargin, VT_I4);
+    } else {
+        text.PutInt(L"PageWidth", record->pageWidth - record->leftMargin, VT_I4);
+        text.PutInt(L"PageMarginL", 0, VT_I4);
+        SetViewportOrgEx(record->dc, record->originX, origin.y, nullptr);
+    }
+    text.PutInt(L"PrintDevice", static_cast<int>(reinterpret_cast<INT_PTR>(record->dc)), VT_I4);
+    if (record->topMargin >= 0) {
+        text.CallInt(L"PrintPage", {1}, 0, VT_I2);
+    } else {
+        POINT at{};
+        GetViewportOrgEx(record->dc, &at);
+        if (record->originY < 0)
+            at.y = record->originY;
+        const int step = record->scale > 0 ? static_cast<int>(text.GetInt(L"PageHeight", 0) / record->scale) : 0;
+        const int pages = text.GetInt(L"CurrentPages", 1);
+        for (int page = 1; page <= pages; ++page, at.y += step) {
+            SetViewportOrgEx(record->dc, at.x, at.y, nullptr);
+            text.CallInt(L"PrintPage", {page}, 0, VT_I2);
+        }
+    }
+    SetViewportOrgEx(record->dc, origin.x, origin.y, nullptr);
+    return 1;
+}
+
+LRESULT MeasureHeight(tagRTCInstance& instance, int width, const void* source, bool wide)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    text.PutInt(L"LockWindowUpdate", 1, VT_I4);
+    text.CallMethod(L"ResetContents", nullptr, 0, nullptr);
+    text.PutInt(L"PageWidth", width, VT_I4);
+    LoadForRendering(text, source, wide);
+    VARIANT extent;
+    int height = 0;
+    if (text.CallMethod(L"GetTextExtent", nullptr, 0, &extent) && V_VT(&extent) == (VT_ARRAY | VT_I4)) {
+        LONG index = 1;
+        LONG value = 0;
+        SafeArrayGetElement(V_ARRAY(&extent), &index, &value);
+        height = value;
+    }
+    VariantClear(&extent);
+    text.PutInt(L"LockWindowUpdate", 0, VT_I4);
+    return height;
+}
+
 int UndoState(CKZTxText& text)
 {
     const int value = text.GetShort(L"CanUndo", 0);
@@ -620,6 +690,12 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case 3138: return instance->focus_info;
+    case 3139:
+    case 3165: return Render(*instance, reinterpret_cast<const tagRTCRender*>(lParam), message == 3165);
+    case 3141:
+    case 3166:
+        return MeasureHeight(*instance, static_cast<int>(wParam), reinterpret_cast<const void*>(lParam),
+                             message == 3166);
     case 3143:
         instance->track_format = true;
         instance->last_bold = -1;

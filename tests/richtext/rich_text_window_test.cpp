@@ -642,6 +642,41 @@ TEST(RichTextWindow, KeysAndTheMouseMoveSelectAndEditAsAPersonExpects)
     EXPECT_GT(selection().second, 5) << "dragging down selects into the next line";
 }
 
+TEST(RichTextWindow, RendersRtfIntoADeviceContextAndMeasuresItsHeight)
+{
+    RichTextWindow rich;
+    const wchar_t* rtf = LR"({\rtf1 {\b Rendered} text\par second line\par third line})";
+    const LRESULT oneLine = SendMessageW(rich.window, 3166, 4000, reinterpret_cast<LPARAM>(LR"({\rtf1 one})"));
+    const LRESULT threeLines = SendMessageW(rich.window, 3166, 4000, reinterpret_cast<LPARAM>(rtf));
+    EXPECT_GT(oneLine, 100);
+    EXPECT_NEAR(threeLines, 3 * oneLine, oneLine / 2);
+
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 400, 200);
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all{0, 0, 400, 200};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    tagRTCRender record{};
+    record.dc = dc;
+    record.text = rtf;
+    record.topMargin = 0;
+    record.leftMargin = 0;
+    record.pageWidth = 4000;
+    record.scale = 1;
+    record.zoom = 100;
+    EXPECT_EQ(SendMessageW(rich.window, 3165, 0, reinterpret_cast<LPARAM>(&record)), 1);
+    int dark = 0;
+    for (int y = 0; y < 200; y += 2)
+        for (int x = 0; x < 400; x += 2)
+            dark += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    EXPECT_GT(dark, 20) << "the text is drawn";
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

@@ -65,4 +65,26 @@ static_assert(offsetof(tagRTCCreate, unit) == 108 && offsetof(tagRTCCreate, docu
 static_assert(offsetof(tagRTCCreate, font) == 152 && offsetof(tagRTCCreate, transparency) == 164);
 #endif
 
+// What messages 3139 (ANSI text) and 3165 (wide text) render into a device context, and 3141 and 3166 measure: RTF
+// text laid out on a page of the given width. Lengths are twips; a negative top margin prints every page, each the
+// page height over the scale further down.
+#pragma pack(push, 4)
+struct tagRTCRender {
+    HDC dc;
+    int32_t reserved;
+    const void* text;
+    int32_t topMargin;
+    int32_t leftMargin; // negative: the page starts at the horizontal origin
+    int32_t pageWidth;
+    int32_t originY; // used when negative
+    double scale;
+    int32_t originX;
+    int16_t zoom;
+};
+#pragma pack(pop)
+#if !defined(_WIN64)
+static_assert(offsetof(tagRTCRender, text) == 8 && offsetof(tagRTCRender, scale) == 28);
+static_assert(offsetof(tagRTCRender, originX) == 36 && offsetof(tagRTCRender, zoom) == 40);
+#endif
+
 } // namespace kz
