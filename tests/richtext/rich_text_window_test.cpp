@@ -677,6 +677,32 @@ TEST(RichTextWindow, RendersRtfIntoADeviceContextAndMeasuresItsHeight)
     DeleteDC(dc);
 }
 
+TEST(RichTextWindow, TheClipboardCarriesFormatsAndEveryCharacter)
+{
+    RichTextWindow from;
+    RTC_ReplaceText(from.window, L"plain \U0001F600 bold");
+    from.Select(9, 4);
+    RTC_SetTextStyle(from.window, 1, 0, 0, 0, 0, 0);
+    from.Select(0, 13);
+    EXPECT_EQ(RTC_Copy(from.window), 13);
+
+    RichTextWindow to;
+    EXPECT_EQ(RTC_Paste(to.window), 13);
+    EXPECT_EQ(to.Text(), L"plain \U0001F600 bold");
+    to.Select(10, 2);
+    EXPECT_EQ(RTC_GetTextBold(to.window), 1) << "the RTF on the clipboard keeps the bold";
+
+    // A character outside the first plane comes as two keys and goes with one Backspace.
+    const HWND text =
+        FindWindowExW(FindWindowExW(to.window, nullptr, L"KZTxTextControl", nullptr), nullptr, nullptr, nullptr);
+    to.Select(13, 0);
+    SendMessageW(text, WM_CHAR, 0xD83D, 1);
+    SendMessageW(text, WM_CHAR, 0xDE80, 1);
+    EXPECT_EQ(to.Text(), L"plain \U0001F600 bold\U0001F680");
+    SendMessageW(text, WM_KEYDOWN, VK_BACK, 1);
+    EXPECT_EQ(to.Text(), L"plain \U0001F600 bold");
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
