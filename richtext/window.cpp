@@ -385,6 +385,51 @@ LRESULT MeasureHeight(tagRTCInstance& instance, int width, const void* source, b
     return height;
 }
 
+// The selection's font for a caller's record whose first 32-bit word is its size: the size in points at byte 12,
+// charset and pitch at 20 and 21, the face name from 22.
+LRESULT FontRecord(CKZTxText& text, LPARAM lParam)
+{
+    auto* record = reinterpret_cast<BYTE*>(lParam);
+    int32_t size = 0;
+    if (!record || (std::memcpy(&size, record, 4), size < 86))
+        return -1;
+    const wchar_t* face = text.GetText(L"FontName");
+    if (!face)
+        return -1;
+    wchar_t name[LF_FACESIZE] = {};
+    lstrcpynW(name, face, LF_FACESIZE);
+    const int32_t zero = 0, points = text.GetShort(L"FontSize", 0);
+    std::memcpy(record + 8, &zero, 4);
+    std::memcpy(record + 12, &points, 4);
+    record[20] = DEFAULT_CHARSET;
+    record[21] = DEFAULT_PITCH | FF_DONTCARE;
+    std::memcpy(record + 22, name, std::min<size_t>(sizeof name, static_cast<size_t>(size) - 22));
+    return 1;
+}
+
+// The selection's font as a 16-bit size in quarter points, a LOGFONTW and the text colour, one after the other.
+LRESULT SelectionFont(CKZTxText& text, LPARAM lParam)
+{
+    auto* record = reinterpret_cast<BYTE*>(lParam);
+    if (!record)
+        return 0;
+    const short points = text.GetShort(L"FontSize", 10);
+    const int16_t quarters = static_cast<int16_t>(points * 4);
+    LOGFONTW font{};
+    font.lfHeight = points;
+    font.lfWeight = text.GetShort(L"FontBold", 0) ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = text.GetShort(L"FontItalic", 0) != 0;
+    font.lfUnderline = text.GetShort(L"FontUnderline", 0) != 0;
+    font.lfStrikeOut = text.GetShort(L"FontStrikethru", 0) != 0;
+    if (const wchar_t* face = text.GetText(L"FontName"))
+        lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    const int32_t color = text.GetInt(L"ForeColor", 0);
+    std::memcpy(record, &quarters, 2);
+    std::memcpy(record + 2, &font, sizeof font);
+    std::memcpy(record + 2 + sizeof font, &color, 4);
+    return 1;
+}
+
 int UndoState(CKZTxText& text)
 {
     const int value = text.GetShort(L"CanUndo", 0);
@@ -696,6 +741,8 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case 3166:
         return MeasureHeight(*instance, static_cast<int>(wParam), reinterpret_cast<const void*>(lParam),
                              message == 3166);
+    case 3119: return FontRecord(text, lParam);
+    case 4240: return SelectionFont(text, lParam);
     case 3143:
         instance->track_format = true;
         instance->last_bold = -1;

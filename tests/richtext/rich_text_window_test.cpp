@@ -703,6 +703,35 @@ TEST(RichTextWindow, TheClipboardCarriesFormatsAndEveryCharacter)
     EXPECT_EQ(to.Text(), L"plain \U0001F600 bold");
 }
 
+TEST(RichTextWindow, TellsTheSelectionsFontInTheRecordsOfTheRuntime)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"text");
+    rich.Select(0, 4);
+    RTC_SetTextStyle(rich.window, 1, 0, 0, 0, 1, 0);
+    BYTE record[120] = {};
+    int32_t size = 85;
+    std::memcpy(record, &size, 4);
+    EXPECT_EQ(SendMessageW(rich.window, 3119, 0, reinterpret_cast<LPARAM>(record)), -1) << "too small";
+    size = 86;
+    std::memcpy(record, &size, 4);
+    EXPECT_EQ(SendMessageW(rich.window, 3119, 0, reinterpret_cast<LPARAM>(record)), 1);
+    int32_t points = 0;
+    std::memcpy(&points, record + 12, 4);
+    EXPECT_EQ(points, 10);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(record + 22), L"Tahoma");
+
+    BYTE font[2 + sizeof(LOGFONTW) + 4] = {};
+    EXPECT_EQ(SendMessageW(rich.window, 4240, 0, reinterpret_cast<LPARAM>(font)), 1);
+    int16_t quarters = 0;
+    std::memcpy(&quarters, font, 2);
+    LOGFONTW described{};
+    std::memcpy(&described, font + 2, sizeof described);
+    EXPECT_EQ(quarters, 40);
+    EXPECT_EQ(described.lfWeight, FW_BOLD);
+    EXPECT_TRUE(described.lfItalic);
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
