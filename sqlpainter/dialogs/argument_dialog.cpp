@@ -1,0 +1,345 @@
+#include "sqlpainter/dialogs/argument_dialog.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "shell/winbase/dialog.h"
+#include "sqlpainter/dialogs/row_scroll.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/text.h"
+
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr int kRows = 4;
+constexpr int kNameRoom = kPDVArgNameLength - 1;
+constexpr int kValueRoom = kPDVArgValueLength - 1;
+constexpr int kNameRuleLength = 41;
+constexpr UINT kHelpTopic = 178;
+
+struct TypeChoice {
+    const wchar_t* text;
+    BYTE code;
+};
+
+// In the order the lists offer them.
+constexpr TypeChoice kTypes[] = {
+    {L"Number", arg_type::Number},
+    {L"String", arg_type::String},
+    {L"Date", arg_type::Date},
+    {L"Time", arg_type::Time},
+    {L"Datetime", arg_type::Datetime},
+    {L"Decimal", arg_type::Decimal},
+    {L"Number array", arg_type::NumberList},
+    {L"String array", arg_type::StringList},
+    {L"Date array", arg_type::DateList},
+    {L"Time array", arg_type::TimeList},
+    {L"Datetime array", arg_type::DatetimeList},
+    {L"Decimal array", arg_type::DecimalList},
+};
+
+int PositionBox(int row)
+{
+    return PDV_ARG_ROW_FIRST + PDV_ARG_ROW_STEP * row;
+}
+int NumberText(int row)
+{
+    return PositionBox(row) + 1;
+}
+int NameEdit(int row)
+{
+    return PositionBox(row) + 2;
+}
+int TypeList(int row)
+{
+    return PositionBox(row) + 3;
+}
+int ValueEdit(int row)
+{
+    return PDV_ARG_VALUE_FIRST + row;
+}
+
+class ArgumentDialog : public KZDialog {
+public:
+    ArgumentDialog(tagPDVContext* context, bool valueMode)
+        : KZDialog(context->shellContext, ThisModule(), PDV_DIALOG_ARGUMENTS),
+          m_painter(context),
+          m_valueMode(valueMode)
+    {
+        const tagPDVArgList* args = context->retrievalArgs;
+        for (int i = 0; args && i < args->count; ++i)
+            m_args.push_back(args->args[i]);
+        if (m_args.empty())
+            m_args.push_back(Empty());
+    }
+
+    tagPDVArgList* Result() const
+    {
+        if (m_args.empty())
+            return kPDVNoArguments;
+        tagPDVArgList* list = PDV_NewArgList(static_cast<short>(m_args.size() + kPDVArgGrowth), m_painter);
+        for (const tagPDVArgument& arg : m_args)
+            *PDV_AppendArgument(&list, m_painter) = arg;
+        return list;
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        switch (message) {
+        case WM_INITDIALOG: OnInit(); return FALSE;
+        case WM_VSCROLL: OnScroll(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        default: return FALSE;
+        }
+    }
+
+private:
+    static tagPDVArgument Empty()
+    {
+        tagPDVArgument arg{};
+        arg.type = arg_type::Number;
+        return arg;
+    }
+
+    bool ShowsValues() const { return m_valueMode || m_painter->sourceKind == source_kind::Parameters; }
+    int Count() const { return static_cast<int>(m_args.size()); }
+
+    void OnInit()
+    {
+        const int choices = m_painter->sourceKind == source_kind::Parameters ? 2 : static_cast<int>(std::size(kTypes));
+        for (int row = 0; row < kRows; ++row) {
+            for (int i = 0; i < choices; ++i)
+                SendItem(TypeList(row), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kTypes[i].text));
+            SendItem(NameEdit(row), EM_LIMITTEXT, kNameRoom);
+            SendItem(ValueEdit(row), EM_LIMITTEXT, kValueRoom);
+            ShowItem(ValueEdit(row), ShowsValues());
+            EnableItem(NameEdit(row), !m_valueMode);
+            EnableItem(TypeList(row), !m_valueMode);
+        }
+        ShowItem(PDV_ARG_VALUE_HEADING, ShowsValues());
+        if (m_valueMode) {
+            SetItemText(PDV_ARG_VALUE_HEADING, LoadText(PDV_TEXT_VALUE));
+            for (int id : {PDV_ARG_ADD, PDV_ARG_INSERT, PDV_ARG_DELETE})
+                ShowItem(id, false);
+        } else if (m_painter->sourceKind == source_kind::Parameters) {
+            SetItemText(PDV_ARG_GROUP, LoadText(PDV_TEXT_PARAMETERS));
+        }
+        if (m_painter->conversionOnly && m_painter->sourceKind != source_kind::Normal)
+            SetWindowTextW(m_window, LoadText(m_painter->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS
+                                                                                              : PDV_TEXT_PARAMETERS)
+                                         .c_str());
+        ShowRows();
+        KZ_UtilDlgBoxCenter(nullptr, m_window);
+        FocusItem(m_valueMode ? ValueEdit(0) : NameEdit(0));
+        Mark(0);
+    }
+
+    void ShowRows()
+    {
+        m_top = PDV_ShowRowScroll(Item(PDV_ARG_SCROLL), Count(), kRows, m_top);
+        for (int row = 0; row < kRows; ++row) {
+            const int index = m_top + row;
+            const bool shown = index < Count();
+            for (int id : {PositionBox(row), NumberText(row), NameEdit(row), TypeList(row)})
+                ShowItem(id, shown);
+            ShowItem(ValueEdit(row), shown && ShowsValues());
+            if (!shown)
+                continue;
+            const tagPDVArgument& arg = m_args[static_cast<size_t>(index)];
+            SetItemText(NumberText(row), std::to_wstring(index + 1));
+            SetItemText(NameEdit(row), arg.name);
+            SetItemText(ValueEdit(row), arg.value);
+            int choice = -1;
+            for (int i = 0; i < static_cast<int>(std::size(kTypes)); ++i) {
+                if (kTypes[i].code == arg.type)
+                    choice = i;
+            }
+            SendItem(TypeList(row), CB_SETCURSEL, static_cast<WPARAM>(choice));
+        }
+    }
+
+    // The visible rows go back into the arguments before anything moves them.
+    void StoreRows()
+    {
+        for (int row = 0; row < kRows; ++row) {
+            const int index = m_top + row;
+            if (index >= Count())
+                break;
+            tagPDVArgument& arg = m_args[static_cast<size_t>(index)];
+            const std::wstring name = ItemText(NameEdit(row));
+            const std::wstring value = ItemText(ValueEdit(row));
+            std::wmemset(arg.name, 0, kPDVArgNameLength);
+            std::wmemset(arg.value, 0, kPDVArgValueLength);
+            name.copy(arg.name, kNameRoom);
+            value.copy(arg.value, kValueRoom);
+            const LRESULT choice = SendItem(TypeList(row), CB_GETCURSEL);
+            if (choice >= 0 && choice < static_cast<LRESULT>(std::size(kTypes)))
+                arg.type = kTypes[choice].code;
+        }
+    }
+
+    void Mark(int row)
+    {
+        for (int r = 0; r < kRows; ++r)
+            SetItemText(PositionBox(r), r == row ? L">" : L"");
+        m_marked = row >= 0 ? m_top + row : -1;
+    }
+
+    int RowOf(int id) const
+    {
+        for (int row = 0; row < kRows; ++row) {
+            if (id == NameEdit(row) || id == TypeList(row) || id == ValueEdit(row))
+                return row;
+        }
+        return -1;
+    }
+
+    void ScrollTo(int top)
+    {
+        StoreRows();
+        m_top = top;
+        if (m_marked >= 0)
+            m_marked = std::clamp(m_marked, m_top, m_top + kRows - 1);
+        ShowRows();
+        Mark(m_marked >= 0 ? m_marked - m_top : -1);
+    }
+
+    void OnScroll(int code, int position)
+    {
+        switch (code) {
+        case SB_LINEUP: ScrollTo(m_top - 1); break;
+        case SB_LINEDOWN: ScrollTo(m_top + 1); break;
+        case SB_PAGEUP: ScrollTo(m_top - kRows); break;
+        case SB_PAGEDOWN: ScrollTo(m_top + kRows); break;
+        case SB_TOP: ScrollTo(0); break;
+        case SB_BOTTOM: ScrollTo(Count()); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: ScrollTo(position); break;
+        default: break;
+        }
+    }
+
+    void Add(int at)
+    {
+        StoreRows();
+        const int index = at < 0 ? Count() : at;
+        m_args.insert(m_args.begin() + index, Empty());
+        m_top = index < m_top || index >= m_top + kRows ? index - kRows + 1 : m_top;
+        ShowRows();
+        const int row = index - m_top;
+        FocusItem(NameEdit(std::clamp(row, 0, kRows - 1)));
+        Mark(row);
+    }
+
+    void Delete()
+    {
+        if (m_marked < 0 || m_marked >= Count())
+            return;
+        StoreRows();
+        m_args.erase(m_args.begin() + m_marked);
+        ShowRows();
+        Mark(m_marked < Count() ? m_marked - m_top : -1);
+    }
+
+    bool Validate()
+    {
+        for (int i = 0; i < Count(); ++i) {
+            if (!PDV_IsValidArgName(m_args[static_cast<size_t>(i)].name)) {
+                Error(Format(LoadText(PDV_TEXT_ARG_INVALID), i + 1));
+                return false;
+            }
+        }
+        for (int i = 1; i < Count(); ++i) {
+            for (int j = 0; j < i; ++j) {
+                if (PDV_EqualNoCase(m_args[static_cast<size_t>(i)].name, m_args[static_cast<size_t>(j)].name)) {
+                    Error(Format(LoadText(PDV_TEXT_ARG_DUPLICATE), i + 1, j + 1));
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    void Error(const std::wstring& text) const
+    {
+        wchar_t caption[256] = {};
+        GetWindowTextW(m_window, caption, 256);
+        MessageBoxW(m_window, text.c_str(), caption, MB_OK | MB_ICONSTOP);
+    }
+
+    INT_PTR OnCommand(int id, int notification)
+    {
+        const int row = RowOf(id);
+        if (row >= 0 && (notification == EN_SETFOCUS || notification == CBN_SETFOCUS)) {
+            Mark(row);
+            return TRUE;
+        }
+        switch (id) {
+        case PDV_ARG_ADD: Add(-1); return TRUE;
+        case PDV_ARG_INSERT: Add(m_marked); return TRUE;
+        case PDV_ARG_DELETE: Delete(); return TRUE;
+        case PDV_ARG_HELP: KZ_HelpForDialogEx(m_context, kHelpTopic); return TRUE;
+        case IDOK:
+            StoreRows();
+            // A row left with no name at all at the end is no argument.
+            while (!m_args.empty() && !m_args.back().name[0] && !m_valueMode)
+                m_args.pop_back();
+            if (!m_valueMode && !Validate())
+                return TRUE;
+            if (!m_valueMode) {
+                m_painter->structureModified = 1;
+                m_painter->argumentsModified = 1;
+            }
+            EndDialog(m_window, IDOK);
+            return TRUE;
+        case IDCANCEL: EndDialog(m_window, IDCANCEL); return TRUE;
+        default: return FALSE;
+        }
+    }
+
+    tagPDVContext* m_painter;
+    bool m_valueMode;
+    std::vector<tagPDVArgument> m_args;
+    int m_top = 0;
+    int m_marked = -1;
+};
+
+tagPDVArgList* Run(HWND owner, tagPDVContext* context, bool valueMode)
+{
+    ArgumentDialog dialog(context, valueMode);
+    dialog.SetOwner(owner);
+    if (dialog.DoModal() != IDOK)
+        return nullptr;
+    return dialog.Result();
+}
+
+} // namespace
+
+bool PDV_IsValidArgName(const wchar_t* name)
+{
+    const std::wstring_view text = name ? name : L"";
+    if (text.empty() || text.size() > kNameRuleLength || PDV_EqualNoCase(text, L"column")
+        || PDV_EqualNoCase(text, L"ravelin") || !iswalpha(text.front()))
+        return false;
+    for (wchar_t c : text) {
+        if (!iswalnum(c) && c != L'_' && c != L'$')
+            return false;
+    }
+    return true;
+}
+
+tagPDVArgList* PDV_EditArguments(HWND owner, tagPDVContext* context)
+{
+    return Run(owner, context, false);
+}
+
+tagPDVArgList* PDV_EditArgumentValues(HWND owner, tagPDVContext* context)
+{
+    return Run(owner, context, true);
+}
+
+} // namespace kz

@@ -1,0 +1,234 @@
+#include "sqlpainter/model/catalog.h"
+#include "kz/database/layer.h"
+#include "kz/database/request_codes.h"
+#include "kz/database/site.h"
+#include "kz/shell/context.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/string_ptr.h"
+
+#include <cwchar>
+
+namespace kz {
+
+namespace {
+
+std::wstring SiteName(tagPDVContext* context, int which)
+{
+    if (!context->dbSite)
+        return {};
+    KZStringPtr name;
+    if (FAILED(context->dbSite->GetName(which, name.Out())) || !name)
+        return {};
+    return name.ToString();
+}
+
+const wchar_t* Text(const wchar_t* text)
+{
+    return text ? text : L"";
+}
+
+} // namespace
+
+db::tagDBRequest* PDV_Request(tagPDVContext* context)
+{
+    if (context->shellContext && context->shellContext->transaction)
+        return static_cast<db::tagDBRequest*>(context->shellContext->transaction);
+    db::tagDBRequest* request = nullptr;
+    if (context->dbSite)
+        context->dbSite->GetRequest(&request);
+    return request;
+}
+
+std::wstring PDV_CurrentUser(tagPDVContext* context)
+{
+    std::wstring owner = SiteName(context, db::site_name::Owner);
+    return owner.empty() ? SiteName(context, db::site_name::User) : owner;
+}
+
+bool PDV_IsOwnOwner(tagPDVContext* context, std::wstring_view owner)
+{
+    return owner.empty() || PDV_EqualNames(context, owner, SiteName(context, db::site_name::Owner))
+           || PDV_EqualNames(context, owner, SiteName(context, db::site_name::User));
+}
+
+std::wstring PDV_CurrentDatabase(tagPDVContext* context)
+{
+    return SiteName(context, db::site_name::Catalog);
+}
+
+std::wstring PDV_DbmsName(tagPDVContext* context)
+{
+    if (!context->dbSite)
+        return {};
+    KZStringPtr dbms;
+    if (FAILED(context->dbSite->GetDbms(dbms.Out())) || !dbms)
+        return {};
+    return dbms.ToString();
+}
+
+int PDV_SiteCapability(tagPDVContext* context, int code, int fallback)
+{
+    int value = 0;
+    if (!context->dbSite || context->dbSite->GetProperty(0, code, &value) != S_OK)
+        return fallback;
+    return value;
+}
+
+bool PDV_EqualNames(tagPDVContext* context, std::wstring_view a, std::wstring_view b)
+{
+    if (PDV_SiteCapability(context, db::site_property::CaseSensitiveNames))
+        return a == b;
+    return PDV_EqualNoCase(a, b);
+}
+
+std::wstring PDV_QuoteName(tagPDVContext* context, std::wstring_view name)
+{
+    if (!context->autoQuote || !context->dbSite || name.empty())
+        return std::wstring(name);
+    KZStringPtr quoted;
+    const std::wstring copy(name);
+    if (FAILED(context->dbSite->QuoteName(copy.c_str(), quoted.Out())) || !quoted)
+        return copy;
+    return quoted.ToString();
+}
+
+void PDV_LoadFunctionNames(tagPDVContext* context)
+{
+    ItemList* functions = nullptr;
+    if (!context->dbSite || FAILED(context->dbSite->GetFunctions(&functions)))
+        return;
+    for (const wchar_t* text : PDV_Items<const wchar_t>(functions)) {
+        std::wstring_view name = text;
+        name = name.substr(0, name.find(L'('));
+        const std::wstring lower = PDV_Lower(PDV_Trim(name));
+        if (!lower.empty() && !PDV_NameFind(context->functionNames, lower.c_str()))
+            PDV_NameAdd(&context->functionNames, lower.c_str(), context->heap);
+    }
+}
+
+std::wstring PDV_QualifyName(tagPDVContext* context, std::wstring_view owner, std::wstring_view table)
+{
+    if (owner.empty())
+        return std::wstring(table);
+    const bool own = owner == PDV_CurrentUser(context) && !context->stripOwner;
+    return own ? std::wstring(table) : std::wstring(owner) + L"." + std::wstring(table);
+}
+
+db::tagDBTableInfo* PDV_DescribeTable(tagPDVContext* context, const wchar_t* owner, const wchar_t* table)
+{
+    for (db::tagDBTableInfo* desc : PDV_Items<db::tagDBTableInfo>(context->dbTableCache)) {
+        if (std::wcscmp(desc->name, table) == 0 && std::wcscmp(Text(desc->owner), Text(owner)) == 0)
+            return desc;
+    }
+    db::tagDBRequest* request = PDV_Request(context);
+    if (!request)
+        return nullptr;
+    const std::wstring name = owner && *owner ? std::wstring(owner) + L"." + table : std::wstring(table);
+    // The layer keeps what it describes for the connection's life; the cache only remembers what this reading used.
+    db::tagDBTableInfo* desc = db::shr_DbTableFind(request, name.c_str());
+    // A name written without its owner is the user's own table, whichever name the scanner gave the owner.
+    if (!desc && owner && *owner && PDV_IsOwnOwner(context, owner))
+        desc = db::shr_DbTableFind(request, table);
+    if (desc)
+        PDV_ListAppend(&context->dbTableCache, desc, context->heap);
+    return desc;
+}
+
+db::tagDBTableInfo* PDV_FindDbTable(const wchar_t* name, tagPDVContext* context)
+{
+    const std::wstring_view wanted = name ? name : L"";
+    const auto fullName = [](const db::tagDBTableInfo* desc) {
+        return desc->owner && *desc->owner ? std::wstring(desc->owner) + L"." + desc->name : std::wstring(desc->name);
+    };
+    const size_t dot = wanted.find(L'.');
+    db::tagDBTableInfo* withoutOwner = nullptr;
+    db::tagDBTableInfo* ignoringCase = nullptr;
+    for (db::tagDBTableInfo* desc : PDV_Items<db::tagDBTableInfo>(context->dbTableCache)) {
+        const std::wstring full = fullName(desc);
+        if (full == wanted)
+            return desc;
+        if (dot != std::wstring_view::npos && (!desc->owner || !*desc->owner) && wanted.substr(dot + 1) == desc->name)
+            withoutOwner = desc;
+        if (PDV_EqualNoCase(full, wanted))
+            ignoringCase = desc;
+    }
+    return withoutOwner ? withoutOwner : ignoringCase;
+}
+
+void PDV_FreeTableCache(tagPDVContext* context)
+{
+    PDV_ListDestroy(&context->dbTableCache);
+}
+
+tagPDVTable* PDV_TableFromDesc(tagPDVContext* context, db::tagDBTableInfo* desc)
+{
+    const std::wstring name = PDV_QualifyName(context, Text(desc->owner), desc->name);
+    tagPDVTable* table = PDV_NewTableEntry(name.c_str(), context);
+    if (desc->owner && *desc->owner)
+        table->owner = shr_StrDup(context->heap, desc->owner);
+    if (desc->catalog && *desc->catalog)
+        table->database = shr_StrDup(context->heap, desc->catalog);
+    for (db::tagDBColumnInfo* column : PDV_Items<db::tagDBColumnInfo>(static_cast<ItemList*>(desc->columnList)))
+        PDV_NewColumnEntry(table, column->name, column->length, column->scale, column->runtimeType, column->typeCode, 0,
+                           context);
+    if (desc->primaryKey) {
+        table->primaryKey =
+            static_cast<db::tagDBPrimaryKeyInfo*>(shr_MemAlloc(context->heap, sizeof(db::tagDBPrimaryKeyInfo)));
+        *table->primaryKey = *desc->primaryKey;
+    }
+    for (db::tagDBForeignKeyInfo* key : PDV_Items<db::tagDBForeignKeyInfo>(static_cast<ItemList*>(desc->foreignKeys))) {
+        auto* copy =
+            static_cast<db::tagDBForeignKeyInfo*>(shr_MemAlloc(context->heap, sizeof(db::tagDBForeignKeyInfo)));
+        *copy = *key;
+        // The copy's texts stay the layer's: only the fixed parts are the table's.
+        copy->referencedColumns = nullptr;
+        copy->referencingTable = nullptr;
+        copy->partner = nullptr;
+        PDV_ListAppend(&table->foreignKeys, copy, context->heap);
+    }
+    return table;
+}
+
+std::wstring PDV_ColumnRefName(const tagPDVColumn* column, const tagPDVContext* context)
+{
+    if ((column->flags & column_flag::Computed) || !column->table)
+        return column->name;
+    std::wstring_view table = column->table->name;
+    if (context->stripOwner && table.find(L'.') != std::wstring_view::npos)
+        table = table.substr(table.find(L'.') + 1);
+    return std::wstring(table) + L"." + column->name;
+}
+
+void PDV_LoadTypeList(tagPDVContext* context)
+{
+    db::tagDBRequest* request = PDV_Request(context);
+    if (context->dbTypeList || !request)
+        return;
+    request->requestCode = db::req::DataTypes;
+    request->result = 0;
+    if (db::shr_DbRequest(request) == 0)
+        context->dbTypeList = reinterpret_cast<ItemList*>(request->result);
+    request->result = 0;
+    request->errorCode = 0;
+}
+
+void PDV_FreeTypeList(tagPDVContext* context)
+{
+    if (!context->dbTypeList)
+        return;
+    if (db::tagDBRequest* request = PDV_Request(context))
+        db::shr_DbObjectFree(request, context->dbTypeList);
+    context->dbTypeList = nullptr;
+}
+
+void PDV_SetRequestError(tagPDVContext* context, int code, const wchar_t* text)
+{
+    db::tagDBRequest* request = PDV_Request(context);
+    if (!request || request->errorCode != 0)
+        return;
+    request->errorCode = code;
+    std::wcsncpy(request->messageText, text, db::kMessageLength - 1);
+    request->messageText[db::kMessageLength - 1] = 0;
+}
+
+} // namespace kz

@@ -1,0 +1,59 @@
+#pragma once
+
+// What the readers and writers learn from the connection: table descriptions (kept in the painter's cache while a
+// text is read), the user, the case rules of names, the site's quoting and capabilities. Without a connection every
+// lookup fails and every capability is absent.
+
+#include "kz/sqlpainter/context.h"
+
+#include <string>
+#include <string_view>
+
+namespace kz {
+
+namespace db {
+struct tagDBTableInfo;
+}
+
+// The connection's transaction record: the shell context's, else the one the database site belongs to.
+db::tagDBRequest* PDV_Request(tagPDVContext* context);
+
+// The description of owner.table (owner may be empty), found once per reading; null when the connection has no
+// such table, with the reason in the transaction record.
+db::tagDBTableInfo* PDV_DescribeTable(tagPDVContext* context, const wchar_t* owner, const wchar_t* table);
+// A new model table for a description, named as the table dialog names it, with one column per described column.
+// Not yet in any list.
+tagPDVTable* PDV_TableFromDesc(tagPDVContext* context, db::tagDBTableInfo* desc);
+// "table" for the user's own tables (unless the site always writes owners), else "owner.table".
+std::wstring PDV_QualifyName(tagPDVContext* context, std::wstring_view owner, std::wstring_view table);
+void PDV_FreeTableCache(tagPDVContext* context);
+// A cached description by name: the exact "owner.table" first, then one without owner of that table name, then one
+// whose name differs only in case.
+db::tagDBTableInfo* PDV_FindDbTable(const wchar_t* name, tagPDVContext* context);
+
+// The owner whose tables are the user's own.
+std::wstring PDV_CurrentUser(tagPDVContext* context);
+// Empty, the site's owner of the user's own tables, or the connected user.
+bool PDV_IsOwnOwner(tagPDVContext* context, std::wstring_view owner);
+std::wstring PDV_CurrentDatabase(tagPDVContext* context);
+std::wstring PDV_DbmsName(tagPDVContext* context);
+bool PDV_EqualNames(tagPDVContext* context, std::wstring_view a, std::wstring_view b);
+
+// A name as statements carry it: quoted by the site when Autoquote is on and the name needs it.
+std::wstring PDV_QuoteName(tagPDVContext* context, std::wstring_view name);
+// A capability of the site; fallback when the site has none or does not know the number.
+int PDV_SiteCapability(tagPDVContext* context, int code, int fallback = 0);
+// The lower-cased names of the functions the site lists.
+void PDV_LoadFunctionNames(tagPDVContext* context);
+
+// "table.column" (the owner left out when the site always writes owners), or a computed column's expression.
+std::wstring PDV_ColumnRefName(const tagPDVColumn* column, const tagPDVContext* context);
+
+// The data source's types (request 252), loaded once; they belong to the layer, which frees them.
+void PDV_LoadTypeList(tagPDVContext* context);
+void PDV_FreeTypeList(tagPDVContext* context);
+
+// Tells the transaction record of a failure, unless it holds one already.
+void PDV_SetRequestError(tagPDVContext* context, int code, const wchar_t* text);
+
+} // namespace kz

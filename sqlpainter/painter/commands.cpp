@@ -1,0 +1,301 @@
+#include "kz/database/layer.h"
+#include "kz/database/request_codes.h"
+#include "kz/database/sql_scanner.h"
+#include "kz/scripteditor/editor.h"
+#include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
+#include "kz/sqlpainter/exports.h"
+#include "sqlpainter/dialogs/alias_dialog.h"
+#include "sqlpainter/dialogs/argument_dialog.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_parser.h"
+#include "sqlpainter/syntax/sql_writer.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/handles.h"
+#include "support/text.h"
+
+namespace kz {
+
+namespace {
+
+constexpr WORD kGraphicsToolbars = 1028;
+constexpr WORD kSyntaxToolbars = 1039;
+constexpr UINT kReady = 150;
+
+struct EditorCommand {
+    UINT command;
+    HRESULT (KZ_CALL IQN_Editor::*action)();
+};
+
+constexpr EditorCommand kEditorCommands[] = {
+    {PDV_CMD_UNDO, &IQN_Editor::Undo},           {PDV_CMD_CUT, &IQN_Editor::Cut},
+    {PDV_CMD_COPY, &IQN_Editor::Copy},           {PDV_CMD_PASTE, &IQN_Editor::Paste},
+    {PDV_CMD_DELETE, &IQN_Editor::Clear},        {PDV_CMD_SELECT_ALL, &IQN_Editor::SelectAll},
+    {PDV_CMD_FIND, &IQN_Editor::ShowFind},       {PDV_CMD_FIND_NEXT, &IQN_Editor::FindNext},
+    {PDV_CMD_REPLACE, &IQN_Editor::ShowReplace}, {PDV_CMD_GO_TO, &IQN_Editor::GoToLine},
+};
+
+void Ready(tagPDVContext* context)
+{
+    if (context->shellContext)
+        _KZ_HelpSetMicro(context->shellContext, nullptr, kReady, 0);
+}
+
+void SetMenu(tagPDVContext* context, bool syntax)
+{
+    if (!context->shellContext || !context->painterWindow)
+        return;
+    KZ_SheetSetMenu(context->shellContext, context->painterWindow, ThisModule(),
+                    syntax ? PDV_MENU_SYNTAX : PDV_MENU_GRAPHICS,
+                    syntax ? PDV_ACCEL_SYNTAX : context->graphicsAccelerators);
+    KZ_ToolBarSwitch(context->shellContext, context->painterWindow, syntax ? kSyntaxToolbars : kGraphicsToolbars);
+}
+
+void MarkModified(tagPDVContext* context)
+{
+    if (context->statementKind == stmt::Query && context->titleModified != 1) {
+        context->titleModified = 1;
+        PDV_Retitle(context);
+    }
+}
+
+void NewStatement(tagPDVContext* context)
+{
+    if (context->statementKind == stmt::Query) {
+        // A save that the user asked for and that did not happen keeps the statement.
+        const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, context);
+        if (answer == IDYES || answer == IDCANCEL)
+            return;
+        shr_MemFree(context->heap, context->retrievalArgs);
+        context->retrievalArgs = nullptr;
+        PDV_FreeQueryModel(context->statement, context);
+        context->syntaxModified = context->designModified = context->structureModified = context->titleModified = 0;
+        shr_MemFree(context->heap, context->objectEntry.name);
+        shr_MemFree(context->heap, context->objectEntry.library);
+        context->objectEntry.name = PDV_HeapText(context, L"");
+        context->objectEntry.library = PDV_HeapText(context, L"");
+        PDV_Retitle(context);
+    } else {
+        const bool something = PDV_ListCount(context->statement->tables) > 0 || !PDV_SyntaxText(context).empty();
+        if (something
+            && PDV_MessageBox(context->painterWindow, PDV_TEXT_CONFIRM_CLEAR, nullptr, MB_YESNO | MB_ICONQUESTION,
+                              context)
+                   != IDYES)
+            return;
+        PDV_FreeQueryModel(context->statement, context);
+    }
+    shr_MemFree(context->heap, context->convertedText);
+    context->convertedText = nullptr;
+    if (context->syntaxMode) {
+        PDV_SetSyntaxText(context, L"");
+        if (context->syntaxEditor)
+            context->syntaxEditor->SetFocus();
+    }
+    PDV_RefreshWorkspace(context);
+    KZ_ToolBarReset(context->shellContext, nullptr);
+}
+
+void ToggleDistinct(tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    statement->flags ^= stmt_flag::Distinct;
+    context->designModified = 1;
+    MarkModified(context);
+    PDV_UpdateCommandState(0, context);
+}
+
+void Preview(tagPDVContext* context)
+{
+    const WaitCursor wait;
+    wchar_t* text = PDV_WriteKZSelect(context, 0);
+    if (context->previewWindow) {
+        DestroyWindow(context->previewWindow);
+        context->previewWindow = nullptr;
+    }
+    context->previewWindow =
+        PDV_UtilityPreview(context->painterWindow, LoadText(PDV_TEXT_PREVIEW_TITLE).c_str(), text, PDV_Request(context),
+                           context->retrievalArgs, context->shellContext, context);
+    shr_MemFree(context->heap, text);
+    if (!context->previewWindow)
+        PDV_UpdateCommandState(1, context);
+}
+
+void EditArguments(tagPDVContext* context)
+{
+    tagPDVArgList* edited = PDV_EditArguments(context->painterWindow, context);
+    if (!edited)
+        return;
+    shr_MemFree(context->heap, context->retrievalArgs);
+    context->retrievalArgs = edited == kPDVNoArguments ? nullptr : edited;
+    MarkModified(context);
+    PDV_UpdateCommandState(1, context);
+}
+
+} // namespace
+
+std::wstring PDV_SyntaxText(tagPDVContext* context)
+{
+    if (!context->syntaxEditor)
+        return {};
+    int count = 0;
+    wchar_t* text = nullptr;
+    if (FAILED(context->syntaxEditor->GetText(&count, &text)) || !text)
+        return {};
+    std::wstring copy = text;
+    shr_MemFree(context->shellContext ? context->shellContext->heap : context->heap, text);
+    return copy;
+}
+
+void PDV_SetSyntaxText(tagPDVContext* context, const std::wstring& text)
+{
+    if (context->syntaxEditor)
+        context->syntaxEditor->SetText(text.c_str());
+}
+
+void PDV_ShowWorkspace(tagPDVContext* context, BOOL show)
+{
+    if (context->workspaceWindow)
+        ShowWindow(context->workspaceWindow, show ? SW_SHOW : SW_HIDE);
+    if (context->syntaxEditor)
+        context->syntaxEditor->Show(show ? SW_HIDE : SW_SHOW);
+    if (!show && context->syntaxEditor)
+        context->syntaxEditor->SetFocus();
+    if (show)
+        PDV_RefreshWorkspace(context);
+}
+
+void PDV_SetMode(tagPDVContext* context, bool syntax)
+{
+    context->syntaxMode = syntax ? 1 : 0;
+    context->graphicsMode = syntax ? 0 : 1;
+    SetMenu(context, syntax);
+    PDV_ShowWorkspace(context, syntax ? FALSE : TRUE);
+}
+
+void PDV_ToSyntaxMode(tagPDVContext* context)
+{
+    if (context->activePage)
+        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context);
+    PDV_SetSyntaxText(context, sql ? sql : L"");
+    shr_MemFree(context->heap, sql);
+    shr_MemFree(context->heap, context->convertedText);
+    context->convertedText = PDV_WriteKZSelect(context, 1);
+    PDV_SetMode(context, true);
+    PDV_FreeQueryModel(context->statement, context);
+    context->structureModified = 1;
+    MarkModified(context);
+    Ready(context);
+}
+
+bool PDV_ToGraphicsMode(tagPDVContext* context)
+{
+    const auto back = [&](int start, int length) {
+        PDV_FreeQueryModel(context->statement, context);
+        PDV_SetMode(context, true);
+        if (length > 0 && context->syntaxEditor)
+            context->syntaxEditor->SetSelection(start, start + length);
+        Ready(context);
+        return false;
+    };
+    const std::wstring text = PDV_SyntaxText(context);
+    PDV_FreeQueryModel(context->statement, context);
+    if (context->convertedText) {
+        // The text was not edited since the design was turned into it: the design comes back as it was.
+        if (PDV_ReadKZSelect(context->convertedText, context, 0) != 0) {
+            db::tagDBRequest* request = PDV_Request(context);
+            const std::wstring why = request ? request->messageText : LoadText(PDV_TEXT_COULD_NOT_RECONSTRUCT);
+            if (PDV_MessageBox(context->painterWindow, 0, why.c_str(), MB_YESNO | MB_ICONWARNING, context) != IDYES)
+                return back(0, 0);
+        }
+    } else if (!PDV_Trim(text).empty()) {
+        context->syntaxErrorPos = context->syntaxErrorLength = 0;
+        wchar_t* message = PDV_ParseSQL(text.c_str(), context, 1);
+        if (message) {
+            const int answer = PDV_MessageBox(context->painterWindow, 0, message, MB_YESNO | MB_ICONQUESTION, context);
+            shr_MemFree(context->heap, message);
+            if (answer != IDYES)
+                return back(context->syntaxErrorPos, context->syntaxErrorLength);
+        }
+    }
+    shr_MemFree(context->heap, context->convertedText);
+    context->convertedText = nullptr;
+    PDV_SetMode(context, false);
+    context->structureModified = 1;
+    MarkModified(context);
+    PDV_UpdateCommandState(1, context);
+    Ready(context);
+    return true;
+}
+
+int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
+{
+    command = LOWORD(command);
+    if (context->syntaxMode && context->syntaxEditor) {
+        for (const EditorCommand& edit : kEditorCommands) {
+            if (edit.command == command) {
+                (context->syntaxEditor->*edit.action)();
+                return 0;
+            }
+        }
+    }
+    switch (command) {
+    case PDV_CMD_CLOSE: PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0); return 0;
+    case PDV_CMD_NEW: NewStatement(context); return 0;
+    case PDV_CMD_OPEN_QUERY:
+        PDV_OpenQuery(context);
+        KZ_ToolBarReset(context->shellContext, nullptr);
+        return 0;
+    case PDV_CMD_SAVE:
+        PDV_SaveQuery(context, 0);
+        KZ_ToolBarReset(context->shellContext, nullptr);
+        return 0;
+    case PDV_CMD_SAVE_AS: PDV_SaveQuery(context, 1); return 0;
+    case PDV_CMD_CONVERT:
+        if (context->syntaxMode)
+            PDV_ToGraphicsMode(context);
+        else
+            PDV_ToSyntaxMode(context);
+        return 0;
+    case PDV_CMD_DISTINCT: ToggleDistinct(context); return 0;
+    case PDV_CMD_PREVIEW: Preview(context); return 0;
+    case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
+    case PDV_CMD_ALIASES:
+        if (PDV_EditColumnAliases(context->painterWindow, context) && context->activePage)
+            PostMessageW(context->activePage, kPDVReload, 0, 0);
+        return 0;
+    default: return context->shellContext && context->shellContext->InMode(0x38000) ? 1 : 0;
+    }
+}
+
+void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
+{
+    if (!context->shellContext || !context->painterWindow)
+        return;
+    if (refresh || context->syntaxMode)
+        KZ_ToolBarReset(context->shellContext, nullptr);
+    HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
+    if (!menu || context->syntaxMode)
+        return;
+    tagPDVStatement* statement = context->statement;
+    const int tables = PDV_ListCount(statement->tables);
+    const int selected = PDV_ListCount(statement->selection);
+    const int computed = PDV_ListCount(statement->computed);
+    const auto enable = [&](UINT item, bool on) {
+        EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    };
+    enable(PDV_CMD_PREVIEW, selected + computed > 0);
+    enable(PDV_CMD_SAVE, computed > 0 || (tables > 0 && selected > 0));
+    enable(PDV_CMD_SAVE_AS, computed > 0 || (tables > 0 && selected > 0));
+    enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
+    CheckMenuItem(menu, PDV_CMD_DISTINCT,
+                  MF_BYCOMMAND | ((statement->flags & stmt_flag::Distinct) ? MF_CHECKED : MF_UNCHECKED));
+}
+
+} // namespace kz

@@ -1,0 +1,61 @@
+#include "sqlpainter/painter/context.h"
+#include "kz/database/request.h"
+#include "kz/database/site.h"
+#include "kz/shell/context.h"
+#include "sqlpainter/model/catalog.h"
+
+namespace kz {
+
+void PDV_ContextInit(tagPDVContext* context, tagThis* shellContext)
+{
+    *context = {};
+    // Capabilities and options count as present until start-up reads them.
+    for (int* flag : {&context->dbCap103, &context->dbCanCheckOption, &context->dbCap80, &context->dbCap82,
+                      &context->dbHoldlock, &context->dbMultiTableDml, &context->dbCap105, &context->dbUnions,
+                      &context->dbCap135, &context->autoQuote, &context->aliasCancelDown, &context->aliasValidating,
+                      &context->hideComments, &context->hideLabels, &context->hideDatatypes})
+        *flag = 1;
+    context->systemInfoLoaded = 1;
+    context->argumentsModified = 1;
+    context->optionsModified = 1;
+    context->startOption = 1;
+    context->startFlag = 1;
+    context->hostPrefix = L':';
+    context->sourceKind = source_kind::Normal;
+    context->shellContext = shellContext;
+    context->heap = shellContext ? shellContext->heap : nullptr;
+}
+
+void PDV_ContextConnectSite(tagPDVContext* context)
+{
+    if (context->dbSite || !context->shellContext || !context->shellContext->transaction)
+        return;
+    auto* request = static_cast<db::tagDBRequest*>(context->shellContext->transaction);
+    if (request->siteObject)
+        request->siteObject->QueryInterface(IID_IKZ_DBSite, reinterpret_cast<void**>(&context->dbSite));
+}
+
+void PDV_ContextFree(tagPDVContext* context)
+{
+    Heap* heap = context->heap;
+    PDV_ReleaseStatement(context->statement, context);
+    context->statement = nullptr;
+    PDV_FreeTableCache(context);
+    PDV_NameTableFree(&context->functionNames);
+    PDV_NameTableFree(&context->nameTable);
+    for (void** block :
+         {reinterpret_cast<void**>(&context->retrievalArgs), reinterpret_cast<void**>(&context->procedureName),
+          reinterpret_cast<void**>(&context->convertedText), reinterpret_cast<void**>(&context->sourceOptions),
+          reinterpret_cast<void**>(&context->objectEntry.name), reinterpret_cast<void**>(&context->objectEntry.library),
+          reinterpret_cast<void**>(&context->untitledName), reinterpret_cast<void**>(&context->viewText),
+          reinterpret_cast<void**>(&context->dbRequest270)}) {
+        shr_MemFree(heap, *block);
+        *block = nullptr;
+    }
+    if (context->dbSite) {
+        context->dbSite->Release();
+        context->dbSite = nullptr;
+    }
+}
+
+} // namespace kz

@@ -1,0 +1,20 @@
+// The library's entry points.
+#include "kz/base.h"
+
+namespace kz {
+
+void PDV_RegisterWorkspaceClass(HINSTANCE module);
+void PDV_UnregisterWorkspaceClass(HINSTANCE module);
+
+KZ_API void WEP(int) {}
+
+} // namespace kz
+
+KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        kz::PDV_RegisterWorkspaceClass(module);
+    else if (reason == DLL_PROCESS_DETACH)
+        kz::PDV_UnregisterWorkspaceClass(module);
+    return TRUE;
+}

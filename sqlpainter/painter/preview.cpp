@@ -1,0 +1,105 @@
+// The data preview of a SELECT: the Ravelin engine makes an object for the statement, its painter library shows it
+// with its rows. Both libraries are found when the preview is asked for; without them the preview says so.
+
+#include "kz/database/request.h"
+#include "kz/ravelin/object.h"
+#include "kz/ravelin/painter.h"
+#include "kz/shell/context.h"
+#include "kz/sqlpainter/exports.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/arguments.h"
+#include "sqlpainter/syntax/sql_writer.h"
+#include "support/text.h"
+
+#include <cwchar>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr int kStyleLength = 1024;
+constexpr int kErrorLength = 1024;
+
+template <typename Function>
+Function* Find(const wchar_t* library, const char* name)
+{
+    HMODULE module = GetModuleHandleW(library);
+    if (!module)
+        module = LoadLibraryW(library);
+    return module ? reinterpret_cast<Function*>(GetProcAddress(module, name)) : nullptr;
+}
+
+RavelinType EngineType(int type)
+{
+    switch (type - (type % 2 == 0 ? 1 : 0)) {
+    case arg_type::String: return RavelinType::String;
+    case arg_type::Datetime: return RavelinType::DateTime;
+    case arg_type::Date: return RavelinType::Date;
+    case arg_type::Time: return RavelinType::Time;
+    case arg_type::Decimal: return RavelinType::Decimal;
+    default: return RavelinType::Number;
+    }
+}
+
+void Show(HWND owner, tagThis* context, tagPDVContext* painter, const std::wstring& text, const wchar_t* title)
+{
+    if (painter) {
+        PDV_MessageBox(owner, 0, text.c_str(), MB_OK | MB_ICONWARNING, painter);
+        return;
+    }
+    (void)context;
+    MessageBoxW(owner, text.c_str(), title, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace
+
+KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* sql, db::tagDBRequest* request,
+                               tagPDVArgList* arguments, tagThis* context, tagPDVContext* painter)
+{
+    auto* makeSource = Find<decltype(rve_SyntaxFromSelect)>(L"kzrve170.dll", "rve_SyntaxFromSelect");
+    auto* freeSource = Find<decltype(rve_FreeSyntax)>(L"kzrve170.dll", "rve_FreeSyntax");
+    auto* makeObject = Find<decltype(rve_ObjectCreate)>(L"kzrve170.dll", "rve_ObjectCreate");
+    auto* styleSpec = Find<decltype(rvp_GetStyleSpec)>(L"kzrvp170.dll", "rvp_GetStyleSpec");
+    auto* preview = Find<decltype(rvp_OpenPreview)>(L"kzrvp170.dll", "rvp_OpenPreview");
+    if (!makeSource || !freeSource || !makeObject || !styleSpec || !preview || !context || !request) {
+        Show(owner, context, painter, LoadText(PDV_TEXT_PREVIEW_ABSENT), title);
+        return nullptr;
+    }
+    // The engine is given SQL: from the painter's model, or the caller's text as it is.
+    std::wstring select = sql ? sql : L"";
+    if (painter) {
+        if (wchar_t* text = PDV_BuildSQLText(sql_mode::Lines, painter)) {
+            select = text;
+            shr_MemFree(painter->heap, text);
+        }
+    }
+    std::vector<RavelinArgument> engineArguments;
+    for (int i = 0; arguments && i < arguments->count; ++i)
+        engineArguments.push_back({arguments->args[i].name, EngineType(arguments->args[i].type),
+                                   arguments->args[i].value[0] ? arguments->args[i].value : nullptr});
+    wchar_t style[kStyleLength] = {};
+    styleSpec(context, static_cast<int>(RavelinStyle::Grid), style, kStyleLength);
+    wchar_t error[kErrorLength] = {};
+    Heap* heap = painter ? painter->heap : context->heap;
+    wchar_t* source = makeSource(heap, request, select.c_str(), engineArguments.data(),
+                                 static_cast<int>(engineArguments.size()), style, error, kErrorLength);
+    if (!source) {
+        Show(owner, context, painter, error[0] ? error : request->messageText, title);
+        return nullptr;
+    }
+    RavelinObject* object = makeObject(source, error, kErrorLength);
+    freeSource(heap, source);
+    if (!object) {
+        Show(owner, context, painter, error, title);
+        return nullptr;
+    }
+    if (!preview(context, owner, object, request, title))
+        return nullptr;
+    // The preview window is the one the owner now owns.
+    HWND shown = GetWindow(owner, GW_ENABLEDPOPUP);
+    return shown && shown != owner && GetWindow(shown, GW_OWNER) == owner ? shown : nullptr;
+}
+
+} // namespace kz

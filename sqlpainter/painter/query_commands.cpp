@@ -1,0 +1,199 @@
+// Saving and opening query objects from the painter: the library dialogs, the messages, the painter's state.
+
+#include "kz/library/dialogs.h"
+#include "kz/scripteditor/editor.h"
+#include "kz/shell/context.h"
+#include "kz/shell/message_boxes.h"
+#include "sqlpainter/painter/query_object.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/text.h"
+
+namespace kz {
+
+namespace {
+
+void Warn(tagPDVContext* context, UINT id, const std::wstring& a = {}, const std::wstring& b = {})
+{
+    const std::wstring text = Format(LoadText(id), a, b);
+    PDV_MessageBox(context->painterWindow, 0, text.c_str(), MB_OK | MB_ICONWARNING, context);
+}
+
+void ReportIo(tagPDVContext* context, QueryIo outcome, const wchar_t* library, const wchar_t* name)
+{
+    const std::wstring entry = PDV_QueryEntryName(name);
+    switch (outcome) {
+    case QueryIo::Ok: return;
+    case QueryIo::OpenLibraryFailed: Warn(context, PDV_TEXT_OPEN_LIBRARY_FAILED, library); return;
+    case QueryIo::OpenEntryFailed: Warn(context, PDV_TEXT_OPEN_ENTRY_FAILED, entry, library); return;
+    case QueryIo::WriteFailed:
+    case QueryIo::ReadFailed: Warn(context, PDV_TEXT_WRITE_ENTRY_FAILED, entry, library); return;
+    case QueryIo::CloseFailed: Warn(context, PDV_TEXT_CLOSE_LIBRARY_FAILED); return;
+    }
+}
+
+void SetObject(tagPDVContext* context, const wchar_t* library, const wchar_t* name)
+{
+    wchar_t* newLibrary = PDV_HeapText(context, library ? library : L"");
+    wchar_t* newName = PDV_HeapText(context, name ? name : L"");
+    shr_MemFree(context->heap, context->objectEntry.library);
+    shr_MemFree(context->heap, context->objectEntry.name);
+    context->objectEntry.library = newLibrary;
+    context->objectEntry.name = newName;
+}
+
+void Unmodified(tagPDVContext* context)
+{
+    context->syntaxModified = context->designModified = context->structureModified = context->titleModified = 0;
+}
+
+bool EditorModified(tagPDVContext* context);
+
+// The source-control library mirrors a saved entry into its working folder, when there is one.
+void HandToSourceControl(tagPDVContext* context, const wchar_t* library, const wchar_t* name)
+{
+    tagThis* shell = KZ_GetKzThis();
+    if (!shell || !shell->srcCtlLibrary)
+        return;
+    using ExportObjectFile = long (*)(const wchar_t*, const wchar_t*, bool);
+    auto* export_ = reinterpret_cast<ExportObjectFile>(GetProcAddress(shell->srcCtlLibrary, "ExportObjectFile"));
+    if (!export_)
+        return;
+    const std::wstring file = std::wstring(name) + L".qry";
+    export_(library, file.c_str(), true);
+    (void)context;
+}
+
+} // namespace
+
+int PDV_SaveQuery(tagPDVContext* context, int saveAs)
+{
+    const std::wstring text = PDV_QueryText(context, context->syntaxMode ? PDV_SyntaxText(context).c_str() : nullptr);
+    if (PDV_Trim(text).empty()) {
+        Warn(context, PDV_TEXT_QUERY_REQUIRED);
+        return 0;
+    }
+    const bool named = context->objectEntry.name && *context->objectEntry.name;
+    SaveChoice choice{};
+    lib_SaveObjectDialog(context->shellContext, ObjectKind::Query, context->painterWindow,
+                         named ? context->objectEntry.name : nullptr, named ? context->objectEntry.library : nullptr,
+                         named && !saveAs, &choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return 0;
+    const QueryIo outcome = PDV_WriteQueryEntry(choice.library, choice.name, text);
+    if (outcome != QueryIo::Ok) {
+        ReportIo(context, outcome, choice.library, choice.name);
+        return 0;
+    }
+    Unmodified(context);
+    if (context->syntaxEditor)
+        context->syntaxEditor->SetModified(FALSE);
+    SetObject(context, choice.library, choice.name);
+    PDV_Retitle(context);
+    HandToSourceControl(context, choice.library, choice.name);
+    return 1;
+}
+
+int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* context)
+{
+    std::wstring text;
+    const QueryIo outcome = PDV_ReadQueryEntry(library, name, text);
+    bool loaded = outcome == QueryIo::Ok;
+    if (!loaded) {
+        ReportIo(context, outcome, library, name);
+    } else {
+        // A stored KZSELECT text opens in the design; any other text as text.
+        if (!PDV_IsKZSelectText(text) && !context->syntaxMode)
+            PDV_SetMode(context, true);
+        std::wstring syntax;
+        std::wstring message;
+        loaded = PDV_LoadQueryText(context, text, &syntax, &message);
+        if (!loaded) {
+            if (!message.empty()) {
+                PDV_MessageBox(context->painterWindow, 0, message.c_str(), MB_OK | MB_ICONWARNING, context);
+            } else {
+                std::wstring shown = name;
+                shown = shown.substr(0, shown.find(L'.'));
+                Warn(context, PDV_TEXT_COULD_NOT_OPEN_QUERY, shown);
+            }
+        } else if (context->syntaxMode) {
+            PDV_SetSyntaxText(context, syntax);
+            shr_MemFree(context->heap, context->convertedText);
+            context->convertedText = nullptr;
+            if (context->syntaxEditor)
+                context->syntaxEditor->SetFocus();
+        }
+    }
+    Unmodified(context);
+    if (context->syntaxEditor)
+        context->syntaxEditor->SetModified(FALSE);
+    if (loaded)
+        SetObject(context, library, name);
+    PDV_Retitle(context);
+    PDV_UpdateCommandState(0, context);
+    PDV_RefreshWorkspace(context);
+    return loaded ? 1 : 0;
+}
+
+int PDV_PromptSaveChanges(UINT type, tagPDVContext* context)
+{
+    const bool editorChanged = context->syntaxMode && EditorModified(context);
+    if (context->syntaxMode && PDV_Trim(PDV_SyntaxText(context)).empty())
+        return IDNO;
+    if (!context->syntaxModified && !context->designModified && !context->structureModified && !context->titleModified
+        && !editorChanged)
+        return 0;
+    const bool named = context->objectEntry.name && *context->objectEntry.name;
+    const std::wstring object =
+        named ? Format(LoadText(PDV_TEXT_OBJECT_IN_LIBRARY), context->objectEntry.library, context->objectEntry.name)
+              : LoadText(PDV_TEXT_UNTITLED);
+    const std::wstring caption =
+        LoadText(context->statementKind == stmt::Query ? PDV_TEXT_QUERY_CAPTION : PDV_TEXT_RAVELIN_CAPTION);
+    const int answer = _KZ_UtilMsgBox(context->shellContext, context->painterWindow, caption.c_str(), type,
+                                      ThisModule(), PDV_TEXT_SAVE_CHANGES, object.c_str());
+    if (answer == IDYES && PDV_SaveQuery(context, named ? 0 : 1))
+        return 0;
+    return answer;
+}
+
+void PDV_OpenQuery(tagPDVContext* context)
+{
+    if (context->statementKind == stmt::Query) {
+        const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, context);
+        // A save that was asked for and did not happen stops the command, as Cancel does.
+        if (answer == IDCANCEL || answer == IDYES)
+            return;
+    }
+    EntryChoice choice{};
+    lib_OpenObjectDialog(context->shellContext, ObjectKind::Query, context->painterWindow, &choice);
+    switch (choice.status) {
+    case ChoiceStatus::Chosen: {
+        std::wstring name = choice.name;
+        if (name.size() > 4 && PDV_EqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".srq"))
+            name.resize(name.size() - 4);
+        if (PDV_LoadQuery(choice.library, name.c_str(), context) && context->statementKind != stmt::Query)
+            context->syntaxModified = 1;
+        return;
+    }
+    case ChoiceStatus::Cancelled:
+        if (context->statementKind == stmt::Query && !context->syntaxModified && !context->designModified
+            && !context->structureModified && !context->titleModified && PDV_Trim(PDV_SyntaxText(context)).empty()
+            && PDV_ListCount(context->statement->tables) == 0)
+            PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0);
+        return;
+    default: return;
+    }
+}
+
+namespace {
+
+bool EditorModified(tagPDVContext* context)
+{
+    BOOL modified = FALSE;
+    return context->syntaxEditor && SUCCEEDED(context->syntaxEditor->GetModified(&modified)) && modified;
+}
+
+} // namespace
+
+} // namespace kz

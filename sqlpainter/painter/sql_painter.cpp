@@ -1,0 +1,214 @@
+#include "sqlpainter/painter/sql_painter.h"
+#include "kz/database/request.h"
+#include "kz/scripteditor/editor.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
+#include "kz/shell/util.h"
+#include "kz/sqlpainter/exports.h"
+#include "sqlpainter/painter/context.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <cwchar>
+
+namespace kz {
+
+namespace {
+
+// The toolbar sets of the two modes, which are also the sheet's kinds.
+constexpr WORD kGraphicsSheet = 1028;
+constexpr WORD kSyntaxSheet = 1039;
+constexpr UINT kQueryIcon = 4509;
+
+} // namespace
+
+CPDV_SqlPainter::CPDV_SqlPainter(tagThis* context, int statementKind, int callerKind)
+{
+    PDV_ContextInit(this, context);
+    this->statementKind = statementKind;
+    this->callerKind = callerKind;
+    untitledName = PDV_HeapText(this, LoadText(PDV_TEXT_UNTITLED));
+    objectEntry.name = PDV_HeapText(this, L"");
+    objectEntry.library = PDV_HeapText(this, L"");
+}
+
+CPDV_SqlPainter::~CPDV_SqlPainter()
+{
+    PDV_ContextFree(this);
+    if (syntaxEditor)
+        syntaxEditor->Release();
+}
+
+HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
+{
+    // The entry's texts are taken now: the sheet's creation runs the message loop, and the entry is not ours to keep.
+    const std::wstring library = entry ? entry->library : L"";
+    const std::wstring name = entry ? entry->name : L"";
+    callerPainter = caller;
+    PDV_ContextConnectSite(this);
+    const bool open = entry && entry->action != EntryAction::New && !name.empty();
+    // A new query starts as text; a stored one as it was stored.
+    syntaxMode = open ? 0 : 1;
+    graphicsMode = open ? 1 : 0;
+    const std::wstring title = PDV_TitleForKind(this);
+    const tagSheetCreate request{
+        .title = title.c_str(),
+        .menuId = static_cast<UINT>(syntaxMode ? PDV_MENU_SYNTAX : PDV_MENU_GRAPHICS),
+        .acceleratorId = static_cast<UINT>(syntaxMode ? PDV_ACCEL_SYNTAX : PDV_ACCEL_GRAPHICS),
+        .backgroundIndex = COLOR_WINDOW,
+        .procedure = KZ_WndProc,
+        .instance = ThisModule(),
+        .kind = syntaxMode ? kSyntaxSheet : kGraphicsSheet,
+        .iconId = kQueryIcon,
+    };
+    graphicsAccelerators = PDV_ACCEL_GRAPHICS;
+    g_pWaitingWnd = this;
+    HWND work = KZ_SheetCreateEx(shellContext, &request);
+    g_pWaitingWnd = nullptr;
+    if (!work)
+        return nullptr;
+    if (open && !PDV_LoadQuery(library.c_str(), name.c_str(), this)) {
+        // What could not be read is not shown, so that nothing overwrites it by mistake.
+        PostMessageW(Sheet(), WM_CLOSE, 1, 0);
+    }
+    PDV_ShowWorkspace(this, graphicsMode);
+    PDV_Retitle(this);
+    PDV_UpdateCommandState(0, this);
+    return Sheet();
+}
+
+void CPDV_SqlPainter::OnCreate()
+{
+    painterWindow = m_window;
+    PDV_SetMainProp(m_window, this);
+    PDV_ReadTableColors(this);
+    PDV_ReadColumnsSetting(this);
+    PDV_ReadHideFlags(this);
+    PDV_ReadDatabaseOptions(this, 1);
+    tableFont = PDV_CreateTableFont(13);
+    joinPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    nextColumnId = 1;
+    statement = PDV_NewStatement(statementKind, this);
+    CreateQNEditorService(shellContext, m_window, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE, &syntaxEditor);
+    syntaxWindow = GetWindow(m_window, GW_CHILD);
+    workspaceWindow = PDV_CreateWorkspace(this);
+    Layout();
+}
+
+void CPDV_SqlPainter::OnDestroy()
+{
+    if (syntaxEditor)
+        syntaxEditor->SetCallback(nullptr);
+    if (previewWindow)
+        DestroyWindow(std::exchange(previewWindow, nullptr));
+    PDV_RemoveMainProp(m_window);
+    if (tableFont)
+        DeleteObject(std::exchange(tableFont, nullptr));
+    if (joinPen)
+        DeleteObject(std::exchange(joinPen, nullptr));
+}
+
+void CPDV_SqlPainter::Layout()
+{
+    RECT client{};
+    GetClientRect(m_window, &client);
+    if (syntaxEditor)
+        syntaxEditor->Move(0, 0, client.right, client.bottom);
+    if (workspaceWindow)
+        MoveWindow(workspaceWindow, 0, 0, client.right, client.bottom, TRUE);
+}
+
+bool CPDV_SqlPainter::MayClose()
+{
+    if (statementKind != stmt::Query)
+        return true;
+    const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, this);
+    // Yes stands only when the save did not happen: the painter then stays open with its changes.
+    return answer == 0 || answer == IDNO;
+}
+
+bool CPDV_SqlPainter::DescribeEntry(tagLibEntry& entry) const
+{
+    if (statementKind != stmt::Query || !objectEntry.name || !*objectEntry.name)
+        return false;
+    entry = {.action = EntryAction::Open, .painterCommand = cmd::QueryPainter};
+    std::wcsncpy(entry.name, objectEntry.name, MAX_PATH - 1);
+    std::wcsncpy(entry.library, objectEntry.library, MAX_PATH - 1);
+    return true;
+}
+
+LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE: OnCreate(); return 0;
+    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_SIZE: Layout(); return 0;
+    case WM_SETFOCUS:
+        if (syntaxMode && syntaxEditor)
+            syntaxEditor->SetFocus();
+        else if (workspaceWindow)
+            SetFocus(workspaceWindow);
+        return 0;
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
+    case WM_INITMENU: PDV_UpdateCommandState(0, this); return 0;
+    case WM_COMMAND: return PDV_DoCommand(LOWORD(wParam), 0, this);
+    case msg::GetEntry: return DescribeEntry(*FromParam<tagLibEntry>(lParam));
+    case msg::ShowsEntry: {
+        tagLibEntry own{};
+        const auto* asked = FromParam<tagLibEntry>(lParam);
+        if (!DescribeEntry(own) || asked->painterCommand != own.painterCommand || _wcsicmp(asked->name, own.name) != 0
+            || _wcsicmp(asked->library, own.library) != 0)
+            return 0;
+        SendMessageW(shellContext->hwndClient, WM_MDIACTIVATE, AsParam(Sheet()), 0);
+        return AsParam(Sheet());
+    }
+    case msg::MayCloseWorkspace: return MayClose();
+    case kPDVCommitEdit: return 0;
+    case kPDVReload: PDV_RefreshWorkspace(this); return 0;
+    default: return KZWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+namespace {
+
+// Asks whether to sign on again after a failed sign-on; the connection, or null.
+void* Reconnect(tagThis* context)
+{
+    if (_KZ_UtilMsgBox(context, context->DialogOwner(), nullptr, MB_YESNO | MB_ICONQUESTION, ThisModule(),
+                       PDV_TEXT_SIGN_ON_AGAIN)
+        != IDYES)
+        return nullptr;
+    const WaitCursor wait;
+    context->transaction = KZ_Signon(context);
+    return context->transaction;
+}
+
+} // namespace
+
+KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEntry* entry, tagThis* context,
+                       void* startRequest, WORD callerId)
+{
+    const ScopeExit freeEntry([&] { KZ_EntryFree(context, entry); });
+    if (!context)
+        return nullptr;
+    if (!context->transaction && !Reconnect(context))
+        return nullptr;
+    if (statementKind == 0)
+        statementKind = stmt::View;
+    auto* painter = new CPDV_SqlPainter(context, statementKind, callerKind);
+    painter->callerId = callerId;
+    painter->startRequest = startRequest;
+    HWND sheet = painter->Start(caller, entry);
+    if (!sheet && !painter->Window())
+        delete painter;
+    return sheet;
+}
+
+} // namespace kz

@@ -1,0 +1,65 @@
+#pragma once
+
+// One SQL painter: the work window of a sheet, which is also the painter context that every painter function takes.
+// It shows the statement either as text, in the syntax editor, or as its design in the workspace.
+
+#include "kz/shell/entry.h"
+#include "kz/sqlpainter/context.h"
+#include "shell/winbase/window.h"
+
+namespace kz {
+
+class CPDV_SqlPainter : public KZWnd, public tagPDVContext {
+public:
+    CPDV_SqlPainter(tagThis* context, int statementKind, int callerKind);
+    ~CPDV_SqlPainter() override;
+
+    // Makes the sheet and opens the entry; null when no sheet may open.
+    HWND Start(HWND caller, const tagLibEntry* entry);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    static CPDV_SqlPainter* FromContext(tagPDVContext* context) { return static_cast<CPDV_SqlPainter*>(context); }
+    HWND Sheet() const { return GetParent(m_window); }
+
+private:
+    void OnCreate();
+    void OnDestroy();
+    void Layout();
+    bool MayClose();
+    bool DescribeEntry(tagLibEntry& entry) const;
+};
+
+// The painter's own services, over its context.
+void PDV_Retitle(tagPDVContext* context);
+// The statement's own name (cursor, view, procedure) and the title that shows it.
+void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context);
+// The sheet's caption cut before its first "-": what message boxes of the painter carry as their caption.
+std::wstring PDV_GetPainterTitle(tagPDVContext* context);
+int PDV_MessageBox(HWND owner, UINT textId, const wchar_t* text, UINT type, tagPDVContext* context);
+std::wstring PDV_TitleForKind(tagPDVContext* context);
+
+// Commands of the menus and toolbars; 0 when handled.
+int PDV_DoCommand(UINT command, UINT unused, tagPDVContext* context);
+void PDV_UpdateCommandState(int refresh, tagPDVContext* context);
+void PDV_ShowWorkspace(tagPDVContext* context, BOOL show);
+// Shows the text or the design, with the menus and toolbars of that mode; the model is left as it is.
+void PDV_SetMode(tagPDVContext* context, bool syntax);
+void PDV_ToSyntaxMode(tagPDVContext* context);
+bool PDV_ToGraphicsMode(tagPDVContext* context);
+
+// The editor's whole text, and its replacement.
+std::wstring PDV_SyntaxText(tagPDVContext* context);
+void PDV_SetSyntaxText(tagPDVContext* context, const std::wstring& text);
+
+// Query objects (kind 1029 and Open Query): 1 when done.
+int PDV_SaveQuery(tagPDVContext* context, int saveAs);
+int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* context);
+void PDV_OpenQuery(tagPDVContext* context);
+// The "Save changes" question: IDYES, IDNO, IDCANCEL, or 0 when nothing was changed or the changes were saved.
+int PDV_PromptSaveChanges(UINT type, tagPDVContext* context);
+
+// The workspace that shows the design; the table windows of the graphical painter are made on it.
+HWND PDV_CreateWorkspace(tagPDVContext* context);
+void PDV_RefreshWorkspace(tagPDVContext* context);
+
+} // namespace kz

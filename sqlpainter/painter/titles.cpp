@@ -1,0 +1,139 @@
+#include "kz/database/site.h"
+#include "kz/shell/context.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/workspace.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+
+namespace kz {
+
+namespace {
+
+struct KindTitle {
+    int kind;
+    const wchar_t* prefix;
+    bool names;    // the data source's names follow
+    bool untitled; // then "(Untitled)"
+};
+
+constexpr KindTitle kTitles[] = {
+    {stmt::DeclareCursor, L"Declare Cursor - ", true, true},
+    {stmt::FetchCursor, L"Fetch From Cursor - ", true, true},
+    {stmt::UpdateCursor, L"Update From Cursor - ", true, true},
+    {stmt::DeleteCursor, L"Delete From Cursor - ", true, true},
+    {stmt::SingletonSelect, L"Singleton Select - ", true, false},
+    {stmt::Insert, L"Insert - ", true, false},
+    {stmt::Update, L"Update - ", true, false},
+    {stmt::Delete, L"Delete - ", true, false},
+    {stmt::View, L"View - ", true, false},
+    {stmt::Select, L"Select - ", true, false},
+    {stmt::NestedSelect, L"( Nested Select )", false, false},
+    {stmt::UnionMember, L"Union", false, false},
+    {stmt::DeclareProcedure, L"Declare Procedure - ", true, true},
+    {stmt::FetchProcedure, L"Fetch From Procedure - ", true, true},
+};
+
+std::wstring SiteName(tagPDVContext* context, int which)
+{
+    if (!context->dbSite)
+        return {};
+    IKZ_String* name = nullptr;
+    if (FAILED(context->dbSite->GetName(which, &name)) || !name)
+        return {};
+    std::wstring text(TextOf(name));
+    name->Release();
+    return text;
+}
+
+} // namespace
+
+std::wstring PDV_TitleForKind(tagPDVContext* context)
+{
+    if (context->statementKind == stmt::Query) {
+        std::wstring title = context->objectEntry.name && *context->objectEntry.name ? context->objectEntry.name
+                                                                                     : LoadText(PDV_TEXT_UNTITLED);
+        if (context->titleModified)
+            title += L" *";
+        if (context->objectEntry.library && *context->objectEntry.library)
+            title += L" (" + std::wstring(context->objectEntry.library) + L")";
+        return title + LoadText(PDV_TEXT_QUERY_TITLE);
+    }
+    const KindTitle* entry = &kTitles[8];
+    for (const KindTitle& t : kTitles) {
+        if (t.kind == context->statementKind)
+            entry = &t;
+    }
+    std::wstring title = context->statementKind == stmt::Select && context->callerKind == caller_kind::Insert
+                             ? L"Insert From Select"
+                             : entry->prefix;
+    bool appended = false;
+    if (entry->names && title != L"Insert From Select") {
+        for (int which : {db::site_name::DataSource, db::site_name::Catalog, db::site_name::User}) {
+            const std::wstring name = SiteName(context, which);
+            if (name.empty())
+                continue;
+            title += (appended ? L"." : L"") + name;
+            appended = true;
+        }
+    }
+    if (entry->untitled)
+        title += (appended ? L"." : L"") + LoadText(PDV_TEXT_OPEN_PARENTHESIS) + context->untitledName
+                 + LoadText(PDV_TEXT_CLOSE_PARENTHESIS);
+    return title;
+}
+
+void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context)
+{
+    // The name is kept whole: a cut one would name another cursor, view or procedure.
+    shr_MemFree(context->heap, context->untitledName);
+    context->untitledName = shr_StrDup(context->heap, name ? name : L"");
+    const KindTitle* entry = &kTitles[8];
+    for (const KindTitle& t : kTitles) {
+        if (t.kind == context->statementKind)
+            entry = &t;
+    }
+    std::wstring title = entry->prefix;
+    for (int which : {db::site_name::Catalog, db::site_name::User}) {
+        const std::wstring part = SiteName(context, which);
+        if (!part.empty())
+            title += part + L".";
+    }
+    title += context->untitledName;
+    if (context->painterWindow)
+        SetWindowTextW(GetParent(context->painterWindow), title.c_str());
+}
+
+void PDV_Retitle(tagPDVContext* context)
+{
+    if (!context->painterWindow)
+        return;
+    SetWindowTextW(GetParent(context->painterWindow), PDV_TitleForKind(context).c_str());
+}
+
+std::wstring PDV_GetPainterTitle(tagPDVContext* context)
+{
+    if (!context->painterWindow)
+        return {};
+    wchar_t caption[389] = {};
+    GetWindowTextW(GetParent(context->painterWindow), caption, 389);
+    std::wstring title = caption;
+    const size_t dash = title.find(L'-');
+    if (dash == std::wstring::npos)
+        return title;
+    return title.substr(0, dash == 0 ? 0 : dash - 1);
+}
+
+int PDV_MessageBox(HWND owner, UINT textId, const wchar_t* text, UINT type, tagPDVContext* context)
+{
+    MessageBeep(MB_OK);
+    const std::wstring shown = textId ? LoadText(textId) : std::wstring(text ? text : L"");
+    const std::wstring caption = PDV_GetPainterTitle(context);
+    if (!context->shellContext)
+        return MessageBoxW(owner, shown.c_str(), caption.c_str(), type);
+    return _KZ_UtilMsgBox(context->shellContext, owner, caption.c_str(), type, ThisModule(), PDV_TEXT_PLAIN,
+                          shown.c_str());
+}
+
+} // namespace kz

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "kz/sqlpainter/exports.h"

@@ -1,0 +1,511 @@
+#include "kz/database/layer.h"
+#include "kz/database/site.h"
+#include "kz/database/sql_scanner.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/parse_state.h"
+#include "sqlpainter/syntax/sql_parser.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/text.h"
+
+#include <cwctype>
+#include <optional>
+
+namespace kz {
+
+using namespace db;
+
+namespace {
+
+enum class Clause { From, Where, Order };
+
+bool IsBlank(wchar_t c)
+{
+    return c == L' ';
+}
+
+// One statement being read word by word. Positions index the text with line breaks turned into blanks.
+class DmlParser {
+public:
+    DmlParser(tagPDVContext* context, const wchar_t* text, int kind, int* proceed)
+        : m_context(context), m_proceed(proceed)
+    {
+        // The pairs and the source select of an earlier statement go with it.
+        PDV_ResetStatement(1, context);
+        if (context->statement) {
+            PDV_FreeQueryModel(context->statement, context);
+            *context->statement = {};
+        } else {
+            context->statement = PDV_NewStatement(kind, context);
+        }
+        context->statement->kind = kind;
+        m_state.painter = context;
+        m_state.request = PDV_Request(context);
+        if (text)
+            m_state.text = PDV_BlankLineBreaks(text);
+        m_text = m_state.text;
+        if (m_state.request)
+            m_state.request->messageText[0] = 0;
+        if (kind != stmt::Insert) {
+            context->dbCap384 = PDV_SiteCapability(context, site_property::TakesFirst);
+            context->dbCap385 = PDV_SiteCapability(context, site_property::TakesTop);
+        }
+    }
+
+    wchar_t* Insert()
+    {
+        if (m_text.empty())
+            return nullptr;
+        if (!Keyword(L"insert"))
+            return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"INSERT"));
+        Keyword(L"into");
+        if (auto failure = Target(false))
+            return Fail(*failure);
+        tagPDVTable* target =
+            Statement()->tables ? static_cast<tagPDVTable*>(PDV_ListFirst(Statement()->tables)) : nullptr;
+        bool listed = false;
+        SkipBlanks();
+        if (Peek() == L'(') {
+            ++m_pos;
+            listed = true;
+            for (;;) {
+                SkipBlanks();
+                std::optional<std::wstring> name = ScanName(false);
+                tagPDVColumn* column = name ? ColumnByName(target, *name) : nullptr;
+                if (!column)
+                    return Fail(LoadText(PDV_TEXT_COLUMN_NOT_FOUND) + (name ? *name : std::wstring()));
+                AddPair(column);
+                SkipBlanks();
+                if (Peek() == L',') {
+                    ++m_pos;
+                    continue;
+                }
+                if (Peek() == L')') {
+                    ++m_pos;
+                    break;
+                }
+                return Fail(LoadText(PDV_TEXT_COLUMN_LIST_INVALID));
+            }
+        } else {
+            for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(target->columns))
+                AddPair(column);
+        }
+        SkipBlanks();
+        if (m_pos >= m_text.size())
+            return Fail(LoadText(listed ? PDV_TEXT_EXPECTING_VALUES : PDV_TEXT_MISSING_VALUES));
+        if (Keyword(L"values")) {
+            SkipBlanks();
+            if (Peek() != L'(')
+                return Fail(LoadText(PDV_TEXT_MISSING_VALUES));
+            ++m_pos;
+            return Values();
+        }
+        if (KeywordHere(L"select"))
+            return InsertSelect();
+        return Fail(LoadText(PDV_TEXT_MISSING_VALUES));
+    }
+
+    wchar_t* Update()
+    {
+        if (m_text.empty())
+            return nullptr;
+        Split();
+        if (!Keyword(L"update"))
+            return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"UPDATE"));
+        RowLimit();
+        if (auto failure = Target(true))
+            return Fail(*failure);
+        if (!Keyword(L"set"))
+            return Fail(LoadText(PDV_TEXT_EXPECTING_SET));
+        tagPDVTable* target = static_cast<tagPDVTable*>(PDV_ListFirst(Statement()->tables));
+        for (;;) {
+            SkipBlanks();
+            std::optional<std::wstring> name = ScanName(false);
+            tagPDVColumn* column = name ? ColumnByName(target, *name) : nullptr;
+            if (!column)
+                return Fail(LoadText(PDV_TEXT_COLUMN_NOT_FOUND) + (name ? *name : std::wstring()));
+            tagPDVValue* pair = AddPair(column);
+            SkipBlanks();
+            if (Peek() != L'=')
+                return Fail(LoadText(PDV_TEXT_EXPECTING_ASSIGNMENT));
+            ++m_pos;
+            SkipBlanks();
+            pair->value = PDV_HeapText(m_context, PDV_Trim(ListItem()));
+            SkipBlanks();
+            if (Peek() != L',')
+                break;
+            ++m_pos;
+        }
+        return Rest();
+    }
+
+    wchar_t* Delete()
+    {
+        if (m_text.empty())
+            return nullptr;
+        Split();
+        if (!Keyword(L"delete"))
+            return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"DELETE"));
+        RowLimit();
+        Keyword(L"from");
+        if (auto failure = Target(true))
+            return Fail(*failure);
+        return Rest();
+    }
+
+private:
+    tagPDVStatement* Statement() { return m_context->statement; }
+    wchar_t Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : 0; }
+
+    void SkipBlanks()
+    {
+        while (m_pos < m_text.size() && IsBlank(m_text[m_pos]))
+            ++m_pos;
+    }
+
+    bool KeywordHere(const wchar_t* word)
+    {
+        SkipBlanks();
+        return m_pos < m_text.size() && shr_SqlKeywordAt(m_text.c_str(), m_text.c_str() + m_pos, word);
+    }
+
+    bool Keyword(const wchar_t* word)
+    {
+        if (!KeywordHere(word))
+            return false;
+        m_pos += std::wcslen(word);
+        return true;
+    }
+
+    // The clauses after SET, or after the target of a DELETE: each found once, outside brackets, literals, quoted
+    // names and comments. The text is cut before the first of them.
+    void Split()
+    {
+        int depth = 0;
+        for (size_t i = 0; i < m_text.size();) {
+            const size_t end = PDV_SkipQuoted(m_text, i);
+            if (end != i) {
+                i = end;
+                continue;
+            }
+            const wchar_t c = m_text[i];
+            depth += c == L'(' ? 1 : c == L')' ? -1 : 0;
+            if (depth == 0) {
+                const auto mark = [&](const wchar_t* word, std::optional<size_t>& at) {
+                    if (!at && shr_SqlKeywordAt(m_text.c_str(), m_text.c_str() + i, word))
+                        at = i;
+                };
+                mark(L"from", m_from);
+                mark(L"where", m_where);
+                mark(L"order", m_order);
+            }
+            ++i;
+        }
+        // "delete from t": the first FROM belongs to the statement itself.
+        if (m_from && Statement()->kind == stmt::Delete) {
+            size_t start = 0;
+            while (start < m_text.size() && IsBlank(m_text[start]))
+                ++start;
+            start += 6;
+            size_t next = start;
+            while (next < m_text.size() && IsBlank(m_text[next]))
+                ++next;
+            if (shr_SqlKeywordAt(m_text.c_str(), m_text.c_str() + next, L"first")
+                || shr_SqlKeywordAt(m_text.c_str(), m_text.c_str() + next, L"top")) {
+                next += 3;
+                while (next < m_text.size() && !IsBlank(m_text[next]))
+                    ++next;
+                while (next < m_text.size() && IsBlank(m_text[next]))
+                    ++next;
+            }
+            if (*m_from == next) {
+                m_from.reset();
+                Split2(next + 4);
+            }
+        }
+        std::optional<size_t> first;
+        for (const auto& at : {m_from, m_where, m_order}) {
+            if (at && (!first || *at < *first))
+                first = at;
+        }
+        m_end = first ? *first : m_text.size();
+    }
+
+    // A second FROM after the statement's own one.
+    void Split2(size_t from)
+    {
+        int depth = 0;
+        for (size_t i = from; i < m_text.size();) {
+            const size_t end = PDV_SkipQuoted(m_text, i);
+            if (end != i) {
+                i = end;
+                continue;
+            }
+            depth += m_text[i] == L'(' ? 1 : m_text[i] == L')' ? -1 : 0;
+            if (depth == 0 && !m_from && shr_SqlKeywordAt(m_text.c_str(), m_text.c_str() + i, L"from")
+                && (!m_where || i < *m_where) && (!m_order || i < *m_order))
+                m_from = i;
+            ++i;
+        }
+    }
+
+    void RowLimit()
+    {
+        if (Keyword(L"first")) {
+            Statement()->rowLimit = 1;
+        } else if (Keyword(L"top")) {
+            SkipBlanks();
+            int limit = 0;
+            for (int digits = 0; digits < 10 && iswdigit(Peek()); ++digits)
+                limit = limit * 10 + (m_text[m_pos++] - L'0');
+            Statement()->rowLimit = limit;
+        }
+    }
+
+    std::optional<std::wstring> ScanName(bool tableMode, tagPDVNameScan* out = nullptr)
+    {
+        tagPDVNameScan scan{};
+        const std::wstring rest = m_text.substr(m_pos, m_end > m_pos ? m_end - m_pos : 0);
+        scan.text = rest.c_str();
+        scan.tableMode = tableMode ? 1 : 0;
+        const wchar_t* end = nullptr;
+        if (!m_state.request || shr_SqlScanName(m_state.request, &scan, &end, 0) < 0)
+            return std::nullopt;
+        m_pos += end ? static_cast<size_t>(end - rest.c_str()) : rest.size();
+        if (out)
+            *out = scan;
+        return std::wstring(tableMode ? scan.table : scan.column);
+    }
+
+    tagPDVColumn* ColumnByName(tagPDVTable* table, std::wstring_view name)
+    {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table ? table->columns : nullptr)) {
+            if (PDV_EqualNoCase(column->name, name))
+                return column;
+        }
+        return nullptr;
+    }
+
+    tagPDVValue* AddPair(tagPDVColumn* column)
+    {
+        auto* pair = static_cast<tagPDVValue*>(shr_MemAlloc(m_context->heap, sizeof(tagPDVValue)));
+        pair->column = column;
+        PDV_ListAppend(&m_context->editList, pair, m_context->heap);
+        return pair;
+    }
+
+    bool AddTable(const std::wstring& owner, const std::wstring& table, const std::wstring& database,
+                  const std::wstring& alias)
+    {
+        tagDBTableInfo* desc = PDV_DescribeTable(m_context, owner.c_str(), table.c_str());
+        if (!desc)
+            return false;
+        tagPDVTable* entry = PDV_TableFromDesc(m_context, desc);
+        if (!database.empty() && !entry->database)
+            entry->database = PDV_HeapText(m_context, database);
+        if (!alias.empty()) {
+            entry->realName = entry->name;
+            entry->name = PDV_HeapText(m_context, alias);
+        }
+        PDV_ListAppend(&Statement()->tables, entry, m_context->heap);
+        return true;
+    }
+
+    std::optional<std::wstring> Target(bool correlation)
+    {
+        SkipBlanks();
+        tagPDVNameScan scan{};
+        if (!ScanName(true, &scan))
+            return LoadText(PDV_TEXT_INVALID_TABLE);
+        if (m_proceed)
+            *m_proceed = 0;
+        std::wstring alias;
+        SkipBlanks();
+        if (correlation && m_pos < m_end && !KeywordHere(L"set")) {
+            tagPDVNameScan aliasScan{};
+            if (ScanName(true, &aliasScan))
+                alias = aliasScan.table;
+        }
+        if (!AddTable(scan.owner, scan.table, scan.database, alias))
+            return LoadText(PDV_TEXT_NO_CATALOG);
+        return std::nullopt;
+    }
+
+    // One value: up to a comma outside brackets, literals and quoted names, or a closing bracket of no opening one
+    // of the value, or the end. The value is taken whole.
+    std::wstring ListItem()
+    {
+        const size_t start = m_pos;
+        int depth = 0;
+        const size_t limit = std::min(m_end, m_text.size());
+        while (m_pos < limit) {
+            const size_t end = PDV_SkipQuoted(m_text, m_pos);
+            if (end != m_pos) {
+                m_pos = std::min(end, limit);
+                continue;
+            }
+            const wchar_t c = m_text[m_pos];
+            if (depth == 0 && (c == L',' || c == L')'))
+                break;
+            depth += c == L'(' ? 1 : c == L')' ? -1 : 0;
+            ++m_pos;
+        }
+        return m_text.substr(start, m_pos - start);
+    }
+
+    wchar_t* Values()
+    {
+        int count = 0;
+        const int pairs = PDV_ListCount(m_context->editList);
+        for (;;) {
+            SkipBlanks();
+            const std::wstring value(PDV_Trim(ListItem()));
+            if (++count > pairs)
+                return Fail(LoadText(PDV_TEXT_VALUE_MISMATCH));
+            auto* pair = static_cast<tagPDVValue*>(PDV_ListItemAt(m_context->editList, count));
+            shr_MemFree(m_context->heap, pair->value);
+            pair->value = PDV_HeapText(m_context, value);
+            SkipBlanks();
+            if (Peek() == L',') {
+                ++m_pos;
+                continue;
+            }
+            if (Peek() == L')')
+                return count == pairs ? nullptr : Fail(LoadText(PDV_TEXT_VALUE_MISMATCH));
+            return Fail(LoadText(PDV_TEXT_VALUE_MISMATCH));
+        }
+    }
+
+    wchar_t* InsertSelect()
+    {
+        tagPDVStatement* saved = m_context->statement;
+        const int reading = m_context->readingSyntax;
+        m_context->statement = nullptr;
+        m_context->readingSyntax = 1;
+        wchar_t* message = PDV_ParseSQL(m_text.c_str() + m_pos, m_context, 0);
+        tagPDVStatement* select = m_context->statement;
+        m_context->statement = saved;
+        m_context->readingSyntax = reading;
+        m_context->insertSelect = select;
+        if (message)
+            return Fail(message, true);
+        saved->linked = select;
+        return nullptr;
+    }
+
+    // The FROM, WHERE and ORDER BY clauses of an UPDATE or DELETE.
+    wchar_t* Rest()
+    {
+        tagDBRequest* request = m_state.request;
+        if (m_from) {
+            const size_t end = std::min(m_where.value_or(m_text.size()), m_order.value_or(m_text.size()));
+            const std::wstring from = m_text.substr(*m_from, end - *m_from);
+            ItemList* items = nullptr;
+            wchar_t* first = nullptr;
+            request->errorCode = 0;
+            shr_SqlParseTables(request, from.c_str(), &items, &first);
+            shr_MemFree(request->heap, first);
+            bool ok = request->errorCode == 0 && items;
+            for (tagPDVFromItem* item : PDV_Items<tagPDVFromItem>(items))
+                ok = ok && AddTable(item->owner, item->table, item->database, item->alias);
+            shr_SqlTablesFree(request, items);
+            if (!ok)
+                return Fail(LoadText(PDV_TEXT_NO_CATALOG));
+        }
+        if (m_where) {
+            const size_t end = m_order && *m_order > *m_where ? *m_order : m_text.size();
+            const std::wstring where = m_text.substr(*m_where, end - *m_where);
+            ItemList* items = nullptr;
+            request->errorCode = 0;
+            shr_SqlParseConditions(request, where.c_str(), clause::Where, &items, &m_context->syntaxErrorPos,
+                                   &m_context->syntaxErrorLength);
+            if (request->errorCode != 0 || !items) {
+                shr_SqlConditionsFree(request, items);
+                return Fail(LoadText(PDV_TEXT_WHERE_UNSUPPORTED));
+            }
+            for (tagDBCondition* item : PDV_Items<tagDBCondition>(items)) {
+                tagPDVCriterion* criterion = PDV_NewCriterion(m_context);
+                criterion->left = item->left ? shr_StrDup(m_context->heap, item->left) : nullptr;
+                criterion->right = item->right ? shr_StrDup(m_context->heap, item->right) : nullptr;
+                criterion->opText = item->op ? shr_StrDup(m_context->heap, item->op) : nullptr;
+                if (item->connector && *item->connector)
+                    criterion->logicText = shr_StrDup(m_context->heap, item->connector);
+                criterion->op = PDV_OperatorCode(item->op ? item->op : L"");
+                criterion->logic = criterion->logicText ? PDV_LogicCode(criterion->logicText) : logic::And;
+                PDV_ListAppend(&Statement()->where, criterion, m_context->heap);
+            }
+            shr_SqlConditionsFree(request, items);
+        }
+        if (m_order) {
+            m_state.text = m_text.substr(*m_order);
+            if (!PDV_OrderByPass(m_state))
+                return Fail(LoadText(PDV_TEXT_ORDER_FAILED));
+        }
+        return nullptr;
+    }
+
+    wchar_t* Fail(const std::wstring& message) { return Fail(PDV_HeapText(m_context, message), true); }
+
+    wchar_t* Fail(wchar_t* message, bool)
+    {
+        if (m_context->editList)
+            PDV_ResetStatement(1, m_context);
+        PDV_FreeList(&Statement()->where, PDV_FreeCriterion, m_context);
+        return message;
+    }
+
+    tagPDVContext* m_context;
+    int* m_proceed;
+    PDV_ParseState m_state;
+    std::wstring m_text;
+    size_t m_pos = 0;
+    size_t m_end = std::wstring::npos;
+    std::optional<size_t> m_from;
+    std::optional<size_t> m_where;
+    std::optional<size_t> m_order;
+};
+
+} // namespace
+
+void PDV_ResetStatement(int freePairs, tagPDVContext* context)
+{
+    if (!freePairs)
+        return;
+    PDV_FreeList(&context->editList, PDV_FreeValue, context);
+    if (context->insertSelect) {
+        if (context->statement && context->statement->linked == context->insertSelect)
+            context->statement->linked = nullptr;
+        PDV_ReleaseStatement(context->insertSelect, context);
+        context->insertSelect = nullptr;
+    }
+}
+
+void PDV_StoreEditList(tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    if (!statement)
+        return;
+    ItemList** target = statement->kind == stmt::Insert ? &statement->insertValues : &statement->updateValues;
+    PDV_FreeList(target, PDV_FreeValue, context);
+    *target = std::exchange(context->editList, nullptr);
+}
+
+wchar_t* PDV_ParseInsert(const wchar_t* text, tagPDVContext* context, int, int* proceed)
+{
+    DmlParser parser(context, text, stmt::Insert, proceed);
+    return parser.Insert();
+}
+
+wchar_t* PDV_ParseUpdate(const wchar_t* text, tagPDVContext* context, int, int* proceed)
+{
+    DmlParser parser(context, text, stmt::Update, proceed);
+    return parser.Update();
+}
+
+wchar_t* PDV_ParseDelete(const wchar_t* text, tagPDVContext* context, int, int* proceed)
+{
+    DmlParser parser(context, text, stmt::Delete, proceed);
+    return parser.Delete();
+}
+
+} // namespace kz

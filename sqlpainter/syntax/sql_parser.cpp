@@ -1,0 +1,867 @@
+#include "sqlpainter/syntax/sql_parser.h"
+#include "kz/database/layer.h"
+#include "kz/database/site.h"
+#include "kz/database/sql_scanner.h"
+#include "kz/shell/context.h"
+#include "sqlpainter/model/aliases.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/arguments.h"
+#include "sqlpainter/syntax/condense.h"
+#include "sqlpainter/syntax/parse_state.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/text.h"
+
+#include <cwctype>
+
+namespace kz {
+
+using namespace db;
+
+namespace {
+
+constexpr int kPartialConversion = 4523;
+constexpr int kAliasLost = 4536;
+constexpr UINT kHostedMode = 0x8000;
+constexpr size_t kMessageRoom = 999;
+
+bool IsBlankChar(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
+}
+
+} // namespace
+
+size_t PDV_SkipQuoted(std::wstring_view text, size_t i)
+{
+    const wchar_t c = text[i];
+    if (c == L'\'' || c == L'"' || c == L'[') {
+        const wchar_t close = c == L'[' ? L']' : c;
+        for (size_t j = i + 1; j < text.size(); ++j) {
+            if (text[j] == close) {
+                if (close != L']' && j + 1 < text.size() && text[j + 1] == close) {
+                    ++j;
+                    continue;
+                }
+                return j + 1;
+            }
+        }
+        return text.size();
+    }
+    if (c == L'-' && i + 1 < text.size() && text[i + 1] == L'-') {
+        const size_t end = text.find_first_of(L"\r\n", i);
+        return end == std::wstring_view::npos ? text.size() : end;
+    }
+    if (c == L'/' && i + 1 < text.size() && text[i + 1] == L'*') {
+        const size_t end = text.find(L"*/", i + 2);
+        return end == std::wstring_view::npos ? text.size() : end + 2;
+    }
+    return i;
+}
+
+std::wstring PDV_BlankLineBreaks(std::wstring_view text)
+{
+    std::wstring out(text);
+    for (size_t i = 0; i < out.size();) {
+        const size_t end = PDV_SkipQuoted(out, i);
+        if (end != i) {
+            // The line break that ends a comment stays, or the comment would run on.
+            const bool lineComment = out[i] == L'-';
+            i = end;
+            while (lineComment && i < out.size() && (out[i] == L'\r' || out[i] == L'\n'))
+                ++i;
+            continue;
+        }
+        if (out[i] == L'\t' || out[i] == L'\r' || out[i] == L'\n')
+            out[i] = L' ';
+        ++i;
+    }
+    return out;
+}
+
+bool PDV_IsSingleQuery(std::wstring_view text)
+{
+    size_t i = 0;
+    // Blanks and comments before the first word.
+    for (;;) {
+        while (i < text.size() && IsBlankChar(text[i]))
+            ++i;
+        if (i < text.size() && (text[i] == L'-' || text[i] == L'/')) {
+            const size_t end = PDV_SkipQuoted(text, i);
+            if (end != i) {
+                i = end;
+                continue;
+            }
+        }
+        break;
+    }
+    if (!PDV_StartsNoCase(text.substr(i), L"select")
+        || (i + 6 < text.size() && (iswalnum(text[i + 6]) || text[i + 6] == L'_')))
+        return false;
+    // Nothing but blanks and comments may follow a statement terminator.
+    bool ended = false;
+    for (; i < text.size();) {
+        const size_t end = PDV_SkipQuoted(text, i);
+        const bool comment = end != i && (text[i] == L'-' || text[i] == L'/');
+        if (end != i) {
+            if (ended && !comment)
+                return false;
+            i = end;
+            continue;
+        }
+        if (text[i] == L';')
+            ended = true;
+        else if (ended && !IsBlankChar(text[i]))
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+namespace {
+
+wchar_t* Message(tagPDVContext* context, std::wstring_view text)
+{
+    return PDV_HeapText(context, text.substr(0, kMessageRoom));
+}
+
+std::wstring Text(TextId id)
+{
+    return LoadText(id);
+}
+
+} // namespace
+
+tagPDVColumn* PDV_FindColumnRef(PDV_ParseState& state, std::wstring_view owner, std::wstring_view table,
+                                std::wstring_view column)
+{
+    tagPDVContext* context = state.painter;
+    tagPDVStatement* statement = context->statement;
+    const auto inTable = [&](tagPDVTable* t) -> tagPDVColumn* {
+        for (tagPDVColumn* c : PDV_Items<tagPDVColumn>(t->columns)) {
+            if (PDV_EqualNames(context, c->name, column))
+                return c;
+        }
+        return nullptr;
+    };
+    if (table.empty()) {
+        for (tagPDVTable* t : PDV_Items<tagPDVTable>(statement->tables)) {
+            if (tagPDVColumn* c = inTable(t))
+                return c;
+        }
+        return nullptr;
+    }
+    const bool ownOwner = PDV_IsOwnOwner(context, owner);
+    for (tagPDVTable* t : PDV_Items<tagPDVTable>(statement->tables)) {
+        const std::wstring_view name = t->name;
+        const size_t dot = name.find(L'.');
+        bool matches = false;
+        if (dot != std::wstring_view::npos) {
+            matches = PDV_EqualNames(context, name.substr(dot + 1), table)
+                      && (owner.empty() || PDV_EqualNames(context, name.substr(0, dot), owner));
+        } else if (ownOwner) {
+            matches = PDV_EqualNames(context, name, table) || (t->realName && PDV_EqualNoCase(t->realName, table));
+        }
+        if (matches)
+            return inTable(t);
+    }
+    return nullptr;
+}
+
+namespace {
+
+// Splits "a.b.c" into owner, table and column; the part after the last of at most two periods is the column.
+void SplitColumnText(std::wstring_view text, std::wstring& owner, std::wstring& table, std::wstring& column)
+{
+    owner.clear();
+    table.clear();
+    const size_t last = text.rfind(L'.');
+    if (last == std::wstring_view::npos) {
+        column = text;
+        return;
+    }
+    column = text.substr(last + 1);
+    const std::wstring_view qualifier = text.substr(0, last);
+    const size_t dot = qualifier.rfind(L'.');
+    if (dot == std::wstring_view::npos) {
+        table = qualifier;
+    } else {
+        owner = qualifier.substr(0, dot);
+        table = qualifier.substr(dot + 1);
+    }
+}
+
+int NetParentheses(const wchar_t* text)
+{
+    int depth = 0;
+    std::wstring_view t = text ? text : L"";
+    for (size_t i = 0; i < t.size();) {
+        const size_t end = PDV_SkipQuoted(t, i);
+        if (end != i) {
+            i = end;
+            continue;
+        }
+        depth += t[i] == L'(' ? 1 : t[i] == L')' ? -1 : 0;
+        ++i;
+    }
+    return depth;
+}
+
+std::wstring_view StripParentheses(const wchar_t* text)
+{
+    std::wstring_view t = text ? text : L"";
+    for (;;) {
+        t = PDV_Trim(t);
+        if (!t.empty() && t.front() == L'(')
+            t.remove_prefix(1);
+        else
+            break;
+    }
+    for (;;) {
+        t = PDV_Trim(t);
+        if (!t.empty() && t.back() == L')')
+            t.remove_suffix(1);
+        else
+            break;
+    }
+    return t;
+}
+
+// The column that one side of a condition names, or null for an expression or an unknown column.
+tagPDVColumn* ConditionColumn(PDV_ParseState& state, const wchar_t* side)
+{
+    if (!side)
+        return nullptr;
+    const std::wstring copy(StripParentheses(side));
+    if (copy.empty())
+        return nullptr;
+    tagPDVNameScan scan{};
+    scan.text = copy.c_str();
+    scan.tableMode = 0;
+    const wchar_t* end = nullptr;
+    if (shr_SqlScanName(state.request, &scan, &end, 0) < 0 || scan.isExpression)
+        return nullptr;
+    // The name must be all of the side: "a.x + 1" is an expression.
+    if (end && !PDV_Trim(end).empty())
+        return nullptr;
+    return PDV_FindColumnRef(state, scan.owner, scan.table, scan.column);
+}
+
+bool IsJoinOperator(std::wstring_view op)
+{
+    for (const wchar_t* candidate : {L"=", L"<>", L"<", L">", L"<=", L">=", L"*=", L"=*"}) {
+        if (op == candidate)
+            return true;
+    }
+    return false;
+}
+
+tagPDVJoin* NewJoin(tagPDVContext* context, tagPDVColumn* left, tagPDVColumn* right, std::wstring_view op)
+{
+    auto* join = static_cast<tagPDVJoin*>(shr_MemAlloc(context->heap, sizeof(tagPDVJoin)));
+    op.substr(0, 2).copy(join->opText, 2);
+    join->opId = PDV_JoinOperatorId(join->opText);
+    join->leftColumn = left;
+    join->rightColumn = right;
+    PDV_ListAppend(&context->statement->joins, join, context->heap);
+    return join;
+}
+
+void ParseNestedCriterion(PDV_ParseState& state, tagPDVCriterion* criterion);
+
+tagPDVCriterion* CriterionFromItem(PDV_ParseState& state, const tagDBCondition* item)
+{
+    tagPDVContext* context = state.painter;
+    tagPDVCriterion* criterion = PDV_NewCriterion(context);
+    criterion->left = item->left ? shr_StrDup(context->heap, item->left) : nullptr;
+    criterion->right = item->right ? shr_StrDup(context->heap, item->right) : nullptr;
+    criterion->opText = item->op ? shr_StrDup(context->heap, item->op) : nullptr;
+    if (item->connector && *item->connector)
+        criterion->logicText = shr_StrDup(context->heap, item->connector);
+    criterion->op = PDV_OperatorCode(item->op ? item->op : L"");
+    criterion->logic = criterion->logicText ? PDV_LogicCode(criterion->logicText) : logic::And;
+    if (criterion->right && context->shellContext && (context->shellContext->modeFlags & kHostedMode))
+        ParseNestedCriterion(state, criterion);
+    return criterion;
+}
+
+wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic, tagPDVStatement* head);
+
+// A criterion whose right side is a select in brackets is read as a nested statement; one that does not parse keeps
+// its text as written.
+void ParseNestedCriterion(PDV_ParseState& state, tagPDVCriterion* criterion)
+{
+    tagPDVContext* context = state.painter;
+    std::wstring copy = criterion->right;
+    const std::wstring_view trimmed = PDV_Trim(copy);
+    if (trimmed.empty() || trimmed.front() != L'(')
+        return;
+    copy = std::wstring(trimmed.substr(1));
+    if (const size_t close = copy.rfind(L')'); close != std::wstring::npos)
+        copy.erase(close);
+    if (!PDV_StartsNoCase(PDV_Trim(copy), L"select"))
+        return;
+    tagPDVStatement* saved = context->statement;
+    const int reading = context->readingSyntax;
+    context->statement = nullptr;
+    context->readingSyntax = 1;
+    wchar_t* message = ParseSql(copy.c_str(), context, 0, nullptr);
+    tagPDVStatement* nested = context->statement;
+    context->statement = saved;
+    context->readingSyntax = reading;
+    if (!message && nested) {
+        criterion->nested = nested;
+        nested->kind = stmt::NestedSelect;
+        std::wstring condensed = copy;
+        PDV_UtilityCondenseSyntax(condensed.data(), TRUE);
+        shr_MemFree(context->heap, criterion->right);
+        criterion->right = PDV_HeapText(context, PDV_Trim(condensed.c_str()));
+        return;
+    }
+    shr_MemFree(context->heap, message);
+    PDV_ReleaseStatement(nested, context);
+}
+
+int JoinFromOuterItem(PDV_ParseState& state, const tagPDVOuterJoinItem* item)
+{
+    const auto side = [&](const wchar_t* text, const wchar_t* qualifier, const wchar_t* correlation) -> tagPDVColumn* {
+        std::wstring owner, table, column;
+        SplitColumnText(text ? text : L"", owner, table, column);
+        if (qualifier && *qualifier) {
+            const std::wstring_view q = qualifier;
+            const size_t dot = q.find(L'.');
+            owner = dot == std::wstring_view::npos ? PDV_CurrentUser(state.painter) : std::wstring(q.substr(0, dot));
+            table = dot == std::wstring_view::npos ? std::wstring(q) : std::wstring(q.substr(dot + 1));
+        }
+        if (correlation && *correlation) {
+            table = correlation;
+            owner.clear();
+        }
+        return PDV_FindColumnRef(state, owner, table, column);
+    };
+    tagPDVColumn* left = side(item->left, item->leftQualifier, item->leftCorrelation);
+    tagPDVColumn* right = side(item->right, item->rightQualifier, item->rightCorrelation);
+    if (!left || !right)
+        return 1;
+    tagPDVJoin* join = NewJoin(state.painter, left, right, item->op ? item->op : L"=");
+    const bool keepsLeft = item->side && item->left && std::wcscmp(item->side, item->left) == 0;
+    join->outerKind = keepsLeft ? outer_kind::KeepLeft : outer_kind::KeepRight;
+    return 0;
+}
+
+void FreeOuterItems(PDV_ParseState& state, ItemList* items)
+{
+    tagPDVContext* context = state.painter;
+    for (tagPDVOuterJoinItem* item : PDV_Items<tagPDVOuterJoinItem>(items)) {
+        for (wchar_t* text : {item->left, item->right, item->op, item->side, item->leftQualifier, item->rightQualifier,
+                              item->leftCorrelation, item->rightCorrelation})
+            shr_MemFree(context->heap, text);
+        shr_MemFree(context->heap, item);
+    }
+    shr_ListDestroy(items);
+}
+
+// The conditions of a clause: 0 with the items, which are null when the clause is not there; 1 when the clause
+// does not read or holds none, with the scanner's error span in the context.
+int ReadConditions(PDV_ParseState& state, int kind, ItemList** items)
+{
+    tagPDVContext* context = state.painter;
+    tagDBRequest* request = state.request;
+    request->errorCode = 0;
+    shr_SqlParseConditions(request, state.text.c_str(), kind, items, &context->syntaxErrorPos,
+                           &context->syntaxErrorLength);
+    if (request->errorCode == 0 && (!*items || PDV_ListCount(*items) > 0))
+        return 0;
+    shr_SqlConditionsFree(request, *items);
+    *items = nullptr;
+    return 1;
+}
+
+} // namespace
+
+int PDV_ParseWhere(PDV_ParseState& state)
+{
+    tagPDVContext* context = state.painter;
+    tagDBRequest* request = state.request;
+    // Outer joins that the table pass found in the where clause.
+    request->errorCode = 0;
+    request->result = 0;
+    if (shr_SqlParseTables(request, state.text.c_str(), nullptr, nullptr) == error::Failed)
+        return 3;
+    auto* outer = reinterpret_cast<ItemList*>(request->result);
+    request->result = 0;
+    int failed = 0;
+    for (tagPDVOuterJoinItem* item : PDV_Items<tagPDVOuterJoinItem>(outer)) {
+        if (!failed)
+            failed = JoinFromOuterItem(state, item);
+    }
+    FreeOuterItems(state, outer);
+    if (failed)
+        return failed;
+
+    ItemList* items = nullptr;
+    if (ReadConditions(state, clause::Where, &items) != 0)
+        return 1;
+    if (!items)
+        return 0;
+    // Only the conditions that every row must meet are joins: those ANDed at the top level, outside brackets,
+    // in a clause without a top-level OR.
+    bool topLevelOr = false;
+    {
+        int depth = 0;
+        for (tagDBCondition* item : PDV_Items<tagDBCondition>(items)) {
+            depth += NetParentheses(item->left) + NetParentheses(item->right);
+            if (depth == 0 && item->connector && PDV_EqualNoCase(item->connector, L"or"))
+                topLevelOr = true;
+        }
+    }
+    int depth = 0;
+    tagPDVCriterion* last = nullptr;
+    for (tagDBCondition* item : PDV_Items<tagDBCondition>(items)) {
+        const int before = depth;
+        // An outer join written in the clause came from the table pass already.
+        if (item->join != join::None) {
+            depth += NetParentheses(item->left) + NetParentheses(item->right);
+            continue;
+        }
+        depth += NetParentheses(item->left) + NetParentheses(item->right);
+        const std::wstring op(PDV_Trim(item->op ? item->op : L""));
+        const bool candidate = !topLevelOr && before == 0 && depth == 0 && IsJoinOperator(op);
+        tagPDVColumn* left = candidate ? ConditionColumn(state, item->left) : nullptr;
+        tagPDVColumn* right = left ? ConditionColumn(state, item->right) : nullptr;
+        if (left && right) {
+            int side = item->join;
+            std::wstring joinOp = op;
+            if (op == L"*=") {
+                joinOp = L"=";
+                if (!side)
+                    side = outer_kind::KeepLeft;
+            } else if (op == L"=*") {
+                joinOp = L"=";
+                if (!side)
+                    side = outer_kind::KeepRight;
+            } else if (op == L"=" && !side) {
+                if (item->left && std::wcsstr(item->left, L"(+)"))
+                    side = outer_kind::KeepRight;
+                else if (item->right && std::wcsstr(item->right, L"(+)"))
+                    side = outer_kind::KeepLeft;
+            }
+            tagPDVJoin* join = NewJoin(context, left, right, joinOp);
+            join->outerKind = side == outer_kind::KeepLeft || side == outer_kind::KeepRight ? side : outer_kind::Inner;
+            continue;
+        }
+        last = CriterionFromItem(state, item);
+        PDV_ListAppend(&context->statement->where, last, context->heap);
+    }
+    if (last) {
+        shr_MemFree(context->heap, last->logicText);
+        last->logicText = nullptr;
+        last->logic = logic::And;
+    }
+    shr_SqlConditionsFree(request, items);
+    return 0;
+}
+
+int PDV_ParseHaving(PDV_ParseState& state)
+{
+    tagPDVContext* context = state.painter;
+    ItemList* items = nullptr;
+    if (ReadConditions(state, clause::Having, &items) != 0)
+        return 1;
+    for (tagDBCondition* item : PDV_Items<tagDBCondition>(items))
+        PDV_ListAppend(&context->statement->having, CriterionFromItem(state, item), context->heap);
+    shr_SqlConditionsFree(state.request, items);
+    return 0;
+}
+
+namespace {
+
+// "*" and "t.*": the described columns of the FROM items they stand for.
+int ExpandStar(tagDBRequest* request, tagPDVColumnItem* star, ItemList* fromItems, ItemList* items)
+{
+    const std::wstring_view starTable = star->correlation[0] ? star->correlation : star->table;
+    for (tagPDVFromItem* from : PDV_Items<tagPDVFromItem>(fromItems)) {
+        if (!starTable.empty() && !PDV_EqualNoCase(from->table, starTable) && !PDV_EqualNoCase(from->alias, starTable))
+            continue;
+        if (!from->tableDesc)
+            return error::Failed;
+        for (tagDBColumnInfo* column :
+             PDV_Items<tagDBColumnInfo>(static_cast<ItemList*>(from->tableDesc->columnList))) {
+            auto* item = static_cast<tagPDVColumnItem*>(shr_MemAlloc(request->heap, sizeof(tagPDVColumnItem)));
+            item->text = shr_StrDup(request->heap, column->name);
+            std::wcsncpy(item->table, from->alias[0] ? from->alias : from->table, kNameLength - 1);
+            if (!from->alias[0])
+                std::wcsncpy(item->owner, from->owner, kNameLength - 1);
+            shr_ListAppend(items, item);
+        }
+    }
+    return 0;
+}
+
+class SelectParser {
+public:
+    SelectParser(PDV_ParseState& state, tagPDVStatement* head) : m_state(state), m_head(head) {}
+
+    wchar_t* Parse()
+    {
+        tagPDVContext* context = m_state.painter;
+        tagPDVStatement* statement = context->statement;
+        if (PDV_Trim(m_state.preparedText).empty())
+            return Message(context, Text(PDV_TEXT_SYNTAX_EMPTY));
+        const std::wstring_view body = PDV_Trim(m_state.text);
+        if (shr_SqlBeginsWith(m_state.text.c_str(), L"select")) {
+            size_t at = m_state.text.size() - body.size() + 6;
+            while (at < m_state.text.size() && m_state.text[at] == L' ')
+                ++at;
+            if (at < m_state.text.size() && shr_SqlWordIs(m_state.text.c_str() + at, L"distinct"))
+                statement->flags |= stmt_flag::Distinct;
+        }
+        // A union: this select ends at the word; the rest is read as further members.
+        BOOL found = FALSE;
+        int unionAt = 0;
+        shr_SqlFindKeyword(m_state.request, L"union", m_state.text.c_str(), &found, &unionAt, 0);
+        std::wstring whole = m_state.text;
+        std::wstring rest;
+        if (found) {
+            rest = m_state.text.substr(static_cast<size_t>(unionAt));
+            m_state.text.resize(static_cast<size_t>(unionAt));
+        }
+
+        bool fromFailed = !FromPass();
+        bool columnsFailed = false;
+        bool aliasLost = false;
+        bool groupFailed = false;
+        bool orderFailed = false;
+        bool whereFailed = false;
+        bool havingFailed = false;
+        if (!fromFailed) {
+            columnsFailed = !SelectListPass(aliasLost);
+            groupFailed = !ItemListPass(clause::GroupBy);
+            if (!m_head) {
+                // The ORDER BY that ends the last member sorts the whole union.
+                const std::wstring cut = m_state.text;
+                m_state.text = whole;
+                orderFailed = !ItemListPass(clause::OrderBy);
+                m_state.text = cut;
+            }
+            const int where = PDV_ParseWhere(m_state);
+            if (where == 3)
+                fromFailed = true;
+            else
+                whereFailed = where != 0;
+            if (!fromFailed)
+                havingFailed = PDV_ParseHaving(m_state) != 0;
+        }
+        if (fromFailed || columnsFailed || groupFailed || orderFailed || whereFailed || havingFailed)
+            return Failure(fromFailed, columnsFailed, aliasLost, whereFailed, groupFailed, havingFailed, orderFailed);
+        if (found)
+            return UnionMember(rest);
+        return nullptr;
+    }
+
+private:
+    wchar_t* Failure(bool from, bool columns, bool aliasLost, bool where, bool group, bool having, bool order)
+    {
+        tagPDVContext* context = m_state.painter;
+        tagDBRequest* request = m_state.request;
+        const std::wstring question = m_state.offerGraphic ? Text(PDV_TEXT_CONTINUE_GRAPHIC) : std::wstring();
+        if (request->errorCode != 0 && request->errorCode != error::Failed && request->errorCode != kAliasLost)
+            return Message(context, std::wstring(request->messageText).substr(0, kMessageRoom) + question);
+        const std::wstring connection = std::wstring(request->messageText).substr(0, 100);
+        request->errorCode = kPartialConversion;
+        std::wstring message;
+        if (from)
+            message += Text(PDV_TEXT_FROM_FAILED);
+        if (columns)
+            message += aliasLost             ? Text(PDV_TEXT_ALIAS_LOST)
+                       : !connection.empty() ? connection
+                                             : Text(PDV_TEXT_COLUMNS_FAILED);
+        if (where)
+            message += Text(PDV_TEXT_WHERE_FAILED);
+        if (group)
+            message += Text(PDV_TEXT_GROUP_FAILED);
+        if (having)
+            message += Text(PDV_TEXT_HAVING_FAILED);
+        if (order)
+            message += Text(PDV_TEXT_ORDER_FAILED);
+        return Message(context, message + question);
+    }
+
+    // The database checks the statement (it is prepared, never run) and the scanner lists its tables, which the
+    // catalog describes.
+    bool FromPass()
+    {
+        tagPDVContext* context = m_state.painter;
+        tagDBRequest* request = m_state.request;
+        request->errorCode = 0;
+        if (shr_DbExecSqlEx(request, m_state.preparedText.c_str(), 0) != 0)
+            return false;
+        const int described = shr_DbDescribeResult(request, 0, nullptr);
+        shr_DbCloseStatement(request);
+        if (described != 0)
+            return false;
+        request->errorCode = 0;
+        request->messageText[0] = 0;
+        wchar_t* firstTable = nullptr;
+        shr_SqlParseTables(request, m_state.text.c_str(), &m_state.fromItems, &firstTable);
+        m_state.firstTable = firstTable ? firstTable : L"";
+        shr_MemFree(request->heap, firstTable);
+        bool ok = request->errorCode == 0 && m_state.fromItems;
+        if (!ok && context->syntaxErrorLength == 0) {
+            context->syntaxErrorPos = static_cast<int>(request->data);
+            context->syntaxErrorLength = static_cast<int>(request->data3);
+        }
+        for (tagPDVFromItem* item : PDV_Items<tagPDVFromItem>(m_state.fromItems)) {
+            std::wstring owner = item->owner;
+            tagDBTableInfo* desc = PDV_DescribeTable(context, owner.c_str(), item->table);
+            if (!desc) {
+                ok = false;
+                continue;
+            }
+            item->tableDesc = desc;
+            tagPDVTable* table = PDV_TableFromDesc(context, desc);
+            if (item->holdlock)
+                table->flags |= table_flag::Holdlock;
+            if (item->database[0] && !table->database)
+                table->database = shr_StrDup(context->heap, item->database);
+            if (!PDV_ResolveTable(table, context)) {
+                PDV_FreeTable(table, context);
+                ok = false;
+                continue;
+            }
+            PDV_ListAppend(&context->statement->tables, table, context->heap);
+            item->modelTable = table;
+        }
+        // Correlation names once every table is there, so that automatic aliases do not overwrite them.
+        for (tagPDVFromItem* item : PDV_Items<tagPDVFromItem>(m_state.fromItems)) {
+            auto* table = static_cast<tagPDVTable*>(item->modelTable);
+            if (!table || !item->alias[0])
+                continue;
+            if (!table->realName) {
+                table->realName = table->name;
+                table->name = shr_StrDup(context->heap, item->alias);
+            } else if (std::wcscmp(table->name, item->alias) != 0) {
+                PDV_SetTableName(table, item->alias, context);
+            }
+        }
+        return ok;
+    }
+
+    tagPDVColumn* ResolveItem(const tagPDVColumnItem* item)
+    {
+        const std::wstring_view table = item->correlation[0] ? item->correlation : item->table;
+        return PDV_FindColumnRef(m_state, item->correlation[0] ? L"" : item->owner, table,
+                                 item->text ? item->text : L"");
+    }
+
+    bool SelectListPass(bool& aliasLost)
+    {
+        tagPDVContext* context = m_state.painter;
+        tagDBRequest* request = m_state.request;
+        tagPDVStatement* statement = context->statement;
+        request->errorCode = 0;
+        request->messageText[0] = 0;
+        BOOL lost = FALSE;
+        shr_SqlParseColumns(request, m_state.text.c_str(), m_state.fromItems, m_state.firstTable.c_str(),
+                            &m_state.selectItems, ExpandStar, &lost);
+        if (request->errorCode != 0 || !m_state.selectItems)
+            return false;
+        bool ok = true;
+        for (tagPDVColumnItem* item : PDV_Items<tagPDVColumnItem>(m_state.selectItems)) {
+            if (!item->isExpression) {
+                tagPDVColumn* column = ResolveItem(item);
+                if (!column) {
+                    ok = false;
+                    continue;
+                }
+                if (!PDV_ListFind(statement->selection, column)) {
+                    column->flags |= column_flag::Marked;
+                    PDV_ListAppend(&statement->selection, column, context->heap);
+                    if (!context->readingSyntax)
+                        PDV_AssignColumnAlias(column, context);
+                }
+                continue;
+            }
+            tagPDVColumn* column = PDV_NewColumnEntry(nullptr, item->text, 12, 0, 0, 0, 1, context);
+            PDV_ListAppend(&statement->computed, column, context->heap);
+            PDV_ListAppend(&statement->selection, column, context->heap);
+            if (!context->readingSyntax)
+                PDV_AssignColumnAlias(column, context);
+        }
+        if (lost) {
+            aliasLost = true;
+            request->errorCode = kAliasLost;
+            return false;
+        }
+        return ok;
+    }
+
+public:
+    bool ItemListPass(int kind)
+    {
+        tagPDVContext* context = m_state.painter;
+        tagDBRequest* request = m_state.request;
+        tagPDVStatement* statement = context->statement;
+        request->errorCode = 0;
+        // A clause that is not there is no failure; only one that does not read is.
+        BOOL present = FALSE;
+        int at = 0;
+        shr_SqlFindKeyword(request, kind == clause::GroupBy ? L"group" : L"order", m_state.text.c_str(), &present, &at,
+                           0);
+        request->errorCode = 0;
+        if (!present)
+            return true;
+        ItemList*& items = kind == clause::GroupBy ? m_state.groupItems : m_state.orderItems;
+        shr_SqlParseItemList(request, m_state.text.c_str(), m_state.fromItems, kind, m_state.firstTable.c_str(),
+                             &items);
+        if (request->errorCode != 0)
+            return false;
+        if (!items)
+            return true;
+        if (PDV_ListCount(items) == 0)
+            return false;
+        ItemList** target = kind == clause::GroupBy ? &statement->groupBy : &statement->orderBy;
+        bool ok = true;
+        for (tagPDVColumnItem* item : PDV_Items<tagPDVColumnItem>(items)) {
+            const std::wstring_view text = PDV_Trim(item->text ? item->text : L"");
+            tagPDVColumn* column = item->isExpression ? nullptr : ResolveItem(item);
+            if (!column && kind == clause::GroupBy && PDV_EqualNoCase(text, L"all")) {
+                statement->flags |= stmt_flag::GroupByAll;
+                continue;
+            }
+            if (!column && !text.empty() && text.size() <= 4
+                && text.find_first_not_of(L"0123456789") == std::wstring_view::npos) {
+                const int position = std::stoi(std::wstring(text));
+                if (position == 0) {
+                    ok = false;
+                    continue;
+                }
+                column = static_cast<tagPDVColumn*>(PDV_ListItemAt(statement->selection, position));
+                if (!column)
+                    continue;
+            }
+            // An expression that is also selected may be named by its text.
+            if (!column) {
+                for (tagPDVColumn* computed : PDV_Items<tagPDVColumn>(statement->computed)) {
+                    if (PDV_Trim(computed->name) == text)
+                        column = computed;
+                }
+            }
+            if (!column) {
+                ok = false;
+                continue;
+            }
+            if (!ok)
+                continue;
+            if (kind == clause::OrderBy) {
+                column->sortOrder = item->ascending ? sort_order::Ascending : sort_order::Descending;
+                if (PDV_ListFind(*target, column))
+                    continue;
+            }
+            PDV_ListAppend(target, column, context->heap);
+        }
+        if (PDV_ListCount(*target) == 0)
+            PDV_ListDestroy(target);
+        return ok;
+    }
+
+private:
+    wchar_t* UnionMember(const std::wstring& text)
+    {
+        tagPDVContext* context = m_state.painter;
+        tagPDVStatement* head = m_head ? m_head : context->statement;
+        tagPDVStatement* saved = context->statement;
+        const int reading = context->readingSyntax;
+        context->statement = nullptr;
+        context->readingSyntax = 1;
+        // The word and the one character after it.
+        wchar_t* message = ParseSql(text.size() > 6 ? text.c_str() + 6 : L"", context, 0, head);
+        tagPDVStatement* member = context->statement;
+        context->statement = saved;
+        context->readingSyntax = reading;
+        if (message) {
+            PDV_ReleaseStatement(member, context);
+            return message;
+        }
+        if (member) {
+            member->kind = stmt::UnionMember;
+            PDV_ListInsertFirst(&head->unions, member, context->heap);
+        }
+        return nullptr;
+    }
+
+    PDV_ParseState& m_state;
+    tagPDVStatement* m_head;
+};
+
+wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic, tagPDVStatement* head)
+{
+    if (context->statement) {
+        PDV_FreeQueryModel(context->statement, context);
+        *context->statement = {};
+    } else {
+        context->statement = PDV_NewStatement(stmt::Select, context);
+    }
+    context->statement->kind = stmt::Select;
+    if (!text)
+        return nullptr;
+    tagDBRequest* request = PDV_Request(context);
+    if (request && !head) {
+        wchar_t* options = nullptr;
+        if (shr_SqlFindOptions(request, text, &options) && options) {
+            shr_MemFree(context->heap, context->sourceOptions);
+            context->sourceOptions = shr_StrDup(context->heap, options);
+            shr_MemFree(request->heap, options);
+        }
+    }
+    const std::wstring_view trimmed = PDV_Trim(text);
+    if (trimmed.empty())
+        return nullptr;
+    // Only a query is read; nothing else is even handed to the database.
+    if (!PDV_IsSingleQuery(text)) {
+        if (context->conversionOnly)
+            return Message(context, Format(Text(PDV_TEXT_EXPECTING_STATEMENT), L"SELECT"));
+        return Message(context, Text(PDV_TEXT_ONLY_SELECT) + Text(PDV_TEXT_CONTINUE_GRAPHIC));
+    }
+    if (!request)
+        return Message(context, Text(PDV_TEXT_NO_CONNECTION));
+    PDV_ParseState state;
+    state.painter = context;
+    state.request = request;
+    state.offerGraphic = offerGraphic;
+    request->messageText[0] = 0;
+    state.text = PDV_BlankLineBreaks(text);
+    // The database sees the arguments as parameter markers; the model keeps their names.
+    int status = 0;
+    state.preparedText = PDV_ArgsToMarkers(state.text, context, &status);
+    if (status == -2 && !context->conversionOnly)
+        return Message(context, Text(PDV_TEXT_ARGUMENT_UNDEFINED) + Text(PDV_TEXT_CONTINUE_GRAPHIC));
+    SelectParser parser(state, head);
+    wchar_t* message = parser.Parse();
+    context->workspaceMode = workspace_mode::Select;
+    return message;
+}
+
+} // namespace
+
+PDV_ParseState::~PDV_ParseState()
+{
+    if (!request)
+        return;
+    shr_SqlTablesFree(request, fromItems);
+    shr_SqlItemsFree(request, selectItems);
+    shr_SqlItemsFree(request, groupItems);
+    shr_SqlItemsFree(request, orderItems);
+}
+
+bool PDV_OrderByPass(PDV_ParseState& state)
+{
+    return SelectParser(state, nullptr).ItemListPass(clause::OrderBy);
+}
+
+wchar_t* PDV_ParseSQL(const wchar_t* text, tagPDVContext* context, int offerGraphic)
+{
+    return ParseSql(text, context, offerGraphic, nullptr);
+}
+
+} // namespace kz

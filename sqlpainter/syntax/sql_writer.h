@@ -1,0 +1,27 @@
+#pragma once
+
+// The SQL text of the current statement, in the painter's fixed layout: clause keywords line up, list items go one
+// to a line under a nine-blank indent, every line ends in two blanks and a line break. Names are quoted by the
+// database site.
+
+#include "kz/sqlpainter/context.h"
+
+namespace kz {
+
+namespace sql_mode {
+constexpr int Lines = 0;
+// Each line end becomes blanks up to the next multiple of 120 columns, for callers that condense the text.
+constexpr int Padded = 1;
+} // namespace sql_mode
+
+// A heap text, or null without a statement, or for a statement with neither tables nor a procedure call unless it
+// is a SELECT or a query.
+wchar_t* PDV_BuildSQLText(int mode, tagPDVContext* context);
+
+// A value of an INSERT or UPDATE as SQL: quoted for character and date columns unless it is null, a host variable,
+// a function call or already quoted.
+std::wstring PDV_SqlValue(tagPDVContext* context, const tagPDVColumn* column, std::wstring_view value, bool update);
+
+bool PDV_IsFunctionCall(tagPDVContext* context, const wchar_t* text);
+
+} // namespace kz

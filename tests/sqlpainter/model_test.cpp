@@ -1,0 +1,79 @@
+// The query model's bookkeeping: aliases of repeated tables, output names of selected columns, and release.
+
+#include "sqlpainter/model/aliases.h"
+#include "tests/sqlpainter/model_fixture.h"
+
+#include <vector>
+
+namespace kz::test {
+namespace {
+
+class ModelTest : public ModelFixture {
+protected:
+    std::vector<std::wstring> Names()
+    {
+        std::vector<std::wstring> names;
+        for (tagPDVTable* table : PDV_Items<tagPDVTable>(m_context.statement->tables))
+            names.emplace_back(table->name);
+        return names;
+    }
+
+    void Remove(tagPDVTable* table)
+    {
+        PDV_ReleaseTableAlias(table, &m_context);
+        PDV_ListRemove(m_context.statement->tables, table);
+        PDV_FreeTable(table, &m_context);
+    }
+};
+
+TEST_F(ModelTest, RepeatedTablesTakeContiguousAliases)
+{
+    AddTable(L"emp", {L"id"});
+    tagPDVTable* second = AddTable(L"emp", {L"id"});
+    AddTable(L"emp", {L"id"});
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"emp_a", L"emp_b", L"emp_c"}));
+    EXPECT_STREQ(second->realName, L"emp");
+
+    Remove(second);
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"emp_a", L"emp_b"}));
+    Remove(static_cast<tagPDVTable*>(PDV_ListFirst(m_context.statement->tables)));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"emp"}));
+}
+
+TEST_F(ModelTest, OwnerIsLeftOutOfTheAliasAndTheTwentySeventhCopyIsRefused)
+{
+    for (int copy = 0; copy < 26; ++copy)
+        AddTable(L"hr.emp", {L"id"});
+    EXPECT_EQ(Names().front(), L"emp_a");
+    EXPECT_EQ(Names().back(), L"emp_z");
+    tagPDVTable* extra = PDV_NewTableEntry(L"hr.emp", &m_context);
+    EXPECT_EQ(PDV_ResolveTable(extra, &m_context), 0);
+    PDV_FreeTable(extra, &m_context);
+}
+
+TEST_F(ModelTest, SelectedColumnsGetUniqueOutputNames)
+{
+    tagPDVTable* emp = AddTable(L"emp", {L"id"});
+    tagPDVTable* dept = AddTable(L"dept", {L"id"});
+    Select(Column(emp, L"id"));
+    Select(Column(dept, L"id"));
+    EXPECT_STREQ(Column(emp, L"id")->alias, L"id");
+    EXPECT_STREQ(Column(dept, L"id")->alias, L"id_a");
+}
+
+TEST_F(ModelTest, ReleaseReachesUnionsNestedSelectsAndTheLinkedSelect)
+{
+    // The fixture's heap check fails when anything below is left behind or freed twice.
+    tagPDVTable* emp = AddTable(L"emp", {L"id", L"name"});
+    Select(Column(emp, L"id"));
+    Order(Column(emp, L"id"), true);
+    tagPDVCriterion* criterion = Where(L"emp.id", L"in", L"(select 1)");
+    criterion->nested = PDV_NewStatement(stmt::NestedSelect, &m_context);
+    tagPDVStatement* member = PDV_NewStatement(stmt::UnionMember, &m_context);
+    PDV_ListAppend(&member->unions, PDV_NewStatement(stmt::UnionMember, &m_context), m_heap);
+    PDV_ListAppend(&m_context.statement->unions, member, m_heap);
+    m_context.statement->linked = PDV_NewStatement(stmt::Select, &m_context);
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,127 @@
+// The SQL painter in the running IDE: a query object opens in the painter as it was saved, saves back its text,
+// turns into its design and back, and one that cannot be read is not overwritten.
+
+#include "kz/shell/entry.h"
+#include "tests/database/db_session.h"
+#include "tests/harness/ide.h"
+#include "tests/harness/sample_workspace.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kSave = 1452;
+constexpr UINT kConvert = 4026;
+constexpr UINT kClose = 2290;
+constexpr UINT kArguments = 4047;
+constexpr int kFirstName = 4378;
+constexpr int kFirstType = 4379;
+constexpr wchar_t kSql[] = L"select emp.name, emp.id\r\n  from emp\r\n where emp.id > 2 -- not the first two\r\n";
+
+class PainterTest : public ::testing::Test {
+protected:
+    // The IDE works on the sample database through a connection of the test's own.
+    static const HostedIde& Ide()
+    {
+        return HostedIde::Shared([](HostedIde& ide) {
+            s_workspace = new SampleWorkspace(ide.Folder());
+            return s_workspace->Arguments();
+        });
+    }
+
+    void SetUp() override
+    {
+        Ide();
+        if (!s_session) {
+            s_session = new DbSession(Backend::SQLite, Ide().Folder().Path());
+            ASSERT_EQ(s_session->Connect(), 0);
+            s_session->Exec(L"create table emp (id integer primary key, name varchar(40))");
+            s_session->Exec(L"insert into emp values (1, 'Ann'), (2, 'Bob'), (3, 'Cy')");
+        }
+        Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
+    }
+
+    Control Open(const std::wstring& name) const
+    {
+        const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=" + name + L"&action=open";
+        Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+        return Ide().Sheet(name);
+    }
+
+    void Close(const Control& sheet) const
+    {
+        Ide().Command(kClose);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+
+    static SampleWorkspace* s_workspace;
+    static DbSession* s_session;
+};
+
+SampleWorkspace* PainterTest::s_workspace = nullptr;
+DbSession* PainterTest::s_session = nullptr;
+
+TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
+{
+    s_workspace->Write(L"q_text.srq", kSql);
+    const Control sheet = Open(L"q_text");
+    EXPECT_NE(sheet.Text().find(L" - Query"), std::wstring::npos) << sheet.Text();
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"not the first two") != std::wstring::npos; });
+    SaveScreenshot(L"sql painter syntax mode");
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(s_workspace->Read(L"q_text.srq"), kSql);
+    Close(sheet);
+}
+
+TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
+{
+    s_workspace->Write(L"q_design.srq", kSql);
+    const Control sheet = Open(L"q_design");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    SaveScreenshot(L"sql painter graphics mode");
+    const Control workspace = sheet.OfClass(L"kzsqlwk40");
+    EXPECT_TRUE(IsWindowVisible(workspace));
+    Ide().Command(kConvert);
+    Ide().Settle();
+    WaitFor(L"the statement as SQL", [&] { return sheet.AllText().find(L"emp.id > 2") != std::wstring::npos; });
+    EXPECT_FALSE(IsWindowVisible(workspace));
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
+{
+    s_workspace->Write(L"q_args.srq", L"select emp.name from emp where emp.id > :low");
+    const Control sheet = Open(L"q_args");
+    Ide().Command(kArguments);
+    const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
+    SaveScreenshot(L"sql painter retrieval arguments");
+    dialog.Item(kFirstName).SetText(L"low");
+    dialog.Item(kFirstType).Select(L"Number");
+    dialog.Push(L"OK");
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(s_workspace->Read(L"q_args.srq"),
+              L"select emp.name from emp where emp.id > :low\x0001 ARG(NAME = \"low\" TYPE = number) ");
+    Close(sheet);
+}
+
+TEST_F(PainterTest, AnUnreadableQueryFailsToOpenAndIsKept)
+{
+    const std::wstring damaged =
+        L"KZSELECT( VERSION(400) TABLE(NAME=\"nosuchtable\" ) COLUMN(NAME=\"nosuchtable.x\")) ";
+    s_workspace->Write(L"q_bad.srq", damaged);
+    const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=q_bad&action=open";
+    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+    AnswerDialog(L"Could not open query 'q_bad'", L"OK");
+    Ide().Settle();
+    EXPECT_EQ(s_workspace->Read(L"q_bad.srq"), damaged);
+}
+
+} // namespace
+} // namespace kz::test

@@ -1,0 +1,215 @@
+// Statements read from SQL into the query model and written back, on both back ends: the conversion to KZSELECT,
+// the refusals, the joins, and SQL -> model -> KZSELECT -> model -> SQL with the same rows.
+
+#include "kz/sqlpainter/exports.h"
+#include "sqlpainter/syntax/arguments.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_parser.h"
+#include "sqlpainter/syntax/sql_writer.h"
+#include "tests/sqlpainter/connected_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using StatementsTest = ConnectedFixture;
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+TEST_P(StatementsTest, JoinGroupHavingAndUnionBecomeTheirItems)
+{
+    const std::wstring kz = Take(PDV_SelectToKZSelect(
+        &m_shell,
+        L"select dept.name, count(*) from emp, dept where emp.dept_id = dept.id group by dept.name "
+        L"having count(*) > 1 union select dept.name, 0 from dept where dept.id = 3",
+        nullptr));
+    ASSERT_FALSE(kz.empty());
+    for (const wchar_t* item :
+         {L"   JOIN (LEFT=\"emp.dept_id\"    OP =\"=\"RIGHT=\"dept.id\" )", L"GROUP(NAME=\"dept.name\")",
+          L"   HAVING (   EXP1 =\"count(*)\"", L"    UNION (KZSELECT("})
+        EXPECT_NE(kz.find(item), std::wstring::npos) << Narrow(item) << " in " << Narrow(kz);
+}
+
+TEST_P(StatementsTest, ArgumentAndDescendingOrderGiveTheStoredTextExactly)
+{
+    const std::wstring kz =
+        Take(PDV_SelectToKZSelect(&m_shell, L"select emp.name from emp where emp.id > :low order by emp.name desc",
+                                  L" ARG(NAME = \"low\" TYPE = number)"));
+    EXPECT_EQ(kz,
+              L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" ) COLUMN(NAME=\"emp.name\")WHERE(    EXP1 =\"emp.id\"   "
+              L"OP =\">\"    EXP2 =\":low\" ) ) ORDER(NAME=\"emp.name\" ASC=no) ARG(NAME = \"low\" TYPE = number) ");
+}
+
+TEST_P(StatementsTest, NoQueryAndUnknownColumnsGiveNothingAndChangeNothing)
+{
+    for (const wchar_t* sql : {L"delete from emp", L"select emp.nosuch from emp", L"select 1 from emp; delete from emp",
+                               L"-- only a comment\r\ndelete from emp", L"update emp set name = 'x'"})
+        EXPECT_EQ(PDV_SelectToKZSelect(&m_shell, sql, nullptr), nullptr) << Narrow(sql);
+    EXPECT_EQ(Count(L"emp"), 5);
+    EXPECT_EQ(Rows(L"select count(*) from emp where name = 'x'")[0][0], L"0");
+}
+
+TEST_P(StatementsTest, OnlyConditionsEveryRowMeetsBecomeJoins)
+{
+    tagPDVContext& painter = Painter();
+    wchar_t* message =
+        PDV_ParseSQL(L"select emp.name from emp, dept where emp.dept_id = dept.id or emp.id = 1", &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(PDV_ListCount(painter.statement->where), 2);
+    EXPECT_EQ(PDV_ListCount(painter.statement->joins), 0);
+
+    message = PDV_ParseSQL(L"select emp.name from emp, dept where emp.dept_id = dept.id and (emp.id = 1 or emp.id = 2) "
+                           L"and emp.name like dept.name",
+                           &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(PDV_ListCount(painter.statement->joins), 1);
+    auto* join = static_cast<tagPDVJoin*>(PDV_ListFirst(painter.statement->joins));
+    EXPECT_STREQ(join->opText, L"=");
+    // "like" between two columns stays a criterion, whole.
+    auto* last = static_cast<tagPDVCriterion*>(PDV_ListLast(painter.statement->where));
+    EXPECT_STREQ(last->opText, L"like");
+}
+
+struct RoundTrip {
+    const wchar_t* sql;
+    const wchar_t* arguments; // KZSELECT ARG items with values, or null
+};
+
+// Each statement goes SQL -> model -> KZSELECT -> model -> SQL and gives the same rows both times.
+const RoundTrip kRoundTrips[] = {
+    {L"select emp.name, emp.salary from emp where emp.name = 'O''Brien'", nullptr},
+    {L"select emp.name from emp -- the staff\r\nwhere emp.id < 4", nullptr},
+    {L"select emp.name from emp where emp.dept_id in (select dept.id from dept where dept.name = 'Sales')", nullptr},
+    {L"select emp.name, dept.name from emp left outer join dept on emp.dept_id = dept.id", nullptr},
+    {L"select e.name, d.name from emp e, dept d where e.dept_id = d.id and d.id = 2", nullptr},
+    {L"select emp.name from emp where emp.id = 1 union select dept.name from dept where dept.id = 3", nullptr},
+    {L"select distinct emp.dept_id from emp where emp.dept_id is not null", nullptr},
+    {L"select emp.name from emp where emp.hired >= '2020-01-01' and emp.salary > 3000.10", nullptr},
+    {L"select dept.name, count(*) from emp, dept where emp.dept_id = dept.id group by dept.name having count(*) > 1",
+     nullptr},
+    {L"select emp.name from emp where emp.id > :low and emp.name <> :who and emp.hired < :before and emp.salary < "
+     L":most "
+     L"order by emp.name desc",
+     L" ARG(NAME = \"low\" TYPE = number VALUE = 1)  ARG(NAME = \"who\" TYPE = string VALUE = 'O''Brien')  "
+     L"ARG(NAME = \"before\" TYPE = date VALUE = \"2022-01-01\")  ARG(NAME = \"most\" TYPE = decimal VALUE = 5000.00)"},
+};
+
+TEST_P(StatementsTest, StatementsComeBackUnchangedInMeaning)
+{
+    for (const RoundTrip& trip : kRoundTrips) {
+        SCOPED_TRACE(Narrow(trip.sql));
+        tagPDVContext& painter = Painter();
+        painter.sourceKind = trip.arguments ? source_kind::Parameters : source_kind::Normal;
+        shr_MemFree(m_heap, painter.retrievalArgs);
+        painter.retrievalArgs = nullptr;
+        if (trip.arguments) {
+            ASSERT_EQ(PDV_ReadKZSelect(trip.arguments, &painter, 1), 0);
+        }
+        wchar_t* message = PDV_ParseSQL(trip.sql, &painter, 0);
+        ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+        const std::wstring kz = Take(PDV_WriteKZSelect(&painter, 1));
+        PDV_FreeQueryModel(painter.statement, &painter);
+        *painter.statement = {};
+        painter.statement->kind = stmt::Select;
+        ASSERT_EQ(PDV_ReadKZSelect(kz.c_str(), &painter, 0), 0) << Narrow(kz);
+        const std::wstring sql = Take(PDV_BuildSQLText(sql_mode::Lines, &painter));
+        const auto runnable = [&](const std::wstring& text) {
+            wchar_t* bound = PDV_SubstituteArguments(text.c_str(), painter.retrievalArgs, &painter);
+            return bound ? Take(bound) : text;
+        };
+        const std::vector<Row> before = Rows(runnable(trip.sql));
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(Rows(runnable(sql)), before) << Narrow(sql);
+    }
+}
+
+TEST_P(StatementsTest, HostedNestedSelectsBecomeStatementsOfTheirOwn)
+{
+    m_shell.modeFlags = 0x8000;
+    tagPDVContext& painter = Painter();
+    wchar_t* message = PDV_ParseSQL(
+        L"select emp.name from emp where emp.dept_id in (select dept.id from dept where dept.name = 'Sales')", &painter,
+        0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    auto* criterion = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where));
+    ASSERT_NE(criterion->nested, nullptr);
+    EXPECT_EQ(PDV_ListCount(criterion->nested->tables), 1);
+    const std::wstring kz = Take(PDV_WriteKZSelect(&painter, 0));
+    EXPECT_NE(kz.find(L"NEST = KZSELECT( VERSION(400) TABLE(NAME=\"dept\" )"), std::wstring::npos) << Narrow(kz);
+
+    // Read back, the nested select's text is written again from its statement.
+    PDV_FreeQueryModel(painter.statement, &painter);
+    *painter.statement = {};
+    ASSERT_EQ(PDV_ReadKZSelect(kz.c_str(), &painter, 0), 0);
+    criterion = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where));
+    ASSERT_NE(criterion->nested, nullptr);
+    EXPECT_NE(std::wstring(criterion->right).find(L"'Sales'"), std::wstring::npos) << Narrow(criterion->right);
+    m_shell.modeFlags = 0;
+}
+
+// The pairs that a DML parse leaves in editList, as "column=value".
+std::vector<std::wstring> Pairs(tagPDVContext& painter)
+{
+    std::vector<std::wstring> pairs;
+    for (tagPDVValue* pair : PDV_Items<tagPDVValue>(painter.editList))
+        pairs.push_back(std::wstring(pair->column->name) + L"=" + (pair->value ? pair->value : L"(null)"));
+    return pairs;
+}
+
+TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
+{
+    tagPDVContext& painter = Painter();
+    int proceed = 1;
+    wchar_t* message = PDV_ParseInsert(L"insert into dept values (4, 'a,b (c)')", &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(proceed, 0);
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"id=4", L"name='a,b (c)'"}));
+
+    message = PDV_ParseInsert(L"insert dept (name, id) values ('x', 5)", &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"name='x'", L"id=5"}));
+
+    const std::wstring longValue = L"'" + std::wstring(1500, L'z') + L"'";
+    message = PDV_ParseUpdate(
+        (L"update emp set name = " + longValue + L", dept_id = 2 where emp.name = 'from x' or emp.id = 1").c_str(),
+        &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"name=" + longValue, L"dept_id=2"}));
+    ASSERT_EQ(PDV_ListCount(painter.statement->where), 2);
+    EXPECT_STREQ(static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where))->right, L"'from x'");
+
+    message = PDV_ParseDelete(L"delete from emp where emp.id = 1 order by emp.name", &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(PDV_ListCount(painter.statement->where), 1);
+    EXPECT_EQ(PDV_ListCount(painter.statement->orderBy), 1);
+
+    struct Refusal {
+        const wchar_t* text;
+        const wchar_t* message;
+    };
+    const Refusal refusals[] = {
+        {L"insert into dept (id) values (1, 2)", L"Syntax error. Column / value mismatch"},
+        {L"insert into dept (nosuch) values (1)", L"Column not found in table: nosuch"},
+        {L"update emp set name 'a'", L"Syntax error.  Expecting column = value_expression."},
+        {L"delete from emp order by emp.nosuch", L"\n The ORDER BY clause could not be interpreted successfully."},
+    };
+    for (const Refusal& refusal : refusals) {
+        const wchar_t* text = refusal.text;
+        wchar_t* got = text[0] == L'i'   ? PDV_ParseInsert(text, &painter, 0, &proceed)
+                       : text[0] == L'u' ? PDV_ParseUpdate(text, &painter, 0, &proceed)
+                                         : PDV_ParseDelete(text, &painter, 0, &proceed);
+        EXPECT_EQ(Take(got), refusal.message) << Narrow(text);
+        EXPECT_EQ(painter.editList, nullptr);
+    }
+    // Reading never ran anything.
+    EXPECT_EQ(Count(L"dept"), 3);
+    EXPECT_EQ(Rows(L"select name from emp where id = 1")[0][0], L"Ann");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StatementsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         BackendLabel);
+
+} // namespace
+} // namespace kz::test

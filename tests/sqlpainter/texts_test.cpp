@@ -1,0 +1,208 @@
+// The texts made from the query model without a database: KZSELECT as stored, SQL as laid out, condensing.
+
+#include "kz/sqlpainter/exports.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_writer.h"
+#include "tests/sqlpainter/model_fixture.h"
+
+namespace kz::test {
+namespace {
+
+class TextsTest : public ModelFixture {
+protected:
+    void EmpAndDept()
+    {
+        m_emp = AddTable(L"emp", {L"id", L"name", L"dept_id"});
+        m_dept = AddTable(L"dept", {L"id", L"name"});
+    }
+
+    tagPDVTable* m_emp = nullptr;
+    tagPDVTable* m_dept = nullptr;
+};
+
+TEST_F(TextsTest, KZSelectIsWrittenToTheCharacter)
+{
+    EmpAndDept();
+    Select(Column(m_emp, L"name"));
+    Select(Column(m_dept, L"name"));
+    Join(Column(m_emp, L"dept_id"), Column(m_dept, L"id"));
+    Where(L"emp.id", L">", L":min_id");
+    Order(Column(m_emp, L"name"), false);
+    Argument(L"min_id", arg_type::Number);
+
+    EXPECT_EQ(Take(PDV_WriteKZSelect(&m_context, 1)),
+              L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" )  TABLE(NAME=\"dept\" ) COLUMN(NAME=\"emp.name\") "
+              L"COLUMN(NAME=\"dept.name\")    JOIN (LEFT=\"emp.dept_id\"    OP =\"=\"RIGHT=\"dept.id\" )"
+              L"WHERE(    EXP1 =\"emp.id\"   OP =\">\"    EXP2 =\":min_id\" ) ) ORDER(NAME=\"emp.name\" ASC=no) "
+              L"ARG(NAME = \"min_id\" TYPE = number) ");
+    // Without the arguments asked for, the ARG items stay out; the second name of "name" is an output name only.
+    EXPECT_EQ(Take(PDV_WriteKZSelect(&m_context, 0)).find(L"ARG("), std::wstring::npos);
+    EXPECT_STREQ(Column(m_dept, L"name")->alias, L"name_a");
+}
+
+TEST_F(TextsTest, KZSelectItemsOfEveryClause)
+{
+    EmpAndDept();
+    m_context.statement->flags |= stmt_flag::Distinct;
+    Select(Column(m_dept, L"name"));
+    tagPDVColumn* count = Compute(L"count(*)");
+    Join(Column(m_emp, L"dept_id"), Column(m_dept, L"id"), L"=", outer_kind::KeepLeft);
+    Where(L"emp.name", L"like", L"'A%'", L"or");
+    Where(L"emp.id", L"=", L"1", L"and");
+    PDV_ListAppend(&m_context.statement->groupBy, Column(m_dept, L"name"), m_heap);
+    Having(L"count(*)", L">", L"1", L"and");
+    Order(count, true);
+
+    const std::wstring text = Take(PDV_WriteKZSelect(&m_context, 0));
+    for (const wchar_t* item :
+         {L"DISTINCT ()TABLE(NAME=\"emp\" )", L"COMPUTE(NAME=\"count(*)\")", L"   OUTER1 =\"emp.dept_id\" )",
+          L"   LOGIC =\"or\" ) WHERE(", L"GROUP(NAME=\"dept.name\")", L"   HAVING (   EXP1 =\"count(*)\"   OP =\">\"",
+          L"   LOGIC =\"and\" ))", L" ORDER(NAME=\"2\" ASC=yes )"})
+        EXPECT_NE(text.find(item), std::wstring::npos) << item << L" in " << text;
+    // The last WHERE row carries no connective; every HAVING row that has one keeps it.
+    EXPECT_EQ(text.find(L"LOGIC =\"and\" ) "), std::wstring::npos);
+}
+
+TEST_F(TextsTest, KZSelectEscapesEveryQuotedText)
+{
+    tagPDVTable* table = AddTable(L"o\"dd~t", {L"c\"1"});
+    Select(Column(table, L"c\"1"));
+    Where(L"x", L"=", L"'say \"hi\" ~'");
+    const std::wstring text = Take(PDV_WriteKZSelect(&m_context, 0));
+    EXPECT_NE(text.find(L"TABLE(NAME=\"o~\"dd~~t\" )"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"COLUMN(NAME=\"o~\"dd~~t.c~\"1\")"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"EXP2 =\"'say ~\"hi~\" ~~'\""), std::wstring::npos) << text;
+}
+
+TEST_F(TextsTest, KZSelectWithoutTablesKeepsItsExpressions)
+{
+    Compute(L"1 + 2");
+    Compute(L"current_date");
+    Argument(L"who", arg_type::String, L"it's");
+    m_context.sourceKind = source_kind::Parameters;
+    EXPECT_EQ(Take(PDV_WriteKZSelect(&m_context, 1)),
+              L"SELECT 1 + 2, current_date ARG(NAME = \"who\" TYPE = string VALUE = 'it''s') ");
+}
+
+TEST_F(TextsTest, SqlLayout)
+{
+    tagPDVTable* emp = AddTable(L"emp", {L"id", L"name"});
+    Select(Column(emp, L"id"));
+    Select(Column(emp, L"name"));
+    EXPECT_EQ(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)),
+              L"  SELECT emp.id,   \r\n         emp.name  \r\n    FROM emp   \r\n");
+}
+
+TEST_F(TextsTest, SqlWhereRowsAreBracketedAndJoined)
+{
+    EmpAndDept();
+    Select(Column(m_emp, L"name"));
+    Where(L"emp.id", L"=", L"1");
+    std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(text.find(L"   WHERE emp.id = 1 "), std::wstring::npos) << text;
+
+    Where(L"emp.name", L"in", L"'a','b'");
+    tagPDVCriterion* first = static_cast<tagPDVCriterion*>(PDV_ListFirst(m_context.statement->where));
+    first->logicText = shr_StrDup(m_heap, L"or");
+    Join(Column(m_emp, L"dept_id"), Column(m_dept, L"id"));
+    text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(text.find(L"   WHERE ( emp.dept_id = dept.id ) and"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"( ( emp.id = 1 ) OR"), std::wstring::npos) << text;
+    EXPECT_NE(text.find(L"( emp.name in ( 'a','b' ) ) ) "), std::wstring::npos) << text;
+    // Padded mode holds no line breaks at all.
+    text = Take(PDV_BuildSQLText(sql_mode::Padded, &m_context));
+    EXPECT_EQ(text.find_first_of(L"\r\n"), std::wstring::npos);
+}
+
+TEST_F(TextsTest, SqlOuterJoinsGoIntoTheFromClause)
+{
+    EmpAndDept();
+    Select(Column(m_emp, L"name"));
+    Join(Column(m_emp, L"dept_id"), Column(m_dept, L"id"), L"=", outer_kind::KeepLeft);
+    const std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(text.find(L"    FROM emp  \r\n         LEFT OUTER JOIN dept ON emp.dept_id = dept.id"),
+              std::wstring::npos)
+        << text;
+    EXPECT_EQ(text.find(L"WHERE"), std::wstring::npos) << text;
+}
+
+TEST_F(TextsTest, SqlOrderByPositionNeverNamesAnUnselectedColumn)
+{
+    EmpAndDept();
+    Select(Column(m_emp, L"name"));
+    tagPDVColumn* total = Compute(L"emp.id * 2");
+    Order(total, false);
+    std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(text.find(L"ORDER BY 2 DESC"), std::wstring::npos) << text;
+
+    // In a union an unselected column has no position: it is left out rather than written as 0.
+    tagPDVStatement* member = PDV_NewStatement(stmt::UnionMember, &m_context);
+    PDV_ListAppend(&m_context.statement->unions, member, m_heap);
+    PDV_ListDestroy(&m_context.statement->orderBy);
+    Order(Column(m_emp, L"id"), true);
+    text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_EQ(text.find(L"ORDER BY"), std::wstring::npos) << text;
+}
+
+TEST_F(TextsTest, SqlValuesAreQuotedWhole)
+{
+    tagPDVColumn text{};
+    text.dataType = 2;
+    tagPDVColumn date{};
+    date.dataType = 7;
+    tagPDVColumn number{};
+    number.dataType = 5;
+    struct Case {
+        const tagPDVColumn* column;
+        const wchar_t* value;
+        const wchar_t* sql;
+    };
+    const Case cases[] = {
+        {&text, L"it's", L"'it''s'"},    {&text, L"'quoted'", L"'quoted'"}, {&text, L"null", L"null"},
+        {&text, L":name", L":name"},     {&text, L"abc  ", L"'abc'"},       {&date, L"2024-01-31", L"'2024-01-31'"},
+        {&date, L"today()", L"today()"}, {&number, L"12.50", L"12.50"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PDV_SqlValue(&m_context, c.column, c.value, false), c.sql) << c.value;
+}
+
+TEST_F(TextsTest, SqlRowLimitKeepsTheWholeNumber)
+{
+    tagPDVTable* emp = AddTable(L"emp", {L"id"});
+    m_context.statement->kind = stmt::Delete;
+    m_context.statement->rowLimit = 12345;
+    m_context.dbCap385 = 1;
+    m_context.dbCap384 = 0;
+    (void)emp;
+    EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE TOP 12345 FROM emp"),
+              std::wstring::npos);
+}
+
+struct CondenseCase {
+    const wchar_t* text;
+    BOOL lineBreaks;
+    const wchar_t* condensed;
+};
+
+TEST(Condense, KeepsLiteralsNamesAndComments)
+{
+    const CondenseCase cases[] = {
+        {L"  word  ,\r\n  'a  b'", TRUE, L"word , 'a  b'"},
+        {L"select  \"my   col\"  from t", TRUE, L"select \"my   col\" from t"},
+        {L"select a -- the  a\r\nfrom t", TRUE, L"select a -- the  a\r\nfrom t"},
+        {L"select /* keep   this */  a", TRUE, L"select /* keep   this */ a"},
+        {L"select\ta", TRUE, L"select\ta"},
+        {L"  '  lead'  x", TRUE, L"'  lead' x"},
+        {L"a \r\n b", FALSE, L"a \r\nb"},
+    };
+    for (const CondenseCase& c : cases) {
+        std::wstring text = c.text;
+        PDV_UtilityCondenseSyntax(text.data(), c.lineBreaks);
+        EXPECT_STREQ(text.c_str(), c.condensed) << c.text;
+    }
+    std::wstring ends = L"a  ";
+    EXPECT_EQ(PDV_UtilityCondenseSyntax(ends.data(), TRUE), 1);
+}
+
+} // namespace
+} // namespace kz::test
