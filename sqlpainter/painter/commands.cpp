@@ -24,8 +24,6 @@ namespace kz {
 
 namespace {
 
-constexpr WORD kGraphicsToolbars = 1028;
-constexpr WORD kSyntaxToolbars = 1039;
 constexpr UINT kReady = 150;
 
 struct EditorCommand {
@@ -54,7 +52,8 @@ void SetMenu(tagPDVContext* context, bool syntax)
     KZ_SheetSetMenu(context->shellContext, context->painterWindow, ThisModule(),
                     syntax ? PDV_MENU_SYNTAX : PDV_MENU_GRAPHICS,
                     syntax ? PDV_ACCEL_SYNTAX : context->graphicsAccelerators);
-    KZ_ToolBarSwitch(context->shellContext, context->painterWindow, syntax ? kSyntaxToolbars : kGraphicsToolbars);
+    KZ_ToolBarSwitch(context->shellContext, context->painterWindow,
+                     Number(syntax ? SheetKind::SqlSyntax : SheetKind::SqlDesign));
 }
 
 void MarkModified(tagPDVContext* context)

@@ -21,9 +21,6 @@ namespace kz {
 
 namespace {
 
-// The toolbar sets of the two modes, which are also the sheet's kinds.
-constexpr WORD kGraphicsSheet = 1028;
-constexpr WORD kSyntaxSheet = 1039;
 constexpr UINT kQueryIcon = 4509;
 
 } // namespace
@@ -64,7 +61,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         .backgroundIndex = COLOR_WINDOW,
         .procedure = KZ_WndProc,
         .instance = ThisModule(),
-        .kind = syntaxMode ? kSyntaxSheet : kGraphicsSheet,
+        .kind = syntaxMode ? SheetKind::SqlSyntax : SheetKind::SqlDesign,
         .iconId = kQueryIcon,
     };
     graphicsAccelerators = PDV_ACCEL_GRAPHICS;

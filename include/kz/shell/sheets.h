@@ -32,6 +32,9 @@ enum class SheetKind : WORD {
     Html = 1049,
     WebPage = 1054,
     Plugin = 1055,
+    // The SQL painter's design and its text.
+    SqlDesign = 1028,
+    SqlSyntax = 1039,
 };
 
 // The number that a message carries.
