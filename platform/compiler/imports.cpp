@@ -2,6 +2,7 @@
 
 #include "kz/compiler/compiler.h"
 #include "kz/library/object_kinds.h"
+#include "kz/ravelin/object.h"
 #include "kz/runtime/build.h"
 #include "kz/runtime/session.h"
 #include "support/library.h"
@@ -10,11 +11,28 @@
 
 namespace kz {
 
-KZ_API bool cmp_RavelinCompile(CompilerSession* compiler, const wchar_t*, const wchar_t* entry)
+// The source entry (.srd) is checked by the Ravelin engine, which writes the object as the compiled entry (.rvo).
+KZ_API bool cmp_RavelinCompile(CompilerSession* compiler, const wchar_t* library, const wchar_t* entry)
 {
-    const std::wstring text =
-        Format(L"%s: Ravelin objects cannot be compiled, because the Ravelin compiler is not installed.", entry);
-    cmp_AddMessage(compiler, AddedMessage::BuildText, text.c_str(), nullptr);
+    const std::wstring compiled = OrEmpty(entry);
+    const std::wstring sourceEntry = WithExtension(compiled, L".srd");
+    std::wstring source;
+    std::wstring problem;
+    if (Library(OrEmpty(library), LibMode::Read).ReadSource(sourceEntry, source) != LibStatus::Ok) {
+        problem = L"the library has no source of the object.";
+    } else {
+        wchar_t error[512] = L"";
+        RavelinObject* object = rve_ObjectCreate(source.c_str(), error, static_cast<int>(std::size(error)));
+        if (!object)
+            problem = error;
+        else if (!rve_ObjectSaveToLibrary(object, library, compiled.c_str(), nullptr))
+            problem = L"the compiled object could not be written.";
+        rve_ObjectDestroy(object);
+    }
+    if (problem.empty())
+        return true;
+    cmp_AddMessage(compiler, AddedMessage::BuildText, Format(L"%s: %s", sourceEntry.c_str(), problem.c_str()).c_str(),
+                   nullptr);
     return false;
 }
 

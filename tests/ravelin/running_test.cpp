@@ -1,6 +1,7 @@
 // A data presentation control in a running application, driven by its scripts.
 
 #include "kz/ravelin/control.h"
+#include "support/library.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/controls/window_sources.h"
@@ -93,6 +94,22 @@ TEST_F(RavelinRunning, TypingIntoACellFiresItemChangedWithTheItem)
     grid.Click();
     Type(L"42\t");
     EXPECT_BECOMES(window.Text(), L"1 id 42");
+}
+
+TEST_F(RavelinRunning, AnObjectsSourceCompilesToTheObjectThatControlsLoad)
+{
+    m_session.Write(L"d_staff.srd", kStaff);
+    ASSERT_TRUE(cmp_RavelinCompile(m_session.Compiler(), m_session.LibraryPath(), L"d_staff.rvo"));
+    std::wstring compiled;
+    ASSERT_EQ(Library(m_session.LibraryPath(), LibMode::Read).ReadSource(L"d_staff.rvo", compiled), LibStatus::Ok);
+    RavelinObject* object = rve_ObjectCreate(compiled.c_str(), nullptr, 0);
+    EXPECT_TRUE(object);
+    rve_ObjectDestroy(object);
+
+    m_session.Write(L"d_broken.srd", L"header(height=20");
+    EXPECT_FALSE(cmp_RavelinCompile(m_session.Compiler(), m_session.LibraryPath(), L"d_broken.rvo"));
+    EXPECT_FALSE(cmp_RavelinCompile(m_session.Compiler(), m_session.LibraryPath(), L"d_missing.rvo"));
+    EXPECT_FALSE(Library(m_session.LibraryPath(), LibMode::Read).Has(L"d_broken.rvo"));
 }
 
 } // namespace

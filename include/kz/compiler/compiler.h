@@ -85,7 +85,8 @@ KZ_API void cmp_RebuildOptionSet(CompilerSession* compiler);
 // The symbols that "#if defined" sees.
 KZ_API void cmp_DefineSymbol(CompilerSession* compiler, const wchar_t* name, bool defined);
 
-// Ravelin objects need a compiler that Korvane does not have, so this fails with a message that says so.
+// Checks a Ravelin object's source (.srd) and writes the object as its compiled entry; false, with a message, when
+// the source is no object.
 KZ_API bool cmp_RavelinCompile(CompilerSession* compiler, const wchar_t* library, const wchar_t* entry);
 
 // An extension is a DLL that exports this function as "KZX_GetObject". It gives the entry name ("n_clock.sru") and the
