@@ -635,6 +635,28 @@ void ProcedureArguments(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
+// The databases (catalogs) of the server that the connection can name, as texts ended by an empty text.
+void DatabaseList(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    Statement statement(connection);
+    if (!Check(request,
+               SQLTablesW(statement.handle(), Sql(L"%"), SQL_NTS, Sql(L""), SQL_NTS, Sql(L""), SQL_NTS, nullptr, 0),
+               SQL_HANDLE_STMT, statement.handle()))
+        return;
+    ItemList* list = NewList(request);
+    while (SQL_SUCCEEDED(SQLFetch(statement.handle()))) {
+        const std::wstring name = statement.Text(1);
+        if (!name.empty())
+            shr_ListAppend(list, HeapText(request, name));
+    }
+    if (shr_ListCount(list) == 0 && connection->dialect.catalog[0])
+        shr_ListAppend(list, HeapText(request, connection->dialect.catalog));
+    shr_ListAppend(list, HeapText(request, L""));
+    EndReadingTransaction(connection);
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
 // The source of a procedure, where the database keeps it: the server's catalog function gives it whole.
 void ProcedureText(tagDBRequest* request)
 {

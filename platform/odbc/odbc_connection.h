@@ -148,6 +148,7 @@ void ProcedureArguments(tagDBRequest* request);
 void ViewText(tagDBRequest* request);
 void ReadAttributes(tagDBRequest* request);
 void ProcedureText(tagDBRequest* request);
+void DatabaseList(tagDBRequest* request);
 void UseDatabase(tagDBRequest* request);
 void FillDialect(tagDBRequest* request);
 void CurrentUser(tagDBRequest* request);

@@ -169,6 +169,7 @@ void Route(tagDBRequest* request)
     case req::ProcedureList: ProcedureList(request); return;
     case req::ProcedureArguments: ProcedureArguments(request); return;
     case req::ProcedureText: ProcedureText(request); return;
+    case req::DatabaseList: DatabaseList(request); return;
     case req::ViewText: ViewText(request); return;
     case req::ReadAttributes: ReadAttributes(request); return;
     case req::UseDatabase: UseDatabase(request); return;

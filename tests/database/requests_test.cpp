@@ -458,6 +458,37 @@ TEST_P(Requests, ListsProceduresTheirArgumentsAndText)
 INSTANTIATE_TEST_SUITE_P(Backends, Requests, testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          [](const testing::TestParamInfo<Backend>& info) { return BackendName(info.param); });
 
+TEST_P(Requests, NamesItsDatabases)
+{
+    ASSERT_EQ(session->Run(req::DatabaseList), 0) << session->Message();
+    auto* names = reinterpret_cast<ItemList*>(request->result);
+    std::vector<std::wstring> listed;
+    for (const wchar_t* name : Items<const wchar_t>(names))
+        listed.emplace_back(name);
+    ASSERT_GE(listed.size(), 2u);
+    EXPECT_EQ(listed.back(), L"") << "the list ends with an empty text";
+    if (GetParam() == Backend::PostgreSQL) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), L"kzdemo"), listed.end());
+    }
+    shr_DbTextListFree(request, names);
+}
+
+TEST(Layer, AProfileThatNamesOnlyItsDataSourceConnects)
+{
+    const UniqueHeap heap(shr_HeapCreate(L"layer test"));
+    tagDBRequest* request = shr_DbRequestCreate(heap.get());
+    CopyText(request->dbmsName, L"ODBC");
+    shr_DbSetText(request, &request->serverName, L"KZ SQLite");
+    request->requestCode = req::Connect;
+    ASSERT_EQ(shr_DbRequest(request), 0) << request->messageText;
+    EXPECT_NE(request->siteObject, nullptr);
+    request->requestCode = req::Disconnect;
+    EXPECT_EQ(shr_DbRequest(request), 0);
+    EXPECT_EQ(request->clientConnection, nullptr);
+    EXPECT_EQ(request->siteObject, nullptr);
+    shr_DbRequestFree(request);
+}
+
 TEST(Layer, AnUnknownDbmsOrAnUnservedRequestIsRefusedWithAMessage)
 {
     const UniqueHeap heap(shr_HeapCreate(L"layer test"));
