@@ -111,6 +111,19 @@ TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
     Close(sheet);
 }
 
+TEST_F(PainterTest, WithoutAConnectionThePainterAsksToSignOn)
+{
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    s_workspace->Write(L"q_signon.srq", kSql);
+    const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=q_signon&action=open";
+    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+    // Declining leaves the IDE as it was, with no painter.
+    AnswerDialog(L"sign on again?", L"&No");
+    Ide().Settle();
+    for (const Control& sheet : Ide().Sheets())
+        EXPECT_EQ(sheet.Text().find(L"q_signon"), std::wstring::npos);
+}
+
 TEST_F(PainterTest, AnUnreadableQueryFailsToOpenAndIsKept)
 {
     const std::wstring damaged =
