@@ -175,6 +175,20 @@ double PrintRows(int count, bool cancel)
     return seconds;
 }
 
+TEST(RichText, MovingToTheNextRowOfTwentyFields)
+{
+    Document document;
+    for (int column = 1; column <= 20; ++column) {
+        RTC_ReplaceText(document.window, (L"Field " + std::to_wstring(column) + L": ").c_str());
+        RTC_IFInsert(document.window, 0, (L"c" + std::to_wstring(column)).c_str());
+        RTC_ReplaceText(document.window, L"\r\n");
+    }
+    const HWND grid = Rows(GetParent(document.window), 100);
+    RTC_RVShareData(document.window, reinterpret_cast<intptr_t>(grid));
+    const double seconds = MedianSeconds(21, [&] { RTC_ScrollNextRow(document.window); });
+    ReportAtMost("moving to the next row, 20 fields filled", seconds * 1000, 50, "ms");
+}
+
 TEST(RichText, PrintingARowOfTwentyFieldsAPageTakesLinearTimeAndCanBeCancelled)
 {
     if (getenv("KZ_NO_PRINTER"))

@@ -163,10 +163,15 @@ public:
                 m_checked[i] = states[i];
                 InvalidateRect(m_buttons[i], nullptr, FALSE);
             }
-        if (GetFocus() != m_fonts && GetParent(GetFocus()) != m_fonts)
+        const std::wstring size = std::to_wstring(format.sizeHalfPoints / 2);
+        if (format.font != m_shownFont && GetFocus() != m_fonts && GetParent(GetFocus()) != m_fonts) {
             SetWindowTextW(m_fonts, format.font.c_str());
-        if (GetFocus() != m_sizes && GetParent(GetFocus()) != m_sizes)
-            SetWindowTextW(m_sizes, std::to_wstring(format.sizeHalfPoints / 2).c_str());
+            m_shownFont = format.font;
+        }
+        if (size != m_shownSize && GetFocus() != m_sizes && GetParent(GetFocus()) != m_sizes) {
+            SetWindowTextW(m_sizes, size.c_str());
+            m_shownSize = size;
+        }
     }
 
     bool Checked(int button) const { return m_checked[button]; }
@@ -282,6 +287,8 @@ private:
 
     HWND m_fonts = nullptr;
     HWND m_sizes = nullptr;
+    std::wstring m_shownFont;
+    std::wstring m_shownSize;
     HWND m_buttons[ButtonCount] = {};
     bool m_checked[ButtonCount] = {};
 };

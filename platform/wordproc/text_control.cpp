@@ -573,6 +573,10 @@ HRESULT TextControl::Call(DISPID id, WORD flags, const Arguments& a, VARIANT* re
     case LockWindowUpdate:
         if (put) {
             v.lockUpdate = value != 0;
+            if (!v.lockUpdate && v.RefreshPending()) {
+                v.Refresh();
+                v.NotifyFormat();
+            }
             v.Invalidate();
         } else {
             SetBool(result, v.lockUpdate);

@@ -1075,10 +1075,14 @@ void TextView::UpdateScrollBars()
     info.nMax = TotalHeight() / kScrollUnit;
     info.nPage = visibleHeight / kScrollUnit;
     info.nPos = scrollY / kScrollUnit;
-    ShowScrollBar(m_window, SB_VERT, (scrollBars & 2) != 0);
+    // Showing a bar frames the window again: only a change of the bars does it.
+    if (m_shownBars != scrollBars) {
+        ShowScrollBar(m_window, SB_VERT, (scrollBars & 2) != 0);
+        ShowScrollBar(m_window, SB_HORZ, (scrollBars & 1) != 0);
+        m_shownBars = scrollBars;
+    }
     if (scrollBars & 2)
         SetScrollInfo(m_window, SB_VERT, &info, TRUE);
-    ShowScrollBar(m_window, SB_HORZ, (scrollBars & 1) != 0);
     if (scrollBars & 1) {
         info.nMax = (m_document.page.width + 2 * kPageGap) / kScrollUnit;
         info.nPage = visibleWidth / kScrollUnit;
@@ -1133,11 +1137,18 @@ void TextView::Changed()
 {
     Refresh();
     Fire(event::Change);
-    NotifyFormat();
+    if (!lockUpdate)
+        NotifyFormat();
 }
 
 void TextView::Refresh()
 {
+    // While updates are locked the view waits: the unlock shows everything at once.
+    if (lockUpdate) {
+        m_refreshPending = true;
+        return;
+    }
+    m_refreshPending = false;
     EnsureLaidOut();
     UpdateScrollBars();
     ScrollToCaret();

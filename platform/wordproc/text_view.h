@@ -120,6 +120,7 @@ public:
     void Changed();
     // Only the view changed.
     void Refresh();
+    bool RefreshPending() const { return m_refreshPending; }
     void Invalidate();
     void EnsureLaidOut();
     void ScrollToCaret();
@@ -192,7 +193,8 @@ private:
     bool m_hasCaret = false;
     int m_lastField = 0;
     int m_lastObject = 0;
-    int m_formatVersion = 0;
+    bool m_refreshPending = false;
+    int m_shownBars = -1;
 };
 
 } // namespace kz::wp
