@@ -1,6 +1,9 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "kz/database/request.h"
+#include "kz/devservices/selection.h"
+#include "kz/devservices/undo.h"
 #include "kz/scripteditor/editor.h"
+#include "kz/shared/service_table.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
@@ -11,6 +14,7 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/texts.h"
+#include "support/com_object.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -22,6 +26,16 @@ namespace kz {
 namespace {
 
 constexpr UINT kQueryIcon = 4509;
+
+// Hands the painter to its views; it lives in the painter's service table and no longer than the painter.
+class PainterContextService : public ComObject<IPDV_PainterContext> {
+public:
+    explicit PainterContextService(tagPDVContext* context) : m_context(context) {}
+    tagPDVContext* KZ_CALL Context() override { return m_context; }
+
+private:
+    tagPDVContext* m_context;
+};
 
 } // namespace
 
@@ -92,6 +106,13 @@ void CPDV_SqlPainter::OnCreate()
     joinPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
     nextColumnId = 1;
     statement = PDV_NewStatement(statementKind, this);
+    if (shellContext && SUCCEEDED(shr_ServiceTableCreateChild(shellContext->services, &services))) {
+        services->Register(IID_IPDV_PainterContext, MakeCom<PainterContextService>(this).Get());
+        if (SUCCEEDED(dev_CreateSelectionService(&selectionService)))
+            services->Register(IID_ISelectionService, selectionService);
+        if (SUCCEEDED(dev_CreateUndoService(&undoService)))
+            services->Register(IID_IUndoService, undoService);
+    }
     CreateQNEditorService(shellContext, m_window, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE, &syntaxEditor);
     syntaxWindow = GetWindow(m_window, GW_CHILD);
     workspaceWindow = PDV_CreateWorkspace(this);
@@ -105,6 +126,17 @@ void CPDV_SqlPainter::OnDestroy()
     if (previewWindow)
         DestroyWindow(std::exchange(previewWindow, nullptr));
     PDV_RemoveMainProp(m_window);
+    if (services) {
+        services->RevokeAll();
+        services->Release();
+        services = nullptr;
+    }
+    for (IUnknown** held :
+         {reinterpret_cast<IUnknown**>(&selectionService), reinterpret_cast<IUnknown**>(&undoService)}) {
+        if (*held)
+            (*held)->Release();
+        *held = nullptr;
+    }
     if (tableFont)
         DeleteObject(std::exchange(tableFont, nullptr));
     if (joinPen)

@@ -1,7 +1,9 @@
 // The SQL painter in the running IDE: a query object opens in the painter as it was saved, saves back its text,
 // turns into its design and back, and one that cannot be read is not overwritten.
 
+#include "kz/shared/service_table.h"
 #include "kz/shell/entry.h"
+#include "kz/sqlpainter/context.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
@@ -69,6 +71,22 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
     EXPECT_NE(sheet.Text().find(L" - Query"), std::wstring::npos) << sheet.Text();
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"not the first two") != std::wstring::npos; });
     SaveScreenshot(L"sql painter syntax mode");
+    // What the painter's views start from: the window property and the painter's own service table.
+    Ide().Run([&](tagThis*) {
+        HWND work = GetWindow(sheet, GW_CHILD);
+        while (work && !GetPropW(work, kPDVMainProperty))
+            work = GetWindow(work, GW_HWNDNEXT);
+        ASSERT_NE(work, nullptr);
+        HGLOBAL block = GetPropW(work, kPDVMainProperty);
+        auto* context = *static_cast<tagPDVContext**>(GlobalLock(block));
+        GlobalUnlock(block);
+        ASSERT_NE(context->services, nullptr);
+        IUnknown* found = nullptr;
+        ASSERT_EQ(context->services->Query(IID_IPDV_PainterContext, &found), S_OK);
+        EXPECT_EQ(static_cast<IPDV_PainterContext*>(found)->Context(), context);
+        found->Release();
+        EXPECT_STREQ(context->objectEntry.name, L"q_text");
+    });
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(s_workspace->Read(L"q_text.srq"), kSql);

@@ -10,6 +10,9 @@ namespace kz {
 struct tagThis;
 struct IQN_Editor;
 struct IKZ_DBSite;
+struct IKZ_ServiceTable;
+struct ISelectionService;
+struct IUndoService;
 namespace db {
 struct tagDBRequest;
 }
@@ -205,6 +208,18 @@ struct tagPDVContext {
     IUnknown* urlProperties;
     void* resultsInfo;
     IUnknown* dataSource;
+    // The painter's own service table, a child of the shell context's: its views find the painter, the selection
+    // service and the undo service there.
+    IKZ_ServiceTable* services;
+    ISelectionService* selectionService;
+    IUndoService* undoService;
 };
+
+// The painter context service, registered under this id in the painter's service table: how a view reaches the
+// painter it belongs to.
+struct IPDV_PainterContext : IUnknown {
+    virtual tagPDVContext* KZ_CALL Context() = 0;
+};
+KZ_INTERFACE_ID(IPDV_PainterContext, "{1D67C91B-D472-11D1-A4A9-080009DCA9DB}")
 
 } // namespace kz
