@@ -1,0 +1,108 @@
+#include "platform/vcsclient/git/git_program.h"
+
+#include "support/encoding.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace kz::vcs {
+namespace {
+
+// The helper reads the names of two variables, never their values: the values reach git through its environment.
+constexpr char kCredentialHelper[] =
+    "credential.helper=!f() { test \"$1\" = get || exit 0; echo username=\"$KZ_GIT_USER\"; "
+    "echo password=\"$KZ_GIT_SECRET\"; }; f";
+
+bool Mentions(const std::string& text, std::initializer_list<const char*> phrases)
+{
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    return std::any_of(phrases.begin(), phrases.end(),
+                       [&](const char* phrase) { return lower.find(phrase) != std::string::npos; });
+}
+
+} // namespace
+
+ProgramResult RunGit(const GitCall& call)
+{
+    ProgramRun run;
+    run.folder = call.folder;
+    run.input = call.input;
+    run.arguments = {"git",
+                     "-c",
+                     "core.autocrlf=false",
+                     "-c",
+                     "core.safecrlf=false",
+                     "-c",
+                     "core.quotepath=off",
+                     "-c",
+                     "color.ui=false",
+                     "-c",
+                     "credential.helper="};
+    if (call.credentials && !call.credentials->user.empty()) {
+        run.arguments.insert(run.arguments.end(), {"-c", kCredentialHelper});
+        run.environment.emplace_back("KZ_GIT_USER", call.credentials->user);
+        run.secretName = "KZ_GIT_SECRET";
+        run.secret = call.credentials->password;
+    }
+    if (!call.proxy.empty())
+        run.arguments.insert(run.arguments.end(), {"-c", "http.proxy=" + call.proxy});
+    run.arguments.insert(run.arguments.end(), call.arguments.begin(), call.arguments.end());
+    run.environment.insert(run.environment.end(), {{"GIT_TERMINAL_PROMPT", "0"},
+                                                   {"GIT_LITERAL_PATHSPECS", "1"},
+                                                   {"GIT_EDITOR", ":"},
+                                                   {"GIT_MERGE_AUTOEDIT", "no"},
+                                                   {"GIT_ASKPASS", ""},
+                                                   {"SSH_ASKPASS", ""},
+                                                   {"GIT_SSH_COMMAND", "ssh -o BatchMode=yes"},
+                                                   {"LC_ALL", "C"},
+                                                   {"LANGUAGE", "C"}});
+    return RunProgram(run);
+}
+
+int GitErrorCode(const ProgramResult& result)
+{
+    if (result.cancelled)
+        return -303;
+    if (!result.started)
+        return -1;
+    const std::string& text = result.errors;
+    if (Mentions(text, {"authentication failed", "could not read username", "could not read password",
+                        "terminal prompts disabled", "permission denied", "invalid username or password"}))
+        return -301;
+    if (Mentions(text, {"does not appear to be a git repository", "repository not found", "could not resolve host",
+                        "unable to access", "could not read from remote", "protocol", "no such remote"}))
+        return -302;
+    if (Mentions(text, {"non-fast-forward", "[rejected]", "fetch first", "failed to push"}))
+        return -11;
+    if (Mentions(text, {"would be overwritten", "untracked working tree files"}))
+        return -13;
+    if (Mentions(text, {"index.lock"}))
+        return -14;
+    if (Mentions(text, {"unmerged", "merging is not possible", "you have not concluded your merge"}))
+        return -10;
+    if (Mentions(text, {"not a git repository", "did not match any", "does not exist", "bad revision"}))
+        return -3;
+    return -1;
+}
+
+std::string HostUrl(const std::string& url)
+{
+    std::string path = url;
+    if (path.starts_with("file:///"))
+        path = path.substr(8);
+    else if (path.starts_with("file://"))
+        path = path.substr(7);
+    const bool drive = path.size() > 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'
+                       && (path[2] == '\\' || path[2] == '/');
+    const bool share = path.starts_with("\\\\");
+    if (!drive && !share)
+        return url;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    const std::string host = HostPath(FromUtf8(path));
+    if (host.empty() || !IsUnderWine())
+        return url;
+    return "file://" + host;
+}
+
+} // namespace kz::vcs
