@@ -1,4 +1,4 @@
-#include "kz/vcsclient/git_client.h"
+#include "platform/vcsclient/git/entry_points.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "support/encoding.h"
 #include "support/file.h"

@@ -36,47 +36,52 @@ using KZGitFileCallback = int(__cdecl*)(const char* path, void* context);
 using KZGitPullCallback = int(__cdecl*)(const char* path, int completed, int total, int status, void* context);
 using KZGitProgressCallback = int(__cdecl*)(int current, int total, void* context);
 
-KZ_API int libgit_int();
-KZ_API int libgit_shutdown();
-KZ_API int repository_open(KZGitRepository** repository, const char* path);
-KZ_API int repository_close(KZGitRepository* repository);
-KZ_API int repository_free(KZGitRepository* repository);
-KZ_API int create_local_repo(KZGitRepository** repository, const char* path);
-KZ_API int remote_connect(KZGitRemote** remote, const char* url, const char* user, const char* password);
-KZ_API int remote_free(KZGitRemote* remote);
-KZ_API int clone(KZGitRepository** repository, const char* url, const char* folder, KZGitProgressCallback progress,
-                 void* context);
-KZ_API int add(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context);
-KZ_API int commit(KZGitRepository* repository, char** paths, int count, const char* message, KZGitFileCallback callback,
+// The entry points, by the names under which they are exported.
+namespace kz::gitapi {
+
+using libgit_int = int();
+using libgit_shutdown = int();
+using repository_open = int(KZGitRepository** repository, const char* path);
+using repository_close = int(KZGitRepository* repository);
+using repository_free = int(KZGitRepository* repository);
+using create_local_repo = int(KZGitRepository** repository, const char* path);
+using remote_connect = int(KZGitRemote** remote, const char* url, const char* user, const char* password);
+using remote_free = int(KZGitRemote* remote);
+using clone = int(KZGitRepository** repository, const char* url, const char* folder, KZGitProgressCallback progress,
                   void* context);
-KZ_API int savesignatureconfig(KZGitRepository* repository, const char* author, const char* email);
-KZ_API int getsignatureconfig(KZGitRepository* repository, char* author, int authorSize, char* email, int emailSize);
+using add = int(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context);
+using commit = int(KZGitRepository* repository, char** paths, int count, const char* message,
+                   KZGitFileCallback callback, void* context);
+using savesignatureconfig = int(KZGitRepository* repository, const char* author, const char* email);
+using getsignatureconfig = int(KZGitRepository* repository, char* author, int authorSize, char* email, int emailSize);
 // status_select answers from one run of the status command for a short while; this makes the next question run it
 // again, after the files were changed.
-KZ_API void status_refresh(KZGitRepository* repository);
-KZ_API int status_select(KZGitRepository* repository, char** paths, int count, uint32_t* status);
-KZ_API KZGitStatusList* CreateStatusListObject();
-KZ_API int status_list(KZGitRepository* repository, char** paths, int count, int what, KZGitStatusList* list);
-KZ_API int DestoryStatusListObject(KZGitStatusList* list);
-KZ_API int push(KZGitRepository* repository, const char* remote, KZGitProgressCallback progress, void* context);
-KZ_API int pull(KZGitRepository* repository, char** paths, int count, KZGitPullCallback callback, void* context);
-KZ_API int revert(KZGitRepository* repository, char** paths, int count, KZGitPullCallback callback, void* context);
-KZ_API int resolve(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context);
-KZ_API int git_remove(KZGitRepository* repository, char** paths, int count, int keepFiles, KZGitFileCallback callback,
-                      void* context);
-KZ_API int setproxy(KZGitRepository* repository, const char* server, const char* port, const char* user,
-                    const char* password);
-KZ_API int setserverinfo(KZGitRepository* repository, const char* url, const char* user, const char* password);
-KZ_API int getserverinfo(KZGitRepository* repository, char* url, int urlSize, char* user, int userSize, char* password,
-                         int passwordSize);
-KZ_API int IsNeedRevert(uint32_t status);
+using status_refresh = void(KZGitRepository* repository);
+using status_select = int(KZGitRepository* repository, char** paths, int count, uint32_t* status);
+using CreateStatusListObject = KZGitStatusList*();
+using status_list = int(KZGitRepository* repository, char** paths, int count, int what, KZGitStatusList* list);
+using DestoryStatusListObject = int(KZGitStatusList* list);
+using push = int(KZGitRepository* repository, const char* remote, KZGitProgressCallback progress, void* context);
+using pull = int(KZGitRepository* repository, char** paths, int count, KZGitPullCallback callback, void* context);
+using revert = int(KZGitRepository* repository, char** paths, int count, KZGitPullCallback callback, void* context);
+using resolve = int(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context);
+using git_remove = int(KZGitRepository* repository, char** paths, int count, int keepFiles, KZGitFileCallback callback,
+                       void* context);
+using setproxy = int(KZGitRepository* repository, const char* server, const char* port, const char* user,
+                     const char* password);
+using setserverinfo = int(KZGitRepository* repository, const char* url, const char* user, const char* password);
+using getserverinfo = int(KZGitRepository* repository, char* url, int urlSize, char* user, int userSize, char* password,
+                          int passwordSize);
+using IsNeedRevert = int(uint32_t status);
 // The text is a buffer of KZGIT_TEXT_SIZE bytes.
-KZ_API int IsNeedMergeCommit(KZGitRepository* repository, char* message);
-KZ_API int GetBaseTempFilePath(KZGitRepository* repository, const char* path, char* buffer, int size);
-KZ_API int GetBaseFileVision(KZGitRepository* repository, const char* path, char* buffer, int size);
-KZ_API int IsCanShowDiff(KZGitRepository* repository, const char* path);
-KZ_API int IsCanShowLog(KZGitRepository* repository, const char* path);
+using IsNeedMergeCommit = int(KZGitRepository* repository, char* message);
+using GetBaseTempFilePath = int(KZGitRepository* repository, const char* path, char* buffer, int size);
+using GetBaseFileVision = int(KZGitRepository* repository, const char* path, char* buffer, int size);
+using IsCanShowDiff = int(KZGitRepository* repository, const char* path);
+using IsCanShowLog = int(KZGitRepository* repository, const char* path);
 // Ends the git programs that calls on any thread are waiting for; those calls fail with -303.
-KZ_API void cancel_operations();
+using cancel_operations = void();
+
+} // namespace kz::gitapi
 
 constexpr int KZGIT_TEXT_SIZE = 260;

@@ -1,6 +1,6 @@
 // The entry points of the git client library.
 
-#include "kz/vcsclient/git_client.h"
+#include "platform/vcsclient/git/entry_points.h"
 #include "platform/vcsclient/git/repository.h"
 
 #include "support/encoding.h"
@@ -209,6 +209,8 @@ std::string TempFolder()
 }
 
 } // namespace
+
+extern "C" {
 
 int libgit_int()
 {
@@ -692,3 +694,5 @@ void cancel_operations()
 {
     CancelRunningPrograms();
 }
+
+} // extern "C"

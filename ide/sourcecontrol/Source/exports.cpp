@@ -1,0 +1,294 @@
+// The library's exports for the shell and the library manager: start and end, binding a workspace, status, logging
+// and the stored instance.
+
+#include "ide/sourcecontrol/Source/Workflow/SourceControlAsyncTask.h"
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/dispatch.h"
+#include "ide/sourcecontrol/Source/git_client.h"
+#include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/settings.h"
+#include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "kz/library/entries.h"
+#include "kz/shell/workspace.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
+#include "support/com_object.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::scc {
+namespace {
+
+std::wstring CanonicalPath(const wchar_t* path)
+{
+    std::wstring text = path;
+    std::replace(text.begin(), text.end(), L'/', L'\\');
+    return FullPath(text);
+}
+
+// The file that a tree item stands for, as the library manager tells it.
+std::wstring ItemFile(void* services, void* item)
+{
+    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
+    wchar_t path[MAX_PATH + 1] = {};
+    if (!selection || !selection->ItemFilePath(services, State().treeView, item, path, MAX_PATH))
+        return {};
+    return path;
+}
+
+} // namespace
+
+KZ_API long SourceControlAPIInitialize(tagThis* shell)
+{
+    auto& state = State();
+    if (state.registry) {
+        DeleteCriticalSection(&state.lock);
+        delete std::exchange(state.registry, nullptr);
+    }
+    if (shell) {
+        state.shell = shell;
+        state.services = shell->services;
+    }
+    state.registry = new (std::nothrow) SourceControlContext;
+    if (!state.registry)
+        return -1;
+    InitializeCriticalSection(&state.lock);
+    RegisterContextService(service::RequestDispatcher, new GeneralRequestHandleDispatcher);
+    RegisterContextService(service::FileMonitor, new FileMonitor(state.shell));
+    auto* manager = new StatusManager;
+    manager->Own(std::make_unique<PainterStatusObserver>(state.shell));
+    RegisterContextService(service::StatusManager, manager);
+    RegisterContextService(service::FileWatcher, new FileWatcher);
+    return 0;
+}
+
+KZ_API long SourceControlAPIUninitialize()
+{
+    ResetAllTasks();
+    auto& state = State();
+    if (!state.registry)
+        return -1;
+    DeleteCriticalSection(&state.lock);
+    delete std::exchange(state.registry, nullptr);
+    return 0;
+}
+
+KZ_API long InitWorkSpaceReg(HKEY root, const wchar_t* productKey)
+{
+    if (!IsInitialised())
+        return 1;
+    auto& state = State();
+    state.root = root;
+    if (!GetStatusManager())
+        return -1;
+    state.keyPath = std::wstring(OrEmpty(productKey)) + L"\\Workspace";
+    RegisterContextService(service::RegInfo, new SourceControlRegInfo);
+    return 0;
+}
+
+KZ_API long InitWorkSpaceSourceControl(IKZ_Workspace* workspace)
+{
+    if (!workspace || !IsInitialised())
+        return 1;
+    const std::wstring path = GetWorkspaceFilePath(workspace);
+    if (path.empty())
+        return -1;
+    const bool same = IsSamePath(path, State().workspacePath);
+    const long result = OpenWorkspaceSourceControl(workspace, same);
+    State().workspacePath = path;
+    return result;
+}
+
+KZ_API long TerminateWorkSpaceSourceControl(IKZ_Workspace* workspace)
+{
+    return CloseWorkspaceSourceControl(workspace);
+}
+
+KZ_API int32_t GetSourceControlType()
+{
+    auto* manager = IsInitialised() ? GetStatusManager() : nullptr;
+    return manager ? manager->GetSourceControlType() : kNone;
+}
+
+KZ_API int DoesSourceControlValid()
+{
+    return GetSourceControlType() != kNone ? 1 : 0;
+}
+
+KZ_API void SetSourceControlParam(int value)
+{
+    CallShell<BOOL(int, tagThis**)>("KZ_SetSourceControlParam", value, &State().shell);
+}
+
+KZ_API long FileHasBeenModified(wchar_t* path)
+{
+    if (!IsInitialised())
+        return 1;
+    const std::unique_ptr<wchar_t[]> owned(path);
+    ComPtr<IKZ_Workspace> workspace;
+    if (!State().services
+        || FAILED(
+            State().services->Query(__uuidof(IKZ_Workspace), reinterpret_cast<IUnknown**>(workspace.GetAddressOf()))))
+        return 0;
+    CallShell<BOOL(IKZ_Workspace*, const wchar_t*)>("KZ_Refresh_Painter_SrcCtrl", workspace.Get(),
+                                                    static_cast<const wchar_t*>(path));
+    return 0;
+}
+
+KZ_API void SourceControl_CancelAllTask()
+{
+    CancelAllTasks();
+}
+
+KZ_API void* SetSourceControlInst(void* instance)
+{
+    State().instance = instance;
+    return instance;
+}
+
+KZ_API void* GetKZTreeview()
+{
+    return State().treeView;
+}
+
+KZ_API long SetStatus(const wchar_t* path, int32_t status)
+{
+    if (!IsInitialised())
+        return 1;
+    auto* manager = GetStatusManager();
+    return manager && path && manager->SetStatus(CanonicalPath(path), status) == 0 ? 0 : -1;
+}
+
+KZ_API int32_t GetStatus(const wchar_t* path)
+{
+    if (!IsInitialised() || !path || !DoesSourceControlValid())
+        return kNoStatus;
+    auto* manager = GetStatusManager();
+    return manager ? manager->GetStatus(CanonicalPath(path)) : kNoStatus;
+}
+
+KZ_API long GetStatusByItemOf(void* services, void* item)
+{
+    if (!IsInitialised() || !services || !item)
+        return 0;
+    const std::wstring path = ItemFile(services, item);
+    return path.empty() ? 0 : GetStatus(path.c_str());
+}
+
+KZ_API long GetStatusByItem(void* item)
+{
+    if (!IsInitialised() || !State().services || !item)
+        return 0;
+    return GetStatusByItemOf(State().services, item);
+}
+
+KZ_API long RefreshStatus(const wchar_t* path, int32_t* status)
+{
+    if (!IsInitialised())
+        return 1;
+    auto* manager = GetStatusManager();
+    int32_t refreshed = 0;
+    if (!manager || !path || !status || !manager->RefreshStatus(CanonicalPath(path), refreshed))
+        return -1;
+    *status = refreshed;
+    return 0;
+}
+
+KZ_API long SetTreeViewHandle(void* tree)
+{
+    if (!IsInitialised())
+        return 1;
+    if (!State().treeView)
+        State().treeView = tree;
+    auto* manager = GetStatusManager();
+    if (!manager)
+        return 1;
+    if (auto* previous = GetContextService<TreeviewStatusObserver>(service::TreeObserver))
+        manager->Detach(previous);
+    auto* observer = new TreeviewStatusObserver(tree);
+    RegisterContextService(service::TreeObserver, observer);
+    manager->Attach(observer);
+    return 0;
+}
+
+KZ_API int DoesLogallActivity()
+{
+    if (!IsInitialised() || !State().services)
+        return 0;
+    auto* manager = GetStatusManager();
+    return manager ? ParseInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) : 0;
+}
+
+KZ_API long GetLogallActivityTypeAppendOrOverwrite(int* mode)
+{
+    if (!IsInitialised() || !State().services)
+        return 1;
+    auto* manager = GetStatusManager();
+    const auto value = manager ? ParseInt(manager->Data().GetValue(setting::AppendOverwrite)) : std::nullopt;
+    if (!value || !mode)
+        return -1;
+    *mode = *value;
+    return 0;
+}
+
+KZ_API long GetLogallActivityFilePath(wchar_t* buffer, int size)
+{
+    if (!IsInitialised() || !State().services)
+        return 1;
+    auto* manager = GetStatusManager();
+    if (!buffer || size <= 0 || !manager)
+        return -1;
+    const std::wstring path = manager->Data().GetValue(setting::LogFilePath).substr(0, 259);
+    if (path.empty())
+        return -1;
+    CopyText(buffer, static_cast<size_t>(size), path);
+    return 0;
+}
+
+KZ_API long RequestHandle(void* item, void* object, uint32_t command)
+{
+    if (!IsInitialised())
+        return 1;
+    const GlobalLock lock;
+    if (command == kCommandDeleteSource) {
+        EnsureRequestDispatcher();
+        auto* dispatcher = GetContextService<RequestHandleDispatcher>(service::RequestDispatcher);
+        return dispatcher && dispatcher->Handle(item, object, command) ? 0 : -1;
+    }
+    DispatchSourceControlTask(command, item, object);
+    return 0;
+}
+
+KZ_API long RequestHandleAsyn(void*, void*, uint32_t)
+{
+    return -1;
+}
+
+KZ_API void SourceControlConnectToWorkspaceDialog(void* object, uint32_t command)
+{
+    DispatchSourceControlTask(command, nullptr, object);
+}
+
+KZ_API long SourceControl_EnumActions(void* item, void** actions)
+{
+    if (!item || !IsInitialised() || !State().services)
+        return E_FAIL;
+    LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
+    if (!dialogs)
+        return E_FAIL;
+    ComPtr<IKZ_Workspace> workspace;
+    if (SUCCEEDED(
+            State().services->Query(__uuidof(IKZ_Workspace), reinterpret_cast<IUnknown**>(workspace.GetAddressOf())))) {
+        ComPtr<IKZ_WorkspaceConnector> connector;
+        workspace->GetLibraryConnector(connector.GetAddressOf());
+        if (connector)
+            return E_FAIL;
+    }
+    switch (GetSourceControlType()) {
+    case kSubversion: return dialogs->EnumSvnActions(item, actions);
+    case kGit: return dialogs->EnumGitActions(item, actions);
+    default: return dialogs->EnumActions(item, actions);
+    }
+}
+
+} // namespace kz::scc

@@ -1,0 +1,136 @@
+// The source-control library in the running IDE: a workspace whose settings name Git is bound when it opens, and
+// its files' marks, deletions and activity log come from the real repository.
+
+#include "kz/shared/keys.h"
+#include "kz/shell/context.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
+#include "platform/vcsclient/runner/program_runner.h"
+#include "support/file.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "tests/harness/sample_workspace.h"
+#include "tests/harness/scratch.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "git");
+    const auto result = vcs::RunProgram({arguments, folder});
+    EXPECT_TRUE(result.Succeeded()) << result.errors;
+    return result.output;
+}
+
+std::wstring SettingsKey(const std::wstring& workspace)
+{
+    std::wstring name = workspace;
+    std::replace(name.begin(), name.end(), L'\\', L'$');
+    return std::wstring(kProductKey) + L"\\Workspace\\" + name + L"\\SourceControlVersion2";
+}
+
+void WriteSettings(const std::wstring& workspace, std::initializer_list<std::pair<const wchar_t*, std::wstring>> values)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey(workspace).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    for (const auto& [name, value] : values)
+        RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+// The sample workspace in a git repository with one commit; its object sources lie in ws_objects.
+HostedIde& TheIde()
+{
+    return HostedIde::Shared([](HostedIde& ide) {
+        ResetSettings();
+        const ScratchFolder& folder = ide.Folder();
+        const SampleWorkspace sample(folder);
+        folder.Write(L"ws_objects\\sample.kzl.src\\w_main.srw", "window\r\n");
+        folder.Write(L"ws_objects\\sample.kzl.src\\w_help.srw", "help\r\n");
+        folder.Write(L"ws_objects\\sample.kzl.src\\w_gone.srw", "gone\r\n");
+        folder.Write(L"ws_objects\\sample.kzl.src\\m_menu.srm", "base\r\n");
+        Git(folder.Path(), {"init", "-q"});
+        Git(folder.Path(), {"config", "user.name", "Ann Example"});
+        Git(folder.Path(), {"config", "user.email", "ann@example.org"});
+        Git(folder.Path(), {"add", "ws_objects"});
+        Git(folder.Path(), {"commit", "-q", "-m", "objects"});
+        WriteSettings(folder.Path(L"sample.kzw"), {{L"Type", L"Git"},
+                                                   {L"LogAllActivity", L"1"},
+                                                   {L"LogFilePath", folder.Path(L"activity.log")},
+                                                   {L"AppenOverWrite", L"2"}});
+        folder.Write(L"activity.log", "old records");
+        return sample.Arguments();
+    });
+}
+
+class SourceControlLibrary : public testing::Test {
+protected:
+    std::wstring Source(const std::wstring& name) const
+    {
+        return ide.Folder().Path(L"ws_objects\\sample.kzl.src\\" + name);
+    }
+
+    HostedIde& ide = TheIde();
+};
+
+TEST_F(SourceControlLibrary, AGitWorkspaceIsBoundAndItsFilesCarryTheirMarks)
+{
+    // A conflict: the menu is changed on a branch and here, and the branch is merged.
+    const std::wstring root = ide.Folder().Path();
+    Git(root, {"checkout", "-q", "-b", "other"});
+    ide.Folder().Write(L"ws_objects\\sample.kzl.src\\m_menu.srm", "theirs\r\n");
+    Git(root, {"commit", "-q", "-am", "theirs"});
+    Git(root, {"checkout", "-q", "-"});
+    ide.Folder().Write(L"ws_objects\\sample.kzl.src\\m_menu.srm", "ours\r\n");
+    Git(root, {"commit", "-q", "-am", "ours"});
+    EXPECT_FALSE(vcs::RunProgram({{"git", "merge", "-q", "other"}, root}).Succeeded());
+
+    ide.Folder().Write(L"ws_objects\\sample.kzl.src\\w_help.srw", "help changed\r\n");
+    ide.Folder().Write(L"ws_objects\\sample.kzl.src\\w_new.srw", "new\r\n");
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(GetSourceControlType(), 2);
+        EXPECT_EQ(DoesSourceControlValid(), 1);
+        const std::pair<const wchar_t*, int32_t> marks[] = {
+            {L"w_main.srw", 4}, {L"w_help.srw", 1}, {L"w_new.srw", 3}, {L"m_menu.srm", 15}};
+        for (const auto& [name, status] : marks)
+            EXPECT_EQ(GetStatus(Source(name).c_str()), status) << name;
+        EXPECT_EQ(GetStatus(nullptr), 0);
+        EXPECT_EQ(SetStatus(Source(L"w_main.srw").c_str(), 1), -1) << "the clients keep no status of their own";
+    });
+    Git(root, {"merge", "--abort"});
+}
+
+TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogged)
+{
+    std::string log;
+    LoadFile(ide.Folder().Path(L"activity.log"), log);
+    EXPECT_EQ(log.find("old records"), std::string::npos) << "the log starts empty when the workspace is bound";
+
+    ide.Run([&](tagThis* root) {
+        EXPECT_EQ(RequestHandle(const_cast<wchar_t*>(Source(L"w_gone.srw").c_str()), root->services, 20105), 0);
+        EXPECT_EQ(RequestHandle(const_cast<wchar_t*>(Source(L"w_never.srw").c_str()), root->services, 20105), -1)
+            << "no such file";
+        EXPECT_EQ(RequestHandle(nullptr, root->services, 1650), 0) << "not a source-control command";
+        EXPECT_EQ(RequestHandleAsyn(nullptr, root->services, 1646), -1);
+    });
+    EXPECT_FALSE(FileExists(Source(L"w_gone.srw")));
+    EXPECT_EQ(Git(ide.Folder().Path(), {"status", "--porcelain", "--", "ws_objects/sample.kzl.src/w_gone.srw"}),
+              "D  ws_objects/sample.kzl.src/w_gone.srw\n");
+
+    std::string bytes;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), bytes)));
+    const std::wstring records(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    EXPECT_TRUE(records.starts_with(L"\xFEFF"));
+    EXPECT_NE(records.find(L" INFO: Git delete\r\n"), std::wstring::npos) << records;
+    EXPECT_NE(records.find(L" INFO: Git delete success.\r\n"), std::wstring::npos) << records;
+    EXPECT_EQ(std::count(records.begin(), records.end(), L'\xFEFF'), std::count(records.begin(), records.end(), L'\n'))
+        << "each record has its own mark";
+}
+
+} // namespace
+} // namespace kz::test
