@@ -30,8 +30,4 @@ ProgramResult RunGit(const GitCall& call);
 // progress, -3 no such repository or path, -1 anything else.
 int GitErrorCode(const ProgramResult& result);
 
-// A server address as the host's program reads it: a Windows path, or a file URL of one, becomes a file URL of the
-// host's path; any other address is kept.
-std::string HostUrl(const std::string& url);
-
 } // namespace kz::vcs

@@ -363,6 +363,25 @@ ProgramResult RunProgram(const ProgramRun& run)
     return IsUnderWine() ? RunOnHost(run) : RunWithPipes(run);
 }
 
+std::string HostUrl(const std::string& url)
+{
+    std::string path = url;
+    if (path.starts_with("file:///"))
+        path = path.substr(8);
+    else if (path.starts_with("file://"))
+        path = path.substr(7);
+    const bool drive = path.size() > 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':'
+                       && (path[2] == '\\' || path[2] == '/');
+    const bool share = path.starts_with("\\\\");
+    if (!drive && !share)
+        return url;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    const std::string host = HostPath(FromUtf8(path));
+    if (host.empty() || !IsUnderWine())
+        return url;
+    return "file://" + host;
+}
+
 void CancelRunningPrograms()
 {
     Running().StopAll();

@@ -46,4 +46,8 @@ std::string HostPath(const std::wstring& path);
 
 bool IsUnderWine();
 
+// A server address as the host's program reads it: a Windows path, or a file URL of one, becomes a file URL of the
+// host's path; any other address is kept.
+std::string HostUrl(const std::string& url);
+
 } // namespace kz::vcs
