@@ -87,12 +87,72 @@ constexpr ErrorRow kErrorRows[] = {
     {3, 318, 828},    {3, 319, 829},
 };
 
+constexpr UINT kPostedOutput = WM_APP;
+constexpr wchar_t kOutputWindowClass[] = L"KZSourceControlOutput170";
+
+struct PostedLine {
+    std::wstring text;
+    int level;
+};
+
+// The output window belongs to the user-interface thread: lines from workers travel there in order.
+struct OutputRoute {
+    HWND window = nullptr;
+    DWORD thread = 0;
+};
+
+OutputRoute& Route()
+{
+    static OutputRoute route;
+    return route;
+}
+
+LRESULT CALLBACK OutputWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != kPostedOutput)
+        return DefWindowProcW(window, message, wParam, lParam);
+    const std::unique_ptr<PostedLine> line(reinterpret_cast<PostedLine*>(lParam));
+    if (auto* write = OutputFunction())
+        write(line->text.c_str(), 4, line->level);
+    return 0;
+}
+
 } // namespace
+
+void StartOutputRoute()
+{
+    auto& route = Route();
+    if (route.window)
+        return;
+    const WNDCLASSW windowClass{
+        .lpfnWndProc = OutputWindowProcedure, .hInstance = State().module, .lpszClassName = kOutputWindowClass};
+    RegisterClassW(&windowClass);
+    route.window =
+        CreateWindowW(kOutputWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, State().module, nullptr);
+    route.thread = GetCurrentThreadId();
+}
+
+void StopOutputRoute()
+{
+    auto& route = Route();
+    if (route.window && route.thread == GetCurrentThreadId()) {
+        MSG message;
+        while (PeekMessageW(&message, route.window, kPostedOutput, kPostedOutput, PM_REMOVE))
+            DispatchMessageW(&message);
+        DestroyWindow(std::exchange(route.window, nullptr));
+    }
+}
 
 void WriteSourceControlOutput(const std::wstring& text, int level)
 {
-    if (auto* write = OutputFunction())
+    const auto& route = Route();
+    if (route.window && route.thread != GetCurrentThreadId()) {
+        auto line = std::make_unique<PostedLine>(PostedLine{text, level});
+        if (PostMessageW(route.window, kPostedOutput, 0, reinterpret_cast<LPARAM>(line.get())))
+            line.release();
+    } else if (auto* write = OutputFunction()) {
         write(text.c_str(), 4, level);
+    }
     if (LoggingOn())
         AppendActivityLog(GetStatusManager()->Data().GetValue(setting::LogFilePath).substr(0, 260), 1, text);
 }

@@ -10,6 +10,9 @@ namespace kz::scc {
 enum OutputLevel : int { kTitle = 0, kLine = 1, kCompletion = 2 };
 
 void WriteSourceControlOutput(const std::wstring& text, int level);
+// Lines written on workers reach the output window through the thread that starts the route.
+void StartOutputRoute();
+void StopOutputRoute();
 std::wstring LoadSourceControlString(unsigned id, const wchar_t* fallback = nullptr);
 // A text of the string table with one or more printf arguments.
 std::wstring FormatSourceControlString(unsigned id, ...);

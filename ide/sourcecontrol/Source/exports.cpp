@@ -53,6 +53,7 @@ KZ_API long SourceControlAPIInitialize(tagThis* shell)
     if (!state.registry)
         return -1;
     InitializeCriticalSection(&state.lock);
+    StartOutputRoute();
     RegisterContextService(service::RequestDispatcher, new GeneralRequestHandleDispatcher);
     RegisterContextService(service::FileMonitor, new FileMonitor(state.shell));
     auto* manager = new StatusManager;
@@ -65,6 +66,7 @@ KZ_API long SourceControlAPIInitialize(tagThis* shell)
 KZ_API long SourceControlAPIUninitialize()
 {
     ResetAllTasks();
+    StopOutputRoute();
     auto& state = State();
     if (!state.registry)
         return -1;

@@ -10,21 +10,66 @@ namespace kz {
 
 using SccTextCallback = int(__cdecl*)(const wchar_t* text, void* context);
 
+// The stored sign-on of one provider, which the connect and credential dialogs edit in place.
+struct SccCredentialRecord {
+    static constexpr int kTextSize = 1024;
+    int32_t type; // 1 Subversion, 2 Git
+    wchar_t url[kTextSize];
+    wchar_t serverUrl[kTextSize];
+    wchar_t repository[kTextSize];
+    wchar_t name[kTextSize];
+    wchar_t password[kTextSize];
+    wchar_t author[kTextSize];
+    wchar_t email[kTextSize];
+    wchar_t localFolder[kTextSize];
+};
+
+// The Subversion record first, the Git record second.
+struct SccCredentialList {
+    SccCredentialRecord records[2];
+};
+
+// One node of the tree of files that a selection dialog offers: the dialog sets checked.
+struct SccFileNode {
+    enum Kind : int32_t { Folder = 1, File = 2 };
+    enum Display : int32_t { Plain = 0, New = 1, Deleted = 2, Modified = 3, Conflicted = 4 };
+    wchar_t* path;
+    int32_t display;
+    int32_t kind;
+    int32_t value;
+    int32_t checked;
+    SccFileNode* previousSibling;
+    SccFileNode* nextSibling;
+    SccFileNode* parent;
+    SccFileNode* firstChild;
+};
+
+// What a task hands to the selection dialog: the tree, once its worker has collected the files.
+struct ISccTaskData {
+    virtual uint8_t KZ_CALL IsReady() = 0;
+    virtual SccFileNode* KZ_CALL GetFileTree() = 0;
+    virtual void KZ_CALL SetReady(uint8_t ready) = 0;
+};
+
 // Kind 0: the dialogs, and the actions of a tree item.
 struct ISccLibraryManagerDialogs {
     virtual HRESULT KZ_CALL EnumActions(void* item, void** actions) = 0;
     virtual HRESULT KZ_CALL EnumGitActions(void* item, void** actions) = 0;
     virtual HRESULT KZ_CALL EnumSvnActions(void* item, void** actions) = 0;
-    virtual int KZ_CALL ShowSelectionDialog(void* taskData, wchar_t* comment, int size, void* object,
+    // Non-zero when confirmed; the comment then holds what the user wrote, when the dialog asks for one.
+    virtual int KZ_CALL ShowSelectionDialog(ISccTaskData* taskData, wchar_t* comment, int size, void* object,
                                             const wchar_t* title, int dialogId) = 0;
-    virtual int KZ_CALL ShowCredentialDialog(HWND owner, int type, void* records, const wchar_t* title) = 0;
-    virtual int KZ_CALL ShowConnectDialog(HWND owner, int type, void* records, const wchar_t* title) = 0;
+    virtual int KZ_CALL ShowCredentialDialog(void* owner, int type, SccCredentialList* records,
+                                             const wchar_t* title) = 0;
+    // The provider chosen (1 or 2), with its record filled in; 0 when cancelled.
+    virtual int KZ_CALL ShowConnectDialog(void* owner, int type, SccCredentialList* records, const wchar_t* title) = 0;
     virtual int KZ_CALL ShowInputDialog(wchar_t* text, int size, int* value, INT_PTR argument, void* services,
                                         const wchar_t* title, const wchar_t* secondText, int dialogId) = 0;
     virtual int KZ_CALL ShowConfirmDialog(const wchar_t* text, INT_PTR argument, const wchar_t* title,
                                           const wchar_t* secondText, int dialogId) = 0;
-    virtual int KZ_CALL ShowSettingsDialog(HWND owner, void* object, int type) = 0;
-    virtual int KZ_CALL ShowAuthorDialog(HWND owner, wchar_t* author, int authorSize, wchar_t* email, int emailSize,
+    // The provider chosen (1 or 2), 0 when cancelled; the option asks for the library files themselves.
+    virtual int KZ_CALL ShowProviderDialog(void* object, int* option) = 0;
+    virtual int KZ_CALL ShowAuthorDialog(void* owner, wchar_t* author, int authorSize, wchar_t* email, int emailSize,
                                          int flags) = 0;
     virtual int KZ_CALL LoadText(wchar_t* text, int size, int id) = 0;
     virtual void KZ_CALL Release() = 0;

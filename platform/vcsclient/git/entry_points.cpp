@@ -90,6 +90,16 @@ std::optional<std::vector<std::string>> RelativePaths(const GitRepository& repos
     return relative;
 }
 
+// Git keeps files only: a listed folder would bring in every file below it, listed or not.
+std::vector<std::string> FilesOnly(const GitRepository& repository, const std::vector<std::string>& paths)
+{
+    std::vector<std::string> files;
+    for (const auto& path : paths)
+        if (path != "." && !FolderExists(repository.Absolute(path)))
+            files.push_back(path);
+    return files;
+}
+
 // For the commands that read their paths from standard input.
 std::string PathInput(const std::vector<std::string>& paths)
 {
@@ -201,6 +211,19 @@ int PullRepository(GitRepository& repository, GitRepository::PullRound& round)
     return 0;
 }
 
+// The sign-on that a server last accepted, so that a clone of it needs none of its own.
+struct KnownServer {
+    std::mutex mutex;
+    std::string url;
+    GitCredentials credentials;
+};
+
+KnownServer& LastServer()
+{
+    static KnownServer server;
+    return server;
+}
+
 std::string TempFolder()
 {
     wchar_t buffer[MAX_PATH + 1];
@@ -285,6 +308,12 @@ int remote_connect(KZGitRemote** remote, const char* url, const char* user, cons
     GitCall call{FromUtf8(TempFolder()), {"ls-remote", "-q", "--heads", "--", HostUrl(url)}, {}, &credentials};
     const auto result = RunGit(call);
     *remote = new KZGitRemote{url};
+    if (result.Succeeded()) {
+        auto& server = LastServer();
+        const std::lock_guard lock(server.mutex);
+        server.url = url;
+        server.credentials = credentials;
+    }
     return Outcome(result);
 }
 
@@ -305,7 +334,15 @@ int clone(KZGitRepository** repository, const char* url, const char* folder, KZG
     const std::wstring parent = FolderOf(target);
     if (!FolderExists(parent) && !CreateFolder(parent))
         return -1;
-    const auto result = RunGit({parent, {"clone", "-q", "--progress", "--", HostUrl(url), HostPath(target)}});
+    GitCredentials credentials;
+    {
+        auto& server = LastServer();
+        const std::lock_guard lock(server.mutex);
+        if (server.url == url)
+            credentials = server.credentials;
+    }
+    const auto result =
+        RunGit({parent, {"clone", "--progress", "--", HostUrl(url), HostPath(target)}, {}, &credentials});
     if (!result.Succeeded())
         return GitErrorCode(result);
     if (progress) {
@@ -314,7 +351,7 @@ int clone(KZGitRepository** repository, const char* url, const char* folder, KZG
     }
     auto* opened = new KZGitRepository(target);
     opened->Run({"config", "core.autocrlf", "false"});
-    opened->SetServer(url, {}, {});
+    opened->SetServer(url, credentials.user, credentials.password);
     OpenHandles().Add(opened);
     *repository = opened;
     return 0;
@@ -324,17 +361,18 @@ int add(KZGitRepository* repository, char** paths, int count, KZGitFileCallback 
 {
     if (!Valid(repository))
         return -1;
-    const auto relative = RelativePaths(*repository, paths, count);
-    if (!relative)
+    const auto listed = RelativePaths(*repository, paths, count);
+    if (!listed)
         return kNotFound;
-    if (relative->empty())
+    const auto relative = FilesOnly(*repository, *listed);
+    if (relative.empty())
         return 0;
     const auto result =
-        repository->Run({"add", "-A", "--pathspec-from-file=-", "--pathspec-file-nul"}, PathInput(*relative));
+        repository->Run({"add", "-A", "--pathspec-from-file=-", "--pathspec-file-nul"}, PathInput(relative));
     repository->ForgetStatus();
     if (!result.Succeeded())
         return GitErrorCode(result);
-    ReportFiles(*repository, *relative, callback, context);
+    ReportFiles(*repository, relative, callback, context);
     return 0;
 }
 
@@ -343,9 +381,10 @@ int commit(KZGitRepository* repository, char** paths, int count, const char* mes
 {
     if (!Valid(repository))
         return -1;
-    const auto relative = RelativePaths(*repository, paths, count);
-    if (!relative)
+    const auto listed = RelativePaths(*repository, paths, count);
+    if (!listed)
         return kNotFound;
+    const auto relative = std::optional(FilesOnly(*repository, *listed));
     std::vector<std::string> arguments = {"commit", "-q", "--allow-empty-message", "-m", message ? message : ""};
     std::string input;
     // A merge is committed whole, as git requires; the listed files are staged into it first.
@@ -461,7 +500,7 @@ int push(KZGitRepository* repository, const char* remote, KZGitProgressCallback 
         repository->SetServer(target, server.credentials.user, server.credentials.password);
     }
     const std::string branch = repository->CurrentBranch();
-    const auto result = repository->Run({"push", "-q", "--progress", "origin", "HEAD:refs/heads/" + branch}, {}, true);
+    const auto result = repository->Run({"push", "--progress", "origin", "HEAD:refs/heads/" + branch}, {}, true);
     if (!result.Succeeded())
         return GitErrorCode(result);
     repository->Run({"branch", "-q", "--set-upstream-to=origin/" + branch});
@@ -615,7 +654,7 @@ int getserverinfo(KZGitRepository* repository, char* url, int urlSize, char* use
         const auto result = repository->Run({"remote", "get-url", "origin"});
         if (!result.Succeeded())
             return kNotFound;
-        server.url = FirstLine(result.output);
+        server.url = WindowsUrl(FirstLine(result.output));
     }
     CopyOut(url, urlSize, server.url);
     CopyOut(user, userSize, server.credentials.user);

@@ -16,10 +16,12 @@ namespace {
 
 using SpawnFunction = LONG __cdecl(char* const arguments[], int wait);
 using UnixNameFunction = char* __cdecl(const wchar_t* path);
+using DosNameFunction = wchar_t* __cdecl(const char* path);
 
 struct WineEntries {
     SpawnFunction* spawn = nullptr;
     UnixNameFunction* unixName = nullptr;
+    DosNameFunction* dosName = nullptr;
 };
 
 const WineEntries& Wine()
@@ -28,6 +30,7 @@ const WineEntries& Wine()
         WineEntries found;
         found.spawn = FindExport<SpawnFunction>(GetModuleHandleW(L"ntdll.dll"), "__wine_unix_spawnvp");
         found.unixName = FindExport<UnixNameFunction>(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+        found.dosName = FindExport<DosNameFunction>(GetModuleHandleW(L"kernel32.dll"), "wine_get_dos_file_name");
         if (!found.spawn || !found.unixName)
             found = {};
         return found;
@@ -380,6 +383,18 @@ std::string HostUrl(const std::string& url)
     if (host.empty() || !IsUnderWine())
         return url;
     return "file://" + host;
+}
+
+std::string WindowsUrl(const std::string& url)
+{
+    if (!IsUnderWine() || !Wine().dosName || !url.starts_with("file:///"))
+        return url;
+    wchar_t* name = Wine().dosName(url.substr(7).c_str());
+    if (!name)
+        return url;
+    std::string path = ToUtf8(name);
+    HeapFree(GetProcessHeap(), 0, name);
+    return path.starts_with("\\\\?\\") ? path.substr(4) : path;
 }
 
 void CancelRunningPrograms()

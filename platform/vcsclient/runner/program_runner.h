@@ -49,5 +49,7 @@ bool IsUnderWine();
 // A server address as the host's program reads it: a Windows path, or a file URL of one, becomes a file URL of the
 // host's path; any other address is kept.
 std::string HostUrl(const std::string& url);
+// The other way: a file URL of a host's path becomes the Windows path.
+std::string WindowsUrl(const std::string& url);
 
 } // namespace kz::vcs

@@ -1,0 +1,183 @@
+// Connecting to a workspace on a server, and putting one there.
+
+#include "ide/sourcecontrol/Source/Workflow/task_base.h"
+#include "ide/sourcecontrol/Source/add_handler.h"
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/connect_handler.h"
+#include "ide/sourcecontrol/Source/credentials.h"
+#include "ide/sourcecontrol/Source/file_tree.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/status.h"
+#include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::scc {
+namespace {
+
+class CWorkspaceDownloadTask final : public CommandTask {
+public:
+    void Execute(void* item, void* object) override
+    {
+        Reset();
+        Keep(item, object);
+        m_result = 0;
+        WriteSourceControlOutput(LoadSourceControlString(280), kTitle);
+        CredentialRecords records;
+        LoadSvnUserInfo(records.Svn());
+        LoadGitUserInfo(records.Git());
+        int type = 0;
+        if (EditConnectCredentials(object, type, records) != 0 || !m_handler.Prepare(type, records.Of(type))) {
+            WriteLibraryManagerString(145);
+        } else {
+            EnableIde(0);
+            Start(3, true);
+            if (m_result && !StopRequested() && m_handler.WriteConnectSettings())
+                m_handler.OpenConnectedWorkspace(object);
+            SetSourceControlParam(0);
+            EnableIde(1);
+        }
+        WriteSourceControlOutput(LoadSourceControlString(289), kCompletion);
+        Release();
+    }
+    int Run(int phase) override
+    {
+        if (phase == 3)
+            m_result = m_handler.DownloadWorkspace() ? 1 : 0;
+        return 0;
+    }
+
+private:
+    GeneralConnectToWorkspaceActionHandler m_handler;
+    int m_result = 0;
+};
+
+class CWorkspaceUploadTask final : public CommandTask {
+public:
+    void Reset() override
+    {
+        CommandTask::Reset();
+        m_data.Reset();
+        m_comment.clear();
+    }
+    void Execute(void* item, void* object) override
+    {
+        Reset();
+        Keep(item, object);
+        m_workspacePath = GetWorkspacePath(item, object);
+        WriteSourceControlOutput(LoadSourceControlString(250), kTitle);
+        if (!ChooseProvider()) {
+            WriteSourceControlOutput(LoadSourceControlString(257), kCompletion);
+            return;
+        }
+        Start(1, false);
+        LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
+        wchar_t comment[1000] = {};
+        const bool confirmed =
+            dialogs
+            && dialogs->ShowSelectionDialog(&m_data, comment, 1000, object,
+                                            LoadLibraryManagerText(m_type == kGit ? 212 : 211).c_str(),
+                                            m_type == kGit ? 212 : 211);
+        if (!confirmed) {
+            Cancel(2000);
+            m_handler.ResetSettingsAfterFailure();
+            WriteSourceControlOutput(LoadSourceControlString(257), kCompletion);
+            return;
+        }
+        // The collector hands over its list before anything else reads it.
+        WaitForWorker();
+        m_comment = comment;
+        Start(2, false);
+    }
+    int Run(int phase) override
+    {
+        if (phase == 1)
+            Collect();
+        else if (phase == 2)
+            Add();
+        return 0;
+    }
+
+private:
+    bool ChooseProvider()
+    {
+        LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
+        auto* manager = GetStatusManager();
+        int option = 0;
+        m_type = dialogs && manager ? dialogs->ShowProviderDialog(m_object, &option) : 0;
+        m_withLibraries = option != 0;
+        if (m_type != kGit && m_type != kSubversion) {
+            WriteSourceControlOutput(LoadSourceControlString(381), kLine);
+            return false;
+        }
+        if (m_type == kGit) {
+            std::wstring author, email;
+            if (EditGitIdentity(m_object, author, email) != 0) {
+                WriteLibraryManagerString(145);
+                return false;
+            }
+            manager->SetSourceControlType(kGit);
+            manager->Data().SetValue(setting::Author, author);
+            manager->Data().SetValue(setting::Email, email);
+            return true;
+        }
+        CredentialRecords records;
+        LoadSvnUserInfo(records.Svn());
+        CopyText(records.Svn().repository, SccCredentialRecord::kTextSize, StemOf(m_workspacePath));
+        CopyText(records.Svn().localFolder, SccCredentialRecord::kTextSize,
+                 ReduceToExistingDirectory(FolderOf(m_workspacePath)));
+        if (dialogs->ShowCredentialDialog(m_object, kSubversion, &records, LoadLibraryManagerText(220).c_str()) != 1) {
+            WriteLibraryManagerString(145);
+            return false;
+        }
+        SaveSvnUserInfo(records.Svn());
+        manager->SetSourceControlType(kSubversion);
+        manager->Data().SetValue(setting::ServerUrl, records.Svn().url);
+        manager->Data().SetValue(setting::Name, records.Svn().name);
+        manager->Data().SetValue(setting::Password, records.Svn().password);
+        if (auto* client = GetContextService<StatusClient>(service::SvnClient); !client)
+            RegisterContextService(service::SvnClient, new SVNSourceControlClient);
+        GetSvnClient()->SetServerInfo(records.Svn().url, records.Svn().name, records.Svn().password, L"");
+        return true;
+    }
+    void Collect()
+    {
+        const auto candidates = m_handler.DecomposeForUpload(m_object, m_item, !m_withLibraries);
+        SccFileNode* tree = nullptr;
+        if (!candidates.empty()) {
+            WriteSourceControlOutput(LoadSourceControlString(159), kLine);
+            BuildFileTree(candidates, ReduceToExistingDirectory(FolderOf(m_workspacePath)), tree);
+        }
+        m_data.SetFileTree(tree);
+        m_data.SetReady(1);
+    }
+    void Add()
+    {
+        EnableIde(0);
+        auto& files = m_handler.CollectedFiles();
+        files.clear();
+        CollectCheckedPaths(files, m_data.GetFileTree());
+        if (m_handler.UploadWorkspace(m_object, m_comment, m_item) && m_handler.SaveWorkspaceSettings(m_item, m_object))
+            RefreshTreeStatus(m_item, m_object);
+        EnableIde(1);
+        WriteSourceControlOutput(LoadSourceControlString(257), kCompletion);
+        Release();
+    }
+
+    GeneralAddActionHandler m_handler;
+    CTaskData m_data;
+    std::wstring m_workspacePath;
+    std::wstring m_comment;
+    int m_type = 0;
+    bool m_withLibraries = false;
+};
+
+const TaskRegistration kUpload(kCommandAddWorkspace, []() -> ISourceControlTask* { return new CWorkspaceUploadTask; });
+
+const TaskRegistration kConnect(kCommandConnect, []() -> ISourceControlTask* { return new CWorkspaceDownloadTask; });
+
+} // namespace
+} // namespace kz::scc

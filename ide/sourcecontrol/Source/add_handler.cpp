@@ -1,0 +1,149 @@
+#include "ide/sourcecontrol/Source/add_handler.h"
+
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/credentials.h"
+#include "ide/sourcecontrol/Source/git_client.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/notify_text.h"
+#include "ide/sourcecontrol/Source/object_folders.h"
+#include "ide/sourcecontrol/Source/settings.h"
+#include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "support/encoding.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::scc {
+namespace {
+
+int __cdecl OnGitAdded(const char* path, void*)
+{
+    WriteSourceControlOutput(FormatSourceControlString(200, FromUtf8(path).c_str()), kLine);
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::wstring> GeneralAddActionHandler::DecomposeForUpload(void* object, void* item, bool listLibraries)
+{
+    m_files.clear();
+    if (!GetStatusManager())
+        return {};
+    const std::wstring folder = ReduceToExistingDirectory(FolderOf(GetWorkspacePath(item, object)));
+    if (folder.empty())
+        return {};
+    WriteLibraryManagerString(149);
+    m_files = DecomposeWorkspace(folder, !listLibraries);
+    WriteLibraryManagerString(150);
+    return m_files;
+}
+
+bool GeneralAddActionHandler::UploadWorkspace(void* object, const std::wstring& comment, void* item)
+{
+    auto* manager = GetStatusManager();
+    if (!manager)
+        return false;
+    WriteLibraryManagerString(148);
+    const std::wstring url = manager->Data().GetValue(setting::ServerUrl);
+    m_workspacePath = GetWorkspacePath(item, object);
+    const std::wstring folder =
+        m_workspacePath.empty() ? std::wstring() : ReduceToExistingDirectory(FolderOf(m_workspacePath));
+    const std::wstring title = StemOf(m_workspacePath);
+    std::vector<std::wstring> files = m_files;
+    if (files.empty()) {
+        WriteSourceControlOutput(LoadSourceControlString(256), kCompletion);
+        DetachSourceControl();
+        return false;
+    }
+    if (!files.empty() && files.front() == folder)
+        std::erase(files, folder);
+    bool uploaded = false;
+    switch (manager->GetSourceControlType()) {
+    case kSubversion: uploaded = UploadWithSvn(url, title, folder, files, comment); break;
+    case kGit: uploaded = UploadWithGit(folder, files, comment); break;
+    default: break;
+    }
+    if (!uploaded) {
+        DetachSourceControl();
+        WriteLibraryManagerString(158);
+    }
+    return uploaded;
+}
+
+bool GeneralAddActionHandler::UploadWithGit(const std::wstring& folder, const std::vector<std::wstring>& files,
+                                            const std::wstring& comment)
+{
+    auto* manager = GetStatusManager();
+    if (!manager)
+        return false;
+    auto* client = GetGitClient();
+    if (!client) {
+        RegisterContextService(service::GitClient, client = new GitSourceControlClient);
+        RegisterContextService(service::StatusConverter, new GitFileStatusConverter);
+    }
+    const std::wstring author = manager->Data().GetValue(setting::Author);
+    const std::wstring email = manager->Data().GetValue(setting::Email);
+    WriteSourceControlOutput(LoadSourceControlString(254), kLine);
+    if (client->CreateRepository(folder, files, comment, author, email, OnGitAdded, this) != kGitOk) {
+        WriteSourceControlOutput(LoadSourceControlString(118) + GetErrorText(kGitErrors, client->GetLastResult()),
+                                 kLine);
+        return false;
+    }
+    manager->Data().SetValue(setting::LocalPath, folder);
+    RegisterContextService(service::StatusConverter, new GitFileStatusConverter);
+    WriteSourceControlOutput(LoadSourceControlString(255), kLine);
+    return true;
+}
+
+bool GeneralAddActionHandler::UploadWithSvn(const std::wstring& url, const std::wstring& title,
+                                            const std::wstring& folder, const std::vector<std::wstring>& files,
+                                            const std::wstring& comment)
+{
+    auto* manager = GetStatusManager();
+    if (!manager)
+        return false;
+    auto* client = GetSvnClient();
+    if (!client) {
+        RegisterContextService(service::SvnClient, client = new SVNSourceControlClient);
+        RegisterContextService(service::StatusConverter, new SVNFileStatusConverter);
+    }
+    WriteSourceControlOutput(LoadSourceControlString(252), kLine);
+    if (client->ImportFolder(url, folder, title, files, comment, WriteCommitNotify, this) != kSvnOk) {
+        WriteSourceControlOutput(LoadSourceControlString(119) + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
+                                 kLine);
+        return false;
+    }
+    const std::wstring placed = manager->Data().GetValue(setting::ServerUrl) + L"/" + title;
+    manager->Data().SetValue(setting::ServerUrl, placed);
+    manager->Data().SetValue(setting::LocalPath, folder);
+    CredentialRecords records;
+    if (LoadSvnUserInfo(records.Svn())) {
+        CopyText(records.Svn().serverUrl, SccCredentialRecord::kTextSize, placed);
+        SaveSvnUserInfo(records.Svn());
+    }
+    RegisterContextService(service::StatusConverter, new SVNFileStatusConverter);
+    WriteSourceControlOutput(LoadSourceControlString(253), kLine);
+    return true;
+}
+
+bool GeneralAddActionHandler::SaveWorkspaceSettings(void* item, void* object)
+{
+    const std::wstring path = GetWorkspacePath(item, object);
+    auto* settings = GetContextService<SourceControlRegInfo>(service::RegInfo);
+    if (!path.empty() && settings && settings->SaveSettings(path) == 0) {
+        WriteLibraryManagerString(157);
+        return true;
+    }
+    WriteSourceControlOutput(LoadSourceControlString(125), kLine);
+    DetachSourceControl();
+    return false;
+}
+
+void GeneralAddActionHandler::ResetSettingsAfterFailure()
+{
+    WriteLibraryManagerString(147);
+    if (auto* manager = GetStatusManager())
+        manager->Data().ClearValues();
+}
+
+} // namespace kz::scc

@@ -1,0 +1,186 @@
+#include "ide/sourcecontrol/Source/connect_handler.h"
+
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/git_client.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/notify_text.h"
+#include "ide/sourcecontrol/Source/settings.h"
+#include "ide/sourcecontrol/Source/svn_client.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::scc {
+namespace {
+
+int __cdecl OnCloneProgress(int received, int total, void*)
+{
+    WriteSourceControlOutput(LoadSourceControlString(280) + L" " + LoadSourceControlString(126)
+                                 + std::to_wstring(received) + L", " + LoadSourceControlString(127)
+                                 + std::to_wstring(total) + L".",
+                             kLine);
+    return 0;
+}
+
+void __cdecl OnDownloaded(const wchar_t* path, int, int, void*)
+{
+    WriteSourceControlOutput(LoadSourceControlString(288) + (path ? path : L""), kLine);
+}
+
+} // namespace
+
+bool GeneralConnectToWorkspaceActionHandler::Prepare(int type, const SccCredentialRecord& record)
+{
+    auto* manager = GetStatusManager();
+    if (!manager || (type != kGit && type != kSubversion))
+        return false;
+    auto& data = manager->Data();
+    data.ClearValues();
+    manager->SetSourceControlType(type);
+    data.SetValue(setting::ServerUrl, record.url);
+    data.SetValue(setting::LocalPath, record.localFolder);
+    data.SetValue(setting::Name, record.name);
+    data.SetValue(setting::Password, record.password);
+    m_repository = record.repository;
+    if (type == kGit) {
+        data.SetValue(setting::Author, record.author);
+        data.SetValue(setting::Email, record.email);
+        if (!GetGitClient())
+            RegisterContextService(service::GitClient, new GitSourceControlClient);
+        RegisterContextService(service::StatusConverter, new GitFileStatusConverter);
+        // The clone uses the sign-on that the server accepted.
+        if (*record.name)
+            GetGitClient()->VerifyServer(record.name, record.password, record.url);
+    } else {
+        if (!GetSvnClient())
+            RegisterContextService(service::SvnClient, new SVNSourceControlClient);
+        RegisterContextService(service::StatusConverter, new SVNFileStatusConverter);
+        GetSvnClient()->SetServerInfo(record.url, record.name, record.password, record.localFolder);
+    }
+    return true;
+}
+
+bool GeneralConnectToWorkspaceActionHandler::DownloadWorkspace()
+{
+    WriteLibraryManagerString(146);
+    m_workspacePath.clear();
+    auto* manager = GetStatusManager();
+    if (!manager)
+        return false;
+    WriteLibraryManagerString(159);
+    const std::wstring folder = manager->Data().GetValue(setting::LocalPath);
+    const std::wstring url = manager->Data().GetValue(setting::ServerUrl);
+    bool ok = false;
+    switch (manager->GetSourceControlType()) {
+    case kGit: ok = CloneWithGit(url, folder); break;
+    case kSubversion: ok = CheckOutWithSvn(url, folder); break;
+    default: return false;
+    }
+    if (!ok)
+        return false;
+    std::wstring candidate = JoinPath(folder, m_repository + L".kzw");
+    if (m_repository.empty() || !FileExists(candidate)) {
+        candidate = FindFileBySuffix(folder, L".kzw");
+        if (candidate.empty()) {
+            DetachSourceControl();
+            WriteLibraryManagerString(164);
+            m_workspacePath = folder;
+            return false;
+        }
+    }
+    m_workspacePath = candidate;
+    return true;
+}
+
+bool GeneralConnectToWorkspaceActionHandler::CloneWithGit(const std::wstring& url, const std::wstring& folder)
+{
+    auto* client = GetGitClient();
+    if (!client)
+        return false;
+    WriteSourceControlOutput(LoadSourceControlString(284), kLine);
+    if (client->Clone(url, folder, OnCloneProgress, this) == kGitOk) {
+        ApplyGitIdentity();
+        WriteLibraryManagerString(162);
+        return true;
+    }
+    WriteSourceControlOutput(LoadSourceControlString(118) + GetErrorText(kGitErrors, client->GetLastResult()), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(285), kLine);
+    return false;
+}
+
+bool GeneralConnectToWorkspaceActionHandler::CheckOutWithSvn(const std::wstring& url, const std::wstring& folder)
+{
+    auto* client = GetSvnClient();
+    if (!client)
+        return false;
+    WriteSourceControlOutput(LoadSourceControlString(282), kLine);
+    if (client->CheckOut(url, folder, OnDownloaded, this) == kSvnOk) {
+        WriteLibraryManagerString(162);
+        return true;
+    }
+    WriteSourceControlOutput(LoadSourceControlString(119) + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
+                             kLine);
+    WriteSourceControlOutput(LoadSourceControlString(283), kLine);
+    return false;
+}
+
+void GeneralConnectToWorkspaceActionHandler::ApplyGitIdentity()
+{
+    auto* client = GetGitClient();
+    auto* manager = GetStatusManager();
+    if (client && manager)
+        client->SetSignature(manager->Data().GetValue(setting::Author), manager->Data().GetValue(setting::Email));
+}
+
+bool GeneralConnectToWorkspaceActionHandler::WriteConnectSettings()
+{
+    auto* settings = GetContextService<SourceControlRegInfo>(service::RegInfo);
+    if (!settings) {
+        WriteSourceControlOutput(LoadSourceControlString(281), kLine);
+        return false;
+    }
+    WriteSourceControlOutput(LoadSourceControlString(286), kLine);
+    settings->DeleteSettings(m_workspacePath);
+    settings->SaveSettings(m_workspacePath);
+    return true;
+}
+
+bool GeneralConnectToWorkspaceActionHandler::OpenConnectedWorkspace(void* object)
+{
+    WriteSourceControlOutput(LoadSourceControlString(287), kLine);
+    const UniqueModule shell(LoadProductLibrary(L"kzsys170.dll"));
+    if (!shell) {
+        WriteLibraryManagerString(170);
+        return false;
+    }
+    const auto autoClear = FindExport<HRESULT(BOOL)>(shell.get(), "KZ_SourceControl_SetAutoClearOutput");
+    const auto open = FindExport<BOOL(tagThis*, const wchar_t*)>(shell.get(), "KZ_OpenWorkspace_SrcCtrl");
+    const HRESULT previous = autoClear ? autoClear(FALSE) : S_OK;
+    bool answer = false;
+    if (open) {
+        SetSourceControlParam(1);
+        if (tagThis* context = ContextOfObject(object)) {
+            if (!open(context, m_workspacePath.c_str())) {
+                WriteLibraryManagerString(170);
+                DetachSourceControl();
+            } else {
+                WriteLibraryManagerString(165);
+                auto* settings = GetContextService<SourceControlRegInfo>(service::RegInfo);
+                if (settings && settings->SaveSettings(m_workspacePath) == 0) {
+                    if (GetSourceControlType() == kGit)
+                        ApplyGitIdentity();
+                    answer = true;
+                } else {
+                    WriteSourceControlOutput(LoadSourceControlString(125), kLine);
+                    DetachSourceControl();
+                }
+            }
+        }
+    }
+    if (previous == E_FAIL && autoClear)
+        autoClear(TRUE);
+    return answer;
+}
+
+} // namespace kz::scc

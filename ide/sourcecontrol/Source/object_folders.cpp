@@ -1,0 +1,130 @@
+#include "ide/sourcecontrol/Source/object_folders.h"
+
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/library_manager.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::scc {
+namespace {
+
+constexpr wchar_t kObjectsFolder[] = L"ws_objects";
+constexpr const wchar_t* kObjectExtensions[] = {L".sra", L".srd", L".srf", L".srm", L".srp", L".srj",
+                                                L".srx", L".srq", L".srs", L".sru", L".srw"};
+
+std::wstring WithSlash(const std::wstring& folder)
+{
+    return folder.empty() || folder.back() == L'\\' ? folder : folder + L"\\";
+}
+
+class Walker {
+public:
+    Walker(std::wstring base, bool withLibraries) : m_base(WithSlash(std::move(base))), m_withLibraries(withLibraries)
+    {
+    }
+    std::vector<std::wstring> Take() { return std::move(m_paths); }
+
+    void Add(const std::wstring& path)
+    {
+        if (const std::wstring format = LoadLibraryManagerText(144); !format.empty())
+            WriteSourceControlOutput(Format(format.c_str(), path.c_str()), kLine);
+        m_paths.push_back(path);
+    }
+
+    void Decompose(const std::wstring& folder)
+    {
+        for (const auto& item : ListFolder(folder)) {
+            if (item.name.starts_with(L"."))
+                continue;
+            const std::wstring path = JoinPath(folder, item.name);
+            if (!item.isFolder && IsKzlFile(path)) {
+                DecomposeLibrary(path);
+                if (m_withLibraries)
+                    Add(path);
+                continue;
+            }
+            if (IsKzlSourceFolder(path))
+                continue;
+            Add(path);
+            if (item.isFolder)
+                Decompose(path);
+        }
+    }
+
+private:
+    void DecomposeLibrary(const std::wstring& library)
+    {
+        if (m_base.empty() || !StartsWithNoCase(library, m_base))
+            return;
+        const std::wstring target = m_base + kObjectsFolder + L"\\" + library.substr(m_base.size()) + L".src";
+        CreateFolder(target);
+        LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+        int code = 0;
+        if (libraries && libraries->DecomposeLibrary(library.c_str(), target.c_str(), &code, 4))
+            Add(target);
+        else
+            WriteSourceControlOutput(
+                LoadSourceControlString(154) + library + L"errorcode:" + GetErrorText(kObjectErrors, code), kLine);
+        Decompose(target);
+    }
+
+    std::wstring m_base;
+    bool m_withLibraries;
+    std::vector<std::wstring> m_paths;
+};
+
+} // namespace
+
+bool IsKzlFile(const std::wstring& path)
+{
+    return EqualsNoCase(ExtensionOf(path), L".kzl");
+}
+
+bool IsKzlSourceFolder(const std::wstring& path)
+{
+    std::wstring name = FileNameOf(path);
+    if (!EndsWithNoCase(name, L".src") || !FolderExists(path))
+        return false;
+    name.resize(name.size() - 4);
+    return EndsWithNoCase(name, L".kzl");
+}
+
+bool IsObjectSourceFile(const std::wstring& path)
+{
+    const std::wstring extension = ExtensionOf(path);
+    for (const wchar_t* known : kObjectExtensions)
+        if (EqualsNoCase(extension, known))
+            return true;
+    return false;
+}
+
+std::wstring LibraryToSourceFolder(const std::wstring& library, const std::wstring& workspaceFolder)
+{
+    const std::wstring base = WithSlash(workspaceFolder);
+    if (base.empty() || !StartsWithNoCase(library, base))
+        return {};
+    return base + kObjectsFolder + L"\\" + library.substr(base.size()) + L".src";
+}
+
+std::wstring LibraryPathOfSourceFolder(const std::wstring& folder)
+{
+    if (!EndsWithNoCase(folder, L".kzl.src"))
+        return {};
+    const std::wstring marker = std::wstring(L"\\") + kObjectsFolder + L"\\";
+    const size_t at = FindNoCase(folder, marker);
+    if (at == std::wstring::npos)
+        return {};
+    return folder.substr(0, at + 1) + folder.substr(at + marker.size(), folder.size() - at - marker.size() - 4);
+}
+
+std::vector<std::wstring> DecomposeWorkspace(const std::wstring& workspaceFolder, bool withLibraries)
+{
+    Walker walker(workspaceFolder, withLibraries);
+    walker.Add(workspaceFolder);
+    walker.Decompose(workspaceFolder);
+    return walker.Take();
+}
+
+} // namespace kz::scc

@@ -1,0 +1,24 @@
+#pragma once
+
+// A workspace under source control keeps each library as a folder of object source files below "ws_objects":
+// W\lib\common.kzl has the folder W\ws_objects\lib\common.kzl.src, which holds one file an object and the list
+// of the objects, common.kzg.
+
+#include <string>
+#include <vector>
+
+namespace kz::scc {
+
+// Empty when the library lies outside the workspace folder.
+std::wstring LibraryToSourceFolder(const std::wstring& library, const std::wstring& workspaceFolder);
+// Empty when the folder is no library source folder below a workspace's "ws_objects".
+std::wstring LibraryPathOfSourceFolder(const std::wstring& folder);
+bool IsKzlSourceFolder(const std::wstring& path);
+bool IsKzlFile(const std::wstring& path);
+bool IsObjectSourceFile(const std::wstring& path);
+
+// Walks a workspace folder: every file and folder is collected, and each library is decomposed into its source
+// folder first, whose files follow it. Library files are collected too when asked for.
+std::vector<std::wstring> DecomposeWorkspace(const std::wstring& workspaceFolder, bool withLibraries);
+
+} // namespace kz::scc

@@ -1,0 +1,515 @@
+// What the library manager offers the source-control library: its dialogs, what the tree's items stand for, the
+// export and import of objects, and the output of source-control commands.
+
+#include "kz/shell/context.h"
+#include "kz/shell/messaging.h"
+#include "kz/sourcecontrol/library_manager.h"
+#include "platform/library/source_control_resources.h"
+#include "shell/winbase/dialog.h"
+#include "support/com_object.h"
+#include "support/encoding.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <commctrl.h>
+
+namespace kz {
+namespace {
+
+constexpr UINT_PTR kReadyTimer = 1;
+
+tagThis* Context()
+{
+    return KZ_GetKzThis();
+}
+
+std::wstring Field(const wchar_t* text)
+{
+    return text ? std::wstring(text) : std::wstring();
+}
+
+class ConnectDialog : public KZDialog {
+public:
+    ConnectDialog(SccCredentialList& records, const wchar_t* title)
+        : KZDialog(Context(), ThisModule(), IDD_SCC_CONNECT), m_records(records), m_title(Field(title))
+    {
+    }
+    int Chosen() const { return m_chosen; }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        switch (message) {
+        case WM_INITDIALOG: OnInit(); return TRUE;
+        case WM_COMMAND: return OnCommand(LOWORD(wParam));
+        default: return FALSE;
+        }
+    }
+
+private:
+    SccCredentialRecord& Record(int type) { return m_records.records[type == 2 ? 1 : 0]; }
+
+    void OnInit()
+    {
+        if (!m_title.empty())
+            SetWindowTextW(m_window, m_title.c_str());
+        SetChecked(IDC_SCC_GIT, true);
+        Show(2);
+    }
+    void Show(int type)
+    {
+        const auto& record = Record(type);
+        SetItemText(IDC_SCC_URL, record.url);
+        SetItemText(IDC_SCC_FOLDER, record.localFolder);
+        SetItemText(IDC_SCC_NAME, record.name);
+        SetItemText(IDC_SCC_PASSWORD, L"");
+        SetItemText(IDC_SCC_AUTHOR, record.author);
+        SetItemText(IDC_SCC_EMAIL, record.email);
+        EnableItem(IDC_SCC_AUTHOR, type == 2);
+        EnableItem(IDC_SCC_EMAIL, type == 2);
+    }
+    INT_PTR OnCommand(int id)
+    {
+        switch (id) {
+        case IDC_SCC_GIT: Show(2); return TRUE;
+        case IDC_SCC_SVN: Show(1); return TRUE;
+        case IDOK: Confirm(); return TRUE;
+        case IDCANCEL: EndDialog(m_window, IDCANCEL); return TRUE;
+        default: return FALSE;
+        }
+    }
+    void Confirm()
+    {
+        const int type = IsChecked(IDC_SCC_SVN) ? 1 : 2;
+        const std::wstring url(Trim(ItemText(IDC_SCC_URL)));
+        const std::wstring folder(Trim(ItemText(IDC_SCC_FOLDER)));
+        if (url.empty() || folder.empty()) {
+            MessageBoxW(m_window, LoadText(IDS_SCC_NEEDS_URL).c_str(), m_title.c_str(), MB_OK | MB_ICONWARNING);
+            FocusItem(url.empty() ? IDC_SCC_URL : IDC_SCC_FOLDER);
+            return;
+        }
+        auto& record = Record(type);
+        record.type = type;
+        CopyText(record.url, url);
+        CopyText(record.localFolder, folder);
+        CopyText(record.name, ItemText(IDC_SCC_NAME));
+        std::wstring password = ItemText(IDC_SCC_PASSWORD);
+        CopyText(record.password, password);
+        SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
+        if (type == 2) {
+            CopyText(record.author, ItemText(IDC_SCC_AUTHOR));
+            CopyText(record.email, ItemText(IDC_SCC_EMAIL));
+        }
+        // The repository's name: the last part of its address.
+        std::wstring name = url;
+        while (!name.empty() && (name.back() == L'/' || name.back() == L'\\'))
+            name.pop_back();
+        name = name.substr(name.find_last_of(L"/\\") == std::wstring::npos ? 0 : name.find_last_of(L"/\\") + 1);
+        if (EndsWithNoCase(name, L".git"))
+            name.resize(name.size() - 4);
+        CopyText(record.repository, name);
+        m_chosen = type;
+        EndDialog(m_window, IDOK);
+    }
+
+    SccCredentialList& m_records;
+    std::wstring m_title;
+    int m_chosen = 0;
+};
+
+class ProviderDialog : public KZDialog {
+public:
+    ProviderDialog() : KZDialog(Context(), ThisModule(), IDD_SCC_PROVIDER) {}
+    int Chosen() const { return m_chosen; }
+    bool Option() const { return m_option; }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG) {
+            SetChecked(IDC_SCC_GIT, true);
+            return TRUE;
+        }
+        if (message != WM_COMMAND)
+            return FALSE;
+        if (LOWORD(wParam) == IDOK) {
+            m_chosen = IsChecked(IDC_SCC_SVN) ? 1 : 2;
+            m_option = IsChecked(IDC_SCC_OPTION);
+            EndDialog(m_window, IDOK);
+        } else if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(m_window, IDCANCEL);
+        }
+        return TRUE;
+    }
+
+private:
+    int m_chosen = 0;
+    bool m_option = false;
+};
+
+class AuthorDialog : public KZDialog {
+public:
+    AuthorDialog(wchar_t* author, int authorSize, wchar_t* email, int emailSize)
+        : KZDialog(Context(), ThisModule(), IDD_SCC_AUTHOR),
+          m_author(author),
+          m_authorSize(authorSize),
+          m_email(email),
+          m_emailSize(emailSize)
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG) {
+            SetItemText(IDC_SCC_AUTHOR, m_author);
+            SetItemText(IDC_SCC_EMAIL, m_email);
+            return TRUE;
+        }
+        if (message != WM_COMMAND)
+            return FALSE;
+        if (LOWORD(wParam) == IDOK) {
+            CopyText(m_author, static_cast<size_t>(m_authorSize), ItemText(IDC_SCC_AUTHOR));
+            CopyText(m_email, static_cast<size_t>(m_emailSize), ItemText(IDC_SCC_EMAIL));
+            EndDialog(m_window, IDOK);
+        } else if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(m_window, IDCANCEL);
+        }
+        return TRUE;
+    }
+
+private:
+    wchar_t* m_author;
+    int m_authorSize;
+    wchar_t* m_email;
+    int m_emailSize;
+};
+
+class InputDialog : public KZDialog {
+public:
+    InputDialog(wchar_t* text, int size, const wchar_t* title, const wchar_t* secondText)
+        : KZDialog(Context(), ThisModule(), IDD_SCC_INPUT),
+          m_text(text),
+          m_size(size),
+          m_title(Field(title)),
+          m_second(Field(secondText))
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        if (message == WM_INITDIALOG) {
+            SetWindowTextW(m_window, m_title.c_str());
+            SetItemText(IDC_SCC_SERVER, m_second);
+            SetItemText(IDC_SCC_COMMENT, m_text);
+            return TRUE;
+        }
+        if (message != WM_COMMAND)
+            return FALSE;
+        if (LOWORD(wParam) == IDOK) {
+            CopyText(m_text, static_cast<size_t>(m_size), ItemText(IDC_SCC_COMMENT));
+            EndDialog(m_window, IDOK);
+        } else if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(m_window, IDCANCEL);
+        }
+        return TRUE;
+    }
+
+private:
+    wchar_t* m_text;
+    int m_size;
+    std::wstring m_title;
+    std::wstring m_second;
+};
+
+// The files a task collected, shown as a tree with a box on each; the worker may still be collecting when the
+// dialog opens, so it waits for the task's data to be ready.
+class SelectionDialog : public KZDialog {
+public:
+    SelectionDialog(ISccTaskData* data, wchar_t* comment, int size, const wchar_t* title)
+        : KZDialog(Context(), ThisModule(), IDD_SCC_SELECT),
+          m_data(data),
+          m_comment(comment),
+          m_size(size),
+          m_title(Field(title))
+    {
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_INITDIALOG: OnInit(); return TRUE;
+        case WM_TIMER: OnTimer(); return TRUE;
+        case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+        case WM_COMMAND: return OnCommand(LOWORD(wParam));
+        case WM_DESTROY: KillTimer(m_window, kReadyTimer); return FALSE;
+        default: return FALSE;
+        }
+    }
+
+private:
+    void OnInit()
+    {
+        SetWindowTextW(m_window, m_title.c_str());
+        SetItemText(IDC_SCC_STATE, LoadText(IDS_SCC_FINDING));
+        ShowItem(IDC_SCC_COMMENT, m_comment != nullptr);
+        EnableItem(IDOK, false);
+        SetTimer(m_window, kReadyTimer, 50, nullptr);
+        OnTimer();
+    }
+    void OnTimer()
+    {
+        if (m_filled || !m_data || !m_data->IsReady())
+            return;
+        KillTimer(m_window, kReadyTimer);
+        m_filled = true;
+        const HWND tree = Item(IDC_SCC_TREE);
+        for (SccFileNode* node = m_data->GetFileTree(); node; node = node->nextSibling)
+            Insert(tree, TVI_ROOT, node);
+        SetItemText(IDC_SCC_STATE, LoadText(IDS_SCC_FOUND));
+        EnableItem(IDOK, true);
+    }
+    void Insert(HWND tree, HTREEITEM parent, SccFileNode* node)
+    {
+        const std::wstring label = node->path ? FileNameOf(node->path) : std::wstring();
+        TVINSERTSTRUCTW insert{};
+        insert.hParent = parent;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+        insert.item.pszText = const_cast<wchar_t*>(label.empty() && node->path ? node->path : label.c_str());
+        insert.item.lParam = reinterpret_cast<LPARAM>(node);
+        insert.item.stateMask = TVIS_STATEIMAGEMASK | TVIS_EXPANDED;
+        insert.item.state = INDEXTOSTATEIMAGEMASK(node->checked ? 2 : 1) | TVIS_EXPANDED;
+        const HTREEITEM item = TreeView_InsertItem(tree, &insert);
+        for (SccFileNode* child = node->firstChild; child; child = child->nextSibling)
+            Insert(tree, item, child);
+        TreeView_Expand(tree, item, TVE_EXPAND);
+    }
+    INT_PTR OnNotify(const NMHDR&) { return FALSE; }
+    // Each node takes the state of its box.
+    void Collect(HWND tree, HTREEITEM item)
+    {
+        for (; item; item = TreeView_GetNextSibling(tree, item)) {
+            TVITEMW record{TVIF_PARAM | TVIF_STATE, item};
+            record.stateMask = TVIS_STATEIMAGEMASK;
+            TreeView_GetItem(tree, &record);
+            reinterpret_cast<SccFileNode*>(record.lParam)->checked = (record.state >> 12) == 2 ? 1 : 0;
+            Collect(tree, TreeView_GetChild(tree, item));
+        }
+    }
+    INT_PTR OnCommand(int id)
+    {
+        if (id == IDOK) {
+            const HWND tree = Item(IDC_SCC_TREE);
+            Collect(tree, TreeView_GetRoot(tree));
+            if (m_comment)
+                CopyText(m_comment, static_cast<size_t>(m_size), ItemText(IDC_SCC_COMMENT));
+            EndDialog(m_window, IDOK);
+            return TRUE;
+        }
+        if (id == IDCANCEL) {
+            EndDialog(m_window, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    }
+
+    ISccTaskData* m_data;
+    wchar_t* m_comment;
+    int m_size;
+    std::wstring m_title;
+    bool m_filled = false;
+};
+
+class Dialogs final : public ISccLibraryManagerDialogs {
+public:
+    HRESULT KZ_CALL EnumActions(void*, void**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL EnumGitActions(void*, void**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL EnumSvnActions(void*, void**) override { return E_NOTIMPL; }
+    int KZ_CALL ShowSelectionDialog(ISccTaskData* data, wchar_t* comment, int size, void*, const wchar_t* title,
+                                    int) override
+    {
+        SelectionDialog dialog(data, comment, size, title);
+        return dialog.DoModal() == IDOK;
+    }
+    int KZ_CALL ShowCredentialDialog(void*, int type, SccCredentialList* records, const wchar_t* title) override
+    {
+        if (!records)
+            return 0;
+        ConnectDialog dialog(*records, title);
+        return dialog.DoModal() == IDOK && dialog.Chosen() == type;
+    }
+    int KZ_CALL ShowConnectDialog(void*, int, SccCredentialList* records, const wchar_t* title) override
+    {
+        if (!records)
+            return 0;
+        ConnectDialog dialog(*records, title);
+        return dialog.DoModal() == IDOK ? dialog.Chosen() : 0;
+    }
+    int KZ_CALL ShowInputDialog(wchar_t* text, int size, int* value, INT_PTR, void*, const wchar_t* title,
+                                const wchar_t* secondText, int) override
+    {
+        if (!text || size <= 0)
+            return 0;
+        InputDialog dialog(text, size, title, secondText);
+        const bool confirmed = dialog.DoModal() == IDOK;
+        if (confirmed && value)
+            *value = 0;
+        return confirmed;
+    }
+    int KZ_CALL ShowConfirmDialog(const wchar_t* text, INT_PTR, const wchar_t* title, const wchar_t*, int) override
+    {
+        tagThis* context = Context();
+        return MessageBoxW(context ? context->DialogOwner() : nullptr, Field(text).c_str(), Field(title).c_str(),
+                           MB_YESNO | MB_ICONQUESTION)
+               == IDYES;
+    }
+    int KZ_CALL ShowProviderDialog(void*, int* option) override
+    {
+        ProviderDialog dialog;
+        if (dialog.DoModal() != IDOK)
+            return 0;
+        if (option)
+            *option = dialog.Option() ? 1 : 0;
+        return dialog.Chosen();
+    }
+    int KZ_CALL ShowAuthorDialog(void*, wchar_t* author, int authorSize, wchar_t* email, int emailSize, int) override
+    {
+        if (!author || !email)
+            return 0;
+        AuthorDialog dialog(author, authorSize, email, emailSize);
+        return dialog.DoModal() == IDOK;
+    }
+    int KZ_CALL LoadText(wchar_t* text, int size, int id) override
+    {
+        if (!text || size <= 0)
+            return 0;
+        const std::wstring found = kz::LoadText(static_cast<TextId>(id));
+        if (found.empty())
+            return 0;
+        CopyText(text, static_cast<size_t>(size), found);
+        return 1;
+    }
+    void KZ_CALL Release() override { delete this; }
+};
+
+// Each object's source file beside its library: the library's object source folder holds one file an object.
+class Libraries final : public ISccLibraryManagerLibraries {
+public:
+    int KZ_CALL DecomposeLibrary(const wchar_t* library, const wchar_t* folder, int* code, int) override
+    {
+        if (!library || !folder)
+            return Fail(code, 300);
+        const Library opened(library, LibMode::Read);
+        if (!opened)
+            return Fail(code, 302);
+        std::string list;
+        for (const auto& entry : opened.Entries()) {
+            if (!Export(opened, entry.name, folder, code))
+                return 0;
+            list += ToUtf8(entry.name) + "\r\n";
+        }
+        // The list of the library's objects, by which a copy of the library is made again.
+        if (FAILED(SaveFile(JoinPath(folder, StemOf(library) + L".kzg"), list)))
+            return Fail(code, 306);
+        return 1;
+    }
+    void KZ_CALL NotifyItem(void*, int, const wchar_t*, const wchar_t*) override {}
+    int KZ_CALL ExportObject(const wchar_t* library, const wchar_t* fileName, const wchar_t* folder, int, int* code,
+                             int, int) override
+    {
+        if (!library || !fileName || !folder)
+            return Fail(code, 300);
+        const Library opened(library, LibMode::Read);
+        if (!opened)
+            return Fail(code, 302);
+        return Export(opened, fileName, folder, code) ? 1 : 0;
+    }
+    int KZ_CALL ImportObject(const wchar_t* file, const wchar_t* library, int* code, INT_PTR, const wchar_t*) override
+    {
+        std::wstring source;
+        if (!file || !library || FAILED(LoadTextFile(file, source, Encoding::Utf8)))
+            return Fail(code, 309);
+        Library opened(library, LibMode::Write);
+        if (!opened || opened.WriteSource(FileNameOf(file), source) != LibStatus::Ok
+            || opened.Commit() != LibStatus::Ok)
+            return Fail(code, 313);
+        if (code)
+            *code = 0;
+        return 1;
+    }
+    int KZ_CALL Reserved() override { return 0; }
+    int KZ_CALL ListFolderLibraries(const wchar_t*, SccTextCallback) override { return 0; }
+    int KZ_CALL ListTargetLibraries(const wchar_t*, SccTextCallback) override { return 0; }
+    int KZ_CALL ListObjects(const wchar_t* library, SccTextCallback callback, void* names) override
+    {
+        const Library opened(OrEmpty(library), LibMode::Read);
+        if (!opened || !callback)
+            return 0;
+        for (const auto& entry : opened.Entries())
+            callback(entry.name.c_str(), names);
+        return 1;
+    }
+    int KZ_CALL Reserved2() override { return 0; }
+    void KZ_CALL Release() override { delete this; }
+
+private:
+    static int Fail(int* code, int value)
+    {
+        if (code)
+            *code = value;
+        return 0;
+    }
+    static bool Export(const Library& library, const std::wstring& name, const wchar_t* folder, int* code)
+    {
+        std::wstring source;
+        if (library.ReadSource(name, source) != LibStatus::Ok)
+            return Fail(code, 307), false;
+        if (!FolderExists(folder) && !CreateFolder(folder))
+            return Fail(code, 301), false;
+        if (FAILED(SaveTextFile(JoinPath(folder, name), source, Encoding::Utf8)))
+            return Fail(code, 308), false;
+        if (code)
+            *code = 0;
+        return true;
+    }
+};
+
+} // namespace
+
+KZ_API void* CreateSourceControlInterface(int kind)
+{
+    switch (kind) {
+    case 0: return static_cast<ISccLibraryManagerDialogs*>(new Dialogs);
+    case 2: return static_cast<ISccLibraryManagerLibraries*>(new Libraries);
+    default: return nullptr;
+    }
+}
+
+// Source-control output: a tab of its own in the output window, opened by each command's title.
+KZ_API void PL_UtilWriteSmsLog(const wchar_t* text, int, int level)
+{
+    tagThis* context = KZ_GetKzThis();
+    if (!context || !context->services || !text)
+        return;
+    const auto messaging = FindService<IKZ_MessagingService>(context->services);
+    ComPtr<IKZ_MessagingView> view;
+    if (!messaging || FAILED(messaging->GetView(KZStringPtr(kz::LoadText(IDS_SCC_OUTPUT_TAB)), nullptr, &view)))
+        return;
+    BOOL running = FALSE;
+    if (level == 0) {
+        view->Prepare();
+        view->IsInOperation(&running);
+        if (running)
+            view->EndOperation();
+        view->BeginOperation(KZStringPtr(text), nullptr);
+    }
+    view->AddLine(KZStringPtr(text));
+    view->IsInOperation(&running);
+    if (level == 2 && running)
+        view->EndOperation();
+}
+
+} // namespace kz

@@ -1,0 +1,108 @@
+// A second developer connects to a workspace on a Git server from the IDE, and works in his own copy of it.
+
+#include "kz/shared/keys.h"
+#include "kz/shell/context.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
+#include "platform/vcsclient/runner/program_runner.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "tests/harness/sample_workspace.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "git");
+    const auto result = vcs::RunProgram({arguments, folder});
+    EXPECT_TRUE(result.Succeeded()) << result.errors;
+    return result.output;
+}
+
+std::wstring RegistryText(const std::wstring& key, const wchar_t* name)
+{
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof buffer - sizeof(wchar_t);
+    RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size);
+    return buffer;
+}
+
+// The first developer's workspace on a bare server; the IDE starts without a workspace.
+struct Server {
+    ScratchFolder origin;
+    std::wstring url;
+};
+
+Server& TheServer()
+{
+    static Server* server = [] {
+        auto* made = new Server;
+        const SampleWorkspace sample(made->origin);
+        made->origin.Write(L"ws_objects\\sample.kzl.src\\w_main.srw", "window\r\n");
+        const std::wstring root = made->origin.Path();
+        Git(root, {"init", "-q"});
+        Git(root, {"add", "."});
+        Git(root, {"-c", "user.name=Ann", "-c", "user.email=ann@example.org", "commit", "-q", "-m", "workspace"});
+        made->url = made->origin.Path(L"server.git");
+        CreateFolder(made->url);
+        Git(made->url, {"init", "-q", "--bare"});
+        Git(root, {"push", "-q", vcs::HostUrl(ToUtf8(made->url)), "HEAD:refs/heads/master"});
+        return made;
+    }();
+    return *server;
+}
+
+HostedIde& TheIde()
+{
+    return HostedIde::Shared([](HostedIde&) {
+        ResetSettings();
+        TheServer();
+        return std::wstring();
+    });
+}
+
+void TypeInto(const Control& dialog, int id, const std::wstring& text)
+{
+    dialog.Item(id).Click();
+    Press('A', {VK_CONTROL});
+    Type(text);
+}
+
+TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
+{
+    HostedIde& ide = TheIde();
+    const Server& server = TheServer();
+    const std::wstring copy = ide.Folder().Path(L"copy");
+
+    ide.Command(kz::scc::kCommandConnect);
+    const Control dialog = WaitForDialog(L"Server URL:");
+    EXPECT_TRUE(dialog.Item(101).IsChecked()) << "Git comes first";
+    dialog.Item(102).Click();
+    EXPECT_FALSE(dialog.Item(107).IsEnabled()) << "Subversion has no author";
+    dialog.Item(101).Click();
+    TypeInto(dialog, 103, server.url);
+    TypeInto(dialog, 104, copy);
+    TypeInto(dialog, 107, L"Bob Example");
+    TypeInto(dialog, 108, L"bob@example.org");
+    SaveScreenshot(L"ConnectToWorkspace.Dialog");
+    dialog.WithText(L"OK").Click();
+
+    WaitFor(L"the cloned workspace to open", [&] { return ide.Frame().Text().starts_with(L"sample"); });
+    EXPECT_TRUE(FileExists(JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw")));
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(GetSourceControlType(), 2);
+        EXPECT_EQ(GetStatus(JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw").c_str()), 4);
+    });
+    std::wstring key = JoinPath(copy, L"sample.kzw");
+    std::replace(key.begin(), key.end(), L'\\', L'$');
+    key = std::wstring(kProductKey) + L"\\Workspace\\" + key + L"\\SourceControlVersion2";
+    EXPECT_EQ(RegistryText(key, L"Type"), L"Git");
+    EXPECT_EQ(RegistryText(key, L"ServerURL"), server.url);
+    EXPECT_EQ(Git(copy, {"config", "user.name"}), "Bob Example\n");
+    SaveScreenshot(L"ConnectToWorkspace.Opened");
+}
+
+} // namespace
+} // namespace kz::test
