@@ -5,6 +5,7 @@
 #include "kz/shell/messaging.h"
 #include "kz/sourcecontrol/library_manager.h"
 #include "platform/library/source_control_resources.h"
+#include "platform/library/tree_source_control.h"
 #include "shell/winbase/dialog.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
@@ -13,6 +14,7 @@
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "support/targets.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -189,12 +191,14 @@ private:
 
 class InputDialog : public KZDialog {
 public:
-    InputDialog(wchar_t* text, int size, const wchar_t* title, const wchar_t* secondText)
+    // The Git settings ask for the server's address; the others for a comment.
+    InputDialog(wchar_t* text, int size, const wchar_t* title, const wchar_t* secondText, int dialogId)
         : KZDialog(Context(), ThisModule(), IDD_SCC_INPUT),
           m_text(text),
           m_size(size),
           m_title(Field(title)),
-          m_second(Field(secondText))
+          m_second(Field(secondText)),
+          m_asksServer(dialogId == 230)
     {
     }
 
@@ -204,6 +208,8 @@ public:
             SetWindowTextW(m_window, m_title.c_str());
             SetItemText(IDC_SCC_SERVER, m_second);
             SetItemText(IDC_SCC_COMMENT, m_text);
+            if (m_asksServer)
+                SetItemText(IDC_SCC_LABEL, LoadText(IDS_SCC_SERVER_LABEL));
             return TRUE;
         }
         if (message != WM_COMMAND)
@@ -222,6 +228,7 @@ private:
     int m_size;
     std::wstring m_title;
     std::wstring m_second;
+    bool m_asksServer;
 };
 
 // The files a task collected, shown as a tree with a box on each; the worker may still be collecting when the
@@ -349,11 +356,11 @@ public:
         return dialog.DoModal() == IDOK ? dialog.Chosen() : 0;
     }
     int KZ_CALL ShowInputDialog(wchar_t* text, int size, int* value, INT_PTR, void*, const wchar_t* title,
-                                const wchar_t* secondText, int) override
+                                const wchar_t* secondText, int dialogId) override
     {
         if (!text || size <= 0)
             return 0;
-        InputDialog dialog(text, size, title, secondText);
+        InputDialog dialog(text, size, title, secondText, dialogId);
         const bool confirmed = dialog.DoModal() == IDOK;
         if (confirmed && value)
             *value = 0;
@@ -416,7 +423,26 @@ public:
             return Fail(code, 306);
         return 1;
     }
-    void KZ_CALL NotifyItem(void*, int, const wchar_t*, const wchar_t*) override {}
+    // The libraries of the workspace (1), of a target (2) or one library (3) take in their sources again.
+    void KZ_CALL NotifyItem(void* object, int mode, const wchar_t* text, const wchar_t*) override
+    {
+        auto* services = static_cast<IKZ_ServiceTable*>(object);
+        const auto workspace = FindService<IKZ_Workspace>(services ? services : Context()->services);
+        const std::wstring folder = workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring();
+        std::vector<std::wstring> libraries;
+        if (mode == 3 && text) {
+            libraries.push_back(text);
+        } else {
+            for (const auto& target : TargetsOf(workspace.Get()))
+                if (mode == 1 || (text && IsSamePath(PathOf(target.Get()), text)))
+                    for (const auto& library : LibrariesOf(target.Get()))
+                        libraries.push_back(library);
+        }
+        for (const auto& library : libraries)
+            ImportLibrarySources(library, folder);
+        if (HWND tree = SourceControlTree())
+            PostMessageW(tree, kSccRefreshMarks, 0, 0);
+    }
     int KZ_CALL ExportObject(const wchar_t* library, const wchar_t* fileName, const wchar_t* folder, int, int* code,
                              int, int) override
     {
@@ -477,18 +503,79 @@ private:
     }
 };
 
+// What the tree's items stand for, asked of the tree's window, on whatever thread the question comes.
+class Selection final : public ISccLibraryManagerSelection {
+public:
+    int KZ_CALL ItemFilePath(void*, void* tree, void* item, wchar_t* path, int size) override
+    {
+        SccItemQuery query;
+        if (!path || size <= 0 || !Ask(tree, item, query) || query.path.empty())
+            return 0;
+        CopyText(path, static_cast<size_t>(size), query.path);
+        return 1;
+    }
+    int KZ_CALL CollectSelectedPaths(void*, void* tree, void* item, SccTextCallback add, void* paths,
+                                     int* kind) override
+    {
+        SccItemQuery query;
+        if (!add || !Ask(tree, item, query) || query.paths.empty())
+            return 0;
+        for (const auto& path : query.paths)
+            add(path.c_str(), paths);
+        if (kind)
+            *kind = query.kind;
+        return 1;
+    }
+    int KZ_CALL ItemPath(void* item, wchar_t* path) override
+    {
+        return ItemFilePath(nullptr, nullptr, item, path, MAX_PATH);
+    }
+    int KZ_CALL IsWorkspaceItem(void* item) override { return LevelOf(item) == TreePlace::Level::Workspace; }
+    int KZ_CALL IsTargetItem(void* item) override { return LevelOf(item) == TreePlace::Level::Target; }
+    int KZ_CALL QueryProxy(wchar_t*, int, int*, wchar_t*, int, wchar_t*, int, int*) override { return 0; }
+    int KZ_CALL ItemSelection(void*, void**) override { return 0; }
+    int KZ_CALL Reserved() override { return 0; }
+    void KZ_CALL Release() override { delete this; }
+
+private:
+    static bool Ask(void* tree, void* item, SccItemQuery& query)
+    {
+        HWND window = tree ? static_cast<HWND>(tree) : SourceControlTree();
+        if (!window || !item || !IsWindow(window))
+            return false;
+        query.item = static_cast<HTREEITEM>(item);
+        return SendMessageW(window, kSccQueryItem, 0, reinterpret_cast<LPARAM>(&query)) != 0;
+    }
+    static TreePlace::Level LevelOf(void* item)
+    {
+        SccItemQuery query;
+        return Ask(nullptr, item, query) ? query.level : TreePlace::Level::NoWorkspace;
+    }
+};
+
 } // namespace
 
 KZ_API void* CreateSourceControlInterface(int kind)
 {
     switch (kind) {
     case 0: return static_cast<ISccLibraryManagerDialogs*>(new Dialogs);
+    case 1: return static_cast<ISccLibraryManagerSelection*>(new Selection);
     case 2: return static_cast<ISccLibraryManagerLibraries*>(new Libraries);
     default: return nullptr;
     }
 }
 
 // Source-control output: a tab of its own in the output window, opened by each command's title.
+// The marks of the tree are looked at again.
+KZ_API int KZ_TreeBrowser_OnNotify(void* tree)
+{
+    HWND window = static_cast<HWND>(tree);
+    if (!window || !IsWindow(window))
+        return -1;
+    PostMessageW(window, kSccRefreshMarks, 0, 0);
+    return 0;
+}
+
 KZ_API void PL_UtilWriteSmsLog(const wchar_t* text, int, int level)
 {
     tagThis* context = KZ_GetKzThis();

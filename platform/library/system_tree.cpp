@@ -10,6 +10,7 @@
 #include "kz/shell/util.h"
 #include "platform/library/texts.h"
 #include "platform/library/tree_commands.h"
+#include "platform/library/tree_source_control.h"
 #include "shell/winbase/window.h"
 #include "support/targets.h"
 #include "support/window.h"
@@ -38,6 +39,9 @@ public:
         // The window's reference.
         AddRef();
         m_tree.Create(m_window, kTree, TVS_INFOTIP, m_images.List());
+        m_marks.reset(MakeMarkImages());
+        TreeView_SetImageList(m_tree, m_marks.get(), TVSIL_STATE);
+        StartSourceControlMarks(m_window);
         UpdateFont();
         for (const GUID& id : {service::WorkspaceEvents, service::ShellEvents}) {
             if (const auto events = FindService<ISelectionService>(m_root->services, id))
@@ -65,12 +69,17 @@ public:
         case WM_SETFOCUS: SetFocus(m_tree); return 0;
         case WM_NOTIFY: return wParam == kTree ? OnTreeNotify(lParam) : 0;
         case WM_CONTEXTMENU: OnContextMenu(PointFrom(lParam)); return 0;
-        case WM_COMMAND: RunTreeCommand(m_root, PlaceOf(m_tree.Selection()), LOWORD(wParam)); return 0;
+        case WM_COMMAND: OnCommand(LOWORD(wParam)); return 0;
         case WM_DESTROY: OnDestroy(); return 0;
         case msg::ProfileChanged: UpdateFont(); return 0;
         case msg::RecentChanged: RefreshSoon(); return 0;
         case kRefresh: Refresh(); return 0;
         case kCheckLibrary: CheckLibrary(FromParam<_TREEITEM>(lParam)); return 0;
+        case kQueryItem: return DescribeItem(*FromParam<SccItemQuery>(lParam));
+        case kRefreshMarks:
+            MirrorSavedObjects(m_root->services);
+            UpdateMarks();
+            return 0;
         default: return KZWnd::WindowProc(message, wParam, lParam);
         }
     }
@@ -78,6 +87,38 @@ public:
 private:
     static constexpr UINT kRefresh = WM_APP;
     static constexpr UINT kCheckLibrary = WM_APP + 1;
+    static constexpr UINT kQueryItem = kSccQueryItem;
+    static constexpr UINT kRefreshMarks = kSccRefreshMarks;
+
+    void OnCommand(UINT command)
+    {
+        if (IsSourceControlCommand(command))
+            RunSourceControlCommand(m_root, m_tree.Selection(), command);
+        else
+            RunTreeCommand(m_root, PlaceOf(m_tree.Selection()), command);
+    }
+
+    LRESULT DescribeItem(SccItemQuery& query) const
+    {
+        kz::DescribeItem(m_root->services, PlaceOf(query.item), query);
+        return TRUE;
+    }
+
+    // The marks of every item that is shown, from one look at the working copy.
+    void UpdateMarks() const
+    {
+        std::vector<HTREEITEM> pending = {TreeView_GetRoot(m_tree)};
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            for (; item; item = TreeView_GetNextSibling(m_tree, item)) {
+                const int mark = SourceControlMark(m_root->services, PlaceOf(item));
+                TreeView_SetItemState(m_tree, item, INDEXTOSTATEIMAGEMASK(mark), TVIS_STATEIMAGEMASK);
+                if (HTREEITEM child = TreeView_GetChild(m_tree, item))
+                    pending.push_back(child);
+            }
+        }
+    }
 
     void OnFinalMessage() override { Release(); }
 
@@ -120,6 +161,7 @@ private:
                 ExpandTarget(target);
         }
         TreeView_SelectSetFirstVisible(m_tree, root);
+        UpdateMarks();
     }
 
     // Down to the objects of its first library.
@@ -155,6 +197,8 @@ private:
         const HTREEITEM root = TreeView_GetRoot(m_tree);
         if (FindService<IKZ_Workspace>(m_root->services))
             m_tree.SetChildren(root, m_tree.NodeOf(root)->Children());
+        MirrorSavedObjects(m_root->services);
+        UpdateMarks();
     }
 
     LRESULT OnTreeNotify(LPARAM notification)
@@ -168,6 +212,7 @@ private:
         case TVN_KEYDOWN: OnKey(FromParam<NMTVKEYDOWN>(notification)->wVKey); return 0;
         case TVN_BEGINDRAGW: DragObject(PlaceOf(change.itemNew.hItem)); return 0;
         case TVN_GETINFOTIPW: OnInfoTip(*FromParam<NMTVGETINFOTIPW>(notification)); return 0;
+        case TVN_ITEMEXPANDEDW: UpdateMarks(); return 0;
         case TVN_ITEMEXPANDINGW:
             if ((change.action & TVE_EXPAND) && !TreeView_GetChild(m_tree, change.itemNew.hItem))
                 PostMessageW(m_window, kCheckLibrary, 0, AsParam(change.itemNew.hItem));
@@ -227,6 +272,7 @@ private:
             if (!IsTreeCommandEnabled(m_root, place, GetMenuItemID(menu, position)))
                 EnableMenuItem(menu, position, MF_BYPOSITION | MF_GRAYED);
         }
+        AppendSourceControlCommands(menu, place);
         if (const CommandId command = ChooseFromPopupMenu(menu, point, m_window))
             PostMessageW(m_window, WM_COMMAND, command, 0);
     }
@@ -250,6 +296,7 @@ private:
     LazyTree m_tree;
     std::vector<ComPtr<ISelectionService>> m_events;
     UniqueFont m_font;
+    UniqueImageList m_marks;
     LOGFONTW m_fontDescription{};
     size_t m_targetCount = 0;
     bool m_refreshPending = false;

@@ -41,7 +41,9 @@ int __cdecl OnPulled(const char* path, int, int, int status, void* context)
 std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "git");
-    const auto result = vcs::RunProgram({arguments, folder});
+    // A folder that is no repository yet must not find the one it lies in.
+    const auto result =
+        vcs::RunProgram({arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(folder))}}});
     EXPECT_TRUE(result.Succeeded()) << result.errors;
     return result.output;
 }

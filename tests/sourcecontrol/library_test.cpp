@@ -19,7 +19,9 @@ namespace {
 std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "git");
-    const auto result = vcs::RunProgram({arguments, folder});
+    // A folder that is no repository yet must not find the one it lies in.
+    const auto result =
+        vcs::RunProgram({arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(folder))}}});
     EXPECT_TRUE(result.Succeeded()) << result.errors;
     return result.output;
 }
@@ -92,13 +94,21 @@ TEST_F(SourceControlLibrary, AGitWorkspaceIsBoundAndItsFilesCarryTheirMarks)
 
     ide.Folder().Write(L"ws_objects\\sample.kzl.src\\w_help.srw", "help changed\r\n");
     ide.Folder().Write(L"ws_objects\\sample.kzl.src\\w_new.srw", "new\r\n");
+    const std::pair<const wchar_t*, int32_t> marks[] = {
+        {L"w_main.srw", 4}, {L"w_help.srw", 1}, {L"w_new.srw", 3}, {L"m_menu.srm", 15}};
+    // A mark follows a change made outside within a moment.
+    const auto marked = [&] {
+        bool all = true;
+        ide.Run([&](tagThis*) {
+            for (const auto& [name, status] : marks)
+                all &= GetStatus(Source(name).c_str()) == status;
+        });
+        return all;
+    };
+    WaitFor(L"the marks of the changed files", marked);
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(DoesSourceControlValid(), 1);
-        const std::pair<const wchar_t*, int32_t> marks[] = {
-            {L"w_main.srw", 4}, {L"w_help.srw", 1}, {L"w_new.srw", 3}, {L"m_menu.srm", 15}};
-        for (const auto& [name, status] : marks)
-            EXPECT_EQ(GetStatus(Source(name).c_str()), status) << name;
         EXPECT_EQ(GetStatus(nullptr), 0);
         EXPECT_EQ(SetStatus(Source(L"w_main.srw").c_str(), 1), -1) << "the clients keep no status of their own";
     });

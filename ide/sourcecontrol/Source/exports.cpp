@@ -5,7 +5,9 @@
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/dispatch.h"
 #include "ide/sourcecontrol/Source/git_client.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
@@ -13,6 +15,7 @@
 #include "kz/shell/workspace.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/com_object.h"
+#include "support/file.h"
 #include "support/path.h"
 #include "support/text.h"
 
@@ -291,6 +294,228 @@ KZ_API long SourceControl_EnumActions(void* item, void** actions)
     case kGit: return dialogs->EnumGitActions(item, actions);
     default: return dialogs->EnumActions(item, actions);
     }
+}
+
+} // namespace kz::scc
+
+namespace kz::scc {
+namespace {
+
+// The shell suspends the mirroring of objects while it writes them itself, as in a full build.
+bool Suspended()
+{
+    return State().shell && State().shell->srcCtlParam != 0;
+}
+
+std::wstring WorkspaceFolder()
+{
+    auto* manager = GetStatusManager();
+    const std::wstring local = manager ? manager->Data().GetValue(setting::LocalPath) : std::wstring();
+    if (!local.empty())
+        return local;
+    const std::wstring path = GetWorkspacePath(nullptr, State().services);
+    return path.empty() ? std::wstring() : ReduceToExistingDirectory(FolderOf(path));
+}
+
+void ForgetClientStatus()
+{
+    if (auto* git = GetGitClient())
+        git->ForgetStatus();
+}
+
+} // namespace
+
+KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, int, const wchar_t* compareText,
+                             INT_PTR value, const wchar_t* data)
+{
+    if (Suspended())
+        return -1;
+    if (!IsInitialised())
+        return 1;
+    if (!DoesSourceControlValid())
+        return 14;
+    if (!library || !objectName)
+        return -1;
+    const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
+    const std::wstring file = JoinPath(folder, objectName);
+    if (folder.empty() || !FileExists(file))
+        return -1;
+    ComPtr<IKZ_Workspace> workspace;
+    if (!State().services
+        || FAILED(
+            State().services->Query(__uuidof(IKZ_Workspace), reinterpret_cast<IUnknown**>(workspace.GetAddressOf()))))
+        return -1;
+    const UniqueModule shell(LoadProductLibrary(L"kzsys170.dll"));
+    const auto same = FindExport<int(IKZ_Workspace*, const wchar_t*, const wchar_t*, const wchar_t*)>(
+        shell.get(), "KZ_IsObjectSrcSame");
+    if (!same || same(workspace.Get(), compareText ? file.c_str() : library, compareText, objectName))
+        return 0;
+    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    if (!libraries)
+        return -1;
+    int code = 0;
+    State().shell->srcCtlParam = 1;
+    const bool imported = libraries->ImportObject(file.c_str(), library, &code, value, data);
+    State().shell->srcCtlParam = 0;
+    if (imported)
+        return 0;
+    if (code == 115)
+        WriteSourceControlOutput(LoadSourceControlString(163) + objectName + LoadSourceControlString(164) + objectName
+                                     + LoadSourceControlString(165),
+                                 kLine);
+    else
+        WriteSourceControlOutput(
+            LoadSourceControlString(120) + LoadSourceControlString(113) + GetErrorText(kObjectErrors, code), kLine);
+    return -1;
+}
+
+KZ_API long ExportObjectFile(const wchar_t* library, const wchar_t* entryName, uint8_t)
+{
+    if (Suspended())
+        return -1;
+    if (!IsInitialised())
+        return 1;
+    if (!DoesSourceControlValid())
+        return 14;
+    if (!library || !entryName || !*entryName || !EqualsNoCase(ExtensionOf(library), L".kzl"))
+        return -1;
+    const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
+    if (folder.empty() || (!FolderExists(folder) && !CreateFolder(folder)))
+        return -1;
+    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    int code = 0;
+    if (libraries && libraries->ExportObject(library, entryName, folder.c_str(), 128, &code, 0, 4)) {
+        ForgetClientStatus();
+        return 0;
+    }
+    WriteSourceControlOutput(LoadSourceControlString(141) + entryName + LoadSourceControlString(113)
+                                 + GetErrorText(kObjectErrors, code),
+                             kLine);
+    return -1;
+}
+
+KZ_API long DeleteObjectFile(const wchar_t* library, const wchar_t* entryName)
+{
+    if (Suspended())
+        return -1;
+    if (!IsInitialised())
+        return 1;
+    if (!library)
+        return 13;
+    if (!DoesSourceControlValid())
+        return 14;
+    const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
+    // A name without its kind would name the whole folder of the library's sources.
+    if (folder.empty() || (entryName && ExtensionOf(entryName).empty()))
+        return -1;
+    std::wstring target = entryName ? JoinPath(folder, entryName) : folder;
+    bool removed = false;
+    {
+        const GlobalLock lock;
+        EnsureRequestDispatcher();
+        if (auto* dispatcher = GetContextService<RequestHandleDispatcher>(service::RequestDispatcher))
+            removed = dispatcher->Handle(target.data(), State().services, kCommandDeleteSource) != 0;
+    }
+    if (!removed && FileExists(target) && !DeleteFileW(target.c_str()))
+        return -1;
+    ForgetClientStatus();
+    return 0;
+}
+
+namespace {
+
+int __cdecl AddName(const wchar_t* name, void* names)
+{
+    if (name && names)
+        static_cast<std::vector<std::wstring>*>(names)->push_back(name);
+    return 0;
+}
+
+} // namespace
+
+KZ_API int GetObjectListFromKzl(const wchar_t* library, wchar_t** names, int* count)
+{
+    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    std::vector<std::wstring> found;
+    if (!library || !libraries || !libraries->ListObjects(library, AddName, &found))
+        return 0;
+    if (count)
+        *count = static_cast<int>(found.size());
+    if (names)
+        for (size_t i = 0; i < found.size(); ++i)
+            std::copy(found[i].c_str(), found[i].c_str() + found[i].size() + 1, names[i]);
+    return 1;
+}
+
+KZ_API long ComposeKZL(const wchar_t*)
+{
+    return 0;
+}
+
+KZ_API long ImportObject(const wchar_t*, const wchar_t*)
+{
+    return -1;
+}
+
+KZ_API long RefreshMonitor()
+{
+    return -1;
+}
+
+namespace {
+
+template <typename Client, typename Ask>
+long AskClientAboutItem(void* services, void* item, Client* client, Ask ask)
+{
+    if (!services || !item || !client)
+        return -1;
+    const std::wstring path = ItemFile(services, item);
+    return path.empty() ? -1 : ask(*client, path);
+}
+
+} // namespace
+
+KZ_API long GitIsCanShowDiff(void* services, void* item)
+{
+    return AskClientAboutItem(
+        services, item, GetGitClient(),
+        [](GitSourceControlClient& client, const std::wstring& path) { return client.CanShowDiff(path); });
+}
+
+KZ_API long GitIsCanShowLog(void* services, void* item)
+{
+    return AskClientAboutItem(
+        services, item, GetGitClient(),
+        [](GitSourceControlClient& client, const std::wstring& path) { return client.CanShowLog(path); });
+}
+
+KZ_API long GetFileCanShowDiff(void* services, void* item)
+{
+    return AskClientAboutItem(
+        services, item, GetSvnClient(),
+        [](SVNSourceControlClient& client, const std::wstring& path) { return client.CanShowDiff(path); });
+}
+
+KZ_API long SVNIsCanShowLog(void* services, void* item)
+{
+    return AskClientAboutItem(
+        services, item, GetSvnClient(),
+        [](SVNSourceControlClient& client, const std::wstring& path) { return client.CanShowLog(path); });
+}
+
+KZ_API long GetObjectFolderCanLock(void* services, void* item, const wchar_t*, uint8_t* canLock, uint8_t* lockedHere)
+{
+    return AskClientAboutItem(services, item, GetSvnClient(),
+                              [&](SVNSourceControlClient& client, const std::wstring& path) {
+                                  uint8_t first = 0, second = 0;
+                                  std::wstring owner, comment;
+                                  const int result = client.GetLockInfo(path, first, second, owner, comment);
+                                  if (canLock)
+                                      *canLock = first;
+                                  if (lockedHere)
+                                      *lockedHere = second;
+                                  return static_cast<long>(result);
+                              });
 }
 
 } // namespace kz::scc

@@ -3,10 +3,13 @@
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/git_client.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
 #include "kz/shell/workspace.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/com_object.h"
 #include "support/file.h"
+#include "support/path.h"
 #include "support/text.h"
 
 namespace kz::scc {
@@ -88,6 +91,167 @@ bool ReopenWorkspace(void* item, void* object)
     if (previous == E_FAIL)
         autoClear(TRUE);
     return reopened;
+}
+
+bool GetSelectedItemPath(void* item, void* object, std::wstring& path)
+{
+    if (!item || !object)
+        return false;
+    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
+    wchar_t buffer[MAX_PATH + 1] = {};
+    if (!selection || !selection->ItemFilePath(object, State().treeView, item, buffer, MAX_PATH))
+        return false;
+    path = buffer;
+    return true;
+}
+
+namespace {
+
+int __cdecl AddPath(const wchar_t* path, void* list)
+{
+    if (path && list)
+        static_cast<std::vector<std::wstring>*>(list)->push_back(path);
+    return 0;
+}
+
+} // namespace
+
+bool CollectSelectedPaths(void* item, void* object, std::vector<std::wstring>& paths, int& kind)
+{
+    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
+    if (!selection)
+        return false;
+    kind = 0;
+    if (!selection->CollectSelectedPaths(object, State().treeView, item, AddPath, &paths, &kind)) {
+        paths.clear();
+        return false;
+    }
+    return true;
+}
+
+bool SplitSelection(void* item, void* object, std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
+                    int& kind)
+{
+    const bool result = CollectSelectedPaths(item, object, files, kind);
+    const std::wstring workspaceFolder = ReduceToExistingDirectory(FolderOf(GetWorkspacePath(item, object)));
+    const auto addFolder = [&](const std::wstring& folder) {
+        if (!IsKzlSourceFolder(folder))
+            return;
+        for (const auto& known : folders)
+            if (EqualsNoCase(known, folder))
+                return;
+        folders.push_back(folder);
+    };
+    if (kind) {
+        if (!files.empty() && IsKzlFile(files.front()))
+            addFolder(LibraryToSourceFolder(files.front(), workspaceFolder));
+        return result;
+    }
+    std::vector<std::wstring> kept;
+    for (const auto& file : files) {
+        if (FolderExists(file)) {
+            kept.push_back(file);
+        } else if (IsKzlFile(file)) {
+            const std::wstring folder = LibraryToSourceFolder(file, workspaceFolder);
+            addFolder(folder.empty() ? file : folder);
+        } else {
+            kept.push_back(file);
+            addFolder(ReduceToExistingDirectory(FolderOf(file)));
+        }
+    }
+    files = std::move(kept);
+    return result;
+}
+
+bool IsWorkspaceItem(void* item)
+{
+    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
+    return item && selection && selection->IsWorkspaceItem(item);
+}
+
+bool IsTargetItem(void* item)
+{
+    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
+    return item && selection && selection->IsTargetItem(item);
+}
+
+bool GetOpenPainters(std::vector<std::wstring>& paths, void* object)
+{
+    ComPtr<IKZ_Workspace> workspace;
+    auto* services = static_cast<IKZ_ServiceTable*>(object);
+    if (!services
+        || FAILED(services->Query(__uuidof(IKZ_Workspace), reinterpret_cast<IUnknown**>(workspace.GetAddressOf()))))
+        return false;
+    const UniqueModule shell(LoadProductLibrary(L"kzsys170.dll"));
+    const auto get = FindExport<HWND*(IKZ_Workspace*, int*)>(shell.get(), "KZ_GetPainters_SrcCtrl");
+    const auto free = FindExport<BOOL(HWND*, int)>(shell.get(), "KZ_FreePainters_SrcCtrl");
+    const auto full = FindExport<BOOL(HWND, wchar_t*, int)>(shell.get(), "KZ_GetPainterFullPath_SrcCtrl");
+    if (!get || !free || !full)
+        return false;
+    int count = 0;
+    HWND* painters = get(workspace.Get(), &count);
+    bool found = false;
+    for (int i = 0; painters && i < count; ++i) {
+        wchar_t buffer[MAX_PATH + 1] = {};
+        if (full(painters[i], buffer, MAX_PATH)) {
+            paths.push_back(buffer);
+            found = true;
+        }
+    }
+    if (painters)
+        free(painters, count);
+    return found;
+}
+
+bool CheckNoOpenPainters(void* object)
+{
+    std::vector<std::wstring> painters;
+    if (!GetOpenPainters(painters, object))
+        return true;
+    const std::wstring text = LoadSourceControlString(124);
+    WriteSourceControlOutput(text, kLine);
+    tagThis* context = ContextOfObject(object);
+    MessageBoxW(context ? context->DialogOwner() : nullptr, text.c_str(), LoadSourceControlString(162).c_str(),
+                MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+int NotifyItemState(void* object, int mode, const std::wstring& path)
+{
+    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    if (!libraries)
+        return 0;
+    libraries->NotifyItem(object, mode, path.c_str(), path.c_str());
+    return 1;
+}
+
+int ImportObjectSource(void*, void*, const std::wstring& file, const std::wstring& library)
+{
+    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    int code = 0;
+    if (libraries && libraries->ImportObject(file.c_str(), library.c_str(), &code, 0, L""))
+        return 0;
+    WriteSourceControlOutput(LoadSourceControlString(122) + file + L"." + LoadSourceControlString(113)
+                                 + GetErrorText(kObjectErrors, code ? code : 313),
+                             kLine);
+    return -1;
+}
+
+bool ExportObjectSource(const std::wstring& path)
+{
+    const std::wstring folder = FolderOf(path);
+    CreateFolder(folder);
+    const std::wstring library = LibraryPathOfSourceFolder(folder);
+    if (!IsKzlSourceFolder(folder) || !FileExists(library))
+        return false;
+    const std::wstring name = FileNameOf(path);
+    if (name.empty())
+        return false;
+    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    int code = 0;
+    if (libraries)
+        libraries->ExportObject(library.c_str(), name.c_str(), folder.c_str(), 128, &code, 0, 4);
+    return true;
 }
 
 void RefreshTreeStatus(void*, void*)

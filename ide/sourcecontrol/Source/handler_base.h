@@ -28,6 +28,29 @@ std::wstring FindFileBySuffix(const std::wstring& folder, const std::wstring& su
 // Closes and opens the workspace again, so that the environment shows what changed on disk.
 bool ReopenWorkspace(void* item, void* object);
 
+// What the request's item stands for, as the library manager tells it.
+bool GetSelectedItemPath(void* item, void* object, std::wstring& path);
+// The item's files; the kind is non-zero when they are a library or objects in one.
+bool CollectSelectedPaths(void* item, void* object, std::vector<std::wstring>& paths, int& kind);
+// The item's files, with each library replaced by its source folder in the folder list.
+bool SplitSelection(void* item, void* object, std::vector<std::wstring>& files, std::vector<std::wstring>& folders,
+                    int& kind);
+bool IsWorkspaceItem(void* item);
+bool IsTargetItem(void* item);
+
+// The paths of the objects that painters show; true when there is one.
+bool GetOpenPainters(std::vector<std::wstring>& paths, void* object);
+// Refuses with a message, owned by the object's frame, while painters are open.
+bool CheckNoOpenPainters(void* object);
+
+// The library manager brings the libraries in line with their source folders: of the workspace (mode 1), of a
+// target (2) or one library (3).
+int NotifyItemState(void* object, int mode, const std::wstring& path);
+// An object source file into its library.
+int ImportObjectSource(void* item, void* object, const std::wstring& file, const std::wstring& library);
+// An object source file written again from its library.
+bool ExportObjectSource(const std::wstring& path);
+
 // Has the library manager refresh the marks of the tree.
 void RefreshTreeStatus(void* item, void* object);
 

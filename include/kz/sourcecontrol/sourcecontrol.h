@@ -67,6 +67,24 @@ KZ_API int DoesLogallActivity();
 KZ_API long GetLogallActivityTypeAppendOrOverwrite(int* mode);
 KZ_API long GetLogallActivityFilePath(wchar_t* buffer, int size);
 
+// The object source files of the workspace's libraries, below "ws_objects".
+KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, int painterKind,
+                             const wchar_t* compareText, INT_PTR value, const wchar_t* data);
+KZ_API long ExportObjectFile(const wchar_t* library, const wchar_t* entryName, uint8_t convertName);
+KZ_API long DeleteObjectFile(const wchar_t* library, const wchar_t* entryName);
+KZ_API int GetObjectListFromKzl(const wchar_t* library, wchar_t** names, int* count);
+KZ_API long ComposeKZL(const wchar_t* path);
+KZ_API long ImportObject(const wchar_t* first, const wchar_t* second);
+KZ_API long RefreshMonitor();
+
+// What a tree item allows; -1 when it has no file or the provider's client is missing.
+KZ_API long GitIsCanShowDiff(void* services, void* item);
+KZ_API long GitIsCanShowLog(void* services, void* item);
+KZ_API long GetFileCanShowDiff(void* services, void* item);
+KZ_API long SVNIsCanShowLog(void* services, void* item);
+KZ_API long GetObjectFolderCanLock(void* services, void* item, const wchar_t* text, uint8_t* canLock,
+                                   uint8_t* lockedHere);
+
 KZ_API long RequestHandle(void* item, void* object, uint32_t command);
 KZ_API long RequestHandleAsyn(void* item, void* object, uint32_t command);
 KZ_API void SourceControlConnectToWorkspaceDialog(void* object, uint32_t command);

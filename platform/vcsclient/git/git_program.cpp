@@ -1,6 +1,7 @@
 #include "platform/vcsclient/git/git_program.h"
 
 #include "support/encoding.h"
+#include "support/path.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,6 +56,8 @@ ProgramResult RunGit(const GitCall& call)
                                                    {"GIT_ASKPASS", ""},
                                                    {"SSH_ASKPASS", ""},
                                                    {"GIT_SSH_COMMAND", "ssh -o BatchMode=yes"},
+                                                   // Never a repository above the folder.
+                                                   {"GIT_CEILING_DIRECTORIES", HostPath(FolderOf(call.folder))},
                                                    {"LC_ALL", "C"},
                                                    {"LANGUAGE", "C"}});
     return RunProgram(run);

@@ -1,0 +1,267 @@
+#include "platform/library/tree_source_control.h"
+
+#include "kz/sourcecontrol/library_manager.h"
+#include "platform/library/source_control_resources.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/targets.h"
+#include "support/text.h"
+
+#include <map>
+
+namespace kz {
+namespace {
+
+using Level = TreePlace::Level;
+
+struct MenuCommand {
+    UINT id;
+    const wchar_t* text;
+};
+
+constexpr MenuCommand kGitCommands[] = {{1646, L"Git &Commit..."},
+                                        {1648, L"Git &Pull"},
+                                        {1645, L"Git P&ush"},
+                                        {1654, L"Git Re&vert..."},
+                                        {1652, L"Git &Resolve..."}};
+constexpr MenuCommand kAddCommand = {1644, L"Add to &Source Control..."};
+
+// The marks, in the order of their state pictures.
+enum Mark { NoMark = 0, ModifiedMark, NewMark, UnchangedMark, ConflictedMark, LockedMark, DeletedMark };
+
+template <typename Function>
+Function* SourceControlExport(const char* name)
+{
+    return FindExport<Function>(SourceControlLibrary(), name);
+}
+
+int SourceControlType()
+{
+    const auto type = SourceControlExport<int32_t()>("GetSourceControlType");
+    return type ? type() : 0;
+}
+
+std::wstring WorkspaceFolder(IKZ_ServiceTable* services)
+{
+    const auto workspace = FindService<IKZ_Workspace>(services);
+    return workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring();
+}
+
+std::wstring SourceFolder(const std::wstring& library, const std::wstring& workspaceFolder)
+{
+    const std::wstring base =
+        workspaceFolder.empty() || workspaceFolder.back() == L'\\' ? workspaceFolder : workspaceFolder + L"\\";
+    if (base.empty() || !StartsWithNoCase(library, base))
+        return library + L".src";
+    return base + L"ws_objects\\" + library.substr(base.size()) + L".src";
+}
+
+void AddOnce(std::vector<std::wstring>& paths, const std::wstring& path)
+{
+    if (!path.empty()
+        && std::ranges::none_of(paths, [&](const std::wstring& known) { return EqualsNoCase(known, path); }))
+        paths.push_back(path);
+}
+
+HWND g_tree = nullptr;
+
+} // namespace
+
+void StartSourceControlMarks(HWND tree)
+{
+    g_tree = tree;
+    if (const auto set = SourceControlExport<long(void*)>("SetTreeViewHandle"))
+        set(tree);
+}
+
+HWND SourceControlTree()
+{
+    return g_tree && IsWindow(g_tree) ? g_tree : nullptr;
+}
+
+HMODULE SourceControlLibrary()
+{
+    return GetModuleHandleW(L"kzSourceControl170.dll");
+}
+
+bool IsSourceControlCommand(UINT command)
+{
+    return command >= 1643 && command <= 1665 && command != 1650;
+}
+
+void AppendSourceControlCommands(HMENU menu, const TreePlace& place)
+{
+    if (!SourceControlLibrary() || place.level == Level::NoWorkspace)
+        return;
+    const int type = SourceControlType();
+    if (type == 0) {
+        if (place.level == Level::Workspace) {
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(menu, MF_STRING, kAddCommand.id, kAddCommand.text);
+        }
+        return;
+    }
+    if (type != 2)
+        return;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (const auto& command : kGitCommands)
+        AppendMenuW(menu, MF_STRING, command.id, command.text);
+}
+
+void RunSourceControlCommand(tagThis* root, HTREEITEM item, UINT command)
+{
+    if (const auto request = SourceControlExport<long(void*, void*, uint32_t)>("RequestHandle"))
+        request(item, root->services, command);
+}
+
+void DescribeItem(IKZ_ServiceTable* services, const TreePlace& place, SccItemQuery& query)
+{
+    query.level = place.level;
+    const std::wstring workspaceFolder = WorkspaceFolder(services);
+    const auto addTarget = [&](IKZ_Target* target) {
+        AddOnce(query.paths, PathOf(target));
+        for (const std::wstring& library : LibrariesOf(target))
+            AddOnce(query.paths, library);
+    };
+    switch (place.level) {
+    case Level::Workspace: {
+        const auto workspace = FindService<IKZ_Workspace>(services);
+        query.path = workspace ? PathOf(workspace.Get()) : std::wstring();
+        AddOnce(query.paths, query.path);
+        for (const auto& target : TargetsOf(workspace.Get()))
+            addTarget(target.Get());
+        break;
+    }
+    case Level::Target:
+        query.path = PathOf(place.target.Get());
+        addTarget(place.target.Get());
+        break;
+    case Level::Library:
+        query.path = place.object.library;
+        query.paths = {query.path};
+        query.kind = 1;
+        break;
+    case Level::Object:
+        query.path = JoinPath(SourceFolder(place.object.library, workspaceFolder),
+                              place.object.name + place.object.kind->sourceExtension);
+        query.paths = {query.path};
+        query.kind = 1;
+        break;
+    default: break;
+    }
+}
+
+int SourceControlMark(IKZ_ServiceTable* services, const TreePlace& place)
+{
+    if (place.level != Level::Object && place.level != Level::Library)
+        return NoMark;
+    const auto status = SourceControlExport<int32_t(const wchar_t*)>("GetStatus");
+    if (!status || SourceControlType() == 0)
+        return NoMark;
+    SccItemQuery query;
+    DescribeItem(services, place, query);
+    const std::wstring path =
+        place.level == Level::Library ? SourceFolder(place.object.library, WorkspaceFolder(services)) : query.path;
+    switch (status(path.c_str())) {
+    case 1: return ModifiedMark;
+    case 3: return NewMark;
+    case 4: return UnchangedMark;
+    case 14: return LockedMark;
+    case 15: return ConflictedMark;
+    case 16: return DeletedMark;
+    default: return NoMark;
+    }
+}
+
+HIMAGELIST MakeMarkImages()
+{
+    const int size = GetSystemMetrics(SM_CXSMICON);
+    HIMAGELIST images = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 7, 0);
+    // Picture 0 stands for no mark.
+    for (int id = IDI_SCC_MODIFIED - 1; id <= IDI_SCC_DELETED; ++id) {
+        const int icon = id < IDI_SCC_MODIFIED ? IDI_SCC_MODIFIED : id;
+        if (HICON picture =
+                static_cast<HICON>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(icon), IMAGE_ICON, size, size, 0))) {
+            ImageList_AddIcon(images, picture);
+            DestroyIcon(picture);
+        }
+    }
+    return images;
+}
+
+namespace {
+
+uint32_t UnixTime(const FILETIME& time)
+{
+    const uint64_t ticks = (uint64_t{time.dwHighDateTime} << 32) | time.dwLowDateTime;
+    constexpr uint64_t kEpoch = 116444736000000000ULL;
+    return ticks < kEpoch ? 0 : static_cast<uint32_t>((ticks - kEpoch) / 10000000ULL);
+}
+
+} // namespace
+
+void MirrorSavedObjects(IKZ_ServiceTable* services)
+{
+    const auto exportFile = SourceControlExport<long(const wchar_t*, const wchar_t*, uint8_t)>("ExportObjectFile");
+    if (!exportFile || SourceControlType() == 0)
+        return;
+    const auto workspace = FindService<IKZ_Workspace>(services);
+    const std::wstring workspaceFolder = workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring();
+    std::vector<std::wstring> libraries;
+    for (const auto& target : TargetsOf(workspace.Get()))
+        for (const auto& library : LibrariesOf(target.Get()))
+            AddOnce(libraries, library);
+    for (const auto& library : libraries) {
+        const std::wstring folder = SourceFolder(library, workspaceFolder);
+        std::map<std::wstring, uint32_t, LessNoCase> written;
+        for (const auto& item : ListFolder(folder))
+            if (!item.isFolder)
+                written[item.name] = UnixTime(item.modified);
+        const Library opened(library, LibMode::Read);
+        for (const auto& entry : opened.Entries())
+            if (KindOfEntry(entry.name)) {
+                const auto found = written.find(entry.name);
+                if (found == written.end() || found->second <= entry.time)
+                    exportFile(library.c_str(), entry.name.c_str(), 0);
+            }
+    }
+}
+
+void ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder)
+{
+    const std::wstring folder = SourceFolder(library, workspaceFolder);
+    if (!FolderExists(folder) || !FileExists(library))
+        return;
+    std::vector<std::wstring> listed;
+    std::wstring list;
+    if (SUCCEEDED(LoadTextFile(JoinPath(folder, StemOf(library) + L".kzg"), list, Encoding::Utf8))) {
+        for (const auto& line : SplitLines(list))
+            if (!Trim(line).empty())
+                listed.emplace_back(Trim(line));
+    } else {
+        for (const auto& item : ListFolder(folder))
+            if (!item.isFolder && KindOfEntry(item.name))
+                listed.push_back(item.name);
+    }
+    Library opened(library, LibMode::Write);
+    if (!opened)
+        return;
+    bool changed = false;
+    for (const auto& name : listed) {
+        std::wstring source, stored;
+        if (FAILED(LoadTextFile(JoinPath(folder, name), source, Encoding::Utf8)))
+            continue;
+        if (opened.ReadSource(name, stored) == LibStatus::Ok && stored == source)
+            continue;
+        changed |= opened.WriteSource(name, source) == LibStatus::Ok;
+    }
+    for (const auto& entry : opened.Entries())
+        if (KindOfEntry(entry.name)
+            && std::ranges::none_of(listed, [&](const std::wstring& name) { return EqualsNoCase(name, entry.name); }))
+            changed |= opened.Delete(entry.name) == LibStatus::Ok;
+    if (changed)
+        (void)opened.Commit();
+}
+
+} // namespace kz

@@ -1,0 +1,53 @@
+#pragma once
+
+// The system tree's side of source control: the commands of its menus, the marks of its items, and what an item
+// stands for when the source-control library asks.
+
+#include "platform/library/workspace_nodes.h"
+
+#include <string>
+#include <vector>
+
+namespace kz {
+
+// Sent to the tree's window, from any thread, to learn what an item stands for.
+struct SccItemQuery {
+    HTREEITEM item = nullptr;
+    TreePlace::Level level = TreePlace::Level::NoWorkspace;
+    std::wstring path;
+    std::vector<std::wstring> paths;
+    int kind = 0;
+};
+
+// Messages of the system tree's window: an SccItemQuery in lParam, answered in place; a refresh of the marks.
+constexpr UINT kSccQueryItem = WM_APP + 2;
+constexpr UINT kSccRefreshMarks = WM_APP + 3;
+
+// The tree tells the source-control library its window, which comes back with each question about an item.
+void StartSourceControlMarks(HWND tree);
+HWND SourceControlTree();
+
+// The source-control library, when the shell loaded it.
+HMODULE SourceControlLibrary();
+
+// Adds the source-control commands that suit the item to its menu.
+void AppendSourceControlCommands(HMENU menu, const TreePlace& place);
+bool IsSourceControlCommand(UINT command);
+void RunSourceControlCommand(tagThis* root, HTREEITEM item, UINT command);
+
+// The paths of an item, as the source-control library expects them.
+void DescribeItem(IKZ_ServiceTable* services, const TreePlace& place, SccItemQuery& query);
+
+// The state picture of an item: its mark, or 0 for none.
+int SourceControlMark(IKZ_ServiceTable* services, const TreePlace& place);
+HIMAGELIST MakeMarkImages();
+
+// Each object saved since its source file was written is written again: the object folders follow the
+// libraries. Nothing happens while the workspace is not under source control.
+void MirrorSavedObjects(IKZ_ServiceTable* services);
+
+// Libraries take in the object sources of their folders: those that changed are imported, those that went are
+// deleted.
+void ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder);
+
+} // namespace kz
