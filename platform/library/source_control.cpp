@@ -1,6 +1,7 @@
 // What the library manager offers the source-control library: its dialogs, what the tree's items stand for, the
 // export and import of objects, and the output of source-control commands.
 
+#include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "kz/shell/messaging.h"
 #include "kz/sourcecontrol/library_manager.h"
@@ -10,6 +11,7 @@
 #include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/file.h"
+#include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -37,8 +39,12 @@ std::wstring Field(const wchar_t* text)
 
 class ConnectDialog : public KZDialog {
 public:
-    ConnectDialog(SccCredentialList& records, const wchar_t* title)
-        : KZDialog(Context(), ThisModule(), IDD_SCC_CONNECT), m_records(records), m_title(Field(title))
+    // A credential dialog is for one provider, given; the connect dialog lets the user choose.
+    ConnectDialog(SccCredentialList& records, const wchar_t* title, int fixedType = 0)
+        : KZDialog(Context(), ThisModule(), IDD_SCC_CONNECT),
+          m_records(records),
+          m_title(Field(title)),
+          m_fixedType(fixedType)
     {
     }
     int Chosen() const { return m_chosen; }
@@ -59,8 +65,13 @@ private:
     {
         if (!m_title.empty())
             SetWindowTextW(m_window, m_title.c_str());
-        SetChecked(IDC_SCC_GIT, true);
-        Show(2);
+        const int type = m_fixedType ? m_fixedType : 2;
+        SetChecked(type == 1 ? IDC_SCC_SVN : IDC_SCC_GIT, true);
+        if (m_fixedType) {
+            EnableItem(IDC_SCC_GIT, m_fixedType == 2);
+            EnableItem(IDC_SCC_SVN, m_fixedType == 1);
+        }
+        Show(type);
     }
     void Show(int type)
     {
@@ -120,6 +131,7 @@ private:
 
     SccCredentialList& m_records;
     std::wstring m_title;
+    int m_fixedType;
     int m_chosen = 0;
 };
 
@@ -345,7 +357,7 @@ public:
     {
         if (!records)
             return 0;
-        ConnectDialog dialog(*records, title);
+        ConnectDialog dialog(*records, title, type);
         return dialog.DoModal() == IDOK && dialog.Chosen() == type;
     }
     int KZ_CALL ShowConnectDialog(void*, int, SccCredentialList* records, const wchar_t* title) override
@@ -533,7 +545,17 @@ public:
     int KZ_CALL IsWorkspaceItem(void* item) override { return LevelOf(item) == TreePlace::Level::Workspace; }
     int KZ_CALL IsTargetItem(void* item) override { return LevelOf(item) == TreePlace::Level::Target; }
     int KZ_CALL QueryProxy(wchar_t*, int, int*, wchar_t*, int, wchar_t*, int, int*) override { return 0; }
-    int KZ_CALL ItemSelection(void*, void**) override { return 0; }
+    int KZ_CALL ReadSetting(const wchar_t* name, wchar_t* value, int size) override
+    {
+        if (!name || !value || size <= 0)
+            return 0;
+        const auto text =
+            Key::Registry(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\SourceControl", KEY_READ).Text(name);
+        if (!text || text->empty())
+            return 0;
+        CopyText(value, static_cast<size_t>(size), *text);
+        return 1;
+    }
     int KZ_CALL Reserved() override { return 0; }
     void KZ_CALL Release() override { delete this; }
 

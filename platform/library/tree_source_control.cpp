@@ -25,6 +25,9 @@ constexpr MenuCommand kGitCommands[] = {{1646, L"Git &Commit..."},
                                         {1645, L"Git P&ush"},
                                         {1654, L"Git Re&vert..."},
                                         {1652, L"Git &Resolve..."}};
+constexpr MenuCommand kSvnCommands[] = {
+    {1647, L"SVN &Commit..."},   {1649, L"SVN &Update"},          {1653, L"SVN Re&vert..."}, {1651, L"SVN &Resolve..."},
+    {1659, L"SVN Get &Lock..."}, {1660, L"SVN Release Loc&k..."}, {1661, L"SVN &Diff"},      {1663, L"SVN Show L&og"}};
 constexpr MenuCommand kAddCommand = {1644, L"Add to &Source Control..."};
 
 // The marks, in the order of their state pictures.
@@ -102,11 +105,13 @@ void AppendSourceControlCommands(HMENU menu, const TreePlace& place)
         }
         return;
     }
-    if (type != 2)
-        return;
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    for (const auto& command : kGitCommands)
-        AppendMenuW(menu, MF_STRING, command.id, command.text);
+    if (type == 2)
+        for (const auto& command : kGitCommands)
+            AppendMenuW(menu, MF_STRING, command.id, command.text);
+    else
+        for (const auto& command : kSvnCommands)
+            AppendMenuW(menu, MF_STRING, command.id, command.text);
 }
 
 void RunSourceControlCommand(tagThis* root, HTREEITEM item, UINT command)

@@ -73,6 +73,34 @@ protected:
         });
         return item;
     }
+    // An item of the system tree, by its label; asked on the IDE's thread.
+    static void* FindItem(const std::wstring& label)
+    {
+        const HWND tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
+        std::vector<HTREEITEM> pending = {TreeView_GetRoot(tree)};
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            for (; item; item = TreeView_GetNextSibling(tree, item)) {
+                wchar_t text[260] = {};
+                TVITEMW record{TVIF_TEXT, item};
+                record.pszText = text;
+                record.cchTextMax = 260;
+                TreeView_GetItem(tree, &record);
+                if (label == text)
+                    return item;
+                if (HTREEITEM child = TreeView_GetChild(tree, item))
+                    pending.push_back(child);
+            }
+        }
+        return nullptr;
+    }
+    // The tree may be filled again at any moment, so its item is taken at the request.
+    void RequestOnItem(const std::wstring& label, uint32_t command) const
+    {
+        ide.Settle();
+        ide.Begin([command, label](tagThis* context) { RequestHandle(FindItem(label), context->services, command); });
+    }
     void RequestOn(void* item, uint32_t command) const
     {
         ide.Begin([command, item](tagThis* context) { RequestHandle(item, context->services, command); });
@@ -228,6 +256,87 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
     WaitFor(L"the pulled change in the library", [&] { return Stored(L"w_main.srw") == changed; });
     SaveScreenshot(L"GitWorkflow.Pulled");
+}
+
+TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
+{
+    const std::wstring other = Path(L"other");
+    const std::wstring theirs = Stored(L"w_help.srw") + L"// theirs\r\n";
+    ASSERT_TRUE(
+        SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_help.srw"), theirs, Encoding::Utf8)));
+    for (std::vector<std::string> step :
+         {std::vector<std::string>{"-c", "user.name=Bob", "-c", "user.email=bob@example.org", "commit", "-q", "-am",
+                                   "Theirs"},
+          std::vector<std::string>{"push", "-q"}}) {
+        step.insert(step.begin(), "git");
+        ASSERT_TRUE(vcs::RunProgram({step, other}).Succeeded());
+    }
+    Save(L"w_help.srw", Stored(L"w_help.srw") + L"// ours\r\n");
+    RefreshTree();
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
+    const Control commit = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the changed file", [&] { return commit.Item(kOk).IsEnabled(); });
+    TypeInto(commit, 111, L"Ours");
+    commit.Item(kOk).Click();
+    WaitFor(L"our commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Ours\n"; });
+
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
+    WaitFor(L"the conflict", [&] {
+        bool conflicted = false;
+        ide.Run([&](tagThis*) { conflicted = GetStatus(Source(L"w_help.srw").c_str()) == 15; });
+        return conflicted;
+    });
+    SaveScreenshot(L"GitWorkflow.Conflict");
+
+    // The developer mends the file in the checkout folder, marks it resolved and commits the merge.
+    const std::wstring both = theirs + L"// ours\r\n";
+    // The pull may still be reading the file into the library.
+    WaitFor(L"the mended file", [&] { return SUCCEEDED(SaveTextFile(Source(L"w_help.srw"), both, Encoding::Utf8)); });
+    ide.Settle();
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitResolve);
+    const Control resolve = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the conflicted file", [&] { return std::ranges::count(resolve.Item(112).Items(), L"w_help.srw") == 1; });
+    resolve.Item(kOk).Click();
+    WaitFor(L"the resolved file", [&] {
+        bool resolved = false;
+        ide.Run([&](tagThis*) { resolved = GetStatus(Source(L"w_help.srw").c_str()) != 15; });
+        return resolved;
+    });
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
+    const Control merge = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the merged file", [&] { return merge.Item(kOk).IsEnabled(); });
+    TypeInto(merge, 111, L"Both");
+    merge.Item(kOk).Click();
+    WaitFor(L"the merge commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Both\n"; });
+    EXPECT_NE(Git(Path(L"."), {"log", "-1", "--format=%p"}).find(' '), std::string::npos) << "two parents";
+}
+
+TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)
+{
+    // The viewer writes what it was given.
+    const std::wstring seen = Path(L"diff arguments.txt");
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kProductKey) + L"\\SourceControl").c_str(), 0, nullptr,
+                              0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    wchar_t system[MAX_PATH];
+    GetSystemDirectoryW(system, MAX_PATH);
+    const std::wstring program = JoinPath(system, L"cmd.exe");
+    const std::wstring arguments = L"/c echo %base %mine> \"" + seen + L"\"";
+    RegSetValueExW(key, L"GitDiffProgram", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
+                   static_cast<DWORD>((program.size() + 1) * 2));
+    RegSetValueExW(key, L"GitDiffProgramArguments", 0, REG_SZ, reinterpret_cast<const BYTE*>(arguments.c_str()),
+                   static_cast<DWORD>((arguments.size() + 1) * 2));
+    RegCloseKey(key);
+    Save(L"w_main.srw", Stored(L"w_main.srw") + L"// to compare\r\n");
+    RefreshTree();
+
+    RequestOnItem(L"w_main", kz::scc::kCommandGitDiff);
+    WaitFor(L"the viewer", [&] { return FileExists(seen); });
+    std::string bytes;
+    WaitFor(L"what the viewer was given", [&] { return SUCCEEDED(LoadFile(seen, bytes)) && !bytes.empty(); });
+    EXPECT_NE(bytes.find("\"" + ToUtf8(Source(L"w_main.srw")) + "\""), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("kzgit_base_"), std::string::npos) << bytes;
 }
 
 } // namespace

@@ -85,7 +85,8 @@ struct ISccLibraryManagerSelection {
     virtual int KZ_CALL IsTargetItem(void* item) = 0;
     virtual int KZ_CALL QueryProxy(wchar_t* server, int serverSize, int* port, wchar_t* user, int userSize,
                                    wchar_t* password, int passwordSize, int* flag) = 0;
-    virtual int KZ_CALL ItemSelection(void* item, void** selection) = 0;
+    // A source-control setting of the user's, such as the program that shows differences; 0 when it is not set.
+    virtual int KZ_CALL ReadSetting(const wchar_t* name, wchar_t* value, int size) = 0;
     virtual int KZ_CALL Reserved() = 0;
     virtual void KZ_CALL Release() = 0;
 };

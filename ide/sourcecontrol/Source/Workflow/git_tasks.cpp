@@ -1,6 +1,6 @@
 // The Git commands of the system tree: commit, revert, resolve, pull and push.
 
-#include "ide/sourcecontrol/Source/Workflow/task_base.h"
+#include "ide/sourcecontrol/Source/Workflow/selection_task.h"
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/file_tree.h"
 #include "ide/sourcecontrol/Source/git_client.h"
@@ -75,105 +75,14 @@ int __cdecl OnPushed(int current, int total, void*)
     return 0;
 }
 
-void AddListed(const std::wstring& path, void* list)
-{
-    static_cast<std::vector<std::wstring>*>(list)->push_back(path);
-}
-
-std::wstring WorkspaceFolderOf(void* item, void* object)
-{
-    const std::wstring path = GetWorkspacePath(item, object);
-    return path.empty() ? std::wstring() : ReduceToExistingDirectory(FolderOf(path));
-}
-
-void DropWorkspaceFolder(std::vector<std::wstring>& paths, const std::wstring& folder)
-{
-    if (!paths.empty() && paths.front() == folder)
-        std::erase(paths, folder);
-}
-
-// The shape of commit and resolve: the worker collects while the dialog waits for it, and the act runs on a worker
-// after the user confirmed.
-class SelectionTask : public CommandTask {
-public:
-    void Reset() override
-    {
-        CommandTask::Reset();
-        m_data.Reset();
-        m_comment.clear();
-    }
-    void Execute(void* item, void* object) override
-    {
-        Reset();
-        Keep(item, object);
-        WriteSourceControlOutput(LoadSourceControlString(TitleId()), kTitle);
-        m_client = GetGitClient();
-        if (!m_client || !Ready()) {
-            WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
-            return;
-        }
-        Start(1, false);
-        LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
-        wchar_t comment[1000] = {};
-        const bool confirmed =
-            dialogs
-            && dialogs->ShowSelectionDialog(&m_data, WantsComment() ? comment : nullptr, 1000, object,
-                                            LoadLibraryManagerText(DialogId()).c_str(), DialogId());
-        if (!confirmed) {
-            WriteSourceControlOutput(LoadSourceControlString(381), kLine);
-            Cancel(2000);
-            WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
-            return;
-        }
-        // What the collector hands over is read only once it has ended.
-        WaitForWorker();
-        m_comment = comment;
-        m_chosen.clear();
-        CollectCheckedPaths(m_chosen, m_data.GetFileTree());
-        ActOnWorker() ? Start(6, false) : (void)Run(6);
-    }
-    int Run(int phase) override
-    {
-        if (phase == 1) {
-            SccFileNode* tree = nullptr;
-            const auto candidates = Collect();
-            if (!candidates.empty())
-                BuildFileTree(candidates, m_workspaceFolder, tree);
-            m_data.SetFileTree(tree);
-            m_data.SetReady(1);
-        } else if (phase == 6) {
-            if (Act()) {
-                RefreshTreeStatus(m_item, m_object);
-                WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
-            }
-            Release();
-        }
-        return 0;
-    }
-
+class GitSelectionTask : public SelectionTask {
 protected:
-    virtual unsigned TitleId() const = 0;
-    virtual unsigned CompletionId() const = 0;
-    virtual int DialogId() const = 0;
-    virtual bool WantsComment() const { return false; }
-    virtual bool ActOnWorker() const { return true; }
-    virtual bool Ready()
-    {
-        m_workspaceFolder = WorkspaceFolderOf(m_item, m_object);
-        return true;
-    }
-    virtual std::vector<std::wstring> Collect() = 0;
-    // False ends the command without its completion line.
-    virtual bool Act() = 0;
+    bool FindClient() override { return (m_client = GetGitClient()) != nullptr; }
 
     GitSourceControlClient* m_client = nullptr;
-    CTaskData m_data;
-    std::wstring m_comment;
-    std::wstring m_workspaceFolder;
-    std::vector<std::wstring> m_chosen;
 };
 
-class CGitCommitTask final : public SelectionTask {
+class CGitCommitTask final : public GitSelectionTask {
     unsigned TitleId() const override { return 320; }
     unsigned CompletionId() const override { return 327; }
     int DialogId() const override { return 231; }
@@ -230,7 +139,7 @@ class CGitCommitTask final : public SelectionTask {
     }
 };
 
-class CGitResolveTask final : public SelectionTask {
+class CGitResolveTask final : public GitSelectionTask {
     unsigned TitleId() const override { return 400; }
     unsigned CompletionId() const override { return 403; }
     int DialogId() const override { return 232; }
@@ -277,7 +186,7 @@ class CGitResolveTask final : public SelectionTask {
     }
 };
 
-class CGitRevertTask final : public SelectionTask {
+class CGitRevertTask final : public GitSelectionTask {
     unsigned TitleId() const override { return 420; }
     unsigned CompletionId() const override { return 424; }
     int DialogId() const override { return 233; }

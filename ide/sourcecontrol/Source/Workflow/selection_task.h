@@ -1,0 +1,114 @@
+#pragma once
+
+// The shape of the commands that offer files: a worker collects them while the selection dialog waits for it, and
+// the command acts on what the user ticked, on a worker or at once.
+
+#include "ide/sourcecontrol/Source/Workflow/task_base.h"
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/file_tree.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "support/path.h"
+
+#include <string>
+#include <vector>
+
+namespace kz::scc {
+
+inline std::wstring WorkspaceFolderOf(void* item, void* object)
+{
+    const std::wstring path = GetWorkspacePath(item, object);
+    return path.empty() ? std::wstring() : ReduceToExistingDirectory(FolderOf(path));
+}
+
+inline void DropWorkspaceFolder(std::vector<std::wstring>& paths, const std::wstring& folder)
+{
+    if (!paths.empty() && paths.front() == folder)
+        std::erase(paths, folder);
+}
+
+inline void AddListed(const std::wstring& path, void* list)
+{
+    static_cast<std::vector<std::wstring>*>(list)->push_back(path);
+}
+
+class SelectionTask : public CommandTask {
+public:
+    void Reset() override
+    {
+        CommandTask::Reset();
+        m_data.Reset();
+        m_comment.clear();
+    }
+    void Execute(void* item, void* object) override
+    {
+        Reset();
+        Keep(item, object);
+        WriteSourceControlOutput(LoadSourceControlString(TitleId()), kTitle);
+        if (!FindClient() || !Ready()) {
+            WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
+            return;
+        }
+        Start(1, false);
+        LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
+        wchar_t comment[1000] = {};
+        const bool confirmed =
+            dialogs
+            && dialogs->ShowSelectionDialog(&m_data, WantsComment() ? comment : nullptr, 1000, object,
+                                            LoadLibraryManagerText(DialogId()).c_str(), DialogId());
+        if (!confirmed) {
+            WriteSourceControlOutput(LoadSourceControlString(381), kLine);
+            Cancel(2000);
+            WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
+            return;
+        }
+        // What the collector hands over is read only once it has ended.
+        WaitForWorker();
+        m_comment = comment;
+        m_chosen.clear();
+        CollectCheckedPaths(m_chosen, m_data.GetFileTree());
+        ActOnWorker() ? Start(6, false) : (void)Run(6);
+    }
+    int Run(int phase) override
+    {
+        if (phase == 1) {
+            SccFileNode* tree = nullptr;
+            const auto candidates = Collect();
+            if (!candidates.empty())
+                BuildFileTree(candidates, m_workspaceFolder, tree);
+            m_data.SetFileTree(tree);
+            m_data.SetReady(1);
+        } else if (phase == 6) {
+            if (Act()) {
+                RefreshTreeStatus(m_item, m_object);
+                WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
+            }
+            Release();
+        }
+        return 0;
+    }
+
+protected:
+    virtual unsigned TitleId() const = 0;
+    virtual unsigned CompletionId() const = 0;
+    virtual int DialogId() const = 0;
+    virtual bool WantsComment() const { return false; }
+    virtual bool ActOnWorker() const { return true; }
+    virtual bool Ready()
+    {
+        m_workspaceFolder = WorkspaceFolderOf(m_item, m_object);
+        return true;
+    }
+    virtual bool FindClient() = 0;
+    virtual std::vector<std::wstring> Collect() = 0;
+    // False ends the command without its completion line.
+    virtual bool Act() = 0;
+
+    CTaskData m_data;
+    std::wstring m_comment;
+    std::wstring m_workspaceFolder;
+    std::vector<std::wstring> m_chosen;
+};
+
+} // namespace kz::scc

@@ -1,0 +1,219 @@
+// The programs that show an object's differences from its last committed version, and its history.
+
+#include "ide/sourcecontrol/Source/Workflow/task_base.h"
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/git_client.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/object_folders.h"
+#include "ide/sourcecontrol/Source/svn_client.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
+#include "support/file.h"
+#include "support/path.h"
+#include "support/text.h"
+
+namespace kz::scc {
+namespace {
+
+struct ViewerTexts {
+    unsigned notSet, started, notFound, noPath, denied, notProgram, other;
+};
+
+constexpr ViewerTexts kGitDiffTexts{534, 533, 560, 561, 562, 567, 532};
+constexpr ViewerTexts kSvnDiffTexts{524, 523, 560, 561, 562, 567, 522};
+constexpr ViewerTexts kGitLogTexts{554, 553, 566, 561, 563, 567, 552};
+constexpr ViewerTexts kSvnLogTexts{544, 543, 566, 561, 563, 567, 542};
+
+std::wstring Quoted(const std::wstring& text)
+{
+    return L"\"" + text + L"\"";
+}
+
+std::wstring ReadSetting(const wchar_t* name)
+{
+    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
+    wchar_t value[MAX_PATH + 1] = {};
+    return selection && selection->ReadSetting(name, value, MAX_PATH) ? std::wstring(value) : std::wstring();
+}
+
+// Each placeholder is replaced once, in one pass: a path put in is never searched again.
+std::wstring Substitute(const std::wstring& text, const std::vector<std::pair<std::wstring, std::wstring>>& values)
+{
+    std::wstring result;
+    for (size_t at = 0; at < text.size();) {
+        bool replaced = false;
+        for (const auto& [placeholder, value] : values)
+            if (text.compare(at, placeholder.size(), placeholder) == 0) {
+                result += value;
+                at += placeholder.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            result += text[at++];
+    }
+    return result;
+}
+
+void StartViewer(const std::wstring& commandLine, const ViewerTexts& texts)
+{
+    std::wstring buffer = commandLine;
+    STARTUPINFOW startup{sizeof startup};
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        WriteSourceControlOutput(LoadSourceControlString(texts.started), kLine);
+        return;
+    }
+    const DWORD error = GetLastError();
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: WriteSourceControlOutput(LoadSourceControlString(texts.notFound), kLine); break;
+    case ERROR_PATH_NOT_FOUND: WriteSourceControlOutput(LoadSourceControlString(texts.noPath), kLine); break;
+    case ERROR_ACCESS_DENIED: WriteSourceControlOutput(LoadSourceControlString(texts.denied), kLine); break;
+    case ERROR_BAD_EXE_FORMAT: WriteSourceControlOutput(LoadSourceControlString(texts.notProgram), kLine); break;
+    default: WriteSourceControlOutput(FormatSourceControlString(texts.other, static_cast<int>(error)), kLine); break;
+    }
+}
+
+class ViewerTask : public CommandTask {
+public:
+    void Execute(void* item, void* object) override
+    {
+        Reset();
+        Keep(item, object);
+        WriteSourceControlOutput(LoadSourceControlString(TitleId()), kTitle);
+        m_program = ReadSetting(ProgramSetting());
+        m_arguments = ArgumentsSetting() ? ReadSetting(ArgumentsSetting()) : std::wstring();
+        if (m_program.empty()) {
+            WriteSourceControlOutput(LoadSourceControlString(Texts().notSet), kLine);
+        } else {
+            Start(1, true);
+            Start(2, true);
+        }
+        WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
+        Release();
+    }
+    int Run(int phase) override
+    {
+        if (phase == 1) {
+            m_path.clear();
+            GetSelectedItemPath(m_item, m_object, m_path);
+            if (IsKzlFile(m_path))
+                m_path = ForLibrary(m_path);
+        } else if (phase == 2) {
+            StartViewer(CommandLine(), Texts());
+        }
+        return 0;
+    }
+
+protected:
+    virtual unsigned TitleId() const = 0;
+    virtual unsigned CompletionId() const = 0;
+    virtual const wchar_t* ProgramSetting() const = 0;
+    virtual const wchar_t* ArgumentsSetting() const { return nullptr; }
+    virtual const ViewerTexts& Texts() const = 0;
+    virtual std::wstring ForLibrary(const std::wstring&) const { return {}; }
+    virtual std::wstring CommandLine() const = 0;
+
+    std::wstring m_program;
+    std::wstring m_arguments;
+    std::wstring m_path;
+};
+
+class DiffTask : public ViewerTask {
+protected:
+    std::wstring CommandLine() const override
+    {
+        const std::wstring command = Quoted(m_program) + L" " + m_arguments;
+        const std::wstring base = Quoted(BaseFile()), mine = Quoted(m_path);
+        std::vector<std::pair<std::wstring, std::wstring>> values = Names();
+        if (command.find(L"%base") == std::wstring::npos && command.find(L"%mine") == std::wstring::npos)
+            return Substitute(command, values) + L" " + base + L" " + mine;
+        values.insert(values.begin(), {{L"%base", base}, {L"%mine", mine}});
+        return Substitute(command, values);
+    }
+    virtual std::wstring BaseFile() const = 0;
+    virtual std::vector<std::pair<std::wstring, std::wstring>> Names() const = 0;
+};
+
+class CGitDiffrentTask final : public DiffTask {
+    unsigned TitleId() const override { return 530; }
+    unsigned CompletionId() const override { return 531; }
+    const wchar_t* ProgramSetting() const override { return L"GitDiffProgram"; }
+    const wchar_t* ArgumentsSetting() const override { return L"GitDiffProgramArguments"; }
+    const ViewerTexts& Texts() const override { return kGitDiffTexts; }
+    std::wstring BaseFile() const override
+    {
+        std::wstring base;
+        if (auto* client = GetGitClient(); client && !m_path.empty())
+            client->GetBaseTempFile(m_path, base);
+        return base;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> Names() const override
+    {
+        return {{L"%bname", L""}, {L"%yname", L""}};
+    }
+};
+
+class CSvnDiffrentTask final : public DiffTask {
+    unsigned TitleId() const override { return 520; }
+    unsigned CompletionId() const override { return 521; }
+    const wchar_t* ProgramSetting() const override { return L"SvnDiffProgram"; }
+    const wchar_t* ArgumentsSetting() const override { return L"SvnDiffProgramArguments"; }
+    const ViewerTexts& Texts() const override { return kSvnDiffTexts; }
+    std::wstring BaseFile() const override
+    {
+        std::wstring base;
+        if (auto* client = GetSvnClient(); client && !m_path.empty())
+            client->GetBaseFilePath(m_path, 1, base);
+        return base;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> Names() const override
+    {
+        const std::wstring name = FileExists(m_path) ? FileNameOf(m_path) : std::wstring();
+        int32_t revision = -1;
+        if (auto* client = GetSvnClient())
+            client->GetBaseRevision(m_path, revision);
+        return {{L"%bname", Quoted(Format(L"%s : Working Base, Revision %d", name.c_str(), revision))},
+                {L"%yname", Quoted(Format(L"%s : Working Copy", name.c_str()))}};
+    }
+};
+
+class LogTask : public ViewerTask {
+protected:
+    std::wstring ForLibrary(const std::wstring& library) const override
+    {
+        const std::wstring workspace = GetWorkspacePath(m_item, m_object);
+        return LibraryToSourceFolder(library, workspace.empty() ? std::wstring() : FolderOf(workspace));
+    }
+    std::wstring CommandLine() const override { return Quoted(m_program) + L" /command:log /path:" + Quoted(m_path); }
+};
+
+class CGitShowLogTask final : public LogTask {
+    unsigned TitleId() const override { return 550; }
+    unsigned CompletionId() const override { return 551; }
+    const wchar_t* ProgramSetting() const override { return L"GitShowLogProgram"; }
+    const ViewerTexts& Texts() const override { return kGitLogTexts; }
+};
+
+class CSvnShowLogTask final : public LogTask {
+    unsigned TitleId() const override { return 540; }
+    unsigned CompletionId() const override { return 541; }
+    const wchar_t* ProgramSetting() const override { return L"SvnShowLogProgram"; }
+    const ViewerTexts& Texts() const override { return kSvnLogTexts; }
+};
+
+template <typename Task>
+ISourceControlTask* Make()
+{
+    return new Task;
+}
+
+const TaskRegistration kGitDiff(kCommandGitDiff, Make<CGitDiffrentTask>);
+const TaskRegistration kSvnDiff(kCommandSvnDiff, Make<CSvnDiffrentTask>);
+const TaskRegistration kGitLog(kCommandGitShowLog, Make<CGitShowLogTask>);
+const TaskRegistration kSvnLog(kCommandSvnShowLog, Make<CSvnShowLogTask>);
+
+} // namespace
+} // namespace kz::scc
