@@ -45,6 +45,13 @@ TEST_P(SqlPainterBench, LargeStatementThroughReaderModelAndWriters)
     kz += L") ";
 
     tagPDVContext& painter = Painter();
+    const auto once = [&] {
+        ASSERT_EQ(PDV_ReadKZSelect(kz.c_str(), &painter, 0), 0);
+        shr_MemFree(m_heap, PDV_WriteKZSelect(&painter, 1));
+        shr_MemFree(m_heap, PDV_BuildSQLText(sql_mode::Lines, &painter));
+    };
+    // The first reading describes the tables from the database's catalog.
+    const double cold = MedianSeconds(1, once);
     const double seconds = MedianSeconds(
         5,
         [&] {
@@ -59,9 +66,11 @@ TEST_P(SqlPainterBench, LargeStatementThroughReaderModelAndWriters)
         });
     EXPECT_EQ(PDV_ListCount(painter.statement->selection), kTables * kColumns);
     EXPECT_EQ(PDV_ListCount(painter.statement->where), kConditions);
-    ReportAtMost("20 tables, 500 columns, 200 conditions read and written twice ("
-                     + std::string(BackendName(GetParam())) + ")",
-                 seconds, 1.0, "s");
+    const std::string backend = BackendName(GetParam());
+    ReportAtMost("20 tables, 500 columns, 200 conditions: KZSELECT read, KZSELECT and SQL written, first time ("
+                     + backend + ")",
+                 cold, 1.0, "s");
+    ReportAtMost("the same again, the tables described (" + backend + ")", seconds, 1.0, "s");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SqlPainterBench, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
