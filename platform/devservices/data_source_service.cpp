@@ -105,8 +105,9 @@ private:
     ComPtr<DataSource>* Find(void* connection)
     {
         for (ComPtr<DataSource>& each : m_sources) {
+            // Not &each: a ComPtr's address operator lets go of what it holds.
             if (each->GetConnection() == connection)
-                return &each;
+                return std::addressof(each);
         }
         return nullptr;
     }

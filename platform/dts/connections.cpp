@@ -60,6 +60,7 @@ HRESULT FillRequest(const Profile& profile, tagDBRequest& request)
     if (!layer)
         return E_NOTIMPL;
     CopyText(request.dbmsName, profile.dbms);
+    request.autoCommit = profile.autoCommit;
     layer.setText(&request, &request.serverName, OrNull(profile.serverName));
     layer.setText(&request, &request.logId, OrNull(profile.logId));
     layer.setText(&request, &request.logPass, OrNull(profile.logPassword));

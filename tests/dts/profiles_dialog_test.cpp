@@ -1,4 +1,5 @@
 #include "kz/shell/commands.h"
+#include "kz/shell/workspace.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"
 #include "tests/dts/stored_profile.h"
@@ -8,10 +9,17 @@
 namespace kz::test {
 namespace {
 
+// The first start is over, and has left no profile behind.
+void StartWithoutProfiles(Ide& ide)
+{
+    CheckFirstTimeUser(nullptr, L"kz170");
+    for (const std::wstring& name : dts::ProfileNames())
+        dts::DeleteProfile(name);
+    ide.Start();
+}
+
 Control OpenProfiles(Ide& ide)
 {
-    if (!ide.IsRunning())
-        ide.Start();
     ide.Command(cmd::DatabaseProfile);
     return WaitForDialog(L"Database Profiles");
 }
@@ -27,10 +35,7 @@ void TypeInto(const Control& control, const std::wstring& text)
 TEST(ProfilesDialog, MakesAProfileWhosePasswordIsKeptProtected)
 {
     Ide ide;
-    ide.Start();
-    // The first start made the demo profile for the sample database; this test begins without any profile.
-    ASSERT_TRUE(dts::ProfileExists(L"CVX Demo DB V170"));
-    dts::DeleteProfile(L"CVX Demo DB V170");
+    StartWithoutProfiles(ide);
     const Control profiles = LookAt(OpenProfiles(ide), L"dts_profiles_empty");
     EXPECT_FALSE(profiles.Item(IDC_PROFILE_EDIT).IsEnabled());
     EXPECT_FALSE(profiles.Item(IDC_PROFILE_DELETE).IsEnabled());
@@ -78,6 +83,7 @@ TEST(ProfilesDialog, MakesAProfileWhosePasswordIsKeptProtected)
 TEST(ProfilesDialog, RefusesANameThatIsNoKeyAndAsksBeforeReplacingAProfile)
 {
     Ide ide;
+    StartWithoutProfiles(ide);
     dts::WriteProfile(dts::Profile{.name = L"Kept", .dbms = L"ODBC", .database = L"kept.db"});
     const Control profiles = OpenProfiles(ide);
     profiles.Item(IDC_PROFILE_NEW).Click();
@@ -100,6 +106,7 @@ TEST(ProfilesDialog, RefusesANameThatIsNoKeyAndAsksBeforeReplacingAProfile)
 TEST(ProfilesDialog, AProfileWithoutAPasswordAsksForTheLogInAndReportsAFailedConnect)
 {
     Ide ide;
+    StartWithoutProfiles(ide);
     dts::WriteProfile(dts::Profile{.name = L"Nowhere",
                                    .dbms = L"ODBC",
                                    .logId = L"clerk",
@@ -126,6 +133,7 @@ TEST(ProfilesDialog, AProfileWithoutAPasswordAsksForTheLogInAndReportsAFailedCon
 TEST(ProfilesDialog, AnInterfaceWithPagesOfItsOwnEditsItsParameters)
 {
     Ide ide;
+    StartWithoutProfiles(ide);
     const Control profiles = OpenProfiles(ide);
     profiles.Item(IDC_PROFILE_NEW).Click();
     const Control setup = WaitForDialog(L"Database Profile Setup - ODBC");

@@ -1,0 +1,58 @@
+#include "kz/devservices/data_sources.h"
+#include "support/com_object.h"
+#include "support/string_ptr.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+std::wstring ProfileOf(IKZ_DataSource* source)
+{
+    KZStringPtr name;
+    if (source)
+        source->GetProfileName(name.Out());
+    return name.ToString();
+}
+
+TEST(DataSourceService, KnowsConnectionsByRecordAndKeyAndForgetsTheDefaultWithItsConnection)
+{
+    ComPtr<IKZ_DataSourceService> service;
+    ASSERT_EQ(dev_CreateDataSourceService(&service), S_OK);
+    int first = 0, second = 0, unknown = 0;
+    ASSERT_EQ(service->AddConnection(&first, L"Sales", L"ODBC", L"", nullptr), S_OK);
+    ASSERT_EQ(service->AddConnection(&second, L"Stock", L"ODBC", L"north", nullptr), S_OK);
+    EXPECT_EQ(service->SetDefault(&unknown), E_INVALIDARG);
+    ASSERT_EQ(service->SetDefault(&second), S_OK);
+
+    // Asking twice hands out the same connection each time.
+    for (int round = 0; round < 2; ++round) {
+        ComPtr<IKZ_DataSource> source;
+        ASSERT_EQ(service->GetDefault(&source), S_OK);
+        EXPECT_EQ(ProfileOf(source.Get()), L"Stock");
+        EXPECT_EQ(source->GetConnection(), &second);
+    }
+    ComPtr<IKZ_DataSource> byKey;
+    EXPECT_EQ(service->FindByKey(L"stock:NORTH", &byKey), S_OK);
+    EXPECT_EQ(byKey->GetConnection(), &second);
+    EXPECT_EQ(service->FindByKey(L"Stock:", &byKey), S_FALSE);
+    EXPECT_FALSE(byKey);
+
+    // A connection added again replaces what was known of it.
+    ASSERT_EQ(service->AddConnection(&first, L"Sales again", L"ODBC", L"", nullptr), S_OK);
+    ComPtr<IKZ_DataSource> replaced;
+    ASSERT_EQ(service->GetDataSource(&first, &replaced), S_OK);
+    EXPECT_EQ(ProfileOf(replaced.Get()), L"Sales again");
+    int count = 0;
+    service->GetCount(&count);
+    EXPECT_EQ(count, 2);
+
+    EXPECT_EQ(service->RemoveConnection(&second), S_OK);
+    ComPtr<IKZ_DataSource> none;
+    EXPECT_EQ(service->GetDefault(&none), S_FALSE);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(service->RemoveConnection(&second), S_FALSE);
+}
+
+} // namespace
+} // namespace kz::test
