@@ -21,6 +21,12 @@ public:
     void Land(int jump);
     void Land(std::span<const int> jumps);
     void AddHandler(const Handler& handler) { m_code->handlers.push_back(handler); }
+    // Gives its index.
+    int AddSqlStatement(SqlStatement statement)
+    {
+        m_code->sqlStatements.push_back(std::move(statement));
+        return static_cast<int>(m_code->sqlStatements.size() - 1);
+    }
 
     void BeginStatement(int line);
     // For a declaration's initial value.

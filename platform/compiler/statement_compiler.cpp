@@ -10,9 +10,6 @@ namespace {
 // Slots are named by 16 bits, in instructions and to the debugger.
 constexpr int kMaxSlots = 60000;
 
-constexpr std::wstring_view kSqlWords[] = {
-    L"select",  L"selectblob", L"insert", L"update",   L"updateblob", L"delete",  L"declare", L"fetch",
-    L"connect", L"disconnect", L"commit", L"rollback", L"execute",    L"prepare", L"open",    L"close"};
 constexpr std::wstring_view kBlockWords[] = {L"end",  L"else", L"elseif", L"next",
                                              L"loop", L"case", L"catch",  L"finally"};
 
@@ -36,7 +33,8 @@ StatementCompiler::StatementCompiler(TokenReader& reader, Scope& scope, const Ro
       m_parser(reader, scope),
       m_emitter(scope),
       m_routine(routine),
-      m_errors(errors)
+      m_errors(errors),
+      m_sql(reader, scope, m_parser, m_emitter)
 {
 }
 
@@ -164,8 +162,8 @@ void StatementCompiler::SimpleStatement()
             Fault::Misplaced,
             Format(L"'%s' belongs to no statement.",
                    std::wstring(first.Begin(), first.Is(L"end") && second.IsWord() ? second.End() : first.End())));
-    if ((second.IsWord() || second.EndsStatement() || second.Is(L"*")) && IsOneOf(first, kSqlWords))
-        m_reader.Fail(Fault::Unsupported, L"Embedded SQL is not supported.");
+    if (EmbeddedSqlCompiler::StartsStatement(first, second))
+        return m_sql.Compile();
     if (first.Is(L"goto") || second.Is(L":"))
         m_reader.Fail(Fault::Unsupported, L"Labels and goto are not supported.");
     if (AtDeclaration())

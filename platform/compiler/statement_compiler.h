@@ -2,6 +2,7 @@
 
 // Compiles the body of one script. After a faulty statement it goes on with the next, so that one pass finds them all.
 
+#include "platform/compiler/embedded_sql.h"
 #include "platform/compiler/expression_emitter.h"
 #include "platform/compiler/expression_parser.h"
 
@@ -77,6 +78,7 @@ private:
     ExpressionEmitter m_emitter;
     const Routine& m_routine;
     Diagnostics& m_errors;
+    EmbeddedSqlCompiler m_sql;
     std::vector<Loop> m_loops;
     std::vector<Try> m_tries;
     std::vector<Words> m_terminators;

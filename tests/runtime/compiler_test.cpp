@@ -67,7 +67,12 @@ TEST_F(Compiling, ReportsEachFaultAtItsLine)
                                       L"Incompatible types: expected string, but found long."},
         {L"/* open", L"(0001): Error C0003: The comment does not end."},
         {L"date d = 2023-02-30", L"(0001): Error C0002: 2023-02-30 is not a valid number, date or time."},
-        {L"select a into :b from c;", L"(0001): Error C0004: Embedded SQL is not supported."},
+        {L"select a into :b from c;", L"(0001): Error C0015: Undefined variable: b"},
+        {L"long b\nselect a from c\n  where d = :b;", L"(0002): Error C0001: A SELECT in a script needs INTO and the "
+                                                      L"variables that take its row."},
+        {L"declare p procedure for sp_x;", L"(0001): Error C0004: DECLARE PROCEDURE is not supported in embedded SQL."},
+        {L"open c1;", L"(0001): Error C0015: The cursor c1 is not declared in this script."},
+        {L"long n\nfetch c1 into :n;", L"(0002): Error C0015: The cursor c1 is not declared in this script."},
         {L"if 1 then\nz = 1\nend if", L"(0001): Error C0020: Incompatible types: expected boolean, but found "
                                       L"long.\n(0002): Error C0015: Undefined variable: z"},
     };

@@ -1,5 +1,7 @@
 // The instruction loop, variables and exceptions.
 
+#include "kz/runtime/system_types.h"
+#include "platform/runtime/interpreter/embedded_sql.h"
 #include "platform/runtime/interpreter/runtime.h"
 #include "platform/runtime/model/conversion.h"
 
@@ -182,6 +184,8 @@ bool Interpreter::RareStep(Frame& frame, Instruction instruction)
         const Value victim = Pop();
         return !victim.AsObject() || Destroy(*victim.AsObject());
     }
+    case Op::Sql: return RunSql(code.sqlStatements[a]);
+    case Op::SqlColumn: Push(static_cast<size_t>(a) < m_sqlRow.size() ? m_sqlRow[a] : Value::Null()); return true;
     case Op::Throw: {
         const Value thrown = Pop();
         if (a != 0) {
@@ -194,6 +198,21 @@ bool Interpreter::RareStep(Frame& frame, Instruction instruction)
     }
     default: m_runtime.run.Halt(a != 0); return false;
     }
+}
+
+bool Interpreter::RunSql(const SqlStatement& statement)
+{
+    Value* inputs = m_top - statement.inputs;
+    const Value transaction = inputs[-1];
+    Object* object = ValidObject(transaction);
+    if (!object || !object->IsA(systype::Transaction))
+        return Raise(ErrorNumber::NullObject, L"The SQL statement's transaction is not a valid transaction object.");
+    m_sqlRow.clear();
+    const bool fetched = sql::Run(*object, statement, {inputs, m_top}, m_sqlRow);
+    DropTo(inputs - 1);
+    if (statement.kind == SqlStatement::Kind::Select || statement.kind == SqlStatement::Kind::Fetch)
+        Push(Value::Boolean(fetched));
+    return true;
 }
 
 bool Interpreter::PushResult(std::optional<Value> value)

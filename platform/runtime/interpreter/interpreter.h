@@ -93,6 +93,7 @@ private:
     bool Reserve(size_t values);
 
     bool Binary(Op op);
+    bool RunSql(const SqlStatement& statement);
     bool WithinLimit(TypeId counterType);
     bool JumpUnless(Frame& frame, int target);
     Value* Static(GroupId group, int slot);
@@ -129,6 +130,8 @@ private:
     Runtime& m_runtime;
     std::vector<Value> m_stack;
     Value* m_top = nullptr;
+    // The row that the last SQL statement fetched, until the script has stored it.
+    std::vector<Value> m_sqlRow;
     std::vector<Frame> m_frames;
     Value m_result;
     std::uint64_t m_lastFrameSerial = 0;

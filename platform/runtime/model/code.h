@@ -62,6 +62,31 @@ enum class Op : std::uint16_t {
     Destroy,     // object ->
     Throw,       // a: it has been thrown before; object ->
     Halt,        // a: trigger the application's close event
+
+    Sql,       // a: SQL statement; transaction inputs -> boolean, a row came, for a statement that fetches
+    SqlColumn, // a: column of the row that the last SQL statement fetched; -> value
+};
+
+// An embedded SQL statement. Its host variables are "?" marks in the text, bound to the inputs in their order.
+struct SqlStatement {
+    enum class Kind : std::uint8_t {
+        Connect,
+        Disconnect,
+        Commit,
+        Rollback,
+        Immediate, // the one input is the text
+        Run,       // insert, update, delete
+        Select,    // a single row, into the outputs
+        Open,      // a cursor
+        Fetch,
+        Close,
+    };
+
+    Kind kind;
+    std::wstring text;
+    std::wstring cursor;
+    int inputs = 0;
+    int outputs = 0;
 };
 
 struct Instruction {
@@ -109,6 +134,7 @@ struct Code final : Counted {
     std::vector<Value> constants;
     std::vector<Type> types;
     std::vector<CallSite> sites;
+    std::vector<SqlStatement> sqlStatements;
     std::vector<Handler> handlers; // inner before outer
     std::vector<Local> locals;     // the parameters first
     std::vector<Value> initialValues;

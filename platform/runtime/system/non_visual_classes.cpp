@@ -22,12 +22,15 @@ constexpr SystemProperty kTransaction[] = {
     {L"string DBMS", GENERAL(2)},
     {L"string ServerName", GENERAL(3)},
     {L"string Database", GENERAL(4)},
-    {L"string UserID", GENERAL(5)},
-    {L"string Password"},
-    {L"string Parameters", GENERAL(6)},
-    {L"long SQLCode"},
+    {L"string LogId", GENERAL(5)},
+    {L"string LogPass"},
+    {L"string DBParm", GENERAL(6)},
+    {L"string Lock"},
     {L"boolean AutoCommit", GENERAL(7)},
-    {L"string SQLErrorText"},
+    {L"long SQLCode"},
+    {L"long SQLNRows"},
+    {L"long SQLDBCode"},
+    {L"string SQLErrText"},
 };
 
 constexpr SystemProperty kError[] = {
