@@ -12,28 +12,6 @@ namespace {
 
 using namespace db;
 
-// The database layer of the shared utilities, found when it is there.
-struct Layer {
-    decltype(&shr_DbRequestCreate) create = nullptr;
-    decltype(&shr_DbRequestFree) free = nullptr;
-    decltype(&shr_DbSetText) setText = nullptr;
-    decltype(&shr_DbRequest) request = nullptr;
-
-    explicit operator bool() const { return create && free && setText && request; }
-};
-
-const Layer& TheLayer()
-{
-    static const Layer layer = [] {
-        const HMODULE shared = GetModuleHandleW(L"kzshr170.dll");
-        return Layer{FindExport<std::remove_pointer_t<decltype(Layer::create)>>(shared, "shr_DbRequestCreate"),
-                     FindExport<std::remove_pointer_t<decltype(Layer::free)>>(shared, "shr_DbRequestFree"),
-                     FindExport<std::remove_pointer_t<decltype(Layer::setText)>>(shared, "shr_DbSetText"),
-                     FindExport<std::remove_pointer_t<decltype(Layer::request)>>(shared, "shr_DbRequest")};
-    }();
-    return layer;
-}
-
 // The keys of a connect string whose values are secrets.
 bool IsPasswordKey(std::wstring_view key)
 {
@@ -56,43 +34,39 @@ Heap* SignOnHeap()
 
 HRESULT FillRequest(const Profile& profile, tagDBRequest& request)
 {
-    const Layer& layer = TheLayer();
-    if (!layer)
-        return E_NOTIMPL;
     CopyText(request.dbmsName, profile.dbms);
     request.autoCommit = profile.autoCommit;
-    layer.setText(&request, &request.serverName, OrNull(profile.serverName));
-    layer.setText(&request, &request.logId, OrNull(profile.logId));
-    layer.setText(&request, &request.logPass, OrNull(profile.logPassword));
-    layer.setText(&request, &request.databaseName, OrNull(profile.database));
-    layer.setText(&request, &request.lockText, OrNull(profile.lock));
-    layer.setText(&request, &request.dbParmText, OrNull(profile.dbParm));
-    layer.setText(&request, &request.profileName, OrNull(profile.name));
+    shr_DbSetText(&request, &request.serverName, OrNull(profile.serverName));
+    shr_DbSetText(&request, &request.logId, OrNull(profile.logId));
+    shr_DbSetText(&request, &request.logPass, OrNull(profile.logPassword));
+    shr_DbSetText(&request, &request.databaseName, OrNull(profile.database));
+    shr_DbSetText(&request, &request.lockText, OrNull(profile.lock));
+    shr_DbSetText(&request, &request.dbParmText, OrNull(profile.dbParm));
+    shr_DbSetText(&request, &request.profileName, OrNull(profile.name));
     return S_OK;
 }
 
 Attempt Connect(tagThis*, const Profile& profile)
 {
-    const Layer& layer = TheLayer();
-    tagDBRequest* request = layer ? layer.create(SignOnHeap()) : nullptr;
+    tagDBRequest* request = shr_DbRequestCreate(SignOnHeap());
     if (!request)
-        return {nullptr, LoadText(IDS_NO_LAYER)};
+        return {nullptr, LoadText(IDS_NO_MEMORY)};
     FillRequest(profile, *request);
     request->requestCode = req::Connect;
-    layer.request(request);
+    shr_DbRequest(request);
     if (request->errorCode == error::None)
         return {request, L""};
     Attempt failed{nullptr, request->messageText};
     if (failed.message.empty())
         failed.message = FormatText(IDS_NO_INTERFACE, profile.dbms);
-    layer.free(request);
+    shr_DbRequestFree(request);
     return failed;
 }
 
 void Disconnect(void* connection)
 {
-    if (connection && TheLayer())
-        TheLayer().free(static_cast<tagDBRequest*>(connection));
+    if (connection)
+        shr_DbRequestFree(static_cast<tagDBRequest*>(connection));
 }
 
 HMODULE LoadDriverModule(const std::wstring& dbms)

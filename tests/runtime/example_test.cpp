@@ -38,6 +38,13 @@ void UseAndClose()
     EXPECT_EVENTUALLY(!rush.WithText(L"Overnight").IsChecked());
 
     rush.Push(L"Close");
+
+    // Its scripts reach the sample database.
+    orders.OfClass(L"Edit").Click();
+    Press('H', {VK_MENU});
+    Press('S');
+    AnswerDialog(L"The sample database has 60 employees.");
+
     PostMessageW(orders, WM_CLOSE, 0, 0);
     EXPECT_EVENTUALLY(!IsWindow(orders));
 }
