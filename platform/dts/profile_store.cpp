@@ -2,6 +2,7 @@
 
 #include "kz/database/signon.h"
 #include "kz/shared/keys.h"
+#include "platform/dts/db_parm.h"
 #include "support/key.h"
 #include "support/path.h"
 #include "support/profile.h"
@@ -62,6 +63,25 @@ HRESULT WriteSecret(const Key& key, const wchar_t* name, const std::wstring& sec
     return protectedBytes ? key.SetBytes(name, *protectedBytes) : E_FAIL;
 }
 
+// A password written into the connect string is kept as the profile's password instead, protected; the driver gives
+// it to the data source with the log-in.
+Profile WithoutPasswordInConnectString(Profile profile)
+{
+    const std::wstring connectString = DbParmValue(profile.dbParm, L"ConnectString");
+    std::vector<std::wstring> kept;
+    for (const std::wstring& part : Split(connectString, L';')) {
+        const size_t equals = part.find(L'=');
+        const std::wstring_view key = Trim(std::wstring_view(part).substr(0, equals));
+        if (equals != std::wstring::npos && (EqualsNoCase(key, L"PWD") || EqualsNoCase(key, L"Password")))
+            profile.logPassword = part.substr(equals + 1);
+        else
+            kept.push_back(part);
+    }
+    if (kept.size() != Split(connectString, L';').size())
+        profile.dbParm = WithDbParmValue(profile.dbParm, L"ConnectString", Join(kept, L";"));
+    return profile;
+}
+
 bool IsTrue(const std::optional<std::wstring>& text)
 {
     return text && (EqualsNoCase(*text, L"1") || EqualsNoCase(*text, L"true") || EqualsNoCase(*text, L"yes"));
@@ -92,10 +112,11 @@ std::optional<Profile> ReadProfile(const std::wstring& name)
     return profile;
 }
 
-HRESULT WriteProfile(const Profile& profile)
+HRESULT WriteProfile(const Profile& written)
 {
-    if (!IsValidProfileName(profile.name))
+    if (!IsValidProfileName(written.name))
         return E_INVALIDARG;
+    const Profile profile = WithoutPasswordInConnectString(written);
     // Protect first, so that a failure leaves no half-written profile.
     for (const TextValue& value : kSecrets) {
         if (!(profile.*value.field).empty() && !ProtectSecret(profile.*value.field))

@@ -33,7 +33,8 @@ struct Profile {
 // Sorted, ignoring case.
 std::vector<std::wstring> ProfileNames();
 std::optional<Profile> ReadProfile(const std::wstring& name);
-// Fails, and writes nothing, when a password cannot be protected. Values the profile does not describe stay.
+// Fails, and writes nothing, when a password cannot be protected. Values the profile does not describe stay. A
+// password in the connect string is stored as the profile's own.
 HRESULT WriteProfile(const Profile& profile);
 HRESULT DeleteProfile(const std::wstring& name);
 bool ProfileExists(const std::wstring& name);

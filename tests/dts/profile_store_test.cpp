@@ -77,6 +77,18 @@ TEST_F(ProfileStore, APasswordWrittenInTheClearIsReadAndProtectedAtTheNextSave)
     EXPECT_EQ(dts::ReadProfile(L"Old")->logPassword, L"");
 }
 
+TEST_F(ProfileStore, APasswordTypedIntoTheConnectStringIsStoredProtectedInstead)
+{
+    ASSERT_EQ(dts::WriteProfile(Profile{.name = L"Typed",
+                                        .dbms = L"ODBC",
+                                        .dbParm = L"ConnectString='Driver=PG;Uid=kz;Pwd=t0ps3cret;Port=5432',Async=1"}),
+              S_OK);
+    EXPECT_FALSE(HoldsSecret(StoredProfileBytes(L"Typed"), L"t0ps3cret"));
+    const auto read = dts::ReadProfile(L"Typed");
+    EXPECT_EQ(read->dbParm, L"ConnectString='Driver=PG;Uid=kz;Port=5432',Async='1'");
+    EXPECT_EQ(read->logPassword, L"t0ps3cret");
+}
+
 TEST_F(ProfileStore, NamesAreKeysAndDeletingTheCurrentOneForgetsIt)
 {
     for (const wchar_t* name : {L"beta", L"Alpha", L"gamma"})
