@@ -208,6 +208,36 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
     EXPECT_EQ(Rows(L"select name from emp where id = 1")[0][0], L"Ann");
 }
 
+// An INSERT, UPDATE or DELETE read, its pairs stored as the values dialog stores them, and written again, does what
+// the statement as typed does.
+TEST_P(StatementsTest, DataStatementsWrittenFromTheModelChangeTheSameRows)
+{
+    tagPDVContext& painter = Painter();
+    struct Case {
+        const wchar_t* text;
+        wchar_t* (*parse)(const wchar_t*, tagPDVContext*, int, int*);
+        const wchar_t* check;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"insert into dept (id, name) values (7, 'It''s new')", PDV_ParseInsert, L"select name from dept where id = 7",
+         L"It's new"},
+        {L"update emp set name = 'Zed', dept_id = 3 where emp.id = 5", PDV_ParseUpdate,
+         L"select name || '/' || dept_id from emp where id = 5", L"Zed/3"},
+        {L"delete from emp where emp.dept_id = 3", PDV_ParseDelete, L"select count(*) from emp", L"4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Narrow(c.text));
+        int proceed = 1;
+        wchar_t* message = c.parse(c.text, &painter, 0, &proceed);
+        ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+        PDV_StoreEditList(&painter);
+        const std::wstring sql = Take(PDV_BuildSQLText(sql_mode::Lines, &painter));
+        ASSERT_EQ(m_session.Exec(sql), 0) << Narrow(sql) << Narrow(m_session.Message());
+        EXPECT_EQ(Rows(c.check).at(0).at(0), c.expected) << Narrow(sql);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, StatementsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
                          BackendLabel);
 
