@@ -646,6 +646,9 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::PageCount: return RTC_PageCount(window);
     case rtcmsg::Paste: SendMessageW(window, WM_PASTE, 0, 0); return 0;
     case rtcmsg::Preview: return RTC_Preview(window, static_cast<int>(wParam));
+    case rtcmsg::Print:
+        // The runtime's settings, or the window's own without them; the print is silent when they say so.
+        return RTC_Print(window, nullptr, reinterpret_cast<const tagRTCPrintSettings*>(lParam), 0);
     case rtcmsg::SaveDocument: return RTC_SaveDocument(window, reinterpret_cast<const wchar_t*>(lParam), 3);
     case rtcmsg::SelectText: return RTC_SelectText(window, static_cast<int>(wParam), static_cast<int>(lParam));
     case rtcmsg::SelectAll: return RTC_SelectTextAll(window);

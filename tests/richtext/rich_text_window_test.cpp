@@ -359,6 +359,18 @@ TEST(RichTextWindow, PrintsThePagesTheScreenShowsWithTheirFields)
     EXPECT_NE(pages[0].find("Invoice for Brightwater Mills"), std::string::npos) << pages[0];
     EXPECT_NE(pages[1].find("Second page"), std::string::npos) << pages[1];
     PrintedPages::SavePictures(pdf, L"RichTextWindow.Printed");
+
+    // The runtime's print message, with the pages it names.
+    tagRTCPrintSettings settings{};
+    settings.range = L"2";
+    settings.copies = 1;
+    settings.collate = 1;
+    ASSERT_EQ(SendMessageW(rich.window, rtcmsg::Print, 0, reinterpret_cast<LPARAM>(&settings)), 1);
+    const std::wstring second = printed.WaitForJob();
+    ASSERT_FALSE(second.empty());
+    const std::vector<std::string> only = PrintedPages::PageTexts(second);
+    ASSERT_EQ(only.size(), 1u);
+    EXPECT_NE(only[0].find("Second page"), std::string::npos) << only[0];
 }
 
 // A Ravelin control with three customers.
