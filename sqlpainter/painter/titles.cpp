@@ -1,9 +1,11 @@
 #include "kz/database/site.h"
 #include "kz/shell/context.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/target.h"
 #include "kz/shell/workspace.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
+#include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -56,8 +58,25 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
                                                                                      : LoadText(PDV_TEXT_UNTITLED);
         if (context->titleModified)
             title += L" *";
-        if (context->objectEntry.library && *context->objectEntry.library)
-            title += L" (" + std::wstring(context->objectEntry.library) + L")";
+        // The active target by name, and the library the query is in.
+        std::wstring target;
+        if (context->shellContext) {
+            if (const auto workspace = FindService<IKZ_Workspace>(context->shellContext->services)) {
+                ComPtr<IKZ_Target> active;
+                ComPtr<IKZ_TargetUI> ui;
+                KZStringPtr name;
+                if (workspace->GetActiveTarget(&active) == S_OK && active && SUCCEEDED(active.As(&ui))
+                    && SUCCEEDED(ui->GetName(name.Out())))
+                    target = name.ToString();
+            }
+        }
+        const bool library = context->objectEntry.library && *context->objectEntry.library;
+        if (!target.empty() || library) {
+            title += L" (" + target;
+            if (library)
+                title += (target.empty() ? L"" : L") (") + std::wstring(context->objectEntry.library);
+            title += L")";
+        }
         return title + LoadText(PDV_TEXT_QUERY_TITLE);
     }
     const KindTitle* entry = &kTitles[8];

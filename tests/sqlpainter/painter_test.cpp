@@ -68,7 +68,9 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
 {
     s_workspace->Write(L"q_text.srq", kSql);
     const Control sheet = Open(L"q_text");
-    EXPECT_NE(sheet.Text().find(L" - Query"), std::wstring::npos) << sheet.Text();
+    // The title names the query, the target and the library: "q_text (sample) (...sample.kzl) - Query".
+    EXPECT_EQ(sheet.Text().rfind(L"q_text (sample) (", 0), 0u) << sheet.Text();
+    EXPECT_NE(sheet.Text().find(L"sample.kzl) - Query"), std::wstring::npos) << sheet.Text();
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"not the first two") != std::wstring::npos; });
     SaveScreenshot(L"sql painter syntax mode");
     // What the painter's views start from: the window property and the painter's own service table.
