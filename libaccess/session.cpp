@@ -28,6 +28,9 @@ bool IsLocalSettingOn(const wchar_t* key)
 
 Session::~Session()
 {
+    if (scc.object)
+        scc.object->Close();
+    scc.object.Reset();
     m_windowHost.reset();
     m_compiler.reset();
     const auto freeContext = FindExport<decltype(KZ_SysFreeKelpKZThis)>(m_shell.get(), "KZ_SysFreeKelpKZThis");

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "kz/compiler/compiler.h"
+#include "kz/libaccess/kelp_source_control.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
 #include "kz/shared/tracing.h"
 #include "libaccess/outcome.h"
 #include "libaccess/string_convertor.h"
+#include "support/com_object.h"
 #include "support/handles.h"
 
 #include <algorithm>
@@ -61,6 +63,15 @@ public:
     AppRecord& ApplicationRecord();
 
     ExeTexts exeInfo;
+
+    // The source-control connection: the library manager that made it, and its object.
+    struct SourceControl {
+        UniqueModule libraryManager;
+        void* create = nullptr;
+        ComPtr<IKZ_KelpSourceControl> object;
+        std::wstring password;
+        std::wstring workspacePath;
+    } scc;
 
 private:
     void ApplyTraceSettings();

@@ -45,6 +45,17 @@ enum KZKELP_Code {
     KZKELP_NO_BUILDER = -19,
     KZKELP_BUILDER_REFUSED = -20,
     KZKELP_BUILD_FAILED = -21,
+    KZKELP_SCC_FAILED = -22,
+    KZKELP_SCC_NO_PROPERTIES = -23,
+    KZKELP_SCC_NO_PROVIDER = -24,
+    KZKELP_SCC_NOT_INITIALIZED = -25,
+    KZKELP_SCC_NO_PROJECT = -26,
+    KZKELP_SCC_NO_TARGET = -27,
+    KZKELP_SCC_BAD_TARGET = -28,
+    KZKELP_SCC_NO_INTERFACE = -29,
+    KZKELP_SCC_NEEDS_IMPORT_ONLY = -30,
+    KZKELP_SCC_NEEDS_PROPERTIES = -31,
+    KZKELP_SCC_NEEDS_PKC = -32,
     KZKELP_NOT_REPRESENTABLE = -33
 };
 
@@ -310,6 +321,55 @@ int WINAPI KZKELP_ConvertUnicodeSource(KZKELP_Session* session, const wchar_t* c
 /* Also compiles the application, and changes nothing when that fails. */
 int WINAPI KZKELP_ConvertUnicode(KZKELP_Session* session, const wchar_t* application, const wchar_t* applicationLibrary,
                                  const wchar_t* const* libraries, int count, KZKELP_CompileCallback callback);
+
+/* ---- Source control: a target whose libraries are kept as object sources beside its workspace. ---- */
+
+/* Refresh options of KZKELP_SccSetTarget and KZKELP_SccRefreshTarget. The first two exclude each other. */
+#define KZKELP_SCC_REFRESH_ALL 1
+#define KZKELP_SCC_OUTOFDATE 2
+#define KZKELP_SCC_IMPORTONLY 4
+#define KZKELP_SCC_EXCLUDE_CHECKOUT 8
+
+typedef struct KZKELP_SccConnectProperties {
+    long PassThrough0;
+    KZKELP_Char Provider[32];
+    long PassThrough1;
+    KZKELP_Char UserID[32];
+    KZKELP_Char Project[301];
+    KZKELP_Char LocalRoot[301];
+    KZKELP_Char AuxProject[301];
+    KZKELP_Char LogFile[301];
+    long PassThrough2;
+    long PassThrough3;
+    long PassThrough4;
+    long LogAppend;
+    /* Set by a connect. */
+    INT_PTR Session;
+    long DeleteGeneratedFiles;
+} KZKELP_SccConnectProperties;
+
+typedef struct KZKELP_SccTargetEntry {
+    KZKELP_Text Text;
+} KZKELP_SccTargetEntry;
+
+typedef void(CALLBACK* KZKELP_SccTargetCallback)(const KZKELP_SccTargetEntry* entry, void* userData);
+
+/* From the settings that the development environment keeps for the workspace. */
+int WINAPI KZKELP_SccGetConnectProperties(KZKELP_Session* session, KZKELP_Text workspace,
+                                          KZKELP_SccConnectProperties* properties);
+int WINAPI KZKELP_SccConnect(KZKELP_Session* session, KZKELP_SccConnectProperties* properties);
+/* Works on the object sources already in the local root. */
+int WINAPI KZKELP_SccConnectOffline(KZKELP_Session* session, KZKELP_SccConnectProperties* properties);
+/* Sets the session's library list and current application from the target, and refreshes its libraries. */
+int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long refreshFlags,
+                               KZKELP_SccTargetCallback callback, void* userData);
+int WINAPI KZKELP_SccRefreshTarget(KZKELP_Session* session, long refreshFlags);
+int WINAPI KZKELP_SccExcludeLibraryList(KZKELP_Session* session, const KZKELP_Text* libraries, int count);
+int WINAPI KZKELP_SccGetLatestVer(KZKELP_Session* session, int count, const KZKELP_Text* names);
+int WINAPI KZKELP_SccSetPassword(KZKELP_Session* session, KZKELP_Text password);
+int WINAPI KZKELP_SccResetRevisionNumber(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text entry, int type,
+                                         KZKELP_Text revision);
+int WINAPI KZKELP_SccClose(KZKELP_Session* session);
 
 #ifdef __cplusplus
 }

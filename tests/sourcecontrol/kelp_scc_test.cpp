@@ -1,0 +1,107 @@
+// An outside tool connects offline to a workspace under source control and builds from its object sources.
+
+#include "kz/shared/keys.h"
+#include "support/file.h"
+#include "support/key.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "tests/harness/sample_workspace.h"
+#include "tests/libaccess/kelp.h"
+
+namespace kz::test {
+namespace {
+
+class KelpSourceControl : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetSettings();
+        const SampleWorkspace sample(m_folder);
+        sample.Write(L"w_main.srw", WindowSource(L"w_main"));
+        sample.Write(L"w_gone.srw", WindowSource(L"w_gone"));
+        sample.Build();
+        // The object sources, as a pull left them: the main window changed, the other went.
+        m_folder.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", "sample.sra\r\nw_main.srw\r\n");
+        std::wstring source;
+        kz::Library(m_folder.Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source);
+        m_changed = source + L"// from the server\r\n";
+        ASSERT_TRUE(SUCCEEDED(
+            SaveTextFile(m_folder.Path(L"ws_objects\\sample.kzl.src\\w_main.srw"), m_changed, Encoding::Utf8)));
+        kz::Library(m_folder.Path(L"sample.kzl"), LibMode::Read).ReadSource(L"sample.sra", source);
+        ASSERT_TRUE(
+            SUCCEEDED(SaveTextFile(m_folder.Path(L"ws_objects\\sample.kzl.src\\sample.sra"), source, Encoding::Utf8)));
+
+        std::wstring key = m_folder.Path(L"sample.kzw");
+        std::replace(key.begin(), key.end(), L'\\', L'$');
+        const Key settings = Key::Registry(
+            HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\workspace\\" + key + L"\\SourceControl", KEY_WRITE);
+        settings.SetText(L"Provider", L"Git");
+        settings.SetText(L"UserID", L"ann");
+        settings.SetText(L"LocalRoot", m_folder.Path());
+        settings.SetText(L"Logging", L"yes");
+        settings.SetText(L"LogFile", L"never.log");
+        m_session = KELP(SessionOpen)();
+    }
+    void TearDown() override { KELP(SessionClose)(m_session); }
+
+    std::wstring Error() const
+    {
+        wchar_t text[512] = {};
+        KELP(SessionGetError)(m_session, text, 512);
+        return text;
+    }
+
+    ScratchFolder m_folder;
+    KZKELP_Session* m_session = nullptr;
+    std::wstring m_changed;
+};
+
+TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSources)
+{
+    KZKELP_SccConnectProperties properties{};
+    ASSERT_EQ(KELP(SccGetConnectProperties)(m_session, m_folder.Path(L"sample.kzw").c_str(), &properties), 0);
+    EXPECT_STREQ(properties.Provider, L"Git");
+    EXPECT_STREQ(properties.UserID, L"ann");
+    EXPECT_EQ(std::wstring(properties.LocalRoot), m_folder.Path());
+    EXPECT_STREQ(properties.LogFile, L"") << "logging is on only for \"1\"";
+
+    ASSERT_EQ(KELP(SccConnectOffline)(m_session, &properties), 0) << Error();
+    EXPECT_EQ(KELP(SccSetTarget)(m_session, m_folder.Path(L"sample.kzt").c_str(),
+                                 KZKELP_SCC_REFRESH_ALL | KZKELP_SCC_OUTOFDATE, nullptr, nullptr),
+              KZKELP_INVALID_ARGUMENT);
+    EXPECT_EQ(Error(), L"KZKELP_SCC_REFRESH_ALL and KZKELP_SCC_OUTOFDATE are mutually exclusive");
+    EXPECT_EQ(
+        KELP(SccSetTarget)(m_session, m_folder.Path(L"sample.kzt").c_str(), KZKELP_SCC_REFRESH_ALL, nullptr, nullptr),
+        KZKELP_SCC_NEEDS_IMPORT_ONLY)
+        << "offline, the sources are only imported";
+
+    Texts refreshed;
+    ASSERT_EQ(KELP(SccSetTarget)(m_session, m_folder.Path(L"sample.kzt").c_str(),
+                                 KZKELP_SCC_REFRESH_ALL | KZKELP_SCC_IMPORTONLY,
+                                 Collect<&KZKELP_SccTargetEntry::Text, KZKELP_SccTargetEntry>, &refreshed),
+              0)
+        << Error();
+    EXPECT_EQ(refreshed, Texts{m_folder.Path(L"sample.kzl")});
+    std::wstring source;
+    const kz::Library library(m_folder.Path(L"sample.kzl"), LibMode::Read);
+    EXPECT_EQ(library.ReadSource(L"w_main.srw", source), LibStatus::Ok);
+    EXPECT_EQ(source, m_changed);
+    EXPECT_FALSE(library.Has(L"w_gone.srw")) << "an object that no source lists goes";
+
+    const wchar_t* libraries[] = {L"other.kzl"};
+    EXPECT_EQ(KELP(SessionSetLibraryList)(m_session, libraries, 1), KZKELP_ALREADY_DONE)
+        << "the target set the library list";
+    EXPECT_EQ(KELP(SccClose)(m_session), 0);
+    EXPECT_EQ(KELP(SccRefreshTarget)(m_session, KZKELP_SCC_IMPORTONLY), KZKELP_SCC_NO_INTERFACE);
+}
+
+TEST_F(KelpSourceControl, AWorkspaceWithoutSettingsSaysSo)
+{
+    KZKELP_SccConnectProperties properties{};
+    EXPECT_EQ(KELP(SccGetConnectProperties)(m_session, m_folder.Path(L"other.kzw").c_str(), &properties),
+              KZKELP_SCC_NO_PROPERTIES);
+    EXPECT_EQ(Error(), L"Unable to read SCC connect properties for " + m_folder.Path(L"other.kzw"));
+}
+
+} // namespace
+} // namespace kz::test
