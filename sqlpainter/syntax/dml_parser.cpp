@@ -130,7 +130,9 @@ public:
                 return Fail(LoadText(PDV_TEXT_EXPECTING_ASSIGNMENT));
             ++m_pos;
             SkipBlanks();
-            pair->value = PDV_HeapText(m_context, PDV_Trim(ListItem()));
+            // A value left empty stands for null.
+            const std::wstring value(PDV_Trim(ListItem()));
+            pair->value = value.empty() ? nullptr : PDV_HeapText(m_context, value);
             SkipBlanks();
             if (Peek() != L',')
                 break;

@@ -224,6 +224,9 @@ TEST_P(StatementsTest, DataStatementsWrittenFromTheModelChangeTheSameRows)
          L"It's new"},
         {L"update emp set name = 'Zed', dept_id = 3 where emp.id = 5", PDV_ParseUpdate,
          L"select name || '/' || dept_id from emp where id = 5", L"Zed/3"},
+        // A value left empty is null.
+        {L"update emp set name = where emp.id = 4", PDV_ParseUpdate, L"select count(*) from emp where name is null",
+         L"1"},
         {L"delete from emp where emp.dept_id = 3", PDV_ParseDelete, L"select count(*) from emp", L"4"},
     };
     for (const Case& c : cases) {
