@@ -3,7 +3,6 @@
 #include "kz/ravelin/painter.h"
 #include "kz/shared/dialogs.h"
 #include "kz/shared/profile.h"
-#include "kz/shell/context.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "support/text.h"
 #include "support/window.h"

@@ -2,7 +2,6 @@
 
 #include "kz/ravelin/painter.h"
 #include "kz/shared/profile.h"
-#include "kz/shell/context.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "support/text.h"
 
@@ -56,10 +55,10 @@ BOOL rvp_GetPainterOptions(tagThis*, RavelinQueryRules* rules)
 }
 
 // No language service comes with the product, so the wizard says so and builds nothing.
-void rvp_EnglishWizard(tagThis* context, int)
+void rvp_EnglishWizard(tagThis*, int)
 {
     const std::wstring text = LoadText(rvp::text::PlainWordsAbsent);
-    MessageBoxW(context ? context->DialogOwner() : nullptr, text.c_str(), L"Query", MB_OK | MB_ICONINFORMATION);
+    MessageBoxW(GetActiveWindow(), text.c_str(), L"Query", MB_OK | MB_ICONINFORMATION);
 }
 
 } // namespace kz
