@@ -107,6 +107,19 @@ commit;)sql"),
               L"1 0 1 1");
 }
 
+TEST_P(EmbeddedSql, ATransactionConnectsAgainAfterADisconnect)
+{
+    EXPECT_EQ(Run(LR"sql(string ls_result
+long ll_count
+disconnect using sqlca;
+select count(*) into :ll_count from department;
+ls_result = String(sqlca.SQLCode) + " "
+connect using sqlca;
+select count(*) into :ll_count from department;
+ls_result += String(sqlca.SQLCode) + " " + String(ll_count > 0))sql"),
+              L"-1 0 true");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EmbeddedSql, testing::Values(Backend{"SQLite", false}, Backend{"PostgreSQL", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 

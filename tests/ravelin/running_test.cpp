@@ -2,6 +2,7 @@
 
 #include "kz/ravelin/control.h"
 #include "support/library.h"
+#include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/controls/window_sources.h"
@@ -24,6 +25,16 @@ column(band=detail id=1 name=id x=0 width=40)
 column(band=detail id=2 name=name x=40 width=120)
 column(band=detail id=3 name=salary x=160 width=80 validation="salary >= 0"))src";
 
+// The sample database's staff, read by the control itself.
+constexpr wchar_t kEmployees[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=emp_id key=yes)
+      column=(type=char(30) name=last_name)
+      select="SELECT emp_id, last_name FROM employee ORDER BY emp_id")
+column(band=detail id=1 name=emp_id x=0 width=40)
+column(band=detail id=2 name=last_name x=40 width=120))src";
+
 class RavelinRunning : public testing::Test {
 protected:
     void TearDown() override
@@ -36,7 +47,8 @@ protected:
         EXPECT_FALSE(static_cast<RuntimeSession*>(m_session)->error);
     }
 
-    const Control& Run(const std::wstring& clicked, const std::wstring& itemChanged = L"")
+    const Control& Run(const std::wstring& clicked, const std::wstring& itemChanged = L"",
+                       const wchar_t* object = kStaff)
     {
         const ObjectSource window{
             L"w_main",
@@ -46,7 +58,7 @@ protected:
             {{L"dw_1", L"ravelin", At(10, 10, 400, 200) + L"string dataobject = \"d_staff\"\ninteger taborder = 10",
               itemChanged.empty() ? L"" : Event(L"itemchanged", itemChanged)},
              {L"cb_1", L"commandbutton", At(420, 10, 80, 30) + L"string text = \"Go\"", Event(L"clicked", clicked)}}};
-        m_session.Write(L"d_staff.srd", kStaff);
+        m_session.Write(L"d_staff.srd", object);
         m_session.Write(L"w_main.srw", SourceOf(window));
         m_session.Write(L"sample.sra", ApplicationSource(Event(L"open", L"Open(w_main)")));
         if (const std::wstring messages = m_session.Rebuild(); !messages.empty())
@@ -94,6 +106,25 @@ TEST_F(RavelinRunning, TypingIntoACellFiresItemChangedWithTheItem)
     grid.Click();
     Type(L"42\t");
     EXPECT_BECOMES(window.Text(), L"1 id 42");
+}
+
+TEST_F(RavelinRunning, AControlRetrievesThroughTheTransactionThatAScriptConnected)
+{
+    const std::wstring copy = m_session.Folder().Path(L"sample.db");
+    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
+    const Control& window =
+        Run(L"long ll_before\n"
+            L"sqlca.DBMS = \"ODBC\"\n"
+            L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
+                + copy
+                + L"'\"\n"
+                  L"ll_before = dw_1.SetTransObject(sqlca)\n"
+                  L"connect using sqlca;\n"
+                  L"Parent.Title = String(ll_before) + \"/\" + String(dw_1.SetTransObject(sqlca)) + \"/\" "
+                  L"+ String(dw_1.Retrieve()) + \"/\" + dw_1.GetItemString(1, \"last_name\")",
+            L"", kEmployees);
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"-1/1/60/Lopez");
 }
 
 TEST_F(RavelinRunning, AnObjectsSourceCompilesToTheObjectThatControlsLoad)

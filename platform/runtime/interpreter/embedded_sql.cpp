@@ -24,24 +24,6 @@ Heap* SqlHeap()
 using Row = std::vector<Value>;
 
 // What a transaction object holds beyond its properties: its connection, and the rows of its open cursors.
-class TransactionState final : public ObjectPeer {
-public:
-    ~TransactionState() override { Disconnect(); }
-
-    void BeforeRead(Object&, int) override {}
-    void AfterWrite(Object&, int) override {}
-
-    void Disconnect()
-    {
-        cursors.clear();
-        if (request)
-            shr_DbRequestFree(std::exchange(request, nullptr));
-    }
-
-    tagDBRequest* request = nullptr;
-    std::map<std::wstring, std::deque<Row>> cursors;
-};
-
 struct Outcome {
     int code = outcome::Success;
     int dbCode = 0;
@@ -72,6 +54,33 @@ Outcome OutcomeOf(const tagDBRequest& request)
     return {outcome::Error, request.errorCode, request.messageText};
 }
 
+// The record outlives a disconnect, because the controls that the script gave it to may still hold it; they then
+// meet a record that is not connected.
+class TransactionState final : public ObjectPeer {
+public:
+    ~TransactionState() override
+    {
+        if (request)
+            shr_DbRequestFree(request);
+    }
+
+    void BeforeRead(Object&, int) override {}
+    void AfterWrite(Object&, int) override {}
+
+    Outcome Disconnect()
+    {
+        cursors.clear();
+        connected = false;
+        request->requestCode = req::Disconnect;
+        shr_DbRequest(request);
+        return OutcomeOf(*request);
+    }
+
+    tagDBRequest* request = nullptr;
+    bool connected = false;
+    std::map<std::wstring, std::deque<Row>> cursors;
+};
+
 TransactionState* StateOf(Object& transaction)
 {
     if (!transaction.peer)
@@ -91,9 +100,11 @@ const wchar_t* OrNull(const std::wstring& text)
 
 Outcome Connect(Object& transaction, TransactionState& state)
 {
-    if (state.request)
+    if (state.connected)
         return Failure(L"The transaction is connected already.");
-    tagDBRequest* request = shr_DbRequestCreate(SqlHeap());
+    if (!state.request)
+        state.request = shr_DbRequestCreate(SqlHeap());
+    tagDBRequest* request = state.request;
     if (!request)
         return Failure(L"There is not enough memory to connect.");
     CopyText(request->dbmsName, TextOf(transaction, L"DBMS"));
@@ -108,10 +119,7 @@ Outcome Connect(Object& transaction, TransactionState& state)
     request->requestCode = req::Connect;
     shr_DbRequest(request);
     const Outcome outcome = OutcomeOf(*request);
-    if (outcome.code == outcome::Error)
-        shr_DbRequestFree(request);
-    else
-        state.request = request;
+    state.connected = outcome.code != outcome::Error;
     return outcome;
 }
 
@@ -349,6 +357,12 @@ Outcome RunStatement(tagDBRequest* request, const std::wstring& text, std::span<
 
 } // namespace
 
+tagDBRequest* ConnectionOf(const Object& transaction)
+{
+    const auto* state = dynamic_cast<const TransactionState*>(transaction.peer.get());
+    return state && state->connected ? state->request : nullptr;
+}
+
 bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> inputs, std::vector<Value>& row)
 {
     TransactionState* state = StateOf(transaction);
@@ -361,14 +375,14 @@ bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> in
         return false;
     }
     tagDBRequest* request = state->request;
-    if (!request) {
+    if (!state->connected) {
         Report(transaction, Failure(L"The transaction is not connected."));
         return false;
     }
     Outcome outcome;
     bool fetched = false;
     switch (statement.kind) {
-    case Kind::Disconnect: state->Disconnect(); break;
+    case Kind::Disconnect: outcome = state->Disconnect(); break;
     case Kind::Commit:
     case Kind::Rollback:
         request->requestCode = statement.kind == Kind::Commit ? req::Commit : req::Rollback;

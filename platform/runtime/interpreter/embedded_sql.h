@@ -7,10 +7,18 @@
 
 #include <span>
 
+namespace kz::db {
+struct tagDBRequest;
+}
+
 namespace kz::vm::sql {
 
 // Sets the transaction's SQLCode, SQLNRows, SQLDBCode and SQLErrText. A statement that fetches leaves the row in
 // `row` and answers whether one came; the others answer false.
 bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> inputs, std::vector<Value>& row);
+
+// The transaction record of a connected transaction object, which other objects may take to reach its database; null
+// while it is not connected.
+db::tagDBRequest* ConnectionOf(const Object& transaction);
 
 } // namespace kz::vm::sql

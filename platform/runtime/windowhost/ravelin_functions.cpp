@@ -3,6 +3,7 @@
 #include "platform/runtime/windowhost/ravelin_functions.h"
 
 #include "kz/ravelin/control.h"
+#include "platform/runtime/interpreter/embedded_sql.h"
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/live_control.h"
 #include "support/text.h"
@@ -190,18 +191,18 @@ Value AcceptText(HWND grid, NativeCall&)
     return Value::Whole(SendMessageW(grid, rvm::AcceptText, 0, 0) < 0 ? kFailed : 1);
 }
 
-// The transaction's connection lives with the runtime's database layer, which transaction objects do not reach yet.
+// The control reads and writes through the transaction's connection, which the transaction keeps.
 Value SetTransObject(HWND grid, NativeCall& call)
 {
-    Object* transaction = call.arguments[0].AsObject();
-    rve_ReleaseTransaction(grid);
-    if (transaction) {
-        const int field = transaction->FindField(L"SQLErrorText");
-        if (field >= 0)
-            transaction->Set(field,
-                             Value::Text(L"Transaction objects are not connected to a database in scripts yet."));
+    Object* transaction = ValidObject(call.arguments[0]);
+    db::tagDBRequest* connection = transaction ? sql::ConnectionOf(*transaction) : nullptr;
+    if (!connection) {
+        rve_ReleaseTransaction(grid);
+        if (transaction)
+            transaction->Set(L"SQLErrText", Value::Text(L"The transaction is not connected."));
+        return Value::Whole(kFailed);
     }
-    return Value::Whole(kFailed);
+    return Value::Whole(rve_SetTransaction(grid, connection) ? 1 : kFailed);
 }
 
 Value Retrieve(HWND grid, NativeCall& call)
