@@ -20,11 +20,9 @@ struct MenuCommand {
     const wchar_t* text;
 };
 
-constexpr MenuCommand kGitCommands[] = {{1646, L"Git &Commit..."},
-                                        {1648, L"Git &Pull"},
-                                        {1645, L"Git P&ush"},
-                                        {1654, L"Git Re&vert..."},
-                                        {1652, L"Git &Resolve..."}};
+constexpr MenuCommand kGitCommands[] = {{1646, L"Git &Commit..."}, {1648, L"Git &Pull"},       {1645, L"Git P&ush"},
+                                        {1654, L"Git Re&vert..."}, {1652, L"Git &Resolve..."}, {1662, L"Git &Diff"},
+                                        {1664, L"Git Show &Log"}};
 constexpr MenuCommand kSvnCommands[] = {
     {1647, L"SVN &Commit..."},   {1649, L"SVN &Update"},          {1653, L"SVN Re&vert..."}, {1651, L"SVN &Resolve..."},
     {1659, L"SVN Get &Lock..."}, {1660, L"SVN Release Loc&k..."}, {1661, L"SVN &Diff"},      {1663, L"SVN Show L&og"}};
