@@ -86,6 +86,8 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
     dialog.Item(101).Click();
     TypeInto(dialog, 103, server.url);
     TypeInto(dialog, 104, copy);
+    TypeInto(dialog, 105, L"bob");
+    TypeInto(dialog, 106, L"s3cret pass");
     TypeInto(dialog, 107, L"Bob Example");
     TypeInto(dialog, 108, L"bob@example.org");
     SaveScreenshot(L"ConnectToWorkspace.Dialog");
@@ -103,6 +105,19 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
     EXPECT_EQ(RegistryText(key, L"Type"), L"Git");
     EXPECT_EQ(RegistryText(key, L"ServerURL"), server.url);
     EXPECT_EQ(Git(copy, {"config", "user.name"}), "Bob Example\n");
+
+    // The sign-on is kept for the next connect: the password protected for this user, never in the clear.
+    const std::wstring stored = std::wstring(kProductKey) + L"\\Workspace\\Git";
+    BYTE bytes[4096] = {};
+    DWORD size = sizeof bytes, type = 0;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, stored.c_str(), L"pwd", RRF_RT_ANY, &type, bytes, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    const std::wstring_view clear = L"s3cret pass";
+    const std::string_view protectedBytes(reinterpret_cast<const char*>(bytes), size);
+    EXPECT_EQ(protectedBytes.find(std::string_view(reinterpret_cast<const char*>(clear.data()), clear.size() * 2)),
+              std::string_view::npos);
+    EXPECT_EQ(RegistryText(stored, L"name"), L"YgBvAGIA") << "the user name as Base64 of its UTF-16";
+    EXPECT_EQ(RegistryText(key, L"Password"), L"") << "the workspace's settings hold no password";
     SaveScreenshot(L"ConnectToWorkspace.Opened");
 }
 
