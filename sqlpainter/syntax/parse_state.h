@@ -5,6 +5,7 @@
 #include "kz/sqlpainter/context.h"
 
 #include <string>
+#include <vector>
 
 namespace kz {
 
@@ -18,6 +19,8 @@ struct PDV_ParseState {
     ItemList* groupItems = nullptr;
     ItemList* orderItems = nullptr;
     std::wstring firstTable;
+    // The ON conditions of inner joins in the FROM clause, which the scanner leaves in the text.
+    std::vector<std::wstring> innerJoinConditions;
     int offerGraphic = 0;
 
     PDV_ParseState() = default;

@@ -377,35 +377,12 @@ int ReadConditions(PDV_ParseState& state, int kind, ItemList** items)
     return 1;
 }
 
-} // namespace
-
-int PDV_ParseWhere(PDV_ParseState& state)
+// Turns condition items into joins and criteria: only the conditions that every row must meet are joins, those
+// ANDed at the top level, outside brackets, in a list without a top-level OR; the others are criteria of the WHERE
+// clause. With group set, a list that holds a top-level OR is bracketed as one. Answers the last criterion made.
+tagPDVCriterion* AddConditions(PDV_ParseState& state, ItemList* items, bool group)
 {
     tagPDVContext* context = state.painter;
-    tagDBRequest* request = state.request;
-    // Outer joins that the table pass found in the where clause.
-    request->errorCode = 0;
-    request->result = 0;
-    if (shr_SqlParseTables(request, state.text.c_str(), nullptr, nullptr) == error::Failed)
-        return 3;
-    auto* outer = reinterpret_cast<ItemList*>(request->result);
-    request->result = 0;
-    int failed = 0;
-    for (tagPDVOuterJoinItem* item : PDV_Items<tagPDVOuterJoinItem>(outer)) {
-        if (!failed)
-            failed = JoinFromOuterItem(state, item);
-    }
-    FreeOuterItems(state, outer);
-    if (failed)
-        return failed;
-
-    ItemList* items = nullptr;
-    if (ReadConditions(state, clause::Where, &items) != 0)
-        return 1;
-    if (!items)
-        return 0;
-    // Only the conditions that every row must meet are joins: those ANDed at the top level, outside brackets,
-    // in a clause without a top-level OR.
     bool topLevelOr = false;
     {
         int depth = 0;
@@ -416,6 +393,7 @@ int PDV_ParseWhere(PDV_ParseState& state)
         }
     }
     int depth = 0;
+    tagPDVCriterion* first = nullptr;
     tagPDVCriterion* last = nullptr;
     for (tagDBCondition* item : PDV_Items<tagDBCondition>(items)) {
         const int before = depth;
@@ -451,8 +429,68 @@ int PDV_ParseWhere(PDV_ParseState& state)
             continue;
         }
         last = CriterionFromItem(state, item);
+        if (!first)
+            first = last;
         PDV_ListAppend(&context->statement->where, last, context->heap);
     }
+    // A group of conditions joined by OR stays a group among the others.
+    if (group && topLevelOr && first) {
+        wchar_t* left = PDV_HeapText(context, L"(" + std::wstring(first->left ? first->left : L""));
+        shr_MemFree(context->heap, first->left);
+        first->left = left;
+        wchar_t* right = PDV_HeapText(context, std::wstring(last->right ? last->right : L"") + L")");
+        shr_MemFree(context->heap, last->right);
+        last->right = right;
+    }
+    return last;
+}
+
+} // namespace
+
+int PDV_ParseWhere(PDV_ParseState& state)
+{
+    tagPDVContext* context = state.painter;
+    tagDBRequest* request = state.request;
+    // Outer joins that the table pass found in the where clause.
+    request->errorCode = 0;
+    request->result = 0;
+    if (shr_SqlParseTables(request, state.text.c_str(), nullptr, nullptr) == error::Failed)
+        return 3;
+    auto* outer = reinterpret_cast<ItemList*>(request->result);
+    request->result = 0;
+    int failed = 0;
+    for (tagPDVOuterJoinItem* item : PDV_Items<tagPDVOuterJoinItem>(outer)) {
+        if (!failed)
+            failed = JoinFromOuterItem(state, item);
+    }
+    FreeOuterItems(state, outer);
+    if (failed)
+        return failed;
+
+    // The conditions of inner joins come first: every row meets them, as it does the where clause's.
+    tagPDVCriterion* last = nullptr;
+    const std::wstring text = state.text;
+    for (const std::wstring& on : state.innerJoinConditions) {
+        state.text = L"select 1 where " + on;
+        ItemList* items = nullptr;
+        const int read = ReadConditions(state, clause::Where, &items);
+        state.text = text;
+        if (read != 0)
+            return 1;
+        if (tagPDVCriterion* added = AddConditions(state, items, true)) {
+            last = added;
+            shr_MemFree(context->heap, last->logicText);
+            last->logicText = shr_StrDup(context->heap, L"and");
+            last->logic = logic::And;
+        }
+        shr_SqlConditionsFree(request, items);
+    }
+
+    ItemList* items = nullptr;
+    if (ReadConditions(state, clause::Where, &items) != 0)
+        return 1;
+    if (tagPDVCriterion* added = AddConditions(state, items, false))
+        last = added;
     if (last) {
         shr_MemFree(context->heap, last->logicText);
         last->logicText = nullptr;
@@ -632,6 +670,7 @@ private:
             PDV_ListAppend(&context->statement->tables, table, context->heap);
             item->modelTable = table;
         }
+        InnerJoinConditions();
         // Correlation names once every table is there, so that automatic aliases do not overwrite them.
         for (tagPDVFromItem* item : PDV_Items<tagPDVFromItem>(m_state.fromItems)) {
             auto* table = static_cast<tagPDVTable*>(item->modelTable);
@@ -645,6 +684,55 @@ private:
             }
         }
         return ok;
+    }
+
+    // The text after a joined table up to the next table holds its join's condition: "on <condition>", then the
+    // words that join the next table.
+    void InnerJoinConditions()
+    {
+        BOOL further = FALSE;
+        int fromEnd = static_cast<int>(m_state.text.size());
+        int clause = 0;
+        further = shr_SqlClauseAfterFrom(m_state.request, m_state.text.c_str(), &clause);
+        if (further)
+            fromEnd = clause;
+        m_state.request->errorCode = 0;
+        std::vector<const tagPDVFromItem*> items;
+        for (const tagPDVFromItem* item : PDV_Items<tagPDVFromItem>(m_state.fromItems))
+            items.push_back(item);
+        for (size_t k = 1; k < items.size(); ++k) {
+            if (items[k]->joinKind != 0)
+                continue;
+            const size_t start = static_cast<size_t>(items[k]->start + items[k]->length);
+            const size_t end =
+                k + 1 < items.size() ? static_cast<size_t>(items[k + 1]->start) : static_cast<size_t>(fromEnd);
+            if (start >= end || end > m_state.text.size())
+                continue;
+            std::wstring_view span = PDV_Trim(std::wstring_view(m_state.text).substr(start, end - start));
+            if (!PDV_StartsNoCase(span, L"on") || span.size() < 3 || !iswspace(span[2]))
+                continue;
+            span.remove_prefix(2);
+            // The words that join the next table end the condition.
+            for (bool trimmed = true; trimmed;) {
+                trimmed = false;
+                span = PDV_Trim(span);
+                for (const wchar_t* word :
+                     {L"join", L"inner", L"left", L"right", L"full", L"outer", L"cross", L"natural"}) {
+                    const size_t length = std::wcslen(word);
+                    if (span.size() > length && PDV_EqualNoCase(span.substr(span.size() - length), word)
+                        && iswspace(span[span.size() - length - 1])) {
+                        span.remove_suffix(length);
+                        trimmed = true;
+                    }
+                }
+                if (!span.empty() && span.back() == L',') {
+                    span.remove_suffix(1);
+                    trimmed = true;
+                }
+            }
+            if (!span.empty())
+                m_state.innerJoinConditions.emplace_back(span);
+        }
     }
 
     tagPDVColumn* ResolveItem(const tagPDVColumnItem* item)

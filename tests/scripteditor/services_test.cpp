@@ -296,14 +296,15 @@ TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
     EXPECT_TRUE(Edit().Text().starts_with(L"FOR <varname>=<start> TO <end>\r\n"));
 }
 
-TEST_F(EditorServices, AChosenKindOfSqlStatementSaysThatTheSqlPainterIsMissing)
+TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichAsksForAConnection)
 {
     HWND painter = m_host;
     SharedIde().Begin([&](tagThis*) { QN_PasteSQL(m_context, m_host, 0, TRUE, 0, &painter); });
     const Control nonCursor = WaitForDialog(L"SQL Statement Type");
     EXPECT_EQ(nonCursor.AllText().find(L"OK"), std::wstring::npos) << "a double click chooses";
     DoubleClickAt(nonCursor.Item(1009).Center());
-    AnswerDialog(L"The SQL painter is not installed.");
+    // Without a connection the painter asks to sign on; declining opens nothing.
+    AnswerDialog(L"sign on again?", L"&No");
     EXPECT_EVENTUALLY(painter == nullptr);
 
     SharedIde().Begin([&](tagThis*) { QN_PasteSQL(m_context, m_host, 0, FALSE, 0, &painter); });

@@ -83,6 +83,9 @@ const RoundTrip kRoundTrips[] = {
     {L"select emp.name from emp -- the staff\r\nwhere emp.id < 4", nullptr},
     {L"select emp.name from emp where emp.dept_id in (select dept.id from dept where dept.name = 'Sales')", nullptr},
     {L"select emp.name, dept.name from emp left outer join dept on emp.dept_id = dept.id", nullptr},
+    {L"select emp.name, dept.name from emp inner join dept on emp.dept_id = dept.id and (dept.id < 2 or emp.id = 4) "
+     L"where emp.id > 1",
+     nullptr},
     {L"select e.name, d.name from emp e, dept d where e.dept_id = d.id and d.id = 2", nullptr},
     {L"select emp.name from emp where emp.id = 1 union select dept.name from dept where dept.id = 3", nullptr},
     {L"select distinct emp.dept_id from emp where emp.dept_id is not null", nullptr},
