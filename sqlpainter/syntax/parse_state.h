@@ -21,6 +21,8 @@ struct PDV_ParseState {
     std::wstring firstTable;
     // The ON conditions of inner joins in the FROM clause, which the scanner leaves in the text.
     std::vector<std::wstring> innerJoinConditions;
+    // Those of outer joins, which the model holds only as one comparison of two columns each.
+    std::vector<std::wstring> outerJoinConditions;
     int offerGraphic = 0;
 
     PDV_ParseState() = default;

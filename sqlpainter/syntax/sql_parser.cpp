@@ -467,6 +467,23 @@ int PDV_ParseWhere(PDV_ParseState& state)
     if (failed)
         return failed;
 
+    // An outer join whose condition is more than one comparison of two columns cannot be held without changing which
+    // rows come back: the statement is not read.
+    const std::wstring whole = state.text;
+    for (const std::wstring& on : state.outerJoinConditions) {
+        state.text = L"select 1 where " + on;
+        ItemList* items = nullptr;
+        const int read = ReadConditions(state, clause::Where, &items);
+        state.text = whole;
+        const tagDBCondition* only =
+            PDV_ListCount(items) == 1 ? static_cast<tagDBCondition*>(PDV_ListFirst(items)) : nullptr;
+        const bool plain = read == 0 && only && PDV_Trim(only->op ? only->op : L"") == L"="
+                           && ConditionColumn(state, only->left) && ConditionColumn(state, only->right);
+        shr_SqlConditionsFree(request, items);
+        if (!plain)
+            return 3;
+    }
+
     // The conditions of inner joins come first: every row meets them, as it does the where clause's.
     tagPDVCriterion* last = nullptr;
     const std::wstring text = state.text;
@@ -701,8 +718,6 @@ private:
         for (const tagPDVFromItem* item : PDV_Items<tagPDVFromItem>(m_state.fromItems))
             items.push_back(item);
         for (size_t k = 1; k < items.size(); ++k) {
-            if (items[k]->joinKind != 0)
-                continue;
             const size_t start = static_cast<size_t>(items[k]->start + items[k]->length);
             const size_t end =
                 k + 1 < items.size() ? static_cast<size_t>(items[k + 1]->start) : static_cast<size_t>(fromEnd);
@@ -731,7 +746,8 @@ private:
                 }
             }
             if (!span.empty())
-                m_state.innerJoinConditions.emplace_back(span);
+                (items[k]->joinKind == 0 ? m_state.innerJoinConditions : m_state.outerJoinConditions)
+                    .emplace_back(span);
         }
     }
 

@@ -45,6 +45,7 @@ TEST_P(StatementsTest, ArgumentAndDescendingOrderGiveTheStoredTextExactly)
 TEST_P(StatementsTest, NoQueryAndUnknownColumnsGiveNothingAndChangeNothing)
 {
     for (const wchar_t* sql : {L"delete from emp", L"select emp.nosuch from emp", L"select 1 from emp; delete from emp",
+                               L"select emp.name from emp left join dept on emp.dept_id = dept.id and dept.id < 2",
                                L"-- only a comment\r\ndelete from emp", L"update emp set name = 'x'"})
         EXPECT_EQ(PDV_SelectToKZSelect(&m_shell, sql, nullptr), nullptr) << Narrow(sql);
     EXPECT_EQ(Count(L"emp"), 5);
