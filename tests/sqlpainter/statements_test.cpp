@@ -90,6 +90,8 @@ const RoundTrip kRoundTrips[] = {
     {L"select e.name, d.name from emp e, dept d where e.dept_id = d.id and d.id = 2", nullptr},
     {L"select emp.name from emp where emp.id = 1 union select dept.name from dept where dept.id = 3", nullptr},
     {L"select distinct emp.dept_id from emp where emp.dept_id is not null", nullptr},
+    {L"select * from dept where dept.id < 3", nullptr},
+    {L"select e.*, upper(d.name) from emp e, dept d where e.dept_id = d.id order by 1", nullptr},
     {L"select emp.name from emp where emp.hired >= '2020-01-01' and emp.salary > 3000.10", nullptr},
     {L"select dept.name, count(*) from emp, dept where emp.dept_id = dept.id group by dept.name having count(*) > 1",
      nullptr},
