@@ -70,7 +70,10 @@ void HandToSourceControl(tagPDVContext* context, const wchar_t* library, const w
 int PDV_SaveQuery(tagPDVContext* context, int saveAs)
 {
     const std::wstring text = PDV_QueryText(context, context->syntaxMode ? PDV_SyntaxText(context).c_str() : nullptr);
-    if (PDV_Trim(text).empty()) {
+    // A design without tables or expressions defines nothing, however the command came.
+    const bool noDesign = !context->syntaxMode && PDV_ListCount(context->statement->tables) == 0
+                          && PDV_ListCount(context->statement->computed) == 0;
+    if (PDV_Trim(text).empty() || noDesign) {
         Warn(context, PDV_TEXT_QUERY_REQUIRED);
         return 0;
     }
