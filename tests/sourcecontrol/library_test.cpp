@@ -142,5 +142,47 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
         << "each record has its own mark";
 }
 
+TEST_F(SourceControlLibrary, SettingsAreReadAndChangedByKeyAndALogonChecksItsArguments)
+{
+    const std::wstring server = ide.Folder().Path(L"server.git");
+    CreateFolder(server);
+    Git(server, {"init", "-q", "--bare"});
+    ide.Run([&](tagThis*) {
+        wchar_t text[5] = {};
+        EXPECT_EQ(GetSourControlConfigInfo(0, 0, text, 5), 0);
+        EXPECT_STREQ(text, L"Git");
+        const int32_t overwrite = 2;
+        EXPECT_EQ(SetSourControlConfigInfo(7, 1, &overwrite, 4), 0);
+        int32_t read = 0;
+        EXPECT_EQ(GetSourControlConfigInfo(7, 2, &read, 4), 0);
+        EXPECT_EQ(read, 2);
+        EXPECT_EQ(GetSourControlConfigInfo(13, 0, text, 5), -1);
+        EXPECT_EQ(SetSourControlConfigInfo(13, 1, &overwrite, 4), -1);
+
+        struct Case {
+            long expected;
+            long answer;
+        };
+        const Case cases[] = {
+            {2, Logon(2, nullptr, L"p", L"u")},
+            {3, Logon(2, L"n", nullptr, L"u")},
+            {6, Logon(5, L"n", L"p", L"")},
+            {-1, Logon(5, L"n", L"p", L"u")},
+            {9, LogonWithLocalPath(2, L"n", L"p", L"u", L"")},
+            {4, LogonWithIdentity(2, L"n", L"p", L"u", L"C:\\x", L"", L"e")},
+            {8, GitVerifyServerInfo(L"", L"", ide.Folder().Path(L"none.git").c_str())},
+            {0, GitVerifyServerInfo(L"", L"", server.c_str())},
+            {-1, SwitchSourcecontrolInfo(L"Git")},
+        };
+        for (const auto& [expected, answer] : cases)
+            EXPECT_EQ(answer, expected);
+
+        EXPECT_EQ(LogonWithoutRepo(2, L"", L"", (ide.Folder().Path(L"") + L"\\").c_str(), L"server.git"), 0);
+        wchar_t url[MAX_PATH] = {};
+        EXPECT_EQ(GetSourControlConfigInfo(12, 0, url, MAX_PATH), 0);
+        EXPECT_EQ(std::wstring(url), ide.Folder().Path(L"") + L"\\server.git");
+    });
+}
+
 } // namespace
 } // namespace kz::test

@@ -85,6 +85,31 @@ KZ_API long SVNIsCanShowLog(void* services, void* item);
 KZ_API long GetObjectFolderCanLock(void* services, void* item, const wchar_t* text, uint8_t* canLock,
                                    uint8_t* lockedHere);
 
+// Logging on: the client of the type checks the sign-on, which then goes into the workspace's settings. The forms
+// with more texts check them first: 9 no local folder, 4 no author, 5 no e-mail.
+KZ_API long Logon(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url);
+KZ_API long LogonWithLocalPath(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
+                               const wchar_t* localPath);
+KZ_API long LogonWithTwoTexts(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
+                              const wchar_t* first, const wchar_t* second);
+KZ_API long LogonWithIdentity(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* url,
+                              const wchar_t* localPath, const wchar_t* author, const wchar_t* email);
+KZ_API long LogonWithoutRepo(int32_t type, const wchar_t* user, const wchar_t* password, const wchar_t* serverUrl,
+                             const wchar_t* repository);
+KZ_API long SVNVerifyServerInfo(const wchar_t* user, const wchar_t* password, const wchar_t* url);
+KZ_API long GitVerifyServerInfo(const wchar_t* user, const wchar_t* password, const wchar_t* url);
+KZ_API long SVNRepositoryHasKZWorkspace(const wchar_t* url, const wchar_t* user, const wchar_t* password);
+
+// Settings by key (0 "Type" to 12 "ServerURL"); type 0 is text, 1 and 2 a 32-bit number.
+KZ_API long GetSourControlConfigInfo(int key, int type, void* buffer, int size);
+KZ_API long SetSourControlConfigInfo(int key, int type, const void* buffer, int size);
+KZ_API long GetSourceControlSystemType(wchar_t* buffer, int size);
+KZ_API int DoesRequireCommentsOnCommit();
+KZ_API long SaveSourceControlInfo();
+KZ_API long SwitchSourcecontrolInfo(const wchar_t* name);
+KZ_API int GetMergeMsgMaxSize(int* length);
+KZ_API int GitIsNeedMergeCommit(wchar_t* buffer);
+
 KZ_API long RequestHandle(void* item, void* object, uint32_t command);
 KZ_API long RequestHandleAsyn(void* item, void* object, uint32_t command);
 KZ_API void SourceControlConnectToWorkspaceDialog(void* object, uint32_t command);
