@@ -1,0 +1,874 @@
+#include "platform/clientlib/client.h"
+
+#include "platform/clientlib/conversion.h"
+#include "support/text.h"
+
+#include <cstring>
+
+namespace kz::cl {
+namespace {
+
+// Server message numbers by the data source's state, so that callers can tell failures apart.
+struct StateNumber {
+    const wchar_t* state;
+    int32_t number;
+};
+
+constexpr StateNumber kStateNumbers[] = {
+    {L"42601", 20102},                    // syntax
+    {L"42P01", 20208},                    // no such table
+    {L"42703", 20207},                    // no such column
+    {L"42883", 20812},                    // no such function or procedure
+    {L"42P07", 20714},                    // the object exists
+    {L"42710", 20714}, {L"42704", 20704}, // no such object (role, type)
+    {L"23505", 22601},                    // duplicate key
+    {L"23503", 20547},                    // foreign key
+    {L"23502", 20515},                    // not null
+    {L"23514", 20548},                    // check constraint
+    {L"22012", 23607},                    // division by zero
+    {L"22003", 20220},                    // number out of range
+    {L"22001", 28152},                    // text too long
+    {L"22P02", 20245},                    // not a valid value of the type
+    {L"42501", 20229},                    // permission denied
+    {L"40P01", 21205},                    // deadlock
+    {L"25P02", 23903},                    // the transaction failed earlier and waits for its end
+    {L"25001", 23902},                    // already in a transaction
+    {L"57014", 23618},                    // cancelled
+    {L"28P01", 24002},                    // login failed
+    {L"28000", 24002}, {L"3D000", 20911}, // no such database
+};
+
+constexpr int32_t kOtherServerError = 29999;
+constexpr int32_t kPlanMessage = 6201;
+
+int32_t ServerNumber(const wchar_t* state)
+{
+    for (const auto& entry : kStateNumbers)
+        if (std::wcscmp(entry.state, state) == 0)
+            return entry.number;
+    return kOtherServerError;
+}
+
+// The data source prefixes what the server said with its severity; the message carries that as a number.
+std::wstring ServerText(std::wstring text)
+{
+    for (const wchar_t* prefix : {L"ERROR:  ", L"ERROR: ", L"WARNING:  ", L"NOTICE:  ", L"FATAL:  "})
+        if (text.starts_with(prefix))
+            return text.substr(std::wcslen(prefix));
+    const size_t error = text.find(L"ERROR: ");
+    if (text.starts_with(L"[") && error != std::wstring::npos)
+        return std::wstring(Trim(text.substr(error + 7)));
+    return text;
+}
+
+bool IsClientState(const wchar_t* state)
+{
+    return std::wcsncmp(state, L"08", 2) == 0 || std::wcsncmp(state, L"IM", 2) == 0
+           || std::wcsncmp(state, L"HY", 2) == 0 || std::wcsncmp(state, L"01S", 3) == 0
+           || std::wcsncmp(state, L"07", 2) == 0;
+}
+
+ClientHandler ClientHandlerOf(Connection* connection, Context* context)
+{
+    if (connection && connection->ownClient)
+        return connection->client;
+    return context ? context->client : nullptr;
+}
+
+ServerHandler ServerHandlerOf(Connection* connection)
+{
+    if (connection->ownServer)
+        return connection->server_;
+    return connection->context->server;
+}
+
+// A value of the connect string: braced when it holds what would end it.
+std::wstring Braced(const std::wstring& value)
+{
+    if (value.find_first_of(L";{}=") == std::wstring::npos && Trim(value) == value)
+        return value;
+    return L"{" + ReplaceAll(value, L"}", L"}}") + L"}";
+}
+
+// The connect string: the server's data source, or the server text itself when it is a connect string.
+std::wstring ConnectString(const Connection& connection, const std::wstring& database)
+{
+    std::wstring text =
+        connection.server.find(L'=') != std::wstring::npos ? connection.server : L"DSN=" + Braced(connection.server);
+    if (!connection.userName.empty())
+        text += L";UID=" + Braced(connection.userName);
+    if (!connection.password.empty())
+        text += L";PWD=" + Braced(connection.password);
+    if (!database.empty())
+        text += L";Database=" + Braced(database);
+    return text;
+}
+
+std::wstring CurrentDatabase(Connection* connection)
+{
+    SQLHSTMT statement = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection->handle, &statement)))
+        return {};
+    std::wstring name;
+    wchar_t query[] = L"select current_database()";
+    if (SQL_SUCCEEDED(SQLExecDirectW(statement, query, SQL_NTS)) && SQL_SUCCEEDED(SQLFetch(statement))) {
+        wchar_t value[256] = {};
+        SQLLEN length = 0;
+        if (SQL_SUCCEEDED(SQLGetData(statement, 1, SQL_C_WCHAR, value, sizeof value, &length)))
+            name = value;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    return name;
+}
+
+SQLSMALLINT SqlTypeOf(int32_t type)
+{
+    switch (type) {
+    case type::TinyInt:
+    case type::SmallInt: return SQL_SMALLINT;
+    case type::Int: return SQL_INTEGER;
+    case type::BigInt: return SQL_BIGINT;
+    case type::Bit: return SQL_BIT;
+    case type::Real: return SQL_REAL;
+    case type::Float:
+    case type::Money: return SQL_DOUBLE;
+    case type::Numeric:
+    case type::Decimal: return SQL_NUMERIC;
+    case type::DateTime: return SQL_TYPE_TIMESTAMP;
+    case type::Date: return SQL_TYPE_DATE;
+    case type::Time: return SQL_TYPE_TIME;
+    case type::Binary:
+    case type::VarBinary:
+    case type::Image: return SQL_LONGVARBINARY;
+    default: return SQL_WVARCHAR;
+    }
+}
+
+bool BindParameters(Command* command, std::vector<BoundParameter>& values)
+{
+    const auto& markers = command->dialect.markers;
+    values.assign(markers.size(), {});
+    for (size_t i = 0; i < markers.size(); ++i) {
+        const Parameter* parameter = nullptr;
+        for (const auto& candidate : command->parameters)
+            if (EqualsNoCase(candidate.format.name, markers[i]))
+                parameter = &candidate;
+        if (!parameter) {
+            ClientMessageTo(command->connection, command->connection->context, client_msg::BadArgument, 1,
+                            L"The parameter " + markers[i] + L" has no value.");
+            return false;
+        }
+        BoundParameter& value = values[i];
+        const void* data = parameter->value.data();
+        int32_t length = static_cast<int32_t>(parameter->value.size());
+        bool null = parameter->null;
+        if (parameter->deferred) {
+            data = parameter->data;
+            length = parameter->length ? *parameter->length : parameter->format.maxLength;
+            null = !data || (parameter->indicator && *parameter->indicator == -1);
+        }
+        const int32_t type = parameter->format.type;
+        const SQLSMALLINT sqlType = SqlTypeOf(type);
+        SQLRETURN bound;
+        if (null) {
+            value.indicator = SQL_NULL_DATA;
+            bound = SQLBindParameter(command->handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                     sqlType, 1, 0, nullptr, 0, &value.indicator);
+        } else if (IsBinaryType(type)) {
+            const auto* bytes = static_cast<const uint8_t*>(data);
+            value.bytes.assign(bytes, bytes + length);
+            value.indicator = static_cast<SQLLEN>(value.bytes.size());
+            bound = SQLBindParameter(command->handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_BINARY,
+                                     SQL_LONGVARBINARY, value.bytes.size() ? value.bytes.size() : 1, 0,
+                                     value.bytes.data(), static_cast<SQLLEN>(value.bytes.size()), &value.indicator);
+        } else {
+            DataFormat source = parameter->format;
+            DataFormat target{};
+            target.type = type::UniChar;
+            const size_t capacity = static_cast<size_t>(length > 0 ? length : 0) * 4 + 256;
+            std::vector<wchar_t> buffer(capacity / 2 + 1);
+            target.maxLength = static_cast<int32_t>(buffer.size() * 2);
+            int32_t written = 0;
+            const int32_t sourceLength =
+                IsTextType(type) ? length : (length > 0 ? length : parameter->format.maxLength);
+            if (ConvertValue(source, data, sourceLength, target, buffer.data(), &written, command->connection->Utf8())
+                != rc::Succeed) {
+                ClientMessageTo(command->connection, command->connection->context, client_msg::Conversion, 1,
+                                L"The value of parameter " + markers[i] + L" does not convert.");
+                return false;
+            }
+            value.text.assign(buffer.data(), static_cast<size_t>(written) / 2);
+            value.indicator = static_cast<SQLLEN>(value.text.size() * 2);
+            bound = SQLBindParameter(command->handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                     sqlType, value.text.size() ? value.text.size() : 1,
+                                     static_cast<SQLSMALLINT>(parameter->format.scale), value.text.data(),
+                                     value.indicator, &value.indicator);
+        }
+        if (!SQL_SUCCEEDED(bound)) {
+            ReportDiagnostics(command->connection, SQL_HANDLE_STMT, command->handle);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadColumns(Command* command)
+{
+    command->columns.clear();
+    command->binds.clear();
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(command->handle, &count)))
+        return false;
+    for (SQLSMALLINT i = 1; i <= count; ++i) {
+        ResultColumn column;
+        wchar_t name[kNameLength] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLDescribeColW(command->handle, static_cast<SQLUSMALLINT>(i), name, kNameLength, &nameLength, &column.sqlType,
+                        &column.size, &column.digits, &column.nullable);
+        column.name = name;
+        column.type = TypeOfColumn(column);
+        command->columns.push_back(std::move(column));
+    }
+    command->binds.resize(command->columns.size());
+    return true;
+}
+
+// The row result, or the result without rows, that the statement handle stands at.
+int32_t BeginResult(Command* command)
+{
+    command->rowsFetched = 0;
+    command->rowsEnded = false;
+    command->rowCount = -1;
+    command->dataLoaded = false;
+    command->dataItem = 0;
+    if (!ReadColumns(command)) {
+        ReportDiagnostics(command->connection, SQL_HANDLE_STMT, command->handle);
+        command->stage = Stage::Failed;
+        return result_type::Failed;
+    }
+    if (!command->columns.empty()) {
+        command->stage = Stage::Rows;
+        return command->rowsAreCursor ? result_type::Cursor : result_type::Rows;
+    }
+    SQLRowCount(command->handle, &command->rowCount);
+    command->stage = Stage::Succeeded;
+    return result_type::Succeeded;
+}
+
+// Reads one column of the current row whole, as the bytes of the ODBC type that fits its type.
+bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<uint8_t>& bytes, bool& null)
+{
+    const ResultColumn& column = command->columns[index];
+    const auto item = static_cast<SQLUSMALLINT>(index + 1);
+    null = false;
+    format = {};
+    SQLLEN length = 0;
+    const auto fixed = [&](SQLSMALLINT cType, int32_t type, size_t size) {
+        bytes.assign(size, 0);
+        format.type = type;
+        format.maxLength = static_cast<int32_t>(size);
+        const SQLRETURN got =
+            SQLGetData(command->handle, item, cType, bytes.data(), static_cast<SQLLEN>(size), &length);
+        null = length == SQL_NULL_DATA;
+        return SQL_SUCCEEDED(got);
+    };
+    switch (column.type) {
+    case type::TinyInt:
+    case type::SmallInt:
+    case type::Int:
+    case type::BigInt: return fixed(SQL_C_SBIGINT, type::BigInt, sizeof(int64_t));
+    case type::Bit: return fixed(SQL_C_UTINYINT, type::TinyInt, 1);
+    case type::Real:
+    case type::Float:
+    case type::Money: return fixed(SQL_C_DOUBLE, type::Float, sizeof(double));
+    case type::DateTime:
+    case type::Date:
+    case type::Time: {
+        SQL_TIMESTAMP_STRUCT stamp{};
+        SQLRETURN got;
+        if (column.type == type::Time) {
+            SQL_TIME_STRUCT time{};
+            got = SQLGetData(command->handle, item, SQL_C_TYPE_TIME, &time, sizeof time, &length);
+            stamp.hour = time.hour, stamp.minute = time.minute, stamp.second = time.second;
+            stamp.year = 1900, stamp.month = 1, stamp.day = 1;
+        } else {
+            got = SQLGetData(command->handle, item, SQL_C_TYPE_TIMESTAMP, &stamp, sizeof stamp, &length);
+        }
+        null = length == SQL_NULL_DATA;
+        DateTimeValue value{static_cast<int16_t>(stamp.year),
+                            stamp.month,
+                            stamp.day,
+                            stamp.hour,
+                            stamp.minute,
+                            stamp.second,
+                            static_cast<uint32_t>(stamp.fraction / 1000)};
+        bytes.assign(reinterpret_cast<uint8_t*>(&value), reinterpret_cast<uint8_t*>(&value) + sizeof value);
+        format.type = column.type;
+        format.maxLength = sizeof value;
+        return SQL_SUCCEEDED(got);
+    }
+    default: break;
+    }
+    const bool binary = IsBinaryType(column.type);
+    const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
+    const size_t unit = binary ? 1 : sizeof(wchar_t);
+    bytes.clear();
+    std::vector<uint8_t> chunk(32768);
+    for (;;) {
+        const SQLRETURN got =
+            SQLGetData(command->handle, item, cType, chunk.data(), static_cast<SQLLEN>(chunk.size()), &length);
+        if (got == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(got))
+            return false;
+        if (length == SQL_NULL_DATA) {
+            null = true;
+            break;
+        }
+        // The driver keeps a terminator in the chunk for texts; a chunk that was cut says so.
+        size_t part = chunk.size() - (binary ? 0 : unit);
+        if (length != SQL_NO_TOTAL && static_cast<size_t>(length) <= part)
+            part = static_cast<size_t>(length);
+        bytes.insert(bytes.end(), chunk.data(), chunk.data() + part - part % unit);
+        if (got == SQL_SUCCESS)
+            break;
+    }
+    if (column.type == type::Numeric || column.type == type::Decimal) {
+        NumericValue number{};
+        number.precision = static_cast<uint8_t>(column.size);
+        number.scale = static_cast<uint8_t>(column.digits);
+        const std::wstring text(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / unit);
+        for (size_t i = 0; i < text.size() && i + 1 < sizeof number.text; ++i)
+            number.text[i] = static_cast<char>(text[i]);
+        bytes.assign(reinterpret_cast<uint8_t*>(&number), reinterpret_cast<uint8_t*>(&number) + sizeof number);
+        format.type = column.type;
+        format.maxLength = sizeof number;
+        format.precision = number.precision;
+        format.scale = number.scale;
+        return true;
+    }
+    format.type = binary ? type::VarBinary : type::UniChar;
+    format.maxLength = static_cast<int32_t>(bytes.size());
+    return true;
+}
+
+} // namespace
+
+int32_t TypeOfColumn(const ResultColumn& column)
+{
+    switch (column.sqlType) {
+    case SQL_TINYINT: return type::TinyInt;
+    case SQL_SMALLINT: return type::SmallInt;
+    case SQL_INTEGER: return type::Int;
+    case SQL_BIGINT: return type::BigInt;
+    case SQL_BIT: return type::Bit;
+    case SQL_REAL: return type::Real;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return type::Float;
+    case SQL_NUMERIC:
+    case SQL_DECIMAL: return type::Numeric;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP: return type::DateTime;
+    case SQL_TYPE_DATE:
+    case SQL_DATE: return type::Date;
+    case SQL_TYPE_TIME:
+    case SQL_TIME: return type::Time;
+    case SQL_BINARY:
+    case SQL_VARBINARY: return type::VarBinary;
+    case SQL_LONGVARBINARY: return type::Image;
+    case SQL_WLONGVARCHAR:
+    case SQL_LONGVARCHAR: return type::UniText;
+    default: return type::UniChar;
+    }
+}
+
+void ClientMessageTo(Connection* connection, Context* context, int32_t number, int32_t severity,
+                     const std::wstring& text)
+{
+    const ClientHandler handler = ClientHandlerOf(connection, context);
+    if (!handler)
+        return;
+    ClientMessage message{};
+    message.severity = severity;
+    message.number = number;
+    message.textLength = static_cast<int32_t>(CopyText(message.text, text));
+    handler(context, connection, &message);
+}
+
+void ReportDiagnostics(Connection* connection, SQLSMALLINT handleType, SQLHANDLE handle, bool onlyInformation)
+{
+    for (SQLSMALLINT record = 1;; ++record) {
+        wchar_t state[6] = {};
+        SQLINTEGER native = 0;
+        wchar_t text[kMessageTextLength] = {};
+        SQLSMALLINT length = 0;
+        const SQLRETURN got =
+            SQLGetDiagRecW(handleType, handle, record, state, &native, text, kMessageTextLength, &length);
+        if (!SQL_SUCCEEDED(got))
+            break;
+        if (std::wcsncmp(state, L"00", 2) == 0)
+            continue;
+        const bool warning = onlyInformation || std::wcsncmp(state, L"01", 2) == 0;
+        if (IsClientState(state)) {
+            const ClientHandler handler = ClientHandlerOf(connection, connection->context);
+            if (!handler)
+                continue;
+            ClientMessage message{};
+            message.severity = warning ? 0 : 1;
+            message.number = std::wcsncmp(state, L"08", 2) == 0 ? client_msg::ConnectionLost : client_msg::BadArgument;
+            message.osNumber = native;
+            CopyText(message.sqlState, state);
+            message.textLength = static_cast<int32_t>(CopyText(message.text, text));
+            handler(connection->context, connection, &message);
+            continue;
+        }
+        const ServerHandler handler = ServerHandlerOf(connection);
+        if (!handler)
+            continue;
+        ServerMessage message{};
+        message.number = warning ? 0 : ServerNumber(state);
+        message.severity = warning ? 0 : 16;
+        message.state = 1;
+        CopyText(message.sqlState, state);
+        message.textLength = static_cast<int32_t>(CopyText(message.text, ServerText(text)));
+        message.serverLength = static_cast<int32_t>(CopyText(message.server, connection->server));
+        handler(connection->context, connection, &message);
+    }
+}
+
+bool OpenDataSource(Connection* connection, const std::wstring& database)
+{
+    Context* context = connection->context;
+    if (!context->environment) {
+        ClientMessageTo(connection, context, client_msg::CommandState, 1, L"The context is not initialised.");
+        return false;
+    }
+    SQLHDBC handle = SQL_NULL_HDBC;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, context->environment, &handle))) {
+        ClientMessageTo(connection, context, client_msg::ConnectFailed, 1, L"No connection could be allocated.");
+        return false;
+    }
+    std::wstring text = ConnectString(*connection, database);
+    wchar_t completed[1024];
+    SQLSMALLINT completedLength = 0;
+    const SQLRETURN connected = SQLDriverConnectW(handle, nullptr, text.data(), SQL_NTS, completed, 1024,
+                                                  &completedLength, SQL_DRIVER_NOPROMPT);
+    SecureZeroMemory(text.data(), text.size() * sizeof(wchar_t));
+    SecureZeroMemory(completed, sizeof completed);
+    Connection probe = *connection;
+    probe.handle = handle;
+    if (!SQL_SUCCEEDED(connected)) {
+        ReportDiagnostics(&probe, SQL_HANDLE_DBC, handle);
+        SQLFreeHandle(SQL_HANDLE_DBC, handle);
+        return false;
+    }
+    connection->handle = handle;
+    connection->open = true;
+    connection->database = CurrentDatabase(connection);
+    return true;
+}
+
+void CloseDataSource(Connection* connection)
+{
+    for (Command* command : connection->commands)
+        DropStatement(command);
+    if (connection->handle) {
+        SQLDisconnect(connection->handle);
+        SQLFreeHandle(SQL_HANDLE_DBC, connection->handle);
+    }
+    connection->handle = SQL_NULL_HDBC;
+    connection->open = false;
+}
+
+void DropStatement(Command* command)
+{
+    if (command->handle)
+        SQLFreeHandle(SQL_HANDLE_STMT, command->handle);
+    command->handle = SQL_NULL_HSTMT;
+    command->preparedOnly = false;
+    command->boundValues.reset();
+    command->columns.clear();
+    command->binds.clear();
+    command->dataValue.clear();
+    command->dataLoaded = false;
+}
+
+namespace {
+
+// "use name": the connection moves to that database, or stays where it was.
+bool UseDatabase(Command* command, const std::wstring& database)
+{
+    Connection* connection = command->connection;
+    if (EqualsNoCase(database, connection->database))
+        return true;
+    const std::wstring previous = connection->database;
+    CloseDataSource(connection);
+    if (OpenDataSource(connection, database))
+        return true;
+    OpenDataSource(connection, previous);
+    return false;
+}
+
+RetCode SendUpdate(Command* command)
+{
+    // A text or image value written whole into the row that the descriptor's condition selects.
+    Connection* connection = command->connection;
+    std::wstring name(command->io.name);
+    const size_t dot = name.rfind(L'.');
+    if (dot == std::wstring::npos || !command->io.where[0]) {
+        ClientMessageTo(connection, connection->context, client_msg::BadArgument, 1,
+                        L"The data has no table, column or row to go to.");
+        return rc::Fail;
+    }
+    command->text =
+        L"update " + name.substr(0, dot) + L" set " + name.substr(dot + 1) + L" = @value where " + command->io.where;
+    Parameter value;
+    CopyText(value.format.name, L"@value");
+    value.format.type = command->io.type == type::Image     ? type::Image
+                        : command->io.type == type::UniText ? type::UniChar
+                                                            : type::Char;
+    value.value = command->sendBuffer;
+    command->parameters.assign(1, std::move(value));
+    return rc::Succeed;
+}
+
+// The server's plan of the statement, one message a line; the statement itself is not run.
+RetCode SendPlan(Command* command)
+{
+    Connection* connection = command->connection;
+    std::wstring text = L"explain " + command->dialect.text;
+    const SQLRETURN ran = SQLExecDirectW(command->handle, text.data(), SQL_NTS);
+    if (!SQL_SUCCEEDED(ran)) {
+        ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle);
+        command->stage = Stage::Failed;
+        return rc::Succeed;
+    }
+    const ServerHandler handler = ServerHandlerOf(connection);
+    while (SQL_SUCCEEDED(SQLFetch(command->handle))) {
+        wchar_t line[kMessageTextLength] = {};
+        SQLLEN length = 0;
+        SQLGetData(command->handle, 1, SQL_C_WCHAR, line, sizeof line, &length);
+        if (!handler)
+            continue;
+        ServerMessage message{};
+        message.number = kPlanMessage;
+        message.severity = 10;
+        message.textLength = static_cast<int32_t>(CopyText(message.text, line));
+        handler(connection->context, connection, &message);
+    }
+    DropStatement(command);
+    command->stage = Stage::Start;
+    return rc::Succeed;
+}
+
+} // namespace
+
+RetCode SendCommand(Command* command)
+{
+    Connection* connection = command->connection;
+    if (!connection->open) {
+        ClientMessageTo(connection, connection->context, client_msg::ConnectionLost, 1, L"The connection is closed.");
+        return rc::Fail;
+    }
+    if (command->stage != Stage::Idle && command->stage != Stage::End) {
+        ClientMessageTo(connection, connection->context, client_msg::CommandState, 1,
+                        L"The results of the command are still pending.");
+        return rc::Fail;
+    }
+    DropStatement(command);
+    if (command->type == command_type::SendData && SendUpdate(command) != rc::Succeed)
+        return rc::Fail;
+    std::vector<std::wstring> names;
+    for (const auto& parameter : command->parameters)
+        names.emplace_back(parameter.format.name);
+    if (command->type == command_type::Rpc) {
+        std::wstring call = L"exec " + command->text;
+        for (size_t i = 0; i < names.size(); ++i)
+            call += (i ? L", " : L" ") + names[i] + L" = " + names[i];
+        command->dialect = TranslateDialect(call, names);
+    } else {
+        command->dialect = TranslateDialect(command->text, names);
+    }
+    if (command->dialect.rowLimit)
+        connection->rowLimit = *command->dialect.rowLimit;
+    if (command->dialect.database && !UseDatabase(command, *command->dialect.database)) {
+        command->stage = Stage::Failed;
+        return rc::Succeed;
+    }
+    command->returnStatus = 0;
+    command->statusFetched = false;
+    if (command->dialect.text.empty()) {
+        command->stage = Stage::Start;
+        return rc::Succeed;
+    }
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection->handle, &command->handle))) {
+        ReportDiagnostics(connection, SQL_HANDLE_DBC, connection->handle);
+        return rc::Fail;
+    }
+    std::vector<BoundParameter> values;
+    if (!BindParameters(command, values)) {
+        DropStatement(command);
+        return rc::Fail;
+    }
+    if (connection->showPlan)
+        return SendPlan(command);
+    SQLRETURN ran;
+    command->preparedOnly = connection->Describing();
+    if (command->preparedOnly)
+        ran = SQLPrepareW(command->handle, command->dialect.text.data(), SQL_NTS);
+    else
+        ran = SQLExecDirectW(command->handle, command->dialect.text.data(), SQL_NTS);
+    if (ran != SQL_SUCCESS && ran != SQL_NO_DATA)
+        ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle, ran == SQL_SUCCESS_WITH_INFO);
+    if (command->preparedOnly && SQL_SUCCEEDED(ran)) {
+        // Kept until the statement runs.
+        command->boundValues = std::make_shared<std::vector<BoundParameter>>(std::move(values));
+    } else {
+        // The values were read by the execution; the handle no longer points at them.
+        SQLFreeStmt(command->handle, SQL_RESET_PARAMS);
+    }
+    command->stage = SQL_SUCCEEDED(ran) || ran == SQL_NO_DATA ? Stage::Start : Stage::Failed;
+    if (command->stage == Stage::Failed)
+        command->returnStatus = -6;
+    return rc::Succeed;
+}
+
+RetCode NextResult(Command* command, int32_t* resultType)
+{
+    Connection* connection = command->connection;
+    switch (command->stage) {
+    case Stage::Idle:
+        ClientMessageTo(connection, connection->context, client_msg::CommandState, 1, L"The command was not sent.");
+        return rc::Fail;
+    case Stage::Start:
+        if (!command->handle) { // everything was for the client
+            command->stage = Stage::Succeeded;
+            *resultType = result_type::Succeeded;
+            return rc::Succeed;
+        }
+        *resultType = BeginResult(command);
+        return rc::Succeed;
+    case Stage::Rows:
+    case Stage::Succeeded:
+        command->stage = Stage::Done;
+        *resultType = result_type::Done;
+        return rc::Succeed;
+    case Stage::Done: {
+        command->columns.clear();
+        command->binds.clear();
+        SQLRETURN more = command->handle && !command->preparedOnly ? SQLMoreResults(command->handle) : SQL_NO_DATA;
+        if (SQL_SUCCEEDED(more)) {
+            if (more == SQL_SUCCESS_WITH_INFO)
+                ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle, true);
+            *resultType = BeginResult(command);
+            return rc::Succeed;
+        }
+        if (more != SQL_NO_DATA) {
+            ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle);
+            command->stage = Stage::Failed;
+            *resultType = result_type::Failed;
+            return rc::Succeed;
+        }
+        if (command->dialect.procedureCall) {
+            command->stage = Stage::Status;
+            command->statusFetched = false;
+            command->columns.assign(1, ResultColumn{L"", SQL_INTEGER, 10, 0, SQL_NO_NULLS, type::Int});
+            command->binds.assign(1, {});
+            *resultType = result_type::Status;
+            return rc::Succeed;
+        }
+        command->stage = Stage::End;
+        DropStatement(command);
+        return rc::EndResults;
+    }
+    case Stage::Status:
+        command->stage = Stage::StatusDone;
+        *resultType = result_type::Done;
+        return rc::Succeed;
+    case Stage::Failed:
+        command->stage = Stage::StatusDone;
+        if (command->dialect.procedureCall) {
+            // A failed call still ends with its status.
+            command->stage = Stage::Status;
+            command->statusFetched = false;
+            command->columns.assign(1, ResultColumn{L"", SQL_INTEGER, 10, 0, SQL_NO_NULLS, type::Int});
+            command->binds.assign(1, {});
+            *resultType = result_type::Failed;
+            return rc::Succeed;
+        }
+        *resultType = result_type::Failed;
+        command->stage = Stage::End;
+        DropStatement(command);
+        return rc::Succeed;
+    case Stage::StatusDone:
+    case Stage::End:
+        command->stage = Stage::End;
+        DropStatement(command);
+        return rc::EndResults;
+    }
+    return rc::Fail;
+}
+
+RetCode FetchRow(Command* command, int32_t* rowsRead)
+{
+    Connection* connection = command->connection;
+    if (rowsRead)
+        *rowsRead = 0;
+    if (command->stage == Stage::Status) {
+        if (command->statusFetched)
+            return rc::EndData;
+        command->statusFetched = true;
+        BoundColumn& bind = command->binds[0];
+        if (bind.bound) {
+            DataFormat source{};
+            source.type = type::Int;
+            source.maxLength = sizeof(int32_t);
+            ConvertValue(source, &command->returnStatus, sizeof(int32_t), bind.format, bind.buffer, bind.copied,
+                         connection->Utf8());
+            if (bind.indicator)
+                *bind.indicator = 0;
+        }
+        if (rowsRead)
+            *rowsRead = 1;
+        return rc::Succeed;
+    }
+    if (command->stage != Stage::Rows) {
+        ClientMessageTo(connection, connection->context, client_msg::CommandState, 1, L"There are no rows to fetch.");
+        return rc::Fail;
+    }
+    if (command->preparedOnly && !connection->Describing()) {
+        // Described before, run now that its rows are wanted.
+        const SQLRETURN ran = SQLExecute(command->handle);
+        command->preparedOnly = false;
+        SQLFreeStmt(command->handle, SQL_RESET_PARAMS);
+        command->boundValues.reset();
+        if (ran != SQL_SUCCESS && ran != SQL_NO_DATA)
+            ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle, ran == SQL_SUCCESS_WITH_INFO);
+        if (!SQL_SUCCEEDED(ran))
+            return rc::Fail;
+    }
+    if (command->rowsEnded || command->preparedOnly
+        || (connection->rowLimit > 0 && command->rowsFetched >= connection->rowLimit)) {
+        command->rowsEnded = true;
+        return rc::EndData;
+    }
+    const SQLRETURN fetched = SQLFetch(command->handle);
+    if (fetched == SQL_NO_DATA) {
+        command->rowsEnded = true;
+        return rc::EndData;
+    }
+    if (!SQL_SUCCEEDED(fetched)) {
+        ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle);
+        return rc::Fail;
+    }
+    ++command->rowsFetched;
+    command->dataLoaded = false;
+    command->dataItem = 0;
+    bool rowFailed = false;
+    for (size_t i = 0; i < command->binds.size(); ++i) {
+        BoundColumn& bind = command->binds[i];
+        if (!bind.bound)
+            continue;
+        DataFormat source{};
+        std::vector<uint8_t> bytes;
+        bool null = false;
+        if (!ReadValue(command, i, source, bytes, null)) {
+            ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle);
+            rowFailed = true;
+            continue;
+        }
+        if (null) {
+            if (bind.indicator)
+                *bind.indicator = -1;
+            if (bind.copied)
+                *bind.copied = 0;
+            if (bind.format.maxLength > 0 && bind.buffer)
+                std::memset(bind.buffer, 0,
+                            static_cast<size_t>(bind.format.maxLength) < 16 ? static_cast<size_t>(bind.format.maxLength)
+                                                                            : 16);
+            continue;
+        }
+        if (bind.indicator)
+            *bind.indicator = 0;
+        static const uint8_t kEmpty[2] = {};
+        if (ConvertValue(source, bytes.empty() ? kEmpty : bytes.data(), source.maxLength, bind.format, bind.buffer,
+                         bind.copied, connection->Utf8())
+            != rc::Succeed) {
+            if (bind.indicator)
+                *bind.indicator = 1; // cut or not converted
+            ClientMessageTo(connection, connection->context, client_msg::Conversion, 1,
+                            L"The value of column " + std::to_wstring(i + 1) + L" does not fit its bound type.");
+            rowFailed = true;
+        }
+    }
+    if (rowsRead)
+        *rowsRead = 1;
+    return rowFailed ? rc::RowFail : rc::Succeed;
+}
+
+RetCode GetLongData(Command* command, int32_t item, void* buffer, int32_t length, int32_t* outLength)
+{
+    Connection* connection = command->connection;
+    if (outLength)
+        *outLength = 0;
+    if (command->stage != Stage::Rows || item < 1 || item > static_cast<int32_t>(command->columns.size()) || !buffer
+        || length < 0) {
+        ClientMessageTo(connection, connection->context, client_msg::BadArgument, 1, L"No such value to read.");
+        return rc::Fail;
+    }
+    if (!command->dataLoaded || command->dataItem != item) {
+        DataFormat source{};
+        bool null = false;
+        if (!ReadValue(command, static_cast<size_t>(item - 1), source, command->dataValue, null)) {
+            ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle);
+            return rc::Fail;
+        }
+        const int32_t type = command->columns[static_cast<size_t>(item - 1)].type;
+        if (!null && type != type::Image && type != type::VarBinary && type != type::UniText && type != type::UniChar) {
+            // Narrow long texts go out in the connection's character set, whole characters in each.
+            std::vector<uint8_t> narrow(command->dataValue.size() * 2 + 4);
+            DataFormat target{};
+            target.type = type::Char;
+            target.maxLength = static_cast<int32_t>(narrow.size());
+            int32_t written = 0;
+            ConvertValue(source, command->dataValue.data(), source.maxLength, target, narrow.data(), &written,
+                         connection->Utf8());
+            narrow.resize(static_cast<size_t>(written));
+            command->dataValue = std::move(narrow);
+        }
+        command->dataItem = item;
+        command->dataOffset = 0;
+        command->dataLoaded = true;
+        command->dataNull = null;
+    }
+    if (command->dataNull) {
+        if (outLength)
+            *outLength = kNullLength;
+        return item == static_cast<int32_t>(command->columns.size()) ? rc::EndData : rc::EndItem;
+    }
+    const size_t left = command->dataValue.size() - command->dataOffset;
+    const size_t copied = left < static_cast<size_t>(length) ? left : static_cast<size_t>(length);
+    std::memcpy(buffer, command->dataValue.data() + command->dataOffset, copied);
+    command->dataOffset += copied;
+    if (outLength)
+        *outLength = static_cast<int32_t>(copied);
+    if (command->dataOffset < command->dataValue.size())
+        return rc::Succeed;
+    return item == static_cast<int32_t>(command->columns.size()) ? rc::EndData : rc::EndItem;
+}
+
+RetCode CancelCommand(Command* command, int32_t type)
+{
+    if (type == cancel::Current) {
+        if (command->stage == Stage::Rows)
+            command->rowsEnded = true;
+        return rc::Succeed;
+    }
+    if (command->handle)
+        SQLCancel(command->handle);
+    DropStatement(command);
+    command->stage = Stage::End;
+    return rc::Succeed;
+}
+
+} // namespace kz::cl

@@ -1,0 +1,17 @@
+#pragma once
+
+// Value conversion between the client libraries' types, shared by cs_convert and by the fetch of bound columns.
+
+#include "kz/clientlib/client_library.h"
+
+namespace kz::cl {
+
+// sourceLength: bytes of source, or kNullTerminated for a terminated text. utf8: narrow texts are UTF-8, else the
+// ANSI code page. Answers Succeed, or Fail when the value does not convert or does not fit (what fits is written).
+RetCode ConvertValue(const DataFormat& sourceFormat, const void* source, int32_t sourceLength,
+                     const DataFormat& targetFormat, void* target, int32_t* targetLength, bool utf8);
+
+bool IsTextType(int32_t type);
+bool IsBinaryType(int32_t type);
+
+} // namespace kz::cl

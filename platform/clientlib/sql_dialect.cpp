@@ -1,0 +1,473 @@
+#include "platform/clientlib/sql_dialect.h"
+
+#include "support/text.h"
+
+#include <cwctype>
+
+namespace kz::cl {
+namespace {
+
+enum class Kind { Space, Comment, Word, Number, Text, QuotedName, Variable, Global, Symbol };
+
+struct Token {
+    Kind kind;
+    std::wstring text;
+};
+
+bool IsWordStart(wchar_t c)
+{
+    return std::iswalpha(c) || c == L'_' || c == L'#' || c > 0x7f;
+}
+
+bool IsWordPart(wchar_t c)
+{
+    return IsWordStart(c) || std::iswdigit(c) || c == L'$';
+}
+
+// A quote ends at its closing character; a doubled one stands for itself. An unclosed quote runs to the end.
+size_t QuotedEnd(std::wstring_view text, size_t at, wchar_t close)
+{
+    size_t i = at + 1;
+    while (i < text.size()) {
+        if (text[i] == close) {
+            if (i + 1 < text.size() && text[i + 1] == close) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return text.size();
+}
+
+std::vector<Token> Tokenize(std::wstring_view text)
+{
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < text.size()) {
+        const wchar_t c = text[i];
+        size_t end = i + 1;
+        Kind kind = Kind::Symbol;
+        if (std::iswspace(c)) {
+            while (end < text.size() && std::iswspace(text[end]))
+                ++end;
+            kind = Kind::Space;
+        } else if (c == L'-' && i + 1 < text.size() && text[i + 1] == L'-') {
+            while (end < text.size() && text[end] != L'\n')
+                ++end;
+            kind = Kind::Comment;
+        } else if (c == L'/' && i + 1 < text.size() && text[i + 1] == L'*') {
+            const size_t close = text.find(L"*/", i + 2);
+            end = close == std::wstring_view::npos ? text.size() : close + 2;
+            kind = Kind::Comment;
+        } else if (c == L'\'') {
+            end = QuotedEnd(text, i, L'\'');
+            kind = Kind::Text;
+        } else if (c == L'"') {
+            end = QuotedEnd(text, i, L'"');
+            kind = Kind::QuotedName;
+        } else if (c == L'@') {
+            kind = i + 1 < text.size() && text[i + 1] == L'@' ? Kind::Global : Kind::Variable;
+            end = kind == Kind::Global ? i + 2 : i + 1;
+            while (end < text.size() && IsWordPart(text[end]))
+                ++end;
+        } else if (std::iswdigit(c)) {
+            while (end < text.size() && (std::iswalnum(text[end]) || text[end] == L'.'))
+                ++end;
+            kind = Kind::Number;
+        } else if (IsWordStart(c)) {
+            while (end < text.size() && IsWordPart(text[end]))
+                ++end;
+            kind = Kind::Word;
+        } else if ((c == L'*' || c == L'!' || c == L'<' || c == L'>') && i + 1 < text.size() && text[i + 1] == L'=') {
+            end = i + 2;
+        } else if (c == L'=' && i + 1 < text.size() && text[i + 1] == L'*') {
+            end = i + 2;
+        }
+        tokens.push_back({kind, std::wstring(text.substr(i, end - i))});
+        i = end;
+    }
+    return tokens;
+}
+
+bool Is(const Token& token, std::wstring_view word)
+{
+    return token.kind == Kind::Word && EqualsNoCase(token.text, word);
+}
+
+bool Significant(const Token& token)
+{
+    return token.kind != Kind::Space && token.kind != Kind::Comment;
+}
+
+// Walks the significant tokens of one statement.
+class Cursor {
+public:
+    Cursor(const std::vector<Token>& tokens, size_t at) : m_tokens(tokens), m_at(at) { SkipBlank(); }
+
+    bool AtEnd() const { return m_at >= m_tokens.size() || m_tokens[m_at].text == L";"; }
+    const Token& Peek() const { return m_tokens[m_at]; }
+    size_t Position() const { return m_at; }
+    bool PeekIs(std::wstring_view word) const { return !AtEnd() && Is(Peek(), word); }
+    void Next()
+    {
+        ++m_at;
+        SkipBlank();
+    }
+    // Past the tokens before at, which a rewriting has consumed.
+    void SkipTo(size_t at)
+    {
+        m_at = at;
+        SkipBlank();
+    }
+
+private:
+    void SkipBlank()
+    {
+        while (m_at < m_tokens.size() && !Significant(m_tokens[m_at]))
+            ++m_at;
+    }
+
+    const std::vector<Token>& m_tokens;
+    size_t m_at;
+};
+
+struct GlobalName {
+    const wchar_t* name;
+    const wchar_t* replacement;
+};
+
+constexpr GlobalName kGlobals[] = {
+    {L"@@version", L"('PostgreSQL/' || current_setting('server_version'))"},
+    {L"@@identity", L"lastval()"},
+    {L"@@spid", L"pg_backend_pid()"},
+    {L"@@langid", L"0"},
+    {L"@@servername", L"inet_server_addr()"},
+    {L"@@trancount", L"(case when now() = statement_timestamp() then 0 else 1 end)"},
+};
+
+// Functions of the dialect that the server names otherwise; "()" follows the first four.
+struct FunctionName {
+    const wchar_t* name;
+    const wchar_t* replacement;
+    bool dropArguments; // the empty "()" goes too
+};
+
+constexpr FunctionName kFunctions[] = {
+    {L"getdate", L"localtimestamp", true},  {L"user_name", L"current_user", true},
+    {L"suser_name", L"session_user", true}, {L"db_name", L"current_database()", true},
+    {L"isnull", L"coalesce", false},
+};
+
+// Server-wide tables of the dialect, answered in place.
+struct ServerTable {
+    const wchar_t* name;
+    const wchar_t* replacement;
+};
+
+constexpr ServerTable kServerTables[] = {
+    {L"syslanguages", L"(values (0, 'mdy'::text, 'us_english'::text)) as syslanguages(langid, dateformat, name)"},
+    {L"syscurconfigs", L"(values (131, 190)) as syscurconfigs(config, value)"},
+};
+
+const wchar_t* IsolationLevel(std::wstring_view digit)
+{
+    if (digit == L"0")
+        return L"read uncommitted";
+    if (digit == L"1")
+        return L"read committed";
+    if (digit == L"2")
+        return L"repeatable read";
+    if (digit == L"3")
+        return L"serializable";
+    return nullptr;
+}
+
+class Translator {
+public:
+    Translator(std::wstring_view batch, const std::vector<std::wstring>& names)
+        : m_tokens(Tokenize(batch)), m_names(names)
+    {
+    }
+
+    DialectText Run()
+    {
+        size_t at = 0;
+        while (at < m_tokens.size())
+            at = Statement(at);
+        // A batch whose statements all went to the client leaves nothing for the server.
+        if (Trim(m_out.text).empty() || Trim(m_out.text).find_first_not_of(L";") == std::wstring_view::npos)
+            m_out.text.clear();
+        return std::move(m_out);
+    }
+
+private:
+    // Rewrites one statement from at; answers where the next one starts.
+    size_t Statement(size_t at)
+    {
+        while (at < m_tokens.size() && !Significant(m_tokens[at]))
+            Emit(m_tokens[at++]);
+        if (at >= m_tokens.size())
+            return at;
+        if (m_tokens[at].text == L";") {
+            Emit(m_tokens[at]);
+            return at + 1;
+        }
+        Cursor cursor(m_tokens, at);
+        if (auto next = Transaction(cursor))
+            return *next;
+        if (auto next = Setting(at))
+            return *next;
+        if (auto next = Use(cursor))
+            return *next;
+        if (auto next = Call(at))
+            return *next;
+        return Plain(at);
+    }
+
+    // "begin tran", "commit tran", "rollback tran", with an optional transaction name.
+    std::optional<size_t> Transaction(Cursor cursor)
+    {
+        const wchar_t* verb = nullptr;
+        if (cursor.PeekIs(L"begin"))
+            verb = L"begin";
+        else if (cursor.PeekIs(L"commit"))
+            verb = L"commit";
+        else if (cursor.PeekIs(L"rollback"))
+            verb = L"rollback";
+        if (!verb)
+            return std::nullopt;
+        cursor.Next();
+        if (!cursor.PeekIs(L"tran") && !cursor.PeekIs(L"transaction") && !cursor.PeekIs(L"work")) {
+            if (!cursor.AtEnd() || verb == std::wstring_view(L"begin"))
+                return std::nullopt; // "begin" opens a block in the dialect's procedures: left as written
+        } else {
+            cursor.Next();
+            if (!cursor.AtEnd() && cursor.Peek().kind == Kind::Word)
+                cursor.Next();
+        }
+        if (!cursor.AtEnd())
+            return std::nullopt;
+        m_out.text += verb;
+        return cursor.Position();
+    }
+
+    // "set rowcount n", "set quoted_identifier on|off", "set transaction isolation level n".
+    std::optional<size_t> Setting(size_t at)
+    {
+        Cursor cursor(m_tokens, at);
+        if (!cursor.PeekIs(L"set"))
+            return std::nullopt;
+        cursor.Next();
+        if (cursor.PeekIs(L"rowcount")) {
+            cursor.Next();
+            if (cursor.AtEnd() || cursor.Peek().kind != Kind::Number)
+                return std::nullopt;
+            const auto rows = ParseInt(cursor.Peek().text);
+            if (!rows)
+                return std::nullopt;
+            cursor.Next();
+            if (!cursor.AtEnd())
+                return std::nullopt;
+            m_out.rowLimit = *rows;
+            return cursor.Position();
+        }
+        if (cursor.PeekIs(L"quoted_identifier") || cursor.PeekIs(L"ansinull") || cursor.PeekIs(L"nocount")) {
+            // Names in double quotes are always names here, and counts always come back.
+            cursor.Next();
+            if (!cursor.PeekIs(L"on") && !cursor.PeekIs(L"off"))
+                return std::nullopt;
+            cursor.Next();
+            return cursor.AtEnd() ? std::optional<size_t>(cursor.Position()) : std::nullopt;
+        }
+        if (cursor.PeekIs(L"transaction")) {
+            cursor.Next();
+            if (!cursor.PeekIs(L"isolation"))
+                return std::nullopt;
+            cursor.Next();
+            if (!cursor.PeekIs(L"level"))
+                return std::nullopt;
+            cursor.Next();
+            if (cursor.AtEnd())
+                return std::nullopt;
+            const wchar_t* level = IsolationLevel(cursor.Peek().text);
+            if (!level)
+                return std::nullopt;
+            cursor.Next();
+            if (!cursor.AtEnd())
+                return std::nullopt;
+            m_out.text += L"set session characteristics as transaction isolation level ";
+            m_out.text += level;
+            return cursor.Position();
+        }
+        return std::nullopt;
+    }
+
+    std::optional<size_t> Use(Cursor cursor)
+    {
+        if (!cursor.PeekIs(L"use"))
+            return std::nullopt;
+        cursor.Next();
+        if (cursor.AtEnd())
+            return std::nullopt;
+        std::wstring name = Name(cursor.Peek());
+        cursor.Next();
+        if (!cursor.AtEnd() || name.empty())
+            return std::nullopt;
+        m_out.database = std::move(name);
+        return cursor.Position();
+    }
+
+    static std::wstring Name(const Token& token)
+    {
+        if (token.kind == Kind::Word)
+            return token.text;
+        if (token.kind == Kind::QuotedName && token.text.size() >= 2 && token.text.back() == L'"')
+            return ReplaceAll(token.text.substr(1, token.text.size() - 2), L"\"\"", L"\"");
+        return {};
+    }
+
+    // "exec[ute] [@status =] name [[@param =] value [output]], ..." becomes a select of the procedure's function.
+    std::optional<size_t> Call(size_t at)
+    {
+        Cursor cursor(m_tokens, at);
+        if (!cursor.PeekIs(L"exec") && !cursor.PeekIs(L"execute"))
+            return std::nullopt;
+        cursor.Next();
+        if (!cursor.AtEnd() && cursor.Peek().kind == Kind::Variable) {
+            // The status variable: the return status comes back as a result of its own.
+            cursor.Next();
+            if (cursor.AtEnd() || cursor.Peek().text != L"=")
+                return std::nullopt;
+            cursor.Next();
+        }
+        std::wstring name;
+        while (!cursor.AtEnd()
+               && (cursor.Peek().kind == Kind::Word || cursor.Peek().kind == Kind::QuotedName
+                   || cursor.Peek().text == L".")) {
+            name += Converted(cursor.Position());
+            cursor.Next();
+        }
+        if (name.empty())
+            return std::nullopt;
+        std::wstring arguments;
+        bool expectValue = true;
+        while (!cursor.AtEnd()) {
+            const Token& token = cursor.Peek();
+            if (token.text == L",") {
+                arguments += L", ";
+                expectValue = true;
+            } else if (Is(token, L"output") || Is(token, L"out")) {
+                // Output parameters come back in the function's row.
+            } else if (expectValue && token.kind == Kind::Variable && !IsBound(token.text)) {
+                Cursor after = cursor;
+                after.Next();
+                if (!after.AtEnd() && after.Peek().text == L"=") {
+                    arguments += token.text.substr(1) + L" => ";
+                    cursor.SkipTo(after.Position());
+                } else {
+                    arguments += Converted(cursor.Position());
+                    expectValue = false;
+                }
+            } else {
+                arguments += Converted(cursor.Position());
+                expectValue = false;
+            }
+            if (m_skipTo > cursor.Position())
+                cursor.SkipTo(m_skipTo);
+            else
+                cursor.Next();
+            m_skipTo = 0;
+        }
+        m_out.text += L"select * from " + name + L"(" + arguments + L")";
+        m_out.procedureCall = true;
+        return cursor.Position();
+    }
+
+    bool IsBound(std::wstring_view variable) const
+    {
+        for (const auto& name : m_names)
+            if (EqualsNoCase(name, variable))
+                return true;
+        return false;
+    }
+
+    size_t Plain(size_t at)
+    {
+        while (at < m_tokens.size() && m_tokens[at].text != L";") {
+            m_out.text += Converted(at);
+            at = m_skipTo > at ? m_skipTo : at + 1;
+        }
+        return at;
+    }
+
+    // One token as the server takes it; may consume the tokens after it (m_skipTo).
+    std::wstring Converted(size_t at)
+    {
+        m_skipTo = 0;
+        const Token& token = m_tokens[at];
+        if (token.kind == Kind::Global) {
+            for (const auto& global : kGlobals)
+                if (EqualsNoCase(token.text, global.name))
+                    return global.replacement;
+            return token.text;
+        }
+        if (token.kind == Kind::Variable && IsBound(token.text)) {
+            m_out.markers.push_back(token.text);
+            return L"?";
+        }
+        if (token.kind != Kind::Word)
+            return token.text;
+        for (const auto& function : kFunctions) {
+            if (!EqualsNoCase(token.text, function.name))
+                continue;
+            const size_t open = NextSignificant(at + 1);
+            if (open >= m_tokens.size() || m_tokens[open].text != L"(")
+                return token.text;
+            if (!function.dropArguments)
+                return function.replacement;
+            const size_t close = NextSignificant(open + 1);
+            if (close >= m_tokens.size() || m_tokens[close].text != L")")
+                return token.text;
+            m_skipTo = close + 1;
+            return function.replacement;
+        }
+        // master.dbo.syslanguages and the like
+        if (EqualsNoCase(token.text, L"master")) {
+            const size_t dot1 = at + 1, owner = at + 2, dot2 = at + 3, table = at + 4;
+            if (table < m_tokens.size() && m_tokens[dot1].text == L"." && m_tokens[dot2].text == L".") {
+                for (const auto& server : kServerTables) {
+                    if (Is(m_tokens[table], server.name) && (Is(m_tokens[owner], L"dbo"))) {
+                        m_skipTo = table + 1;
+                        return server.replacement;
+                    }
+                }
+            }
+        }
+        return token.text;
+    }
+
+    size_t NextSignificant(size_t at) const
+    {
+        while (at < m_tokens.size() && !Significant(m_tokens[at]))
+            ++at;
+        return at;
+    }
+
+    void Emit(const Token& token) { m_out.text += token.text; }
+
+    std::vector<Token> m_tokens;
+    const std::vector<std::wstring>& m_names;
+    DialectText m_out;
+    size_t m_skipTo = 0;
+};
+
+} // namespace
+
+DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wstring>& names)
+{
+    return Translator(batch, names).Run();
+}
+
+} // namespace kz::cl

@@ -1,0 +1,26 @@
+#pragma once
+
+// The server's dialect as the server takes it. The driver and its callers write statements in the dialect of the
+// server they were made for; what this server does not take is rewritten here, token by token, so that quoted
+// texts, quoted names and comments pass unchanged. Some statements are not for the server at all: they set what the
+// client library does (the rows of a result, the database in use) and leave the text.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kz::cl {
+
+struct DialectText {
+    std::wstring text;                    // what the server runs; empty when nothing is left for it
+    bool procedureCall = false;           // a procedure was called: its results end with a return status
+    std::optional<int> rowLimit;          // "set rowcount n": at most n rows of each result, 0 all
+    std::optional<std::wstring> database; // "use name": the database to open
+    std::vector<std::wstring> markers;    // "@name" parameters, in the order their "?" stand in text
+};
+
+// names: the parameter names that the caller binds ("@Parm1"); each of their uses becomes a marker.
+DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wstring>& names = {});
+
+} // namespace kz::cl

@@ -1,0 +1,85 @@
+#include "platform/clientlib/sql_dialect.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::cl {
+namespace {
+
+struct Rewrite {
+    const wchar_t* written;
+    const wchar_t* sent;
+};
+
+constexpr Rewrite kRewrites[] = {
+    {L"begin tran", L"begin"},
+    {L"BEGIN TRANSACTION t1", L"begin"},
+    {L"commit tran", L"commit"},
+    {L"rollback tran", L"rollback"},
+    {L"commit", L"commit"},
+    {L"begin", L"begin"}, // a block of a procedure body stays
+    {L"exec sp_help", L"select * from sp_help()"},
+    {L"exec dbo.p 1, 'a,b'", L"select * from dbo.p(1, 'a,b')"},
+    {L"execute p @a = 5, @b = 'x'", L"select * from p(a => 5, b => 'x')"},
+    {L"exec @s = p @a = @P001 output", L"select * from p(a => @P001)"},
+    {L"exec p @a = getdate()", L"select * from p(a => localtimestamp)"},
+    {L"select @@version", L"select ('PostgreSQL/' || current_setting('server_version'))"},
+    {L"select @@identity", L"select lastval()"},
+    {L"select USER_NAME()", L"select current_user"},
+    {L"select getdate ( )", L"select localtimestamp"},
+    {L"select isnull(a, 0) from t", L"select coalesce(a, 0) from t"},
+    {L"set transaction isolation level 3", L"set session characteristics as transaction isolation level serializable"},
+    {L"set quoted_identifier on ", L""},
+    {L"select dateformat from master.dbo.syslanguages where langid = 0",
+     L"select dateformat from (values (0, 'mdy'::text, 'us_english'::text)) as syslanguages(langid, dateformat, "
+     L"name) where langid = 0"},
+    // Quotes and comments pass whole, whatever they hold.
+    {L"select 'exec p @@version getdate()' from \"user_name\" -- commit tran",
+     L"select 'exec p @@version getdate()' from \"user_name\" -- commit tran"},
+    {L"select 'it''s' /* @@identity", L"select 'it''s' /* @@identity"},
+    {L"select 'unclosed", L"select 'unclosed"},
+    {L"insert t values (1); commit tran", L"insert t values (1); commit"},
+};
+
+TEST(SqlDialect, RewritesWhatTheServerDoesNotTakeAndLeavesQuotesAlone)
+{
+    for (const auto& rewrite : kRewrites)
+        EXPECT_EQ(TranslateDialect(rewrite.written).text, rewrite.sent) << rewrite.written;
+}
+
+TEST(SqlDialect, ClientStatementsSetTheLibraryAndLeaveNothingForTheServer)
+{
+    const DialectText rows = TranslateDialect(L"set rowcount 25");
+    EXPECT_EQ(rows.rowLimit, 25);
+    EXPECT_TRUE(rows.text.empty());
+    EXPECT_EQ(TranslateDialect(L"set rowcount 0").rowLimit, 0);
+
+    const DialectText use = TranslateDialect(L"use \"sales db\" ");
+    EXPECT_EQ(use.database, L"sales db");
+    EXPECT_TRUE(use.text.empty());
+
+    // Not the client's: passed on as written.
+    EXPECT_EQ(TranslateDialect(L"set rowcount @n").text, L"set rowcount @n");
+    EXPECT_FALSE(TranslateDialect(L"select use from t").database);
+}
+
+TEST(SqlDialect, BoundParametersBecomeMarkersInTheOrderTheyAreUsed)
+{
+    const DialectText text = TranslateDialect(
+        L"update t set a = @Parm2 where b = @Parm1 and c = '@Parm1' and d = @Parm2", {L"@Parm1", L"@Parm2"});
+    EXPECT_EQ(text.text, L"update t set a = ? where b = ? and c = '@Parm1' and d = ?");
+    EXPECT_EQ(text.markers, (std::vector<std::wstring>{L"@Parm2", L"@Parm1", L"@Parm2"}));
+    // A variable that nothing binds stays a name.
+    EXPECT_EQ(TranslateDialect(L"select @x", {L"@Parm1"}).text, L"select @x");
+}
+
+TEST(SqlDialect, ProcedureCallsAreMarked)
+{
+    EXPECT_TRUE(TranslateDialect(L"  exec p").procedureCall);
+    EXPECT_FALSE(TranslateDialect(L"select exec from t").procedureCall);
+    const DialectText bound = TranslateDialect(L"exec p @a = @Parm1", {L"@Parm1"});
+    EXPECT_EQ(bound.text, L"select * from p(a => ?)");
+    EXPECT_EQ(bound.markers.size(), 1u);
+}
+
+} // namespace
+} // namespace kz::cl
