@@ -1,6 +1,7 @@
 #include "libaccess/session.h"
 
 #include "kz/devservices/application.h"
+#include "kz/shared/host_mode.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
@@ -41,6 +42,8 @@ Session::~Session()
 bool Session::Open(bool wide)
 {
     m_wide = wide;
+    // Library access runs in its caller's process, outside the application server.
+    shr_SetHostMode(host_mode::OutsideCaller);
     m_config.ExportEncoding = m_config.ImportEncoding = wide ? KZKELP_UTF16 : KZKELP_CODE_PAGE;
     m_heap.reset(shr_HeapCreate(kTitle));
     ApplyTraceSettings();
