@@ -1,0 +1,262 @@
+// Blobs: one text, image or binary value of one row, read into a value block or written from one. A value block is
+// a 32-bit length in bytes followed by the bytes; texts are UTF-16.
+
+#include "dbdriver/driver.h"
+
+#include "kz/database/layer.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kz::qvj {
+
+using namespace db;
+using cl::rc::Succeed;
+
+namespace {
+
+const cl::ClientFunctions& C()
+{
+    return *Client();
+}
+
+Heap* BlobHeap(tagDBRequest* request)
+{
+    return request->data3 ? reinterpret_cast<Heap*>(request->data3) : request->heap;
+}
+
+// The where clause of "from ... where ...", from its "where" on; empty when there is none.
+std::wstring WhereClause(std::wstring_view rest)
+{
+    size_t at = 0;
+    while ((at = FindNoCase(rest, L"where", at)) != std::wstring_view::npos) {
+        const bool startsWord = at == 0 || iswspace(rest[at - 1]);
+        const bool endsWord = at + 5 >= rest.size() || iswspace(rest[at + 5]);
+        if (startsWord && endsWord)
+            return std::wstring(rest.substr(at));
+        at += 5;
+    }
+    return {};
+}
+
+void* NewBlock(Heap* heap, const void* bytes, size_t size)
+{
+    auto* block = static_cast<uint8_t*>(shr_MemAlloc(heap, size + sizeof(int32_t) + sizeof(wchar_t)));
+    if (!block)
+        return nullptr;
+    const auto length = static_cast<int32_t>(size);
+    std::memcpy(block, &length, sizeof length);
+    if (size)
+        std::memcpy(block + sizeof length, bytes, size);
+    std::memset(block + sizeof length + size, 0, sizeof(wchar_t));
+    return block;
+}
+
+// Reads the first column of the select's rows on the reader; the last row's value wins.
+void ReadValue(tagDBRequest* reader, tagDBRequest* request, const std::wstring& text)
+{
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(reader), &command) != Succeed
+        || C().ct_command(command, cl::command_type::Language, text.c_str(), cl::kNullTerminated, cl::kUnused)
+               != Succeed
+        || C().ct_send(command) != Succeed) {
+        ReportPending(reader);
+        if (command)
+            C().ct_cmd_drop(command);
+        return;
+    }
+    bool anyRow = false;
+    int32_t type = 0;
+    while (ResultsStep(reader, command, &type) == Succeed) {
+        if (type == cl::result_type::Rows) {
+            cl::DataFormat format{};
+            C().ct_describe(command, 1, &format);
+            cl::RetCode fetched;
+            while ((fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr)) == Succeed) {
+                anyRow = true;
+                std::vector<uint8_t> value;
+                uint8_t piece[65536];
+                int32_t length = 0;
+                cl::RetCode got;
+                while ((got = C().ct_get_data(command, 1, piece, sizeof piece, &length)) == Succeed)
+                    value.insert(value.end(), piece, piece + length);
+                if (got != cl::rc::EndItem && got != cl::rc::EndData)
+                    break;
+                if (request->result) {
+                    shr_MemFree(BlobHeap(request), reinterpret_cast<void*>(request->result));
+                    request->result = 0;
+                }
+                if (length == cl::kNullLength)
+                    continue; // a null value: no block
+                value.insert(value.end(), piece, piece + length);
+                request->result = reinterpret_cast<intptr_t>(NewBlock(BlobHeap(request), value.data(), value.size()));
+            }
+            if (fetched != cl::rc::EndData)
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+        } else if (type == cl::result_type::Status) {
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+        } else if (type == cl::result_type::Done) {
+            C().ct_res_info(command, cl::res_info::RowCount, &reader->connection->rowCount, sizeof(int32_t), nullptr);
+        } else if (type == cl::result_type::Failed) {
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+        }
+    }
+    ReportPending(reader);
+    if (reader != request && reader->errorCode) {
+        request->errorCode = reader->errorCode;
+        SetMessage(request, reader->messageText);
+    }
+    if (!anyRow && !request->errorCode)
+        request->errorCode = error::NoMoreRows;
+    C().ct_cmd_drop(command);
+}
+
+int32_t ColumnType(tagDBRequest* request, const std::wstring& text)
+{
+    int32_t clientType = 0;
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed)
+        return 0;
+    int32_t on = 1, off = 0;
+    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &on, sizeof on, nullptr);
+    if (C().ct_command(command, cl::command_type::Language, text.c_str(), cl::kNullTerminated, cl::kUnused) == Succeed
+        && C().ct_send(command) == Succeed) {
+        int32_t type = 0;
+        while (C().ct_results(command, &type) == Succeed) {
+            cl::DataFormat format{};
+            if (type == cl::result_type::Rows && C().ct_describe(command, 1, &format) == Succeed)
+                clientType = format.type;
+        }
+    }
+    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &off, sizeof off, nullptr);
+    ReportPending(request);
+    C().ct_cmd_drop(command);
+    return clientType;
+}
+
+} // namespace
+
+void ReadBlob(tagDBRequest* request)
+{
+    if (!request->connection || !request->clientConnection || !request->outputText || !Client()) {
+        Fail(request, L"The transaction is not connected.");
+        return;
+    }
+    const DWORD start = GetTickCount();
+    tagDBRequest* reader = request;
+    tagDBRequest* copy = nullptr;
+    if (request->connection->pendingCommand || request->connection->shareCount > 0) {
+        if (request->blobRequest) {
+            reader = request->blobRequest;
+        } else {
+            shr_DbConnectCopy(request->dbmsName, request->heap, request->serverName, request->logId, request->logPass,
+                              request->dbParmText, request->listingMode, &copy);
+            if (!copy) {
+                Fail(request, L"Second connect failure");
+                return;
+            }
+            if (copy->errorCode) {
+                request->errorCode = copy->errorCode;
+                SetMessage(request, copy->messageText);
+                shr_DbDisconnectFree(copy);
+                return;
+            }
+            if (request->databaseName && *request->databaseName
+                && shr_DbUseDatabase(copy, request->databaseName, request->userName, request->blobWord,
+                                     request->lockText)
+                       != 0) {
+                request->errorCode = copy->errorCode;
+                SetMessage(request, copy->messageText);
+                shr_DbDisconnectFree(copy);
+                return;
+            }
+            reader = copy;
+        }
+    }
+    const std::wstring text = std::wstring(L"select ") + request->outputText + L" " + OrEmpty(request->statementText);
+    ReadValue(reader, request, text);
+    if (copy)
+        shr_DbDisconnectFree(copy);
+    if (request->connection->errTrace) {
+        const int32_t size = request->result ? *reinterpret_cast<const int32_t*>(request->result) : 0;
+        Trace(request,
+              Format(L"ReadBlob %s. Size: %lu   ReadTicks: %lu  Read&Connect: %lu", request->outputText,
+                     static_cast<unsigned long>(size), static_cast<unsigned long>(GetTickCount() - start),
+                     static_cast<unsigned long>(GetTickCount() - start)),
+              true);
+    }
+}
+
+void WriteBlob(tagDBRequest* request)
+{
+    const auto* block = reinterpret_cast<const uint8_t*>(request->data);
+    const auto* table = static_cast<const wchar_t*>(request->data2);
+    if (!request->connection || !request->clientConnection || !Client()) {
+        Fail(request, L"The transaction is not connected.");
+        return;
+    }
+    if (!block || !table || !request->outputText) {
+        Fail(request, L"A blob is written with its value, table and column.");
+        return;
+    }
+    const DWORD start = GetTickCount();
+    int32_t length = 0;
+    std::memcpy(&length, block, sizeof length);
+    const uint8_t* bytes = block + sizeof length;
+    const std::wstring where = WhereClause(OrEmpty(request->statementText));
+    const std::wstring column = request->outputText;
+    const int32_t clientType =
+        ColumnType(request, L"select " + std::wstring(table) + L"." + column + L" " + OrEmpty(request->statementText));
+    if (request->errorCode)
+        return;
+    const bool text = clientType == cl::type::UniText || clientType == cl::type::UniChar || clientType == cl::type::Text
+                      || clientType == cl::type::Char || clientType == cl::type::VarChar;
+    if (text && !request->connection->binTxtBlob && length >= 2 && bytes[0] == 0xff && bytes[1] == 0xfe) {
+        // The byte-order mark is not part of the value.
+        bytes += 2;
+        length -= 2;
+    }
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed
+        || C().ct_command(command, cl::command_type::SendData, nullptr, 0, cl::kUnused) != Succeed) {
+        ReportPending(request);
+        if (command)
+            C().ct_cmd_drop(command);
+        return;
+    }
+    cl::IoDescriptor io{};
+    io.nameLength = static_cast<int32_t>(CopyText(io.name, std::wstring(table) + L"." + column));
+    io.type = text && !request->connection->binTxtBlob ? cl::type::UniText : cl::type::Image;
+    io.totalLength = length;
+    io.logOnUpdate = request->connection->logMode;
+    // Without a where clause no row is chosen, and none is written.
+    CopyText(io.where, where.empty() ? std::wstring_view(L"1 = 0") : Trim(std::wstring_view(where).substr(5)));
+    bool ok = C().ct_data_info(command, cl::action::Set, cl::kUnused, &io) == Succeed;
+    constexpr int32_t kPiece = 32000;
+    for (int32_t at = 0; ok && at < length; at += kPiece)
+        ok = C().ct_send_data(command, const_cast<uint8_t*>(bytes + at), std::min(kPiece, length - at)) == Succeed;
+    ok = ok && C().ct_send(command) == Succeed;
+    int32_t type = 0;
+    while (ok && ResultsStep(request, command, &type) == Succeed) {
+        if (type == cl::result_type::Done)
+            C().ct_res_info(command, cl::res_info::RowCount, &request->connection->rowCount, sizeof(int32_t), nullptr);
+        else if (type == cl::result_type::Failed)
+            ok = false;
+    }
+    if (!ok || HasPending(request)) {
+        ReportPending(request);
+        if (!request->errorCode)
+            request->errorCode = error::Failed;
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+    }
+    C().ct_cmd_drop(command);
+    if (request->connection->errTrace)
+        Trace(request,
+              Format(L"WriteBlob %s. Length: %lu  Ticks: %lu ", column.c_str(), static_cast<unsigned long>(length),
+                     static_cast<unsigned long>(GetTickCount() - start)),
+              true);
+}
+
+} // namespace kz::qvj

@@ -1,0 +1,137 @@
+#pragma once
+
+// What the parts of the server database interface share: the client library's entries, the message queue, and the
+// statement helpers that every request builds on.
+
+#include "kz/clientlib/client_functions.h"
+#include "kz/database/connection.h"
+#include "kz/database/request.h"
+#include "kz/database/types.h"
+
+#include <string>
+#include <string_view>
+
+namespace kz::qvj {
+
+using db::tagDBConnection;
+using db::tagDBRequest;
+
+// The client library, loaded at the first connect and kept until the driver is unloaded; null before.
+const cl::ClientFunctions* Client();
+bool LoadClient();
+void FreeClient();
+void InitialiseLocks();
+void DeleteLocks();
+void InitialiseMessageLock();
+void DeleteMessageLock();
+HINSTANCE Module();
+
+// The connection kind of the connection cache that this driver's connections are made by.
+inline constexpr wchar_t kConnectionKind[] = L"CTLIB_110";
+void RegisterConnector();
+
+// What the cache's connections carry: the driver's handlers and, on the way back, the ones the connection had.
+struct HandlerBlock {
+    void* serverHandler;
+    void* clientHandler;
+    void* previousServer;
+    void* previousClient;
+};
+
+// Messages: the queue that the handlers fill and a request empties into its errorCode and messageText.
+void ReportPending(tagDBRequest* request);
+// Drops the queued messages of the request's connection (or of this thread).
+void DropPending(tagDBRequest* request);
+bool HasPending(tagDBRequest* request);
+// While set, the plan messages of request 98 on this thread are appended to the text.
+void CollectPlan(std::wstring* text);
+// Lines of a tracing DBMS ("trace ..."), or of errtrace for the statement lines.
+void Trace(tagDBRequest* request, const std::wstring& text, bool statementLine = false);
+
+// The request's own failure: errorCode 999 and the text.
+void Fail(tagDBRequest* request, const std::wstring& text);
+void FailWith(tagDBRequest* request, UINT textId);
+void SetMessage(tagDBRequest* request, std::wstring_view text);
+
+inline cl::Connection* ClientConnection(const tagDBRequest* request)
+{
+    return static_cast<cl::Connection*>(request->clientConnection);
+}
+inline cl::Command* PendingCommand(const tagDBRequest* request)
+{
+    return request->connection ? static_cast<cl::Command*>(request->connection->pendingCommand) : nullptr;
+}
+
+// Statements (statements.cpp)
+void ExecuteImmediate(tagDBRequest* request);
+// Runs a statement that returns no rows the caller wants; errorCode says how it went. withTrace false for
+// statements that carry a password.
+void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool withTrace = true);
+cl::RetCode ResultsStep(tagDBRequest* request, cl::Command* command, int32_t* resultType);
+int32_t ReadReturnStatus(tagDBRequest* request, cl::Command* command);
+void ClosePending(tagDBRequest* request);
+void PrepareAndDescribe(tagDBRequest* request);
+void PrepareWithParameters(tagDBRequest* request);
+void BindParameters(tagDBRequest* request);
+void ExecutePrepared(tagDBRequest* request);
+void ClosePrepared(tagDBRequest* request);
+void StatementWithParameters(tagDBRequest* request);
+void RowsAffected(tagDBRequest* request);
+void ResultColumnCount(tagDBRequest* request);
+void NextResultSet(tagDBRequest* request);
+void ResultSetByNumber(tagDBRequest* request);
+void FormatsOnly(tagDBRequest* request);
+void ServerDateTime(tagDBRequest* request);
+void TextResult(tagDBRequest* request);
+void ShowPlan(tagDBRequest* request);
+void LastTimestamp(tagDBRequest* request);
+
+// Runs a query and hands each row's first columns to the callback as texts; false when it failed (reported).
+bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
+               void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context);
+
+// Fetch (fetch.cpp)
+void DescribeResult(tagDBRequest* request);
+void BindColumns(tagDBRequest* request);
+void FetchNext(tagDBRequest* request);
+void DateTimeLiteral(tagDBRequest* request);
+void BinaryText(tagDBRequest* request);
+void CrackDate(tagDBRequest* request, const cl::DateTimeValue& value, int32_t clientType, void* target);
+std::wstring HexText(const uint8_t* bytes, size_t count);
+// "-123.4500" into the runtime's decimal; false when it does not fit.
+bool DecimalFromText(std::string_view text, db::tagDBDecimal& value);
+
+// Connections (connection.cpp)
+void Connect(tagDBRequest* request);
+void Disconnect(tagDBRequest* request);
+void UseDatabase(tagDBRequest* request);
+void Commit(tagDBRequest* request);
+void Rollback(tagDBRequest* request);
+void BeginTransaction(tagDBRequest* request);
+void CurrentUser(tagDBRequest* request);
+void AttachConnection(tagDBRequest* request);
+void ReapplyParameters(tagDBRequest* request);
+void QuoteQualifiedName(tagDBRequest* request);
+tagDBConnection* CreateConnectionRecord(tagDBRequest* request);
+void FreeConnectionRecord(tagDBRequest* request);
+
+// Procedures (procedures.cpp)
+void RemoteProcedureCall(tagDBRequest* request);
+void LastIdentity(tagDBRequest* request);
+
+// Blobs (blobs.cpp)
+void ReadBlob(tagDBRequest* request);
+void WriteBlob(tagDBRequest* request);
+
+// Names and texts put into statements: a plain name as it is, any other in double quotes with its quotes doubled;
+// a text between apostrophes with its apostrophes doubled.
+std::wstring QuoteName(std::wstring_view name);
+std::wstring QuoteOwnerName(std::wstring_view owner, std::wstring_view name);
+std::wstring QuoteText(std::wstring_view text);
+
+} // namespace kz::qvj
+
+extern "C" kz::cl::RetCode WINAPI Qvc0_ClientHandler(kz::cl::Context* context, kz::cl::Connection* connection,
+                                                     kz::cl::ClientMessage* message);
+extern "C" kz::cl::RetCode WINAPI Qvc0_ServerHandler(kz::cl::Context* context, kz::cl::Connection* connection,
+                                                     kz::cl::ServerMessage* message);

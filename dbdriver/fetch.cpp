@@ -1,0 +1,693 @@
+// Results: the description of the current result as column records, their binding, and the fetch that converts each
+// value into the runtime's form.
+
+#include "dbdriver/driver.h"
+#include "dbdriver/resource_ids.h"
+
+#include "kz/database/catalog.h"
+#include "kz/database/types.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace kz::qvj {
+
+using namespace db;
+using cl::rc::Succeed;
+
+namespace {
+
+const cl::ClientFunctions& C()
+{
+    return *Client();
+}
+
+// How a column travels from the client library to the runtime's buffer.
+enum class Way { Bound, Whole, Status };
+
+struct Staging {
+    Way way = Way::Bound;
+    int32_t clientType = 0;
+    std::vector<uint8_t> buffer;
+    int16_t indicator = 0;
+    int32_t copied = 0;
+    void* wholeBlock = nullptr; // the heap block of a text or blob value of the current row
+};
+
+struct FetchState {
+    std::vector<Staging> columns;
+};
+
+std::mutex g_fetchLock;
+std::map<const tagDBConnection*, FetchState> g_fetch;
+
+FetchState& StateOf(const tagDBConnection* connection)
+{
+    std::lock_guard lock(g_fetchLock);
+    return g_fetch[connection];
+}
+
+void FreeWholeBlocks(tagDBRequest* request, FetchState& state)
+{
+    for (Staging& staging : state.columns) {
+        if (staging.wholeBlock)
+            shr_MemFree(request->heap, staging.wholeBlock);
+        staging.wholeBlock = nullptr;
+    }
+}
+
+std::vector<tagDBColumnInfo*> ColumnsOf(tagDBRequest* request)
+{
+    std::vector<tagDBColumnInfo*> columns;
+    auto* list = static_cast<ItemList*>(request->columnList);
+    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+        columns.push_back(static_cast<tagDBColumnInfo*>(item));
+    return columns;
+}
+
+int BufferBytes(const tagDBColumnInfo* column)
+{
+    switch (column->runtimeType) {
+    case rt::Text:
+    case rt::Blob: return int(sizeof(void*));
+    case rt::Integer:
+    case rt::UnsignedInteger: return 2;
+    case rt::Long:
+    case rt::UnsignedLong:
+    case rt::Real: return 4;
+    case rt::LongLong:
+    case rt::UnsignedLongLong:
+    case rt::Double: return 8;
+    case rt::Byte:
+    case rt::Boolean: return 1;
+    case rt::Decimal:
+    case rt::Money: return sizeof(tagDBDecimal);
+    case rt::Date:
+    case rt::Time:
+    case rt::DateTime:
+    case rt::Timestamp: return sizeof(tagDBDateTime);
+    default: return (column->length + 1) * int(sizeof(wchar_t));
+    }
+}
+
+struct TypeFields {
+    int32_t runtimeType;
+    int32_t boundType;
+    int32_t typeCode;
+};
+
+// The runtime's view of a described column.
+void Describe(tagDBColumnInfo* column, const cl::DataFormat& format)
+{
+    const auto set = [column](TypeFields fields, int32_t length, int32_t precision = 0) {
+        column->runtimeType = fields.runtimeType;
+        column->boundType = fields.boundType;
+        column->typeCode = fields.typeCode;
+        column->length = length;
+        column->byteLength = precision;
+    };
+    const bool identity = (format.status & cl::status::Identity) != 0;
+    switch (format.type) {
+    case cl::type::UniChar: set({rt::String, type::UniChar, type::UniVarChar}, format.maxLength / 2 + 1); break;
+    case cl::type::Char:
+    case cl::type::VarChar: set({rt::String, rt::String, type::VarChar}, format.maxLength + 1); break;
+    case cl::type::UniText:
+    case cl::type::Text: set({rt::Text, rt::Text, type::Text}, 32768); break;
+    case cl::type::Image: set({rt::Blob, 34, type::Image}, format.maxLength + 4); break;
+    case cl::type::Binary:
+    case cl::type::VarBinary:
+        set({rt::Text, 33, type::VarBinary}, format.maxLength * 2 + 3, format.maxLength);
+        column->lengthInType = 1; // delivered as hexadecimal text
+        break;
+    case cl::type::TinyInt: set({rt::Byte, rt::Byte, identity ? type::TinyIntIdentity : type::TinyInt}, 8, 3); break;
+    case cl::type::SmallInt:
+        set({rt::Integer, rt::Integer, identity ? type::SmallIntIdentity : type::SmallInt}, 12, 5);
+        break;
+    case cl::type::Int: set({rt::Long, rt::Long, identity ? type::IntIdentity : type::Int}, 80, 10); break;
+    case cl::type::BigInt:
+        set({rt::LongLong, rt::LongLong, identity ? type::BigIntIdentity : type::BigInt}, 80, 19);
+        break;
+    case cl::type::Real: set({rt::Real, rt::Real, type::Real}, 80); break;
+    case cl::type::Float: set({rt::Double, rt::Double, type::DoublePrecision}, 80); break;
+    case cl::type::Bit: set({rt::Boolean, rt::Boolean, type::Bit}, 1); break;
+    case cl::type::DateTime: set({rt::DateTime, rt::DateTime, type::DateTime}, 80); break;
+    case cl::type::Date: set({rt::Date, rt::Date, type::Date}, 80); break;
+    case cl::type::Time: set({rt::Time, rt::Time, type::Time}, 80); break;
+    case cl::type::Money:
+        set({rt::Money, rt::Money, type::Money}, 80, 20);
+        column->scale = 4;
+        break;
+    case cl::type::Numeric:
+    case cl::type::Decimal:
+        set({rt::Decimal, rt::Decimal, identity ? type::NumericIdentity : type::Decimal},
+            format.precision + 1 > 80 ? format.precision + 1 : 80, format.precision);
+        column->scale = format.scale;
+        break;
+    default: set({rt::String, rt::String, type::VarChar}, format.maxLength + 1); break;
+    }
+    column->isIdentity = identity;
+}
+
+// The client type and size a column is read as.
+void PlanStaging(const tagDBColumnInfo* column, Staging& staging)
+{
+    staging = {};
+    switch (column->runtimeType) {
+    case rt::Text:
+    case rt::Blob: staging.way = Way::Whole; return;
+    case rt::Double:
+        staging.clientType = cl::type::Float;
+        staging.buffer.resize(8);
+        return;
+    case rt::Real:
+        staging.clientType = cl::type::Real;
+        staging.buffer.resize(4);
+        return;
+    case rt::Long:
+    case rt::UnsignedLong:
+        staging.clientType = cl::type::Int;
+        staging.buffer.resize(4);
+        return;
+    case rt::Integer:
+    case rt::UnsignedInteger:
+        staging.clientType = cl::type::SmallInt;
+        staging.buffer.resize(2);
+        return;
+    case rt::Byte:
+        staging.clientType = cl::type::TinyInt;
+        staging.buffer.resize(1);
+        return;
+    case rt::Boolean:
+        staging.clientType = cl::type::Bit;
+        staging.buffer.resize(1);
+        return;
+    case rt::LongLong:
+    case rt::UnsignedLongLong:
+        staging.clientType = cl::type::BigInt;
+        staging.buffer.resize(8);
+        return;
+    case rt::Decimal:
+    case rt::Money:
+        staging.clientType = cl::type::Decimal;
+        staging.buffer.resize(sizeof(cl::NumericValue));
+        return;
+    case rt::Date:
+    case rt::Time:
+    case rt::DateTime:
+    case rt::Timestamp:
+        staging.clientType = column->runtimeType == rt::Date   ? cl::type::Date
+                             : column->runtimeType == rt::Time ? cl::type::Time
+                                                               : cl::type::DateTime;
+        staging.buffer.resize(sizeof(cl::DateTimeValue));
+        return;
+    default:
+        staging.clientType = cl::type::UniChar;
+        staging.buffer.resize(static_cast<size_t>(column->length + 1) * sizeof(wchar_t));
+        return;
+    }
+}
+
+} // namespace
+
+bool DecimalFromText(std::string_view text, tagDBDecimal& value)
+{
+    value = {};
+    size_t at = 0;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        value.sign = text[at++] == '-' ? 1 : 0;
+    uint64_t low = 0, high = 0; // 96 bits: high holds the upper 32
+    bool point = false, digits = false;
+    int scale = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            break;
+        digits = true;
+        // value * 10 + digit over 96 bits
+        const uint64_t lowTimes = (low & 0xffffffffu) * 10 + static_cast<uint64_t>(c - '0');
+        const uint64_t midTimes = (low >> 32) * 10 + (lowTimes >> 32);
+        const uint64_t highTimes = high * 10 + (midTimes >> 32);
+        if (highTimes > 0xffffffffu)
+            return false;
+        low = (lowTimes & 0xffffffffu) | ((midTimes & 0xffffffffu) << 32);
+        high = highTimes;
+        if (point)
+            ++scale;
+    }
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    if (!digits || at != text.size() || scale > 255)
+        return false;
+    value.words[0] = static_cast<uint32_t>(low);
+    value.words[1] = static_cast<uint32_t>(low >> 32);
+    value.words[2] = static_cast<uint32_t>(high);
+    value.scale = static_cast<uint8_t>(scale);
+    if (!low && !high)
+        value.sign = 0;
+    return true;
+}
+
+namespace {
+
+// Reads a long value of the current row whole into a heap block with a terminator.
+void* ReadWhole(tagDBRequest* request, cl::Command* command, int item, bool text, bool hex, int32_t& bytes)
+{
+    std::vector<uint8_t> value;
+    uint8_t piece[32768];
+    int32_t length = 0;
+    cl::RetCode got;
+    while ((got = C().ct_get_data(command, item, piece, sizeof piece, &length)) == Succeed)
+        value.insert(value.end(), piece, piece + length);
+    if ((got != cl::rc::EndItem && got != cl::rc::EndData) || length == cl::kNullLength)
+        return nullptr;
+    value.insert(value.end(), piece, piece + length);
+    if (hex) {
+        const std::wstring textValue = HexText(value.data(), value.size());
+        bytes = static_cast<int32_t>(textValue.size() * sizeof(wchar_t));
+        return shr_StrDup(request->heap, textValue.c_str());
+    }
+    bytes = static_cast<int32_t>(value.size());
+    auto* block = static_cast<uint8_t*>(shr_MemAlloc(request->heap, value.size() + sizeof(wchar_t)));
+    if (!block)
+        return nullptr;
+    std::memcpy(block, value.data(), value.size());
+    std::memset(block + value.size(), 0, sizeof(wchar_t));
+    (void)text;
+    return block;
+}
+
+void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* command, size_t index,
+             tagDBColumnInfo* column, Staging& staging)
+{
+    int32_t* indicator = column->indicator;
+    if (staging.way == Way::Whole) {
+        int32_t bytes = 0;
+        void* block = ReadWhole(request, command, static_cast<int>(index + 1), column->runtimeType == rt::Text,
+                                column->lengthInType == 1, bytes);
+        staging.wholeBlock = block;
+        *static_cast<void**>(column->dataBuffer) = block;
+        *indicator = block ? bytes : kNullIndicator;
+        return;
+    }
+    if (staging.indicator == -1) {
+        *indicator = kNullIndicator;
+        return;
+    }
+    const uint8_t* value = staging.buffer.data();
+    switch (column->runtimeType) {
+    case rt::Decimal:
+    case rt::Money: {
+        const auto* number = reinterpret_cast<const cl::NumericValue*>(value);
+        tagDBDecimal decimal{};
+        if (!DecimalFromText(number->text, decimal)) {
+            FailWith(request, IDS_QVJ_DECIMAL_CONVERSION);
+            *indicator = kNullIndicator;
+            return;
+        }
+        std::memcpy(column->dataBuffer, &decimal, sizeof decimal);
+        *indicator = sizeof decimal;
+        return;
+    }
+    case rt::Date:
+    case rt::Time:
+    case rt::DateTime:
+    case rt::Timestamp:
+        CrackDate(request, *reinterpret_cast<const cl::DateTimeValue*>(value), staging.clientType, column->dataBuffer);
+        *indicator = sizeof(tagDBDateTime);
+        return;
+    case rt::Char:
+    case rt::String: {
+        auto* text = reinterpret_cast<wchar_t*>(staging.buffer.data());
+        size_t length = static_cast<size_t>(staging.copied) / sizeof(wchar_t);
+        if (connection->trimSpaces)
+            while (length && text[length - 1] == L' ')
+                --length;
+        const size_t room = static_cast<size_t>(column->length);
+        const size_t copied = length < room ? length : room;
+        std::memcpy(column->dataBuffer, text, copied * sizeof(wchar_t));
+        static_cast<wchar_t*>(column->dataBuffer)[copied] = 0;
+        *indicator = staging.indicator > 0 ? column->length : static_cast<int32_t>(copied * sizeof(wchar_t));
+        return;
+    }
+    default:
+        std::memcpy(column->dataBuffer, value, staging.buffer.size());
+        *indicator = static_cast<int32_t>(staging.buffer.size());
+        return;
+    }
+}
+
+void ConvertRow(tagDBRequest* request, tagDBConnection* connection, cl::Command* command)
+{
+    std::vector<tagDBColumnInfo*> columns = ColumnsOf(request);
+    FetchState& state = StateOf(connection);
+    size_t first = 0;
+    if (connection->hasReturnStatus && !columns.empty()) {
+        tagDBColumnInfo* status = columns[0];
+        *status->indicator = 0;
+        if (status->runtimeType == rt::Double)
+            *static_cast<double*>(status->dataBuffer) = connection->returnStatus;
+        else
+            *static_cast<int32_t*>(status->dataBuffer) = connection->returnStatus;
+        connection->statusDelivered = 1;
+        connection->hasReturnStatus = 0;
+        first = 1;
+    }
+    for (size_t i = first; i < columns.size() && i - first < state.columns.size(); ++i)
+        Deliver(request, connection, command, i - first, columns[i], state.columns[i - first]);
+}
+
+void NoCommand(tagDBRequest* request, const wchar_t* what, int32_t code)
+{
+    request->errorCode = code;
+    SetMessage(request, LoadText(IDS_QVJ_NO_COMMAND, Module()) + what);
+}
+
+} // namespace
+
+std::wstring HexText(const uint8_t* bytes, size_t count)
+{
+    static constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring text = L"0x";
+    text.reserve(2 + count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        text += kDigits[bytes[i] >> 4];
+        text += kDigits[bytes[i] & 15];
+    }
+    return text;
+}
+
+void CrackDate(tagDBRequest* request, const cl::DateTimeValue& value, int32_t clientType, void* target)
+{
+    cl::DateParts parts{};
+    cl::Context* context = nullptr;
+    if (request->clientConnection)
+        C().ct_con_props(ClientConnection(request), cl::action::Get, cl::prop::Context, &context, sizeof context,
+                         nullptr);
+    if (!context || C().cs_dt_crack(context, clientType, const_cast<cl::DateTimeValue*>(&value), &parts) != Succeed)
+        return;
+    auto* date = static_cast<tagDBDateTime*>(target);
+    *date = {};
+    if (clientType == cl::type::Time) {
+        date->year = 0;
+        date->month = 0;
+        date->day = 1;
+    } else {
+        date->year = static_cast<int16_t>(parts.year - 1900);
+        date->month = static_cast<uint8_t>(parts.month);
+        date->day = static_cast<uint8_t>(parts.day);
+    }
+    if (clientType != cl::type::Date) {
+        date->hour = static_cast<uint8_t>(parts.hour);
+        date->minute = static_cast<uint8_t>(parts.minute);
+        date->second = static_cast<uint8_t>(parts.second);
+        date->microseconds = parts.microsecond;
+    }
+}
+
+void DescribeResult(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
+    if (!command) {
+        NoCommand(request, L"DESCRIBE", error::Failed);
+        return;
+    }
+    ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
+    int number = 1;
+    const auto newColumn = [&]() {
+        auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
+        std::memset(column, 0, sizeof *column);
+        column->columnNumber = number++;
+        column->columnId = column->columnNumber;
+        column->constant124 = 4;
+        column->constant128 = 6;
+        shr_ListAppend(list, column);
+        return column;
+    };
+    if (connection->hasReturnStatus) {
+        tagDBColumnInfo* status = newColumn();
+        status->name = shr_StrDup(request->heap, L"@ReturnValue");
+        status->runtimeType = status->boundType = rt::Long;
+        status->typeCode = type::Int;
+        status->length = 4;
+        status->byteLength = 10;
+        status->nulls = nulls::Allowed;
+        status->computedName = 1;
+    }
+    bool failed = false;
+    int32_t type = connection->lastResultType;
+    const bool inHand = type == cl::result_type::Rows || type == cl::result_type::Cursor
+                        || type == cl::result_type::Params || type == cl::result_type::Describe
+                        || type == cl::result_type::Status;
+    if (type != cl::rc::EndResults && !(type == cl::result_type::Status && connection->hasReturnStatus)) {
+        if (!inHand && ResultsStep(request, command, &type) != Succeed)
+            type = cl::rc::EndResults;
+        while (type != cl::rc::EndResults) {
+            if (type == cl::result_type::Rows || type == cl::result_type::Cursor || type == cl::result_type::Params
+                || type == cl::result_type::Describe) {
+                int32_t count = 0;
+                C().ct_res_info(command, cl::res_info::Columns, &count, sizeof count, nullptr);
+                if (count > 0) {
+                    for (int32_t i = 1; i <= count; ++i) {
+                        cl::DataFormat format{};
+                        if (C().ct_describe(command, i, &format) != Succeed) {
+                            failed = true;
+                            break;
+                        }
+                        tagDBColumnInfo* column = newColumn();
+                        column->name = shr_StrDup(request->heap, format.name);
+                        column->computedName = wcschr(format.name, L'.') != nullptr;
+                        column->nulls = (format.status & cl::status::CanBeNull) ? nulls::Allowed : nulls::NotNull;
+                        Describe(column, format);
+                    }
+                    connection->lastResultType = cl::result_type::Rows;
+                    break;
+                }
+            } else if (type == cl::result_type::Status) {
+                connection->returnStatus = ReadReturnStatus(request, command);
+            } else if (type != cl::result_type::Done && type != cl::result_type::Succeeded) {
+                ReportPending(request);
+                C().ct_cancel(nullptr, command, cl::cancel::All);
+                failed = true;
+                break;
+            }
+            if (ResultsStep(request, command, &type) != Succeed)
+                type = cl::rc::EndResults;
+        }
+    }
+    request->columnList = list;
+    request->result = reinterpret_cast<intptr_t>(list);
+    if (connection->rowCountSet) {
+        int32_t off = 0;
+        C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &off, sizeof off, nullptr);
+        connection->rowCountSet = 0;
+    }
+    if (failed)
+        ReportPending(request);
+    if (failed || !request->argument) {
+        if (!request->argument && !failed) {
+            // Described only: the rows were never wanted.
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+            if (C().ct_cmd_drop(command) != Succeed)
+                ReportPending(request);
+            connection->pendingCommand = nullptr;
+            connection->lastResultType = 0;
+        } else {
+            ClosePending(request);
+        }
+    }
+}
+
+void BindColumns(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
+    if (!command)
+        return;
+    std::vector<tagDBColumnInfo*> columns = ColumnsOf(request);
+    FetchState& state = StateOf(connection);
+    FreeWholeBlocks(request, state);
+    const size_t first = connection->hasReturnStatus ? 1 : 0;
+    state.columns.assign(columns.size() > first ? columns.size() - first : 0, {});
+    for (size_t i = 0; i < columns.size(); ++i) {
+        tagDBColumnInfo* column = columns[i];
+        if (!column->dataBuffer) {
+            column->dataBuffer =
+                shr_MemAlloc(request->heap, static_cast<size_t>(BufferBytes(column)) + sizeof(wchar_t));
+            column->scratch = column->dataBuffer;
+        }
+        if (!column->indicator)
+            column->indicator = static_cast<int32_t*>(shr_MemAlloc(request->heap, sizeof(int32_t)));
+        if (!column->dataBuffer || !column->indicator) {
+            Fail(request, L"There is not enough memory to fetch the result.");
+            return;
+        }
+        if (i < first)
+            continue;
+        Staging& staging = state.columns[i - first];
+        PlanStaging(column, staging);
+        if (staging.way == Way::Whole)
+            continue;
+        cl::DataFormat format{};
+        format.type = staging.clientType;
+        format.maxLength = static_cast<int32_t>(staging.buffer.size());
+        format.count = 1;
+        if (staging.clientType == cl::type::UniChar)
+            format.format = cl::fmt::Unused;
+        if (C().ct_bind(command, static_cast<int32_t>(i - first + 1), &format, staging.buffer.data(), &staging.copied,
+                        &staging.indicator)
+            != Succeed) {
+            ReportPending(request);
+            connection->asyncStatus = 0;
+            return;
+        }
+    }
+}
+
+void FetchNext(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
+    if (!command) {
+        NoCommand(request, L"FETCHNEXT", error::NoMoreRows);
+        return;
+    }
+    FetchState& state = StateOf(connection);
+    FreeWholeBlocks(request, state);
+    const int32_t type = connection->lastResultType;
+    if (type == cl::result_type::Rows || type == cl::result_type::Cursor || type == cl::result_type::Describe
+        || type == cl::result_type::Params) {
+        const cl::RetCode fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr);
+        if (fetched == Succeed || fetched == cl::rc::RowFail) {
+            if (fetched == cl::rc::RowFail) {
+                ReportPending(request);
+                request->errorCode = error::ConversionFailed;
+            }
+            ConvertRow(request, connection, command);
+            request->pendingState = pending::Rows;
+            return;
+        }
+        if (fetched != cl::rc::EndData) {
+            ReportPending(request);
+            if (!request->errorCode)
+                request->errorCode = error::Failed;
+            request->pendingState = pending::None;
+            return;
+        }
+        request->errorCode = error::NoMoreRows;
+        request->pendingState = pending::None;
+        int32_t next = 0;
+        cl::RetCode got;
+        bool more = false;
+        while ((got = ResultsStep(request, command, &next)) == Succeed) {
+            if (next == cl::result_type::Rows || next == cl::result_type::Cursor || next == cl::result_type::Params
+                || next == cl::result_type::Describe) {
+                connection->lastResultType = next;
+                connection->morePending = 1;
+                more = true;
+                break;
+            }
+            if (next == cl::result_type::Status) {
+                const int32_t status = ReadReturnStatus(request, command);
+                if (connection->wantReturnStatus) {
+                    connection->returnStatus = status;
+                    connection->hasReturnStatus = 1;
+                    connection->lastResultType = next;
+                }
+                request->errorCode = error::NoMoreRows;
+            } else if (next == cl::result_type::Failed) {
+                ReportPending(request);
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+            } else if (next != cl::result_type::Done && next != cl::result_type::Succeeded) {
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+            }
+        }
+        if (!more) {
+            connection->lastResultType = cl::rc::EndResults;
+            if (HasPending(request)) {
+                const int32_t code = request->errorCode;
+                request->errorCode = 0;
+                ReportPending(request);
+                if (!request->errorCode)
+                    request->errorCode = code;
+            }
+            if (!connection->wantReturnStatus || connection->statusDelivered) {
+                const int32_t code = request->errorCode;
+                const std::wstring message = request->messageText;
+                ClosePending(request);
+                request->errorCode = code;
+                SetMessage(request, message);
+            }
+        }
+        return;
+    }
+    if ((type == cl::rc::EndResults || type == cl::result_type::Status) && connection->wantReturnStatus) {
+        if (connection->statusDelivered) {
+            request->errorCode = error::NoMoreRows;
+            ClosePending(request);
+        } else {
+            ConvertRow(request, connection, command);
+        }
+        return;
+    }
+    Fail(request, Format(LoadText(IDS_QVJ_UNEXPECTED_RESULT, Module()).c_str(), static_cast<int>(type)));
+}
+
+void DateTimeLiteral(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    const auto* value = reinterpret_cast<const tagDBDateTime*>(request->data);
+    if (!value || !connection || !connection->stmtBuffer)
+        return;
+    const tagDBDateTime date = *value;
+    std::wstring text = L"'";
+    bool datePart = false;
+    if (date.year != datetime::NoDate) {
+        const wchar_t* order = connection->dateFormat[0] ? connection->dateFormat : L"MDY";
+        for (int i = 0; i < 3 && order[i]; ++i) {
+            if (i)
+                text += L"-";
+            switch (order[i]) {
+            case L'M': text += std::to_wstring(date.month + 1u); break;
+            case L'D': text += std::to_wstring(static_cast<unsigned>(date.day)); break;
+            default: text += Format(L"%04d", date.year + 1900); break;
+            }
+        }
+        datePart = true;
+    }
+    if (date.hour != datetime::NoTime) {
+        if (datePart)
+            text += L" ";
+        text += Format(L"%u:%u:%u.%03u", static_cast<unsigned>(date.hour), static_cast<unsigned>(date.minute),
+                       static_cast<unsigned>(date.second), static_cast<unsigned>(date.microseconds / 1000));
+    }
+    text += L"'";
+    CopyText(connection->stmtBuffer, kStatementBufferLength, text);
+    request->result = reinterpret_cast<intptr_t>(connection->stmtBuffer);
+}
+
+void BinaryText(tagDBRequest* request)
+{
+    auto* buffer = reinterpret_cast<wchar_t*>(request->data);
+    if (request->argument || !request->statementText || !buffer) {
+        Fail(request, L"A binary value's text needs its text and a buffer.");
+        return;
+    }
+    const wchar_t* text = *request->statementText ? request->statementText : L"0x00";
+    // The caller's buffer holds the text it gave.
+    std::wcscpy(buffer, text);
+    request->result = request->data;
+}
+
+} // namespace kz::qvj

@@ -1,0 +1,20 @@
+#pragma once
+
+// The server database interface's resources: string texts (numbered as its messages are known) and dialogs.
+
+#define IDS_QVJ_ROWS_PENDING 112
+#define IDS_QVJ_RESPONSE_PENDING 110
+#define IDS_QVJ_RESULT_SET_NOT_FOUND 103
+#define IDS_QVJ_NO_COMMAND 121
+#define IDS_QVJ_UNEXPECTED_RESULT 122
+#define IDS_QVJ_ADMIN_CAPTION 124
+#define IDS_QVJ_NULL_STATEMENT 127
+#define IDS_QVJ_DECIMAL_CONVERSION 141
+#define IDS_QVJ_TABLE_NOT_FOUND 404
+#define IDS_QVJ_NOT_IN_SERVER 5023
+#define IDS_QVJ_CACHE_NAME 5029
+#define IDS_QVJ_HANDLERS 5032
+#define IDS_QVJ_NO_CONNECTION 5040
+#define IDS_QVJ_CLIENT_LIBRARY 7459
+#define IDS_QVJ_CURSOR_NOT_UPDATABLE 7463
+#define IDS_QVJ_DESCRIPTION 7500

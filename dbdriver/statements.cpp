@@ -1,0 +1,995 @@
+// Statements: immediate execution, the driver's own statements, prepared statements with parameters, result sets,
+// and the pending command that the fetch requests read.
+
+#include "dbdriver/driver.h"
+#include "dbdriver/resource_ids.h"
+
+#include "kz/database/layer.h"
+#include "kz/database/types.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <cwctype>
+#include <vector>
+
+namespace kz::qvj {
+
+using namespace db;
+using cl::rc::Succeed;
+
+namespace {
+
+const cl::ClientFunctions& C()
+{
+    return *Client();
+}
+
+std::wstring_view SkipBlanks(std::wstring_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && (text[at] == L' ' || text[at] == L'\t' || text[at] == L'\r' || text[at] == L'\n'))
+        ++at;
+    return text.substr(at);
+}
+
+bool IsCall(std::wstring_view text)
+{
+    return StartsWithNoCase(text, L"exec ") || StartsWithNoCase(text, L"execute");
+}
+
+bool IsPlainNameCharacter(wchar_t c, bool first)
+{
+    return (c < 0x80 && (iswalpha(c) || c == L'_' || (!first && (iswdigit(c) || c == L'$' || c == L'#'))))
+           || (first && c == L'#');
+}
+
+// Allocates a language command with the text; null with the message reported.
+cl::Command* SendLanguage(tagDBRequest* request, const std::wstring& text)
+{
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed) {
+        ReportPending(request);
+        return nullptr;
+    }
+    if (C().ct_command(command, cl::command_type::Language, text.c_str(), cl::kNullTerminated, cl::kUnused) != Succeed
+        || C().ct_send(command) != Succeed) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        C().ct_cmd_drop(command);
+        return nullptr;
+    }
+    return command;
+}
+
+void DropCommand(tagDBRequest* request, cl::Command* command)
+{
+    if (command && C().ct_cmd_drop(command) != Succeed) {
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        if (C().ct_cmd_drop(command) != Succeed)
+            ReportPending(request);
+    }
+}
+
+void ClearStatementState(tagDBConnection* connection)
+{
+    connection->pendingCommand = nullptr;
+    connection->asyncStatus = 0;
+    connection->lastResultType = 0;
+    connection->returnStatus = 0;
+    connection->asyncFunction = 0;
+    connection->passThrough = 0;
+    connection->isSelect = 0;
+    connection->hasReturnStatus = 0;
+    connection->wantReturnStatus = 0;
+    connection->isProcCall = 0;
+    connection->statusDelivered = 0;
+    connection->morePending = 0;
+    connection->selectByLanguage = 0;
+}
+
+// The results of a statement without rows.
+void ReadResultsWithoutRows(tagDBRequest* request, cl::Command* command)
+{
+    tagDBConnection* connection = request->connection;
+    int32_t type = 0;
+    while (ResultsStep(request, command, &type) == Succeed) {
+        switch (type) {
+        case cl::result_type::Rows:
+        case cl::result_type::Describe:
+        case cl::result_type::Params: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
+        case cl::result_type::Status: ReadReturnStatus(request, command); break;
+        case cl::result_type::Done:
+            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
+            break;
+        case cl::result_type::Succeeded: break;
+        default:
+            ReportPending(request);
+            if (!request->errorCode)
+                request->errorCode = error::Failed;
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+            break;
+        }
+    }
+    if (HasPending(request)) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+    }
+    DropCommand(request, command);
+    connection->pendingCommand = nullptr;
+    connection->asyncStatus = 0;
+    connection->lastResultType = 0;
+}
+
+// Reads results until the first that carries rows, which stays pending; false when the statement failed.
+bool ReadToRows(tagDBRequest* request, cl::Command* command)
+{
+    tagDBConnection* connection = request->connection;
+    int32_t type = 0;
+    cl::RetCode got;
+    while ((got = ResultsStep(request, command, &type)) == Succeed) {
+        switch (type) {
+        case cl::result_type::Rows:
+        case cl::result_type::Cursor:
+        case cl::result_type::Params:
+        case cl::result_type::Describe:
+            connection->pendingCommand = command;
+            connection->lastResultType = type;
+            return true;
+        case cl::result_type::Failed: connection->lastResultType = type; return false;
+        case cl::result_type::Status: connection->returnStatus = ReadReturnStatus(request, command); break;
+        case cl::result_type::Done:
+            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
+            break;
+        default: break;
+        }
+    }
+    // No rows at all: the statement ends here.
+    DropCommand(request, command);
+    connection->pendingCommand = nullptr;
+    connection->lastResultType = 0;
+    ReportPending(request);
+    return got == cl::rc::EndResults;
+}
+
+void FailCommand(tagDBRequest* request, cl::Command* command)
+{
+    tagDBConnection* connection = request->connection;
+    ReportPending(request);
+    if (!request->errorCode)
+        request->errorCode = error::Failed;
+    C().ct_cancel(nullptr, command, cl::cancel::All);
+    DropCommand(request, command);
+    connection->pendingCommand = nullptr;
+    connection->lastResultType = 0;
+    if (connection->rowCountSet) {
+        int32_t off = 0;
+        C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &off, sizeof off, nullptr);
+        connection->rowCountSet = 0;
+    }
+}
+
+bool Connected(tagDBRequest* request)
+{
+    return request->connection && request->clientConnection && Client();
+}
+
+// The parameter name of a bound item, counted from 1.
+std::wstring ParameterName(int number)
+{
+    return L"@Parm" + std::to_wstring(number);
+}
+
+wchar_t* DateText(const tagDBDateTime& value, int runtimeType)
+{
+    wchar_t text[64];
+    const unsigned year = static_cast<unsigned>(value.year + 1900);
+    const unsigned millis = static_cast<unsigned>(value.microseconds / 1000);
+    if (runtimeType == rt::Date)
+        swprintf(text, 64, L"%04u-%u-%u", year, value.month + 1u, static_cast<unsigned>(value.day));
+    else if (runtimeType == rt::Time)
+        swprintf(text, 64, L"%u:%u:%u.%03u", static_cast<unsigned>(value.hour), static_cast<unsigned>(value.minute),
+                 static_cast<unsigned>(value.second), millis);
+    else
+        swprintf(text, 64, L"%04u-%u-%u %u:%u:%u.%03u", year, value.month + 1u, static_cast<unsigned>(value.day),
+                 static_cast<unsigned>(value.hour), static_cast<unsigned>(value.minute),
+                 static_cast<unsigned>(value.second), millis);
+    return _wcsdup(text);
+}
+
+} // namespace
+
+std::wstring QuoteName(std::wstring_view name)
+{
+    bool plain = !name.empty();
+    for (size_t i = 0; i < name.size() && plain; ++i)
+        plain = IsPlainNameCharacter(name[i], i == 0);
+    if (plain)
+        return std::wstring(name);
+    return L"\"" + ReplaceAll(name, L"\"", L"\"\"") + L"\"";
+}
+
+std::wstring QuoteOwnerName(std::wstring_view owner, std::wstring_view name)
+{
+    return owner.empty() ? QuoteName(name) : QuoteName(owner) + L"." + QuoteName(name);
+}
+
+std::wstring QuoteText(std::wstring_view text)
+{
+    return L"'" + ReplaceAll(text, L"'", L"''") + L"'";
+}
+
+cl::RetCode ResultsStep(tagDBRequest* request, cl::Command* command, int32_t* resultType)
+{
+    const cl::RetCode got = C().ct_results(command, resultType);
+    if (got == cl::rc::Failover) {
+        if (request->databaseName && *request->databaseName)
+            ExecuteNonSelect(request, L"use " + QuoteName(request->databaseName) + L" ");
+        if (request->connection && request->connection->delimitIdentifier) {
+            int32_t on = 1;
+            C().ct_options(ClientConnection(request), cl::action::Set, cl::option::AfterFailover, &on, sizeof on,
+                           nullptr);
+        }
+    }
+    return got;
+}
+
+int32_t ReadReturnStatus(tagDBRequest* request, cl::Command* command)
+{
+    int32_t status = 999;
+    cl::DataFormat format{};
+    format.type = cl::type::Int;
+    format.maxLength = sizeof status;
+    format.count = 1;
+    if (C().ct_bind(command, 1, &format, &status, nullptr, nullptr) != Succeed) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::Current);
+        return status;
+    }
+    cl::RetCode fetched;
+    do
+        fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr);
+    while (fetched == Succeed || fetched == cl::rc::RowFail);
+    if (fetched != cl::rc::EndData) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::Current);
+        request->errorCode = error::NoMoreRows;
+    }
+    if (status != 0 || fetched != cl::rc::EndData)
+        Trace(
+            request,
+            Format(L"Sys2_GetStatus, iStatus=%ld, retcode=%ld ", static_cast<long>(status), static_cast<long>(fetched)),
+            true);
+    return status;
+}
+
+void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool withTrace)
+{
+    request->errorCode = 0;
+    if (!Connected(request)) {
+        Fail(request, L"The transaction is not connected.");
+        return;
+    }
+    cl::Command* command = SendLanguage(request, text);
+    if (withTrace)
+        Trace(request, L"Sys2_NonSelEx: " + (text.size() >= 180 ? text.substr(0, 180) + L"..." : text), true);
+    if (!command) {
+        if (!request->errorCode)
+            request->errorCode = error::Failed;
+        return;
+    }
+    int32_t type = 0;
+    int32_t status = 0;
+    bool failed = false;
+    while (ResultsStep(request, command, &type) == Succeed) {
+        switch (type) {
+        case cl::result_type::Rows: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
+        case cl::result_type::Status: status = ReadReturnStatus(request, command); break;
+        case cl::result_type::Failed: failed = true; break;
+        case cl::result_type::Done:
+            C().ct_res_info(command, cl::res_info::RowCount, &request->connection->rowCount, sizeof(int32_t), nullptr);
+            break;
+        default: break;
+        }
+    }
+    if (failed || HasPending(request) || status != 0) {
+        ReportPending(request);
+        if (request->errorCode == 4023 || request->errorCode == 11217 || request->errorCode == 11218)
+            request->errorCode = 0;
+        else if (!request->errorCode && (failed || status != 0))
+            request->errorCode = error::Failed;
+        if (request->errorCode)
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+    }
+    DropCommand(request, command);
+}
+
+bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
+               void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context)
+{
+    if (!Connected(request)) {
+        Fail(request, L"The transaction is not connected.");
+        return false;
+    }
+    cl::Command* command = SendLanguage(request, text);
+    if (!command)
+        return false;
+    constexpr int kValueLength = 8192;
+    std::vector<std::vector<wchar_t>> buffers(static_cast<size_t>(columns), std::vector<wchar_t>(kValueLength));
+    std::vector<int16_t> indicators(static_cast<size_t>(columns));
+    std::vector<std::wstring> values(static_cast<size_t>(columns));
+    std::unique_ptr<bool[]> nulls(new bool[static_cast<size_t>(columns)]);
+    bool ok = true;
+    int32_t type = 0;
+    while (ResultsStep(request, command, &type) == Succeed) {
+        if (type == cl::result_type::Rows) {
+            for (int i = 0; i < columns; ++i) {
+                cl::DataFormat format{};
+                format.type = cl::type::UniChar;
+                format.format = cl::fmt::NullTerminate;
+                format.maxLength = kValueLength * 2;
+                C().ct_bind(command, i + 1, &format, buffers[static_cast<size_t>(i)].data(), nullptr,
+                            &indicators[static_cast<size_t>(i)]);
+            }
+            cl::RetCode fetched;
+            while ((fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr)) == Succeed
+                   || fetched == cl::rc::RowFail) {
+                for (size_t i = 0; i < values.size(); ++i) {
+                    nulls[i] = indicators[i] == -1;
+                    values[i] = nulls[i] ? std::wstring() : std::wstring(buffers[i].data());
+                }
+                onRow(context, values.data(), nulls.get());
+            }
+        } else if (type == cl::result_type::Status) {
+            ReadReturnStatus(request, command);
+        } else if (type == cl::result_type::Failed) {
+            ok = false;
+        }
+    }
+    if (!ok || HasPending(request)) {
+        ReportPending(request);
+        if (!request->errorCode)
+            request->errorCode = error::Failed;
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        ok = false;
+    }
+    DropCommand(request, command);
+    return ok;
+}
+
+void ExecuteImmediate(tagDBRequest* request)
+{
+    if (!request->statementText) {
+        FailWith(request, IDS_QVJ_NULL_STATEMENT);
+        return;
+    }
+    tagDBConnection* connection = request->connection;
+    if (!Connected(request)) {
+        Fail(request, L"The transaction is not connected.");
+        return;
+    }
+    const std::wstring_view text = SkipBlanks(request->statementText);
+    if (IsCall(text))
+        connection->isProcCall = 1;
+    else if (StartsWithNoCase(text, L"select"))
+        connection->isSelect = 1;
+    if (connection->cursorMode && !connection->isProcCall && !connection->isSelect)
+        connection->passThrough = 1;
+    cl::Command* command = SendLanguage(request, std::wstring(text));
+    if (!command)
+        return;
+    int32_t type = 0;
+    cl::RetCode got;
+    bool kept = false;
+    while (!kept && (got = ResultsStep(request, command, &type)) == Succeed) {
+        switch (type) {
+        case cl::result_type::Rows:
+        case cl::result_type::Describe:
+            if (connection->isSelect || connection->isProcCall || connection->passThrough)
+                kept = true;
+            else
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+            break;
+        case cl::result_type::Params:
+            if (connection->isProcCall)
+                kept = true;
+            else
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+            break;
+        case cl::result_type::Status:
+            connection->returnStatus = ReadReturnStatus(request, command);
+            if (connection->wantReturnStatus) {
+                connection->hasReturnStatus = 1;
+                kept = true;
+            }
+            break;
+        case cl::result_type::Done:
+            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
+            break;
+        case cl::result_type::Succeeded: break;
+        default:
+            ReportPending(request);
+            if (!request->errorCode)
+                request->errorCode = error::Failed;
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+            break;
+        }
+    }
+    if (kept) {
+        connection->pendingCommand = command;
+        connection->lastResultType = type;
+    }
+    ReportPending(request);
+    if (!kept)
+        DropCommand(request, command);
+    if (!kept) {
+        connection->isSelect = 0;
+        connection->isProcCall = 0;
+        connection->passThrough = 0;
+    }
+}
+
+void ClosePending(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    if (!connection || !connection->pendingCommand || !Client())
+        return;
+    auto* command = static_cast<cl::Command*>(connection->pendingCommand);
+    if (!connection->cursorMode || connection->isProcCall) {
+        if (connection->lastResultType != cl::rc::EndResults) {
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+            request->pendingState = pending::None;
+        }
+    } else {
+        if (connection->isSelect && !connection->selectByLanguage
+            && C().ct_cursor(command, cl::cursor_op::Close, nullptr, cl::kUnused, nullptr, cl::kUnused,
+                             cl::cursor_op::Deallocate)
+                   == Succeed
+            && C().ct_send(command) == Succeed) {
+            int32_t type = 0;
+            while (C().ct_results(command, &type) == Succeed) {
+                if (type == cl::result_type::Failed)
+                    ReportPending(request);
+                else if (type != cl::result_type::Done && type != cl::result_type::Succeeded)
+                    C().ct_cancel(nullptr, command, cl::cancel::Current);
+            }
+        }
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        request->pendingState = pending::None;
+    }
+    DropCommand(request, command);
+    ClearStatementState(connection);
+    if (connection->rowCountSet) {
+        int32_t off = 0;
+        C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &off, sizeof off, nullptr);
+        connection->rowCountSet = 0;
+    }
+}
+
+void PrepareAndDescribe(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    const std::wstring_view text = SkipBlanks(OrEmpty(request->statementText));
+    const bool rowStatement =
+        IsCall(text) || (connection && connection->cursorMode) || StartsWithNoCase(text, L"select");
+    if (!request->argument && !rowStatement) {
+        // Anything but a select or a call runs at once.
+        if (!text.empty())
+            ExecuteNonSelect(request, std::wstring(text));
+        return;
+    }
+    if (!Connected(request))
+        return;
+    ClosePending(request);
+    if (!request->argument) {
+        int32_t on = 1;
+        if (!connection->porthold
+            && C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &on, sizeof on,
+                              nullptr)
+                   != Succeed) {
+            ReportPending(request);
+            return;
+        }
+        connection->rowCountSet = 1;
+    }
+    connection->isSelect = StartsWithNoCase(text, L"select");
+    connection->isProcCall = IsCall(text);
+    cl::Command* command = SendLanguage(request, std::wstring(text));
+    if (!command) {
+        if (connection->rowCountSet) {
+            int32_t off = 0;
+            C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &off, sizeof off,
+                           nullptr);
+            connection->rowCountSet = 0;
+        }
+        return;
+    }
+    if (!ReadToRows(request, command) || connection->lastResultType == cl::result_type::Failed)
+        FailCommand(request, command);
+}
+
+void PrepareWithParameters(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    if (!Connected(request)) {
+        Fail(request, L"The transaction is not connected.");
+        return;
+    }
+    ClosePending(request);
+    const std::wstring_view text = SkipBlanks(OrEmpty(request->statementText));
+    if (StartsWithNoCase(text, L"select")) {
+        connection->isSelect = 1;
+        connection->selectByLanguage = 1;
+        connection->preparedSelect = 1;
+    }
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed
+        || C().ct_command(command, cl::command_type::Language, OrEmpty(request->statementText), cl::kNullTerminated,
+                          cl::kUnused)
+               != Succeed) {
+        ReportPending(request);
+        if (command) {
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+            C().ct_cmd_drop(command);
+        }
+        connection->pendingCommand = nullptr;
+    } else {
+        connection->pendingCommand = command;
+    }
+    connection->paramsDeclared = 0;
+}
+
+void BindParameters(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
+    if (!command)
+        return;
+    auto* items = reinterpret_cast<ItemList*>(request->data);
+    if (connection->paramsDeclared)
+        return; // the library reads the values through the places it was given
+    int number = 0;
+    for (auto* item = static_cast<tagDBBindParam*>(shr_ListFirst(items)); item;
+         item = static_cast<tagDBBindParam*>(shr_ListNext(items))) {
+        ++number;
+        cl::DataFormat format{};
+        CopyText(format.name, ParameterName(number));
+        format.nameLength = cl::kNullTerminated;
+        void* value = item->value;
+        const bool null = item->indicator == kNullIndicator;
+        switch (item->runtimeType) {
+        case rt::Double:
+            format.type = cl::type::Float;
+            item->length = 8;
+            break;
+        case rt::Real:
+            format.type = cl::type::Real;
+            item->length = 4;
+            break;
+        case rt::Long:
+        case rt::UnsignedLong:
+            format.type = cl::type::Int;
+            item->length = 4;
+            break;
+        case rt::Integer:
+        case rt::UnsignedInteger:
+        case rt::Boolean:
+            format.type = cl::type::SmallInt;
+            item->length = 2;
+            break;
+        case rt::Byte:
+            format.type = cl::type::TinyInt;
+            item->length = 1;
+            break;
+        case rt::LongLong:
+        case rt::UnsignedLongLong:
+            format.type = cl::type::BigInt;
+            item->length = 8;
+            break;
+        case rt::Blob:
+            format.type = cl::type::Image;
+            format.maxLength = item->length;
+            break;
+        case rt::Decimal:
+        case rt::Money:
+        case rt::Date:
+        case rt::Time:
+        case rt::DateTime:
+        case rt::Timestamp: {
+            // Sent as text, so that no digit of a decimal is lost.
+            wchar_t* text = nullptr;
+            if (!null) {
+                if (item->runtimeType == rt::Decimal || item->runtimeType == rt::Money)
+                    shr_DbValueToText(request, value, item->runtimeType, &text);
+                else
+                    text = DateText(*static_cast<const tagDBDateTime*>(value), item->runtimeType);
+            }
+            const std::wstring copy = OrEmpty(text);
+            if (text)
+                (item->runtimeType == rt::Decimal || item->runtimeType == rt::Money) ? shr_MemFree(request->heap, text)
+                                                                                     : free(text);
+            if (item->converted)
+                shr_MemFree(request->heap, item->converted);
+            item->converted = shr_StrDup(request->heap, copy.c_str());
+            format.type = cl::type::UniChar;
+            value = item->converted;
+            item->length = static_cast<int32_t>(copy.size() * sizeof(wchar_t));
+            break;
+        }
+        default: {
+            // Text: an empty value goes as one blank.
+            std::wstring copy = null ? std::wstring() : OrEmpty(static_cast<const wchar_t*>(value));
+            if (!null && copy.empty())
+                copy = L" ";
+            if (item->converted)
+                shr_MemFree(request->heap, item->converted);
+            item->converted = shr_StrDup(request->heap, copy.c_str());
+            format.type = cl::type::UniChar;
+            value = item->converted;
+            item->length = static_cast<int32_t>(copy.size() * sizeof(wchar_t));
+            break;
+        }
+        }
+        if (null)
+            item->length = 0;
+        auto* indicator = reinterpret_cast<int16_t*>(&item->indicator); // the library reads the low 16 bits
+        if (C().ct_setparam(command, &format, value, &item->length, indicator) != Succeed) {
+            ReportPending(request);
+            return;
+        }
+    }
+    connection->paramsDeclared = 1;
+}
+
+void ExecutePrepared(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
+    if (!command)
+        return;
+    if (C().ct_send(command) != Succeed) {
+        FailCommand(request, command);
+        return;
+    }
+    int32_t type = 0;
+    bool failed = false;
+    while (ResultsStep(request, command, &type) == Succeed) {
+        if ((type == cl::result_type::Rows || type == cl::result_type::Describe || type == cl::result_type::Params)
+            && connection->isSelect) {
+            connection->lastResultType = type;
+            request->pendingState = pending::None;
+            return;
+        }
+        switch (type) {
+        case cl::result_type::Rows:
+        case cl::result_type::Describe:
+        case cl::result_type::Params: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
+        case cl::result_type::Status: connection->returnStatus = ReadReturnStatus(request, command); break;
+        case cl::result_type::Done:
+            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
+            break;
+        case cl::result_type::Failed: failed = true; break;
+        default: break;
+        }
+    }
+    if (failed || HasPending(request)) {
+        FailCommand(request, command);
+        return;
+    }
+    connection->lastResultType = cl::rc::EndResults;
+}
+
+void ClosePrepared(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    if (!connection)
+        return;
+    if (connection->isSelect) {
+        ClosePending(request);
+    } else if (auto* command = PendingCommand(request)) {
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        DropCommand(request, command);
+        connection->pendingCommand = nullptr;
+    }
+    if (connection->paramsDeclared) {
+        auto* items = reinterpret_cast<ItemList*>(request->data);
+        for (auto* item = static_cast<tagDBBindParam*>(shr_ListFirst(items)); item;
+             item = static_cast<tagDBBindParam*>(shr_ListNext(items))) {
+            if (item->converted)
+                shr_MemFree(request->heap, item->converted);
+            item->converted = nullptr;
+        }
+    }
+    connection->paramsDeclared = 0;
+    connection->isSelect = 0;
+    connection->preparedSelect = 0;
+}
+
+void StatementWithParameters(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    if (!Connected(request)) {
+        Fail(request, L"The transaction is not connected.");
+        return;
+    }
+    ClosePending(request);
+    connection->paramsDeclared = 0;
+    const std::wstring_view text = SkipBlanks(OrEmpty(request->statementText));
+    const bool rows = StartsWithNoCase(text, L"select");
+    if (rows) {
+        connection->selectByLanguage = 1;
+        connection->isSelect = 1;
+    }
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed
+        || C().ct_command(command, cl::command_type::Language, std::wstring(text).c_str(), cl::kNullTerminated,
+                          cl::kUnused)
+               != Succeed) {
+        ReportPending(request);
+        if (command)
+            C().ct_cmd_drop(command);
+        shr_DbParamListDone(request, &request->data);
+        return;
+    }
+    connection->pendingCommand = command;
+    BindParameters(request);
+    if (request->errorCode) {
+        shr_DbParamListDone(request, &request->data);
+        return;
+    }
+    if (C().ct_send(command) != Succeed) {
+        FailCommand(request, command);
+    } else if (rows) {
+        if (!ReadToRows(request, command) || connection->lastResultType == cl::result_type::Failed)
+            FailCommand(request, command);
+    } else {
+        ReadResultsWithoutRows(request, command);
+    }
+    // The values were read at the send: the list goes back to the runtime.
+    connection->paramsDeclared = 0;
+    shr_DbParamListDone(request, &request->data);
+}
+
+void RowsAffected(tagDBRequest* request)
+{
+    if (!request->connection)
+        return;
+    request->result = request->connection->rowCount;
+    request->connection->rowCount = 0;
+}
+
+void ResultColumnCount(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
+    if (!command)
+        return;
+    if ((connection->lastResultType == cl::rc::EndResults || connection->lastResultType == cl::result_type::Status)
+        && connection->wantReturnStatus) {
+        request->result = 1;
+        return;
+    }
+    int32_t count = 0;
+    if (C().ct_res_info(command, cl::res_info::Columns, &count, sizeof count, nullptr) != Succeed) {
+        ReportPending(request);
+        return;
+    }
+    if (connection->lastResultType == cl::result_type::Params && connection->wantReturnStatus)
+        ++count;
+    if (connection->lastResultType == cl::result_type::Params && request->byNameFlag)
+        request->mode = count;
+    request->result = count;
+}
+
+void NextResultSet(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    auto* command = PendingCommand(request);
+    if (!command || connection->lastResultType == cl::rc::EndResults) {
+        request->errorCode = error::NoMoreResults;
+        return;
+    }
+    if (connection->morePending) {
+        connection->morePending = 0;
+        return;
+    }
+    if (C().ct_cancel(nullptr, command, cl::cancel::Current) != Succeed)
+        ReportPending(request);
+    int32_t type = 0;
+    while (ResultsStep(request, command, &type) == Succeed) {
+        connection->lastResultType = type;
+        switch (type) {
+        case cl::result_type::Rows:
+        case cl::result_type::Cursor:
+        case cl::result_type::Describe: return;
+        case cl::result_type::Params:
+            if (request->byNameFlag)
+                request->mode = 1;
+            return;
+        case cl::result_type::Status:
+            if (connection->wantReturnStatus) {
+                connection->returnStatus = ReadReturnStatus(request, command);
+                connection->hasReturnStatus = 1;
+                return;
+            }
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+            break;
+        case cl::result_type::Done:
+        case cl::result_type::Succeeded: break;
+        case cl::result_type::Failed:
+            ReportPending(request);
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+            break;
+        default: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
+        }
+    }
+    connection->lastResultType = cl::rc::EndResults;
+    request->errorCode = error::NoMoreResults;
+}
+
+void ResultSetByNumber(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    const intptr_t wanted = request->argument;
+    if (wanted <= 0 || !Connected(request))
+        return;
+    auto* command = PendingCommand(request);
+    if (command && wanted != 1) {
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        DropCommand(request, command);
+        connection->pendingCommand = nullptr;
+        connection->lastResultType = 0;
+        command = nullptr;
+    }
+    int32_t type = connection->lastResultType;
+    if (!command) {
+        command = SendLanguage(request, OrEmpty(request->statementText));
+        if (!command)
+            return;
+        connection->pendingCommand = command;
+        if (ResultsStep(request, command, &type) != Succeed)
+            type = cl::rc::EndResults;
+    }
+    intptr_t count = 0;
+    for (;;) {
+        if (type == cl::result_type::Rows || type == cl::result_type::Params || type == cl::result_type::Describe) {
+            if (++count == wanted) {
+                connection->lastResultType = type;
+                return;
+            }
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+        } else if (type == cl::result_type::Failed) {
+            ReportPending(request);
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+        } else if (type != cl::result_type::Done && type != cl::result_type::Succeeded && type != 0) {
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+        }
+        if (ResultsStep(request, command, &type) != Succeed)
+            break;
+    }
+    ReportPending(request);
+    C().ct_cancel(nullptr, command, cl::cancel::All);
+    DropCommand(request, command);
+    connection->pendingCommand = nullptr;
+    connection->lastResultType = 0;
+    if (!request->messageText[0] && !request->errorCode)
+        Fail(request, Format(LoadText(IDS_QVJ_RESULT_SET_NOT_FOUND, Module()).c_str(), static_cast<unsigned>(wanted)));
+}
+
+void FormatsOnly(tagDBRequest* request)
+{
+    if (!Connected(request))
+        return;
+    int32_t on = 1, off = 0;
+    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &on, sizeof on, nullptr);
+    cl::Command* command = SendLanguage(request, std::wstring(SkipBlanks(OrEmpty(request->statementText))));
+    if (command) {
+        int32_t type = 0;
+        while (ResultsStep(request, command, &type) == Succeed) {
+            if (type == cl::result_type::Rows || type == cl::result_type::Status)
+                C().ct_cancel(nullptr, command, cl::cancel::Current);
+            else if (type == cl::result_type::Failed) {
+                ReportPending(request);
+                C().ct_cancel(nullptr, command, cl::cancel::All);
+            }
+        }
+        ReportPending(request);
+        DropCommand(request, command);
+    }
+    request->connection->pendingCommand = nullptr;
+    if (C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &off, sizeof off, nullptr)
+        != Succeed)
+        ReportPending(request);
+}
+
+void ServerDateTime(tagDBRequest* request)
+{
+    if (!Connected(request) || !request->data)
+        return;
+    cl::Command* command = SendLanguage(request, L"select getdate()");
+    if (!command)
+        return;
+    int32_t type = 0;
+    bool got = false;
+    while (ResultsStep(request, command, &type) == Succeed) {
+        if (type == cl::result_type::Rows) {
+            cl::DateTimeValue value{};
+            cl::DataFormat format{};
+            format.type = cl::type::DateTime;
+            format.maxLength = sizeof value;
+            C().ct_bind(command, 1, &format, &value, nullptr, nullptr);
+            while (C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr) == Succeed) {
+                if (!got)
+                    CrackDate(request, value, cl::type::DateTime, reinterpret_cast<void*>(request->data));
+                got = true;
+            }
+        } else if (type == cl::result_type::Status) {
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+        } else if (type != cl::result_type::Done && type != cl::result_type::Succeeded) {
+            ReportPending(request);
+            C().ct_cancel(nullptr, command, cl::cancel::All);
+        }
+    }
+    DropCommand(request, command);
+    if (got)
+        request->result = request->data;
+}
+
+void TextResult(tagDBRequest* request)
+{
+    const auto* query = reinterpret_cast<const wchar_t*>(request->data);
+    if (!query || !Connected(request))
+        return;
+    std::wstring text;
+    bool any = false;
+    struct Into {
+        std::wstring* text;
+        bool* any;
+    } into{&text, &any};
+    QueryRows(
+        request, query, 1,
+        [](void* context, const std::wstring* values, const bool* nulls) {
+            auto* target = static_cast<Into*>(context);
+            std::wstring value = nulls[0] ? std::wstring() : values[0];
+            while (!value.empty() && value.back() == L' ')
+                value.pop_back();
+            *target->any = true;
+            *target->text += value;
+        },
+        &into);
+    if (any)
+        request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, text.c_str()));
+}
+
+void ShowPlan(tagDBRequest* request)
+{
+    if (!Connected(request) || !request->statementText)
+        return;
+    const std::wstring statement = request->statementText;
+    std::wstring plan = L"COMMAND: " + statement + L"\r\n\r\n";
+    int32_t on = 1, off = 0;
+    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::ShowPlan, &on, sizeof on, nullptr);
+    CollectPlan(&plan);
+    cl::Command* command = SendLanguage(request, statement);
+    if (command) {
+        int32_t type = 0;
+        while (ResultsStep(request, command, &type) == Succeed) {}
+        ReportPending(request);
+        DropCommand(request, command);
+    }
+    CollectPlan(nullptr);
+    C().ct_options(ClientConnection(request), cl::action::Set, cl::option::ShowPlan, &off, sizeof off, nullptr);
+    if (!request->errorCode)
+        request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, plan.c_str()));
+}
+
+void LastTimestamp(tagDBRequest* request)
+{
+    tagDBConnection* connection = request->connection;
+    if (!connection || !connection->newTimestamp)
+        return;
+    request->result = reinterpret_cast<intptr_t>(connection->newTimestamp);
+    connection->newTimestamp = nullptr;
+}
+
+} // namespace kz::qvj

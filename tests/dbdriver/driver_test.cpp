@@ -1,0 +1,290 @@
+// The server database interface through the database layer, on the checkout's database server.
+
+#include "kz/database/connection.h"
+#include "kz/database/layer.h"
+#include "kz/shared/host_mode.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kz::db {
+namespace {
+
+constexpr wchar_t kServer[] = L"KZ PostgreSQL";
+
+struct HeapDeleter {
+    void operator()(Heap* heap) const { shr_HeapDestroy(heap); }
+};
+
+using Row = std::vector<std::wstring>;
+
+class Driver : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        shr_SetHostMode(host_mode::ApplicationServer);
+        m_request = shr_DbRequestCreate(m_heap.get());
+        CopyText(m_request->dbmsName, L"QVJ");
+        shr_DbSetText(m_request, &m_request->serverName, kServer);
+    }
+
+    void TearDown() override
+    {
+        shr_DbRequestFree(m_request);
+        shr_SetHostMode(host_mode::ApplicationServer);
+    }
+
+    int Run(int code)
+    {
+        m_request->requestCode = code;
+        return shr_DbRequest(m_request);
+    }
+
+    void Connect() { ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText; }
+
+    int Exec(const std::wstring& sql)
+    {
+        shr_DbSetText(m_request, &m_request->statementText, sql.c_str());
+        return Run(req::ExecuteImmediate);
+    }
+
+    // Describes, binds and fetches every row; each value as the layer shows it, "NULL" for a null.
+    std::vector<Row> Query(const std::wstring& sql)
+    {
+        std::vector<Row> rows;
+        shr_DbSetText(m_request, &m_request->statementText, sql.c_str());
+        m_request->argument = 0;
+        EXPECT_EQ(Run(req::Prepare), 0) << m_request->messageText;
+        m_request->argument = 1;
+        EXPECT_EQ(Run(req::DescribeResult), 0) << m_request->messageText;
+        m_request->argument = 0;
+        EXPECT_EQ(Run(req::BindColumns), 0) << m_request->messageText;
+        while (Run(req::FetchNext) == 0)
+            rows.push_back(Fetched());
+        EXPECT_EQ(m_request->errorCode, error::NoMoreRows) << m_request->messageText;
+        EXPECT_EQ(m_request->outcomeCode, outcome::NotFound);
+        return rows;
+    }
+
+    Row Fetched()
+    {
+        Row row;
+        auto* columns = static_cast<ItemList*>(m_request->columnList);
+        for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+            const auto* column = static_cast<tagDBColumnInfo*>(item);
+            if (*column->indicator == kNullIndicator) {
+                row.emplace_back(L"NULL");
+                continue;
+            }
+            wchar_t* text = nullptr;
+            shr_DbValueToText(m_request, column->dataBuffer, column->runtimeType, &text);
+            row.emplace_back(OrEmpty(text));
+            shr_MemFree(m_request->heap, text);
+        }
+        return row;
+    }
+
+    std::unique_ptr<Heap, HeapDeleter> m_heap{shr_HeapCreate(L"driver test")};
+    tagDBRequest* m_request = nullptr;
+};
+
+TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
+{
+    shr_SetHostMode(host_mode::OutsideCaller);
+    EXPECT_EQ(Run(req::Connect), error::Failed);
+    EXPECT_STREQ(m_request->messageText, L"QVJ - Not in Corvex. Cannot Connect.");
+    EXPECT_EQ(m_request->clientConnection, nullptr);
+    EXPECT_NE(m_request->connection, nullptr); // the parameters were read
+    shr_DbRequestFree(m_request);
+
+    shr_SetHostMode(host_mode::ApplicationServer);
+    SetUp();
+    ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
+    EXPECT_NE(m_request->clientConnection, nullptr);
+    EXPECT_GE(m_request->connection->serverRelease, release::R15);
+    ASSERT_EQ(Run(req::CurrentUser), 0) << m_request->messageText;
+    EXPECT_STREQ(m_request->userName, L"kz");
+    EXPECT_EQ(Run(req::Disconnect), 0);
+    EXPECT_EQ(m_request->connection, nullptr);
+}
+
+TEST_F(Driver, RollbackTakesBackWhatTheTransactionDid)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create temp table tx (id int, name varchar(20))"), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::BeginTransaction), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into tx values (1, 'one')"), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::RowsAffected), 0);
+    EXPECT_EQ(m_request->result, 1);
+    ASSERT_EQ(Run(req::Rollback), 0) << m_request->messageText;
+    EXPECT_TRUE(Query(L"select id from tx").empty());
+
+    // Rows still pending are given up, and the rollback happens all the same.
+    ASSERT_EQ(Run(req::BeginTransaction), 0);
+    ASSERT_EQ(Exec(L"insert into tx values (2, 'two'), (3, 'three')"), 0);
+    shr_DbSetText(m_request, &m_request->statementText, L"select id from tx");
+    m_request->argument = 1;
+    ASSERT_EQ(Run(req::Prepare), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::Rollback), 0) << m_request->messageText;
+    EXPECT_TRUE(Query(L"select id from tx").empty());
+}
+
+TEST_F(Driver, ValuesArriveInTheRuntimesForms)
+{
+    Connect();
+    const auto rows = Query(L"select 'Größe'::varchar(10), 12345678901234.5678::numeric(20,4), "
+                            L"'2024-03-05 07:08:09.12'::timestamp, null::int, 9000000000::bigint, 3.5::float8");
+    ASSERT_EQ(rows.size(), 1u);
+    const auto* columns = static_cast<ItemList*>(m_request->columnList);
+    ASSERT_EQ(shr_ListCount(columns), 6);
+    EXPECT_EQ(rows[0][0], L"Größe");
+    EXPECT_EQ(rows[0][1], L"12345678901234.5678"); // every digit, no double on the way
+    EXPECT_EQ(rows[0][2].substr(0, 19), L"2024-03-05 07:08:09");
+    EXPECT_EQ(rows[0][3], L"NULL");
+    EXPECT_EQ(rows[0][4], L"9000000000");
+    EXPECT_EQ(rows[0][5], L"3.5");
+    auto* bigint = static_cast<tagDBColumnInfo*>(shr_ListFirst(const_cast<ItemList*>(columns)));
+    for (int i = 0; i < 4; ++i)
+        bigint = static_cast<tagDBColumnInfo*>(shr_ListNext(const_cast<ItemList*>(columns)));
+    EXPECT_EQ(bigint->runtimeType, rt::LongLong);
+}
+
+TEST_F(Driver, PreparedStatementsTakeTheirParametersByName)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create temp table people (id int, name varchar(30), born date)"), 0);
+    shr_DbSetText(m_request, &m_request->statementText, L"insert into people values (@Parm1, @Parm2, @Parm3)");
+    ASSERT_EQ(Run(req::PrepareWithParameters), 0) << m_request->messageText;
+
+    ItemList* parameters = shr_ListCreate(m_request->heap, 0);
+    int32_t id = 7;
+    std::wstring name = L"O'Brien";
+    tagDBDateTime born{0, 80, 11, 24, 255, 0, 0, 0};
+    tagDBBindParam items[3] = {};
+    items[0].value = &id;
+    items[0].runtimeType = rt::Long;
+    items[1].value = name.data();
+    items[1].runtimeType = rt::String;
+    items[2].value = &born;
+    items[2].runtimeType = rt::Date;
+    for (auto& item : items)
+        shr_ListAppend(parameters, &item);
+    m_request->data = reinterpret_cast<intptr_t>(parameters);
+    ASSERT_EQ(Run(req::BindParameters), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::ExecutePrepared), 0) << m_request->messageText;
+    // Again with new values: the statement stays prepared.
+    id = 8;
+    items[1].indicator = kNullIndicator;
+    m_request->data = reinterpret_cast<intptr_t>(parameters);
+    ASSERT_EQ(Run(req::BindParameters), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::ExecutePrepared), 0) << m_request->messageText;
+    m_request->data = reinterpret_cast<intptr_t>(parameters);
+    ASSERT_EQ(Run(req::ClosePrepared), 0);
+    shr_ListDestroy(parameters);
+
+    const auto rows = Query(L"select id, name, born from people order by id");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], L"7");
+    EXPECT_EQ(rows[0][1], L"O'Brien");
+    EXPECT_EQ(rows[0][2].substr(0, 10), L"1980-12-24");
+    EXPECT_EQ(rows[1][1], L"NULL");
+}
+
+TEST_F(Driver, AServerFailureIsTheRequestsError)
+{
+    Connect();
+    EXPECT_NE(Exec(L"select * from no_such_table"), 0);
+    EXPECT_EQ(m_request->outcomeCode, outcome::Error);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"no_such_table"), std::wstring::npos)
+        << m_request->messageText;
+    // The next request starts clean.
+    EXPECT_EQ(Exec(L"select 1"), 0) << m_request->messageText;
+    EXPECT_EQ(Run(req::Cancel), 0);
+}
+
+TEST_F(Driver, BlobsRoundTripWhole)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create temp table pics (id int, picture bytea, note text)"), 0);
+    ASSERT_EQ(Exec(L"insert into pics values (1, null, null), (2, null, null)"), 0);
+    std::vector<uint8_t> block(sizeof(int32_t) + (1 << 20));
+    const int32_t length = 1 << 20;
+    std::memcpy(block.data(), &length, sizeof length);
+    for (int32_t i = 0; i < length; ++i)
+        block[sizeof length + static_cast<size_t>(i)] = static_cast<uint8_t>(i * 13 + i / 1000);
+    m_request->data = reinterpret_cast<intptr_t>(block.data());
+    m_request->data2 = const_cast<wchar_t*>(L"pics");
+    shr_DbSetText(m_request, &m_request->outputText, L"picture");
+    shr_DbSetText(m_request, &m_request->statementText, L"from pics where id = 1");
+    ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
+
+    ASSERT_EQ(Run(req::ReadBlob), 0) << m_request->messageText;
+    const auto* read = reinterpret_cast<const uint8_t*>(m_request->result);
+    ASSERT_NE(read, nullptr);
+    int32_t readLength = 0;
+    std::memcpy(&readLength, read, sizeof readLength);
+    ASSERT_EQ(readLength, length);
+    EXPECT_EQ(std::memcmp(read + sizeof readLength, block.data() + sizeof length, static_cast<size_t>(length)), 0);
+    shr_MemFree(m_request->heap, const_cast<uint8_t*>(read));
+
+    // The other row was not touched, and a null reads as no block.
+    shr_DbSetText(m_request, &m_request->statementText, L"from pics where id = 2");
+    ASSERT_EQ(Run(req::ReadBlob), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 0);
+
+    // Texts travel as UTF-16, without a byte-order mark.
+    const std::wstring note = L"\xfeffNotiz: Größe";
+    std::vector<uint8_t> text(sizeof(int32_t) + note.size() * 2);
+    const auto bytes = static_cast<int32_t>(note.size() * 2);
+    std::memcpy(text.data(), &bytes, sizeof bytes);
+    std::memcpy(text.data() + sizeof bytes, note.data(), note.size() * 2);
+    m_request->data = reinterpret_cast<intptr_t>(text.data());
+    shr_DbSetText(m_request, &m_request->outputText, L"note");
+    ASSERT_EQ(Run(req::WriteBlob), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select note from pics where id = 2"), (std::vector<Row>{{L"Notiz: Größe"}}));
+}
+
+TEST_F(Driver, PendingRowsLetOnlyFetchAndCancelThrough)
+{
+    Connect();
+    shr_DbSetText(m_request, &m_request->statementText, L"select generate_series(1, 3)");
+    m_request->argument = 1;
+    ASSERT_EQ(Run(req::Prepare), 0);
+    ASSERT_EQ(Run(req::DescribeResult), 0);
+    ASSERT_EQ(Run(req::BindColumns), 0);
+    ASSERT_EQ(Run(req::FetchNext), 0);
+    EXPECT_EQ(m_request->pendingState, pending::Rows);
+    const int32_t outcomeBefore = m_request->outcomeCode;
+    EXPECT_EQ(Run(req::Commit), error::Failed);
+    EXPECT_STREQ(m_request->messageText, L"Only the cancel command is allowed when the rows are pending.");
+    EXPECT_EQ(m_request->outcomeCode, outcomeBefore);
+    EXPECT_EQ(Run(req::FetchNext), 0);
+    EXPECT_EQ(Run(req::Cancel), 0);
+    EXPECT_EQ(m_request->pendingState, pending::None);
+    EXPECT_EQ(Run(req::Commit), 0) << m_request->messageText;
+}
+
+TEST_F(Driver, ConstantAnswersAndLiterals)
+{
+    Connect();
+    EXPECT_EQ(Run(req::CatalogOwner), 0);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(m_request->result), L"dbo");
+    tagDBDateTime when{120000, 124, 2, 5, 7, 8, 9, 0};
+    m_request->data = reinterpret_cast<intptr_t>(&when);
+    ASSERT_EQ(Run(req::DateTimeLiteral), 0);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(m_request->result), L"'3-5-2024 7:8:9.120'");
+    uint16_t capabilities[kCapabilityWords] = {9, 9, 9, 9, 9, 9, 7, 8, 9, 9, 9, 9};
+    m_request->data = reinterpret_cast<intptr_t>(capabilities);
+    ASSERT_EQ(Run(req::Capabilities), 0);
+    const uint16_t expected[kCapabilityWords] = {0, 0, 0, 1, 1, 1, 7, 8, 32767, 0, 4, 4};
+    EXPECT_EQ(std::memcmp(capabilities, expected, sizeof expected), 0);
+}
+
+} // namespace
+} // namespace kz::db
