@@ -578,6 +578,7 @@ void Disconnect(tagDBRequest* request)
         // An attached record gives its share back; the connection stays with its owner.
     }
     DropPending(request);
+    ForgetCatalog(record);
     FreeConnectionRecord(request);
     request->clientConnection = nullptr;
 }

@@ -221,6 +221,13 @@ void Route(tagDBRequest* request)
     case req::ServerDateTime: ServerDateTime(request); return;
     case req::TextResult: TextResult(request); return;
     case req::BinaryText: BinaryText(request); return;
+    case req::ListTables:
+    case req::ListTablesByName: ListTables(request); return;
+    case req::Columns: ReadColumns(request); return;
+    case req::ObjectId: ObjectIdRequest(request); return;
+    case req::CheckIdentifier: CheckIdentifier(request); return;
+    case req::IsAttributeTable: IsAttributeTableRequest(request); return;
+    case req::IsAttributeColumn: IsAttributeColumnRequest(request); return;
     case req::Trace:
     case req::NotRouted: return;
     default: ConstantAnswer(request); return;

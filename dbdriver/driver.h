@@ -115,6 +115,18 @@ void QuoteQualifiedName(tagDBRequest* request);
 tagDBConnection* CreateConnectionRecord(tagDBRequest* request);
 void FreeConnectionRecord(tagDBRequest* request);
 
+// The table and column catalog (catalog.cpp), over the catalog views installed on first use.
+bool EnsureCatalog(tagDBRequest* request);
+void ForgetCatalog(const tagDBConnection* connection);
+int32_t ObjectId(tagDBRequest* request, const std::wstring& name, const wchar_t* owner);
+void ObjectIdRequest(tagDBRequest* request);
+void CheckIdentifier(tagDBRequest* request);
+bool IsAttributeTable(const wchar_t* table, const wchar_t* owner);
+void IsAttributeTableRequest(tagDBRequest* request);
+void IsAttributeColumnRequest(tagDBRequest* request);
+void ListTables(tagDBRequest* request);
+void ReadColumns(tagDBRequest* request);
+
 // Procedures (procedures.cpp)
 void RemoteProcedureCall(tagDBRequest* request);
 void LastIdentity(tagDBRequest* request);

@@ -52,6 +52,10 @@ int32_t ServerNumber(const wchar_t* state)
 // The data source prefixes what the server said with its severity; the message carries that as a number.
 std::wstring ServerText(std::wstring text)
 {
+    // The data source adds its own line to what the server said.
+    for (const wchar_t* suffix : {L";\nError while executing the query", L"\nError while executing the query"})
+        if (text.ends_with(suffix))
+            text.erase(text.size() - std::wcslen(suffix));
     for (const wchar_t* prefix : {L"ERROR:  ", L"ERROR: ", L"WARNING:  ", L"NOTICE:  ", L"FATAL:  "})
         if (text.starts_with(prefix))
             return text.substr(std::wcslen(prefix));

@@ -41,6 +41,17 @@ size_t QuotedEnd(std::wstring_view text, size_t at, wchar_t close)
     return text.size();
 }
 
+// The end of a dollar quote's opening tag ("$$" or "$name$") at at, or npos.
+size_t DollarTagEnd(std::wstring_view text, size_t at)
+{
+    size_t i = at + 1;
+    while (i < text.size() && (std::iswalnum(text[i]) || text[i] == L'_'))
+        ++i;
+    if (i < text.size() && text[i] == L'$' && (i == at + 1 || !std::iswdigit(text[at + 1])))
+        return i + 1;
+    return std::wstring_view::npos;
+}
+
 std::vector<Token> Tokenize(std::wstring_view text)
 {
     std::vector<Token> tokens;
@@ -61,6 +72,13 @@ std::vector<Token> Tokenize(std::wstring_view text)
             const size_t close = text.find(L"*/", i + 2);
             end = close == std::wstring_view::npos ? text.size() : close + 2;
             kind = Kind::Comment;
+        } else if (c == L'$' && DollarTagEnd(text, i) != std::wstring_view::npos) {
+            // $tag$ ... $tag$: a body, passed whole.
+            const size_t tagEnd = DollarTagEnd(text, i);
+            const std::wstring_view tag = text.substr(i, tagEnd - i);
+            const size_t close = text.find(tag, tagEnd);
+            end = close == std::wstring_view::npos ? text.size() : close + tag.size();
+            kind = Kind::Text;
         } else if (c == L'\'') {
             end = QuotedEnd(text, i, L'\'');
             kind = Kind::Text;

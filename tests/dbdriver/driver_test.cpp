@@ -288,3 +288,110 @@ TEST_F(Driver, ConstantAnswersAndLiterals)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+std::vector<tagDBTableInfo*> Tables(intptr_t result)
+{
+    std::vector<tagDBTableInfo*> tables;
+    auto* list = reinterpret_cast<ItemList*>(result);
+    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+        tables.push_back(static_cast<tagDBTableInfo*>(item));
+    return tables;
+}
+
+TEST_F(Driver, TheCatalogShowsTablesAndColumnsAsTheServerHasThem)
+{
+    Connect();
+    Exec(L"drop view if exists \"O'Brien view\"");
+    Exec(L"drop table if exists catalog_items");
+    ASSERT_EQ(Exec(L"create table catalog_items (id int not null primary key, name varchar(40) default 'none', "
+                   L"price numeric(12,3), note text, flag boolean not null)"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create view \"O'Brien view\" as select id from catalog_items"), 0) << m_request->messageText;
+
+    ASSERT_EQ(Run(req::ListTables), 0) << m_request->messageText;
+    tagDBTableInfo* items = nullptr;
+    tagDBTableInfo* view = nullptr;
+    for (tagDBTableInfo* table : Tables(m_request->result)) {
+        if (std::wstring(table->name) == L"catalog_items")
+            items = table;
+        if (std::wstring(table->name) == L"O'Brien view")
+            view = table;
+    }
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(items->owner, L"public");
+    EXPECT_TRUE(view->isView);
+
+    // A name with an apostrophe is looked for, not run.
+    shr_DbSetText(m_request, &m_request->statementText, L"O'Brien view");
+    ASSERT_EQ(Run(req::ListTablesByName), 0) << m_request->messageText;
+    ASSERT_EQ(Tables(m_request->result).size(), 1u);
+
+    m_request->data = reinterpret_cast<intptr_t>(items);
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    std::vector<tagDBColumnInfo*> columns;
+    auto* list = reinterpret_cast<ItemList*>(m_request->result);
+    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+        columns.push_back(static_cast<tagDBColumnInfo*>(item));
+    ASSERT_EQ(columns.size(), 5u);
+    EXPECT_EQ(items->columnCount, 5);
+    struct Expected {
+        const wchar_t* name;
+        int typeCode;
+        int runtimeType;
+        int length;
+        int nullability;
+    };
+    const Expected expected[] = {
+        {L"id", type::Int, rt::Long, 4, nulls::NotNull},
+        {L"name", type::VarChar, rt::String, 40, nulls::Allowed},
+        {L"price", type::Numeric, rt::Decimal, 12, nulls::Allowed},
+        {L"note", type::Text, rt::Text, 0x7fff, nulls::Allowed},
+        {L"flag", type::Bit, rt::Boolean, 1, nulls::NotNull},
+    };
+    for (size_t i = 0; i < columns.size(); ++i) {
+        EXPECT_STREQ(columns[i]->name, expected[i].name);
+        EXPECT_EQ(columns[i]->typeCode, expected[i].typeCode) << expected[i].name;
+        EXPECT_EQ(columns[i]->runtimeType, expected[i].runtimeType) << expected[i].name;
+        EXPECT_EQ(columns[i]->length, expected[i].length) << expected[i].name;
+        EXPECT_EQ(columns[i]->nulls, expected[i].nullability) << expected[i].name;
+    }
+    EXPECT_EQ(columns[2]->scale, 3);
+    ASSERT_NE(columns[1]->defaultValue, nullptr);
+    EXPECT_EQ(std::wstring(columns[1]->defaultValue).substr(0, 6), L"'none'");
+
+    tagDBTableInfo missing{};
+    CopyText(missing.name, L"no_such_table");
+    m_request->data = reinterpret_cast<intptr_t>(&missing);
+    shr_DbSetText(m_request, &m_request->statementText, L"no_such_table");
+    EXPECT_EQ(Run(req::Columns), error::NotFound);
+    EXPECT_STREQ(m_request->messageText, L"Table no_such_table was not found.");
+}
+
+TEST_F(Driver, IdentifiersAndAttributeTablesAreKnownWithoutTheServer)
+{
+    Connect();
+    struct Case {
+        const wchar_t* text;
+        int errorCode;
+    };
+    for (const Case& check :
+         {Case{L"order_2", 0}, Case{L"#temp$x", 0}, Case{L"2nd", 1}, Case{L"a-b", 1}, Case{L"", 1}}) {
+        m_request->data = reinterpret_cast<intptr_t>(check.text);
+        EXPECT_EQ(Run(req::CheckIdentifier), check.errorCode) << check.text;
+    }
+    m_request->data = reinterpret_cast<intptr_t>(L"kzcattbl");
+    shr_DbSetText(m_request, &m_request->ownerName, L"dbo");
+    Run(req::IsAttributeTable);
+    EXPECT_EQ(m_request->result, 1);
+    shr_DbSetText(m_request, &m_request->ownerName, L"DBO");
+    Run(req::IsAttributeTable);
+    EXPECT_EQ(m_request->result, 0);
+}
+
+} // namespace
+} // namespace kz::db

@@ -38,6 +38,9 @@ constexpr Rewrite kRewrites[] = {
     {L"select 'it''s' /* @@identity", L"select 'it''s' /* @@identity"},
     {L"select 'unclosed", L"select 'unclosed"},
     {L"insert t values (1); commit tran", L"insert t values (1); commit"},
+    {L"create function f() returns int as $$ begin; exec p; commit tran; end $$ language plpgsql",
+     L"create function f() returns int as $$ begin; exec p; commit tran; end $$ language plpgsql"},
+    {L"select $1 from t", L"select $1 from t"},
 };
 
 TEST(SqlDialect, RewritesWhatTheServerDoesNotTakeAndLeavesQuotesAlone)

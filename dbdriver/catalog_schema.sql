@@ -1,0 +1,122 @@
+-- The catalog as the driver reads it: views over the server's own catalog, in a schema of their own that every
+-- connection finds after its own schemas. Installing it again replaces what is there.
+
+create schema if not exists kzcompat;
+
+-- Objects: tables (U), views (V), procedures (P) and triggers (TR); their owner is their schema.
+create or replace view kzcompat.sysobjects as
+select c.oid::int as id, c.relname::text as name,
+       case when c.relkind in ('v', 'm') then 'V' when n.nspname like 'pg\_temp%' then 'U' else 'U' end::varchar(2) as type,
+       c.relnamespace::int as uid, 0 as sysstat, 0 as deltrig
+from pg_class c join pg_namespace n on n.oid = c.relnamespace
+where c.relkind in ('r', 'p', 'v', 'm')
+  and n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and n.nspname not like 'pg\_toast%'
+union all
+select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0
+from pg_proc p join pg_namespace n on n.oid = p.pronamespace
+where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.prokind in ('f', 'p')
+union all
+select t.oid::int, t.tgname::text, 'TR', c.relnamespace::int, 0, t.tgrelid::int
+from pg_trigger t join pg_class c on c.oid = t.tgrelid
+where not t.tgisinternal;
+
+-- The server type numbers of the driver's data type table, with the lengths the catalog records carry.
+create or replace function kzcompat.native_type(t oid) returns int language sql immutable as $$
+select case t
+    when 'int4'::regtype then 56 when 'int2'::regtype then 52 when 'int8'::regtype then 191
+    when 'bool'::regtype then 50 when 'varchar'::regtype then 39 when 'bpchar'::regtype then 47
+    when 'text'::regtype then 35 when 'numeric'::regtype then 63 when 'float8'::regtype then 62
+    when 'float4'::regtype then 59 when 'timestamp'::regtype then 61 when 'timestamptz'::regtype then 61
+    when 'date'::regtype then 49 when 'time'::regtype then 51 when 'bytea'::regtype then 34
+    else 39 end
+$$;
+
+create or replace view kzcompat.syscolumns as
+select a.attrelid::int as id, a.attnum::int as colid,
+       ((case when a.attnotnull then 0 else 8 end)
+        | (case when a.attidentity <> '' or coalesce(pg_get_expr(d.adbin, d.adrelid), '') like 'nextval(%' then 128 else 0 end))::int as status,
+       kzcompat.native_type(a.atttypid) as type,
+       (case when a.atttypid in ('varchar'::regtype, 'bpchar'::regtype)
+             then case when a.atttypmod > 4 then a.atttypmod - 4 else 16294 end
+             when a.atttypid = 'numeric'::regtype then 17
+             when a.atttypid in ('text'::regtype, 'bytea'::regtype) then 16
+             when a.attlen > 0 then a.attlen else 255 end)::int as length,
+       a.attname::text as name,
+       (case when a.atttypid = 'text'::regtype then 19 when a.atttypid = 'bpchar'::regtype then 1 else 0 end)::int as usertype,
+       (case when a.atttypid = 'numeric'::regtype then case when a.atttypmod > 4 then ((a.atttypmod - 4) >> 16) & 65535 else 38 end
+             else null end)::int as prec,
+       (case when a.atttypid = 'numeric'::regtype then case when a.atttypmod > 4 then (a.atttypmod - 4) & 65535 else 0 end
+             else null end)::int as scale,
+       coalesce(d.oid::int, 0) as cdefault, 0 as status3, 0 as domain
+from pg_attribute a
+left join pg_attrdef d on d.adrelid = a.attrelid and d.adnum = a.attnum
+where a.attnum > 0 and not a.attisdropped
+union all
+-- The arguments of procedures, named as they are called.
+select p.oid::int, (s.n)::int, 8, kzcompat.native_type(p.proallargtypes_or_args[s.n]), 255,
+       '@' || coalesce(p.proargnames[s.n], 'arg' || s.n), 0, null, null, 0, 0, 0
+from (select oid, proargnames, coalesce(proallargtypes, proargtypes::oid[]) as proallargtypes_or_args
+      from pg_proc) p,
+     generate_subscripts(p.proallargtypes_or_args, 1) as s(n);
+
+-- Texts: defaults, view definitions and procedure bodies, one row each.
+create or replace view kzcompat.syscomments as
+select d.oid::int as id, 1 as colid, 'DEFAULT ' || pg_get_expr(d.adbin, d.adrelid) as text
+from pg_attrdef d
+union all
+select c.oid::int, 1, pg_get_viewdef(c.oid) from pg_class c where c.relkind in ('v', 'm')
+union all
+select p.oid::int, 1, pg_get_functiondef(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace
+where n.nspname not in ('pg_catalog', 'information_schema') and p.prokind in ('f', 'p');
+
+-- Users of the database: the roles; groups are the roles that cannot log in.
+create or replace view kzcompat.sysusers as
+select r.oid::int as uid, r.oid::int as suid,
+       coalesce((select m.roleid::int from pg_auth_members m join pg_roles g on g.oid = m.roleid
+                 where m.member = r.oid and not g.rolcanlogin order by m.roleid limit 1), 0) as gid,
+       r.rolname::text as name
+from pg_roles r where r.rolname not like 'pg\_%';
+
+-- Granted rights: 193 select, 195 insert, 196 delete, 197 update, 224 execute; protecttype 1 grant.
+create or replace view kzcompat.sysprotects as
+select c.oid::int as id, coalesce(x.grantee::int, 0) as uid,
+       (case x.privilege_type when 'SELECT' then 193 when 'INSERT' then 195 when 'DELETE' then 196
+             when 'UPDATE' then 197 when 'REFERENCES' then 151 else 224 end)::int as action,
+       1 as protecttype, null::bytea as columns
+from pg_class c, aclexplode(c.relacl) x
+where c.relacl is not null;
+
+-- Attributes the server keeps for its objects; this server publishes none.
+create or replace view kzcompat.sysattributes as
+select 0 as class, 0 as attribute, 0 as object, null::text as char_value, 0 as object_cinfo,
+       ''::varchar(2) as object_type, 0 as object_info1
+where false;
+
+create or replace function kzcompat.user_name(uid int) returns text language sql stable as $$
+select coalesce((select nspname::text from pg_namespace where oid = uid::oid),
+                (select rolname::text from pg_roles where oid = uid::oid))
+$$;
+
+create or replace function kzcompat.user_id() returns int language sql stable as $$
+select oid::int from pg_roles where rolname = current_user
+$$;
+
+create or replace function kzcompat.suser_id() returns int language sql stable as $$
+select case when (select rolsuper from pg_roles where rolname = session_user) then 1 else
+       (select oid::int from pg_roles where rolname = session_user) end
+$$;
+
+create or replace function kzcompat.object_id(name text) returns int language sql stable as $$
+select coalesce(to_regclass(name)::oid::int,
+                (select p.oid::int from pg_proc p where p.oid = to_regproc(name)::oid))
+$$;
+
+create or replace function kzcompat.charindex(sought text, within text) returns int language sql immutable as $$
+select strpos(within, sought)
+$$;
+
+create or replace function kzcompat.sign(n int) returns int language sql immutable as $$
+select case when n > 0 then 1 when n < 0 then -1 else 0 end
+$$;
+
+create or replace function kzcompat.version() returns int language sql immutable as $$ select 1 $$;
