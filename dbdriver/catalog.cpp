@@ -67,6 +67,47 @@ std::wstring SchemaScript()
     return text;
 }
 
+// The statements of the script: they end at ";" outside quotes, dollar-quoted bodies and comments.
+std::vector<std::wstring> ScriptStatements(const std::wstring& script)
+{
+    std::vector<std::wstring> statements;
+    std::wstring current;
+    size_t i = 0;
+    const auto flush = [&]() {
+        if (!Trim(current).empty())
+            statements.push_back(current);
+        current.clear();
+    };
+    while (i < script.size()) {
+        const wchar_t c = script[i];
+        if (c == L'-' && i + 1 < script.size() && script[i + 1] == L'-') {
+            const size_t end = script.find(L'\n', i);
+            i = end == std::wstring::npos ? script.size() : end + 1;
+            continue;
+        }
+        size_t end = i + 1;
+        if (c == L'\'') {
+            end = script.find(L'\'', i + 1);
+            end = end == std::wstring::npos ? script.size() : end + 1;
+        } else if (c == L'$') {
+            const size_t tagEnd = script.find(L'$', i + 1);
+            if (tagEnd != std::wstring::npos) {
+                const std::wstring tag = script.substr(i, tagEnd - i + 1);
+                const size_t close = script.find(tag, tagEnd + 1);
+                end = close == std::wstring::npos ? script.size() : close + tag.size();
+            }
+        } else if (c == L';') {
+            flush();
+            ++i;
+            continue;
+        }
+        current.append(script, i, end - i);
+        i = end;
+    }
+    flush();
+    return statements;
+}
+
 const DataTypeRow* RowOfNative(int nativeType)
 {
     for (const auto& row : kDataTypeTable)
@@ -191,10 +232,7 @@ bool EnsureCatalog(tagDBRequest* request)
     }
     Rows version{{}, {}, 1};
     const bool installed = QueryRows(
-        request,
-        L"select kzcompat.version() where exists (select 1 from pg_proc p join pg_namespace n on n.oid = "
-        L"p.pronamespace where n.nspname = 'kzcompat' and p.proname = 'version')",
-        1,
+        request, L"select obj_description(oid, 'pg_namespace') from pg_namespace where nspname = 'kzcompat'", 1,
         [](void* context, const std::wstring* values, const bool*) {
             static_cast<Rows*>(context)->values.push_back({values[0]});
         },
@@ -202,14 +240,17 @@ bool EnsureCatalog(tagDBRequest* request)
     if (!installed)
         return false;
     if (version.values.empty() || Number(version.values[0][0]) < kSchemaVersion) {
+        // The version is the schema's comment, set last, so that a script cut short is run again.
         const std::wstring script = SchemaScript();
         if (script.empty()) {
             Fail(request, L"The driver's catalog script is missing from its library.");
             return false;
         }
-        ExecuteNonSelect(request, script);
-        if (request->errorCode)
-            return false;
+        for (const std::wstring& statement : ScriptStatements(script)) {
+            ExecuteNonSelect(request, statement);
+            if (request->errorCode)
+                return false;
+        }
     }
     // The catalog's names come after the user's own.
     ExecuteNonSelect(request, L"select set_config('search_path', current_setting('search_path') || ', kzcompat', "

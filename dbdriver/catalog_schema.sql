@@ -119,4 +119,5 @@ create or replace function kzcompat.sign(n int) returns int language sql immutab
 select case when n > 0 then 1 when n < 0 then -1 else 0 end
 $$;
 
-create or replace function kzcompat.version() returns int language sql immutable as $$ select 1 $$;
+-- The version of these views, which the driver compares with its own.
+comment on schema kzcompat is '1';
