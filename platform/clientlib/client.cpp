@@ -316,11 +316,15 @@ bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<u
     const bool binary = IsBinaryType(column.type);
     const SQLSMALLINT cType = binary ? SQL_C_BINARY : SQL_C_WCHAR;
     const size_t unit = binary ? 1 : sizeof(wchar_t);
-    bytes.clear();
-    std::vector<uint8_t> chunk(32768);
+    // Read straight into the value's room, grown while the data source says there is more.
+    size_t filled = 0;
+    if (bytes.capacity() < 512)
+        bytes.reserve(512);
+    bytes.resize(bytes.capacity());
     for (;;) {
+        const size_t room = bytes.size() - filled;
         const SQLRETURN got =
-            SQLGetData(command->handle, item, cType, chunk.data(), static_cast<SQLLEN>(chunk.size()), &length);
+            SQLGetData(command->handle, item, cType, bytes.data() + filled, static_cast<SQLLEN>(room), &length);
         if (got == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(got))
@@ -329,14 +333,17 @@ bool ReadValue(Command* command, size_t index, DataFormat& format, std::vector<u
             null = true;
             break;
         }
-        // The driver keeps a terminator in the chunk for texts; a chunk that was cut says so.
-        size_t part = chunk.size() - (binary ? 0 : unit);
+        // A text keeps a terminator in the room it was given; a cut piece says so.
+        size_t part = room - (binary ? 0 : unit);
         if (length != SQL_NO_TOTAL && static_cast<size_t>(length) <= part)
             part = static_cast<size_t>(length);
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + part - part % unit);
+        filled += part - part % unit;
         if (got == SQL_SUCCESS)
             break;
+        const size_t wanted = length != SQL_NO_TOTAL ? filled + static_cast<size_t>(length) + unit : bytes.size() * 2;
+        bytes.resize(wanted > bytes.size() * 2 ? wanted : bytes.size() * 2);
     }
+    bytes.resize(filled);
     if (column.type == type::Numeric || column.type == type::Decimal) {
         NumericValue number{};
         number.precision = static_cast<uint8_t>(column.size);
@@ -774,7 +781,7 @@ RetCode FetchRow(Command* command, int32_t* rowsRead)
         if (!bind.bound)
             continue;
         DataFormat source{};
-        std::vector<uint8_t> bytes;
+        std::vector<uint8_t>& bytes = bind.value;
         bool null = false;
         if (!ReadValue(command, i, source, bytes, null)) {
             ReportDiagnostics(connection, SQL_HANDLE_STMT, command->handle);

@@ -50,6 +50,7 @@ struct BoundColumn {
     void* buffer = nullptr;
     int32_t* copied = nullptr;
     int16_t* indicator = nullptr;
+    std::vector<uint8_t> value; // the fetched value's bytes, kept from row to row
 };
 
 struct Parameter {

@@ -385,6 +385,8 @@ RetCode ConvertValue(const DataFormat& sourceFormat, const void* source, int32_t
 {
     if (!source || !target)
         return rc::Fail;
+    if (sourceFormat.type == type::UniChar && targetFormat.type == type::UniChar && sourceLength >= 0)
+        return PutBytes(source, static_cast<size_t>(sourceLength), sizeof(wchar_t), targetFormat, target, targetLength);
     Value value;
     if (!Read(sourceFormat, source, sourceLength, utf8, value))
         return rc::Fail;
