@@ -180,8 +180,63 @@ bool ConstantAnswer(tagDBRequest* request)
     }
 }
 
+// Requests whose operations this driver does not have: refused with a message, never answered as done.
+constexpr int kNotServed[] = {req::Indexes,
+                              req::DatabaseList,
+                              req::ProcedureArguments,
+                              req::EnsureAttributeTables,
+                              req::WriteAttributes,
+                              req::DeleteAttributes,
+                              req::PrimaryKeyColumns,
+                              req::ColumnAttributes,
+                              req::ConnectWithPrompt,
+                              req::TableWithAttributes,
+                              req::AdminMenu,
+                              req::ProcedureList,
+                              req::ProcedureText,
+                              req::OuterJoinText,
+                              req::DisplayFormats,
+                              req::ValidationRules,
+                              req::ViewText,
+                              req::ReadAttributes,
+                              req::HasPrimaryKey,
+                              req::PrimaryKey,
+                              req::ForeignKeys,
+                              req::EditStyles,
+                              req::ParseConditions,
+                              req::CreateObjectEditor,
+                              req::UserList,
+                              req::DropUser,
+                              req::GroupList,
+                              req::DropGroup,
+                              req::LoginList,
+                              req::DropLogin,
+                              req::TableSecurity,
+                              req::CommandSecurity,
+                              req::WebServiceProcedures,
+                              req::DropTrigger,
+                              req::ProcedureTriggers,
+                              req::TriggerText,
+                              req::SelectInfo,
+                              req::BindSelectBuffer,
+                              req::FetchSelectBuffer,
+                              369,
+                              370};
+
+bool Refused(tagDBRequest* request)
+{
+    for (const int code : kNotServed)
+        if (code == request->requestCode) {
+            Fail(request, Format(L"The server database interface does not serve request %d.", code));
+            return true;
+        }
+    return false;
+}
+
 void Route(tagDBRequest* request)
 {
+    if (Refused(request))
+        return;
     switch (request->requestCode) {
     case req::Commit: Commit(request); return;
     case req::UseDatabase: UseDatabase(request); return;
@@ -223,6 +278,12 @@ void Route(tagDBRequest* request)
     case req::BinaryText: BinaryText(request); return;
     case req::ListTables:
     case req::ListTablesByName: ListTables(request); return;
+    case req::TypeDeclaration: TypeDeclaration(request); return;
+    case req::TypeFromNative: TypeFromNative(request); return;
+    case req::TypeMaxLength:
+    case req::RuntimeType:
+    case req::TypeDefault: TypeAnswer(request); return;
+    case req::DataTypes: DataTypeList(request); return;
     case req::Columns: ReadColumns(request); return;
     case req::ObjectId: ObjectIdRequest(request); return;
     case req::CheckIdentifier: CheckIdentifier(request); return;

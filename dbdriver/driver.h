@@ -127,6 +127,13 @@ void IsAttributeColumnRequest(tagDBRequest* request);
 void ListTables(tagDBRequest* request);
 void ReadColumns(tagDBRequest* request);
 
+// The data type table (data_types.cpp).
+void TypeDeclaration(tagDBRequest* request);
+void TypeFromNative(tagDBRequest* request);
+void TypeAnswer(tagDBRequest* request);
+int TypeOfRuntime(const tagDBRequest* request, int runtimeType);
+void DataTypeList(tagDBRequest* request);
+
 // Procedures (procedures.cpp)
 void RemoteProcedureCall(tagDBRequest* request);
 void LastIdentity(tagDBRequest* request);

@@ -395,3 +395,51 @@ TEST_F(Driver, IdentifiersAndAttributeTablesAreKnownWithoutTheServer)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, TheTypeTableAnswersForTheServersRelease)
+{
+    struct Declaration {
+        int code;
+        intptr_t data;
+        const wchar_t* text;
+    };
+    Connect();
+    wchar_t buffer[64];
+    shr_DbSetText(m_request, &m_request->outputText, nullptr);
+    for (const auto& [code, data, text] :
+         {Declaration{type::NVarChar, 30, L"nvarchar(30)"},
+          Declaration{type::NumericIdentity, 10 | (2 << 16), L"numeric(10,2)"}, Declaration{type::Int, 0, L"int"}}) {
+        m_request->argument = code;
+        m_request->data = data;
+        m_request->outputText = buffer;
+        Run(req::TypeDeclaration);
+        m_request->outputText = nullptr;
+        ASSERT_NE(m_request->result, 0) << code;
+        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(m_request->result), text);
+    }
+    m_request->argument = 37; // the timestamp row comes before varbinary
+    Run(req::TypeFromNative);
+    EXPECT_EQ(m_request->result, type::Timestamp);
+
+    ASSERT_EQ(Run(req::DataTypes), 0);
+    auto* list = reinterpret_cast<ItemList*>(m_request->result);
+    EXPECT_EQ(shr_ListCount(list), 49);
+    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+        const auto* entry = static_cast<tagDBTypeEntry*>(item);
+        if (entry->typeCode == type::Decimal) {
+            EXPECT_EQ(entry->hasScale, 1);
+        }
+        if (entry->typeCode == type::NumericIdentity) {
+            EXPECT_EQ(entry->hasScale, 0);
+        }
+    }
+    m_request->argument = type::BigInt;
+    Run(req::RuntimeType);
+    EXPECT_EQ(m_request->result, rt::LongLong);
+}
+
+} // namespace
+} // namespace kz::db
