@@ -181,13 +181,11 @@ bool ConstantAnswer(tagDBRequest* request)
 }
 
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
-constexpr int kNotServed[] = {req::Indexes,
-                              req::DatabaseList,
+constexpr int kNotServed[] = {req::DatabaseList,
                               req::ProcedureArguments,
                               req::EnsureAttributeTables,
                               req::WriteAttributes,
                               req::DeleteAttributes,
-                              req::PrimaryKeyColumns,
                               req::ColumnAttributes,
                               req::ConnectWithPrompt,
                               req::TableWithAttributes,
@@ -199,9 +197,6 @@ constexpr int kNotServed[] = {req::Indexes,
                               req::ValidationRules,
                               req::ViewText,
                               req::ReadAttributes,
-                              req::HasPrimaryKey,
-                              req::PrimaryKey,
-                              req::ForeignKeys,
                               req::EditStyles,
                               req::ParseConditions,
                               req::CreateObjectEditor,
@@ -284,6 +279,11 @@ void Route(tagDBRequest* request)
     case req::RuntimeType:
     case req::TypeDefault: TypeAnswer(request); return;
     case req::DataTypes: DataTypeList(request); return;
+    case req::PrimaryKey: PrimaryKey(request); return;
+    case req::HasPrimaryKey: HasPrimaryKey(request); return;
+    case req::PrimaryKeyColumns: PrimaryKeyColumns(request); return;
+    case req::Indexes: Indexes(request); return;
+    case req::ForeignKeys: ForeignKeys(request); return;
     case req::Columns: ReadColumns(request); return;
     case req::ObjectId: ObjectIdRequest(request); return;
     case req::CheckIdentifier: CheckIdentifier(request); return;

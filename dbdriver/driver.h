@@ -134,6 +134,13 @@ void TypeAnswer(tagDBRequest* request);
 int TypeOfRuntime(const tagDBRequest* request, int runtimeType);
 void DataTypeList(tagDBRequest* request);
 
+// Keys and indexes (keys.cpp).
+void PrimaryKey(tagDBRequest* request);
+void HasPrimaryKey(tagDBRequest* request);
+void PrimaryKeyColumns(tagDBRequest* request);
+void Indexes(tagDBRequest* request);
+void ForeignKeys(tagDBRequest* request);
+
 // Procedures (procedures.cpp)
 void RemoteProcedureCall(tagDBRequest* request);
 void LastIdentity(tagDBRequest* request);

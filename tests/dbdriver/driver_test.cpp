@@ -443,3 +443,73 @@ TEST_F(Driver, TheTypeTableAnswersForTheServersRelease)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
+{
+    Connect();
+    Exec(L"drop schema if exists other_owner cascade");
+    Exec(L"drop table if exists key_lines");
+    Exec(L"drop table if exists key_orders");
+    ASSERT_EQ(Exec(L"create table key_orders (region int, number int, placed date, primary key (region, number))"), 0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table key_lines (id int primary key, region int, number int, note varchar(10), "
+                   L"constraint lines_order foreign key (region, number) references key_orders (region, number))"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create index lines_note on key_lines (note)"), 0);
+    // Another owner's table of the same name has no key: asking about ours must not answer for it.
+    ASSERT_EQ(Exec(L"create schema other_owner"), 0);
+    ASSERT_EQ(Exec(L"create table other_owner.key_lines (id int)"), 0);
+
+    tagDBTableInfo lines{};
+    CopyText(lines.name, L"key_lines");
+    lines.owner = const_cast<wchar_t*>(L"public");
+    tagDBTableInfo others{};
+    CopyText(others.name, L"key_lines");
+    others.owner = const_cast<wchar_t*>(L"other_owner");
+
+    m_request->data = reinterpret_cast<intptr_t>(&lines);
+    ASSERT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 1);
+    m_request->data = reinterpret_cast<intptr_t>(&others);
+    ASSERT_EQ(Run(req::HasPrimaryKey), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 0);
+
+    m_request->data = reinterpret_cast<intptr_t>(&lines);
+    m_request->outputText = nullptr;
+    ASSERT_EQ(Run(req::PrimaryKey), 0) << m_request->messageText;
+    const auto* key = reinterpret_cast<const tagDBPrimaryKeyInfo*>(m_request->result);
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->keyCount, 1);
+    EXPECT_EQ(key->columns[0], 1);
+
+    m_request->data = reinterpret_cast<intptr_t>(&lines);
+    ASSERT_EQ(Run(req::ForeignKeys), 0) << m_request->messageText;
+    auto* keys = reinterpret_cast<ItemList*>(m_request->result);
+    ASSERT_EQ(shr_ListCount(keys), 1);
+    const auto* foreign = static_cast<tagDBForeignKeyInfo*>(shr_ListFirst(keys));
+    EXPECT_STREQ(foreign->name, L"lines_order");
+    EXPECT_STREQ(foreign->referencedTable, L"key_orders");
+    ASSERT_EQ(foreign->keyCount, 2);
+    EXPECT_EQ(foreign->columns[0], 2);
+    EXPECT_EQ(foreign->columns[1], 3);
+    EXPECT_STREQ(foreign->referencedColumns[1], L"number");
+
+    m_request->data = reinterpret_cast<intptr_t>(&lines);
+    ASSERT_EQ(Run(req::Indexes), 0) << m_request->messageText;
+    auto* indexes = reinterpret_cast<ItemList*>(m_request->result);
+    ASSERT_EQ(shr_ListCount(indexes), 2);
+    const auto* primary = static_cast<tagDBIndexInfo*>(shr_ListFirst(indexes)); // in name order
+    const auto* note = static_cast<tagDBIndexInfo*>(shr_ListNext(indexes));
+    EXPECT_STREQ(note->name, L"lines_note");
+    EXPECT_EQ(note->columns[0], 4);
+    EXPECT_EQ(note->unique, 0);
+    EXPECT_EQ(primary->primaryKey, L'Y');
+    Exec(L"drop schema other_owner cascade");
+}
+
+} // namespace
+} // namespace kz::db

@@ -1,0 +1,273 @@
+// Keys and indexes of a table: the primary key, its columns, the indexes and the foreign keys, from the server's
+// catalog by the table's object id.
+
+#include "dbdriver/driver.h"
+
+#include "kz/database/catalog.h"
+#include "kz/database/layer.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kz::qvj {
+
+using namespace db;
+
+namespace {
+
+struct Rows {
+    std::vector<std::vector<std::wstring>> values;
+    int columns;
+};
+
+bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
+{
+    return QueryRows(
+        request, text, rows.columns,
+        [](void* context, const std::wstring* values, const bool*) {
+            auto* into = static_cast<Rows*>(context);
+            into->values.emplace_back(values, values + into->columns);
+        },
+        &rows);
+}
+
+// The table's object id, qualified by its owner so that another owner's table of the same name is never taken.
+int32_t TableId(tagDBRequest* request, tagDBTableInfo* table)
+{
+    if (table && table->objectId)
+        return table->objectId;
+    const wchar_t* name = table ? table->name : request->statementText;
+    const wchar_t* owner = table && table->owner ? table->owner : request->ownerName;
+    if (!name || !*name)
+        return 0;
+    const int32_t id = ObjectId(request, name, owner);
+    if (table)
+        table->objectId = id;
+    return id;
+}
+
+std::vector<std::wstring> ColumnNames(tagDBRequest* request, tagDBTableInfo* table, ItemList* given)
+{
+    std::vector<std::wstring> names;
+    auto* list = given ? given : table ? static_cast<ItemList*>(table->columnList) : nullptr;
+    if (list) {
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+            names.emplace_back(OrEmpty(static_cast<tagDBColumnInfo*>(item)->name));
+        return names;
+    }
+    const int32_t id = TableId(request, table);
+    Rows rows{{}, 1};
+    Select(request,
+           L"select attname from pg_attribute where attrelid = " + std::to_wstring(id)
+               + L" and attnum > 0 and not attisdropped order by attnum",
+           rows);
+    for (auto& row : rows.values)
+        names.push_back(std::move(row[0]));
+    return names;
+}
+
+int PositionOf(const std::vector<std::wstring>& names, const std::wstring& name)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name)
+            return static_cast<int>(i + 1);
+    return 0;
+}
+
+// The key columns of the table's primary key (or of its first unique index when asked), in key order.
+std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wstring* keyName, bool orUnique)
+{
+    Rows rows{{}, 2};
+    Select(request,
+           L"select c.conname, a.attname from pg_constraint c cross join unnest(c.conkey) with ordinality k(attnum, n) "
+           L"join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum where c.conrelid = "
+               + std::to_wstring(id) + L" and c.contype = 'p' order by k.n",
+           rows);
+    if (rows.values.empty() && orUnique)
+        Select(request,
+               L"select i.relname, a.attname from pg_index x join pg_class i on i.oid = x.indexrelid "
+               L"cross join unnest(x.indkey::int2[]) with ordinality k(attnum, n) join pg_attribute a on "
+               L"a.attrelid = x.indrelid and a.attnum = k.attnum where x.indrelid = "
+                   + std::to_wstring(id)
+                   + L" and x.indisunique and x.indexrelid = (select min(indexrelid) from "
+                     L"pg_index where indrelid = "
+                   + std::to_wstring(id) + L" and indisunique) order by k.n",
+               rows);
+    std::vector<std::wstring> names;
+    for (auto& row : rows.values) {
+        if (keyName)
+            *keyName = row[0];
+        names.push_back(std::move(row[1]));
+    }
+    return names;
+}
+
+} // namespace
+
+void PrimaryKey(tagDBRequest* request)
+{
+    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    if (!EnsureCatalog(request))
+        return;
+    const int32_t id = TableId(request, table);
+    if (!id)
+        return;
+    std::wstring keyName;
+    const std::vector<std::wstring> keyColumns = KeyColumns(request, id, &keyName, false);
+    if (keyColumns.empty() || request->errorCode)
+        return;
+    const std::vector<std::wstring> names =
+        ColumnNames(request, table, reinterpret_cast<ItemList*>(request->outputText));
+    auto* key = static_cast<tagDBPrimaryKeyInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBPrimaryKeyInfo)));
+    std::memset(key, 0, sizeof *key);
+    CopyText(key->name, keyName);
+    key->table = table;
+    CopyText(key->owner, OrEmpty(table && table->owner ? table->owner : request->ownerName));
+    for (const std::wstring& column : keyColumns) {
+        const int position = PositionOf(names, column);
+        if (position && key->keyCount < kKeyColumns)
+            key->columns[key->keyCount++] = position;
+    }
+    request->result = reinterpret_cast<intptr_t>(key);
+}
+
+void HasPrimaryKey(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    const int32_t id = TableId(request, reinterpret_cast<tagDBTableInfo*>(request->data));
+    request->result = id && !KeyColumns(request, id, nullptr, false).empty();
+}
+
+void PrimaryKeyColumns(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    const int32_t id = TableId(request, reinterpret_cast<tagDBTableInfo*>(request->data));
+    if (!id)
+        return;
+    const std::vector<std::wstring> columns = KeyColumns(request, id, nullptr, true);
+    if (columns.empty())
+        return;
+    // Names one after another, each terminated, ended by an empty name; the block grows to hold them all.
+    size_t size = 1;
+    for (const auto& column : columns)
+        size += column.size() + 1;
+    size = size < static_cast<size_t>(kKeyBlockLength) ? static_cast<size_t>(kKeyBlockLength) : size;
+    auto* block = static_cast<wchar_t*>(shr_MemAlloc(request->heap, size * sizeof(wchar_t)));
+    std::memset(block, 0, size * sizeof(wchar_t));
+    size_t at = 0;
+    for (const auto& column : columns) {
+        column.copy(block + at, column.size());
+        at += column.size() + 1;
+    }
+    request->result = reinterpret_cast<intptr_t>(block);
+}
+
+void Indexes(tagDBRequest* request)
+{
+    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    if (!EnsureCatalog(request))
+        return;
+    const int32_t id = TableId(request, table);
+    if (!id)
+        return;
+    Rows rows{{}, 6};
+    if (!Select(request,
+                L"select i.relname, a.attname, x.indisunique::int, x.indisclustered::int, x.indisprimary::int, "
+                L"(exists (select 1 from pg_constraint c where c.conindid = x.indexrelid))::int from pg_index x "
+                L"join pg_class i on i.oid = x.indexrelid cross join unnest(x.indkey::int2[]) with ordinality "
+                L"k(attnum, n) join pg_attribute a on a.attrelid = x.indrelid and a.attnum = k.attnum where "
+                L"x.indrelid = "
+                    + std::to_wstring(id) + L" order by i.relname, k.n",
+                rows))
+        return;
+    const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
+    ItemList* list = nullptr;
+    tagDBIndexInfo* index = nullptr;
+    for (const auto& row : rows.values) {
+        if (!index || row[0] != index->name) {
+            index = static_cast<tagDBIndexInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBIndexInfo)));
+            std::memset(index, 0, sizeof *index);
+            CopyText(index->name, row[0]);
+            index->unique = row[2] == L"1";
+            index->clustered = row[3] == L"1";
+            index->ascending = 1;
+            if (row[4] == L"1")
+                index->primaryKey = L'Y';
+            index->constraintOwned = row[5] == L"1";
+            if (!list)
+                list = shr_ListCreate(request->heap, request->memoryGroup);
+            shr_ListAppend(list, index);
+        }
+        if (index->keyCount >= kIndexColumns)
+            continue;
+        if (request->byNameFlag)
+            index->columnNames[index->keyCount] = shr_StrDup(request->heap, row[1].c_str());
+        index->columns[index->keyCount++] = PositionOf(names, row[1]);
+    }
+    if (table && list)
+        table->indexCount = shr_ListCount(list);
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+void ForeignKeys(tagDBRequest* request)
+{
+    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    if (!EnsureCatalog(request))
+        return;
+    const int32_t id = TableId(request, table);
+    if (!id)
+        return;
+    Rows rows{{}, 5};
+    if (!Select(request,
+                L"select c.conname, a.attname, r.relname, n.nspname, ra.attname from pg_constraint c "
+                L"cross join unnest(c.conkey, c.confkey) with ordinality k(attnum, refnum, n) "
+                L"join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum "
+                L"join pg_class r on r.oid = c.confrelid join pg_namespace n on n.oid = r.relnamespace "
+                L"join pg_attribute ra on ra.attrelid = c.confrelid and ra.attnum = k.refnum "
+                L"where c.conrelid = "
+                    + std::to_wstring(id) + L" and c.contype = 'f' order by c.conname, k.n",
+                rows))
+        return;
+    const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
+    ItemList* list = nullptr;
+    tagDBForeignKeyInfo* key = nullptr;
+    std::vector<std::wstring> referenced;
+    const auto finish = [&]() {
+        if (!key)
+            return;
+        key->referencedColumns =
+            static_cast<wchar_t**>(shr_MemAlloc(request->heap, (referenced.size() + 1) * sizeof(wchar_t*)));
+        for (size_t i = 0; i < referenced.size(); ++i)
+            key->referencedColumns[i] = shr_StrDup(request->heap, referenced[i].c_str());
+        key->referencedColumns[referenced.size()] = nullptr;
+        referenced.clear();
+    };
+    for (const auto& row : rows.values) {
+        if (!key || row[0] != key->name) {
+            finish();
+            key = static_cast<tagDBForeignKeyInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBForeignKeyInfo)));
+            std::memset(key, 0, sizeof *key);
+            CopyText(key->name, row[0]);
+            key->table = table;
+            CopyText(key->owner, OrEmpty(table && table->owner ? table->owner : request->ownerName));
+            CopyText(key->referencedTable, row[2]);
+            CopyText(key->referencedOwner, row[3]);
+            if (!list)
+                list = shr_ListCreate(request->heap, request->memoryGroup);
+            shr_ListAppend(list, key);
+        }
+        if (key->keyCount >= kForeignKeyColumns)
+            continue;
+        key->columns[key->keyCount++] = PositionOf(names, row[1]);
+        referenced.push_back(row[4]);
+    }
+    finish();
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+} // namespace kz::qvj
