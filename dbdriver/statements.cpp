@@ -174,6 +174,29 @@ bool Connected(tagDBRequest* request)
     return request->connection && request->clientConnection && Client();
 }
 
+// Runtime types sent as they are, with their client type and length.
+struct BindType {
+    int runtimeType;
+    int32_t clientType;
+    int32_t length;
+};
+
+constexpr BindType kFixedBindTypes[] = {
+    {rt::Double, cl::type::Float, 8},     {rt::Real, cl::type::Real, 4},
+    {rt::Long, cl::type::Int, 4},         {rt::UnsignedLong, cl::type::Int, 4},
+    {rt::Integer, cl::type::SmallInt, 2}, {rt::UnsignedInteger, cl::type::SmallInt, 2},
+    {rt::Boolean, cl::type::SmallInt, 2}, {rt::Byte, cl::type::TinyInt, 1},
+    {rt::LongLong, cl::type::BigInt, 8},  {rt::UnsignedLongLong, cl::type::BigInt, 8},
+};
+
+const BindType* FixedBindType(int runtimeType)
+{
+    for (const auto& entry : kFixedBindTypes)
+        if (entry.runtimeType == runtimeType)
+            return &entry;
+    return nullptr;
+}
+
 // The parameter name of a bound item, counted from 1.
 std::wstring ParameterName(int number)
 {
@@ -557,35 +580,13 @@ void BindParameters(tagDBRequest* request)
         format.nameLength = cl::kNullTerminated;
         void* value = item->value;
         const bool null = item->indicator == kNullIndicator;
-        switch (item->runtimeType) {
-        case rt::Double:
-            format.type = cl::type::Float;
-            item->length = 8;
-            break;
-        case rt::Real:
-            format.type = cl::type::Real;
-            item->length = 4;
-            break;
-        case rt::Long:
-        case rt::UnsignedLong:
-            format.type = cl::type::Int;
-            item->length = 4;
-            break;
-        case rt::Integer:
-        case rt::UnsignedInteger:
-        case rt::Boolean:
-            format.type = cl::type::SmallInt;
-            item->length = 2;
-            break;
-        case rt::Byte:
-            format.type = cl::type::TinyInt;
-            item->length = 1;
-            break;
-        case rt::LongLong:
-        case rt::UnsignedLongLong:
-            format.type = cl::type::BigInt;
-            item->length = 8;
-            break;
+        const BindType* fixed = FixedBindType(item->runtimeType);
+        if (fixed) {
+            format.type = fixed->clientType;
+            item->length = fixed->length;
+        }
+        switch (fixed ? -1 : item->runtimeType) {
+        case -1: break;
         case rt::Blob:
             format.type = cl::type::Image;
             format.maxLength = item->length;

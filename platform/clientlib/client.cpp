@@ -644,6 +644,19 @@ RetCode SendCommand(Command* command)
     return rc::Succeed;
 }
 
+namespace {
+
+// A procedure's return status: one row of one integer.
+void BeginStatus(Command* command)
+{
+    command->stage = Stage::Status;
+    command->statusFetched = false;
+    command->columns.assign(1, ResultColumn{L"", SQL_INTEGER, 10, 0, SQL_NO_NULLS, type::Int});
+    command->binds.assign(1, {});
+}
+
+} // namespace
+
 RetCode NextResult(Command* command, int32_t* resultType)
 {
     Connection* connection = command->connection;
@@ -681,10 +694,7 @@ RetCode NextResult(Command* command, int32_t* resultType)
             return rc::Succeed;
         }
         if (command->dialect.procedureCall) {
-            command->stage = Stage::Status;
-            command->statusFetched = false;
-            command->columns.assign(1, ResultColumn{L"", SQL_INTEGER, 10, 0, SQL_NO_NULLS, type::Int});
-            command->binds.assign(1, {});
+            BeginStatus(command);
             *resultType = result_type::Status;
             return rc::Succeed;
         }
@@ -700,10 +710,7 @@ RetCode NextResult(Command* command, int32_t* resultType)
         command->stage = Stage::StatusDone;
         if (command->dialect.procedureCall) {
             // A failed call still ends with its status.
-            command->stage = Stage::Status;
-            command->statusFetched = false;
-            command->columns.assign(1, ResultColumn{L"", SQL_INTEGER, 10, 0, SQL_NO_NULLS, type::Int});
-            command->binds.assign(1, {});
+            BeginStatus(command);
             *resultType = result_type::Failed;
             return rc::Succeed;
         }
