@@ -17,6 +17,7 @@
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
 #include "support/handles.h"
 #include "support/text.h"
 
@@ -264,6 +265,11 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         return 0;
     case PDV_CMD_DISTINCT: ToggleDistinct(context); return 0;
     case PDV_CMD_PREVIEW: Preview(context); return 0;
+    case PDV_CMD_SELECT_TABLES:
+        if (!context->syntaxMode)
+            PDV_SelectTables(context);
+        return 0;
+    case PDV_CMD_JOINS: PDV_SetJoinMode(context, context->workspaceMode != workspace_mode::Join); return 0;
     case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
     case PDV_CMD_ALIASES:
         if (PDV_EditColumnAliases(context->painterWindow, context) && context->activePage)
@@ -293,6 +299,9 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_SAVE, computed > 0 || (tables > 0 && selected > 0));
     enable(PDV_CMD_SAVE_AS, computed > 0 || (tables > 0 && selected > 0));
     enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
+    enable(PDV_CMD_JOINS, tables >= 2);
+    CheckMenuItem(menu, PDV_CMD_JOINS,
+                  MF_BYCOMMAND | (context->workspaceMode == workspace_mode::Join ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, PDV_CMD_DISTINCT,
                   MF_BYCOMMAND | ((statement->flags & stmt_flag::Distinct) ? MF_CHECKED : MF_UNCHECKED));
 }

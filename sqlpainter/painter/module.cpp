@@ -5,6 +5,8 @@ namespace kz {
 
 void PDV_RegisterWorkspaceClass(HINSTANCE module);
 void PDV_UnregisterWorkspaceClass(HINSTANCE module);
+void PDV_RegisterTableClasses(HINSTANCE module);
+void PDV_UnregisterTableClasses(HINSTANCE module);
 
 KZ_API void WEP(int) {}
 
@@ -12,9 +14,12 @@ KZ_API void WEP(int) {}
 
 KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
 {
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         kz::PDV_RegisterWorkspaceClass(module);
-    else if (reason == DLL_PROCESS_DETACH)
+        kz::PDV_RegisterTableClasses(module);
+    } else if (reason == DLL_PROCESS_DETACH) {
         kz::PDV_UnregisterWorkspaceClass(module);
+        kz::PDV_UnregisterTableClasses(module);
+    }
     return TRUE;
 }

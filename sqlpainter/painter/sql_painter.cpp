@@ -14,6 +14,7 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
 #include "support/com_object.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -125,6 +126,7 @@ void CPDV_SqlPainter::OnDestroy()
         syntaxEditor->SetCallback(nullptr);
     if (previewWindow)
         DestroyWindow(std::exchange(previewWindow, nullptr));
+    PDV_DropPendingJoin(this);
     PDV_RemoveMainProp(m_window);
     if (services) {
         services->RevokeAll();

@@ -1,0 +1,525 @@
+// Joins in the workspace: a line from a column's row in one table window to a column's row in another, with a label
+// that shows the operator and opens the Join dialog. Joins come from the tables' keys when a table is added, else
+// from one shared column name, and from two clicks in join mode.
+
+#include "kz/database/catalog.h"
+#include "kz/shared/profile.h"
+#include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/sheets.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <map>
+#include <string>
+
+namespace kz {
+
+namespace {
+
+constexpr wchar_t kJoinClass[] = L"kzsqljn40";
+constexpr COLORREF kJoinColor = RGB(255, 0, 0);
+constexpr COLORREF kAssumedJoinColor = RGB(0, 0, 255);
+constexpr UINT kJoinHelpTopic = 180;
+constexpr int kOuterCapability = 173;
+
+// The join a first click started, per painter, until a second click completes it or it is dropped.
+std::map<tagPDVContext*, tagPDVJoin*>& Pending()
+{
+    static std::map<tagPDVContext*, tagPDVJoin*> pending;
+    return pending;
+}
+
+const wchar_t* DatabaseName(const tagPDVTable* table)
+{
+    return table->realName ? table->realName : table->name;
+}
+
+// Whether a foreign key refers to the table: the table has a primary key and its name (with owner, or without one
+// for the user's own tables) is the one the key names.
+bool References(const db::tagDBForeignKeyInfo* key, const tagPDVTable* table, tagPDVContext* context)
+{
+    if (!table->primaryKey || !key->referencedTable[0])
+        return false;
+    const std::wstring_view name = DatabaseName(table);
+    const size_t dot = name.rfind(L'.');
+    if (dot != std::wstring_view::npos)
+        return PDV_EqualNoCase(name.substr(dot + 1), key->referencedTable)
+               && PDV_EqualNoCase(name.substr(0, dot), key->referencedOwner);
+    if (!PDV_EqualNoCase(name, key->referencedTable))
+        return false;
+    if (table->owner && key->referencedOwner[0])
+        return PDV_EqualNoCase(table->owner, key->referencedOwner);
+    return PDV_IsOwnOwner(context, key->referencedOwner);
+}
+
+// Joins for the key of `from` that refers to `to`, one per key column; 0 when no key of `from` does.
+int KeyJoins(tagPDVTable* from, tagPDVTable* to, tagPDVTable* added, tagPDVContext* context)
+{
+    int made = 0;
+    for (db::tagDBForeignKeyInfo* key : PDV_Items<db::tagDBForeignKeyInfo>(from->foreignKeys)) {
+        if (!References(key, to, context))
+            continue;
+        const int count = std::min({static_cast<int>(key->keyCount), static_cast<int>(to->primaryKey->keyCount),
+                                    db::kForeignKeyColumns, db::kKeyColumns});
+        for (int i = 0; i < count; ++i) {
+            // Both records number their columns from 1.
+            auto* referencing = static_cast<tagPDVColumn*>(PDV_ListItemAt(from->columns, key->columns[i]));
+            auto* referenced = static_cast<tagPDVColumn*>(PDV_ListItemAt(to->columns, to->primaryKey->columns[i]));
+            if (!referencing || !referenced)
+                continue;
+            if (from == added)
+                PDV_NewJoin(context, referencing, referenced, FALSE);
+            else
+                PDV_NewJoin(context, referenced, referencing, FALSE);
+            ++made;
+        }
+        if (made)
+            return made;
+    }
+    return made;
+}
+
+bool Matchable(const tagPDVColumn* column)
+{
+    if (column->flags & column_flag::Computed)
+        return false;
+    if (std::wcslen(column->name) >= 130)
+        return false;
+    switch (column->dataType) {
+    case 7:
+    case 8:
+    case 9:
+    case 14:
+    case 15:
+    case 16: return false;
+    case 1:
+    case 2: return column->length <= 40;
+    default: return true;
+    }
+}
+
+COLORREF ProfileColor(tagPDVContext* context, const wchar_t* key, COLORREF fallback)
+{
+    (void)context;
+    return static_cast<COLORREF>(shr_ProfileGetInt(L"Database", key, static_cast<int>(fallback)));
+}
+
+struct Route {
+    POINT points[4];
+    int count;
+    POINT anchor;
+};
+
+// The line from the left column's row to the right column's: out of the nearer edges, with a vertical piece
+// staggered per join; round the left of both windows when they overlap.
+Route RouteOf(const tagPDVJoin* join, tagPDVContext* context)
+{
+    Route route{};
+    const int caption = GetSystemMetrics(SM_CXSIZE);
+    const int offset = caption + (caption / 3) * static_cast<int>(join->windowId % 8);
+    POINT a1{}, a2{}, b1{}, b2{};
+    PDV_ColumnRowPoint(join->leftColumn, false, &a1, context);
+    PDV_ColumnRowPoint(join->leftColumn, true, &a2, context);
+    PDV_ColumnRowPoint(join->rightColumn, false, &b1, context);
+    PDV_ColumnRowPoint(join->rightColumn, true, &b2, context);
+    POINT start{}, end{};
+    int x = 0;
+    if (a1.x < b1.x && a2.x + offset + 3 < b1.x) {
+        start = a2;
+        end = b1;
+        x = a2.x + offset;
+    } else if (a1.x >= b1.x && b2.x + offset + 3 < a1.x) {
+        start = a1;
+        end = b2;
+        x = a1.x - offset;
+    } else {
+        start = a1;
+        end = b1;
+        x = std::min(a1.x, b1.x) - offset;
+    }
+    route.points[0] = start;
+    route.points[1] = {x, start.y};
+    route.points[2] = {x, end.y};
+    route.points[3] = end;
+    route.count = 4;
+    const int first = std::abs(x - start.x);
+    const int middle = std::abs(end.y - start.y);
+    const int last = std::abs(end.x - x);
+    if (first >= middle && first >= last)
+        route.anchor = {(start.x + x) / 2, start.y};
+    else if (middle >= last)
+        route.anchor = {x, (start.y + end.y) / 2};
+    else
+        route.anchor = {(x + end.x) / 2, end.y};
+    return route;
+}
+
+void PlaceLabel(tagPDVJoin* join, POINT anchor, tagPDVContext* context)
+{
+    if (!join->labelWindow)
+        return;
+    HDC dc = GetDC(join->labelWindow);
+    HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, join->opText, static_cast<int>(std::wcslen(join->opText)), &size);
+    SelectObject(dc, old);
+    ReleaseDC(join->labelWindow, dc);
+    const int width = size.cx + size.cy / 2 + 4;
+    const int height = size.cy + 4;
+    join->labelX = anchor.x;
+    join->labelY = anchor.y;
+    join->labelWidth = width;
+    SetWindowPos(join->labelWindow, HWND_TOP, anchor.x - width / 2, anchor.y - height / 2, width, height,
+                 SWP_NOACTIVATE);
+}
+
+tagPDVJoin* JoinFromWindow(HWND window, tagPDVContext* context)
+{
+    const UINT id = static_cast<UINT>(GetDlgCtrlID(window));
+    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement->joins)) {
+        if (join->labelWindow && join->windowId == id)
+            return join;
+    }
+    return nullptr;
+}
+
+void SetOperator(tagPDVJoin* join, UINT id)
+{
+    join->opId = id;
+    const std::wstring text = LoadText(id);
+    std::wcsncpy(join->opText, text.c_str(), 2);
+    join->opText[2] = 0;
+}
+
+// The Join dialog's rows: what the row says and the operator it stands for.
+struct JoinRow {
+    std::wstring text;
+    UINT opId;
+    int outerKind;
+};
+
+std::vector<JoinRow> JoinRows(const tagPDVJoin* join, tagPDVContext* context)
+{
+    const std::wstring left = PDV_ColumnRefName(join->leftColumn, context);
+    const std::wstring right = PDV_ColumnRefName(join->rightColumn, context);
+    const std::wstring leftTable = join->leftColumn->table ? join->leftColumn->table->name : L"";
+    const std::wstring rightTable = join->rightColumn->table ? join->rightColumn->table->name : L"";
+    const auto format = [](UINT id, std::initializer_list<std::wstring> parts) {
+        std::wstring pattern = LoadText(id);
+        std::wstring out;
+        auto part = parts.begin();
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            if (pattern[i] == L'%' && i + 1 < pattern.size() && pattern[i + 1] == L's' && part != parts.end()) {
+                out += *part++;
+                ++i;
+            } else {
+                out += pattern[i];
+            }
+        }
+        return out;
+    };
+    std::vector<JoinRow> rows;
+    rows.push_back({format(PDV_TEXT_JOIN_EQUAL, {left, right}), PDV_TEXT_OP_EQUAL, outer_kind::Inner});
+    const bool outerAllowed = context->queryGovernor.rules[governor_rule::NoOuterJoins] == 0 || join->outerKind != 0;
+    if (PDV_SiteCapability(context, kOuterCapability, 1) && outerAllowed) {
+        rows.push_back({format(PDV_TEXT_JOIN_OUTER_LEFT, {left, right, leftTable, rightTable}), PDV_TEXT_OP_EQUAL,
+                        outer_kind::KeepLeft});
+        rows.push_back({format(PDV_TEXT_JOIN_OUTER_RIGHT, {left, right, rightTable, leftTable}), PDV_TEXT_OP_EQUAL,
+                        outer_kind::KeepRight});
+    }
+    for (UINT i = 0; i < 5; ++i)
+        rows.push_back({format(PDV_TEXT_JOIN_LESS + i, {left, right}), PDV_TEXT_OP_EQUAL + 1 + i, outer_kind::Inner});
+    return rows;
+}
+
+struct JoinDialogState {
+    tagPDVContext* context;
+    tagPDVJoin* join;
+    std::vector<JoinRow> rows;
+};
+
+void ReadChosenRow(HWND dialog, JoinDialogState* state)
+{
+    const LRESULT row = SendDlgItemMessageW(dialog, PDV_JOIN_ROWS, LB_GETCURSEL, 0, 0);
+    if (row < 0 || static_cast<size_t>(row) >= state->rows.size())
+        return;
+    const JoinRow& chosen = state->rows[static_cast<size_t>(row)];
+    if (chosen.opId != state->join->opId || chosen.outerKind != state->join->outerKind) {
+        SetOperator(state->join, chosen.opId);
+        state->join->outerKind = chosen.outerKind;
+        state->context->structureModified = 1;
+        PDV_DesignChanged(state->context);
+    }
+}
+
+INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<JoinDialogState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        state = reinterpret_cast<JoinDialogState*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        tagPDVJoin* join = state->join;
+        std::wstring heading = LoadText(PDV_TEXT_JOIN_HEADING);
+        const std::wstring leftTable = join->leftColumn->table ? join->leftColumn->table->name : L"";
+        const std::wstring rightTable = join->rightColumn->table ? join->rightColumn->table->name : L"";
+        if (size_t at = heading.find(L"%s"); at != std::wstring::npos)
+            heading.replace(at, 2, leftTable);
+        if (size_t at = heading.find(L"%s"); at != std::wstring::npos)
+            heading.replace(at, 2, rightTable);
+        SetDlgItemTextW(dialog, PDV_JOIN_HEADING, heading.c_str());
+        int current = 0;
+        for (size_t i = 0; i < state->rows.size(); ++i) {
+            SendDlgItemMessageW(dialog, PDV_JOIN_ROWS, LB_ADDSTRING, 0, AsParam(state->rows[i].text.c_str()));
+            if (state->rows[i].opId == join->opId && state->rows[i].outerKind == join->outerKind)
+                current = static_cast<int>(i);
+        }
+        SendDlgItemMessageW(dialog, PDV_JOIN_ROWS, LB_SETCURSEL, current, 0);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            ReadChosenRow(dialog, state);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+        case PDV_JOIN_DELETE: EndDialog(dialog, PDV_JOIN_DELETE); return TRUE;
+        case PDV_JOIN_HELP: KZ_HelpForDialogEx(state->context->shellContext, kJoinHelpTopic); return TRUE;
+        case PDV_JOIN_ROWS:
+            if (HIWORD(wParam) == LBN_DBLCLK) {
+                ReadChosenRow(dialog, state);
+                EndDialog(dialog, IDOK);
+            }
+            return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
+void EditJoin(tagPDVJoin* join, tagPDVContext* context)
+{
+    JoinDialogState state{context, join, JoinRows(join, context)};
+    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_JOIN), context->painterWindow,
+                                           JoinDialogProc, reinterpret_cast<LPARAM>(&state));
+    if (answer == PDV_JOIN_DELETE) {
+        PDV_ListRemove(context->statement->joins, join);
+        PDV_FreeJoin(join, context);
+        if (PDV_ListCount(context->statement->joins) == 0)
+            PDV_ListDestroy(&context->statement->joins);
+        context->structureModified = 1;
+        PDV_DesignChanged(context);
+    } else if (answer == IDOK && join->labelWindow) {
+        PDV_CreateJoinWindow(join, context);
+    }
+    if (context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
+}
+
+LRESULT CALLBACK JoinProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (tagPDVJoin* join = context ? JoinFromWindow(window, context) : nullptr) {
+            RECT client{};
+            GetClientRect(window, &client);
+            HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
+            SetBkMode(dc, TRANSPARENT);
+            std::wstring text = join->opText;
+            DrawTextW(dc, text.c_str(), -1, &client, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+            SelectObject(dc, old);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_LBUTTONUP:
+        if (tagPDVJoin* join = context ? JoinFromWindow(window, context) : nullptr)
+            EditJoin(join, context);
+        return 0;
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+void PDV_RegisterJoinClass(HINSTANCE module)
+{
+    const WNDCLASSW label{.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS,
+                          .lpfnWndProc = JoinProcedure,
+                          .cbWndExtra = sizeof(void*),
+                          .hInstance = module,
+                          .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                          .hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
+                          .lpszClassName = kJoinClass};
+    RegisterClassW(&label);
+}
+
+void PDV_UnregisterJoinClass(HINSTANCE module)
+{
+    UnregisterClassW(kJoinClass, module);
+}
+
+tagPDVJoin* PDV_NewJoin(tagPDVContext* context, tagPDVColumn* left, tagPDVColumn* right, BOOL assumed)
+{
+    auto* join = static_cast<tagPDVJoin*>(shr_MemAlloc(context->heap, sizeof(tagPDVJoin)));
+    *join = {};
+    SetOperator(join, PDV_TEXT_OP_EQUAL);
+    join->leftColumn = left;
+    join->rightColumn = right;
+    join->assumed = assumed;
+    PDV_ListAppend(&context->statement->joins, join, context->heap);
+    PDV_CreateJoinWindow(join, context);
+    return join;
+}
+
+void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context)
+{
+    if (!context->workspaceWindow || !join->leftColumn || !join->rightColumn || !join->leftColumn->table
+        || !join->rightColumn->table || !join->leftColumn->table->tableWindow || !join->rightColumn->table->tableWindow)
+        return;
+    if (!join->labelWindow) {
+        join->windowId = ++context->nextJoinId;
+        join->labelWindow = CreateWindowExW(
+            0, kJoinClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_BORDER, 0, 0, 0, 0, context->workspaceWindow,
+            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x4000 + join->windowId)), ThisModule(), nullptr);
+        if (!join->labelWindow)
+            return;
+        // The label's id tells it apart from the table windows on the same workspace.
+        join->windowId += 0x4000;
+        SetWindowLongPtrW(join->labelWindow, 0, reinterpret_cast<LONG_PTR>(context));
+        ShowWindow(join->labelWindow, SW_SHOWNA);
+    }
+    PlaceLabel(join, RouteOf(join, context).anchor, context);
+    InvalidateRect(join->labelWindow, nullptr, TRUE);
+}
+
+void PDV_DrawJoins(HDC dc, tagPDVContext* context)
+{
+    if (!context->statement)
+        return;
+    const COLORREF keyColor = ProfileColor(context, L"JoinColor", kJoinColor);
+    const COLORREF assumedColor = ProfileColor(context, L"AssumedJoinColor", kAssumedJoinColor);
+    HPEN keyPen = CreatePen(PS_SOLID, 1, keyColor);
+    HPEN assumedPen = CreatePen(PS_SOLID, 1, assumedColor);
+    HGDIOBJ old = SelectObject(dc, keyPen);
+    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement->joins)) {
+        if (!join->labelWindow)
+            continue;
+        SelectObject(dc, join->assumed ? assumedPen : keyPen);
+        const Route route = RouteOf(join, context);
+        Polyline(dc, route.points, route.count);
+        join->markerRect = {};
+        if (join->outerKind != outer_kind::Inner) {
+            // A round mark on the side of the table that keeps all its rows.
+            const POINT towards = join->outerKind == outer_kind::KeepLeft ? route.points[0] : route.points[3];
+            const int e = 8;
+            const int x = towards.x < join->labelX ? join->labelX - join->labelWidth / 2 - e
+                                                   : join->labelX + join->labelWidth / 2;
+            join->markerRect = {x, join->labelY - e / 2, x + e, join->labelY + e / 2};
+            Ellipse(dc, join->markerRect.left, join->markerRect.top, join->markerRect.right, join->markerRect.bottom);
+        }
+    }
+    SelectObject(dc, old);
+    DeleteObject(keyPen);
+    DeleteObject(assumedPen);
+}
+
+void PDV_AssumeJoins(tagPDVTable* added, tagPDVContext* context)
+{
+    std::vector<tagPDVTable*> others;
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        if (table != added)
+            others.insert(others.begin(), table);
+    }
+    int made = 0;
+    for (tagPDVTable* other : others) {
+        // Two aliases of one table are not joined by their keys.
+        if (added->realName && other->realName && PDV_EqualNoCase(added->realName, other->realName))
+            continue;
+        const int keys = KeyJoins(other, added, added, context);
+        made += keys ? keys : KeyJoins(added, other, added, context);
+    }
+    if (made)
+        return;
+    // No key relates them: the first column of an earlier table that shares a name and type with one of the new.
+    for (tagPDVTable* other : others) {
+        std::map<std::wstring, tagPDVColumn*> names;
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(added->columns)) {
+            if (Matchable(column))
+                names.emplace(column->name, column);
+        }
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(other->columns)) {
+            const auto found = names.find(column->name);
+            if (found != names.end() && found->second->dataType == column->dataType && Matchable(column)) {
+                PDV_NewJoin(context, column, found->second, TRUE);
+                return;
+            }
+        }
+    }
+}
+
+void PDV_DropPendingJoin(tagPDVContext* context)
+{
+    const auto found = Pending().find(context);
+    if (found == Pending().end())
+        return;
+    tagPDVColumn* start = found->second->leftColumn;
+    shr_MemFree(context->heap, found->second);
+    Pending().erase(found);
+    if (start && start->table && start->table->tableWindow)
+        InvalidateRect(start->table->tableWindow, nullptr, TRUE);
+}
+
+void PDV_JoinClick(tagPDVColumn* column, tagPDVContext* context)
+{
+    const auto found = Pending().find(context);
+    if (found == Pending().end()) {
+        auto* join = static_cast<tagPDVJoin*>(shr_MemAlloc(context->heap, sizeof(tagPDVJoin)));
+        *join = {};
+        SetOperator(join, PDV_TEXT_OP_EQUAL);
+        join->leftColumn = column;
+        Pending()[context] = join;
+        return;
+    }
+    tagPDVJoin* join = found->second;
+    if (join->leftColumn == column) {
+        PDV_DropPendingJoin(context);
+        return;
+    }
+    if (join->leftColumn->table == column->table) {
+        join->leftColumn = column;
+        return;
+    }
+    // Complete: only now does the join enter the statement.
+    Pending().erase(found);
+    join->rightColumn = column;
+    PDV_ListAppend(&context->statement->joins, join, context->heap);
+    PDV_CreateJoinWindow(join, context);
+    context->structureModified = 1;
+    PDV_DesignChanged(context);
+    if (context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
+}
+
+void PDV_SetJoinMode(tagPDVContext* context, bool on)
+{
+    PDV_DropPendingJoin(context);
+    context->workspaceMode = on ? workspace_mode::Join : workspace_mode::Select;
+    if (HMENU menu = context->shellContext ? KZ_SheetGetMenu(context->shellContext, context->painterWindow) : nullptr)
+        CheckMenuItem(menu, PDV_CMD_JOINS, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+}
+
+} // namespace kz

@@ -1,0 +1,27 @@
+#pragma once
+
+// Resource ids of the graphical painter's tables and joins; the resource scripts include this header too.
+
+#define PDV_CMD_SELECT_TABLES 2122
+#define PDV_CMD_JOINS 2128
+
+#define PDV_DIALOG_JOIN 4108
+#define PDV_DIALOG_SELECT_TABLES 4116
+#define PDV_DIALOG_SELECT_TABLE 4120
+#define PDV_TABLES_LIST 4200
+#define PDV_JOIN_DELETE 4201
+#define PDV_TABLES_NEW 4330
+#define PDV_TABLES_SYSTEM 4351
+#define PDV_JOIN_HEADING 4372
+#define PDV_TABLES_HELP 4397
+#define PDV_JOIN_HELP 4397
+#define PDV_JOIN_ROWS 4619
+
+#define PDV_TEXT_OP_EQUAL 4202
+#define PDV_TEXT_JOIN_EQUAL 4620
+#define PDV_TEXT_JOIN_OUTER_LEFT 4621
+#define PDV_TEXT_JOIN_OUTER_RIGHT 4622
+#define PDV_TEXT_JOIN_LESS 4623
+#define PDV_TEXT_JOIN_HEADING 4373
+#define PDV_TEXT_RETRIEVING_SYSTEM 4500
+#define PDV_TEXT_CLOSE_TABLE 4907

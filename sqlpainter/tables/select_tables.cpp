@@ -1,0 +1,277 @@
+// Select Tables: the connection's tables and views by name, the user's own without their owner; the chosen ones
+// open as table windows. The dialog keeps the size the user gave it.
+
+#include "kz/database/catalog.h"
+#include "kz/database/layer.h"
+#include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/tables/tables.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr UINT kTablesHelpTopic = 186;
+constexpr UINT kReady = 150;
+constexpr wchar_t kSizeSection[] = L"Settings\\SQL";
+
+struct TablesState {
+    tagPDVContext* context;
+    ItemList* tables; // the layer's list, freed when the dialog ends
+    RECT client;
+    HWND grip;
+};
+
+bool OneTableOnly(tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return kind == stmt::Insert || ((kind == stmt::Update || kind == stmt::Delete) && !context->dbMultiTableDml)
+           || context->odataSource;
+}
+
+// Fills the list; answers whether the connection has system tables.
+bool FillList(HWND dialog, TablesState* state, bool system)
+{
+    tagPDVContext* context = state->context;
+    HWND list = GetDlgItem(dialog, PDV_TABLES_LIST);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    bool sawSystem = false;
+    int index = 0;
+    for (db::tagDBTableInfo* table : PDV_Items<db::tagDBTableInfo>(state->tables)) {
+        ++index;
+        if (table->isSystem) {
+            sawSystem = true;
+            if (!system)
+                continue;
+        }
+        const std::wstring name = PDV_QualifyName(context, table->owner ? table->owner : L"", table->name);
+        const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, AsParam(name.c_str()));
+        if (at >= 0)
+            SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), index);
+    }
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+    return sawSystem;
+}
+
+void Reload(HWND dialog, TablesState* state)
+{
+    tagPDVContext* context = state->context;
+    const WaitCursor wait;
+    if (state->tables) {
+        db::shr_DbTableListFree(PDV_Request(context)->heap, state->tables);
+        state->tables = nullptr;
+    }
+    context->systemInfoLoaded = 0;
+    db::tagDBRequest* request = PDV_Request(context);
+    if (!request || db::shr_DbTableListLoad(&state->tables, request) != 0)
+        PDV_ShowDbError(context);
+    const bool system = FillList(dialog, state, false);
+    if (SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETCOUNT, 0, 0) > 0 && OneTableOnly(context))
+        SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_SETCURSEL, 0, 0);
+    CheckDlgButton(dialog, PDV_TABLES_SYSTEM, BST_UNCHECKED);
+    ShowWindow(GetDlgItem(dialog, PDV_TABLES_SYSTEM), system && !context->odataSource ? SW_SHOW : SW_HIDE);
+}
+
+void Place(HWND dialog, tagPDVContext* context)
+{
+    RECT dialogRect{};
+    GetWindowRect(dialog, &dialogRect);
+    int width = dialogRect.right - dialogRect.left;
+    int height = dialogRect.bottom - dialogRect.top;
+    const int storedWidth = KZ_UtilGetRegInt(context->shellContext, kSizeSection, L"Width", 0);
+    const int storedHeight = KZ_UtilGetRegInt(context->shellContext, kSizeSection, L"Height", 0);
+    if (storedWidth >= 11 && storedHeight >= 11) {
+        width = storedWidth;
+        height = storedHeight;
+    }
+    RECT painter{};
+    GetWindowRect(context->painterWindow, &painter);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    int x =
+        std::max<int>((painter.left + painter.right) / 2 - width * 3 / 4, painter.left + GetSystemMetrics(SM_CXSIZE));
+    if (x < 0 || x + width > screenWidth)
+        x = (screenWidth - width) / 2;
+    int y = painter.top + GetSystemMetrics(SM_CYCAPTION) + 2 * std::max(context->charUnit, 8) + context->tableTop;
+    if (y < 0 || y + height > screenHeight)
+        y = (screenHeight - height) / 2;
+    SetWindowPos(dialog, nullptr, x, y, width, height, SWP_NOZORDER);
+}
+
+void Layout(HWND dialog, TablesState* state)
+{
+    RECT client{};
+    GetClientRect(dialog, &client);
+    const int dx = client.right - state->client.right;
+    const int dy = client.bottom - state->client.bottom;
+    if (dx == 0 && dy == 0)
+        return;
+    const auto move = [&](int id, int moveX, int moveY, int growX, int growY) {
+        HWND item = GetDlgItem(dialog, id);
+        RECT r{};
+        GetWindowRect(item, &r);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+        MoveWindow(item, r.left + moveX, r.top + moveY, r.right - r.left + growX, r.bottom - r.top + growY, TRUE);
+    };
+    move(PDV_TABLES_LIST, 0, 0, dx, dy);
+    for (int id : {IDOK, PDV_TABLES_NEW, IDCANCEL, PDV_TABLES_HELP})
+        move(id, dx, 0, 0, 0);
+    move(PDV_TABLES_SYSTEM, 0, dy, 0, 0);
+    if (state->grip) {
+        const int grip = GetSystemMetrics(SM_CXVSCROLL);
+        MoveWindow(state->grip, client.right - grip, client.bottom - grip, grip, grip, TRUE);
+    }
+    state->client = client;
+    InvalidateRect(dialog, nullptr, TRUE);
+}
+
+void OpenChosen(HWND dialog, TablesState* state)
+{
+    tagPDVContext* context = state->context;
+    if (context->statementKind == stmt::SecondFrom)
+        context->statementKind = context->statement->kind = stmt::Select;
+    HWND list = GetDlgItem(dialog, PDV_TABLES_LIST);
+    std::vector<int> chosen;
+    if (OneTableOnly(context)) {
+        const LRESULT current = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        if (current >= 0)
+            chosen.push_back(static_cast<int>(current));
+    } else {
+        const LRESULT count = SendMessageW(list, LB_GETSELCOUNT, 0, 0);
+        if (count > 0) {
+            chosen.resize(static_cast<size_t>(count));
+            SendMessageW(list, LB_GETSELITEMS, static_cast<WPARAM>(count), AsParam(chosen.data()));
+        }
+    }
+    const WaitCursor wait;
+    for (int item : chosen) {
+        const int index = static_cast<int>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
+        auto* table = static_cast<db::tagDBTableInfo*>(PDV_ListItemAt(state->tables, index));
+        if (table)
+            PDV_OpenTableWindow(table->owner ? table->owner : L"", table->name, context, 1);
+    }
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+}
+
+INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<TablesState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        state = reinterpret_cast<TablesState*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        GetClientRect(dialog, &state->client);
+        const int grip = GetSystemMetrics(SM_CXVSCROLL);
+        state->grip =
+            CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | SBS_SIZEGRIP | SBS_SIZEBOXBOTTOMRIGHTALIGN,
+                            state->client.right - grip, state->client.bottom - grip, grip, grip, dialog, nullptr,
+                            ThisModule(), nullptr);
+        Reload(dialog, state);
+        EnableWindow(GetDlgItem(dialog, IDOK),
+                     OneTableOnly(state->context)
+                         && SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETCOUNT, 0, 0) > 0);
+        EnableWindow(GetDlgItem(dialog, PDV_TABLES_NEW), FALSE);
+        Place(dialog, state->context);
+        SetFocus(GetDlgItem(dialog, PDV_TABLES_LIST));
+        return FALSE;
+    }
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {250, 150};
+        return TRUE;
+    }
+    case WM_SIZE:
+        if (state)
+            Layout(dialog, state);
+        return TRUE;
+    case WM_DESTROY: {
+        RECT r{};
+        GetWindowRect(dialog, &r);
+        if (state) {
+            KZ_UtilPutRegStr(state->context->shellContext, kSizeSection, L"Width",
+                             std::to_wstring(r.right - r.left).c_str());
+            KZ_UtilPutRegStr(state->context->shellContext, kSizeSection, L"Height",
+                             std::to_wstring(r.bottom - r.top).c_str());
+        }
+        if (state && state->tables) {
+            db::shr_DbTableListFree(PDV_Request(state->context)->heap, state->tables);
+            state->tables = nullptr;
+        }
+        return FALSE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case PDV_TABLES_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE) {
+                const bool any = OneTableOnly(state->context)
+                                     ? SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETCURSEL, 0, 0) >= 0
+                                     : SendDlgItemMessageW(dialog, PDV_TABLES_LIST, LB_GETSELCOUNT, 0, 0) > 0;
+                EnableWindow(GetDlgItem(dialog, IDOK), any);
+            } else if (HIWORD(wParam) == LBN_DBLCLK) {
+                OpenChosen(dialog, state);
+                if (OneTableOnly(state->context)) {
+                    EndDialog(dialog, IDOK);
+                } else {
+                    EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+                    SetFocus(GetDlgItem(dialog, IDCANCEL));
+                }
+            }
+            return TRUE;
+        case PDV_TABLES_SYSTEM: {
+            const bool system = IsDlgButtonChecked(dialog, PDV_TABLES_SYSTEM) == BST_CHECKED;
+            if (system && !state->context->systemInfoLoaded) {
+                _KZ_HelpSetMicro(state->context->shellContext, ThisModule(), PDV_TEXT_RETRIEVING_SYSTEM, 0);
+                state->context->systemInfoLoaded = 1;
+                _KZ_HelpSetMicro(state->context->shellContext, nullptr, kReady, 0);
+            }
+            FillList(dialog, state, system);
+            EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+            return TRUE;
+        }
+        case IDOK:
+            OpenChosen(dialog, state);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        case IDCANCEL:
+            if (state->context->statementKind == stmt::SecondFrom)
+                state->context->statementKind = state->context->statement->kind = stmt::Select;
+            EndDialog(dialog, 0);
+            return TRUE;
+        case PDV_TABLES_HELP: KZ_HelpForDialogEx(state->context->shellContext, kTablesHelpTopic); return TRUE;
+        default: return FALSE;
+        }
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+void PDV_SelectTables(tagPDVContext* context)
+{
+    TablesState state{context, nullptr, {}, nullptr};
+    const UINT dialog = OneTableOnly(context) ? PDV_DIALOG_SELECT_TABLE : PDV_DIALOG_SELECT_TABLES;
+    DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(dialog), context->painterWindow, SelectTablesProc,
+                    reinterpret_cast<LPARAM>(&state));
+    if (context->painterWindow)
+        RedrawWindow(context->painterWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (context->activePage)
+        PostMessageW(context->activePage, kPDVReload, 0, 0);
+}
+
+} // namespace kz

@@ -1,0 +1,43 @@
+#pragma once
+
+// The graphical painter's tables: the Select Tables dialog, a table window per table of the statement with a row
+// per column, and the join lines between them with their labels and the Join dialog.
+
+#include "kz/sqlpainter/context.h"
+
+namespace kz {
+
+void PDV_RegisterTableClasses(HINSTANCE module);
+void PDV_UnregisterTableClasses(HINSTANCE module);
+
+// Select Tables: the connection's tables, of which the chosen ones are opened.
+void PDV_SelectTables(tagPDVContext* context);
+// Opens owner.table (owner may be empty) as a new table of the statement with its window; with assumeJoins the
+// joins its keys (or else a shared column name) imply are made. Null when the table cannot be opened.
+tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagPDVContext* context, int assumeJoins);
+// Removes a table with everything of the statement that refers to it.
+void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context);
+tagPDVTable* PDV_TableFromWindow(HWND window, tagPDVContext* context);
+// Gives every table and join of the statement that has none its window (a statement read from text has none).
+void PDV_ShowTableWindows(tagPDVContext* context);
+
+// Selects the column, or takes it out of the selection; false when the user cancelled its alias.
+bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context);
+// The row of a column in its table window, in workspace coordinates; false while the row is scrolled out of view.
+bool PDV_ColumnRowPoint(const tagPDVColumn* column, bool rightEdge, POINT* point, tagPDVContext* context);
+
+// Joins.
+tagPDVJoin* PDV_NewJoin(tagPDVContext* context, tagPDVColumn* left, tagPDVColumn* right, BOOL assumed);
+void PDV_AssumeJoins(tagPDVTable* added, tagPDVContext* context);
+// A click on a column in join mode: the first starts a join, held apart until a second completes it.
+void PDV_JoinClick(tagPDVColumn* column, tagPDVContext* context);
+void PDV_DropPendingJoin(tagPDVContext* context);
+void PDV_DrawJoins(HDC dc, tagPDVContext* context);
+void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context);
+// Join mode on or off (the Joins command).
+void PDV_SetJoinMode(tagPDVContext* context, bool on);
+
+// The statement changed: the title's mark, the command states, the pages.
+void PDV_DesignChanged(tagPDVContext* context);
+
+} // namespace kz

@@ -1,0 +1,180 @@
+// The graphical painter in the running IDE: tables chosen in Select Tables open as table windows, their keys make
+// the join, clicked columns are selected, the Join dialog changes the join, and Save stores the design as KZSELECT.
+
+#include "kz/shell/entry.h"
+#include "tests/database/db_session.h"
+#include "tests/harness/ide.h"
+#include "tests/harness/sample_workspace.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kSave = 1452;
+constexpr UINT kConvert = 4026;
+constexpr UINT kClose = 2290;
+constexpr UINT kSelectTables = 2122;
+constexpr UINT kPreview = 1746;
+constexpr wchar_t kTableClass[] = L"kzsqltb40";
+constexpr wchar_t kJoinClass[] = L"kzsqljn40";
+
+class DesignTest : public ::testing::Test {
+protected:
+    static const HostedIde& Ide()
+    {
+        return HostedIde::Shared([](HostedIde& ide) {
+            s_workspace = new SampleWorkspace(ide.Folder());
+            return s_workspace->Arguments();
+        });
+    }
+
+    void SetUp() override
+    {
+        Ide();
+        if (!s_session) {
+            s_session = new DbSession(Backend::SQLite, Ide().Folder().Path());
+            ASSERT_EQ(s_session->Connect(), 0);
+            s_session->Exec(L"create table dept (id integer primary key, name varchar(30) not null)");
+            s_session->Exec(L"create table emp (id integer primary key, name varchar(40), "
+                            L"dept_id integer references dept(id))");
+            s_session->Exec(L"insert into dept values (1, 'Sales'), (2, 'Research')");
+            s_session->Exec(L"insert into emp values (1, 'Ann', 1), (2, 'Bob', 2), (3, 'Cy', 1)");
+        }
+        Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
+    }
+
+    // A stored query shown as its design.
+    Control OpenDesign(const std::wstring& name, const std::wstring& sql) const
+    {
+        s_workspace->Write(name + L".srq", sql);
+        const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=" + name + L"&action=open";
+        Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+        const Control sheet = Ide().Sheet(name);
+        WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+        Ide().Command(kConvert);
+        WaitFor(L"a table window", [&] { return !sheet.AllOfClass(kTableClass).empty(); });
+        return sheet;
+    }
+
+    static Control TableWindow(const Control& sheet, const std::wstring& name)
+    {
+        return sheet.Find(L"the table window of " + name, [&](const Control& window) {
+            return window.ClassName() == kTableClass && window.Text() == name;
+        });
+    }
+
+    // Clicks the nth column (from 1) of a table window.
+    static void ClickColumn(const Control& table, int row)
+    {
+        RECT client{};
+        GetClientRect(table, &client);
+        // The caption band and each row are a character high and some: the table font is 13 pixels.
+        const int caption = 19;
+        const int line = 17;
+        ClickAt(table.ToScreen({client.right / 3, caption + (row - 1) * line + line / 2}));
+    }
+
+    void AddTable(const std::wstring& name) const
+    {
+        Ide().Command(kSelectTables);
+        const Control dialog = WaitForDialog(L"Select Tables");
+        const std::vector<std::wstring> items = dialog.Item(4200).Items();
+        EXPECT_NE(std::find(items.begin(), items.end(), L"dept"), items.end());
+        dialog.Item(4200).Select(name);
+        dialog.Push(L"Open");
+        WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
+    }
+
+    // Every design is saved before it closes, so no question stops the close.
+    void Close(const Control& sheet) const
+    {
+        Ide().Command(kClose);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+
+    static SampleWorkspace* s_workspace;
+    static DbSession* s_session;
+};
+
+SampleWorkspace* DesignTest::s_workspace = nullptr;
+DbSession* DesignTest::s_session = nullptr;
+
+TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSavedAsKzSelect)
+{
+    const Control sheet = OpenDesign(L"q_keys", L"select dept.name from dept");
+    AddTable(L"emp");
+    const Control emp = TableWindow(sheet, L"emp");
+    WaitFor(L"the key join", [&] { return sheet.AllOfClass(kJoinClass).size() == 1; });
+    SaveScreenshot(L"sql painter tables and key join");
+    ClickColumn(emp, 2);
+    Ide().Settle();
+    EXPECT_NE(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = s_workspace->Read(L"q_keys.srq");
+    EXPECT_EQ(saved.rfind(L"KZSELECT", 0), 0u) << saved;
+    EXPECT_NE(saved.find(L"TABLE(NAME=\"dept\" )"), std::wstring::npos) << saved;
+    EXPECT_NE(saved.find(L"TABLE(NAME=\"emp\" )"), std::wstring::npos) << saved;
+    EXPECT_NE(saved.find(L"COLUMN(NAME=\"emp.name\")"), std::wstring::npos) << saved;
+    EXPECT_NE(saved.find(L"JOIN (LEFT=\"emp.dept_id\"    OP =\"=\"RIGHT=\"dept.id\" )"), std::wstring::npos) << saved;
+    EXPECT_EQ(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
+    Close(sheet);
+}
+
+TEST_F(DesignTest, TheJoinDialogMakesTheJoinOuterAndClickingAColumnAgainDropsIt)
+{
+    const Control sheet = OpenDesign(L"q_outer", L"select dept.name from dept");
+    AddTable(L"emp");
+    const Control label = sheet.OfClass(kJoinClass);
+    label.Click();
+    const Control dialog = WaitForDialog(L"Join rows in");
+    SaveScreenshot(L"sql painter join dialog");
+    const std::vector<std::wstring> rows = dialog.Item(4619).Items();
+    ASSERT_GE(rows.size(), 6u);
+    EXPECT_EQ(rows[0], L"emp.dept_id = dept.id");
+    dialog.Item(4619).Select(rows[1]);
+    dialog.Push(L"OK");
+    WaitFor(L"the Join dialog to close", [&] { return !IsWindow(dialog); });
+    // The dept.name selected by the text stays selected; clicking it takes it out, and again puts it back.
+    const Control dept = TableWindow(sheet, L"dept");
+    ClickColumn(dept, 2);
+    ClickColumn(dept, 2);
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = s_workspace->Read(L"q_outer.srq");
+    EXPECT_NE(saved.find(L"OUTER1"), std::wstring::npos) << saved;
+    EXPECT_NE(saved.find(L"COLUMN(NAME=\"dept.name\")"), std::wstring::npos) << saved;
+    Ide().Command(kPreview);
+    // The outer join keeps every employee: three rows.
+    const Control preview = WaitForWindow(L"SQL Preview - 3 rows");
+    SaveScreenshot(L"sql painter preview of a design");
+    preview.Post(WM_CLOSE);
+    Close(sheet);
+}
+
+TEST_F(DesignTest, ClosingATableTakesItsJoinAndColumnsWithIt)
+{
+    const Control sheet =
+        OpenDesign(L"q_remove", L"select dept.name, emp.name from dept, emp where emp.dept_id = dept.id");
+    WaitFor(L"both tables and their join",
+            [&] { return sheet.AllOfClass(kTableClass).size() == 2 && sheet.AllOfClass(kJoinClass).size() == 1; });
+    const Control emp = TableWindow(sheet, L"emp");
+    RECT frame{};
+    GetWindowRect(emp, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
+    Ide().Settle();
+    SaveScreenshot(L"sql painter table menu");
+    Press(L'C');
+    WaitFor(L"the table to close", [&] { return !IsWindow(emp); });
+    EXPECT_TRUE(sheet.AllOfClass(kJoinClass).empty());
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = s_workspace->Read(L"q_remove.srq");
+    EXPECT_EQ(saved.find(L"emp"), std::wstring::npos) << saved;
+    EXPECT_NE(saved.find(L"COLUMN(NAME=\"dept.name\")"), std::wstring::npos) << saved;
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
