@@ -43,16 +43,34 @@ CDS_Ravelin::CDS_Ravelin(IKZ_ServiceTable* services) : CDS_DragObject(services, 
 HRESULT CDS_Ravelin::CreateControl(HWND parent)
 {
     KZ_RETURN_IF_FAILED(CDS_DragObject::CreateControl(parent));
-    const HWND control = m_pRecord->window;
-    if (!control)
-        return S_OK;
+    if (m_pRecord->window)
+        PrepareForDesign(m_pRecord->window);
+    return S_OK;
+}
+
+// Another DataObject is another object, which only a new window takes.
+HRESULT CDS_Ravelin::ApplyStyle(const ControlSettings& previous)
+{
+    const HWND before = m_pRecord->window;
+    if (previous.block == m_pRecord->block) {
+        KZ_RETURN_IF_FAILED(CDS_DragObject::ApplyStyle(previous));
+    } else {
+        StoreStyles(previous);
+        RebuildControl();
+    }
+    if (m_pRecord->window && m_pRecord->window != before)
+        PrepareForDesign(m_pRecord->window);
+    return S_OK;
+}
+
+void CDS_Ravelin::PrepareForDesign(HWND control)
+{
     for (int row = 1; row <= kDesignRows; ++row)
         SendMessageW(control, rvm::InsertRow, 0, row);
     SendMessageW(control, rvm::DesignTime, 0, 0);
     rve_ControlReady(control);
     for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         EnableWindow(child, FALSE);
-    return S_OK;
 }
 
 // A new control is 150 by 100 pixels and scrolls as its thumb is dragged.

@@ -11,7 +11,12 @@ public:
     explicit CDS_Ravelin(IKZ_ServiceTable* services);
 
     HRESULT CreateControl(HWND parent) override;
+    HRESULT ApplyStyle(const ControlSettings& previous) override;
     HRESULT SetDefaultProperties() override;
+
+private:
+    // The engine's design-time set-up of a new window.
+    static void PrepareForDesign(HWND control);
 };
 
 } // namespace kz

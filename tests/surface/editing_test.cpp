@@ -197,8 +197,23 @@ TEST_F(SurfaceEditing, TheGraphToolSaysSoAndPlacesNothingWhileARavelinControlIsP
     painter.Place(cmd::ToolGraph, {16, 16});
     AnswerDialog(L"the Ravelin engine has no graphs yet");
     EXPECT_EQ(UndoText(), L"Can't &Undo");
+    s_workspace->Write(L"d_three.srd", L"table(column=(type=long name=a) column=(type=long name=b) "
+                                       L"column=(type=long name=c)) column(id=1 name=a width=40)");
     painter.Place(cmd::ToolRavelin, {16, 16});
     EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
+    EXPECT_EQ(painter.Sheet().AllOfClass(kRavelinControlClass).size(), 1u);
+    // Another DataObject gives the control the object of that name.
+    painter.SetProperty(L"DataObject", L"d_three");
+    const auto columns = [&] {
+        std::wstring count;
+        ide.Run([&](tagThis*) {
+            wchar_t* text = rve_Describe(painter.Sheet().OfClass(kRavelinControlClass), L"ravelin.column.count");
+            count = OrEmpty(text);
+            rve_FreeString(text);
+        });
+        return count;
+    };
+    EXPECT_BECOMES(columns(), L"3");
     EXPECT_EQ(painter.Sheet().AllOfClass(kRavelinControlClass).size(), 1u);
     painter.Place(cmd::ToolCommandButton, {200, 16});
     EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
