@@ -401,12 +401,12 @@ void ReadColumns(tagDBRequest* request)
         return;
     const std::wstring tableName = table->name;
     if (!table->objectId) {
-        table->objectId = ObjectId(request, request->statementText ? request->statementText : tableName,
-                                   table->owner ? table->owner : request->ownerName);
+        // The record names the table; the request's text only when the record has no name.
+        const std::wstring wanted = !tableName.empty() ? tableName : std::wstring(OrEmpty(request->statementText));
+        table->objectId = ObjectId(request, wanted, table->owner ? table->owner : request->ownerName);
         if (!table->objectId) {
             request->errorCode = error::NotFound;
-            SetMessage(request, Format(LoadText(IDS_QVJ_TABLE_NOT_FOUND, Module()).c_str(),
-                                       OrEmpty(request->statementText ? request->statementText : table->name)));
+            SetMessage(request, Format(LoadText(IDS_QVJ_TABLE_NOT_FOUND, Module()).c_str(), wanted.c_str()));
             return;
         }
     }
@@ -453,6 +453,11 @@ void ReadColumns(tagDBRequest* request)
     }
     table->columnCount = number;
     request->result = reinterpret_cast<intptr_t>(list);
+    if (request->argument && AttributesWanted(request, table)) {
+        ReadAttributesOf(request, table, list);
+        if (request->errorCode)
+            return;
+    }
 }
 
 } // namespace kz::qvj

@@ -183,12 +183,7 @@ bool ConstantAnswer(tagDBRequest* request)
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
 constexpr int kNotServed[] = {req::DatabaseList,
                               req::ProcedureArguments,
-                              req::EnsureAttributeTables,
-                              req::WriteAttributes,
-                              req::DeleteAttributes,
-                              req::ColumnAttributes,
                               req::ConnectWithPrompt,
-                              req::TableWithAttributes,
                               req::AdminMenu,
                               req::ProcedureList,
                               req::ProcedureText,
@@ -196,7 +191,6 @@ constexpr int kNotServed[] = {req::DatabaseList,
                               req::DisplayFormats,
                               req::ValidationRules,
                               req::ViewText,
-                              req::ReadAttributes,
                               req::EditStyles,
                               req::ParseConditions,
                               req::CreateObjectEditor,
@@ -284,6 +278,13 @@ void Route(tagDBRequest* request)
     case req::PrimaryKeyColumns: PrimaryKeyColumns(request); return;
     case req::Indexes: Indexes(request); return;
     case req::ForeignKeys: ForeignKeys(request); return;
+    case req::EnsureAttributeTables: EnsureAttributeTables(request); return;
+    case req::WriteAttributes: WriteAttributes(request); return;
+    case req::DeleteAttributes:
+    case req::DeleteAttributesAgain: DeleteAttributes(request); return;
+    case req::ColumnAttributes: ColumnAttributes(request); return;
+    case req::TableWithAttributes: TableWithAttributes(request); return;
+    case req::ReadAttributes: ReadAttributesRequest(request); return;
     case req::Columns: ReadColumns(request); return;
     case req::ObjectId: ObjectIdRequest(request); return;
     case req::CheckIdentifier: CheckIdentifier(request); return;

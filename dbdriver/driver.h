@@ -4,9 +4,11 @@
 // statement helpers that every request builds on.
 
 #include "kz/clientlib/client_functions.h"
+#include "kz/database/catalog.h"
 #include "kz/database/connection.h"
 #include "kz/database/request.h"
 #include "kz/database/types.h"
+#include "kz/shared/item_list.h"
 
 #include <string>
 #include <string_view>
@@ -140,6 +142,16 @@ void HasPrimaryKey(tagDBRequest* request);
 void PrimaryKeyColumns(tagDBRequest* request);
 void Indexes(tagDBRequest* request);
 void ForeignKeys(tagDBRequest* request);
+
+// The attribute tables (attributes.cpp).
+bool AttributesWanted(const tagDBRequest* request, const db::tagDBTableInfo* table);
+void ReadAttributesOf(tagDBRequest* request, db::tagDBTableInfo* table, ItemList* columns);
+void EnsureAttributeTables(tagDBRequest* request);
+void WriteAttributes(tagDBRequest* request);
+void DeleteAttributes(tagDBRequest* request);
+void ColumnAttributes(tagDBRequest* request);
+void TableWithAttributes(tagDBRequest* request);
+void ReadAttributesRequest(tagDBRequest* request);
 
 // Procedures (procedures.cpp)
 void RemoteProcedureCall(tagDBRequest* request);

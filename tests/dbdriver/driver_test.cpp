@@ -513,3 +513,64 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText; // again: nothing to do
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcatfmt"), (std::vector<Row>{{L"20"}}));
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcatedt"), (std::vector<Row>{{L"21"}}));
+
+    Exec(L"drop table if exists labelled");
+    ASSERT_EQ(Exec(L"create table labelled (id int, name varchar(20))"), 0);
+    tagDBTableInfo table{};
+    CopyText(table.name, L"labelled");
+    table.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&table);
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    auto* columns = reinterpret_cast<ItemList*>(m_request->result);
+    table.columnList = columns;
+    auto* name = static_cast<tagDBColumnInfo*>(shr_ListLast(columns));
+    name->label = shr_StrDup(m_request->heap, L"O'Brien");
+    name->width = 120;
+    table.comment = const_cast<wchar_t*>(L"Who's who");
+    CopyText(table.dataFont.lfFaceName, L"Tahoma");
+    table.dataFont.lfWeight = 700;
+
+    ItemList* written = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(written, &table);
+    m_request->data = reinterpret_cast<intptr_t>(written);
+    m_request->mode = 0;
+    ASSERT_EQ(Run(req::WriteAttributes), 0) << m_request->messageText;
+    // Written twice: the second time the rows are updated, not doubled.
+    ASSERT_EQ(Run(req::WriteAttributes), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcatcol where kzc_tnam = 'labelled'"), (std::vector<Row>{{L"2"}}));
+
+    tagDBTableInfo again{};
+    CopyText(again.name, L"labelled");
+    again.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&again);
+    m_request->argument = 1;
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    m_request->argument = 0;
+    auto* read = static_cast<tagDBColumnInfo*>(shr_ListLast(reinterpret_cast<ItemList*>(m_request->result)));
+    ASSERT_NE(read->label, nullptr);
+    EXPECT_STREQ(read->label, L"O'Brien");
+    EXPECT_EQ(read->width, 120);
+    EXPECT_STREQ(again.comment, L"Who's who");
+    EXPECT_STREQ(again.dataFont.lfFaceName, L"Tahoma");
+    EXPECT_EQ(again.dataFont.lfWeight, 700);
+
+    m_request->data = reinterpret_cast<intptr_t>(written);
+    ASSERT_EQ(Run(req::DeleteAttributes), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcatcol where kzc_tnam = 'labelled'"), (std::vector<Row>{{L"0"}}));
+    shr_ListDestroy(written);
+}
+
+} // namespace
+} // namespace kz::db

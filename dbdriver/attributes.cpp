@@ -1,0 +1,495 @@
+// The product's attribute tables on the server: what the server's catalog cannot hold of a table and its columns
+// (fonts, comment, labels, headings, masks, patterns, edit styles), kept in tables of the catalog owner.
+
+#include "dbdriver/driver.h"
+
+#include "kz/database/catalog.h"
+#include "kz/database/layer.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kz::qvj {
+
+using namespace db;
+
+namespace {
+
+constexpr int32_t kInsertOnly = 42;
+
+struct Rows {
+    std::vector<std::vector<std::wstring>> values;
+    std::vector<std::vector<bool>> nulls;
+    int columns;
+};
+
+bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
+{
+    return QueryRows(
+        request, text, rows.columns,
+        [](void* context, const std::wstring* values, const bool* nulls) {
+            auto* into = static_cast<Rows*>(context);
+            into->values.emplace_back(values, values + into->columns);
+            into->nulls.emplace_back(nulls, nulls + into->columns);
+        },
+        &rows);
+}
+
+std::wstring Owner(const tagDBRequest* request)
+{
+    return QuoteName(request->connection && request->connection->catalogOwner[0] ? request->connection->catalogOwner
+                                                                                 : L"dbo");
+}
+
+std::wstring Table(const tagDBRequest* request, const wchar_t* name)
+{
+    return Owner(request) + L"." + name;
+}
+
+// The object id of the table as the server resolves its owner and name.
+std::wstring ObjectIdOf(const tagDBTableInfo* table)
+{
+    return L"object_id(" + QuoteText(QuoteOwnerName(OrEmpty(table->owner), table->name)) + L")";
+}
+
+std::wstring Text(const wchar_t* text)
+{
+    return QuoteText(OrEmpty(text));
+}
+
+std::wstring TrimmedEnd(std::wstring text)
+{
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    return text;
+}
+
+struct FontColumns {
+    const wchar_t* prefix;
+    LOGFONTW tagDBTableInfo::*font;
+};
+
+constexpr FontColumns kFonts[] = {
+    {L"kzd", &tagDBTableInfo::dataFont},
+    {L"kzh", &tagDBTableInfo::headingFont},
+    {L"kzl", &tagDBTableInfo::labelFont},
+};
+
+const wchar_t* const kFormats[][2] = {
+    {L"81", L"[General]"},
+    {L"81", L"0"},
+    {L"81", L"0.00"},
+    {L"81", L"#,##0"},
+    {L"81", L"#,##0.00"},
+    {L"81", L"$#,##0;($#,##0)"},
+    {L"81", L"$#,##0;[RED]($#,##0)"},
+    {L"81", L"$#,##0.00;($#,##0.00)"},
+    {L"81", L"$#,##0.00;[RED]($#,##0.00)"},
+    {L"81", L"0%"},
+    {L"81", L"0.00%"},
+    {L"81", L"0.00E+00"},
+    {L"84", L"m/d/yy"},
+    {L"84", L"d-mmm-yy"},
+    {L"84", L"d-mmm"},
+    {L"84", L"mmm-yy"},
+    {L"84", L"h:mm AM/PM"},
+    {L"84", L"h:mm:ss AM/PM"},
+    {L"84", L"h:mm:ss"},
+    {L"84", L"m/d/yy h:mm"},
+};
+
+const wchar_t* const kEditStyles[][2] = {
+    {L"###,###.00", L"10"},
+    {L"#####", L"10"},
+    {L"###-##-####", L"00"},
+    {L"MM/DD/YY", L"20"},
+    {L"DD/MM/YY", L"20"},
+    {L"MM/DD/YYYY", L"20"},
+    {L"DD/MM/YYYY", L"20"},
+    {L"DD/MMM/YY", L"20"},
+    {L"JJJ/YY", L"20"},
+    {L"JJJ/YYYY", L"20"},
+    {L"HH:MM:SS", L"30"},
+    {L"HH:MM:SS:FFF", L"30"},
+    {L"HH:MM:SS:FFFFFF", L"30"},
+    {L"MM/DD/YY HH:MM:SS", L"40"},
+    {L"DD/MM/YY HH:MM:SS", L"40"},
+    {L"MM/DD/YYYY HH:MM:SS", L"40"},
+    {L"DD/MM/YYYY HH:MM:SS", L"40"},
+    {L"DD/MMM/YY HH:MM:SS", L"40"},
+    {L"JJJ/YY HH:MM:SS", L"40"},
+    {L"JJJ/YYYY HH:MM:SS", L"40"},
+    {L"DD/MM/YY HH:MM:SS:FFFFFF", L"40"},
+};
+
+struct AttributeTable {
+    const wchar_t* name;
+    const wchar_t* columns;
+    const wchar_t* index;
+};
+
+constexpr AttributeTable kTables[] = {
+    {L"kzcattbl",
+     L"(kzt_tnam char(30) not null,kzt_tid int not null,kzt_ownr char(30) not null,kzd_fhgt smallint null,"
+     L"kzd_fwgt smallint null,kzd_fitl char(1) null,kzd_funl char(1) null,kzd_fchr smallint null,"
+     L"kzd_fptc smallint null,kzd_ffce char(32) null,kzh_fhgt smallint null,kzh_fwgt smallint null,"
+     L"kzh_fitl char(1) null,kzh_funl char(1) null,kzh_fchr smallint null,kzh_fptc smallint null,"
+     L"kzh_ffce char(32) null,kzl_fhgt smallint null,kzl_fwgt smallint null,kzl_fitl char(1) null,"
+     L"kzl_funl char(1) null,kzl_fchr smallint null,kzl_fptc smallint null,kzl_ffce char(32) null,"
+     L"kzt_cmnt varchar(254) null)",
+     L"create unique index kzcattbl_idx on %s (kzt_tid)"},
+    {L"kzcatcol",
+     L"(kzc_tnam char(30) not null,kzc_tid int not null,kzc_ownr char(30) not null,kzc_cnam char(30) not null,"
+     L"kzc_cid smallint not null,kzc_labl varchar(254) null,kzc_lpos smallint null,kzc_hdr varchar(254) null,"
+     L"kzc_hpos smallint null,kzc_jtfy smallint null,kzc_mask varchar(31) null,kzc_case smallint null,"
+     L"kzc_hght smallint null,kzc_wdth smallint null,kzc_ptrn varchar(31) null,kzc_bmap char(1) null,"
+     L"kzc_init varchar(254) null,kzc_cmnt varchar(254) null,kzc_edit varchar(31) null,kzc_tag varchar(254) null)",
+     L"create unique index kzcatcol_idx on %s (kzc_tid, kzc_cid)"},
+    {L"kzcatfmt",
+     L"(kzf_name varchar(30) not null, kzf_frmt varchar(254) not null, kzf_type smallint not null, kzf_cntr int null)",
+     L"create unique index kzcatfmt_idx on %s (kzf_name)"},
+    {L"kzcatvld",
+     L"(kzv_name varchar(30) not null, kzv_vald varchar(254) not null, kzv_type smallint not null, kzv_cntr int null, "
+     L"kzv_msg varchar(254) null)",
+     L"create unique index kzcatvld_idx on %s (kzv_name)"},
+    {L"kzcatedt",
+     L"(kze_name varchar(30) not null, kze_edit varchar(254) not null, kze_type smallint not null, kze_cntr int null, "
+     L"kze_seqn smallint not null, kze_flag int null, kze_work char(32) null)",
+     L"create unique index kzcatedt_idx on %s (kze_name, kze_seqn)"},
+};
+
+bool Run(tagDBRequest* request, const std::wstring& text)
+{
+    ExecuteNonSelect(request, text);
+    return request->errorCode == 0;
+}
+
+void ReadColumnAttributes(tagDBRequest* request, int32_t tableId, tagDBColumnInfo* column)
+{
+    const std::wstring where = request->byNameFlag ? L" and kzc_cnam = " + Text(column->name)
+                                                   : L" and kzc_cid = " + std::to_wstring(column->columnId);
+    Rows rows{{}, {}, 14};
+    if (!Select(request,
+                L"select kzc_labl, kzc_lpos, kzc_hdr, kzc_hpos, kzc_jtfy, kzc_mask, kzc_case, kzc_hght, kzc_wdth, "
+                L"kzc_ptrn, kzc_bmap, kzc_cmnt, kzc_init, kzc_edit from "
+                    + Table(request, L"kzcatcol") + L" where kzc_tid = " + std::to_wstring(tableId) + where,
+                rows))
+        return;
+    for (size_t r = 0; r < rows.values.size(); ++r) {
+        const auto& row = rows.values[r];
+        const auto& nulls = rows.nulls[r];
+        const auto text = [&](size_t i, wchar_t*& field, bool blankStarts) {
+            if (nulls[i] || row[i].empty() || (blankStarts ? row[i][0] == L' ' : row[i] == L" "))
+                return;
+            if (field)
+                shr_MemFree(request->heap, field);
+            field = shr_StrDup(request->heap, row[i].c_str());
+        };
+        const auto number = [&](size_t i, int32_t& field) {
+            if (!nulls[i])
+                field = ParseInt(row[i]).value_or(field);
+        };
+        text(0, column->label, false);
+        number(1, column->labelPosition);
+        text(2, column->heading, false);
+        number(3, column->headingPosition);
+        number(4, column->justify);
+        text(5, column->editMask, true);
+        number(6, column->letterCase);
+        number(7, column->height);
+        number(8, column->width);
+        text(9, column->pattern, true);
+        if (!nulls[10])
+            column->bitmap = row[10] == L"Y";
+        if (!nulls[11] && !row[11].empty()) {
+            if (column->comment)
+                shr_MemFree(request->heap, column->comment);
+            column->comment = shr_StrDup(request->heap, row[11].c_str());
+        }
+        text(12, column->initialValue, false);
+        text(13, column->editStyle, true);
+    }
+}
+
+void ReadTableAttributes(tagDBRequest* request, tagDBTableInfo* table)
+{
+    std::wstring columns;
+    for (const auto& font : kFonts)
+        for (const wchar_t* part : {L"fhgt", L"fwgt", L"fitl", L"funl", L"fchr", L"fptc", L"ffce"})
+            columns += std::wstring(font.prefix) + L"_" + part + L", ";
+    Rows rows{{}, {}, 22};
+    if (!Select(request,
+                L"select " + columns + L"kzt_cmnt from " + Table(request, L"kzcattbl") + L" where kzt_tid = "
+                    + std::to_wstring(table->objectId),
+                rows))
+        return;
+    for (size_t r = 0; r < rows.values.size(); ++r) {
+        const auto& row = rows.values[r];
+        for (size_t f = 0; f < std::size(kFonts); ++f) {
+            LOGFONTW& font = table->*kFonts[f].font;
+            const size_t at = f * 7;
+            font.lfHeight = ParseInt(row[at]).value_or(0);
+            font.lfWeight = ParseInt(row[at + 1]).value_or(0);
+            font.lfItalic = row[at + 2] == L"Y";
+            font.lfUnderline = row[at + 3] == L"Y";
+            font.lfCharSet = static_cast<BYTE>(ParseInt(row[at + 4]).value_or(0));
+            font.lfPitchAndFamily = static_cast<BYTE>(ParseInt(row[at + 5]).value_or(0));
+            CopyText(font.lfFaceName, TrimmedEnd(row[at + 6]).substr(0, 31));
+        }
+        if (!rows.nulls[r][21] && !row[21].empty()) {
+            if (table->comment)
+                shr_MemFree(request->heap, table->comment);
+            table->comment = shr_StrDup(request->heap, row[21].c_str());
+        }
+    }
+    table->attributesRead = 1;
+}
+
+bool RowExists(tagDBRequest* request, const std::wstring& text)
+{
+    Rows rows{{}, {}, 1};
+    return Select(request, text, rows) && !rows.values.empty();
+}
+
+std::wstring FontAssignments(const tagDBTableInfo* table)
+{
+    std::wstring text;
+    for (const auto& font : kFonts) {
+        const LOGFONTW& value = table->*font.font;
+        const std::wstring p = font.prefix;
+        text += Format(L"%s_fhgt = %d, %s_fwgt = %d, %s_fitl = '%s', %s_funl = '%s', %s_fchr = %u, %s_fptc = %u, "
+                       L"%s_ffce = %s, ",
+                       p.c_str(), static_cast<int>(value.lfHeight), p.c_str(), static_cast<int>(value.lfWeight),
+                       p.c_str(), value.lfItalic ? L"Y" : L"N", p.c_str(), value.lfUnderline ? L"Y" : L"N", p.c_str(),
+                       static_cast<unsigned>(value.lfCharSet), p.c_str(), static_cast<unsigned>(value.lfPitchAndFamily),
+                       p.c_str(), QuoteText(value.lfFaceName).c_str());
+    }
+    return text;
+}
+
+bool AnyFont(const tagDBTableInfo* table)
+{
+    return table->dataFont.lfWeight || table->headingFont.lfWeight || table->labelFont.lfWeight;
+}
+
+std::wstring Number(int32_t value)
+{
+    return std::to_wstring(value);
+}
+
+} // namespace
+
+bool AttributesWanted(const tagDBRequest* request, const tagDBTableInfo* table)
+{
+    return !request->attributeTablesMissing && table && table->name[0] != L'#';
+}
+
+void ReadAttributesOf(tagDBRequest* request, tagDBTableInfo* table, ItemList* columns)
+{
+    ReadTableAttributes(request, table);
+    for (void* item = shr_ListFirst(columns); item && !request->errorCode; item = shr_ListNext(columns))
+        ReadColumnAttributes(request, table->objectId, static_cast<tagDBColumnInfo*>(item));
+}
+
+void EnsureAttributeTables(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    std::wstring query = L"select ";
+    for (size_t i = 0; i < std::size(kTables); ++i)
+        query += (i ? L", " : L"") + std::wstring(L"coalesce(object_id(") + QuoteText(Table(request, kTables[i].name))
+                 + L"), 0)";
+    Rows rows{{}, {}, static_cast<int>(std::size(kTables))};
+    if (!Select(request, query, rows) || rows.values.empty())
+        return;
+    request->errorCode = 0;
+    request->messageText[0] = 0;
+    std::vector<bool> missing;
+    for (const auto& id : rows.values[0])
+        missing.push_back(id == L"0" || id.empty());
+    const bool anyMissing = std::find(missing.begin(), missing.end(), true) != missing.end();
+    if (request->attributeCheckOnly) {
+        if (anyMissing)
+            request->attributeTablesMissing = 1;
+        return;
+    }
+    if (anyMissing && !Run(request, L"create schema if not exists " + Owner(request)))
+        return;
+    for (size_t i = 0; i < std::size(kTables); ++i) {
+        if (!missing[i])
+            continue;
+        const std::wstring table = Table(request, kTables[i].name);
+        if (!Run(request, L"create table " + table + L" " + kTables[i].columns)
+            || !Run(request, Format(kTables[i].index, table.c_str())))
+            return;
+        if (std::wstring(kTables[i].name) == L"kzcatfmt") {
+            for (const auto& format : kFormats)
+                if (!Run(request, L"insert into " + table + L" values (" + QuoteText(format[1]) + L", "
+                                      + QuoteText(format[1]) + L", " + format[0] + L", 0)"))
+                    return;
+        }
+        if (std::wstring(kTables[i].name) == L"kzcatedt") {
+            for (const auto& style : kEditStyles)
+                if (!Run(request, L"insert into " + table + L" values (" + QuoteText(style[0]) + L", "
+                                      + QuoteText(style[0]) + L", 90, 1, 1, 32, " + QuoteText(style[1]) + L")"))
+                    return;
+        }
+        if (!Run(request, L"grant select, update, insert, delete on " + table + L" to public"))
+            return;
+    }
+}
+
+void WriteAttributes(tagDBRequest* request)
+{
+    auto* list = reinterpret_cast<ItemList*>(request->data);
+    auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(list));
+    if (!table || table->name[0] == L'#' || !EnsureCatalog(request))
+        return;
+    const std::wstring id = ObjectIdOf(table);
+    const bool look = request->clientConnection && request->mode != kInsertOnly;
+    const std::wstring tables = Table(request, L"kzcattbl");
+    const bool exists = look && RowExists(request, L"select kzt_tid from " + tables + L" where kzt_tid = " + id);
+    if (request->errorCode)
+        return;
+    if (exists) {
+        if (!Run(request, L"update " + tables + L" set " + (AnyFont(table) ? FontAssignments(table) : L"")
+                              + L"kzt_cmnt = " + Text(table->comment) + L" where kzt_tid = " + id))
+            return;
+    } else {
+        std::wstring fonts;
+        for (const auto& font : kFonts) {
+            const LOGFONTW& value = table->*font.font;
+            fonts += Format(L", %d, %d, '%s', '%s', %u, %u, %s", static_cast<int>(value.lfHeight),
+                            static_cast<int>(value.lfWeight), value.lfItalic ? L"Y" : L"N",
+                            value.lfUnderline ? L"Y" : L"N", static_cast<unsigned>(value.lfCharSet),
+                            static_cast<unsigned>(value.lfPitchAndFamily), QuoteText(value.lfFaceName).c_str());
+        }
+        if (!Run(request, L"insert into " + tables + L" values (" + Text(table->name) + L", " + id + L", "
+                              + Text(table->owner) + fonts + L", " + Text(table->comment) + L")"))
+            return;
+    }
+    const std::wstring columns = Table(request, L"kzcatcol");
+    auto* columnList = static_cast<ItemList*>(table->columnList);
+    for (void* item = shr_ListFirst(columnList); item; item = shr_ListNext(columnList)) {
+        const auto* column = static_cast<tagDBColumnInfo*>(item);
+        const std::wstring cid = Number(column->columnNumber);
+        const bool columnExists = look
+                                  && RowExists(request, L"select kzc_tid from " + columns + L" where kzc_tid = " + id
+                                                            + L" and kzc_cid = " + cid);
+        if (request->errorCode)
+            return;
+        const std::wstring values[] = {Text(column->label),
+                                       Number(column->labelPosition),
+                                       Text(column->heading),
+                                       Number(column->headingPosition),
+                                       Number(column->justify),
+                                       Text(column->editMask),
+                                       Number(column->letterCase),
+                                       Number(column->height),
+                                       Number(column->width),
+                                       Text(column->pattern),
+                                       column->bitmap ? L"'Y'" : L"'N'",
+                                       Text(column->initialValue),
+                                       Text(column->comment),
+                                       Text(column->editStyle)};
+        constexpr const wchar_t* kNames[] = {L"kzc_labl", L"kzc_lpos", L"kzc_hdr",  L"kzc_hpos", L"kzc_jtfy",
+                                             L"kzc_mask", L"kzc_case", L"kzc_hght", L"kzc_wdth", L"kzc_ptrn",
+                                             L"kzc_bmap", L"kzc_init", L"kzc_cmnt", L"kzc_edit"};
+        std::wstring text;
+        if (columnExists) {
+            text = L"update " + columns + L" set kzc_cnam = " + Text(column->name);
+            for (size_t i = 0; i < std::size(kNames); ++i)
+                text += std::wstring(L", ") + kNames[i] + L" = " + values[i];
+            text += L" where kzc_tid = " + id + L" and kzc_cid = " + cid;
+        } else {
+            text = L"insert into " + columns + L" (kzc_tnam, kzc_tid, kzc_ownr, kzc_cnam, kzc_cid";
+            for (const wchar_t* name : kNames)
+                text += std::wstring(L", ") + name;
+            text += L", kzc_tag) values (" + Text(table->name) + L", " + id + L", " + Text(table->owner) + L", "
+                    + Text(column->name) + L", " + cid;
+            for (const auto& value : values)
+                text += L", " + value;
+            text += L", '')";
+        }
+        if (!Run(request, text))
+            return;
+    }
+}
+
+void DeleteAttributes(tagDBRequest* request)
+{
+    auto* list = reinterpret_cast<ItemList*>(request->data);
+    auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(list));
+    if (!table || !EnsureCatalog(request))
+        return;
+    const std::wstring id = table->objectId ? Number(table->objectId) : ObjectIdOf(table);
+    if (Run(request, L"delete from " + Table(request, L"kzcattbl") + L" where kzt_tid = " + id))
+        Run(request, L"delete from " + Table(request, L"kzcatcol") + L" where kzc_tid = " + id);
+}
+
+void ColumnAttributes(tagDBRequest* request)
+{
+    auto* column = reinterpret_cast<tagDBColumnInfo*>(request->data);
+    if (!column || !EnsureCatalog(request))
+        return;
+    const std::wstring tableName = std::wstring(OrEmpty(request->statementText));
+    int32_t tableId = 0;
+    int32_t columnId = column->columnId;
+    if (!tableName.empty()) {
+        tableId = ObjectId(request, tableName, request->ownerName);
+        if (!tableId)
+            return;
+        Rows rows{{}, {}, 1};
+        Select(request,
+               L"select colid from syscolumns where name = " + Text(column->name) + L" and id = " + Number(tableId),
+               rows);
+        if (rows.values.empty())
+            return;
+        columnId = ParseInt(rows.values.back()[0]).value_or(0);
+    }
+    auto* copy = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
+    std::memcpy(copy, column, sizeof *copy);
+    // The copy owns texts of its own.
+    for (wchar_t** text :
+         {&copy->name, &copy->comment, &copy->label, &copy->heading, &copy->editMask, &copy->pattern,
+          &copy->initialValue, &copy->oldName, &copy->editStyle, &copy->nativeTypeName, &copy->defaultValue})
+        if (*text)
+            *text = shr_StrDup(request->heap, *text);
+    copy->scratch = nullptr;
+    copy->columnId = columnId;
+    CopyText(copy->tableName, tableName);
+    if (!request->attributeTablesMissing && !tableName.empty() && tableName[0] != L'#')
+        ReadColumnAttributes(request, tableId, copy);
+    if (request->errorCode)
+        return;
+    ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
+    shr_ListAppend(list, copy);
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+void TableWithAttributes(tagDBRequest* request)
+{
+    ListTables(request);
+    auto* list = reinterpret_cast<ItemList*>(request->result);
+    auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(list));
+    if (table && AttributesWanted(request, table))
+        ReadTableAttributes(request, table);
+    if (request->errorCode)
+        request->result = 0;
+}
+
+void ReadAttributesRequest(tagDBRequest* request)
+{
+    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    if (!request->byNameFlag || !table || !EnsureCatalog(request))
+        return;
+    if (!table->objectId)
+        table->objectId = ObjectId(request, table->name, table->owner);
+    request->result = 0;
+    ReadAttributesOf(request, table, static_cast<ItemList*>(table->columnList));
+}
+
+} // namespace kz::qvj
