@@ -17,8 +17,8 @@ std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "git");
     // A folder that is no repository yet must not find the one it lies in.
-    const auto result =
-        vcs::RunProgram({arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(folder))}}});
+    const auto result = vcs::RunProgram(
+        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
     EXPECT_TRUE(result.Succeeded()) << result.errors;
     return result.output;
 }

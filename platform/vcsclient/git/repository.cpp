@@ -75,15 +75,18 @@ ProgramResult GitRepository::Run(std::vector<std::string> arguments, std::string
 
 StatusMap GitRepository::Status()
 {
+    uint64_t generation = 0;
     {
         const std::lock_guard lock(m_mutex);
         if (m_status && std::chrono::steady_clock::now() - m_statusTime < kStatusLifetime)
             return *m_status;
+        generation = m_statusGeneration;
     }
     const auto result = Run({"status", "--porcelain=v1", "-z", "--untracked-files=all", "--ignore-submodules"});
     StatusMap map = result.Succeeded() ? ParseStatus(result.output) : StatusMap();
     const std::lock_guard lock(m_mutex);
-    if (result.Succeeded()) {
+    // A change made while the status ran makes its answer too old to keep.
+    if (result.Succeeded() && generation == m_statusGeneration) {
         m_status = map;
         m_statusTime = std::chrono::steady_clock::now();
     }
@@ -94,6 +97,7 @@ void GitRepository::ForgetStatus()
 {
     const std::lock_guard lock(m_mutex);
     m_status.reset();
+    ++m_statusGeneration;
 }
 
 std::string GitRepository::CurrentBranch()

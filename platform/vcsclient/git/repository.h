@@ -58,6 +58,7 @@ private:
     std::mutex m_mutex;
     std::optional<StatusMap> m_status;
     std::chrono::steady_clock::time_point m_statusTime;
+    uint64_t m_statusGeneration = 0;
     Server m_server;
     std::optional<PullRound> m_pull;
 };

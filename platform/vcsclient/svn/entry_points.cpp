@@ -54,24 +54,29 @@ public:
 
     SvnStatusMap Status(const std::wstring& root)
     {
+        uint64_t generation = 0;
         {
             const std::lock_guard lock(m_mutex);
             const auto found = m_status.find(ToLower(root));
             if (found != m_status.end() && std::chrono::steady_clock::now() - found->second.time < kStatusLifetime)
                 return found->second.map;
+            generation = m_generation;
         }
         const auto result = Run(root, {"status", "--xml", "-v", "--ignore-externals"}, false);
         if (!result.Succeeded())
             return {};
         SvnStatusMap map = ParseSvnStatus(result.output);
         const std::lock_guard lock(m_mutex);
-        m_status[ToLower(root)] = {map, std::chrono::steady_clock::now()};
+        // A change made while the status ran makes its answer too old to keep.
+        if (generation == m_generation)
+            m_status[ToLower(root)] = {map, std::chrono::steady_clock::now()};
         return map;
     }
     void ForgetStatus()
     {
         const std::lock_guard lock(m_mutex);
         m_status.clear();
+        ++m_generation;
     }
 
     void SetServer(std::wstring url, std::wstring user, std::wstring password)
@@ -94,6 +99,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::map<std::wstring, StatusSnapshot> m_status;
+    uint64_t m_generation = 0;
     std::wstring m_url;
     SvnCredentials m_credentials;
     std::string m_proxy;
