@@ -210,7 +210,11 @@ constexpr int kNotServed[] = {req::DatabaseList,
                               req::BindSelectBuffer,
                               req::FetchSelectBuffer,
                               369,
-                              370};
+                              370,
+                              210,
+                              217,
+                              218,
+                              336};
 
 bool Refused(tagDBRequest* request)
 {
@@ -292,7 +296,10 @@ void Route(tagDBRequest* request)
     case req::IsAttributeColumn: IsAttributeColumnRequest(request); return;
     case req::Trace:
     case req::NotRouted: return;
-    default: ConstantAnswer(request); return;
+    default:
+        if (!ConstantAnswer(request))
+            TableDefinitionRequest(request);
+        return;
     }
 }
 

@@ -153,6 +153,9 @@ void ColumnAttributes(tagDBRequest* request);
 void TableWithAttributes(tagDBRequest* request);
 void ReadAttributesRequest(tagDBRequest* request);
 
+// The table definition writer (table_definition.cpp): the codes the entry does not route itself.
+void TableDefinitionRequest(tagDBRequest* request);
+
 // Procedures (procedures.cpp)
 void RemoteProcedureCall(tagDBRequest* request);
 void LastIdentity(tagDBRequest* request);

@@ -574,3 +574,129 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+tagDBColumnInfo* NewColumn(Heap* heap, const wchar_t* name, int typeCode, int length, int scale, int nullability)
+{
+    auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(heap, sizeof(tagDBColumnInfo)));
+    std::memset(column, 0, sizeof *column);
+    column->name = shr_StrDup(heap, name);
+    column->typeCode = typeCode;
+    column->length = length;
+    column->scale = scale;
+    column->nulls = nullability;
+    return column;
+}
+
+TEST_F(Driver, TableDefinitionsAreCreatedAlteredAndDroppedWithTheirKeys)
+{
+    Connect();
+    Exec(L"drop table if exists \"Order Lines\"");
+    Exec(L"drop table if exists def_orders");
+    Heap* heap = m_request->heap;
+
+    // The referenced table, with its primary key.
+    tagDBTableInfo orders{};
+    CopyText(orders.name, L"def_orders");
+    orders.owner = const_cast<wchar_t*>(L"public");
+    ItemList* orderColumns = shr_ListCreate(heap, 0);
+    shr_ListAppend(orderColumns, NewColumn(heap, L"id", type::Int, 0, 0, nulls::NotNull));
+    shr_ListAppend(orderColumns, NewColumn(heap, L"placed", type::DateTime, 0, 0, nulls::Allowed));
+    orders.columnList = orderColumns;
+    orders.columnCount = 2;
+    ItemList* tables = shr_ListCreate(heap, 0);
+    shr_ListAppend(tables, &orders);
+    m_request->data = reinterpret_cast<intptr_t>(tables);
+    ASSERT_EQ(Run(139), 0) << m_request->messageText;
+    tagDBPrimaryKeyInfo orderKey{};
+    CopyText(orderKey.name, L"def_orders_key");
+    orderKey.table = &orders;
+    orderKey.keyCount = 1;
+    orderKey.columns[0] = 1;
+    m_request->data = reinterpret_cast<intptr_t>(&orderKey);
+    ASSERT_EQ(Run(205), 0) << m_request->messageText;
+
+    // A table whose name needs quotes, a decimal, a text with a default, and a foreign key.
+    tagDBTableInfo lines{};
+    CopyText(lines.name, L"Order Lines");
+    lines.owner = const_cast<wchar_t*>(L"public");
+    ItemList* lineColumns = shr_ListCreate(heap, 0);
+    shr_ListAppend(lineColumns, NewColumn(heap, L"order_id", type::Int, 0, 0, nulls::NotNull));
+    shr_ListAppend(lineColumns, NewColumn(heap, L"amount", type::Decimal, 12, 2, nulls::Allowed));
+    tagDBColumnInfo* note = NewColumn(heap, L"note", type::VarChar, 40, 0, nulls::Allowed);
+    note->defaultValue = shr_StrDup(heap, L"'none'");
+    shr_ListAppend(lineColumns, note);
+    lines.columnList = lineColumns;
+    lines.columnCount = 3;
+    shr_ListDestroy(tables);
+    tables = shr_ListCreate(heap, 0);
+    shr_ListAppend(tables, &lines);
+    m_request->data = reinterpret_cast<intptr_t>(tables);
+    ASSERT_EQ(Run(139), 0) << m_request->messageText;
+
+    tagDBForeignKeyInfo foreign{};
+    CopyText(foreign.name, L"lines_to_orders");
+    foreign.table = &lines;
+    foreign.keyCount = 1;
+    foreign.columns[0] = 1;
+    CopyText(foreign.referencedTable, L"def_orders");
+    CopyText(foreign.referencedOwner, L"public");
+    ItemList* keys = shr_ListCreate(heap, 0);
+    shr_ListAppend(keys, &foreign);
+    m_request->data = reinterpret_cast<intptr_t>(keys);
+    ASSERT_EQ(Run(208), 0) << m_request->messageText;
+
+    // The catalog shows it at once.
+    tagDBTableInfo read{};
+    CopyText(read.name, L"Order Lines");
+    read.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&read);
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    EXPECT_EQ(read.columnCount, 3);
+    read.columnList = reinterpret_cast<void*>(m_request->result);
+    m_request->data = reinterpret_cast<intptr_t>(&read);
+    ASSERT_EQ(Run(req::ForeignKeys), 0) << m_request->messageText;
+    const auto* found =
+        static_cast<tagDBForeignKeyInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(m_request->result)));
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->referencedTable, L"def_orders");
+    EXPECT_STREQ(found->referencedColumns[0], L"id");
+
+    // A column added, then renamed; a failed statement among several is the request's error.
+    shr_ListDestroy(lineColumns);
+    lineColumns = shr_ListCreate(heap, 0);
+    shr_ListAppend(lineColumns, NewColumn(heap, L"shipped", type::Bit, 0, 0, nulls::Allowed));
+    lines.columnList = lineColumns;
+    m_request->data = reinterpret_cast<intptr_t>(tables);
+    ASSERT_EQ(Run(147), 0) << m_request->messageText;
+    tagDBColumnInfo* renamed = NewColumn(heap, L"sent", type::Bit, 0, 0, nulls::Allowed);
+    renamed->oldName = shr_StrDup(heap, L"no_such_column");
+    tagDBColumnInfo* renamedToo = NewColumn(heap, L"sent", type::Bit, 0, 0, nulls::Allowed);
+    renamedToo->oldName = shr_StrDup(heap, L"shipped");
+    shr_ListDestroy(lineColumns);
+    lineColumns = shr_ListCreate(heap, 0);
+    shr_ListAppend(lineColumns, renamed);
+    shr_ListAppend(lineColumns, renamedToo);
+    lines.columnList = lineColumns;
+    EXPECT_NE(Run(142), 0);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"no_such_column"), std::wstring::npos)
+        << m_request->messageText;
+    EXPECT_EQ(Query(L"select count(*) from information_schema.columns where table_name = 'Order Lines' and "
+                    L"column_name = 'sent'"),
+              (std::vector<Row>{{L"1"}}));
+
+    m_request->data = reinterpret_cast<intptr_t>(tables);
+    ASSERT_EQ(Run(148), 0) << m_request->messageText;
+    shr_DbSetText(m_request, &m_request->statementText, L"Order Lines");
+    ASSERT_EQ(Run(req::ListTablesByName), 0);
+    EXPECT_EQ(m_request->result, 0);
+    Exec(L"drop table def_orders");
+    shr_ListDestroy(tables);
+    shr_ListDestroy(keys);
+}
+
+} // namespace
+} // namespace kz::db
