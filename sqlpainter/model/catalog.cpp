@@ -31,7 +31,8 @@ const wchar_t* Text(const wchar_t* text)
 
 db::tagDBRequest* PDV_Request(tagPDVContext* context)
 {
-    if (context->shellContext && context->shellContext->transaction)
+    // The shell's connection is the one in force; the site may outlive a connection that was closed.
+    if (context->shellContext)
         return static_cast<db::tagDBRequest*>(context->shellContext->transaction);
     db::tagDBRequest* request = nullptr;
     if (context->dbSite)

@@ -1,5 +1,6 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "kz/database/request.h"
+#include "kz/database/site.h"
 #include "kz/devservices/selection.h"
 #include "kz/devservices/undo.h"
 #include "kz/scripteditor/editor.h"
@@ -9,6 +10,7 @@
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
@@ -145,6 +147,20 @@ void CPDV_SqlPainter::OnDestroy()
         DeleteObject(std::exchange(joinPen, nullptr));
 }
 
+// Another connection, or none: the site and the options are those of the connection now in force.
+void CPDV_SqlPainter::OnConnectionChanged()
+{
+    PDV_FreeTypeList(this);
+    PDV_FreeTableCache(this);
+    if (dbSite) {
+        dbSite->Release();
+        dbSite = nullptr;
+    }
+    PDV_ContextConnectSite(this);
+    PDV_ReadDatabaseOptions(this, 1);
+    PDV_Retitle(this);
+}
+
 void CPDV_SqlPainter::Layout()
 {
     RECT client{};
@@ -201,6 +217,8 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return AsParam(Sheet());
     }
     case msg::MayCloseWorkspace: return MayClose();
+    case msg::DatabaseChanged:
+    case msg::TransactionChanged: OnConnectionChanged(); return 0;
     case kPDVCommitEdit: return 0;
     case kPDVReload: PDV_RefreshWorkspace(this); return 0;
     default: return KZWnd::WindowProc(message, wParam, lParam);

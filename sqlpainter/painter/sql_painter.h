@@ -25,6 +25,7 @@ private:
     void OnCreate();
     void OnDestroy();
     void Layout();
+    void OnConnectionChanged();
     bool MayClose();
     bool DescribeEntry(tagLibEntry& entry) const;
 };

@@ -3,6 +3,7 @@
 
 #include "kz/shared/service_table.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/messages.h"
 #include "kz/sqlpainter/context.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
@@ -88,6 +89,14 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
         EXPECT_EQ(static_cast<IPDV_PainterContext*>(found)->Context(), context);
         found->Release();
         EXPECT_STREQ(context->objectEntry.name, L"q_text");
+        // A connection that goes takes the painter's site with it; the next one brings its own.
+        EXPECT_NE(context->dbSite, nullptr);
+        KZ_GetKzThis()->transaction = nullptr;
+        SendMessageW(work, msg::DatabaseChanged, 0, 0);
+        EXPECT_EQ(context->dbSite, nullptr);
+        KZ_GetKzThis()->transaction = s_session->Request();
+        SendMessageW(work, msg::DatabaseChanged, 0, 0);
+        EXPECT_NE(context->dbSite, nullptr);
     });
     Ide().Command(kSave);
     Ide().Settle();
