@@ -1,6 +1,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/service_ids.h"
 #include "shell/dialogs/controls.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/winbase/dialog.h"
 #include "shell/workspace/commands.h"
@@ -17,7 +18,7 @@ namespace {
 class WorkspaceCleanUpDialog : public KZDialog {
 public:
     explicit WorkspaceCleanUpDialog(tagThis* context)
-        : KZDialog(context, ThisModule(), kTemplate), m_root(FindKeyService(context->services, service::UserKey))
+        : KZDialog(context, ThisModule(), IDD_CLEAN_UP), m_root(FindKeyService(context->services, service::UserKey))
     {
     }
 
@@ -36,8 +37,6 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 506;
-    static constexpr int kList = 1086;
     static constexpr UINT kSearch = 0xA400;
 
     void Search()
@@ -45,10 +44,11 @@ private:
         for (const wchar_t* kind : {kTargetKeys, kWorkspaceKeys}) {
             for (const std::wstring& name : m_root.Open(kind).KeyNames()) {
                 if (name.find(L'.') != std::wstring::npos && !FindFileForKeyName(name))
-                    SendItem(kList, LB_ADDSTRING, 0, AsParam(m_dangling.emplace_back(JoinPath(kind, name)).c_str()));
+                    SendItem(IDC_CLEAN_UP_LIST, LB_ADDSTRING, 0,
+                             AsParam(m_dangling.emplace_back(JoinPath(kind, name)).c_str()));
             }
         }
-        FitListBoxWidth(Item(kList));
+        FitListBoxWidth(Item(IDC_CLEAN_UP_LIST));
         EnableItem(IDOK, !m_dangling.empty());
         if (m_dangling.empty()) {
             MessageBoxW(m_window, LoadText(text::NothingToCleanUp).c_str(), LoadText(text::CleanUpCaption).c_str(),

@@ -7,6 +7,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/controls.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/dialogs/tool.h"
 #include "shell/winbase/dialog.h"
@@ -19,17 +20,6 @@
 
 namespace kz {
 namespace {
-
-constexpr UINT kIdeTemplate = 430;
-constexpr UINT kPlainTemplate = 429;
-constexpr UINT kWarningIcon = 21004;
-
-constexpr int kTabs = 400;
-constexpr int kTools = 1031;
-constexpr int kTargetLabel = 1044;
-constexpr int kTargets = 1045;
-constexpr int kWarning = 1107;
-constexpr int kWarningPicture = 1108;
 
 // The designer's open project.
 constexpr GUID kRavelinProject = MakeGuid("{4D291CC6-070B-11D3-810B-00104BA05E59}");
@@ -50,7 +40,7 @@ constexpr TabSet kReportingTabs{text::NewTabsReporting, L"NXLibraryTool,NXObject
 class CSYS_CommonNew : public KZDialog {
 public:
     CSYS_CommonNew(tagThis* context, const TabSet& tabs)
-        : KZDialog(context, ThisModule(), context->InMode(mode::Ide) ? kIdeTemplate : kPlainTemplate),
+        : KZDialog(context, ThisModule(), context->InMode(mode::Ide) ? IDD_NEW_IN_IDE : IDD_NEW),
           m_tabSet(tabs),
           m_workspace(FindService<IKZ_Workspace>(context->services)),
           m_editable(m_workspace && lib_IsWorkspaceEditable(context->services))
@@ -98,13 +88,13 @@ private:
 
     void OnInitDialog()
     {
-        m_list = ListView(Item(kTools));
+        m_list = ListView(Item(IDC_NEW_TOOLS));
         CreateTabs();
         if (m_context->InMode(mode::Ide)) {
             KZ_CreateTargetCombo(m_context->services, &m_combo);
-            m_combo->Fill(m_window, Item(kTargets), m_filter);
-            const HANDLE icon = LoadImageW(m_module, MAKEINTRESOURCEW(kWarningIcon), IMAGE_ICON, 16, 16, LR_SHARED);
-            SendItem(kWarningPicture, STM_SETICON, AsParam(icon));
+            m_combo->Fill(m_window, Item(IDC_NEW_TARGETS), m_filter);
+            const HANDLE icon = LoadImageW(m_module, MAKEINTRESOURCEW(IDI_NEW_WARNING), IMAGE_ICON, 16, 16, LR_SHARED);
+            SendItem(IDC_NEW_WARNING_PICTURE, STM_SETICON, AsParam(icon));
         }
         AttachLayout();
         ShowTab(StartingTab());
@@ -121,13 +111,13 @@ private:
         for (std::wstring& title : Split(LoadText(m_tabSet.titles), L',')) {
             const size_t index = m_tabs.size();
             const TCITEMW item{.mask = TCIF_TEXT, .pszText = title.data()};
-            SendItem(kTabs, TCM_INSERTITEMW, index, AsParam(&item));
+            SendItem(IDC_NEW_TABS, TCM_INSERTITEMW, index, AsParam(&item));
             m_tabs.push_back({Tool::List(m_context->services, lists.at(index).c_str()),
                               index < lastItems.size() ? ParseInt(lastItems[index]).value_or(0) : 0});
         }
 
-        RECT display = RectInParent(Item(kTabs));
-        TabCtrl_AdjustRect(Item(kTabs), FALSE, &display);
+        RECT display = RectInParent(Item(IDC_NEW_TABS));
+        TabCtrl_AdjustRect(Item(IDC_NEW_TABS), FALSE, &display);
         InflateRect(&display, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
         MoveTo(m_list, display);
     }
@@ -135,10 +125,10 @@ private:
     void AttachLayout()
     {
         m_layout.Attach(m_window);
-        m_layout.Add({kTabs, kTools}, AnchorLayout::Grow);
+        m_layout.Add({IDC_NEW_TABS, IDC_NEW_TOOLS}, AnchorLayout::Grow);
         m_layout.Add({IDOK, IDCANCEL}, AnchorLayout::Move);
-        m_layout.Add({kTargetLabel, kWarningPicture}, AnchorLayout::MoveY);
-        m_layout.Add({kTargets, kWarning}, AnchorLayout::MoveY | AnchorLayout::GrowX);
+        m_layout.Add({IDC_NEW_TARGET_LABEL, IDC_NEW_WARNING_PICTURE}, AnchorLayout::MoveY);
+        m_layout.Add({IDC_NEW_TARGETS, IDC_NEW_WARNING}, AnchorLayout::MoveY | AnchorLayout::GrowX);
     }
 
     void RestoreSize() const
@@ -177,7 +167,7 @@ private:
             OnOK();
         } else if (id == IDCANCEL) {
             EndDialog(m_window, IDCANCEL);
-        } else if (id == kTargets && code == CBN_SELENDOK) {
+        } else if (id == IDC_NEW_TARGETS && code == CBN_SELENDOK) {
             m_combo->GetSelectedTarget(m_target.ReleaseAndGetAddressOf());
             UpdateItemStates();
             UpdateMessage();
@@ -186,9 +176,9 @@ private:
 
     INT_PTR OnNotify(const NMHDR& header)
     {
-        if (header.idFrom == kTabs && header.code == TCN_SELCHANGE)
+        if (header.idFrom == IDC_NEW_TABS && header.code == TCN_SELCHANGE)
             ShowTab(TabCtrl_GetCurSel(header.hwndFrom));
-        if (header.idFrom != kTools)
+        if (header.idFrom != IDC_NEW_TOOLS)
             return FALSE;
 
         switch (header.code) {
@@ -212,7 +202,7 @@ private:
     {
         m_chosen = nullptr;
         m_tab = index;
-        TabCtrl_SetCurSel(Item(kTabs), index);
+        TabCtrl_SetCurSel(Item(IDC_NEW_TABS), index);
         PutSettingInt(m_context, L"NewSelection", index);
 
         Tab& tab = m_tabs[index];
@@ -234,7 +224,7 @@ private:
 
         const UINT filter = m_chosen->NeedsTarget() ? target_filter::Every : 0;
         if (m_combo && filter != std::exchange(m_filter, filter)) {
-            m_combo->Fill(m_window, Item(kTargets), filter);
+            m_combo->Fill(m_window, Item(IDC_NEW_TARGETS), filter);
             m_combo->GetSelectedTarget(m_target.ReleaseAndGetAddressOf());
         }
         UpdateMessage();
@@ -269,9 +259,9 @@ private:
             return;
         }
         const TextId objection = m_chosen ? Objection(*m_chosen, m_target.Get()) : 0;
-        SetItemText(kWarning, objection ? LoadText(objection) : L"");
-        ShowItem(kWarning, objection);
-        ShowItem(kWarningPicture, objection);
+        SetItemText(IDC_NEW_WARNING, objection ? LoadText(objection) : L"");
+        ShowItem(IDC_NEW_WARNING, objection);
+        ShowItem(IDC_NEW_WARNING_PICTURE, objection);
         EnableItem(IDOK, !objection);
     }
 

@@ -5,6 +5,7 @@
 #include "kz/shell/help.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/open_page.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/winbase/dialog.h"
 #include "shell/workspace/commands.h"
@@ -30,14 +31,16 @@ constexpr ModeLook kLooks[] = {
     {text::RunCaption, cmd::RunPreview, 620},
 };
 
-constexpr std::pair<int, UINT> kButtonIcons[] = {
-    {Up, 21000}, {NewFolder, 21001}, {PlainView, 21002}, {DetailsView, 21003}};
+constexpr std::pair<int, UINT> kButtonIcons[] = {{Up, IDI_OPEN_UP},
+                                                 {NewFolder, IDI_OPEN_NEW_FOLDER},
+                                                 {PlainView, IDI_OPEN_PLAIN_VIEW},
+                                                 {DetailsView, IDI_OPEN_DETAILS_VIEW}};
 
 // Lets the user pick objects of a target to open, inherit from or run; without a target, files to open.
 class CKZOpenDlg : public KZDialog {
 public:
     CKZOpenDlg(tagThis* context, OpenMode mode)
-        : KZDialog(context, ThisModule(), kTemplate), m_mode(mode), m_look(kLooks[static_cast<size_t>(mode)])
+        : KZDialog(context, ThisModule(), IDD_OPEN), m_mode(mode), m_look(kLooks[static_cast<size_t>(mode)])
     {
     }
 
@@ -65,7 +68,6 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 1056;
     static constexpr wchar_t kNoTargetSetting[] = L"DefaultNoTarget";
     static constexpr wchar_t kViewSetting[] = L"ReportView";
 

@@ -2,6 +2,7 @@
 #include "shell/dialogs/browse_host.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/open_page.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/workspace/object_keys.h"
 #include "support/file.h"
@@ -17,7 +18,6 @@ using namespace open_control;
 // A string object in the root table: the folder last browsed.
 constexpr GUID kLastFolder = MakeGuid("{00E541CF-AF00-11D1-BB3E-000086095DDA}");
 
-constexpr UINT kFirstPlaceIcon = 488;
 enum PlaceImage { Computer, FixedDrive, NetworkDrive, RemovableDrive, CdDrive, Folder, OpenFolder, PlaceImageCount };
 
 PlaceImage ImageOfDrive(const std::wstring& root)
@@ -41,7 +41,7 @@ public:
     {
         for (UINT image = 0; image < PlaceImageCount; ++image) {
             const HANDLE icon =
-                LoadImageW(ThisModule(), MAKEINTRESOURCEW(kFirstPlaceIcon + image), IMAGE_ICON, 16, 16, LR_SHARED);
+                LoadImageW(ThisModule(), MAKEINTRESOURCEW(IDI_PLACE_COMPUTER + image), IMAGE_ICON, 16, 16, LR_SHARED);
             ImageList_AddIcon(m_images.get(), static_cast<HICON>(icon));
         }
         ShowWindow(m_browse.Frame(), SW_HIDE);
@@ -244,7 +244,6 @@ std::unique_ptr<OpenPage> MakeFilePage(HWND dialog, tagThis* root, const RECT& p
 
 INT_PTR CALLBACK KZ_FileNotInTarget(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    constexpr int kNotAgain = 516;
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         return TRUE;
@@ -254,7 +253,8 @@ INT_PTR CALLBACK KZ_FileNotInTarget(HWND dialog, UINT message, WPARAM wParam, LP
 
     auto& warning = *FromParam<FileNotInTargetWarning>(GetWindowLongPtrW(dialog, DWLP_USER));
     FindKeyService(warning.targetContext->services, service::TargetKeyWrite)
-        .SetText(L"NoWarningWhenOutsideSourcePath", IsDlgButtonChecked(dialog, kNotAgain) ? L"1" : L"0");
+        .SetText(L"NoWarningWhenOutsideSourcePath",
+                 IsDlgButtonChecked(dialog, IDC_OUTSIDE_SOURCE_NOT_AGAIN) ? L"1" : L"0");
     warning.accepted = wParam == IDOK;
     return EndDialog(dialog, 0);
 }

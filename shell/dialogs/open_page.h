@@ -1,30 +1,31 @@
 #pragma once
 
 #include "kz/shell/entry.h"
+#include "shell/dialogs/resource_ids.h"
 #include "support/list_view.h"
 
 namespace kz {
 
 enum class OpenMode { Open, Inherit, Run };
 
-// The Open dialog's controls. Its two pages share most of them.
+// The Open dialog's controls, by their names in the pages' code. Its two pages share most of them.
 namespace open_control {
-constexpr int UsingLabel = 1083;
-constexpr int Using = 1084;
-constexpr int Name = 10056;
-constexpr int Libraries = 10070;
-constexpr int Types = 10153;
-constexpr int Targets = 10154;
-constexpr int LookIn = 10156;
-constexpr int PlaceLabel = 10157;
-constexpr int Objects = 10158;
-constexpr int NameLabel = 10162;
-constexpr int TypeLabel = 10163;
-constexpr int Up = 10165;
-constexpr int NewFolder = 10166;
-constexpr int DetailsView = 10171;
-constexpr int PlainView = 10172;
-constexpr int Help = 10173;
+constexpr int UsingLabel = IDC_OPEN_USING_LABEL;
+constexpr int Using = IDC_OPEN_USING;
+constexpr int Name = IDC_OPEN_NAME;
+constexpr int Libraries = IDC_OPEN_LIBRARIES;
+constexpr int Types = IDC_OPEN_TYPES;
+constexpr int Targets = IDC_OPEN_TARGETS;
+constexpr int LookIn = IDC_OPEN_LOOK_IN;
+constexpr int PlaceLabel = IDC_OPEN_PLACE_LABEL;
+constexpr int Objects = IDC_OPEN_OBJECTS;
+constexpr int NameLabel = IDC_OPEN_NAME_LABEL;
+constexpr int TypeLabel = IDC_OPEN_TYPE_LABEL;
+constexpr int Up = IDC_OPEN_UP;
+constexpr int NewFolder = IDC_OPEN_NEW_FOLDER;
+constexpr int DetailsView = IDC_OPEN_DETAILS_VIEW;
+constexpr int PlainView = IDC_OPEN_PLAIN_VIEW;
+constexpr int Help = IDC_OPEN_HELP;
 } // namespace open_control
 
 // What the Open dialog shows for the chosen target: its objects, or files.

@@ -3,6 +3,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/select_app_pages.h"
 #include "shell/dialogs/texts.h"
 #include "shell/tools/recent_lists.h"
@@ -21,14 +22,11 @@ namespace {
 class CRecentPage : public CBasePage {
 public:
     CRecentPage(tagThis* context, AppChoice& choice)
-        : CBasePage(context, kTemplate, choice), m_product(FindKeyService(context->services, service::UserKey))
+        : CBasePage(context, IDD_RECENT_PAGE, choice), m_product(FindKeyService(context->services, service::UserKey))
     {
     }
 
 private:
-    static constexpr UINT kTemplate = 102;
-    static constexpr UINT kMenu = 462;
-    static constexpr int kList = 1032;
     static constexpr int kApplicationWidth = 120;
 
     struct Entry {
@@ -44,7 +42,7 @@ private:
 
     void OnInitDialog() override
     {
-        m_list = ListView(Item(kList));
+        m_list = ListView(Item(IDC_RECENT_LIST));
         TextId title = text::LibraryColumn;
         if (m_context->InMode(mode::Ide | mode::Designer)) {
             title = m_context->InMode(mode::Ide) ? text::TargetColumn : text::ProjectColumn;
@@ -145,7 +143,7 @@ private:
     {
         POINT cursor{};
         GetCursorPos(&cursor);
-        const UniqueMenu menu(LoadMenuW(m_module, MAKEINTRESOURCEW(kMenu)));
+        const UniqueMenu menu(LoadMenuW(m_module, MAKEINTRESOURCEW(IDR_RECENT_MENU)));
         return m_list.Selected() >= 0 && ChooseFromPopupMenu(GetSubMenu(menu.get(), 0), cursor, m_window);
     }
 

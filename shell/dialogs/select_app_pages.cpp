@@ -4,6 +4,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/browse_host.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/dialogs/tool.h"
 #include "support/path.h"
@@ -16,18 +17,16 @@ namespace {
 // The tools that make what the variant works on.
 class CNewPage : public CBasePage {
 public:
-    CNewPage(tagThis* context, AppChoice& choice) : CBasePage(context, kTemplate, choice) {}
+    CNewPage(tagThis* context, AppChoice& choice) : CBasePage(context, IDD_SELECT_APP_NEW_PAGE, choice) {}
 
 private:
-    static constexpr UINT kTemplate = 1027;
-    static constexpr int kTools = 1033;
     static constexpr wchar_t kSelectionSetting[] = L"SelAppNewSel";
 
     void OnInitDialog() override
     {
         const wchar_t* other = m_context->InMode(mode::Designer) ? L"RVBProjectTool" : L"NXLibraryTool";
         m_tools = Tool::List(m_context->services, m_context->InMode(mode::Ide) ? L"StartTool" : other);
-        m_list = ListView(Item(kTools));
+        m_list = ListView(Item(IDC_SELECT_APP_TOOLS));
         Tool::Show(m_context->services, m_tools, m_list);
         m_list.Select(SettingInt(kSelectionSetting, 0));
     }
@@ -54,21 +53,18 @@ private:
 // A tree of drives, folders, libraries and target files.
 class CBrowsePage : public CBasePage {
 public:
-    CBrowsePage(tagThis* context, AppChoice& choice) : CBasePage(context, kTemplate, choice) {}
+    CBrowsePage(tagThis* context, AppChoice& choice) : CBasePage(context, IDD_BROWSE_PAGE, choice) {}
 
 private:
-    static constexpr UINT kTemplate = 1026;
-    static constexpr int kPlaceholder = 428;
-    static constexpr int kName = 1042;
-
     bool InIde() const { return m_context->InMode(mode::Ide); }
 
     void OnInitDialog() override
     {
-        ShowItem(kPlaceholder, false);
-        m_browse.emplace(
-            m_context->services, InIde() ? BrowseHost::Shape::TreeWithApplications : BrowseHost::Shape::Tree,
-            Item(kPlaceholder), RectInParent(Item(kPlaceholder)), [this](EventCode code) { OnBrowseEvent(code); });
+        ShowItem(IDC_BROWSE_PLACEHOLDER, false);
+        m_browse.emplace(m_context->services,
+                         InIde() ? BrowseHost::Shape::TreeWithApplications : BrowseHost::Shape::Tree,
+                         Item(IDC_BROWSE_PLACEHOLDER), RectInParent(Item(IDC_BROWSE_PLACEHOLDER)),
+                         [this](EventCode code) { OnBrowseEvent(code); });
         (*m_browse)->SetFilter(InIde() ? L"*.kzl;*.kzt" : m_context->InMode(mode::Designer) ? L"*.rvp" : L"*.kzl");
         Select(StartingPlace(), false);
     }
@@ -96,7 +92,7 @@ private:
     void OnBrowseEvent(EventCode code) const
     {
         if (code == event::BrowseItemActivated) {
-            SetItemText(kName, L"");
+            SetItemText(IDC_BROWSE_NAME, L"");
             PressOK();
         }
     }
@@ -120,9 +116,9 @@ private:
 
     bool OnApply() override
     {
-        if (const std::wstring typed(Trim(ItemText(kName))); !typed.empty() && !SelectTypedName(typed))
+        if (const std::wstring typed(Trim(ItemText(IDC_BROWSE_NAME))); !typed.empty() && !SelectTypedName(typed))
             return false;
-        SetItemText(kName, L"");
+        SetItemText(IDC_BROWSE_NAME, L"");
 
         const BrowsePlace place = Selected();
         const bool isFile = place.type == browse_type::File;

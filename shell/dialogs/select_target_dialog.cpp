@@ -1,5 +1,6 @@
 #include "kz/shell/message_boxes.h"
 #include "shell/dialogs/controls.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/target_choice.h"
 #include "shell/dialogs/texts.h"
 #include "shell/winbase/dialog.h"
@@ -16,7 +17,7 @@ class CKZ_SelectTargetDialog : public KZDialog {
 public:
     CKZ_SelectTargetDialog(tagThis* context, const wchar_t* objectName, const wchar_t* prompt, Targets targets,
                            IKZ_Target* preselected)
-        : KZDialog(context, ThisModule(), kTemplate),
+        : KZDialog(context, ThisModule(), IDD_SELECT_TARGET),
           m_caption(objectName ? FormatText(text::SelectTargetFor, objectName) : LoadText(text::SelectATarget)),
           m_prompt(OrEmpty(prompt)),
           m_targets(std::move(targets)),
@@ -41,29 +42,25 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 479;
-    static constexpr int kList = 480;
-    static constexpr int kPrompt = 1046;
-
     void OnInit()
     {
         SetWindowTextW(m_window, m_caption.c_str());
-        SetItemText(kPrompt, m_prompt);
+        SetItemText(IDC_SELECT_TARGET_PROMPT, m_prompt);
         for (const auto& target : m_targets) {
             const std::wstring title = target ? TitleOf(target.Get()) : LoadText(text::CurrentWorkspace);
-            const LRESULT index = SendItem(kList, LB_ADDSTRING, 0, AsParam(title.c_str()));
+            const LRESULT index = SendItem(IDC_TARGET_LIST, LB_ADDSTRING, 0, AsParam(title.c_str()));
             if (index == 0 || target.Get() == m_chosen)
-                SendItem(kList, LB_SETCURSEL, index);
+                SendItem(IDC_TARGET_LIST, LB_SETCURSEL, index);
         }
-        FitListBoxWidth(Item(kList), PictureItem::kTextIndent);
+        FitListBoxWidth(Item(IDC_TARGET_LIST), PictureItem::kTextIndent);
     }
 
     void OnCommand(int id, int code)
     {
-        const LRESULT index = SendItem(kList, LB_GETCURSEL);
+        const LRESULT index = SendItem(IDC_TARGET_LIST, LB_GETCURSEL);
         if (id == IDCANCEL) {
             EndDialog(m_window, IDCANCEL);
-        } else if ((id == IDOK || (id == kList && code == LBN_DBLCLK)) && index != LB_ERR) {
+        } else if ((id == IDOK || (id == IDC_TARGET_LIST && code == LBN_DBLCLK)) && index != LB_ERR) {
             m_chosen = m_targets[index].Get();
             EndDialog(m_window, IDOK);
         }

@@ -1,6 +1,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/target.h"
 #include "kz/shell/util.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/winbase/dialog.h"
 #include "support/file.h"
@@ -16,7 +17,7 @@ class CKZ_TargetFileDialog : public KZDialog {
 public:
     CKZ_TargetFileDialog(tagThis* context, const wchar_t* library, const wchar_t* application,
                          const wchar_t* libraryList, const wchar_t* prompt, const wchar_t* proposal)
-        : KZDialog(context, ThisModule(), kTemplate),
+        : KZDialog(context, ThisModule(), IDD_TARGET_FILE),
           m_library(library),
           m_application(application),
           m_libraryList(libraryList),
@@ -33,15 +34,15 @@ public:
     {
         if (message == WM_INITDIALOG) {
             SetWindowTextW(m_window, LoadText(text::SpecifyTargetFile).c_str());
-            SetItemText(kPrompt, m_prompt);
-            SetItemText(kPath, m_path);
+            SetItemText(IDC_TARGET_FILE_PROMPT, m_prompt);
+            SetItemText(IDC_TARGET_FILE_PATH, m_path);
             return TRUE;
         }
         if (message != WM_COMMAND)
             return FALSE;
 
         const int id = LOWORD(wParam);
-        if (id == kBrowse)
+        if (id == IDC_TARGET_FILE_BROWSE)
             Browse();
         else if (id == IDCANCEL || (id == IDOK && WriteFile()))
             EndDialog(m_window, id);
@@ -49,25 +50,21 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 484;
-    static constexpr int kPrompt = 1072;
-    static constexpr int kPath = 1073;
-    static constexpr int kBrowse = 1074;
     static constexpr wchar_t kExtension[] = L".kzt";
 
     void Browse() const
     {
         wchar_t path[MAX_PATH];
-        CopyText(path, ItemText(kPath));
+        CopyText(path, ItemText(IDC_TARGET_FILE_PATH));
         if (KZ_FileSaveDlg(m_context, m_window, LoadText(text::TargetFileCaption).c_str(),
                            LoadText(text::TargetFileExtension).c_str(), LoadText(text::TargetFileFilter).c_str(), path,
                            nullptr))
-            SetItemText(kPath, path);
+            SetItemText(IDC_TARGET_FILE_PATH, path);
     }
 
     bool WriteFile()
     {
-        const std::wstring typed(Trim(ItemText(kPath)));
+        const std::wstring typed(Trim(ItemText(IDC_TARGET_FILE_PATH)));
         if (typed.empty())
             return false;
         m_path = MakeAbsolute(ExtensionOf(typed).empty() ? typed + kExtension : typed, FolderOf(m_library));

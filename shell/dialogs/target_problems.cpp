@@ -5,6 +5,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/controls.h"
+#include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/winbase/dialog.h"
 #include "shell/workspace/output_operation.h"
@@ -17,9 +18,6 @@ namespace kz {
 namespace {
 
 using State = TargetProblem::State;
-
-constexpr int kList = 480;
-constexpr int kHelp = 1075;
 
 // Lists the records of one state. OK drops those that are still in it.
 class ProblemDialog : public KZDialog {
@@ -49,7 +47,7 @@ protected:
             std::erase_if(m_problems, [this](const TargetProblem& problem) { return problem.state == m_state; });
         if (id == IDOK || id == IDCANCEL)
             EndDialog(m_window, id);
-        else if (id == kHelp)
+        else if (id == IDC_PROBLEM_HELP)
             KZ_HelpForDialogEx(m_context, m_helpTopic);
     }
 
@@ -65,17 +63,17 @@ protected:
 
     TargetProblem* Selected() const
     {
-        const LRESULT index = SendItem(kList, LB_GETCURSEL);
+        const LRESULT index = SendItem(IDC_TARGET_LIST, LB_GETCURSEL);
         return index == LB_ERR ? nullptr : Pending().at(index);
     }
 
     void FillList() const
     {
-        SendItem(kList, LB_RESETCONTENT);
+        SendItem(IDC_TARGET_LIST, LB_RESETCONTENT);
         for (const TargetProblem* problem : Pending())
-            SendItem(kList, LB_ADDSTRING, 0, AsParam(problem->path.c_str()));
-        SendItem(kList, LB_SETCURSEL, 0);
-        FitListBoxWidth(Item(kList));
+            SendItem(IDC_TARGET_LIST, LB_ADDSTRING, 0, AsParam(problem->path.c_str()));
+        SendItem(IDC_TARGET_LIST, LB_SETCURSEL, 0);
+        FitListBoxWidth(Item(IDC_TARGET_LIST));
     }
 
     TargetProblems& m_problems;
@@ -88,18 +86,16 @@ private:
 class CKZ_TargetNotFound : public ProblemDialog {
 public:
     CKZ_TargetNotFound(tagThis* context, TargetProblems& problems)
-        : ProblemDialog(context, problems, State::NotFound, kTemplate, kHelpTopic)
+        : ProblemDialog(context, problems, State::NotFound, IDD_MISSING_TARGETS, kHelpTopic)
     {
     }
 
 private:
-    static constexpr UINT kTemplate = 1062;
     static constexpr UINT kHelpTopic = 377;
-    static constexpr int kBrowse = 1078;
 
     void OnButton(int id) override
     {
-        if (id != kBrowse)
+        if (id != IDC_PROBLEM_BROWSE)
             ProblemDialog::OnButton(id);
         else if (TargetProblem* problem = Selected())
             Locate(*problem);
@@ -124,33 +120,30 @@ private:
 class CKZ_TargetMigrate : public ProblemDialog {
 public:
     CKZ_TargetMigrate(tagThis* context, TargetProblems& problems)
-        : ProblemDialog(context, problems, State::NeedsMigration, kTemplate, kHelpTopic)
+        : ProblemDialog(context, problems, State::NeedsMigration, IDD_MIGRATE_TARGETS, kHelpTopic)
     {
     }
 
 private:
-    static constexpr UINT kTemplate = 1064;
     static constexpr UINT kHelpTopic = 384;
-    static constexpr int kNoPrompting = 1077;
-    static constexpr int kRemove = 1079;
-    static constexpr int kSkip = 1087;
-    static constexpr int kStop = 1088;
     static constexpr wchar_t kPromptSetting[] = L"PromptOnMigrate";
 
     void OnInit() override
     {
         FillList();
         ShowBusy(false);
-        SetChecked(kNoPrompting, SettingInt(kPromptSetting, 1) == 0);
+        SetChecked(IDC_PROBLEM_NO_PROMPTING, SettingInt(kPromptSetting, 1) == 0);
     }
 
     void OnButton(int id) override
     {
         switch (id) {
-        case kNoPrompting: PutSettingInt(m_context, kPromptSetting, !IsChecked(kNoPrompting)); break;
-        case kRemove: RemoveSelected(); break;
-        case kSkip: SendToOutput(cmd::SkipOperation); break;
-        case kStop: SendToOutput(cmd::StopOperation); break;
+        case IDC_PROBLEM_NO_PROMPTING:
+            PutSettingInt(m_context, kPromptSetting, !IsChecked(IDC_PROBLEM_NO_PROMPTING));
+            break;
+        case IDC_PROBLEM_REMOVE: RemoveSelected(); break;
+        case IDC_PROBLEM_SKIP: SendToOutput(cmd::SkipOperation); break;
+        case IDC_PROBLEM_STOP: SendToOutput(cmd::StopOperation); break;
         case IDOK: MigrateAll(); break;
         default: ProblemDialog::OnButton(id);
         }
@@ -158,9 +151,9 @@ private:
 
     void ShowBusy(bool busy) const
     {
-        for (const int id : {IDOK, IDCANCEL, kRemove})
+        for (const int id : {IDOK, IDCANCEL, IDC_PROBLEM_REMOVE})
             EnableItem(id, !busy);
-        for (const int id : {kSkip, kStop})
+        for (const int id : {IDC_PROBLEM_SKIP, IDC_PROBLEM_STOP})
             EnableItem(id, busy);
     }
 
@@ -183,7 +176,7 @@ private:
         OutputOperation output(m_context->services, text::BuildTab);
         output.Begin(text::MigrateOperation, LoadText(text::MigrateOfTargets));
         ShowBusy(true);
-        const Migration migration = IsChecked(kNoPrompting) ? Migration::Silent : Migration::Ask;
+        const Migration migration = IsChecked(IDC_PROBLEM_NO_PROMPTING) ? Migration::Silent : Migration::Ask;
         for (TargetProblem* problem : Pending()) {
             HRESULT result = problem->Open(m_context->services, migration);
             if (result == kTargetNeedsMigration)
@@ -201,12 +194,11 @@ private:
 class CKZ_TargetCannotOpen : public ProblemDialog {
 public:
     CKZ_TargetCannotOpen(tagThis* context, TargetProblems& problems)
-        : ProblemDialog(context, problems, State::CannotOpen, kTemplate, kHelpTopic)
+        : ProblemDialog(context, problems, State::CannotOpen, IDD_UNOPENED_TARGETS, kHelpTopic)
     {
     }
 
 private:
-    static constexpr UINT kTemplate = 1066;
     static constexpr UINT kHelpTopic = 376;
 };
 

@@ -1,5 +1,6 @@
 // Writing, compiling and leaving scripts in the real IDE.
 #include "kz/shared/keys.h"
+#include "shell/dialogs/resource_ids.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/scriptviews/script_painter.h"
@@ -11,7 +12,6 @@ namespace {
 
 using ScriptView = ScriptPainterTest;
 
-constexpr int kOpenName = 10056;
 constexpr wchar_t kGoodClick[] = L"event clicked;x = 1\nend event\n";
 
 TEST_F(ScriptView, AScriptIsStoredAndABlankOneRemoved)
@@ -254,7 +254,7 @@ TEST_F(ScriptView, TheFindDialogClosesWhenAnotherSheetComesForward)
     const Control find = WaitForDialog(L"Find Text");
     m_ide.Command(cmd::Open);
     const Control open = WaitForDialog(L"Objects of Type");
-    open.Item(kOpenName).SetText(L"sample");
+    open.Item(IDC_OPEN_NAME).SetText(L"sample");
     open.Push(L"OK");
     EXPECT_BECOMES(m_ide.Sheets().size(), 2u);
     EXPECT_EVENTUALLY(!IsWindow(find));

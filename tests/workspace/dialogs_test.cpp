@@ -1,5 +1,6 @@
 // The New and Open dialogs, and adding an application that has no target file.
 
+#include "shell/dialogs/resource_ids.h"
 #include "support/file.h"
 #include "tests/workspace/workspace_fixture.h"
 
@@ -7,11 +8,6 @@ namespace kz::test {
 namespace {
 
 using Dialogs = WorkspaceFixture;
-
-constexpr int kName = 10056;
-constexpr int kTypes = 10153;
-constexpr int kObjects = 10158;
-constexpr int kRecent = 1032;
 
 TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
 {
@@ -120,19 +116,19 @@ TEST_F(Dialogs, OpenTakesSeveralNamesAndRefusesUnknownOnes)
     ide.Start(sample.Arguments());
     ide.Command(cmd::Open);
     const Control dialog = WaitForDialog(L"Objects of Type");
-    dialog.Item(kTypes).Select(L"All Objects");
-    EXPECT_BECOMES(dialog.Item(kObjects).Items(), Texts{L"sample", L"a_last", L"w_main", L"w_other"});
-    dialog.Item(kTypes).Select(L"Windows");
-    EXPECT_BECOMES(dialog.Item(kObjects).Items(), Texts{L"a_last", L"w_main", L"w_other"});
+    dialog.Item(IDC_OPEN_TYPES).Select(L"All Objects");
+    EXPECT_BECOMES(dialog.Item(IDC_OPEN_OBJECTS).Items(), Texts{L"sample", L"a_last", L"w_main", L"w_other"});
+    dialog.Item(IDC_OPEN_TYPES).Select(L"Windows");
+    EXPECT_BECOMES(dialog.Item(IDC_OPEN_OBJECTS).Items(), Texts{L"a_last", L"w_main", L"w_other"});
     // The buttons that show pictures, two for the views and two for the files, have tips that say what they are.
     HWND tips = nullptr;
     while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) && GetWindow(tips, GW_OWNER) != dialog) {}
     ASSERT_TRUE(tips);
     EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 4);
 
-    dialog.Item(kName).SetText(L"w_main w_none");
+    dialog.Item(IDC_OPEN_NAME).SetText(L"w_main w_none");
     EXPECT_FALSE(dialog.Item(IDOK).IsEnabled());
-    dialog.Item(kName).SetText(L"w_main \"w_other\"");
+    dialog.Item(IDC_OPEN_NAME).SetText(L"w_main \"w_other\"");
     dialog.Push(L"OK");
     EXPECT_BECOMES(ide.Sheets().size(), 2u);
     EXPECT_EQ(ProductKey().Open(L"Settings\\Open").Text(L"KZFilter"), L"Windows");
@@ -146,13 +142,13 @@ TEST_F(Dialogs, OpenRefusesAnotherApplicationOnlyWhenChosen)
     ide.Start(sample.Arguments());
     ide.Command(cmd::Open);
     const Control dialog = WaitForDialog(L"Objects of Type");
-    dialog.Item(kTypes).Select(L"Applications");
-    EXPECT_BECOMES(dialog.Item(kObjects).Items(), (Texts{L"other", L"sample"}));
-    dialog.Item(kName).SetText(L"other");
+    dialog.Item(IDC_OPEN_TYPES).Select(L"Applications");
+    EXPECT_BECOMES(dialog.Item(IDC_OPEN_OBJECTS).Items(), (Texts{L"other", L"sample"}));
+    dialog.Item(IDC_OPEN_NAME).SetText(L"other");
     dialog.Push(L"OK");
     AnswerDialog(L"\"other\" is not the application object of the current target");
     EXPECT_TRUE(IsWindow(dialog));
-    dialog.Item(kName).SetText(L"sample");
+    dialog.Item(IDC_OPEN_NAME).SetText(L"sample");
     dialog.Push(L"OK");
     ide.Sheet(L"sample");
 }
@@ -163,11 +159,11 @@ TEST_F(Dialogs, OpenBrowsesFilesWithoutATarget)
     ide.Start();
     ide.Command(cmd::Open);
     const Control dialog = WaitForDialog(L"Look In");
-    dialog.Item(kName).SetText(Path(L"absent.txt"));
+    dialog.Item(IDC_OPEN_NAME).SetText(Path(L"absent.txt"));
     dialog.Push(L"OK");
     AnswerDialog(L"File not found.");
 
-    dialog.Item(kName).SetText(Path(L"*.kzw"));
+    dialog.Item(IDC_OPEN_NAME).SetText(Path(L"*.kzw"));
     dialog.Push(L"OK");
     const Control files = dialog.OfClass(WC_LISTVIEWW);
     EXPECT_BECOMES(files.Items(), Texts{L"notes", L"sample.kzw"});
@@ -215,7 +211,7 @@ TEST_F(Dialogs, TheRecentApplicationsAreListedAndSortedByEitherColumn)
     ide.Start(L"-reporting");
     const Control sheet = WaitForDialog(L"Nexmire requires a library");
     sheet.OfClass(WC_TABCONTROLW).Select(L"Recent");
-    const Control list = sheet.Item(kRecent);
+    const Control list = sheet.Item(IDC_RECENT_LIST);
     const Texts newestFirst{sample.LibraryPath(), other};
     EXPECT_BECOMES(list.Items(), newestFirst);
     EXPECT_EQ(list.Items(1), (Texts{L"sample", L"sample"}));
