@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers of the statement texts: heap copies, case-blind comparison, the operator and connective codes.
+// What the statement texts share: heap copies, case-blind comparison, the operator and connective codes.
 
 #include "kz/sqlpainter/context.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The fixture's two tables, dept and emp, on one of the back ends, and a shell context block whose connection is
-// that session: what the painter's conversion and parsers need.
+// that connection: what the painter's conversion and parsers need.
 
 #include "kz/shell/context.h"
 #include "kz/sqlpainter/context.h"
@@ -31,7 +31,7 @@ protected:
     ConnectedFixture();
     ~ConnectedFixture() override;
 
-    // A painter context over the session, without windows, reading statements into its model.
+    // A painter context over the connection, without windows, reading statements into its model.
     tagPDVContext& Painter();
     // The rows of a query, sorted unless the query orders them itself.
     std::vector<Row> Rows(const std::wstring& sql);
