@@ -185,6 +185,9 @@ void PDV_ToSyntaxMode(tagPDVContext* context)
     wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context);
     PDV_SetSyntaxText(context, sql ? sql : L"");
     shr_MemFree(context->heap, sql);
+    // From here on an edit of the text is what the editor's modified mark tells.
+    if (context->syntaxEditor)
+        context->syntaxEditor->SetModified(FALSE);
     shr_MemFree(context->heap, context->convertedText);
     context->convertedText = PDV_WriteKZSelect(context, 1);
     PDV_SetMode(context, true);
@@ -206,6 +209,13 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
     };
     const std::wstring text = PDV_SyntaxText(context);
     PDV_FreeQueryModel(context->statement, context);
+    // The design is taken back as it was only while its text is untouched; an edited text is read as SQL.
+    BOOL edited = FALSE;
+    if (context->convertedText && context->syntaxEditor && SUCCEEDED(context->syntaxEditor->GetModified(&edited))
+        && edited) {
+        shr_MemFree(context->heap, context->convertedText);
+        context->convertedText = nullptr;
+    }
     if (context->convertedText) {
         // The text was not edited since the design was turned into it: the design comes back as it was.
         if (PDV_ReadKZSelect(context->convertedText, context, 0) != 0) {

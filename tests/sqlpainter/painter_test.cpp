@@ -1,6 +1,7 @@
 // The SQL painter in the running IDE: a query object opens in the painter as it was saved, saves back its text,
 // turns into its design and back, and one that cannot be read is not overwritten.
 
+#include "kz/scripteditor/editor.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
@@ -56,6 +57,20 @@ protected:
     {
         Ide().Command(kClose);
         WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+
+    // The painter of a sheet, as its views find it: through the window property of its work window.
+    static tagPDVContext* PainterOf(const Control& sheet)
+    {
+        HWND work = GetWindow(sheet, GW_CHILD);
+        while (work && !GetPropW(work, kPDVMainProperty))
+            work = GetWindow(work, GW_HWNDNEXT);
+        if (!work)
+            return nullptr;
+        HGLOBAL block = GetPropW(work, kPDVMainProperty);
+        auto* context = *static_cast<tagPDVContext**>(GlobalLock(block));
+        GlobalUnlock(block);
+        return context;
     }
 
     static SampleWorkspace* s_workspace;
@@ -117,6 +132,22 @@ TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
     Ide().Settle();
     WaitFor(L"the statement as SQL", [&] { return sheet.AllText().find(L"emp.id > 2") != std::wstring::npos; });
     EXPECT_FALSE(IsWindowVisible(workspace));
+    // An edited text is what the design is made from, not the design it came from.
+    Ide().Run([&](tagThis*) {
+        IQN_Editor* editor = PainterOf(sheet)->syntaxEditor;
+        editor->SelectAll();
+        editor->ReplaceSelection(L"select emp.name from emp where emp.id = 1");
+    });
+    Ide().Command(kConvert);
+    Ide().Settle();
+    Ide().Run([&](tagThis*) {
+        tagPDVStatement* statement = PainterOf(sheet)->statement;
+        ASSERT_EQ(PDV_ListCount(statement->where), 1);
+        EXPECT_STREQ(static_cast<tagPDVCriterion*>(PDV_ListFirst(statement->where))->right, L"1");
+        EXPECT_EQ(PDV_ListCount(statement->selection), 1);
+    });
+    Ide().Command(kConvert);
+    Ide().Settle();
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
