@@ -1,11 +1,14 @@
 // The SQL painter in the running IDE: a query object opens in the painter as it was saved, saves back its text,
 // turns into its design and back, and one that cannot be read is not overwritten.
 
+#include "kz/database/signon.h"
 #include "kz/scripteditor/editor.h"
+#include "kz/shared/profile.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/sqlpainter/context.h"
+#include "support/text.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
@@ -182,6 +185,17 @@ TEST_F(PainterTest, WithoutAConnectionThePainterAsksToSignOn)
     Ide().Settle();
     for (const Control& sheet : Ide().Sheets())
         EXPECT_EQ(sheet.Text().find(L"q_signon"), std::wstring::npos);
+
+    // Signing on through the chosen profile opens it.
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"painter test", &profile), S_OK);
+    shr_ProfilePutString(L"Database", L"Profile", L"painter test");
+    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+    AnswerDialog(L"sign on again?", L"&Yes");
+    AnswerDialog(L"Database Login", L"OK");
+    Close(Ide().Sheet(L"q_signon"));
 }
 
 TEST_F(PainterTest, AnUnreadableQueryFailsToOpenAndIsKept)
