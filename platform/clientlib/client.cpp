@@ -252,6 +252,10 @@ int32_t BeginResult(Command* command)
     }
     if (!command->columns.empty()) {
         command->stage = Stage::Rows;
+        if (command->rowsAreParams) {
+            command->rowsAreParams = false; // only the call's own row
+            return result_type::Params;
+        }
         return command->rowsAreCursor ? result_type::Cursor : result_type::Rows;
     }
     SQLRowCount(command->handle, &command->rowCount);
@@ -590,14 +594,24 @@ RetCode SendCommand(Command* command)
     if (command->type == command_type::SendData && SendUpdate(command) != rc::Succeed)
         return rc::Fail;
     std::vector<std::wstring> names;
-    for (const auto& parameter : command->parameters)
-        names.emplace_back(parameter.format.name);
+    command->rowsAreParams = false;
     if (command->type == command_type::Rpc) {
+        // Parameters without a name go in their order; the call's row carries the output parameters back.
         std::wstring call = L"exec " + command->text;
-        for (size_t i = 0; i < names.size(); ++i)
-            call += (i ? L", " : L" ") + names[i] + L" = " + names[i];
+        for (size_t i = 0; i < command->parameters.size(); ++i) {
+            Parameter& parameter = command->parameters[i];
+            const bool named = parameter.format.name[0] == L'@';
+            if (!named)
+                CopyText(parameter.format.name, L"@__" + std::to_wstring(i + 1));
+            const std::wstring name = parameter.format.name;
+            call += (i ? L", " : L" ") + (named ? name + L" = " + name : name);
+            command->rowsAreParams = command->rowsAreParams || (parameter.format.status & status::Return);
+            names.push_back(name);
+        }
         command->dialect = TranslateDialect(call, names);
     } else {
+        for (const auto& parameter : command->parameters)
+            names.emplace_back(parameter.format.name);
         command->dialect = TranslateDialect(command->text, names);
     }
     if (command->dialect.rowLimit)

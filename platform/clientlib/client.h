@@ -101,7 +101,8 @@ struct Command {
     Stage stage = Stage::Idle;
     int32_t currentType = 0;
     bool rowsAreCursor = false;
-    bool preparedOnly = false; // sent while describing: the statement runs when its rows are first fetched
+    bool rowsAreParams = false; // a procedure call's row that carries its output parameters
+    bool preparedOnly = false;  // sent while describing: the statement runs when its rows are first fetched
     std::shared_ptr<std::vector<BoundParameter>> boundValues; // what a prepared statement's markers point at
     std::vector<ResultColumn> columns;
     std::vector<BoundColumn> binds;

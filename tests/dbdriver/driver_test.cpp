@@ -700,3 +700,62 @@ TEST_F(Driver, TableDefinitionsAreCreatedAlteredAndDroppedWithTheirKeys)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create or replace function rpc_tax(amount int, inout total int, inout label varchar) "
+                   L"language plpgsql as $$ begin total := amount * 2; label := 'x' || amount; end $$"),
+              0)
+        << m_request->messageText;
+    int32_t amount = 21, total = 0;
+    wchar_t label[16] = L"";
+    tagDBProcArg arguments[3] = {};
+    arguments[0].value = &amount;
+    arguments[0].runtimeType = rt::Long;
+    arguments[1].value = &total;
+    arguments[1].runtimeType = rt::Long;
+    arguments[1].isOutput = 1;
+    arguments[2].value = label;
+    arguments[2].length = sizeof label;
+    arguments[2].runtimeType = rt::String;
+    arguments[2].isOutput = 1;
+    ItemList* list = shr_ListCreate(m_request->heap, 0);
+    for (auto& argument : arguments)
+        shr_ListAppend(list, &argument);
+    int32_t status = 99;
+    tagDBProcArg returned{};
+    returned.value = &status;
+    returned.runtimeType = rt::Long;
+    m_request->data = reinterpret_cast<intptr_t>(list);
+    m_request->data2 = &returned;
+    m_request->mode = -5;
+    shr_DbSetText(m_request, &m_request->outputText, L"rpc_tax");
+    ASSERT_EQ(Run(req::RemoteProcedureCall), 0) << m_request->messageText;
+    EXPECT_EQ(total, 42);
+    EXPECT_STREQ(label, L"x21");
+    EXPECT_EQ(m_request->mode, 0);
+    EXPECT_EQ(status, 0);
+
+    // One output argument for two output parameters: refused, the values stay.
+    shr_ListDestroy(list);
+    list = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(list, &arguments[0]);
+    shr_ListAppend(list, &arguments[1]);
+    arguments[2].isOutput = 0;
+    shr_ListAppend(list, &arguments[2]);
+    total = 7;
+    m_request->data = reinterpret_cast<intptr_t>(list);
+    m_request->data2 = nullptr;
+    EXPECT_EQ(Run(req::RemoteProcedureCall), error::Failed);
+    EXPECT_STREQ(m_request->messageText, L"Number of parameters does not agree.");
+    EXPECT_EQ(total, 7);
+    shr_ListDestroy(list);
+    Exec(L"drop function rpc_tax");
+}
+
+} // namespace
+} // namespace kz::db

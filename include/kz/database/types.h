@@ -228,6 +228,36 @@ static_assert(offsetof(tagDBBindParam, declaredLength) == 302);
 static_assert(offsetof(tagDBBindParam, converted) == 318);
 #endif
 
+// An argument of a remote procedure call (request 248): an item of the argument list in the request's data.
+#pragma pack(push, 2)
+struct tagDBProcArg {
+    void* value;           // text for character types, tagDBDateTime, the number, "0x..." for binary, a blob block
+    int32_t indicator;     // -1 null
+    int32_t length;        // bytes of the value buffer
+    int32_t declaredScale; // of a decimal
+    int32_t runtimeType;
+    int32_t clientType; // set by the driver
+    uint8_t reserved24[8];
+    int32_t scaleUsed; // set by the driver
+    uint8_t reserved36[4];
+    int16_t isOutput;
+    uint8_t reserved42[4];
+    int16_t decimalText; // a String value that is a decimal number written as text
+    uint8_t reserved48[28];
+    void* converted; // the driver's conversion buffer, on the request's heap, freed at the end of the request
+};
+#pragma pack(pop)
+#if !defined(_WIN64)
+static_assert(offsetof(tagDBProcArg, indicator) == 4);
+static_assert(offsetof(tagDBProcArg, length) == 8);
+static_assert(offsetof(tagDBProcArg, runtimeType) == 16);
+static_assert(offsetof(tagDBProcArg, clientType) == 20);
+static_assert(offsetof(tagDBProcArg, scaleUsed) == 32);
+static_assert(offsetof(tagDBProcArg, isOutput) == 40);
+static_assert(offsetof(tagDBProcArg, decimalText) == 46);
+static_assert(offsetof(tagDBProcArg, converted) == 76);
+#endif
+
 // A select information record (request 54), selectInfoCount of them at the request's selectInfo.
 struct tagDBSelectInfo {
     void* buffer;
