@@ -1,6 +1,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/application.h"
+#include "kz/plugins/host.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
 #include "kz/shared/shell_site.h"
@@ -191,6 +192,8 @@ void KZ_SysTerminate(tagThis* context)
         output->CloseLogFile();
     if (context->hwndFrame)
         KZ_RevokeDropTarget(context);
+    if (context->InMode(mode::Ide))
+        KZ_ReleasePluginServices(context->services);
     ReleaseServices(*context);
     EndSessions(*context);
     // After the services, some of whose objects are the painter libraries'.

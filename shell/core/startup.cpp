@@ -1,6 +1,7 @@
 #include "shell/core/startup.h"
 
 #include "kz/painters/exports.h"
+#include "kz/plugins/host.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
@@ -200,6 +201,8 @@ bool KZ_SysStartup(tagThis* context, int show)
     LoadSourceControl(*context);
     KZ_SysRegisterServices(context);
     CheckFirstTimeUser(context->resInstance, context->InMode(mode::Reporting) ? L"nx170" : L"kz170");
+    if (context->InMode(mode::Ide))
+        KZ_LoadPluginHost(context->services);
     if (!KZ_SysCreateFrame(context, context->InMode(mode::SingleSheet) ? SW_HIDE : show))
         return Fail(context, text::StartupFailed);
     if (!KZ_SysTestProfile(context))

@@ -3,6 +3,7 @@
 #include "kz/shared/paths.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/workspace.h"
+#include "shell/plugins/plugin_host.h"
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/key.h"
@@ -204,8 +205,10 @@ public:
         done += CopyConfiguration();
         done += CreateProfile();
         done += CopySamples();
-        if (IsDevelopmentEdition())
+        if (IsDevelopmentEdition()) {
             MatchProfilesToMachine(JoinPath(m_user, kSampleDatabase));
+            done += SUCCEEDED(RegisterPluginHost(m_program));
+        }
         return done;
     }
 

@@ -1,0 +1,188 @@
+#include "shell/plugins/plugin_host.h"
+
+#include "kz/shared/collections.h"
+#include "kz/shell/context.h"
+#include "kz/shell/service_ids.h"
+#include "support/collections.h"
+#include "support/handles.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+
+#include <string>
+
+namespace kz {
+namespace {
+
+using UniqueBstr = Unique<BSTR, SysFreeString>;
+
+struct HostState {
+    HRESULT oleStarted = E_FAIL;
+    HMODULE host = nullptr;
+};
+HostState g_host;
+
+// The user's registration of the class holds over the machine's.
+std::wstring RegisteredHostPath()
+{
+    const std::wstring path = std::wstring(L"CLSID\\") + plugin::kHostClass + L"\\InprocServer32";
+    for (const Key& key : {Key::Registry(HKEY_CURRENT_USER, L"Software\\Classes\\" + path, KEY_READ),
+                           Key::Registry(HKEY_CLASSES_ROOT, path, KEY_READ)}) {
+        if (auto text = key.Text(L""); text && !text->empty())
+            return *text;
+    }
+    return {};
+}
+
+plugin::GetServiceProviderFunction ProviderEntry(HMODULE host)
+{
+    for (const char* name : {plugin::kProviderEntry, plugin::kProviderEntryPlain}) {
+        if (FARPROC entry = GetProcAddress(host, name))
+            return reinterpret_cast<plugin::GetServiceProviderFunction>(reinterpret_cast<void*>(entry));
+    }
+    return nullptr;
+}
+
+// The shell's services that plug-ins reach through the host; none of them is made yet, so the host holds only what
+// the plug-ins register themselves.
+void HandServicesToHost(IKZ_ServiceTable* services, IKZPServiceContainer* container)
+{
+    services->Register(plugin::ServiceContainer, container);
+}
+
+void ConnectHost(IKZ_ServiceTable* services, HMODULE host)
+{
+    const auto entry = ProviderEntry(host);
+    ComPtr<IUnknown> provider;
+    if (!entry || FAILED(entry(provider.GetAddressOf())) || !provider)
+        return;
+    const auto container = QueryAs<IKZPServiceContainer>(provider);
+    const auto registry = QueryAs<IKZPHostRegistry>(provider);
+    if (container && registry && SUCCEEDED(registry->Initialize(0)))
+        HandServicesToHost(services, container.Get());
+}
+
+// Nothing else makes the user's plug-in state, and the registry reads a missing key as no plug-ins at all.
+void SeedUserState(IKZ_ServiceTable* services)
+{
+    const Key user = Key(FindService<IKZ_Key>(services, service::UserKey)).Create(plugin::kPluginsKey);
+    const Key state = user.Create(plugin::kUserPluginsKey);
+    if (state && !state.Int(plugin::kStateValue)) {
+        const DWORD enabled = 1;
+        state.Get()->SetValue(KZStringPtr(plugin::kStateValue), REG_DWORD, &enabled, sizeof enabled);
+    }
+}
+
+void RegisterPluginObjects(IKZ_ServiceTable* services)
+{
+    SeedUserState(services);
+    ComPtr<IKZPPluginRegistry> registry;
+    if (SUCCEEDED(KZ_CreatePluginRegistry(services, &registry)))
+        services->Register(plugin::Registry, registry.Get());
+}
+
+template <typename Interface>
+void Revoke(IKZ_ServiceTable* services, REFGUID id)
+{
+    if (FindService<Interface>(services, id))
+        services->Revoke(id);
+}
+
+} // namespace
+
+HRESULT RegisterPluginHost(const std::wstring& programFolder)
+{
+    const std::wstring path = JoinPath(programFolder, L"kzphost170.dll");
+    const UniqueModule host(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!host)
+        return HRESULT_FROM_WIN32(GetLastError());
+    const auto entry = reinterpret_cast<HRESULT(__stdcall*)()>(
+        reinterpret_cast<void*>(GetProcAddress(host.get(), "DllRegisterServer")));
+    return entry ? entry() : E_NOINTERFACE;
+}
+
+HRESULT KZ_LoadPluginHost(IKZ_ServiceTable* services)
+{
+    if (!services)
+        return E_INVALIDARG;
+    g_host.oleStarted = OleInitialize(nullptr);
+    const std::wstring path = RegisteredHostPath();
+    if (path.empty())
+        return E_FAIL;
+    // The full path that the registration names, never a search of the current folder.
+    g_host.host = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!g_host.host)
+        return S_OK;
+    ConnectHost(services, g_host.host);
+    RegisterPluginObjects(services);
+    return S_OK;
+}
+
+HRESULT KZ_ReleasePluginServices(IKZ_ServiceTable* services)
+{
+    HRESULT result = E_POINTER;
+    if (services) {
+        Revoke<IUnknown>(services, plugin::Service);
+        Revoke<IKZPPluginRegistry>(services, plugin::Registry);
+        ComPtr<IKZPServiceContainer> container;
+        result = QueryService(services, plugin::ServiceContainer, container);
+        if (container) {
+            result = container->Shutdown();
+            // The table's reference goes with the revoke, and the lookup's with the holder: one each.
+            services->Revoke(plugin::ServiceContainer);
+        }
+    }
+    if (g_host.host)
+        FreeLibrary(std::exchange(g_host.host, nullptr));
+    if (SUCCEEDED(std::exchange(g_host.oleStarted, E_FAIL)))
+        OleUninitialize();
+    return result;
+}
+
+HRESULT KZ_GetPluginService(IKZ_ServiceTable* services, REFCLSID classId, REFIID id, void** service)
+{
+    if (!service)
+        return E_POINTER;
+    wchar_t text[40] = {};
+    if (!StringFromGUID2(classId, text, static_cast<int>(std::size(text))))
+        return E_INVALIDARG;
+    ComPtr<IKZPServiceContainer> container;
+    KZ_RETURN_IF_FAILED(QueryService(services, plugin::ServiceContainer, container));
+    const UniqueBstr name(SysAllocString(text));
+    if (!name)
+        return E_OUTOFMEMORY;
+    ComPtr<IUnknown> object;
+    KZ_RETURN_IF_FAILED(container->GetService(name.get(), object.GetAddressOf()));
+    if (!object)
+        return E_NOINTERFACE;
+    return object->QueryInterface(id, service);
+}
+
+HRESULT KZ_HyperlinkCommand(tagThis* context, IKZ_String* link)
+{
+    const KZStringPtr text(link);
+    const auto keys = ParseUrl(text.View());
+    if (!keys || !context)
+        return S_OK;
+    const auto value = [&keys](const wchar_t* name) {
+        const auto found = keys->find(name);
+        return found != keys->end() ? found->second : std::wstring();
+    };
+    CLSID classId = {};
+    std::wstring classText = value(L"srvcid");
+    if (FAILED(CLSIDFromString(classText.data(), &classId)))
+        classId = CLSID_NULL;
+    ComPtr<IDispatch> object;
+    KZ_RETURN_IF_FAILED(KZ_GetPluginService(context->services, classId, IID_IDispatch,
+                                            reinterpret_cast<void**>(object.GetAddressOf())));
+    const auto commands = QueryAs<IKZPPluginCommands>(object);
+    if (!commands)
+        return E_NOINTERFACE;
+    const UniqueBstr whole(SysAllocStringLen(text.View().data(), static_cast<UINT>(text.View().size())));
+    long result = 0;
+    commands->Exec(_wtoi(value(L"cmdid").c_str()), whole.get(), &result);
+    return S_OK;
+}
+
+} // namespace kz

@@ -1,0 +1,130 @@
+#include "shell/plugins/plugin_host.h"
+
+#include "kz/shell/service_ids.h"
+#include "support/key.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+
+namespace kz {
+namespace {
+
+HRESULT ToBstr(std::wstring_view text, BSTR* out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+class PluginRegistry final : public AutomationObject<IKZPPluginRegistry> {
+public:
+    explicit PluginRegistry(IKZ_ServiceTable* services)
+    {
+        const auto root = [services](REFGUID id) { return Key(FindService<IKZ_Key>(services, id)); };
+        m_services = root(service::MachineKeyReadOnly).Open(plugin::kPluginsKey).Open(plugin::kServicesKey);
+        m_user = root(service::UserKeyReadOnly).Open(plugin::kPluginsKey);
+        m_userWritable = root(service::UserKey).Open(plugin::kPluginsKey);
+    }
+
+    HRESULT KZ_CALL GetServiceText(BSTR service, BSTR name, BSTR* text) override
+    {
+        return ReadText(m_services, service, name, text);
+    }
+    HRESULT KZ_CALL GetServiceNumber(BSTR service, BSTR name, long* number) override
+    {
+        return ReadNumber(m_services, service, name, number);
+    }
+    HRESULT KZ_CALL SetUserText(BSTR service, BSTR name, BSTR text) override
+    {
+        if (!m_userWritable)
+            return E_FAIL;
+        return m_userWritable.Create(OrEmpty(service)).SetText(OrEmpty(name), OrEmpty(text));
+    }
+    HRESULT KZ_CALL SetUserNumber(BSTR service, BSTR name, long number) override
+    {
+        if (!m_userWritable)
+            return E_FAIL;
+        const DWORD value = static_cast<DWORD>(number);
+        const Key key = m_userWritable.Create(OrEmpty(service));
+        if (!key)
+            return E_FAIL;
+        return key.Get()->SetValue(KZStringPtr(OrEmpty(name)), REG_DWORD, &value, sizeof value);
+    }
+    HRESULT KZ_CALL GetUserText(BSTR service, BSTR name, BSTR* text) override
+    {
+        return ReadText(m_user, service, name, text);
+    }
+    HRESULT KZ_CALL GetUserNumber(BSTR service, BSTR name, long* number) override
+    {
+        return ReadNumber(m_user, service, name, number);
+    }
+    HRESULT KZ_CALL EnumServices(long index, BSTR* service) override
+    {
+        if (!service)
+            return E_POINTER;
+        *service = nullptr;
+        if (!m_services)
+            return E_FAIL;
+        KZStringPtr name;
+        KZ_RETURN_IF_FAILED(m_services.Get()->EnumKey(index, name.Out()));
+        return ToBstr(name.View(), service);
+    }
+
+private:
+    static const wchar_t* OrEmpty(BSTR text) { return text ? text : L""; }
+
+    static HRESULT ReadText(const Key& root, BSTR service, BSTR name, BSTR* text)
+    {
+        if (!text)
+            return E_POINTER;
+        *text = nullptr;
+        const Key key = root.Open(OrEmpty(service));
+        if (!key)
+            return E_FAIL;
+        KZStringPtr value;
+        KZ_RETURN_IF_FAILED(key.Get()->GetText(KZStringPtr(OrEmpty(name)), value.Out()));
+        return ToBstr(value.View(), text);
+    }
+
+    static HRESULT ReadNumber(const Key& root, BSTR service, BSTR name, long* number)
+    {
+        if (!number)
+            return E_POINTER;
+        const Key key = root.Open(OrEmpty(service));
+        if (!key)
+            return E_FAIL;
+        DWORD type = 0;
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        KZ_RETURN_IF_FAILED(key.Get()->GetValue(KZStringPtr(OrEmpty(name)), &type, &value, &size));
+        if (type != REG_DWORD || size != sizeof value)
+            return HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+        *number = static_cast<long>(value);
+        return S_OK;
+    }
+
+    Key m_services;
+    Key m_user;
+    Key m_userWritable;
+};
+
+} // namespace
+
+ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id)
+{
+    ComPtr<ITypeLib> library;
+    ComPtr<ITypeInfo> info;
+    if (SUCCEEDED(LoadRegTypeLib(plugin::LibraryId, plugin::kLibraryMajor, plugin::kLibraryMinor, 0, &library)))
+        library->GetTypeInfoOfGuid(id, &info);
+    return info;
+}
+
+HRESULT KZ_CreatePluginRegistry(IKZ_ServiceTable* services, IKZPPluginRegistry** registry)
+{
+    if (!services || !registry)
+        return E_INVALIDARG;
+    *registry = new (std::nothrow) PluginRegistry(services);
+    return *registry ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace kz

@@ -1,0 +1,187 @@
+// The shell's plug-in host with the real host server and the sample plug-in, both registered as a user would.
+
+#include "kz/plugins/host.h"
+#include "kz/shell/context.h"
+#include "kz/shell/service_ids.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+
+#include <gtest/gtest.h>
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kSampleClass[] = L"{5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}";
+constexpr wchar_t kProduct[] = L"Software\\Orlwick\\Korvane\\17.0";
+
+std::wstring BuildFile(const wchar_t* folder, const wchar_t* name)
+{
+    return JoinPath(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), folder), name);
+}
+
+HRESULT CallRegistration(const std::wstring& path, const char* entry)
+{
+    const HMODULE module = LoadLibraryW(path.c_str());
+    if (!module)
+        return HRESULT_FROM_WIN32(GetLastError());
+    using Function = HRESULT(__stdcall*)();
+    const auto function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, entry)));
+    const HRESULT result = function ? function() : E_NOINTERFACE;
+    FreeLibrary(module);
+    return result;
+}
+
+std::wstring Description(IKZPPluginCommands* plugin)
+{
+    BSTR text = nullptr;
+    plugin->GetDescription(&text);
+    std::wstring description = text ? text : L"";
+    SysFreeString(text);
+    return description;
+}
+
+// A context block as the shell makes one, with only its service table.
+struct Context final : tagThis {
+    HRESULT KZ_CALL QueryInterface(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG KZ_CALL AddRef() override { return 1; }
+    ULONG KZ_CALL Release() override { return 1; }
+};
+
+class PluginHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(CallRegistration(BuildFile(L"bin", L"kzphost170.dll"), "DllRegisterServer"), S_OK);
+        ASSERT_EQ(CallRegistration(m_sample, "DllRegisterServer"), S_OK);
+        ASSERT_EQ(shr_ServiceTableCreate(&m_services), S_OK);
+        m_services->Register(service::UserKey, Key::Registry(HKEY_CURRENT_USER, kProduct, KEY_ALL_ACCESS).Get());
+        m_services->Register(service::UserKeyReadOnly, Key::Registry(HKEY_CURRENT_USER, kProduct, KEY_READ).Get());
+        m_services->Register(service::MachineKeyReadOnly, Key::Registry(HKEY_LOCAL_MACHINE, kProduct, KEY_READ).Get());
+        m_context.services = m_services.Get();
+    }
+
+    void TearDown() override
+    {
+        KZ_ReleasePluginServices(m_services.Get());
+        m_services->RevokeAll();
+    }
+
+    ComPtr<IKZPPluginCommands> Sample()
+    {
+        CLSID id = {};
+        CLSIDFromString(kSampleClass, &id);
+        ComPtr<IKZPPluginCommands> plugin;
+        KZ_GetPluginService(m_services.Get(), id, __uuidof(IKZPPluginCommands),
+                            reinterpret_cast<void**>(plugin.GetAddressOf()));
+        return plugin;
+    }
+
+    const std::wstring m_sample = BuildFile(L"examples", L"kzsample_plugin.dll");
+    ComPtr<IKZ_ServiceTable> m_services;
+    Context m_context;
+};
+
+TEST_F(PluginHost, LoadsThePluginByItsRegisteredPathAndRunsItsCommandLinks)
+{
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    EXPECT_EQ(GetModuleHandleW(m_sample.c_str()), nullptr) << "a plug-in loads when it is first asked for";
+
+    auto plugin = Sample();
+    ASSERT_TRUE(plugin);
+    EXPECT_NE(GetModuleHandleW(m_sample.c_str()), nullptr);
+
+    const std::wstring link = std::wstring(L"plugin://?srvcid=") + kSampleClass + L"&cmdid=12";
+    EXPECT_EQ(KZ_HyperlinkCommand(&m_context, KZStringPtr(link)), S_OK);
+    EXPECT_EQ(Description(plugin.Get()), L"1 commands run; the last 12 from \"" + link + L"\"");
+
+    // Text that is no link runs nothing, and says so by doing nothing.
+    EXPECT_EQ(KZ_HyperlinkCommand(&m_context, KZStringPtr(L"")), S_OK);
+    const std::wstring unknown = L"plugin://?srvcid={00000000-1111-2222-3333-444444444444}&cmdid=3";
+    EXPECT_TRUE(FAILED(KZ_HyperlinkCommand(&m_context, KZStringPtr(unknown))));
+    EXPECT_EQ(Description(plugin.Get()).substr(0, 15), L"1 commands run;");
+
+    plugin.Reset();
+    EXPECT_EQ(KZ_ReleasePluginServices(m_services.Get()), S_OK);
+    EXPECT_EQ(GetModuleHandleW(m_sample.c_str()), nullptr);
+    EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::ServiceContainer));
+    EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::Registry));
+}
+
+TEST_F(PluginHost, AnUnknownClassLeavesTheOutPointerAlone)
+{
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    void* untouched = &m_context;
+    EXPECT_TRUE(FAILED(KZ_GetPluginService(m_services.Get(), CLSID_NULL, IID_IUnknown, &untouched)));
+    EXPECT_EQ(untouched, &m_context);
+}
+
+TEST_F(PluginHost, RefusesAServerNamedWithoutItsFullPath)
+{
+    // The plug-in's file sits in the current folder, where a search by name would find it.
+    const std::wstring folder = FolderOf(m_sample);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    Key::Registry(HKEY_CURRENT_USER, std::wstring(L"Software\\Classes\\CLSID\\") + kSampleClass + L"\\InprocServer32",
+                  KEY_ALL_ACCESS)
+        .SetText(L"", L"kzsample_plugin.dll");
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    EXPECT_FALSE(Sample());
+    EXPECT_EQ(GetModuleHandleW(L"kzsample_plugin.dll"), nullptr);
+}
+
+TEST_F(PluginHost, WithoutAHostNothingIsRegistered)
+{
+    ASSERT_EQ(CallRegistration(BuildFile(L"bin", L"kzphost170.dll"), "DllUnregisterServer"), S_OK);
+    EXPECT_EQ(KZ_LoadPluginHost(m_services.Get()), E_FAIL);
+    EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::Registry));
+    EXPECT_FALSE(Sample());
+}
+
+TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
+{
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const auto registry = FindService<IKZPPluginRegistry>(m_services.Get(), plugin::Registry);
+    ASSERT_TRUE(registry);
+
+    std::vector<std::wstring> names;
+    BSTR name = nullptr;
+    for (long index = 0; SUCCEEDED(registry->EnumServices(index, &name)); ++index) {
+        names.emplace_back(name);
+        SysFreeString(std::exchange(name, nullptr));
+    }
+    ASSERT_NE(std::ranges::find(names, L"KZSample.Plugin"), names.end());
+
+    const auto bstr = [](const wchar_t* text) {
+        return std::unique_ptr<OLECHAR, decltype(&SysFreeString)>(SysAllocString(text), SysFreeString);
+    };
+    const auto service = bstr(L"KZSample.Plugin");
+    BSTR text = nullptr;
+    ASSERT_EQ(registry->GetServiceText(service.get(), bstr(L"SRVCID").get(), &text), S_OK);
+    EXPECT_STREQ(text, kSampleClass);
+    SysFreeString(text);
+
+    // The first start enables the user plug-ins.
+    const auto user = bstr(plugin::kUserPluginsKey);
+    const auto state = bstr(plugin::kStateValue);
+    long number = -1;
+    ASSERT_EQ(registry->GetUserNumber(user.get(), state.get(), &number), S_OK);
+    EXPECT_EQ(number, 1);
+    ASSERT_EQ(registry->SetUserNumber(user.get(), state.get(), 0), S_OK);
+    ASSERT_EQ(registry->GetUserNumber(user.get(), state.get(), &number), S_OK);
+    EXPECT_EQ(number, 0);
+    ASSERT_EQ(registry->SetUserNumber(user.get(), state.get(), 1), S_OK);
+    ASSERT_EQ(registry->GetUserNumber(user.get(), state.get(), &number), S_OK);
+    EXPECT_EQ(number, 1);
+    // A text is no number.
+    ASSERT_EQ(registry->SetUserText(user.get(), bstr(L"Note").get(), bstr(L"x").get()), S_OK);
+    EXPECT_TRUE(FAILED(registry->GetUserNumber(user.get(), bstr(L"Note").get(), &number)));
+    EXPECT_TRUE(FAILED(registry->GetServiceText(bstr(L"NoSuchPlugin").get(), bstr(L"Type").get(), &text)));
+}
+
+} // namespace
+} // namespace kz
