@@ -243,6 +243,14 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case msg::DatabaseChanged: UpdateTitle(); break;
     case msg::SheetLinked: KZ_SheetMinimize(Context(), m_callerSheet = FromParam<HWND__>(wParam)); break;
     case msg::SheetUnlinked: KZ_SheetRestore(Context(), GetParent(Window())); break;
+    case msg::LinkedSheetText: {
+        // Only the painter that a script view asked for a statement may hand one over.
+        HWND requester = nullptr;
+        Broadcast(event::GetPasteSource, &requester);
+        if (requester && requester == FromParam<HWND__>(wParam) && lParam)
+            Broadcast(event::PasteText, FromParam<void>(lParam));
+        return 0;
+    }
     case WM_INITMENU: UpdateMenu(FromParam<HMENU__>(wParam)); break;
     case WM_DESTROY:
         StoreLayout(kFunctionLayoutName);

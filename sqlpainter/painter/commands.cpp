@@ -13,6 +13,7 @@
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/returns/return.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
@@ -279,6 +280,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         if (!context->syntaxMode)
             PDV_SelectTables(context);
         return 0;
+    case PDV_CMD_RETURN: PDV_Return(context); return 0;
     case PDV_CMD_JOINS: PDV_SetJoinMode(context, context->workspaceMode != workspace_mode::Join); return 0;
     case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
     case PDV_CMD_ALIASES:
@@ -296,6 +298,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     if (refresh || context->syntaxMode)
         KZ_ToolBarReset(context->shellContext, nullptr);
     HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
+    if (menu)
+        EnableMenuItem(menu, PDV_CMD_RETURN, MF_BYCOMMAND | (context->callerPainter ? MF_ENABLED : MF_GRAYED));
     if (!menu || context->syntaxMode)
         return;
     tagPDVStatement* statement = context->statement;

@@ -14,6 +14,7 @@
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/returns/return.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
@@ -129,6 +130,8 @@ void CPDV_SqlPainter::OnDestroy()
     if (previewWindow)
         DestroyWindow(std::exchange(previewWindow, nullptr));
     PDV_DropPendingJoin(this);
+    // The caller always hears that this painter is done, whatever ended it.
+    PDV_ReleaseCaller(this);
     PDV_RemoveMainProp(m_window);
     if (services) {
         services->RevokeAll();
@@ -173,8 +176,16 @@ void CPDV_SqlPainter::Layout()
 
 bool CPDV_SqlPainter::MayClose()
 {
-    if (statementKind != stmt::Query)
-        return true;
+    if (statementKind != stmt::Query) {
+        if (!callerPainter || PDV_ReturnText(this).empty())
+            return true;
+        // Whether to hand the statement back before the painter closes.
+        const int answer = PDV_MessageBox(GetParent(Sheet()), PDV_TEXT_RETURN_QUESTION, nullptr,
+                                          MB_YESNOCANCEL | MB_ICONQUESTION, this);
+        if (answer == IDCANCEL)
+            return false;
+        return answer == IDNO || PDV_ReturnToCaller(0, this) != 0;
+    }
     const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, this);
     // Yes stands only when the save did not happen: the painter then stays open with its changes.
     return answer == 0 || answer == IDNO;
@@ -219,6 +230,7 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::MayCloseWorkspace: return MayClose();
     case msg::DatabaseChanged:
     case msg::TransactionChanged: OnConnectionChanged(); return 0;
+    case msg::SheetLinked: PDV_LinkCaller(FromParam<HWND__>(wParam), this); return 0;
     case kPDVCommitEdit: return 0;
     case kPDVReload: PDV_RefreshWorkspace(this); return 0;
     default: return KZWnd::WindowProc(message, wParam, lParam);

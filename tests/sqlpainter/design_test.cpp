@@ -178,3 +178,36 @@ TEST_F(DesignTest, ClosingATableTakesItsJoinAndColumnsWithIt)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kReturn = 4035;
+constexpr UINT kPasteInsert = 6234;
+
+// A script asks the painter for a statement; Return pastes it at the caret, ended for the script, and the script's
+// painter comes back.
+TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+    const Control function = Ide().Sheet(L"(Untitled)");
+    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    view.OfClass(L"wedit").Click();
+    view.Command(kPasteInsert);
+    const Control painter = Ide().Sheet(L"Insert");
+    EXPECT_FALSE(IsWindowVisible(function)) << "the script's painter waits out of the way";
+    painter.OfClass(L"wedit").Click();
+    Type(L"insert into emp (id, name, dept_id) values (9, 'Zed', 1)");
+    SaveScreenshot(L"sql painter called from a script");
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script", [&] {
+        return view.OfClass(L"wedit").Text().find(L"insert into emp (id, name, dept_id) values (9, 'Zed', 1);")
+               != std::wstring::npos;
+    });
+    EXPECT_TRUE(IsWindowVisible(function));
+    SaveScreenshot(L"sql painter statement returned to the script");
+}
+
+} // namespace
+} // namespace kz::test

@@ -154,6 +154,8 @@ private:
     bool DoViewCommand(CommandId command) override;
     bool DoEditorCommand(CommandId command);
     bool DoPasteCommand(CommandId command);
+    // Opens the SQL painter for a statement of that kind; what it hands back is pasted at the caret.
+    void PaintSql(CommandId command);
     bool DoGoToCommand(CommandId command);
     bool DoPaneCommand(CommandId command);
     void CommentSelection(bool comment);
@@ -196,6 +198,7 @@ private:
     EditorPages m_optionPages;
 
     bool m_created = false;
+    HWND m_sqlPainter = nullptr; // the SQL painter's sheet this view waits for a statement from
     // Set while a list of states is collected, which looks at the focus once.
     std::optional<bool> m_fieldFocused;
     bool m_quiet = false;   // the view changes its script without coming forward

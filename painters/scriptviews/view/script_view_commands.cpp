@@ -1,15 +1,32 @@
 // The commands of the script view.
 
+#include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "painters/scriptviews/completion/statement_templates.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/view/script_view.h"
+#include "support/path.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
 
 constexpr TextId kNamespaceTemplate = 51608;
+constexpr int kScriptCaller = 1016;
+
+using SqlPainterCreate = HWND(HWND requester, int kind, int callerKind, void* entry, tagThis* context, void* request,
+                              WORD callerId);
+
+// The statement kind of an SQL paste command: the cursor and plain statements in menu order, then the procedures.
+int StatementKind(CommandId command)
+{
+    if (command >= cmd::PasteCursorDeclare && command < cmd::PasteProcedureDeclare)
+        return 1000 + static_cast<int>(command - cmd::PasteCursorDeclare);
+    if (command == cmd::PasteProcedureDeclare || command == cmd::PasteProcedureFetch)
+        return 1020 + static_cast<int>(command - cmd::PasteProcedureDeclare);
+    return 0;
+}
 
 std::optional<SectionKind> SectionOfCommand(CommandId command)
 {
@@ -131,7 +148,7 @@ bool CKZWS_ScriptView::DoPasteCommand(CommandId command)
     else if (PasteLists::HasList(command))
         ShowPasteList(command);
     else if (PastesSql(command))
-        m_host.ShowMessage(MB_ICONINFORMATION, text::SqlPainterMissing);
+        PaintSql(command);
     else if (command == cmd::PasteFromFile)
         ImportFromFile();
     else if (command == cmd::PasteSpecial || command == cmd::PasteFunction || command == cmd::PasteSql
@@ -140,6 +157,20 @@ bool CKZWS_ScriptView::DoPasteCommand(CommandId command)
     else
         return false;
     return true;
+}
+
+void CKZWS_ScriptView::PaintSql(CommandId command)
+{
+    const int kind = StatementKind(command);
+    auto* create = FindExport<SqlPainterCreate>(LoadProductLibrary(L"kzsql170.dll"), "PDV_Create");
+    if (!kind || !create) {
+        m_host.ShowMessage(MB_ICONINFORMATION, text::SqlPainterMissing);
+        return;
+    }
+    HWND requester = m_host.PainterWindow();
+    m_sqlPainter = create(requester, kind, kScriptCaller, nullptr, m_host.Context(), nullptr, 0);
+    if (m_sqlPainter)
+        SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(GetParent(requester)), 0);
 }
 
 bool CKZWS_ScriptView::DoGoToCommand(CommandId command)

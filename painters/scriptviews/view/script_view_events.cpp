@@ -84,6 +84,12 @@ std::optional<LONG> CKZWS_ScriptView::AnswerRequest(EventCode code, void* data)
         if (m_scriptViewActive)
             As<EditorState>(data) = DescribeEditor();
         return m_scriptViewActive;
+    case event::GetPasteSource:
+        // The SQL painter this view opened is the one whose statement it takes.
+        if (!m_sqlPainter || !IsWindow(m_sqlPainter))
+            return kUnanswered;
+        As<HWND>(data) = m_sqlPainter;
+        return kAnswered;
     case event::GetCurrentClass:
         if (!m_holdsEditCommands || m_document.Section() != SectionKind::Event || !OwnObject())
             return kUnanswered;

@@ -1,0 +1,134 @@
+// Return: the statement goes back to the caller as its text (SQL, or KZSELECT for a data source), ended by the
+// terminator that scripts and embedded statements take; then the caller hears that this painter is done.
+
+#include "sqlpainter/returns/return.h"
+#include "kz/shared/profile.h"
+#include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/sheets.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_writer.h"
+#include "support/window.h"
+
+#include <cwctype>
+
+namespace kz {
+
+namespace {
+
+constexpr UINT kReady = 150;
+
+bool IsDataSourceCaller(int callerKind)
+{
+    return callerKind == caller_kind::None || callerKind == caller_kind::FormPainter
+           || callerKind == caller_kind::ReportPainter || callerKind == caller_kind::DataPipeline;
+}
+
+bool TakesTerminator(tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return context->callerKind == caller_kind::Script || (kind >= stmt::DeclareCursor && kind <= stmt::Delete)
+           || kind == stmt::DeclareProcedure || kind == stmt::FetchProcedure;
+}
+
+wchar_t Terminator(tagPDVContext* context)
+{
+    if (context->callerKind != caller_kind::Script)
+        return L';';
+    wchar_t text[8] = {};
+    shr_ProfileGetString(L"Database", L"TerminatorCharacter", L";", text, 7);
+    return text[0] ? text[0] : L';';
+}
+
+// The terminator takes the place of the blank before the last line break; a text whose last line ends in no blank
+// keeps all its characters and gets the terminator added there, and a text of one line gets it at its end.
+void Terminate(std::wstring& text, wchar_t terminator)
+{
+    const size_t lineEnd = text.rfind(L'\r');
+    if (lineEnd == std::wstring::npos) {
+        while (!text.empty() && std::iswspace(text.back()))
+            text.pop_back();
+        if (!text.empty() && text.back() != terminator)
+            text += terminator;
+        return;
+    }
+    if (lineEnd > 0 && text[lineEnd - 1] == L' ')
+        text[lineEnd - 1] = terminator;
+    else
+        text.insert(lineEnd, 1, terminator);
+}
+
+} // namespace
+
+void PDV_LinkCaller(HWND callerSheet, tagPDVContext* context)
+{
+    if (!callerSheet || !context->shellContext)
+        return;
+    // The caller may name any window of its sheet.
+    HWND sheet = callerSheet;
+    while (sheet && GetParent(sheet) && GetParent(sheet) != context->shellContext->hwndClient)
+        sheet = GetParent(sheet);
+    if (sheet && sheet != CPDV_SqlPainter::FromContext(context)->Sheet())
+        KZ_SheetMinimize(context->shellContext, sheet);
+}
+
+std::wstring PDV_ReturnText(tagPDVContext* context)
+{
+    std::wstring text;
+    if (context->syntaxMode) {
+        text = PDV_SyntaxText(context);
+    } else if (context->statementKind == stmt::Select && IsDataSourceCaller(context->callerKind)) {
+        if (wchar_t* kzselect = PDV_WriteKZSelect(context, 1)) {
+            text = kzselect;
+            shr_MemFree(context->heap, kzselect);
+        }
+        return text;
+    } else if (wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context)) {
+        text = sql;
+        shr_MemFree(context->heap, sql);
+    }
+    if (!text.empty() && TakesTerminator(context))
+        Terminate(text, Terminator(context));
+    return text;
+}
+
+int PDV_ReturnToCaller(int, tagPDVContext* context)
+{
+    PDV_SaveHideFlags(context);
+    if (context->activePage)
+        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    if (!context->callerPainter)
+        return 1;
+    const std::wstring text = PDV_ReturnText(context);
+    if (text.empty())
+        return 0;
+    SendMessageW(context->callerPainter, msg::LinkedSheetText, AsParam(CPDV_SqlPainter::FromContext(context)->Sheet()),
+                 AsParam(text.c_str()));
+    return 1;
+}
+
+void PDV_ReleaseCaller(tagPDVContext* context)
+{
+    HWND caller = std::exchange(context->callerPainter, nullptr);
+    if (caller && IsWindow(caller))
+        SendMessageW(caller, msg::SheetUnlinked, AsParam(CPDV_SqlPainter::FromContext(context)->Sheet()), 0);
+}
+
+void PDV_Return(tagPDVContext* context)
+{
+    if (!PDV_ReturnToCaller(1, context)) {
+        PDV_UpdateCommandState(1, context);
+        return;
+    }
+    if (context->shellContext)
+        _KZ_HelpSetMicro(context->shellContext, nullptr, kReady, 0);
+    PDV_ReleaseCaller(context);
+    // What was handed back is the caller's now: the painter closes without asking.
+    PostMessageW(CPDV_SqlPainter::FromContext(context)->Sheet(), WM_CLOSE, 1, 0);
+}
+
+} // namespace kz

@@ -1,0 +1,23 @@
+#pragma once
+
+// Handing the statement back to the painter that opened this one: the statement's text goes to the caller, which
+// then shows its sheet again, and this painter closes.
+
+#include "kz/sqlpainter/context.h"
+
+#include <string>
+
+namespace kz {
+
+// The caller's sheet is hidden while this painter works for it (the caller's message 1061).
+void PDV_LinkCaller(HWND callerSheet, tagPDVContext* context);
+// The text handed back: the statement as the caller keeps it, with the terminator where the caller wants one.
+std::wstring PDV_ReturnText(tagPDVContext* context);
+// 1 when handed back (or when there is no caller), 0 when nothing could be.
+int PDV_ReturnToCaller(int mode, tagPDVContext* context);
+// The Return command: hands back and closes; the painter stays open when nothing could be handed back.
+void PDV_Return(tagPDVContext* context);
+// Tells the caller, once, that this painter is done with it.
+void PDV_ReleaseCaller(tagPDVContext* context);
+
+} // namespace kz
