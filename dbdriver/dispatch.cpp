@@ -181,16 +181,11 @@ bool ConstantAnswer(tagDBRequest* request)
 }
 
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
-constexpr int kNotServed[] = {req::DatabaseList,
-                              req::ProcedureArguments,
-                              req::ConnectWithPrompt,
+constexpr int kNotServed[] = {req::ConnectWithPrompt,
                               req::AdminMenu,
-                              req::ProcedureList,
-                              req::ProcedureText,
                               req::OuterJoinText,
                               req::DisplayFormats,
                               req::ValidationRules,
-                              req::ViewText,
                               req::EditStyles,
                               req::ParseConditions,
                               req::CreateObjectEditor,
@@ -282,6 +277,11 @@ void Route(tagDBRequest* request)
     case req::PrimaryKeyColumns: PrimaryKeyColumns(request); return;
     case req::Indexes: Indexes(request); return;
     case req::ForeignKeys: ForeignKeys(request); return;
+    case req::ProcedureList: ProcedureList(request); return;
+    case req::ProcedureText: ProcedureText(request); return;
+    case req::ProcedureArguments: ProcedureArgumentList(request); return;
+    case req::ViewText: ViewText(request); return;
+    case req::DatabaseList: DatabaseList(request); return;
     case req::EnsureAttributeTables: EnsureAttributeTables(request); return;
     case req::WriteAttributes: WriteAttributes(request); return;
     case req::DeleteAttributes:

@@ -156,6 +156,13 @@ void ReadAttributesRequest(tagDBRequest* request);
 // The table definition writer (table_definition.cpp): the codes the entry does not route itself.
 void TableDefinitionRequest(tagDBRequest* request);
 
+// The procedure catalog (procedure_catalog.cpp).
+void ProcedureList(tagDBRequest* request);
+void ProcedureText(tagDBRequest* request);
+void ProcedureArgumentList(tagDBRequest* request);
+void ViewText(tagDBRequest* request);
+void DatabaseList(tagDBRequest* request);
+
 // Procedures (procedures.cpp)
 void RemoteProcedureCall(tagDBRequest* request);
 void LastIdentity(tagDBRequest* request);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -755,6 +756,58 @@ TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)
     EXPECT_EQ(total, 7);
     shr_ListDestroy(list);
     Exec(L"drop function rpc_tax");
+}
+
+} // namespace
+} // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create or replace function catalog_sum(a int, inout total int) language plpgsql as "
+                   L"$$ begin total := total + a; end $$"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"create or replace view catalog_view as select 1 as one"), 0);
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::ProcedureList), 0) << m_request->messageText;
+    bool found = false;
+    auto* list = reinterpret_cast<ItemList*>(m_request->result);
+    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+        found = found || std::wstring(static_cast<tagDBProcedure*>(item)->name) == L"catalog_sum";
+    EXPECT_TRUE(found);
+
+    shr_DbSetText(m_request, &m_request->statementText, L"catalog_sum");
+    ASSERT_EQ(Run(req::ProcedureText), 0) << m_request->messageText;
+    EXPECT_NE(std::wstring(reinterpret_cast<const wchar_t*>(m_request->result)).find(L"total := total + a"),
+              std::wstring::npos);
+    ASSERT_EQ(Run(req::ProcedureArguments), 0) << m_request->messageText;
+    auto* arguments = reinterpret_cast<ItemList*>(m_request->result);
+    ASSERT_EQ(shr_ListCount(arguments), 2);
+    const auto* first = static_cast<tagDBColumnInfo*>(shr_ListFirst(arguments));
+    const auto* second = static_cast<tagDBColumnInfo*>(shr_ListNext(arguments));
+    EXPECT_STREQ(first->name, L"a");
+    EXPECT_EQ(first->runtimeType, rt::Long);
+    EXPECT_EQ(first->isOutput, 0);
+    EXPECT_EQ(second->isOutput, 1);
+
+    shr_DbSetText(m_request, &m_request->statementText, L"catalog_view");
+    ASSERT_EQ(Run(req::ViewText), 0) << m_request->messageText;
+    ASSERT_NE(m_request->result, 0);
+    EXPECT_NE(std::wstring(reinterpret_cast<const wchar_t*>(m_request->result)).find(L"one"), std::wstring::npos);
+
+    ASSERT_EQ(Run(req::DatabaseList), 0) << m_request->messageText;
+    std::vector<std::wstring> names;
+    auto* databases = reinterpret_cast<ItemList*>(m_request->result);
+    for (void* item = shr_ListFirst(databases); item; item = shr_ListNext(databases))
+        names.emplace_back(static_cast<const wchar_t*>(item));
+    EXPECT_NE(std::find(names.begin(), names.end(), L"kzdemo"), names.end());
+    EXPECT_EQ(names.back(), L"");
+    Exec(L"drop view catalog_view");
+    Exec(L"drop function catalog_sum");
 }
 
 } // namespace

@@ -1,0 +1,207 @@
+// The procedure catalog: the procedures of the database, their texts and arguments, the texts of views and the
+// databases of the server.
+
+#include "dbdriver/driver.h"
+
+#include "kz/database/catalog.h"
+#include "kz/database/layer.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+
+#include <cstring>
+#include <vector>
+
+namespace kz::qvj {
+
+using namespace db;
+
+namespace {
+
+struct Rows {
+    std::vector<std::vector<std::wstring>> values;
+    int columns;
+};
+
+bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
+{
+    return QueryRows(
+        request, text, rows.columns,
+        [](void* context, const std::wstring* values, const bool*) {
+            auto* into = static_cast<Rows*>(context);
+            into->values.emplace_back(values, values + into->columns);
+        },
+        &rows);
+}
+
+struct Qualified {
+    std::wstring owner;
+    std::wstring name;
+};
+
+// "owner.name", or a name with the request's owner.
+Qualified NameOf(const tagDBRequest* request)
+{
+    Qualified qualified;
+    const std::wstring text = OrEmpty(request->statementText);
+    const size_t dot = text.rfind(L'.');
+    if (dot != std::wstring::npos) {
+        qualified.owner = text.substr(0, dot);
+        qualified.name = text.substr(dot + 1);
+    } else {
+        qualified.name = text;
+        if (request->ownerName && *request->ownerName && *request->ownerName != L' ')
+            qualified.owner = request->ownerName;
+    }
+    return qualified;
+}
+
+// The condition that finds the procedure by name, in its owner's schema or the first one of the search path.
+std::wstring ProcedureCondition(const Qualified& name)
+{
+    return L"p.proname = " + QuoteText(name.name) + L" and n.nspname = "
+           + (name.owner.empty() ? std::wstring(L"current_schema()") : QuoteText(name.owner));
+}
+
+} // namespace
+
+void ProcedureList(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    Rows rows{{}, 3};
+    if (!Select(request,
+                L"select n.nspname, p.proname, p.prokind from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                L"where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.prokind in ('f', 'p') "
+                L"order by 1, 2, p.oid",
+                rows))
+        return;
+    Rows own{{}, 1};
+    Select(request, L"select current_schema()", own);
+    const std::wstring ownSchema = own.values.empty() ? std::wstring() : own.values[0][0];
+    ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
+    for (size_t i = 0; i < rows.values.size(); ++i) {
+        const auto& row = rows.values[i];
+        int overload = 1, overloads = 0;
+        for (size_t j = 0; j < rows.values.size(); ++j)
+            if (rows.values[j][0] == row[0] && rows.values[j][1] == row[1]) {
+                ++overloads;
+                if (j < i)
+                    ++overload;
+            }
+        const int kind = row[2] == L"p" ? proc_kind::Procedure : proc_kind::Function;
+        if (request->argument && request->argument != proc_kind::Any && kind != request->argument)
+            continue;
+        auto* procedure = static_cast<tagDBProcedure*>(shr_MemAlloc(request->heap, sizeof(tagDBProcedure)));
+        std::memset(procedure, 0, sizeof *procedure);
+        std::wstring shown = row[0] == ownSchema ? row[1] : row[0] + L"." + row[1];
+        if (overloads > 1)
+            shown += Format(L";%d", overload);
+        CopyText(procedure->name, shown);
+        procedure->owner = shr_StrDup(request->heap, row[0].c_str());
+        procedure->realName = shr_StrDup(request->heap, row[1].c_str());
+        procedure->overload = overload;
+        procedure->kind = kind;
+        shr_ListAppend(list, procedure);
+    }
+    if (shr_ListCount(list) == 0) {
+        shr_ListDestroy(list);
+        return;
+    }
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+void ProcedureText(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    const Qualified name = NameOf(request);
+    Rows rows{{}, 1};
+    if (!Select(request,
+                L"select pg_get_functiondef(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                L"where "
+                    + ProcedureCondition(name) + L" order by p.oid",
+                rows))
+        return;
+    request->result =
+        reinterpret_cast<intptr_t>(shr_StrDup(request->heap, rows.values.empty() ? L"" : rows.values[0][0].c_str()));
+}
+
+void ProcedureArgumentList(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    const Qualified name = NameOf(request);
+    Rows rows{{}, 5};
+    if (!Select(request,
+                L"select coalesce(p.proargnames[s.n], '') as name, kzcompat.native_type(t.types[s.n]), "
+                L"coalesce(p.proargmodes[s.n], 'i'), format_type(t.types[s.n], null), s.n from pg_proc p "
+                L"join pg_namespace n on n.oid = p.pronamespace "
+                L"cross join lateral (select coalesce(p.proallargtypes, p.proargtypes::oid[]) as types) t "
+                L"cross join lateral generate_subscripts(t.types, 1) s(n) where "
+                    + ProcedureCondition(name)
+                    + L" and p.oid = (select min(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
+                      L"where "
+                    + ProcedureCondition(name) + L") order by s.n",
+                rows))
+        return;
+    ItemList* list = nullptr;
+    int number = 0;
+    for (const auto& row : rows.values) {
+        if (row[2] == L"t")
+            continue; // the columns of a returned table are its result, not its arguments
+        auto* column = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
+        std::memset(column, 0, sizeof *column);
+        const std::wstring argumentName = request->byNameFlag ? L"@" + row[0] : row[0];
+        column->name = shr_StrDup(request->heap, argumentName.c_str());
+        column->columnNumber = column->columnId = ++number;
+        const int native = ParseInt(row[1]).value_or(39);
+        const DataTypeRow* typed = nullptr;
+        for (const auto& entry : kDataTypeTable)
+            if (entry.nativeType == native) {
+                typed = &entry;
+                break;
+            }
+        column->typeCode = typed ? typed->code : type::VarChar;
+        column->runtimeType = column->boundType = typed ? typed->runtimeType : rt::String;
+        column->length = typed && typed->maxLength ? 255 : 0;
+        column->isOutput = row[2] != L"i" && row[2] != L"v";
+        column->nativeTypeName = shr_StrDup(request->heap, row[3].c_str());
+        column->nulls = nulls::Allowed;
+        if (!list)
+            list = shr_ListCreate(request->heap, request->memoryGroup);
+        shr_ListAppend(list, column);
+    }
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+void ViewText(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    const Qualified name = NameOf(request);
+    const std::wstring qualified = name.owner.empty() ? QuoteName(name.name) : QuoteOwnerName(name.owner, name.name);
+    Rows rows{{}, 1};
+    if (!Select(request,
+                L"select pg_get_viewdef(c.oid) from pg_class c where c.oid = to_regclass(" + QuoteText(qualified)
+                    + L") and c.relkind in ('v', 'm')",
+                rows)
+        || rows.values.empty())
+        return;
+    request->result = reinterpret_cast<intptr_t>(shr_StrDup(request->heap, rows.values[0][0].c_str()));
+}
+
+void DatabaseList(tagDBRequest* request)
+{
+    Rows rows{{}, 1};
+    if (!Select(request, L"select datname from pg_database where datallowconn and not datistemplate order by 1", rows))
+        return;
+    // Texts ended by an empty text.
+    ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
+    for (const auto& row : rows.values)
+        shr_ListAppend(list, shr_StrDup(request->heap, row[0].c_str()));
+    shr_ListAppend(list, shr_StrDup(request->heap, L""));
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+} // namespace kz::qvj
