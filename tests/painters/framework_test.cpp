@@ -69,8 +69,8 @@ TEST_F(PainterFramework, NoRequestLeavesItsEntryRecordBehind)
         {urlOf(cmd::StructurePainter, EntryAction::New, L""), 2},
         {urlOf(cmd::FunctionPainter, EntryAction::New, L""), 2},
         {urlOf(cmd::ApplicationPainter, EntryAction::Open, L"sample"), 1},
-        // The SQL painter's library is not there: the request beeps.
-        {L"sql://?action=new", 0},
+        // The data pipeline painter's library is not there: the request beeps.
+        {L"pipeline://?action=new", 0},
     };
     const auto blocks = [&] {
         size_t count = 0;
