@@ -136,10 +136,20 @@ KZ_API int shr_DbParmSet(tagDBRequest* request, const wchar_t* keyword, const wc
 {
     if (!request || !keyword || !*keyword)
         return error::Failed;
-    std::vector<Parm> parms = Parse(OrEmpty(request->dbParmText));
-    std::erase_if(parms, [keyword](const Parm& parm) { return EqualsNoCase(parm.name, keyword); });
-    if (value && *value)
-        parms.push_back({keyword, value, false});
+    // The keyword keeps its place and its spelling; a second mention of it goes. The value goes in quotes, the
+    // others stay as they were written.
+    std::vector<Parm> parms;
+    bool placed = !value || !*value;
+    for (Parm& parm : Parse(OrEmpty(request->dbParmText))) {
+        if (!EqualsNoCase(parm.name, keyword)) {
+            parms.push_back(std::move(parm));
+        } else if (!placed) {
+            parms.push_back({std::move(parm.name), value, true});
+            placed = true;
+        }
+    }
+    if (!placed)
+        parms.push_back({keyword, value, true});
     shr_DbSetText(request, &request->dbParmText, Write(parms).c_str());
     return 0;
 }

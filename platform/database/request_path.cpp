@@ -34,6 +34,12 @@ std::wstring OwnFolder()
     return folder;
 }
 
+HMODULE LoadDriverFile(const std::wstring& file)
+{
+    HMODULE module = LoadLibraryW((OwnFolder() + file).c_str());
+    return module ? module : LoadLibraryW(file.c_str());
+}
+
 bool LoadDriver(tagDBRequest* request, LayerState* state)
 {
     const std::wstring file = DriverFileOf(request->dbmsName);
@@ -43,9 +49,7 @@ bool LoadDriver(tagDBRequest* request, LayerState* state)
     }
     if (state->driver && EqualsNoCase(state->driverName, file))
         return true;
-    HMODULE module = LoadLibraryW((OwnFolder() + file).c_str());
-    if (!module)
-        module = LoadLibraryW(file.c_str());
+    HMODULE module = LoadDriverFile(file);
     if (!module) {
         SetFailure(request,
                    Format(L"The database interface %s for the DBMS \"%s\" is not installed.", file, request->dbmsName));
@@ -294,6 +298,12 @@ int Route(tagDBRequest* request)
         AfterDisconnect(request, state);
     }
     return request->errorCode;
+}
+
+KZ_API HMODULE shr_DbDriverLoad(const wchar_t* dbms)
+{
+    const std::wstring file = DriverFileOf(OrEmpty(dbms));
+    return file.empty() ? nullptr : LoadDriverFile(file);
 }
 
 KZ_API tagDBRequest* shr_DbRequestCreate(Heap* heap)

@@ -4,7 +4,6 @@
 #include "kz/shared/memory.h"
 #include "platform/dts/db_parm.h"
 #include "platform/dts/resource_ids.h"
-#include "support/path.h"
 #include "support/text.h"
 
 namespace kz::dts {
@@ -71,17 +70,7 @@ void Disconnect(void* connection)
 
 HMODULE LoadDriverModule(const std::wstring& dbms)
 {
-    // As the layer finds it: "kz", the first three letters of the DBMS, "170.dll"; beside this library or on the path.
-    std::wstring_view name = Trim(dbms);
-    for (const wchar_t* trace : {L"trace ", L"tra "}) {
-        if (StartsWithNoCase(name, trace))
-            name = Trim(name.substr(wcslen(trace)));
-    }
-    if (name.size() < 3)
-        return nullptr;
-    const std::wstring file = L"kz" + ToLower(name.substr(0, 3)) + L"170.dll";
-    HMODULE module = LoadLibraryW(JoinPath(FolderOf(ModulePath(ThisModule())), file).c_str());
-    return module ? module : LoadLibraryW(file.c_str());
+    return shr_DbDriverLoad(dbms.c_str());
 }
 
 bool NeedsLogin(const Profile& profile)

@@ -1,103 +1,66 @@
 #include "platform/dts/db_parm.h"
 
-#include "support/text.h"
-
-#include <vector>
+#include "kz/database/layer.h"
+#include "kz/shared/memory.h"
+#include "platform/dts/connections.h"
 
 namespace kz::dts {
 namespace {
 
-struct Parameter {
-    std::wstring name;
-    std::wstring value;
-    bool hasValue = true;
+using namespace db;
+
+// The layer reads and writes the parameters of a record; a profile's text goes through a record of its own.
+class ParmRecord {
+public:
+    explicit ParmRecord(const std::wstring& dbParm) : m_request(shr_DbRequestCreate(SignOnHeap()))
+    {
+        if (m_request)
+            shr_DbSetText(m_request, &m_request->dbParmText, dbParm.c_str());
+    }
+    ~ParmRecord()
+    {
+        if (m_request)
+            shr_DbRequestFree(m_request);
+    }
+    ParmRecord(const ParmRecord&) = delete;
+    ParmRecord& operator=(const ParmRecord&) = delete;
+
+    std::wstring Value(const std::wstring& name)
+    {
+        if (!m_request)
+            return L"";
+        ItemList* parms = nullptr;
+        std::wstring value;
+        tagDBParm* entry = nullptr;
+        if (shr_DbParmParse(m_request, &parms) == 0 && shr_DbParmGet(m_request, parms, name.c_str(), &entry)
+            && entry->value)
+            value = entry->value;
+        shr_DbParmFree(m_request, &parms);
+        return value;
+    }
+
+    std::wstring With(const std::wstring& name, const std::wstring& value)
+    {
+        if (!m_request)
+            return L"";
+        shr_DbParmSet(m_request, name.c_str(), value.c_str());
+        return m_request->dbParmText ? m_request->dbParmText : L"";
+    }
+
+private:
+    tagDBRequest* m_request;
 };
-
-std::vector<Parameter> Parse(std::wstring_view text)
-{
-    std::vector<Parameter> parameters;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t equals = text.find(L'=', at);
-        const size_t comma = text.find(L',', at);
-        if (equals == std::wstring_view::npos || (comma != std::wstring_view::npos && comma < equals)) {
-            // A word without a value.
-            const size_t end = comma == std::wstring_view::npos ? text.size() : comma;
-            if (!Trim(text.substr(at, end - at)).empty())
-                parameters.push_back({std::wstring(Trim(text.substr(at, end - at))), L"", false});
-            at = end + 1;
-            continue;
-        }
-        Parameter parameter{std::wstring(Trim(text.substr(at, equals - at))), L""};
-        at = equals + 1;
-        while (at < text.size() && iswspace(text[at]))
-            ++at;
-        if (at < text.size() && text[at] == L'\'') {
-            for (++at; at < text.size(); ++at) {
-                if (text[at] != L'\'') {
-                    parameter.value += text[at];
-                } else if (at + 1 < text.size() && text[at + 1] == L'\'') {
-                    parameter.value += L'\'';
-                    ++at;
-                } else {
-                    ++at;
-                    break;
-                }
-            }
-            const size_t next = text.find(L',', at);
-            at = next == std::wstring_view::npos ? text.size() : next + 1;
-        } else {
-            const size_t end = text.find(L',', at);
-            parameter.value = Trim(text.substr(at, (end == std::wstring_view::npos ? text.size() : end) - at));
-            at = end == std::wstring_view::npos ? text.size() : end + 1;
-        }
-        parameters.push_back(std::move(parameter));
-    }
-    return parameters;
-}
-
-std::wstring Quoted(const std::wstring& value)
-{
-    return L"'" + ReplaceAll(value, L"'", L"''") + L"'";
-}
-
-std::wstring Write(const std::vector<Parameter>& parameters)
-{
-    std::wstring text;
-    for (const Parameter& parameter : parameters) {
-        if (!text.empty())
-            text += L",";
-        text += parameter.hasValue ? parameter.name + L"=" + Quoted(parameter.value) : parameter.name;
-    }
-    return text;
-}
 
 } // namespace
 
 std::wstring DbParmValue(const std::wstring& dbParm, const std::wstring& name)
 {
-    for (const Parameter& parameter : Parse(dbParm)) {
-        if (EqualsNoCase(parameter.name, name))
-            return parameter.value;
-    }
-    return L"";
+    return ParmRecord(dbParm).Value(name);
 }
 
 std::wstring WithDbParmValue(const std::wstring& dbParm, const std::wstring& name, const std::wstring& value)
 {
-    std::vector<Parameter> parameters;
-    bool replaced = false;
-    for (Parameter& parameter : Parse(dbParm)) {
-        if (!EqualsNoCase(parameter.name, name)) {
-            parameters.push_back(std::move(parameter));
-        } else if (!replaced && !value.empty()) {
-            parameters.push_back({std::move(parameter.name), value});
-            replaced = true;
-        }
-    }
-    if (!replaced && !value.empty())
-        parameters.push_back({name, value});
-    return Write(parameters);
+    return ParmRecord(dbParm).With(name, value);
 }
 
 std::wstring WithoutDbParmValue(const std::wstring& dbParm, const std::wstring& name)

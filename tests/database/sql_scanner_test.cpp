@@ -254,6 +254,9 @@ TEST_F(Scanner, ReadsAndWritesDatabaseParameters)
     shr_DbParmSet(request, L"AppName", L"Mike's tool");
     shr_DbParmSet(request, L"Release", nullptr);
     EXPECT_STREQ(request->dbParmText, L"ConnectString='DSN=a;UID=b',DisableBind=1,AppName='Mike''s tool'");
+    // A keyword set again keeps its place and spelling, whatever case the caller gives.
+    shr_DbParmSet(request, L"connectstring", L"DSN=b");
+    EXPECT_STREQ(request->dbParmText, L"ConnectString='DSN=b',DisableBind=1,AppName='Mike''s tool'");
 }
 
 TEST_F(Scanner, SplitsScriptsIntoStatements)

@@ -85,7 +85,7 @@ TEST_F(ProfileStore, APasswordTypedIntoTheConnectStringIsStoredProtectedInstead)
               S_OK);
     EXPECT_FALSE(HoldsSecret(StoredProfileBytes(L"Typed"), L"t0ps3cret"));
     const auto read = dts::ReadProfile(L"Typed");
-    EXPECT_EQ(read->dbParm, L"ConnectString='Driver=PG;Uid=kz;Port=5432',Async='1'");
+    EXPECT_EQ(read->dbParm, L"ConnectString='Driver=PG;Uid=kz;Port=5432',Async=1");
     EXPECT_EQ(read->logPassword, L"t0ps3cret");
 }
 
@@ -125,10 +125,10 @@ TEST(DbParm, ReadsAndWritesQuotedParameters)
         EXPECT_EQ(dts::DbParmValue(read.text, read.name), read.value) << read.text << L" " << read.name;
 
     EXPECT_EQ(dts::WithDbParmValue(L"Async=1", L"ConnectString", L"DSN=x;PWD=it's"),
-              L"Async='1',ConnectString='DSN=x;PWD=it''s'");
+              L"Async=1,ConnectString='DSN=x;PWD=it''s'");
     EXPECT_EQ(dts::WithDbParmValue(L"Flag,ConnectString='a',B=2", L"connectstring", L"b"),
-              L"Flag,ConnectString='b',B='2'");
-    EXPECT_EQ(dts::WithoutDbParmValue(L"ConnectString='a',B=2", L"ConnectString"), L"B='2'");
+              L"Flag,ConnectString='b',B=2");
+    EXPECT_EQ(dts::WithoutDbParmValue(L"ConnectString='a',B=2", L"ConnectString"), L"B=2");
 }
 
 TEST(ConnectStrings, APasswordAnywhereMeansNoLogInAndIsNeverShown)

@@ -58,7 +58,7 @@ TEST(ProfilesDialog, MakesAProfileWhosePasswordIsKeptProtected)
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->logId, L"clerk");
     EXPECT_EQ(saved->logPassword, L"Quill-7741");
-    EXPECT_EQ(saved->dbParm, L"ConnectString='Driver=PostgreSQL Unicode;Server=127.0.0.1',Async='1'");
+    EXPECT_EQ(saved->dbParm, L"ConnectString='Driver=PostgreSQL Unicode;Server=127.0.0.1',Async=1");
     EXPECT_TRUE(saved->autoCommit);
     EXPECT_FALSE(HoldsSecret(StoredProfileBytes(L"Server Sales"), L"Quill-7741"));
 

@@ -21,6 +21,11 @@ KZ_API void shr_DbRequestFree(tagDBRequest* request);
 // Sets one of the record's text fields to a heap copy, freeing the old one. Null clears it.
 KZ_API void shr_DbSetText(tagDBRequest* request, wchar_t** field, const wchar_t* text);
 
+// Loads the driver that a DBMS names, as Connect does: "ODBC" is kzodb170.dll, another DBMS "Xyz..." kzxyz170.dll,
+// a leading "trace " or "tra " aside; from this library's folder, then the search path. Null when there is none; the
+// caller frees it (FreeLibrary).
+KZ_API HMODULE shr_DbDriverLoad(const wchar_t* dbms);
+
 // Runs the request whose code and inputs the caller put into the record.
 KZ_API int shr_DbRequest(tagDBRequest* request);
 // The same for catalog requests; the layer keeps the connection's dialect up to date first.
