@@ -264,10 +264,15 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
     case PDV_CMD_SAVE:
+        if (!context->syntaxMode && PDV_CheckGovernor(context, false) != 1)
+            return 0;
         PDV_SaveQuery(context, 0);
         KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
-    case PDV_CMD_SAVE_AS: PDV_SaveQuery(context, 1); return 0;
+    case PDV_CMD_SAVE_AS:
+        if (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)
+            PDV_SaveQuery(context, 1);
+        return 0;
     case PDV_CMD_CONVERT:
         if (context->syntaxMode)
             PDV_ToGraphicsMode(context);
@@ -275,7 +280,10 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             PDV_ToSyntaxMode(context);
         return 0;
     case PDV_CMD_DISTINCT: ToggleDistinct(context); return 0;
-    case PDV_CMD_PREVIEW: Preview(context); return 0;
+    case PDV_CMD_PREVIEW:
+        if (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)
+            Preview(context);
+        return 0;
     case PDV_CMD_SELECT_TABLES:
         if (!context->syntaxMode)
             PDV_SelectTables(context);

@@ -12,6 +12,7 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
+#include "sqlpainter/tables/tables.h"
 #include "support/window.h"
 
 #include <cwctype>
@@ -103,6 +104,8 @@ int PDV_ReturnToCaller(int, tagPDVContext* context)
         SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
     if (!context->callerPainter)
         return 1;
+    if (!context->syntaxMode && context->statementKind == stmt::Select && PDV_CheckGovernor(context, true) != 1)
+        return 0;
     const std::wstring text = PDV_ReturnText(context);
     if (text.empty())
         return 0;

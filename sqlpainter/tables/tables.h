@@ -37,6 +37,11 @@ void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context);
 // Join mode on or off (the Joins command).
 void PDV_SetJoinMode(tagPDVContext* context, bool on);
 
+// The query governor's rules, read afresh; and their check of the design: 1 nothing to report, 0 reported (with ask,
+// the user will correct it), 2 reported and the user declined to correct it.
+void PDV_ReadGovernor(tagPDVContext* context);
+int PDV_CheckGovernor(tagPDVContext* context, bool ask);
+
 // The statement changed: the title's mark, the command states, the pages.
 void PDV_DesignChanged(tagPDVContext* context);
 

@@ -1,6 +1,7 @@
 // The graphical painter in the running IDE: tables chosen in Select Tables open as table windows, their keys make
 // the join, clicked columns are selected, the Join dialog changes the join, and Save stores the design as KZSELECT.
 
+#include "kz/shared/profile.h"
 #include "kz/shell/entry.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
@@ -207,6 +208,32 @@ TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
     });
     EXPECT_TRUE(IsWindowVisible(function));
     SaveScreenshot(L"sql painter statement returned to the script");
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// With cross products forbidden, a design whose tables are not joined is neither saved nor previewed.
+TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
+{
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"Ravelin", L"NoCrossProducts", L"1"); });
+    const std::wstring sql = L"select emp.name, dept.name from emp, dept";
+    const Control sheet = OpenDesign(L"q_cross", sql);
+    WaitFor(L"both tables", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    Ide().Command(kSave);
+    const std::wstring said = AnswerDialog(L"Query Governor");
+    EXPECT_NE(said.find(L"Cross Product join is not allowed (emp)."), std::wstring::npos) << said;
+    EXPECT_EQ(s_workspace->Read(L"q_cross.srq"), sql);
+    Ide().Command(kPreview);
+    AnswerDialog(L"Cross Product join is not allowed (emp).");
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"Ravelin", L"NoCrossProducts", L"0"); });
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(s_workspace->Read(L"q_cross.srq").rfind(L"KZSELECT", 0), 0u);
+    Close(sheet);
 }
 
 } // namespace
