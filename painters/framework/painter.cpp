@@ -10,6 +10,7 @@
 #include "painters/framework/view.h"
 #include "painters/framework/view_factory.h"
 #include "painters/surface/control_clipboard.h"
+#include "painters/surface/surface_resources.h"
 #include "painters/typemodel/editable_session.h"
 #include "support/file.h"
 #include "support/string_ptr.h"
@@ -166,6 +167,15 @@ LRESULT CKZWS_Painter::Initialize()
     m_services->Register(IID_IViewService, m_views.Get());
     m_views->SetViewFactory(MakeCom<CKZWS_ViewFactory>(Services()).Get());
     return 0;
+}
+
+int CKZWS_Painter::AskSaveChanges(HWND owner, const std::wstring& caption, UINT buttons, const std::wstring& library,
+                                  const std::wstring& name) const
+{
+    const std::wstring object =
+        name.empty() ? LoadText(text::UntitledObject) : FormatText(text::SaveObjectName, library, name);
+    return _KZ_UtilMsgBox(m_context, owner, caption.c_str(), buttons | MB_ICONQUESTION, ThisModule(),
+                          text::SaveChangesTo, object.c_str());
 }
 
 void CKZWS_Painter::Terminate()

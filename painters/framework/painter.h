@@ -78,6 +78,10 @@ protected:
     HWND CreateSheet(tagSheetCreate request);
     // Tells the user when the entry names a library that is not there.
     bool CheckLibraryExists(const tagLibEntry& entry) const;
+    // "Save changes to ...?", for an object of the library, or an untitled one when the name is empty. Gives the
+    // button.
+    int AskSaveChanges(HWND owner, const std::wstring& caption, UINT buttons, const std::wstring& library,
+                       const std::wstring& name) const;
     // Makes the views commit their edits and brings the menus and toolbars up to date, before a question about saving.
     void FlushPendingEdits();
     void ResetToolbars() const;

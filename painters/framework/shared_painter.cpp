@@ -209,11 +209,8 @@ void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& sou
 
 int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons) const
 {
-    const std::wstring name = ObjectName();
-    const std::wstring object = name.empty() ? LoadText(text::UntitledObject)
-                                             : FormatText(text::SaveObjectName, mainObject->m_pszLibrary, name);
-    return _KZ_UtilMsgBox(context, painterWindow, LoadText(caption).c_str(), buttons | MB_ICONQUESTION, ThisModule(),
-                          text::SaveChangesTo, object.c_str());
+    return CKZWS_Painter::AskSaveChanges(painterWindow, LoadText(caption), buttons, mainObject->m_pszLibrary,
+                                         ObjectName());
 }
 
 void CKZWS_SharedPainter::PrintReport(int kind) const

@@ -292,10 +292,7 @@ bool CKZWS_StructPainter::QuerySave()
     FlushPendingEdits();
     if (!m_modified)
         return true;
-    const std::wstring object =
-        m_name.empty() ? LoadText(text::UntitledObject) : FormatText(text::SaveObjectName, m_library, m_name);
-    const int button = _KZ_UtilMsgBox(Context(), Sheet(), WindowText(Sheet()).c_str(), MB_ICONQUESTION | MB_YESNOCANCEL,
-                                      ThisModule(), text::SaveChangesTo, object.c_str());
+    const int button = AskSaveChanges(Sheet(), WindowText(Sheet()), MB_YESNOCANCEL, m_library, m_name);
     return button == IDNO || (button == IDYES && Save(false));
 }
 
