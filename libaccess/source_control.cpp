@@ -139,7 +139,7 @@ Outcome Connect(Session& session, void* properties, bool offline)
 
 Outcome Connected(const Session& session)
 {
-    return session.scc.object ? Outcome{} : Outcome{KZKELP_SCC_NO_INTERFACE, 1029, {}};
+    return session.scc.object ? Outcome{} : Outcome{KZKELP_SCC_FAILED, 1022, {}};
 }
 
 } // namespace

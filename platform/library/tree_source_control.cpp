@@ -20,13 +20,19 @@ struct MenuCommand {
     const wchar_t* text;
 };
 
-constexpr MenuCommand kGitCommands[] = {{1646, L"Git &Commit..."}, {1648, L"Git &Pull"},       {1645, L"Git P&ush"},
-                                        {1654, L"Git Re&vert..."}, {1652, L"Git &Resolve..."}, {1662, L"Git &Diff"},
-                                        {1664, L"Git Show &Log"}};
-constexpr MenuCommand kSvnCommands[] = {
-    {1647, L"SVN &Commit..."},   {1649, L"SVN &Update"},          {1653, L"SVN Re&vert..."}, {1651, L"SVN &Resolve..."},
-    {1659, L"SVN Get &Lock..."}, {1660, L"SVN Release Loc&k..."}, {1661, L"SVN &Diff"},      {1663, L"SVN Show L&og"}};
-constexpr MenuCommand kAddCommand = {1644, L"Add to &Source Control..."};
+// Their own submenu, so that their keys meet no item of the tree's menus.
+constexpr MenuCommand kGitCommands[] = {
+    {1646, L"&Commit..."}, {1648, L"&Pull"},       {1645, L"P&ush"},
+    {1654, L"Re&vert..."}, {1652, L"&Resolve..."}, {1662, L"&Diff"},
+    {1664, L"Show &Log"},  {1655, L"Re&fresh"},    {1665, L"Open Containing F&older"}};
+constexpr MenuCommand kSvnCommands[] = {{1647, L"&Commit..."},   {1649, L"&Update"},
+                                        {1653, L"Re&vert..."},   {1651, L"&Resolve..."},
+                                        {1659, L"Get Loc&k..."}, {1660, L"Release Lock..."},
+                                        {1661, L"&Diff"},        {1663, L"Show &Log"},
+                                        {1655, L"Re&fresh"},     {1665, L"Open Containing F&older"}};
+constexpr MenuCommand kAddCommand = {1644, L"Add to Source Con&trol..."};
+constexpr wchar_t kGitMenu[] = L"Git Source Con&trol";
+constexpr wchar_t kSvnMenu[] = L"Subversion Source Con&trol";
 
 // The marks, in the order of their state pictures.
 enum Mark { NoMark = 0, ModifiedMark, NewMark, UnchangedMark, ConflictedMark, LockedMark, DeletedMark };
@@ -103,13 +109,16 @@ void AppendSourceControlCommands(HMENU menu, const TreePlace& place)
         }
         return;
     }
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    // The menu owns the submenu and destroys it with itself.
+    HMENU commands = CreatePopupMenu();
     if (type == 2)
         for (const auto& command : kGitCommands)
-            AppendMenuW(menu, MF_STRING, command.id, command.text);
+            AppendMenuW(commands, MF_STRING, command.id, command.text);
     else
         for (const auto& command : kSvnCommands)
-            AppendMenuW(menu, MF_STRING, command.id, command.text);
+            AppendMenuW(commands, MF_STRING, command.id, command.text);
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(commands), type == 2 ? kGitMenu : kSvnMenu);
 }
 
 void RunSourceControlCommand(tagThis* root, HTREEITEM item, UINT command)
@@ -239,9 +248,11 @@ void ImportLibrarySources(const std::wstring& library, const std::wstring& works
     std::vector<std::wstring> listed;
     std::wstring list;
     if (SUCCEEDED(LoadTextFile(JoinPath(folder, StemOf(library) + L".kzg"), list, Encoding::Utf8))) {
+        // A name from the repository stays inside the source folder: no path, no drive, no parent.
         for (const auto& line : SplitLines(list))
-            if (!Trim(line).empty())
-                listed.emplace_back(Trim(line));
+            if (const std::wstring name(Trim(line));
+                !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos && name != L"." && name != L"..")
+                listed.push_back(name);
     } else {
         for (const auto& item : ListFolder(folder))
             if (!item.isFolder && KindOfEntry(item.name))

@@ -64,6 +64,7 @@ TEST(CancelAtExit, ClosingTheIdeEndsAPushThatWaitsForItsServer)
     ide.Start(sample.Arguments());
     const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
     RightClickAt(tree.ItemPoint(tree.Items().front()));
+    Press('T');
     SaveScreenshot(L"CancelAtExit.Menu");
     Press('U');
     // The push reaches the server and waits in its hook.

@@ -21,7 +21,7 @@ protected:
         sample.Write(L"w_gone.srw", WindowSource(L"w_gone"));
         sample.Build();
         // The object sources, as a pull left them: the main window changed, the other went.
-        m_folder.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", "sample.sra\r\nw_main.srw\r\n");
+        m_folder.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", "sample.sra\r\nw_main.srw\r\n..\\..\\sample.kzw\r\n");
         std::wstring source;
         kz::Library(m_folder.Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source);
         m_changed = source + L"// from the server\r\n";
@@ -87,12 +87,14 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
     EXPECT_EQ(library.ReadSource(L"w_main.srw", source), LibStatus::Ok);
     EXPECT_EQ(source, m_changed);
     EXPECT_FALSE(library.Has(L"w_gone.srw")) << "an object that no source lists goes";
+    for (const auto& entry : library.Entries())
+        EXPECT_EQ(entry.name.find(L"kzw"), std::wstring::npos) << "a listed name outside the source folder is not read";
 
     const wchar_t* libraries[] = {L"other.kzl"};
     EXPECT_EQ(KELP(SessionSetLibraryList)(m_session, libraries, 1), KZKELP_ALREADY_DONE)
         << "the target set the library list";
     EXPECT_EQ(KELP(SccClose)(m_session), 0);
-    EXPECT_EQ(KELP(SccRefreshTarget)(m_session, KZKELP_SCC_IMPORTONLY), KZKELP_SCC_NO_INTERFACE);
+    EXPECT_EQ(KELP(SccRefreshTarget)(m_session, KZKELP_SCC_IMPORTONLY), KZKELP_SCC_FAILED) << "no connection";
 }
 
 TEST_F(KelpSourceControl, AWorkspaceWithoutSettingsSaysSo)

@@ -2,8 +2,10 @@
 
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
+#include "kz/shell/entry.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "platform/vcsclient/runner/program_runner.h"
+#include "support/collections.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -39,6 +41,7 @@ HostedIde& TheIde()
         const SampleWorkspace sample(ide.Folder());
         sample.Write(L"w_main.srw", WindowSource(L"w_main"));
         sample.Write(L"w_help.srw", WindowSource(L"w_help"));
+        sample.Build();
         const std::wstring repository = ide.Folder().Path(L"repository");
         const auto created = vcs::RunProgram({{"svnadmin", "create", vcs::HostPath(repository)}, ide.Folder().Path()});
         EXPECT_TRUE(created.Succeeded()) << created.errors;
@@ -219,6 +222,29 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
     RequestOnItem(L"w_main", kz::scc::kCommandSvnReleaseLock);
     ConfirmSelection();
     WaitForStatus(L"w_main.srw", 4);
+}
+
+TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
+{
+    Save(L"w_main.srw", Stored(L"w_main.srw") + L"// unsaved elsewhere\r\n");
+    WaitForStatus(L"w_main.srw", 1);
+    ide.Run([&](tagThis* context) {
+        const auto hyperlink = FindExport<decltype(KZ_Hyperlink)>(GetModuleHandleW(L"kzsys170.dll"), "KZ_Hyperlink");
+        ASSERT_TRUE(hyperlink);
+        hyperlink(
+            context,
+            FormatUrl(
+                {{L"service", L"Window"}, {L"action", L"open"}, {L"entry", L"w_main"}, {L"path", Path(L"sample.kzl")}})
+                .c_str());
+    });
+    const Control painter = ide.Sheet(L"w_main");
+    Request(WorkspaceItem(), kz::scc::kCommandSvnRevert);
+    const Control warning = WaitForDialog(L"Please close all the open painters.");
+    SaveScreenshot(L"SvnWorkflow.PaintersOpen");
+    warning.Push(L"OK");
+    EXPECT_EQ(StatusOf(L"w_main.srw"), 1) << "nothing was reverted";
+    painter.Post(WM_CLOSE);
+    WaitFor(L"the painter to close", [&] { return ide.Sheets().empty(); });
 }
 
 TEST_F(SvnWorkflow, DeletingAnObjectSchedulesItsSourceForDeletion)

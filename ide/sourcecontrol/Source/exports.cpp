@@ -348,7 +348,10 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
     const UniqueModule shell(LoadProductLibrary(L"kzsys170.dll"));
     const auto same = FindExport<int(IKZ_Workspace*, const wchar_t*, const wchar_t*, const wchar_t*)>(
         shell.get(), "KZ_IsObjectSrcSame");
-    if (!same || same(workspace.Get(), compareText ? file.c_str() : library, compareText, objectName))
+    // Without the comparison nothing tells whether the library holds the source already: that is no import.
+    if (!same)
+        return -1;
+    if (same(workspace.Get(), compareText ? file.c_str() : library, compareText, objectName))
         return 0;
     LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
     if (!libraries)

@@ -9,8 +9,10 @@
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/file.h"
+
 #include "support/path.h"
 #include "support/text.h"
+#include <shellapi.h>
 
 namespace kz::scc {
 namespace {
@@ -204,6 +206,67 @@ class CSvnShowLogTask final : public LogTask {
     const ViewerTexts& Texts() const override { return kSvnLogTexts; }
 };
 
+// Shows the chosen object's source file, or a library's source folder, in the file explorer.
+class COpenContainingFloderTask final : public CommandTask {
+public:
+    void Execute(void* item, void* object) override
+    {
+        Keep(item, object);
+        WriteSourceControlOutput(LoadSourceControlString(559), kTitle);
+        Start(1, true);
+        Open();
+        WriteSourceControlOutput(LoadSourceControlString(556), kCompletion);
+        Release();
+    }
+    int Run(int) override
+    {
+        m_path.clear();
+        GetSelectedItemPath(m_item, m_object, m_path);
+        if (IsKzlFile(m_path)) {
+            const std::wstring workspace = GetWorkspacePath(m_item, m_object);
+            m_path = LibraryToSourceFolder(m_path, workspace.empty() ? std::wstring() : FolderOf(workspace));
+        }
+        return 0;
+    }
+
+private:
+    void Open() const
+    {
+        const DWORD attributes = m_path.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(m_path.c_str());
+        DWORD error = ERROR_PATH_NOT_FOUND;
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            // The path goes quoted, whatever it holds.
+            const std::wstring parameters =
+                (attributes & FILE_ATTRIBUTE_DIRECTORY ? L"" : L"/select,") + Quoted(m_path);
+            SetLastError(0);
+            const auto answer = reinterpret_cast<INT_PTR>(
+                ShellExecuteW(nullptr, L"open", L"explorer.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL));
+            if (answer > 32) {
+                WriteSourceControlOutput(LoadSourceControlString(557), kLine);
+                return;
+            }
+            error = GetLastError() ? GetLastError() : static_cast<DWORD>(answer);
+        }
+        switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            WriteSourceControlOutput(ReplaceAll(LoadSourceControlString(564), L"%s", m_path), kLine);
+            break;
+        case ERROR_ACCESS_DENIED:
+            WriteSourceControlOutput(ReplaceAll(LoadSourceControlString(565), L"%s", m_path), kLine);
+            break;
+        case ERROR_BAD_EXE_FORMAT: WriteSourceControlOutput(LoadSourceControlString(567), kLine); break;
+        default:
+            WriteSourceControlOutput(
+                ReplaceAll(ReplaceAll(LoadSourceControlString(558), L"%s", m_path), L"%d", std::to_wstring(error)),
+                kLine);
+            break;
+        }
+    }
+
+    std::wstring m_path;
+};
+
 template <typename Task>
 ISourceControlTask* Make()
 {
@@ -214,6 +277,7 @@ const TaskRegistration kGitDiff(kCommandGitDiff, Make<CGitDiffrentTask>);
 const TaskRegistration kSvnDiff(kCommandSvnDiff, Make<CSvnDiffrentTask>);
 const TaskRegistration kGitLog(kCommandGitShowLog, Make<CGitShowLogTask>);
 const TaskRegistration kSvnLog(kCommandSvnShowLog, Make<CSvnShowLogTask>);
+const TaskRegistration kOpenFolder(kCommandOpenFolder, Make<COpenContainingFloderTask>);
 
 } // namespace
 } // namespace kz::scc

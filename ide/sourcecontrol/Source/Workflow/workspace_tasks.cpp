@@ -8,6 +8,7 @@
 #include "ide/sourcecontrol/Source/file_tree.h"
 #include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/status.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
@@ -174,6 +175,78 @@ private:
     int m_type = 0;
     bool m_withLibraries = false;
 };
+
+// Brings changed object sources into their libraries: of the workspace, a target, a library or one object.
+class CRefreshTask final : public CommandTask {
+public:
+    void Execute(void* item, void* object) override
+    {
+        Reset();
+        Keep(item, object);
+        WriteSourceControlOutput(LoadSourceControlString(300), kTitle);
+        m_files.clear();
+        m_folders.clear();
+        m_kind = 0;
+        if (!CheckNoOpenPainters(object)) {
+            WriteSourceControlOutput(LoadSourceControlString(302), kCompletion);
+            return;
+        }
+        Start(5, true);
+        if (Refresh()) {
+            RefreshTreeStatus(item, object);
+            WriteSourceControlOutput(LoadSourceControlString(302), kCompletion);
+        }
+        Release();
+    }
+    int Run(int) override
+    {
+        m_files.clear();
+        m_folders.clear();
+        SplitSelection(m_item, m_object, m_files, m_folders, m_kind);
+        return 0;
+    }
+
+private:
+    bool Refresh()
+    {
+        WriteSourceControlOutput(LoadSourceControlString(301), kLine);
+        if (IsWorkspaceItem(m_item)) {
+            const std::wstring path = GetWorkspacePath(m_item, m_object);
+            return !path.empty() && NotifyItemState(m_object, 1, path);
+        }
+        std::wstring path;
+        if (IsTargetItem(m_item))
+            return GetSelectedItemPath(m_item, m_object, path) && NotifyItemState(m_object, 2, path);
+        if (m_kind && !m_files.empty() && !IsKzlFile(m_files.front())) {
+            const std::wstring library =
+                LibraryPathOfSourceFolder(ReduceToExistingDirectory(FolderOf(m_files.front())));
+            return !library.empty() && ImportObjectSource(m_item, m_object, m_files.front(), library) == 0;
+        }
+        for (const auto& folder : m_folders)
+            if (!NotifyItemState(m_object, 3, LibraryPathOfSourceFolder(folder))) {
+                WriteSourceControlOutput(LoadSourceControlString(121) + folder, kLine);
+                return false;
+            }
+        return true;
+    }
+
+    std::vector<std::wstring> m_files;
+    std::vector<std::wstring> m_folders;
+    int m_kind = 0;
+};
+
+// A library's download keeps its request and does nothing more.
+class CDownloadKZLTask final : public CommandTask {
+public:
+    void Execute(void* item, void* object) override
+    {
+        Reset();
+        Keep(item, object);
+    }
+};
+
+const TaskRegistration kRefresh(kCommandRefresh, []() -> ISourceControlTask* { return new CRefreshTask; });
+const TaskRegistration kDownload(kCommandDownloadLibrary, []() -> ISourceControlTask* { return new CDownloadKZLTask; });
 
 const TaskRegistration kUpload(kCommandAddWorkspace, []() -> ISourceControlTask* { return new CWorkspaceUploadTask; });
 
