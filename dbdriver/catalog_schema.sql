@@ -119,5 +119,96 @@ create or replace function kzcompat.sign(n int) returns int language sql immutab
 select case when n > 0 then 1 when n < 0 then -1 else 0 end
 $$;
 
+-- Logins are the roles that can log in; groups are the roles that cannot; a user of a database is a login that
+-- may connect to it. Names go into the statements as identifiers and passwords as literals, never as text of them.
+create or replace view kzcompat.syslogins as
+select r.oid::int as suid, r.rolname::text as name, null::text as dbname, null::text as password
+from pg_roles r where r.rolcanlogin;
+
+create or replace function kzcompat.sp_addlogin(loginame text, passwd text, defdb text default null,
+                                                deflanguage text default null, fullname text default null)
+returns int language plpgsql as $$
+begin
+    execute format('create role %I login password %L', loginame, passwd);
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_droplogin(loginame text) returns int language plpgsql as $$
+begin
+    -- What this database granted it goes with it; anything it owns keeps the login.
+    execute format('revoke connect on database %I from %I', current_database(), loginame);
+    execute format('revoke usage on schema public from %I', loginame);
+    execute format('drop role %I', loginame);
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_password(caller_pwd text, new_pwd text, loginame text default null)
+returns int language plpgsql as $$
+begin
+    execute format('alter role %I password %L', coalesce(loginame, session_user), new_pwd);
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_addgroup(grpname text) returns int language plpgsql as $$
+begin
+    execute format('create role %I nologin', grpname);
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_dropgroup(grpname text) returns int language plpgsql as $$
+begin
+    execute format('drop role %I', grpname);
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_changegroup(grpname text, name_in_db text) returns int language plpgsql as $$
+declare
+    old_group text;
+begin
+    for old_group in select g.rolname from pg_auth_members m join pg_roles g on g.oid = m.roleid
+                     join pg_roles u on u.oid = m.member where u.rolname = name_in_db and not g.rolcanlogin loop
+        execute format('revoke %I from %I', old_group, name_in_db);
+    end loop;
+    if grpname is not null and grpname <> 'public' then
+        execute format('grant %I to %I', grpname, name_in_db);
+    end if;
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_adduser(loginame text, name_in_db text default null, grpname text default null)
+returns int language plpgsql as $$
+begin
+    execute format('grant connect on database %I to %I', current_database(), loginame);
+    execute format('grant usage on schema public to %I', loginame);
+    perform kzcompat.sp_changegroup(grpname, loginame);
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_dropuser(name_in_db text) returns int language plpgsql as $$
+begin
+    execute format('revoke connect on database %I from %I', current_database(), name_in_db);
+    execute format('revoke usage on schema public from %I', name_in_db);
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_helpuser()
+returns table (users_name text, id_in_db int, group_name text, login_name text, default_db text)
+language sql stable as $$
+select r.rolname::text, r.oid::int,
+       coalesce((select g.rolname::text from pg_auth_members m join pg_roles g on g.oid = m.roleid
+                 where m.member = r.oid and not g.rolcanlogin order by g.rolname limit 1), 'public'),
+       r.rolname::text, current_database()::text
+from pg_roles r
+where r.rolcanlogin and (r.rolsuper or has_database_privilege(r.oid, current_database(), 'CONNECT'))
+  and r.rolname not like 'pg\_%'
+order by 1
+$$;
+
+create or replace function kzcompat.sp_helpgroup() returns table (group_name text, group_id int)
+language sql stable as $$
+select r.rolname::text, r.oid::int from pg_roles r
+where not r.rolcanlogin and r.rolname not like 'pg\_%' order by 1
+$$;
+
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '1';
+comment on schema kzcompat is '3';

@@ -544,6 +544,9 @@ void Connect(tagDBRequest* request)
     const lconv* numbers = localeconv();
     record->decimalPoint = numbers && numbers->decimal_point && *numbers->decimal_point ? *numbers->decimal_point : '.';
     ReadServerRelease(request, record);
+    // The catalog and its procedures are there from the start when they can be; a login that may not install
+    // them learns why at its first catalog request.
+    EnsureCatalog(request);
     request->errorCode = 0;
     request->messageText[0] = 0;
     request->data = data;

@@ -812,3 +812,57 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, LoginsAreRolesAndGrantsDecideWhatTheyMayDo)
+{
+    Connect();
+    const auto execute = [this](const std::wstring& sql) {
+        const int result = Exec(sql);
+        Run(req::Cancel);
+        return result;
+    };
+    execute(L"exec sp_droplogin 'kz_clerk'");
+    execute(L"exec sp_dropgroup 'kz_clerks'");
+    Exec(L"drop table if exists clerk_open");
+    Exec(L"drop table if exists clerk_closed");
+    ASSERT_EQ(execute(L"exec sp_addlogin 'kz_clerk', 'It''s a secret'"), 0) << m_request->messageText;
+    ASSERT_EQ(execute(L"exec sp_addgroup 'kz_clerks'"), 0) << m_request->messageText;
+    ASSERT_EQ(execute(L"exec sp_adduser 'kz_clerk', 'kz_clerk', 'kz_clerks'"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table clerk_open (id int)"), 0);
+    ASSERT_EQ(Exec(L"create table clerk_closed (id int)"), 0);
+    ASSERT_EQ(Exec(L"insert into clerk_open values (1)"), 0);
+    ASSERT_EQ(Exec(L"insert into clerk_closed values (1)"), 0);
+    ASSERT_EQ(Exec(L"grant select, delete on clerk_open to kz_clerks"), 0) << m_request->messageText;
+    auto users = Query(L"select users_name, group_name from sp_helpuser() where users_name = 'kz_clerk'");
+    EXPECT_EQ(users, (std::vector<Row>{{L"kz_clerk", L"kz_clerks"}}));
+
+    // A second connection logs in as the new login.
+    tagDBRequest* clerk = shr_DbRequestCreate(m_heap.get());
+    CopyText(clerk->dbmsName, L"QVJ");
+    shr_DbSetText(clerk, &clerk->serverName, kServer);
+    shr_DbSetText(clerk, &clerk->logId, L"kz_clerk");
+    shr_DbSetText(clerk, &clerk->logPass, L"It's a secret");
+    clerk->requestCode = req::Connect;
+    ASSERT_EQ(shr_DbRequest(clerk), 0) << clerk->messageText;
+    shr_DbSetText(clerk, &clerk->statementText, L"delete from clerk_open");
+    clerk->requestCode = req::ExecuteImmediate;
+    EXPECT_EQ(shr_DbRequest(clerk), 0) << clerk->messageText;
+    shr_DbSetText(clerk, &clerk->statementText, L"delete from clerk_closed");
+    clerk->requestCode = req::ExecuteImmediate;
+    EXPECT_EQ(shr_DbRequest(clerk), 20229) << clerk->messageText;
+    shr_DbRequestFree(clerk);
+
+    EXPECT_EQ(Query(L"select count(*) from clerk_open"), (std::vector<Row>{{L"0"}}));
+    EXPECT_EQ(Query(L"select count(*) from clerk_closed"), (std::vector<Row>{{L"1"}}));
+    Exec(L"drop table clerk_open");
+    Exec(L"drop table clerk_closed");
+    execute(L"exec sp_dropuser 'kz_clerk'");
+    execute(L"exec sp_droplogin 'kz_clerk'");
+    execute(L"exec sp_dropgroup 'kz_clerks'");
+}
+
+} // namespace
+} // namespace kz::db
