@@ -866,3 +866,30 @@ TEST_F(Driver, LoginsAreRolesAndGrantsDecideWhatTheyMayDo)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, ServerTimeTextResultsAndPlans)
+{
+    Connect();
+    tagDBDateTime now{};
+    m_request->data = reinterpret_cast<intptr_t>(&now);
+    ASSERT_EQ(Run(req::ServerDateTime), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, reinterpret_cast<intptr_t>(&now));
+    EXPECT_GE(now.year + 1900, 2024);
+
+    m_request->data = reinterpret_cast<intptr_t>(L"select name from (values ('a '), ('b'), (null), ('c')) v(name)");
+    ASSERT_EQ(Run(req::TextResult), 0) << m_request->messageText;
+    ASSERT_NE(m_request->result, 0);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(m_request->result), L"abc");
+
+    shr_DbSetText(m_request, &m_request->statementText, L"select * from pg_class where relname = 'x'");
+    ASSERT_EQ(Run(req::ShowPlan), 0) << m_request->messageText;
+    const std::wstring plan = reinterpret_cast<const wchar_t*>(m_request->result);
+    EXPECT_EQ(plan.rfind(L"COMMAND: select * from pg_class where relname = 'x'\r\n\r\n", 0), 0u) << plan;
+    EXPECT_NE(plan.find(L"Scan"), std::wstring::npos) << plan;
+}
+
+} // namespace
+} // namespace kz::db
