@@ -70,6 +70,46 @@ ls_result += String(ll_count) + " " + String(ll_rows) + " " + String(ll_sum) + "
               L"100 1000 1000 500500 0");
 }
 
+TEST_P(EmbeddedSql, OtherStatementsRunBetweenACursorsFetchesAndItsRowsStayWhole)
+{
+    // The cursor reads as it goes; an insert, a select and a second cursor between its fetches neither lose nor
+    // repeat its rows, and a cursor opened again starts from its first row.
+    EXPECT_EQ(Run(LR"sql(string ls_result
+long ll_i, ll_n, ll_m, ll_sum, ll_inner, ll_count
+execute immediate "create temporary table t_walk (n integer)";
+for ll_i = 1 to 50
+  insert into t_walk values (:ll_i);
+next
+declare c_walk cursor for select n from t_walk order by n;
+declare c_inner cursor for select n from t_walk where n <= 3 order by n;
+open c_walk;
+fetch c_walk into :ll_n;
+do while sqlca.SQLCode = 0
+  ll_sum += ll_n
+  if ll_n = 10 then
+    insert into t_walk values (1000);
+    select count(*) into :ll_count from t_walk;
+    open c_inner;
+    fetch c_inner into :ll_m;
+    do while sqlca.SQLCode = 0
+      ll_inner += ll_m
+      fetch c_inner into :ll_m;
+    loop
+    close c_inner;
+  end if
+  fetch c_walk into :ll_n;
+loop
+ls_result = String(sqlca.SQLCode) + " " + String(ll_sum) + " " + String(ll_count) + " " + String(ll_inner)
+close c_walk;
+open c_walk;
+fetch c_walk into :ll_n;
+fetch c_walk into :ll_n;
+close c_walk;
+fetch c_walk into :ll_n;
+ls_result += " " + String(ll_n) + " " + String(sqlca.SQLCode))sql"),
+              L"100 1275 51 6 2 -1");
+}
+
 TEST_P(EmbeddedSql, HostVariablesAreValuesNeverStatementText)
 {
     const std::wstring result = Run(LR"sql(string ls_result, ls_text, ls_back, ls_missing

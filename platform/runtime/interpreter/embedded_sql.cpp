@@ -6,8 +6,9 @@
 #include "support/text.h"
 
 #include <deque>
-#include <limits>
 #include <map>
+#include <optional>
+#include <utility>
 
 namespace kz::vm::sql {
 namespace {
@@ -23,7 +24,6 @@ Heap* SqlHeap()
 
 using Row = std::vector<Value>;
 
-// What a transaction object holds beyond its properties: its connection, and the rows of its open cursors.
 struct Outcome {
     int code = outcome::Success;
     int dbCode = 0;
@@ -54,6 +54,16 @@ Outcome OutcomeOf(const tagDBRequest& request)
     return {outcome::Error, request.errorCode, request.messageText};
 }
 
+Row FetchedRow(tagDBRequest* request);
+
+// An open cursor. Its rows come from the record as FETCH asks for them; when the script runs another statement on
+// the transaction first, the rows still pending are read into `rows`, so that the record is free for it.
+struct Cursor {
+    std::deque<Row> rows;
+    std::optional<Outcome> failure; // met while reading ahead: the FETCH after the read rows reports it
+};
+
+// What a transaction object holds beyond its properties: its connection, and its open cursors.
 // The record outlives a disconnect, because the controls that the script gave it to may still hold it; they then
 // meet a record that is not connected.
 class TransactionState final : public ObjectPeer {
@@ -69,6 +79,7 @@ public:
 
     Outcome Disconnect()
     {
+        ReadAhead();
         cursors.clear();
         connected = false;
         request->requestCode = req::Disconnect;
@@ -76,9 +87,48 @@ public:
         return OutcomeOf(*request);
     }
 
+    // Frees the record for another statement: the cursor whose result it holds reads the rest of its rows.
+    void ReadAhead()
+    {
+        if (pending.empty())
+            return;
+        Cursor& cursor = cursors[pending];
+        while (true) {
+            request->requestCode = req::FetchNext;
+            shr_DbRequest(request);
+            if (request->errorCode != error::None)
+                break;
+            cursor.rows.push_back(FetchedRow(request));
+        }
+        if (request->errorCode != error::NoMoreRows)
+            cursor.failure = OutcomeOf(*request);
+        EndPending();
+    }
+
+    // The next row of the cursor whose result the record holds.
+    Outcome FetchPending(Row& row)
+    {
+        request->requestCode = req::FetchNext;
+        shr_DbRequest(request);
+        if (request->errorCode == error::None) {
+            row = FetchedRow(request);
+            return {.rows = 1};
+        }
+        Outcome outcome = OutcomeOf(*request);
+        EndPending();
+        return outcome;
+    }
+
+    void EndPending()
+    {
+        shr_DbCloseStatement(request);
+        pending.clear();
+    }
+
     tagDBRequest* request = nullptr;
     bool connected = false;
-    std::map<std::wstring, std::deque<Row>> cursors;
+    std::map<std::wstring, Cursor> cursors;
+    std::wstring pending; // the cursor whose result the record holds, if any
 };
 
 TransactionState* StateOf(Object& transaction)
@@ -381,6 +431,8 @@ bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> in
     }
     Outcome outcome;
     bool fetched = false;
+    if (statement.kind != Kind::Fetch && statement.kind != Kind::Close)
+        state->ReadAhead();
     switch (statement.kind) {
     case Kind::Disconnect: outcome = state->Disconnect(); break;
     case Kind::Commit:
@@ -407,35 +459,40 @@ bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> in
         break;
     }
     case Kind::Open: {
-        // The cursor's rows are read at once, so that the transaction can run other statements while it is open.
-        std::deque<Row>& rows = state->cursors[statement.cursor];
-        rows.clear();
+        state->cursors.erase(statement.cursor);
         outcome = Start(request, statement.text, inputs);
         if (outcome.code == outcome::Success) {
-            outcome = FetchRows(request, rows, std::numeric_limits<size_t>::max());
-            if (outcome.code == outcome::NotFound)
-                outcome = {};
+            state->cursors[statement.cursor] = {};
+            state->pending = statement.cursor;
         } else {
             shr_DbCloseStatement(request);
-            state->cursors.erase(statement.cursor);
         }
         break;
     }
     case Kind::Fetch: {
-        const auto cursor = state->cursors.find(statement.cursor);
-        if (cursor == state->cursors.end()) {
+        const auto found = state->cursors.find(statement.cursor);
+        if (found == state->cursors.end()) {
             outcome = Failure(Format(L"The cursor %s is not open.", statement.cursor));
-        } else if (cursor->second.empty()) {
-            outcome.code = outcome::NotFound;
-        } else {
-            row = std::move(cursor->second.front());
-            cursor->second.pop_front();
-            outcome.rows = 1;
-            fetched = true;
+            break;
         }
+        Cursor& cursor = found->second;
+        if (!cursor.rows.empty()) {
+            row = std::move(cursor.rows.front());
+            cursor.rows.pop_front();
+            outcome.rows = 1;
+        } else if (state->pending == statement.cursor) {
+            outcome = state->FetchPending(row);
+        } else if (cursor.failure) {
+            outcome = *std::exchange(cursor.failure, std::nullopt);
+        } else {
+            outcome.code = outcome::NotFound;
+        }
+        fetched = outcome.code == outcome::Success;
         break;
     }
     case Kind::Close:
+        if (state->pending == statement.cursor)
+            state->EndPending();
         if (!state->cursors.erase(statement.cursor))
             outcome = Failure(Format(L"The cursor %s is not open.", statement.cursor));
         break;
