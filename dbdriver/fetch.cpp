@@ -41,6 +41,7 @@ struct Staging {
 
 struct FetchState {
     std::vector<Staging> columns;
+    std::vector<tagDBColumnInfo*> records; // the column records bound, in order
 };
 
 std::mutex g_fetchLock;
@@ -347,10 +348,11 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
     }
 }
 
-void ConvertRow(tagDBRequest* request, tagDBConnection* connection, cl::Command* command)
+void ConvertRow(tagDBRequest* request, tagDBConnection* connection, cl::Command* command, FetchState& state)
 {
-    std::vector<tagDBColumnInfo*> columns = ColumnsOf(request);
-    FetchState& state = StateOf(connection);
+    if (state.records.empty())
+        state.records = ColumnsOf(request);
+    const std::vector<tagDBColumnInfo*>& columns = state.records;
     size_t first = 0;
     if (connection->hasReturnStatus && !columns.empty()) {
         tagDBColumnInfo* status = columns[0];
@@ -488,6 +490,11 @@ void DescribeResult(tagDBRequest* request)
     }
     request->columnList = list;
     request->result = reinterpret_cast<intptr_t>(list);
+    // A new description needs its own binding.
+    FetchState& state = StateOf(connection);
+    FreeWholeBlocks(request, state);
+    state.columns.clear();
+    state.records.clear();
     if (connection->rowCountSet) {
         int32_t off = 0;
         C().ct_options(ClientConnection(request), cl::action::Set, cl::option::FormatsOnly, &off, sizeof off, nullptr);
@@ -518,6 +525,7 @@ void BindColumns(tagDBRequest* request)
     std::vector<tagDBColumnInfo*> columns = ColumnsOf(request);
     FetchState& state = StateOf(connection);
     FreeWholeBlocks(request, state);
+    state.records = columns;
     const size_t first = connection->hasReturnStatus ? 1 : 0;
     state.columns.assign(columns.size() > first ? columns.size() - first : 0, {});
     for (size_t i = 0; i < columns.size(); ++i) {
@@ -574,7 +582,7 @@ void FetchNext(tagDBRequest* request)
                 ReportPending(request);
                 request->errorCode = error::ConversionFailed;
             }
-            ConvertRow(request, connection, command);
+            ConvertRow(request, connection, command, state);
             request->pendingState = pending::Rows;
             return;
         }
@@ -637,7 +645,7 @@ void FetchNext(tagDBRequest* request)
             request->errorCode = error::NoMoreRows;
             ClosePending(request);
         } else {
-            ConvertRow(request, connection, command);
+            ConvertRow(request, connection, command, state);
         }
         return;
     }

@@ -387,6 +387,23 @@ RetCode ConvertValue(const DataFormat& sourceFormat, const void* source, int32_t
         return rc::Fail;
     if (sourceFormat.type == type::UniChar && targetFormat.type == type::UniChar && sourceLength >= 0)
         return PutBytes(source, static_cast<size_t>(sourceLength), sizeof(wchar_t), targetFormat, target, targetLength);
+    // Values that keep their form need no conversion on the way.
+    const auto numeric = [](int32_t t) { return t == type::Numeric || t == type::Decimal; };
+    const bool sameForm =
+        sourceFormat.type == targetFormat.type || (numeric(sourceFormat.type) && numeric(targetFormat.type));
+    if (sameForm && (numeric(sourceFormat.type) || IsDateType(sourceFormat.type))) {
+        const size_t size = numeric(sourceFormat.type) ? sizeof(NumericValue) : sizeof(DateTimeValue);
+        std::memcpy(target, source, size);
+        if (targetLength)
+            *targetLength = static_cast<int32_t>(size);
+        return rc::Succeed;
+    }
+    if (sourceFormat.type == type::BigInt && IsIntegerType(targetFormat.type)) {
+        Value integer;
+        integer.kind = Kind::Integer;
+        std::memcpy(&integer.integer, source, sizeof integer.integer);
+        return Write(integer, sourceFormat.type, targetFormat, target, targetLength, utf8);
+    }
     Value value;
     if (!Read(sourceFormat, source, sourceLength, utf8, value))
         return rc::Fail;
