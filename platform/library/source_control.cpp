@@ -436,11 +436,14 @@ public:
         return 1;
     }
     // The libraries of the workspace (1), of a target (2) or one library (3) take in their sources again.
-    void KZ_CALL NotifyItem(void* object, int mode, const wchar_t* text, const wchar_t*) override
+    void KZ_CALL NotifyItem(void* object, int mode, const wchar_t* text, const wchar_t* secondText) override
     {
         auto* services = static_cast<IKZ_ServiceTable*>(object);
         const auto workspace = FindService<IKZ_Workspace>(services ? services : Context()->services);
-        const std::wstring folder = workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring();
+        // A library of a workspace that is not open yet comes with the workspace's folder.
+        const std::wstring folder = mode == 3 && secondText && *secondText ? std::wstring(secondText)
+                                    : workspace                            ? FolderOf(PathOf(workspace.Get()))
+                                                                           : std::wstring();
         std::vector<std::wstring> libraries;
         if (mode == 3 && text) {
             libraries.push_back(text);
@@ -507,6 +510,13 @@ private:
             return Fail(code, 307), false;
         if (!FolderExists(folder) && !CreateFolder(folder))
             return Fail(code, 301), false;
+        // A file that holds the source already stays as it is, so that its state in the repository stays too.
+        std::wstring written;
+        if (SUCCEEDED(LoadTextFile(JoinPath(folder, name), written, Encoding::Utf8)) && written == source) {
+            if (code)
+                *code = 0;
+            return true;
+        }
         if (FAILED(SaveTextFile(JoinPath(folder, name), source, Encoding::Utf8)))
             return Fail(code, 308), false;
         if (code)

@@ -243,7 +243,10 @@ void MirrorSavedObjects(IKZ_ServiceTable* services)
 void ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder)
 {
     const std::wstring folder = SourceFolder(library, workspaceFolder);
-    if (!FolderExists(folder) || !FileExists(library))
+    if (!FolderExists(folder))
+        return;
+    // A copy of a workspace brings its libraries as object sources alone: the libraries are made from them.
+    if (!FileExists(library) && shr_LibCreate(library.c_str(), L"") != LibStatus::Ok)
         return;
     std::vector<std::wstring> listed;
     std::wstring list;

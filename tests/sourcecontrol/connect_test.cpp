@@ -5,6 +5,7 @@
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "support/file.h"
+#include "support/library.h"
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
 
@@ -43,9 +44,14 @@ Server& TheServer()
         auto* made = new Server;
         const SampleWorkspace sample(made->origin);
         made->origin.Write(L"ws_objects\\sample.kzl.src\\w_main.srw", "window\r\n");
+        made->origin.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", "sample.sra\r\nw_main.srw\r\n");
+        std::wstring application;
+        kz::Library(sample.LibraryPath(), LibMode::Read).ReadSource(L"sample.sra", application);
+        SaveTextFile(made->origin.Path(L"ws_objects\\sample.kzl.src\\sample.sra"), application, Encoding::Utf8);
         const std::wstring root = made->origin.Path();
         Git(root, {"init", "-q"});
-        Git(root, {"add", "."});
+        // The library itself stays out: the copy makes it from the object sources.
+        Git(root, {"add", "sample.kzw", "sample.kzt", "ws_objects"});
         Git(root, {"-c", "user.name=Ann", "-c", "user.email=ann@example.org", "commit", "-q", "-m", "workspace"});
         made->url = made->origin.Path(L"server.git");
         CreateFolder(made->url);
@@ -95,6 +101,11 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
 
     WaitFor(L"the cloned workspace to open", [&] { return ide.Frame().Text().starts_with(L"sample"); });
     EXPECT_TRUE(FileExists(JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw")));
+    WaitFor(L"the library made from the sources", [&] { return FileExists(JoinPath(copy, L"sample.kzl")); });
+    std::wstring source;
+    EXPECT_EQ(kz::Library(JoinPath(copy, L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source),
+              LibStatus::Ok);
+    EXPECT_EQ(source, L"window\r\n");
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw").c_str()), 4);

@@ -3,7 +3,9 @@
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/git_client.h"
 #include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/library_manager.h"
 #include "ide/sourcecontrol/Source/notify_text.h"
+#include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
@@ -90,6 +92,11 @@ bool GeneralConnectToWorkspaceActionHandler::DownloadWorkspace()
         }
     }
     m_workspacePath = candidate;
+    // The copy brings its libraries as object sources: the libraries are made from them before the workspace opens.
+    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    for (const auto& source : SourceFoldersBelow(JoinPath(folder, L"ws_objects")))
+        if (const std::wstring library = LibraryPathOfSourceFolder(source); libraries && !library.empty())
+            libraries->NotifyItem(nullptr, 3, library.c_str(), folder.c_str());
     return true;
 }
 

@@ -119,6 +119,21 @@ std::wstring LibraryPathOfSourceFolder(const std::wstring& folder)
     return folder.substr(0, at + 1) + folder.substr(at + marker.size(), folder.size() - at - marker.size() - 4);
 }
 
+std::vector<std::wstring> SourceFoldersBelow(const std::wstring& folder)
+{
+    std::vector<std::wstring> found;
+    for (const auto& item : ListFolder(folder)) {
+        if (!item.isFolder || item.name.starts_with(L"."))
+            continue;
+        const std::wstring path = JoinPath(folder, item.name);
+        if (IsKzlSourceFolder(path))
+            found.push_back(path);
+        const auto below = SourceFoldersBelow(path);
+        found.insert(found.end(), below.begin(), below.end());
+    }
+    return found;
+}
+
 std::vector<std::wstring> DecomposeWorkspace(const std::wstring& workspaceFolder, bool withLibraries)
 {
     Walker walker(workspaceFolder, withLibraries);

@@ -19,6 +19,9 @@ bool IsObjectSourceFile(const std::wstring& path);
 
 // Walks a workspace folder: every file and folder is collected, and each library is decomposed into its source
 // folder first, whose files follow it. Library files are collected too when asked for.
+// Every library source folder below the folder, depth first.
+std::vector<std::wstring> SourceFoldersBelow(const std::wstring& folder);
+
 std::vector<std::wstring> DecomposeWorkspace(const std::wstring& workspaceFolder, bool withLibraries);
 
 } // namespace kz::scc
