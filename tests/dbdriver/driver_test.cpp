@@ -1,5 +1,6 @@
 // The server database interface through the database layer, on the checkout's database server.
 
+#include "kz/clientlib/client_functions.h"
 #include "kz/database/connection.h"
 #include "kz/database/layer.h"
 #include "kz/shared/host_mode.h"
@@ -17,7 +18,42 @@
 namespace kz::db {
 namespace {
 
-constexpr wchar_t kServer[] = L"KZ PostgreSQL";
+// A database of the suite's own, so that the catalog and the attribute tables it makes stay out of the sample
+// database that other suites read.
+constexpr wchar_t kServer[] = L"DSN=KZ PostgreSQL;Database=kzqvj_tests";
+
+// Makes the suite's database once, through the client library alone.
+void MakeTestDatabase()
+{
+    static bool made = false;
+    if (made)
+        return;
+    cl::ClientFunctions client;
+    if (!client.Load())
+        return;
+    cl::Context* context = nullptr;
+    cl::Connection* connection = nullptr;
+    client.cs_ctx_alloc(cl::kVersion, &context);
+    client.ct_init(context, cl::kVersion);
+    client.ct_con_alloc(context, &connection);
+    if (client.ct_connect(connection, L"DSN=KZ PostgreSQL;Database=postgres", cl::kNullTerminated) == cl::rc::Succeed) {
+        for (const wchar_t* text : {L"select 1", L"create database kzqvj_tests"}) {
+            cl::Command* command = nullptr;
+            client.ct_cmd_alloc(connection, &command);
+            client.ct_command(command, cl::command_type::Language, text, cl::kNullTerminated, cl::kUnused);
+            client.ct_send(command);
+            int32_t type = 0;
+            while (client.ct_results(command, &type) == cl::rc::Succeed) {}
+            client.ct_cmd_drop(command);
+        }
+        client.ct_close(connection, cl::close_option::Force);
+        made = true;
+    }
+    client.ct_con_drop(connection);
+    client.ct_exit(context, cl::close_option::Force);
+    client.cs_ctx_drop(context);
+    client.Free();
+}
 
 struct HeapDeleter {
     void operator()(Heap* heap) const { shr_HeapDestroy(heap); }
@@ -27,6 +63,8 @@ using Row = std::vector<std::wstring>;
 
 class Driver : public testing::Test {
 protected:
+    static void SetUpTestSuite() { MakeTestDatabase(); }
+
     void SetUp() override
     {
         shr_SetHostMode(host_mode::ApplicationServer);
@@ -371,6 +409,8 @@ TEST_F(Driver, TheCatalogShowsTablesAndColumnsAsTheServerHasThem)
     shr_DbSetText(m_request, &m_request->statementText, L"no_such_table");
     EXPECT_EQ(Run(req::Columns), error::NotFound);
     EXPECT_STREQ(m_request->messageText, L"Table no_such_table was not found.");
+    Exec(L"drop view \"O'Brien view\"");
+    Exec(L"drop table catalog_items");
 }
 
 TEST_F(Driver, IdentifiersAndAttributeTablesAreKnownWithoutTheServer)
@@ -510,6 +550,8 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     EXPECT_EQ(note->unique, 0);
     EXPECT_EQ(primary->primaryKey, L'Y');
     Exec(L"drop schema other_owner cascade");
+    Exec(L"drop table key_lines");
+    Exec(L"drop table key_orders");
 }
 
 } // namespace
@@ -571,6 +613,7 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
     ASSERT_EQ(Run(req::DeleteAttributes), 0) << m_request->messageText;
     EXPECT_EQ(Query(L"select count(*) from dbo.kzcatcol where kzc_tnam = 'labelled'"), (std::vector<Row>{{L"0"}}));
     shr_ListDestroy(written);
+    Exec(L"drop table labelled");
 }
 
 } // namespace
@@ -804,7 +847,7 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
     auto* databases = reinterpret_cast<ItemList*>(m_request->result);
     for (void* item = shr_ListFirst(databases); item; item = shr_ListNext(databases))
         names.emplace_back(static_cast<const wchar_t*>(item));
-    EXPECT_NE(std::find(names.begin(), names.end(), L"kzdemo"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), L"kzqvj_tests"), names.end());
     EXPECT_EQ(names.back(), L"");
     Exec(L"drop view catalog_view");
     Exec(L"drop function catalog_sum");
