@@ -63,12 +63,12 @@ void EmbeddedSqlCompiler::Compile()
         m_reader.Next();
         if (m_reader.Accept(L"immediate"))
             return ExecuteImmediate();
-        Unsupported(m_reader, L"EXECUTE of a procedure or of a prepared statement");
+        return ExecuteProcedure();
     }
     if (first.Is(L"declare")) {
         m_reader.Next();
         if (m_reader.Peek(1).Is(L"procedure"))
-            Unsupported(m_reader, L"DECLARE PROCEDURE");
+            return DeclareProcedure();
         return DeclareCursor();
     }
     if (first.Is(L"open"))
@@ -223,12 +223,49 @@ void EmbeddedSqlCompiler::DeclareCursor()
     m_cursors.insert_or_assign(name, Cursor{std::move(body), transaction});
 }
 
+// DECLARE name PROCEDURE FOR procedure [(]argument, ...[)]: the call goes to the database in the call syntax
+// that every ODBC driver translates into its own; its result rows are fetched like a cursor's.
+void EmbeddedSqlCompiler::DeclareProcedure()
+{
+    const Token& at = m_reader.Peek();
+    const std::wstring name = ToLower(m_reader.ExpectName());
+    m_reader.Expect(L"procedure");
+    m_reader.Expect(L"for");
+    SkipLineBreaks();
+    Body body = ReadBody(false);
+    const size_t nameEnd = std::min(body.text.find_first_of(L"( \t"), body.text.size());
+    const std::wstring procedure = body.text.substr(0, nameEnd);
+    std::wstring arguments(Trim(std::wstring_view(body.text).substr(nameEnd)));
+    if (arguments.starts_with(L'(') && arguments.ends_with(L')'))
+        arguments = Trim(std::wstring_view(arguments).substr(1, arguments.size() - 2));
+    if (procedure.empty())
+        m_reader.FailExpecting(L"the name of the procedure");
+    if (arguments.find(L'@') != std::wstring::npos)
+        throw Diagnostic{Fault::Unsupported,
+                         L"Named procedure arguments (@name = value) are not supported in embedded SQL; give the "
+                         L"arguments in the procedure's order.",
+                         at.line, at.column};
+    body.text = L"{call " + procedure + L"(" + arguments + L")}";
+    const Expression transaction = Transaction(body);
+    m_cursors.insert_or_assign(name, Cursor{std::move(body), transaction, true});
+}
+
+void EmbeddedSqlCompiler::ExecuteProcedure()
+{
+    const std::wstring name = ToLower(m_reader.ExpectName());
+    const Cursor& procedure = DeclaredCursor(name);
+    if (!procedure.isProcedure)
+        m_reader.Fail(Fault::Syntax, Format(L"%s is a cursor: OPEN runs it.", name));
+    ExpectEnd();
+    Emit({Kind::Open, procedure.body.text, name}, procedure.transaction, procedure.body.inputs, {});
+}
+
 const EmbeddedSqlCompiler::Cursor& EmbeddedSqlCompiler::DeclaredCursor(std::wstring_view name) const
 {
     const auto found = m_cursors.find(ToLower(name));
     if (found == m_cursors.end())
         m_reader.Fail(Fault::UnknownVariable,
-                      Format(L"The cursor %s is not declared in this script.", std::wstring(name)));
+                      Format(L"The cursor or procedure %s is not declared in this script.", std::wstring(name)));
     return found->second;
 }
 
@@ -237,6 +274,8 @@ void EmbeddedSqlCompiler::CursorStatement(Kind kind)
     m_reader.Next();
     const std::wstring name = ToLower(m_reader.ExpectName());
     const Cursor& cursor = DeclaredCursor(name);
+    if (kind == Kind::Open && cursor.isProcedure)
+        m_reader.Fail(Fault::Syntax, Format(L"%s is a procedure: EXECUTE runs it.", name));
     Body fetched;
     if (kind == Kind::Fetch && m_reader.Accept(L"into"))
         ReadInto(fetched);

@@ -29,6 +29,7 @@ private:
     struct Cursor {
         Body body;
         Expression transaction;
+        bool isProcedure = false; // run by EXECUTE; a cursor is run by OPEN
     };
 
     Body ReadBody(bool takesInto);
@@ -44,6 +45,8 @@ private:
     void Simple(SqlStatement::Kind kind);
     void ExecuteImmediate();
     void DeclareCursor();
+    void DeclareProcedure();
+    void ExecuteProcedure();
     void CursorStatement(SqlStatement::Kind kind);
     void Emit(SqlStatement statement, const Expression& transaction, const std::vector<Expression>& inputs,
               const std::vector<Expression>& outputs);

@@ -110,6 +110,32 @@ ls_result += " " + String(ll_n) + " " + String(sqlca.SQLCode))sql"),
               L"100 1275 51 6 2 -1");
 }
 
+TEST_P(EmbeddedSql, AProcedureRunsWithItsArgumentsAndItsRowsAreFetched)
+{
+    // The server runs a function of the session's own; SQLite has no procedures and says so.
+    const std::wstring result = Run(LR"sql(string ls_result, ls_name, ls_first
+long ll_dept = 2, ll_id, ll_rows, ll_sum, ll_count, ll_ids
+execute immediate "create function pg_temp.kz_staff(d integer) returns table (id integer, name varchar) as 'select emp_id, last_name::varchar from employee where dept_id = d order by emp_id' language sql";
+select count(*), sum(emp_id) into :ll_count, :ll_ids from employee where dept_id = :ll_dept;
+declare p_staff procedure for pg_temp.kz_staff(:ll_dept);
+execute p_staff;
+if sqlca.SQLCode <> 0 then return "execute: " + String(sqlca.SQLCode) + " " + sqlca.SQLErrText
+fetch p_staff into :ll_id, :ls_name;
+if sqlca.SQLCode <> 0 then return "fetch: " + String(sqlca.SQLCode) + " " + sqlca.SQLErrText
+ls_first = ls_name
+do while sqlca.SQLCode = 0
+  ll_rows++
+  ll_sum += ll_id
+  fetch p_staff into :ll_id, :ls_name;
+loop
+close p_staff;
+ls_result = String(ll_rows = ll_count) + " " + String(ll_sum = ll_ids) + " " + String(ll_rows > 0) + " " + String(Len(ls_first) > 0))sql");
+    if (GetParam().isServer)
+        EXPECT_EQ(result, L"true true true true") << ToUtf8(result);
+    else
+        EXPECT_TRUE(result.starts_with(L"execute: -1 ")) << ToUtf8(result);
+}
+
 TEST_P(EmbeddedSql, HostVariablesAreValuesNeverStatementText)
 {
     const std::wstring result = Run(LR"sql(string ls_result, ls_text, ls_back, ls_missing

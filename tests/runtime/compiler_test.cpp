@@ -70,9 +70,15 @@ TEST_F(Compiling, ReportsEachFaultAtItsLine)
         {L"select a into :b from c;", L"(0001): Error C0015: Undefined variable: b"},
         {L"long b\nselect a from c\n  where d = :b;", L"(0002): Error C0001: A SELECT in a script needs INTO and the "
                                                       L"variables that take its row."},
-        {L"declare p procedure for sp_x;", L"(0001): Error C0004: DECLARE PROCEDURE is not supported in embedded SQL."},
-        {L"open c1;", L"(0001): Error C0015: The cursor c1 is not declared in this script."},
-        {L"long n\nfetch c1 into :n;", L"(0002): Error C0015: The cursor c1 is not declared in this script."},
+        {L"long n\ndeclare p procedure for sp_x @a = :n;",
+         L"(0002): Error C0004: Named procedure arguments (@name = value) are not supported in embedded SQL; give the "
+         L"arguments in the procedure's order."},
+        {L"declare p procedure for sp_x;\nopen p;", L"(0002): Error C0001: p is a procedure: EXECUTE runs it."},
+        {L"declare c cursor for select 1;\nexecute c;", L"(0002): Error C0001: c is a cursor: OPEN runs it."},
+        {L"open c1;", L"(0001): Error C0015: The cursor or procedure c1 is not declared in this script."},
+        {L"long n\nfetch c1 into :n;",
+         L"(0002): Error C0015: The cursor or procedure c1 is not declared in this script."},
+        {L"execute p1;", L"(0001): Error C0015: The cursor or procedure p1 is not declared in this script."},
         {L"if 1 then\nz = 1\nend if", L"(0001): Error C0020: Incompatible types: expected boolean, but found "
                                       L"long.\n(0002): Error C0015: Undefined variable: z"},
     };
