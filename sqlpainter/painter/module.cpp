@@ -7,6 +7,8 @@ void PDV_RegisterWorkspaceClass(HINSTANCE module);
 void PDV_UnregisterWorkspaceClass(HINSTANCE module);
 void PDV_RegisterTableClasses(HINSTANCE module);
 void PDV_UnregisterTableClasses(HINSTANCE module);
+void PDV_RegisterPageClasses(HINSTANCE module);
+void PDV_UnregisterPageClasses(HINSTANCE module);
 
 KZ_API void WEP(int) {}
 
@@ -17,9 +19,11 @@ KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
     if (reason == DLL_PROCESS_ATTACH) {
         kz::PDV_RegisterWorkspaceClass(module);
         kz::PDV_RegisterTableClasses(module);
+        kz::PDV_RegisterPageClasses(module);
     } else if (reason == DLL_PROCESS_DETACH) {
         kz::PDV_UnregisterWorkspaceClass(module);
         kz::PDV_UnregisterTableClasses(module);
+        kz::PDV_UnregisterPageClasses(module);
     }
     return TRUE;
 }

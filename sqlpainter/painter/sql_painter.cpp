@@ -11,6 +11,7 @@
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
@@ -120,6 +121,7 @@ void CPDV_SqlPainter::OnCreate()
     CreateQNEditorService(shellContext, m_window, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE, &syntaxEditor);
     syntaxWindow = GetWindow(m_window, GW_CHILD);
     workspaceWindow = PDV_CreateWorkspace(this);
+    activePage = pageWindow = PDV_CreatePages(this);
     Layout();
 }
 
@@ -170,8 +172,12 @@ void CPDV_SqlPainter::Layout()
     GetClientRect(m_window, &client);
     if (syntaxEditor)
         syntaxEditor->Move(0, 0, client.right, client.bottom);
+    // The clause pages take the lower part of the design.
+    const int pages = pageWindow ? client.bottom * 2 / 5 : 0;
     if (workspaceWindow)
-        MoveWindow(workspaceWindow, 0, 0, client.right, client.bottom, TRUE);
+        MoveWindow(workspaceWindow, 0, 0, client.right, client.bottom - pages, TRUE);
+    if (pageWindow)
+        MoveWindow(pageWindow, 0, client.bottom - pages, client.right, pages, TRUE);
 }
 
 bool CPDV_SqlPainter::MayClose()
@@ -231,7 +237,10 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::DatabaseChanged:
     case msg::TransactionChanged: OnConnectionChanged(); return 0;
     case msg::SheetLinked: PDV_LinkCaller(FromParam<HWND__>(wParam), this); return 0;
-    case kPDVCommitEdit: return 0;
+    case kPDVCommitEdit:
+        if (pageWindow)
+            SendMessageW(pageWindow, kPDVCommitEdit, 0, 0);
+        return 0;
     case kPDVReload: PDV_RefreshWorkspace(this); return 0;
     default: return KZWnd::WindowProc(message, wParam, lParam);
     }

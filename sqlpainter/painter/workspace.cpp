@@ -2,6 +2,7 @@
 // between them.
 
 #include "kz/shell/context.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
@@ -75,6 +76,7 @@ HWND PDV_CreateWorkspace(tagPDVContext* context)
 void PDV_RefreshWorkspace(tagPDVContext* context)
 {
     PDV_ShowTableWindows(context);
+    PDV_RefreshPages(context);
     if (context->workspaceWindow)
         InvalidateRect(context->workspaceWindow, nullptr, TRUE);
 }

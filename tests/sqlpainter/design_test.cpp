@@ -238,3 +238,33 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr int kFirstWhereColumn = 200;
+constexpr int kFirstWhereValue = 202;
+
+// A value typed for a character column is stored as a literal; the preview shows the rows the criterion keeps.
+TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
+{
+    const Control sheet = OpenDesign(L"q_where", L"select emp.name from emp");
+    sheet.Item(kFirstWhereColumn).SetText(L"emp.name");
+    sheet.Item(kFirstWhereValue).SetText(L"O'Hara");
+    SaveScreenshot(L"sql painter where page");
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = s_workspace->Read(L"q_where.srq");
+    EXPECT_NE(saved.find(L"'O''Hara'"), std::wstring::npos) << saved;
+    sheet.Item(kFirstWhereValue).SetText(L"Ann");
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_NE(s_workspace->Read(L"q_where.srq").find(L"'Ann'"), std::wstring::npos);
+    Ide().Command(kPreview);
+    const Control preview = WaitForWindow(L"SQL Preview - 1 rows");
+    preview.Post(WM_CLOSE);
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test

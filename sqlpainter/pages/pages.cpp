@@ -1,0 +1,316 @@
+// The clause pages: a tab for each page under the workspace. The Where page has a row per criterion (column,
+// operator, value, connective), which it writes into the statement as soon as a row changes; values of character
+// and date columns are stored as literals. The Syntax page shows the SQL the design makes.
+
+#include "sqlpainter/pages/pages.h"
+#include "kz/shell/context.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_writer.h"
+#include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
+constexpr int kTabId = 100;
+constexpr int kSyntaxId = 101;
+constexpr int kFirstRowId = 200; // four controls a row: column, operator, value, connective
+constexpr int kLeastRows = 6;
+constexpr int kWherePage = 0;
+constexpr int kSyntaxPage = 1;
+constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",     L">=", L"<>",
+                                         L"like", L"not like", L"in", L"not in", L"is", L"is not"};
+
+struct PagesState {
+    tagPDVContext* context;
+    int rows;
+    bool filling;
+    bool edited; // a row changed since the rows were last stored
+};
+
+PagesState* StateOf(HWND window)
+{
+    return reinterpret_cast<PagesState*>(GetWindowLongPtrW(window, 0));
+}
+
+HWND RowControl(HWND pages, int row, int part)
+{
+    return GetDlgItem(pages, kFirstRowId + 4 * row + part);
+}
+
+std::wstring Text(HWND window)
+{
+    const int length = GetWindowTextLengthW(window);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+tagPDVColumn* ColumnByRef(const std::wstring& name, tagPDVContext* context)
+{
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            if (PDV_EqualNoCase(PDV_ColumnRefName(column, context), name))
+                return column;
+        }
+    }
+    return nullptr;
+}
+
+void FillColumnChoices(HWND combo, tagPDVContext* context)
+{
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
+            SendMessageW(combo, CB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
+    }
+}
+
+void MakeRow(HWND pages, int row)
+{
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    const auto make = [&](const wchar_t* className, DWORD style, int part) {
+        HWND control = CreateWindowExW(
+            part == 2 ? WS_EX_CLIENTEDGE : 0, className, L"",
+            WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL * (part != 2) | style, 0, 0, 0, 0, pages,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstRowId + 4 * row + part)), ThisModule(), nullptr);
+        SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
+        return control;
+    };
+    make(WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL, 0);
+    HWND op = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 1);
+    for (const wchar_t* text : kOperators)
+        SendMessageW(op, CB_ADDSTRING, 0, AsParam(text));
+    make(WC_EDITW, ES_AUTOHSCROLL, 2);
+    HWND logic = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 3);
+    SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L""));
+    SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L"and"));
+    SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L"or"));
+}
+
+void Layout(HWND pages)
+{
+    PagesState* state = StateOf(pages);
+    RECT client{};
+    GetClientRect(pages, &client);
+    HWND tab = GetDlgItem(pages, kTabId);
+    // The tab control stays under the page's controls, which it frames.
+    SetWindowPos(tab, HWND_BOTTOM, 0, 0, client.right, client.bottom, SWP_NOACTIVATE);
+    RECT inside = client;
+    TabCtrl_AdjustRect(tab, FALSE, &inside);
+    const int page = TabCtrl_GetCurSel(tab);
+    MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, inside.right - inside.left,
+               inside.bottom - inside.top, TRUE);
+    ShowWindow(GetDlgItem(pages, kSyntaxId), page == kSyntaxPage ? SW_SHOW : SW_HIDE);
+    const int height = 22;
+    const int width = inside.right - inside.left - 12;
+    const int widths[] = {width * 35 / 100, width * 15 / 100, width * 35 / 100, width * 15 / 100};
+    for (int row = 0; state && row < state->rows; ++row) {
+        int x = inside.left + 4;
+        const int y = inside.top + 4 + row * (height + 2);
+        for (int part = 0; part < 4; ++part) {
+            HWND control = RowControl(pages, row, part);
+            MoveWindow(control, x, y, widths[part] - 2, part == 2 ? height : 200, TRUE);
+            ShowWindow(control, page == kWherePage && y + height <= inside.bottom ? SW_SHOW : SW_HIDE);
+            x += widths[part];
+        }
+    }
+}
+
+void SetComboText(HWND combo, const wchar_t* text)
+{
+    const LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(text ? text : L""));
+    if (at >= 0)
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    else
+        SetWindowTextW(combo, text ? text : L"");
+}
+
+void FillWhere(HWND pages)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    const int count = PDV_ListCount(context->statement->where);
+    while (state->rows < std::max(kLeastRows, count + 1))
+        MakeRow(pages, state->rows++);
+    state->filling = true;
+    int row = 0;
+    for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(context->statement->where)) {
+        FillColumnChoices(RowControl(pages, row, 0), context);
+        SetWindowTextW(RowControl(pages, row, 0), criterion->left ? criterion->left : L"");
+        SetComboText(RowControl(pages, row, 1),
+                     criterion->opText ? criterion->opText : PDV_OperatorText(criterion->op));
+        SetWindowTextW(RowControl(pages, row, 2), criterion->right ? criterion->right : L"");
+        SetComboText(RowControl(pages, row, 3), criterion->logicText);
+        ++row;
+    }
+    for (; row < state->rows; ++row) {
+        FillColumnChoices(RowControl(pages, row, 0), context);
+        SetWindowTextW(RowControl(pages, row, 0), L"");
+        SendMessageW(RowControl(pages, row, 1), CB_SETCURSEL, 0, 0);
+        SetWindowTextW(RowControl(pages, row, 2), L"");
+        SendMessageW(RowControl(pages, row, 3), CB_SETCURSEL, 0, 0);
+    }
+    state->filling = false;
+    Layout(pages);
+}
+
+std::wstring ComboText(HWND combo)
+{
+    const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    if (at < 0)
+        return Text(combo);
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0);
+    std::wstring text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), AsParam(text.data()));
+    text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+    return text;
+}
+
+// The rows become the statement's criteria; a value of a character or date column is stored as a literal.
+void StoreWhere(HWND pages)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    tagPDVStatement* statement = context->statement;
+    state->edited = false;
+    PDV_FreeList(&statement->where, PDV_FreeCriterion, context);
+    for (int row = 0; row < state->rows; ++row) {
+        const std::wstring left(PDV_Trim(Text(RowControl(pages, row, 0))));
+        if (left.empty())
+            continue;
+        const std::wstring op = ComboText(RowControl(pages, row, 1));
+        std::wstring right(PDV_Trim(Text(RowControl(pages, row, 2))));
+        if (const tagPDVColumn* column = ColumnByRef(left, context); column && !right.empty())
+            right = PDV_SqlValue(context, column, right, false);
+        tagPDVCriterion* criterion = PDV_NewCriterion(context);
+        criterion->left = PDV_HeapText(context, left);
+        criterion->opText = PDV_HeapText(context, op.empty() ? L"=" : op);
+        criterion->op = PDV_OperatorCode(op.empty() ? L"=" : op);
+        criterion->right = right.empty() ? nullptr : PDV_HeapText(context, right);
+        const std::wstring logic = ComboText(RowControl(pages, row, 3));
+        if (!logic.empty())
+            criterion->logicText = PDV_HeapText(context, logic);
+        criterion->logic = logic.empty() ? logic::And : PDV_LogicCode(logic);
+        PDV_ListAppend(&statement->where, criterion, context->heap);
+    }
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+}
+
+void FillSyntax(HWND pages)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+    wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context);
+    SetDlgItemTextW(pages, kSyntaxId, sql ? sql : L"");
+    shr_MemFree(context->heap, sql);
+}
+
+LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PagesState* state = StateOf(window);
+    switch (message) {
+    case WM_SIZE: Layout(window); return 0;
+    case WM_NOTIFY:
+        if (reinterpret_cast<NMHDR*>(lParam)->code == TCN_SELCHANGE && state) {
+            if (TabCtrl_GetCurSel(GetDlgItem(window, kTabId)) == kSyntaxPage)
+                FillSyntax(window);
+            else
+                FillWhere(window);
+        }
+        return 0;
+    case WM_COMMAND: {
+        if (!state || state->filling)
+            return 0;
+        const int id = LOWORD(wParam);
+        const UINT code = HIWORD(wParam);
+        if (id >= kFirstRowId && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == EN_CHANGE))
+            state->edited = true;
+        if (id >= kFirstRowId && state->edited
+            && (code == CBN_SELCHANGE || code == EN_KILLFOCUS || code == CBN_KILLFOCUS))
+            StoreWhere(window);
+        if (id >= kFirstRowId && code == CBN_DROPDOWN && (id - kFirstRowId) % 4 == 0)
+            FillColumnChoices(reinterpret_cast<HWND>(lParam), state->context);
+        return 0;
+    }
+    case kPDVReload:
+        if (state) {
+            if (TabCtrl_GetCurSel(GetDlgItem(window, kTabId)) == kSyntaxPage)
+                FillSyntax(window);
+            else if (GetFocus() == nullptr || !IsChild(window, GetFocus()))
+                FillWhere(window);
+        }
+        return 0;
+    case kPDVCommitEdit:
+        if (state && state->edited)
+            StoreWhere(window);
+        return 0;
+    case WM_NCDESTROY: delete state; break;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+} // namespace
+
+void PDV_RegisterPageClasses(HINSTANCE module)
+{
+    const WNDCLASSW pages{.lpfnWndProc = PagesProcedure,
+                          .cbWndExtra = sizeof(void*),
+                          .hInstance = module,
+                          .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                          .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
+                          .lpszClassName = kPagesClass};
+    RegisterClassW(&pages);
+}
+
+void PDV_UnregisterPageClasses(HINSTANCE module)
+{
+    UnregisterClassW(kPagesClass, module);
+}
+
+HWND PDV_CreatePages(tagPDVContext* context)
+{
+    HWND pages = CreateWindowExW(0, kPagesClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                 context->painterWindow, nullptr, ThisModule(), nullptr);
+    if (!pages)
+        return nullptr;
+    SetWindowLongPtrW(pages, 0, reinterpret_cast<LONG_PTR>(new PagesState{context, 0, false, false}));
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HWND tab = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, pages,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabId)), ThisModule(), nullptr);
+    SendMessageW(tab, WM_SETFONT, AsParam(font), FALSE);
+    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SYNTAX}) {
+        const std::wstring name = LoadText(text);
+        TCITEMW item{.mask = TCIF_TEXT, .pszText = const_cast<wchar_t*>(name.c_str())};
+        TabCtrl_InsertItem(tab, TabCtrl_GetItemCount(tab), &item);
+    }
+    HWND syntax =
+        CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                        WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, 0, 0, 0, 0,
+                        pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSyntaxId)), ThisModule(), nullptr);
+    SendMessageW(syntax, WM_SETFONT, AsParam(context->tableFont ? context->tableFont : font), FALSE);
+    SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    FillWhere(pages);
+    return pages;
+}
+
+void PDV_RefreshPages(tagPDVContext* context)
+{
+    if (context->pageWindow)
+        SendMessageW(context->pageWindow, kPDVReload, 0, 0);
+}
+
+} // namespace kz
