@@ -1,0 +1,240 @@
+#include "wsdlhelper/parser.h"
+
+#include "support/com_object.h"
+#include "wsdlhelper/description.h"
+
+#include <memory>
+#include <optional>
+
+namespace kz::wsdl {
+namespace {
+
+#define KZ_WSDL_RESERVED(n)                                                                                            \
+    HRESULT KZ_CALL Reserved##n() override                                                                             \
+    {                                                                                                                  \
+        return E_NOTIMPL;                                                                                              \
+    }                                                                                                                  \
+    static_assert(true)
+
+// Sets the error info of a fault and gives DISP_E_EXCEPTION.
+HRESULT Raise(const std::wstring& title, const std::wstring& message)
+{
+    ComPtr<ICreateErrorInfo> create;
+    if (SUCCEEDED(CreateErrorInfo(&create))) {
+        create->SetSource(const_cast<LPOLESTR>(title.c_str()));
+        create->SetDescription(const_cast<LPOLESTR>(message.c_str()));
+        ComPtr<IErrorInfo> info;
+        if (SUCCEEDED(create.As(&info)))
+            SetErrorInfo(0, info.Get());
+    }
+    return DISP_E_EXCEPTION;
+}
+
+template <typename Body>
+HRESULT Guarded(Body body)
+{
+    try {
+        SetErrorInfo(0, nullptr);
+        return body();
+    } catch (const DescriptionFault& fault) {
+        return Raise(fault.title, fault.message);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+HRESULT GiveText(const std::wstring& text, BSTR* out)
+{
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+class DescriptionParser final : public ComObject<IDescriptionParser> {
+public:
+    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info)
+            *info = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT KZ_CALL GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    HRESULT KZ_CALL Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    HRESULT KZ_CALL Load(BSTR location, VARIANT_BOOL* success) override
+    {
+        if (!success)
+            return E_POINTER;
+        *success = VARIANT_FALSE;
+        return Guarded([&] {
+            m_description.reset();
+            m_service.clear();
+            m_port.clear();
+            if (!location || !*location)
+                return S_OK;
+            m_description = std::make_unique<Description>(ReadDescription(location));
+            *success = VARIANT_TRUE;
+            return S_OK;
+        });
+    }
+
+    HRESULT KZ_CALL PrepareProxy(BSTR service, BSTR port, VARIANT_BOOL* success) override
+    {
+        if (!success)
+            return E_POINTER;
+        *success = VARIANT_FALSE;
+        return Guarded([&] {
+            m_service = service ? service : L"";
+            m_port = port ? port : L"";
+            if (m_description && !ProxySource(*m_description, m_service, m_port, L"").empty())
+                *success = VARIANT_TRUE;
+            return S_OK;
+        });
+    }
+
+    KZ_WSDL_RESERVED(3);
+    KZ_WSDL_RESERVED(4);
+    KZ_WSDL_RESERVED(5);
+    KZ_WSDL_RESERVED(6);
+    KZ_WSDL_RESERVED(7);
+    KZ_WSDL_RESERVED(8);
+    KZ_WSDL_RESERVED(9);
+    KZ_WSDL_RESERVED(10);
+    KZ_WSDL_RESERVED(11);
+    KZ_WSDL_RESERVED(12);
+    KZ_WSDL_RESERVED(13);
+    KZ_WSDL_RESERVED(14);
+    KZ_WSDL_RESERVED(15);
+    KZ_WSDL_RESERVED(16);
+    KZ_WSDL_RESERVED(17);
+    KZ_WSDL_RESERVED(18);
+    KZ_WSDL_RESERVED(19);
+    KZ_WSDL_RESERVED(20);
+    KZ_WSDL_RESERVED(21);
+    KZ_WSDL_RESERVED(22);
+    KZ_WSDL_RESERVED(23);
+    KZ_WSDL_RESERVED(24);
+    KZ_WSDL_RESERVED(25);
+    KZ_WSDL_RESERVED(26);
+    KZ_WSDL_RESERVED(27);
+    KZ_WSDL_RESERVED(28);
+    KZ_WSDL_RESERVED(29);
+    KZ_WSDL_RESERVED(30);
+    KZ_WSDL_RESERVED(31);
+    KZ_WSDL_RESERVED(32);
+    KZ_WSDL_RESERVED(33);
+    KZ_WSDL_RESERVED(34);
+    KZ_WSDL_RESERVED(35);
+    KZ_WSDL_RESERVED(36);
+    KZ_WSDL_RESERVED(37);
+    KZ_WSDL_RESERVED(38);
+    HRESULT KZ_CALL ProxyText(BSTR proxy, BSTR* text, VARIANT_BOOL* found) override
+    {
+        if (!text || !found)
+            return E_POINTER;
+        *text = nullptr;
+        *found = VARIANT_FALSE;
+        return Guarded([&] {
+            const std::wstring source =
+                m_description ? ProxySource(*m_description, m_service, m_port, proxy ? proxy : L"") : L"";
+            *found = source.empty() ? VARIANT_FALSE : VARIANT_TRUE;
+            return GiveText(source, text);
+        });
+    }
+
+    HRESULT KZ_CALL ServiceList(BSTR* list, VARIANT_BOOL* found) override
+    {
+        if (!list || !found)
+            return E_POINTER;
+        *list = nullptr;
+        *found = VARIANT_FALSE;
+        return Guarded([&] {
+            std::wstring names;
+            if (m_description)
+                for (const Service& service : m_description->services)
+                    names += service.name + L" ";
+            *found = names.empty() ? VARIANT_FALSE : VARIANT_TRUE;
+            return GiveText(names, list);
+        });
+    }
+
+    HRESULT KZ_CALL PortList(BSTR serviceName, BSTR* list, VARIANT_BOOL* found) override
+    {
+        if (!list || !found)
+            return E_POINTER;
+        *list = nullptr;
+        *found = VARIANT_FALSE;
+        return Guarded([&] {
+            std::wstring names;
+            const Service* service =
+                m_description ? m_description->FindService(serviceName ? serviceName : L"") : nullptr;
+            if (service)
+                for (const Port& port : service->ports)
+                    names += port.name + L" ";
+            *found = service ? VARIANT_TRUE : VARIANT_FALSE;
+            return GiveText(names, list);
+        });
+    }
+
+    HRESULT KZ_CALL Structures(SAFEARRAY** sources) override
+    {
+        if (!sources)
+            return E_POINTER;
+        *sources = nullptr;
+        return Guarded([&] {
+            const std::vector<std::wstring> texts =
+                m_description ? StructureSources(*m_description) : std::vector<std::wstring>();
+            SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(texts.size()));
+            if (!array)
+                return E_OUTOFMEMORY;
+            for (LONG i = 0; i < static_cast<LONG>(texts.size()); ++i) {
+                BSTR text = SysAllocStringLen(texts[i].data(), static_cast<UINT>(texts[i].size()));
+                const HRESULT put = text ? SafeArrayPutElement(array, &i, text) : E_OUTOFMEMORY;
+                SysFreeString(text);
+                if (FAILED(put)) {
+                    SafeArrayDestroy(array);
+                    return put;
+                }
+            }
+            *sources = array;
+            return S_OK;
+        });
+    }
+
+    DescriptionParser() = default;
+
+private:
+    std::unique_ptr<Description> m_description;
+    std::wstring m_service;
+    std::wstring m_port;
+};
+
+#undef KZ_WSDL_RESERVED
+
+} // namespace
+
+HRESULT CreateDescriptionParser(IDescriptionParser** parser)
+{
+    if (!parser)
+        return E_POINTER;
+    *parser = nullptr;
+    try {
+        *parser = new DescriptionParser();
+        return S_OK;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+} // namespace kz::wsdl
