@@ -141,9 +141,10 @@ bool ReadStructures(IDescriptionParser* parser, bool names, std::vector<std::wst
     out.clear();
     SAFEARRAY* array = nullptr;
     const HRESULT hr = parser->Structures(&array);
-    if (FAILED(hr) || !array) {
-        if (SUCCEEDED(hr) || !Succeeded(hr))
-            SetError(kErrorTitle, kUnknown);
+    if (!Succeeded(hr))
+        return false;
+    if (!array) {
+        SetError(kErrorTitle, kUnknown);
         return false;
     }
     LONG lower = 0;
