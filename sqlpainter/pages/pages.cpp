@@ -5,6 +5,7 @@
 #include "sqlpainter/pages/pages.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
@@ -27,8 +28,11 @@ constexpr int kTabId = 100;
 constexpr int kSyntaxId = 101;
 constexpr int kFirstRowId = 200; // four controls a row: column, operator, value, connective
 constexpr int kLeastRows = 6;
+constexpr int kSortColumnsId = 102;
+constexpr int kSortId = 103;
 constexpr int kWherePage = 0;
-constexpr int kSyntaxPage = 1;
+constexpr int kSortPage = 1;
+constexpr int kSyntaxPage = 2;
 constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",     L">=", L"<>",
                                          L"like", L"not like", L"in", L"not in", L"is", L"is not"};
 
@@ -114,6 +118,13 @@ void Layout(HWND pages)
     MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, inside.right - inside.left,
                inside.bottom - inside.top, TRUE);
     ShowWindow(GetDlgItem(pages, kSyntaxId), page == kSyntaxPage ? SW_SHOW : SW_HIDE);
+    const int half = (inside.right - inside.left - 12) / 2;
+    MoveWindow(GetDlgItem(pages, kSortColumnsId), inside.left + 4, inside.top + 4, half, inside.bottom - inside.top - 8,
+               TRUE);
+    MoveWindow(GetDlgItem(pages, kSortId), inside.left + 8 + half, inside.top + 4, half, inside.bottom - inside.top - 8,
+               TRUE);
+    for (int id : {kSortColumnsId, kSortId})
+        ShowWindow(GetDlgItem(pages, id), page == kSortPage ? SW_SHOW : SW_HIDE);
     const int height = 22;
     const int width = inside.right - inside.left - 12;
     const int widths[] = {width * 35 / 100, width * 15 / 100, width * 35 / 100, width * 15 / 100};
@@ -218,19 +229,107 @@ void FillSyntax(HWND pages)
     shr_MemFree(context->heap, sql);
 }
 
+// The Sort page: the selected columns not yet sorted on the left, the sort columns on the right, each with its box
+// ticked for ascending. A double click moves a column across.
+void FillSort(HWND pages)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+    HWND columns = GetDlgItem(pages, kSortColumnsId);
+    HWND sort = GetDlgItem(pages, kSortId);
+    StateOf(pages)->filling = true;
+    SendMessageW(columns, LB_RESETCONTENT, 0, 0);
+    ListView_DeleteAllItems(sort);
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
+        if (PDV_ListFind(context->statement->orderBy, column))
+            continue;
+        const LRESULT at = SendMessageW(columns, LB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
+        SendMessageW(columns, LB_SETITEMDATA, static_cast<WPARAM>(at), AsParam(column));
+    }
+    int row = 0;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->orderBy)) {
+        const std::wstring name = PDV_ColumnRefName(column, context);
+        LVITEMW item{.mask = LVIF_TEXT | LVIF_PARAM,
+                     .iItem = row,
+                     .pszText = const_cast<wchar_t*>(name.c_str()),
+                     .lParam = AsParam(column)};
+        ListView_InsertItem(sort, &item);
+        ListView_SetCheckState(sort, row, column->sortOrder == sort_order::Ascending);
+        ++row;
+    }
+    StateOf(pages)->filling = false;
+}
+
+void SortColumnChosen(HWND pages)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+    HWND columns = GetDlgItem(pages, kSortColumnsId);
+    const LRESULT at = SendMessageW(columns, LB_GETCURSEL, 0, 0);
+    if (at < 0)
+        return;
+    auto* column = reinterpret_cast<tagPDVColumn*>(SendMessageW(columns, LB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+    column->sortOrder = sort_order::Ascending;
+    PDV_ListAppend(&context->statement->orderBy, column, context->heap);
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+    FillSort(pages);
+}
+
+void SortColumnDropped(HWND pages, int row)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
+    if (!ListView_GetItem(GetDlgItem(pages, kSortId), &item))
+        return;
+    PDV_RemoveFromOrder(reinterpret_cast<tagPDVColumn*>(item.lParam), context);
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+    FillSort(pages);
+}
+
+void SortDirectionChanged(HWND pages, int row)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+    HWND sort = GetDlgItem(pages, kSortId);
+    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
+    if (!ListView_GetItem(sort, &item))
+        return;
+    auto* column = reinterpret_cast<tagPDVColumn*>(item.lParam);
+    const int order = ListView_GetCheckState(sort, row) ? sort_order::Ascending : sort_order::Descending;
+    if (column->sortOrder == order)
+        return;
+    column->sortOrder = order;
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+}
+
+void FillPage(HWND pages)
+{
+    switch (TabCtrl_GetCurSel(GetDlgItem(pages, kTabId))) {
+    case kSyntaxPage: FillSyntax(pages); break;
+    case kSortPage: FillSort(pages); break;
+    default: FillWhere(pages); break;
+    }
+    Layout(pages);
+}
+
 LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PagesState* state = StateOf(window);
     switch (message) {
     case WM_SIZE: Layout(window); return 0;
-    case WM_NOTIFY:
-        if (reinterpret_cast<NMHDR*>(lParam)->code == TCN_SELCHANGE && state) {
-            if (TabCtrl_GetCurSel(GetDlgItem(window, kTabId)) == kSyntaxPage)
-                FillSyntax(window);
-            else
-                FillWhere(window);
-        }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<NMHDR*>(lParam);
+        if (!state)
+            return 0;
+        if (header->code == TCN_SELCHANGE)
+            FillPage(window);
+        else if (header->idFrom == kSortId && header->code == NM_DBLCLK)
+            SortColumnDropped(window, reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+        else if (header->idFrom == kSortId && header->code == LVN_ITEMCHANGED && !state->filling
+                 && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
+            SortDirectionChanged(window, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
         return 0;
+    }
     case WM_COMMAND: {
         if (!state || state->filling)
             return 0;
@@ -241,16 +340,17 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (id >= kFirstRowId && state->edited
             && (code == CBN_SELCHANGE || code == EN_KILLFOCUS || code == CBN_KILLFOCUS))
             StoreWhere(window);
+        if (id == kSortColumnsId && code == LBN_DBLCLK)
+            SortColumnChosen(window);
         if (id >= kFirstRowId && code == CBN_DROPDOWN && (id - kFirstRowId) % 4 == 0)
             FillColumnChoices(reinterpret_cast<HWND>(lParam), state->context);
         return 0;
     }
     case kPDVReload:
         if (state) {
-            if (TabCtrl_GetCurSel(GetDlgItem(window, kTabId)) == kSyntaxPage)
-                FillSyntax(window);
-            else if (GetFocus() == nullptr || !IsChild(window, GetFocus()))
-                FillWhere(window);
+            const int page = TabCtrl_GetCurSel(GetDlgItem(window, kTabId));
+            if (page != kWherePage || GetFocus() == nullptr || !IsChild(window, GetFocus()))
+                FillPage(window);
         }
         return 0;
     case kPDVCommitEdit:
@@ -292,7 +392,7 @@ HWND PDV_CreatePages(tagPDVContext* context)
     HWND tab = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, pages,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabId)), ThisModule(), nullptr);
     SendMessageW(tab, WM_SETFONT, AsParam(font), FALSE);
-    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SYNTAX}) {
+    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SORT, PDV_TEXT_PAGE_SYNTAX}) {
         const std::wstring name = LoadText(text);
         TCITEMW item{.mask = TCIF_TEXT, .pszText = const_cast<wchar_t*>(name.c_str())};
         TabCtrl_InsertItem(tab, TabCtrl_GetItemCount(tab), &item);
@@ -302,6 +402,15 @@ HWND PDV_CreatePages(tagPDVContext* context)
                         WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, 0, 0, 0, 0,
                         pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSyntaxId)), ThisModule(), nullptr);
     SendMessageW(syntax, WM_SETFONT, AsParam(context->tableFont ? context->tableFont : font), FALSE);
+    HWND columns = CreateWindowExW(
+        WS_EX_CLIENTEDGE, WC_LISTBOXW, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+        0, 0, 0, 0, pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSortColumnsId)), ThisModule(), nullptr);
+    SendMessageW(columns, WM_SETFONT, AsParam(font), FALSE);
+    HWND sort = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                WS_CHILD | WS_CLIPSIBLINGS | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 0, 0,
+                                pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSortId)), ThisModule(), nullptr);
+    SendMessageW(sort, WM_SETFONT, AsParam(font), FALSE);
+    ListView_SetExtendedListViewStyle(sort, LVS_EX_CHECKBOXES);
     SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     FillWhere(pages);
     return pages;

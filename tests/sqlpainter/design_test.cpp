@@ -268,3 +268,38 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr int kSortColumns = 102;
+constexpr int kSortList = 103;
+
+// A double click sorts on a selected column, ascending until its box is cleared; the Syntax page shows the result.
+TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
+{
+    const Control sheet = OpenDesign(L"q_sort", L"select emp.name, emp.id from emp");
+    const Control tabs = sheet.OfClass(WC_TABCONTROLW);
+    tabs.Select(L"Sort");
+    const Control columns = sheet.Item(kSortColumns);
+    WaitFor(L"the selected columns", [&] { return columns.Items().size() == 2; });
+    DoubleClickAt(columns.ItemPoint(L"emp.id"));
+    const Control sort = sheet.Item(kSortList);
+    WaitFor(L"the sort column", [&] { return sort.Items() == std::vector<std::wstring>{L"emp.id"}; });
+    SaveScreenshot(L"sql painter sort page");
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_NE(s_workspace->Read(L"q_sort.srq").find(L"ORDER(NAME=\"emp.id\" ASC=yes )"), std::wstring::npos)
+        << s_workspace->Read(L"q_sort.srq");
+    ListView_SetCheckState(HWND(sort), 0, FALSE);
+    tabs.Select(L"Syntax");
+    WaitFor(L"the descending sort in the SQL",
+            [&] { return sheet.AllText().find(L"emp.id DESC") != std::wstring::npos; });
+    SaveScreenshot(L"sql painter syntax page");
+    Ide().Command(kSave);
+    Ide().Settle();
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
