@@ -41,6 +41,14 @@ constexpr char kDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
           <xsd:element name="notes" type="tns:ArrayOfString"/>
         </xsd:sequence>
       </xsd:complexType>
+      <xsd:element name="Find">
+        <xsd:complexType>
+          <xsd:sequence>
+            <xsd:element name="customer" type="xsd:string"/>
+            <xsd:element name="since" type="xsd:date"/>
+          </xsd:sequence>
+        </xsd:complexType>
+      </xsd:element>
       <xsd:complexType name="ArrayOfString">
         <xsd:complexContent>
           <xsd:restriction base="soapenc:Array">
@@ -54,9 +62,12 @@ constexpr char kDescription[] = R"(<?xml version="1.0" encoding="utf-8"?>
   <message name="GetOrderOut"><part name="order" type="tns:Order"/></message>
   <message name="CancelIn"><part name="number" type="xsd:long"/><part name="reason" type="xsd:string"/></message>
   <message name="CancelOut"/>
+  <message name="FindIn"><part name="parameters" element="tns:Find"/></message>
+  <message name="FindOut"><part name="count" type="xsd:unsignedInt"/></message>
   <portType name="OrdersType">
     <operation name="GetOrder"><input message="tns:GetOrderIn"/><output message="tns:GetOrderOut"/></operation>
     <operation name="Cancel"><input message="tns:CancelIn"/><output message="tns:CancelOut"/></operation>
+    <operation name="Find"><input message="tns:FindIn"/><output message="tns:FindOut"/></operation>
   </portType>
   <binding name="OrdersBinding" type="tns:OrdersType">
     <soap:binding style="rpc" transport="http://schemas.xmlsoap.org/soap/http"/>
@@ -128,10 +139,11 @@ TEST_F(WsdlHelper, ListsServicesPortsAndStructuresThatCompile)
     EXPECT_EQ(ws_GetPortCount(L"Archive"), 1);
     EXPECT_EQ(ws_GetPortCount(L"Nowhere"), 0);
 
-    // The included file's type comes first; the array type is no structure of its own.
-    ASSERT_EQ(ws_GetStructCount(), 2);
+    // The included file's type comes first; the array type is no structure of its own, an element's own type is.
+    ASSERT_EQ(ws_GetStructCount(), 3);
     EXPECT_EQ(Text(ws_GetStructName, 0), L"Line");
     EXPECT_EQ(Text(ws_GetStructName, 1), L"Order");
+    EXPECT_EQ(Text(ws_GetStructName, 2), L"Find");
     const std::wstring order = Text(ws_GetStructDefinition, 1);
     EXPECT_TRUE(order.starts_with(L"$KZExportHeader$Order.srs\r\n")) << ToUtf8(order);
     EXPECT_NE(order.find(L"\tlonglong\t\tnumber\r\n"), std::wstring::npos) << ToUtf8(order);
@@ -148,6 +160,7 @@ TEST_F(WsdlHelper, ListsServicesPortsAndStructuresThatCompile)
     EXPECT_TRUE(proxy.starts_with(L"$KZExportHeader$n_orders.sru\r\n")) << ToUtf8(proxy);
     EXPECT_NE(proxy.find(L"public function Order GetOrder (longlong number);"), std::wstring::npos) << ToUtf8(proxy);
     EXPECT_NE(proxy.find(L"public subroutine Cancel (longlong number, string reason);"), std::wstring::npos);
+    EXPECT_NE(proxy.find(L"public function unsignedlong Find (string customer, date since);"), std::wstring::npos);
     EXPECT_NE(proxy.find(L"\"http://localhost:9/orders\""), std::wstring::npos);
 
     ScriptSession session;
@@ -180,6 +193,16 @@ TEST_F(WsdlHelper, RefusesWhatIsNoDescription)
 
 TEST_F(WsdlHelper, ReadsImportsOnlyFromTheDescriptionsFolder)
 {
+    // Schemas that include each other are read once.
+    std::string cycle = kTypes;
+    cycle.insert(cycle.find("  <xsd:simpleType"), "  <xsd:include schemaLocation=\"more.xsd\"/>\n");
+    folder.Write(L"schemas/lines.xsd", cycle);
+    std::string more = kTypes;
+    more.replace(more.find("  <xsd:simpleType"), 0, "  <xsd:include schemaLocation=\"lines.xsd\"/>\n");
+    folder.Write(L"schemas/more.xsd", more);
+    EXPECT_EQ(ws_SetWsdlLocation(path.c_str()), 1) << ToUtf8(ErrorString());
+    EXPECT_EQ(ws_GetStructCount(), 3);
+
     std::string outside = kDescription;
     for (const char* location : {"../lines.xsd", "http://localhost:9/lines.xsd", "C:/lines.xsd"}) {
         std::string text = outside;
@@ -198,14 +221,14 @@ TEST_F(WsdlHelper, LoadsADescriptionWithoutServices)
     EXPECT_EQ(ws_SetWsdlLocation(file.c_str()), 1);
     EXPECT_EQ(ErrorString(), L"No Service is defined");
     EXPECT_EQ(ws_GetServiceCount(), 0);
-    EXPECT_EQ(ws_GetStructCount(), 2);
+    EXPECT_EQ(ws_GetStructCount(), 3);
 }
 
 TEST_F(WsdlHelper, AnswersZeroOutsideTheLists)
 {
     ASSERT_EQ(ws_SetWsdlLocation(path.c_str()), 1);
     wchar_t buffer[8] = L"kept";
-    for (const short index : {short(-1), short(2), short(32767)}) {
+    for (const short index : {short(-1), short(3), short(32767)}) {
         EXPECT_EQ(ws_GetServiceName(index, buffer), 0);
         EXPECT_EQ(ws_GetStructName(index, buffer), 0);
         EXPECT_EQ(ws_GetStructDefinition(index, buffer), 0);
