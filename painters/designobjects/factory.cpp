@@ -33,7 +33,6 @@ struct DesignClass {
     CDS_Object* (*create)(IKZ_ServiceTable* services, TypeId type);
 };
 
-// The graph has no row yet: it needs the Ravelin engine's graphs.
 constexpr DesignClass kDesignClasses[] = {
     {systype::NonVisualObject, Create<CDS_NonVisual>},
     {systype::UserObject, Create<CDS_UserObject>},
@@ -57,6 +56,7 @@ constexpr DesignClass kDesignClasses[] = {
     {systype::CommandButton, Create<CDS_CommandButton>},
     {systype::RavelinObject, Create<CDS_RavelinObject>},
     {systype::Ravelin, Create<CDS_Ravelin>},
+    {systype::Graph, Create<CDS_Graph>},
     {systype::DropDownListBox, Create<CDS_DropDownListBox>},
     {systype::DropDownPictureListBox, Create<CDS_DropDownPictureListBox>},
     {systype::GroupBox, Create<CDS_GroupBox>},

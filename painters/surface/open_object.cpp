@@ -46,19 +46,6 @@ bool HoldsUserObjectBeingEdited(RuntimeSession* session, GroupId group)
         });
 }
 
-// The graph is drawn by the Ravelin engine's graphs, which are absent. A painter that opened such an object could
-// not show it, and would leave it out when it saves.
-bool HoldsControlOfAbsentEngine(RuntimeSession* session, GroupId group)
-{
-    return std::ranges::any_of(
-        TakeList(session,
-                 [&](int* count) { return vm_GroupListClasses(session, group, systype::WindowObject, count); }),
-        [&](const NamedClass& control) {
-            const TypeId type = vm_ClassGetType(session, control.handle);
-            return type == systype::Graph;
-        });
-}
-
 // The id of the message that refuses the object, or 0.
 TextId ObjectionToOpening(const SurfaceContext& surface, ClassHandle handle)
 {
@@ -66,8 +53,6 @@ TextId ObjectionToOpening(const SurfaceContext& surface, ClassHandle handle)
     if (vm_GroupIsOpenInMode(session, handle.group, GroupMode::Read)
         || vm_GroupIsOpenInMode(session, handle.group, GroupMode::Write) || KZWS_ClassAncestryOpenIn(session, handle))
         return TraitsOf(surface).alreadyOpen;
-    if (HoldsControlOfAbsentEngine(session, handle.group))
-        return text::HoldsRavelinControls;
     return HoldsUserObjectBeingEdited(session, handle.group) ? text::PlacedUserObjectIsOpen : 0;
 }
 

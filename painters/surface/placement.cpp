@@ -74,9 +74,6 @@ constexpr Tool kTools[] = {
     {cmd::ToolVTrackBar, systype::VTrackBar},
 };
 
-// The Ravelin engine's graphs draw these, and they are not installed.
-constexpr CommandId kRavelinTools[] = {cmd::ToolGraph};
-
 ClassHandle ClassOfTool(SurfaceContext& surface)
 {
     if (surface.currentTool == cmd::ToolUserObject)
@@ -190,10 +187,6 @@ void ResetTool(SurfaceContext& surface)
 
 void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT point)
 {
-    if (std::ranges::count(kRavelinTools, surface.currentTool) > 0) {
-        ResetTool(surface);
-        return Warn(surface, text::RavelinEngineAbsent);
-    }
     const ClassHandle ancestor = surface.surfaceWindow ? ClassOfTool(surface) : kNoClass;
     if (!ancestor)
         return ResetTool(surface);

@@ -40,7 +40,6 @@ constexpr TextId FormAlreadyOpen = 50361;
 constexpr TextId ApplicationAlreadyOpen = 51324;
 constexpr TextId MenuAlreadyOpen = 24102;
 constexpr TextId PlacedUserObjectIsOpen = 50359;
-constexpr TextId HoldsRavelinControls = 50399;
 constexpr TextId InheritFailedCaption = 51588;
 constexpr TextId InheritFailed = 50353;
 constexpr TextId CreateFailed = 51523;
@@ -63,7 +62,6 @@ constexpr TextId UserObjectToPlaceIsOpen = 50360;
 constexpr TextId UserObjectNameConflict = 50365;
 constexpr TextId NotACustomUserObject = 50885;
 constexpr TextId PageTakesNoControls = 50886;
-constexpr TextId RavelinEngineAbsent = 50395;
 
 constexpr TextId PasteFromOtherProcess = 51423;
 constexpr TextId PasteFailedCaption = 51660;

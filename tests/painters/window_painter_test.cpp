@@ -1,5 +1,6 @@
 #include "kz/devservices/view.h"
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/util.h"
 #include "support/text.h"
@@ -149,26 +150,31 @@ TEST_F(WindowPainter, AMissingLibraryIsReported)
     EXPECT_TRUE(ide.Sheets().empty());
 }
 
-TEST_F(WindowPainter, AWindowWithAGraphIsRefusedAndKeptAndOneWithARavelinControlOpens)
+TEST_F(WindowPainter, AWindowWithARavelinControlAndAGraphOpensSavesAndComesBack)
 {
-    const auto write = [&](const std::wstring& kind) {
-        const std::wstring name = L"w_with_" + kind;
-        s_workspace->Write(name + L".srw", ReplaceAll(ReplaceAll(WindowSource(name), L"commandbutton", kind),
-                                                      L"string text = \"Push\"\n", L""));
-        return name;
+    const std::wstring name = L"w_with_both";
+    std::wstring source = WindowSource(name);
+    source = ReplaceAll(source, L"commandbutton", L"ravelin");
+    source = ReplaceAll(source, L"string text = \"Push\"\n", L"");
+    s_workspace->Write(name + L".srw", source);
+    const auto shown = [&](const PainterDriver& painter) {
+        return painter.Sheet().AllOfClass(kRavelinControlClass).size() == 1
+               && painter.Sheet().AllOfClass(kRavelinGraphClass).size() == 1;
     };
-    const std::wstring graph = write(L"graph");
-    const std::wstring stored = Source(graph);
-    Launch(cmd::WindowPainter, EntryAction::Open, graph);
-    EXPECT_CONTAINS(AnswerDialog(L"the Ravelin engine has no graphs yet"), graph);
-    EXPECT_BECOMES(ide.Sheets().size(), 0u);
-    EXPECT_EQ(Source(graph), stored);
-
-    const std::wstring ravelin = write(L"ravelin");
-    const PainterDriver painter = OpenWindow(ravelin);
+    const PainterDriver painter = OpenWindow(name);
     EXPECT_EVENTUALLY(!painter.Sheet().AllOfClass(kRavelinControlClass).empty());
-    SaveScreenshot(L"window-with-ravelin-control");
+    painter.Place(cmd::ToolGraph, {220, 60});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    painter.SetProperty(L"Title", L"Sales");
+    SaveScreenshot(L"window-with-ravelin-control-and-graph");
+    painter.Command(cmd::Save);
+    const std::wstring saved = Source(name);
+    EXPECT_CONTAINS(saved, L"string Title = \"Sales\"");
     painter.Close();
+
+    const PainterDriver reopened = OpenWindow(name);
+    EXPECT_EVENTUALLY(shown(reopened));
+    reopened.Close();
 }
 
 TEST_F(WindowPainter, OpeningAndClosingLeavesNothingBehind)

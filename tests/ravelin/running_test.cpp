@@ -1,6 +1,7 @@
 // A data presentation control in a running application, driven by its scripts.
 
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -57,6 +58,7 @@ protected:
             L"",
             {{L"dw_1", L"ravelin", At(10, 10, 400, 200) + L"string dataobject = \"d_staff\"\ninteger taborder = 10",
               itemChanged.empty() ? L"" : Event(L"itemchanged", itemChanged)},
+             {L"gr_1", L"graph", At(10, 220, 200, 90) + L"integer graphtype = 4\nstring title = \"Sales\""},
              {L"cb_1", L"commandbutton", At(420, 10, 80, 30) + L"string text = \"Go\"", Event(L"clicked", clicked)}}};
         m_session.Write(L"d_staff.srd", object);
         m_session.Write(L"w_main.srw", SourceOf(window));
@@ -125,6 +127,16 @@ TEST_F(RavelinRunning, AControlRetrievesThroughTheTransactionThatAScriptConnecte
             L"", kEmployees);
     window.WithText(L"Go").Click();
     EXPECT_BECOMES(window.Text(), L"-1/1/60/Lopez");
+}
+
+TEST_F(RavelinRunning, AGraphDrawsTheSeriesThatScriptsGiveIt)
+{
+    const Control& window = Run(L"gr_1.AddSeries(\"Sales\")\ngr_1.AddData(1, 12.5, \"North\")\n"
+                                L"gr_1.AddData(1, 30, \"South\")\n"
+                                L"Parent.Title = String(gr_1.SeriesCount()) + \"/\" + String(gr_1.GetData(1, 2))");
+    EXPECT_EQ(window.AllOfClass(kRavelinGraphClass).size(), 1u);
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"1/30");
 }
 
 TEST_F(RavelinRunning, AnObjectsSourceCompilesToTheObjectThatControlsLoad)

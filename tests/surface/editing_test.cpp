@@ -1,4 +1,5 @@
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "tests/surface/surface_fixture.h"
@@ -191,12 +192,12 @@ TEST_F(SurfaceEditing, EveryControlIsRenumberedHoweverManyThereAre)
               (std::vector<std::wstring>{std::to_wstring(kButtons * 10), L"110", L"10"}));
 }
 
-TEST_F(SurfaceEditing, TheGraphToolSaysSoAndPlacesNothingWhileARavelinControlIsPlaced)
+TEST_F(SurfaceEditing, RavelinControlsAndGraphsArePlacedAndTakeTheirObjects)
 {
     const PainterDriver painter = NewWindow();
-    painter.Place(cmd::ToolGraph, {16, 16});
-    AnswerDialog(L"the Ravelin engine has no graphs yet");
-    EXPECT_EQ(UndoText(), L"Can't &Undo");
+    painter.Place(cmd::ToolGraph, {300, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    EXPECT_EQ(painter.Sheet().AllOfClass(kRavelinGraphClass).size(), 1u);
     s_workspace->Write(L"d_three.srd", L"table(column=(type=long name=a) column=(type=long name=b) "
                                        L"column=(type=long name=c)) column(id=1 name=a width=40)");
     painter.Place(cmd::ToolRavelin, {16, 16});

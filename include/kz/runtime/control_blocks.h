@@ -121,6 +121,16 @@ struct RavelinBlock {
     bool operator==(const RavelinBlock&) const = default;
 };
 
+// A graph: how it draws its series. Its data is given at run time.
+struct GraphBlock {
+    int graphType = 0;
+    ControlText title;
+    bool render3D = false;
+    int legend = 0;
+    int spacing = 100;
+    bool operator==(const GraphBlock&) const = default;
+};
+
 // Pictures and picture hyperlinks.
 struct PictureBlock {
     PictureSettings picture;

@@ -151,6 +151,12 @@ void ReadRavelin(Properties p, ControlSettings& record)
                               {L"LiveScroll", rvs::LiveScroll}});
 }
 
+void ReadGraph(Properties p, ControlSettings& record)
+{
+    SetBlock(record, GraphBlock{p.Int(L"GraphType"), p.Text(L"Title"), p.Flag(L"Render3D"), p.Int(L"Legend"),
+                                p.Int(L"Spacing")});
+}
+
 void ReadUserObject(Properties p, ControlSettings& record)
 {
     const auto& block = SetBlock(
@@ -466,6 +472,7 @@ constexpr KindReader kReaders[] = {
     {systype::DrawObject, ReadShape},
     {systype::OmControl, ReadOleControl},
     {systype::Ravelin, ReadRavelin},
+    {systype::Graph, ReadGraph},
 };
 
 bool HasFrame(const ControlSettings& record)

@@ -1,6 +1,7 @@
 #include "platform/runtime/windowhost/control_kinds.h"
 
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "kz/runtime/control_styles.h"
 #include "platform/runtime/windowhost/container_window.h"
 #include "platform/runtime/windowhost/control_resources.h"
@@ -44,6 +45,18 @@ void RefreshCheck(ControlRecord& record)
     const auto& block = record.Block<CheckBlock>();
     const int state = block.checked ? BST_CHECKED : block.indeterminate ? BST_INDETERMINATE : BST_UNCHECKED;
     SendMessageW(record.window, BM_SETCHECK, state, 0);
+}
+
+void RefreshGraph(ControlRecord& record)
+{
+    if (!record.window)
+        return;
+    const auto& block = record.Block<GraphBlock>();
+    rve_GraphSetType(record.window, static_cast<GraphType>(block.graphType));
+    rve_GraphSetTitle(record.window, block.title.c_str());
+    rve_GraphSetRender(record.window, block.render3D);
+    rve_GraphSetLegend(record.window, static_cast<GraphLegend>(block.legend));
+    rve_GraphSetSpacing(record.window, block.spacing);
 }
 
 void RefreshPicture(ControlRecord& record)
@@ -197,6 +210,7 @@ constexpr ControlKind kKinds[] = {
     {systype::OleCustomControl, kPaintedClass, RefreshOleControl},
     {systype::Tab, kTabClass, RefreshTab},
     {systype::Ravelin, kRavelinControlClass, nullptr},
+    {systype::Graph, kRavelinGraphClass, RefreshGraph},
     {systype::UserObject, kUserObjectWindowClass, RefreshPage},
     {systype::Window, kWindowClass, nullptr},
     {systype::MdiClient, nullptr, nullptr},

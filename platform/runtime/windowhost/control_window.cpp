@@ -2,6 +2,7 @@
 #include <map>
 
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "kz/runtime/control_styles.h"
 #include "kz/runtime/rich_text_record.h"
 #include "kz/runtime/run.h"
@@ -115,6 +116,13 @@ HWND CreateRichText(const ControlRecord& record, HWND parent)
     return CreateWindowExW(record.exStyle, kRichTextClass, L"", (record.style & ~(WS_HSCROLL | WS_VSCROLL)) | WS_CHILD,
                            record.x - scrolled.x, record.y - scrolled.y, record.width, record.height, parent, nullptr,
                            ThisModule(), &create);
+}
+
+HWND CreateGraph(const ControlRecord& record, HWND parent)
+{
+    const POINT scrolled = RecordOf(parent) ? RecordOf(parent)->resources->scrolled : POINT{};
+    return rve_GraphCreateControl(record.exStyle, record.style | WS_GROUP, record.x - scrolled.x, record.y - scrolled.y,
+                                  record.width, record.height, parent, 0);
 }
 
 // These show their parent's background round their edges, and have no colour of their own.
@@ -235,10 +243,13 @@ HWND vm_ControlCreate(WindowHost* host, ControlRecord* record, HWND parent)
     if (!window)
         window = external                           ? CreateExternal(host, *record, parent)
                  : record->kind == systype::Ravelin ? CreateRavelin(host, *record, parent)
+                 : record->kind == systype::Graph   ? CreateGraph(*record, parent)
                                                     : CreateChild(*record, windowClass, parent, ThisModule());
     if (!window)
         return nullptr;
     AdoptWindow(host, *record, window);
+    if (record->kind == systype::Graph)
+        KindOf(record->kind).refresh(*record);
     if (IsTabControl(parent))
         AppendPage(parent, *record);
     return window;

@@ -174,6 +174,8 @@ void LiveControl::OnCommand(WORD code)
     const bool isList = IsListBox(kind) || IsDropDown(kind);
     if (kind == systype::Ravelin) {
         FireRavelinEvent(*this, code);
+    } else if (kind == systype::Graph) {
+        Fire(code == BN_DOUBLECLICKED ? L"kzm_doubleclicked" : L"kzm_clicked");
     } else if (is(EN_CHANGE, CBN_EDITCHANGE)) {
         m_textEdited = true;
         Fire(L"kzm_changed");

@@ -3,6 +3,7 @@
 #include "platform/runtime/windowhost/ravelin_functions.h"
 
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "platform/runtime/interpreter/embedded_sql.h"
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/live_control.h"
@@ -249,6 +250,47 @@ constexpr SystemFunction kFunctions[] = {
     {L"integer Update()", OnGrid<Update>},
 };
 
+Value AddSeries(HWND graph, NativeCall& call)
+{
+    return Value::Whole(rve_GraphAddSeries(graph, call.arguments[0].AsText().c_str()));
+}
+
+Value AddCategory(HWND graph, NativeCall& call)
+{
+    return Value::Whole(rve_GraphAddCategory(graph, call.arguments[0].AsText().c_str()));
+}
+
+Value AddData(HWND graph, NativeCall& call)
+{
+    return Value::Whole(rve_GraphAddData(graph, call.arguments[0].AsInt(), call.arguments[2].AsText().c_str(),
+                                         call.arguments[1].AsDouble()));
+}
+
+Value GetData(HWND graph, NativeCall& call)
+{
+    return Value::Float(rve_GraphGetData(graph, call.arguments[0].AsInt(), call.arguments[1].AsInt()));
+}
+
+Value SeriesCount(HWND graph, NativeCall&)
+{
+    return Value::Whole(rve_GraphSeriesCount(graph));
+}
+
+Value ResetGraph(HWND graph, NativeCall&)
+{
+    rve_GraphReset(graph);
+    return Value::Whole(1);
+}
+
+constexpr SystemFunction kGraphFunctions[] = {
+    {L"integer AddSeries(string name)", OnGrid<AddSeries>},
+    {L"integer AddCategory(string name)", OnGrid<AddCategory>},
+    {L"integer AddData(integer series, double value, string category)", OnGrid<AddData>},
+    {L"double GetData(integer series, integer category)", OnGrid<GetData>},
+    {L"integer SeriesCount()", OnGrid<SeriesCount>},
+    {L"integer Reset()", OnGrid<ResetGraph>},
+};
+
 // The item of the current cell: its row, its column's name and its text.
 std::vector<Value> CurrentItem(HWND grid)
 {
@@ -263,6 +305,11 @@ std::vector<Value> CurrentItem(HWND grid)
 std::span<const SystemFunction> RavelinFunctions()
 {
     return kFunctions;
+}
+
+std::span<const SystemFunction> GraphFunctions()
+{
+    return kGraphFunctions;
 }
 
 void FireRavelinEvent(LiveControl& control, WORD code)

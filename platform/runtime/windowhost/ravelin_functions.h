@@ -8,6 +8,8 @@ namespace kz::vm {
 class LiveControl;
 
 std::span<const SystemFunction> RavelinFunctions();
+// Those of a graph, whose series are given by scripts.
+std::span<const SystemFunction> GraphFunctions();
 // Turns a notification of the control into its event.
 void FireRavelinEvent(LiveControl& control, WORD code);
 
