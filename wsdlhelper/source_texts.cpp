@@ -215,9 +215,40 @@ std::wstring ExportHeader(const std::wstring& file, const std::wstring& comment)
     return L"$KZExportHeader$" + file + kLine + L"$KZExportComments$" + OneLine(comment) + kLine;
 }
 
+std::wstring Lower(std::wstring text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
+    return text;
+}
+
+// `name`, or with the first number from 2 on that makes it one that `taken` does not hold in any case; taken then.
+std::wstring Unique(const std::wstring& name, std::set<std::wstring>& taken)
+{
+    std::wstring unique = name;
+    for (int number = 2; !taken.insert(Lower(unique)).second; ++number)
+        unique = name + L"_" + std::to_wstring(number);
+    return unique;
+}
+
 class Types {
 public:
-    explicit Types(const Description& description) : m_description(description) {}
+    // The script language ignores case, so types whose names differ only there, or only in characters it does not
+    // take, get a number after the first.
+    explicit Types(const Description& description) : m_description(description)
+    {
+        std::set<std::wstring> taken;
+        for (const ComplexType& type : description.complexTypes) {
+            if (!type.arrayOf.empty())
+                continue;
+            m_names[type.name] = Unique(ScriptName(type.name), taken);
+        }
+    }
+
+    std::wstring StructureName(const std::wstring& type) const
+    {
+        const auto found = m_names.find(type);
+        return found == m_names.end() ? ScriptName(type) : found->second;
+    }
 
     // The script type of a schema type, and whether it is an array.
     std::wstring ScriptType(const std::wstring& type, bool* array) const
@@ -226,7 +257,7 @@ public:
         for (int depth = 0; depth < 16; ++depth) {
             if (const ComplexType* complex = m_description.FindComplex(name)) {
                 if (complex->arrayOf.empty())
-                    return ScriptName(complex->name);
+                    return StructureName(complex->name);
                 *array = true;
                 name = complex->arrayOf;
                 continue;
@@ -249,6 +280,7 @@ public:
 
 private:
     const Description& m_description;
+    std::map<std::wstring, std::wstring> m_names;
 };
 
 std::wstring Declaration(const Types& types, const Field& field, const std::wstring& separator)
@@ -293,9 +325,7 @@ std::wstring ScriptName(const std::wstring& name)
         made += (std::iswalnum(c) && c < 128) || c == L'_' ? c : L'_';
     if (made.empty() || std::iswdigit(made[0]))
         made.insert(0, L"n_");
-    std::wstring lower = made;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
-    if (IsReserved(lower))
+    if (IsReserved(Lower(made)))
         made += L'_';
     return made;
 }
@@ -307,15 +337,12 @@ std::vector<std::wstring> StructureSources(const Description& description)
     for (const ComplexType& type : description.complexTypes) {
         if (!type.arrayOf.empty())
             continue;
-        const std::wstring name = ScriptName(type.name);
+        const std::wstring name = types.StructureName(type.name);
         std::wstring text = ExportHeader(name + L".srs", L"The type " + type.name + L" of the web service");
         text += L"global type " + name + L" from structure" + kLine;
         std::set<std::wstring> seen;
-        for (const Field& field : type.fields) {
-            std::wstring lower = ScriptName(field.name);
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
-            if (!seen.insert(lower).second)
-                continue;
+        for (Field field : type.fields) {
+            field.name = Unique(ScriptName(field.name), seen);
             text += L"\t" + Declaration(types, field, L"\t\t") + kLine;
         }
         text += L"end type";
@@ -361,11 +388,7 @@ std::wstring ProxySource(const Description& description, const std::wstring& ser
         return text;
     std::set<std::wstring> seen;
     for (const Operation& operation : operations->second) {
-        const std::wstring function = ScriptName(operation.name);
-        std::wstring lower = function;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
-        if (!seen.insert(lower).second)
-            continue; // an overloaded operation keeps its first form
+        const std::wstring function = Unique(ScriptName(operation.name), seen);
         std::wstring arguments;
         for (const Field& field : MessageFields(description, operation.input))
             arguments += (arguments.empty() ? L"" : L", ") + Declaration(types, field, L" ");

@@ -224,6 +224,34 @@ TEST_F(WsdlHelper, LoadsADescriptionWithoutServices)
     EXPECT_EQ(ws_GetStructCount(), 3);
 }
 
+TEST_F(WsdlHelper, NamesThatMeetInTheScriptLanguageStayApart)
+{
+    const std::wstring file = folder.Write(
+        L"cases.wsdl",
+        R"(<definitions xmlns="http://schemas.xmlsoap.org/wsdl/" xmlns:xsd="http://www.w3.org/2001/XMLSchema">
+  <types><xsd:schema>
+    <xsd:complexType name="Order"><xsd:sequence><xsd:element name="Total" type="xsd:int"/>
+      <xsd:element name="total" type="xsd:double"/><xsd:element name="to-tal" type="xsd:string"/></xsd:sequence>
+    </xsd:complexType>
+    <xsd:complexType name="order"><xsd:sequence><xsd:element name="head" type="Order"/></xsd:sequence>
+    </xsd:complexType>
+  </xsd:schema></types>
+</definitions>)");
+    ASSERT_EQ(ws_SetWsdlLocation(file.c_str()), 1);
+    ASSERT_EQ(ws_GetStructCount(), 2);
+    EXPECT_EQ(Text(ws_GetStructName, 0), L"Order");
+    EXPECT_EQ(Text(ws_GetStructName, 1), L"order_2");
+    const std::wstring order = Text(ws_GetStructDefinition, 0);
+    EXPECT_NE(order.find(L"\tlong\t\tTotal\r\n\tdouble\t\ttotal_2\r\n\tstring\t\tto_tal\r\n"), std::wstring::npos)
+        << ToUtf8(order);
+    EXPECT_NE(Text(ws_GetStructDefinition, 1).find(L"\tOrder\t\thead\r\n"), std::wstring::npos);
+
+    ScriptSession session;
+    for (short i = 0; i < ws_GetStructCount(); ++i)
+        session.Write(Text(ws_GetStructName, i) + L".srs", Entry(Text(ws_GetStructDefinition, i)));
+    EXPECT_EQ(session.Rebuild(), L"");
+}
+
 TEST_F(WsdlHelper, AnswersZeroOutsideTheLists)
 {
     ASSERT_EQ(ws_SetWsdlLocation(path.c_str()), 1);
