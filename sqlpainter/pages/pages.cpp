@@ -1,6 +1,7 @@
 // The clause pages: a tab for each page under the workspace. The Where page has a row per criterion (column,
 // operator, value, connective), which it writes into the statement as soon as a row changes; values of character
-// and date columns are stored as literals. The Syntax page shows the SQL the design makes.
+// and date columns are stored as literals. Sort and Group take the selected columns; the Syntax page shows the SQL
+// the design makes.
 
 #include "sqlpainter/pages/pages.h"
 #include "kz/shell/context.h"
@@ -30,9 +31,11 @@ constexpr int kFirstRowId = 200; // four controls a row: column, operator, value
 constexpr int kLeastRows = 6;
 constexpr int kSortColumnsId = 102;
 constexpr int kSortId = 103;
+constexpr int kGroupId = 104;
 constexpr int kWherePage = 0;
 constexpr int kSortPage = 1;
-constexpr int kSyntaxPage = 2;
+constexpr int kGroupPage = 2;
+constexpr int kSyntaxPage = 3;
 constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",     L">=", L"<>",
                                          L"like", L"not like", L"in", L"not in", L"is", L"is not"};
 
@@ -125,6 +128,9 @@ void Layout(HWND pages)
                TRUE);
     for (int id : {kSortColumnsId, kSortId})
         ShowWindow(GetDlgItem(pages, id), page == kSortPage ? SW_SHOW : SW_HIDE);
+    MoveWindow(GetDlgItem(pages, kGroupId), inside.left + 4, inside.top + 4, inside.right - inside.left - 8,
+               inside.bottom - inside.top - 8, TRUE);
+    ShowWindow(GetDlgItem(pages, kGroupId), page == kGroupPage ? SW_SHOW : SW_HIDE);
     const int height = 22;
     const int width = inside.right - inside.left - 12;
     const int widths[] = {width * 35 / 100, width * 15 / 100, width * 35 / 100, width * 15 / 100};
@@ -302,11 +308,52 @@ void SortDirectionChanged(HWND pages, int row)
     PDV_DesignChanged(context);
 }
 
+// The Group page: every selected column with its box ticked while the statement groups on it.
+void FillGroup(HWND pages)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+    HWND group = GetDlgItem(pages, kGroupId);
+    StateOf(pages)->filling = true;
+    ListView_DeleteAllItems(group);
+    int row = 0;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
+        const std::wstring name = PDV_ColumnRefName(column, context);
+        LVITEMW item{.mask = LVIF_TEXT | LVIF_PARAM,
+                     .iItem = row,
+                     .pszText = const_cast<wchar_t*>(name.c_str()),
+                     .lParam = AsParam(column)};
+        ListView_InsertItem(group, &item);
+        ListView_SetCheckState(group, row, PDV_ListFind(context->statement->groupBy, column));
+        ++row;
+    }
+    StateOf(pages)->filling = false;
+}
+
+void GroupChanged(HWND pages, int row)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+    HWND group = GetDlgItem(pages, kGroupId);
+    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
+    if (!ListView_GetItem(group, &item))
+        return;
+    auto* column = reinterpret_cast<tagPDVColumn*>(item.lParam);
+    const bool grouped = ListView_GetCheckState(group, row);
+    if (grouped == PDV_ListFind(context->statement->groupBy, column))
+        return;
+    if (grouped)
+        PDV_ListAppend(&context->statement->groupBy, column, context->heap);
+    else if (PDV_ListRemove(context->statement->groupBy, column) && PDV_ListCount(context->statement->groupBy) == 0)
+        PDV_ListDestroy(&context->statement->groupBy);
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+}
+
 void FillPage(HWND pages)
 {
     switch (TabCtrl_GetCurSel(GetDlgItem(pages, kTabId))) {
     case kSyntaxPage: FillSyntax(pages); break;
     case kSortPage: FillSort(pages); break;
+    case kGroupPage: FillGroup(pages); break;
     default: FillWhere(pages); break;
     }
     Layout(pages);
@@ -328,6 +375,9 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         else if (header->idFrom == kSortId && header->code == LVN_ITEMCHANGED && !state->filling
                  && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
             SortDirectionChanged(window, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
+        else if (header->idFrom == kGroupId && header->code == LVN_ITEMCHANGED && !state->filling
+                 && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
+            GroupChanged(window, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
         return 0;
     }
     case WM_COMMAND: {
@@ -392,7 +442,7 @@ HWND PDV_CreatePages(tagPDVContext* context)
     HWND tab = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, pages,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabId)), ThisModule(), nullptr);
     SendMessageW(tab, WM_SETFONT, AsParam(font), FALSE);
-    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SORT, PDV_TEXT_PAGE_SYNTAX}) {
+    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SORT, PDV_TEXT_PAGE_GROUP, PDV_TEXT_PAGE_SYNTAX}) {
         const std::wstring name = LoadText(text);
         TCITEMW item{.mask = TCIF_TEXT, .pszText = const_cast<wchar_t*>(name.c_str())};
         TabCtrl_InsertItem(tab, TabCtrl_GetItemCount(tab), &item);
@@ -411,6 +461,11 @@ HWND PDV_CreatePages(tagPDVContext* context)
                                 pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSortId)), ThisModule(), nullptr);
     SendMessageW(sort, WM_SETFONT, AsParam(font), FALSE);
     ListView_SetExtendedListViewStyle(sort, LVS_EX_CHECKBOXES);
+    HWND group = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
+                                 WS_CHILD | WS_CLIPSIBLINGS | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 0, 0,
+                                 pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kGroupId)), ThisModule(), nullptr);
+    SendMessageW(group, WM_SETFONT, AsParam(font), FALSE);
+    ListView_SetExtendedListViewStyle(group, LVS_EX_CHECKBOXES);
     SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     FillWhere(pages);
     return pages;

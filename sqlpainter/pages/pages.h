@@ -1,6 +1,7 @@
 #pragma once
 
-// The clause pages under the workspace: Where (criteria rows) and Syntax (the statement's SQL as it stands).
+// The clause pages under the workspace: Where (criteria rows), Sort, Group and Syntax (the statement's SQL as it
+// stands).
 
 #include "kz/sqlpainter/context.h"
 

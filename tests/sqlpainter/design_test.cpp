@@ -303,3 +303,30 @@ TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr int kGroupList = 104;
+
+TEST_F(DesignTest, TheGroupPageGroupsOnTheTickedColumns)
+{
+    const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id from emp");
+    const Control tabs = sheet.OfClass(WC_TABCONTROLW);
+    tabs.Select(L"Group");
+    const Control group = sheet.Item(kGroupList);
+    WaitFor(L"the selected column", [&] { return group.Items() == std::vector<std::wstring>{L"emp.dept_id"}; });
+    ListView_SetCheckState(HWND(group), 0, TRUE);
+    SaveScreenshot(L"sql painter group page");
+    tabs.Select(L"Syntax");
+    WaitFor(L"the grouping in the SQL",
+            [&] { return sheet.AllText().find(L"GROUP BY emp.dept_id") != std::wstring::npos; });
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_NE(s_workspace->Read(L"q_group.srq").find(L"GROUP("), std::wstring::npos)
+        << s_workspace->Read(L"q_group.srq");
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
