@@ -56,7 +56,8 @@ bool Session::Open(bool wide)
     vm_WindowHostInit(m_windowHost.get(), m_heap.get(), nullptr);
 
     const bool dashes = shr_ProfileGetInt(L"kz", L"dashesinidentifiers", 1) != 0;
-    m_compiler.reset(cmp_SessionCreate(Runtime(), m_heap.get(), dashes ? compileroption::DashesInIdentifiers : 0));
+    m_compiler.reset(cmp_SessionCreate(Runtime(), m_heap.get(), nullptr, nullptr, nullptr,
+                                       dashes ? compileroption::DashesInIdentifiers : 0));
     SetDebug(m_config.Debug);
     return m_compiler != nullptr;
 }

@@ -114,13 +114,17 @@ Session& BeginCompile(CompilerSession* compiler)
 
 } // namespace
 
-CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap*, std::uint32_t options)
+CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap*, tagThis* context, CompilerSignOn signOn,
+                                   CompilerSignOff signOff, std::uint32_t options)
 {
     if (!session)
         return nullptr;
     auto* compiler = new Compiler;
     compiler->session = session;
     compiler->options = options;
+    compiler->context = context;
+    compiler->signOn = signOn;
+    compiler->signOff = signOff;
     Session& model = ModelOf(session);
     model.compiler = compiler;
     model.languageOptions = options & kLanguageOptions;

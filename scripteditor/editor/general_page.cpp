@@ -1,6 +1,7 @@
 #include "scripteditor/editor/general_page.h"
 
 #include "kz/compiler/compiler.h"
+#include "kz/shell/context.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
@@ -127,7 +128,8 @@ void GeneralPageServiceImp::ApplyDashes()
     for (const auto& [key, option] : kLanguageOptions)
         options |= SettingInt(key, 0) ? option : 0;
     cmp_SessionEnd(m_context->compiler);
-    m_context->compiler = cmp_SessionCreate(m_context->session, m_context->heap, options);
+    m_context->compiler =
+        cmp_SessionCreate(m_context->session, m_context->heap, m_context, KZ_Signon, KZ_Signoff, options);
 }
 
 void GeneralPageServiceImp::ApplyListOrder()

@@ -281,7 +281,8 @@ HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, co
     if (!withCompiler)
         return S_OK;
 
-    context->compiler = cmp_SessionCreate(context->session, context->heap, CompilerOptions());
+    context->compiler =
+        cmp_SessionCreate(context->session, context->heap, context, KZ_Signon, KZ_Signoff, CompilerOptions());
     if (!context->compiler) {
         ShowError(context, text::StartupFailed);
         return E_FAIL;

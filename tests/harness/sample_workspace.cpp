@@ -153,7 +153,7 @@ void SampleWorkspace::Build() const
     vm_LibraryInit(GetModuleHandleW(nullptr));
     const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr));
     const Unique<CompilerSession*, cmp_SessionEnd> compiler(
-        cmp_SessionCreate(session.get(), nullptr, compileroption::DashesInIdentifiers));
+        cmp_SessionCreate(session.get(), nullptr, nullptr, nullptr, nullptr, compileroption::DashesInIdentifiers));
     const wchar_t* library = m_library.c_str();
     vm_LibListSet(session.get(), &library, 1);
     vm_ApplicationSet(session.get(), library, L"sample");

@@ -41,7 +41,7 @@ ScriptSession::ScriptSession(std::uint32_t options)
     : m_heap(shr_HeapCreate(L"scripts")),
       m_session(vm_BatchSessionCreate(nullptr, m_heap.get())),
       m_host(vm_WindowHostCreate(m_session.get(), m_heap.get())),
-      m_compiler(cmp_SessionCreate(m_session.get(), m_heap.get(), options))
+      m_compiler(cmp_SessionCreate(m_session.get(), m_heap.get(), nullptr, nullptr, nullptr, options))
 {
     vm_RuntimeStart(GetModuleHandleW(nullptr));
     vm_WindowHostInit(Host(), m_heap.get(), GetModuleHandleW(nullptr));

@@ -102,7 +102,7 @@ TEST_F(Utilities, CompilerMessagesAreCountedAndListedOutsideTheIde)
     ide.Run([](tagThis* root) {
         s_context = KZ_CreateSecondaryKZThis(root);
         ASSERT_EQ(KZ_SysCreateSession(s_context, nullptr, nullptr, nullptr, 0, FALSE), S_OK);
-        s_context->compiler = cmp_SessionCreate(s_context->session, root->heap, 0);
+        s_context->compiler = cmp_SessionCreate(s_context->session, root->heap, s_context, nullptr, nullptr, 0);
         KZStringPtr status;
         KZ_UtilGetCompStatusMsg(s_context, status.Out());
         EXPECT_EQ(status.View(), L"Succeeded");

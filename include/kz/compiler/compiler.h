@@ -7,6 +7,12 @@
 namespace kz {
 
 struct Heap;
+struct tagThis;
+
+// The development connection for the compiler session: made with the context's current database profile on request,
+// and given back. Either may be null when the session has no database.
+using CompilerSignOn = void* (*)(tagThis* context);
+using CompilerSignOff = void (*)(void* connection);
 
 namespace compileroption {
 constexpr std::uint32_t DashesInIdentifiers = 0x1;
@@ -19,6 +25,9 @@ constexpr std::uint32_t SuppressObsolete = 0x2000;
 struct CompilerSession {
     RuntimeSession* session = nullptr;
     std::uint32_t options = 0; // the two Suppress bits are the views' to set and read
+    tagThis* context = nullptr;
+    CompilerSignOn signOn = nullptr;
+    CompilerSignOff signOff = nullptr;
 };
 
 enum class MessageKind : int { Information = 1, Obsolete = 2, Warning = 3, Error = 4, Fatal = 5, DatabaseWarning = 6 };
@@ -67,7 +76,9 @@ struct RebuildProgress {
 };
 
 // The newest compiler session of a runtime session sets its language options and gets its messages.
-KZ_API CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap* heap, std::uint32_t options);
+// The context and the sign-on callbacks are kept for the session; any of them may be null.
+KZ_API CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap* heap, tagThis* context, CompilerSignOn signOn,
+                                          CompilerSignOff signOff, std::uint32_t options);
 KZ_API void cmp_SessionEnd(CompilerSession* compiler);
 
 // Compiles an event, a function, a declaration section or a structure's type declaration for a
