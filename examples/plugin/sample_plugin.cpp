@@ -10,6 +10,7 @@
 #include <olectl.h>
 
 #include <string>
+#include <vector>
 
 namespace sample {
 namespace {
@@ -32,6 +33,169 @@ BSTR Copy(const std::wstring& text)
     return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
+// The commands that the plug-in offers, as the lists and items that the shell walks.
+constexpr long kSayHello = 1;
+constexpr long kShowRuns = 2;
+
+HRESULT NoTypeInfo(UINT* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+class CommandNode final : public ComObject<kz::IKZPCommandNode> {
+public:
+    CommandNode(long id, std::wstring caption, std::wstring description, bool picture = false)
+        : m_id(id), m_caption(std::move(caption)), m_description(std::move(description)), m_hasPicture(picture)
+    {
+        InterlockedIncrement(&g_objects);
+    }
+    // A list, or an item with children.
+    explicit CommandNode(std::wstring caption = L"") : m_caption(std::move(caption))
+    {
+        InterlockedIncrement(&g_objects);
+    }
+
+    void Add(ComPtr<CommandNode> child) { m_children.push_back(std::move(child)); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id == IID_IDispatch) {
+            *object = static_cast<kz::IKZPCommandNode*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return ComObject::QueryInterface(id, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info)
+            *info = nullptr;
+        return DISP_E_BADINDEX;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    HRESULT STDMETHODCALLTYPE Next(kz::IKZPCommandNode** item) override
+    {
+        if (!item)
+            return E_POINTER;
+        *item = nullptr;
+        if (m_cursor >= m_children.size())
+            return S_FALSE;
+        return m_children[m_cursor++].CopyTo(item);
+    }
+    HRESULT STDMETHODCALLTYPE GetCommandId(long* id) override
+    {
+        if (!id)
+            return E_POINTER;
+        *id = m_id;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetChildren(kz::IKZPCommandNode** list) override
+    {
+        if (!list)
+            return E_POINTER;
+        *list = nullptr;
+        if (m_children.empty())
+            return S_FALSE;
+        m_cursor = 0;
+        AddRef();
+        *list = this;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetInfo(kz::KZPItemInfo* info) override
+    {
+        if (!info)
+            return E_POINTER;
+        if (info->mask & kz::item::Caption)
+            info->caption = Copy(m_caption);
+        if (info->mask & kz::item::Description)
+            info->description = Copy(m_description);
+        if ((info->mask & kz::item::Picture) && m_hasPicture)
+            info->picture = MakePicture();
+        if (info->mask & kz::item::Key) {
+            info->keyFlags = 0;
+            info->key = 0;
+        }
+        if (info->mask & kz::item::Checked)
+            info->checked = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetIdentity(GUID* identity) override
+    {
+        if (!identity)
+            return E_POINTER;
+        *identity = GUID{static_cast<unsigned long>(m_id), 0, 0, {}};
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetKind(long* kind) override
+    {
+        if (!kind)
+            return E_POINTER;
+        *kind = 0;
+        return S_OK;
+    }
+
+private:
+    ~CommandNode() override { InterlockedDecrement(&g_objects); }
+
+    // A green square with a white bar: the button's picture, owned by the picture object.
+    static IUnknown* MakePicture()
+    {
+        constexpr int kSize = 16;
+        const HDC screen = GetDC(nullptr);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, kSize, kSize);
+        const HDC drawing = CreateCompatibleDC(screen);
+        const HGDIOBJ old = SelectObject(drawing, bitmap);
+        const RECT all{0, 0, kSize, kSize}, bar{3, 7, 13, 10};
+        const HBRUSH green = CreateSolidBrush(RGB(40, 150, 60));
+        FillRect(drawing, &all, green);
+        FillRect(drawing, &bar, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DeleteObject(green);
+        SelectObject(drawing, old);
+        DeleteDC(drawing);
+        ReleaseDC(nullptr, screen);
+        PICTDESC description{sizeof description, PICTYPE_BITMAP};
+        description.bmp.hbitmap = bitmap;
+        IUnknown* picture = nullptr;
+        if (FAILED(OleCreatePictureIndirect(&description, IID_IUnknown, TRUE, reinterpret_cast<void**>(&picture))))
+            DeleteObject(bitmap);
+        return picture;
+    }
+
+    long m_id = 0;
+    std::wstring m_caption;
+    std::wstring m_description;
+    bool m_hasPicture = false;
+    std::vector<ComPtr<CommandNode>> m_children;
+    size_t m_cursor = 0;
+};
+
+template <typename... Arguments>
+ComPtr<CommandNode> Node(Arguments&&... arguments)
+{
+    ComPtr<CommandNode> node;
+    *node.GetAddressOf() = new CommandNode(std::forward<Arguments>(arguments)...);
+    return node;
+}
+
+ComPtr<CommandNode> SayHello()
+{
+    return Node(kSayHello, L"Say &Hello", L"Greets the user from the sample plug-in", true);
+}
+
 class Plugin final : public ComObject<kz::IKZPPluginCommands, IObjectWithSite> {
 public:
     Plugin() { InterlockedIncrement(&g_objects); }
@@ -48,13 +212,7 @@ public:
     ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
     ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
 
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
     {
         if (info)
@@ -86,17 +244,29 @@ public:
                             + L" from \"" + m_lastText + L"\"");
         return *description ? S_OK : E_OUTOFMEMORY;
     }
+    // One popup, "Sample", with the greeting and the count of commands run.
     HRESULT STDMETHODCALLTYPE GetMenuItems(kz::IKZPCommandNode** list) override
     {
-        if (list)
-            *list = nullptr;
-        return E_NOTIMPL;
+        if (!list)
+            return E_POINTER;
+        const auto popup = Node(L"Sa&mple");
+        popup->Add(SayHello());
+        popup->Add(Node(0L, L"", L""));
+        popup->Add(Node(kShowRuns, L"&Commands Run...", L"Shows how many commands the sample plug-in has run"));
+        const auto menu = Node();
+        menu->Add(popup);
+        return menu.CopyTo(list);
     }
+    // One toolbar with the greeting's button.
     HRESULT STDMETHODCALLTYPE GetToolbarItems(kz::IKZPCommandNode** toolbars) override
     {
-        if (toolbars)
-            *toolbars = nullptr;
-        return E_NOTIMPL;
+        if (!toolbars)
+            return E_POINTER;
+        const auto toolbar = Node(L"Sample");
+        toolbar->Add(SayHello());
+        const auto all = Node();
+        all->Add(toolbar);
+        return all.CopyTo(toolbars);
     }
     HRESULT STDMETHODCALLTYPE Exec(long id, BSTR text, long* result) override
     {
@@ -105,13 +275,19 @@ public:
         m_lastText = text ? text : L"";
         if (result)
             *result = 0;
+        if (id == kShowRuns) {
+            BSTR description = nullptr;
+            GetDescription(&description);
+            MessageBoxW(GetActiveWindow(), description, kDisplayName, MB_OK | MB_ICONINFORMATION);
+            SysFreeString(description);
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE QueryState(const GUID*, long, long* state) override
     {
         if (!state)
             return E_POINTER;
-        *state = 1;
+        *state = 0;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Refresh() override { return S_OK; }

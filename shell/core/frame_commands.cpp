@@ -16,6 +16,7 @@
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
 #include "shell/core/web_links.h"
+#include "shell/plugins/plugin_frame.h"
 #include "shell/toolbars/custom_commands.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/style_bar.h"
@@ -167,6 +168,7 @@ constexpr Command kCommands[] = {
     {cmd::Toolbars,                  [](tagThis* c, LPARAM) { KZ_ToolBarOpenShowDlg(c, 0); }},
     {cmd::KeyboardShortcuts,         [](tagThis* c, LPARAM) { KZ_KeyboardShortcutsDlg(c); }},
     {cmd::SystemOptions,             [](tagThis* c, LPARAM page) { PutSettingInt(c, L"SystemOptionsPage", static_cast<int>(page)); KZ_SystemOptionsDlg(c, c->hwndFrame); }},
+    {cmd::PluginManager,             [](tagThis* c, LPARAM) { KZ_PluginManagerDlg(c, c->hwndFrame); }},
     {cmd::ToDoList,                  [](tagThis* c, LPARAM) { KZ_ShowToDoList(c->services, c->hwndFrame); }},
     {cmd::Browser,                   [](tagThis*, LPARAM) { lib_BrowserOpen(KZ_GetKzThis(), nullptr); }},
     {cmd::DatabaseProfile,           [](tagThis* c, LPARAM) { ShowDatabaseProfiles(c); }},

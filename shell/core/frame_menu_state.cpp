@@ -9,6 +9,7 @@
 #include "shell/core/context_blocks.h"
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
+#include "shell/plugins/plugin_frame.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -91,6 +92,8 @@ private:
         Enable({cmd::Debug}, runs && !TargetIs({TargetKind::Web, TargetKind::Jsp}));
         Enable({cmd::AttachToProcess}, runs && TargetIs({TargetKind::DotNetWindows}));
         Enable({cmd::DetachFromProcess}, frame.attachedToProcess);
+        // The layout of a toolbar that plug-ins fill is theirs.
+        Enable({cmd::Toolbars, cmd::KeyboardShortcuts}, !HasPluginToolbars(m_context));
     }
 
     bool IsPaneVisible(int id) const

@@ -8,6 +8,7 @@
 #include "shell/core/outside_libraries.h"
 #include "shell/core/texts.h"
 #include "shell/core/web_links.h"
+#include "shell/plugins/plugin_frame.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -178,6 +179,7 @@ void KZ_SheetAppendFrameMenus(tagThis* context, HMENU menu, SheetKind sheetKind)
     if (sheetKind != SheetKind::Plugin) {
         AppendPopup(menu, frame.runMenu, text::RunMenu);
         AppendPopup(menu, frame.toolsMenu, text::ToolsMenu);
+        AppendPluginMenus(context, menu);
     }
     AppendPopup(menu, frame.windowMenu, text::WindowMenu);
     AppendPopup(menu, HelpMenuFor(context, sheetKind), text::HelpMenu);
@@ -187,6 +189,7 @@ void KZ_SheetAppendFrameMenus(tagThis* context, HMENU menu, SheetKind sheetKind)
 void KZ_SheetRemoveFrameMenus(tagThis* context, HMENU menu)
 {
     const tagFrameBlock& frame = *context->frameBlock;
+    RemovePluginMenus(context, menu);
     for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position) {
         const HMENU popup = GetSubMenu(menu, position);
         if (popup == frame.runMenu || popup == frame.toolsMenu || popup == frame.windowMenu || popup == frame.helpMenu)

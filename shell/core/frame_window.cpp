@@ -14,6 +14,7 @@
 #include "shell/core/painter_launch.h"
 #include "shell/core/sheet.h"
 #include "shell/core/startup.h"
+#include "shell/plugins/plugin_frame.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/style_bar.h"
 #include "shell/toolwindows/tool_windows.h"
@@ -163,8 +164,10 @@ void KZ_FrameMenuMessage(tagThis* context, UINT message, WPARAM wParam, LPARAM l
         SendMessageW(active, message, wParam, lParam);
     else if (message == WM_MENUSELECT)
         ShowMenuHelp(context, context->resInstance, wParam);
-    if (message == WM_INITMENU)
+    if (message == WM_INITMENU) {
         vm_ToolbarRefresh(context->toolThis, FALSE);
+        RefreshPluginToolbarStates(context);
+    }
     // The painter, the recent lists and the Window list may have added items.
     if (message == WM_INITMENUPOPUP)
         shr_MenuRefresh(menu);
@@ -240,6 +243,10 @@ std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM w
     case msg::SheetMenuUnused: KZ_SheetRemoveFrameMenus(context, FromParam<HMENU__>(lParam)); return 0;
     case msg::MinimizeFrame: ShowWindow(context->hwndFrame, SW_MINIMIZE); return 0;
     case msg::ToolbarCommands: return KZ_ToolBarFrameDefault(context, wParam, lParam);
+    case msg::AddOwnerControl:
+    case msg::OwnerControlText:
+    case msg::OwnerControlSize:
+    case msg::OwnerControlBitmap: return ForwardToPlugins(context, message, wParam, lParam);
     case msg::LockRunCommands: CountLock(context, frame.runCommandLocks, wParam); return 0;
     case msg::LockObjectCommands: CountLock(context, frame.objectCommandLocks, wParam); return 0;
     case msg::ShowShortcuts:
@@ -264,7 +271,10 @@ std::optional<LRESULT> OnPrivateMessage(tagThis* context, UINT message, WPARAM w
 std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND: return OnFrameCommand(context, wParam, lParam);
+    case WM_COMMAND:
+        if (const auto answer = ForwardToPlugins(context, message, wParam, lParam))
+            return answer;
+        return OnFrameCommand(context, wParam, lParam);
     case WM_CLOSE: return !CloseFrame(context, false);
     case WM_DESTROY: PostQuitMessage(context->frameBlock->exitCode); return 0;
     case WM_QUERYENDSESSION: return !KZ_SheetQuery(context, WM_QUERYENDSESSION, 0);

@@ -80,6 +80,12 @@ void RegisterPluginObjects(IKZ_ServiceTable* services)
     ComPtr<IKZPPluginRegistry> registry;
     if (SUCCEEDED(KZ_CreatePluginRegistry(services, &registry)))
         services->Register(plugin::Registry, registry.Get());
+    ComPtr<IKZPPluginService> service;
+    if (SUCCEEDED(KZ_CreatePluginService(services, &service))) {
+        service->LoadToolbars();
+        service->BuildMenus();
+        services->Register(plugin::Service, service.Get());
+    }
 }
 
 template <typename Interface>

@@ -14,5 +14,6 @@ namespace kz {
 HRESULT RegisterPluginHost(const std::wstring& programFolder);
 
 HRESULT KZ_CreatePluginRegistry(IKZ_ServiceTable* services, IKZPPluginRegistry** registry);
+HRESULT KZ_CreatePluginService(IKZ_ServiceTable* services, IKZPPluginService** service);
 
 } // namespace kz

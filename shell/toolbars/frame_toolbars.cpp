@@ -5,6 +5,7 @@
 #include "shell/core/outside_libraries.h"
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
+#include "shell/plugins/plugin_frame.h"
 #include "shell/toolbars/command_texts.h"
 #include "shell/toolbars/control_table.h"
 #include "shell/toolbars/toolbar_layout.h"
@@ -142,6 +143,17 @@ void DropPalette(tagThis* context, const ToolbarDropDown& request, const KZ_Tool
 
 } // namespace
 
+// The frame's later toolbars whose items the user has not stored show the plug-ins' toolbars, in order.
+long PluginToolbarIndex(tagThis* context, WPARAM kind)
+{
+    long index = 0;
+    for (WORD earlier = toolbar::FirstFrameKind + 1; earlier < kind; ++earlier) {
+        if (!IsStoredLayout(context, {Number(SheetKind::Frame), earlier, context->hwndFrame}))
+            ++index;
+    }
+    return index;
+}
+
 void SetToolbarFont(tagThis* context, const wchar_t* face, int points)
 {
     constexpr int kPointsPerInch = 72;
@@ -170,6 +182,13 @@ void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
 
 LRESULT KZ_ToolBarFrameDefault(tagThis* context, WPARAM request, LPARAM buffer)
 {
+    if (request > toolbar::FirstFrameKind && request <= toolbar::LastFrameKind) {
+        const WORD* commands =
+            context->InMode(mode::Ide) ? PluginToolbar(context, PluginToolbarIndex(context, request)) : nullptr;
+        const std::vector<CommandId> listed(commands ? commands + 1 : nullptr,
+                                            commands ? commands + commands[0] : nullptr);
+        return AnswerToolbarCommands(buffer, listed);
+    }
     if (request != toolbar::FirstFrameKind && request != toolbar::Palette)
         return 0;
     return AnswerToolbarCommands(

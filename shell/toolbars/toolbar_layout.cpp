@@ -157,10 +157,17 @@ void KZ_ToolBarWriteInfo(tagThis* context, const ToolbarKey& key, const ToolbarP
     write(ItemsPath(key), {{L"FloatW", place.floatSize.cx}, {L"FloatH", place.floatSize.cy}});
 }
 
+bool IsStoredLayout(const tagThis* context, const ToolbarKey& key)
+{
+    return !UserKey(context).Open(ItemsPath(key)).Text(L"Items").value_or(L"").empty();
+}
+
 ToolbarId KZ_ToolBarCreate(tagThis* context, const ToolbarKey& key, const ToolbarPlace& place)
 {
     const std::wstring title = ToolbarTitle(key.kind);
-    const KZ_ToolbarInfo info = {key.set, key.kind, key.owner, place, title.c_str()};
+    const bool fromPlugin = !SheetOf(key.owner) && key.kind > toolbar::FirstFrameKind
+                            && key.kind <= toolbar::LastFrameKind && !IsStoredLayout(context, key);
+    const KZ_ToolbarInfo info = {key.set, key.kind, key.owner, place, title.c_str(), fromPlugin};
     return SlotOf(context, key) = vm_ToolbarAddBar(context->toolThis, &info);
 }
 

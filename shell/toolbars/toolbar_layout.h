@@ -28,6 +28,8 @@ CommandList AskForCommands(HWND owner, WPARAM request);
 CommandId ResolvePlaceholder(HWND owner, CommandId command);
 
 // The stored commands, or else the owner's default ones.
+// Whether the user's list of the toolbar's items is stored.
+bool IsStoredLayout(const tagThis* context, const ToolbarKey& key);
 CommandList KZ_ToolBarReadLayout(tagThis* context, const ToolbarKey& key);
 void KZ_ToolBarWriteLayout(tagThis* context, const ToolbarKey& key, const CommandList& commands);
 ToolbarPlace KZ_ToolBarReadInfo(tagThis* context, const ToolbarKey& key);

@@ -1,7 +1,9 @@
 // The shell's plug-in host with the real host server and the sample plug-in, both registered as a user would.
 
 #include "kz/plugins/host.h"
+#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
 #include "support/key.h"
 #include "support/path.h"
@@ -90,8 +92,6 @@ protected:
 TEST_F(PluginHost, LoadsThePluginByItsRegisteredPathAndRunsItsCommandLinks)
 {
     ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
-    EXPECT_EQ(GetModuleHandleW(m_sample.c_str()), nullptr) << "a plug-in loads when it is first asked for";
-
     auto plugin = Sample();
     ASSERT_TRUE(plugin);
     EXPECT_NE(GetModuleHandleW(m_sample.c_str()), nullptr);
@@ -181,6 +181,100 @@ TEST_F(PluginHost, TheRegistryReadsRegistrationsAndKeepsTheUsersState)
     ASSERT_EQ(registry->SetUserText(user.get(), bstr(L"Note").get(), bstr(L"x").get()), S_OK);
     EXPECT_TRUE(FAILED(registry->GetUserNumber(user.get(), bstr(L"Note").get(), &number)));
     EXPECT_TRUE(FAILED(registry->GetServiceText(bstr(L"NoSuchPlugin").get(), bstr(L"Type").get(), &text)));
+}
+
+} // namespace
+} // namespace kz
+
+namespace kz {
+namespace {
+
+std::wstring ItemText(HMENU menu, int position)
+{
+    wchar_t text[128] = L"";
+    GetMenuStringW(menu, position, text, static_cast<int>(std::size(text)), MF_BYPOSITION);
+    return text;
+}
+
+TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
+{
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const auto service = FindService<IKZPPluginService>(m_services.Get(), plugin::Service);
+    ASSERT_TRUE(service);
+
+    UINT firstId = 0;
+    for (int reload = 0; reload <= 4; ++reload) {
+        if (reload > 0) {
+            service->Unload();
+            ASSERT_EQ(service->BuildMenus(), S_OK);
+            ASSERT_EQ(service->LoadToolbars(), S_OK);
+        }
+        const HMENU* menus = nullptr;
+        ASSERT_EQ(service->GetMenus(&menus), S_OK);
+        ASSERT_NE(menus[0], nullptr) << "reload " << reload;
+        EXPECT_EQ(menus[1], nullptr);
+        ASSERT_EQ(GetMenuItemCount(menus[0]), 1);
+        EXPECT_EQ(ItemText(menus[0], 0), L"Sa&mple");
+        const HMENU popup = GetSubMenu(menus[0], 0);
+        ASSERT_EQ(GetMenuItemCount(popup), 3);
+        EXPECT_EQ(ItemText(popup, 0), L"Say &Hello");
+        EXPECT_EQ(GetMenuItemID(popup, 1), cmd::Separator);
+        const UINT hello = GetMenuItemID(popup, 0);
+        EXPECT_GE(hello, cmd::FirstPlugin);
+        if (reload == 0)
+            firstId = hello;
+        EXPECT_EQ(hello, firstId) << "a command keeps its id across reloads";
+
+        // The toolbar's button is the same command; the three slots stay free for the next reload.
+        const WORD* toolbar = nullptr;
+        ASSERT_EQ(service->GetToolbar(0, &toolbar), S_OK);
+        ASSERT_NE(toolbar, nullptr) << "reload " << reload;
+        EXPECT_EQ(toolbar[0], 2);
+        EXPECT_EQ(toolbar[1], hello);
+        ASSERT_EQ(service->GetToolbar(1, &toolbar), S_OK);
+        EXPECT_EQ(toolbar, nullptr);
+
+        ASSERT_EQ(service->HandleMessage(WM_COMMAND, hello, 0), S_OK);
+        EXPECT_EQ(Description(Sample().Get()),
+                  std::to_wstring(reload + 1) + L" commands run; the last 1 from \"service\"");
+    }
+    EXPECT_EQ(service->HandleMessage(WM_COMMAND, cmd::LastOwnerControl, 0), E_FAIL);
+
+    // Tooltips lose the mnemonic; the status line shows the description.
+    wchar_t text[512];
+    service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(firstId, 1), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Say Hello");
+    service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(firstId, 0), reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Greets the user from the sample plug-in");
+    HBITMAP picture = nullptr;
+    service->HandleMessage(msg::OwnerControlBitmap, firstId, reinterpret_cast<LPARAM>(&picture));
+    BITMAP size{};
+    ASSERT_TRUE(picture && GetObjectW(picture, sizeof size, &size));
+    EXPECT_EQ(size.bmWidth, 16);
+    DeleteObject(picture);
+}
+
+TEST_F(PluginHost, DisabledUserPluginsOfferNothing)
+{
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const auto registry = FindService<IKZPPluginRegistry>(m_services.Get(), plugin::Registry);
+    const auto service = FindService<IKZPPluginService>(m_services.Get(), plugin::Service);
+    ASSERT_TRUE(registry && service);
+    BSTR user = SysAllocString(plugin::kUserPluginsKey), state = SysAllocString(plugin::kStateValue);
+    ASSERT_EQ(registry->SetUserNumber(user, state, 0), S_OK);
+    SysFreeString(user);
+    SysFreeString(state);
+
+    service->Unload();
+    service->BuildMenus();
+    service->LoadToolbars();
+    const HMENU* menus = nullptr;
+    service->GetMenus(&menus);
+    EXPECT_EQ(menus[0], nullptr);
+    const WORD unset[1] = {};
+    const WORD* toolbar = unset;
+    service->GetToolbar(0, &toolbar);
+    EXPECT_EQ(toolbar, nullptr);
 }
 
 } // namespace

@@ -134,6 +134,28 @@ struct IKZPPluginRegistry : IDispatch {
 };
 KZ_INTERFACE_ID(IKZPPluginRegistry, "{8A51E0C6-3B27-4F19-A6D4-5C0E92B7F148}")
 
+// The shell's menus, toolbar buttons and command ids for the commands of the enabled user plug-ins.
+struct IKZPPluginService : IDispatch {
+    virtual HRESULT KZ_CALL BuildMenus() = 0;
+    virtual HRESULT KZ_CALL LoadToolbars() = 0;
+    // The frame's plug-in commands and its owner-control messages; E_FAIL for a command that no plug-in owns.
+    virtual HRESULT KZ_CALL HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+    // A block of 51 words: the entry count plus one, then the command ids. Null past the last toolbar.
+    virtual HRESULT KZ_CALL GetToolbar(long index, const WORD** commands) = 0;
+    virtual HRESULT KZ_CALL Unload() = 0;
+    virtual HRESULT KZ_CALL QueryCommandState(long unused, UINT command, long* state) = 0;
+    // Four menu handles, null where no plug-in has a menu.
+    virtual HRESULT KZ_CALL GetMenus(const HMENU** menus) = 0;
+    virtual HRESULT KZ_CALL RefreshToolbars() = 0;
+};
+KZ_INTERFACE_ID(IKZPPluginService, "{3E7D9B52-61A4-4C8F-B0E3-9D2F5A1C7B64}")
+
+namespace plugin {
+constexpr long kToolbarSlots = 3;
+constexpr long kMenuSlots = 4;
+constexpr size_t kToolbarWords = 51;
+} // namespace plugin
+
 // Start-up, in the IDE mode: E_FAIL when no host server is registered, else S_OK.
 KZ_API HRESULT KZ_LoadPluginHost(IKZ_ServiceTable* services);
 KZ_API HRESULT KZ_ReleasePluginServices(IKZ_ServiceTable* services);

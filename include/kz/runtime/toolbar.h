@@ -159,6 +159,9 @@ KZ_API void vm_ToolbarClearBar(fn_toolthis* manager, ToolbarId toolbar);
 KZ_API void vm_ToolbarAddButton(fn_toolthis* manager, ToolbarId toolbar, CommandId command, const wchar_t* text);
 KZ_API void vm_ToolbarAddPictureButton(fn_toolthis* manager, ToolbarId toolbar, CommandId command, const wchar_t* text,
                                        const wchar_t* picturePath);
+// With a picture of 16 by 16 pixels that the caller keeps.
+KZ_API void vm_ToolbarAddBitmapButton(fn_toolthis* manager, ToolbarId toolbar, CommandId command, const wchar_t* text,
+                                      HBITMAP picture);
 KZ_API void vm_ToolbarAddControl(fn_toolthis* manager, ToolbarId toolbar, const KZ_ToolbarControlRow* row,
                                  const wchar_t* text);
 

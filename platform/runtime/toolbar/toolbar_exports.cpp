@@ -263,6 +263,22 @@ void vm_ToolbarAddPictureButton(fn_toolthis* manager, ToolbarId toolbar, Command
         {.command = command, .action = command, .customPicture = LoadPictureFile(picturePath), .text = OrEmpty(text)});
 }
 
+void vm_ToolbarAddBitmapButton(fn_toolthis* manager, ToolbarId toolbar, CommandId command, const wchar_t* text,
+                               HBITMAP picture)
+{
+    BITMAP size{};
+    if (!picture || !GetObjectW(picture, sizeof size, &size))
+        return vm_ToolbarAddButton(manager, toolbar, command, text);
+    // Every pixel shows: the mask is all black.
+    const UniqueBitmap mask(CreateBitmap(size.bmWidth, size.bmHeight, 1, 1, nullptr));
+    ICONINFO icon{TRUE, 0, 0, mask.get(), picture};
+    AddItem(manager, toolbar,
+            {.command = command,
+             .action = command,
+             .customPicture = UniqueIcon(CreateIconIndirect(&icon)),
+             .text = OrEmpty(text)});
+}
+
 void vm_ToolbarAddControl(fn_toolthis* manager, ToolbarId toolbar, const KZ_ToolbarControlRow* row, const wchar_t* text)
 {
     if (row->type != ToolbarControlType::Window) {

@@ -1,0 +1,121 @@
+#include "shell/plugins/plugin_frame.h"
+
+#include "kz/runtime/toolbar.h"
+#include "kz/shell/commands.h"
+#include "kz/shell/context.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/sheets.h"
+#include "support/services.h"
+
+#include <string>
+
+namespace kz {
+namespace {
+
+std::span<const HMENU> PluginMenus(const tagThis* context)
+{
+    const HMENU* menus = nullptr;
+    const auto service = FindPluginService(context);
+    if (!service || FAILED(service->GetMenus(&menus)) || !menus)
+        return {};
+    return {menus, static_cast<size_t>(plugin::kMenuSlots)};
+}
+
+bool IsPluginPopup(std::span<const HMENU> menus, HMENU popup)
+{
+    for (const HMENU menu : menus) {
+        for (int position = 0; menu && position < GetMenuItemCount(menu); ++position) {
+            if (GetSubMenu(menu, position) == popup)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::wstring MenuText(HMENU menu, int position)
+{
+    std::wstring text(static_cast<size_t>(GetMenuStringW(menu, position, nullptr, 0, MF_BYPOSITION)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetMenuStringW(menu, position, text.data(), static_cast<int>(text.size()), MF_BYPOSITION)));
+    return text;
+}
+
+} // namespace
+
+ComPtr<IKZPPluginService> FindPluginService(const tagThis* context)
+{
+    return context ? FindService<IKZPPluginService>(context->services, plugin::Service) : nullptr;
+}
+
+void AppendPluginMenus(const tagThis* context, HMENU bar)
+{
+    for (const HMENU menu : PluginMenus(context)) {
+        for (int position = 0; menu && position < GetMenuItemCount(menu); ++position) {
+            if (const HMENU popup = GetSubMenu(menu, position))
+                AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), MenuText(menu, position).c_str());
+        }
+    }
+}
+
+void RemovePluginMenus(const tagThis* context, HMENU bar)
+{
+    const auto menus = PluginMenus(context);
+    for (int position = GetMenuItemCount(bar) - 1; position >= 0; --position) {
+        if (IsPluginPopup(menus, GetSubMenu(bar, position)))
+            RemoveMenu(bar, position, MF_BYPOSITION);
+    }
+}
+
+std::optional<LRESULT> ForwardToPlugins(const tagThis* context, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto service = FindPluginService(context);
+    if (!service)
+        return std::nullopt;
+    if (message == WM_COMMAND) {
+        const CommandId id = LOWORD(wParam);
+        if (id < cmd::FirstPlugin || id > cmd::LastOwnerControl
+            || FAILED(service->HandleMessage(message, wParam, lParam)))
+            return std::nullopt;
+        return 0;
+    }
+    service->HandleMessage(message, wParam, lParam);
+    return 0;
+}
+
+const WORD* PluginToolbar(const tagThis* context, long index)
+{
+    const WORD* commands = nullptr;
+    if (const auto service = FindPluginService(context))
+        service->GetToolbar(index, &commands);
+    return commands && commands[0] > 1 ? commands : nullptr;
+}
+
+bool HasPluginToolbars(const tagThis* context)
+{
+    if (!context->toolThis || !FindPluginService(context))
+        return false;
+    for (ToolbarId bar = vm_ToolbarFirstBar(context->toolThis); bar; bar = vm_ToolbarNextBar(context->toolThis, bar)) {
+        KZ_ToolbarInfo info{};
+        if (vm_ToolbarGetInfo(context->toolThis, bar, &info) && info.fromPlugin)
+            return true;
+    }
+    return false;
+}
+
+void RefreshPluginToolbarStates(const tagThis* context)
+{
+    const auto service = FindPluginService(context);
+    if (!service || !context->toolThis)
+        return;
+    service->RefreshToolbars();
+    for (long index = 0; index < plugin::kToolbarSlots; ++index) {
+        const WORD* commands = PluginToolbar(context, index);
+        for (WORD entry = 1; commands && entry < commands[0]; ++entry) {
+            long state = 0;
+            if (commands[entry] != cmd::Separator && SUCCEEDED(service->QueryCommandState(0, commands[entry], &state)))
+                vm_ToolbarSetState(context->toolThis, context->hwndFrame, commands[entry], static_cast<UINT>(state));
+        }
+    }
+}
+
+} // namespace kz
