@@ -1,11 +1,13 @@
 #include "kz/shell/entry.h"
 
 #include "kz/library/entries.h"
+#include "kz/plugins/host.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/messages.h"
 #include "shell/core/painter_launch.h"
 #include "shell/core/painter_table.h"
 #include "support/collections.h"
+#include "support/string_ptr.h"
 #include "support/window.h"
 
 namespace kz {
@@ -123,8 +125,10 @@ HRESULT KZ_Hyperlink(tagThis* context, const wchar_t* url)
     EntryPtr entry = EntryFromUrl(context, url);
     if (!entry)
         return E_FAIL;
-    // A plug-in's link needs the plug-in host.
-    BOOL goOn = entry->action != EntryAction::Plugin;
+    // A plug-in's link is the plug-in's command.
+    if (entry->action == EntryAction::Plugin)
+        return KZ_HyperlinkCommand(context, KZStringPtr(url));
+    BOOL goOn = TRUE;
     const bool edits = entry->action == EntryAction::Open || entry->action == EntryAction::OpenSource;
     if (edits && entry->name[0] && entry->library[0])
         lib_EntryOpenForEdit(context, context->hwndFrame, entry->library, entry->name, entry->painterCommand, nullptr,
