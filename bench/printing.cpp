@@ -4,6 +4,8 @@
 
 #include <psapi.h>
 
+#include <algorithm>
+
 namespace kz::test {
 namespace {
 
@@ -22,6 +24,31 @@ int PrintScript(int lines)
     return pages;
 }
 
+// The same lines and pages, drawn straight on the printer's device context: what the driver itself allows.
+int PrintScriptStraight(int lines)
+{
+    PrintJob* job = shr_PrintOpen(nullptr, L"Benchmark script");
+    if (!job)
+        return 0;
+    const HDC dc = shr_PrintGetJobHandle(job);
+    const int lineHeight = shr_PrintLineHeight(job);
+    const int perPage = std::max(shr_PrintGetMetric(job, PrintMetric::PageHeight) / lineHeight - 1, 1);
+    int pages = 1;
+    for (int line = 1; line <= lines; ++line) {
+        if (line % perPage == 0) {
+            EndPage(dc);
+            StartPage(dc);
+            ++pages;
+        }
+        const std::wstring text =
+            Format(L"    ll_total = ll_total + f_price(%d, \"line %d\") // a comment", line, line);
+        ExtTextOutW(dc, 0, (line % perPage + 1) * lineHeight, 0, nullptr, text.data(), static_cast<UINT>(text.size()),
+                    nullptr);
+    }
+    shr_PrintClose(job);
+    return pages;
+}
+
 size_t PrivateBytes()
 {
     PROCESS_MEMORY_COUNTERS_EX counters{sizeof counters};
@@ -35,6 +62,14 @@ TEST(Printing, PagesOfALongScriptIntoTheSpooler)
     const double seconds = MedianSeconds(3, [&] { pages = PrintScript(10000); });
     ASSERT_GT(pages, 0) << "no printer";
     ReportAtLeast("Pages of a 10,000-line script into the spooler", pages / seconds, 200, "pages/s");
+}
+
+TEST(Printing, PagesOfTheSameLinesStraightOnTheDevice)
+{
+    int pages = 0;
+    const double seconds = MedianSeconds(3, [&] { pages = PrintScriptStraight(10000); });
+    ASSERT_GT(pages, 0) << "no printer";
+    ReportAtLeast("The same pages, drawn straight on the printer's device context", pages / seconds, 200, "pages/s");
 }
 
 TEST(Printing, MemoryStaysFlatInTheNumberOfPages)
