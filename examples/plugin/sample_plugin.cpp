@@ -240,8 +240,9 @@ public:
     {
         if (!description)
             return E_POINTER;
-        *description = Copy(std::to_wstring(m_runs) + L" commands run; the last " + std::to_wstring(m_lastCommand)
-                            + L" from \"" + m_lastText + L"\"");
+        *description =
+            Copy(std::to_wstring(m_runs) + L" commands run; the last " + std::to_wstring(m_lastCommand) + L" from \""
+                 + m_lastText + L"\"" + (m_lastSaved.empty() ? L"" : L"; saved " + m_lastSaved));
         return *description ? S_OK : E_OUTOFMEMORY;
     }
     // One popup, "Sample", with the greeting and the count of commands run.
@@ -291,7 +292,11 @@ public:
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Refresh() override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnObjectSaved(long, BSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnObjectSaved(long, BSTR url) override
+    {
+        m_lastSaved = url ? url : L"";
+        return S_OK;
+    }
 
     // The host's service container, through which the shell's services are found.
     HRESULT STDMETHODCALLTYPE SetSite(IUnknown* site) override
@@ -314,6 +319,7 @@ private:
     long m_runs = 0;
     long m_lastCommand = 0;
     std::wstring m_lastText;
+    std::wstring m_lastSaved;
 };
 
 class Factory final : public ComObject<IClassFactory> {

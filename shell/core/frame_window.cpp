@@ -15,6 +15,7 @@
 #include "shell/core/sheet.h"
 #include "shell/core/startup.h"
 #include "shell/plugins/plugin_frame.h"
+#include "shell/plugins/plugin_host.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/style_bar.h"
 #include "shell/toolwindows/tool_windows.h"
@@ -136,6 +137,8 @@ void Announce(tagThis* context, EventCode code, std::unique_ptr<EntryCopy> copy)
 {
     if (const auto events = FindService<ISelectionService>(context->services, service::ShellEvents); events && copy)
         Publish(*events.Get(), nullptr, code, &copy->entry);
+    if (copy && context->InMode(mode::Ide))
+        KZ_NotifyPluginsObjectSaved(context, &copy->entry, code == event::EntrySaved ? 0 : 1);
 }
 
 void CountLock(tagThis* context, int& locks, bool lock)

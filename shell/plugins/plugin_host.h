@@ -7,11 +7,25 @@
 #include "shell/plugins/automation.h"
 
 #include <string>
+#include <vector>
 
 namespace kz {
 
+struct tagLibEntry;
+struct tagThis;
+
 // Registers the host server beside the shell for the current user, as installing the product does.
 HRESULT RegisterPluginHost(const std::wstring& programFolder);
+
+// An enabled "user" plug-in that answers the shell's commands.
+struct Plugin {
+    std::wstring classText;
+    ComPtr<IKZPPluginCommands> commands;
+};
+
+ComPtr<IKZPPluginCommands> PluginCommandsOf(IKZ_ServiceTable* services, const std::wstring& classText);
+// None when the user plug-ins are switched off; a plug-in that cannot be reached is passed over.
+HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plugins);
 
 HRESULT KZ_CreatePluginRegistry(IKZ_ServiceTable* services, IKZPPluginRegistry** registry);
 HRESULT KZ_CreatePluginService(IKZ_ServiceTable* services, IKZPPluginService** service);

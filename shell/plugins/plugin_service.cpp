@@ -89,11 +89,6 @@ ComPtr<IKZPCommandNode> ChildrenOf(IKZPCommandNode* item)
     return list;
 }
 
-struct Plugin {
-    std::wstring classText;
-    ComPtr<IKZPPluginCommands> commands;
-};
-
 // A command that the shell shows, and the plug-in that answers it.
 struct Command {
     ComPtr<IKZPCommandNode> item;
@@ -228,43 +223,11 @@ public:
 private:
     ~PluginService() override { DestroyMenus(); }
 
-    HRESULT EnabledPlugins(std::vector<Plugin>& plugins) const
-    {
-        ComPtr<IKZPPluginRegistry> registry;
-        KZ_RETURN_IF_FAILED(QueryService(m_services, plugin::Registry, registry));
-        const UniqueBstr user(SysAllocString(plugin::kUserPluginsKey));
-        const UniqueBstr state(SysAllocString(plugin::kStateValue));
-        long enabled = 0;
-        if (FAILED(registry->GetUserNumber(user.get(), state.get(), &enabled)) || !enabled)
-            return S_OK;
-        const UniqueBstr type(SysAllocString(L"Type"));
-        const UniqueBstr classValue(SysAllocString(L"SRVCID"));
-        BSTR name = nullptr;
-        for (long index = 0; SUCCEEDED(registry->EnumServices(index, &name)); ++index) {
-            const UniqueBstr service(std::exchange(name, nullptr));
-            BSTR text = nullptr;
-            registry->GetServiceText(service.get(), type.get(), &text);
-            const UniqueBstr kind(text);
-            text = nullptr;
-            if (!kind || _wcsicmp(kind.get(), plugin::kUserType) != 0
-                || FAILED(registry->GetServiceText(service.get(), classValue.get(), &text)))
-                continue;
-            const UniqueBstr classText(text);
-            if (auto commands = PluginFor(classText.get()))
-                plugins.push_back({classText.get(), std::move(commands)});
-        }
-        return S_OK;
-    }
+    HRESULT EnabledPlugins(std::vector<Plugin>& plugins) const { return EnabledUserPlugins(m_services, plugins); }
 
     ComPtr<IKZPPluginCommands> PluginFor(const std::wstring& classText) const
     {
-        CLSID classId{};
-        ComPtr<IDispatch> object;
-        if (FAILED(CLSIDFromString(classText.c_str(), &classId))
-            || FAILED(KZ_GetPluginService(m_services, classId, IID_IDispatch,
-                                          reinterpret_cast<void**>(object.GetAddressOf()))))
-            return nullptr;
-        return QueryAs<IKZPPluginCommands>(object);
+        return PluginCommandsOf(m_services, classText);
     }
 
     // A plug-in's command keeps its shell id for the process's lifetime, across reloads.
@@ -388,6 +351,44 @@ private:
 };
 
 } // namespace
+
+ComPtr<IKZPPluginCommands> PluginCommandsOf(IKZ_ServiceTable* services, const std::wstring& classText)
+{
+    CLSID classId{};
+    ComPtr<IDispatch> object;
+    if (FAILED(CLSIDFromString(classText.c_str(), &classId))
+        || FAILED(
+            KZ_GetPluginService(services, classId, IID_IDispatch, reinterpret_cast<void**>(object.GetAddressOf()))))
+        return nullptr;
+    return QueryAs<IKZPPluginCommands>(object);
+}
+
+HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plugins)
+{
+    ComPtr<IKZPPluginRegistry> registry;
+    KZ_RETURN_IF_FAILED(QueryService(services, plugin::Registry, registry));
+    const UniqueBstr user(SysAllocString(plugin::kUserPluginsKey));
+    const UniqueBstr state(SysAllocString(plugin::kStateValue));
+    long enabled = 0;
+    if (FAILED(registry->GetUserNumber(user.get(), state.get(), &enabled)) || !enabled)
+        return S_OK;
+    const UniqueBstr type(SysAllocString(L"Type"));
+    const UniqueBstr classValue(SysAllocString(L"SRVCID"));
+    BSTR name = nullptr;
+    for (long index = 0; SUCCEEDED(registry->EnumServices(index, &name)); ++index) {
+        const UniqueBstr service(std::exchange(name, nullptr));
+        BSTR text = nullptr;
+        registry->GetServiceText(service.get(), type.get(), &text);
+        const UniqueBstr kind(std::exchange(text, nullptr));
+        if (!kind || _wcsicmp(kind.get(), plugin::kUserType) != 0
+            || FAILED(registry->GetServiceText(service.get(), classValue.get(), &text)))
+            continue;
+        const UniqueBstr classText(text);
+        if (auto commands = PluginCommandsOf(services, classText.get()))
+            plugins.push_back({classText.get(), std::move(commands)});
+    }
+    return S_OK;
+}
 
 HRESULT KZ_CreatePluginService(IKZ_ServiceTable* services, IKZPPluginService** service)
 {

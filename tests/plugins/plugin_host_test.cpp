@@ -3,8 +3,10 @@
 #include "kz/plugins/host.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
+#include "support/collections.h"
 #include "support/key.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -61,6 +63,8 @@ protected:
     {
         ASSERT_EQ(CallRegistration(BuildFile(L"bin", L"kzphost170.dll"), "DllRegisterServer"), S_OK);
         ASSERT_EQ(CallRegistration(m_sample, "DllRegisterServer"), S_OK);
+        // Each test starts as a user's first start does.
+        RegDeleteTreeW(HKEY_CURRENT_USER, (std::wstring(kProduct) + L"\\kzplugins").c_str());
         ASSERT_EQ(shr_ServiceTableCreate(&m_services), S_OK);
         m_services->Register(service::UserKey, Key::Registry(HKEY_CURRENT_USER, kProduct, KEY_ALL_ACCESS).Get());
         m_services->Register(service::UserKeyReadOnly, Key::Registry(HKEY_CURRENT_USER, kProduct, KEY_READ).Get());
@@ -275,6 +279,30 @@ TEST_F(PluginHost, DisabledUserPluginsOfferNothing)
     const WORD* toolbar = unset;
     service->GetToolbar(0, &toolbar);
     EXPECT_EQ(toolbar, nullptr);
+}
+
+TEST_F(PluginHost, SavingAWindowTellsThePluginItsSourceType)
+{
+    ASSERT_EQ(KZ_LoadPluginHost(m_services.Get()), S_OK);
+    const auto registry = FindService<IKZPPluginRegistry>(m_services.Get(), plugin::Registry);
+    BSTR user = SysAllocString(plugin::kUserPluginsKey), state = SysAllocString(plugin::kStateValue);
+    ASSERT_EQ(registry->SetUserNumber(user, state, 1), S_OK);
+    SysFreeString(user);
+    SysFreeString(state);
+    m_context.modeFlags = mode::Ide;
+    tagLibEntry entry{};
+    entry.painterCommand = cmd::WindowPainter;
+    wcscpy(entry.name, L"w_orders");
+    wcscpy(entry.library, L"C:\\work\\orders.kzl");
+    KZ_NotifyPluginsObjectSaved(&m_context, &entry, 0);
+    const std::wstring description = Description(Sample().Get());
+    const size_t saved = description.find(L"; saved ");
+    ASSERT_NE(saved, std::wstring::npos) << description;
+    const auto keys = ParseUrl(description.substr(saved + 8));
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->at(L"type"), L"srw");
+    EXPECT_EQ(keys->at(L"entry"), L"w_orders");
+    EXPECT_EQ(keys->at(L"path"), L"C:\\work\\orders.kzl");
 }
 
 } // namespace

@@ -13,6 +13,7 @@ namespace kz {
 
 struct IKZ_ServiceTable;
 struct IKZ_String;
+struct tagLibEntry;
 struct tagThis;
 
 namespace plugin {
@@ -161,6 +162,8 @@ KZ_API HRESULT KZ_LoadPluginHost(IKZ_ServiceTable* services);
 KZ_API HRESULT KZ_ReleasePluginServices(IKZ_ServiceTable* services);
 // The service object of a plug-in (or of the shell) that the host keeps under that class id.
 KZ_API HRESULT KZ_GetPluginService(IKZ_ServiceTable* services, REFCLSID classId, REFIID id, void** service);
+// Tells the enabled user plug-ins that an object was saved (flag 0) or removed (flag 1), with its entry URL.
+KZ_API void KZ_NotifyPluginsObjectSaved(tagThis* context, const tagLibEntry* entry, long flag);
 // Runs the command of a link with the keys "srvcid" and "cmdid".
 KZ_API HRESULT KZ_HyperlinkCommand(tagThis* context, IKZ_String* link);
 

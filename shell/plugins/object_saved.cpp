@@ -1,0 +1,59 @@
+#include "kz/shell/commands.h"
+#include "kz/shell/context.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/workspace.h"
+#include "shell/core/context_blocks.h"
+#include "shell/plugins/plugin_host.h"
+#include "support/collections.h"
+#include "support/string_ptr.h"
+#include "support/targets.h"
+
+#include <algorithm>
+
+namespace kz {
+namespace {
+
+// The source extension of each kind of object, as a plug-in sees it.
+constexpr std::pair<CommandId, const wchar_t*> kSourceTypes[] = {
+    {cmd::ApplicationPainter, L"sra"}, {cmd::WindowPainter, L"srw"},    {cmd::MenuPainter, L"srm"},
+    {cmd::RavelinPainter, L"srd"},     {cmd::StructurePainter, L"srs"}, {cmd::FunctionPainter, L"srf"},
+    {cmd::UserObjectPainter, L"sru"},  {cmd::QueryPainter, L"srq"},     {cmd::PipelinePainter, L"srp"},
+    {cmd::ProjectPainter, L"srj"}};
+
+std::wstring SavedObjectUrl(tagThis* context, const tagLibEntry& entry)
+{
+    const auto type =
+        std::ranges::find(kSourceTypes, entry.painterCommand, &std::pair<CommandId, const wchar_t*>::first);
+    const wchar_t* service = KZ_PainterServiceName(context, entry.painterCommand);
+    if (type == std::end(kSourceTypes) || !service)
+        return {};
+    UrlKeys keys{{L"type", type->second}, {L"service", service}, {L"path", entry.library}};
+    if (entry.name[0])
+        keys[L"entry"] = entry.name;
+    KZStringPtr path;
+    if (const auto target = CurrentTargetOf(OpenWorkspace(context).Get());
+        target && SUCCEEDED(target->GetPath(path.Out())))
+        keys[L"target"] = path.ToString();
+    return FormatUrl(keys);
+}
+
+} // namespace
+
+void KZ_NotifyPluginsObjectSaved(tagThis* context, const tagLibEntry* entry, long flag)
+{
+    if (!context || !entry || entry->painterCommand == cmd::PluginPainter)
+        return;
+    std::vector<Plugin> plugins;
+    if (FAILED(EnabledUserPlugins(context->services, plugins)) || plugins.empty())
+        return;
+    const std::wstring url = SavedObjectUrl(context, *entry);
+    if (url.empty())
+        return;
+    for (const Plugin& plugin : plugins) {
+        BSTR text = SysAllocStringLen(url.data(), static_cast<UINT>(url.size()));
+        plugin.commands->OnObjectSaved(flag, text);
+        SysFreeString(text);
+    }
+}
+
+} // namespace kz
