@@ -361,6 +361,39 @@ TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
     EXPECT_NE(pages.find("global type w_base from window"), std::string::npos) << pages;
 }
 
+TEST_F(FileEditor, CancelInTheMiddleOfALongPrintSendsNothingMore)
+{
+    std::string script;
+    for (int line = 1; line <= 10000; ++line)
+        script += "    ll_total = ll_total + " + std::to_string(line) + " // long job\r\n";
+    Open(L"long_job.txt", script);
+    PrintedPages printed;
+    SetForegroundWindow(m_ide.Frame());
+    Press('P', {VK_CONTROL});
+    const Control cancelling = WaitForWindow(L"Printing");
+    cancelling.WithText(L"Cancel").Click();
+    EXPECT_EVENTUALLY(!IsWindow(cancelling));
+    EXPECT_BECOMES(ShownStatus(m_ide.Frame()), L"Ready");
+    EXPECT_TRUE(m_ide.Frame().IsEnabled());
+    EXPECT_EQ(PrintedPages::QueuedJobs(), "");
+
+    // Jobs leave the queue in order: had any of the cancelled one been sent, it would come first.
+    m_sheet.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(m_ide.Sheets().empty());
+    Open(L"marker.txt", "the marker\r\n");
+    SetForegroundWindow(m_ide.Frame());
+    Press('P', {VK_CONTROL});
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "the marker was not printed";
+    std::string pages;
+    for (const std::string& page : PrintedPages::PageTexts(pdf))
+        pages += page;
+    EXPECT_NE(pages.find("the marker"), std::string::npos) << pages;
+    EXPECT_EQ(pages.find("long job"), std::string::npos) << pages;
+    EXPECT_TRUE(printed.Unseen().empty());
+    EXPECT_EQ(PrintedPages::QueuedJobs(), "");
+}
+
 TEST_F(FileEditor, DraggingMovesTheSelectionUnlessItIsDroppedOnItself)
 {
     Open(L"drag.txt", "\r\n\r\nalpha_alpha beta gamma");
