@@ -261,7 +261,7 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     Ide().Settle();
     EXPECT_NE(s_workspace->Read(L"q_where.srq").find(L"'Ann'"), std::wstring::npos);
     Ide().Command(kPreview);
-    const Control preview = WaitForWindow(L"SQL Preview - 1 rows");
+    const Control preview = WaitForWindow(L"SQL Preview - 1 row");
     preview.Post(WM_CLOSE);
     Close(sheet);
 }

@@ -21,6 +21,7 @@ namespace text {
 constexpr int PreviewFailed = 3451;
 constexpr int PlainWordsAbsent = 3452;
 constexpr int PreviewRows = 3453;
+constexpr int PreviewOneRow = 3454;
 } // namespace text
 
 } // namespace kz::rvp

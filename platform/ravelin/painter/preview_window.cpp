@@ -74,7 +74,8 @@ BOOL rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBReque
         MessageBoxW(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
         return FALSE;
     }
-    SetWindowTextW(window, Format(LoadText(rvp::text::PreviewRows).c_str(), caption.c_str(), rows).c_str());
+    const int rowsText = rows == 1 ? rvp::text::PreviewOneRow : rvp::text::PreviewRows;
+    SetWindowTextW(window, Format(LoadText(rowsText).c_str(), caption.c_str(), rows).c_str());
     ShowWindow(window, SW_SHOW);
     SetFocus(grid);
     return TRUE;
