@@ -4,6 +4,7 @@
 #include "kz/runtime/run.h"
 #include "kz/shared/printing.h"
 #include "kz/shell/docking.h"
+#include "kz/shell/dotnet_attach.h"
 #include "kz/shell/help.h"
 #include "kz/shell/run.h"
 #include "kz/shell/settings.h"
@@ -168,6 +169,7 @@ constexpr Command kCommands[] = {
     {cmd::Toolbars,                  [](tagThis* c, LPARAM) { KZ_ToolBarOpenShowDlg(c, 0); }},
     {cmd::KeyboardShortcuts,         [](tagThis* c, LPARAM) { KZ_KeyboardShortcutsDlg(c); }},
     {cmd::SystemOptions,             [](tagThis* c, LPARAM page) { PutSettingInt(c, L"SystemOptionsPage", static_cast<int>(page)); KZ_SystemOptionsDlg(c, c->hwndFrame); }},
+    {cmd::AttachToProcess,           [](tagThis* c, LPARAM) { KZ_AttachDotNETProcessDlg(c); }},
     {cmd::PluginManager,             [](tagThis* c, LPARAM) { KZ_PluginManagerDlg(c, c->hwndFrame); }},
     {cmd::ToDoList,                  [](tagThis* c, LPARAM) { KZ_ShowToDoList(c->services, c->hwndFrame); }},
     {cmd::Browser,                   [](tagThis*, LPARAM) { lib_BrowserOpen(KZ_GetKzThis(), nullptr); }},

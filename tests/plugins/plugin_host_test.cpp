@@ -3,6 +3,7 @@
 #include "kz/plugins/host.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/dotnet_attach.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
@@ -303,6 +304,40 @@ TEST_F(PluginHost, SavingAWindowTellsThePluginItsSourceType)
     EXPECT_EQ(keys->at(L"type"), L"srw");
     EXPECT_EQ(keys->at(L"entry"), L"w_orders");
     EXPECT_EQ(keys->at(L"path"), L"C:\\work\\orders.kzl");
+}
+
+} // namespace
+} // namespace kz
+
+namespace kz {
+namespace {
+
+// Without the .NET debugger library the dialog lists nothing, says why, and offers no attach.
+TEST(AttachDotNetProcess, WithoutTheDebuggerLibraryListsNothingAndSaysWhy)
+{
+    EXPECT_EQ(KZ_GetAspNetProcessID(), 0u);
+
+    static int s_items = -1;
+    static BOOL s_attachEnabled = TRUE;
+    static std::wstring s_reason;
+    const auto inspect = [](HWND, UINT, UINT_PTR timer, DWORD) {
+        const HWND dialog = FindWindowW(nullptr, L"Attach to .NET Process");
+        if (!dialog)
+            return;
+        KillTimer(nullptr, timer);
+        s_items = static_cast<int>(SendDlgItemMessageW(dialog, 1104, LVM_GETITEMCOUNT, 0, 0));
+        s_attachEnabled = IsWindowEnabled(GetDlgItem(dialog, IDOK));
+        wchar_t reason[256] = L"";
+        GetDlgItemTextW(dialog, 1106, reason, static_cast<int>(std::size(reason)));
+        s_reason = reason;
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    };
+    SetTimer(nullptr, 0, 100, inspect);
+    Context context;
+    EXPECT_EQ(KZ_AttachDotNETProcessDlg(&context), 0);
+    EXPECT_EQ(s_items, 0);
+    EXPECT_FALSE(s_attachEnabled);
+    EXPECT_NE(s_reason.find(L"kzndbg170.dll"), std::wstring::npos) << s_reason;
 }
 
 } // namespace
