@@ -149,7 +149,11 @@ bool GeneralConnectToWorkspaceActionHandler::WriteConnectSettings()
     }
     WriteSourceControlOutput(LoadSourceControlString(286), kLine);
     settings->DeleteSettings(m_workspacePath);
-    settings->SaveSettings(m_workspacePath);
+    // Opening a workspace whose settings were not written would bind it to nothing.
+    if (settings->SaveSettings(m_workspacePath) != 0) {
+        WriteSourceControlOutput(LoadSourceControlString(125), kLine);
+        return false;
+    }
     return true;
 }
 
