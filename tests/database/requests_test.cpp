@@ -375,10 +375,11 @@ TEST_P(Requests, TheLoginTextNamesNoPassword)
     EXPECT_EQ(text.find(L"s3cret"), std::wstring::npos) << text;
 }
 
-TEST_P(Requests, AWrongPasswordGivesTheServersMessageAndNoConnection)
+// A SQLite file has no login and no server: these run on the server alone.
+class ServerRequests : public Requests {};
+
+TEST_P(ServerRequests, AWrongPasswordGivesTheServersMessageAndNoConnection)
 {
-    if (GetParam() == Backend::SQLite)
-        GTEST_SKIP() << "a SQLite file has no login";
     DbSession wrong(GetParam(), folder.Path());
     EXPECT_NE(wrong.Connect(L"wrong"), 0);
     EXPECT_NE(wrong.Message().find(L"password authentication failed"), std::wstring::npos) << wrong.Message();
@@ -389,10 +390,8 @@ TEST_P(Requests, AWrongPasswordGivesTheServersMessageAndNoConnection)
     EXPECT_EQ(wrong.Connect(), 0) << wrong.Message();
 }
 
-TEST_P(Requests, AServerThatGoesAwayMidFetchGivesAnError)
+TEST_P(ServerRequests, AServerThatGoesAwayMidFetchGivesAnError)
 {
-    if (GetParam() == Backend::SQLite)
-        GTEST_SKIP() << "a SQLite file has no server";
     // Rows come from the server a hundred at a time, so that the fetch meets the lost connection.
     DbSession reader(GetParam(), folder.Path(), L";UseDeclareFetch=1;Fetch=100");
     ASSERT_EQ(reader.Connect(), 0) << reader.Message();
@@ -456,6 +455,8 @@ TEST_P(Requests, ListsProceduresTheirArgumentsAndText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Requests, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const testing::TestParamInfo<Backend>& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Server, ServerRequests, testing::Values(Backend::PostgreSQL),
                          [](const testing::TestParamInfo<Backend>& info) { return BackendName(info.param); });
 
 TEST_P(Requests, NamesItsDatabases)

@@ -148,7 +148,7 @@ std::wstring Number(const wchar_t* name, int value)
     return Format(L" %s=%d", name, value);
 }
 
-// The defaults of the specification's text() or column() group, then the object's own.
+// The defaults of the style's text() or column() group, then the object's own.
 std::wstring Defaults(const Element& group)
 {
     std::wstring text;

@@ -45,7 +45,7 @@ std::optional<SelectShape> ReadSelect(std::wstring_view select);
 std::wstring TableOf(const SelectShape& shape, const SelectShape::Item& item);
 
 // The source of an object for the result in a style specification (docs/ravelin-objects.md), with its update
-// properties when updateTable is not empty. Empty, with the reason, when the specification is no style.
+// properties when updateTable is not empty. Empty, with the reason, when the style text is not a style.
 std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, const std::vector<ResultColumn>& columns,
                             const std::vector<GeneratedArgument>& arguments, const std::wstring& updateTable,
                             std::wstring* error);
