@@ -191,8 +191,6 @@ TEST(RichText, MovingToTheNextRowOfTwentyFields)
 
 TEST(RichText, PrintingARowOfTwentyFieldsAPageTakesLinearTimeAndCanBeCancelled)
 {
-    if (getenv("KZ_NO_PRINTER"))
-        GTEST_SKIP() << "this run has no printer";
     const double hundred = PrintRows(100, false);
     const double thousand = PrintRows(1000, false);
     printf("printing 1,000 rows by 20 fields, one page a row: %.1f s (100 rows: %.1f s)\n", thousand, hundred);

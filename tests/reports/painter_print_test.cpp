@@ -1,10 +1,7 @@
 #include "kz/painters/reports.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/commands.h"
-#include "support/encoding.h"
-#include "tests/harness/control.h"
 #include "tests/harness/ide.h"
-#include "tests/harness/input.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/sample_workspace.h"
 
@@ -62,30 +59,6 @@ TEST(PainterPrint, FilePrintInTheWindowPainterPrintsTheWindowsReport)
     const std::wstring fromList = printed.WaitForJob();
     ASSERT_FALSE(fromList.empty());
     EXPECT_EQ(Timeless(PrintedPages::PageTexts(fromList)), painterPages);
-}
-
-// Run alone, where Wine finds no printer: File > Print, from the keyboard, says so and leaves the painter as it was.
-TEST(PainterPrintWithoutPrinter, FilePrintSaysStartPrintFailed)
-{
-    if (!getenv("KZ_NO_PRINTER"))
-        GTEST_SKIP() << "this run has a printer";
-    HostedIde& ide = HostedIde::Shared([&](HostedIde& hosted) {
-        shr_ProfilePutString(L"kz", L"StartDialog", L"0");
-        const SampleWorkspace sample(hosted.Folder());
-        sample.Write(L"w_main.srw", WindowSource(L"w_main", L"", L"event clicked;Close(Parent)\nend event\n"));
-        sample.Build();
-        return sample.ArgumentsToOpen(L"w_main.srw");
-    });
-    const Control sheet = ide.Sheet(L"w_main");
-    SetForegroundWindow(ide.Frame());
-    ide.Settle();
-    Press('F', {VK_MENU});
-    Press('P');
-    const std::wstring said = AnswerDialog(L"Start print failed - check the printer");
-    EXPECT_NE(said.find(L"Start print failed - check the printer"), std::wstring::npos) << ToUtf8(said);
-    ide.Settle();
-    EXPECT_TRUE(IsWindow(sheet)) << "the painter closed";
-    EXPECT_TRUE(ide.Frame().IsEnabled()) << "the frame stayed disabled";
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "kz/shared/printing.h"
-#include "support/encoding.h"
 #include "tests/harness/printed_pages.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +26,6 @@ std::string Joined(const std::vector<std::string>& pages)
 
 class PrintLayer : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        if (getenv("KZ_NO_PRINTER"))
-            GTEST_SKIP() << "this run has no printer";
-    }
-
     PrintedPages m_printed;
 };
 
@@ -122,15 +115,6 @@ TEST_F(PrintLayer, AnAbortedJobNeverReachesTheQueue)
     EXPECT_EQ(text.find("aborted"), std::string::npos);
     EXPECT_TRUE(m_printed.Unseen().empty());
     EXPECT_EQ(PrintedPages::QueuedJobs(), "");
-}
-
-TEST(PrintLayerWithoutPrinter, OpeningAJobFails)
-{
-    if (!getenv("KZ_NO_PRINTER"))
-        GTEST_SKIP() << "this run has a printer";
-    wchar_t name[256] = L"";
-    EXPECT_FALSE(shr_PrinterGetDefault(name, 256)) << ToUtf8(name);
-    EXPECT_EQ(shr_PrintOpen(nullptr, L"Nowhere"), nullptr);
 }
 
 } // namespace

@@ -50,8 +50,6 @@ class Reports : public testing::Test {
 protected:
     void SetUp() override
     {
-        if (getenv("KZ_NO_PRINTER"))
-            GTEST_SKIP() << "this run has no printer";
         m_context.session = m_scripts;
         m_context.heap = shr_HeapCreate(L"reports");
         KZ_UtilPutProfStr(nullptr, L"library", L"WindowScripts", L"");

@@ -341,8 +341,6 @@ TEST(RichTextWindow, TheFindDialogFindsWholeWordsOnBothSides)
 
 TEST(RichTextWindow, PrintsThePagesTheScreenShowsWithTheirFields)
 {
-    if (getenv("KZ_NO_PRINTER"))
-        GTEST_SKIP() << "this run has no printer";
     PrintedPages printed;
     RichTextWindow rich;
     RTC_ReplaceText(rich.window, L"Invoice for ");
@@ -396,8 +394,6 @@ column(band=detail id=2 name=city x=120 width=120))",
 
 TEST(RichTextWindow, FieldsShowTheRowsOfARavelinControlAndPrintOneDocumentARow)
 {
-    if (getenv("KZ_NO_PRINTER"))
-        GTEST_SKIP() << "this run has no printer";
     PrintedPages printed;
     RichTextWindow rich;
     RTC_ReplaceText(rich.window, L"Dear ");
