@@ -1,6 +1,7 @@
 // The print exports: the run, its job and cancel window, and the dispatch of each entry to the report of its kind.
 
 #include "kz/painters/reports.h"
+#include "kz/ravelin/painter.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/system_types.h"
 #include "kz/shell/message_boxes.h"
@@ -84,6 +85,22 @@ bool PrintObject(ReportRun& run, const ObjectKind& kind)
     return !run.Cancelled();
 }
 
+// The Ravelin painter prints its objects itself, on this run's job. True to go on with the walk.
+bool PrintRavelinObject(ReportRun& run, const std::wstring& entry)
+{
+    const std::wstring status = Format(L"Ravelin:  %s", run.DisplayName());
+    const HWND cancel = shr_PrintShowCancel(run.Job(), run.Owner(), status.c_str());
+    run.Status(status);
+    run.PageHeader(status);
+    if (!rvp_PrintObjectReport(run.Context(), run.Library().c_str(), entry.c_str(), cancel,
+                               shr_PrintGetJobHandle(run.Job()))) {
+        if (!run.Cancelled())
+            run.ReportFailure();
+        return false;
+    }
+    return !run.Cancelled();
+}
+
 // True to go on with the walk.
 bool PrintEntry(ReportRun& run, const PrintListItem& item)
 {
@@ -92,6 +109,8 @@ bool PrintEntry(ReportRun& run, const PrintListItem& item)
     if (extension.empty())
         return false;
     run.StartEntry(OrEmpty(item.library), DisplayName(entry));
+    if (EqualsNoCase(extension, L".srd"))
+        return PrintRavelinObject(run, entry);
     for (const ObjectKind& kind : kObjectKinds)
         if (EqualsNoCase(extension, kind.extension))
             return PrintObject(run, kind);

@@ -49,6 +49,7 @@ public:
     int Polyline(const POINT* points, int count, int lineWidth);
     int Picture(const wchar_t* file, const PrintRect& rect);
     HDC DrawingContext();
+    bool PrintsOn(HDC dc) const { return dc && dc == DC(); }
 
     HWND ShowCancel(HWND owner, const wchar_t* status);
     void SetStatus(const wchar_t* status);

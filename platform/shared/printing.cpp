@@ -6,11 +6,22 @@
 #include "support/handles.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <commdlg.h>
+#include <vector>
 #include <winspool.h>
 
 namespace kz {
 namespace {
+
+// The jobs between shr_PrintOpen and their close or abort, for shr_PrintJobOfHandle.
+std::vector<PrintJob*> g_openJobs;
+
+PrintJob* Forget(PrintJob* job)
+{
+    std::erase(g_openJobs, job);
+    return job;
+}
 
 // The user's choice of printer, kept between jobs.
 PRINTDLGW g_printer{sizeof g_printer};
@@ -69,18 +80,28 @@ KZ_API PrintJob* shr_PrintOpen(HWND, const wchar_t* documentName)
     if (!printer)
         return nullptr;
     const DOCINFOW document{sizeof document, documentName && *documentName ? documentName : L"Korvane"};
-    return StartDocW(printer.get(), &document) > 0 ? new PrintJob(std::move(printer)) : nullptr;
+    if (StartDocW(printer.get(), &document) <= 0)
+        return nullptr;
+    g_openJobs.push_back(new PrintJob(std::move(printer)));
+    return g_openJobs.back();
 }
 
 KZ_API BOOL shr_PrintClose(PrintJob* job)
 {
-    return job && std::unique_ptr<PrintJob>(job)->Finish();
+    return job && std::unique_ptr<PrintJob>(Forget(job))->Finish();
 }
 
 KZ_API void shr_PrintAbort(PrintJob* job)
 {
     if (job)
-        std::unique_ptr<PrintJob>(job)->Abort();
+        std::unique_ptr<PrintJob>(Forget(job))->Abort();
+}
+
+KZ_API PrintJob* shr_PrintJobOfHandle(HDC dc)
+{
+    const auto found =
+        std::find_if(g_openJobs.begin(), g_openJobs.end(), [dc](PrintJob* job) { return job->PrintsOn(dc); });
+    return found == g_openJobs.end() ? nullptr : *found;
 }
 
 KZ_API void shr_PrintSetScale(PrintJob* job, int scale)

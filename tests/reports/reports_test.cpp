@@ -167,6 +167,44 @@ TEST_F(Reports, TheDirectoryListsEachKindSorted)
     EXPECT_LT(alpha, main);
 }
 
+TEST_F(Reports, ARavelinObjectPrintsItsDataSourceColumnsAndSource)
+{
+    m_scripts.Write(L"d_staff.srd", LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id dbname="staff.id" key=yes)
+      column=(type=char(20) name=name dbname="staff.name" update=yes)
+      updatetable=staff
+      select="SELECT id, name FROM staff ORDER BY id")
+text(band=header name=name_t text="Staff Name")
+column(band=detail id=1 name=id x=0 width=40)
+column(band=detail id=2 name=name x=40 width=120))src");
+    m_scripts.Workspace().Build();
+    m_scripts.Write(L"d_broken.srd", L"ravelin(style=grid\n");
+    const PrintListItem items[] = {{m_scripts.LibraryPath(), L"d_staff.srd"}};
+    const PrintList list{items, 1};
+    const std::string all =
+        Collapsed(Joined(Printed([&] { PW_Print(&m_context, nullptr, &list, 1); }, L"report-ravelin")));
+    EXPECT_TRUE(Has(all, "Ravelin: d_staff")) << all;
+    EXPECT_TRUE(Has(all, "Style: grid")) << all;
+    EXPECT_TRUE(Has(all, "Update Table: staff")) << all;
+    EXPECT_TRUE(Has(all, "SELECT id, name FROM staff ORDER BY id")) << all;
+    EXPECT_TRUE(Has(all, "id long staff.id key")) << all;
+    EXPECT_TRUE(Has(all, "name char(20) staff.name update")) << all;
+    EXPECT_TRUE(Has(all, "text(band=header name=name_t text=\"Staff Name\")")) << all;
+    EXPECT_TRUE(Has(all, "End of Ravelin Object")) << all;
+
+    // An entry that is no object says why in its report, and the reports of the others go on.
+    const PrintListItem both[] = {{m_scripts.LibraryPath(), L"d_broken.srd"},
+                                  {m_scripts.LibraryPath(), L"d_staff.srd"}};
+    const PrintList bothList{both, 2};
+    const std::vector<std::string> pages = Printed([&] { PW_Print(&m_context, nullptr, &bothList, 1); });
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_TRUE(Has(pages[0], "Ravelin Object: d_broken")) << pages[0];
+    EXPECT_FALSE(Has(pages[0], "End of Ravelin Object")) << pages[0];
+    EXPECT_TRUE(Has(Joined(pages), "name char(20) staff.name update"));
+}
+
 TEST_F(Reports, CopiesRepeatTheListEachEntryFromPageOne)
 {
     WriteWindow();

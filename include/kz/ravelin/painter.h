@@ -46,4 +46,9 @@ KZ_API wchar_t* rvp_SelectFunction(tagThis* context, HWND owner);
 // A Ravelin object of the current target's libraries, into the buffer; FALSE when none is chosen.
 KZ_API BOOL rvp_SelectRavelinObject(HWND owner, tagThis* context, wchar_t* buffer, int size);
 
+// Prints the report of a library's Ravelin object (its style, data source, columns and source) on the job whose
+// device context shr_PrintGetJobHandle gave, under the page header that the caller has printed; for a text that is
+// no object, what is wrong with it. FALSE when there is no such job or entry, or the job is cancelled.
+KZ_API BOOL rvp_PrintObjectReport(tagThis* context, const wchar_t* library, const wchar_t* entry, HWND cancel, HDC job);
+
 } // namespace kz

@@ -76,6 +76,9 @@ KZ_API int shr_PrintPicture(Heap* heap, PrintJob* job, const wchar_t* file, int 
 // The printer's device context, in page units, on a started page, for those who draw their own pages. It stays the
 // job's.
 KZ_API HDC shr_PrintGetJobHandle(PrintJob* job);
+// The open job that prints on a device context shr_PrintGetJobHandle gave, for a library that is handed the context
+// and prints on with the job's own pages; null when no open job has it.
+KZ_API PrintJob* shr_PrintJobOfHandle(HDC dc);
 
 // A window "Printing" with a Cancel button, owned by `owner`, that the job keeps answering while it prints. Cancel
 // makes every later call fail, so the caller ends with shr_PrintAbort. The window goes with the job.
