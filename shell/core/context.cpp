@@ -67,6 +67,41 @@ void RevokeSession(tagThis& context)
 tagThis* g_root = nullptr;
 std::vector<tagThis*> g_secondaries;
 
+UINT CompilerOptions()
+{
+    return (SettingInt(L"DashesInIdentifiers", 1) ? compileroption::DashesInIdentifiers : 0)
+           | (SettingInt(L"AndOrShortCircuiting", 0) ? compileroption::ShortCircuit : 0)
+           | (SettingInt(L"RationalVarSearch", 0) ? compileroption::RationalVariableSearch : 0);
+}
+
+UINT RuntimeOptions(const tagThis& context)
+{
+    constexpr UINT kEditionBits = 0x3;
+    constexpr int kEditionShift = 4;
+    constexpr UINT kOutsideIde = 0x4;
+    const UINT hostOptions = context.hostInstance ? _wtoi(LoadText(kHostOptionsText, context.hostInstance).c_str()) : 0;
+    const UINT edition =
+        context.InMode(mode::EclipseHosted) ? kEditionBits : hostOptions >> kEditionShift & kEditionBits;
+    return edition | (context.InMode(mode::Standard) ? 0 : kOutsideIde);
+}
+
+// Without a workspace the user is asked for an application instead.
+HRESULT AskForApplication(tagThis& context, HRESULT failure)
+{
+    // A host without a frame asks for nothing.
+    if (!context.hwndFrame)
+        return failure;
+    if (context.InMode(mode::Designer))
+        PostMessageW(context.hwndFrame, WM_COMMAND, cmd::OpenProject, 0);
+    else if (context.InMode(mode::Reporting) || !OpenWorkspace(&context))
+        PostMessageW(context.hwndFrame, WM_COMMAND, cmd::SelectLibrary, 0);
+    else
+        return failure;
+    return S_OK;
+}
+
+} // namespace
+
 tagThis* CreateRoot(UINT modeFlags)
 {
     auto* context = new CKZ_This;
@@ -109,38 +144,6 @@ void FreeRoot(tagThis* context)
         g_root = nullptr;
     delete static_cast<CKZ_This*>(context);
 }
-
-UINT CompilerOptions()
-{
-    return (SettingInt(L"DashesInIdentifiers", 1) ? compileroption::DashesInIdentifiers : 0)
-           | (SettingInt(L"AndOrShortCircuiting", 0) ? compileroption::ShortCircuit : 0)
-           | (SettingInt(L"RationalVarSearch", 0) ? compileroption::RationalVariableSearch : 0);
-}
-
-UINT RuntimeOptions(const tagThis& context)
-{
-    constexpr UINT kEditionBits = 0x3;
-    constexpr int kEditionShift = 4;
-    constexpr UINT kOutsideIde = 0x4;
-    const UINT hostOptions = context.hostInstance ? _wtoi(LoadText(kHostOptionsText, context.hostInstance).c_str()) : 0;
-    const UINT edition =
-        context.InMode(mode::EclipseHosted) ? kEditionBits : hostOptions >> kEditionShift & kEditionBits;
-    return edition | (context.InMode(mode::Standard) ? 0 : kOutsideIde);
-}
-
-// Without a workspace the user is asked for an application instead.
-HRESULT AskForApplication(tagThis& context, HRESULT failure)
-{
-    if (context.InMode(mode::Designer))
-        PostMessageW(context.hwndFrame, WM_COMMAND, cmd::OpenProject, 0);
-    else if (context.InMode(mode::Reporting) || !OpenWorkspace(&context))
-        PostMessageW(context.hwndFrame, WM_COMMAND, cmd::SelectLibrary, 0);
-    else
-        return failure;
-    return S_OK;
-}
-
-} // namespace
 
 ComPtr<IKZ_Workspace> OpenWorkspace(const tagThis* context)
 {
@@ -204,6 +207,11 @@ void KZ_SysTerminate(tagThis* context)
     shr_SetShellSite(nullptr);
     shr_HeapDestroy(heap);
     shr_Shutdown();
+}
+
+tagThis* RootBlock()
+{
+    return g_root;
 }
 
 tagThis* KZ_GetKzThis()

@@ -17,4 +17,12 @@ std::vector<tagThis*> AllContexts();
 // The block whose application is running, or null.
 tagThis* RunningContext();
 
+// The root block and its end, shared by the IDE's start and the hosted starts.
+tagThis* CreateRoot(UINT modeFlags);
+void ReleaseServices(tagThis& context);
+void EndSessions(tagThis& context);
+void FreeRoot(tagThis* context);
+// The block that a start made, or null.
+tagThis* RootBlock();
+
 } // namespace kz

@@ -279,7 +279,11 @@ std::optional<LRESULT> OnMessage(tagThis* context, UINT message, WPARAM wParam, 
             return answer;
         return OnFrameCommand(context, wParam, lParam);
     case WM_CLOSE: return !CloseFrame(context, false);
-    case WM_DESTROY: PostQuitMessage(context->frameBlock->exitCode); return 0;
+    case WM_DESTROY:
+        // A host's loop is the host's to end.
+        if (!context->InMode(mode::Hosted))
+            PostQuitMessage(context->frameBlock->exitCode);
+        return 0;
     case WM_QUERYENDSESSION: return !KZ_SheetQuery(context, WM_QUERYENDSESSION, 0);
     case WM_SIZE: OnSize(context, wParam, lParam); return 0;
     case WM_ERASEBKGND: return IsIconic(context->hwndFrame);

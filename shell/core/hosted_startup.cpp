@@ -1,0 +1,155 @@
+// The shell inside another environment: no frame of its own, no logo, no command line and no workspace. The host's
+// window stands in for the frame, and each start makes its own session.
+
+#include "kz/runtime/session.h"
+#include "kz/runtime/toolbar.h"
+#include "kz/shared/memory.h"
+#include "kz/shared/menu_renderer.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/hosted.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/target.h"
+#include "kz/shell/tools.h"
+#include "kz/shell/util.h"
+#include "shell/core/context_blocks.h"
+#include "shell/core/outside_libraries.h"
+#include "shell/core/startup.h"
+#include "shell/util/micro_help.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "support/services.h"
+
+namespace kz {
+namespace {
+
+// Bits 0 and 1 of the session's options: the session runs inside a host.
+constexpr UINT kHostedSessionOptions = 0x3;
+
+HICON CommandPicture(UINT command)
+{
+    return vm_PictureIcon(command);
+}
+
+tagThis* StartCommon(UINT modeFlags, const wchar_t* heapName, HINSTANCE hostInstance, HWND frame)
+{
+    // One root block per process: the IDE's or one host's.
+    if (RootBlock())
+        return nullptr;
+    tagThis* context = CreateRoot(modeFlags);
+    context->heap = shr_HeapCreate(heapName);
+    context->hostInstance = hostInstance;
+    context->hwndFrame = frame;
+    const DWORD units = KZ_UtilDlgBaseUnits(context, GetDesktopWindow());
+    context->charWidth = LOWORD(units);
+    context->charHeight = HIWORD(units);
+    if (context->InMode(mode::DesignerPlugin | mode::PlugOut))
+        shr_MenuRendererInit(CommandPicture);
+    SetCurrentDirectoryW(FolderOf(ModulePath(ThisModule())).c_str());
+    LoadOptionalLibraries();
+    KZ_SysRegisterServices(context);
+    return context;
+}
+
+void RegisterAutomation(tagThis* context)
+{
+    ComPtr<IKZ_DevApp> automation;
+    if (SUCCEEDED(KZ_CreateDevApp(context->services, &automation)))
+        context->services->Register(IID_IKZ_DevApp, automation.Get());
+}
+
+void RegisterTargetKeys(tagThis* context, const wchar_t* project)
+{
+    const std::wstring path = std::wstring(L"Target\\") + project;
+    if (const auto user = FindService<IKZ_Key>(context->services, service::UserKey)) {
+        if (const Key key = Key(user).Create(path))
+            context->services->Register(service::TargetKeyWrite, key.Get());
+    }
+    if (const auto user = FindService<IKZ_Key>(context->services, service::UserKeyReadOnly)) {
+        if (const Key key = Key(user).Open(path, KEY_READ))
+            context->services->Register(service::TargetKeyRead, key.Get());
+    }
+}
+
+void StartHostedSession(tagThis* context, bool withCompiler)
+{
+    KZ_SysCreateSession(context, nullptr, nullptr, nullptr, 0, withCompiler);
+    if (context->session)
+        context->session->options |= kHostedSessionOptions;
+}
+
+void StopCommon(tagThis* context)
+{
+    if (!context || context != RootBlock())
+        return;
+    FreeOptionalLibraries();
+    EndSessions(*context);
+    ReleaseServices(*context);
+    fn_toolthis* toolbars = std::exchange(context->toolThis, nullptr);
+    vm_ToolbarDestroy(toolbars);
+    KZ_MicroHelpDestroy();
+    Heap* heap = context->heap;
+    FreeRoot(context);
+    shr_HeapDestroy(heap);
+}
+
+} // namespace
+
+tagThis* KZ_EclipseInit(HWND host)
+{
+    tagThis* context = StartCommon(mode::EclipseHosted | mode::Standard, L"Devenv SysInit", nullptr, host);
+    if (!context)
+        return nullptr;
+    context->toolThis = vm_ToolbarCreate(host, nullptr, 0);
+    RegisterAutomation(context);
+    KZ_SysCreateSession(context, nullptr, nullptr, nullptr, 0, FALSE);
+    return context;
+}
+
+void KZ_EclipseEnd(tagThis* context)
+{
+    StopCommon(context);
+}
+
+tagThis* RVD_VSNETStart()
+{
+    tagThis* context = StartCommon(mode::DesignerPlugin | mode::Designer, L"VS-Devenv SysInit", ThisModule(), nullptr);
+    if (!context)
+        return nullptr;
+    context->toolThis = vm_ToolbarCreate(nullptr, nullptr, 0);
+    context->modeFlags |= mode::DatabasePainter;
+    RegisterAutomation(context);
+    StartHostedSession(context, true);
+    RegisterTargetKeys(context, L"RVDPlugin.project");
+    return context;
+}
+
+void RVD_VSNETStop(tagThis* context)
+{
+    StopCommon(context);
+}
+
+tagThis* KZVSX_Start(HWND host, BOOL reporting)
+{
+    const UINT edition = reporting ? 0x2 : mode::Standard;
+    tagThis* context = StartCommon(mode::PlugOut | edition, L"KZWPF SysInit", ThisModule(), nullptr);
+    if (!context)
+        return nullptr;
+    // Hidden, and of no size: the host's document windows hold the sheets. Its creation makes the toolbar engine.
+    CreateWindowExW(0, kFrameClass, L"", WS_CHILD, 0, 0, 0, 0, host, nullptr, context->resInstance, context);
+    context->modeFlags |= mode::DatabasePainter;
+    RegisterAutomation(context);
+    StartHostedSession(context, false);
+    RegisterTargetKeys(context, L"Workshop");
+    if (reporting && SettingInt(L"AutoConnect", 0))
+        context->transaction = KZ_Signon(context);
+    return context;
+}
+
+void KZVSX_Stop(tagThis* context)
+{
+    if (context && context == RootBlock() && context->transaction)
+        KZ_Signoff(std::exchange(context->transaction, nullptr));
+    StopCommon(context);
+}
+
+} // namespace kz

@@ -1,0 +1,98 @@
+// The shell started by another environment: the mode each start leaves, its frame, and a clean end.
+
+#include "kz/runtime/session.h"
+#include "kz/shared/keys.h"
+#include "kz/shell/context.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/hosted.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/target.h"
+#include "support/services.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kHostClass[] = L"KorvaneTestHost";
+
+HWND MakeHostWindow()
+{
+    const WNDCLASSW host{
+        .lpfnWndProc = DefWindowProcW, .hInstance = GetModuleHandleW(nullptr), .lpszClassName = kHostClass};
+    RegisterClassW(&host);
+    return CreateWindowW(kHostClass, L"Host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
+bool QuitPosted()
+{
+    MSG quit;
+    return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+}
+
+class HostedStart : public testing::Test {
+protected:
+    void SetUp() override { m_host = MakeHostWindow(); }
+    void TearDown() override { DestroyWindow(m_host); }
+
+    HWND m_host = nullptr;
+};
+
+TEST_F(HostedStart, PlugOutModesKeysAndFrame)
+{
+    struct Case {
+        BOOL reporting;
+        UINT modes;
+    };
+    // The reporting product's start also gets the painters that the reporting product always has.
+    for (const Case& each : {Case{TRUE, 0x20002 | 0x700 | 0x200}, Case{FALSE, 0x20001 | 0x200}}) {
+        tagThis* context = KZVSX_Start(m_host, each.reporting);
+        ASSERT_NE(context, nullptr);
+        EXPECT_EQ(context->modeFlags, each.modes);
+        EXPECT_EQ(KZ_GetKzThis(), context);
+        EXPECT_EQ(KZVSX_Start(m_host, FALSE), nullptr) << "one root block per process";
+
+        const HWND frame = context->hwndFrame;
+        ASSERT_TRUE(IsWindow(frame));
+        EXPECT_EQ(GetParent(frame), m_host);
+        EXPECT_EQ(WindowClassName(frame), kFrameClass);
+        EXPECT_FALSE(IsWindowVisible(frame));
+        EXPECT_NE(context->session, nullptr);
+        EXPECT_EQ(context->session->options & 0x3, 0x3u);
+        EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyWrite));
+        EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyRead));
+        EXPECT_NE(std::wstring(context->sheetBlock->title), L" ");
+
+        // The host destroys the frame with its window; neither that nor the stop may end the host's loop.
+        DestroyWindow(frame);
+        KZVSX_Stop(context);
+        EXPECT_EQ(KZ_GetKzThis(), nullptr);
+        EXPECT_FALSE(QuitPosted());
+    }
+}
+
+TEST_F(HostedStart, DesignerPluginAndEclipse)
+{
+    tagThis* designer = RVD_VSNETStart();
+    ASSERT_NE(designer, nullptr);
+    EXPECT_EQ(designer->modeFlags, 0x10708u);
+    EXPECT_EQ(designer->hwndFrame, nullptr);
+    RVD_VSNETStop(designer);
+    EXPECT_EQ(KZ_GetKzThis(), nullptr);
+
+    tagThis* eclipse = KZ_EclipseInit(m_host);
+    ASSERT_NE(eclipse, nullptr);
+    EXPECT_EQ(eclipse->modeFlags, 0x8001u);
+    EXPECT_EQ(eclipse->hwndFrame, m_host);
+    EXPECT_EQ(eclipse->hostInstance, nullptr) << "nothing is loaded from the host's resources";
+    EXPECT_NE(eclipse->session, nullptr);
+    KZ_EclipseEnd(eclipse);
+    EXPECT_EQ(KZ_GetKzThis(), nullptr);
+    EXPECT_TRUE(IsWindow(m_host));
+}
+
+} // namespace
+} // namespace kz::test
