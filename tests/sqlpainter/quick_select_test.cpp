@@ -1,0 +1,238 @@
+// Quick Select in the running IDE, on both back ends: a table, its ticked columns and the grid's sort and criteria
+// become a KZSELECT text that the painter opens and previews; in the multi-table mode a chain of tables related by
+// their keys gives the join.
+
+#include "kz/database/catalog.h"
+#include "kz/ravelin/control.h"
+#include "kz/shared/memory.h"
+#include "kz/shell/context.h"
+#include "kz/shell/entry.h"
+#include "kz/sqlpainter/quick_select.h"
+#include "tests/database/db_session.h"
+#include "tests/harness/ide.h"
+#include "tests/harness/input.h"
+#include "tests/harness/sample_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kConvert = 4026;
+constexpr UINT kPreview = 1746;
+constexpr UINT kClose = 2290;
+constexpr int kHeader = 20;
+constexpr int kRow = 20;
+constexpr int kGridColumn = 110;
+
+std::wstring_view TrimBlanks(std::wstring_view text)
+{
+    const size_t first = text.find_first_not_of(L' ');
+    return first == std::wstring_view::npos ? std::wstring_view{} : text.substr(first);
+}
+
+// The form painter's side, as far as the dialog needs it: a caption and the key check of one table.
+struct RecordingCallback : QuickQueryCallback {
+    int KZ_CALL OnInitDialog(HWND dialog) override
+    {
+        SetWindowTextW(dialog, L"Select Data Source");
+        return 0;
+    }
+    int KZ_CALL CheckKeyColumns(BOOL* missing, QuickQueryTable* tables, int count, db::tagDBRequest*) override
+    {
+        *missing = FALSE;
+        if (count != 1)
+            return 0;
+        for (int i = 0; i < tables[0].columnCount; ++i) {
+            QuickQueryColumn& column = tables[0].columns[i];
+            if (std::wstring_view(column.column->name) == L"id") {
+                column.keyColumn = TRUE;
+                *missing = *missing || !column.selected;
+            }
+        }
+        return 0;
+    }
+    int KZ_CALL CheckRequiredColumns(BOOL* missing, QuickQueryTable*, int) override
+    {
+        *missing = FALSE;
+        return 0;
+    }
+    int KZ_CALL CheckKeySelection(HWND, BOOL* missing, int* count, int*, db::tagDBTableInfo*, const wchar_t*, ItemList*,
+                                  db::tagDBRequest*) override
+    {
+        *missing = FALSE;
+        *count = 0;
+        return 1;
+    }
+};
+
+class QuickSelectTest : public ::testing::TestWithParam<Backend> {
+protected:
+    static const HostedIde& Ide()
+    {
+        return HostedIde::Shared([](HostedIde& ide) {
+            s_workspace = new SampleWorkspace(ide.Folder());
+            return s_workspace->Arguments();
+        });
+    }
+
+    void SetUp() override
+    {
+        Ide();
+        m_session = std::make_unique<DbSession>(GetParam(), Ide().Folder().Path());
+        ASSERT_EQ(m_session->Connect(), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
+        for (const wchar_t* sql :
+             {L"drop table if exists emp", L"drop table if exists dept",
+              L"create table dept (id integer primary key, name varchar(30) not null)",
+              L"create table emp (id integer primary key, name varchar(40), dept_id integer references dept(id))",
+              L"insert into dept values (1, 'Sales')", L"insert into dept values (2, 'Research')",
+              L"insert into emp values (1, 'Ann', 1)", L"insert into emp values (2, 'Bob', 2)",
+              L"insert into emp values (3, 'Cy', 1)"})
+            ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
+        db::tagDBRequest* request = m_session->Request();
+        Ide().Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
+    }
+
+    void TearDown() override
+    {
+        Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+        m_session.reset();
+    }
+
+    // Opens the dialog on the shell's thread; the answer arrives in m_answer when it ends.
+    Control Open(int mode)
+    {
+        m_done = false;
+        m_answer.clear();
+        Ide().Begin([this, mode](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            wchar_t* text = KZC_QuickQuery(context, context->hwndFrame, &m_callback, 0, mode);
+            m_answer = text ? text : L"(null)";
+            shr_MemFree(context->heap, text);
+            m_done = true;
+        });
+        return WaitForDialog(L"Select Data Source");
+    }
+
+    std::wstring Finish(const Control& dialog, const std::wstring& button)
+    {
+        dialog.Push(button);
+        WaitFor(L"Quick Select to end", [&] { return m_done.load(); });
+        return m_answer;
+    }
+
+    // Types into a cell of the criteria grid; columns count the shown ones from 1.
+    static void TypeInCell(const Control& grid, int row, int shownColumn, const std::wstring& text)
+    {
+        ClickAt(
+            grid.ToScreen({(shownColumn - 1) * kGridColumn + kGridColumn / 2, kHeader + (row - 1) * kRow + kRow / 2}));
+        Type(text);
+        Press(VK_TAB);
+    }
+
+    // Opens a query text as the painter's design and previews it: the preview's title tells the rows.
+    void ExpectPreview(const std::wstring& name, const std::wstring& text, const std::wstring& title)
+    {
+        s_workspace->Write(name + L".srq", text);
+        const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=" + name + L"&action=open";
+        Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+        const Control sheet = Ide().Sheet(name);
+        Ide().Settle();
+        Ide().Command(kPreview);
+        const Control preview = WaitForWindow(title);
+        preview.Post(WM_CLOSE);
+        Ide().Command(kClose);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+
+    static SampleWorkspace* s_workspace;
+    std::unique_ptr<DbSession> m_session;
+    RecordingCallback m_callback;
+    std::atomic<bool> m_done{false};
+    std::wstring m_answer;
+};
+
+SampleWorkspace* QuickSelectTest::s_workspace = nullptr;
+
+TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
+{
+    const Control dialog = Open(0);
+    EXPECT_FALSE(dialog.Item(IDOK).IsEnabled()) << "nothing is chosen yet";
+    dialog.Item(4701).Select(L"emp");
+    const Control columns = dialog.Item(4703);
+    WaitFor(L"the columns of emp", [&] { return columns.Items().size() == 3; });
+    columns.Select(L"id");
+    columns.Select(L"name");
+    Ide().Settle();
+    EXPECT_TRUE(dialog.Item(IDOK).IsEnabled());
+    const Control grid = dialog.Item(4707);
+    TypeInCell(grid, 1, 2, L"descending");
+    TypeInCell(grid, 2, 2, L"<> O'Neil");
+    TypeInCell(grid, 3, 1, L"> 2");
+    Ide().Settle();
+    SaveScreenshot(L"quick select one table");
+    const std::wstring answer = Finish(dialog, L"OK");
+    EXPECT_EQ(
+        answer.rfind(L"KZSELECT(TABLE(NAME=\"emp\") COLUMN(NAME=\"emp.id\") COLUMN(NAME=\"emp.name\")  WHERE(", 0), 0u)
+        << answer;
+    // The apostrophe is doubled in the literal, the rows are alternatives, the sort is descending.
+    EXPECT_NE(answer.find(L"'O''Neil'"), std::wstring::npos) << answer;
+    EXPECT_NE(answer.find(L"LOGIC =\"or\""), std::wstring::npos) << answer;
+    EXPECT_NE(answer.find(L"ORDER(NAME=\"emp.name\" ASC=no)"), std::wstring::npos) << answer;
+    // Ann and Cy differ from O'Neil; Cy's id is above 2 too, and no row is counted twice.
+    ExpectPreview(L"qs_one", answer, L"SQL Preview - 3 rows");
+}
+
+TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothing)
+{
+    Control dialog = Open(1);
+    EXPECT_EQ(Finish(dialog, L"Cancel"), L"(null)");
+
+    dialog = Open(1);
+    const Control tables = dialog.Item(4702);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 4701))) << "the multi-table mode shows its own lists";
+    // The rows are sorted by name; click dept, then the table related to it, which the chain now offers.
+    const auto clickRow = [](const Control& view, const std::wstring& name) {
+        const int rows = static_cast<int>(view.Send(1320));
+        for (int row = 1; row <= rows; ++row) {
+            wchar_t text[300] = {};
+            rve_GetItemString(view, row, 2, text, 300);
+            if (std::wstring(TrimBlanks(text)) == name) {
+                ClickAt(view.ToScreen({40, (row - 1) * 18 + 9}));
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(clickRow(tables, L"dept"));
+    Ide().Settle();
+    EXPECT_EQ(tables.Send(1320), 2) << "only dept and the table that refers to it stay";
+    const Control columns = dialog.Item(4704);
+    // Tick dept.name and give it a criterion: it survives the grid's rebuild when emp joins the chain.
+    ClickAt(columns.ToScreen({40, 1 * 18 + 9}));
+    Ide().Settle();
+    TypeInCell(dialog.Item(4707), 2, 1, L"Sales");
+    ASSERT_TRUE(clickRow(tables, L"emp"));
+    Ide().Settle();
+    // Columns: dept.id, dept.name, emp.id, emp.name, emp.dept_id; tick emp.id too.
+    EXPECT_EQ(columns.Send(1320), 5);
+    ClickAt(columns.ToScreen({40, 2 * 18 + 9}));
+    Ide().Settle();
+    SaveScreenshot(L"quick select chain of tables");
+    const std::wstring answer = Finish(dialog, L"OK");
+    EXPECT_EQ(answer.rfind(L"KZSELECT(TABLE(NAME=\"dept\") TABLE(NAME=\"emp\") COLUMN(NAME=\"dept.name\") "
+                           L"COLUMN(NAME=\"emp.id\") JOIN(LEFT = \"dept.id\" OP = \"=\"RIGHT = \"emp.dept_id\") WHERE(",
+                           0),
+              0u)
+        << answer;
+    ExpectPreview(L"qs_chain", answer, L"SQL Preview - 2 rows");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, QuickSelectTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
+
+} // namespace
+} // namespace kz::test
