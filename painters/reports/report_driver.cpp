@@ -85,19 +85,15 @@ bool PrintObject(ReportRun& run, const ObjectKind& kind)
     return !run.Cancelled();
 }
 
-// The Ravelin painter prints its objects itself, on this run's job. True to go on with the walk.
+// The Ravelin painter prints its objects itself, on this run's job; the walk goes on unless cancelled.
 bool PrintRavelinObject(ReportRun& run, const std::wstring& entry)
 {
     const std::wstring status = Format(L"Ravelin:  %s", run.DisplayName());
     const HWND cancel = shr_PrintShowCancel(run.Job(), run.Owner(), status.c_str());
     run.Status(status);
     run.PageHeader(status);
-    if (!rvp_PrintObjectReport(run.Context(), run.Library().c_str(), entry.c_str(), cancel,
-                               shr_PrintGetJobHandle(run.Job()))) {
-        if (!run.Cancelled())
-            run.ReportFailure();
-        return false;
-    }
+    rvp_PrintObjectReport(run.Context(), run.Library().c_str(), entry.c_str(), cancel,
+                          shr_PrintGetJobHandle(run.Job()));
     return !run.Cancelled();
 }
 

@@ -196,12 +196,14 @@ column(band=detail id=2 name=name x=40 width=120))src");
 
     // An entry that is no object says why in its report, and the reports of the others go on.
     const PrintListItem both[] = {{m_scripts.LibraryPath(), L"d_broken.srd"},
+                                  {m_scripts.LibraryPath(), L"d_absent.srd"},
                                   {m_scripts.LibraryPath(), L"d_staff.srd"}};
-    const PrintList bothList{both, 2};
+    const PrintList bothList{both, static_cast<int>(std::size(both))};
     const std::vector<std::string> pages = Printed([&] { PW_Print(&m_context, nullptr, &bothList, 1); });
-    ASSERT_GE(pages.size(), 2u);
+    ASSERT_GE(pages.size(), 3u);
     EXPECT_TRUE(Has(pages[0], "Ravelin Object: d_broken")) << pages[0];
     EXPECT_FALSE(Has(pages[0], "End of Ravelin Object")) << pages[0];
+    EXPECT_TRUE(Has(pages[1], "Ravelin Object: d_absent")) << pages[1];
     EXPECT_TRUE(Has(Joined(pages), "name char(20) staff.name update"));
 }
 

@@ -47,8 +47,8 @@ KZ_API wchar_t* rvp_SelectFunction(tagThis* context, HWND owner);
 KZ_API BOOL rvp_SelectRavelinObject(HWND owner, tagThis* context, wchar_t* buffer, int size);
 
 // Prints the report of a library's Ravelin object (its style, data source, columns and source) on the job whose
-// device context shr_PrintGetJobHandle gave, under the page header that the caller has printed; for a text that is
-// no object, what is wrong with it. FALSE when there is no such job or entry, or the job is cancelled.
+// device context shr_PrintGetJobHandle gave, under the page header that the caller has printed. For an entry that
+// cannot be read or is no object it prints what is wrong and answers FALSE, as it does when there is no such job.
 KZ_API BOOL rvp_PrintObjectReport(tagThis* context, const wchar_t* library, const wchar_t* entry, HWND cancel, HDC job);
 
 } // namespace kz

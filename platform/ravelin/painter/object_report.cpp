@@ -108,19 +108,21 @@ KZ_API BOOL rvp_PrintObjectReport(tagThis*, const wchar_t* library, const wchar_
     PrintJob* printing = shr_PrintJobOfHandle(job);
     if (!printing || !library || !entry)
         return FALSE;
-    std::wstring source;
-    const Library file(library, LibMode::Read);
-    if (!file || file.ReadSource(entry, source) != LibStatus::Ok)
-        return FALSE;
-    wchar_t error[256] = L"";
-    const UniqueObject object(rve_ObjectCreate(source.c_str(), error, static_cast<int>(std::size(error))));
     std::wstring name = entry;
     if (const size_t dot = name.rfind(L'.'); dot != name.npos)
         name.resize(dot);
+    // The report of an entry that cannot be read, or is no object, says so; the reports of the others go on.
+    std::wstring source;
+    const Library file(library, LibMode::Read);
+    if (const LibStatus status = file ? file.ReadSource(entry, source) : file.Status(); status != LibStatus::Ok) {
+        shr_PrintText(printing, (L"Ravelin Object:  " + name + L"\r\n" + DescribeLibStatus(status) + L"\r\n").c_str());
+        return FALSE;
+    }
+    wchar_t error[256] = L"";
+    const UniqueObject object(rve_ObjectCreate(source.c_str(), error, static_cast<int>(std::size(error))));
     if (!object) {
-        // The report of a damaged object says what is wrong with it; the reports of the others go on.
         shr_PrintText(printing, (L"Ravelin Object:  " + name + L"\r\n" + error + L"\r\n").c_str());
-        return !shr_PrintIsCancelled(printing);
+        return FALSE;
     }
     return ObjectReport(printing, object.get()).Print(name);
 }
