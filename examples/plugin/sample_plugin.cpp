@@ -4,6 +4,7 @@
 // server of its class, and lists the plug-in below the product's "kzplugins\services" key as a "user" plug-in.
 
 #include "kz/plugins/host.h"
+#include "kz/plugins/services.h"
 #include "support/com_object.h"
 
 #include <ocidl.h>
@@ -36,6 +37,36 @@ BSTR Copy(const std::wstring& text)
 // The commands that the plug-in offers, as the lists and items that the shell walks.
 constexpr long kSayHello = 1;
 constexpr long kShowRuns = 2;
+// Lists every target, library and entry of the workspace in the output window.
+constexpr long kWalkWorkspace = 3;
+// Writes the sources of every library into a folder: the command's text, or "sources" beside the first library.
+constexpr long kExportSources = 4;
+
+std::wstring TextOf(BSTR text)
+{
+    return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+// A text that a call hands out, freed when the holder goes.
+class Text {
+public:
+    Text() = default;
+    explicit Text(const std::wstring& text) : m_text(Copy(text)) {}
+    ~Text() { SysFreeString(m_text); }
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    BSTR* Out()
+    {
+        SysFreeString(m_text);
+        m_text = nullptr;
+        return &m_text;
+    }
+    BSTR Get() const { return m_text; }
+    std::wstring String() const { return TextOf(m_text); }
+
+private:
+    BSTR m_text = nullptr;
+};
 
 HRESULT NoTypeInfo(UINT* count)
 {
@@ -196,6 +227,54 @@ ComPtr<CommandNode> SayHello()
     return Node(kSayHello, L"Say &Hello", L"Greets the user from the sample plug-in", true);
 }
 
+// Hears the environment's events: here, that an object was saved.
+class EventSink final : public ComObject<kz::IKZPApplicationEvents> {
+public:
+    EventSink() { InterlockedIncrement(&g_objects); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id == IID_IDispatch) {
+            *object = static_cast<kz::IKZPApplicationEvents*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return ComObject::QueryInterface(id, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info)
+            *info = nullptr;
+        return DISP_E_BADINDEX;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    HRESULT STDMETHODCALLTYPE OnIdle(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFontChanged(LONG_PTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnObjectSaved(BSTR url) override
+    {
+        m_heard.push_back(url ? TextOf(url) : L"(none)");
+        return S_OK;
+    }
+
+    const std::vector<std::wstring>& Heard() const { return m_heard; }
+
+private:
+    ~EventSink() override { InterlockedDecrement(&g_objects); }
+
+    std::vector<std::wstring> m_heard;
+};
+
 class Plugin final : public ComObject<kz::IKZPPluginCommands, IObjectWithSite> {
 public:
     Plugin() { InterlockedIncrement(&g_objects); }
@@ -240,9 +319,12 @@ public:
     {
         if (!description)
             return E_POINTER;
-        *description =
-            Copy(std::to_wstring(m_runs) + L" commands run; the last " + std::to_wstring(m_lastCommand) + L" from \""
-                 + m_lastText + L"\"" + (m_lastSaved.empty() ? L"" : L"; saved " + m_lastSaved));
+        std::wstring heard;
+        for (const std::wstring& url : m_sink ? m_sink->Heard() : std::vector<std::wstring>())
+            heard += L"; heard " + url;
+        *description = Copy(std::to_wstring(m_runs) + L" commands run; the last " + std::to_wstring(m_lastCommand)
+                            + L" from \"" + m_lastText + L"\"" + (m_lastSaved.empty() ? L"" : L"; saved " + m_lastSaved)
+                            + heard + (m_result.empty() ? L"" : L"; result " + m_result));
         return *description ? S_OK : E_OUTOFMEMORY;
     }
     // One popup, "Sample", with the greeting and the count of commands run.
@@ -254,6 +336,9 @@ public:
         popup->Add(SayHello());
         popup->Add(Node(0L, L"", L""));
         popup->Add(Node(kShowRuns, L"&Commands Run...", L"Shows how many commands the sample plug-in has run"));
+        popup->Add(Node(kWalkWorkspace, L"&Walk the Workspace",
+                        L"Lists the targets, libraries and entries of the workspace in the output window"));
+        popup->Add(Node(kExportSources, L"&Export Sources", L"Writes the source of every entry into files"));
         const auto menu = Node();
         menu->Add(popup);
         return menu.CopyTo(list);
@@ -282,6 +367,10 @@ public:
             MessageBoxW(GetActiveWindow(), description, kDisplayName, MB_OK | MB_ICONINFORMATION);
             SysFreeString(description);
         }
+        if (id == kWalkWorkspace)
+            return Walk();
+        if (id == kExportSources)
+            return Export(m_lastText == L"service" ? L"" : m_lastText);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE QueryState(const GUID*, long, long* state) override
@@ -298,10 +387,14 @@ public:
         return S_OK;
     }
 
-    // The host's service container, through which the shell's services are found.
+    // The host's service container, through which the shell's services are found. The plug-in listens to the
+    // environment while it is sited.
     HRESULT STDMETHODCALLTYPE SetSite(IUnknown* site) override
     {
+        StopListening();
         m_site = site;
+        if (m_site)
+            Listen();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetSite(REFIID id, void** site) override
@@ -313,9 +406,155 @@ public:
     }
 
 private:
-    ~Plugin() override { InterlockedDecrement(&g_objects); }
+    ~Plugin() override
+    {
+        StopListening();
+        InterlockedDecrement(&g_objects);
+    }
+
+    // One of the shell's services, by the class id under which the shell handed it to the host.
+    template <typename Interface>
+    ComPtr<Interface> Service(const wchar_t* classId) const
+    {
+        ComPtr<kz::IKZPServiceContainer> container;
+        ComPtr<IUnknown> service;
+        ComPtr<Interface> typed;
+        Text name(classId);
+        if (m_site && SUCCEEDED(m_site.As(&container))
+            && SUCCEEDED(container->GetService(name.Get(), service.GetAddressOf())))
+            service.As(&typed);
+        return typed;
+    }
+
+    void Listen()
+    {
+        const auto application = Service<IConnectionPointContainer>(kz::plugin::kApplicationService);
+        if (!application
+            || FAILED(application->FindConnectionPoint(__uuidof(kz::IKZPApplicationEvents), m_point.GetAddressOf())))
+            return;
+        *m_sink.GetAddressOf() = new EventSink;
+        if (FAILED(m_point->Advise(static_cast<kz::IKZPApplicationEvents*>(m_sink.Get()), &m_cookie)))
+            m_point.Reset();
+    }
+
+    void StopListening()
+    {
+        if (m_point)
+            m_point->Unadvise(m_cookie);
+        m_point.Reset();
+    }
+
+    ComPtr<kz::IKZPMessageOutput> Output() const
+    {
+        ComPtr<kz::IKZPMessageOutput> output;
+        if (const auto messages = Service<kz::IKZPMessageService>(kz::plugin::kMessageService))
+            messages->GetOutput(0, 0, output.GetAddressOf());
+        return output;
+    }
+
+    // Each target with its path, and each library file with its entries.
+    struct Library {
+        std::wstring target;
+        std::wstring path;
+        std::vector<std::wstring> entries;
+    };
+
+    HRESULT Libraries(std::vector<Library>& libraries) const
+    {
+        const auto service = Service<kz::IKZPWorkspaceService>(kz::plugin::kWorkspaceService);
+        ComPtr<kz::IKZPWorkspace> workspace;
+        ComPtr<kz::IKZPEnumTargets> targets;
+        if (!service || FAILED(service->GetWorkspace(workspace.GetAddressOf()))
+            || FAILED(workspace->GetTargets(0, targets.GetAddressOf())))
+            return E_FAIL;
+        ComPtr<kz::IKZPTarget> target;
+        while (targets->Next(target.ReleaseAndGetAddressOf()) == S_OK) {
+            Text targetPath;
+            target->GetPath(targetPath.Out());
+            ComPtr<kz::IKZPEnumTargetObjects> files;
+            if (FAILED(target->GetObjects(files.GetAddressOf())))
+                continue;
+            ComPtr<kz::IKZPTargetObject> file;
+            while (files->Next(file.ReleaseAndGetAddressOf()) == S_OK) {
+                Library library{targetPath.String()};
+                Text path;
+                file->GetPath(path.Out());
+                library.path = path.String();
+                ComPtr<kz::IKZPEnumKZObjects> entries;
+                ComPtr<kz::IKZPKZObject> entry;
+                if (SUCCEEDED(file->GetObjects(entries.GetAddressOf()))) {
+                    while (entries->Next(entry.ReleaseAndGetAddressOf()) == S_OK) {
+                        Text name, type;
+                        entry->GetName(name.Out());
+                        entry->GetType(type.Out());
+                        library.entries.push_back(name.String() + L" (" + type.String() + L")");
+                    }
+                }
+                libraries.push_back(std::move(library));
+            }
+        }
+        return S_OK;
+    }
+
+    HRESULT Walk()
+    {
+        std::vector<Library> libraries;
+        const HRESULT found = Libraries(libraries);
+        const auto output = Output();
+        std::wstring lines;
+        const auto say = [&](const std::wstring& line) {
+            lines += (lines.empty() ? L"" : L" | ") + line;
+            if (output) {
+                Text text(line);
+                output->AddMessage(text.Get(), nullptr);
+            }
+        };
+        // An operation shows the output window, and brackets the lines.
+        Text title(L"Walking the workspace");
+        if (output)
+            output->BeginOperation(title.Get(), nullptr);
+        for (const Library& library : libraries) {
+            say(L"Library " + library.path + L" of " + library.target);
+            for (const std::wstring& entry : library.entries)
+                say(L"  " + entry);
+        }
+        if (output)
+            output->EndOperation();
+        m_result = lines;
+        return found;
+    }
+
+    HRESULT Export(std::wstring folder)
+    {
+        std::vector<Library> libraries;
+        KZ_RETURN_IF_FAILED(Libraries(libraries));
+        const auto application = Service<kz::IKZPApplicationService>(kz::plugin::kApplicationService);
+        if (!application || libraries.empty())
+            return E_FAIL;
+        if (folder.empty()) {
+            const std::wstring& first = libraries.front().path;
+            folder = first.substr(0, first.find_last_of(L"\\/") + 1) + L"sources\\";
+            CreateDirectoryW(folder.c_str(), nullptr);
+        }
+        HRESULT result = S_OK;
+        size_t written = 0;
+        for (const Library& library : libraries) {
+            Text target(library.target), path(library.path), into(folder);
+            const HRESULT exported = application->ExportLibrarySources(target.Get(), path.Get(), into.Get());
+            if (FAILED(exported))
+                result = exported;
+            else
+                written += library.entries.size();
+        }
+        m_result = L"exported " + std::to_wstring(written) + L" entries";
+        return result;
+    }
 
     ComPtr<IUnknown> m_site;
+    ComPtr<IConnectionPoint> m_point;
+    ComPtr<EventSink> m_sink;
+    DWORD m_cookie = 0;
+    std::wstring m_result;
     long m_runs = 0;
     long m_lastCommand = 0;
     std::wstring m_lastText;

@@ -1,5 +1,6 @@
 // Fills the root service table.
 
+#include "kz/database/profile_service.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/idle.h"
@@ -117,6 +118,8 @@ void RegisterObjects(tagThis* context)
         Register<ISelectionService>(context, service::WorkspaceEvents, dev_CreateSelectionService);
     Register<ISelectionService>(context, service::ShellEvents, dev_CreateSelectionService);
     KZ_CreateWizardHelper(context->services);
+    if (auto* profiles = FindDatabaseExport<decltype(db::dts_CreateProfileStore)>("dts_CreateProfileStore"))
+        Register<IKZ_DbProfileStore>(context, __uuidof(IKZ_DbProfileStore), profiles);
 }
 
 void PublishDotNetHome()

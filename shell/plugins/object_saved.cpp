@@ -3,7 +3,9 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/workspace.h"
 #include "shell/core/context_blocks.h"
+#include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_host.h"
+#include "shell/plugins/plugin_objects.h"
 #include "support/collections.h"
 #include "support/string_ptr.h"
 #include "support/targets.h"
@@ -44,16 +46,15 @@ void KZ_NotifyPluginsObjectSaved(tagThis* context, const tagLibEntry* entry, lon
     if (!context || !entry || entry->painterCommand == cmd::PluginPainter)
         return;
     std::vector<Plugin> plugins;
-    if (FAILED(EnabledUserPlugins(context->services, plugins)) || plugins.empty())
-        return;
+    EnabledUserPlugins(context->services, plugins);
     const std::wstring url = SavedObjectUrl(context, *entry);
-    if (url.empty())
-        return;
-    for (const Plugin& plugin : plugins) {
-        BSTR text = SysAllocStringLen(url.data(), static_cast<UINT>(url.size()));
-        plugin.commands->OnObjectSaved(flag, text);
-        SysFreeString(text);
+    // An object of a kind without source is told to the sinks alone, with no URL.
+    const UniqueBstr text(url.empty() ? nullptr : MakeBstr(url).release());
+    if (text) {
+        for (const Plugin& plugin : plugins)
+            plugin.commands->OnObjectSaved(flag, text.get());
     }
+    NotifyPluginSinksObjectSaved(text.get());
 }
 
 } // namespace kz

@@ -1,4 +1,6 @@
 #include "shell/plugins/plugin_host.h"
+#include "shell/plugins/bstr.h"
+#include "shell/plugins/plugin_objects.h"
 
 #include "kz/shared/collections.h"
 #include "kz/shell/context.h"
@@ -14,8 +16,6 @@
 
 namespace kz {
 namespace {
-
-using UniqueBstr = Unique<BSTR, SysFreeString>;
 
 struct HostState {
     HRESULT oleStarted = E_FAIL;
@@ -44,10 +44,31 @@ plugin::GetServiceProviderFunction ProviderEntry(HMODULE host)
     return nullptr;
 }
 
-// The shell's services that plug-ins reach through the host; none of them is made yet, so the host holds only what
-// the plug-ins register themselves.
+template <typename Interface>
+HRESULT HandOver(IKZPServiceContainer* container, const wchar_t* classId, const ComPtr<Interface>& service)
+{
+    const UniqueBstr name(SysAllocString(classId));
+    if (!name || !service)
+        return E_OUTOFMEMORY;
+    return container->RegisterService(name.get(), service.Get());
+}
+
+// The shell's four services for plug-ins; from here on the host owns them.
 void HandServicesToHost(IKZ_ServiceTable* services, IKZPServiceContainer* container)
 {
+    ComPtr<IKZPApplicationService> application;
+    if (SUCCEEDED(CreatePluginApplicationService(services, &application))
+        && SUCCEEDED(HandOver(container, plugin::kApplicationService, application)))
+        AdvisePluginApplication(application.Get());
+    ComPtr<IKZPMessageService> messages;
+    if (SUCCEEDED(CreatePluginMessageService(services, &messages)))
+        HandOver(container, plugin::kMessageService, messages);
+    ComPtr<IKZPWorkspaceService> workspace;
+    if (SUCCEEDED(CreatePluginWorkspaceService(services, &workspace)))
+        HandOver(container, plugin::kWorkspaceService, workspace);
+    ComPtr<IKZPProfileService> profiles;
+    if (SUCCEEDED(CreatePluginProfileService(services, &profiles)))
+        HandOver(container, plugin::kProfileService, profiles);
     services->Register(plugin::ServiceContainer, container);
 }
 
@@ -128,6 +149,7 @@ HRESULT KZ_LoadPluginHost(IKZ_ServiceTable* services)
 HRESULT KZ_ReleasePluginServices(IKZ_ServiceTable* services)
 {
     HRESULT result = E_POINTER;
+    UnadvisePluginApplication();
     if (services) {
         Revoke<IUnknown>(services, plugin::Service);
         Revoke<IKZPPluginRegistry>(services, plugin::Registry);

@@ -1,3 +1,4 @@
+#include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_host.h"
 
 #include "kz/shell/service_ids.h"
@@ -7,14 +8,6 @@
 
 namespace kz {
 namespace {
-
-HRESULT ToBstr(std::wstring_view text, BSTR* out)
-{
-    if (!out)
-        return E_POINTER;
-    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
 
 class PluginRegistry final : public AutomationObject<IKZPPluginRegistry> {
 public:

@@ -221,7 +221,7 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
         ASSERT_EQ(GetMenuItemCount(menus[0]), 1);
         EXPECT_EQ(ItemText(menus[0], 0), L"Sa&mple");
         const HMENU popup = GetSubMenu(menus[0], 0);
-        ASSERT_EQ(GetMenuItemCount(popup), 3);
+        ASSERT_EQ(GetMenuItemCount(popup), 5);
         EXPECT_EQ(ItemText(popup, 0), L"Say &Hello");
         EXPECT_EQ(GetMenuItemID(popup, 1), cmd::Separator);
         const UINT hello = GetMenuItemID(popup, 0);

@@ -1,0 +1,588 @@
+// The environment as a whole, as plug-ins see it, and the events that it tells their sinks.
+
+#include "kz/database/layer.h"
+#include "kz/database/request.h"
+#include "kz/devservices/idle.h"
+#include "kz/devservices/selection.h"
+#include "kz/ravelin/object.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/commands.h"
+#include "kz/shell/docking.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/frame.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/util.h"
+#include "shell/plugins/bstr.h"
+#include "shell/plugins/plugin_objects.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/targets.h"
+#include "support/text.h"
+
+#include <olectl.h>
+
+#include <functional>
+#include <vector>
+
+namespace kz {
+namespace {
+
+// Font changes come from the option pages with the new font.
+constexpr EventCode kFontChanged = 0x70000060;
+// The library manager's service, which answers source-control states; nothing registers it yet.
+constexpr GUID kLibraryManagerService = MakeGuid("{6F7E5E30-990A-11D3-9DA2-00104BA05EBE}");
+
+class ApplicationService;
+// The service that the shell handed to the host, while it is advised.
+ApplicationService* g_advised = nullptr;
+
+// The one point of the service: the plug-ins' IKZPApplicationEvents sinks.
+class EventPoint final : public ComObject<IConnectionPoint> {
+public:
+    explicit EventPoint(IConnectionPointContainer* owner) : m_owner(owner) {}
+    void Orphan() { m_owner = nullptr; }
+
+    HRESULT KZ_CALL GetConnectionInterface(IID* id) override
+    {
+        if (!id)
+            return E_POINTER;
+        *id = __uuidof(IKZPApplicationEvents);
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetConnectionPointContainer(IConnectionPointContainer** container) override
+    {
+        if (!container)
+            return E_POINTER;
+        *container = m_owner;
+        if (!m_owner)
+            return E_UNEXPECTED;
+        m_owner->AddRef();
+        return S_OK;
+    }
+    HRESULT KZ_CALL Advise(IUnknown* sink, DWORD* cookie) override
+    {
+        if (!sink || !cookie)
+            return E_POINTER;
+        *cookie = 0;
+        if (!QueryAs<IKZPApplicationEvents>(sink))
+            return CONNECT_E_CANNOTCONNECT;
+        *cookie = ++m_lastCookie;
+        m_sinks.push_back({*cookie, sink});
+        return S_OK;
+    }
+    HRESULT KZ_CALL Unadvise(DWORD cookie) override
+    {
+        return std::erase_if(m_sinks, [cookie](const Sink& sink) { return sink.cookie == cookie; })
+                   ? S_OK
+                   : CONNECT_E_NOCONNECTION;
+    }
+    HRESULT KZ_CALL EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
+
+    // Every sink in turn; one that fails does not keep the others from hearing.
+    void Fire(const std::function<HRESULT(IKZPApplicationEvents*)>& deliver) const
+    {
+        const std::vector<Sink> sinks = m_sinks;
+        for (const Sink& sink : sinks) {
+            if (const auto events = QueryAs<IKZPApplicationEvents>(sink.object))
+                deliver(events.Get());
+        }
+    }
+
+private:
+    struct Sink {
+        DWORD cookie;
+        ComPtr<IUnknown> object;
+    };
+
+    IConnectionPointContainer* m_owner;
+    std::vector<Sink> m_sinks;
+    DWORD m_lastCookie = 0;
+};
+
+class PointEnumerator final : public ComObject<IEnumConnectionPoints> {
+public:
+    explicit PointEnumerator(IConnectionPoint* point, ULONG next = 0) : m_point(point), m_next(next) {}
+
+    HRESULT KZ_CALL Next(ULONG wanted, IConnectionPoint** points, ULONG* fetched) override
+    {
+        if (!points)
+            return E_POINTER;
+        ULONG count = 0;
+        if (wanted > 0 && m_point && m_next == 0) {
+            m_point.CopyTo(&points[0]);
+            m_next = count = 1;
+        }
+        if (fetched)
+            *fetched = count;
+        return count == wanted ? S_OK : S_FALSE;
+    }
+    HRESULT KZ_CALL Skip(ULONG count) override
+    {
+        const ULONG left = m_point && m_next == 0 ? 1 : 0;
+        m_next += std::min(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    }
+    HRESULT KZ_CALL Reset() override
+    {
+        m_next = 0;
+        return S_OK;
+    }
+    HRESULT KZ_CALL Clone(IEnumConnectionPoints** clone) override
+    {
+        return CreateCom<PointEnumerator>(clone, m_point.Get(), m_next);
+    }
+
+private:
+    ComPtr<IConnectionPoint> m_point;
+    ULONG m_next;
+};
+
+std::wstring PathOfBstr(BSTR text)
+{
+    return std::wstring(BstrView(text));
+}
+
+// The context of the workspace's target with that file, else the shell's.
+tagThis* ContextForTarget(IKZ_ServiceTable* services, const std::wstring& targetPath, tagThis* root)
+{
+    ComPtr<IKZ_Target> target;
+    if (const auto workspace = FindService<IKZ_Workspace>(services);
+        workspace && !targetPath.empty() && SUCCEEDED(workspace->FindTarget(KZStringPtr(targetPath), &target))) {
+        if (tagThis* context = ContextOf(target.Get()))
+            return context;
+    }
+    return root;
+}
+
+// The entries of the sheets that are plain MDI children, with their windows.
+void ForEachSheet(const tagThis* context, const std::function<bool(HWND, const tagLibEntry&)>& visit)
+{
+    for (HWND child = GetWindow(context->hwndClient, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindow(child, GW_OWNER) || GetWindowLongPtrW(child, sizeof(LONG_PTR)) != 0)
+            continue;
+        tagLibEntry entry{};
+        if (SendMessageW(child, msg::GetEntry, 0, reinterpret_cast<LPARAM>(&entry)) && !visit(child, entry))
+            return;
+    }
+}
+
+std::wstring EntryKeyOf(const tagLibEntry& entry)
+{
+    const auto keys = entry.argument ? ParseUrl(entry.argument) : std::nullopt;
+    if (keys) {
+        if (const auto found = keys->find(L"entry"); found != keys->end())
+            return found->second;
+    }
+    return entry.name;
+}
+
+// An entry name that would reach outside the folder when it becomes a file name.
+bool IsPlainFileName(std::wstring_view name)
+{
+    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos && name != L"." && name != L"..";
+}
+
+class ApplicationService final : public AutomationObject<IKZPApplicationService>,
+                                 public IConnectionPointContainer,
+                                 public IKZ_IdleRequest {
+public:
+    explicit ApplicationService(IKZ_ServiceTable* services) : m_services(services), m_subscriber(*this) {}
+
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id == IID_IConnectionPointContainer) {
+            *object = static_cast<IConnectionPointContainer*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (object && id == __uuidof(IKZ_IdleRequest)) {
+            *object = static_cast<IKZ_IdleRequest*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return AutomationObject::QueryInterface(id, object);
+    }
+    ULONG KZ_CALL AddRef() override { return AutomationObject::AddRef(); }
+    ULONG KZ_CALL Release() override { return AutomationObject::Release(); }
+
+    HRESULT KZ_CALL GetTitle(BSTR* title) override
+    {
+        const tagThis* context = Root();
+        return ToBstr(context && context->sheetBlock ? context->sheetBlock->title : L"", title);
+    }
+    HRESULT KZ_CALL GetFrameWindow(IOleWindow** window) override
+    {
+        const tagThis* context = Root();
+        return KZ_CreatePluginOleWindow(m_services.Get(), context ? context->hwndFrame : nullptr, window);
+    }
+    HRESULT KZ_CALL GetFont(LONG_PTR* font) override
+    {
+        if (!font)
+            return E_POINTER;
+        tagThis* context = Root();
+        *font = context ? reinterpret_cast<LONG_PTR>(KZ_UtilGetProfFont(context)) : 0;
+        return S_OK;
+    }
+    HRESULT KZ_CALL OpenURL(BSTR url) override
+    {
+        if (!url)
+            return E_INVALIDARG;
+        tagThis* context = Root();
+        if (const auto keys = ParseUrl(BstrView(url))) {
+            if (const auto target = keys->find(L"target"); target != keys->end())
+                context = ContextForTarget(m_services.Get(), target->second, context);
+        }
+        return context ? KZ_Hyperlink(context, url) : E_FAIL;
+    }
+    HRESULT KZ_CALL GetSettings(IKZPPropertySet** settings) override
+    {
+        if (!settings)
+            return E_POINTER;
+        *settings = nullptr;
+        ComPtr<IKZ_Key> key;
+        KZ_RETURN_IF_FAILED(QueryService(m_services.Get(), service::UserKey, key));
+        return KZ_CreatePluginPropertySet(m_services.Get(), key.Get(), settings);
+    }
+    HRESULT KZ_CALL ToggleToolWindow(long dockId) override
+    {
+        ComPtr<IKZ_Dock> dock;
+        KZ_RETURN_IF_FAILED(QueryService(m_services.Get(), dock));
+        return dock->Toggle(dockId);
+    }
+    HRESULT KZ_CALL GetToolWindow(long dockId, LONG_PTR* window) override
+    {
+        if (!window)
+            return E_POINTER;
+        ComPtr<IKZ_Dock> dock;
+        KZ_RETURN_IF_FAILED(QueryService(m_services.Get(), dock));
+        HWND pane = nullptr;
+        const HRESULT result = dock->GetDockedWindow(dockId, &pane);
+        *window = reinterpret_cast<LONG_PTR>(pane);
+        return result;
+    }
+    HRESULT KZ_CALL FindPluginSheet(BSTR name, BSTR entry, LONG_PTR* window) override
+    {
+        if (!window)
+            return E_POINTER;
+        const tagThis* context = Root();
+        if (!context || !context->hwndClient)
+            return E_FAIL;
+        ForEachSheet(context, [&](HWND sheet, const tagLibEntry& shown) {
+            if (shown.painterCommand != cmd::PluginPainter || BstrView(name) != shown.library
+                || BstrView(entry) != EntryKeyOf(shown))
+                return true;
+            *window = reinterpret_cast<LONG_PTR>(sheet);
+            return false;
+        });
+        return S_OK;
+    }
+    HRESULT KZ_CALL ClosePluginSheets(BSTR name) override
+    {
+        const tagThis* context = Root();
+        if (!context || !context->hwndClient)
+            return E_FAIL;
+        ForEachSheet(context, [&](HWND sheet, const tagLibEntry& shown) {
+            if (shown.painterCommand == cmd::PluginPainter && BstrView(name) == shown.library)
+                PostMessageW(sheet, WM_CLOSE, 0, 0);
+            return true;
+        });
+        return S_OK;
+    }
+    HRESULT KZ_CALL ShowHelp(long topic) override
+    {
+        if (tagThis* context = Root())
+            KZ_HelpForDialogEx(context, static_cast<UINT>(topic));
+        return S_OK;
+    }
+    HRESULT KZ_CALL ImportApplication(BSTR targetPath, BSTR libraryPath, BSTR sourceEntry, BSTR application,
+                                      BSTR source) override;
+    HRESULT KZ_CALL CheckRavelinSyntax(BSTR source, BSTR* error) override;
+    HRESULT KZ_CALL GetSourceControlStatus(BSTR, BSTR, BSTR, long* status) override
+    {
+        if (!status)
+            return E_POINTER;
+        // The status comes from the library manager; without it there is none to give.
+        ComPtr<IUnknown> manager;
+        return QueryService(m_services.Get(), kLibraryManagerService, manager);
+    }
+    HRESULT KZ_CALL MakeRelativePath(BSTR path, BSTR baseFile, BSTR* relative) override
+    {
+        return ToBstr(MakeRelative(PathOfBstr(path), FolderOf(BstrView(baseFile))), relative);
+    }
+    HRESULT KZ_CALL ExportLibrarySources(BSTR targetPath, BSTR libraryPath, BSTR folder) override;
+    HRESULT KZ_CALL GetDatabasePainterWindow(LONG_PTR* window) override
+    {
+        if (!window)
+            return E_POINTER;
+        const tagThis* context = Root();
+        if (!context || !context->hwndClient)
+            return E_FAIL;
+        ForEachSheet(context, [&](HWND sheet, const tagLibEntry& shown) {
+            if (shown.painterCommand != cmd::DatabasePainter)
+                return true;
+            *window = reinterpret_cast<LONG_PTR>(sheet);
+            return false;
+        });
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetTableNames(long* count, BSTR** names) override;
+
+    // IConnectionPointContainer
+    HRESULT KZ_CALL EnumConnectionPoints(IEnumConnectionPoints** points) override
+    {
+        return CreateCom<PointEnumerator>(points, m_point.Get());
+    }
+    HRESULT KZ_CALL FindConnectionPoint(REFIID id, IConnectionPoint** point) override
+    {
+        if (!point)
+            return E_POINTER;
+        *point = nullptr;
+        if (!m_point || id != __uuidof(IKZPApplicationEvents))
+            return CONNECT_E_NOCONNECTION;
+        return m_point.CopyTo(point);
+    }
+
+    // IKZ_IdleRequest
+    HRESULT KZ_CALL OnIdle(UINT) override
+    {
+        if (m_point)
+            m_point->Fire([](IKZPApplicationEvents* sink) { return sink->OnIdle(0); });
+        return S_OK;
+    }
+
+    HRESULT Advise()
+    {
+        if (!m_point)
+            *m_point.GetAddressOf() = new EventPoint(this);
+        ComPtr<IKZ_IdleService> idle;
+        const HRESULT result = QueryService(m_services.Get(), idle);
+        if (idle && !m_idle)
+            m_idle = SUCCEEDED(idle->Subscribe(this));
+        if (const auto events = FindService<ISelectionService>(m_services.Get(), service::ShellEvents);
+            events && !m_selection)
+            m_selection = SUCCEEDED(events->Subscribe(&m_subscriber));
+        g_advised = this;
+        return result;
+    }
+    void Unadvise()
+    {
+        if (g_advised == this)
+            g_advised = nullptr;
+        if (const auto idle = FindService<IKZ_IdleService>(m_services.Get()); idle && std::exchange(m_idle, false))
+            idle->Unsubscribe(this);
+        if (const auto events = FindService<ISelectionService>(m_services.Get(), service::ShellEvents);
+            events && std::exchange(m_selection, false))
+            events->Unsubscribe(&m_subscriber);
+    }
+
+    void FireObjectSaved(BSTR url) const
+    {
+        if (m_point)
+            m_point->Fire([url](IKZPApplicationEvents* sink) { return sink->OnObjectSaved(url); });
+    }
+
+private:
+    // The part that hears the shell's events; it is not offered by QueryInterface.
+    class Subscriber final : public IKZ_Subscriber {
+    public:
+        explicit Subscriber(ApplicationService& owner) : m_owner(owner) {}
+        HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+        {
+            if (!object)
+                return E_POINTER;
+            *object = nullptr;
+            if (id != IID_IUnknown && id != __uuidof(IKZ_Subscriber))
+                return E_NOINTERFACE;
+            *object = this;
+            AddRef();
+            return S_OK;
+        }
+        ULONG KZ_CALL AddRef() override { return m_owner.AddRef(); }
+        ULONG KZ_CALL Release() override { return m_owner.Release(); }
+        HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+        {
+            if (code == kFontChanged && m_owner.m_point) {
+                const auto font = reinterpret_cast<LONG_PTR>(data);
+                m_owner.m_point->Fire([font](IKZPApplicationEvents* sink) { return sink->OnFontChanged(font); });
+            }
+            return S_OK;
+        }
+
+    private:
+        ApplicationService& m_owner;
+    };
+
+    ~ApplicationService() override
+    {
+        Unadvise();
+        if (m_point)
+            m_point->Orphan();
+    }
+
+    tagThis* Root() const { return FindService<tagThis>(m_services.Get(), service::RootContext).Get(); }
+
+    ComPtr<IKZ_ServiceTable> m_services;
+    Subscriber m_subscriber;
+    ComPtr<EventPoint> m_point;
+    bool m_idle = false;
+    bool m_selection = false;
+};
+
+HRESULT ApplicationService::ImportApplication(BSTR targetPath, BSTR libraryPath, BSTR sourceEntry, BSTR application,
+                                              BSTR source)
+{
+    const std::wstring library = PathOfBstr(libraryPath);
+    const std::wstring entry = PathOfBstr(sourceEntry);
+    const std::wstring name = PathOfBstr(application);
+    const size_t dot = entry.find(L'.');
+    if (dot == std::wstring::npos || entry.substr(dot) != L".sra" || library.empty() || name.empty())
+        return E_FAIL;
+    tagThis* context = ContextForTarget(m_services.Get(), PathOfBstr(targetPath), Root());
+    if (!context)
+        return E_FAIL;
+    if (!FileExists(library) && shr_LibCreate(library.c_str(), nullptr) != LibStatus::Ok)
+        return E_FAIL;
+    {
+        Library file(library, LibMode::Write);
+        if (!file || file.WriteSource(entry, BstrView(source)) != LibStatus::Ok)
+            return E_FAIL;
+        // What the application's name stood for before goes only once its new source is written.
+        if (!EqualsNoCase(name, entry) && file.Has(name))
+            file.Delete(name);
+        if (file.Commit() != LibStatus::Ok)
+            return E_FAIL;
+    }
+    RuntimeSession* session = vm_BatchSessionCreate(nullptr, context->heap);
+    if (!session)
+        return E_FAIL;
+    const wchar_t* libraries[] = {library.c_str()};
+    vm_LibListSet(session, libraries, 1);
+    const bool loaded = vm_ApplicationSet(session, library.c_str(), name.c_str());
+    vm_SessionEnd(session);
+    return loaded ? S_OK : E_FAIL;
+}
+
+HRESULT ApplicationService::CheckRavelinSyntax(BSTR source, BSTR* error)
+{
+    if (!error)
+        return E_POINTER;
+    static const HMODULE s_engine = LoadProductLibrary(L"kzrve170.dll");
+    auto* create = FindExport<decltype(rve_ObjectCreate)>(s_engine, "rve_ObjectCreate");
+    auto* destroy = FindExport<decltype(rve_ObjectDestroy)>(s_engine, "rve_ObjectDestroy");
+    if (!create || !destroy)
+        return ToBstr(L"The Ravelin engine (kzrve170.dll) is not installed.", error) == S_OK ? E_FAIL : E_OUTOFMEMORY;
+    wchar_t message[256] = L"";
+    if (RavelinObject* object = create(std::wstring(BstrView(source)).c_str(), message, 256)) {
+        destroy(object);
+        return S_OK;
+    }
+    message[std::size(message) - 1] = L'\0';
+    return ToBstr(message, error) == S_OK ? E_FAIL : E_OUTOFMEMORY;
+}
+
+HRESULT ApplicationService::ExportLibrarySources(BSTR targetPath, BSTR libraryPath, BSTR folder)
+{
+    const auto workspace = FindService<IKZ_Workspace>(m_services.Get());
+    ComPtr<IKZ_Target> target;
+    if (!workspace)
+        return E_FAIL;
+    KZ_RETURN_IF_FAILED(workspace->FindTarget(KZStringPtr(BstrView(targetPath)), target.GetAddressOf()));
+    ComPtr<IKZ_ServiceTable> targetServices;
+    KZ_RETURN_IF_FAILED(target->GetServiceContainer(targetServices.GetAddressOf()));
+    const std::wstring library = PathOfBstr(libraryPath);
+    ComPtr<IKZPTargetObject> object;
+    KZ_RETURN_IF_FAILED(
+        KZP_CreateTargetObject(targetServices.Get(), target.Get(), KZStringPtr(library), object.GetAddressOf()));
+    const Library file(library, LibMode::Read);
+    if (!file)
+        return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
+    ComPtr<IKZPEnumKZObjects> entries;
+    KZ_RETURN_IF_FAILED(object->GetObjects(entries.GetAddressOf()));
+    const std::wstring prefix(BstrView(folder));
+    HRESULT result = S_OK;
+    ComPtr<IKZPKZObject> entry;
+    while (entries->Next(entry.ReleaseAndGetAddressOf()) == S_OK) {
+        BSTR nameText = nullptr, typeText = nullptr;
+        entry->GetName(&nameText);
+        entry->GetType(&typeText);
+        const UniqueBstr nameOwner(nameText), typeOwner(typeText);
+        const std::wstring name(BstrView(nameText));
+        const wchar_t* extension = SysStringLen(typeText) == 1 ? SourceExtensionOf(typeText[0]) : nullptr;
+        if (!extension)
+            continue;
+        std::wstring sourceText;
+        if (!IsPlainFileName(name) || file.ReadSource(name + extension, sourceText) != LibStatus::Ok) {
+            result = E_FAIL;
+            continue;
+        }
+        const int length = static_cast<int>(sourceText.size());
+        std::string bytes(
+            length ? WideCharToMultiByte(CP_ACP, 0, sourceText.data(), length, nullptr, 0, nullptr, nullptr) : 0, '\0');
+        if (length)
+            WideCharToMultiByte(CP_ACP, 0, sourceText.data(), length, bytes.data(), static_cast<int>(bytes.size()),
+                                nullptr, nullptr);
+        if (FAILED(SaveFile(prefix + name + extension, bytes)))
+            result = E_FAIL;
+    }
+    return result;
+}
+
+HRESULT ApplicationService::GetTableNames(long* count, BSTR** names)
+{
+    if (!count || !names)
+        return E_POINTER;
+    const tagThis* context = Root();
+    auto* request = context ? static_cast<db::tagDBRequest*>(context->transaction) : nullptr;
+    if (!request)
+        return S_OK;
+    ItemList* tables = nullptr;
+    if (db::shr_DbTableListLoad(&tables, request) != 0 || !tables)
+        return E_FAIL;
+    std::vector<const wchar_t*> kept;
+    for (const ItemListNode* node = tables->first; node; node = node->next) {
+        const auto* table = static_cast<const db::tagDBTableInfo*>(node->item);
+        if (table && !table->isSystem)
+            kept.push_back(table->name);
+    }
+    auto* block = static_cast<BSTR*>(CoTaskMemAlloc(kept.size() * sizeof(BSTR)));
+    if (block) {
+        for (size_t index = 0; index < kept.size(); ++index)
+            block[index] = SysAllocString(kept[index]);
+        *count = static_cast<long>(kept.size());
+        *names = block;
+    }
+    db::shr_DbTableListFree(tables->heap, tables);
+    return block || kept.empty() ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace
+
+HRESULT CreatePluginApplicationService(IKZ_ServiceTable* services, IKZPApplicationService** service)
+{
+    if (!services || !service)
+        return E_INVALIDARG;
+    *service = new (std::nothrow) ApplicationService(services);
+    return *service ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT AdvisePluginApplication(IKZPApplicationService* service)
+{
+    return service ? static_cast<ApplicationService*>(service)->Advise() : E_POINTER;
+}
+
+void UnadvisePluginApplication()
+{
+    if (g_advised)
+        g_advised->Unadvise();
+}
+
+void NotifyPluginSinksObjectSaved(BSTR url)
+{
+    if (g_advised)
+        g_advised->FireObjectSaved(url);
+}
+
+} // namespace kz

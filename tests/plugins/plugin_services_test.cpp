@@ -1,0 +1,389 @@
+// The shell's services for plug-ins, driven through the real host server in the running IDE: by the sample plug-in
+// as a third party uses them, and by the test as a plug-in would call them.
+
+#include "kz/database/profile_service.h"
+#include "kz/plugins/services.h"
+#include "kz/shell/commands.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/service_ids.h"
+#include "support/collections.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/targets.h"
+#include "tests/workspace/workspace_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kSampleClass[] = L"{5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}";
+constexpr long kWalkWorkspace = 3;
+constexpr long kExportSources = 4;
+
+std::wstring BuildFile(const wchar_t* folder, const wchar_t* name)
+{
+    return JoinPath(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), folder), name);
+}
+
+void Register(const std::wstring& path)
+{
+    const UniqueModule module(LoadLibraryW(path.c_str()));
+    ASSERT_TRUE(module) << path;
+    const auto entry = FindExport<HRESULT __stdcall()>(module.get(), "DllRegisterServer");
+    ASSERT_TRUE(entry);
+    ASSERT_EQ(entry(), S_OK);
+}
+
+HostedIde& TheIde()
+{
+    return HostedIde::Shared([](HostedIde& ide) {
+        QuietStartProfile();
+        Register(BuildFile(L"bin", L"kzphost170.dll"));
+        Register(BuildFile(L"examples", L"kzsample_plugin.dll"));
+        const Key profile = ProductKey().Create(L"DatabaseProfiles\\Korvane\\Plugin Test");
+        profile.SetText(L"DBMS", L"ODBC");
+        profile.SetText(L"LogPassword", L"kept");
+        const SampleWorkspace sample(ide.Folder());
+        sample.Write(L"w_main.srw", WindowSource(L"w_main"));
+        sample.Write(L"d_orders.srq", L"release 17;\nPROCEDURE kzselect(table(name=\"orders\"));\n");
+        sample.Write(L"f_grüße.srf", L"global function integer f_grüße ();return 1\nend function\n");
+        return sample.Arguments();
+    });
+}
+
+struct Bstr {
+    Bstr() = default;
+    explicit Bstr(const std::wstring& text) : text(SysAllocStringLen(text.data(), static_cast<UINT>(text.size()))) {}
+    ~Bstr() { SysFreeString(text); }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    BSTR* Out()
+    {
+        SysFreeString(std::exchange(text, nullptr));
+        return &text;
+    }
+    std::wstring String() const { return text ? std::wstring(text, SysStringLen(text)) : L""; }
+    operator BSTR() const { return text; }
+    BSTR text = nullptr;
+};
+
+class PluginServices : public testing::Test {
+protected:
+    std::wstring Path(std::wstring_view name) const { return ide.Folder().Path(name); }
+
+    // A service of the shell, as a plug-in finds it through the host.
+    template <typename Interface>
+    static ComPtr<Interface> Service(tagThis* root, const wchar_t* classId)
+    {
+        const auto container = FindService<IKZPServiceContainer>(root->services, plugin::ServiceContainer);
+        ComPtr<IUnknown> service;
+        if (container)
+            container->GetService(Bstr(classId), service.GetAddressOf());
+        return QueryAs<Interface>(service);
+    }
+
+    static ComPtr<IKZPPluginCommands> Sample(tagThis* root)
+    {
+        CLSID id{};
+        CLSIDFromString(kSampleClass, &id);
+        ComPtr<IKZPPluginCommands> plugin;
+        KZ_GetPluginService(root->services, id, __uuidof(IKZPPluginCommands),
+                            reinterpret_cast<void**>(plugin.GetAddressOf()));
+        return plugin;
+    }
+
+    static std::wstring Description(IKZPPluginCommands* plugin)
+    {
+        Bstr text;
+        plugin->GetDescription(text.Out());
+        return text.String();
+    }
+
+    static ComPtr<IKZPTarget> SampleTarget(tagThis* root, const std::wstring& path)
+    {
+        ComPtr<IKZPWorkspace> workspace;
+        Service<IKZPWorkspaceService>(root, plugin::kWorkspaceService)->GetWorkspace(&workspace);
+        ComPtr<IKZPTarget> target;
+        if (workspace)
+            workspace->FindTarget(Bstr(path), &target);
+        return target;
+    }
+
+    HostedIde& ide = TheIde();
+};
+
+TEST_F(PluginServices, TheSampleWalksTargetsLibrariesAndEntriesIntoTheOutputWindow)
+{
+    std::wstring description;
+    ide.Run([&](tagThis* root) {
+        const auto sample = Sample(root);
+        ASSERT_TRUE(sample);
+        ASSERT_EQ(sample->Exec(kWalkWorkspace, Bstr(L"service"), nullptr), S_OK);
+        description = Description(sample.Get());
+    });
+    const std::wstring library = L"Library " + Path(L"sample.kzl") + L" of " + Path(L"sample.kzt");
+    EXPECT_TRUE(Contains(description, library + L" |   sample (a) |   f_grüße (f) |   d_orders (q) |   w_main (w)"))
+        << description;
+    ide.Settle();
+    const std::vector<std::wstring> lines = OutputList(ide).Items();
+    EXPECT_NE(std::ranges::find(lines, library), lines.end()) << Join(lines, L"\n");
+    EXPECT_NE(std::ranges::find(lines, L"  w_main (w)"), lines.end());
+}
+
+TEST_F(PluginServices, TheSampleExportsEachEntryAsAnAnsiFile)
+{
+    const std::wstring folder = Path(L"exported") + L"\\";
+    CreateFolder(folder);
+    std::wstring description;
+    ide.Run([&](tagThis* root) {
+        const auto sample = Sample(root);
+        ASSERT_EQ(sample->Exec(kExportSources, Bstr(folder), nullptr), S_OK);
+        description = Description(sample.Get());
+    });
+    EXPECT_TRUE(Contains(description, L"exported 4 entries")) << description;
+    const std::string function = ide.Folder().Read(L"exported\\f_grüße.srf");
+    // One byte a character in the ANSI code page, and none cut off.
+    EXPECT_EQ(function, "global function integer f_gr\xFC\xDF"
+                        "e ();return 1\r\nend function\r\n");
+    EXPECT_FALSE(ide.Folder().Read(L"exported\\d_orders.srq").empty());
+    EXPECT_FALSE(ide.Folder().Read(L"exported\\w_main.srw").empty());
+
+    // A library that is not there is a failure, not an export of nothing.
+    ide.Run([&](tagThis* root) {
+        const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
+        EXPECT_TRUE(FAILED(
+            application->ExportLibrarySources(Bstr(Path(L"sample.kzt")), Bstr(Path(L"absent.kzl")), Bstr(folder))));
+        EXPECT_TRUE(FAILED(
+            application->ExportLibrarySources(Bstr(Path(L"none.kzt")), Bstr(Path(L"sample.kzl")), Bstr(folder))));
+    });
+}
+
+TEST_F(PluginServices, SavingTellsThePluginAndItsSinkTheSourceType)
+{
+    std::wstring description;
+    ide.Run([&](tagThis* root) {
+        tagLibEntry entry{};
+        entry.painterCommand = cmd::WindowPainter;
+        wcscpy(entry.name, L"w_main");
+        wcscpy(entry.library, Path(L"sample.kzl").c_str());
+        KZ_NotifyPluginsObjectSaved(root, &entry, 0);
+        // A database profile has no source: the sink hears of it without a URL.
+        entry.painterCommand = cmd::DatabaseProfile;
+        KZ_NotifyPluginsObjectSaved(root, &entry, 0);
+        description = Description(Sample(root).Get());
+    });
+    const size_t heard = description.find(L"; heard ");
+    ASSERT_NE(heard, std::wstring::npos) << description;
+    const size_t next = description.find(L"; heard ", heard + 1);
+    const auto keys = ParseUrl(description.substr(heard + 8, next - heard - 8));
+    ASSERT_TRUE(keys) << description;
+    EXPECT_EQ(keys->at(L"type"), L"srw");
+    EXPECT_EQ(keys->at(L"service"), L"Window");
+    EXPECT_EQ(keys->at(L"entry"), L"w_main");
+    EXPECT_EQ(keys->at(L"target"), Path(L"sample.kzt"));
+    EXPECT_TRUE(Contains(description, L"; heard (none)")) << description;
+}
+
+TEST_F(PluginServices, TargetsAreFoundByTheirExactPathAndKeepTheirValues)
+{
+    ide.Run([&](tagThis* root) {
+        EXPECT_FALSE(SampleTarget(root, ToUpper(Path(L"sample.kzt"))));
+        const auto target = SampleTarget(root, Path(L"sample.kzt"));
+        ASSERT_TRUE(target);
+        Bstr text;
+        EXPECT_EQ(target->GetTypeName(text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"KZTarget");
+        EXPECT_EQ(target->GetName(text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"sample");
+        EXPECT_EQ(target->GetProperty(Bstr(L"appname"), text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"sample");
+        EXPECT_EQ(target->Reserved1(), E_NOTIMPL);
+
+        // A path value is stored relative to the base file and read back whole.
+        const Bstr base(Path(L"sample.kzt"));
+        ASSERT_EQ(target->SetPathProperty(Bstr(L"PluginNote"), base, Bstr(Path(L"notes\\a.txt"))), S_OK);
+        EXPECT_EQ(target->GetProperty(Bstr(L"PluginNote"), text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"notes\\a.txt");
+        EXPECT_EQ(target->GetPathProperty(Bstr(L"PluginNote"), base, text.Out()), S_OK);
+        EXPECT_EQ(text.String(), Path(L"notes\\a.txt"));
+
+        ComPtr<IKZPTargetObject> library;
+        EXPECT_EQ(target->FindObject(Bstr(Path(L"sample.kzl")), &library), S_OK);
+        ASSERT_TRUE(library);
+        long size = 0;
+        EXPECT_EQ(library->GetSize(&size), S_OK);
+        EXPECT_GT(size, 0);
+        DATE modified = 0;
+        EXPECT_EQ(library->GetModified(&modified), S_OK);
+        EXPECT_GT(modified, 45000.0);
+
+        // Skip stops at the end; NextMany fills what there is and says it ran out.
+        ComPtr<IKZPEnumKZObjects> entries;
+        ASSERT_EQ(library->GetObjects(&entries), S_OK);
+        EXPECT_EQ(entries->Skip(2), S_OK);
+        IKZPKZObject* items[4] = {};
+        ULONG fetched = 0;
+        EXPECT_EQ(entries->NextMany(4, items, &fetched), S_FALSE);
+        EXPECT_EQ(fetched, 2u);
+        for (IKZPKZObject* item : items) {
+            if (item)
+                item->Release();
+        }
+        EXPECT_EQ(entries->Skip(1), S_FALSE);
+        EXPECT_EQ(entries->NextMany(0, items, &fetched), E_INVALIDARG);
+    });
+    EXPECT_EQ(ReadKeyFile(Path(L"sample.kzt")).Text(L"PluginNote"), L"notes\\a.txt");
+}
+
+TEST_F(PluginServices, WritingEntriesAndLibrariesReportsWhatFailed)
+{
+    ide.Run([&](tagThis* root) {
+        const auto target = SampleTarget(root, Path(L"sample.kzt"));
+        ASSERT_TRUE(target);
+        ComPtr<IKZPTargetObject> library;
+        target->FindObject(Bstr(Path(L"sample.kzl")), &library);
+        ASSERT_TRUE(library);
+        EXPECT_EQ(library->WriteEntry(Bstr(L"f_new.srf"), Bstr(L"global function integer f_new ();return 2\n")), S_OK);
+        EXPECT_TRUE(FAILED(library->WriteEntry(Bstr(L""), Bstr(L"x"))));
+
+        EXPECT_EQ(target->CreateLibrary(Bstr(Path(L"made.kzl")), 1), S_OK);
+        EXPECT_TRUE(FileExists(Path(L"made.kzl")));
+        EXPECT_TRUE(FAILED(target->CreateLibrary(Bstr(Path(L"made.kzl")), 1)));
+        EXPECT_TRUE(FAILED(target->CreateLibrary(Bstr(Path(L"nofolder\\x.kzl")), 1)));
+
+        // A library of no target's file cannot be written.
+        ComPtr<IKZPTargetObject> orphan;
+        ASSERT_EQ(KZP_CreateTargetObject(root->services, nullptr, KZStringPtr(Path(L"nofolder\\y.kzl")), &orphan),
+                  S_OK);
+        EXPECT_TRUE(FAILED(orphan->WriteEntry(Bstr(L"f_x.srf"), Bstr(L"x"))));
+    });
+    std::wstring source;
+    EXPECT_EQ(Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(L"f_new.srf", source), LibStatus::Ok);
+    EXPECT_TRUE(Contains(source, L"return 2"));
+}
+
+TEST_F(PluginServices, ImportingAnApplicationNeedsItsSourceEntryAndKeepsTheOldOneOnFailure)
+{
+    const std::wstring library = Path(L"imported.kzl");
+    ide.Run([&](tagThis* root) {
+        const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
+        const Bstr target(Path(L"sample.kzt")), path(library), name(L"imported");
+        const Bstr source(ReplaceAll(ApplicationSource(), L"sample", L"imported"));
+        EXPECT_EQ(application->ImportApplication(target, path, Bstr(L"imported.srw"), name, source), E_FAIL);
+        EXPECT_FALSE(FileExists(library));
+        EXPECT_EQ(application->ImportApplication(target, path, Bstr(L"imported.sra"), name, source), S_OK);
+    });
+    EXPECT_TRUE(Library(library, LibMode::Read).Has(L"imported.sra"));
+}
+
+TEST_F(PluginServices, PropertySetsAnswerMissingKeysAndValuesWithFalse)
+{
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZPPropertySet> settings;
+        ASSERT_EQ(Service<IKZPApplicationService>(root, plugin::kApplicationService)->GetSettings(&settings), S_OK);
+        ComPtr<IKZPPropertySet> set, missing;
+        ASSERT_EQ(settings->CreateSubSet(Bstr(L"PluginTest"), &set), S_OK);
+        EXPECT_EQ(settings->OpenSubSet(Bstr(L"NoSuchSet"), &missing), S_FALSE);
+        EXPECT_FALSE(missing);
+        EXPECT_EQ(set->SetInteger(Bstr(L"Count"), 42), S_OK);
+        EXPECT_EQ(set->SetString(Bstr(L"Name"), Bstr(L"sample")), S_OK);
+        long number = 0;
+        EXPECT_EQ(set->GetInteger(Bstr(L"Count"), &number), S_OK);
+        EXPECT_EQ(number, 42);
+        EXPECT_EQ(set->GetInteger(Bstr(L"Absent"), &number), S_FALSE);
+        Bstr name, text;
+        EXPECT_EQ(set->GetString(Bstr(L"Absent"), text.Out()), S_FALSE);
+        EXPECT_EQ(set->EnumValues(2, name.Out(), text.Out()), S_FALSE);
+        EXPECT_EQ(set->DeleteValue(Bstr(L"Absent")), S_FALSE);
+        EXPECT_EQ(settings->EnumSubSets(100000, name.Out()), S_FALSE);
+    });
+    EXPECT_EQ(ProductKey().Open(L"PluginTest").Int(L"Count"), 42);
+}
+
+TEST_F(PluginServices, AStreamWritesItsFileBackEvenWithoutCommit)
+{
+    const std::wstring file = ide.Folder().Write(L"stream.kzl", "0123456789");
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZPTargetObject> object;
+        ASSERT_EQ(KZP_CreateTargetObject(root->services, nullptr, KZStringPtr(file), &object), S_OK);
+        ComPtr<IStream> stream;
+        ASSERT_EQ(object->OpenStream(STGM_READWRITE | STGM_SHARE_DENY_READ, &stream), S_OK);
+        // Others may write but not read while it is open.
+        const UniqueHandle reader(AdoptFile(CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                        nullptr, OPEN_EXISTING, 0, nullptr)));
+        EXPECT_FALSE(reader);
+        char bytes[4] = {};
+        ULONG read = 0;
+        EXPECT_EQ(stream->Read(bytes, 4, &read), S_OK);
+        EXPECT_EQ(std::string(bytes, read), "0123");
+        ULARGE_INTEGER size{};
+        size.QuadPart = 6;
+        EXPECT_EQ(stream->SetSize(size), S_OK);
+        EXPECT_EQ(stream->Write("ab", 2, nullptr), S_OK);
+
+        ComPtr<IKZPTargetObject> pathless;
+        ComPtr<IStream> memory;
+        ASSERT_EQ(KZP_CreateTargetObject(root->services, nullptr, nullptr, &pathless), S_OK);
+        ASSERT_EQ(pathless->OpenStream(STGM_READWRITE, &memory), S_OK);
+        EXPECT_EQ(memory->Write("x", 1, nullptr), S_OK);
+        EXPECT_EQ(memory->Commit(STGC_DEFAULT), S_FALSE);
+        DATE modified = 0;
+        EXPECT_EQ(pathless->GetModified(&modified), S_FALSE);
+    });
+    EXPECT_EQ(ide.Folder().Read(L"stream.kzl"), "0123ab");
+}
+
+TEST_F(PluginServices, OutputLinesLoseTheirBreaksAndProfilesKeepTheirPasswords)
+{
+    ide.Run([&](tagThis* root) {
+        ComPtr<IKZPMessageOutput> output, again;
+        const auto messages = Service<IKZPMessageService>(root, plugin::kMessageService);
+        ASSERT_EQ(messages->GetOutput(0, 0, &output), S_OK);
+        ASSERT_EQ(messages->GetOutput(0, 0, &again), S_OK);
+        EXPECT_EQ(output.Get(), again.Get());
+        EXPECT_EQ(output->BeginOperation(Bstr(L"Plug-in test"), nullptr), S_OK);
+        EXPECT_EQ(output->AddMessage(Bstr(L"one\ntwo\tthree\r"), nullptr), S_OK);
+        VARIANT cancelled;
+        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
+        EXPECT_EQ(cancelled.vt, VT_BOOL);
+        EXPECT_EQ(cancelled.boolVal, 0);
+        EXPECT_EQ(output->EndOperation(), S_OK);
+        EXPECT_TRUE(QueryAs<IKZPStatusText>(messages));
+        EXPECT_TRUE(QueryAs<IKZPMessageBox>(messages));
+
+        ComPtr<IKZPDBProfileManager> profiles;
+        ASSERT_EQ(Service<IKZPProfileService>(root, plugin::kProfileService)->GetDBProfileManager(&profiles), S_OK);
+        ComPtr<IKZPProfile> profile;
+        EXPECT_EQ(profiles->GetProfile(Bstr(L""), &profile), E_INVALIDARG);
+        EXPECT_TRUE(FAILED(profiles->GetProfile(Bstr(L"No Such Profile"), &profile)));
+        ASSERT_EQ(profiles->GetProfile(Bstr(L"Plugin Test"), &profile), S_OK);
+        Bstr text;
+        EXPECT_EQ(profile->GetValue(Bstr(L"DBMS"), nullptr, text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"ODBC");
+        EXPECT_EQ(profile->GetValue(Bstr(L"Lock"), Bstr(L"RU"), text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"RU");
+        EXPECT_EQ(profile->GetValue(Bstr(L"LogPassword"), nullptr, text.Out()), E_ACCESSDENIED);
+        EXPECT_EQ(profile->SetValue(Bstr(L"Database"), Bstr(L"orders")), S_OK);
+        EXPECT_EQ(profile->SaveAs(Bstr(L"Plugin Copy")), S_OK);
+        long count = 0;
+        BSTR* names = nullptr;
+        ASSERT_EQ(profiles->GetProfileNames(&count, &names), S_OK);
+        std::vector<std::wstring> listed;
+        for (long index = 0; index < count; ++index) {
+            listed.emplace_back(names[index]);
+            SysFreeString(names[index]);
+        }
+        CoTaskMemFree(names);
+        EXPECT_NE(std::ranges::find(listed, L"Plugin Copy"), listed.end());
+        EXPECT_NE(std::ranges::find(listed, L"Plugin Test"), listed.end());
+    });
+    ide.Settle();
+    const std::vector<std::wstring> lines = OutputList(ide).Items();
+    EXPECT_NE(std::ranges::find(lines, L"one two three "), lines.end()) << Join(lines, L"\n");
+    EXPECT_EQ(ProductKey().Open(L"DatabaseProfiles\\Korvane\\Plugin Copy").Text(L"Database"), L"orders");
+}
+
+} // namespace
+} // namespace kz::test
