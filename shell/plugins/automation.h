@@ -11,6 +11,50 @@ namespace kz {
 
 ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id);
 
+// The dispatch part of such an object: whatever its type information answers.
+class PluginDispatch {
+public:
+    explicit PluginDispatch(REFIID id) : m_typeInfo(LoadPluginTypeInfo(id)) {}
+
+    HRESULT GetTypeInfoCount(UINT* count) const
+    {
+        if (!count)
+            return E_POINTER;
+        *count = m_typeInfo ? 1 : 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(UINT index, ITypeInfo** info) const
+    {
+        if (!info)
+            return E_POINTER;
+        *info = nullptr;
+        if (index != 0 || !m_typeInfo)
+            return DISP_E_BADINDEX;
+        return m_typeInfo.CopyTo(info);
+    }
+    HRESULT GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, DISPID* ids) const
+    {
+        if (id != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        if (!m_typeInfo)
+            return TYPE_E_LIBNOTREGISTERED;
+        return m_typeInfo->GetIDsOfNames(names, count, ids);
+    }
+    HRESULT Invoke(void* object, DISPID member, REFIID id, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                   EXCEPINFO* exception, UINT* badArgument) const
+    {
+        if (id != IID_NULL)
+            return DISP_E_UNKNOWNINTERFACE;
+        if (!m_typeInfo)
+            return TYPE_E_LIBNOTREGISTERED;
+        SetErrorInfo(0, nullptr);
+        return m_typeInfo->Invoke(object, member, flags, parameters, result, exception, badArgument);
+    }
+
+private:
+    ComPtr<ITypeInfo> m_typeInfo;
+};
+
 template <typename Interface>
 class AutomationObject : public ComObject<Interface> {
 public:
@@ -26,47 +70,27 @@ public:
     ULONG KZ_CALL AddRef() override { return ComObject<Interface>::AddRef(); }
     ULONG KZ_CALL Release() override { return ComObject<Interface>::Release(); }
 
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = m_typeInfo ? 1 : 0;
-        return S_OK;
-    }
+    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
     HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
     {
-        if (!info)
-            return E_POINTER;
-        *info = nullptr;
-        if (index != 0 || !m_typeInfo)
-            return DISP_E_BADINDEX;
-        return m_typeInfo.CopyTo(info);
+        return m_dispatch.GetTypeInfo(index, info);
     }
     HRESULT KZ_CALL GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
-        if (id != IID_NULL)
-            return DISP_E_UNKNOWNINTERFACE;
-        if (!m_typeInfo)
-            return TYPE_E_LIBNOTREGISTERED;
-        return m_typeInfo->GetIDsOfNames(names, count, ids);
+        return m_dispatch.GetIDsOfNames(id, names, count, ids);
     }
     HRESULT KZ_CALL Invoke(DISPID member, REFIID id, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
                            EXCEPINFO* exception, UINT* badArgument) override
     {
-        if (id != IID_NULL)
-            return DISP_E_UNKNOWNINTERFACE;
-        if (!m_typeInfo)
-            return TYPE_E_LIBNOTREGISTERED;
-        SetErrorInfo(0, nullptr);
-        return m_typeInfo->Invoke(static_cast<Interface*>(this), member, flags, parameters, result, exception,
-                                  badArgument);
+        return m_dispatch.Invoke(static_cast<Interface*>(this), member, id, flags, parameters, result, exception,
+                                 badArgument);
     }
 
 protected:
-    AutomationObject() : m_typeInfo(LoadPluginTypeInfo(__uuidof(Interface))) {}
+    AutomationObject() : m_dispatch(__uuidof(Interface)) {}
 
 private:
-    ComPtr<ITypeInfo> m_typeInfo;
+    PluginDispatch m_dispatch;
 };
 
 } // namespace kz

@@ -41,49 +41,31 @@ private:
 template <typename Interface>
 class ServicePart : public Interface {
 public:
-    explicit ServicePart(IUnknown* owner) : m_owner(owner), m_typeInfo(LoadPluginTypeInfo(__uuidof(Interface))) {}
+    explicit ServicePart(IUnknown* owner) : m_owner(owner), m_dispatch(__uuidof(Interface)) {}
 
     HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_owner->QueryInterface(id, object); }
     ULONG KZ_CALL AddRef() override { return m_owner->AddRef(); }
     ULONG KZ_CALL Release() override { return m_owner->Release(); }
 
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = m_typeInfo ? 1 : 0;
-        return S_OK;
-    }
+    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
     HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
     {
-        if (!info)
-            return E_POINTER;
-        *info = nullptr;
-        if (index != 0 || !m_typeInfo)
-            return DISP_E_BADINDEX;
-        return m_typeInfo.CopyTo(info);
+        return m_dispatch.GetTypeInfo(index, info);
     }
     HRESULT KZ_CALL GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
     {
-        if (id != IID_NULL)
-            return DISP_E_UNKNOWNINTERFACE;
-        return m_typeInfo ? m_typeInfo->GetIDsOfNames(names, count, ids) : TYPE_E_LIBNOTREGISTERED;
+        return m_dispatch.GetIDsOfNames(id, names, count, ids);
     }
     HRESULT KZ_CALL Invoke(DISPID member, REFIID id, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
                            EXCEPINFO* exception, UINT* badArgument) override
     {
-        if (id != IID_NULL)
-            return DISP_E_UNKNOWNINTERFACE;
-        if (!m_typeInfo)
-            return TYPE_E_LIBNOTREGISTERED;
-        SetErrorInfo(0, nullptr);
-        return m_typeInfo->Invoke(static_cast<Interface*>(this), member, flags, parameters, result, exception,
-                                  badArgument);
+        return m_dispatch.Invoke(static_cast<Interface*>(this), member, id, flags, parameters, result, exception,
+                                 badArgument);
     }
 
 private:
     IUnknown* m_owner;
-    ComPtr<ITypeInfo> m_typeInfo;
+    PluginDispatch m_dispatch;
 };
 
 class MessageBoxPart final : public ServicePart<IKZPMessageBox> {
