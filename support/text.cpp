@@ -118,6 +118,17 @@ std::wstring ReplaceAll(std::wstring_view text, std::wstring_view sought, std::w
     return result.append(text);
 }
 
+std::wstring TildeQuoted(std::wstring_view text, wchar_t quote)
+{
+    std::wstring quoted(1, quote);
+    for (const wchar_t c : text) {
+        if (c == L'~' || c == quote)
+            quoted += L'~';
+        quoted += c;
+    }
+    return quoted += quote;
+}
+
 std::optional<int> ParseInt(std::wstring_view text)
 {
     text = Trim(text);

@@ -9,6 +9,9 @@
 
 namespace kz {
 
+struct Heap;
+struct IKZ_ServiceTable;
+struct IMT_TypeQuery;
 struct tagThis;
 
 // The query governor's rules, as rvp_GetPainterOptions fills them.
@@ -38,9 +41,10 @@ KZ_API BOOL rvp_PromptCriteriaDialog(HWND control, const wchar_t* caption);
 KZ_API void rvp_QueryGovernor(HWND owner, tagThis* context);
 // Builds a query from a question in plain words; mode 1 only shows the query, 0 also makes an object of it.
 KZ_API void rvp_EnglishWizard(tagThis* context, int mode);
+// The colour dialog over the sixteen custom colours that the painters share (kept in the profile).
 KZ_API BOOL rvp_CustomColorsDialog(HWND owner);
 
-// A name the user chooses; null when he cancels.
+// A name the user chooses; null when he cancels. Freed with shr_MemFree(nullptr, ...).
 KZ_API wchar_t* rvp_SelectDisplayFormat(tagThis* context, HWND owner);
 KZ_API wchar_t* rvp_SelectFunction(tagThis* context, HWND owner);
 // A Ravelin object of the current target's libraries, into the buffer; FALSE when none is chosen.
@@ -50,5 +54,120 @@ KZ_API BOOL rvp_SelectRavelinObject(HWND owner, tagThis* context, wchar_t* buffe
 // device context shr_PrintGetJobHandle gave, under the page header that the caller has printed. For an entry that
 // cannot be read or is no object it prints what is wrong and answers FALSE, as it does when there is no such job.
 KZ_API BOOL rvp_PrintObjectReport(tagThis* context, const wchar_t* library, const wchar_t* entry, HWND cancel, HDC job);
+
+// The edit styles of a column: the low byte of RavelinEditStyle::flags is one of the styles, the high bits are
+// options of some of them.
+namespace rves {
+constexpr DWORD Edit = 0x1;
+constexpr DWORD DropDownList = 0x2;
+constexpr DWORD CheckBox = 0x4;
+constexpr DWORD RadioButtons = 0x8;
+constexpr DWORD DropDownObject = 0x10;
+constexpr DWORD EditMask = 0x20;
+constexpr DWORD InkEdit = 0x40;
+constexpr DWORD RichText = 0x80;
+constexpr DWORD StyleMask = 0xFF;
+constexpr DWORD DropDownCalendar = 0x2000000; // edit mask
+constexpr DWORD CodeTable = 0x8000000;        // edit mask
+constexpr DWORD Spin = 0x20000000;            // edit mask; with InkEdit its default settings
+constexpr DWORD ThreeStates = 0x40000000;     // check box
+} // namespace rves
+
+// The data type of a column as the edit-style and format editors group them.
+namespace rvdt {
+constexpr uint8_t Text = 1;
+constexpr uint8_t Number = 2; // also 10 to 13
+constexpr uint8_t DateTime = 3;
+constexpr uint8_t Date = 4;
+constexpr uint8_t Time = 5;
+} // namespace rvdt
+
+// The edit style of one column while a painter edits it. The texts belong to the context's heap.
+struct RavelinEditStyle {
+    wchar_t* column;
+    DWORD flags;                // rves
+    wchar_t* attributes;        // a check box's "text\ton/text\toff[/text\tother]", or an edit mask's code table
+    wchar_t* dropDownObject;    // DropDownObject: the object that drops down
+    wchar_t* displayColumn;     // DropDownObject: its column shown; EditMask: the spin range "min~~max"
+    wchar_t* dataColumn;        // DropDownObject: its column stored
+    wchar_t* mask;              // EditMask
+    wchar_t styleName[40];      // of the database's edit styles; empty for a style of the column's own
+    int32_t spinIncrement;      // EditMask
+    uint8_t dataType;           // rvdt
+    int32_t ink[9];             // InkEdit settings
+    DWORD calendarColors[5];    // title back, title text, trailing text, back, text
+    uint8_t calendarAlignRight; // 1: the drop-down calendar opens to the right
+};
+
+// What rvp_EditStyleBegin reads a column's style into. The painter clears it and fills the first four fields.
+struct RavelinEditStyleContext {
+    tagThis* context;
+    HWND control; // the Ravelin control whose object holds the column
+    const wchar_t* column;
+    HWND owner; // of dialogs and messages
+    Heap* heap; // made by rvp_EditStyleBegin for the texts of both styles, destroyed by rvp_EditStyleFree
+    RavelinEditStyle* style;
+    RavelinEditStyle* loaded; // a style of the database that shr_EditStyleLoad copied in; null when none
+};
+
+// Reads the column's edit style from its object into a new record. FALSE when the control has no such column.
+KZ_API BOOL rvp_EditStyleBegin(RavelinEditStyleContext* context);
+// Writes the record into the object as one modify, whole or not at all; FALSE with nothing changed when the
+// object refuses it (rve_GetLastError says why).
+KZ_API BOOL rvp_EditStyleEnd(RavelinEditStyleContext* context);
+KZ_API void rvp_EditStyleFree(RavelinEditStyleContext* context);
+
+// A check box's attribute text (RavelinEditStyle::attributes) from its text and its on, off and other values, the
+// other only with three states; from the heap.
+KZ_API wchar_t* rvp_CheckBoxTextWrite(Heap* heap, const wchar_t* const values[4], BOOL threeStates);
+// Its text, on, off and other value again, each a text of the heap (empty when the text lacks it).
+KZ_API void rvp_CheckBoxTextRead(Heap* heap, const wchar_t* text, wchar_t* values[4]);
+
+// The display format of a column or computed field while a painter edits it.
+struct RavelinFormatContext {
+    tagThis* context;
+    HWND control;
+    const wchar_t* object;
+    int column;      // of a column, its number; 0 for a computed field
+    Heap* heap;      // made by rvp_FormatBegin, destroyed by rvp_FormatFree
+    wchar_t* format; // on the heap; null when the object has none
+};
+
+KZ_API BOOL rvp_FormatBegin(RavelinFormatContext* context);
+KZ_API BOOL rvp_FormatEnd(RavelinFormatContext* context);
+KZ_API void rvp_FormatFree(RavelinFormatContext* context);
+
+// The type description of an object of a control for the properties view: a variable for each property of the
+// object's kind (and for a column, of its edit style), whose values are described and modified on the control.
+// The services are the painter's; *type gets one reference, or null when the control has no such object.
+KZ_API HRESULT rvp_ReadEditStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name, IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadDropDownListStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                         IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadCheckBoxStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                     IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadRadioButtonsStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                         IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadDropDownRvStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                       IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadEditMaskStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                     IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadInkEditStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                    IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadRichTextStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                     IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadComputeAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                         IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadTextAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                      IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadBitmapAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                        IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadLineAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                      IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadEllipseAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                         IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadRectangleAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                           IMT_TypeQuery** type);
+KZ_API HRESULT rvp_ReadRoundRectangleAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                                IMT_TypeQuery** type);
 
 } // namespace kz

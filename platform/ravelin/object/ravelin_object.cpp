@@ -21,15 +21,21 @@ constexpr TypeWord kTypeWords[] = {
 
 // The groups of attributes that choose an edit style, in the order in which they are looked for.
 struct StyleGroup {
-    const wchar_t* prefix;
+    std::wstring_view name; // the group's attributes begin with it and a full stop
     EditStyle style;
 };
 
 constexpr StyleGroup kStyleGroups[] = {
-    {L"ddlb.", EditStyle::DropDownList}, {L"ddrv.", EditStyle::DropDownObject},
-    {L"checkbox.", EditStyle::CheckBox}, {L"radiobuttons.", EditStyle::RadioButtons},
-    {L"editmask.", EditStyle::EditMask}, {L"edit.", EditStyle::Edit},
+    {L"ddlb", EditStyle::DropDownList}, {L"ddrv", EditStyle::DropDownObject},
+    {L"checkbox", EditStyle::CheckBox}, {L"radiobuttons", EditStyle::RadioButtons},
+    {L"editmask", EditStyle::EditMask}, {L"inkedit", EditStyle::InkEdit},
+    {L"richtext", EditStyle::RichText}, {L"edit", EditStyle::Edit},
 };
+
+bool InGroup(std::wstring_view attribute, std::wstring_view group)
+{
+    return attribute.size() > group.size() && attribute[group.size()] == L'.' && StartsWithNoCase(attribute, group);
+}
 
 } // namespace
 
@@ -61,11 +67,22 @@ std::wstring WordOfType(RavelinType type, int length)
     return L"char(1)";
 }
 
+const wchar_t* EditStyleName(EditStyle style)
+{
+    const auto* group = std::ranges::find(kStyleGroups, style, &StyleGroup::style);
+    return group == std::end(kStyleGroups) ? L"edit" : group->name.data();
+}
+
 EditStyle EditStyleOf(const Element& column)
 {
+    const std::wstring named = column.Text(L"edit.style");
+    for (const StyleGroup& group : kStyleGroups) {
+        if (EqualsNoCase(named, group.name))
+            return group.style;
+    }
     for (const StyleGroup& group : kStyleGroups) {
         for (const Attribute& attribute : column.attributes) {
-            if (StartsWithNoCase(attribute.name, group.prefix))
+            if (InGroup(attribute.name, group.name) && !EqualsNoCase(attribute.name, L"edit.style"))
                 return group.style;
         }
     }
@@ -437,6 +454,15 @@ std::wstring RavelinObject::Describe(std::wstring_view property) const
         return ravelin::WriteElement(*element);
     if (const Attribute* found = element->Find(attribute))
         return ValueText(found->value);
+    if (element->kind == L"column" && EqualsNoCase(attribute, L"edit.style"))
+        return ravelin::EditStyleName(ravelin::EditStyleOf(*element));
+    if (element->kind == L"column" && EqualsNoCase(attribute, L"coltype")) {
+        const auto columns = TableColumns();
+        const int id = element->Number(L"id");
+        if (id >= 1 && id <= std::ssize(columns))
+            return ravelin::WordOfType(columns[id - 1].type, columns[id - 1].length);
+        return ravelin::WordOfType(RavelinType::String, 0);
+    }
     // A display column answers for its table column.
     if (element->kind == L"column" && Table()) {
         const auto definitions = Table()->All(L"column");

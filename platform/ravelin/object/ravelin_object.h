@@ -8,7 +8,7 @@ namespace kz {
 namespace ravelin {
 
 // How a column takes what is typed, from the first group of its attributes that names one.
-enum class EditStyle { Edit, DropDownList, DropDownObject, CheckBox, RadioButtons, EditMask };
+enum class EditStyle { Edit, DropDownList, DropDownObject, CheckBox, RadioButtons, EditMask, InkEdit, RichText };
 
 // A column of the table block: what the data source gives, in the order of the ids.
 struct TableColumn {
@@ -29,7 +29,11 @@ struct CodeEntry {
 
 RavelinType TypeFromWord(std::wstring_view word, int* length = nullptr);
 std::wstring WordOfType(RavelinType type, int length);
+// An "edit.style" that names a style overrules the groups, so that a painter can change the style and keep the
+// settings of the others.
 EditStyle EditStyleOf(const Element& column);
+// "edit", "ddlb", "ddrv", "checkbox", "radiobuttons", "editmask", "inkedit" or "richtext".
+const wchar_t* EditStyleName(EditStyle style);
 // "display~tdata/display~tdata", or entries of one text each.
 std::vector<CodeEntry> CodeTable(const Element& column);
 // Of typed characters; 0 for no limit.

@@ -6,6 +6,7 @@ namespace kz::rvp {
 
 namespace dialog {
 constexpr int QueryGovernor = 3401;
+constexpr int DisplayFormat = 3402;
 } // namespace dialog
 
 // The query governor's controls.
@@ -15,6 +16,7 @@ constexpr int MaxTables = 3412;
 constexpr int NoCrossProducts = 3413;
 constexpr int NoOuterJoins = 3414;
 constexpr int NoDistinct = 3415;
+constexpr int FormatList = 3421;
 } // namespace item
 
 namespace text {

@@ -15,12 +15,6 @@ namespace {
 
 constexpr int kFailed = -1;
 
-// Between double quotes, with a tilde before each double quote and tilde.
-std::wstring QuotedForModify(const std::wstring& text)
-{
-    return L'"' + ReplaceAll(ReplaceAll(text, L"~", L"~~"), L"\"", L"~\"") + L'"';
-}
-
 std::wstring Taken(wchar_t* text)
 {
     const std::wstring copy = OrEmpty(text);
@@ -171,7 +165,7 @@ Value Filter(HWND grid, NativeCall&)
 
 Value SetSort(HWND grid, NativeCall& call)
 {
-    const std::wstring sort = L"ravelin.table.sort=" + QuotedForModify(call.arguments[0].AsText());
+    const std::wstring sort = L"ravelin.table.sort=" + TildeQuoted(call.arguments[0].AsText(), L'"');
     return Value::Whole(Taken(rve_Modify(grid, sort.c_str())).empty() ? 1 : kFailed);
 }
 

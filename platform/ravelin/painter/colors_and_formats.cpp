@@ -1,0 +1,106 @@
+// The painters' custom colours and the choice of a display format.
+
+#include <commdlg.h>
+
+#include "kz/ravelin/painter.h"
+#include "kz/shared/dialogs.h"
+#include "kz/shared/memory.h"
+#include "kz/shared/profile.h"
+#include "platform/ravelin/painter/painter_resources.h"
+#include "support/text.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+constexpr wchar_t kSection[] = L"Ravelin";
+constexpr wchar_t kCustomColorsKey[] = L"CustomColors";
+
+// The formats offered, in the engine's notation: numbers, dates, times and both.
+constexpr const wchar_t* kFormats[] = {
+    L"[General]", L"#,##0",    L"#,##0.00",         L"$#,##0.00",           L"0%",         L"0.00%",
+    L"0.00E+00",  L"mm/dd/yy", L"mm/dd/yyyy",       L"dd/mm/yyyy",          L"yyyy-mm-dd", L"dd mmm yyyy",
+    L"hh:mm",     L"hh:mm:ss", L"mm/dd/yyyy hh:mm", L"yyyy-mm-dd hh:mm:ss",
+};
+
+// Sixteen numbers between blanks; what is missing or damaged is white.
+void ReadCustomColors(COLORREF (&colors)[16])
+{
+    wchar_t text[256] = L"";
+    shr_ProfileGetString(kSection, kCustomColorsKey, L"", text, static_cast<int>(std::size(text)));
+    const std::vector<std::wstring> words = Split(Trim(text), L' ');
+    for (size_t index = 0; index < std::size(colors); ++index) {
+        const auto value = index < words.size() ? ParseInt(words[index]) : std::nullopt;
+        colors[index] = value && *value >= 0 ? static_cast<COLORREF>(*value) & 0xFFFFFF : RGB(255, 255, 255);
+    }
+}
+
+void WriteCustomColors(const COLORREF (&colors)[16])
+{
+    std::wstring text;
+    for (const COLORREF color : colors)
+        text += (text.empty() ? L"" : L" ") + std::to_wstring(color);
+    shr_ProfilePutString(kSection, kCustomColorsKey, text.c_str());
+}
+
+struct FormatChoice {
+    std::wstring chosen;
+};
+
+INT_PTR CALLBACK FormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: {
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        const HWND list = GetDlgItem(dialog, rvp::item::FormatList);
+        for (const wchar_t* format : kFormats)
+            SendMessageW(list, LB_ADDSTRING, 0, AsParam(format));
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        const int item = LOWORD(wParam);
+        const bool chosen = item == IDOK || (item == rvp::item::FormatList && HIWORD(wParam) == LBN_DBLCLK);
+        if (chosen) {
+            auto* choice = reinterpret_cast<FormatChoice*>(GetWindowLongPtrW(dialog, DWLP_USER));
+            const int selected =
+                static_cast<int>(SendDlgItemMessageW(dialog, rvp::item::FormatList, LB_GETCURSEL, 0, 0));
+            if (selected >= 0 && selected < static_cast<int>(std::size(kFormats)))
+                choice->chosen = kFormats[selected];
+            EndDialog(dialog, IDOK);
+        } else if (item == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+        }
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+BOOL rvp_CustomColorsDialog(HWND owner)
+{
+    COLORREF colors[16];
+    ReadCustomColors(colors);
+    CHOOSECOLORW choice{.lStructSize = sizeof(choice),
+                        .hwndOwner = owner,
+                        .rgbResult = colors[0],
+                        .lpCustColors = colors,
+                        .Flags = CC_FULLOPEN | CC_RGBINIT};
+    if (!ChooseColorW(&choice))
+        return FALSE;
+    WriteCustomColors(colors);
+    return TRUE;
+}
+
+wchar_t* rvp_SelectDisplayFormat(tagThis*, HWND owner)
+{
+    FormatChoice choice;
+    if (shr_DialogBoxParam(ThisModule(), rvp::dialog::DisplayFormat, owner, FormatProc, AsParam(&choice)) != IDOK
+        || choice.chosen.empty())
+        return nullptr;
+    return shr_StrDup(nullptr, choice.chosen.c_str());
+}
+
+} // namespace kz

@@ -1,0 +1,261 @@
+// A column's edit style and display format while a painter edits them: read from the control's object into a
+// record, and written back as one modify.
+
+#include <array>
+
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/painter.h"
+#include "kz/shared/memory.h"
+#include "platform/ravelin/painter/engine_properties.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+struct StyleName {
+    const wchar_t* name; // as "edit.style" answers it
+    DWORD flag;
+};
+
+constexpr StyleName kStyleNames[] = {
+    {L"edit", rves::Edit},           {L"ddlb", rves::DropDownList},
+    {L"checkbox", rves::CheckBox},   {L"radiobuttons", rves::RadioButtons},
+    {L"ddrv", rves::DropDownObject}, {L"editmask", rves::EditMask},
+    {L"inkedit", rves::InkEdit},     {L"richtext", rves::RichText},
+};
+
+// Options of a style that are flags of the record.
+struct StyleOption {
+    DWORD style;
+    DWORD flag;
+    const wchar_t* attribute;
+};
+
+constexpr StyleOption kOptions[] = {
+    {rves::CheckBox, rves::ThreeStates, L"checkbox.threestates"},
+    {rves::EditMask, rves::Spin, L"editmask.spin"},
+    {rves::EditMask, rves::CodeTable, L"editmask.codetable"},
+    {rves::EditMask, rves::DropDownCalendar, L"editmask.ddcalendar"},
+};
+
+// The calendar colours in the order of the record.
+constexpr const wchar_t* kCalendarColors[] = {L"editmask.ddcal_titlebackcolor", L"editmask.ddcal_titletextcolor",
+                                              L"editmask.ddcal_trailingtextcolor", L"editmask.ddcal_backcolor",
+                                              L"editmask.ddcal_textcolor"};
+
+wchar_t* Copy(Heap* heap, const std::wstring& text)
+{
+    return text.empty() ? nullptr : shr_StrDup(heap, text.c_str());
+}
+
+std::wstring Text(const wchar_t* text)
+{
+    return text ? text : L"";
+}
+
+bool IsYes(const std::wstring& value)
+{
+    return EqualsNoCase(value, L"yes") || EqualsNoCase(value, L"true") || value == L"1";
+}
+
+const wchar_t* YesNo(bool on)
+{
+    return on ? L"yes" : L"no";
+}
+
+// The record's code of the data type of a column.
+uint8_t DataTypeCode(HWND control, const wchar_t* column)
+{
+    switch (rve_GetColumnType(control, rve_ColumnNumber(control, column))) {
+    case RavelinType::Long: return 2;
+    case RavelinType::Decimal: return 10;
+    case RavelinType::Number: return 11;
+    case RavelinType::Real: return 12;
+    case RavelinType::ULong: return 13;
+    case RavelinType::DateTime: return rvdt::DateTime;
+    case RavelinType::Date: return rvdt::Date;
+    case RavelinType::Time: return rvdt::Time;
+    default: return rvdt::Text;
+    }
+}
+
+class Statement {
+public:
+    explicit Statement(std::wstring object) : m_object(std::move(object)) {}
+
+    void Add(const wchar_t* attribute, const std::wstring& value)
+    {
+        m_text += Format(L"%s.%s=%s ", m_object.c_str(), attribute, TildeQuoted(value).c_str());
+    }
+
+    bool Apply(HWND control) const
+    {
+        wchar_t* error = rve_Modify(control, m_text.c_str());
+        const bool applied = !error;
+        rve_FreeString(error);
+        return applied;
+    }
+
+private:
+    std::wstring m_object;
+    std::wstring m_text;
+};
+
+void ReadCheckBox(const EngineObject& object, Heap* heap, RavelinEditStyle& style)
+{
+    const bool threeStates = IsYes(object.Describe(L"checkbox.threestates"));
+    std::array<std::wstring, 4> values{object.Describe(L"checkbox.text"), object.Describe(L"checkbox.on"),
+                                       object.Describe(L"checkbox.off"), object.Describe(L"checkbox.other")};
+    style.attributes = Copy(heap, CheckBoxText(values, threeStates));
+}
+
+void WriteCheckBox(const RavelinEditStyle& style, Statement& statement)
+{
+    const std::array<std::wstring, 4> values = ParseCheckBoxText(Text(style.attributes));
+    const bool threeStates = (style.flags & rves::ThreeStates) != 0;
+    statement.Add(L"checkbox.text", values[0]);
+    statement.Add(L"checkbox.on", values[1]);
+    statement.Add(L"checkbox.off", values[2]);
+    if (threeStates)
+        statement.Add(L"checkbox.other", values[3]);
+}
+
+void ReadEditMask(const EngineObject& object, Heap* heap, RavelinEditStyle& style)
+{
+    style.mask = Copy(heap, object.Describe(L"editmask.mask"));
+    style.displayColumn = Copy(heap, object.Describe(L"editmask.spinrange"));
+    style.spinIncrement = ParseInt(object.Describe(L"editmask.spinincr")).value_or(0);
+    if (style.flags & rves::CodeTable)
+        style.attributes = Copy(heap, object.Describe(L"values"));
+    for (size_t index = 0; index < std::size(kCalendarColors); ++index)
+        style.calendarColors[index] = std::wcstoul(object.Describe(kCalendarColors[index]).c_str(), nullptr, 10);
+    style.calendarAlignRight = IsYes(object.Describe(L"editmask.ddcal_alignright")) ? 1 : 0;
+}
+
+void WriteEditMask(const RavelinEditStyle& style, Statement& statement)
+{
+    if (style.mask)
+        statement.Add(L"editmask.mask", style.mask);
+    statement.Add(L"editmask.spinrange", Text(style.displayColumn));
+    statement.Add(L"editmask.spinincr", std::to_wstring(style.spinIncrement));
+    if (style.flags & rves::CodeTable)
+        statement.Add(L"values", Text(style.attributes));
+    for (size_t index = 0; index < std::size(kCalendarColors); ++index) {
+        if (style.calendarColors[index])
+            statement.Add(kCalendarColors[index], std::to_wstring(style.calendarColors[index]));
+    }
+    statement.Add(L"editmask.ddcal_alignright", YesNo(style.calendarAlignRight & 1));
+}
+
+} // namespace
+
+BOOL rvp_EditStyleBegin(RavelinEditStyleContext* context)
+{
+    if (!context || !context->control || !context->column)
+        return FALSE;
+    const EngineObject object(context->control, context->column);
+    const std::wstring styleName = object.Describe(L"edit.style");
+    const auto* style =
+        std::ranges::find_if(kStyleNames, [&](const StyleName& row) { return EqualsNoCase(styleName, row.name); });
+    if (style == std::end(kStyleNames))
+        return FALSE;
+    rvp_EditStyleFree(context);
+    context->heap = shr_HeapCreate(L"edit style");
+    auto* record = static_cast<RavelinEditStyle*>(shr_MemAlloc(context->heap, sizeof(RavelinEditStyle)));
+    *record = {};
+    record->column = shr_StrDup(context->heap, context->column);
+    record->flags = style->flag;
+    for (const StyleOption& option : kOptions) {
+        if (option.style == style->flag && IsYes(object.Describe(option.attribute)))
+            record->flags |= option.flag;
+    }
+    record->dataType = DataTypeCode(context->control, context->column);
+    CopyText(record->styleName, object.Describe(L"edit.name"));
+    switch (style->flag) {
+    case rves::CheckBox: ReadCheckBox(object, context->heap, *record); break;
+    case rves::EditMask: ReadEditMask(object, context->heap, *record); break;
+    case rves::DropDownObject:
+        record->dropDownObject = Copy(context->heap, object.Describe(L"ddrv.name"));
+        record->displayColumn = Copy(context->heap, object.Describe(L"ddrv.displaycolumn"));
+        record->dataColumn = Copy(context->heap, object.Describe(L"ddrv.datacolumn"));
+        break;
+    default: break;
+    }
+    context->style = record;
+    return TRUE;
+}
+
+// The loaded style of the database, when there is one, stands for the column's own.
+BOOL rvp_EditStyleEnd(RavelinEditStyleContext* context)
+{
+    if (!context || !context->style || !context->control)
+        return FALSE;
+    const RavelinEditStyle& record = context->loaded ? *context->loaded : *context->style;
+    const DWORD type = record.flags & rves::StyleMask;
+    const auto* style = std::ranges::find(kStyleNames, type, &StyleName::flag);
+    if (style == std::end(kStyleNames))
+        return FALSE;
+    Statement statement(context->column ? context->column : Text(record.column));
+    statement.Add(L"edit.style", style->name);
+    statement.Add(L"edit.name", record.styleName);
+    for (const StyleOption& option : kOptions) {
+        if (option.style == type)
+            statement.Add(option.attribute, YesNo(record.flags & option.flag));
+    }
+    switch (type) {
+    case rves::CheckBox: WriteCheckBox(record, statement); break;
+    case rves::EditMask: WriteEditMask(record, statement); break;
+    case rves::DropDownObject:
+        statement.Add(L"ddrv.name", Text(record.dropDownObject));
+        statement.Add(L"ddrv.displaycolumn", Text(record.displayColumn));
+        statement.Add(L"ddrv.datacolumn", Text(record.dataColumn));
+        break;
+    default: break;
+    }
+    return statement.Apply(context->control);
+}
+
+void rvp_EditStyleFree(RavelinEditStyleContext* context)
+{
+    if (!context || !context->heap)
+        return;
+    shr_HeapDestroy(context->heap);
+    context->heap = nullptr;
+    context->style = nullptr;
+    context->loaded = nullptr;
+}
+
+BOOL rvp_FormatBegin(RavelinFormatContext* context)
+{
+    if (!context || !context->control || !context->object)
+        return FALSE;
+    const EngineObject object(context->control, context->object);
+    if (!object.Exists())
+        return FALSE;
+    rvp_FormatFree(context);
+    context->heap = shr_HeapCreate(L"display format");
+    context->format = Copy(context->heap, object.Describe(L"format"));
+    if (context->column < 0)
+        context->column = rve_ColumnNumber(context->control, context->object);
+    return TRUE;
+}
+
+BOOL rvp_FormatEnd(RavelinFormatContext* context)
+{
+    if (!context || !context->control || !context->object)
+        return FALSE;
+    Statement statement(context->object);
+    statement.Add(L"format", Text(context->format));
+    return statement.Apply(context->control);
+}
+
+void rvp_FormatFree(RavelinFormatContext* context)
+{
+    if (!context || !context->heap)
+        return;
+    shr_HeapDestroy(context->heap);
+    context->heap = nullptr;
+    context->format = nullptr;
+}
+
+} // namespace kz
