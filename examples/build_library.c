@@ -1,6 +1,8 @@
 /* build_library APPLICATION APPLICATION.sra FILE...
+ * build_library LIBRARY.kzl FILE...
  *
- * Makes APPLICATION.kzl from exported source files in UTF-8, and APPLICATION.exe from that. */
+ * Makes APPLICATION.kzl from exported source files in UTF-8, and APPLICATION.exe from that; or a library of objects
+ * alone, such as the form styles, which have to compile without an application. */
 
 #define KZKELP_ANSI
 #include "kz/libaccess/kzkelp.h"
@@ -78,6 +80,13 @@ int main(int argc, char** argv)
     if (argc < 3) {
         fputs("usage: build_library APPLICATION APPLICATION.sra FILE...\n", stderr);
         return EXIT_FAILURE;
+    }
+    const size_t length = strlen(argv[1]);
+    if (length > 4 && _stricmp(argv[1] + length - 4, ".kzl") == 0) {
+        open_session(argv[1], NULL);
+        check(import_files(argv[1], argv + 2, argc - 2));
+        KZKELP_SessionClose(session);
+        return EXIT_SUCCESS;
     }
     snprintf(library, sizeof library, "%s.kzl", argv[1]);
     snprintf(executable, sizeof executable, "%s.exe", argv[1]);

@@ -1,5 +1,6 @@
 #include "kz/painters/exports.h"
 #include "painters/application/application_painter.h"
+#include "painters/formpainter/form_painter.h"
 #include "painters/framework/news_page.h"
 #include "painters/framework/user_object_painter.h"
 #include "painters/framework/window_painter.h"
@@ -26,6 +27,7 @@ constexpr PainterClass kPainters[] = {
     {PainterCommand::Function, Make<CKZWS_FunctionPainter>},
     {PainterCommand::ObjectFunction, Make<CKZWS_FunctionPainter>},
     {PainterCommand::Window, Make<CKZWS_WindowPainter>},
+    {PainterCommand::Form, Make<CKZWS_FormPainter>},
     {PainterCommand::UserObject, Make<CKZWS_UserObjectPainter>},
     {PainterCommand::Menu, Make<CKZWS_MnuPainter>},
     {PainterCommand::Structure, Make<CKZWS_StructPainter>},

@@ -27,6 +27,10 @@ public:
     };
     LayoutInfo GetLayoutInfo() const;
 
+    // Called by the save once the painted object has its name and library, before its source is written: `final`
+    // for a save into the library, else for a run. False stops the save.
+    virtual bool StoreDataObjects(bool /*final*/) { return true; }
+
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;
 

@@ -142,6 +142,11 @@ private:
         if (IsMoving())
             move.emplace(m_session, m_oldClass, ObjectKind(), m_target.kind == SaveKind::First);
         SetIdentity(m_target.name, m_target.library);
+        // A form stores its data objects first, since its controls' source names them.
+        if (!m_surface.painter->StoreDataObjects(m_target.kind != SaveKind::Preview)) {
+            SetIdentity(m_oldName, m_oldLibrary);
+            return false;
+        }
         KZWS_WriteObjectSource(m_surface);
         if ((move && !MoveGroup(*move)) || !KZWS_GroupCompileAndSave()) {
             SetIdentity(m_oldName, m_oldLibrary);

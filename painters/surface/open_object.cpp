@@ -1,5 +1,6 @@
 #include "painters/surface/open_object.h"
 
+#include "kz/devservices/application.h"
 #include "kz/library/dialogs.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
@@ -9,6 +10,7 @@
 #include "painters/surface/painter_traits.h"
 #include "painters/surface/runtime_owners.h"
 #include "painters/surface/surface_resources.h"
+#include "support/string_ptr.h"
 
 namespace kz {
 namespace {
@@ -122,6 +124,26 @@ ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstrin
     const std::wstring name = KZWS_NewObjectTempName(surface, library);
     const GroupId group = vm_GroupCreate(session, library.c_str(), name.c_str(), traits.objectKind);
     return vm_ClassCreateInherited(session, group, name.c_str(), ancestor, kNoType);
+}
+
+ClassHandle KZWS_SurfaceCopyObject(SurfaceContext& surface, const std::wstring& name, const std::wstring& library)
+{
+    RuntimeSession* session = SessionOf(surface);
+    KZStringPtr defaultLibrary;
+    if (FAILED(dev_GetDefaultLibrary(surface.context, defaultLibrary.Out())))
+        return kNoClass;
+    const std::wstring target = defaultLibrary.ToString();
+    const ClassHandle original = KZWS_SurfaceOpenObject(surface, name, library);
+    if (!original)
+        return kNoClass;
+    const std::wstring copyName = KZWS_NewObjectTempName(surface, target);
+    if (!vm_GroupSaveAs(session, original.group, copyName.c_str(), target.c_str()))
+        return kNoClass;
+    const GroupId copy = vm_GroupFind(session, target.c_str(), copyName.c_str(), TraitsOf(surface).objectKind);
+    const ClassHandle copied = vm_ClassFind(session, copy, name.c_str());
+    if (!copied || !vm_GroupOpen(session, copy, true) || !vm_ClassRename(session, copied, copyName.c_str()))
+        return kNoClass;
+    return copied;
 }
 
 } // namespace kz

@@ -12,5 +12,7 @@ ClassHandle KZWS_SurfaceOpenObject(SurfaceContext& surface, const std::wstring& 
 ClassHandle KZWS_SurfaceNewObject(SurfaceContext& surface, const std::wstring& library);
 // An empty library stands for the one in which the library list has the ancestor.
 ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstring& ancestorName, std::wstring library);
+// A copy, in the default library, of a stored object, which itself stays as it is.
+ClassHandle KZWS_SurfaceCopyObject(SurfaceContext& surface, const std::wstring& name, const std::wstring& library);
 
 } // namespace kz

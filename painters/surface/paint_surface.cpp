@@ -46,6 +46,8 @@ ClassHandle ObtainClass(SurfaceContext& surface, const SurfaceSource& source)
         return KZWS_SurfaceOpenObject(surface, source.name, source.library);
     if (surface.creationMode == CreationMode::Inherit)
         return KZWS_SurfaceInheritObject(surface, source.name, source.library);
+    if (surface.creationMode == CreationMode::Copy)
+        return KZWS_SurfaceCopyObject(surface, source.name, source.library);
 
     KZStringPtr library;
     if (surface.creationMode == CreationMode::None || FAILED(dev_GetDefaultLibrary(surface.context, library.Out())))
@@ -57,7 +59,8 @@ ClassHandle ObtainClass(SurfaceContext& surface, const SurfaceSource& source)
 // Sets mainObject when it succeeds.
 bool BuildDesignObjects(SurfaceContext& surface, ClassHandle handle)
 {
-    const ClassState state = IsStored(surface.creationMode)                  ? ClassState::Compiled
+    const bool compiled = IsStored(surface.creationMode) || surface.creationMode == CreationMode::Copy;
+    const ClassState state = compiled                                        ? ClassState::Compiled
                              : surface.creationMode == CreationMode::Inherit ? ClassState::Declared
                                                                              : ClassState::DeclaredWithDefaults;
     UniqueInstance instance;

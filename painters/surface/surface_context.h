@@ -37,6 +37,7 @@ enum class CreationMode {
     Inherit,
     Open,
     OpenAndRun,
+    Copy, // a new object that starts as a copy of a stored one
 };
 
 // What the mouse is doing on the surface. TopLeft to Bottom are the sizing handles.

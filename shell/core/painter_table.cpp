@@ -32,7 +32,7 @@ constexpr PainterRow kPainters[] = {
     {cmd::StructurePainter, Objects, PainterCommand::Structure, Needs::ApplicationTarget, true},
     {cmd::FunctionPainter, Objects, PainterCommand::Function, Needs::ApplicationTarget, true},
     {cmd::UserObjectPainter, Objects, PainterCommand::UserObject, Needs::ApplicationTarget, true},
-    {cmd::FormPainter, Objects, PainterCommand::Form},
+    {cmd::FormPainter, Objects, PainterCommand::Form, Needs::ApplicationTarget, true},
     {cmd::ProductNews, Objects, PainterCommand::ProductNews},
     {cmd::RavelinPainter, Ravelin, kCommandFromArgument, Needs::ApplicationTarget, true},
     {cmd::ReportPainter, Ravelin, PainterCommand::Report, Needs::Nothing, true},

@@ -195,10 +195,12 @@ BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame)
                                     smallIcon.get(), RunScope::Flags());
 }
 
-BOOL KZ_RunForm(tagThis*, HWND, ClassHandle)
+// A form runs as a window of the environment, as its painter has just saved it.
+BOOL KZ_RunForm(tagThis* context, HWND, ClassHandle form)
 {
-    MessageBeep(MB_OK);
-    return FALSE;
+    if (!context || !context->windowHost || !form || RunningContext())
+        return FALSE;
+    return vm_RunApplication(context->windowHost, form, kRunInEnvironment);
 }
 
 BOOL KZ_DebugOcelleComponent(tagThis*, int)

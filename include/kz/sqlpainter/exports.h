@@ -22,6 +22,8 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
 // The KZSELECT text of an SQL SELECT, on the context's heap, or null when the text is no SELECT the connection's
 // tables explain. The arguments text holds KZSELECT ARG items; they come back in the answer.
 KZ_API wchar_t* PDV_SelectToKZSelect(tagThis* context, const wchar_t* sql, const wchar_t* arguments);
+// The SQL SELECT of a KZSELECT text, on the context's heap, or null when the text cannot be read.
+KZ_API wchar_t* PDV_KZSelectToSelect(tagThis* context, const wchar_t* kzselect);
 
 // Collapses blanks (and, with lineBreaks, line breaks) outside quotes, quoted names and comments, in place, and drops
 // the leading ones. Answers 1 when the text now ends in a kept blank.

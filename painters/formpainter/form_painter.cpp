@@ -1,0 +1,580 @@
+#include "painters/formpainter/form_painter.h"
+
+#include "kz/database/signon.h"
+#include "kz/devservices/application.h"
+#include "kz/library/dialogs.h"
+#include "kz/painters/commands.h"
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/painter.h"
+#include "kz/runtime/run.h"
+#include "kz/runtime/system_types.h"
+#include "kz/shell/help.h"
+#include "kz/shell/message_boxes.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/run.h"
+#include "kz/shell/toolbars.h"
+#include "kz/shell/util.h"
+#include "kz/sqlpainter/exports.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/formpainter/formpainter_resources.h"
+#include "painters/framework/framework_resources.h"
+#include "painters/framework/menu_items.h"
+#include "painters/surface/captions.h"
+#include "painters/surface/group_save.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/string_ptr.h"
+#include "support/window.h"
+
+namespace kz {
+namespace {
+
+using namespace form;
+namespace ftext = form::text;
+
+constexpr tagSheetCreate kFormSheet = {.menuId = res::Menu,
+                                       .secondMenuId = menu::VisualShortcuts,
+                                       .acceleratorId = res::Keys,
+                                       .backgroundIndex = COLOR_APPWORKSPACE,
+                                       .kind = SheetKind::Form,
+                                       .iconId = res::SheetIcon};
+
+constexpr wchar_t kWindowSection[] = L"window";
+constexpr int kSelectStatement = 1009;
+constexpr int kFormCaller = 1027;
+
+namespace fcmd {
+constexpr CommandId EditDataSource = 1274;
+constexpr CommandId EditDataSourcePopup = 40119;
+constexpr CommandId NewFormDataSource = 40060;
+constexpr CommandId SaveFormAs = 40063;
+} // namespace fcmd
+
+// A describe answer that gives no value.
+bool IsNoValue(const std::wstring& answer)
+{
+    return answer.empty() || answer[0] == L'?';
+}
+
+std::wstring Describe(HWND control, const wchar_t* property)
+{
+    wchar_t* answer = rve_Describe(control, property);
+    std::wstring text = answer ? answer : L"";
+    rve_FreeString(answer);
+    return text;
+}
+
+// Applies a modify statement; an error is shown as the engine gave it, with the statement.
+bool Modify(HWND control, const std::wstring& statement)
+{
+    wchar_t* error = rve_Modify(control, statement.c_str());
+    if (!error)
+        return true;
+    MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
+    MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
+    rve_FreeString(error);
+    return false;
+}
+
+std::wstring ModuleFolder()
+{
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(ThisModule(), path, MAX_PATH);
+    std::wstring folder(path);
+    return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+} // namespace
+
+std::wstring StandardStyleLibrary()
+{
+    return ModuleFolder() + L"kzstyles.kzl";
+}
+
+CKZWS_FormPainter::CKZWS_FormPainter(tagThis* owner) : CKZWS_SharedPainter(owner, PainterKind::Form) {}
+
+HWND CKZWS_FormPainter::Open(int /*painterCommand*/, EntryPtr entry)
+{
+    if (entry && entry->action != EntryAction::New && !CheckLibraryExists(*entry))
+        return nullptr;
+    m_keptEntry = std::move(entry);
+    const HWND sheet = CreateSheet(kFormSheet);
+    if (sheet)
+        PostMessageW(Window(), WM_COMMAND, cmd::OpenKeptEntry, 0);
+    return sheet;
+}
+
+LRESULT CKZWS_FormPainter::Initialize()
+{
+    const LRESULT result = CKZWS_SharedPainter::Initialize();
+    for (UINT id = res::FirstStyleIcon; id <= res::OtherStyleIcon; ++id)
+        m_styleIcons.push_back(
+            static_cast<HICON>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0)));
+    for (UINT id = res::FirstSourceIcon; id < res::FirstSourceIcon + 3; ++id)
+        m_sourceIcons.push_back(
+            static_cast<HICON>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0)));
+    const int stored = KZ_UtilGetProfInt(nullptr, kWindowSection, L"DefaultDataSource", 1);
+    m_defaultDataSource = stored == 2 ? ctl::SqlSelect : stored == 3 ? ctl::Query : ctl::QuickSelect;
+    return result;
+}
+
+void CKZWS_FormPainter::Terminate()
+{
+    for (const HICON icon : m_styleIcons)
+        DestroyIcon(icon);
+    for (const HICON icon : m_sourceIcons)
+        DestroyIcon(icon);
+    m_styleIcons.clear();
+    m_sourceIcons.clear();
+    m_records.clear();
+    m_current = nullptr;
+    CKZWS_SharedPainter::Terminate();
+}
+
+HICON CKZWS_FormPainter::StyleIcon(size_t index) const
+{
+    if (m_styleIcons.empty())
+        return nullptr;
+    return m_styleIcons[std::min(index, m_styleIcons.size() - 1)];
+}
+
+HICON CKZWS_FormPainter::DataSourceIcon(int dataSource) const
+{
+    const size_t index = static_cast<size_t>(dataSource - ctl::QuickSelect);
+    return index < m_sourceIcons.size() ? m_sourceIcons[index] : nullptr;
+}
+
+void CKZWS_FormPainter::StoreDataSource(int dataSource)
+{
+    m_defaultDataSource = dataSource;
+    const wchar_t* value = dataSource == ctl::SqlSelect ? L"2" : dataSource == ctl::Query ? L"3" : L"1";
+    KZ_UtilPutProfStr(context, kWindowSection, L"DefaultDataSource", value);
+}
+
+int CKZWS_FormPainter::Message(UINT type, TextId text, const std::wstring& argument) const
+{
+    const std::wstring caption = LoadText(ftext::Caption);
+    return _KZ_UtilMsgBox(context, painterWindow, caption.c_str(), type, ThisModule(), text, argument.c_str());
+}
+
+LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+    case WM_QUERYENDSESSION:
+        KZ_ToolBarReset(context, nullptr);
+        return wParam == 0 && PromptSave(MB_YESNOCANCEL | MB_ICONQUESTION) != IDNO;
+    case msg::LinkedSheetText: ReceiveStatement(reinterpret_cast<HWND>(wParam), FromParam<wchar_t>(lParam)); return 0;
+    case msg::SheetUnlinked:
+        if (reinterpret_cast<HWND>(wParam) == m_sqlPainter) {
+            m_sqlPainter = nullptr;
+            if (m_current && !RecordOf(m_current)->hasContent && !m_building)
+                AbandonNewForm();
+        }
+        break;
+    case msg::PrepareToRun:
+    case msg::PrepareToDebug: return PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO;
+    }
+    return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notification)
+{
+    const ComPtr<IKZWS_Surface> keepAlive(this);
+    switch (command) {
+    case cmd::OpenKeptEntry: OpenKeptEntry(); return 0;
+    case fcmd::NewFormDataSource: EditDataSource(); return 0;
+    case fcmd::EditDataSource:
+    case fcmd::EditDataSourcePopup:
+        ChooseCurrent();
+        if (m_current)
+            EditDataSource();
+        return 0;
+    case cmd::SaveForm:
+    case cmd::Save: Save(false); break;
+    case fcmd::SaveFormAs:
+    case cmd::SaveWindowAs:
+        for (auto& [object, record] : m_records) {
+            record.needsSave = record.tempStale = true;
+            record.entry.clear();
+        }
+        Save(true);
+        break;
+    case cmd::RunForm: Run(); break;
+    case cmd::PrintForm:
+    case cmd::Print:
+        if (PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO && !modified)
+            PrintReport(print_kind::Window);
+        break;
+    case cmd::CloseSheet:
+        if (PromptSave(MB_YESNOCANCEL | MB_ICONQUESTION) == IDNO)
+            PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+        break;
+    default: return CKZWS_SharedPainter::OnCommand(command, control, notification);
+    }
+    if (Window())
+        ResetToolbars();
+    return 0;
+}
+
+void CKZWS_FormPainter::UpdateMenus()
+{
+    CKZWS_SharedPainter::UpdateMenus();
+    if (!m_menu || tabOrderMode)
+        return;
+    const bool hasForm = !m_records.empty();
+    for (const CommandId command : {fcmd::EditDataSource, cmd::RunForm})
+        EnableCommand(m_menu, command, hasForm);
+}
+
+bool CKZWS_FormPainter::EnsureConnection()
+{
+    if (context->transaction)
+        return true;
+    ShowStatus(context, micro::Plain, ftext::Connecting);
+    context->transaction = KZ_Signon(context);
+    ShowReady(context);
+    if (context->transaction)
+        return true;
+    Message(MB_OK | MB_ICONQUESTION, ftext::NeedsConnection);
+    return false;
+}
+
+void CKZWS_FormPainter::OpenKeptEntry()
+{
+    const EntryPtr entry = std::move(m_keptEntry);
+    if (!EnsureConnection()) {
+        PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+        return;
+    }
+    if (!entry || entry->action == EntryAction::New) {
+        NewFromStyle();
+        return;
+    }
+    const bool run = entry->action == EntryAction::Run;
+    if (entry->action == EntryAction::Open || run)
+        ShowObject(run ? CreationMode::OpenAndRun : CreationMode::Open, {0, entry->name, entry->library});
+    if (!mainObject) {
+        PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+        return;
+    }
+    AttachFormControls();
+}
+
+void CKZWS_FormPainter::NewFromStyle()
+{
+    size_t style = 0;
+    int dataSource = m_defaultDataSource;
+    if (RunNewFormDialog(*this, style, dataSource) != IDOK) {
+        PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+        return;
+    }
+    const FormStyle chosen = Styles()[style];
+    m_chosenDataSource = dataSource;
+    ShowObject(CreationMode::Copy, {0, chosen.window, chosen.library});
+    if (!mainObject)
+        return;
+    AttachFormControls();
+    if (!m_current) {
+        AbandonNewForm();
+        return;
+    }
+    PostMessageW(painterWindow, WM_COMMAND, fcmd::NewFormDataSource, 0);
+}
+
+// The form controls of the surface get their records; the first grid, or else the first control, is current, and a
+// master makes every new data source a Quick Select.
+void CKZWS_FormPainter::AttachFormControls()
+{
+    m_current = nullptr;
+    for (CDS_Object* object : controlList) {
+        if (object->m_typeId != systype::Ravelin)
+            continue;
+        const int formKind = FormKindOf(object->m_szName);
+        if (!formKind)
+            continue;
+        FormRecord& record = m_records[object];
+        record.kind = formKind;
+        record.entry = object->StringProperty(name::DataObject);
+        record.hasContent = !record.entry.empty();
+        if (!m_current || formKind == kind::Grid)
+            m_current = object;
+        if (formKind & kind::Master) {
+            m_current = object;
+            m_chosenDataSource = ctl::QuickSelect;
+        }
+    }
+}
+
+FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)
+{
+    const auto row = m_records.find(object);
+    return row == m_records.end() ? nullptr : &row->second;
+}
+
+// A master/detail form works on the master unless the user is on the detail.
+void CKZWS_FormPainter::ChooseCurrent()
+{
+    if (m_records.empty()) {
+        m_current = nullptr;
+        return;
+    }
+    if (currentObject && RecordOf(currentObject))
+        m_current = currentObject;
+    else if (!m_current || !RecordOf(m_current))
+        m_current = const_cast<CDS_Object*>(m_records.begin()->first);
+}
+
+void CKZWS_FormPainter::AbandonNewForm()
+{
+    modified = false;
+    m_records.clear();
+    m_current = nullptr;
+    PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
+}
+
+void CKZWS_FormPainter::EditDataSource()
+{
+    if (!m_current)
+        return;
+    const FormRecord& record = *RecordOf(m_current);
+    if (record.hasContent) {
+        OpenSqlPainter(Describe(m_current->ControlWindow(), L"ravelin.table.select"));
+        return;
+    }
+    switch (m_chosenDataSource) {
+    case ctl::SqlSelect: OpenSqlPainter({}); return;
+    case ctl::Query:
+        if (const auto statement = StatementFromQuery()) {
+            const WaitCursor wait;
+            ShowStatus(context, micro::Plain, ftext::CreatingForm);
+            const bool built = BuildFromSelect(*m_current, *statement);
+            ShowReady(context);
+            if (built)
+                return;
+        }
+        AbandonNewForm();
+        return;
+    default:
+        // Quick Select comes with the SQL painter; until it does, a new form takes its statement from there.
+        OpenSqlPainter({});
+        return;
+    }
+}
+
+std::optional<std::wstring> CKZWS_FormPainter::StatementFromQuery()
+{
+    EntryChoice choice{};
+    lib_SelectEntryDialog(context, ObjectKind::Query, painterWindow, &choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return std::nullopt;
+    const Library library(choice.library, LibMode::Read);
+    std::wstring source;
+    if (!library || library.ReadSource(std::wstring(choice.name) + L".srq", source) != LibStatus::Ok)
+        return std::nullopt;
+    // A query object's source holds its statement after the header lines.
+    const size_t kzselect = source.find(L"KZSELECT");
+    if (kzselect != std::wstring::npos)
+        return source.substr(kzselect);
+    return source;
+}
+
+void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
+{
+    (void)select; // the SQL painter starts on an empty statement; the form's own stays as it is until one comes back
+    const WaitCursor wait;
+    auto* create = FindExport<decltype(PDV_Create)>(LoadProductLibrary(L"kzsql170.dll"), "PDV_Create");
+    if (!create) {
+        Message(MB_OK | MB_ICONSTOP, ftext::SqlPainterMissing);
+        if (!RecordOf(m_current)->hasContent)
+            AbandonNewForm();
+        return;
+    }
+    m_sqlPainter = create(painterWindow, kSelectStatement, kFormCaller, nullptr, context, nullptr, 0);
+    if (m_sqlPainter)
+        SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(sheetWindow), 0);
+    else if (!RecordOf(m_current)->hasContent)
+        AbandonNewForm();
+}
+
+void CKZWS_FormPainter::ReceiveStatement(HWND sender, const wchar_t* text)
+{
+    if (sender != m_sqlPainter || !text || !*text || !m_current)
+        return;
+    FormRecord& record = *RecordOf(m_current);
+    if (record.hasContent && Message(MB_OKCANCEL | MB_ICONQUESTION, ftext::AffectsContent) != IDOK)
+        return;
+    const WaitCursor wait;
+    const ScopedValue building(m_building, true);
+    ShowStatus(context, micro::Plain, ftext::CreatingForm);
+    BuildFromSelect(*m_current, text);
+    ShowReady(context);
+}
+
+std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int formKind) const
+{
+    const bool freeform = (formKind & kind::Freeform) != 0;
+    wchar_t spec[2048] = L"";
+    rvp_GetStyleSpec(context, static_cast<int>(freeform ? RavelinStyle::Freeform : RavelinStyle::Grid), spec,
+                     static_cast<int>(std::size(spec)));
+    if (!freeform)
+        return AddStyleOptions(spec, L"table_qualify_names=yes");
+    RECT client{};
+    GetClientRect(painterWindow, &client);
+    const int margin = 20;
+    const int height = std::max<int>(client.bottom - GetSystemMetrics(SM_CYHSCROLL), 100);
+    (void)control;
+    return ReplaceFirstGroup(spec, Format(L"style(type=form vertical_spread=35 table_qualify_names=yes "
+                                          L"detail_top_margin=%d horizontal_spread=35 vertical_size=%d ) ",
+                                          margin, height));
+}
+
+bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring& select)
+{
+    FormRecord* record = RecordOf(&control);
+    const HWND window = control.ControlWindow();
+    if (!record || !window)
+        return false;
+    m_current = &control;
+
+    // Query entries and the SQL painter hand a KZSELECT text; the engine generates from SQL.
+    std::wstring sql = select;
+    if (select.find(L"KZSELECT") != std::wstring::npos) {
+        auto* convert =
+            FindExport<decltype(PDV_KZSelectToSelect)>(LoadProductLibrary(L"kzsql170.dll"), "PDV_KZSelectToSelect");
+        wchar_t* converted = convert ? convert(context, select.c_str()) : nullptr;
+        if (!converted) {
+            Message(MB_OK | MB_ICONSTOP, ftext::GenerationError, select);
+            return false;
+        }
+        sql = converted;
+        shr_MemFree(context->heap, converted);
+    }
+
+    const std::wstring style = StyleSpecFor(control, record->kind);
+    wchar_t error[512] = L"";
+    wchar_t* source =
+        rve_SyntaxFromSelect(context->heap, static_cast<db::tagDBRequest*>(context->transaction), sql.c_str(), nullptr,
+                             0, style.c_str(), error, static_cast<int>(std::size(error)));
+    if (!source) {
+        Message(MB_OK | MB_ICONSTOP, ftext::GenerationError, error);
+        return false;
+    }
+    const std::wstring generated = source;
+    rve_FreeSyntax(context->heap, source);
+
+    // The whole source is replaced at once, so that a failure leaves the control as it was.
+    const std::wstring statement = L"ravelin.syntax=\"" + QuoteForModify(generated) + L"\"";
+    if (!Modify(window, statement))
+        return false;
+    Modify(window, L"ravelin.showdefinition=yes ravelin.selected.mouse=no");
+    SendMessageW(window, rvm::InsertRow, 0, 0);
+    SendMessageW(window, rvm::DesignTime, 0, 0);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        EnableWindow(child, FALSE);
+    InvalidateRect(window, nullptr, TRUE);
+    record->hasContent = true;
+    MarkModified(control);
+    WarnUnlessUpdatable(window);
+    return true;
+}
+
+void CKZWS_FormPainter::WarnUnlessUpdatable(HWND control)
+{
+    if (IsNoValue(Describe(control, L"ravelin.table.updatetable")))
+        Message(MB_OK | MB_ICONEXCLAMATION, ftext::NotUpdatable);
+}
+
+void CKZWS_FormPainter::MarkModified(CDS_Object& control)
+{
+    if (FormRecord* record = RecordOf(&control))
+        record->needsSave = record->tempStale = true;
+    modified = true;
+    RefreshCaption(*this);
+}
+
+int CKZWS_FormPainter::PromptSave(UINT type)
+{
+    if (!mainObject)
+        return IDNO;
+    FlushPendingEdits();
+    for (auto& [object, record] : m_records) {
+        if (!record.tempStale && object->ControlWindow()
+            && _wcsicmp(Describe(object->ControlWindow(), L"ravelin.syntax.modified").c_str(), L"yes") == 0) {
+            record.needsSave = record.tempStale = true;
+            modified = true;
+            wchar_t* error = rve_Modify(object->ControlWindow(), L"ravelin.syntax.modified=no");
+            rve_FreeString(error);
+        }
+    }
+    if (!modified)
+        return IDNO;
+    const std::wstring name = mainObject->m_szName.empty() ? LoadText(ftext::Untitled) : ObjectName();
+    const int answer = Message(type, ftext::SaveChanges, name);
+    if (answer != IDYES)
+        return answer;
+    return Save(false) ? IDNO : IDCANCEL;
+}
+
+bool CKZWS_FormPainter::Save(bool saveAs)
+{
+    return KZWS_GroupSave(*this, saveAs, true);
+}
+
+// Called by the save with the painted object's name and library in place. Each form control whose object changed
+// is stored as "name.rvo", with its source beside it as "name.srd"; the control then names it.
+bool CKZWS_FormPainter::StoreDataObjects(bool final)
+{
+    if (!final || !mainObject)
+        return true;
+    const std::wstring library = mainObject->m_pszLibrary;
+    int counter = 0;
+    for (CDS_Object* object : controlList) {
+        FormRecord* record = RecordOf(object);
+        if (!record || !record->hasContent)
+            continue;
+        ++counter;
+        if (!record->needsSave && !record->entry.empty())
+            continue;
+        const std::wstring source = Describe(object->ControlWindow(), L"ravelin.syntax");
+        RavelinObject* stored = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
+        if (!stored) {
+            Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, library);
+            return false;
+        }
+        std::wstring entry = record->entry;
+        if (entry.empty())
+            entry = mainObject->m_szName + L"@" + std::to_wstring(counter);
+        const bool objectStored = rve_ObjectSaveToLibrary(stored, library.c_str(), (entry + L".rvo").c_str(), nullptr);
+        rve_ObjectDestroy(stored);
+        Library file(library, LibMode::Write);
+        const bool sourceStored = objectStored && file && file.WriteSource(entry + L".srd", source) == LibStatus::Ok
+                                  && file.Commit() == LibStatus::Ok;
+        if (!sourceStored) {
+            Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, library);
+            return false;
+        }
+        record->entry = entry;
+        {
+            // The control already shows the object; only its property has to name it now.
+            const CDS_Object::MuteCallbacks muted;
+            object->SetStringProperty(name::DataObject, entry);
+        }
+        wchar_t* error = rve_Modify(object->ControlWindow(), L"ravelin.syntax.modified=no");
+        rve_FreeString(error);
+        record->needsSave = false;
+    }
+    return true;
+}
+
+void CKZWS_FormPainter::Run()
+{
+    if (!mainObject)
+        return;
+    if (PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO || modified)
+        return;
+    Broadcast(event::CommitPendingEdits);
+    KZ_RunForm(context, painterWindow, mainObject->m_hClass);
+}
+
+} // namespace kz

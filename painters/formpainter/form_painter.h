@@ -1,0 +1,102 @@
+// The form painter: a window painter whose working area is made of form controls, Ravelin controls named as parts of
+// a form. A new form starts as a copy of a style window; each of its form controls gets its object from a SELECT,
+// which the engine generates in the form's style. The form's data objects are stored beside the window as library
+// entries, and the window's controls name them.
+#pragma once
+
+#include "painters/formpainter/form_text.h"
+#include "painters/framework/shared_painter.h"
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace kz {
+
+// What the form painter keeps of one form control beside its design object.
+struct FormRecord {
+    bool needsSave = false;  // to be stored at the next save
+    bool tempStale = false;  // to be stored again before the form runs
+    int kind = 0;            // form::kind
+    std::wstring entry;      // the data object's library entry, without ".rvo"; empty until the first save
+    bool hasContent = false; // it has been generated, or was loaded with its data object
+};
+
+// One style that the New Form dialog offers.
+struct FormStyle {
+    std::wstring window;
+    std::wstring library;
+    std::wstring description;
+};
+
+class CKZWS_FormPainter : public CKZWS_SharedPainter {
+public:
+    explicit CKZWS_FormPainter(tagThis* owner);
+
+    HWND Open(int painterCommand, EntryPtr entry) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool StoreDataObjects(bool final) override;
+
+    // For the New Form dialog.
+    const std::vector<FormStyle>& Styles();
+    int DefaultDataSource() const { return m_defaultDataSource; }
+    void StoreDataSource(int dataSource);
+    HICON StyleIcon(size_t index) const;
+    HICON DataSourceIcon(int dataSource) const;
+
+    // The form record of a design object, or null when it is no form control.
+    FormRecord* RecordOf(const CDS_Object* object);
+    CDS_Object* CurrentFormControl() const { return m_current; }
+
+    // Generates the content of a form control from a SELECT (SQL or KZSELECT text). False, after a message, when
+    // the engine cannot; the control keeps what it had.
+    bool BuildFromSelect(CDS_Object& control, const std::wstring& select);
+
+private:
+    LRESULT Initialize() override;
+    void Terminate() override;
+    LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    void UpdateMenus() override;
+
+    bool EnsureConnection();
+    void OpenKeptEntry();
+    void NewFromStyle();
+    void AttachFormControls();
+    void ChooseCurrent();
+    void EditDataSource();
+    void AbandonNewForm();
+    std::optional<std::wstring> StatementFromQuery();
+    void OpenSqlPainter(const std::wstring& select);
+    void ReceiveStatement(HWND sender, const wchar_t* text);
+    void WarnUnlessUpdatable(HWND control);
+    std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;
+    void WriteOpenScript();
+
+    // 7 lets a close go on: nothing changed, "No", or a save that worked.
+    int PromptSave(UINT type);
+    bool Save(bool saveAs);
+    void Run();
+    void MarkModified(CDS_Object& control);
+
+    int Message(UINT type, TextId text, const std::wstring& argument = {}) const;
+
+    EntryPtr m_keptEntry;
+    std::map<const CDS_Object*, FormRecord> m_records;
+    CDS_Object* m_current = nullptr;
+    int m_defaultDataSource = 0;
+    int m_chosenDataSource = 0;
+    size_t m_chosenStyle = 0;
+    std::optional<std::vector<FormStyle>> m_styles;
+    std::vector<HICON> m_styleIcons;
+    std::vector<HICON> m_sourceIcons;
+    HWND m_sqlPainter = nullptr; // the sheet that works on the current control's SELECT
+    bool m_building = false;
+};
+
+// Runs the New Form dialog; IDOK when a style and a data source were chosen.
+INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter, size_t& style, int& dataSource);
+
+// The library of the standard styles, beside the product.
+std::wstring StandardStyleLibrary();
+
+} // namespace kz

@@ -1,0 +1,206 @@
+#include "painters/formpainter/form_text.h"
+
+#include <cwctype>
+#include <vector>
+
+namespace kz::form {
+namespace {
+
+struct FormName {
+    std::wstring_view name;
+    int kind;
+};
+
+constexpr FormName kFormNames[] = {
+    {L"rv_freeform", kind::Freeform},
+    {L"rv_grid", kind::Grid},
+    {L"rv_master_12many", kind::Freeform | kind::MasterOneToMany},
+    {L"rv_master_many21", kind::Grid | kind::MasterManyToOne},
+    {L"rv_detail_12many", kind::Grid | kind::DetailOneToMany},
+    {L"rv_detail_many21", kind::Freeform | kind::DetailManyToOne},
+};
+
+bool EqualNoCase(std::wstring_view a, std::wstring_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::towlower(a[i]) != std::towlower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+bool StartsNoCase(std::wstring_view text, std::wstring_view prefix)
+{
+    return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+size_t SkipBlanks(std::wstring_view text, size_t at)
+{
+    while (at < text.size() && std::iswspace(text[at]))
+        ++at;
+    return at;
+}
+
+// Past the bracket that closes the one at `open`, or npos when it is never closed.
+size_t PastGroup(std::wstring_view text, size_t open)
+{
+    int depth = 0;
+    wchar_t quote = 0;
+    for (size_t at = open; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (quote) {
+            if (c == L'~')
+                ++at;
+            else if (c == quote)
+                quote = 0;
+        } else if (c == L'"' || c == L'\'') {
+            quote = c;
+        } else if (c == L'(') {
+            ++depth;
+        } else if (c == L')' && --depth == 0) {
+            return at + 1;
+        }
+    }
+    return std::wstring_view::npos;
+}
+
+struct Statement {
+    size_t begin;
+    size_t end;
+    std::wstring_view kind;
+};
+
+std::vector<Statement> Statements(std::wstring_view source)
+{
+    std::vector<Statement> statements;
+    size_t at = SkipBlanks(source, 0);
+    while (at < source.size()) {
+        const size_t begin = at;
+        while (at < source.size() && (std::iswalnum(source[at]) || source[at] == L'_' || source[at] == L'.'))
+            ++at;
+        const std::wstring_view kind = source.substr(begin, at - begin);
+        at = SkipBlanks(source, at);
+        if (kind.empty() || at >= source.size() || source[at] != L'(')
+            break;
+        const size_t end = PastGroup(source, at);
+        if (end == std::wstring_view::npos)
+            break;
+        statements.push_back({begin, end, kind});
+        at = SkipBlanks(source, end);
+    }
+    return statements;
+}
+
+} // namespace
+
+int FormKindOf(std::wstring_view controlName)
+{
+    for (const FormName& row : kFormNames) {
+        if (EqualNoCase(row.name, controlName))
+            return row.kind;
+    }
+    return 0;
+}
+
+StyleGrid LayoutStyles(int count)
+{
+    for (const int columns : {3, 4, 5}) {
+        if (count % columns == 0 && count / columns <= 3)
+            return {columns, count / columns};
+    }
+    if (count >= 15)
+        return {5, 3};
+    const int rows = count < 5 ? 1 : count < 10 ? 2 : 3;
+    int columns = 1;
+    while (columns * rows < count && columns < 6)
+        ++columns;
+    return {columns, rows};
+}
+
+std::optional<std::wstring> StyleDescription(std::wstring_view comment, std::wstring_view marker,
+                                             std::wstring_view shortMarker)
+{
+    comment = comment.substr(std::min(SkipBlanks(comment, 0), comment.size()));
+    size_t length = 0;
+    if (StartsNoCase(comment, marker))
+        length = marker.size();
+    else if (StartsNoCase(comment, shortMarker))
+        length = shortMarker.size();
+    else
+        return std::nullopt;
+    const std::wstring_view rest = comment.substr(length);
+    return std::wstring(rest.substr(std::min(SkipBlanks(rest, 0), rest.size())));
+}
+
+std::wstring ColumnHeading(std::wstring_view columnName)
+{
+    std::wstring heading;
+    bool startOfWord = true;
+    for (const wchar_t c : columnName) {
+        if (c == L'_') {
+            heading += L' ';
+            startOfWord = true;
+            continue;
+        }
+        heading += startOfWord ? static_cast<wchar_t>(std::towupper(c)) : c;
+        startOfWord = false;
+    }
+    return heading;
+}
+
+std::wstring QuoteForModify(std::wstring_view text)
+{
+    std::wstring quoted;
+    quoted.reserve(text.size() + 8);
+    for (const wchar_t c : text) {
+        if (c == L'"' || c == L'\'' || c == L'~')
+            quoted += L'~';
+        quoted += c;
+    }
+    return quoted;
+}
+
+std::wstring StatementOf(std::wstring_view source, std::wstring_view kind)
+{
+    for (const Statement& statement : Statements(source)) {
+        if (EqualNoCase(statement.kind, kind))
+            return std::wstring(source.substr(statement.begin, statement.end - statement.begin));
+    }
+    return {};
+}
+
+std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind)
+{
+    for (const Statement& statement : Statements(source)) {
+        if (EqualNoCase(statement.kind, kind))
+            return std::wstring(source.substr(0, statement.begin));
+    }
+    return std::wstring(source);
+}
+
+std::wstring AddStyleOptions(std::wstring_view spec, std::wstring_view options)
+{
+    const size_t open = spec.find(L'(');
+    const size_t end = open == std::wstring_view::npos ? open : PastGroup(spec, open);
+    if (end == std::wstring_view::npos)
+        return std::wstring(spec);
+    std::wstring result(spec.substr(0, end - 1));
+    result += L' ';
+    result += options;
+    result += spec.substr(end - 1);
+    return result;
+}
+
+std::wstring ReplaceFirstGroup(std::wstring_view spec, std::wstring_view group)
+{
+    const size_t open = spec.find(L'(');
+    const size_t end = open == std::wstring_view::npos ? open : PastGroup(spec, open);
+    std::wstring result(group);
+    if (end != std::wstring_view::npos)
+        result += spec.substr(end);
+    return result;
+}
+
+} // namespace kz::form

@@ -1,0 +1,55 @@
+// The text work of the form painter that needs no window: which controls of a window are form controls, how the
+// style buttons are laid out, and the pieces that it cuts out of generated source and style specifications.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kz::form {
+
+// The kinds of a form control, as bits; a control whose name is no form name is of kind 0.
+namespace kind {
+constexpr int Freeform = 1;
+constexpr int Grid = 2;
+constexpr int MasterOneToMany = 4;
+constexpr int MasterManyToOne = 8;
+constexpr int DetailOneToMany = 16;
+constexpr int DetailManyToOne = 32;
+constexpr int Master = MasterOneToMany | MasterManyToOne;
+constexpr int Detail = DetailOneToMany | DetailManyToOne;
+} // namespace kind
+
+int FormKindOf(std::wstring_view controlName);
+
+struct StyleGrid {
+    int columns = 1;
+    int rows = 1;
+};
+// How many columns and rows of buttons the New Form dialog shows for `count` styles.
+StyleGrid LayoutStyles(int count);
+
+// The description of a style window from its library comment, when the comment begins with the style marker
+// ("Style:", or else "Style", in any case, after blanks).
+std::optional<std::wstring> StyleDescription(std::wstring_view comment, std::wstring_view marker,
+                                             std::wstring_view shortMarker);
+
+// A grid column's heading: emp_name gives "Emp Name".
+std::wstring ColumnHeading(std::wstring_view columnName);
+
+// A text inside the quotes of a modify statement: a tilde before every double quote, apostrophe and tilde.
+std::wstring QuoteForModify(std::wstring_view text);
+
+// The statement of the given kind ("table", "header") of an object's source, from its kind to its closing bracket;
+// quoted texts and nested brackets are stepped over. Empty when the source has none.
+std::wstring StatementOf(std::wstring_view source, std::wstring_view kind);
+
+// The source up to the first statement of the given kind, which is left out with everything after it.
+std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind);
+
+// A style specification with options added to its first group, before that group's closing bracket.
+std::wstring AddStyleOptions(std::wstring_view spec, std::wstring_view options);
+// A style specification whose first group is replaced.
+std::wstring ReplaceFirstGroup(std::wstring_view spec, std::wstring_view group);
+
+} // namespace kz::form

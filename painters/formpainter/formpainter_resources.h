@@ -1,0 +1,54 @@
+#pragma once
+
+// The ids of the form painter's dialogs, menus, icons and texts.
+
+#include "kz/base.h"
+
+namespace kz::form {
+
+namespace res {
+constexpr UINT Menu = 6180;
+constexpr UINT Keys = 6006;
+constexpr UINT SheetIcon = 6030;
+constexpr UINT FirstStyleIcon = 4120;
+constexpr UINT OtherStyleIcon = 4124;
+constexpr UINT FirstSourceIcon = 4131;
+} // namespace res
+
+namespace dlg {
+constexpr UINT NewForm = 6145;
+} // namespace dlg
+
+namespace ctl {
+constexpr int QuickSelect = 4140;
+constexpr int SqlSelect = 4141;
+constexpr int Query = 4142;
+constexpr int FirstStyle = 4151;
+constexpr int LastStyle = 4175;
+constexpr int SourceGroup = 7352;
+constexpr int StyleGroup = 7357;
+constexpr int StyleScroll = 7363;
+constexpr int Help = 7362;
+} // namespace ctl
+
+namespace text {
+constexpr TextId FirstStandardStyle = 4250; // four: window name, a blank and the description
+constexpr TextId Connecting = 50908;
+constexpr TextId Caption = 51002;
+constexpr TextId CreatingForm = 51007;
+constexpr TextId NotUpdatable = 51010;
+constexpr TextId AffectsContent = 51012;
+constexpr TextId Ready = 51013;
+constexpr TextId SaveChanges = 51014;
+constexpr TextId ShortStyleMarker = 51021;
+constexpr TextId StyleMarker = 51022;
+constexpr TextId GenerationError = 51027;
+constexpr TextId Untitled = 51029;
+constexpr TextId StylesSection = 51032;
+constexpr TextId NeedsConnection = 51591;
+constexpr TextId SaveFailed = 51033;
+constexpr TextId NoStyleLibrary = 51034;
+constexpr TextId SqlPainterMissing = 51035;
+} // namespace text
+
+} // namespace kz::form

@@ -1,0 +1,294 @@
+// The New Form dialog: the data sources and the styles as drawn buttons, of which one of each is chosen.
+
+#include "kz/devservices/application.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "painters/formpainter/draw_button.h"
+#include "painters/formpainter/form_painter.h"
+#include "painters/formpainter/formpainter_resources.h"
+#include "painters/surface/runtime_owners.h"
+#include "shell/winbase/dialog.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/string_ptr.h"
+
+namespace kz {
+namespace {
+
+using namespace form;
+namespace ftext = form::text;
+
+constexpr size_t kMostStyles = 25;
+constexpr size_t kStandardStyles = 4;
+constexpr UINT kHelpTopic = 55;
+
+bool Add(std::vector<FormStyle>& styles, FormStyle style)
+{
+    if (styles.size() >= kMostStyles || std::ranges::any_of(styles, [&](const FormStyle& present) {
+            return EqualsNoCase(present.window, style.window);
+        }))
+        return false;
+    styles.push_back(std::move(style));
+    return true;
+}
+
+void AddStandardStyles(std::vector<FormStyle>& styles)
+{
+    const std::wstring library = StandardStyleLibrary();
+    for (TextId id = ftext::FirstStandardStyle; id < ftext::FirstStandardStyle + kStandardStyles; ++id) {
+        const std::wstring entry = LoadText(id);
+        const size_t blank = entry.find(L' ');
+        Add(styles, {entry.substr(0, blank), library, blank == entry.npos ? L"" : entry.substr(blank + 1)});
+    }
+}
+
+// The windows of a library whose comments carry the style marker.
+void AddLibraryStyles(std::vector<FormStyle>& styles, const std::wstring& path)
+{
+    const Library library(path, LibMode::Read);
+    if (!library)
+        return;
+    const std::wstring marker = LoadText(ftext::StyleMarker);
+    const std::wstring shortMarker = LoadText(ftext::ShortStyleMarker);
+    for (const LibraryEntry& entry : library.Entries()) {
+        if (!EndsWithNoCase(entry.name, L".srw"))
+            continue;
+        const std::wstring comment = entry.comment.substr(0, 299);
+        if (auto description = StyleDescription(comment, marker, shortMarker))
+            Add(styles, {entry.name.substr(0, entry.name.find(L'.')), path, std::move(*description)});
+    }
+}
+
+class NewFormDialog : public KZDialog {
+public:
+    NewFormDialog(CKZWS_FormPainter& painter, size_t& style, int& dataSource)
+        : KZDialog(painter.Context(), ThisModule(), dlg::NewForm),
+          m_painter(painter),
+          m_style(style),
+          m_dataSource(dataSource)
+    {
+        SetOwner(painter.painterWindow);
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
+    {
+        switch (message) {
+        case WM_INITDIALOG: OnInit(); return FALSE;
+        case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        default: return FALSE;
+        }
+    }
+
+private:
+    size_t StyleCount() const { return m_painter.Styles().size(); }
+    int LastStyleButton() const { return ctl::FirstStyle + static_cast<int>(StyleCount()) - 1; }
+
+    void OnInit()
+    {
+        KZ_UtilDlgBoxCenter(nullptr, Window());
+        Layout();
+        Choose(m_dataSource, false);
+        Choose(ctl::FirstStyle, false);
+        SetFocus(Item(m_dataSource));
+    }
+
+    void Layout()
+    {
+        const auto& styles = m_painter.Styles();
+        const StyleGrid grid = LayoutStyles(static_cast<int>(styles.size()));
+        RECT first = ItemRect(ctl::FirstStyle);
+        RECT second = ItemRect(ctl::FirstStyle + 1);
+        const int step = second.left - first.left;
+        const int height = first.bottom - first.top;
+        const int widen = std::max(0, grid.columns - 4) * step;
+        const int grow = std::max(0, grid.rows - 1) * height;
+        Resize(ctl::StyleGroup, widen, grow);
+        Resize(ctl::SourceGroup, widen, 0);
+        for (const int id : {IDOK, IDCANCEL, ctl::Help})
+            Move(id, widen, grow);
+        RECT dialog;
+        GetWindowRect(Window(), &dialog);
+        SetWindowPos(Window(), nullptr, 0, 0, dialog.right - dialog.left + widen, dialog.bottom - dialog.top + grow,
+                     SWP_NOMOVE | SWP_NOZORDER);
+
+        const HFONT font = reinterpret_cast<HFONT>(SendMessageW(Window(), WM_GETFONT, 0, 0));
+        HWND previous = Item(ctl::FirstStyle + 3);
+        for (size_t i = 0; i < kMostStyles; ++i) {
+            const int id = ctl::FirstStyle + static_cast<int>(i);
+            HWND button = Item(id);
+            if (i >= styles.size()) {
+                if (button)
+                    DestroyWindow(button);
+                continue;
+            }
+            const int column = static_cast<int>(i) / grid.rows;
+            const int row = static_cast<int>(i) % grid.rows;
+            const int x = first.left + column * step;
+            const int y = first.top + row * height;
+            if (!button) {
+                button = CreateWindowExW(0, kDrawButtonClass, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, x, y,
+                                         first.right - first.left, height, Window(),
+                                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
+                SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+                SetWindowPos(button, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+                previous = button;
+            } else {
+                SetWindowPos(button, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            }
+            SetWindowTextW(button, styles[i].description.c_str());
+            SendMessageW(button, drawbt::SetIcon, 0, reinterpret_cast<LPARAM>(m_painter.StyleIcon(i)));
+        }
+        for (int id = ctl::QuickSelect; id <= ctl::Query; ++id)
+            SendItem(id, drawbt::SetIcon, 0, reinterpret_cast<LPARAM>(m_painter.DataSourceIcon(id)));
+        m_rows = grid.rows;
+    }
+
+    RECT ItemRect(int id) const
+    {
+        RECT rect{};
+        GetWindowRect(Item(id), &rect);
+        MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    }
+
+    void Resize(int id, int wider, int higher) const
+    {
+        const RECT rect = ItemRect(id);
+        SetWindowPos(Item(id), nullptr, 0, 0, rect.right - rect.left + wider, rect.bottom - rect.top + higher,
+                     SWP_NOMOVE | SWP_NOZORDER);
+    }
+
+    void Move(int id, int right, int down) const
+    {
+        const RECT rect = ItemRect(id);
+        SetWindowPos(Item(id), nullptr, rect.left + right, rect.top + down, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+
+    bool IsSource(int id) const { return id >= ctl::QuickSelect && id <= ctl::Query; }
+
+    void Choose(int id, bool focus)
+    {
+        const HWND button = Item(id);
+        if (!button || !IsWindowEnabled(button))
+            return;
+        const int first = IsSource(id) ? ctl::QuickSelect : ctl::FirstStyle;
+        const int last = IsSource(id) ? ctl::Query : LastStyleButton();
+        for (int other = first; other <= last; ++other)
+            SendItem(other, drawbt::SetCheck, other == id, 0);
+        (IsSource(id) ? m_chosenSource : m_chosenStyle) = id;
+        if (focus)
+            SetFocus(button);
+        UpdateButtons();
+    }
+
+    // The master/detail styles need Quick Select, which asks for both tables.
+    void UpdateButtons() const
+    {
+        const bool quick = m_chosenSource == ctl::QuickSelect;
+        for (const int id : {ctl::FirstStyle + 2, ctl::FirstStyle + 3}) {
+            if (Item(id) && StyleIsMasterDetail(id))
+                EnableItem(id, quick);
+        }
+        const bool masterDetail = StyleIsMasterDetail(m_chosenStyle);
+        EnableItem(ctl::SqlSelect, !masterDetail);
+        EnableItem(ctl::Query, !masterDetail);
+    }
+
+    bool StyleIsMasterDetail(int id) const
+    {
+        const size_t index = static_cast<size_t>(id - ctl::FirstStyle);
+        const auto& styles = m_painter.Styles();
+        if (index >= styles.size())
+            return false;
+        return ToLower(styles[index].window).find(L"mst_det") != std::wstring::npos;
+    }
+
+    void Navigate(int id, UINT code)
+    {
+        const bool source = IsSource(id);
+        const int first = source ? ctl::QuickSelect : ctl::FirstStyle;
+        const int last = source ? ctl::Query : LastStyleButton();
+        const int rows = source ? 1 : m_rows;
+        int target = id;
+        switch (code) {
+        case drawbt::Clicked:
+        case drawbt::Chosen: Choose(id, false); return;
+        case drawbt::Confirmed: PostMessageW(Window(), WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(Item(IDOK))); return;
+        case drawbt::Down: target = std::min(id + 1, last); break;
+        case drawbt::Up:
+            if ((id - first) % rows != 0)
+                target = id - 1;
+            break;
+        case drawbt::Left:
+            if (id - rows >= first)
+                target = id - rows;
+            break;
+        case drawbt::Right:
+            if (id + rows <= last || (id - first) / rows < (last - first) / rows)
+                target = std::min(id + rows, last);
+            break;
+        default: return;
+        }
+        Choose(target, true);
+    }
+
+    INT_PTR OnCommand(int id, UINT code)
+    {
+        if (id == IDOK) {
+            m_painter.StoreDataSource(m_chosenSource);
+            m_dataSource = m_chosenSource;
+            m_style = static_cast<size_t>(m_chosenStyle - ctl::FirstStyle);
+            EndDialog(Window(), IDOK);
+        } else if (id == IDCANCEL) {
+            EndDialog(Window(), IDCANCEL);
+        } else if (id == ctl::Help) {
+            KZ_HelpForDialogEx(m_painter.Context(), kHelpTopic);
+        } else if (IsSource(id) || (id >= ctl::FirstStyle && id <= ctl::LastStyle)) {
+            Navigate(id, code);
+        } else {
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    CKZWS_FormPainter& m_painter;
+    size_t& m_style;
+    int& m_dataSource;
+    int m_chosenSource = ctl::QuickSelect;
+    int m_chosenStyle = ctl::FirstStyle;
+    int m_rows = 1;
+};
+
+} // namespace
+
+const std::vector<FormStyle>& CKZWS_FormPainter::Styles()
+{
+    if (m_styles)
+        return *m_styles;
+    std::vector<FormStyle>& styles = m_styles.emplace();
+    const bool standard = KZ_UtilGetProfInt(nullptr, L"window", L"ShowStandardStyles", 1) != 0;
+    if (standard)
+        AddStandardStyles(styles);
+    KZStringPtr defaultLibrary;
+    dev_GetDefaultLibrary(context, defaultLibrary.Out());
+    const std::wstring skipped = defaultLibrary.ToString();
+    if (RuntimeSession* session = context->session) {
+        for (const wchar_t* library : TakeList(session, [&](int* count) { return vm_LibListGet(session, count); })) {
+            if (library && !IsSamePath(library, skipped))
+                AddLibraryStyles(styles, library);
+        }
+    }
+    if (styles.empty())
+        AddStandardStyles(styles);
+    return styles;
+}
+
+INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter, size_t& style, int& dataSource)
+{
+    RegisterDrawButton();
+    NewFormDialog dialog(painter, style, dataSource);
+    return dialog.DoModal();
+}
+
+} // namespace kz

@@ -1,0 +1,73 @@
+// The form painter's text work: form names, the style buttons' layout, style markers, headings, quoting, and the
+// statements cut out of generated source and style specifications.
+
+#include "painters/formpainter/form_text.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::form {
+namespace {
+
+TEST(FormText, FormKindsComeFromTheControlNameInAnyCase)
+{
+    constexpr std::pair<const wchar_t*, int> kCases[] = {
+        {L"rv_freeform", 1},       {L"RV_GRID", 2},           {L"rv_master_12many", 5}, {L"rv_master_many21", 10},
+        {L"rv_detail_12many", 18}, {L"rv_detail_many21", 33}, {L"rv_grid1", 0},         {L"rv_1", 0},
+    };
+    for (const auto& [name, expected] : kCases)
+        EXPECT_EQ(FormKindOf(name), expected) << name;
+}
+
+TEST(FormText, StyleButtonsAreLaidOutInColumnsOfUpToThreeRows)
+{
+    constexpr std::tuple<int, int, int> kCases[] = {
+        {1, 1, 1}, {4, 4, 1}, {5, 5, 1}, {6, 3, 2}, {7, 4, 2}, {8, 4, 2}, {9, 3, 3}, {12, 4, 3}, {25, 5, 3},
+    };
+    for (const auto& [count, columns, rows] : kCases) {
+        const StyleGrid grid = LayoutStyles(count);
+        EXPECT_EQ(grid.columns, columns) << count;
+        EXPECT_EQ(grid.rows, rows) << count;
+    }
+}
+
+TEST(FormText, AStyleWindowIsKnownByTheMarkerAtTheStartOfItsComment)
+{
+    EXPECT_EQ(StyleDescription(L"  style: Report", L"Style:", L"Style"), L"Report");
+    EXPECT_EQ(StyleDescription(L"STYLE Wide grid", L"Style:", L"Style"), L"Wide grid");
+    EXPECT_EQ(StyleDescription(L"The orders window", L"Style:", L"Style"), std::nullopt);
+}
+
+TEST(FormText, HeadingsAndQuotedTexts)
+{
+    EXPECT_EQ(ColumnHeading(L"order_date"), L"Order Date");
+    EXPECT_EQ(ColumnHeading(L"emp_name"), L"Emp Name");
+    EXPECT_EQ(QuoteForModify(L"It's \"x\" ~"), L"It~'s ~\"x~\" ~~");
+    EXPECT_EQ(QuoteForModify(L""), L"");
+}
+
+// Generated source is cut at its statements, not at the first place where a word happens to occur.
+TEST(FormText, StatementsAreFoundAsWholeItems)
+{
+    const std::wstring source = L"ravelin(style=grid)\n"
+                                L"table(column=(type=char(10) name=header_table dbname=\"t.header(\") "
+                                L"select=\"select 'a)' from t\")\n"
+                                L"header(height=20)\n"
+                                L"text(band=header name=a_t text=\"table(\")\n";
+    EXPECT_EQ(StatementOf(source, L"table"), L"table(column=(type=char(10) name=header_table dbname=\"t.header(\") "
+                                             L"select=\"select 'a)' from t\")");
+    EXPECT_EQ(StatementOf(source, L"HEADER"), L"header(height=20)");
+    EXPECT_EQ(StatementOf(source, L"summary"), L"");
+    EXPECT_EQ(SourceBefore(source, L"text").find(L"text(band"), std::wstring::npos);
+    EXPECT_NE(SourceBefore(source, L"text").find(L"header(height=20)"), std::wstring::npos);
+}
+
+TEST(FormText, StyleSpecificationsGetTheirOptionsInTheFirstGroup)
+{
+    EXPECT_EQ(AddStyleOptions(L"style(type=grid) text(alignment=\"0\")", L"table_qualify_names=yes"),
+              L"style(type=grid table_qualify_names=yes) text(alignment=\"0\")");
+    EXPECT_EQ(ReplaceFirstGroup(L"style(type=freeform) column(alignment=\"0\")", L"style(type=form) "),
+              L"style(type=form)  column(alignment=\"0\")");
+}
+
+} // namespace
+} // namespace kz::form

@@ -1,0 +1,126 @@
+// The form painter in the running IDE, on the sample database: a new form from a style and a stored query is
+// generated, saved beside its window and reopened as it was.
+
+#include "kz/ravelin/control.h"
+#include "kz/shell/commands.h"
+#include "kz/shell/context.h"
+#include "kz/shell/entry.h"
+#include "support/library.h"
+#include "tests/database/db_session.h"
+#include "tests/harness/ide.h"
+#include "tests/harness/input.h"
+#include "tests/harness/painter_driver.h"
+#include "tests/harness/sample_workspace.h"
+#include "tests/harness/screenshot.h"
+#include "tests/harness/wait.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kNewForm = 1030;
+constexpr UINT kSaveForm = 2318;
+constexpr UINT kClose = 2290;
+constexpr int kQuery = 4142;
+constexpr int kGridStyle = 4152;
+
+std::wstring Describe(HWND control, const wchar_t* property)
+{
+    wchar_t* answer = rve_Describe(control, property);
+    std::wstring text = answer ? answer : L"";
+    rve_FreeString(answer);
+    return text;
+}
+
+class FormPainterTest : public ::testing::Test {
+protected:
+    static const HostedIde& Ide()
+    {
+        return HostedIde::Shared([](HostedIde& ide) {
+            s_workspace = new SampleWorkspace(ide.Folder());
+            return s_workspace->Arguments();
+        });
+    }
+
+    void SetUp() override
+    {
+        Ide();
+        if (!s_session) {
+            s_session = new DbSession(Backend::SQLite, Ide().Folder().Path());
+            ASSERT_EQ(s_session->Connect(), 0) << s_session->Message();
+        }
+        Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
+        WaitFor(L"the workspace", [] {
+            bool open = false;
+            Ide().Run([&](tagThis*) { open = KZ_GetKzThis()->session && KZ_GetKzThis()->appRecord; });
+            return open;
+        });
+    }
+
+    // The New Form dialog, with a style and the Query data source chosen; the query is picked in the next dialog.
+    static void ChooseStyleAndQuery(int style, const std::wstring& query)
+    {
+        Ide().Command(kNewForm);
+        const Control dialog = WaitForDialog(L"New Form");
+        SaveScreenshot(L"form new form dialog");
+        dialog.Item(style).Click();
+        dialog.Item(kQuery).Click();
+        WaitFor(L"the query button to be checked", [&] { return dialog.Item(kQuery).Send(1026) != 0; });
+        SaveScreenshot(L"form new form dialog chosen");
+        dialog.Push(L"OK");
+        const Control select = WaitForDialog(L"Select");
+        SaveScreenshot(L"form select query");
+        select.OfClass(L"SysListView32").Select(query);
+        select.Push(L"OK");
+    }
+
+    static SampleWorkspace* s_workspace;
+    static DbSession* s_session;
+};
+
+SampleWorkspace* FormPainterTest::s_workspace = nullptr;
+DbSession* FormPainterTest::s_session = nullptr;
+
+TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
+{
+    s_workspace->Write(L"q_emp.srq",
+                       L"select employee.emp_id, employee.first_name, employee.last_name from employee\r\n");
+    ChooseStyleAndQuery(kGridStyle, L"q_emp");
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the generated grid", [&] {
+        const Control grid = sheet.OfClass(kRavelinControlClass);
+        return grid && Describe(grid, L"ravelin.column.count") == L"3";
+    });
+    Ide().Settle();
+    SaveScreenshot(L"form grid generated");
+
+    sheet.Command(kSaveForm);
+    PainterDriver::AnswerSaveDialog(L"w_e");
+    WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_e") != std::wstring::npos; });
+    // The window names its data object, which is stored beside it with its source.
+    const std::wstring window = s_workspace->Read(L"w_e.srw");
+    EXPECT_NE(window.find(L"DataObject = \"w_e@1\""), std::wstring::npos) << window;
+    const std::wstring source = s_workspace->Read(L"w_e@1.srd");
+    EXPECT_NE(source.find(L"employee.first_name"), std::wstring::npos) << source;
+    EXPECT_TRUE(Library(s_workspace->LibraryPath(), LibMode::Read).Has(L"w_e@1.rvo"));
+
+    sheet.Command(kClose);
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+    Ide().Begin([](tagThis* context) {
+        KZ_SysPainterCmd(
+            context, kNewForm, 0,
+            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_e"));
+    });
+    const Control reopened = Ide().Sheet(L"w_e");
+    WaitFor(L"the reopened grid", [&] {
+        const Control grid = reopened.OfClass(kRavelinControlClass);
+        return grid && Describe(grid, L"ravelin.column.count") == L"3";
+    });
+    SaveScreenshot(L"form reopened");
+    reopened.Command(kClose);
+    WaitFor(L"the reopened form to close", [&] { return !IsWindow(reopened); });
+}
+
+} // namespace
+} // namespace kz::test
