@@ -63,7 +63,9 @@ public:
         TellSize(bytes.size());
         if (encoded.code == KZKELP_NOT_REPRESENTABLE)
             return encoded;
-        if (bytes.size() + (IsBinary() && !bytes.empty() ? terminator : 0) > buffer.size())
+        // An encoded character may take more than one byte, so the text is measured again once encoded.
+        const bool needsTerminator = !m_size || (IsBinary() && !bytes.empty());
+        if (bytes.size() + (needsTerminator ? terminator : 0) > buffer.size())
             return failure::BufferTooSmall(m_name);
         bytes.append(terminator, 0).copy(buffer.data(), buffer.size());
         return encoded;

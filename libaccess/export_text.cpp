@@ -131,11 +131,15 @@ std::optional<std::string> EncodeExport(std::wstring_view text, int encoding)
     return Encode(text, PlainEncoding(encoding));
 }
 
-std::wstring DecodeImport(std::string_view bytes, int encoding)
+std::optional<std::wstring> DecodeImport(std::string_view bytes, int encoding)
 {
     if (bytes.starts_with(ExportFileMark(encoding)))
         bytes.remove_prefix(ExportFileMark(encoding).size());
-    const std::wstring text = Decode(bytes, PlainEncoding(encoding)).c_str();
+    std::wstring text = Decode(bytes, PlainEncoding(encoding));
+    // Callers may count the terminator, or pass the whole buffer it ends; text after a NUL would be cut off unseen.
+    text.erase(text.find_last_not_of(L'\0') + 1);
+    if (text.find(L'\0') != text.npos)
+        return std::nullopt;
     return encoding == KZKELP_ASCII ? UnescapeFromAscii(text) : text;
 }
 

@@ -22,8 +22,8 @@ std::optional<ImportedText> ParseExportText(std::wstring_view text);
 
 // The encodings are the KZKELP_Encoding values. Nothing when the encoding cannot hold the text.
 std::optional<std::string> EncodeExport(std::wstring_view text, int encoding);
-// Drops a byte order mark, and ends at a terminator.
-std::wstring DecodeImport(std::string_view bytes, int encoding);
+// Drops a byte order mark and the terminators at the end. Nothing when a NUL stands before the end of the text.
+std::optional<std::wstring> DecodeImport(std::string_view bytes, int encoding);
 std::string_view ExportFileMark(int encoding);
 
 } // namespace kz::libaccess

@@ -37,7 +37,10 @@ public:
             m_library.emplace(m_path = object.library, LibMode::Write);
 
         const std::string_view bytes(static_cast<const char*>(source), size);
-        const auto text = ParseExportText(DecodeImport(bytes, m_session.Config().ImportEncoding));
+        const auto decoded = DecodeImport(bytes, m_session.Config().ImportEncoding);
+        if (!decoded)
+            return failure::SourceHoldsNul(object.name);
+        const auto text = ParseExportText(*decoded);
         return text && Store(object, *text, ReadComment(comment)) ? Outcome() : failure::CannotOpen(m_path);
     }
 
@@ -52,7 +55,7 @@ private:
     std::optional<std::wstring> ReadComment(KZKELP_Text comment) const
     {
         if (comment && !m_session.IsWide() && m_session.Config().ImportEncoding == KZKELP_ASCII)
-            return DecodeImport(reinterpret_cast<const char*>(comment), KZKELP_ASCII);
+            return DecodeImport(reinterpret_cast<const char*>(comment), KZKELP_ASCII).value_or(L"");
         return m_session.Convertor().InOptional(comment);
     }
 

@@ -33,6 +33,7 @@ struct Failure {
 namespace failure {
 constexpr Failure InvalidArgument{KZKELP_INVALID_ARGUMENT, 0};
 constexpr Failure UnsupportedOption{KZKELP_INVALID_ARGUMENT, 1087};
+constexpr Failure SourceHoldsNul{KZKELP_INVALID_ARGUMENT, 1096};
 constexpr Failure ApplicationAlreadySet{KZKELP_ALREADY_DONE, 1002};
 constexpr Failure ListAlreadySet{KZKELP_ALREADY_DONE, 1081};
 constexpr Failure ApplicationNotFound{KZKELP_NOT_FOUND, 1003};

@@ -226,6 +226,9 @@ AppRecord& Session::ApplicationRecord()
 std::wstring LongPath(const std::wstring& path)
 {
     const std::wstring full = FullPath(path);
+    // Its long form could not be shorter, so would not fit either; and on some systems the call overruns its stack.
+    if (full.size() >= MAX_PATH)
+        return full;
     wchar_t longForm[MAX_PATH];
     const DWORD length = GetLongPathNameW(full.c_str(), longForm, MAX_PATH);
     return length > 0 && length < MAX_PATH ? longForm : full;

@@ -229,6 +229,86 @@ TEST_F(LibraryAccess, ImportRemovesOnlyTaggedLines)
     EXPECT_EQ(Decode(Export(kA, L"q", KZKELP_QUERY), Encoding::Utf16LE), L"first\r\nthird");
 }
 
+TEST_F(LibraryAccess, ImportKeepsTheWholeSourceOrRefusesIt)
+{
+    using namespace std::string_literals;
+    struct Case {
+        int encoding;
+        std::string bytes;
+        int code;
+        const wchar_t* stored;
+    };
+    const Case cases[] = {
+        {KZKELP_UTF16, Encode(L"select 1\0 from t"s, Encoding::Utf16LE), -1, nullptr},
+        {KZKELP_UTF8, "select 1\0 from t"s, -1, nullptr},
+        {KZKELP_UTF16, Encode(L"select 1\0\0"s, Encoding::Utf16LE), 0, L"select 1"},
+        {KZKELP_UTF8, "select \xC3\x84\0"s, 0, L"select \x00C4"},
+    };
+    for (const Case& test : cases) {
+        Configure({.ImportEncoding = test.encoding});
+        KELP(LibraryEntryDelete)(m_session, kA, L"q", KZKELP_QUERY);
+        EXPECT_EQ(KELP(CompileEntryImport)(m_session, kA, L"q", KZKELP_QUERY, nullptr, test.bytes.data(),
+                                           static_cast<int>(test.bytes.size()), nullptr, nullptr),
+                  test.code)
+            << test.bytes;
+        std::wstring source;
+        const LibStatus status = Library(kA, LibMode::Read).ReadSource(L"q.srq", source);
+        if (test.stored)
+            EXPECT_EQ(source, test.stored);
+        else
+            EXPECT_EQ(status, LibStatus::NoEntry);
+    }
+    EXPECT_EQ(Error(), L"");
+    Configure({.ImportEncoding = KZKELP_UTF8});
+    KELP(CompileEntryImport)(m_session, kA, L"q", KZKELP_QUERY, nullptr, "a\0b", 3, nullptr, nullptr);
+    EXPECT_EQ(Error(), L"The source of 'q' holds a NUL character before its end");
+}
+
+TEST_F(LibraryAccess, EightBitExportWithoutTheSizeAlwaysEndsWithATerminator)
+{
+    Import(L"q", KZKELP_QUERY, L"\x00C4\x00C4");
+    Configure({.ExportEncoding = KZKELP_UTF8});
+    struct Case {
+        int bufferSize;
+        bool toldSize;
+        int code;
+        std::string text;
+    };
+    const std::string encoded = "\xC3\x84\xC3\x84";
+    for (const Case& test : {Case{4, false, -10, ""}, Case{5, false, 0, encoded + '\0'}, Case{4, true, 0, encoded},
+                             Case{5, true, 0, encoded + '\0'}}) {
+        std::string buffer(8, 'x');
+        int size = -1;
+        EXPECT_EQ(KELP(LibraryEntryExportEx)(m_session, kA, L"q", KZKELP_QUERY, buffer.data(), test.bufferSize,
+                                             test.toldSize ? &size : nullptr),
+                  test.code)
+            << test.bufferSize;
+        EXPECT_EQ(buffer.substr(0, test.text.size()), test.text) << test.bufferSize;
+        EXPECT_EQ(size, test.toldSize ? 4 : -1);
+    }
+}
+
+TEST_F(LibraryAccess, OverlongLibraryPathsAreRefusedQuietly)
+{
+    const auto pathOf = [this](size_t length, const wchar_t* part) {
+        std::wstring path = m_folder.Path(L"");
+        while (path.size() < length)
+            path += part;
+        return path + L"\\a.kzl";
+    };
+    for (const std::wstring& path : {pathOf(300, L"x"), pathOf(1'100, L"x"), pathOf(1'100, L"segment\\"),
+                                     pathOf(40'000, L"x"), pathOf(40'000, L"segment\\")}) {
+        const size_t length = path.size();
+        const wchar_t* list[] = {path.c_str()};
+        KZKELP_Session* session = KELP(SessionOpen)();
+        EXPECT_EQ(KELP(SessionSetLibraryList)(session, list, 1), -4) << length;
+        EXPECT_EQ(KELP(SessionSetCurrentAppl)(session, path.c_str(), L"sample"), -5) << length;
+        KELP(SessionClose)(session);
+        EXPECT_EQ(Import(L"q", KZKELP_QUERY, L"select 1", nullptr, path.c_str()), -6) << length;
+        EXPECT_EQ(KELP(ImportKZeXtension)(m_session, path.c_str(), L"none.dll"), -7) << length;
+    }
+}
+
 TEST_F(LibraryAccess, ExportToAFileHonoursTheOverwriteModeAndStaysInItsFolder)
 {
     const auto exportWith = [this](int mode, const wchar_t* name, int type = KZKELP_WINDOW) {
