@@ -11,17 +11,24 @@ namespace kz::libaccess {
 namespace {
 
 using EntryAction = std::function<LibStatus(const std::wstring& entry)>;
+// The library to name when an entry fails with the status.
+using Blame = std::function<std::wstring(LibStatus status)>;
 
-Outcome ForEachEntry(const std::vector<ObjectEntry>& entries, const std::wstring& blamed, const EntryAction& action)
+Outcome ForEachEntry(const std::vector<ObjectEntry>& entries, const Blame& blame, const EntryAction& action)
 {
     for (const ObjectEntry& entry : entries) {
         const LibStatus status = action(entry.name);
         if (status == LibStatus::NoEntry && entry.required)
             return failure::NotFound(entry.name);
         if (status != LibStatus::Ok && status != LibStatus::NoEntry)
-            return failure::IoError(blamed);
+            return failure::IoError(blame(status));
     }
     return {};
+}
+
+Blame Blames(const std::wstring& path)
+{
+    return [path](LibStatus) { return path; };
 }
 
 enum class Transfer { Copy, Move };
@@ -33,13 +40,19 @@ Outcome TransferEntries(Transfer transfer, const std::wstring& fromPath, const s
     const bool deletes = transfer == Transfer::Move && !IsSamePath(LongPath(fromPath), LongPath(toPath));
     Library from(fromPath, deletes ? LibMode::Write : LibMode::Read);
     Library to(toPath, LibMode::Write);
-    const Outcome outcome = ForEachEntry(entries, toPath, [&](const std::wstring& entry) {
-        const LibStatus status = shr_LibEntryCopy(from.Get(), entry.c_str(), to.Get());
-        return status == LibStatus::Ok && deletes ? from.Delete(entry) : status;
+    // Data that cannot be read is the source's fault; anything else is the destination's.
+    const Blame blame = [&](LibStatus status) { return !from || status == LibStatus::Damaged ? fromPath : toPath; };
+    Outcome outcome = ForEachEntry(entries, blame, [&](const std::wstring& entry) {
+        return shr_LibEntryCopy(from.Get(), entry.c_str(), to.Get());
     });
+    // The original goes only once all of it is copied, so that a failure never leaves it split between the two.
+    if (deletes && !outcome.Failed())
+        outcome = ForEachEntry(entries, Blames(fromPath), [&](const std::wstring& entry) { return from.Delete(entry); });
     // The copy is safe on disk before the original goes.
-    if (to.Commit() != LibStatus::Ok || from.Commit() != LibStatus::Ok)
+    if (to.Commit() != LibStatus::Ok)
         return failure::IoError(toPath);
+    if (from.Commit() != LibStatus::Ok)
+        return failure::IoError(fromPath);
     return outcome;
 }
 
@@ -57,7 +70,7 @@ Outcome Delete(const std::wstring& path, const std::wstring& name, int type)
     Library library(path, LibMode::Write);
     if (!library)
         return failure::CannotOpen(path);
-    const Outcome outcome = ForEachEntry(EntriesOfObject(name, type), path,
+    const Outcome outcome = ForEachEntry(EntriesOfObject(name, type), Blames(path),
                                          [&](const std::wstring& entry) { return library.Delete(entry); });
     return library.Commit() == LibStatus::Ok ? outcome : failure::IoError(path);
 }

@@ -393,6 +393,21 @@ TEST_F(LibraryAccess, MovesCopiesAndQueriesObjects)
     EXPECT_EQ(names, (Texts{L"w_main", L"w_main"}));
 }
 
+TEST_F(LibraryAccess, MoveOfADamagedObjectLeavesItWholeAndNamesTheLibrary)
+{
+    Store(kA, L"w_main.win", "compiled w_main");
+    std::string damaged = m_folder.Read(kA);
+    damaged[damaged.find("compiled w_main")] ^= 1;
+    m_folder.Write(kA, damaged);
+
+    EXPECT_EQ(KELP(LibraryEntryMove)(m_session, kA, kB, L"w_main", KZKELP_WINDOW), -7);
+    EXPECT_EQ(Error(), L"Probable I/O error processing library 'a.kzl'");
+    EXPECT_EQ(Library(kA, LibMode::Read).Entries(L"^w_main\\.").size(), 2u);
+    EXPECT_FALSE(Export(kA, L"w_main", KZKELP_WINDOW).empty());
+    EXPECT_EQ(KELP(LibraryEntryMove)(m_session, L"missing.kzl", kB, L"w_main", KZKELP_WINDOW), -7);
+    EXPECT_EQ(Error(), L"Probable I/O error processing library 'missing.kzl'");
+}
+
 TEST_F(LibraryAccess, RebuildPrintsProgressAndReportsABrokenDescendant)
 {
     ASSERT_EQ(Import(L"w_two", KZKELP_WINDOW, DescendantWindowSource(L"w_two", L"w_main")), 0);

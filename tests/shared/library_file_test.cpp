@@ -94,8 +94,47 @@ TEST_F(LibraryFiles, DamageIsReportedAndNeverGivesOtherData)
             shr_Shutdown();
             std::string bytes;
             const LibStatus status = Library(m_folder.Write(L"b.kzl", damaged), LibMode::Read).Read(L"a.srw", bytes);
-            EXPECT_TRUE(status == LibStatus::Damaged || (status == LibStatus::Ok && bytes == "the data")) << at;
+            // A damaged commit falls back to the one before it.
+            EXPECT_TRUE(status == LibStatus::Damaged
+                        || (status == LibStatus::Ok && (bytes == "the data" || bytes == "old")))
+                << at;
         }
+    }
+}
+
+TEST_F(LibraryFiles, OneDamagedPlaceLosesOnlyWhatItHeld)
+{
+    Store(L"a.srw", "first");
+    Store(L"b.srw", "second");
+    Store(L"c.srw", "third");
+    const std::string sound = m_folder.Read(L"a.kzl");
+    const auto at = [&](const std::string& text) { return sound.find(text); };
+    const auto name = [](const wchar_t* text) { return std::string(reinterpret_cast<const char*>(text), 10); };
+    struct Case {
+        const char* what;
+        size_t damaged;
+        std::map<std::wstring, LibStatus> reads;
+    };
+    constexpr LibStatus ok = LibStatus::Ok;
+    const Case cases[] = {
+        {"an older record", at(name(L"b.srw")), {{L"a.srw", ok}, {L"b.srw", LibStatus::NoEntry}, {L"c.srw", ok}}},
+        {"the newest record", at(name(L"c.srw")), {{L"a.srw", ok}, {L"b.srw", ok}, {L"c.srw", LibStatus::NoEntry}}},
+        {"one entry's data", at("second"), {{L"a.srw", ok}, {L"b.srw", LibStatus::Damaged}, {L"c.srw", ok}}},
+    };
+    for (const Case& test : cases) {
+        ASSERT_NE(test.damaged, sound.npos) << test.what;
+        std::string damaged = sound;
+        damaged[test.damaged] ^= 0x40;
+        m_folder.Write(L"a.kzl", damaged);
+        shr_Shutdown();
+        const Library library(m_path, LibMode::Read);
+        for (const auto& [entry, expected] : test.reads) {
+            std::string bytes;
+            EXPECT_EQ(library.Read(entry, bytes), expected) << test.what << ' ' << std::string(entry.begin(), entry.end());
+        }
+        const bool recordDamaged = test.reads.at(L"a.srw") == ok && test.reads.at(L"b.srw") != LibStatus::Damaged;
+        EXPECT_EQ(Library(m_path, LibMode::Write).Status(), recordDamaged ? LibStatus::Damaged : ok) << test.what;
+        EXPECT_EQ(m_folder.Read(L"a.kzl"), damaged) << test.what;
     }
 }
 

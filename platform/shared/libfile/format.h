@@ -71,6 +71,8 @@ struct Directory {
     size_t records = 0;
     // About what a file with no dead space would take.
     uint64_t liveBytes = 0;
+    // Records that could not be read; the changes they held are lost, and the library is not to be written.
+    size_t damaged = 0;
 
     void Apply(const DirectoryRecord& record);
     DirectoryRecord AsOneRecord() const;

@@ -97,26 +97,59 @@ LibStatus Storage::Read(const Extent& extent, char* bytes) const
 
 LibStatus Storage::ReadDirectory(Directory& directory) const
 {
-    // Each record lies before the one that names it, and after the data that it lists.
-    std::vector<DirectoryRecord> chain;
-    uint64_t limit = CurrentVersion().size;
-    for (Extent extent = m_commit.directory; chain.empty() || extent.size > 0; extent = chain.back().previous) {
-        if (extent.offset > limit || extent.End() > limit)
-            return LibStatus::Damaged;
-        limit = extent.offset;
-
-        std::string bytes(extent.size, 0);
-        auto record = Read(extent, bytes.data()) == LibStatus::Ok ? DirectoryRecord::Read(bytes) : std::nullopt;
-        const auto isMisplaced = [limit](const auto& change) {
-            return change.second && change.second->data.End() > limit;
-        };
-        if (!record || std::ranges::any_of(record->changes, isMisplaced))
-            return LibStatus::Damaged;
-        chain.push_back(std::move(*record));
-    }
+    std::vector<DirectoryRecord> chain = ReadChain(m_commit.directory);
+    // The older copy of the commit names the record before, should the newest be beyond reading.
+    if (const Commit& older = m_header.commits[m_header.commits[0] == m_commit ? 1 : 0];
+        chain.empty() && older.checksum == older.OwnChecksum() && older.generation < m_commit.generation)
+        chain = ReadChain(older.directory);
+    if (chain.empty())
+        return LibStatus::Damaged;
     for (auto record = chain.rbegin(); record != chain.rend(); ++record)
         directory.Apply(*record);
+    directory.damaged = m_damagedRecords;
     return LibStatus::Ok;
+}
+
+std::optional<DirectoryRecord> Storage::ReadRecord(const Extent& extent, uint64_t limit, Extent& previous) const
+{
+    previous = {};
+    if (extent.offset > limit || extent.End() > limit || extent.size < sizeof previous)
+        return std::nullopt;
+    std::string bytes(extent.size, 0);
+    const bool sound = Read(extent, bytes.data()) == LibStatus::Ok;
+    memcpy(&previous, bytes.data(), sizeof previous);
+    auto record = sound ? DirectoryRecord::Read(bytes) : std::nullopt;
+    const auto isMisplaced = [&](const auto& change) { return change.second && change.second->data.End() > extent.offset; };
+    if (record && std::ranges::none_of(record->changes, isMisplaced))
+        return record;
+    return std::nullopt;
+}
+
+// Each record lies before the one that names it, and after the data that it lists. A damaged record loses only the
+// changes it held: the chain goes on behind it when the link it starts with still matches the record it names.
+std::vector<DirectoryRecord> Storage::ReadChain(const Extent& newest) const
+{
+    std::vector<DirectoryRecord> chain;
+    m_damagedRecords = 0;
+    uint64_t limit = CurrentVersion().size;
+    for (Extent extent = newest, previous;; extent = previous) {
+        if (auto record = ReadRecord(extent, limit, previous))
+            chain.push_back(std::move(*record));
+        else if (++m_damagedRecords, !IsLinkSound(previous, extent.offset))
+            break;
+        if (previous.size == 0)
+            break;
+        limit = extent.offset;
+    }
+    return chain;
+}
+
+bool Storage::IsLinkSound(const Extent& link, uint64_t limit) const
+{
+    if (link.size == 0 || link.offset > limit || link.End() > limit || link.size > limit)
+        return false;
+    std::string bytes(link.size, 0);
+    return Read(link, bytes.data()) == LibStatus::Ok;
 }
 
 std::optional<Extent> Storage::Append(std::string_view bytes)

@@ -36,6 +36,9 @@ public:
     bool TryExcludeReaders();
 
 private:
+    std::optional<DirectoryRecord> ReadRecord(const Extent& extent, uint64_t limit, Extent& previous) const;
+    std::vector<DirectoryRecord> ReadChain(const Extent& newest) const;
+    bool IsLinkSound(const Extent& link, uint64_t limit) const;
     uint64_t EndOfProgram() const;
     bool Lock(DWORD which, DWORD flags) const;
     bool ReadAt(uint64_t offset, void* bytes, size_t size) const;
@@ -47,6 +50,7 @@ private:
     Header m_header;
     Commit m_commit;
     uint64_t m_next = 0;
+    mutable size_t m_damagedRecords = 0;
 };
 
 // The bytes of a library without entries.

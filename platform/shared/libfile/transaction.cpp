@@ -61,6 +61,9 @@ LibStatus LibraryFile::Open(const std::wstring& path, LibMode mode)
             return status;
         g_directories.Put(m_cacheKey, version, m_directory);
     }
+    // Writing would build on a directory that misses what its damaged records held.
+    if (mode == LibMode::Write && m_directory->damaged > 0)
+        return LibStatus::Damaged;
     m_writable = mode == LibMode::Write;
     m_pending = {m_storage.Current().directory, m_directory->comment, {}};
     return LibStatus::Ok;
