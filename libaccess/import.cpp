@@ -41,7 +41,9 @@ public:
         if (!decoded)
             return failure::SourceHoldsNul(object.name);
         const auto text = ParseExportText(*decoded);
-        return text && Store(object, *text, ReadComment(comment)) ? Outcome() : failure::CannotOpen(m_path);
+        if (!text)
+            return failure::DamagedBinarySection(object.name);
+        return Store(object, *text, ReadComment(comment)) ? Outcome() : failure::CannotOpen(m_path);
     }
 
     Outcome Commit()

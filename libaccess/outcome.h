@@ -39,6 +39,7 @@ constexpr Failure ListAlreadySet{KZKELP_ALREADY_DONE, 1081};
 constexpr Failure ApplicationNotFound{KZKELP_NOT_FOUND, 1003};
 constexpr Failure NotFound{KZKELP_NOT_FOUND, 1080};
 constexpr Failure CannotOpen{KZKELP_CANNOT_OPEN, 1004};
+constexpr Failure DamagedBinarySection{KZKELP_CANNOT_OPEN, 1097};
 constexpr Failure NoLibraryList{KZKELP_NO_LIBRARY_LIST, 1005};
 constexpr Failure NotInLibraryList{KZKELP_NOT_IN_LIBRARY_LIST, 1006};
 constexpr Failure IoError{KZKELP_IO_ERROR, 1007};

@@ -164,6 +164,16 @@ void CheckPrototype(Class& cls, const Prototype& prototype, Diagnostics& errors)
         CheckOverride(cls, prototype, errors);
 }
 
+// The library of a group by that name whose last load failed for damage.
+const std::wstring* DamagedLibraryOf(const Session& session, std::wstring_view name)
+{
+    for (const auto& group : session.Groups()) {
+        if (group->IsDamaged() && EqualsNoCase(group->Name(), name))
+            return &group->LibraryPath();
+    }
+    return nullptr;
+}
+
 Diagnostics CheckTypeBlock(Class& cls)
 {
     const ClassContent& content = cls.Content();
@@ -171,6 +181,11 @@ Diagnostics CheckTypeBlock(Class& cls)
         return {{Fault::Orphan,
                  Format(L"%s was inherited from %s, which no longer exists.", cls.Name(), content.ancestorName), 0, 0,
                  MessageKind::Warning}};
+    if (const std::wstring* library = cls.SystemType() == kNoType
+                                          ? DamagedLibraryOf(cls.GetSession(), content.ancestorName)
+                                          : nullptr)
+        return {{Fault::UnknownAncestor,
+                 Format(L"The ancestor %s cannot be read: %s is damaged.", content.ancestorName, *library)}};
     if (cls.SystemType() == kNoType)
         return {{Fault::UnknownAncestor, Format(L"The ancestor %s cannot be found, or descends from %s itself.",
                                                 content.ancestorName, cls.Name())}};

@@ -408,6 +408,27 @@ TEST_F(LibraryAccess, MoveOfADamagedObjectLeavesItWholeAndNamesTheLibrary)
     EXPECT_EQ(Error(), L"Probable I/O error processing library 'missing.kzl'");
 }
 
+TEST_F(LibraryAccess, DamagedFilesAreNamedAsDamaged)
+{
+    std::string damaged = m_folder.Read(kA);
+    std::wstring source;
+    Library(kA, LibMode::Read).ReadSource(L"w_main.srw", source);
+    damaged[damaged.find(Encode(source.substr(0, 8), Encoding::Utf16LE))] ^= 1;
+    m_folder.Write(kA, damaged);
+    Reopen(L"sample");
+    EXPECT_EQ(Import(L"w_two", KZKELP_WINDOW, DescendantWindowSource(L"w_two", L"w_main"), nullptr, kB), -11);
+    EXPECT_TRUE(m_messages.front().ends_with(L"The ancestor w_main cannot be read: " + FullPath(kA) + L" is damaged."));
+
+    Store(kB, L"w_two.bin", "binary");
+    Configure({.ExportIncludeBinary = TRUE});
+    std::string text = Export(kB, L"w_two", KZKELP_WINDOW);
+    text.erase(text.size() - 8);
+    EXPECT_EQ(KELP(CompileEntryImport)(m_session, kB, L"w_two", KZKELP_WINDOW, nullptr, text.data(),
+                                       static_cast<int>(text.size()), nullptr, nullptr),
+              -4);
+    EXPECT_EQ(Error(), L"The binary data section of 'w_two' is damaged");
+}
+
 TEST_F(LibraryAccess, RebuildPrintsProgressAndReportsABrokenDescendant)
 {
     ASSERT_EQ(Import(L"w_two", KZKELP_WINDOW, DescendantWindowSource(L"w_two", L"w_main")), 0);

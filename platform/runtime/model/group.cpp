@@ -18,7 +18,7 @@ bool Group::Load()
 {
     if (m_state == State::Unloaded) {
         Diagnostics errors;
-        const auto stored = ReadStoredObject(m_library, m_name, m_kind);
+        const auto stored = ReadStoredObject(m_library, m_name, m_kind, &m_isDamaged);
         if (stored) {
             LoadFrom(stored->source, errors);
             options = stored->options;

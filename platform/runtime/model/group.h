@@ -56,6 +56,8 @@ public:
     void StartNew();
     bool IsLoaded() const { return m_state == State::Loaded; }
     bool IsModified() const { return m_isModified; }
+    // Its last load failed because its library or entry is damaged.
+    bool IsDamaged() const { return m_isDamaged; }
     bool IsOpen() const { return isEdited || readers > 0; }
     void MarkSaved() { m_isModified = m_isNew = false; }
     bool IsNew() const { return m_isNew; }
@@ -120,6 +122,7 @@ private:
     State m_state = State::Unloaded;
     bool m_isModified = false;
     bool m_isNew = false;
+    bool m_isDamaged = false;
     GroupContent m_content;
     std::vector<std::unique_ptr<Class>> m_classes;
     // Emptied by unloading; a class of that name goes back into the same object.

@@ -109,11 +109,14 @@ std::uint32_t SourceChecksum(const Library& library, const ObjectName& object)
     return library.Find(SourceEntryName(object.name, object.kind), entry) == LibStatus::Ok ? entry.checksum : 0;
 }
 
-std::optional<StoredObject> ReadStoredObject(const std::wstring& path, const std::wstring& name, TypeId kind)
+std::optional<StoredObject> ReadStoredObject(const std::wstring& path, const std::wstring& name, TypeId kind,
+                                             bool* damaged)
 {
     const Library library(path, LibMode::Read);
     StoredObject stored;
     const LibStatus status = library.ReadSource(SourceEntryName(name, kind), stored.source);
+    if (damaged)
+        *damaged = status == LibStatus::Damaged;
     if (status == LibStatus::Ok)
         return stored;
     auto compiled = status == LibStatus::NoEntry ? ReadCompiledEntry(library, {name, kind}) : std::nullopt;

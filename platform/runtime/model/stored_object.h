@@ -45,6 +45,8 @@ struct StoredObject {
     std::optional<std::uint32_t> options; // set when there was only the compiled entry
 };
 
-std::optional<StoredObject> ReadStoredObject(const std::wstring& library, const std::wstring& name, TypeId kind);
+// Sets `damaged` when the library or the object's entries cannot be read for damage, rather than being absent.
+std::optional<StoredObject> ReadStoredObject(const std::wstring& library, const std::wstring& name, TypeId kind,
+                                             bool* damaged = nullptr);
 
 } // namespace kz::vm
