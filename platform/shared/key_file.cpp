@@ -9,16 +9,16 @@ namespace {
 struct KeyFile {
     std::wstring path;
     std::shared_ptr<KeyTree> root;
-    // The keys as they were last read or written. While they are the same the file keeps its own layout and time.
-    std::string stored;
+    // Whether the keys differ from those last read or written. While they do not, the file keeps its own layout and
+    // time.
+    bool changed = false;
 
     HRESULT Flush()
     {
-        std::string text = WriteKeyText(*root);
-        if (path.empty() || (text == stored && FileExists(path)))
+        if (path.empty() || (!changed && FileExists(path)))
             return S_OK;
-        KZ_RETURN_IF_FAILED(SaveFile(path, text));
-        stored = std::move(text);
+        KZ_RETURN_IF_FAILED(SaveFile(path, WriteKeyText(*root)));
+        changed = false;
         return S_OK;
     }
 };
@@ -44,7 +44,9 @@ public:
 private:
     HRESULT Subkey(const wchar_t* path, REGSAM, bool create, IKZ_Key** key) override
     {
+        const bool existed = !create || Descend(m_key, path, false);
         const auto subkey = Descend(m_key, path, create);
+        m_file->changed |= subkey && !existed;
         return subkey ? CreateCom<FileKey>(key, m_file, subkey) : kKeyNotFound;
     }
 
@@ -53,17 +55,19 @@ private:
 
     std::optional<KeyValue> Read(const wchar_t* name) override
     {
-        const auto found = FindNamed(m_key->values, name);
-        return found == m_key->values.end() ? std::nullopt : std::optional(found->second);
+        const KeyValue* found = m_key->values.Find(OrEmpty(name));
+        return found ? std::optional(*found) : std::nullopt;
     }
 
     HRESULT Write(const wchar_t* name, const KeyValue& value) override
     {
-        m_key->Set(name, value);
+        const KeyValue* old = m_key->values.Find(OrEmpty(name));
+        m_file->changed |= !old || old->type != value.type || old->data != value.data;
+        m_key->Set(OrEmpty(name), value);
         return S_OK;
     }
 
-    HRESULT Remove(const wchar_t* name) override { return Erase(m_key->values, name); }
+    HRESULT Remove(const wchar_t* name) override { return Erase(m_key->values, OrEmpty(name)); }
 
     HRESULT RemoveSubkey(const wchar_t* path) override
     {
@@ -78,12 +82,11 @@ private:
         return index < pairs.size() ? std::optional(pairs[index].first) : std::nullopt;
     }
 
-    static HRESULT Erase(auto& pairs, std::wstring_view name)
+    HRESULT Erase(auto& pairs, std::wstring_view name) const
     {
-        const auto found = FindNamed(pairs, name);
-        if (found == pairs.end())
+        if (!pairs.Erase(name))
             return kKeyNotFound;
-        pairs.erase(found);
+        m_file->changed = true;
         return S_OK;
     }
 
@@ -100,10 +103,7 @@ HRESULT Load(KeyFile& file, bool create)
         return file.Flush();
 
     file.root = ReadKeyText(bytes);
-    if (!file.root)
-        return HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
-    file.stored = WriteKeyText(*file.root);
-    return S_OK;
+    return file.root ? S_OK : HRESULT_FROM_WIN32(ERROR_FILE_CORRUPT);
 }
 
 } // namespace

@@ -17,12 +17,18 @@ constexpr std::wstring_view kEscapes = L"~\"rnt";
 
 std::wstring Quote(std::wstring_view text)
 {
-    std::wstring quoted = L"\"";
+    std::wstring quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += L'"';
     for (const wchar_t character : text) {
-        const size_t special = kSpecials.find(character);
-        quoted += special == kSpecials.npos ? std::wstring{character} : std::wstring{L'~', kEscapes[special]};
+        if (const size_t special = kSpecials.find(character); special == kSpecials.npos) {
+            quoted += character;
+        } else {
+            quoted += L'~';
+            quoted += kEscapes[special];
+        }
     }
-    return quoted + L'"';
+    return quoted += L'"';
 }
 
 bool IsPlain(wchar_t character)
@@ -71,7 +77,8 @@ std::optional<std::wstring> TakeWord(std::wstring_view& line)
             return std::nullopt;
     } else {
         while (at < line.size() && IsPlain(line[at]))
-            word += line[at++];
+            ++at;
+        word.assign(line.substr(0, at));
     }
     line = Trim(line.substr(at));
     return at > 0 ? std::optional(word) : std::nullopt;
@@ -111,11 +118,7 @@ bool ReadLine(std::wstring_view line, const std::shared_ptr<KeyTree>& root, std:
 
 void KeyTree::Set(std::wstring_view name, const KeyValue& value)
 {
-    const auto found = FindNamed(values, name);
-    if (found == values.end())
-        values.emplace_back(name, value);
-    else
-        found->second = value;
+    values.Put(name, value);
 }
 
 std::shared_ptr<KeyTree> Descend(std::shared_ptr<KeyTree> tree, std::wstring_view path, bool create)
@@ -126,11 +129,10 @@ std::shared_ptr<KeyTree> Descend(std::shared_ptr<KeyTree> tree, std::wstring_vie
         return nullptr;
 
     for (const std::wstring& step : steps) {
-        const auto found = FindNamed(tree->subkeys, step);
-        if (found != tree->subkeys.end())
-            tree = std::shared_ptr(found->second);
+        if (const auto* found = tree->subkeys.Find(step))
+            tree = *found;
         else if (create)
-            tree = std::shared_ptr(tree->subkeys.emplace_back(step, std::make_shared<KeyTree>()).second);
+            tree = tree->subkeys.Add(step, std::make_shared<KeyTree>());
         else
             return nullptr;
     }
@@ -148,15 +150,24 @@ std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
 {
     if (TakeByteOrderMark(bytes).value_or(Encoding::Utf8) != Encoding::Utf8)
         return nullptr;
+    const bool isUtf8 = bytes.size() < INT_MAX
+                        && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                               static_cast<int>(bytes.size()), nullptr, 0) > 0;
     const std::wstring text = FromUtf8(bytes);
-    const std::vector<std::wstring> lines = SplitLines(Trim(text));
-    if (ToUtf8(text) != bytes || lines.size() < 2 || lines.front() != kFirstLine || lines.back() != kLastLine)
+    std::wstring_view body = Trim(text);
+    const size_t firstBreak = body.find_first_of(L"\r\n");
+    const size_t lastBreak = body.find_last_of(L"\r\n");
+    if (!isUtf8 || firstBreak == body.npos || body.substr(0, firstBreak) != kFirstLine
+        || body.substr(lastBreak + 1) != kLastLine)
         return nullptr;
 
     const auto root = std::make_shared<KeyTree>();
     auto current = root;
-    for (const std::wstring& line : std::span(lines).subspan(1, lines.size() - 2)) {
-        if (!Trim(line).empty() && !ReadLine(Trim(line), root, current))
+    for (body = body.substr(firstBreak, lastBreak - firstBreak); !body.empty();) {
+        const size_t end = std::min(body.find_first_of(L"\r\n"), body.size());
+        const std::wstring_view line = Trim(body.substr(0, end));
+        body.remove_prefix(std::min(end + 1, body.size()));
+        if (!line.empty() && !ReadLine(line, root, current))
             return nullptr;
     }
     return root;

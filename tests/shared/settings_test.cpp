@@ -62,6 +62,29 @@ TEST(KeyFile, TruncatedOrGarbledFileIsRefusedAndLeftAlone)
     }
 }
 
+TEST(KeyFile, KeysThatDidNotChangeLeaveTheFileAsItWasLaidOut)
+{
+    const ScratchFolder folder;
+    const std::string laidOut = std::string(kKeyFile).replace(kKeyFile.find("0 = "), 4, "0   =   ");
+    const std::wstring path = folder.Write(L"a.kzw", laidOut);
+    const Key root = OpenKeyFile(path, KEY_ALL_ACCESS);
+    root.Open(L"targets").SetText(L"0", L"..\\app.kzt");
+    root.Create(L"Targets\\DEEP").SetInt(L"Count", -3);
+    EXPECT_EQ(root.Flush(), S_OK);
+    EXPECT_EQ(folder.Read(L"a.kzw"), laidOut);
+
+    // Names are still found once one before them is gone.
+    const Key targets = root.Open(L"Targets");
+    for (int i = 1; i < 50; ++i)
+        targets.SetText(std::to_wstring(i), std::to_wstring(i));
+    targets.DeleteValue(L"10");
+    EXPECT_EQ(targets.Text(L"11"), L"11");
+    EXPECT_EQ(targets.Text(L"49"), L"49");
+    EXPECT_EQ(targets.Text(L"10"), std::nullopt);
+    EXPECT_EQ(root.Flush(), S_OK);
+    EXPECT_NE(folder.Read(L"a.kzw"), laidOut);
+}
+
 TEST(KeyFile, FailedFlushLeavesTheOldFile)
 {
     const ScratchFolder folder;
