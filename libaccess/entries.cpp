@@ -47,7 +47,8 @@ Outcome TransferEntries(Transfer transfer, const std::wstring& fromPath, const s
     });
     // The original goes only once all of it is copied, so that a failure never leaves it split between the two.
     if (deletes && !outcome.Failed())
-        outcome = ForEachEntry(entries, Blames(fromPath), [&](const std::wstring& entry) { return from.Delete(entry); });
+        outcome =
+            ForEachEntry(entries, Blames(fromPath), [&](const std::wstring& entry) { return from.Delete(entry); });
     // The copy is safe on disk before the original goes.
     if (to.Commit() != LibStatus::Ok)
         return failure::IoError(toPath);

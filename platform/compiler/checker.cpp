@@ -181,9 +181,8 @@ Diagnostics CheckTypeBlock(Class& cls)
         return {{Fault::Orphan,
                  Format(L"%s was inherited from %s, which no longer exists.", cls.Name(), content.ancestorName), 0, 0,
                  MessageKind::Warning}};
-    if (const std::wstring* library = cls.SystemType() == kNoType
-                                          ? DamagedLibraryOf(cls.GetSession(), content.ancestorName)
-                                          : nullptr)
+    if (const std::wstring* library =
+            cls.SystemType() == kNoType ? DamagedLibraryOf(cls.GetSession(), content.ancestorName) : nullptr)
         return {{Fault::UnknownAncestor,
                  Format(L"The ancestor %s cannot be read: %s is damaged.", content.ancestorName, *library)}};
     if (cls.SystemType() == kNoType)

@@ -150,9 +150,10 @@ std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
 {
     if (TakeByteOrderMark(bytes).value_or(Encoding::Utf8) != Encoding::Utf8)
         return nullptr;
-    const bool isUtf8 = bytes.size() < INT_MAX
-                        && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                                               static_cast<int>(bytes.size()), nullptr, 0) > 0;
+    const bool isUtf8 =
+        bytes.size() < INT_MAX
+        && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0)
+               > 0;
     const std::wstring text = FromUtf8(bytes);
     std::wstring_view body = Trim(text);
     const size_t firstBreak = body.find_first_of(L"\r\n");

@@ -130,7 +130,8 @@ TEST_F(LibraryFiles, OneDamagedPlaceLosesOnlyWhatItHeld)
         const Library library(m_path, LibMode::Read);
         for (const auto& [entry, expected] : test.reads) {
             std::string bytes;
-            EXPECT_EQ(library.Read(entry, bytes), expected) << test.what << ' ' << std::string(entry.begin(), entry.end());
+            EXPECT_EQ(library.Read(entry, bytes), expected)
+                << test.what << ' ' << std::string(entry.begin(), entry.end());
         }
         const bool recordDamaged = test.reads.at(L"a.srw") == ok && test.reads.at(L"b.srw") != LibStatus::Damaged;
         EXPECT_EQ(Library(m_path, LibMode::Write).Status(), recordDamaged ? LibStatus::Damaged : ok) << test.what;

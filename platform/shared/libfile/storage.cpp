@@ -119,7 +119,9 @@ std::optional<DirectoryRecord> Storage::ReadRecord(const Extent& extent, uint64_
     const bool sound = Read(extent, bytes.data()) == LibStatus::Ok;
     memcpy(&previous, bytes.data(), sizeof previous);
     auto record = sound ? DirectoryRecord::Read(bytes) : std::nullopt;
-    const auto isMisplaced = [&](const auto& change) { return change.second && change.second->data.End() > extent.offset; };
+    const auto isMisplaced = [&](const auto& change) {
+        return change.second && change.second->data.End() > extent.offset;
+    };
     if (record && std::ranges::none_of(record->changes, isMisplaced))
         return record;
     return std::nullopt;
