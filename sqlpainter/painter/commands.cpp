@@ -19,6 +19,8 @@
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/unions/resources.h"
+#include "sqlpainter/unions/unions.h"
 #include "support/handles.h"
 #include "support/text.h"
 
@@ -100,6 +102,15 @@ void NewStatement(tagPDVContext* context)
     }
     PDV_RefreshWorkspace(context);
     KZ_ToolBarReset(context->shellContext, nullptr);
+}
+
+// Unions follow the statements that stand as a query on their own, where the database takes them.
+bool TakesUnions(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return context->dbUnions
+           && (kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::Select
+               || kind == stmt::Query);
 }
 
 void ToggleDistinct(tagPDVContext* context)
@@ -291,6 +302,17 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             PDV_SelectTables(context);
         return 0;
     case PDV_CMD_RETURN: PDV_Return(context); return 0;
+    case PDV_CMD_CREATE_UNION:
+        if (TakesUnions(context) && !context->childPainter) {
+            MarkModified(context);
+            context->structureModified = 1;
+            PDV_OpenChildPainter(stmt::UnionMember, PDV_ListCount(context->statement->unions) + 1, nullptr, context);
+        }
+        return 0;
+    case PDV_CMD_UNIONS:
+        if (TakesUnions(context) && !context->childPainter)
+            PDV_UnionsDialog(context);
+        return 0;
     case PDV_CMD_JOINS: PDV_SetJoinMode(context, context->workspaceMode != workspace_mode::Join); return 0;
     case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
     case PDV_CMD_ALIASES:
@@ -324,6 +346,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_SAVE_AS, computed > 0 || (tables > 0 && selected > 0));
     enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
     enable(PDV_CMD_JOINS, tables >= 2);
+    enable(PDV_CMD_CREATE_UNION, TakesUnions(context) && tables > 0 && !context->childPainter);
+    enable(PDV_CMD_UNIONS, TakesUnions(context) && PDV_ListCount(statement->unions) > 0 && !context->childPainter);
     CheckMenuItem(menu, PDV_CMD_JOINS,
                   MF_BYCOMMAND | (context->workspaceMode == workspace_mode::Join ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, PDV_CMD_DISTINCT,

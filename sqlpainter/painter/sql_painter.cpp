@@ -17,8 +17,10 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/returns/return.h"
 #include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/unions/unions.h"
 #include "support/com_object.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -69,9 +71,19 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     callerPainter = caller;
     PDV_ContextConnectSite(this);
     const bool open = entry && entry->action != EntryAction::New && !name.empty();
-    // A new query starts as text; a stored one as it was stored.
-    syntaxMode = open ? 0 : 1;
-    graphicsMode = open ? 1 : 0;
+    const auto* start = static_cast<const tagPDVStartRequest*>(startRequest);
+    const bool child = start && start->kind == start_request::Child && start->parent;
+    // A data source's text: SQL starts as text, a KZSELECT description as its design.
+    const std::wstring sourceText = start && !child && start->text ? start->text : L"";
+    const bool sourceIsSql = !sourceText.empty() && PDV_IsSingleQuery(sourceText);
+    if (start && !child) {
+        resultHeap = start->resultHeap;
+        resultGroup = start->resultGroup;
+    }
+    // A new query starts as text; a stored one as it was stored; a union or nested select as a design.
+    syntaxMode = open || child || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
+    graphicsMode = syntaxMode ? 0 : 1;
+    startedWithText = sourceIsSql ? 1 : 0;
     const std::wstring title = PDV_TitleForKind(this);
     const tagSheetCreate request{
         .title = title.c_str(),
@@ -93,10 +105,49 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         // What could not be read is not shown, so that nothing overwrites it by mistake.
         PostMessageW(Sheet(), WM_CLOSE, 1, 0);
     }
+    if (child) {
+        if (!PDV_StartAsChild(start, this))
+            PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
+        else
+            PDV_RefreshWorkspace(this);
+    } else if (start) {
+        StartFromRequest(start, sourceText, sourceIsSql);
+    }
+    startRequest = nullptr;
     PDV_ShowWorkspace(this, graphicsMode);
     PDV_Retitle(this);
     PDV_UpdateCommandState(0, this);
     return Sheet();
+}
+
+// A caller's statement: SQL into the editor (and the model, when it reads), KZSELECT into the design.
+void CPDV_SqlPainter::StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql)
+{
+    for (int i = 0; request->arguments && i < request->arguments->count; ++i) {
+        *PDV_AppendArgument(&retrievalArgs, this) = request->arguments->args[i];
+        startOption = 1;
+    }
+    if (text.empty()) {
+        if (statementKind == stmt::Select)
+            PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
+        return;
+    }
+    if (sql) {
+        wchar_t* message = PDV_ParseSQL(text.c_str(), this, 1);
+        shr_MemFree(heap, message);
+        PDV_SetSyntaxText(this, text);
+        return;
+    }
+    PDV_FreeQueryModel(statement, this);
+    if (PDV_ReadKZSelect(text.c_str(), this, 0) != 0) {
+        // What does not read is offered as text, so that nothing of it is lost.
+        PDV_FreeQueryModel(statement, this);
+        PDV_SetMode(this, true);
+        PDV_SetSyntaxText(this, text);
+        return;
+    }
+    statement->kind = statementKind;
+    PDV_RefreshWorkspace(this);
 }
 
 void CPDV_SqlPainter::OnCreate()
@@ -132,6 +183,9 @@ void CPDV_SqlPainter::OnDestroy()
     if (previewWindow)
         DestroyWindow(std::exchange(previewWindow, nullptr));
     PDV_DropPendingJoin(this);
+    // A union or nested select of this painter goes with it, without asking.
+    if (HWND child = std::exchange(childPainter, nullptr); child && IsWindow(child))
+        SendMessageW(child, WM_CLOSE, 1, 0);
     // The caller always hears that this painter is done, whatever ended it.
     PDV_ReleaseCaller(this);
     PDV_RemoveMainProp(m_window);
@@ -237,6 +291,10 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::DatabaseChanged:
     case msg::TransactionChanged: OnConnectionChanged(); return 0;
     case msg::SheetLinked: PDV_LinkCaller(FromParam<HWND__>(wParam), this); return 0;
+    case msg::LinkedSheetText:
+        PDV_MergeChildResult(FromParam<HWND__>(wParam), FromParam<const wchar_t>(lParam), this);
+        return 0;
+    case msg::SheetUnlinked: PDV_ChildFinished(FromParam<HWND__>(wParam), this); return 0;
     case kPDVCommitEdit:
         if (pageWindow)
             SendMessageW(pageWindow, kPDVCommitEdit, 0, 0);

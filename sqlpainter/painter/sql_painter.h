@@ -5,7 +5,10 @@
 
 #include "kz/shell/entry.h"
 #include "kz/sqlpainter/context.h"
+#include "kz/sqlpainter/exports.h"
+
 #include "shell/winbase/window.h"
+#include <string>
 
 namespace kz {
 
@@ -22,6 +25,7 @@ public:
     HWND Sheet() const { return GetParent(m_window); }
 
 private:
+    void StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);
     void OnCreate();
     void OnDestroy();
     void Layout();

@@ -13,6 +13,7 @@
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/unions/unions.h"
 #include "support/window.h"
 
 #include <cwctype>
@@ -82,8 +83,9 @@ std::wstring PDV_ReturnText(tagPDVContext* context)
     std::wstring text;
     if (context->syntaxMode) {
         text = PDV_SyntaxText(context);
-    } else if (context->statementKind == stmt::Select && IsDataSourceCaller(context->callerKind)) {
-        if (wchar_t* kzselect = PDV_WriteKZSelect(context, 1)) {
+    } else if ((context->statementKind == stmt::Select && IsDataSourceCaller(context->callerKind))
+               || context->statementKind == stmt::UnionMember) {
+        if (wchar_t* kzselect = PDV_WriteKZSelect(context, context->statementKind != stmt::UnionMember)) {
             text = kzselect;
             shr_MemFree(context->heap, kzselect);
         }
@@ -105,6 +107,8 @@ int PDV_ReturnToCaller(int, tagPDVContext* context)
     if (!context->callerPainter)
         return 1;
     if (!context->syntaxMode && context->statementKind == stmt::Select && PDV_CheckGovernor(context, true) != 1)
+        return 0;
+    if (!context->syntaxMode && context->statementKind == stmt::UnionMember && !PDV_CheckUnionCompatible(context))
         return 0;
     const std::wstring text = PDV_ReturnText(context);
     if (text.empty())

@@ -330,3 +330,80 @@ TEST_F(DesignTest, TheGroupPageGroupsOnTheTickedColumns)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kCreateUnion = 4038;
+constexpr UINT kUnions = 4039;
+
+// A union painter opens Select Tables by itself.
+void PickTable(const std::wstring& name)
+{
+    const Control dialog = WaitForDialog(L"Select Tables");
+    dialog.Item(4200).Select(name);
+    dialog.Push(L"Open");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
+}
+
+// A union is painted in a painter of its own; Return hands it to the query, which saves and previews it. A union
+// whose columns do not match the query's is refused, and the Unions dialog deletes one.
+TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
+{
+    const Control sheet = OpenDesign(L"q_union", L"select dept.name from dept");
+    Ide().Command(kCreateUnion);
+    Control member = Ide().Sheet(L"Union");
+    EXPECT_FALSE(IsWindowVisible(sheet)) << "the query waits while its union is painted";
+    PickTable(L"emp");
+    ClickColumn(TableWindow(member, L"emp"), 2);
+    SaveScreenshot(L"sql painter union");
+    Ide().Command(kReturn);
+    WaitFor(L"the union painter to close", [&] { return !IsWindow(member); });
+    WaitFor(L"the query to come back", [&] { return IsWindowVisible(sheet); });
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = s_workspace->Read(L"q_union.srq");
+    EXPECT_NE(saved.find(L"UNION (KZSELECT( VERSION(400) TABLE(NAME=\"emp\" ) COLUMN(NAME=\"emp.name\")"),
+              std::wstring::npos)
+        << saved;
+    // Two departments and three employees.
+    Ide().Command(kPreview);
+    WaitForWindow(L"SQL Preview - 5 rows").Post(WM_CLOSE);
+
+    // Two columns against one: refused, and the union painter stays.
+    Ide().Command(kCreateUnion);
+    member = Ide().Sheet(L"Union");
+    PickTable(L"emp");
+    ClickColumn(TableWindow(member, L"emp"), 1);
+    ClickColumn(TableWindow(member, L"emp"), 2);
+    Ide().Command(kReturn);
+    AnswerDialog(L"This union is not union compatible.");
+    EXPECT_TRUE(IsWindow(member));
+    member.Post(WM_CLOSE, 1);
+    WaitFor(L"the union painter to close", [&] { return !IsWindow(member); });
+
+    Ide().Command(kUnions);
+    const Control first = WaitForDialog(L"Unions");
+    SaveScreenshot(L"sql painter unions dialog");
+    EXPECT_EQ(first.Item(4200).Items(), std::vector<std::wstring>{L"Union 1"});
+    // Edit opens the union as it was handed back.
+    first.Push(L"&Edit");
+    member = Ide().Sheet(L"Union");
+    WaitFor(L"the union's table", [&] { return member.AllOfClass(kTableClass).size() == 1; });
+    EXPECT_EQ(member.OfClass(kTableClass).Text(), L"emp");
+    Ide().Command(kReturn);
+    WaitFor(L"the union painter to close", [&] { return !IsWindow(member); });
+    Ide().Command(kUnions);
+    const Control dialog = WaitForDialog(L"Unions");
+    EXPECT_EQ(dialog.Item(4200).Items(), std::vector<std::wstring>{L"Union 1"}) << "the edited union keeps its place";
+    dialog.Push(L"&Delete");
+    AnswerDialog(L"About to delete Union 1. Are you sure?", L"&Yes");
+    WaitFor(L"the Unions dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(s_workspace->Read(L"q_union.srq").find(L"UNION"), std::wstring::npos);
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test

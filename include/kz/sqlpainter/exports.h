@@ -13,6 +13,27 @@ struct tagDBRequest;
 }
 struct tagPDVArgList;
 struct tagPDVContext;
+struct tagPDVCriterion;
+struct Heap;
+
+// What a caller gives a painter it starts, as PDV_Create's start request. In-process: the painter reads it during
+// PDV_Create and keeps nothing of it but copies.
+struct tagPDVStartRequest {
+    WORD flags;            // start_request::Flag
+    WORD kind;             // start_request::Child for a painter that another SQL painter opens
+    tagPDVContext* parent; // a nested select's or union's painter
+    const wchar_t* text;   // the statement to begin with: SQL, or KZSELECT for a data source or a child
+    Heap* resultHeap;      // where texts for the caller go; null for the shell's heap
+    int resultGroup;
+    tagPDVArgList* arguments;   // a data source's retrieval arguments (copied)
+    int number;                 // the union's or nested select's number, from 1
+    tagPDVCriterion* nestedRow; // the criteria row a nested select was opened from
+};
+
+namespace start_request {
+constexpr WORD Flag = 0x2000;
+constexpr WORD Child = 13;
+} // namespace start_request
 
 // Opens an SQL painter and answers its sheet, or null when it cannot start. Kind 0 opens a view painter. The caller
 // window, when given, hears of the result; the start request is a handle the caller's message block gave.

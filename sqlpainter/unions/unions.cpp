@@ -1,0 +1,322 @@
+#include "sqlpainter/unions/unions.h"
+#include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
+#include "sqlpainter/pages/pages.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_parser.h"
+#include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
+#include "sqlpainter/unions/resources.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <cwchar>
+#include <string>
+
+namespace kz {
+
+namespace {
+
+constexpr UINT kUnionsHelpTopic = 187;
+
+void MarkStructure(tagPDVContext* context)
+{
+    context->structureModified = 1;
+    if (context->statementKind == stmt::Query && context->titleModified != 1) {
+        context->titleModified = 1;
+        PDV_Retitle(context);
+    }
+}
+
+std::wstring UnionText(int position)
+{
+    return LoadText(PDV_TEXT_UNION) + L" " + std::to_wstring(position + 1);
+}
+
+// The KZSELECT text of one of the statements of the painter, as its own query.
+std::wstring WriteStatement(tagPDVStatement* statement, tagPDVContext* context)
+{
+    tagPDVStatement* current = context->statement;
+    context->statement = statement;
+    wchar_t* text = PDV_WriteKZSelect(context, 0);
+    context->statement = current;
+    std::wstring copy = text ? text : L"";
+    shr_MemFree(context->heap, text);
+    return copy;
+}
+
+// A text of a union member read into a new statement of the painter, without windows and leaving the painter's
+// own arguments and state as they are. Null when the text does not read.
+tagPDVStatement* ReadStatement(const wchar_t* text, tagPDVContext* context)
+{
+    tagPDVStatement* current = context->statement;
+    tagPDVArgList* arguments = std::exchange(context->retrievalArgs, nullptr);
+    const int reading = context->readingSyntax;
+    const int mode = context->workspaceMode;
+    const int kind = context->statementKind;
+    context->readingSyntax = 1;
+    context->statement = PDV_NewStatement(stmt::Select, context);
+    bool read = false;
+    if (PDV_StartsNoCase(PDV_Trim(text), L"KZSELECT")) {
+        read = PDV_ReadKZSelect(text, context, 0) == 0;
+    } else {
+        context->statementKind = stmt::Select;
+        wchar_t* message = PDV_ParseSQL(text, context, 0);
+        read = !message;
+        shr_MemFree(context->heap, message);
+    }
+    tagPDVStatement* member = context->statement;
+    shr_MemFree(context->heap, context->retrievalArgs);
+    context->retrievalArgs = arguments;
+    context->statement = current;
+    context->readingSyntax = reading;
+    context->workspaceMode = mode;
+    context->statementKind = kind;
+    if (!read) {
+        PDV_ReleaseStatement(member, context);
+        return nullptr;
+    }
+    member->kind = stmt::UnionMember;
+    return member;
+}
+
+void UpdateUnionCommands(tagPDVContext* context)
+{
+    PDV_UpdateCommandState(0, context);
+}
+
+void FillList(HWND dialog, tagPDVContext* context)
+{
+    HWND list = GetDlgItem(dialog, PDV_UNIONS_LIST);
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    const int count = PDV_ListCount(context->statement->unions);
+    for (int i = 0; i < count; ++i)
+        SendMessageW(list, LB_ADDSTRING, 0, AsParam(UnionText(i).c_str()));
+    SendMessageW(list, LB_SETCURSEL, 0, 0);
+    EnableWindow(GetDlgItem(dialog, IDOK), count > 0);
+    EnableWindow(GetDlgItem(dialog, PDV_UNIONS_DELETE), count > 0);
+    SetFocus(GetDlgItem(dialog, count > 0 ? IDOK : PDV_UNIONS_NEW));
+}
+
+int Selected(HWND dialog)
+{
+    return static_cast<int>(SendDlgItemMessageW(dialog, PDV_UNIONS_LIST, LB_GETCURSEL, 0, 0));
+}
+
+void EditUnion(HWND dialog, tagPDVContext* context)
+{
+    const int at = Selected(dialog);
+    auto* member =
+        at >= 0 ? static_cast<tagPDVStatement*>(PDV_ListItemAt(context->statement->unions, at + 1)) : nullptr;
+    if (!member)
+        return;
+    MarkStructure(context);
+    EndDialog(dialog, IDOK);
+    context->pendingStatement = member;
+    if (!PDV_OpenChildPainter(stmt::UnionMember, at + 1, nullptr, context))
+        context->pendingStatement = nullptr;
+}
+
+void DeleteUnion(HWND dialog, tagPDVContext* context)
+{
+    const int at = Selected(dialog);
+    auto* member =
+        at >= 0 ? static_cast<tagPDVStatement*>(PDV_ListItemAt(context->statement->unions, at + 1)) : nullptr;
+    if (!member)
+        return;
+    const std::wstring question = FormatText(PDV_TEXT_ABOUT_TO_DELETE, UnionText(at));
+    if (PDV_MessageBox(dialog, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, context) != IDYES) {
+        SendDlgItemMessageW(dialog, PDV_UNIONS_DELETE, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        SendDlgItemMessageW(dialog, IDOK, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return;
+    }
+    MarkStructure(context);
+    PDV_ListRemove(context->statement->unions, member);
+    PDV_ReleaseStatement(member, context);
+    if (PDV_ListCount(context->statement->unions) == 0)
+        PDV_ListDestroy(&context->statement->unions);
+    UpdateUnionCommands(context);
+    PDV_RefreshPages(context);
+    EndDialog(dialog, IDOK);
+}
+
+INT_PTR CALLBACK UnionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        context = FromParam<tagPDVContext>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        KZ_UtilDlgBoxCenter(context->shellContext, dialog);
+        FillList(dialog, context);
+        return FALSE;
+    }
+    if (!context || message != WM_COMMAND)
+        return FALSE;
+    switch (LOWORD(wParam)) {
+    case IDOK: EditUnion(dialog, context); return TRUE;
+    case PDV_UNIONS_LIST:
+        if (HIWORD(wParam) == LBN_DBLCLK)
+            EditUnion(dialog, context);
+        return TRUE;
+    case PDV_UNIONS_DELETE: DeleteUnion(dialog, context); return TRUE;
+    case PDV_UNIONS_NEW:
+        EndDialog(dialog, IDOK);
+        if (context->shellContext && context->shellContext->hwndFrame) {
+            PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, PDV_CMD_CREATE_UNION, 0);
+            PostMessageW(context->shellContext->hwndFrame, WM_COMMAND, PDV_CMD_CREATE_UNION, 0);
+        }
+        return TRUE;
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    case PDV_UNIONS_HELP: KZ_HelpForDialogEx(context->shellContext, kUnionsHelpTopic); return TRUE;
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+void PDV_UnionsDialog(tagPDVContext* context)
+{
+    MarkStructure(context);
+    DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_UNIONS), context->painterWindow, &UnionsProc,
+                    AsParam(context));
+}
+
+bool PDV_UnionCompatible(const tagPDVStatement* first, const tagPDVStatement* member)
+{
+    if (PDV_ListCount(member->tables) == 0)
+        return true;
+    const int count = PDV_ListCount(first->selection);
+    if (count != PDV_ListCount(member->selection))
+        return false;
+    if (count > 0) {
+        PDV_Items<tagPDVColumn> left(first->selection);
+        PDV_Items<tagPDVColumn> right(member->selection);
+        auto b = right.begin();
+        for (auto a = left.begin(); a != left.end() && b != right.end(); ++a, ++b) {
+            const tagPDVColumn* x = *a;
+            const tagPDVColumn* y = *b;
+            if (!(x->flags & column_flag::Computed) && !(y->flags & column_flag::Computed)
+                && x->dataType != y->dataType)
+                return false;
+        }
+        return true;
+    }
+    if (PDV_ListCount(first->tables) != PDV_ListCount(member->tables))
+        return false;
+    PDV_Items<tagPDVTable> left(first->tables);
+    PDV_Items<tagPDVTable> right(member->tables);
+    auto b = right.begin();
+    for (auto a = left.begin(); a != left.end() && b != right.end(); ++a, ++b) {
+        if (std::wcscmp((*a)->name, (*b)->name) != 0)
+            return false;
+    }
+    return true;
+}
+
+int PDV_CheckUnionCompatible(tagPDVContext* context)
+{
+    tagPDVContext* parent = context->callerPainter ? PDV_PainterFromWindow(context->callerPainter) : nullptr;
+    if (!parent || !parent->statement || PDV_UnionCompatible(parent->statement, context->statement))
+        return 1;
+    HWND owner = context->shellContext ? context->shellContext->hwndFrame : context->painterWindow;
+    PDV_MessageBox(owner, PDV_TEXT_NOT_UNION_COMPATIBLE, nullptr, MB_OK | MB_ICONWARNING, context);
+    return 0;
+}
+
+bool PDV_OpenChildPainter(int kind, int number, tagPDVCriterion* nestedRow, tagPDVContext* context)
+{
+    std::wstring text;
+    if (context->pendingStatement)
+        text = WriteStatement(context->pendingStatement, context);
+    tagPDVStartRequest request{};
+    request.flags = start_request::Flag;
+    request.kind = start_request::Child;
+    request.parent = context;
+    request.text = text.empty() ? nullptr : text.c_str();
+    request.arguments = context->retrievalArgs;
+    request.number = number;
+    request.nestedRow = nestedRow;
+    HWND sheet = nullptr;
+    {
+        const WaitCursor wait;
+        sheet = PDV_Create(context->painterWindow, kind, context->statementKind, nullptr, context->shellContext,
+                           &request, 0);
+    }
+    if (!sheet)
+        return false;
+    context->childPainter = sheet;
+    SendMessageW(sheet, msg::SheetLinked, AsParam(CPDV_SqlPainter::FromContext(context)->Sheet()), 0);
+    return true;
+}
+
+bool PDV_StartAsChild(const tagPDVStartRequest* request, tagPDVContext* context)
+{
+    const tagPDVContext* parent = request->parent;
+    if (!parent)
+        return false;
+    context->startOption = parent->startOption;
+    context->startFlag = parent->startFlag;
+    context->sourceKind = parent->sourceKind;
+    context->hostPrefix = parent->hostPrefix;
+    context->multiDatabase = parent->multiDatabase;
+    context->painterNumber = request->number;
+    if (!request->text)
+        return false;
+    PDV_FreeQueryModel(context->statement, context);
+    const int failed = PDV_ReadKZSelect(request->text, context, 0);
+    context->statement->kind = context->statementKind;
+    return failed == 0;
+}
+
+void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* context)
+{
+    if (!context->childPainter || childSheet != context->childPainter || !text)
+        return;
+    tagPDVStatement* member = ReadStatement(text, context);
+    if (!member)
+        return;
+    tagPDVStatement* pending = std::exchange(context->pendingStatement, nullptr);
+    ItemList*& unions = context->statement->unions;
+    // The edited union keeps its place; a new one goes last.
+    const int place = pending ? PDV_ListIndexOf(unions, pending) : 0;
+    if (place > 0) {
+        PDV_ListRemove(unions, pending);
+        PDV_ReleaseStatement(pending, context);
+    }
+    if (PDV_ListCount(member->tables) == 0) {
+        PDV_ReleaseStatement(member, context);
+    } else if (void* next = place > 0 ? PDV_ListItemAt(unions, place) : nullptr) {
+        shr_ListSetCurrent(unions, next);
+        shr_ListInsert(unions, member);
+    } else {
+        PDV_ListAppend(&unions, member, context->heap);
+    }
+    if (PDV_ListCount(unions) == 0)
+        PDV_ListDestroy(&unions);
+    context->structureModified = 1;
+    context->designModified = 1;
+    PDV_DesignChanged(context);
+    UpdateUnionCommands(context);
+}
+
+void PDV_ChildFinished(HWND childSheet, tagPDVContext* context)
+{
+    if (!context->childPainter || childSheet != context->childPainter)
+        return;
+    context->childPainter = nullptr;
+    context->pendingStatement = nullptr;
+    if (context->shellContext)
+        KZ_SheetRestore(context->shellContext, CPDV_SqlPainter::FromContext(context)->Sheet());
+    if (context->painterWindow)
+        InvalidateRect(context->painterWindow, nullptr, TRUE);
+    UpdateUnionCommands(context);
+}
+
+} // namespace kz
