@@ -41,6 +41,16 @@ constexpr long kShowRuns = 2;
 constexpr long kWalkWorkspace = 3;
 // Writes the sources of every library into a folder: the command's text, or "sources" beside the first library.
 constexpr long kExportSources = 4;
+// Shows or hides the sample's docked view.
+constexpr long kToggleView = 5;
+// The toolbar's combo box of greetings.
+constexpr long kGreetings = 6;
+
+// The docked view, as its registration below the view service names it.
+constexpr wchar_t kViewName[] = L"SampleView";
+constexpr long kViewDockId = 2101;
+constexpr long kViewSide = 3;
+constexpr CLSID kViewServiceClass = {0x7344FE0A, 0x45FE, 0x4650, {0x89, 0xD3, 0xDF, 0xE2, 0xB5, 0x11, 0x40, 0x2A}};
 
 std::wstring TextOf(BSTR text)
 {
@@ -78,8 +88,12 @@ HRESULT NoTypeInfo(UINT* count)
 
 class CommandNode final : public ComObject<kz::IKZPCommandNode> {
 public:
-    CommandNode(long id, std::wstring caption, std::wstring description, bool picture = false)
-        : m_id(id), m_caption(std::move(caption)), m_description(std::move(description)), m_hasPicture(picture)
+    CommandNode(long id, std::wstring caption, std::wstring description, bool picture = false, WORD key = 0)
+        : m_id(id),
+          m_caption(std::move(caption)),
+          m_description(std::move(description)),
+          m_hasPicture(picture),
+          m_key(key)
     {
         InterlockedIncrement(&g_objects);
     }
@@ -90,6 +104,8 @@ public:
     }
 
     void Add(ComPtr<CommandNode> child) { m_children.push_back(std::move(child)); }
+    // A command whose children are the entries of a combo box on the toolbar.
+    void MakeComboBox() { m_kind = kz::item::ComboBoxList; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
     {
@@ -157,11 +173,14 @@ public:
         if ((info->mask & kz::item::Picture) && m_hasPicture)
             info->picture = MakePicture();
         if (info->mask & kz::item::Key) {
-            info->keyFlags = 0;
-            info->key = 0;
+            info->keyFlags = m_key ? FVIRTKEY | FCONTROL | FSHIFT : 0;
+            info->key = m_key;
         }
         if (info->mask & kz::item::Checked)
             info->checked = 0;
+        // No style or height of its own: a combo box takes the IDE's.
+        if (info->mask & (kz::item::ControlStyle | kz::item::ControlHeight))
+            return S_FALSE;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetIdentity(GUID* identity) override
@@ -175,7 +194,7 @@ public:
     {
         if (!kind)
             return E_POINTER;
-        *kind = 0;
+        *kind = m_kind;
         return S_OK;
     }
 
@@ -210,6 +229,8 @@ private:
     std::wstring m_caption;
     std::wstring m_description;
     bool m_hasPicture = false;
+    WORD m_key = 0;
+    long m_kind = 0;
     std::vector<ComPtr<CommandNode>> m_children;
     size_t m_cursor = 0;
 };
@@ -224,7 +245,8 @@ ComPtr<CommandNode> Node(Arguments&&... arguments)
 
 ComPtr<CommandNode> SayHello()
 {
-    return Node(kSayHello, L"Say &Hello", L"Greets the user from the sample plug-in", true);
+    // Ctrl+Shift+H
+    return Node(kSayHello, L"Say &Hello", L"Greets the user from the sample plug-in", true, WORD{'H'});
 }
 
 // Hears the environment's events: here, that an object was saved.
@@ -339,6 +361,7 @@ public:
         popup->Add(Node(kWalkWorkspace, L"&Walk the Workspace",
                         L"Lists the targets, libraries and entries of the workspace in the output window"));
         popup->Add(Node(kExportSources, L"&Export Sources", L"Writes the source of every entry into files"));
+        popup->Add(Node(kToggleView, L"Sample &View", L"Shows or hides the sample plug-in's view"));
         const auto menu = Node();
         menu->Add(popup);
         return menu.CopyTo(list);
@@ -350,6 +373,11 @@ public:
             return E_POINTER;
         const auto toolbar = Node(L"Sample");
         toolbar->Add(SayHello());
+        const auto greetings = Node(kGreetings, L"Greetings", L"Chooses a greeting");
+        greetings->MakeComboBox();
+        for (const wchar_t* greeting : {L"Hello", L"Good morning", L"Good evening"})
+            greetings->Add(Node(kGreetings, greeting, L""));
+        toolbar->Add(greetings);
         const auto all = Node();
         all->Add(toolbar);
         return all.CopyTo(toolbars);
@@ -371,6 +399,10 @@ public:
             return Walk();
         if (id == kExportSources)
             return Export(m_lastText == L"service" ? L"" : m_lastText);
+        if (id == kToggleView) {
+            const auto application = Service<kz::IKZPApplicationService>(kz::plugin::kApplicationService);
+            return application ? application->ToggleToolWindow(kViewDockId) : E_FAIL;
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE QueryState(const GUID*, long, long* state) override
@@ -561,6 +593,165 @@ private:
     std::wstring m_lastSaved;
 };
 
+// The docked view: a list of what it was made for.
+class View final : public ComObject<kz::IKZPView, IOleWindow> {
+public:
+    View(HWND parent, const std::wstring& name)
+    {
+        InterlockedIncrement(&g_objects);
+        m_window = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 0,
+                                   0, parent, nullptr, g_module, nullptr);
+        for (const std::wstring& line : {std::wstring(L"The sample plug-in's view"), L"Docked as " + name})
+            SendMessageW(m_window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id == IID_IDispatch) {
+            *object = static_cast<kz::IKZPView*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return ComObject::QueryInterface(id, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info)
+            *info = nullptr;
+        return DISP_E_BADINDEX;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetCaption(BSTR* caption) override
+    {
+        if (!caption)
+            return E_POINTER;
+        *caption = SysAllocString(L"Sample View");
+        return *caption ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE GetPicture(IUnknown** picture) override
+    {
+        if (picture)
+            *picture = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Show(long show) override
+    {
+        ShowWindow(m_window, show ? SW_SHOW : SW_HIDE);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Activate() override
+    {
+        SetFocus(m_window);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Refresh() override
+    {
+        InvalidateRect(m_window, nullptr, TRUE);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE QueryCommandState(long, long* state) override
+    {
+        if (state)
+            *state = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Exec(long) override { return S_FALSE; }
+    HRESULT STDMETHODCALLTYPE TranslateKey(LONG_PTR, long* handled) override
+    {
+        if (handled)
+            *handled = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Close() override
+    {
+        if (m_window)
+            DestroyWindow(std::exchange(m_window, nullptr));
+        return S_OK;
+    }
+
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) override
+    {
+        if (!window)
+            return E_POINTER;
+        *window = m_window;
+        return m_window ? S_OK : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+private:
+    ~View() override
+    {
+        Close();
+        InterlockedDecrement(&g_objects);
+    }
+
+    HWND m_window = nullptr;
+};
+
+class ViewService final : public ComObject<kz::IKZPViewService> {
+public:
+    ViewService() { InterlockedIncrement(&g_objects); }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id == IID_IDispatch) {
+            *object = static_cast<kz::IKZPViewService*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return ComObject::QueryInterface(id, object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
+    {
+        if (info)
+            *info = nullptr;
+        return DISP_E_BADINDEX;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return DISP_E_UNKNOWNNAME;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+    // The parent is the IDE's pane, as an IOleWindow.
+    HRESULT STDMETHODCALLTYPE CreateView(BSTR name, IUnknown* parent, long, kz::IKZPView** view) override
+    {
+        if (!view)
+            return E_POINTER;
+        *view = nullptr;
+        ComPtr<IOleWindow> window;
+        HWND pane = nullptr;
+        if (!parent || FAILED(parent->QueryInterface(IID_IOleWindow, reinterpret_cast<void**>(window.GetAddressOf())))
+            || FAILED(window->GetWindow(&pane)))
+            return E_INVALIDARG;
+        if (TextOf(name) != kViewName)
+            return E_INVALIDARG;
+        *view = new (std::nothrow) View(pane, TextOf(name));
+        return *view ? S_OK : E_OUTOFMEMORY;
+    }
+
+private:
+    ~ViewService() override { InterlockedDecrement(&g_objects); }
+};
+
+template <typename Made>
 class Factory final : public ComObject<IClassFactory> {
 public:
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID id, void** object) override
@@ -570,9 +761,9 @@ public:
         *object = nullptr;
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        ComPtr<Plugin> plugin;
-        *plugin.GetAddressOf() = new (std::nothrow) Plugin;
-        return plugin ? plugin->QueryInterface(id, object) : E_OUTOFMEMORY;
+        ComPtr<Made> made;
+        *made.GetAddressOf() = new (std::nothrow) Made;
+        return made ? made->QueryInterface(id, object) : E_OUTOFMEMORY;
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 };
@@ -611,14 +802,33 @@ std::wstring ModulePath()
     }
 }
 
-std::wstring ClassKey()
+std::wstring ClassKey(const wchar_t* classId = kServiceClassText)
 {
-    return std::wstring(L"Software\\Classes\\CLSID\\") + kServiceClassText;
+    return std::wstring(L"Software\\Classes\\CLSID\\") + classId;
 }
 
-std::wstring ServiceKey()
+std::wstring ServiceKey(const wchar_t* name = kRegistrationName)
 {
-    return std::wstring(kProductKey) + L"\\kzplugins\\services\\" + kRegistrationName;
+    return std::wstring(kProductKey) + L"\\kzplugins\\services\\" + name;
+}
+
+HRESULT WriteNumber(HKEY root, const std::wstring& path, const wchar_t* name, DWORD number)
+{
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return SELFREG_E_CLASS;
+    const LSTATUS status =
+        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS ? S_OK : SELFREG_E_CLASS;
+}
+
+template <typename Made>
+HRESULT MakeFactory(REFIID id, void** object)
+{
+    ComPtr<Factory<Made>> factory;
+    *factory.GetAddressOf() = new (std::nothrow) Factory<Made>;
+    return factory ? factory->QueryInterface(id, object) : E_OUTOFMEMORY;
 }
 
 } // namespace
@@ -638,11 +848,11 @@ extern "C" HRESULT STDMETHODCALLTYPE DllGetClassObject(REFCLSID classId, REFIID 
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    if (classId != sample::kServiceClass)
-        return CLASS_E_CLASSNOTAVAILABLE;
-    sample::ComPtr<sample::Factory> factory;
-    *factory.GetAddressOf() = new (std::nothrow) sample::Factory;
-    return factory ? factory->QueryInterface(id, object) : E_OUTOFMEMORY;
+    if (classId == sample::kServiceClass)
+        return sample::MakeFactory<sample::Plugin>(id, object);
+    if (classId == sample::kViewServiceClass)
+        return sample::MakeFactory<sample::ViewService>(id, object);
+    return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 extern "C" HRESULT STDMETHODCALLTYPE DllCanUnloadNow()
@@ -659,6 +869,16 @@ extern "C" HRESULT STDMETHODCALLTYPE DllRegisterServer()
                                                  {{nullptr, path}, {L"ThreadingModel", L"Apartment"}});
         FAILED(written))
         return written;
+    KZ_RETURN_IF_FAILED(sample::WriteKey(HKEY_CURRENT_USER,
+                                         sample::ClassKey(kz::plugin::kViewService) + L"\\InprocServer32",
+                                         {{nullptr, path}, {L"ThreadingModel", L"Apartment"}}));
+    // The view service serves the views that its subkeys name.
+    const std::wstring views = sample::ServiceKey(kz::plugin::kViewServiceKey);
+    KZ_RETURN_IF_FAILED(
+        sample::WriteKey(HKEY_LOCAL_MACHINE, views, {{L"Type", L"dockable"}, {L"SRVCID", kz::plugin::kViewService}}));
+    const std::wstring view = views + L"\\" + sample::kViewName;
+    KZ_RETURN_IF_FAILED(sample::WriteNumber(HKEY_LOCAL_MACHINE, view, L"ID", sample::kViewDockId));
+    KZ_RETURN_IF_FAILED(sample::WriteNumber(HKEY_LOCAL_MACHINE, view, L"Side", sample::kViewSide));
     return sample::WriteKey(
         HKEY_LOCAL_MACHINE, sample::ServiceKey(),
         {{L"Type", kz::plugin::kUserType}, {L"Name", sample::kDisplayName}, {L"SRVCID", sample::kServiceClassText}});
@@ -667,6 +887,8 @@ extern "C" HRESULT STDMETHODCALLTYPE DllRegisterServer()
 extern "C" HRESULT STDMETHODCALLTYPE DllUnregisterServer()
 {
     RegDeleteTreeW(HKEY_CURRENT_USER, sample::ClassKey().c_str());
+    RegDeleteTreeW(HKEY_CURRENT_USER, sample::ClassKey(kz::plugin::kViewService).c_str());
     RegDeleteTreeW(HKEY_LOCAL_MACHINE, sample::ServiceKey().c_str());
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, sample::ServiceKey(kz::plugin::kViewServiceKey).c_str());
     return S_OK;
 }

@@ -6,6 +6,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
+#include "shell/plugins/plugin_frame.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -58,9 +59,12 @@ bool TranslateKeys(tagThis* context, MSG* message)
     const tagSheetBlock& tables = *context->sheetBlock;
     if (tables.sheetAccelerators && TranslateAcceleratorW(context->hwndFrame, tables.sheetAccelerators, message))
         return true;
-    return tables.frameAccelerators
-           && (TranslateMDISysAccel(context->hwndClient, message)
-               || TranslateAcceleratorW(context->hwndFrame, tables.frameAccelerators, message));
+    if (tables.frameAccelerators
+        && (TranslateMDISysAccel(context->hwndClient, message)
+            || TranslateAcceleratorW(context->hwndFrame, tables.frameAccelerators, message)))
+        return true;
+    const HACCEL plugins = PluginAccelerators();
+    return plugins && TranslateAcceleratorW(context->hwndFrame, plugins, message);
 }
 
 bool MayChangeMenus(UINT message)

@@ -157,18 +157,6 @@ tagThis* ContextForTarget(IKZ_ServiceTable* services, const std::wstring& target
     return root;
 }
 
-// The entries of the sheets that are plain MDI children, with their windows.
-void ForEachSheet(const tagThis* context, const std::function<bool(HWND, const tagLibEntry&)>& visit)
-{
-    for (HWND child = GetWindow(context->hwndClient, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetWindow(child, GW_OWNER) || GetWindowLongPtrW(child, sizeof(LONG_PTR)) != 0)
-            continue;
-        tagLibEntry entry{};
-        if (SendMessageW(child, msg::GetEntry, 0, reinterpret_cast<LPARAM>(&entry)) && !visit(child, entry))
-            return;
-    }
-}
-
 std::wstring EntryKeyOf(const tagLibEntry& entry)
 {
     const auto keys = entry.argument ? ParseUrl(entry.argument) : std::nullopt;
@@ -559,6 +547,18 @@ HRESULT ApplicationService::GetTableNames(long* count, BSTR** names)
 }
 
 } // namespace
+
+// The entries of the sheets that are plain MDI children, with their windows.
+void ForEachSheet(const tagThis* context, const std::function<bool(HWND, const tagLibEntry&)>& visit)
+{
+    for (HWND child = GetWindow(context->hwndClient, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetWindow(child, GW_OWNER) || GetWindowLongPtrW(child, sizeof(LONG_PTR)) != 0)
+            continue;
+        tagLibEntry entry{};
+        if (SendMessageW(child, msg::GetEntry, 0, reinterpret_cast<LPARAM>(&entry)) && !visit(child, entry))
+            return;
+    }
+}
 
 HRESULT CreatePluginApplicationService(IKZ_ServiceTable* services, IKZPApplicationService** service)
 {

@@ -79,6 +79,9 @@ std::optional<LRESULT> ForwardToPlugins(const tagThis* context, UINT message, WP
         return 0;
     }
     service->HandleMessage(message, wParam, lParam);
+    // A size is an answer only when the command is a control.
+    if (message == msg::OwnerControlSize)
+        return lParam && reinterpret_cast<const SIZE*>(lParam)->cx > 0;
     return 0;
 }
 

@@ -6,9 +6,13 @@
 #include "kz/shell/target.h"
 #include "shell/plugins/automation.h"
 
+#include <functional>
+
 namespace kz {
 
 struct IKZ_ServiceTable;
+struct tagLibEntry;
+struct tagThis;
 
 // The four roots, each with the one reference that the caller hands on to the host.
 HRESULT CreatePluginApplicationService(IKZ_ServiceTable* services, IKZPApplicationService** service);
@@ -30,6 +34,9 @@ HRESULT CreatePluginEnumKZObjects(IKZ_ServiceTable* services, const std::wstring
 HRESULT CreatePluginStream(IKZ_ServiceTable* owner, const std::wstring& path, long mode, IStream** stream);
 // A 16-by-16 picture of an image of the shell's image list.
 HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, int image);
+
+// Each sheet that is a plain MDI child of the frame, with its entry, until the visit answers false.
+void ForEachSheet(const tagThis* context, const std::function<bool(HWND, const tagLibEntry&)>& visit);
 
 // The source extension of a plug-in's type letter, such as ".srw" for "w"; null for a letter that is none.
 const wchar_t* SourceExtensionOf(wchar_t letter);

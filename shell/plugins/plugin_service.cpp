@@ -1,9 +1,11 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
 #include "shell/plugins/plugin_host.h"
+#include "shell/plugins/plugin_objects.h"
 #include "support/handles.h"
 #include "support/services.h"
 
@@ -89,6 +91,38 @@ ComPtr<IKZPCommandNode> ChildrenOf(IKZPCommandNode* item)
     return list;
 }
 
+long KindOf(IKZPCommandNode* list)
+{
+    long kind = 0;
+    return list && SUCCEEDED(list->GetKind(&kind)) ? kind : -1;
+}
+
+// A combo box's style and height, as the plug-in gives them or as a drop-down list has them.
+SIZE ComboSize(IKZPCommandNode* item, DWORD* style)
+{
+    constexpr DWORD kDefaultStyle = WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST;
+    constexpr LONG kDefaultHeight = 120;
+    constexpr LONG kWidth = 150;
+    ItemInfo info(item::ControlStyle | item::ControlHeight);
+    if (item->GetInfo(&info) == S_OK) {
+        *style = info.controlStyle | WS_VISIBLE;
+        return {kWidth, info.controlHeight};
+    }
+    *style = kDefaultStyle;
+    return {kWidth, kDefaultHeight};
+}
+
+// The table of the plug-ins' shortcuts, which the message loop tries after the frame's.
+HACCEL g_accelerators = nullptr;
+
+void SetAccelerators(const std::vector<ACCEL>& entries)
+{
+    if (g_accelerators)
+        DestroyAcceleratorTable(std::exchange(g_accelerators, nullptr));
+    if (!entries.empty())
+        g_accelerators = CreateAcceleratorTableW(const_cast<ACCEL*>(entries.data()), static_cast<int>(entries.size()));
+}
+
 // A command that the shell shows, and the plug-in that answers it.
 struct Command {
     ComPtr<IKZPCommandNode> item;
@@ -119,6 +153,7 @@ public:
                     AddMenuItem(menu, position++, item.Get(), plugin.classText);
             }
         }
+        SetAccelerators(m_accelerators);
         return S_OK;
     }
 
@@ -160,6 +195,10 @@ public:
         case msg::OwnerControlText:
             WriteText(command, HIWORD(wParam) != 0, reinterpret_cast<wchar_t*>(lParam));
             return S_OK;
+        case msg::OwnerControlSize:
+            if (auto* size = reinterpret_cast<SIZE*>(lParam))
+                *size = ControlSize(command);
+            return S_OK;
         case msg::OwnerControlBitmap:
             if (auto* out = reinterpret_cast<HBITMAP*>(lParam)) {
                 const Command* found = Find(command);
@@ -186,7 +225,17 @@ public:
         for (auto& record : m_toolbars)
             record.fill(0);
         m_accelerators.clear();
-        return m_context && m_context->hwndClient ? S_OK : E_FAIL;
+        SetAccelerators(m_accelerators);
+        m_comboItems.clear();
+        if (!m_context || !m_context->hwndClient)
+            return E_FAIL;
+        // The plug-ins' own sheets go with them.
+        ForEachSheet(m_context, [](HWND sheet, const tagLibEntry& entry) {
+            if (entry.painterCommand == cmd::PluginPainter)
+                PostMessageW(sheet, WM_CLOSE, 0, 0);
+            return true;
+        });
+        return S_OK;
     }
 
     HRESULT KZ_CALL QueryCommandState(long, UINT command, long* state) override
@@ -221,7 +270,11 @@ public:
     }
 
 private:
-    ~PluginService() override { DestroyMenus(); }
+    ~PluginService() override
+    {
+        DestroyMenus();
+        SetAccelerators({});
+    }
 
     HRESULT EnabledPlugins(std::vector<Plugin>& plugins) const { return EnabledUserPlugins(m_services, plugins); }
 
@@ -310,15 +363,45 @@ private:
         return S_OK;
     }
 
-    void AddToToolbar(CommandId command, ToolbarId toolbar) const
+    void AddToToolbar(CommandId command, ToolbarId toolbar)
     {
         const Command* found = Find(command);
-        if (!found || !m_context || !m_context->toolThis || ChildrenOf(found->item.Get()))
+        if (!found || !m_context || !m_context->toolThis)
             return;
         const std::wstring caption = WithoutMnemonics(CaptionOf(found->item.Get()));
-        const UniqueBitmap picture(PictureOf(found->item.Get()));
-        if (picture)
-            vm_ToolbarAddBitmapButton(m_context->toolThis, toolbar, command, caption.c_str(), picture.get());
+        const auto children = ChildrenOf(found->item.Get());
+        if (!children) {
+            if (const UniqueBitmap picture(PictureOf(found->item.Get())); picture)
+                vm_ToolbarAddBitmapButton(m_context->toolThis, toolbar, command, caption.c_str(), picture.get());
+            return;
+        }
+        if (KindOf(children.Get()) != item::ComboBoxList)
+            return;
+        DWORD style = 0;
+        const SIZE size = ComboSize(found->item.Get(), &style);
+        const KZ_ToolbarControlRow row{ToolbarControlType::Window, command, WC_COMBOBOXW, style, size.cx, size.cy};
+        vm_ToolbarAddControl(m_context->toolThis, toolbar, &row, caption.c_str());
+        for (HWND combo = vm_ToolbarFirstWindow(m_context->toolThis, m_context->hwndFrame, command); combo;
+             combo = vm_ToolbarNextWindow(m_context->toolThis, m_context->hwndFrame, command)) {
+            const auto items = ChildrenOf(found->item.Get());
+            while (const auto child = items ? Next(items.Get()) : nullptr) {
+                const LRESULT index =
+                    SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(CaptionOf(child.Get()).c_str()));
+                if (index >= 0)
+                    SendMessageW(combo, CB_SETITEMDATA, index, reinterpret_cast<LPARAM>(child.Get()));
+                // The combo box's items point at them: they live as long as the toolbars.
+                m_comboItems.push_back(child);
+            }
+        }
+    }
+
+    // A combo box's size on the toolbar; nothing for a button.
+    SIZE ControlSize(CommandId command) const
+    {
+        const Command* found = Find(command);
+        const auto children = found ? ChildrenOf(found->item.Get()) : nullptr;
+        DWORD style = 0;
+        return children && KindOf(children.Get()) == item::ComboBoxList ? ComboSize(found->item.Get(), &style) : SIZE{};
     }
 
     void WriteText(CommandId command, bool tip, wchar_t* buffer) const
@@ -348,6 +431,7 @@ private:
     std::array<HMENU, plugin::kMenuSlots> m_menus{};
     long m_menuCount = 0;
     std::vector<ACCEL> m_accelerators;
+    std::vector<ComPtr<IKZPCommandNode>> m_comboItems;
 };
 
 } // namespace
@@ -388,6 +472,11 @@ HRESULT EnabledUserPlugins(IKZ_ServiceTable* services, std::vector<Plugin>& plug
             plugins.push_back({classText.get(), std::move(commands)});
     }
     return S_OK;
+}
+
+HACCEL PluginAccelerators()
+{
+    return g_accelerators;
 }
 
 HRESULT KZ_CreatePluginService(IKZ_ServiceTable* services, IKZPPluginService** service)

@@ -1,5 +1,6 @@
 #include "shell/toolwindows/dock.h"
 
+#include "kz/plugins/host.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/frame.h"
@@ -78,22 +79,37 @@ void CDock::CreatePane(int id)
     case dock::SystemTree: KZ_CreateSystemTree(m_context); break;
     case dock::Output: KZ_CreateOutputWindow(m_context, id); break;
     case dock::Clip: KZ_CreateClipWindow(m_context, id); break;
+    default:
+        if (const auto name = PluginViewOf(id))
+            KZ_CreatePluginWindow(m_context, id, KZStringPtr(*name));
     }
     tagDockEntry& entry = *m_layout.Find(id);
     entry.window = GetDlgItem(m_context->hwndFrame, id);
     m_layout.SetVisible(entry, entry.window != nullptr);
 }
 
+Key CDock::PluginViews() const
+{
+    return FindKeyService(m_context->services, service::MachineKeyReadOnly)
+        .Open(std::wstring(L"kzplugins\\services\\") + plugin::kViewServiceKey);
+}
+
+std::optional<std::wstring> CDock::PluginViewOf(int id) const
+{
+    const Key views = PluginViews();
+    for (const std::wstring& name : views.KeyNames()) {
+        if (views.Open(name).Int(L"ID") == id)
+            return name;
+    }
+    return std::nullopt;
+}
+
 DockSide CDock::DefaultSide(int id) const
 {
     if (id == dock::Output || id == dock::Clip)
         return DockSide::Bottom;
-    const Key views = FindKeyService(m_context->services, service::MachineKeyReadOnly)
-                          .Open(L"kzplugins\\services\\KZGenericPlugin.KZPViewService");
-    for (const std::wstring& name : views.KeyNames()) {
-        if (const Key view = views.Open(name); view.Int(L"ID") == id)
-            return static_cast<DockSide>(view.Int(L"Side").value_or(0));
-    }
+    if (const auto name = PluginViewOf(id))
+        return static_cast<DockSide>(PluginViews().Open(*name).Int(L"Side").value_or(0));
     return DockSide::Left;
 }
 

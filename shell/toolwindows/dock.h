@@ -5,9 +5,12 @@
 #include "shell/toolwindows/dock_layout.h"
 #include "support/com_object.h"
 #include "support/handles.h"
+#include "support/key.h"
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace kz {
 
@@ -39,6 +42,9 @@ public:
 private:
     void CreatePane(int id);
     DockSide DefaultSide(int id) const;
+    // The registrations of the plug-ins' views, and the name of the one with that dock id.
+    Key PluginViews() const;
+    std::optional<std::wstring> PluginViewOf(int id) const;
     void Save() const;
     // Normalises and saves the table, and lays the frame out by it.
     void Apply();

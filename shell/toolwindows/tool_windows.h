@@ -17,6 +17,9 @@ void KZ_FitSystemTreeWindow(tagThis* context);
 // The display font has been replaced.
 void ToolWindowFontChanged(tagThis* context);
 
+// A plug-in's docked view, by the name of its view service's subkey.
+HRESULT KZ_CreatePluginWindow(tagThis* context, int id, IKZ_String* name);
+
 // Files dropped on the frame are opened.
 void KZ_RegisterDropTarget(tagThis* context);
 void KZ_RevokeDropTarget(tagThis* context);

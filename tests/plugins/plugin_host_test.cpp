@@ -221,7 +221,7 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
         ASSERT_EQ(GetMenuItemCount(menus[0]), 1);
         EXPECT_EQ(ItemText(menus[0], 0), L"Sa&mple");
         const HMENU popup = GetSubMenu(menus[0], 0);
-        ASSERT_EQ(GetMenuItemCount(popup), 5);
+        ASSERT_EQ(GetMenuItemCount(popup), 6);
         EXPECT_EQ(ItemText(popup, 0), L"Say &Hello");
         EXPECT_EQ(GetMenuItemID(popup, 1), cmd::Separator);
         const UINT hello = GetMenuItemID(popup, 0);
@@ -234,8 +234,9 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
         const WORD* toolbar = nullptr;
         ASSERT_EQ(service->GetToolbar(0, &toolbar), S_OK);
         ASSERT_NE(toolbar, nullptr) << "reload " << reload;
-        EXPECT_EQ(toolbar[0], 2);
+        EXPECT_EQ(toolbar[0], 3);
         EXPECT_EQ(toolbar[1], hello);
+        EXPECT_GT(toolbar[2], hello);
         ASSERT_EQ(service->GetToolbar(1, &toolbar), S_OK);
         EXPECT_EQ(toolbar, nullptr);
 
@@ -251,11 +252,22 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
     EXPECT_STREQ(text, L"Say Hello");
     service->HandleMessage(msg::OwnerControlText, MAKEWPARAM(firstId, 0), reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Greets the user from the sample plug-in");
+    // The greetings are a combo box with the IDE's size; a button has none.
+    const WORD* toolbar = nullptr;
+    service->GetToolbar(0, &toolbar);
+    SIZE size{};
+    service->HandleMessage(msg::OwnerControlSize, toolbar[2], reinterpret_cast<LPARAM>(&size));
+    EXPECT_EQ(size.cx, 150);
+    EXPECT_EQ(size.cy, 120);
+    size = {};
+    service->HandleMessage(msg::OwnerControlSize, firstId, reinterpret_cast<LPARAM>(&size));
+    EXPECT_EQ(size.cx, 0);
+
     HBITMAP picture = nullptr;
     service->HandleMessage(msg::OwnerControlBitmap, firstId, reinterpret_cast<LPARAM>(&picture));
-    BITMAP size{};
-    ASSERT_TRUE(picture && GetObjectW(picture, sizeof size, &size));
-    EXPECT_EQ(size.bmWidth, 16);
+    BITMAP bitmap{};
+    ASSERT_TRUE(picture && GetObjectW(picture, sizeof bitmap, &bitmap));
+    EXPECT_EQ(bitmap.bmWidth, 16);
     DeleteObject(picture);
 }
 

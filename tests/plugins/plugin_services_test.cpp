@@ -3,6 +3,7 @@
 
 #include "kz/database/profile_service.h"
 #include "kz/plugins/services.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/service_ids.h"
@@ -11,6 +12,7 @@
 #include "support/library.h"
 #include "support/path.h"
 #include "support/targets.h"
+#include "tests/harness/input.h"
 #include "tests/workspace/workspace_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,8 @@ namespace {
 constexpr wchar_t kSampleClass[] = L"{5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}";
 constexpr long kWalkWorkspace = 3;
 constexpr long kExportSources = 4;
+constexpr long kToggleView = 5;
+constexpr int kViewDockId = 2101;
 
 std::wstring BuildFile(const wchar_t* folder, const wchar_t* name)
 {
@@ -383,6 +387,61 @@ TEST_F(PluginServices, OutputLinesLoseTheirBreaksAndProfilesKeepTheirPasswords)
     const std::vector<std::wstring> lines = OutputList(ide).Items();
     EXPECT_NE(std::ranges::find(lines, L"one two three "), lines.end()) << Join(lines, L"\n");
     EXPECT_EQ(ProductKey().Open(L"DatabaseProfiles\\Korvane\\Plugin Copy").Text(L"Database"), L"orders");
+}
+
+TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGreetings)
+{
+    std::wstring before;
+    std::vector<std::wstring> greetings;
+    ide.Run([&](tagThis* root) {
+        before = Description(Sample(root).Get());
+        const auto service = FindService<IKZPPluginService>(root->services, plugin::Service);
+        const WORD* toolbar = nullptr;
+        service->GetToolbar(0, &toolbar);
+        ASSERT_TRUE(toolbar && toolbar[0] == 3);
+        const HWND combo = vm_ToolbarFirstWindow(root->toolThis, root->hwndFrame, toolbar[2]);
+        ASSERT_TRUE(combo) << "the greetings are on the frame's toolbar";
+        greetings = Control(combo).Items();
+    });
+    EXPECT_EQ(greetings, (Texts{L"Hello", L"Good morning", L"Good evening"}));
+
+    SetForegroundWindow(ide.Frame());
+    Press('H', {VK_CONTROL, VK_SHIFT});
+    ide.Settle();
+    ide.Run([&](tagThis* root) {
+        const std::wstring after = Description(Sample(root).Get());
+        EXPECT_EQ(std::stoi(after), std::stoi(before) + 1) << after;
+        EXPECT_TRUE(Contains(after, L"the last 1 from \"service\"")) << after;
+    });
+}
+
+TEST_F(PluginServices, TheSampleDocksItsViewAndTakesItAway)
+{
+    ide.Run([&](tagThis* root) { ASSERT_EQ(Sample(root)->Exec(kToggleView, Bstr(L"service"), nullptr), S_OK); });
+    ide.Settle();
+    const Control pane = ide.Frame().Item(kViewDockId);
+    EXPECT_EQ(pane.ClassName(), L"CPluginWnd");
+    EXPECT_TRUE(IsWindowVisible(pane));
+    const Control list = pane.OfClass(L"ListBox");
+    EXPECT_EQ(list.Items(), (Texts{L"The sample plug-in's view", L"Docked as SampleView"}));
+    RECT area{};
+    GetClientRect(list, &area);
+    EXPECT_GT(area.right, 50) << "the view fills its pane";
+    SaveScreenshot(L"PluginServices.SampleView");
+
+    ide.Run([&](tagThis* root) { ASSERT_EQ(Sample(root)->Exec(kToggleView, Bstr(L"service"), nullptr), S_OK); });
+    ide.Settle();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
+}
+
+TEST_F(PluginServices, TheRunMenuOffersAttachingToADotNetProcessOnlyForSuchATarget)
+{
+    ide.Run([&](tagThis* root) {
+        SendMessageW(root->hwndFrame, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(root->hwndFrame)), 0);
+        const UINT state = GetMenuState(GetMenu(root->hwndFrame), cmd::AttachToProcess, MF_BYCOMMAND);
+        ASSERT_NE(state, static_cast<UINT>(-1)) << "the menu carries the command";
+        EXPECT_TRUE(state & MF_GRAYED) << "the sample target is no .NET target";
+    });
 }
 
 } // namespace

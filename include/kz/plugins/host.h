@@ -37,6 +37,11 @@ inline constexpr wchar_t kMessageService[] = L"{42425709-4956-4476-A0FF-4043DD0E
 inline constexpr wchar_t kWorkspaceService[] = L"{67AC7310-5B93-4D83-A750-E1F8A42C564C}";
 inline constexpr wchar_t kProfileService[] = L"{D3F7B90B-3742-437E-9A11-2D6AAFAC891C}";
 
+// The class of the plug-ins' view service; its registration "KZGenericPlugin.KZPViewService" below "services" has a
+// subkey for each dockable view, with its dock id ("ID") and its side ("Side": 0 left, 1 top, 2 right, 3 bottom).
+inline constexpr wchar_t kViewService[] = L"{7344FE0A-45FE-4650-89D3-DFE2B511402A}";
+inline constexpr wchar_t kViewServiceKey[] = L"KZGenericPlugin.KZPViewService";
+
 // Service table ids of the shell's plug-in objects.
 inline constexpr GUID ServiceContainer = MakeGuid("{9498B99F-04D9-4253-B55E-9A0B4CF05F39}");
 inline constexpr GUID Registry = MakeGuid("{249959C4-24C7-11D3-96A9-00C04F7947B1}");
@@ -150,6 +155,27 @@ struct IKZPPluginService : IDispatch {
     virtual HRESULT KZ_CALL RefreshToolbars() = 0;
 };
 KZ_INTERFACE_ID(IKZPPluginService, "{3E7D9B52-61A4-4C8F-B0E3-9D2F5A1C7B64}")
+
+// A view that a plug-in docks in the IDE: its window is a child of the window that it was made in.
+struct IKZPView : IDispatch {
+    virtual HRESULT KZ_CALL GetCaption(BSTR* caption) = 0;
+    virtual HRESULT KZ_CALL GetPicture(IUnknown** picture) = 0;
+    virtual HRESULT KZ_CALL Show(long show) = 0;
+    virtual HRESULT KZ_CALL Activate() = 0;
+    virtual HRESULT KZ_CALL Refresh() = 0;
+    virtual HRESULT KZ_CALL QueryCommandState(long command, long* state) = 0;
+    virtual HRESULT KZ_CALL Exec(long command) = 0;
+    virtual HRESULT KZ_CALL TranslateKey(LONG_PTR message, long* handled) = 0;
+    // Its window goes.
+    virtual HRESULT KZ_CALL Close() = 0;
+};
+KZ_INTERFACE_ID(IKZPView, "{0C7A2E55-1B8D-4F36-9E24-6D3B8A1F5C72}")
+
+// Makes the views by their names. The view answers IOleWindow with its window.
+struct IKZPViewService : IDispatch {
+    virtual HRESULT KZ_CALL CreateView(BSTR name, IUnknown* parent, long flags, IKZPView** view) = 0;
+};
+KZ_INTERFACE_ID(IKZPViewService, "{34F591DC-5C6A-41BA-A524-15A995261372}")
 
 namespace plugin {
 constexpr long kToolbarSlots = 3;
