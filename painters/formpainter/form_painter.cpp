@@ -15,8 +15,10 @@
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
+#include "kz/sqlpainter/quick_select.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "painters/formpainter/quick_query_callback.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
 #include "painters/surface/captions.h"
@@ -48,6 +50,7 @@ constexpr CommandId EditDataSource = 1274;
 constexpr CommandId EditDataSourcePopup = 40119;
 constexpr CommandId NewFormDataSource = 40060;
 constexpr CommandId SaveFormAs = 40063;
+constexpr CommandId MasterDetail = 40145;
 } // namespace fcmd
 
 // A describe answer that gives no value.
@@ -201,6 +204,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         Save(true);
         break;
     case cmd::RunForm: Run(); break;
+    case fcmd::MasterDetail: RelateMasterAndDetail(); break;
     case cmd::PrintForm:
     case cmd::Print:
         if (PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO && !modified)
@@ -225,6 +229,7 @@ void CKZWS_FormPainter::UpdateMenus()
     const bool hasForm = !m_records.empty();
     for (const CommandId command : {fcmd::EditDataSource, cmd::RunForm})
         EnableCommand(m_menu, command, hasForm);
+    EnableCommand(m_menu, fcmd::MasterDetail, FirstFormControl(kind::Master) != nullptr);
 }
 
 bool CKZWS_FormPainter::EnsureConnection()
@@ -345,21 +350,77 @@ void CKZWS_FormPainter::EditDataSource()
     switch (m_chosenDataSource) {
     case ctl::SqlSelect: OpenSqlPainter({}); return;
     case ctl::Query:
-        if (const auto statement = StatementFromQuery()) {
-            const WaitCursor wait;
-            ShowStatus(context, micro::Plain, ftext::CreatingForm);
-            const bool built = BuildFromSelect(*m_current, *statement);
-            ShowReady(context);
-            if (built)
-                return;
-        }
+        if (const auto statement = StatementFromQuery(); statement && BuildNewForm(*statement, {}))
+            return;
         AbandonNewForm();
         return;
-    default:
-        // Quick Select comes with the SQL painter; until it does, a new form takes its statement from there.
-        OpenSqlPainter({});
-        return;
+    default: break;
     }
+
+    // Quick Select: a master/detail form asks for the master's table, then for the detail's.
+    CDS_Object* first = m_current;
+    const bool master = (record.kind & kind::Master) != 0;
+    std::optional<std::wstring> statement = QuickSelect(!master);
+    std::optional<std::wstring> detailStatement;
+    if (statement && master) {
+        CDS_Object* detail = FirstFormControl(kind::Detail);
+        m_current = detail;
+        if (detail)
+            detailStatement = QuickSelect(false);
+        m_current = first;
+        if (!detailStatement)
+            statement.reset();
+    }
+    if (!statement || !BuildNewForm(*statement, detailStatement))
+        AbandonNewForm();
+}
+
+std::optional<std::wstring> CKZWS_FormPainter::QuickSelect(bool multiTable)
+{
+    using QuickQuery = decltype(KZC_QuickQuery);
+    auto* quickQuery = FindExport<QuickQuery>(LoadProductLibrary(L"kzsql170.dll"), "KZC_QuickQuery");
+    if (!quickQuery) {
+        Message(MB_OK | MB_ICONSTOP, ftext::SqlPainterMissing);
+        return std::nullopt;
+    }
+    FormQuickQueryCallback callback(*this);
+    wchar_t* answer = quickQuery(context, painterWindow, &callback, 0, multiTable ? 1 : 0);
+    if (!answer)
+        return std::nullopt;
+    std::wstring statement = answer;
+    shr_MemFree(context->heap, answer);
+    if (statement.empty())
+        return std::nullopt;
+    return statement;
+}
+
+CDS_Object* CKZWS_FormPainter::FirstFormControl(int kindBits) const
+{
+    for (CDS_Object* object : controlList) {
+        const auto row = m_records.find(object);
+        if (row != m_records.end() && (row->second.kind & kindBits))
+            return object;
+    }
+    return nullptr;
+}
+
+// The current control, and for a master its detail, are generated; a master and detail are then related.
+bool CKZWS_FormPainter::BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement)
+{
+    const WaitCursor wait;
+    const ScopedValue building(m_building, true);
+    CDS_Object* first = m_current;
+    ShowStatus(context, micro::Plain, ftext::CreatingForm);
+    bool built = BuildFromSelect(*first, statement);
+    if (built && detailStatement) {
+        CDS_Object* detail = FirstFormControl(kind::Detail);
+        built = detail && BuildFromSelect(*detail, *detailStatement);
+        if (built)
+            PostMessageW(painterWindow, WM_COMMAND, fcmd::MasterDetail, 0);
+    }
+    ShowReady(context);
+    m_current = first;
+    return built;
 }
 
 std::optional<std::wstring> CKZWS_FormPainter::StatementFromQuery()

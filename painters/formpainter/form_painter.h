@@ -51,6 +51,9 @@ public:
     // Generates the content of a form control from a SELECT (SQL or KZSELECT text). False, after a message, when
     // the engine cannot; the control keeps what it had.
     bool BuildFromSelect(CDS_Object& control, const std::wstring& select);
+    void MarkModified(CDS_Object& control);
+    // Runs the Master/Detail Relationship dialog on the form's master and detail.
+    void RelateMasterAndDetail();
 
 private:
     LRESULT Initialize() override;
@@ -66,6 +69,9 @@ private:
     void EditDataSource();
     void AbandonNewForm();
     std::optional<std::wstring> StatementFromQuery();
+    std::optional<std::wstring> QuickSelect(bool multiTable);
+    CDS_Object* FirstFormControl(int kindBits) const;
+    bool BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement);
     void OpenSqlPainter(const std::wstring& select);
     void ReceiveStatement(HWND sender, const wchar_t* text);
     void WarnUnlessUpdatable(HWND control);
@@ -76,7 +82,6 @@ private:
     int PromptSave(UINT type);
     bool Save(bool saveAs);
     void Run();
-    void MarkModified(CDS_Object& control);
 
     int Message(UINT type, TextId text, const std::wstring& argument = {}) const;
 

@@ -17,6 +17,7 @@ constexpr UINT FirstSourceIcon = 4131;
 
 namespace dlg {
 constexpr UINT NewForm = 6145;
+constexpr UINT MasterDetail = 6143;
 } // namespace dlg
 
 namespace ctl {
@@ -29,12 +30,18 @@ constexpr int SourceGroup = 7352;
 constexpr int StyleGroup = 7357;
 constexpr int StyleScroll = 7363;
 constexpr int Help = 7362;
+constexpr int Keys = 7371;
+constexpr int More = 7367;
+constexpr int FirstFrom = 4221; // four rows
+constexpr int FirstTo = 4231;
 } // namespace ctl
 
 namespace text {
 constexpr TextId FirstStandardStyle = 4250; // four: window name, a blank and the description
 constexpr TextId Connecting = 50908;
 constexpr TextId Caption = 51002;
+constexpr TextId SelectMaster = 51003;
+constexpr TextId SelectDetail = 50910;
 constexpr TextId CreatingForm = 51007;
 constexpr TextId NotUpdatable = 51010;
 constexpr TextId AffectsContent = 51012;
@@ -46,6 +53,10 @@ constexpr TextId GenerationError = 51027;
 constexpr TextId Untitled = 51029;
 constexpr TextId StylesSection = 51032;
 constexpr TextId NeedsConnection = 51591;
+constexpr TextId NoRelation = 50998;
+constexpr TextId Relating = 51020;
+constexpr TextId SetDetailError = 51019;
+constexpr TextId NoColumn = 51008;
 constexpr TextId SaveFailed = 51033;
 constexpr TextId NoStyleLibrary = 51034;
 constexpr TextId SqlPainterMissing = 51035;

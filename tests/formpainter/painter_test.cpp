@@ -22,8 +22,14 @@ namespace {
 constexpr UINT kNewForm = 1030;
 constexpr UINT kSaveForm = 2318;
 constexpr UINT kClose = 2290;
+constexpr int kQuickSelect = 4140;
 constexpr int kQuery = 4142;
 constexpr int kGridStyle = 4152;
+constexpr int kOneToManyStyle = 4153;
+constexpr int kTables = 4701;
+constexpr int kColumns = 4703;
+constexpr int kKeys = 7371;
+constexpr UINT kRelationship = 40145;
 
 std::wstring Describe(HWND control, const wchar_t* property)
 {
@@ -75,6 +81,21 @@ protected:
         select.Push(L"OK");
     }
 
+    // Quick Select in its one-table mode, under the caption that tells which table the form asks for.
+    static void QuickSelect(const std::wstring& caption, const std::wstring& table,
+                            std::initializer_list<const wchar_t*> columns)
+    {
+        const Control dialog = WaitForDialog(caption);
+        dialog.Item(kTables).Select(table);
+        const Control list = dialog.Item(kColumns);
+        WaitFor(L"the columns of " + table, [&] { return !list.Items().empty(); });
+        for (const wchar_t* column : columns)
+            list.Select(column);
+        Ide().Settle();
+        SaveScreenshot(L"form quick select " + table);
+        dialog.Push(L"OK");
+    }
+
     static SampleWorkspace* s_workspace;
     static DbSession* s_session;
 };
@@ -120,6 +141,45 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     SaveScreenshot(L"form reopened");
     reopened.Command(kClose);
     WaitFor(L"the reopened form to close", [&] { return !IsWindow(reopened); });
+}
+
+TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTable)
+{
+    Ide().Command(kNewForm);
+    const Control dialog = WaitForDialog(L"New Form");
+    dialog.Item(kQuery).Click();
+    Ide().Settle();
+    EXPECT_FALSE(dialog.Item(kOneToManyStyle).IsEnabled()) << "a master/detail form takes its tables from Quick Select";
+    dialog.Item(kQuickSelect).Click();
+    dialog.Item(kOneToManyStyle).Click();
+    Ide().Settle();
+    EXPECT_FALSE(dialog.Item(kQuery).IsEnabled());
+    dialog.Push(L"OK");
+    QuickSelect(L"Select Master Table", L"department", {L"dept_id", L"dept_name"});
+    QuickSelect(L"Select Detail Table", L"employee",
+                {L"emp_id", L"first_name", L"last_name", L"dept_id", L"hire_date", L"salary"});
+
+    const Control relation = WaitForDialog(L"Select Master/Detail Relationship");
+    EXPECT_EQ(relation.Item(kKeys).SelectedItem(), L"department -> employee");
+    EXPECT_TRUE(relation.Item(IDOK).IsEnabled());
+    SaveScreenshot(L"form master detail relationship");
+    relation.Push(L"OK");
+    WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(relation); });
+
+    const Control sheet = Ide().Sheet(L"Form");
+    Control detail;
+    for (const Control& control : sheet.AllOfClass(kRavelinControlClass)) {
+        if (Describe(control, L"ravelin.table.select").find(L"employee") != std::wstring::npos)
+            detail = control;
+    }
+    ASSERT_TRUE(detail);
+    const std::wstring select = Describe(detail, L"ravelin.table.select");
+    EXPECT_NE(select.find(L"WHERE employee.dept_id = :dept_id"), std::wstring::npos) << select;
+    EXPECT_NE(Describe(detail, L"ravelin.table.arguments").find(L"dept_id"), std::wstring::npos);
+    Ide().Settle();
+    SaveScreenshot(L"form master detail");
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
 } // namespace
