@@ -436,7 +436,8 @@ public:
         return 1;
     }
     // The libraries of the workspace (1), of a target (2) or one library (3) take in their sources again.
-    void KZ_CALL NotifyItem(void* object, int mode, const wchar_t* text, const wchar_t* secondText) override
+    int KZ_CALL NotifyItem(void* object, int mode, const wchar_t* text, const wchar_t* secondText,
+                           SccTextCallback failed, void* context) override
     {
         auto* services = static_cast<IKZ_ServiceTable*>(object);
         const auto workspace = FindService<IKZ_Workspace>(services ? services : Context()->services);
@@ -453,10 +454,15 @@ public:
                     for (const auto& library : LibrariesOf(target.Get()))
                         libraries.push_back(library);
         }
+        bool whole = true;
         for (const auto& library : libraries)
-            ImportLibrarySources(library, folder);
+            whole &= ImportLibrarySources(library, folder, [&](const std::wstring& path) {
+                if (failed)
+                    failed(path.c_str(), context);
+            });
         if (HWND tree = SourceControlTree())
             PostMessageW(tree, kSccRefreshMarks, 0, 0);
+        return whole ? 1 : 0;
     }
     int KZ_CALL ExportObject(const wchar_t* library, const wchar_t* fileName, const wchar_t* folder, int, int* code,
                              int, int) override

@@ -21,15 +21,27 @@ struct MenuCommand {
 };
 
 // Their own submenu, so that their keys meet no item of the tree's menus.
-constexpr MenuCommand kGitCommands[] = {
-    {1646, L"&Commit..."}, {1648, L"&Pull"},       {1645, L"P&ush"},
-    {1654, L"Re&vert..."}, {1652, L"&Resolve..."}, {1662, L"&Diff"},
-    {1664, L"Show &Log"},  {1655, L"Re&fresh"},    {1665, L"Open Containing F&older"}};
-constexpr MenuCommand kSvnCommands[] = {{1647, L"&Commit..."},   {1649, L"&Update"},
-                                        {1653, L"Re&vert..."},   {1651, L"&Resolve..."},
-                                        {1659, L"Get Loc&k..."}, {1660, L"Release Lock..."},
-                                        {1661, L"&Diff"},        {1663, L"Show &Log"},
-                                        {1655, L"Re&fresh"},     {1665, L"Open Containing F&older"}};
+constexpr MenuCommand kGitCommands[] = {{1646, L"&Commit..."},
+                                        {1648, L"&Pull"},
+                                        {1645, L"P&ush"},
+                                        {1654, L"Re&vert..."},
+                                        {1652, L"&Resolve..."},
+                                        {1662, L"&Diff"},
+                                        {1664, L"Show &Log"},
+                                        {1655, L"Re&fresh"},
+                                        {1657, L"Upload L&ibrary..."},
+                                        {1665, L"Open Containing F&older"}};
+constexpr MenuCommand kSvnCommands[] = {{1647, L"&Commit..."},
+                                        {1649, L"&Update"},
+                                        {1653, L"Re&vert..."},
+                                        {1651, L"&Resolve..."},
+                                        {1659, L"Get Loc&k..."},
+                                        {1660, L"Release Lock..."},
+                                        {1661, L"&Diff"},
+                                        {1663, L"Show &Log"},
+                                        {1655, L"Re&fresh"},
+                                        {1656, L"Upload L&ibrary..."},
+                                        {1665, L"Open Containing F&older"}};
 constexpr MenuCommand kAddCommand = {1644, L"Add to Source Con&trol..."};
 constexpr wchar_t kGitMenu[] = L"Git Source Con&trol";
 constexpr wchar_t kSvnMenu[] = L"Subversion Source Con&trol";
@@ -213,6 +225,28 @@ uint32_t UnixTime(const FILETIME& time)
 
 } // namespace
 
+namespace {
+
+// A file that a merge left with both sides in it, by its state in the working copy or by its marker lines.
+bool IsConflicted(const std::wstring& path, const std::wstring& text)
+{
+    if (const auto status = SourceControlExport<int32_t(const wchar_t*)>("GetStatus");
+        status && SourceControlType() != 0 && status(path.c_str()) == 15)
+        return true;
+    for (const auto& line : SplitLines(text))
+        if (line.starts_with(L"<<<<<<< ") || line.starts_with(L">>>>>>> "))
+            return true;
+    return false;
+}
+
+bool IsConflictedFile(const std::wstring& path)
+{
+    std::wstring text;
+    return SUCCEEDED(LoadTextFile(path, text, Encoding::Utf8)) && IsConflicted(path, text);
+}
+
+} // namespace
+
 void MirrorSavedObjects(IKZ_ServiceTable* services)
 {
     const auto exportFile = SourceControlExport<long(const wchar_t*, const wchar_t*, uint8_t)>("ExportObjectFile");
@@ -233,24 +267,36 @@ void MirrorSavedObjects(IKZ_ServiceTable* services)
         const Library opened(library, LibMode::Read);
         for (const auto& entry : opened.Entries())
             if (KindOfEntry(entry.name)) {
+                // A file in conflict holds both sides until it is resolved: it is not written over.
                 const auto found = written.find(entry.name);
-                if (found == written.end() || found->second <= entry.time)
+                if (found == written.end()
+                    || (found->second <= entry.time && !IsConflictedFile(JoinPath(folder, entry.name))))
                     exportFile(library.c_str(), entry.name.c_str(), 0);
             }
     }
 }
 
-void ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder)
+bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
+                          const std::function<void(const std::wstring&)>& failed)
 {
+    const auto fail = [&](const std::wstring& path) {
+        if (failed)
+            failed(path);
+        return false;
+    };
     const std::wstring folder = SourceFolder(library, workspaceFolder);
     if (!FolderExists(folder))
-        return;
+        return true;
     // A copy of a workspace brings its libraries as object sources alone: the libraries are made from them.
     if (!FileExists(library) && shr_LibCreate(library.c_str(), L"") != LibStatus::Ok)
-        return;
+        return fail(library);
     std::vector<std::wstring> listed;
     std::wstring list;
-    if (SUCCEEDED(LoadTextFile(JoinPath(folder, StemOf(library) + L".kzg"), list, Encoding::Utf8))) {
+    const std::wstring listFile = JoinPath(folder, StemOf(library) + L".kzg");
+    // A list in conflict names nothing for certain: the folder's files are taken in, and no entry is deleted.
+    const bool read = SUCCEEDED(LoadTextFile(listFile, list, Encoding::Utf8));
+    const bool mayDelete = !read || !IsConflicted(listFile, list);
+    if (read && mayDelete) {
         // A name from the repository stays inside the source folder: no path, no drive, no parent.
         for (const auto& line : SplitLines(list))
             if (const std::wstring name(Trim(line));
@@ -263,22 +309,41 @@ void ImportLibrarySources(const std::wstring& library, const std::wstring& works
     }
     Library opened(library, LibMode::Write);
     if (!opened)
-        return;
+        return fail(library);
+    bool whole = true;
     bool changed = false;
     for (const auto& name : listed) {
+        const std::wstring path = JoinPath(folder, name);
         std::wstring source, stored;
-        if (FAILED(LoadTextFile(JoinPath(folder, name), source, Encoding::Utf8)))
+        if (FAILED(LoadTextFile(path, source, Encoding::Utf8))) {
+            // A listed object whose file is missing keeps its entry.
+            if (FileExists(path))
+                whole = fail(path);
+            continue;
+        }
+        // A source in conflict stays out of its library until it is resolved.
+        if (IsConflicted(path, source))
             continue;
         if (opened.ReadSource(name, stored) == LibStatus::Ok && stored == source)
             continue;
-        changed |= opened.WriteSource(name, source) == LibStatus::Ok;
+        if (opened.WriteSource(name, source) == LibStatus::Ok)
+            changed = true;
+        else
+            whole = fail(path);
     }
-    for (const auto& entry : opened.Entries())
-        if (KindOfEntry(entry.name)
-            && std::ranges::none_of(listed, [&](const std::wstring& name) { return EqualsNoCase(name, entry.name); }))
-            changed |= opened.Delete(entry.name) == LibStatus::Ok;
-    if (changed)
-        (void)opened.Commit();
+    if (mayDelete)
+        for (const auto& entry : opened.Entries())
+            if (KindOfEntry(entry.name) && std::ranges::none_of(listed, [&](const std::wstring& name) {
+                    return EqualsNoCase(name, entry.name);
+                })) {
+                if (opened.Delete(entry.name) == LibStatus::Ok)
+                    changed = true;
+                else
+                    whole = fail(JoinPath(folder, entry.name));
+            }
+    if (changed && opened.Commit() != LibStatus::Ok)
+        return fail(library);
+    return whole;
 }
 
 } // namespace kz

@@ -5,6 +5,7 @@
 
 #include "platform/library/workspace_nodes.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ HIMAGELIST MakeMarkImages();
 void MirrorSavedObjects(IKZ_ServiceTable* services);
 
 // Libraries take in the object sources of their folders: those that changed are imported, those that went are
-// deleted.
-void ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder);
+// deleted. A source in conflict is left out until it is resolved. False when a file or the library could not be
+// written; each such path is given to failed.
+bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
+                          const std::function<void(const std::wstring&)>& failed = {});
 
 } // namespace kz

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <thread>
@@ -366,6 +367,27 @@ TEST(ProgramRunner, ACancelEndsAWaitingProgramAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
         << "long before the program would have ended";
     EXPECT_TRUE(vcs::RunProgram({{"true"}, folder}).Succeeded()) << "later runs are not affected";
+}
+
+TEST(ProgramRunner, ACancelOfOneThreadsCallsLeavesTheOtherThreadsProgramsRunning)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    std::atomic<DWORD> waiting{0};
+    vcs::ProgramResult cancelled;
+    std::thread first([&] {
+        waiting = GetCurrentThreadId();
+        cancelled = vcs::RunProgram({{"sleep", "30"}, folder});
+    });
+    vcs::ProgramResult other;
+    std::thread second([&] { other = vcs::RunProgram({{"sh", "-c", "sleep 2; echo done"}, folder}); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    vcs::CancelProgramsOfThread(waiting);
+    first.join();
+    second.join();
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(other.Succeeded()) << "the other thread's program ran to its end";
+    EXPECT_EQ(other.output, "done\n");
 }
 
 } // namespace

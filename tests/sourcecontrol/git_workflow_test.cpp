@@ -1,133 +1,30 @@
 // A developer puts his workspace under Git from the IDE and works on it there.
 
-#include "kz/shared/keys.h"
-#include "kz/shell/context.h"
-#include "kz/sourcecontrol/sourcecontrol.h"
-#include "platform/vcsclient/runner/program_runner.h"
-#include "support/file.h"
-#include "support/library.h"
-#include "support/path.h"
-#include "tests/harness/sample_workspace.h"
-
-#include <gtest/gtest.h>
+#include "tests/sourcecontrol/workflow_fixture.h"
 
 namespace kz::test {
 namespace {
 
-constexpr int kOk = IDOK;
-
 std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "git");
-    // A folder that is no repository yet must not find the one it lies in.
-    const auto result = vcs::RunProgram(
-        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
-    return result.Succeeded() ? result.output : std::string();
-}
-
-std::wstring RegistryText(const std::wstring& key, const wchar_t* name)
-{
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof buffer - sizeof(wchar_t);
-    RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size);
-    return buffer;
+    return RunTool(folder, std::move(arguments));
 }
 
 HostedIde& TheIde()
 {
-    return HostedIde::Shared([](HostedIde& ide) {
-        ResetSettings();
-        const SampleWorkspace sample(ide.Folder());
-        sample.Write(L"w_main.srw", WindowSource(L"w_main"));
-        sample.Write(L"w_help.srw", WindowSource(L"w_help"));
-        return sample.Arguments();
-    });
+    return HostedIde::Shared([](HostedIde& ide) { return PrepareSampleWorkspace(ide, false); });
 }
 
-void TypeInto(const Control& dialog, int id, const std::wstring& text)
-{
-    dialog.Item(id).Click();
-    Press('A', {VK_CONTROL});
-    Type(text);
-}
-
-class GitWorkflow : public testing::Test {
+class GitWorkflow : public Workflow {
 protected:
-    // As the system tree's menus ask.
+    GitWorkflow() : Workflow(TheIde()) {}
+
     void Request(uint32_t command, const std::wstring& path = L"") const
     {
         ide.Begin([command, path](tagThis* context) {
             RequestHandle(path.empty() ? nullptr : const_cast<wchar_t*>(path.c_str()), context->services, command);
         });
-    }
-    std::wstring Path(const std::wstring& name) const { return ide.Folder().Path(name); }
-    std::wstring Library() const { return Path(L"sample.kzl"); }
-
-    // The workspace's item in the system tree.
-    void* WorkspaceItem() const
-    {
-        void* item = nullptr;
-        ide.Run([&](tagThis*) {
-            const Control tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
-            item = reinterpret_cast<void*>(tree.Send(TVM_GETNEXTITEM, TVGN_ROOT, 0));
-        });
-        return item;
-    }
-    // An item of the system tree, by its label; asked on the IDE's thread.
-    static void* FindItem(const std::wstring& label)
-    {
-        const HWND tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
-        std::vector<HTREEITEM> pending = {TreeView_GetRoot(tree)};
-        while (!pending.empty()) {
-            HTREEITEM item = pending.back();
-            pending.pop_back();
-            for (; item; item = TreeView_GetNextSibling(tree, item)) {
-                wchar_t text[260] = {};
-                TVITEMW record{TVIF_TEXT, item};
-                record.pszText = text;
-                record.cchTextMax = 260;
-                TreeView_GetItem(tree, &record);
-                if (label == text)
-                    return item;
-                if (HTREEITEM child = TreeView_GetChild(tree, item))
-                    pending.push_back(child);
-            }
-        }
-        return nullptr;
-    }
-    // The tree may be filled again at any moment, so its item is taken at the request.
-    void RequestOnItem(const std::wstring& label, uint32_t command) const
-    {
-        ide.Settle();
-        ide.Begin([command, label](tagThis* context) { RequestHandle(FindItem(label), context->services, command); });
-    }
-    void RequestOn(void* item, uint32_t command) const
-    {
-        ide.Begin([command, item](tagThis* context) { RequestHandle(item, context->services, command); });
-    }
-    // As a painter saves it; the tree then writes its source file again.
-    void Save(const std::wstring& entry, const std::wstring& source) const
-    {
-        ide.Run([&](tagThis*) {
-            kz::Library library(Library(), LibMode::Write);
-            ASSERT_EQ(library.WriteSource(entry, source), LibStatus::Ok);
-            ASSERT_EQ(library.Commit(), LibStatus::Ok);
-        });
-    }
-    void RefreshTree() const
-    {
-        ide.Run([](tagThis*) {
-            const auto notify = FindExport<int(void*)>(GetModuleHandleW(L"kzlib170.dll"), "KZ_TreeBrowser_OnNotify");
-            ASSERT_TRUE(notify);
-            notify(GetKZTreeview());
-        });
-        ide.Settle();
-    }
-    std::wstring Stored(const std::wstring& entry) const
-    {
-        std::wstring source;
-        kz::Library(Library(), LibMode::Read).ReadSource(entry, source);
-        return source;
     }
     std::string File(const std::wstring& name) const
     {
@@ -135,9 +32,6 @@ protected:
         LoadFile(Source(name), bytes);
         return bytes;
     }
-    std::wstring Source(const std::wstring& name) const { return Path(L"ws_objects\\sample.kzl.src\\" + name); }
-
-    HostedIde& ide = TheIde();
 };
 
 TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
@@ -171,10 +65,7 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
         EXPECT_NE(tracked.find(file), std::string::npos) << file << " in\n" << tracked;
     EXPECT_EQ(tracked.find("sample.kzl\n"), std::string::npos) << "the library file itself stays out";
 
-    std::wstring key = Path(L"sample.kzw");
-    std::replace(key.begin(), key.end(), L'\\', L'$');
-    key = std::wstring(kProductKey) + L"\\Workspace\\" + key + L"\\SourceControlVersion2";
-    WaitFor(L"the settings", [&] { return RegistryText(key, L"Type") == L"Git"; });
+    WaitFor(L"the settings", [&] { return RegistryText(SettingsKey(), L"Type") == L"Git"; });
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4);
@@ -258,6 +149,39 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
     SaveScreenshot(L"GitWorkflow.Pulled");
 }
 
+TEST_F(GitWorkflow, APullWhoseLibraryCannotBeWrittenSaysSoAndARefreshMendsIt)
+{
+    // Files and objects are compared by the second: the pulled file is to be newer than the object.
+    Sleep(1100);
+    const std::wstring other = Path(L"other");
+    const std::wstring changed = Stored(L"w_main.srw") + L"// while the library was busy\r\n";
+    ASSERT_TRUE(
+        SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"), changed, Encoding::Utf8)));
+    for (std::vector<std::string> step :
+         {std::vector<std::string>{"-c", "user.name=Bob", "-c", "user.email=bob@example.org", "commit", "-q", "-am",
+                                   "Busy"},
+          std::vector<std::string>{"push", "-q"}}) {
+        step.insert(step.begin(), "git");
+        ASSERT_TRUE(vcs::RunProgram({step, other}).Succeeded());
+    }
+    {
+        // Another writer holds the library for the whole pull.
+        kz::Library writer(Library(), LibMode::Write);
+        ASSERT_TRUE(writer);
+        RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
+        WaitForOutput(L"Git pull completed.");
+    }
+    EXPECT_TRUE(OutputHas(L"Failed to update library: " + Library() + L"."))
+        << "the library that could not take the pulled file in is named";
+    EXPECT_TRUE(OutputHas(L"Failed to do Git pull."));
+    EXPECT_FALSE(OutputHas(L"Git pull success."));
+    SaveScreenshot(L"GitWorkflow.PullNotImported");
+    EXPECT_NE(Stored(L"w_main.srw"), changed);
+
+    RequestOn(WorkspaceItem(), kz::scc::kCommandRefresh);
+    WaitFor(L"the refreshed library", [&] { return Stored(L"w_main.srw") == changed; });
+}
+
 TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
 {
     const std::wstring other = Path(L"other");
@@ -280,13 +204,18 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     commit.Item(kOk).Click();
     WaitFor(L"our commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Ours\n"; });
 
+    const std::wstring ours = Stored(L"w_help.srw");
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
     WaitFor(L"the conflict", [&] {
         bool conflicted = false;
         ide.Run([&](tagThis*) { conflicted = GetStatus(Source(L"w_help.srw").c_str()) == 15; });
         return conflicted;
     });
+    WaitForOutput(L"Git pull completed.");
+    EXPECT_TRUE(OutputHas(L"Warning! One or more files are in a conflicted state."));
     SaveScreenshot(L"GitWorkflow.Conflict");
+    EXPECT_NE(File(L"w_help.srw").find("<<<<<<< "), std::string::npos) << "the file shows both sides";
+    EXPECT_EQ(Stored(L"w_help.srw"), ours) << "the library keeps its object until the conflict is resolved";
 
     // The developer mends the file in the checkout folder, marks it resolved and commits the merge.
     const std::wstring both = theirs + L"// ours\r\n";
@@ -302,6 +231,7 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
         ide.Run([&](tagThis*) { resolved = GetStatus(Source(L"w_help.srw").c_str()) != 15; });
         return resolved;
     });
+    WaitFor(L"the mended object in the library", [&] { return Stored(L"w_help.srw") == both; });
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
     const Control merge = WaitForDialog(L"Tick the files to include.");
     WaitFor(L"the merged file", [&] { return merge.Item(kOk).IsEnabled(); });

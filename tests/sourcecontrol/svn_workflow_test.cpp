@@ -1,22 +1,11 @@
 // A developer puts his workspace on a Subversion server from the IDE; a second working copy competes with his.
 
-#include "kz/shared/keys.h"
-#include "kz/shell/context.h"
 #include "kz/shell/entry.h"
-#include "kz/sourcecontrol/sourcecontrol.h"
-#include "platform/vcsclient/runner/program_runner.h"
 #include "support/collections.h"
-#include "support/file.h"
-#include "support/library.h"
-#include "support/path.h"
-#include "tests/harness/sample_workspace.h"
-
-#include <gtest/gtest.h>
+#include "tests/sourcecontrol/workflow_fixture.h"
 
 namespace kz::test {
 namespace {
-
-constexpr int kOk = IDOK;
 
 std::string Svn(const std::wstring& folder, std::vector<std::string> arguments)
 {
@@ -26,130 +15,34 @@ std::string Svn(const std::wstring& folder, std::vector<std::string> arguments)
     return result.output;
 }
 
-std::wstring RegistryText(const std::wstring& key, const wchar_t* name)
+// Beside the workspace's folder, so that no command of the workspace reaches it.
+std::wstring RepositoryFolder(HostedIde& ide)
 {
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof buffer - sizeof(wchar_t);
-    RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size);
-    return buffer;
+    return ide.Folder().Path() + L"-repository";
 }
 
 HostedIde& TheIde()
 {
     return HostedIde::Shared([](HostedIde& ide) {
-        ResetSettings();
-        const SampleWorkspace sample(ide.Folder());
-        sample.Write(L"w_main.srw", WindowSource(L"w_main"));
-        sample.Write(L"w_help.srw", WindowSource(L"w_help"));
-        sample.Build();
-        const std::wstring repository = ide.Folder().Path(L"repository");
+        const std::wstring arguments = PrepareSampleWorkspace(ide, true);
+        const std::wstring repository = RepositoryFolder(ide);
         const auto created = vcs::RunProgram({{"svnadmin", "create", vcs::HostPath(repository)}, ide.Folder().Path()});
         EXPECT_TRUE(created.Succeeded()) << created.errors;
-        return sample.Arguments();
+        return arguments;
     });
 }
 
-void TypeInto(const Control& dialog, int id, const std::wstring& text)
-{
-    dialog.Item(id).Click();
-    Press('A', {VK_CONTROL});
-    Type(text);
-}
-
-class SvnWorkflow : public testing::Test {
+class SvnWorkflow : public Workflow {
 protected:
-    std::wstring Path(const std::wstring& name) const { return ide.Folder().Path(name); }
-    std::wstring Source(const std::wstring& name) const { return Path(L"ws_objects\\sample.kzl.src\\" + name); }
+    SvnWorkflow() : Workflow(TheIde()) {}
+
     std::wstring Base() const
     {
-        std::wstring url = L"file:///" + Path(L"repository");
+        std::wstring url = L"file:///" + RepositoryFolder(ide);
         std::replace(url.begin(), url.end(), L'\\', L'/');
         return url;
     }
-    std::wstring SettingsKey() const
-    {
-        std::wstring key = Path(L"sample.kzw");
-        std::replace(key.begin(), key.end(), L'\\', L'$');
-        return std::wstring(kProductKey) + L"\\Workspace\\" + key + L"\\SourceControlVersion2";
-    }
-    void* WorkspaceItem() const
-    {
-        void* item = nullptr;
-        ide.Run([&](tagThis*) {
-            const Control tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
-            item = reinterpret_cast<void*>(tree.Send(TVM_GETNEXTITEM, TVGN_ROOT, 0));
-        });
-        return item;
-    }
-    // An item of the system tree, by its label; asked on the IDE's thread.
-    static void* FindItem(const std::wstring& label)
-    {
-        const HWND tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
-        std::vector<HTREEITEM> pending = {TreeView_GetRoot(tree)};
-        while (!pending.empty()) {
-            HTREEITEM item = pending.back();
-            pending.pop_back();
-            for (; item; item = TreeView_GetNextSibling(tree, item)) {
-                wchar_t text[260] = {};
-                TVITEMW record{TVIF_TEXT, item};
-                record.pszText = text;
-                record.cchTextMax = 260;
-                TreeView_GetItem(tree, &record);
-                if (label == text)
-                    return item;
-                if (HTREEITEM child = TreeView_GetChild(tree, item))
-                    pending.push_back(child);
-            }
-        }
-        return nullptr;
-    }
-    // The tree may be filled again at any moment, so its item is taken at the request.
-    void RequestOnItem(const std::wstring& label, uint32_t command) const
-    {
-        ide.Settle();
-        ide.Begin([command, label](tagThis* context) { RequestHandle(FindItem(label), context->services, command); });
-    }
-    void Request(void* item, uint32_t command) const
-    {
-        ide.Begin([command, item](tagThis* context) { RequestHandle(item, context->services, command); });
-    }
-    void Save(const std::wstring& entry, const std::wstring& source) const
-    {
-        ide.Run([&](tagThis*) {
-            kz::Library library(Path(L"sample.kzl"), LibMode::Write);
-            ASSERT_EQ(library.WriteSource(entry, source), LibStatus::Ok);
-            ASSERT_EQ(library.Commit(), LibStatus::Ok);
-            const auto notify = FindExport<int(void*)>(GetModuleHandleW(L"kzlib170.dll"), "KZ_TreeBrowser_OnNotify");
-            notify(GetKZTreeview());
-        });
-        ide.Settle();
-    }
-    std::wstring Stored(const std::wstring& entry) const
-    {
-        std::wstring source;
-        kz::Library(Path(L"sample.kzl"), LibMode::Read).ReadSource(entry, source);
-        return source;
-    }
-    int32_t StatusOf(const std::wstring& name) const
-    {
-        int32_t status = -1;
-        ide.Run([&](tagThis*) { status = GetStatus(Source(name).c_str()); });
-        return status;
-    }
-    void WaitForStatus(const std::wstring& name, int32_t status) const
-    {
-        WaitFor(L"the status of " + name, [&] { return StatusOf(name) == status; });
-    }
-    void ConfirmSelection(const std::wstring& comment = L"") const
-    {
-        const Control selection = WaitForDialog(L"Tick the files to include.");
-        WaitFor(L"the files", [&] { return selection.Item(kOk).IsEnabled(); });
-        if (!comment.empty())
-            TypeInto(selection, 111, comment);
-        selection.Item(kOk).Click();
-    }
-
-    HostedIde& ide = TheIde();
+    void Request(void* item, uint32_t command) const { RequestOn(item, command); }
 };
 
 TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
@@ -203,6 +96,7 @@ TEST_F(SvnWorkflow, ACommitThatAnotherCopyOvertookIsRefusedUntilUpdated)
     ConfirmSelection();
     WaitForStatus(L"w_help.srw", 4);
     Request(WorkspaceItem(), kz::scc::kCommandSvnUpdate);
+    WaitForOutput(L"SVN update completed.");
     WaitFor(L"the updated library", [&] { return Stored(L"w_help.srw") == theirs; });
 }
 
@@ -224,6 +118,64 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
     WaitForStatus(L"w_main.srw", 4);
 }
 
+TEST_F(SvnWorkflow, ACommitWithNothingTickedCommitsNothing)
+{
+    Save(L"w_main.srw", Stored(L"w_main.srw") + L"// left unticked\r\n");
+    WaitForStatus(L"w_main.srw", 1);
+    const std::string before = Svn(Path(L"."), {"info", "--show-item", "revision", "-r", "HEAD"});
+    Request(WorkspaceItem(), kz::scc::kCommandSvnCommit);
+    const Control selection = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the files", [&] { return selection.Item(kOk).IsEnabled(); });
+    for (const auto& name : selection.Item(112).Items()) {
+        ClickAt(selection.Item(112).ItemPoint(name));
+        Press(VK_SPACE);
+    }
+    SaveScreenshot(L"SvnWorkflow.NothingTicked");
+    selection.Item(kOk).Click();
+    WaitForOutput(L"SVN commit completed.");
+    EXPECT_TRUE(OutputHas(L"User has cancelled the operation."));
+    EXPECT_FALSE(OutputHas(L"SVN commit success."));
+    EXPECT_EQ(Svn(Path(L"."), {"info", "--show-item", "revision", "-r", "HEAD"}), before);
+    EXPECT_EQ(StatusOf(L"w_main.srw"), 1);
+}
+
+TEST_F(SvnWorkflow, ARevertOfTheWorkspaceReopensItAndAFailedOneSaysSo)
+{
+    // The changed object of the last case, and a changed target file.
+    const std::wstring target = Path(L"sample.kzt");
+    std::string committed;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(target, committed)));
+    ASSERT_TRUE(SUCCEEDED(SaveFile(target, committed + "\r\n")));
+    ide.Settle();
+
+    // A working copy that another client holds locked refuses every change.
+    const std::string database = vcs::HostPath(Path(L".svn\\wc.db"));
+    const auto hold = [&](const char* statement) {
+        ASSERT_TRUE(vcs::RunProgram({{"sqlite3", database, statement}, Path(L"")}).Succeeded());
+    };
+    hold("INSERT INTO WC_LOCK (wc_id, local_dir_relpath, locked_levels) VALUES (1, '', -1)");
+    Request(WorkspaceItem(), kz::scc::kCommandSvnRevert);
+    ConfirmSelection();
+    WaitForOutput(L"SVN revert completed.");
+    hold("DELETE FROM WC_LOCK");
+    EXPECT_TRUE(OutputHas(L"Failed to revert file."));
+    EXPECT_TRUE(OutputHas(L"Failed to do SVN revert."));
+    EXPECT_FALSE(OutputHas(L"SVN revert success."));
+    SaveScreenshot(L"SvnWorkflow.RevertFailed");
+
+    Request(WorkspaceItem(), kz::scc::kCommandSvnRevert);
+    ConfirmSelection();
+    WaitForOutput(L"SVN revert completed.");
+    EXPECT_TRUE(OutputHas(L"SVN revert success."));
+    std::string reverted;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(target, reverted)));
+    EXPECT_EQ(reverted, committed);
+    EXPECT_EQ(StatusOf(L"w_main.srw"), 4);
+    EXPECT_EQ(Stored(L"w_main.srw").find(L"// left unticked"), std::wstring::npos) << "the library took it back";
+    // The workspace was opened again: its tree is there.
+    WaitFor(L"the reopened workspace", [&] { return WorkspaceItem() != nullptr; });
+}
+
 TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
 {
     Save(L"w_main.srw", Stored(L"w_main.srw") + L"// unsaved elsewhere\r\n");
@@ -233,8 +185,7 @@ TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
         ASSERT_TRUE(hyperlink);
         hyperlink(
             context,
-            FormatUrl(
-                {{L"service", L"Window"}, {L"action", L"open"}, {L"entry", L"w_main"}, {L"path", Path(L"sample.kzl")}})
+            FormatUrl({{L"service", L"Window"}, {L"action", L"open"}, {L"entry", L"w_main"}, {L"path", Library()}})
                 .c_str());
     });
     const Control painter = ide.Sheet(L"w_main");
@@ -249,12 +200,11 @@ TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
 
 TEST_F(SvnWorkflow, DeletingAnObjectSchedulesItsSourceForDeletion)
 {
-    ide.Run([&](tagThis*) { EXPECT_EQ(DeleteObjectFile(Path(L"sample.kzl").c_str(), L"w_help.srw"), 0); });
+    ide.Run([&](tagThis*) { EXPECT_EQ(DeleteObjectFile(Library().c_str(), L"w_help.srw"), 0); });
     EXPECT_FALSE(FileExists(Source(L"w_help.srw")));
     EXPECT_NE(Svn(Path(L"."), {"status", vcs::HostPath(Source(L"w_help.srw"))}).find("D "), std::string::npos);
-    ide.Run([&](tagThis*) {
-        EXPECT_EQ(DeleteObjectFile(Path(L"sample.kzl").c_str(), L"w_main"), -1) << "a name without its kind";
-    });
+    ide.Run(
+        [&](tagThis*) { EXPECT_EQ(DeleteObjectFile(Library().c_str(), L"w_main"), -1) << "a name without its kind"; });
     EXPECT_TRUE(FileExists(Source(L"w_main.srw")));
 }
 

@@ -93,10 +93,12 @@ bool GeneralConnectToWorkspaceActionHandler::DownloadWorkspace()
     }
     m_workspacePath = candidate;
     // The copy brings its libraries as object sources: the libraries are made from them before the workspace opens.
-    LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
+    bool whole = true;
     for (const auto& source : SourceFoldersBelow(JoinPath(folder, L"ws_objects")))
-        if (const std::wstring library = LibraryPathOfSourceFolder(source); libraries && !library.empty())
-            libraries->NotifyItem(nullptr, 3, library.c_str(), folder.c_str());
+        if (const std::wstring library = LibraryPathOfSourceFolder(source); !library.empty())
+            whole &= NotifyItemState(nullptr, 3, library, folder) == 1;
+    if (!whole)
+        WriteSourceControlOutput(LoadSourceControlString(120), kLine);
     return true;
 }
 

@@ -295,6 +295,12 @@ int GitSourceControlClient::ListStatus(const std::wstring& path,
     return m_lastResult == 0 ? kGitOk : kGitFailed;
 }
 
+void GitSourceControlClient::BeginPull()
+{
+    if (const auto call = m_loaded ? Entry<gitapi::begin_pull>("begin_pull") : nullptr)
+        call(m_repository);
+}
+
 int GitSourceControlClient::Pull(const std::wstring& path, KZGitPullCallback callback)
 {
     if (!m_loaded)
@@ -451,6 +457,12 @@ void GitSourceControlClient::CancelCalls()
 {
     if (const auto cancel = FindExport<gitapi::cancel_operations>(m_module, "cancel_operations"))
         cancel();
+}
+
+void GitSourceControlClient::CancelCalls(unsigned long thread)
+{
+    if (const auto cancel = FindExport<gitapi::cancel_thread_operations>(m_module, "cancel_thread_operations"))
+        cancel(thread);
 }
 
 GitSourceControlClient* GetGitClient()

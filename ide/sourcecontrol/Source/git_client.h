@@ -42,6 +42,8 @@ public:
     int Add(const std::vector<std::wstring>& files, KZGitFileCallback callback, void* context);
     // Calls back once for each changed file below the path.
     int ListStatus(const std::wstring& path, void (*callback)(const std::wstring& path, void* context), void* context);
+    // A pull command begins: its first pull merges, the others answer from that merge.
+    void BeginPull();
     int Pull(const std::wstring& path, KZGitPullCallback callback);
     int Revert(const std::wstring& path, KZGitPullCallback callback, void* context);
     int Resolve(const std::wstring& path, KZGitFileCallback callback, void* context);
@@ -61,6 +63,8 @@ public:
     void ForgetStatus();
     // Ends the git programs that any call is waiting for.
     void CancelCalls();
+    // Only those that one thread waits for.
+    void CancelCalls(unsigned long thread);
 
     bool IsLoaded() const { return m_loaded; }
 

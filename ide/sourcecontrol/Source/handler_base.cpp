@@ -216,13 +216,24 @@ bool CheckNoOpenPainters(void* object)
     return false;
 }
 
-int NotifyItemState(void* object, int mode, const std::wstring& path)
+namespace {
+
+int __cdecl WriteImportFailure(const wchar_t* path, void*)
+{
+    const std::wstring text = path ? path : L"";
+    WriteSourceControlOutput(LoadSourceControlString(IsKzlFile(text) ? 137 : 122) + text + L".", kLine);
+    return 0;
+}
+
+} // namespace
+
+int NotifyItemState(void* object, int mode, const std::wstring& path, const std::wstring& folder)
 {
     LibraryManagerInterface<ISccLibraryManagerLibraries> libraries(2);
     if (!libraries)
         return 0;
-    libraries->NotifyItem(object, mode, path.c_str(), path.c_str());
-    return 1;
+    const std::wstring& second = folder.empty() ? path : folder;
+    return libraries->NotifyItem(object, mode, path.c_str(), second.c_str(), WriteImportFailure, nullptr) ? 1 : 0;
 }
 
 int ImportObjectSource(void*, void*, const std::wstring& file, const std::wstring& library)

@@ -44,8 +44,9 @@ bool GetOpenPainters(std::vector<std::wstring>& paths, void* object);
 bool CheckNoOpenPainters(void* object);
 
 // The library manager brings the libraries in line with their source folders: of the workspace (mode 1), of a
-// target (2) or one library (3).
-int NotifyItemState(void* object, int mode, const std::wstring& path);
+// target (2) or one library (3, of the workspace folder given). Each file that could not be written is reported;
+// 1 when none failed.
+int NotifyItemState(void* object, int mode, const std::wstring& path, const std::wstring& folder = {});
 // An object source file into its library.
 int ImportObjectSource(void* item, void* object, const std::wstring& file, const std::wstring& library);
 // An object source file written again from its library.

@@ -436,6 +436,12 @@ void SVNSourceControlClient::CancelCalls()
         cancel();
 }
 
+void SVNSourceControlClient::CancelCalls(unsigned long thread)
+{
+    if (const auto cancel = FindExport<svnapi::CancelThreadOperations>(m_module, "CancelThreadOperations"))
+        cancel(thread);
+}
+
 SVNSourceControlClient* GetSvnClient()
 {
     return GetContextService<SVNSourceControlClient>(service::SvnClient);

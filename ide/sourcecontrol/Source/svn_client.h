@@ -61,6 +61,8 @@ public:
     int GetBaseRevision(const std::wstring& path, int32_t& revision);
     int CanShowLog(const std::wstring& path);
     void CancelCalls();
+    // Only those that one thread waits for.
+    void CancelCalls(unsigned long thread);
 
     bool IsLoaded() const { return m_loaded; }
 

@@ -62,6 +62,8 @@ using CreateStatusListObject = KZGitStatusList*();
 using status_list = int(KZGitRepository* repository, char** paths, int count, int what, KZGitStatusList* list);
 using DestoryStatusListObject = int(KZGitStatusList* list);
 using push = int(KZGitRepository* repository, const char* remote, KZGitProgressCallback progress, void* context);
+// The pulls of one command share one merge, made by the first of them; begin_pull starts a command.
+using begin_pull = int(KZGitRepository* repository);
 using pull = int(KZGitRepository* repository, char** paths, int count, KZGitPullCallback callback, void* context);
 using revert = int(KZGitRepository* repository, char** paths, int count, KZGitPullCallback callback, void* context);
 using resolve = int(KZGitRepository* repository, char** paths, int count, KZGitFileCallback callback, void* context);
@@ -81,6 +83,8 @@ using IsCanShowDiff = int(KZGitRepository* repository, const char* path);
 using IsCanShowLog = int(KZGitRepository* repository, const char* path);
 // Ends the git programs that calls on any thread are waiting for; those calls fail with -303.
 using cancel_operations = void();
+// The same for the calls that one thread waits for.
+using cancel_thread_operations = void(unsigned long thread);
 
 } // namespace kz::gitapi
 

@@ -122,5 +122,7 @@ using GetBaseRevision = int(KZSvnClient client, const wchar_t* path, int32_t* re
 using IsCanShowLog = int(KZSvnClient client, const wchar_t* path);
 // Ends the svn programs that calls on any thread are waiting for.
 using CancelOperations = void();
+// The same for the calls that one thread waits for.
+using CancelThreadOperations = void(unsigned long thread);
 
 } // namespace kz::svnapi

@@ -511,6 +511,14 @@ int push(KZGitRepository* repository, const char* remote, KZGitProgressCallback 
     return 0;
 }
 
+int begin_pull(KZGitRepository* repository)
+{
+    if (!Valid(repository))
+        return -1;
+    repository->ForgetPull();
+    return 0;
+}
+
 int pull(KZGitRepository* repository, char** paths, int count, KZGitPullCallback callback, void* context)
 {
     if (!Valid(repository) || count != 1 || !paths)
@@ -732,6 +740,11 @@ int IsCanShowLog(KZGitRepository* repository, const char* path)
 void cancel_operations()
 {
     CancelRunningPrograms();
+}
+
+void cancel_thread_operations(unsigned long thread)
+{
+    CancelProgramsOfThread(thread);
 }
 
 } // extern "C"

@@ -24,6 +24,7 @@ kz::gitapi::CreateStatusListObject CreateStatusListObject;
 kz::gitapi::status_list status_list;
 kz::gitapi::DestoryStatusListObject DestoryStatusListObject;
 kz::gitapi::push push;
+kz::gitapi::begin_pull begin_pull;
 kz::gitapi::pull pull;
 kz::gitapi::revert revert;
 kz::gitapi::resolve resolve;
@@ -38,4 +39,5 @@ kz::gitapi::GetBaseFileVision GetBaseFileVision;
 kz::gitapi::IsCanShowDiff IsCanShowDiff;
 kz::gitapi::IsCanShowLog IsCanShowLog;
 kz::gitapi::cancel_operations cancel_operations;
+kz::gitapi::cancel_thread_operations cancel_thread_operations;
 }

@@ -141,6 +141,12 @@ std::optional<GitRepository::PullRound> GitRepository::RecentPull()
     return std::nullopt;
 }
 
+void GitRepository::ForgetPull()
+{
+    const std::lock_guard lock(m_mutex);
+    m_pull.reset();
+}
+
 void GitRepository::RememberPull(PullRound round)
 {
     const std::lock_guard lock(m_mutex);

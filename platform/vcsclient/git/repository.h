@@ -52,6 +52,8 @@ public:
     };
     std::optional<PullRound> RecentPull();
     void RememberPull(PullRound round);
+    // The next pull merges again: a new command begins.
+    void ForgetPull();
 
 private:
     std::wstring m_root;

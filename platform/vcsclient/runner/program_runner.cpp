@@ -8,8 +8,8 @@
 #include <windows.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
-#include <set>
 
 namespace kz::vcs {
 namespace {
@@ -38,29 +38,31 @@ const WineEntries& Wine()
     return entries;
 }
 
-// Runs in progress, so that a cancel reaches them wherever they wait.
+// Runs in progress, each with the thread that waits for it, so that a cancel reaches them wherever they wait.
 class RunningSet {
 public:
     void Add(std::atomic<bool>* stop)
     {
         const std::lock_guard lock(m_mutex);
-        m_stops.insert(stop);
+        m_stops[stop] = GetCurrentThreadId();
     }
     void Remove(std::atomic<bool>* stop)
     {
         const std::lock_guard lock(m_mutex);
         m_stops.erase(stop);
     }
-    void StopAll()
+    // Every run, or those of one thread (0: every run).
+    void Stop(DWORD thread)
     {
         const std::lock_guard lock(m_mutex);
-        for (auto* stop : m_stops)
-            stop->store(true);
+        for (auto& [stop, waiting] : m_stops)
+            if (!thread || waiting == thread)
+                stop->store(true);
     }
 
 private:
     std::mutex m_mutex;
-    std::set<std::atomic<bool>*> m_stops;
+    std::map<std::atomic<bool>*, DWORD> m_stops;
 };
 
 RunningSet& Running()
@@ -399,7 +401,13 @@ std::string WindowsUrl(const std::string& url)
 
 void CancelRunningPrograms()
 {
-    Running().StopAll();
+    Running().Stop(0);
+}
+
+void CancelProgramsOfThread(unsigned long thread)
+{
+    if (thread)
+        Running().Stop(thread);
 }
 
 } // namespace kz::vcs

@@ -40,6 +40,8 @@ ProgramResult RunProgram(const ProgramRun& run);
 // Ends every program that a RunProgram of this module is waiting for, from any thread; their runs report cancelled.
 // Runs started afterwards are not affected.
 void CancelRunningPrograms();
+// The same for the programs that one thread's RunProgram waits for; the other threads' runs go on.
+void CancelProgramsOfThread(unsigned long thread);
 
 // The host's name of a Windows path: itself on Windows, the Unix path under Wine. Empty when it has none.
 std::string HostPath(const std::wstring& path);

@@ -745,4 +745,9 @@ void CancelOperations()
     CancelRunningPrograms();
 }
 
+void CancelThreadOperations(unsigned long thread)
+{
+    CancelProgramsOfThread(thread);
+}
+
 } // extern "C"

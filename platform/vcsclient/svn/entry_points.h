@@ -37,4 +37,5 @@ kz::svnapi::IsCanShowDiff IsCanShowDiff;
 kz::svnapi::GetBaseRevision GetBaseRevision;
 kz::svnapi::IsCanShowLog IsCanShowLog;
 kz::svnapi::CancelOperations CancelOperations;
+kz::svnapi::CancelThreadOperations CancelThreadOperations;
 }

@@ -20,13 +20,17 @@ std::map<uint32_t, TaskSlot>& Tasks()
     return tasks;
 }
 
-// Ends the client programs that workers wait for, so that they return of their own accord.
-void CancelClientCalls()
+// Ends the client programs that one worker waits for, so that it returns of its own accord; the other tasks'
+// programs go on.
+void CancelClientCalls(HANDLE worker)
 {
+    const DWORD thread = worker ? GetThreadId(worker) : 0;
+    if (!thread)
+        return;
     if (auto* git = GetGitClient())
-        git->CancelCalls();
+        git->CancelCalls(thread);
     if (auto* svn = GetSvnClient())
-        svn->CancelCalls();
+        svn->CancelCalls(thread);
 }
 
 } // namespace
@@ -94,7 +98,7 @@ void CSourceControlAsyncTask::WaitForWorker()
             if (message.message == WM_QUIT) {
                 // The program is ending: the work is stopped, and the quit is left for the main loop.
                 m_stop = true;
-                CancelClientCalls();
+                CancelClientCalls(m_worker);
                 PostQuitMessage(0);
                 Cancel(1000);
                 return;
@@ -112,7 +116,7 @@ bool CSourceControlAsyncTask::Cancel(DWORD milliseconds)
     m_stop = true;
     if (WaitForSingleObject(m_worker, 0) == WAIT_OBJECT_0)
         return true;
-    CancelClientCalls();
+    CancelClientCalls(m_worker);
     if (WaitForSingleObject(m_worker, milliseconds) == WAIT_OBJECT_0)
         return true;
     for (int attempt = 0; attempt < 10; ++attempt) {

@@ -1,6 +1,6 @@
 // The Git commands of the system tree: commit, revert, resolve, pull and push.
 
-#include "ide/sourcecontrol/Source/Workflow/selection_task.h"
+#include "ide/sourcecontrol/Source/Workflow/file_tasks.h"
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/file_tree.h"
 #include "ide/sourcecontrol/Source/git_client.h"
@@ -75,189 +75,65 @@ int __cdecl OnPushed(int current, int total, void*)
     return 0;
 }
 
-class GitSelectionTask : public SelectionTask {
+// The Git client's side of the file commands.
+template <typename Base>
+class GitFileTask : public Base {
+public:
+    using Base::Base;
+
 protected:
     bool FindClient() override { return (m_client = GetGitClient()) != nullptr; }
+    bool ListChanges(const std::wstring& folder, std::vector<std::wstring>& listed) override
+    {
+        return m_client->ListStatus(folder, AddListed, &listed) == kGitOk;
+    }
+    bool AddFiles(const std::vector<std::wstring>& files) override
+    {
+        return m_client->Add(files, OnCommitted, this) == kGitOk;
+    }
+    bool CommitFiles(const std::vector<std::wstring>& files) override
+    {
+        return m_client->Commit(files, this->m_comment, OnCommitted, this) == kGitOk;
+    }
+    bool ResolveFile(const std::wstring& path) override { return m_client->Resolve(path, OnResolved, this) == kGitOk; }
+    bool CanRevert(const std::wstring& path) override { return m_client->NeedsRevert(path) != 0; }
+    bool RevertFile(const std::wstring& path) override { return m_client->Revert(path, OnReverted, this) == kGitOk; }
+    void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
+    unsigned FindingId() const override { return 140; }
+    unsigned FoundId() const override { return 167; }
 
     GitSourceControlClient* m_client = nullptr;
 };
 
-class CGitCommitTask final : public GitSelectionTask {
-    unsigned TitleId() const override { return 320; }
-    unsigned CompletionId() const override { return 327; }
-    int DialogId() const override { return 231; }
-    bool WantsComment() const override { return true; }
+class CGitCommitTask final : public GitFileTask<CommitTask> {
+public:
+    CGitCommitTask() : GitFileTask({320, 327, 231, 322, 323, 324, 325, 326}, false) {}
 
-    std::vector<std::wstring> Collect() override
+private:
+    // A merge left pending by a pull is committed whole, with nothing ticked.
+    bool GoesOnWithNothingTicked() const override { return true; }
+};
+
+class CGitUploadKZLTask final : public GitFileTask<CommitTask> {
+public:
+    CGitUploadKZLTask() : GitFileTask({160, 171, 244, 322, 323, 324, 325, 326}, true) {}
+};
+
+class CGitResolveTask final : public GitFileTask<ResolveTask> {
+public:
+    CGitResolveTask() : GitFileTask({400, 403, 232, 401, 0, false}) {}
+
+private:
+    // A file that the merge deleted is resolved by its removal.
+    bool ResolveMissingFile(const std::wstring& path) override
     {
-        WriteSourceControlOutput(LoadSourceControlString(140), kLine);
-        std::vector<std::wstring> selected, folders;
-        int kind = 0;
-        SplitSelection(m_item, m_object, selected, folders, kind);
-        for (const auto& folder : folders) {
-            CreateFolder(folder);
-            std::vector<std::wstring> listed;
-            if (m_client->ListStatus(folder, AddListed, &listed) == kGitOk)
-                selected.insert(selected.end(), listed.begin(), listed.end());
-        }
-        std::vector<std::wstring> toCommit;
-        for (const auto& path : selected)
-            if (GetStatus(path.c_str()) != 4)
-                toCommit.push_back(path);
-        DropWorkspaceFolder(toCommit, m_workspaceFolder);
-        WriteSourceControlOutput(FormatSourceControlString(167, static_cast<int>(toCommit.size())), kLine);
-        return toCommit;
-    }
-    bool Act() override
-    {
-        DropWorkspaceFolder(m_chosen, m_workspaceFolder);
-        std::vector<std::wstring> toAdd;
-        for (const auto& path : m_chosen) {
-            const int status = GetStatus(path.c_str());
-            if (status != 16 && !FileExists(path) && !FolderExists(path) && !EqualsNoCase(ExtensionOf(path), L".kzg")
-                && IsObjectSourceFile(path))
-                ExportObjectSource(path);
-            if (status == 3)
-                toAdd.push_back(path);
-        }
-        if (!toAdd.empty()) {
-            WriteSourceControlOutput(LoadSourceControlString(322), kLine);
-            if (m_client->Add(toAdd, OnCommitted, this) != kGitOk) {
-                WriteClientError(*m_client);
-                WriteSourceControlOutput(L"Git add failed.", kLine);
-                return true;
-            }
-        }
-        WriteSourceControlOutput(LoadSourceControlString(324), kLine);
-        if (m_client->Commit(m_chosen, m_comment, OnCommitted, this) == kGitOk) {
-            WriteSourceControlOutput(LoadSourceControlString(325), kLine);
-        } else {
-            WriteClientError(*m_client);
-            WriteSourceControlOutput(LoadSourceControlString(326), kLine);
-        }
-        return true;
+        return m_client->Remove(path, OnResolved, this) == kGitOk;
     }
 };
 
-class CGitResolveTask final : public GitSelectionTask {
-    unsigned TitleId() const override { return 400; }
-    unsigned CompletionId() const override { return 403; }
-    int DialogId() const override { return 232; }
-
-    bool Ready() override
-    {
-        SelectionTask::Ready();
-        return CheckNoOpenPainters(m_object);
-    }
-    std::vector<std::wstring> Collect() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(140), kLine);
-        std::vector<std::wstring> files, folders, candidates;
-        int kind = 0;
-        SplitSelection(m_item, m_object, files, folders, kind);
-        for (const auto& folder : folders) {
-            std::vector<std::wstring> listed;
-            if (m_client->ListStatus(folder, AddListed, &listed) == kGitOk)
-                files.insert(files.end(), listed.begin(), listed.end());
-        }
-        for (const auto* list : {&files, &folders})
-            for (const auto& path : *list)
-                if (GetStatus(path.c_str()) == 15)
-                    candidates.push_back(path);
-        DropWorkspaceFolder(candidates, m_workspaceFolder);
-        WriteSourceControlOutput(FormatSourceControlString(167, static_cast<int>(candidates.size())), kLine);
-        return candidates;
-    }
-    bool Act() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(401), kLine);
-        for (const auto& path : m_chosen) {
-            if (FolderExists(path) || GetStatus(path.c_str()) != 15)
-                continue;
-            const int result =
-                FileExists(path) ? m_client->Resolve(path, OnResolved, this) : m_client->Remove(path, OnResolved, this);
-            if (result != kGitOk) {
-                WriteClientError(*m_client);
-                WriteSourceControlOutput(LoadSourceControlString(402), kLine);
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-class CGitRevertTask final : public GitSelectionTask {
-    unsigned TitleId() const override { return 420; }
-    unsigned CompletionId() const override { return 424; }
-    int DialogId() const override { return 233; }
-    bool ActOnWorker() const override { return false; }
-
-    bool Ready() override
-    {
-        SelectionTask::Ready();
-        m_reopen = false;
-        m_result = true;
-        return CheckNoOpenPainters(m_object);
-    }
-    std::vector<std::wstring> Collect() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(140), kLine);
-        m_files.clear();
-        m_folders.clear();
-        SplitSelection(m_item, m_object, m_files, m_folders, m_kind);
-        std::wstring selected;
-        if (!m_kind && IsWorkspaceItem(m_item) && GetSelectedItemPath(m_item, m_object, selected))
-            m_reopen = true;
-        for (const auto& folder : m_folders) {
-            std::vector<std::wstring> listed;
-            if (m_client->ListStatus(folder, AddListed, &listed) == kGitOk)
-                m_files.insert(m_files.end(), listed.begin(), listed.end());
-        }
-        std::vector<std::wstring> candidates;
-        for (const auto& path : m_files)
-            if (m_client->NeedsRevert(path) && GetStatus(path.c_str()) != 3) {
-                candidates.push_back(path);
-                if (EqualsNoCase(ExtensionOf(path), L".kzw") || EqualsNoCase(ExtensionOf(path), L".kzt"))
-                    m_reopen = true;
-            }
-        DropWorkspaceFolder(candidates, m_workspaceFolder);
-        WriteSourceControlOutput(FormatSourceControlString(167, static_cast<int>(candidates.size())), kLine);
-        return candidates;
-    }
-    bool Act() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(421), kLine);
-        std::vector<std::wstring> libraries;
-        for (const auto& path : m_chosen) {
-            if (IsKzlFile(path) || FolderExists(path))
-                continue;
-            if (m_client->Revert(path, OnReverted, this) != kGitOk) {
-                WriteClientError(*m_client);
-                WriteSourceControlOutput(LoadSourceControlString(129), kLine);
-                m_result = false;
-                continue;
-            }
-            // A reverted object source goes back into its library.
-            if (IsObjectSourceFile(path) && FileExists(path)) {
-                const std::wstring library = LibraryPathOfSourceFolder(FolderOf(path));
-                if (!library.empty() && ImportObjectSource(m_item, m_object, path, library) != 0)
-                    m_result = false;
-            }
-        }
-        if (m_reopen && !m_chosen.empty() && !ReopenWorkspace(m_item, m_object)) {
-            WriteSourceControlOutput(LoadSourceControlString(130) + m_workspaceFolder + L".", kLine);
-            m_result = false;
-        }
-        // The failure stands: a reopened workspace does not make a failed revert a success.
-        WriteSourceControlOutput(LoadSourceControlString(m_result ? 422 : 423), kLine);
-        return true;
-    }
-
-    std::vector<std::wstring> m_files;
-    std::vector<std::wstring> m_folders;
-    int m_kind = 0;
-    bool m_reopen = false;
-    bool m_result = true;
+class CGitRevertTask final : public GitFileTask<RevertTask> {
+public:
+    CGitRevertTask() : GitFileTask({420, 424, 233, 421, 422, 423}) {}
 };
 
 class CGitPullTask final : public CommandTask {
@@ -295,6 +171,7 @@ private:
         }
         const std::wstring folder = ReduceToExistingDirectory(FolderOf(path));
         WriteSourceControlOutput(LoadSourceControlString(363), kLine);
+        m_client->BeginPull();
         const int result = m_client->Pull(folder, OnPulled);
         if (result == kGitOk) {
             // A library left conflicted by the merge is taken as it came.
@@ -397,6 +274,7 @@ const TaskRegistration kResolve(kCommandGitResolve, Make<CGitResolveTask>);
 const TaskRegistration kRevert(kCommandGitRevert, Make<CGitRevertTask>);
 const TaskRegistration kPull(kCommandGitPull, Make<CGitPullTask>);
 const TaskRegistration kPush(kCommandGitPush, Make<CGitPushTask>);
+const TaskRegistration kUpload(kCommandGitUploadLibrary, Make<CGitUploadKZLTask>);
 
 } // namespace
 } // namespace kz::scc

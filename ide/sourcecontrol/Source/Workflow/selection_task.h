@@ -57,17 +57,20 @@ public:
             dialogs
             && dialogs->ShowSelectionDialog(&m_data, WantsComment() ? comment : nullptr, 1000, object,
                                             LoadLibraryManagerText(DialogId()).c_str(), DialogId());
-        if (!confirmed) {
+        if (confirmed) {
+            // What the collector hands over is read only once it has ended.
+            WaitForWorker();
+            m_comment = comment;
+            m_chosen.clear();
+            CollectCheckedPaths(m_chosen, m_data.GetFileTree());
+        }
+        // Nothing ticked is nothing to do: it ends as a cancel does, so that no success is reported for it.
+        if (!confirmed || (m_chosen.empty() && !GoesOnWithNothingTicked())) {
             WriteSourceControlOutput(LoadSourceControlString(381), kLine);
             Cancel(2000);
             WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
             return;
         }
-        // What the collector hands over is read only once it has ended.
-        WaitForWorker();
-        m_comment = comment;
-        m_chosen.clear();
-        CollectCheckedPaths(m_chosen, m_data.GetFileTree());
         ActOnWorker() ? Start(6, false) : (void)Run(6);
     }
     int Run(int phase) override
@@ -95,6 +98,7 @@ protected:
     virtual int DialogId() const = 0;
     virtual bool WantsComment() const { return false; }
     virtual bool ActOnWorker() const { return true; }
+    virtual bool GoesOnWithNothingTicked() const { return false; }
     virtual bool Ready()
     {
         m_workspaceFolder = WorkspaceFolderOf(m_item, m_object);

@@ -1,6 +1,6 @@
 // The Subversion commands of the system tree: commit, update, revert, resolve and the locks.
 
-#include "ide/sourcecontrol/Source/Workflow/selection_task.h"
+#include "ide/sourcecontrol/Source/Workflow/file_tasks.h"
 #include "ide/sourcecontrol/Source/notify_text.h"
 #include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
@@ -16,162 +16,64 @@ void WriteClientError(SVNSourceControlClient& client)
     WriteSourceControlOutput(LoadSourceControlString(119) + GetErrorText(kSvnErrors, client.GetLastErrorCode()), kLine);
 }
 
-class SvnSelectionTask : public SelectionTask {
+// The Subversion client's side of the file commands.
+template <typename Base>
+class SvnFileTask : public Base {
+public:
+    using Base::Base;
+
 protected:
     bool FindClient() override { return (m_client = GetSvnClient()) != nullptr; }
-
-    // The files of the selection, with the changed files below its library folders.
-    std::vector<std::wstring> SelectionWithChanges(int& kind)
+    bool ListChanges(const std::wstring& folder, std::vector<std::wstring>& listed) override
     {
-        std::vector<std::wstring> files, folders;
-        SplitSelection(m_item, m_object, files, folders, kind);
-        for (const auto& folder : folders) {
-            std::vector<std::wstring> listed;
-            if (m_client->WalkStatus(folder, AddListed, &listed) == kSvnOk)
-                files.insert(files.end(), listed.begin(), listed.end());
-        }
-        return files;
+        return m_client->WalkStatus(folder, AddListed, &listed) == kSvnOk;
     }
+    bool AddFiles(const std::vector<std::wstring>& files) override
+    {
+        return m_client->Add(files, WriteCommitNotify, this) == kSvnOk;
+    }
+    bool CommitFiles(const std::vector<std::wstring>& files) override
+    {
+        return m_client->Commit(files, this->m_comment, 0, WriteCommitNotify, this) == kSvnOk;
+    }
+    bool ResolveFile(const std::wstring& path) override
+    {
+        return m_client->Resolve(path, WriteCommitNotify, this) == kSvnOk;
+    }
+    bool CanRevert(const std::wstring& path) override { return m_client->CanRevert(path) != 0; }
+    bool RevertFile(const std::wstring& path) override
+    {
+        return m_client->Revert(path, WriteCommitNotify, this) == kSvnOk;
+    }
+    void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
+    unsigned FindingId() const override { return 139; }
+    unsigned FoundId() const override { return 166; }
 
     SVNSourceControlClient* m_client = nullptr;
 };
 
-class CSvnCommitTask final : public SvnSelectionTask {
-    unsigned TitleId() const override { return 440; }
-    unsigned CompletionId() const override { return 446; }
-    int DialogId() const override { return 223; }
-    bool WantsComment() const override { return true; }
-
-    std::vector<std::wstring> Collect() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(139), kLine);
-        int kind = 0;
-        std::vector<std::wstring> toCommit;
-        for (const auto& path : SelectionWithChanges(kind))
-            if (GetStatus(path.c_str()) != 4)
-                toCommit.push_back(path);
-        DropWorkspaceFolder(toCommit, m_workspaceFolder);
-        WriteSourceControlOutput(FormatSourceControlString(166, static_cast<int>(toCommit.size())), kLine);
-        return toCommit;
-    }
-    bool Act() override
-    {
-        DropWorkspaceFolder(m_chosen, m_workspaceFolder);
-        std::vector<std::wstring> toAdd;
-        for (const auto& path : m_chosen) {
-            const int status = GetStatus(path.c_str());
-            if (status != 16 && !FileExists(path) && !FolderExists(path) && IsObjectSourceFile(path))
-                ExportObjectSource(path);
-            if (status == 3)
-                toAdd.push_back(path);
-        }
-        if (!toAdd.empty()) {
-            WriteSourceControlOutput(LoadSourceControlString(441), kLine);
-            if (m_client->Add(toAdd, WriteCommitNotify, this) != kSvnOk) {
-                WriteClientError(*m_client);
-                WriteSourceControlOutput(LoadSourceControlString(442), kLine);
-                return true;
-            }
-        }
-        WriteSourceControlOutput(LoadSourceControlString(443), kLine);
-        if (m_client->Commit(m_chosen, m_comment, 0, WriteCommitNotify, this) == kSvnOk) {
-            WriteSourceControlOutput(LoadSourceControlString(444), kLine);
-        } else {
-            WriteClientError(*m_client);
-            WriteSourceControlOutput(LoadSourceControlString(445), kLine);
-        }
-        return true;
-    }
+class CSvnCommitTask final : public SvnFileTask<CommitTask> {
+public:
+    CSvnCommitTask() : SvnFileTask({440, 446, 223, 441, 442, 443, 444, 445}, false) {}
 };
 
-class CSvnResolveTask final : public SvnSelectionTask {
-    unsigned TitleId() const override { return 470; }
-    unsigned CompletionId() const override { return 474; }
-    int DialogId() const override { return 221; }
-
-    bool Ready() override
-    {
-        SelectionTask::Ready();
-        return CheckNoOpenPainters(m_object);
-    }
-    std::vector<std::wstring> Collect() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(139), kLine);
-        int kind = 0;
-        std::vector<std::wstring> candidates;
-        for (const auto& path : SelectionWithChanges(kind))
-            if (GetStatus(path.c_str()) == 15)
-                candidates.push_back(path);
-        DropWorkspaceFolder(candidates, m_workspaceFolder);
-        WriteSourceControlOutput(FormatSourceControlString(166, static_cast<int>(candidates.size())), kLine);
-        return candidates;
-    }
-    bool Act() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(471), kLine);
-        for (const auto& path : m_chosen) {
-            if (GetStatus(path.c_str()) != 15)
-                continue;
-            if (m_client->Resolve(path, WriteCommitNotify, this) != kSvnOk) {
-                WriteClientError(*m_client);
-                WriteSourceControlOutput(LoadSourceControlString(402), kLine);
-                return true;
-            }
-        }
-        WriteSourceControlOutput(LoadSourceControlString(473), kLine);
-        return true;
-    }
+class CSvnUploadKZLTask final : public SvnFileTask<CommitTask> {
+public:
+    CSvnUploadKZLTask() : SvnFileTask({160, 171, 244, 441, 442, 443, 444, 445}, true) {}
 };
 
-class CSvnRevertTask final : public SvnSelectionTask {
-    unsigned TitleId() const override { return 480; }
-    unsigned CompletionId() const override { return 484; }
-    int DialogId() const override { return 222; }
-    bool ActOnWorker() const override { return false; }
+class CSvnResolveTask final : public SvnFileTask<ResolveTask> {
+public:
+    CSvnResolveTask() : SvnFileTask({470, 474, 221, 471, 473, true}) {}
+};
 
-    bool Ready() override
-    {
-        SelectionTask::Ready();
-        return CheckNoOpenPainters(m_object);
-    }
-    std::vector<std::wstring> Collect() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(139), kLine);
-        int kind = 0;
-        std::vector<std::wstring> candidates;
-        for (const auto& path : SelectionWithChanges(kind))
-            if (m_client->CanRevert(path))
-                candidates.push_back(path);
-        DropWorkspaceFolder(candidates, m_workspaceFolder);
-        WriteSourceControlOutput(FormatSourceControlString(166, static_cast<int>(candidates.size())), kLine);
-        return candidates;
-    }
-    bool Act() override
-    {
-        WriteSourceControlOutput(LoadSourceControlString(481), kLine);
-        bool result = true;
-        for (const auto& path : m_chosen) {
-            if (IsKzlFile(path) || FolderExists(path))
-                continue;
-            if (m_client->Revert(path, WriteCommitNotify, this) != kSvnOk) {
-                WriteClientError(*m_client);
-                result = false;
-                continue;
-            }
-            if (IsObjectSourceFile(path) && FileExists(path)) {
-                const std::wstring library = LibraryPathOfSourceFolder(FolderOf(path));
-                if (!library.empty() && ImportObjectSource(m_item, m_object, path, library) != 0)
-                    result = false;
-            }
-        }
-        // The failure stands: nothing that follows a failed revert makes it a success.
-        WriteSourceControlOutput(LoadSourceControlString(result ? 482 : 483), kLine);
-        return true;
-    }
+class CSvnRevertTask final : public SvnFileTask<RevertTask> {
+public:
+    CSvnRevertTask() : SvnFileTask({480, 484, 222, 481, 482, 483}) {}
 };
 
 // Get lock and release lock: the files that may be locked, or that are locked here.
-class LockTask : public SvnSelectionTask {
+class LockTask : public SvnFileTask<FileTask> {
 protected:
     virtual bool Qualifies(uint8_t canLock, uint8_t lockedHere) const = 0;
     virtual int Apply(const std::vector<std::wstring>& files) = 0;
@@ -199,7 +101,7 @@ protected:
             if (!FolderExists(path))
                 files.push_back(path);
         if (Apply(files) != kSvnOk) {
-            WriteClientError(*m_client);
+            WriteClientError();
             WriteSourceControlOutput(LoadSourceControlString(FailedId()), kLine);
         } else {
             WriteSourceControlOutput(LoadSourceControlString(SucceededId()), kLine);
@@ -295,6 +197,7 @@ const TaskRegistration kResolve(kCommandSvnResolve, Make<CSvnResolveTask>);
 const TaskRegistration kRevert(kCommandSvnRevert, Make<CSvnRevertTask>);
 const TaskRegistration kGetLock(kCommandSvnGetLock, Make<CSvnGetLockTask>);
 const TaskRegistration kReleaseLock(kCommandSvnReleaseLock, Make<CSvnReleaseLockTask>);
+const TaskRegistration kUpload(kCommandSvnUploadLibrary, Make<CSvnUploadKZLTask>);
 
 } // namespace
 } // namespace kz::scc

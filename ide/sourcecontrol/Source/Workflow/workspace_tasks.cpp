@@ -223,7 +223,8 @@ private:
             return !library.empty() && ImportObjectSource(m_item, m_object, m_files.front(), library) == 0;
         }
         for (const auto& folder : m_folders)
-            if (!NotifyItemState(m_object, 3, LibraryPathOfSourceFolder(folder))) {
+            if (!NotifyItemState(m_object, 3, LibraryPathOfSourceFolder(folder),
+                                 ReduceToExistingDirectory(FolderOf(GetWorkspacePath(m_item, m_object))))) {
                 WriteSourceControlOutput(LoadSourceControlString(121) + folder, kLine);
                 return false;
             }

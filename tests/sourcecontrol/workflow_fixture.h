@@ -1,0 +1,183 @@
+#pragma once
+
+// What the workflow suites share: the sample workspace in a running IDE, its system tree, its library, its object
+// folder and the source-control output.
+
+#include "kz/shared/keys.h"
+#include "kz/shell/context.h"
+#include "kz/shell/docking.h"
+#include "kz/sourcecontrol/sourcecontrol.h"
+#include "platform/vcsclient/runner/program_runner.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "tests/harness/sample_workspace.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+
+constexpr int kOk = IDOK;
+
+// A host program's output; empty when it failed.
+inline std::string RunTool(const std::wstring& folder, std::vector<std::string> arguments)
+{
+    // A folder that is no repository yet must not find the one it lies in.
+    const auto result = vcs::RunProgram(
+        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
+    return result.Succeeded() ? result.output : std::string();
+}
+
+inline std::wstring RegistryText(const std::wstring& key, const wchar_t* name)
+{
+    wchar_t buffer[1024] = {};
+    DWORD size = sizeof buffer - sizeof(wchar_t);
+    RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size);
+    return buffer;
+}
+
+// Keys go to the field only once the click has given it the focus: typed into the tree, a space would tick a box.
+inline void TypeInto(const Control& dialog, int id, const std::wstring& text)
+{
+    const Control field = dialog.Item(id);
+    field.Click();
+    WaitFor(L"the focus in the field", [&] {
+        GUITHREADINFO info{sizeof info};
+        return GetGUIThreadInfo(GetWindowThreadProcessId(field, nullptr), &info) && info.hwndFocus == field;
+    });
+    Press('A', {VK_CONTROL});
+    Type(text);
+}
+
+// The sample workspace with two windows, w_main and w_help; built, when asked.
+inline std::wstring PrepareSampleWorkspace(HostedIde& ide, bool build)
+{
+    ResetSettings();
+    const SampleWorkspace sample(ide.Folder());
+    sample.Write(L"w_main.srw", WindowSource(L"w_main"));
+    sample.Write(L"w_help.srw", WindowSource(L"w_help"));
+    if (build)
+        sample.Build();
+    return sample.Arguments();
+}
+
+class Workflow : public testing::Test {
+protected:
+    explicit Workflow(HostedIde& ide) : ide(ide) {}
+
+    std::wstring Path(const std::wstring& name) const { return ide.Folder().Path(name); }
+    std::wstring Library() const { return Path(L"sample.kzl"); }
+    std::wstring Source(const std::wstring& name) const { return Path(L"ws_objects\\sample.kzl.src\\" + name); }
+    std::wstring SettingsKey() const
+    {
+        std::wstring key = Path(L"sample.kzw");
+        std::replace(key.begin(), key.end(), L'\\', L'$');
+        return std::wstring(kProductKey) + L"\\Workspace\\" + key + L"\\SourceControlVersion2";
+    }
+
+    // The workspace's item in the system tree.
+    void* WorkspaceItem() const
+    {
+        void* item = nullptr;
+        ide.Run([&](tagThis*) {
+            const Control tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
+            item = reinterpret_cast<void*>(tree.Send(TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        });
+        return item;
+    }
+    // An item of the system tree, by its label; asked on the IDE's thread.
+    static void* FindItem(const std::wstring& label)
+    {
+        const HWND tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
+        std::vector<HTREEITEM> pending = {TreeView_GetRoot(tree)};
+        while (!pending.empty()) {
+            HTREEITEM item = pending.back();
+            pending.pop_back();
+            for (; item; item = TreeView_GetNextSibling(tree, item)) {
+                wchar_t text[260] = {};
+                TVITEMW record{TVIF_TEXT, item};
+                record.pszText = text;
+                record.cchTextMax = 260;
+                TreeView_GetItem(tree, &record);
+                if (label == text)
+                    return item;
+                if (HTREEITEM child = TreeView_GetChild(tree, item))
+                    pending.push_back(child);
+            }
+        }
+        return nullptr;
+    }
+    // As the system tree's menus ask; the tree may be filled again at any moment, so its item is taken at the
+    // request.
+    void RequestOnItem(const std::wstring& label, uint32_t command) const
+    {
+        ide.Settle();
+        ide.Begin([command, label](tagThis* context) { RequestHandle(FindItem(label), context->services, command); });
+    }
+    void RequestOn(void* item, uint32_t command) const
+    {
+        ide.Begin([command, item](tagThis* context) { RequestHandle(item, context->services, command); });
+    }
+    // As a painter saves it; the tree then writes its source file again.
+    void Save(const std::wstring& entry, const std::wstring& source) const
+    {
+        ide.Run([&](tagThis*) {
+            kz::Library library(Library(), LibMode::Write);
+            ASSERT_EQ(library.WriteSource(entry, source), LibStatus::Ok);
+            ASSERT_EQ(library.Commit(), LibStatus::Ok);
+        });
+        RefreshTree();
+    }
+    void RefreshTree() const
+    {
+        ide.Run([](tagThis*) {
+            const auto notify = FindExport<int(void*)>(GetModuleHandleW(L"kzlib170.dll"), "KZ_TreeBrowser_OnNotify");
+            ASSERT_TRUE(notify);
+            notify(GetKZTreeview());
+        });
+        ide.Settle();
+    }
+    std::wstring Stored(const std::wstring& entry) const
+    {
+        std::wstring source;
+        kz::Library(Library(), LibMode::Read).ReadSource(entry, source);
+        return source;
+    }
+    int32_t StatusOf(const std::wstring& name) const
+    {
+        int32_t status = -1;
+        ide.Run([&](tagThis*) { status = GetStatus(Source(name).c_str()); });
+        return status;
+    }
+    void WaitForStatus(const std::wstring& name, int32_t status) const
+    {
+        WaitFor(L"the status of " + name, [&] { return StatusOf(name) == status; });
+    }
+    // Confirms the selection dialog once its files are found.
+    void ConfirmSelection(const std::wstring& comment = L"") const
+    {
+        const Control selection = WaitForDialog(L"Tick the files to include.");
+        WaitFor(L"the files", [&] { return selection.Item(kOk).IsEnabled(); });
+        if (!comment.empty())
+            TypeInto(selection, 111, comment);
+        selection.Item(kOk).Click();
+    }
+    // The lines of the output window's panes.
+    std::vector<std::wstring> Output() const
+    {
+        std::vector<std::wstring> lines;
+        for (const Control& list : ide.Frame().Item(dock::Output).AllOfClass(WC_LISTBOXW))
+            for (auto& line : list.Items())
+                lines.push_back(std::move(line));
+        return lines;
+    }
+    bool OutputHas(const std::wstring& line) const { return std::ranges::count(Output(), line) != 0; }
+    void WaitForOutput(const std::wstring& line) const
+    {
+        WaitFor(L"the line " + line, [&] { return OutputHas(line); });
+    }
+
+    HostedIde& ide;
+};
+
+} // namespace kz::test
