@@ -316,7 +316,10 @@ void EnsureAttributeTables(tagDBRequest* request)
             request->attributeTablesMissing = 1;
         return;
     }
-    if (anyMissing && !Run(request, L"create schema if not exists " + Owner(request)))
+    // Every login reads and writes the attribute tables, so it must reach their schema.
+    if (anyMissing
+        && (!Run(request, L"create schema if not exists " + Owner(request))
+            || !Run(request, L"grant usage on schema " + Owner(request) + L" to public")))
         return;
     for (size_t i = 0; i < std::size(kTables); ++i) {
         if (!missing[i])

@@ -75,7 +75,8 @@ select r.oid::int as uid, r.oid::int as suid,
        coalesce((select m.roleid::int from pg_auth_members m join pg_roles g on g.oid = m.roleid
                  where m.member = r.oid and not g.rolcanlogin order by m.roleid limit 1), 0) as gid,
        r.rolname::text as name
-from pg_roles r where r.rolname not like 'pg\_%';
+from pg_roles r where r.rolname not like 'pg\_%'
+  and (not r.rolcanlogin or r.rolsuper or has_database_privilege(r.oid, current_database(), 'CONNECT'));
 
 -- Granted rights: 193 select, 195 insert, 196 delete, 197 update, 224 execute; protecttype 1 grant.
 create or replace view kzcompat.sysprotects as
@@ -84,7 +85,13 @@ select c.oid::int as id, coalesce(x.grantee::int, 0) as uid,
              when 'UPDATE' then 197 when 'REFERENCES' then 151 else 224 end)::int as action,
        1 as protecttype, null::bytea as columns
 from pg_class c, aclexplode(c.relacl) x
-where c.relacl is not null;
+where c.relacl is not null
+union all
+-- The right to create objects in the schema in use stands for creating tables (198), views (207), procedures (222)
+-- and rules (236): the server grants them together.
+select 0, x.grantee::int, a.action, 1, null::bytea
+from pg_namespace n, aclexplode(n.nspacl) x, (values (198), (207), (222), (236)) as a(action)
+where n.nspname = current_schema() and x.privilege_type = 'CREATE';
 
 -- Attributes the server keeps for its objects; this server publishes none.
 create or replace view kzcompat.sysattributes as
@@ -125,7 +132,7 @@ create or replace view kzcompat.syslogins as
 select r.oid::int as suid, r.rolname::text as name, null::text as dbname, null::text as password
 from pg_roles r where r.rolcanlogin;
 
-create or replace function kzcompat.sp_addlogin(loginame text, passwd text, defdb text default null,
+create or replace function kzcompat.sp_addlogin(loginame text, passwd text default null, defdb text default null,
                                                 deflanguage text default null, fullname text default null)
 returns int language plpgsql as $$
 begin
@@ -138,6 +145,9 @@ begin
     -- What this database granted it goes with it; anything it owns keeps the login.
     execute format('revoke connect on database %I from %I', current_database(), loginame);
     execute format('revoke usage on schema public from %I', loginame);
+    if not exists (select 1 from pg_class c join pg_roles r on r.oid = c.relowner where r.rolname = loginame) then
+        execute format('drop owned by %I', loginame);
+    end if;
     execute format('drop role %I', loginame);
     return 0;
 end $$;
@@ -157,6 +167,10 @@ end $$;
 
 create or replace function kzcompat.sp_dropgroup(grpname text) returns int language plpgsql as $$
 begin
+    -- What this database granted it goes with it; a group that owns objects stays.
+    if not exists (select 1 from pg_class c join pg_roles r on r.oid = c.relowner where r.rolname = grpname) then
+        execute format('drop owned by %I', grpname);
+    end if;
     execute format('drop role %I', grpname);
     return 0;
 end $$;
@@ -206,9 +220,59 @@ $$;
 
 create or replace function kzcompat.sp_helpgroup() returns table (group_name text, group_id int)
 language sql stable as $$
-select r.rolname::text, r.oid::int from pg_roles r
-where not r.rolcanlogin and r.rolname not like 'pg\_%' order by 1
+select 'public'::text, 0
+union all
+select * from (select r.rolname::text, r.oid::int from pg_roles r
+               where not r.rolcanlogin and r.rolname not like 'pg\_%' order by 1) g
 $$;
 
+create or replace function kzcompat.user_id(name text) returns int language sql stable as $$
+select case when lower(name) = 'public' then 0 else (select oid::int from pg_roles where rolname = name) end
+$$;
+
+-- Acts as the named role when the session may; null acts as the session's own role again.
+create or replace function kzcompat.setuser(who text) returns int language plpgsql as $$
+begin
+    if who is null then
+        execute 'reset role';
+    elsif exists (select 1 from pg_roles where rolname = who) and pg_has_role(session_user, who, 'MEMBER') then
+        execute format('set role %I', who);
+    end if;
+    return 0;
+end $$;
+
+create or replace function kzcompat.sp_grantcreate(granted boolean, who text) returns int language plpgsql as $$
+declare
+    grantee text := case when lower(who) = 'public' then 'public' else quote_ident(who) end;
+begin
+    if granted then
+        execute format('grant create on schema %I to ', current_schema()) || grantee;
+    else
+        execute format('revoke create on schema %I from ', current_schema()) || grantee;
+    end if;
+    return 0;
+end $$;
+
+-- The rights granted on a table, the whole table's as the column "All".
+create or replace function kzcompat.sp_helprotect(objname text)
+returns table (grantor text, grantee text, type text, action text, object text, "column" text)
+language sql stable as $$
+select pg_get_userbyid(x.grantor)::text,
+       case when x.grantee = 0 then 'public' else pg_get_userbyid(x.grantee)::text end,
+       'Grant'::text, initcap(x.privilege_type)::text, c.relname::text, 'All'::text
+from pg_class c, aclexplode(c.relacl) x
+where c.oid = to_regclass(objname)
+union all
+select pg_get_userbyid(x.grantor)::text,
+       case when x.grantee = 0 then 'public' else pg_get_userbyid(x.grantee)::text end,
+       'Grant'::text, initcap(x.privilege_type)::text, c.relname::text, a.attname::text
+from pg_class c join pg_attribute a on a.attrelid = c.oid, aclexplode(a.attacl) x
+where c.oid = to_regclass(objname) and a.attnum > 0 and not a.attisdropped
+$$;
+
+-- Every login reads the catalog.
+grant usage on schema kzcompat to public;
+grant select on all tables in schema kzcompat to public;
+
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '3';
+comment on schema kzcompat is '5';

@@ -1,6 +1,7 @@
 // KZ_DB_Rout: the one entry of the driver. It guards the pending state, routes the request code and turns the
 // error code into the runtime's SQL code.
 
+#include "dbdriver/admin.h"
 #include "dbdriver/driver.h"
 #include "dbdriver/resource_ids.h"
 
@@ -181,22 +182,12 @@ bool ConstantAnswer(tagDBRequest* request)
 }
 
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
-constexpr int kNotServed[] = {req::ConnectWithPrompt,
-                              req::AdminMenu,
-                              req::OuterJoinText,
+constexpr int kNotServed[] = {req::OuterJoinText,
                               req::DisplayFormats,
                               req::ValidationRules,
                               req::EditStyles,
                               req::ParseConditions,
                               req::CreateObjectEditor,
-                              req::UserList,
-                              req::DropUser,
-                              req::GroupList,
-                              req::DropGroup,
-                              req::LoginList,
-                              req::DropLogin,
-                              req::TableSecurity,
-                              req::CommandSecurity,
                               req::WebServiceProcedures,
                               req::DropTrigger,
                               req::ProcedureTriggers,
@@ -208,8 +199,10 @@ constexpr int kNotServed[] = {req::ConnectWithPrompt,
                               370,
                               210,
                               217,
-                              218,
-                              336};
+                              218};
+
+// The password of the request's own login, with the password dialog.
+constexpr int kChangeOwnPassword = 336;
 
 bool Refused(tagDBRequest* request)
 {
@@ -294,6 +287,17 @@ void Route(tagDBRequest* request)
     case req::CheckIdentifier: CheckIdentifier(request); return;
     case req::IsAttributeTable: IsAttributeTableRequest(request); return;
     case req::IsAttributeColumn: IsAttributeColumnRequest(request); return;
+    case req::ConnectWithPrompt: admin::ConnectWithPrompt(request); return;
+    case req::AdminMenu: admin::AdminMenu(request); return;
+    case req::UserList: admin::UserObjects(request); return;
+    case req::DropUser: admin::DropUserObject(request); return;
+    case req::GroupList: admin::GroupObjects(request); return;
+    case req::DropGroup: admin::DropGroupObject(request); return;
+    case req::LoginList: admin::LoginObjects(request); return;
+    case req::DropLogin: admin::DropLoginObject(request); return;
+    case req::TableSecurity: admin::TableSecurity(request); return;
+    case req::CommandSecurity: admin::CommandsSecurity(request); return;
+    case kChangeOwnPassword: admin::ChangeOwnPassword(request); return;
     case req::Trace:
     case req::NotRouted: return;
     default:

@@ -189,6 +189,9 @@ constexpr ServerTable kServerTables[] = {
     {L"syscurconfigs", L"(values (131, 190)) as syscurconfigs(config, value)"},
 };
 
+constexpr const wchar_t* kCatalogTables[] = {L"sysobjects",  L"syscolumns",    L"syscomments", L"sysusers",
+                                             L"sysprotects", L"sysattributes", L"syslogins"};
+
 const wchar_t* IsolationLevel(std::wstring_view digit)
 {
     if (digit == L"0")
@@ -240,6 +243,10 @@ private:
         if (auto next = Use(cursor))
             return *next;
         if (auto next = Call(at))
+            return *next;
+        if (auto next = SetUser(cursor))
+            return *next;
+        if (auto next = Permission(at))
             return *next;
         return Plain(at);
     }
@@ -350,9 +357,11 @@ private:
     std::optional<size_t> Call(size_t at)
     {
         Cursor cursor(m_tokens, at);
-        if (!cursor.PeekIs(L"exec") && !cursor.PeekIs(L"execute"))
+        if (cursor.PeekIs(L"exec") || cursor.PeekIs(L"execute")) {
+            cursor.Next();
+        } else if (!IsBareSystemCall(cursor)) {
             return std::nullopt;
-        cursor.Next();
+        }
         if (!cursor.AtEnd() && cursor.Peek().kind == Kind::Variable) {
             // The status variable: the return status comes back as a result of its own.
             cursor.Next();
@@ -361,11 +370,13 @@ private:
             cursor.Next();
         }
         std::wstring name;
+        bool part = true; // a name part comes next, else a point
         while (!cursor.AtEnd()
-               && (cursor.Peek().kind == Kind::Word || cursor.Peek().kind == Kind::QuotedName
-                   || cursor.Peek().text == L".")) {
+               && (part ? cursor.Peek().kind == Kind::Word || cursor.Peek().kind == Kind::QuotedName
+                        : cursor.Peek().text == L".")) {
             name += Converted(cursor.Position());
             cursor.Next();
+            part = !part;
         }
         if (name.empty())
             return std::nullopt;
@@ -378,6 +389,10 @@ private:
                 expectValue = true;
             } else if (Is(token, L"output") || Is(token, L"out")) {
                 // Output parameters come back in the function's row.
+            } else if (expectValue && IsConstantWord(cursor)) {
+                // A name given as a value stands for the text of it.
+                arguments += AsLiteral(token);
+                expectValue = false;
             } else if (expectValue && token.kind == Kind::Variable && !IsBound(token.text)) {
                 Cursor after = cursor;
                 after.Next();
@@ -400,6 +415,130 @@ private:
         }
         m_out.text += L"select * from " + name + L"(" + arguments + L")";
         m_out.procedureCall = true;
+        return cursor.Position();
+    }
+
+    // A system procedure called without "exec": its name comes first in the statement and nothing follows it but
+    // its arguments.
+    static bool IsBareSystemCall(Cursor cursor)
+    {
+        if (cursor.AtEnd() || cursor.Peek().kind != Kind::Word || !StartsWithNoCase(cursor.Peek().text, L"sp_"))
+            return false;
+        cursor.Next();
+        return cursor.AtEnd()
+               || (cursor.Peek().text != L"(" && cursor.Peek().text != L"." && cursor.Peek().text != L"=");
+    }
+
+    // A whole argument that is a word or a name in double quotes, other than null.
+    static bool IsConstantWord(Cursor cursor)
+    {
+        const Token& token = cursor.Peek();
+        if (token.kind == Kind::Word) {
+            if (Is(token, L"null") || Is(token, L"default"))
+                return false;
+        } else if (token.kind != Kind::QuotedName) {
+            return false;
+        }
+        cursor.Next();
+        return cursor.AtEnd() || cursor.Peek().text == L",";
+    }
+
+    static std::wstring AsLiteral(const Token& token)
+    {
+        std::wstring value = token.kind == Kind::QuotedName ? Name(token) : token.text;
+        return L"'" + ReplaceAll(value, L"'", L"''") + L"'";
+    }
+
+    // "setuser name" acts as that user, "setuser" alone as oneself again.
+    std::optional<size_t> SetUser(Cursor cursor)
+    {
+        if (!cursor.PeekIs(L"setuser"))
+            return std::nullopt;
+        cursor.Next();
+        std::wstring who = L"null";
+        if (!cursor.AtEnd()) {
+            const Token& token = cursor.Peek();
+            if (token.kind == Kind::Text)
+                who = token.text;
+            else if (token.kind == Kind::Word || token.kind == Kind::QuotedName)
+                who = AsLiteral(token);
+            else
+                return std::nullopt;
+            cursor.Next();
+        }
+        if (!cursor.AtEnd())
+            return std::nullopt;
+        m_out.text += L"select kzcompat.setuser(" + who + L")";
+        return cursor.Position();
+    }
+
+    // "grant create table, create view to name" grants the right to create objects; "grant select on t (a, b) to
+    // name" names its columns after the privilege.
+    std::optional<size_t> Permission(size_t at)
+    {
+        Cursor cursor(m_tokens, at);
+        const bool grant = cursor.PeekIs(L"grant");
+        if (!grant && !cursor.PeekIs(L"revoke"))
+            return std::nullopt;
+        cursor.Next();
+        if (cursor.PeekIs(L"create"))
+            return StatementPermission(cursor, grant);
+        // The privileges, up to "on".
+        std::wstring privileges;
+        while (!cursor.AtEnd() && !cursor.PeekIs(L"on")) {
+            privileges += cursor.Peek().text;
+            privileges += L" ";
+            cursor.Next();
+        }
+        if (cursor.AtEnd())
+            return std::nullopt;
+        cursor.Next();
+        std::wstring object;
+        while (!cursor.AtEnd()
+               && (cursor.Peek().kind == Kind::Word || cursor.Peek().kind == Kind::QuotedName
+                   || cursor.Peek().text == L".")
+               && !cursor.PeekIs(L"to") && !cursor.PeekIs(L"from")) {
+            object += cursor.Peek().text;
+            cursor.Next();
+        }
+        if (object.empty() || cursor.AtEnd() || cursor.Peek().text != L"(")
+            return std::nullopt;
+        std::wstring columns;
+        while (!cursor.AtEnd() && cursor.Peek().text != L")") {
+            columns += cursor.Peek().text;
+            if (cursor.Peek().text == L",")
+                columns += L" ";
+            cursor.Next();
+        }
+        if (cursor.AtEnd())
+            return std::nullopt;
+        columns += L")";
+        cursor.Next();
+        m_out.text += std::wstring(grant ? L"grant " : L"revoke ") + privileges + columns + L" on " + object + L" ";
+        return Plain(cursor.Position());
+    }
+
+    std::optional<size_t> StatementPermission(Cursor cursor, bool grant)
+    {
+        while (cursor.PeekIs(L"create")) {
+            cursor.Next();
+            if (!cursor.PeekIs(L"table") && !cursor.PeekIs(L"view") && !cursor.PeekIs(L"procedure")
+                && !cursor.PeekIs(L"rule"))
+                return std::nullopt;
+            cursor.Next();
+            if (!cursor.AtEnd() && cursor.Peek().text == L",")
+                cursor.Next();
+        }
+        if (!cursor.PeekIs(grant ? L"to" : L"from"))
+            return std::nullopt;
+        cursor.Next();
+        if (cursor.AtEnd() || (cursor.Peek().kind != Kind::Word && cursor.Peek().kind != Kind::QuotedName))
+            return std::nullopt;
+        const std::wstring who = AsLiteral(cursor.Peek());
+        cursor.Next();
+        if (!cursor.AtEnd())
+            return std::nullopt;
+        m_out.text += std::wstring(L"select kzcompat.sp_grantcreate(") + (grant ? L"true, " : L"false, ") + who + L")";
         return cursor.Position();
     }
 
@@ -451,6 +590,17 @@ private:
             m_skipTo = close + 1;
             return function.replacement;
         }
+        // The catalog tables, wherever the statement says they are, are those of the database in use.
+        if (Is(token, L"dbo") && at + 2 < m_tokens.size() && m_tokens[at + 1].text == L"."
+            && IsCatalogTable(m_tokens[at + 2])) {
+            m_skipTo = at + 2;
+            return L"kzcompat.";
+        }
+        if (token.kind == Kind::Word && at + 4 < m_tokens.size() && m_tokens[at + 1].text == L"."
+            && Is(m_tokens[at + 2], L"dbo") && m_tokens[at + 3].text == L"." && IsCatalogTable(m_tokens[at + 4])) {
+            m_skipTo = at + 4;
+            return L"kzcompat.";
+        }
         // master.dbo.syslanguages and the like
         if (EqualsNoCase(token.text, L"master")) {
             const size_t dot1 = at + 1, owner = at + 2, dot2 = at + 3, table = at + 4;
@@ -464,6 +614,14 @@ private:
             }
         }
         return token.text;
+    }
+
+    static bool IsCatalogTable(const Token& token)
+    {
+        for (const wchar_t* table : kCatalogTables)
+            if (Is(token, table))
+                return true;
+        return false;
     }
 
     size_t NextSignificant(size_t at) const

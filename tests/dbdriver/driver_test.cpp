@@ -6,6 +6,7 @@
 #include "kz/shared/host_mode.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
+#include "tests/dbdriver/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -22,39 +23,6 @@ namespace {
 // database that other suites read.
 constexpr wchar_t kServer[] = L"DSN=KZ PostgreSQL;Database=kzqvj_tests";
 
-// Makes the suite's database once, through the client library alone.
-void MakeTestDatabase()
-{
-    static bool made = false;
-    if (made)
-        return;
-    cl::ClientFunctions client;
-    if (!client.Load())
-        return;
-    cl::Context* context = nullptr;
-    cl::Connection* connection = nullptr;
-    client.cs_ctx_alloc(cl::kVersion, &context);
-    client.ct_init(context, cl::kVersion);
-    client.ct_con_alloc(context, &connection);
-    if (client.ct_connect(connection, L"DSN=KZ PostgreSQL;Database=postgres", cl::kNullTerminated) == cl::rc::Succeed) {
-        for (const wchar_t* text : {L"select 1", L"create database kzqvj_tests"}) {
-            cl::Command* command = nullptr;
-            client.ct_cmd_alloc(connection, &command);
-            client.ct_command(command, cl::command_type::Language, text, cl::kNullTerminated, cl::kUnused);
-            client.ct_send(command);
-            int32_t type = 0;
-            while (client.ct_results(command, &type) == cl::rc::Succeed) {}
-            client.ct_cmd_drop(command);
-        }
-        client.ct_close(connection, cl::close_option::Force);
-        made = true;
-    }
-    client.ct_con_drop(connection);
-    client.ct_exit(context, cl::close_option::Force);
-    client.cs_ctx_drop(context);
-    client.Free();
-}
-
 struct HeapDeleter {
     void operator()(Heap* heap) const { shr_HeapDestroy(heap); }
 };
@@ -63,7 +31,7 @@ using Row = std::vector<std::wstring>;
 
 class Driver : public testing::Test {
 protected:
-    static void SetUpTestSuite() { MakeTestDatabase(); }
+    static void SetUpTestSuite() { test::MakeDatabase(L"kzqvj_tests"); }
 
     void SetUp() override
     {

@@ -41,6 +41,24 @@ constexpr Rewrite kRewrites[] = {
     {L"create function f() returns int as $$ begin; exec p; commit tran; end $$ language plpgsql",
      L"create function f() returns int as $$ begin; exec p; commit tran; end $$ language plpgsql"},
     {L"select $1 from t", L"select $1 from t"},
+    // System procedures called without exec, names given as values.
+    {L"sp_adduser clerk, \"o'k\", grp", L"select * from sp_adduser('clerk', 'o''k', 'grp')"},
+    {L"sp_changegroup 'public', clerk", L"select * from sp_changegroup('public', 'clerk')"},
+    {L"sp_password null, 'x', clerk ", L"select * from sp_password(null, 'x', 'clerk')"},
+    {L"select sp_x(1)", L"select sp_x(1)"},
+    // The catalog tables are those of the database in use.
+    {L"select name from master.dbo.syslogins ", L"select name from kzcompat.syslogins "},
+    {L"select uid from dbo.sysprotects where  action > 197",
+     L"select uid from kzcompat.sysprotects where  action > 197"},
+    {L"select a from dbo.orders", L"select a from dbo.orders"},
+    {L"setuser 'sales'", L"select kzcompat.setuser('sales')"},
+    {L"setuser", L"select kzcompat.setuser(null)"},
+    // Columns of a grant follow the privilege; the right to create objects is the schema's.
+    {L"grant select on public.t (a, \"b c\")  to   clerk", L"grant select (a, \"b c\") on public.t to   clerk"},
+    {L"revoke update on t (a) from clerk", L"revoke update (a) on t from clerk"},
+    {L"grant delete , insert on public.t to clerk", L"grant delete , insert on public.t to clerk"},
+    {L"grant create table , create view  to   clerk", L"select kzcompat.sp_grantcreate(true, 'clerk')"},
+    {L"revoke create rule  from public", L"select kzcompat.sp_grantcreate(false, 'public')"},
 };
 
 TEST(SqlDialect, RewritesWhatTheServerDoesNotTakeAndLeavesQuotesAlone)

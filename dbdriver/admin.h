@@ -1,0 +1,148 @@
+#pragma once
+
+// What the administration dialogs and requests share: the state of an open dialog, the lists they read from the
+// server and the statements they run.
+
+#include "dbdriver/driver.h"
+#include "kz/dbdriver/administration.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kz::qvj::admin {
+
+// A privilege as loaded or shown: blank (nothing recorded), granted or revoked.
+constexpr wchar_t kBlank = L' ';
+constexpr wchar_t kGranted = L'G';
+constexpr wchar_t kRevoked = L'R';
+
+struct LoginEntry {
+    std::wstring name;
+    std::wstring password; // typed in these dialogs; empty for logins read from the server
+};
+
+struct UserEntry {
+    std::wstring user;
+    std::wstring group;
+    std::wstring login;
+};
+
+// One column of the table in the table security dialog: what its grants give, per source.
+struct ColumnPrivilege {
+    std::wstring column;
+    wchar_t userSelect = kBlank, userUpdate = kBlank;
+    wchar_t groupSelect = kBlank, groupUpdate = kBlank;
+    wchar_t publicSelect = kBlank, publicUpdate = kBlank;
+    wchar_t currentSelect = kBlank, currentUpdate = kBlank;
+    wchar_t loadedSelect = kBlank, loadedUpdate = kBlank;
+};
+
+struct DialogState {
+    HWND window = nullptr;
+    tagDBRequest* request = nullptr;
+    bool dirty = false;
+    std::wstring tableText;   // the table entry last loaded
+    std::wstring groupName;   // the group selected or just created
+    std::wstring database;    // the database picked
+    std::wstring granteeName; // the name whose privileges were last loaded
+    int previousSelection = 0;
+    ItemList* tables = nullptr; // tagDBTableInfo of request 7
+    db::tagDBTableInfo* selectedTable = nullptr;
+    tagDBSignOnRecord* signOn = nullptr;
+    std::vector<LoginEntry> logins;
+    bool loginsLoaded = false;
+    int selectedLogin = -1;
+    std::vector<UserEntry> users;
+    int selectedUser = -1;
+    std::vector<ColumnPrivilege> columns;
+    int columnMode = 0; // 0 Select, 1 Update
+    wchar_t states[4] = {kBlank, kBlank, kBlank, kBlank};
+};
+
+DialogState* CreateState(tagDBRequest* request, HWND window);
+DialogState* FindState(HWND window);
+void DestroyState(HWND window);
+
+// Centres the dialog over its owner.
+void InitDefault(HWND dialog);
+int RunDialog(int templateId, HWND owner, DLGPROC procedure, LPARAM parameter);
+
+std::wstring LoadText(UINT id);
+std::wstring ItemText(HWND dialog, int id);
+std::wstring ListText(HWND list, int index);
+std::wstring SelectedText(HWND dialog, int listId);
+void ShowError(HWND owner, const tagDBRequest* request, const std::wstring& caption);
+void ShowAdminError(HWND owner, const tagDBRequest* request);
+
+class WaitCursor {
+public:
+    WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+    ~WaitCursor() { SetCursor(m_previous); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
+
+// The rows of a query, each column a text; false when it failed, with the failure in the request.
+using RowSink = std::function<void(const std::vector<std::wstring>& values)>;
+bool ListQuery(tagDBRequest* request, const std::wstring& text, int columns, const RowSink& onRow);
+
+// Runs a statement; true when the request holds no error afterwards.
+bool Execute(tagDBRequest* request, const std::wstring& text, bool withTrace = true);
+// "use" the database, unless the connection holds its port; true when it did not fail.
+bool UseDatabase(tagDBRequest* request, const std::wstring& database);
+// Back to the request's own database.
+void UseOwnDatabase(tagDBRequest* request);
+
+bool DatabaseNames(tagDBRequest* request, std::vector<std::wstring>* names);
+bool GroupNames(tagDBRequest* request, std::vector<std::wstring>* groups);
+// The users of the database in use; without the database owner and the request's own user when skipOwn.
+bool ReadUsers(tagDBRequest* request, bool skipOwn, std::vector<UserEntry>* users);
+
+// Fills the names list of the permission dialogs: each group followed by its users, indented by two blanks.
+void FillGrantees(DialogState* state, HWND list);
+// The user entry of a names list entry that is a user, or null.
+const UserEntry* UserOfEntry(const DialogState* state, const std::wstring& entry);
+
+// The dialogs that others run.
+int DatabaseDialog(tagDBRequest* request, const tagDBSignOnRecord* signOn);
+int ChangePasswordDialog(tagDBRequest* request, HWND owner, LoginEntry* login);
+
+// Requests.
+void ConnectWithPrompt(tagDBRequest* request);
+void AdminMenu(tagDBRequest* request);
+void ChangeOwnPassword(tagDBRequest* request);
+void TableSecurity(tagDBRequest* request);
+void CommandsSecurity(tagDBRequest* request);
+void UserObjects(tagDBRequest* request);
+void GroupObjects(tagDBRequest* request);
+void LoginObjects(tagDBRequest* request);
+void DropUserObject(tagDBRequest* request);
+void DropGroupObject(tagDBRequest* request);
+void DropLoginObject(tagDBRequest* request);
+
+bool IsPublic(std::wstring_view name);
+void CopyName(wchar_t (&target)[kAdminNameLength], std::wstring_view text);
+
+} // namespace kz::qvj::admin
+
+#define KZ_QVJ_DIALOG(name) extern "C" INT_PTR CALLBACK name(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+KZ_QVJ_DIALOG(Qvc5_LoginProc);
+KZ_QVJ_DIALOG(Qvc5_DatabaseProc);
+KZ_QVJ_DIALOG(Qvc5_ChangePasswordBoxProc);
+KZ_QVJ_DIALOG(Qvc5_LoginBoxProc);
+KZ_QVJ_DIALOG(Qvc5_NewLoginBoxProc);
+KZ_QVJ_DIALOG(Qvc7_GroupBoxProc);
+KZ_QVJ_DIALOG(Qvc7_NewGroupBoxProc);
+KZ_QVJ_DIALOG(Qvc7_UserBoxProc);
+KZ_QVJ_DIALOG(Qvc7_NewUserBoxProc);
+KZ_QVJ_DIALOG(Qvc7_ChangeGroupBoxProc);
+KZ_QVJ_DIALOG(Qvc8_SecurityBoxProc);
+KZ_QVJ_DIALOG(Qvc8_ColumnBoxProc);
+KZ_QVJ_DIALOG(Qvc9_CommandBoxProc);
+#undef KZ_QVJ_DIALOG

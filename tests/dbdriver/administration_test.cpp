@@ -1,0 +1,445 @@
+// The server's logins, groups, users and permissions, administered through the driver's dialogs with the mouse and
+// the keyboard, and through the requests that the database painter sends.
+
+#include "kz/database/layer.h"
+#include "kz/dbdriver/administration.h"
+#include "kz/shared/host_mode.h"
+#include "kz/shared/item_list.h"
+#include "kz/shared/memory.h"
+#include "support/text.h"
+#include "tests/dbdriver/test_database.h"
+#include "tests/harness/control.h"
+#include "tests/harness/input.h"
+#include "tests/harness/looks.h"
+#include "tests/harness/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+namespace kz::qvj {
+namespace {
+
+using namespace db;
+using test::Control;
+
+constexpr wchar_t kDatabase[] = L"kzqvj_admin";
+constexpr wchar_t kServer[] = L"DSN=KZ PostgreSQL;Database=kzqvj_admin";
+
+// A modal dialog on a thread of its own, which the test drives as a person would.
+class Modal {
+public:
+    explicit Modal(std::function<INT_PTR()> run) : m_thread([this, run = std::move(run)] { m_ended = run(); }) {}
+    ~Modal()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    INT_PTR Ended()
+    {
+        m_thread.join();
+        return m_ended;
+    }
+
+private:
+    INT_PTR m_ended = -2;
+    std::thread m_thread;
+};
+
+struct HeapDeleter {
+    void operator()(Heap* heap) const { shr_HeapDestroy(heap); }
+};
+
+class Administration : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Only the users given a place in it may connect, so that a database's users are not every login.
+        test::MakeDatabase(kDatabase, L"revoke connect on database kzqvj_admin from public");
+    }
+
+    void SetUp() override
+    {
+        shr_SetHostMode(host_mode::ApplicationServer);
+        m_request = NewRequest();
+    }
+
+    void TearDown() override
+    {
+        for (tagDBRequest* request : m_requests) {
+            if (request->clientConnection) {
+                request->requestCode = req::Disconnect;
+                shr_DbRequest(request);
+            }
+            shr_DbRequestFree(request);
+        }
+    }
+
+    tagDBRequest* NewRequest()
+    {
+        tagDBRequest* request = shr_DbRequestCreate(m_heap.get());
+        CopyText(request->dbmsName, L"QVJ");
+        shr_DbSetText(request, &request->serverName, kServer);
+        m_requests.push_back(request);
+        return request;
+    }
+
+    int Run(int code, tagDBRequest* request = nullptr)
+    {
+        request = request ? request : m_request;
+        request->requestCode = code;
+        return shr_DbRequest(request);
+    }
+
+    int Exec(const std::wstring& sql, tagDBRequest* request = nullptr)
+    {
+        request = request ? request : m_request;
+        shr_DbSetText(request, &request->statementText, sql.c_str());
+        return Run(req::ExecuteImmediate, request);
+    }
+
+    // One of the driver's dialogs, with the request as its parameter.
+    INT_PTR Dialog(int templateId, const char* procedure)
+    {
+        HMODULE driver = GetModuleHandleW(L"kzqvj170.dll");
+        auto* run = reinterpret_cast<DLGPROC>(GetProcAddress(driver, procedure));
+        return DialogBoxParamW(driver, MAKEINTRESOURCEW(templateId), nullptr, run, reinterpret_cast<LPARAM>(m_request));
+    }
+
+    // A login of the server, tried on a connection of its own.
+    tagDBRequest* LogIn(const wchar_t* login, const wchar_t* password)
+    {
+        tagDBRequest* request = NewRequest();
+        shr_DbSetText(request, &request->logId, login);
+        shr_DbSetText(request, &request->logPass, password);
+        Run(req::Connect, request);
+        return request;
+    }
+
+    void DropLeftovers()
+    {
+        for (const wchar_t* sql : {L"drop table if exists teller_open", L"drop table if exists teller_closed",
+                                   L"drop table if exists teller_made", L"sp_dropuser kz_teller",
+                                   L"sp_droplogin kz_teller", L"sp_dropgroup kz_tellers", L"sp_droplogin kz_signer"})
+            Exec(sql);
+    }
+
+    std::vector<std::wstring> Names(int code, const wchar_t* database = nullptr)
+    {
+        m_request->data = reinterpret_cast<intptr_t>(database);
+        std::vector<std::wstring> names;
+        EXPECT_EQ(Run(code), 0) << m_request->messageText;
+        auto* list = reinterpret_cast<ItemList*>(m_request->result);
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+            auto* entry = static_cast<tagDBObjectEntry*>(item);
+            EXPECT_EQ(entry->size, static_cast<int32_t>(sizeof(tagDBObjectEntry)));
+            names.emplace_back(entry->displayName);
+            if (code == req::UserList)
+                names.back() += std::wstring(L"/") + static_cast<tagUserRec*>(entry->object)->group;
+            if (entry->object != entry->displayName)
+                shr_Delete(entry->object);
+            else
+                shr_Delete(entry->displayName);
+            shr_Delete(entry);
+        }
+        if (list)
+            shr_ListDestroy(list);
+        m_request->result = 0;
+        return names;
+    }
+
+    static bool Has(const std::vector<std::wstring>& names, const std::wstring& name)
+    {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    std::unique_ptr<Heap, HeapDeleter> m_heap{shr_HeapCreate(L"administration test")};
+    std::vector<tagDBRequest*> m_requests;
+    tagDBRequest* m_request = nullptr;
+};
+
+TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
+{
+    ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
+    DropLeftovers();
+    ASSERT_EQ(Exec(L"create table teller_open (id int, note text)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"create table teller_closed (id int)"), 0);
+    ASSERT_EQ(Exec(L"insert into teller_open values (1, 'a')"), 0);
+    ASSERT_EQ(Exec(L"insert into teller_closed values (1)"), 0);
+
+    {
+        Modal logins([&] { return Dialog(1105, "Qvc5_LoginBoxProc"); });
+        const Control box = LookAt(test::WaitForDialog(L"Maintain Logins"), L"qvj_maintain_logins");
+        EXPECT_FALSE(box.Item(316).IsEnabled());
+        box.Item(317).Click();
+        const Control create = LookAt(test::WaitForDialog(L"Create Login"), L"qvj_create_login");
+        create.Item(312).Click();
+        test::Type(L"kz_teller_and_more_than_17");
+        EXPECT_EQ(create.Item(312).Text(), L"kz_teller_and_mor");
+        create.Item(312).SetText(L"kz_teller");
+        create.Item(313).Click();
+        test::Type(L"Teller's pass");
+        create.Item(314).Click();
+        test::Type(L"Other pass");
+        create.Push(L"OK");
+        // Passwords that differ never reach the server.
+        EXPECT_NE(test::AnswerDialog(L"Your passwords do not match").find(L"Database Administration"),
+                  std::wstring::npos);
+        EXPECT_BECOMES(create.Item(313).Text(), L"");
+        create.Item(313).Click();
+        test::Type(L"Teller's pass");
+        create.Item(314).Click();
+        test::Type(L"Teller's pass");
+        create.Push(L"OK");
+        EXPECT_BECOMES(box.Item(315).SelectedItem(), L"kz_teller");
+        EXPECT_TRUE(box.Item(316).IsEnabled());
+        box.Push(L"Done");
+        EXPECT_EQ(logins.Ended(), 0);
+    }
+    {
+        Modal groups([&] { return Dialog(1108, "Qvc7_GroupBoxProc"); });
+        const Control box = LookAt(test::WaitForDialog(L"Maintain Groups"), L"qvj_maintain_groups");
+        box.Item(321).Select(kDatabase);
+        EXPECT_BECOMES(box.Item(322).IsEnabled(), true);
+        box.Item(322).Click();
+        const Control create = LookAt(test::WaitForDialog(L"Create Group"), L"qvj_create_group");
+        EXPECT_EQ(create.Item(331).Text(), kDatabase);
+        create.Item(330).Click();
+        test::Type(L"kz_tellers");
+        create.Push(L"OK");
+        EXPECT_BECOMES(box.Item(320).SelectedItem(), L"kz_tellers");
+        box.Item(320).Select(L"public");
+        EXPECT_BECOMES(box.Item(323).IsEnabled(), false);
+        box.Push(L"Done");
+        groups.Ended();
+    }
+    {
+        Modal users([&] { return Dialog(1109, "Qvc7_UserBoxProc"); });
+        const Control box = LookAt(test::WaitForDialog(L"Maintain Users"), L"qvj_maintain_users");
+        box.Item(321).Select(kDatabase);
+        EXPECT_BECOMES(box.Item(341).IsEnabled(), true);
+        box.Item(341).Click();
+        const Control create = LookAt(test::WaitForDialog(L"Create User"), L"qvj_create_user");
+        create.Item(315).Select(L"kz_teller");
+        EXPECT_BECOMES(create.Item(350).Text(), L"kz_teller");
+        EXPECT_EQ(create.Item(320).SelectedItem(), L"public");
+        create.Item(320).Select(L"kz_tellers");
+        create.Push(L"OK");
+        EXPECT_BECOMES(box.Item(340).SelectedItem(), L"kz_teller");
+        EXPECT_EQ(box.Item(330).Text(), L"kz_tellers");
+        // To public and back: the group it is in is not offered.
+        box.Item(343).Click();
+        Control change = LookAt(test::WaitForDialog(L"Change Group"), L"qvj_change_group");
+        EXPECT_FALSE(Has(change.Item(320).Items(), L"kz_tellers"));
+        change.Item(320).Select(L"public");
+        change.Push(L"OK");
+        EXPECT_BECOMES(box.Item(330).Text(), L"public");
+        box.Item(343).Click();
+        change = test::WaitForDialog(L"Change Group");
+        change.Item(320).Select(L"kz_tellers");
+        change.Push(L"OK");
+        EXPECT_BECOMES(box.Item(330).Text(), L"kz_tellers");
+        box.Push(L"Done");
+        users.Ended();
+    }
+    EXPECT_TRUE(Has(Names(req::UserList, kDatabase), L"kz_teller/kz_tellers"));
+    EXPECT_TRUE(Has(Names(req::GroupList, kDatabase), L"kz_tellers"));
+    EXPECT_TRUE(Has(Names(req::LoginList), L"kz_teller"));
+
+    // Delete on one table, and Select on one of its columns, for the user.
+    for (int pass = 0; pass < 2; ++pass) {
+        m_request->data = 0;
+        Modal security([&] { return Run(req::TableSecurity); });
+        const Control box = LookAt(test::WaitForDialog(L"Table Security"), L"qvj_table_security");
+        EXPECT_EQ(box.Item(361).Send(BM_GETCHECK), BST_INDETERMINATE);
+        EXPECT_FALSE(Has(box.Item(365).Items(), L"public.kzcattbl"));
+        box.Item(340).Select(L"  kz_teller");
+        box.Item(365).Select(L"public.teller_open");
+        if (pass == 0) {
+            EXPECT_BECOMES(box.Item(361).Send(BM_GETCHECK), BST_UNCHECKED);
+            box.Item(361).Click();
+            EXPECT_BECOMES(box.Item(361).IsChecked(), true);
+            box.Item(367).Click();
+            const Control columns = LookAt(test::WaitForDialog(L"Column Security - Select"), L"qvj_column_security");
+            EXPECT_EQ(columns.Item(370).Items(), (std::vector<std::wstring>{L"id", L"note"}));
+            columns.Item(370).Select(L"id");
+            columns.Push(L"OK");
+            EXPECT_BECOMES(box.Item(363).IsChecked(), true);
+            box.Push(L"Done");
+        } else {
+            // Opened again, it shows what the server holds.
+            EXPECT_BECOMES(box.Item(361).IsChecked(), true);
+            EXPECT_TRUE(box.Item(363).IsChecked());
+            EXPECT_FALSE(box.Item(362).IsChecked());
+            box.Push(L"Cancel");
+        }
+        security.Ended();
+        EXPECT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    }
+    {
+        Modal commands([&] { return Run(req::CommandSecurity); });
+        const Control box = LookAt(test::WaitForDialog(L"Commands Security"), L"qvj_commands_security");
+        box.Item(340).Select(L"kz_tellers");
+        EXPECT_BECOMES(box.Item(380).Send(BM_GETCHECK), BST_UNCHECKED);
+        box.Item(380).Click();
+        box.Push(L"Update");
+        // Read back at once: the server's right to create covers views, procedures and rules too.
+        EXPECT_BECOMES(box.Item(381).IsChecked(), true);
+        EXPECT_TRUE(box.Item(380).IsChecked());
+        box.Item(340).Select(L"  kz_teller");
+        EXPECT_BECOMES(box.Item(380).IsChecked(), true);
+        box.Push(L"Done");
+        commands.Ended();
+    }
+
+    tagDBRequest* teller = LogIn(L"kz_teller", L"Teller's pass");
+    ASSERT_EQ(teller->errorCode, 0) << teller->messageText;
+    EXPECT_EQ(Exec(L"delete from teller_open", teller), 0) << teller->messageText;
+    EXPECT_NE(Exec(L"delete from teller_closed", teller), 0);
+    EXPECT_EQ(Exec(L"select id from teller_open", teller), 0) << teller->messageText;
+    EXPECT_NE(Exec(L"select note from teller_open", teller), 0);
+    EXPECT_EQ(Exec(L"create table teller_made (a int)", teller), 0) << teller->messageText;
+    Exec(L"drop table teller_made", teller);
+
+    {
+        Modal logins([&] { return Dialog(1105, "Qvc5_LoginBoxProc"); });
+        const Control box = test::WaitForDialog(L"Maintain Logins");
+        box.Item(315).Select(L"kz_teller");
+        box.Item(310).Click();
+        const Control change = LookAt(test::WaitForDialog(L"Change Password"), L"qvj_change_password");
+        EXPECT_EQ(change.Item(312).Text(), L"kz_teller");
+        EXPECT_NE(GetWindowLongW(change.Item(313), GWL_STYLE) & ES_PASSWORD, 0);
+        change.Item(313).Click();
+        test::Type(L"New pass");
+        change.Item(314).Click();
+        test::Type(L"New pass");
+        change.Push(L"OK");
+        test::AnswerDialog(L"Password was changed successfully");
+        box.Push(L"Done");
+        logins.Ended();
+    }
+    EXPECT_NE(LogIn(L"kz_teller", L"Teller's pass")->errorCode, 0);
+    EXPECT_EQ(LogIn(L"kz_teller", L"New pass")->errorCode, 0);
+
+    // Dropped through the painter's requests, each after a question that defaults to No.
+    tagUserRec user{};
+    wcscpy_s(user.user, L"kz_teller");
+    wcscpy_s(user.database, kDatabase);
+    m_request->data = reinterpret_cast<intptr_t>(L"kz_teller");
+    m_request->data3 = reinterpret_cast<intptr_t>(&user);
+    {
+        Modal drop([&] { return Run(req::DropUser); });
+        test::AnswerDialog(L"You are about to delete user kz_teller", L"No");
+        drop.Ended();
+    }
+    EXPECT_EQ(m_request->errorCode, -1);
+    {
+        Modal drop([&] { return Run(req::DropUser); });
+        test::AnswerDialog(L"You are about to delete user kz_teller", L"Yes");
+        drop.Ended();
+    }
+    EXPECT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    EXPECT_FALSE(Has(Names(req::UserList, kDatabase), L"kz_teller/kz_tellers"));
+    Exec(L"drop table teller_open");
+    Exec(L"drop table teller_closed");
+    tagGroupRec group{};
+    wcscpy_s(group.group, L"kz_tellers");
+    wcscpy_s(group.database, kDatabase);
+    m_request->data = reinterpret_cast<intptr_t>(L"kz_tellers");
+    m_request->data3 = reinterpret_cast<intptr_t>(&group);
+    {
+        Modal drop([&] { return Run(req::DropGroup); });
+        test::AnswerDialog(L"You are about to delete group kz_tellers", L"Yes");
+        drop.Ended();
+    }
+    EXPECT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    for (tagDBRequest* request : m_requests)
+        if (request != m_request && request->clientConnection) {
+            request->requestCode = req::Disconnect;
+            shr_DbRequest(request);
+        }
+    m_request->data = reinterpret_cast<intptr_t>(L"kz_teller");
+    {
+        Modal drop([&] { return Run(req::DropLogin); });
+        test::AnswerDialog(L"You are about to delete login kz_teller", L"Yes");
+        drop.Ended();
+    }
+    EXPECT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    EXPECT_FALSE(Has(Names(req::LoginList), L"kz_teller"));
+    EXPECT_FALSE(Has(Names(req::GroupList, kDatabase), L"kz_tellers"));
+}
+
+TEST_F(Administration, AConnectWithPromptingAsksForWhatIsMissing)
+{
+    {
+        tagDBRequest* owner = NewRequest();
+        ASSERT_EQ(Run(req::Connect, owner), 0) << owner->messageText;
+        Exec(L"sp_droplogin kz_signer", owner);
+        ASSERT_EQ(Exec(L"sp_addlogin kz_signer, 'Signer pw'", owner), 0) << owner->messageText;
+        ASSERT_EQ(Exec(L"sp_adduser kz_signer", owner), 0) << owner->messageText;
+        // The product's attribute tables are there, made by the database's owner.
+        ASSERT_EQ(Run(req::EnsureAttributeTables, owner), 0) << owner->messageText;
+        Exec(L"grant usage on schema dbo to public", owner);
+    }
+    std::wstring caption = L"Sign On";
+    std::wstring server = kServer, login = L"kz_signer";
+    tagDBSignOnRecord signOn{nullptr, server.data(), login.data(), nullptr, caption.data(), 0, nullptr};
+    m_request->data = reinterpret_cast<intptr_t>(&signOn);
+    {
+        Modal connect([&] { return Run(req::ConnectWithPrompt); });
+        const Control signOnBox = LookAt(test::WaitForDialog(L"Client Library Login"), L"qvj_sign_on");
+        EXPECT_EQ(signOnBox.Item(311).Text(), kServer);
+        EXPECT_EQ(signOnBox.Item(312).Text(), L"kz_signer");
+        EXPECT_NE(GetWindowLongW(signOnBox.Item(313), GWL_STYLE) & ES_PASSWORD, 0);
+        signOnBox.Item(313).Click();
+        test::Type(L"Wrong");
+        signOnBox.Push(L"OK");
+        // A refused login keeps the dialog open with the server's message.
+        test::AnswerDialog(L"Sign On");
+        signOnBox.Item(313).SetText(L"");
+        signOnBox.Item(313).Click();
+        test::Type(L"Signer pw");
+        signOnBox.Push(L"OK");
+        const Control databases = LookAt(test::WaitForDialog(L"Change Database"), L"qvj_change_database");
+        EXPECT_FALSE(databases.Item(1).IsEnabled());
+        databases.Item(303).Select(kDatabase);
+        EXPECT_BECOMES(databases.Item(1).IsEnabled(), true);
+        databases.Push(L"OK");
+        connect.Ended();
+    }
+    ASSERT_EQ(m_request->errorCode, 0) << m_request->messageText;
+    EXPECT_STREQ(m_request->databaseName, kDatabase);
+    EXPECT_STREQ(m_request->logPass, L"Signer pw");
+    EXPECT_EQ(Exec(L"select 1"), 0) << m_request->messageText;
+
+    // The administration menu: a user who does not own the database gets two of its commands.
+    HMENU menu = CreatePopupMenu();
+    m_request->argument = reinterpret_cast<intptr_t>(menu);
+    Run(req::AdminMenu);
+    ASSERT_EQ(GetMenuItemCount(menu), 2);
+    EXPECT_EQ(GetMenuItemID(menu, 0), admin_command::ChangePassword);
+    EXPECT_EQ(GetMenuItemID(menu, 1), admin_command::TableSecurity);
+    shr_DbSetText(m_request, &m_request->userName, L"DBO");
+    Run(req::AdminMenu);
+    EXPECT_EQ(GetMenuItemCount(menu), 8);
+    wchar_t text[64] = {};
+    GetMenuStringW(menu, 5, text, 64, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"Maintain &Logins...");
+    DestroyMenu(menu);
+
+    // Cancelled, a connect with prompting is not connected.
+    tagDBRequest* other = NewRequest();
+    other->data = reinterpret_cast<intptr_t>(&signOn);
+    {
+        Modal connect([&] { return Run(req::ConnectWithPrompt, other); });
+        test::WaitForDialog(L"Client Library Login").Push(L"Cancel");
+        connect.Ended();
+    }
+    EXPECT_EQ(other->errorCode, error::Failed);
+    EXPECT_EQ(other->clientConnection, nullptr);
+}
+
+} // namespace
+} // namespace kz::qvj
