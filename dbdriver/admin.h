@@ -66,6 +66,16 @@ DialogState* CreateState(tagDBRequest* request, HWND window);
 DialogState* FindState(HWND window);
 void DestroyState(HWND window);
 
+// The frame of a dialog that owns a state: init sets it up on WM_INITDIALOG, whose answer is initAnswer; command
+// answers WM_COMMAND (1 when it knew the control); WM_NCDESTROY destroys the state.
+using DialogInit = void (*)(HWND dialog, tagDBRequest* request);
+using DialogCommand = INT_PTR (*)(HWND dialog, DialogState* state, WPARAM wParam);
+INT_PTR StateDialogFrame(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DialogInit init, INT_PTR initAnswer,
+                         DialogCommand command);
+
+// Enables OK exactly when the edit holds a text.
+void EnableOkWhenFilled(HWND dialog, int edit);
+
 // Centres the dialog over its owner.
 void InitDefault(HWND dialog);
 int RunDialog(int templateId, HWND owner, DLGPROC procedure, LPARAM parameter);

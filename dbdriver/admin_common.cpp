@@ -57,6 +57,25 @@ void DestroyState(HWND window)
     registry.erase(found);
 }
 
+INT_PTR StateDialogFrame(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DialogInit init, INT_PTR initAnswer,
+                         DialogCommand command)
+{
+    switch (message) {
+    case WM_INITDIALOG: init(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return initAnswer;
+    case WM_COMMAND: {
+        DialogState* state = FindState(dialog);
+        return state ? command(dialog, state, wParam) : 0;
+    }
+    case WM_NCDESTROY: DestroyState(dialog); return 0;
+    default: return 0;
+    }
+}
+
+void EnableOkWhenFilled(HWND dialog, int edit)
+{
+    EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthW(GetDlgItem(dialog, edit)) > 0);
+}
+
 void InitDefault(HWND dialog)
 {
     HWND owner = GetWindow(dialog, GW_OWNER);

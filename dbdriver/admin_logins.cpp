@@ -121,35 +121,32 @@ using namespace kz;
 using namespace kz::qvj;
 using namespace kz::qvj::admin;
 
-extern "C" INT_PTR CALLBACK Qvc5_LoginBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+INT_PTR Qvc5_LoginBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: InitLogins(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return 1;
-    case WM_COMMAND: {
-        DialogState* state = FindState(dialog);
-        if (!state)
-            return 0;
-        switch (LOWORD(wParam)) {
-        case IDC_QVJ_LOGINS:
-            if (HIWORD(wParam) == LBN_SELCHANGE) {
-                const std::wstring name = SelectedText(dialog, IDC_QVJ_LOGINS);
-                state->selectedLogin = FindLogin(state, name);
-                EnableLoginActions(dialog, state->selectedLogin >= 0, name);
-            }
-            return 1;
-        case IDC_QVJ_NEW_LOGIN: NewLogin(dialog, state); return 1;
-        case IDC_QVJ_DELETE_LOGIN: DeleteLogin(dialog, state); return 1;
-        case IDC_QVJ_CHANGE_PASSWORD:
-            if (state->selectedLogin >= 0)
-                ChangePasswordDialog(state->request, dialog, &state->logins[state->selectedLogin]);
-            return 1;
-        case IDCANCEL: EndDialog(dialog, 0); return 1;
-        default: return 0;
+    switch (LOWORD(wParam)) {
+    case IDC_QVJ_LOGINS:
+        if (HIWORD(wParam) == LBN_SELCHANGE) {
+            const std::wstring name = SelectedText(dialog, IDC_QVJ_LOGINS);
+            state->selectedLogin = FindLogin(state, name);
+            EnableLoginActions(dialog, state->selectedLogin >= 0, name);
         }
-    }
-    case WM_NCDESTROY: DestroyState(dialog); return 0;
+        return 1;
+    case IDC_QVJ_NEW_LOGIN: NewLogin(dialog, state); return 1;
+    case IDC_QVJ_DELETE_LOGIN: DeleteLogin(dialog, state); return 1;
+    case IDC_QVJ_CHANGE_PASSWORD:
+        if (state->selectedLogin >= 0)
+            ChangePasswordDialog(state->request, dialog, &state->logins[state->selectedLogin]);
+        return 1;
+    case IDCANCEL: EndDialog(dialog, 0); return 1;
     default: return 0;
     }
+}
+} // namespace
+
+extern "C" INT_PTR CALLBACK Qvc5_LoginBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return StateDialogFrame(dialog, message, wParam, lParam, InitLogins, 1, Qvc5_LoginBoxProcCommand);
 }
 
 extern "C" INT_PTR CALLBACK Qvc5_NewLoginBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -166,7 +163,7 @@ extern "C" INT_PTR CALLBACK Qvc5_NewLoginBoxProc(HWND dialog, UINT message, WPAR
         switch (LOWORD(wParam)) {
         case IDC_QVJ_LOGIN_ID:
             if (HIWORD(wParam) == EN_CHANGE)
-                EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthW(GetDlgItem(dialog, IDC_QVJ_LOGIN_ID)) > 0);
+                EnableOkWhenFilled(dialog, IDC_QVJ_LOGIN_ID);
             return 1;
         case IDOK:
             if (state)

@@ -591,46 +591,43 @@ using namespace kz;
 using namespace kz::qvj;
 using namespace kz::qvj::admin;
 
-extern "C" INT_PTR CALLBACK Qvc8_SecurityBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+INT_PTR Qvc8_SecurityBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: InitTableSecurity(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return 0;
-    case WM_COMMAND: {
-        DialogState* state = FindState(dialog);
-        if (!state)
-            return 0;
-        const int id = LOWORD(wParam);
-        const bool changed = HIWORD(wParam) == LBN_SELCHANGE;
-        for (int i = 0; i < 4; ++i)
-            if (id == kTableBoxes[i]) {
-                if (HIWORD(wParam) == BN_CLICKED)
-                    TableBoxClicked(dialog, state, i);
-                return 1;
-            }
-        switch (id) {
-        case IDC_QVJ_NAMES:
-            if (changed)
-                TableNamesChanged(dialog, state);
+    const int id = LOWORD(wParam);
+    const bool changed = HIWORD(wParam) == LBN_SELCHANGE;
+    for (int i = 0; i < 4; ++i)
+        if (id == kTableBoxes[i]) {
+            if (HIWORD(wParam) == BN_CLICKED)
+                TableBoxClicked(dialog, state, i);
             return 1;
-        case IDC_QVJ_TABLES:
-            if (changed)
-                TableChanged(dialog, state);
-            return 1;
-        case IDC_QVJ_SELECT_COLUMNS: ColumnsDialog(dialog, state, 0); return 1;
-        case IDC_QVJ_UPDATE_COLUMNS: ColumnsDialog(dialog, state, 1); return 1;
-        case IDOK:
-            state->request->errorCode = 0;
-            ApplyTable(dialog, state);
-            if (!state->request->errorCode)
-                EndDialog(dialog, IDOK);
-            return 1;
-        case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
-        default: return 0;
         }
-    }
-    case WM_NCDESTROY: DestroyState(dialog); return 0;
+    switch (id) {
+    case IDC_QVJ_NAMES:
+        if (changed)
+            TableNamesChanged(dialog, state);
+        return 1;
+    case IDC_QVJ_TABLES:
+        if (changed)
+            TableChanged(dialog, state);
+        return 1;
+    case IDC_QVJ_SELECT_COLUMNS: ColumnsDialog(dialog, state, 0); return 1;
+    case IDC_QVJ_UPDATE_COLUMNS: ColumnsDialog(dialog, state, 1); return 1;
+    case IDOK:
+        state->request->errorCode = 0;
+        ApplyTable(dialog, state);
+        if (!state->request->errorCode)
+            EndDialog(dialog, IDOK);
+        return 1;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
     default: return 0;
     }
+}
+} // namespace
+
+extern "C" INT_PTR CALLBACK Qvc8_SecurityBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return StateDialogFrame(dialog, message, wParam, lParam, InitTableSecurity, 0, Qvc8_SecurityBoxProcCommand);
 }
 
 extern "C" INT_PTR CALLBACK Qvc8_ColumnBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -682,41 +679,38 @@ extern "C" INT_PTR CALLBACK Qvc8_ColumnBoxProc(HWND dialog, UINT message, WPARAM
     }
 }
 
-extern "C" INT_PTR CALLBACK Qvc9_CommandBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+INT_PTR Qvc9_CommandBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: InitCommands(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return 0;
-    case WM_COMMAND: {
-        DialogState* state = FindState(dialog);
-        if (!state)
-            return 0;
-        const int id = LOWORD(wParam);
-        for (int box : kCommandBoxes)
-            if (id == box) {
-                const int selected = SelectedCount(dialog);
-                if (HIWORD(wParam) == BN_CLICKED && selected > 0) {
-                    state->dirty = true;
-                    ClickBox(dialog, box, selected);
-                }
-                return 1;
+    const int id = LOWORD(wParam);
+    for (int box : kCommandBoxes)
+        if (id == box) {
+            const int selected = SelectedCount(dialog);
+            if (HIWORD(wParam) == BN_CLICKED && selected > 0) {
+                state->dirty = true;
+                ClickBox(dialog, box, selected);
             }
-        switch (id) {
-        case IDC_QVJ_NAMES:
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                CommandNamesChanged(dialog, state);
             return 1;
-        case IDC_QVJ_APPLY: ApplyCommands(dialog, state); return 1;
-        case IDOK:
-            state->request->errorCode = 0;
-            ApplyCommands(dialog, state);
-            if (!state->request->errorCode)
-                EndDialog(dialog, IDOK);
-            return 1;
-        case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
-        default: return 0;
         }
-    }
-    case WM_NCDESTROY: DestroyState(dialog); return 0;
+    switch (id) {
+    case IDC_QVJ_NAMES:
+        if (HIWORD(wParam) == LBN_SELCHANGE)
+            CommandNamesChanged(dialog, state);
+        return 1;
+    case IDC_QVJ_APPLY: ApplyCommands(dialog, state); return 1;
+    case IDOK:
+        state->request->errorCode = 0;
+        ApplyCommands(dialog, state);
+        if (!state->request->errorCode)
+            EndDialog(dialog, IDOK);
+        return 1;
+    case IDCANCEL: EndDialog(dialog, IDCANCEL); return 1;
     default: return 0;
     }
+}
+} // namespace
+
+extern "C" INT_PTR CALLBACK Qvc9_CommandBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return StateDialogFrame(dialog, message, wParam, lParam, InitCommands, 0, Qvc9_CommandBoxProcCommand);
 }

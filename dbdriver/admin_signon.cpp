@@ -353,66 +353,60 @@ using namespace kz;
 using namespace kz::qvj;
 using namespace kz::qvj::admin;
 
+namespace {
+INT_PTR Qvc5_LoginProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
+{
+    const int id = LOWORD(wParam);
+    if ((id == IDC_QVJ_SERVER || id == IDC_QVJ_LOGIN_ID || id == IDC_QVJ_PASSWORD) && HIWORD(wParam) == EN_CHANGE) {
+        EnableOkForSignOn(dialog);
+        return 1;
+    }
+    if (id == IDOK) {
+        SignOnOk(dialog, state);
+        return 1;
+    }
+    if (id == IDCANCEL) {
+        state->request->messageText[0] = 0;
+        state->request->errorCode = db::error::Failed;
+        EndDialog(dialog, 0);
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
 extern "C" INT_PTR CALLBACK Qvc5_LoginProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: InitSignOn(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return 1;
-    case WM_COMMAND: {
-        DialogState* state = FindState(dialog);
-        if (!state)
-            return 0;
-        const int id = LOWORD(wParam);
-        if ((id == IDC_QVJ_SERVER || id == IDC_QVJ_LOGIN_ID || id == IDC_QVJ_PASSWORD) && HIWORD(wParam) == EN_CHANGE) {
-            EnableOkForSignOn(dialog);
-            return 1;
-        }
-        if (id == IDOK) {
-            SignOnOk(dialog, state);
-            return 1;
-        }
-        if (id == IDCANCEL) {
-            state->request->messageText[0] = 0;
-            state->request->errorCode = db::error::Failed;
-            EndDialog(dialog, 0);
-            return 1;
-        }
-        return 0;
-    }
-    case WM_NCDESTROY: DestroyState(dialog); return 0;
-    default: return 0;
-    }
+    return StateDialogFrame(dialog, message, wParam, lParam, InitSignOn, 1, Qvc5_LoginProcCommand);
 }
+
+namespace {
+INT_PTR Qvc5_DatabaseProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
+{
+    const int id = LOWORD(wParam);
+    if (id == IDC_QVJ_DATABASES) {
+        if (HIWORD(wParam) == LBN_SELCHANGE)
+            EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+        else if (HIWORD(wParam) == LBN_DBLCLK)
+            DatabaseOk(dialog, state);
+        return 1;
+    }
+    if (id == IDOK) {
+        DatabaseOk(dialog, state);
+        return 1;
+    }
+    if (id == IDCANCEL) {
+        state->request->errorCode = db::error::Failed;
+        EndDialog(dialog, 0);
+        return 1;
+    }
+    return 0;
+}
+} // namespace
 
 extern "C" INT_PTR CALLBACK Qvc5_DatabaseProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: InitDatabaseDialog(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return 1;
-    case WM_COMMAND: {
-        DialogState* state = FindState(dialog);
-        if (!state)
-            return 0;
-        const int id = LOWORD(wParam);
-        if (id == IDC_QVJ_DATABASES) {
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
-            else if (HIWORD(wParam) == LBN_DBLCLK)
-                DatabaseOk(dialog, state);
-            return 1;
-        }
-        if (id == IDOK) {
-            DatabaseOk(dialog, state);
-            return 1;
-        }
-        if (id == IDCANCEL) {
-            state->request->errorCode = db::error::Failed;
-            EndDialog(dialog, 0);
-            return 1;
-        }
-        return 0;
-    }
-    case WM_NCDESTROY: DestroyState(dialog); return 0;
-    default: return 0;
-    }
+    return StateDialogFrame(dialog, message, wParam, lParam, InitDatabaseDialog, 1, Qvc5_DatabaseProcCommand);
 }
 
 extern "C" INT_PTR CALLBACK Qvc5_ChangePasswordBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -330,41 +330,38 @@ using namespace kz;
 using namespace kz::qvj;
 using namespace kz::qvj::admin;
 
-extern "C" INT_PTR CALLBACK Qvc7_GroupBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+INT_PTR Qvc7_GroupBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: InitGroups(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return 1;
-    case WM_COMMAND: {
-        DialogState* state = FindState(dialog);
-        if (!state)
-            return 0;
-        const bool changed = HIWORD(wParam) == LBN_SELCHANGE;
-        switch (LOWORD(wParam)) {
-        case IDC_QVJ_DATABASE_NAMES:
-            if (changed)
-                GroupDatabaseChanged(dialog, state);
-            return 1;
-        case IDC_QVJ_GROUPS:
-            if (changed)
-                GroupChanged(dialog, state);
-            return 1;
-        case IDC_QVJ_NAMES:
-            // The members are only shown.
-            if (changed)
-                SendDlgItemMessageW(dialog, IDC_QVJ_NAMES, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-            return 1;
-        case IDC_QVJ_NEW_GROUP: NewGroup(dialog, state); return 1;
-        case IDC_QVJ_DELETE_GROUP: DeleteGroup(dialog, state); return 1;
-        case IDCANCEL:
-            UseOwnDatabase(state->request);
-            EndDialog(dialog, 0);
-            return 1;
-        default: return 0;
-        }
-    }
-    case WM_NCDESTROY: DestroyState(dialog); return 0;
+    const bool changed = HIWORD(wParam) == LBN_SELCHANGE;
+    switch (LOWORD(wParam)) {
+    case IDC_QVJ_DATABASE_NAMES:
+        if (changed)
+            GroupDatabaseChanged(dialog, state);
+        return 1;
+    case IDC_QVJ_GROUPS:
+        if (changed)
+            GroupChanged(dialog, state);
+        return 1;
+    case IDC_QVJ_NAMES:
+        // The members are only shown.
+        if (changed)
+            SendDlgItemMessageW(dialog, IDC_QVJ_NAMES, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        return 1;
+    case IDC_QVJ_NEW_GROUP: NewGroup(dialog, state); return 1;
+    case IDC_QVJ_DELETE_GROUP: DeleteGroup(dialog, state); return 1;
+    case IDCANCEL:
+        UseOwnDatabase(state->request);
+        EndDialog(dialog, 0);
+        return 1;
     default: return 0;
     }
+}
+} // namespace
+
+extern "C" INT_PTR CALLBACK Qvc7_GroupBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return StateDialogFrame(dialog, message, wParam, lParam, InitGroups, 1, Qvc7_GroupBoxProcCommand);
 }
 
 extern "C" INT_PTR CALLBACK Qvc7_NewGroupBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -382,8 +379,7 @@ extern "C" INT_PTR CALLBACK Qvc7_NewGroupBoxProc(HWND dialog, UINT message, WPAR
         switch (LOWORD(wParam)) {
         case IDC_QVJ_GROUP_NAME:
             if (HIWORD(wParam) == EN_CHANGE)
-                EnableWindow(GetDlgItem(dialog, IDOK),
-                             GetWindowTextLengthW(GetDlgItem(dialog, IDC_QVJ_GROUP_NAME)) > 0);
+                EnableOkWhenFilled(dialog, IDC_QVJ_GROUP_NAME);
             return 1;
         case IDOK: {
             if (!state)
@@ -407,40 +403,37 @@ extern "C" INT_PTR CALLBACK Qvc7_NewGroupBoxProc(HWND dialog, UINT message, WPAR
     }
 }
 
-extern "C" INT_PTR CALLBACK Qvc7_UserBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+namespace {
+INT_PTR Qvc7_UserBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: InitUsers(dialog, reinterpret_cast<tagDBRequest*>(lParam)); return 1;
-    case WM_COMMAND: {
-        DialogState* state = FindState(dialog);
-        if (!state)
-            return 0;
-        const bool changed = HIWORD(wParam) == LBN_SELCHANGE;
-        switch (LOWORD(wParam)) {
-        case IDC_QVJ_DATABASE_NAMES:
-            if (changed)
-                UserDatabaseChanged(dialog, state);
-            return 1;
-        case IDC_QVJ_NAMES:
-            if (changed)
-                SelectUser(dialog, state, SelectedText(dialog, IDC_QVJ_NAMES));
-            return 1;
-        case IDC_QVJ_ADD_USER: AddUser(dialog, state); return 1;
-        case IDC_QVJ_DELETE_USER: DeleteUser(dialog, state); return 1;
-        case IDC_QVJ_CHANGE_GROUP:
-            if (RunDialog(IDD_QVJ_CHANGE_GROUP, dialog, Qvc7_ChangeGroupBoxProc, 0) == IDOK && state->selectedUser >= 0)
-                SetDlgItemTextW(dialog, IDC_QVJ_GROUP_NAME, state->users[state->selectedUser].group.c_str());
-            return 1;
-        case IDCANCEL:
-            UseOwnDatabase(state->request);
-            EndDialog(dialog, 0);
-            return 1;
-        default: return 0;
-        }
-    }
-    case WM_NCDESTROY: DestroyState(dialog); return 0;
+    const bool changed = HIWORD(wParam) == LBN_SELCHANGE;
+    switch (LOWORD(wParam)) {
+    case IDC_QVJ_DATABASE_NAMES:
+        if (changed)
+            UserDatabaseChanged(dialog, state);
+        return 1;
+    case IDC_QVJ_NAMES:
+        if (changed)
+            SelectUser(dialog, state, SelectedText(dialog, IDC_QVJ_NAMES));
+        return 1;
+    case IDC_QVJ_ADD_USER: AddUser(dialog, state); return 1;
+    case IDC_QVJ_DELETE_USER: DeleteUser(dialog, state); return 1;
+    case IDC_QVJ_CHANGE_GROUP:
+        if (RunDialog(IDD_QVJ_CHANGE_GROUP, dialog, Qvc7_ChangeGroupBoxProc, 0) == IDOK && state->selectedUser >= 0)
+            SetDlgItemTextW(dialog, IDC_QVJ_GROUP_NAME, state->users[state->selectedUser].group.c_str());
+        return 1;
+    case IDCANCEL:
+        UseOwnDatabase(state->request);
+        EndDialog(dialog, 0);
+        return 1;
     default: return 0;
     }
+}
+} // namespace
+
+extern "C" INT_PTR CALLBACK Qvc7_UserBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return StateDialogFrame(dialog, message, wParam, lParam, InitUsers, 1, Qvc7_UserBoxProcCommand);
 }
 
 extern "C" INT_PTR CALLBACK Qvc7_NewUserBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
@@ -464,7 +457,7 @@ extern "C" INT_PTR CALLBACK Qvc7_NewUserBoxProc(HWND dialog, UINT message, WPARA
             return 1;
         case IDC_QVJ_USER_NAME:
             if (HIWORD(wParam) == EN_CHANGE)
-                EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthW(GetDlgItem(dialog, IDC_QVJ_USER_NAME)) > 0);
+                EnableOkWhenFilled(dialog, IDC_QVJ_USER_NAME);
             return 1;
         case IDOK:
             if (state)
