@@ -362,13 +362,14 @@ void WriteAttributes(tagDBRequest* request)
                               + L"kzt_cmnt = " + Text(table->comment) + L" where kzt_tid = " + id))
             return;
     } else {
+        // A new row starts with the product's face name in all three fonts; an update stores the record's.
         std::wstring fonts;
         for (const auto& font : kFonts) {
             const LOGFONTW& value = table->*font.font;
             fonts += Format(L", %d, %d, '%s', '%s', %u, %u, %s", static_cast<int>(value.lfHeight),
                             static_cast<int>(value.lfWeight), value.lfItalic ? L"Y" : L"N",
                             value.lfUnderline ? L"Y" : L"N", static_cast<unsigned>(value.lfCharSet),
-                            static_cast<unsigned>(value.lfPitchAndFamily), QuoteText(value.lfFaceName).c_str());
+                            static_cast<unsigned>(value.lfPitchAndFamily), QuoteText(L"Tahoma").c_str());
         }
         if (!Run(request, L"insert into " + tables + L" values (" + Text(table->name) + L", " + id + L", "
                               + Text(table->owner) + fonts + L", " + Text(table->comment) + L")"))

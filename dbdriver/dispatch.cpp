@@ -182,27 +182,26 @@ bool ConstantAnswer(tagDBRequest* request)
 }
 
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
-constexpr int kNotServed[] = {req::OuterJoinText,
-                              req::DisplayFormats,
-                              req::ValidationRules,
-                              req::EditStyles,
-                              req::ParseConditions,
-                              req::CreateObjectEditor,
-                              req::WebServiceProcedures,
-                              req::DropTrigger,
-                              req::ProcedureTriggers,
-                              req::TriggerText,
-                              req::SelectInfo,
-                              req::BindSelectBuffer,
-                              req::FetchSelectBuffer,
-                              369,
-                              370,
-                              210,
-                              217,
-                              218};
+constexpr int kNotServed[] = {
+    req::OuterJoinText,
+    req::ParseConditions,
+    req::CreateObjectEditor,
+    req::WebServiceProcedures,
+    req::DropTrigger,
+    req::ProcedureTriggers,
+    req::TriggerText,
+    req::SelectInfo,
+    req::BindSelectBuffer,
+    req::FetchSelectBuffer,
+    369,
+    370,
+    210,
+};
 
 // The password of the request's own login, with the password dialog.
 constexpr int kChangeOwnPassword = 336;
+constexpr int kSaveEditStyle = 217;
+constexpr int kDeleteEditStyle = 218;
 
 bool Refused(tagDBRequest* request)
 {
@@ -297,6 +296,11 @@ void Route(tagDBRequest* request)
     case req::DropLogin: admin::DropLoginObject(request); return;
     case req::TableSecurity: admin::TableSecurity(request); return;
     case req::CommandSecurity: admin::CommandsSecurity(request); return;
+    case req::DisplayFormats:
+    case req::ValidationRules:
+    case req::EditStyles: ReadEditStyleTable(request); return;
+    case kSaveEditStyle: SaveEditStyle(request); return;
+    case kDeleteEditStyle: DeleteEditStyle(request); return;
     case kChangeOwnPassword: admin::ChangeOwnPassword(request); return;
     case req::Trace:
     case req::NotRouted: return;

@@ -153,6 +153,11 @@ void ColumnAttributes(tagDBRequest* request);
 void TableWithAttributes(tagDBRequest* request);
 void ReadAttributesRequest(tagDBRequest* request);
 
+// Formats, rules and edit styles (edit_styles.cpp).
+void ReadEditStyleTable(tagDBRequest* request);
+void SaveEditStyle(tagDBRequest* request);
+void DeleteEditStyle(tagDBRequest* request);
+
 // The table definition writer (table_definition.cpp): the codes the entry does not route itself.
 void TableDefinitionRequest(tagDBRequest* request);
 

@@ -2,7 +2,9 @@
 
 #include "kz/clientlib/client_functions.h"
 #include "kz/database/connection.h"
+#include "kz/database/edit_styles.h"
 #include "kz/database/layer.h"
+#include "kz/shared/hash_table.h"
 #include "kz/shared/host_mode.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
@@ -550,7 +552,7 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
     name->label = shr_StrDup(m_request->heap, L"O'Brien");
     name->width = 120;
     table.comment = const_cast<wchar_t*>(L"Who's who");
-    CopyText(table.dataFont.lfFaceName, L"Tahoma");
+    CopyText(table.dataFont.lfFaceName, L"Arial");
     table.dataFont.lfWeight = 700;
 
     ItemList* written = shr_ListCreate(m_request->heap, 0);
@@ -558,7 +560,9 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
     m_request->data = reinterpret_cast<intptr_t>(written);
     m_request->mode = 0;
     ASSERT_EQ(Run(req::WriteAttributes), 0) << m_request->messageText;
-    // Written twice: the second time the rows are updated, not doubled.
+    // A new row takes the product's face name; written again, the rows are updated with the record's, not doubled.
+    EXPECT_EQ(Query(L"select rtrim(kzd_ffce), rtrim(kzh_ffce) from dbo.kzcattbl where kzt_tnam = 'labelled'"),
+              (std::vector<Row>{{L"Tahoma", L"Tahoma"}}));
     ASSERT_EQ(Run(req::WriteAttributes), 0) << m_request->messageText;
     EXPECT_EQ(Query(L"select count(*) from dbo.kzcatcol where kzc_tnam = 'labelled'"), (std::vector<Row>{{L"2"}}));
 
@@ -574,7 +578,7 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
     EXPECT_STREQ(read->label, L"O'Brien");
     EXPECT_EQ(read->width, 120);
     EXPECT_STREQ(again.comment, L"Who's who");
-    EXPECT_STREQ(again.dataFont.lfFaceName, L"Tahoma");
+    EXPECT_STREQ(again.dataFont.lfFaceName, L"Arial");
     EXPECT_EQ(again.dataFont.lfWeight, 700);
 
     m_request->data = reinterpret_cast<intptr_t>(written);
@@ -900,6 +904,78 @@ TEST_F(Driver, ServerTimeTextResultsAndPlans)
     const std::wstring plan = reinterpret_cast<const wchar_t*>(m_request->result);
     EXPECT_EQ(plan.rfind(L"COMMAND: select * from pg_class where relname = 'x'\r\n\r\n", 0), 0u) << plan;
     EXPECT_NE(plan.find(L"Scan"), std::wstring::npos) << plan;
+}
+
+} // namespace
+} // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRead)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    Exec(L"delete from dbo.kzcatedt where kze_name = 'kz_o''style'");
+    Exec(L"delete from dbo.kzcatfmt where kzf_name = 'kz_blank'");
+    for (int sequence = 1; sequence <= 3; ++sequence)
+        ASSERT_EQ(Exec(Format(L"insert into dbo.kzcatedt values ('kz_o''style', 'line %d', 90, 5, %d, 32, 'w')",
+                              sequence, sequence)),
+                  0)
+            << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into dbo.kzcatfmt values ('kz_blank', ' [general]', 81, 0)"), 0);
+
+    ASSERT_EQ(Run(req::DisplayFormats), 0) << m_request->messageText;
+    auto* formats = reinterpret_cast<HashTable*>(m_request->result);
+    const auto* blank = static_cast<tagDBEditStyleLine*>(shr_HashFind(formats, L"kz_blank"));
+    ASSERT_NE(blank, nullptr);
+    EXPECT_STREQ(blank->text, L"");
+    EXPECT_EQ(blank->type, 81);
+    shr_HashDestroy(formats);
+    ASSERT_EQ(Run(req::ValidationRules), 0) << m_request->messageText;
+    shr_HashDestroy(reinterpret_cast<HashTable*>(m_request->result));
+
+    ASSERT_EQ(Run(req::EditStyles), 0) << m_request->messageText;
+    auto* stored = reinterpret_cast<HashTable*>(m_request->result);
+    std::vector<std::wstring> read;
+    for (auto* line = static_cast<tagDBEditStyleLine*>(shr_HashFind(stored, L"kz_o'style")); line;
+         line = static_cast<tagDBEditStyleLine*>(shr_HashFindNext(stored, L"kz_o'style")))
+        read.push_back(Format(L"%s %d %d %s", line->text, line->sequence, line->counter, line->work));
+    EXPECT_EQ(read, (std::vector<std::wstring>{L"line 1 1 5 w", L"line 2 2 5 w", L"line 3 3 5 w"}));
+
+    // Two lines saved over three rows: two updated, their counters grown; the third goes.
+    tagDBEditStyleLine lines[2] = {};
+    std::wstring name = L"kz_o'style", first = L"new 1", second = L"new 2", work = L"w";
+    for (int i = 0; i < 2; ++i) {
+        lines[i].name = name.data();
+        lines[i].text = i == 0 ? first.data() : second.data();
+        lines[i].type = 90;
+        lines[i].sequence = static_cast<int16_t>(i + 1);
+        lines[i].work = work.data();
+    }
+    ItemList* list = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(list, &lines[0]);
+    shr_ListAppend(list, &lines[1]);
+    m_request->data = reinterpret_cast<intptr_t>(list);
+    m_request->editStyles = stored;
+    ASSERT_EQ(Run(217), 0) << m_request->messageText;
+    EXPECT_EQ(lines[0].counter, 6);
+    EXPECT_EQ(Query(L"select kze_edit, kze_cntr from dbo.kzcatedt where kze_name = 'kz_o''style' order by kze_seqn"),
+              (std::vector<Row>{{L"new 1", L"6"}, {L"new 2", L"6"}}));
+
+    // Saved again over the rows as first read, the stale counters change nothing and say so.
+    lines[0].counter = lines[1].counter = 0;
+    EXPECT_NE(Run(217), 0);
+    EXPECT_EQ(Query(L"select kze_edit from dbo.kzcatedt where kze_name = 'kz_o''style' order by kze_seqn"),
+              (std::vector<Row>{{L"new 1"}, {L"new 2"}}));
+
+    shr_DbSetText(m_request, &m_request->statementText, L"kz_o'style");
+    ASSERT_EQ(Run(218), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcatedt where kze_name = 'kz_o''style'"), (std::vector<Row>{{L"0"}}));
+    m_request->editStyles = nullptr;
+    shr_ListDestroy(list);
+    shr_HashDestroy(stored);
+    Exec(L"delete from dbo.kzcatfmt where kzf_name = 'kz_blank'");
 }
 
 } // namespace
