@@ -201,7 +201,13 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
             wchar_t text[300] = {};
             rve_GetItemString(view, row, 2, text, 300);
             if (std::wstring(TrimBlanks(text)) == name) {
-                ClickAt(view.ToScreen({40, (row - 1) * 18 + 9}));
+                // Scrolled into view as with the scroll bar's arrow: the server's database may hold more tables
+                // than the list shows at once.
+                view.Send(WM_VSCROLL, SB_TOP);
+                for (int line = 1; line < row; ++line)
+                    view.Send(WM_VSCROLL, SB_LINEDOWN);
+                const int top = GetScrollPos(view, SB_VERT);
+                ClickAt(view.ToScreen({40, (row - 1 - top) * 18 + 9}));
                 return true;
             }
         }
