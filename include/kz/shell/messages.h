@@ -50,6 +50,14 @@ constexpr UINT FrameResized = 1071;
 constexpr UINT PasteCall = 1075;   // the clipboard holds a call for the script editor
 constexpr UINT PainterHelp = 1098; // nonzero: the painter has shown its help itself
 
+// To a sheet that another environment's document window holds (the SQL painter answers them; others leave them).
+constexpr UINT HostIsModified = 1104;  // answers the painter's modified flag
+constexpr UINT HostSetModified = 1105; // wParam: the new flag
+constexpr UINT HostGetDocument = 1106; // lParam: wchar_t**, the type on entry, a text on the session heap on return
+constexpr UINT HostMayClose = 1107;    // wParam: save, lParam: prompt; nonzero lets the host go on
+constexpr UINT HostGetContext = 1109;  // lParam: tagThis**; the sheet's block
+constexpr UINT HostCheckSave = 1120;   // nonzero when the changes are saved or may be dropped
+
 // To the window that a key is meant for, with the key's parameters. Nonzero keeps the key from the accelerators.
 constexpr UINT ClaimKey = 1087;
 

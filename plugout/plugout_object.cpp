@@ -1,0 +1,295 @@
+// Connecting to the host, the hooks' idle request, and the sheets that the host's document windows hold.
+
+#include "plugout/plugout_object.h"
+
+#include "kz/shell/context.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/hosted.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/service_ids.h"
+#include "kz/shell/tools.h"
+#include "plugout/objects.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+
+namespace kz::plugout {
+namespace {
+
+// Where the SQL painter fires its request for the host's dialog.
+constexpr GUID kSelectionService = MakeGuid("{3C96DA2C-2F97-4B9D-8DCA-71EFDC53DEB5}");
+// What a wizard finds of the server while it runs.
+constexpr GUID kWizardCaller = MakeGuid("{9DBD3AA2-312D-41A2-97E9-397409AC88A5}");
+constexpr EventCode kShowSqlDialog = 0x70000100;
+constexpr wchar_t kSyntaxSheet[] = L"k60_rvsyntax_sheet";
+constexpr wchar_t kDatabaseUrl[] = L"database://";
+
+HWND WindowOf(int handle)
+{
+    // Handles are 32 bits wide in every build; sign extension gives the system's handle back.
+    return reinterpret_cast<HWND>(static_cast<INT_PTR>(handle));
+}
+
+void Register(tagThis* context, REFGUID id, IUnknown* service)
+{
+    // A host property that gives nothing registers nothing.
+    if (service)
+        context->services->Register(id, service);
+}
+
+template <typename Interface>
+ComPtr<Interface> HostProperty(IKZVSX_ShellCallBack* callback,
+                               HRESULT (STDMETHODCALLTYPE IKZVSX_ShellCallBack::*property)(Interface**))
+{
+    ComPtr<Interface> value;
+    if (callback)
+        (callback->*property)(value.GetAddressOf());
+    return value;
+}
+
+ComPtr<IKZVSX_SheetWindow> NewSheetObject(tagThis* context, HWND sheet)
+{
+    ComPtr<IKZVSX_SheetWindow> object;
+    if (FAILED(CreateSheetWindow(IID_IKZVSX_SheetWindow, reinterpret_cast<void**>(object.GetAddressOf()))))
+        return nullptr;
+    object->Init(context, sheet);
+    return object;
+}
+
+} // namespace
+
+HRESULT CreatePlugOut(REFIID id, void** object)
+{
+    auto* plugOut = new PlugOut;
+    const HRESULT result = plugOut->QueryInterface(id, object);
+    plugOut->Release();
+    return result;
+}
+
+PlugOut::~PlugOut()
+{
+    if (m_connected)
+        TearDown();
+}
+
+void* PlugOut::OtherInterface(REFIID id)
+{
+    if (id == IID_ISupportErrorInfo)
+        return static_cast<ISupportErrorInfo*>(this);
+    if (id == IID_IKZ_Subscriber)
+        return static_cast<IKZ_Subscriber*>(this);
+    if (id == IID_IKZ_IdleRequest)
+        return static_cast<IKZ_IdleRequest*>(this);
+    return nullptr;
+}
+
+HRESULT PlugOut::Connect(IKZVSX_ShellCallBack* callback, int topWindow)
+{
+    if (m_connected)
+        return S_OK;
+    m_connected = true;
+    m_callback = callback;
+    LONG reporting = 0;
+    if (callback)
+        callback->get_IsNexmire(&reporting);
+
+    m_context = KZVSX_Start(WindowOf(topWindow), reporting != 0);
+    ComPtr<ISelectionService> selection;
+    if (!m_context || FAILED(dev_CreateSelectionService(selection.GetAddressOf())) || !selection) {
+        // A failed start is undone, so that the next Connect starts afresh.
+        TearDown();
+        return E_FAIL;
+    }
+    m_frame = m_context->hwndFrame;
+    m_context->services->Register(kSelectionService, selection.Get());
+    selection->Subscribe(this);
+    RegisterServices(callback);
+
+    const auto idle = FindService<IKZ_IdleService>(m_context->services);
+    if (idle)
+        idle->Subscribe(this);
+    InstallHooks(idle.Get());
+    return S_OK;
+}
+
+void PlugOut::RegisterServices(IKZVSX_ShellCallBack* callback)
+{
+    Register(m_context, IID_IKZVSX_PlugOut, static_cast<IKZVSX_PlugOut*>(this));
+    Register(m_context, IID_IKZVSX_ShellCallBack, callback);
+    Register(m_context, IID_IKZVSX_LibraryManager,
+             HostProperty<IKZVSX_LibraryManager>(callback, &IKZVSX_ShellCallBack::get_LibraryManager).Get());
+    Register(m_context, IID_IKZVSX_RavelinManager,
+             HostProperty<IKZVSX_RavelinManager>(callback, &IKZVSX_ShellCallBack::get_RavelinManager).Get());
+
+    ComPtr<IKZVSX_Dialogs> dialogs;
+    if (SUCCEEDED(CreateDialogs(IID_IKZVSX_Dialogs, reinterpret_cast<void**>(dialogs.GetAddressOf())))) {
+        BindDialogs(dialogs.Get(), m_context);
+        Register(m_context, IID_IKZVSX_Dialogs, dialogs.Get());
+    }
+    ComPtr<IKZVSX_DBAccess> access;
+    if (SUCCEEDED(CreateDBAccess(IID_IKZVSX_DBAccess, reinterpret_cast<void**>(access.GetAddressOf()))))
+        Register(m_context, IID_IKZVSX_DBAccess, access.Get());
+}
+
+HRESULT PlugOut::Disconnect()
+{
+    // The context's table holds this object; it must outlive its own revocation.
+    const ComPtr<IKZVSX_PlugOut> keepAlive(this);
+    TearDown();
+    return S_OK;
+}
+
+void PlugOut::TearDown()
+{
+    RemoveHooks();
+    if (tagThis* context = std::exchange(m_context, nullptr)) {
+        if (const auto idle = FindService<IKZ_IdleService>(context->services))
+            idle->Unsubscribe(this);
+        if (const auto selection = FindService<ISelectionService>(context->services, kSelectionService))
+            selection->Unsubscribe(this);
+        ReleaseSecondaries(true);
+        if (IsWindow(m_frame))
+            DestroyWindow(m_frame);
+        KZVSX_Stop(context);
+    }
+    m_frame = nullptr;
+    m_callback = nullptr;
+    m_connected = false;
+}
+
+void PlugOut::ReleaseSecondaries(bool all)
+{
+    std::erase_if(m_secondaries, [all](const std::pair<tagThis*, HWND>& each) {
+        auto [context, sheet] = each;
+        if (!all && IsWindow(sheet))
+            return false;
+        if (IsWindow(sheet))
+            DestroyWindow(sheet);
+        // The session and the connection are the main block's, lent for the sheet's life.
+        context->session = nullptr;
+        context->windowHost = nullptr;
+        context->transaction = nullptr;
+        context->appRecord = nullptr;
+        KZ_FreeSecondaryKZThis(context);
+        return true;
+    });
+}
+
+HRESULT PlugOut::OpenWindow(int parentWindow, BSTR url, IKZVSX_SheetWindow** window)
+{
+    if (!window)
+        return E_POINTER;
+    *window = nullptr;
+    if (!m_context)
+        return E_UNEXPECTED;
+    if (!url)
+        return E_INVALIDARG;
+    ReleaseSecondaries(false);
+    const HWND parent = WindowOf(parentWindow);
+    if (!wcsstr(url, kDatabaseUrl))
+        return OpenInSecondary(parent, url, window);
+
+    m_context->hwndFrame = parent;
+    HWND sheet = nullptr;
+    HRESULT result = KZ_OpenWindow(m_context, url, &sheet);
+    if (SUCCEEDED(result)) {
+        auto object = NewSheetObject(m_context, sheet);
+        result = object ? S_OK : E_OUTOFMEMORY;
+        *window = object.Detach();
+    }
+    m_context->hwndFrame = m_frame;
+    return result;
+}
+
+HRESULT PlugOut::OpenInSecondary(HWND parent, BSTR url, IKZVSX_SheetWindow** window)
+{
+    tagThis* secondary = KZ_CreateSecondaryKZThis(m_context);
+    secondary->transaction = m_context->transaction;
+    secondary->session = m_context->session;
+    secondary->windowHost = m_context->windowHost;
+    secondary->appRecord = m_context->appRecord;
+    secondary->services->Register(service::RootContext, secondary);
+    secondary->hwndFrame = parent;
+
+    HWND sheet = nullptr;
+    HRESULT result = KZ_OpenWindow(secondary, url, &sheet);
+    m_secondaries.emplace_back(secondary, sheet);
+    if (SUCCEEDED(result)) {
+        auto object = NewSheetObject(secondary, sheet);
+        result = object ? S_OK : E_OUTOFMEMORY;
+        *window = object.Detach();
+        secondary->hwndFrame = sheet;
+        secondary->hwndActiveSheet = sheet;
+    }
+    ReleaseSecondaries(false);
+    return result;
+}
+
+HRESULT PlugOut::RunWizard(int parentWindow, BSTR name, int* rc)
+{
+    if (!m_context)
+        return E_UNEXPECTED;
+    const auto automation = FindService<IKZ_DevApp>(m_context->services);
+    if (!automation)
+        return S_OK;
+    // The wizard's windows belong to the host's window while it runs; afterwards the hidden frame is the frame again,
+    // so that nothing later is made inside a window that the host may have closed.
+    m_context->hwndFrame = WindowOf(parentWindow);
+    const KZStringPtr wizard(TextOf(name).c_str());
+    HRESULT result = S_OK;
+    if (EqualsNoCase(TextOf(name), kSyntaxSheet)) {
+        int ignored = 0;
+        result = automation->CreateChildWindow(wizard, WindowOf(parentWindow), &ignored);
+        if (rc)
+            *rc = 0;
+    } else {
+        m_context->services->Register(kWizardCaller, static_cast<IKZVSX_PlugOut*>(this));
+        int answer = 0;
+        result = automation->DoDialog(wizard, &answer);
+        m_context->services->Revoke(kWizardCaller);
+        if (rc)
+            *rc = answer;
+    }
+    if (m_context)
+        m_context->hwndFrame = m_frame;
+    return result;
+}
+
+HRESULT PlugOut::Exec(ULONG command)
+{
+    if (!m_frame)
+        return E_UNEXPECTED;
+    SendMessageW(m_frame, WM_COMMAND, command, 0);
+    return S_OK;
+}
+
+HRESULT PlugOut::Notify(EventCode code, void* data, LONG*)
+{
+    if (code != kShowSqlDialog || !m_context)
+        return S_OK;
+    const HWND sheet = static_cast<HWND>(data);
+    tagThis* sheetContext = nullptr;
+    SendMessageW(sheet, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&sheetContext));
+    if (!sheetContext)
+        sheetContext = m_context;
+    // The sheet's own block lends its window fields to the dialog, and gets them back.
+    const HWND frame = std::exchange(sheetContext->hwndFrame, sheet);
+    const HWND active = std::exchange(sheetContext->hwndActiveSheet, sheet);
+    if (const auto object = NewSheetObject(sheetContext, sheet)) {
+        object->InitMenu();
+        if (m_callback)
+            m_callback->InvokeSQLDlg(object.Get(), static_cast<int>(reinterpret_cast<INT_PTR>(sheet)));
+    }
+    sheetContext->hwndFrame = frame;
+    sheetContext->hwndActiveSheet = active;
+    return S_OK;
+}
+
+HRESULT PlugOut::OnIdle(UINT)
+{
+    if (TakeRefreshRequest() && m_callback)
+        m_callback->RefreshCommands();
+    return S_OK;
+}
+
+} // namespace kz::plugout

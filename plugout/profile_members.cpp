@@ -1,0 +1,192 @@
+// The members that serve the connected host profiles, connections, entry URLs and library data.
+
+#include "kz/database/signon.h"
+#include "kz/devservices/application.h"
+#include "kz/devservices/data_sources.h"
+#include "kz/shared/collections.h"
+#include "kz/shared/keys.h"
+#include "kz/shared/library_file.h"
+#include "kz/shell/context.h"
+#include "kz/shell/frame.h"
+#include "plugout/objects.h"
+#include "plugout/plugout_object.h"
+#include "plugout/profile_store.h"
+#include "plugout/ravelin_syntax.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+
+#include <map>
+
+namespace kz::plugout {
+namespace {
+
+constexpr wchar_t kConnectionCaption[] = L"Korvane .NET";
+
+// A connection handed to the host as a 32-bit number: pointers do not fit in every build, so the host gets a token.
+int ConnectionToken(void* connection)
+{
+    static std::map<int, void*> s_tokens;
+    if (!connection)
+        return 0;
+    for (const auto& [token, each] : s_tokens) {
+        if (each == connection)
+            return token;
+    }
+    const int token = static_cast<int>(s_tokens.size()) + 1;
+    s_tokens.emplace(token, connection);
+    return token;
+}
+
+template <typename Interface>
+HRESULT HandOutService(tagThis* context, REFGUID id, Interface** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (!context)
+        return E_UNEXPECTED;
+    ComPtr<Interface> service;
+    const HRESULT result = QueryService(context->services, id, service);
+    *out = service.Detach();
+    return result;
+}
+
+} // namespace
+
+HRESULT PlugOut::GetDBProfile(IKZVSX_DBProfile** profile)
+{
+    if (!profile)
+        return E_POINTER;
+    *profile = nullptr;
+    KZ_RETURN_IF_FAILED(CreateDBProfile(IID_IKZVSX_DBProfile, reinterpret_cast<void**>(profile)));
+    // The object is handed out also when loading fails: its error information says why.
+    return LoadDefaultProfile(*profile, m_context);
+}
+
+HRESULT PlugOut::GetDBProfileByName(BSTR profileName, IKZVSX_DBProfile** profile)
+{
+    if (!profile)
+        return E_POINTER;
+    *profile = nullptr;
+    KZ_RETURN_IF_FAILED(CreateDBProfile(IID_IKZVSX_DBProfile, reinterpret_cast<void**>(profile)));
+    return LoadNamedProfile(*profile, profileName);
+}
+
+HRESULT PlugOut::GetDBProfiles(BSTR* profiles)
+{
+    if (!profiles)
+        return E_POINTER;
+    *profiles = nullptr;
+    if (!m_context)
+        return E_UNEXPECTED;
+    std::wstring joined;
+    for (const std::wstring& name : ProfileNames())
+        joined += (joined.empty() ? L"" : L";") + name;
+    *profiles = joined.empty() ? nullptr : NewBstr(joined);
+    return S_OK;
+}
+
+HRESULT PlugOut::GetDBConnection(int* connection)
+{
+    if (!connection)
+        return E_INVALIDARG;
+    *connection = 0;
+    if (!m_context)
+        return E_UNEXPECTED;
+    *connection = ConnectionToken(db::dts_Signon(m_context, kConnectionCaption, m_context->hwndFrame, 0));
+    return S_OK;
+}
+
+HRESULT PlugOut::CreateDBConnection(BSTR profileName)
+{
+    if (!profileName)
+        return E_INVALIDARG;
+    if (!m_context)
+        return E_UNEXPECTED;
+    const auto sources = FindService<IKZ_DataSourceService>(m_context->services);
+    intptr_t result = 0;
+    db::dts_OpenEntry(m_context, sources.Get(), m_context->sheetBlock->title, m_context->hwndFrame, profileName,
+                      &result, 0, 0, 1);
+    return S_OK;
+}
+
+HRESULT PlugOut::GetDialogs(IKZVSX_Dialogs** dialogs)
+{
+    return HandOutService(m_context, IID_IKZVSX_Dialogs, dialogs);
+}
+
+HRESULT PlugOut::GetDBAccess(IKZVSX_DBAccess** access)
+{
+    return HandOutService(m_context, IID_IKZVSX_DBAccess, access);
+}
+
+HRESULT PlugOut::CreateURL(SAFEARRAY* names, SAFEARRAY* values, BSTR* url)
+{
+    if (!url)
+        return E_POINTER;
+    *url = nullptr;
+    ComPtr<IKZ_Collection> keys;
+    if (FAILED(shr_PropBagCreate(keys.GetAddressOf())) || !keys)
+        return E_FAIL;
+    const std::vector<std::wstring> keyTexts = StringsOf(names);
+    const std::vector<std::wstring> valueTexts = StringsOf(values);
+    // Parallel arrays; a name without a value is left out rather than read past the values' end.
+    for (size_t index = 0; index < keyTexts.size() && index < valueTexts.size(); ++index) {
+        const KZStringPtr key(keyTexts[index].c_str());
+        keys->Remove(key, nullptr);
+        keys->Add(key, KZStringPtr(valueTexts[index].c_str()));
+    }
+    KZStringPtr text;
+    if (FAILED(shr_UrlFormat(keys.Get(), text.Out())) || !text)
+        return E_FAIL;
+    *url = NewBstr(std::wstring(TextOf(text.Get())));
+    return S_OK;
+}
+
+HRESULT PlugOut::GetRVProperties(BSTR objectType, SAFEARRAY** properties)
+{
+    if (!properties)
+        return E_POINTER;
+    *properties = NewStringArray(RavelinProperties(TextOf(objectType)));
+    return *properties ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT PlugOut::UpdateLibList(BSTR libraries)
+{
+    if (!m_context)
+        return E_UNEXPECTED;
+    dev_LibListSet(m_context, nullptr, nullptr, TextOf(libraries).c_str(), FALSE);
+    return S_OK;
+}
+
+HRESULT PlugOut::GetRegistryKey(BSTR* key)
+{
+    if (!key)
+        return E_POINTER;
+    *key = SysAllocString(kProductKey);
+    return S_OK;
+}
+
+HRESULT PlugOut::GetKZLObjectSource(BSTR library, BSTR entry, BSTR* source)
+{
+    if (!source)
+        return E_POINTER;
+    if (!library || !entry)
+        return S_OK;
+    LibraryFile* file = shr_LibOpen(library, LibMode::Read);
+    if (!file)
+        return S_OK;
+    LibEntryInfo info{};
+    if (shr_LibEntryGetInfo(file, entry, &info) == LibStatus::Ok) {
+        std::wstring text(info.size / sizeof(wchar_t), L'\0');
+        if (shr_LibEntryRead(file, entry, text.data(), text.size() * sizeof(wchar_t)) == LibStatus::Ok) {
+            SysFreeString(*source);
+            *source = NewBstr(text);
+        }
+    }
+    shr_LibAbandon(file);
+    return S_OK;
+}
+
+} // namespace kz::plugout

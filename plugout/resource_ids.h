@@ -1,0 +1,20 @@
+#pragma once
+
+// The plug-out server's resources: its type library and its string table.
+
+#define KZVSX_TYPELIB 1
+
+#ifndef RC_INVOKED
+namespace kz::plugout::text {
+constexpr unsigned ServerName = 100;
+constexpr unsigned NoProfiles = 101;
+constexpr unsigned NoDefaultProfile = 102;
+constexpr unsigned CannotConnect = 103;
+constexpr unsigned RavelinWizard = 104;
+constexpr unsigned ChooseEntry = 105;
+constexpr unsigned ChooseEntryLibrary = 106;
+constexpr unsigned ChooseEntryName = 107;
+constexpr unsigned NoEntries = 108;
+constexpr unsigned SyntaxTitle = 109;
+} // namespace kz::plugout::text
+#endif

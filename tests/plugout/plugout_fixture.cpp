@@ -1,0 +1,75 @@
+#include "tests/plugout/plugout_fixture.h"
+
+#include "support/path.h"
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kHostClass[] = L"KorvaneTestHostFrame";
+
+} // namespace
+
+std::wstring ServerPath()
+{
+    return JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\KZVSX_PlugOut170.dll");
+}
+
+HMODULE LoadedServer()
+{
+    return GetModuleHandleW(L"KZVSX_PlugOut170.dll");
+}
+
+void Pump()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void PlugOutHost::SetUpTestSuite()
+{
+    OleInitialize(nullptr);
+    const WNDCLASSW host{.lpfnWndProc = DefWindowProcW,
+                         .hInstance = GetModuleHandleW(nullptr),
+                         .hbrBackground = GetSysColorBrush(COLOR_WINDOW),
+                         .lpszClassName = kHostClass};
+    RegisterClassW(&host);
+    ASSERT_EQ(embedding::RegisterServer(ServerPath().c_str(), true), S_OK);
+}
+
+void PlugOutHost::TearDownTestSuite()
+{
+    embedding::RegisterServer(ServerPath().c_str(), false);
+}
+
+void PlugOutHost::SetUp()
+{
+    m_top = CreateWindowW(kHostClass, L"Host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, 800, 600,
+                          nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    m_document = CreateWindowW(kHostClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 780, 560, m_top, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    ASSERT_EQ(embedding::CreateRegistered(L"KZVSX_Plugout.KZVSX_PlugOut", IID_IKZVSX_PlugOut,
+                                          reinterpret_cast<void**>(m_server.GetAddressOf())),
+              S_OK);
+    m_shell.Attach(new HostShell);
+    m_window.Attach(new HostWindow);
+}
+
+void PlugOutHost::Connect(LONG reporting)
+{
+    m_shell->reporting = reporting;
+    ASSERT_EQ(m_server->Connect(m_shell.Get(), Handle(m_top)), S_OK);
+}
+
+void PlugOutHost::TearDown()
+{
+    if (m_server)
+        m_server->Disconnect();
+    m_server = nullptr;
+    DestroyWindow(m_top);
+    Pump();
+}
+
+} // namespace kz::test

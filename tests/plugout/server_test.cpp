@@ -1,0 +1,128 @@
+// Registration for the user, the server's life, and what a connection registers and undoes.
+
+#include "kz/shell/context.h"
+#include "kz/shell/service_ids.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "tests/plugout/plugout_fixture.h"
+
+namespace kz::test {
+namespace {
+
+const wchar_t* const kWrittenKeys[] = {
+    L"KZVSX_Plugout.KZVSX_PlugOut",
+    L"KZVSX_Plugout.KZVSX_PlugOut.17.0",
+    L"KZVSX_PlugOut.KZVSX_DBAccess.17.0",
+    L"CLSID\\{46AB7576-80DE-46ED-9F87-E6F298BF4E42}\\InprocServer32",
+    L"CLSID\\{95AE4A68-5FF4-4839-AAAF-0FF4494A8E63}",
+    L"AppID\\{4BBB82DE-B6E5-4860-ADA6-AD7EA5F9DB8D}",
+    L"TypeLib\\{4A75DD25-8AC2-4169-AEA6-5F5E4213B01A}\\17.0",
+    L"Interface\\{458D0A9D-038B-430A-B6F2-4D1A5FC09BCA}",
+};
+
+Key UserClass(const std::wstring& name)
+{
+    return Key::Registry(HKEY_CURRENT_USER, L"Software\\Classes\\" + name, KEY_READ);
+}
+
+using CanUnload = HRESULT(STDAPICALLTYPE*)();
+
+HRESULT CanUnloadNow()
+{
+    const auto entry =
+        reinterpret_cast<CanUnload>(reinterpret_cast<void*>(GetProcAddress(LoadedServer(), "DllCanUnloadNow")));
+    return entry ? entry() : E_FAIL;
+}
+
+using Server = PlugOutHost;
+
+TEST_F(Server, RegistersForTheUserAndUnregistersEverythingItWrote)
+{
+    // Registered by the suite; a second registration leaves one set of keys.
+    ASSERT_EQ(embedding::RegisterServer(ServerPath().c_str(), true), S_OK);
+    for (const wchar_t* key : kWrittenKeys)
+        EXPECT_TRUE(UserClass(key)) << key;
+    const Key server = UserClass(L"CLSID\\{46AB7576-80DE-46ED-9F87-E6F298BF4E42}\\InprocServer32");
+    EXPECT_TRUE(IsSamePath(server.Text(L"").value_or(L""), ServerPath()));
+    EXPECT_EQ(server.Text(L"ThreadingModel"), L"Apartment");
+    EXPECT_EQ(UserClass(L"KZVSX_Plugout.KZVSX_PlugOut\\CurVer").Text(L""), L"KZVSX_Plugout.KZVSX_PlugOut.17.0");
+    // The dialogs' class names no application.
+    EXPECT_FALSE(UserClass(L"CLSID\\{95AE4A68-5FF4-4839-AAAF-0FF4494A8E63}").Text(L"AppID"));
+    EXPECT_EQ(UserClass(L"CLSID\\{355055FA-D9AD-490F-BFCE-D9B4AD444B7E}").Text(L"AppID"),
+              L"{4BBB82DE-B6E5-4860-ADA6-AD7EA5F9DB8D}");
+
+    ASSERT_EQ(embedding::RegisterServer(ServerPath().c_str(), false), S_OK);
+    for (const wchar_t* key : kWrittenKeys)
+        EXPECT_FALSE(UserClass(key)) << key;
+    ComPtr<IKZVSX_PlugOut> unregistered;
+    EXPECT_NE(embedding::CreateRegistered(L"KZVSX_Plugout.KZVSX_PlugOut", IID_IKZVSX_PlugOut,
+                                          reinterpret_cast<void**>(unregistered.GetAddressOf())),
+              S_OK);
+    ASSERT_EQ(embedding::RegisterServer(ServerPath().c_str(), true), S_OK);
+}
+
+TEST_F(Server, ConnectsGivesItsKeyAndUnloadsOnceEverythingIsReleased)
+{
+    Connect();
+    BSTR key = nullptr;
+    ASSERT_EQ(m_server->GetRegistryKey(&key), S_OK);
+    EXPECT_EQ(embedding::Text(key), L"Software\\Orlwick\\Korvane\\17.0");
+    SysFreeString(key);
+
+    tagThis* context = KZ_GetKzThis();
+    ASSERT_NE(context, nullptr);
+    EXPECT_TRUE(context->InMode(mode::PlugOut));
+    EXPECT_TRUE(FindService<IKZVSX_ShellCallBack>(context->services));
+    EXPECT_TRUE(FindService<IKZVSX_LibraryManager>(context->services));
+    EXPECT_TRUE(FindService<IKZVSX_RavelinManager>(context->services));
+    EXPECT_TRUE(FindService<IKZVSX_Dialogs>(context->services));
+    EXPECT_TRUE(FindService<IKZVSX_DBAccess>(context->services));
+    // A second Connect keeps the first connection.
+    EXPECT_EQ(m_server->Connect(m_shell.Get(), Handle(m_top)), S_OK);
+    EXPECT_EQ(KZ_GetKzThis(), context);
+
+    ComPtr<IKZVSX_DBAccess> access;
+    ASSERT_EQ(m_server->GetDBAccess(access.GetAddressOf()), S_OK);
+    EXPECT_EQ(CanUnloadNow(), S_FALSE);
+    ASSERT_EQ(m_server->Disconnect(), S_OK);
+    EXPECT_EQ(KZ_GetKzThis(), nullptr);
+    EXPECT_EQ(CanUnloadNow(), S_FALSE) << "the host still holds the catalog object";
+    access = nullptr;
+    m_server = nullptr;
+    EXPECT_EQ(CanUnloadNow(), S_OK);
+}
+
+TEST_F(Server, MembersThatNeedAConnectionSayUnexpectedBeforeIt)
+{
+    ComPtr<IKZVSX_SheetWindow> sheet;
+    BSTR url = SysAllocString(L"window://?action=new");
+    EXPECT_EQ(m_server->OpenWindow(Handle(m_document), url, sheet.GetAddressOf()), E_UNEXPECTED);
+    SysFreeString(url);
+    EXPECT_EQ(m_server->Exec(1), E_UNEXPECTED);
+    int connection = -1;
+    EXPECT_EQ(m_server->GetDBConnection(&connection), E_UNEXPECTED);
+    EXPECT_EQ(connection, 0);
+    EXPECT_EQ(m_server->GetDBConnection(nullptr), E_INVALIDARG);
+}
+
+TEST_F(Server, AutomationClientsReachTheMembersByName)
+{
+    Connect();
+    ComPtr<IDispatch> dispatch;
+    ASSERT_EQ(m_server.As(&dispatch), S_OK);
+    LPOLESTR name = const_cast<LPOLESTR>(L"GetRegistryKey");
+    DISPID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, 13);
+    DISPPARAMS none{};
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(result.vt, VT_BSTR);
+    EXPECT_EQ(embedding::Text(result.bstrVal), L"Software\\Orlwick\\Korvane\\17.0");
+    VariantClear(&result);
+}
+
+} // namespace
+} // namespace kz::test
