@@ -81,6 +81,8 @@ public:
     HRESULT STDMETHODCALLTYPE Unused7() override { return m_ready ? E_NOTIMPL : E_UNEXPECTED; }
 
 private:
+    // Texts are asked for as strings: the menus are drawn by the product, and an owner-drawn item's type data is no
+    // text.
     bool ReadItem(HMENU menu, UINT item, bool byPosition, UINT mask, wchar_t* text)
     {
         m_item = {sizeof m_item};
@@ -94,7 +96,7 @@ private:
     {
         m_text[0] = 0;
         wchar_t itemText[kItemTextLength + 1] = {};
-        if (!ReadItem(menu, command, false, MIIM_TYPE | MIIM_STATE, itemText))
+        if (!ReadItem(menu, command, false, MIIM_STRING | MIIM_FTYPE | MIIM_STATE, itemText))
             return E_INVALIDARG;
         m_ready = true;
         KZ_GetToolTip(context, instance, static_cast<CommandId>(LOWORD(command)), m_text, kToolTipLength);
@@ -120,7 +122,8 @@ private:
         const int count = GetMenuItemCount(menu);
         for (int position = 0; position < count; ++position) {
             wchar_t itemText[kItemTextLength + 1] = {};
-            if (ReadItem(menu, position, true, MIIM_TYPE | MIIM_SUBMENU | MIIM_STATE, itemText) && text == itemText) {
+            if (ReadItem(menu, position, true, MIIM_STRING | MIIM_FTYPE | MIIM_SUBMENU | MIIM_STATE, itemText)
+                && text == itemText) {
                 CopyText(m_text, text);
                 return true;
             }

@@ -2,11 +2,14 @@
 
 #include "plugout/plugout_object.h"
 
+#include "kz/devservices/application.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/hosted.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/target.h"
 #include "kz/shell/tools.h"
 #include "plugout/objects.h"
 #include "support/services.h"
@@ -45,6 +48,12 @@ ComPtr<Interface> HostProperty(IKZVSX_ShellCallBack* callback,
     if (callback)
         (callback->*property)(value.GetAddressOf());
     return value;
+}
+
+// The shell answers a painter's work window; the host holds the sheet around it.
+HWND SheetAround(HWND window)
+{
+    return !KZ_GetSheet(window) && KZ_GetSheet(GetParent(window)) ? GetParent(window) : window;
 }
 
 ComPtr<IKZVSX_SheetWindow> NewSheetObject(tagThis* context, HWND sheet)
@@ -105,11 +114,31 @@ HRESULT PlugOut::Connect(IKZVSX_ShellCallBack* callback, int topWindow)
     selection->Subscribe(this);
     RegisterServices(callback);
 
+    OpenHostApplication();
     const auto idle = FindService<IKZ_IdleService>(m_context->services);
     if (idle)
         idle->Subscribe(this);
     InstallHooks(idle.Get());
     return S_OK;
+}
+
+void PlugOut::OpenHostApplication()
+{
+    const auto libraries = FindService<IKZVSX_LibraryManager>(m_context->services, IID_IKZVSX_LibraryManager);
+    Bstr target;
+    Bstr application;
+    Bstr applicationLibrary;
+    SAFEARRAY* list = nullptr;
+    if (!libraries || FAILED(libraries->GetCurrentTarget(target.Out())) || target.Empty()
+        || FAILED(libraries->GetTargetInfo(target.Get(), application.Out(), applicationLibrary.Out(), &list)))
+        return;
+    std::wstring searchList;
+    for (const std::wstring& library : StringsOf(list))
+        searchList += (searchList.empty() ? L"" : L";") + library;
+    SafeArrayDestroy(list);
+    if (!application.Empty() && !applicationLibrary.Empty())
+        dev_ApplicationOpen(m_context, application.Text().c_str(), applicationLibrary.Text().c_str(),
+                            searchList.empty() ? nullptr : searchList.c_str(), TRUE, Migration::Refuse);
 }
 
 void PlugOut::RegisterServices(IKZVSX_ShellCallBack* callback)
@@ -192,6 +221,7 @@ HRESULT PlugOut::OpenWindow(int parentWindow, BSTR url, IKZVSX_SheetWindow** win
     m_context->hwndFrame = parent;
     HWND sheet = nullptr;
     HRESULT result = KZ_OpenWindow(m_context, url, &sheet);
+    sheet = SheetAround(sheet);
     if (SUCCEEDED(result)) {
         auto object = NewSheetObject(m_context, sheet);
         result = object ? S_OK : E_OUTOFMEMORY;
@@ -213,6 +243,7 @@ HRESULT PlugOut::OpenInSecondary(HWND parent, BSTR url, IKZVSX_SheetWindow** win
 
     HWND sheet = nullptr;
     HRESULT result = KZ_OpenWindow(secondary, url, &sheet);
+    sheet = SheetAround(sheet);
     m_secondaries.emplace_back(secondary, sheet);
     if (SUCCEEDED(result)) {
         auto object = NewSheetObject(secondary, sheet);

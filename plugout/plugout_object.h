@@ -65,6 +65,8 @@ private:
     // What a connection made; also what a failed one leaves to undo.
     void TearDown();
     void RegisterServices(IKZVSX_ShellCallBack* callback);
+    // The application of the host's current target, when the host names one.
+    void OpenHostApplication();
     // Frees the blocks of sheets whose windows are gone; with `all`, ends the others' windows first.
     void ReleaseSecondaries(bool all);
     HRESULT OpenInSecondary(HWND parent, BSTR url, IKZVSX_SheetWindow** window);

@@ -162,19 +162,14 @@ HRESULT HostLibraries::GetTargets(SAFEARRAY** checked, SAFEARRAY** titles, SAFEA
     return S_OK;
 }
 
-HRESULT HostLibraries::GetTargetInfo(BSTR target, BSTR* appName, BSTR* appLib, SAFEARRAY** libraries)
+HRESULT HostLibraries::GetTargetInfo(BSTR, BSTR* appName, BSTR* appLib, SAFEARRAY** libraries)
 {
     calls.push_back(L"GetTargetInfo");
-    std::vector<std::wstring> used;
-    for (const LibraryObject& each : objects) {
-        if (std::ranges::find(used, each.library) == used.end())
-            used.push_back(each.library);
-    }
-    if (used.empty())
+    if (applicationName.empty())
         return E_FAIL;
-    *appName = SysAllocString(Text(target).c_str());
-    *appLib = SysAllocString(used.front().c_str());
-    *libraries = StringArray(used);
+    *appName = SysAllocString(applicationName.c_str());
+    *appLib = SysAllocString(applicationLibrary.c_str());
+    *libraries = StringArray(libraryList.empty() ? std::vector<std::wstring>{applicationLibrary} : libraryList);
     return S_OK;
 }
 

@@ -53,6 +53,9 @@ public:
     std::wstring workspace;
     std::vector<std::wstring> targetTitles, targetPaths;
     std::wstring currentTarget;
+    // The current target's application and its library search list.
+    std::wstring applicationName, applicationLibrary;
+    std::vector<std::wstring> libraryList;
     std::vector<LibraryObject> objects;
     std::vector<std::wstring> createdObjects; // "library/name/type" of each CreateObject
     std::vector<std::wstring> createdTargets; // the type and application library of each CreateTarget

@@ -88,8 +88,8 @@ UINT RuntimeOptions(const tagThis& context)
 // Without a workspace the user is asked for an application instead.
 HRESULT AskForApplication(tagThis& context, HRESULT failure)
 {
-    // A host without a frame asks for nothing.
-    if (!context.hwndFrame)
+    // A host names the application itself, or has no frame to ask with.
+    if (!context.hwndFrame || context.InMode(mode::Hosted))
         return failure;
     if (context.InMode(mode::Designer))
         PostMessageW(context.hwndFrame, WM_COMMAND, cmd::OpenProject, 0);

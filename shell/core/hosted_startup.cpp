@@ -138,7 +138,8 @@ tagThis* KZVSX_Start(HWND host, BOOL reporting)
     CreateWindowExW(0, kFrameClass, L"", WS_CHILD, 0, 0, 0, 0, host, nullptr, context->resInstance, context);
     context->modeFlags |= mode::DatabasePainter;
     RegisterAutomation(context);
-    StartHostedSession(context, false);
+    // With the compiler, so that the painters can open the application of the host's target once it is named.
+    StartHostedSession(context, true);
     RegisterTargetKeys(context, L"Workshop");
     if (reporting && SettingInt(L"AutoConnect", 0))
         context->transaction = KZ_Signon(context);

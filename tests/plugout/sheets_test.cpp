@@ -1,8 +1,10 @@
 // Painters opened as sheets of the host's document windows, their commands, and the hooks on the host's thread.
 
 #include "kz/shell/context.h"
+#include "kz/shell/sheets.h"
 #include "plugout/plugout_object.h"
 #include "support/services.h"
+#include "tests/harness/sample_workspace.h"
 #include "tests/plugout/plugout_fixture.h"
 
 namespace kz::test {
@@ -10,6 +12,15 @@ namespace {
 
 class Sheets : public PlugOutHost {
 protected:
+    // The host's current target is the sample application.
+    void SetUp() override
+    {
+        PlugOutHost::SetUp();
+        m_shell->libraries->currentTarget = m_folder.Path(L"sample.kzt");
+        m_shell->libraries->applicationName = L"sample";
+        m_shell->libraries->applicationLibrary = m_sample.LibraryPath();
+    }
+
     ComPtr<IKZVSX_SheetWindow> Open(const wchar_t* url)
     {
         ComPtr<IKZVSX_SheetWindow> sheet;
@@ -17,6 +28,20 @@ protected:
         m_opened = m_server->OpenWindow(Handle(m_document), text, sheet.GetAddressOf());
         SysFreeString(text);
         return sheet;
+    }
+    static RECT WindowRect(HWND window)
+    {
+        RECT area{};
+        GetWindowRect(window, &area);
+        return area;
+    }
+    static void PumpFor(DWORD milliseconds)
+    {
+        const DWORD end = GetTickCount() + milliseconds;
+        while (GetTickCount() < end) {
+            Pump();
+            Sleep(20);
+        }
     }
     static HWND WindowOf(IKZVSX_SheetWindow* sheet)
     {
@@ -26,6 +51,8 @@ protected:
     }
 
     HRESULT m_opened = E_FAIL;
+    ScratchFolder m_folder;
+    SampleWorkspace m_sample{m_folder};
 };
 
 TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
@@ -38,31 +65,74 @@ TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
     ASSERT_TRUE(IsWindow(window));
     ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
     EXPECT_EQ(GetParent(window), m_document);
-    ASSERT_EQ(sheet->Size(500, 300), S_OK);
-    RECT area{};
-    GetWindowRect(window, &area);
-    EXPECT_EQ(area.right - area.left, 500);
-    EXPECT_EQ(sheet->Size(0, 0), S_OK);
-    GetWindowRect(window, &area);
-    EXPECT_EQ(area.right - area.left, 500) << "a size of nothing changes nothing";
-
     ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
-    tagThis* context = KZ_GetKzThis();
-    BSTR title = nullptr;
-    EXPECT_EQ(sheet->get_Title(&title), S_OK);
-    EXPECT_NE(embedding::Text(title), L"");
-    SysFreeString(title);
+    ASSERT_EQ(sheet->Size(500, 300), S_OK);
+    EXPECT_EQ(sheet->Size(0, 0), S_OK);
+    const RECT area = WindowRect(window);
+    EXPECT_EQ(area.right - area.left, 500) << "a size of nothing changes nothing";
+    ShowWindow(window, SW_SHOW);
+    PumpFor(1000);
+    // The painter is there and painted: its views fill the sheet.
+    ASSERT_TRUE(IsWindow(window)) << "the painter gave up";
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_NE(GetWindow(window, GW_CHILD), nullptr);
 
+    embedding::Bstr title;
+    EXPECT_EQ(sheet->get_Title(title.Out()), S_OK);
+    EXPECT_NE(embedding::Text(title.Get()).find(L"Untitled"), std::wstring::npos);
+
+    // A path of menu texts and an identifier that the menu lacks give no command, and S_OK.
     ComPtr<IKZVSX_Command> missing;
     const embedding::Bstr path(L"no.such.item");
     EXPECT_EQ(sheet->GetCommand(path.Get(), 0, missing.GetAddressOf()), S_OK);
     EXPECT_FALSE(missing);
+    const HMENU menu = KZ_GetSheetMenu(window);
+    ASSERT_NE(menu, nullptr);
+    wchar_t first[100] = {};
+    GetMenuStringW(menu, 0, first, 100, MF_BYPOSITION);
+    ComPtr<IKZVSX_Command> top;
+    const embedding::Bstr topPath(first);
+    ASSERT_EQ(sheet->GetCommand(topPath.Get(), 0, top.GetAddressOf()), S_OK);
+    ASSERT_TRUE(top) << first;
+    LONG enabled = -1;
+    EXPECT_EQ(top->get_Enabled(&enabled), S_OK);
+
     LONG saved = -1;
     EXPECT_EQ(sheet->Save(nullptr, nullptr, &saved), S_OK);
     EXPECT_EQ(saved, 0) << "nothing was saved";
-    (void)context;
+    embedding::Bstr current;
+    EXPECT_EQ(sheet->get_CurrentObject(current.Out()), S_OK);
+    EXPECT_EQ(embedding::Text(current.Get()).find(L'?') != std::wstring::npos, true);
     LONG goOn = 0;
     EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+}
+
+TEST_F(Sheets, OpeningAndClosingSheetsLeavesNoWindows)
+{
+    Connect();
+    const auto count = [] { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); };
+    const auto first = Open(L"window://?action=new");
+    ASSERT_TRUE(first);
+    DestroyWindow(WindowOf(first.Get()));
+    PumpFor(200);
+    const DWORD before = count();
+    for (int round = 0; round < 5; ++round) {
+        const auto sheet = Open(L"window://?action=new");
+        ASSERT_TRUE(sheet);
+        PumpFor(200);
+        DestroyWindow(WindowOf(sheet.Get()));
+        PumpFor(100);
+    }
+    EXPECT_LE(count(), before + 2);
+}
+
+TEST_F(Sheets, AnUnknownUrlOpensNothing)
+{
+    Connect();
+    const auto sheet = Open(L"nothing://here");
+    EXPECT_TRUE(FAILED(m_opened));
+    EXPECT_FALSE(sheet);
 }
 
 } // namespace
