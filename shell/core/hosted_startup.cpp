@@ -81,9 +81,10 @@ void StopCommon(tagThis* context)
 {
     if (!context || context != RootBlock())
         return;
-    FreeOptionalLibraries();
-    EndSessions(*context);
     ReleaseServices(*context);
+    EndSessions(*context);
+    // After the services, some of whose objects are the painter libraries'.
+    FreeOptionalLibraries();
     fn_toolthis* toolbars = std::exchange(context->toolThis, nullptr);
     vm_ToolbarDestroy(toolbars);
     KZ_MicroHelpDestroy();
