@@ -10,6 +10,15 @@ bool PropertyRows::Add(IKZ_PropertyList& list, const wchar_t* name, TextId descr
     return SUCCEEDED(list.AddProperty(name, LoadText(descriptor).c_str(), row.ReleaseAndGetAddressOf()));
 }
 
+bool PropertyRows::AddDescribed(IKZ_PropertyList& list, const wchar_t* name, const wchar_t* descriptor)
+{
+    ComPtr<IKZ_PropertyItem>& row = m_rows[name];
+    if (SUCCEEDED(list.AddProperty(name, descriptor, row.ReleaseAndGetAddressOf())) && row)
+        return true;
+    list.FindProperty(name, row.ReleaseAndGetAddressOf());
+    return row != nullptr;
+}
+
 void PropertyRows::Find(IKZ_PropertyList& list, const std::wstring& name)
 {
     list.FindProperty(name.c_str(), m_rows[name].ReleaseAndGetAddressOf());

@@ -17,6 +17,8 @@ public:
 
     void Clear() { m_rows.clear(); }
     bool Add(IKZ_PropertyList& list, const wchar_t* name, TextId descriptor);
+    // Adds the row, or takes the one of that name that the view shows already.
+    bool AddDescribed(IKZ_PropertyList& list, const wchar_t* name, const wchar_t* descriptor);
     void Find(IKZ_PropertyList& list, const std::wstring& name);
     void Find(IKZ_PropertyList& list, Names names);
 

@@ -14,7 +14,13 @@ public:
     HRESULT ApplyStyle(const ControlSettings& previous) override;
     HRESULT SetDefaultProperties() override;
 
+    // An object inside the control has changed the control's object, which is saved with the painted object.
+    void MarkObjectChanged() { m_objectChanged = true; }
+    bool ObjectChanged() const { return m_objectChanged; }
+
 private:
+    bool m_objectChanged = false;
+
     // The engine's design-time set-up of a new window.
     static void PrepareForDesign(HWND control);
 };

@@ -6,6 +6,7 @@
 #include "kz/ravelin/object.h"
 #include "kz/shared/memory.h"
 #include "platform/ravelin/data/database_rows.h"
+#include "platform/ravelin/data/values.h"
 #include "platform/ravelin/engine_text.h"
 #include "platform/ravelin/object/ravelin_object.h"
 #include "support/library.h"
@@ -127,6 +128,14 @@ wchar_t* rve_ObjectDescribe(const RavelinObject* object, const wchar_t* properti
 int rve_GetStyleKind(const RavelinObject* object)
 {
     return object ? static_cast<int>(object->Style()) : 0;
+}
+
+wchar_t* rve_FormatValue(RavelinType type, const wchar_t* value, const wchar_t* format)
+{
+    const auto cell = ravelin::ToColumnValue(type, value ? value : L"");
+    if (!cell)
+        return nullptr;
+    return ravelin::NewString(ravelin::FormatValue(type, *cell, format ? format : L""));
 }
 
 void rve_FreeString(wchar_t* text)

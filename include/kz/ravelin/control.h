@@ -104,6 +104,12 @@ KZ_API void rve_SetColumnRows(HWND control, int column, int first, int last, int
 KZ_API BOOL rve_SetValue(HWND control, int column, int index, const wchar_t* text);
 KZ_API BOOL rve_ClearValues(HWND control, int column);
 
+// Dialogs in which a painter edits an expression of an object of the control: its validation rule, or a computed
+// field's expression. The buffer holds the text on the way in and out; 0 when the user chose OK, else 1. The
+// check button tells whether the text is an expression of the object's language.
+KZ_API int rve_ValidationDialog(HWND control, HWND owner, const wchar_t* object, wchar_t* buffer, int size, int mode);
+KZ_API int rve_ExpressionDialog(HWND control, HWND owner, const wchar_t* object, wchar_t* buffer, int size, int mode);
+
 // Design time: the control has been placed and set up, and may draw its object.
 KZ_API void rve_ControlReady(HWND control);
 // 0 opaque to 100 clear.

@@ -68,6 +68,10 @@ KZ_API wchar_t* rve_SyntaxFromSelect(Heap* heap, db::tagDBRequest* transaction, 
                                      wchar_t* error, int errorSize);
 KZ_API void rve_FreeSyntax(Heap* heap, wchar_t* source);
 
+// A value as a display format shows it ("#,##0.00", "mm/dd/yyyy", "[general]" ...); null when the value does not
+// suit the type. Freed with rve_FreeString.
+KZ_API wchar_t* rve_FormatValue(RavelinType type, const wchar_t* value, const wchar_t* format);
+
 // Turns the references ":name" of a statement into the transaction's parameter markers for the arguments. Null,
 // with status -2, when the statement names an argument that is not defined; status 0 otherwise.
 KZ_API wchar_t* rve_SqlBindArguments(Heap* heap, const wchar_t* statement, db::tagDBRequest* transaction,

@@ -446,6 +446,18 @@ std::wstring RavelinObject::Describe(std::wstring_view property) const
     }
     const auto [elementPath, attribute] = SplitProperty(path);
     const Element* element = Find(elementPath);
+    // "ravelin.table.column.3.name": an attribute of the third column of the data source.
+    if (element && element->kind == L"table" && StartsWithNoCase(attribute, L"column.")) {
+        const std::wstring_view rest = std::wstring_view(attribute).substr(7);
+        const size_t dot = rest.find(L'.');
+        const auto definitions = element->All(L"column");
+        const int number = ParseInt(rest.substr(0, dot)).value_or(0);
+        if (dot == rest.npos || number < 1 || number > std::ssize(definitions))
+            return L"?";
+        const Element definition{L"column", definitions[number - 1]->value.list};
+        const Attribute* found = definition.Find(rest.substr(dot + 1));
+        return found ? ValueText(found->value) : L"?";
+    }
     if (!element && EqualsNoCase(elementPath, L"ravelin") && attribute.empty())
         return L"?";
     if (!element)

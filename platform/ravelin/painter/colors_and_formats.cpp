@@ -1,12 +1,14 @@
-// The painters' custom colours and the choice of a display format.
+// The painters' custom colours, the choice of a display format and of a Ravelin object.
 
 #include <commdlg.h>
 
+#include "kz/library/dialogs.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shared/dialogs.h"
 #include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "platform/ravelin/painter/painter_resources.h"
+#include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -101,6 +103,26 @@ wchar_t* rvp_SelectDisplayFormat(tagThis*, HWND owner)
         || choice.chosen.empty())
         return nullptr;
     return shr_StrDup(nullptr, choice.chosen.c_str());
+}
+
+// The library manager's own choice of an entry, which lists the libraries of the context's application.
+BOOL rvp_SelectRavelinObject(HWND owner, tagThis* context, wchar_t* buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return FALSE;
+    const HMODULE library = GetModuleHandleW(L"kzlib170.dll");
+    auto* select = library ? FindExport<decltype(lib_SelectEntryDialog)>(library, "lib_SelectEntryDialog") : nullptr;
+    if (!select)
+        return FALSE;
+    EntryChoice choice{};
+    select(context, ObjectKind::Ravelin, owner, &choice);
+    if (choice.status != ChoiceStatus::Chosen || !choice.name[0])
+        return FALSE;
+    std::wstring name = choice.name;
+    if (const size_t dot = name.rfind(L'.'); dot != name.npos)
+        name.erase(dot);
+    CopyText(buffer, static_cast<size_t>(size), name);
+    return TRUE;
 }
 
 } // namespace kz
