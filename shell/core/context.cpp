@@ -1,6 +1,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/application.h"
+#include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/session.h"
@@ -195,8 +196,10 @@ void KZ_SysTerminate(tagThis* context)
         output->CloseLogFile();
     if (context->hwndFrame)
         KZ_RevokeDropTarget(context);
-    if (context->InMode(mode::Ide))
+    if (context->InMode(mode::Ide)) {
         KZ_ReleasePluginServices(context->services);
+        KZ_ReleaseGenericServices(context->services);
+    }
     ReleaseServices(*context);
     EndSessions(*context);
     // After the services, some of whose objects are the painter libraries'.

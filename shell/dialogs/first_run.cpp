@@ -1,5 +1,6 @@
 // Prepares a user's folders, profile and sample data sources, the first time that the user starts the product.
 
+#include "kz/plugins/generic.h"
 #include "kz/shared/paths.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/workspace.h"
@@ -208,6 +209,7 @@ public:
         if (IsDevelopmentEdition()) {
             MatchProfilesToMachine(JoinPath(m_user, kSampleDatabase));
             done += SUCCEEDED(RegisterPluginHost(m_program));
+            done += SUCCEEDED(KZ_RegisterTypeLibraries());
         }
         return done;
     }

@@ -9,12 +9,16 @@
 
 namespace kz {
 
-ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id);
+// Of the registered plug-in type library, or of another one of version 17.2; null when it is not registered.
+ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id, REFGUID library = plugin::LibraryId);
 
 // The dispatch part of such an object: whatever its type information answers.
 class PluginDispatch {
 public:
-    explicit PluginDispatch(REFIID id) : m_typeInfo(LoadPluginTypeInfo(id)) {}
+    explicit PluginDispatch(REFIID id, REFGUID library = plugin::LibraryId)
+        : m_typeInfo(LoadPluginTypeInfo(id, library))
+    {
+    }
 
     HRESULT GetTypeInfoCount(UINT* count) const
     {
@@ -55,7 +59,7 @@ private:
     ComPtr<ITypeInfo> m_typeInfo;
 };
 
-template <typename Interface>
+template <typename Interface, const GUID& Library = plugin::LibraryId>
 class AutomationObject : public ComObject<Interface> {
 public:
     HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
@@ -87,7 +91,7 @@ public:
     }
 
 protected:
-    AutomationObject() : m_dispatch(__uuidof(Interface)) {}
+    AutomationObject() : m_dispatch(__uuidof(Interface), Library) {}
 
 private:
     PluginDispatch m_dispatch;

@@ -103,12 +103,43 @@ private:
 
 } // namespace
 
-ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id)
+namespace {
+
+// The user's registration of a library first, then the machine's: not every system looks below the user's classes.
+ComPtr<ITypeLib> LoadRegisteredLibrary(REFGUID libraryId)
 {
+    wchar_t text[40] = {};
+    StringFromGUID2(libraryId, text, static_cast<int>(std::size(text)));
+    const std::wstring version = std::to_wstring(plugin::kLibraryMajor) + L"." + std::to_wstring(plugin::kLibraryMinor);
+    const Key user = Key::Registry(
+        HKEY_CURRENT_USER, std::wstring(L"Software\\Classes\\TypeLib\\") + text + L"\\" + version + L"\\0", KEY_READ);
     ComPtr<ITypeLib> library;
+    if (const auto path = user.Open(sizeof(void*) == 8 ? L"win64" : L"win32").Text(L""); path && !path->empty())
+        LoadTypeLibEx(path->c_str(), REGKIND_NONE, library.GetAddressOf());
+    if (!library)
+        LoadRegTypeLib(libraryId, plugin::kLibraryMajor, plugin::kLibraryMinor, 0, library.GetAddressOf());
+    return library;
+}
+
+} // namespace
+
+ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id, REFGUID libraryId)
+{
+    // Looked up once for the process: every object of the library asks for its type information.
+    struct Loaded {
+        GUID id;
+        ITypeLib* library;
+    };
+    static std::vector<Loaded> s_loaded;
+    auto found = std::ranges::find_if(s_loaded, [&](const Loaded& loaded) { return loaded.id == libraryId; });
+    if (found == s_loaded.end()) {
+        ComPtr<ITypeLib> library = LoadRegisteredLibrary(libraryId);
+        if (!library)
+            return nullptr;
+        found = s_loaded.insert(s_loaded.end(), {libraryId, library.Detach()});
+    }
     ComPtr<ITypeInfo> info;
-    if (SUCCEEDED(LoadRegTypeLib(plugin::LibraryId, plugin::kLibraryMajor, plugin::kLibraryMinor, 0, &library)))
-        library->GetTypeInfoOfGuid(id, &info);
+    found->library->GetTypeInfoOfGuid(id, &info);
     return info;
 }
 

@@ -1,5 +1,6 @@
 // A registry key as a plug-in's set of properties.
 
+#include "kz/plugins/generic.h"
 #include "kz/shared/keys.h"
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_objects.h"
@@ -22,18 +23,22 @@ KZStringPtr Name(BSTR name)
     return KZStringPtr(BstrView(name));
 }
 
-class PropertySet final : public AutomationObject<IKZPPropertySet> {
+// The plug-ins' and the generic property set are one object under two interfaces of two libraries.
+template <typename Interface, const GUID& Library>
+class PropertySet final : public AutomationObject<Interface, Library> {
 public:
     PropertySet(IKZ_ServiceTable* services, IKZ_Key* key) : m_services(services), m_key(key) {}
 
-    HRESULT KZ_CALL CreateSubSet(BSTR name, IKZPPropertySet** set) override
+    static HRESULT Create(IKZ_ServiceTable* services, IKZ_Key* key, Interface** set)
     {
-        return SubSet(name, set, &IKZ_Key::CreateKey);
+        if (!services || !key || !set)
+            return E_INVALIDARG;
+        *set = new (std::nothrow) PropertySet(services, key);
+        return *set ? S_OK : E_OUTOFMEMORY;
     }
-    HRESULT KZ_CALL OpenSubSet(BSTR name, IKZPPropertySet** set) override
-    {
-        return SubSet(name, set, &IKZ_Key::OpenKey);
-    }
+
+    HRESULT KZ_CALL CreateSubSet(BSTR name, Interface** set) override { return SubSet(name, set, &IKZ_Key::CreateKey); }
+    HRESULT KZ_CALL OpenSubSet(BSTR name, Interface** set) override { return SubSet(name, set, &IKZ_Key::OpenKey); }
     HRESULT KZ_CALL DeleteSubSet(BSTR name) override { return Answered(m_key->DeleteKey(Name(name))); }
     HRESULT KZ_CALL EnumSubSets(long index, BSTR* name) override
     {
@@ -98,7 +103,7 @@ private:
             flush->Flush();
     }
 
-    HRESULT SubSet(BSTR name, IKZPPropertySet** set, HRESULT (KZ_CALL IKZ_Key::*open)(IKZ_String*, REGSAM, IKZ_Key**))
+    HRESULT SubSet(BSTR name, Interface** set, HRESULT (KZ_CALL IKZ_Key::*open)(IKZ_String*, REGSAM, IKZ_Key**))
     {
         if (!set)
             return E_POINTER;
@@ -107,7 +112,7 @@ private:
         const HRESULT result = (m_key.Get()->*open)(Name(name), KEY_ALL_ACCESS, key.GetAddressOf());
         if (FAILED(result) || !key)
             return Answered(FAILED(result) ? result : kMissing);
-        return KZ_CreatePluginPropertySet(m_services.Get(), key.Get(), set);
+        return Create(m_services.Get(), key.Get(), set);
     }
 
     ComPtr<IKZ_ServiceTable> m_services;
@@ -118,10 +123,12 @@ private:
 
 HRESULT KZ_CreatePluginPropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IKZPPropertySet** set)
 {
-    if (!services || !key || !set)
-        return E_INVALIDARG;
-    *set = new (std::nothrow) PropertySet(services, key);
-    return *set ? S_OK : E_OUTOFMEMORY;
+    return PropertySet<IKZPPropertySet, plugin::LibraryId>::Create(services, key, set);
+}
+
+HRESULT KZ_CreatePropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IPropertySet** set)
+{
+    return PropertySet<IPropertySet, generic::LibraryId>::Create(services, key, set);
 }
 
 } // namespace kz

@@ -2,10 +2,12 @@
 // as a third party uses them, and by the test as a plug-in would call them.
 
 #include "kz/database/profile_service.h"
+#include "kz/plugins/generic.h"
 #include "kz/plugins/services.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/frame.h"
 #include "kz/shell/service_ids.h"
 #include "support/collections.h"
 #include "support/file.h"
@@ -46,6 +48,7 @@ HostedIde& TheIde()
         QuietStartProfile();
         Register(BuildFile(L"bin", L"kzphost170.dll"));
         Register(BuildFile(L"examples", L"kzsample_plugin.dll"));
+        EXPECT_EQ(KZ_RegisterTypeLibraries(), S_OK);
         const Key profile = ProductKey().Create(L"DatabaseProfiles\\Korvane\\Plugin Test");
         profile.SetText(L"DBMS", L"ODBC");
         profile.SetText(L"LogPassword", L"kept");
@@ -441,6 +444,99 @@ TEST_F(PluginServices, TheRunMenuOffersAttachingToADotNetProcessOnlyForSuchATarg
         const UINT state = GetMenuState(GetMenu(root->hwndFrame), cmd::AttachToProcess, MF_BYCOMMAND);
         ASSERT_NE(state, static_cast<UINT>(-1)) << "the menu carries the command";
         EXPECT_TRUE(state & MF_GRAYED) << "the sample target is no .NET target";
+    });
+}
+
+// Invokes a member by its name, with the arguments in their written order.
+HRESULT CallByName(IDispatch* object, const wchar_t* name, std::vector<VARIANT> arguments, VARIANT* result)
+{
+    DISPID member = 0;
+    auto* text = const_cast<LPOLESTR>(name);
+    KZ_RETURN_IF_FAILED(object->GetIDsOfNames(IID_NULL, &text, 1, 0, &member));
+    std::reverse(arguments.begin(), arguments.end());
+    DISPPARAMS parameters{arguments.data(), nullptr, static_cast<UINT>(arguments.size()), 0};
+    VariantInit(result);
+    return object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &parameters, result, nullptr, nullptr);
+}
+
+VARIANT Text(BSTR text)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = text;
+    return value;
+}
+
+VARIANT Number(long number)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_I4;
+    value.lVal = number;
+    return value;
+}
+
+TEST_F(PluginServices, LateBoundCallersReachTheServicesByTheirNames)
+{
+    EXPECT_TRUE(Key::Registry(HKEY_CURRENT_USER,
+                              L"Software\\Classes\\TypeLib\\{EDE44767-46BB-4C77-8E25-58084D5FC3CE}\\17.2", KEY_READ))
+        << "registered for the user";
+    ide.Run([&](tagThis* root) {
+        const auto application = Service<IDispatch>(root, plugin::kApplicationService);
+        ASSERT_TRUE(application);
+        UINT count = 0;
+        EXPECT_EQ(application->GetTypeInfoCount(&count), S_OK);
+        EXPECT_EQ(count, 1u);
+        ComPtr<ITypeInfo> info;
+        EXPECT_EQ(application->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+
+        VARIANT title;
+        ASSERT_EQ(CallByName(application.Get(), L"GetTitle", {}, &title), S_OK);
+        ASSERT_EQ(title.vt, VT_BSTR);
+        EXPECT_STREQ(title.bstrVal, root->sheetBlock->title);
+        VariantClear(&title);
+
+        VARIANT settings, set, ignored, number;
+        ASSERT_EQ(CallByName(application.Get(), L"GetSettings", {}, &settings), S_OK);
+        ASSERT_EQ(settings.vt, VT_DISPATCH);
+        const Bstr name(L"LateBound"), count_(L"Count");
+        ASSERT_EQ(CallByName(settings.pdispVal, L"CreateSubSet", {Text(name)}, &set), S_OK);
+        ASSERT_EQ(set.vt, VT_DISPATCH);
+        EXPECT_EQ(CallByName(set.pdispVal, L"SetInteger", {Text(count_), Number(7)}, &ignored), S_OK);
+        ASSERT_EQ(CallByName(set.pdispVal, L"GetInteger", {Text(count_)}, &number), S_OK);
+        EXPECT_EQ(number.vt, VT_I4);
+        EXPECT_EQ(number.lVal, 7);
+        VariantClear(&set);
+        VariantClear(&settings);
+
+        // The generic library describes the generic property set.
+        ComPtr<IPropertySet> generic;
+        ASSERT_EQ(KZ_CreatePropertySet(root->services, ProductKey().Get(), &generic), S_OK);
+        VARIANT text;
+        const Bstr plugins(L"kzplugins");
+        EXPECT_EQ(CallByName(generic.Get(), L"OpenSubSet", {Text(plugins)}, &text), S_OK);
+        EXPECT_EQ(text.vt, VT_DISPATCH);
+        VariantClear(&text);
+        EXPECT_EQ(KZ_CreatePropertySet(root->services, nullptr, &generic), E_INVALIDARG);
+    });
+    EXPECT_EQ(ProductKey().Open(L"LateBound").Int(L"Count"), 7);
+}
+
+TEST_F(PluginServices, WithoutAToolsComponentTheGenericServicesAreAbsent)
+{
+    ide.Run([&](tagThis* root) {
+        EXPECT_FALSE(KZ_IsWTAvailable());
+        void* untouched = root;
+        EXPECT_TRUE(
+            FAILED(KZ_GetGenericService(root->services, generic::ApplicationService, IID_IUnknown, &untouched)));
+        EXPECT_EQ(untouched, root);
+        ComPtr<IOleWindow> window;
+        ASSERT_EQ(KZ_CreateOleWindow(root->services, root->hwndFrame, &window), S_OK);
+        HWND frame = nullptr;
+        EXPECT_EQ(window->GetWindow(&frame), S_OK);
+        EXPECT_EQ(frame, root->hwndFrame);
+        EXPECT_EQ(window->ContextSensitiveHelp(TRUE), E_NOTIMPL);
     });
 }
 

@@ -47,7 +47,7 @@ struct IKZPApplicationService : IDispatch {
     // S_OK for source that makes a Ravelin object; else E_FAIL and the error.
     virtual HRESULT KZ_CALL CheckRavelinSyntax(BSTR source, BSTR* error) = 0;
     // -1 not controlled, 0 checked out or changed, 1 checked in.
-    virtual HRESULT KZ_CALL GetSourceControlStatus(BSTR library, BSTR entry, BSTR extra, long* status) = 0;
+    virtual HRESULT KZ_CALL GetSourceControlStatus(BSTR libraryPath, BSTR entry, BSTR extra, long* status) = 0;
     virtual HRESULT KZ_CALL MakeRelativePath(BSTR path, BSTR baseFile, BSTR* relative) = 0;
     // One file per entry, named entry + source extension, in the folder.
     virtual HRESULT KZ_CALL ExportLibrarySources(BSTR targetPath, BSTR libraryPath, BSTR folder) = 0;

@@ -1,0 +1,142 @@
+#pragma once
+
+// The generic services: automation objects for the tools components that extend the environment, described by the
+// generic type library. An outside tools component may register its table of them in the shell's service table; the
+// shell itself makes property sets and window objects for its workspace, targets and system tree.
+
+#include "kz/base.h"
+
+#include <oaidl.h>
+#include <oleidl.h>
+
+namespace kz {
+
+struct IKZ_Key;
+struct IKZ_ServiceTable;
+
+namespace generic {
+inline constexpr GUID LibraryId = MakeGuid("{7D7B0DCD-097C-11D3-BF67-00C04F7947D7}");
+inline constexpr WORD kLibraryMajor = 17;
+inline constexpr WORD kLibraryMinor = 2;
+// The tools component's table, in the shell's service table.
+inline constexpr GUID ServiceTable = MakeGuid("{7D7B0DDA-097C-11D3-BF67-00C04F7947D7}");
+// The application service's class in that table.
+inline constexpr GUID ApplicationService = MakeGuid("{2BE733AC-0D36-11D3-BF68-00C04F7947D7}");
+} // namespace generic
+
+// A registry key. A missing key or value, and the end of a list, give S_FALSE.
+struct IPropertySet : IDispatch {
+    virtual HRESULT KZ_CALL CreateSubSet(BSTR name, IPropertySet** set) = 0;
+    virtual HRESULT KZ_CALL OpenSubSet(BSTR name, IPropertySet** set) = 0;
+    virtual HRESULT KZ_CALL DeleteSubSet(BSTR name) = 0;
+    virtual HRESULT KZ_CALL EnumSubSets(long index, BSTR* name) = 0;
+    virtual HRESULT KZ_CALL EnumValues(long index, BSTR* name, BSTR* text) = 0;
+    virtual HRESULT KZ_CALL SetString(BSTR name, BSTR text) = 0;
+    virtual HRESULT KZ_CALL SetInteger(BSTR name, long value) = 0;
+    virtual HRESULT KZ_CALL GetString(BSTR name, BSTR* text) = 0;
+    virtual HRESULT KZ_CALL GetInteger(BSTR name, long* value) = 0;
+    virtual HRESULT KZ_CALL DeleteValue(BSTR name) = 0;
+};
+KZ_INTERFACE_ID(IPropertySet, "{4B93850E-1E9F-11D3-BF6D-00C04F7947D7}")
+
+// The tools component's table of services, by service id text.
+struct IGSServiceTable : IDispatch {
+    virtual HRESULT KZ_CALL CountServices(long* count) = 0;
+    virtual HRESULT KZ_CALL RevokeService(BSTR serviceId) = 0;
+    virtual HRESULT KZ_CALL RegisterService(BSTR serviceId, IDispatch* service) = 0;
+    virtual HRESULT KZ_CALL HasService(BSTR serviceId, VARIANT_BOOL* registered) = 0;
+    virtual HRESULT KZ_CALL GetService(BSTR serviceId, IUnknown** service) = 0;
+    virtual HRESULT KZ_CALL Shutdown() = 0;
+};
+KZ_INTERFACE_ID(IGSServiceTable, "{7D7B0DDA-097C-11D3-BF67-00C04F7947D7}")
+
+// The service interfaces of the library, which a tools component implements or takes from the environment.
+struct IGSApplicationService : IDispatch {
+    virtual HRESULT KZ_CALL GetTitle(BSTR* title) = 0;
+    virtual HRESULT KZ_CALL GetOleWindow(IOleWindow** window) = 0;
+    virtual HRESULT KZ_CALL GetFont(LONG_PTR* font) = 0;
+    virtual HRESULT KZ_CALL OpenURL(BSTR url) = 0;
+    virtual HRESULT KZ_CALL GetRegistry(IPropertySet** registry) = 0;
+};
+KZ_INTERFACE_ID(IGSApplicationService, "{2BE733A6-0D36-11D3-BF68-00C04F7947D7}")
+
+struct IGSApplicationEvents : IDispatch {
+    virtual HRESULT KZ_CALL OnIdle(long reserved) = 0;
+    virtual HRESULT KZ_CALL OnFontChanged(LONG_PTR font) = 0;
+    virtual HRESULT KZ_CALL OnObjectSaved(BSTR url) = 0;
+};
+KZ_INTERFACE_ID(IGSApplicationEvents, "{45BD6690-6C6A-11D3-860B-00C04F7947C0}")
+
+struct IGSClassPathEvents : IDispatch {
+    virtual HRESULT KZ_CALL OnClassPathChanged() = 0;
+};
+KZ_INTERFACE_ID(IGSClassPathEvents, "{1B5FA81A-8FE4-11D4-8217-00C04F7947B4}")
+
+struct IGSTagLibraryPathEvents : IDispatch {
+    virtual HRESULT KZ_CALL OnTagLibraryPathChanged() = 0;
+};
+KZ_INTERFACE_ID(IGSTagLibraryPathEvents, "{1B5FA81C-8FE4-11D4-8217-00C04F7947B4}")
+
+struct IGSMessageOutput;
+
+struct IGSMessageService : IDispatch {
+    virtual HRESULT KZ_CALL GetMessageOutput(long reserved1, long reserved2, IGSMessageOutput** output) = 0;
+};
+KZ_INTERFACE_ID(IGSMessageService, "{CC8E6697-0A30-11D3-BF67-00C04F7947D7}")
+
+struct IGSMessageBox : IDispatch {
+    virtual HRESULT KZ_CALL ShowMessage(BSTR text, long style, long* answer) = 0;
+    virtual HRESULT KZ_CALL ShowMessageEx(long reserved, BSTR text, long style, long* answer) = 0;
+};
+KZ_INTERFACE_ID(IGSMessageBox, "{CC8E6698-0A30-11D3-BF67-00C04F7947D7}")
+
+struct IGSStatusText : IDispatch {
+    virtual HRESULT KZ_CALL SetText(BSTR text, long flags) = 0;
+};
+KZ_INTERFACE_ID(IGSStatusText, "{C8F671B0-7C6D-11D3-80E1-00C04F7947B4}")
+
+struct IGSMessageOutput : IDispatch {
+    virtual HRESULT KZ_CALL IsCancelled(long reserved, VARIANT* cancelled) = 0;
+    virtual HRESULT KZ_CALL WriteLine(BSTR text, BSTR link) = 0;
+    virtual HRESULT KZ_CALL GetProgress(IDispatch** progress) = 0;
+};
+KZ_INTERFACE_ID(IGSMessageOutput, "{A77E77B0-6626-11D3-96E1-00C04F7947B1}")
+
+struct IGSMessageProgress : IDispatch {
+    virtual HRESULT KZ_CALL Begin(BSTR title, long steps) = 0;
+    virtual HRESULT KZ_CALL Step(long step) = 0;
+    virtual HRESULT KZ_CALL SetText(BSTR text) = 0;
+    virtual HRESULT KZ_CALL End() = 0;
+};
+KZ_INTERFACE_ID(IGSMessageProgress, "{A77E77B1-6626-11D3-96E1-00C04F7947B1}")
+
+struct IGSWorkspaceService : IDispatch {
+    virtual HRESULT KZ_CALL GetWorkspace(IDispatch** workspace) = 0;
+};
+KZ_INTERFACE_ID(IGSWorkspaceService, "{33DBD972-0C78-11D3-BF67-00C04F7947D7}")
+
+struct IGSURLService : IDispatch {
+    virtual HRESULT KZ_CALL BeginCache() = 0;
+    virtual HRESULT KZ_CALL EndCache() = 0;
+    // 0 for a link that is fine, 2 for one that names a file that is not there.
+    virtual HRESULT KZ_CALL CheckURL(long reserved1, IUnknown* target, BSTR url, long reserved2, long* status) = 0;
+    virtual HRESULT KZ_CALL Reserved1() = 0;
+    virtual HRESULT KZ_CALL Reserved2() = 0;
+    virtual HRESULT KZ_CALL Reserved3() = 0;
+    virtual HRESULT KZ_CALL Reserved4() = 0;
+};
+KZ_INTERFACE_ID(IGSURLService, "{E23FDE73-6D15-46CA-AADC-89B044B6C44B}")
+
+// A service of the tools component's table; fails as the table's lookup does when none is registered.
+KZ_API HRESULT KZ_GetGenericService(IKZ_ServiceTable* services, REFGUID serviceId, REFIID id, void** service);
+// Whether the IDE runs with a tools component's table.
+KZ_API BOOL KZ_IsWTAvailable();
+KZ_API HRESULT KZ_CreateOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow** object);
+KZ_API HRESULT KZ_CreatePropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IPropertySet** set);
+// At the end, in the IDE: the tools component's table is shut down and revoked.
+KZ_API HRESULT KZ_ReleaseGenericServices(IKZ_ServiceTable* services);
+
+// The two type libraries, written beside the shell, registered for the current user.
+KZ_API HRESULT KZ_RegisterTypeLibraries();
+
+} // namespace kz

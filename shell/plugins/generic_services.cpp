@@ -1,0 +1,129 @@
+// The shell's side of the generic services: the tools component's table, the objects that the shell makes for its
+// workspace, targets and system tree, and the registration of the two type libraries.
+
+#include "kz/plugins/generic.h"
+#include "kz/plugins/services.h"
+#include "kz/shell/context.h"
+#include "shell/plugins/bstr.h"
+#include "support/key.h"
+#include "support/path.h"
+#include "support/services.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+// The proxy of dual and automation interfaces.
+constexpr wchar_t kAutomationProxy[] = L"{00020424-0000-0000-C000-000000000046}";
+
+std::wstring GuidText(REFGUID id)
+{
+    wchar_t text[40] = {};
+    StringFromGUID2(id, text, static_cast<int>(std::size(text)));
+    return text;
+}
+
+// What the system writes for a library registered for all users, below the user's own classes: the library by its
+// version and the width of its build, and each of its interfaces.
+HRESULT RegisterForUser(ITypeLib* library, const std::wstring& path)
+{
+    TLIBATTR* attributes = nullptr;
+    KZ_RETURN_IF_FAILED(library->GetLibAttr(&attributes));
+    const std::wstring libraryId = GuidText(attributes->guid);
+    const std::wstring version =
+        std::to_wstring(attributes->wMajorVerNum) + L"." + std::to_wstring(attributes->wMinorVerNum);
+    library->ReleaseTLibAttr(attributes);
+    const Key classes = Key::Registry(HKEY_CURRENT_USER, L"Software\\Classes", KEY_ALL_ACCESS);
+    BSTR documentation = nullptr;
+    library->GetDocumentation(-1, nullptr, &documentation, nullptr, nullptr);
+    const UniqueBstr help(documentation);
+    const Key entry = classes.Create(L"TypeLib\\" + libraryId + L"\\" + version);
+    KZ_RETURN_IF_FAILED(entry.SetText(L"", BstrView(help.get())));
+    KZ_RETURN_IF_FAILED(entry.Create(sizeof(void*) == 8 ? L"0\\win64" : L"0\\win32").SetText(L"", path));
+    KZ_RETURN_IF_FAILED(entry.Create(L"FLAGS").SetText(L"", L"0"));
+    KZ_RETURN_IF_FAILED(entry.Create(L"HELPDIR").SetText(L"", FolderOf(path)));
+    for (UINT index = 0; index < library->GetTypeInfoCount(); ++index) {
+        ComPtr<ITypeInfo> info;
+        TYPEATTR* type = nullptr;
+        if (FAILED(library->GetTypeInfo(index, &info)) || FAILED(info->GetTypeAttr(&type)))
+            continue;
+        const bool isInterface = type->typekind == TKIND_INTERFACE || type->typekind == TKIND_DISPATCH;
+        const std::wstring interfaceId = GuidText(type->guid);
+        info->ReleaseTypeAttr(type);
+        if (!isInterface)
+            continue;
+        BSTR name = nullptr;
+        info->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr);
+        const UniqueBstr interfaceName(name);
+        const Key key = classes.Create(L"Interface\\" + interfaceId);
+        KZ_RETURN_IF_FAILED(key.SetText(L"", BstrView(interfaceName.get())));
+        KZ_RETURN_IF_FAILED(key.Create(L"ProxyStubClsid32").SetText(L"", kAutomationProxy));
+        const Key owner = key.Create(L"TypeLib");
+        KZ_RETURN_IF_FAILED(owner.SetText(L"", libraryId));
+        KZ_RETURN_IF_FAILED(owner.SetText(L"Version", version));
+    }
+    return S_OK;
+}
+
+} // namespace
+
+HRESULT KZ_GetGenericService(IKZ_ServiceTable* services, REFGUID serviceId, REFIID id, void** service)
+{
+    if (!service)
+        return E_POINTER;
+    wchar_t text[40] = {};
+    if (!StringFromGUID2(serviceId, text, static_cast<int>(std::size(text))))
+        return E_INVALIDARG;
+    ComPtr<IGSServiceTable> table;
+    KZ_RETURN_IF_FAILED(QueryService(services, generic::ServiceTable, table));
+    const UniqueBstr name(SysAllocString(text));
+    if (!name)
+        return E_OUTOFMEMORY;
+    ComPtr<IUnknown> object;
+    KZ_RETURN_IF_FAILED(table->GetService(name.get(), object.GetAddressOf()));
+    if (!object)
+        return E_NOINTERFACE;
+    return object->QueryInterface(id, service);
+}
+
+BOOL KZ_IsWTAvailable()
+{
+    const tagThis* context = KZ_GetKzThis();
+    return context && context->InMode(mode::Standard)
+           && FindService<IUnknown>(KZ_GetContext(), generic::ServiceTable) != nullptr;
+}
+
+HRESULT KZ_CreateOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow** object)
+{
+    return KZ_CreatePluginOleWindow(services, window, object);
+}
+
+HRESULT KZ_ReleaseGenericServices(IKZ_ServiceTable* services)
+{
+    ComPtr<IGSServiceTable> table;
+    const HRESULT found = QueryService(services, generic::ServiceTable, table);
+    if (!table)
+        return found;
+    const HRESULT result = table->Shutdown();
+    table.Reset();
+    services->Revoke(generic::ServiceTable);
+    return result;
+}
+
+HRESULT KZ_RegisterTypeLibraries()
+{
+    const std::wstring folder = FolderOf(ModulePath(ThisModule()));
+    HRESULT result = S_OK;
+    for (const wchar_t* file : {L"kzplugins170.tlb", L"kzgeneric170.tlb"}) {
+        const std::wstring path = JoinPath(folder, file);
+        ComPtr<ITypeLib> library;
+        HRESULT registered = LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.GetAddressOf());
+        if (SUCCEEDED(registered))
+            registered = RegisterForUser(library.Get(), path);
+        if (FAILED(registered))
+            result = registered;
+    }
+    return result;
+}
+
+} // namespace kz
