@@ -3,6 +3,7 @@
 // Texts as they cross to plug-ins: BSTRs that the receiver frees.
 
 #include "support/handles.h"
+#include "support/services.h"
 
 #include <oleauto.h>
 
@@ -29,6 +30,28 @@ inline std::wstring_view BstrView(BSTR text)
 inline UniqueBstr MakeBstr(std::wstring_view text)
 {
     return UniqueBstr(SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
+
+// A service of a table that hands out services by the braced text of their id: the plug-in host's container, or a
+// tools component's table, itself found in the shell's table under its own id.
+template <typename Table>
+HRESULT ServiceByIdText(IKZ_ServiceTable* services, REFGUID tableId, REFGUID serviceId, REFIID id, void** service)
+{
+    if (!service)
+        return E_POINTER;
+    wchar_t text[40] = {};
+    if (!StringFromGUID2(serviceId, text, static_cast<int>(std::size(text))))
+        return E_INVALIDARG;
+    ComPtr<Table> table;
+    KZ_RETURN_IF_FAILED(QueryService(services, tableId, table));
+    const UniqueBstr name(SysAllocString(text));
+    if (!name)
+        return E_OUTOFMEMORY;
+    ComPtr<IUnknown> object;
+    KZ_RETURN_IF_FAILED(table->GetService(name.get(), object.GetAddressOf()));
+    if (!object)
+        return E_NOINTERFACE;
+    return object->QueryInterface(id, service);
 }
 
 } // namespace kz

@@ -69,21 +69,7 @@ HRESULT RegisterForUser(ITypeLib* library, const std::wstring& path)
 
 HRESULT KZ_GetGenericService(IKZ_ServiceTable* services, REFGUID serviceId, REFIID id, void** service)
 {
-    if (!service)
-        return E_POINTER;
-    wchar_t text[40] = {};
-    if (!StringFromGUID2(serviceId, text, static_cast<int>(std::size(text))))
-        return E_INVALIDARG;
-    ComPtr<IGSServiceTable> table;
-    KZ_RETURN_IF_FAILED(QueryService(services, generic::ServiceTable, table));
-    const UniqueBstr name(SysAllocString(text));
-    if (!name)
-        return E_OUTOFMEMORY;
-    ComPtr<IUnknown> object;
-    KZ_RETURN_IF_FAILED(table->GetService(name.get(), object.GetAddressOf()));
-    if (!object)
-        return E_NOINTERFACE;
-    return object->QueryInterface(id, service);
+    return ServiceByIdText<IGSServiceTable>(services, generic::ServiceTable, serviceId, id, service);
 }
 
 BOOL KZ_IsWTAvailable()

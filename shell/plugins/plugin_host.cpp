@@ -170,21 +170,7 @@ HRESULT KZ_ReleasePluginServices(IKZ_ServiceTable* services)
 
 HRESULT KZ_GetPluginService(IKZ_ServiceTable* services, REFCLSID classId, REFIID id, void** service)
 {
-    if (!service)
-        return E_POINTER;
-    wchar_t text[40] = {};
-    if (!StringFromGUID2(classId, text, static_cast<int>(std::size(text))))
-        return E_INVALIDARG;
-    ComPtr<IKZPServiceContainer> container;
-    KZ_RETURN_IF_FAILED(QueryService(services, plugin::ServiceContainer, container));
-    const UniqueBstr name(SysAllocString(text));
-    if (!name)
-        return E_OUTOFMEMORY;
-    ComPtr<IUnknown> object;
-    KZ_RETURN_IF_FAILED(container->GetService(name.get(), object.GetAddressOf()));
-    if (!object)
-        return E_NOINTERFACE;
-    return object->QueryInterface(id, service);
+    return ServiceByIdText<IKZPServiceContainer>(services, plugin::ServiceContainer, classId, id, service);
 }
 
 HRESULT KZ_HyperlinkCommand(tagThis* context, IKZ_String* link)
