@@ -1,10 +1,11 @@
-// The clause pages: a tab for each page under the workspace. The Where page has a row per criterion (column,
-// operator, value, connective), which it writes into the statement as soon as a row changes; values of character
-// and date columns are stored as literals. Sort and Group take the selected columns; the Syntax page shows the SQL
-// the design makes.
+// The clause pages: a tab for each page under the workspace. The Where and Having pages have a row per criterion
+// (expression, operator, value, connective), which they write into the statement as soon as a row changes; values
+// of character and date columns are stored as literals. Sort and Group take the selected columns; the Compute page
+// has a row per computed column; the Syntax page shows the SQL the design makes.
 
 #include "sqlpainter/pages/pages.h"
 #include "kz/shell/context.h"
+#include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -32,10 +33,13 @@ constexpr int kLeastRows = 6;
 constexpr int kSortColumnsId = 102;
 constexpr int kSortId = 103;
 constexpr int kGroupId = 104;
+constexpr int kFirstComputeId = 600; // two controls a row: expression, output name
 constexpr int kWherePage = 0;
 constexpr int kSortPage = 1;
 constexpr int kGroupPage = 2;
-constexpr int kSyntaxPage = 3;
+constexpr int kHavingPage = 3;
+constexpr int kComputePage = 4;
+constexpr int kSyntaxPage = 5;
 constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",     L">=", L"<>",
                                          L"like", L"not like", L"in", L"not in", L"is", L"is not"};
 
@@ -43,8 +47,23 @@ struct PagesState {
     tagPDVContext* context;
     int rows;
     bool filling;
-    bool edited; // a row changed since the rows were last stored
+    bool edited;           // a row changed since the rows were last stored
+    int criteriaPage = -1; // whose criteria the rows hold: the Where or the Having page
+    int computeRows = 0;   // rows made
+    bool computeEdited = false;
+    std::vector<tagPDVColumn*> computed; // the computed column of each row, or null
 };
+
+ItemList*& CriteriaList(PagesState* state)
+{
+    tagPDVStatement* statement = state->context->statement;
+    return state->criteriaPage == kHavingPage ? statement->having : statement->where;
+}
+
+HWND ComputeControl(HWND pages, int row, int part)
+{
+    return GetDlgItem(pages, kFirstComputeId + 2 * row + part);
+}
 
 PagesState* StateOf(HWND window)
 {
@@ -140,9 +159,22 @@ void Layout(HWND pages)
         for (int part = 0; part < 4; ++part) {
             HWND control = RowControl(pages, row, part);
             MoveWindow(control, x, y, widths[part] - 2, part == 2 ? height : 200, TRUE);
-            ShowWindow(control, page == kWherePage && y + height <= inside.bottom ? SW_SHOW : SW_HIDE);
+            ShowWindow(control,
+                       (page == kWherePage || page == kHavingPage) && y + height <= inside.bottom ? SW_SHOW : SW_HIDE);
             x += widths[part];
         }
+    }
+    // An output name is typed only for a view's computed columns.
+    const bool names = state && state->context->statementKind == stmt::View;
+    const int expression = names ? width * 70 / 100 : width;
+    for (int row = 0; state && row < state->computeRows; ++row) {
+        const int y = inside.top + 4 + row * (height + 2);
+        const bool shown = page == kComputePage && y + height <= inside.bottom;
+        MoveWindow(ComputeControl(pages, row, 0), inside.left + 4, y, expression - 2, height, TRUE);
+        MoveWindow(ComputeControl(pages, row, 1), inside.left + 4 + expression, y, width - expression - 2, height,
+                   TRUE);
+        ShowWindow(ComputeControl(pages, row, 0), shown ? SW_SHOW : SW_HIDE);
+        ShowWindow(ComputeControl(pages, row, 1), shown && names ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -155,16 +187,18 @@ void SetComboText(HWND combo, const wchar_t* text)
         SetWindowTextW(combo, text ? text : L"");
 }
 
-void FillWhere(HWND pages)
+void FillWhere(HWND pages, int page)
 {
     PagesState* state = StateOf(pages);
     tagPDVContext* context = state->context;
-    const int count = PDV_ListCount(context->statement->where);
+    state->criteriaPage = page;
+    state->edited = false;
+    const int count = PDV_ListCount(CriteriaList(state));
     while (state->rows < std::max(kLeastRows, count + 1))
         MakeRow(pages, state->rows++);
     state->filling = true;
     int row = 0;
-    for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(context->statement->where)) {
+    for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(CriteriaList(state))) {
         FillColumnChoices(RowControl(pages, row, 0), context);
         SetWindowTextW(RowControl(pages, row, 0), criterion->left ? criterion->left : L"");
         SetComboText(RowControl(pages, row, 1),
@@ -201,9 +235,11 @@ void StoreWhere(HWND pages)
 {
     PagesState* state = StateOf(pages);
     tagPDVContext* context = state->context;
-    tagPDVStatement* statement = context->statement;
     state->edited = false;
-    PDV_FreeList(&statement->where, PDV_FreeCriterion, context);
+    if (state->criteriaPage < 0)
+        return;
+    ItemList*& list = CriteriaList(state);
+    PDV_FreeList(&list, PDV_FreeCriterion, context);
     for (int row = 0; row < state->rows; ++row) {
         const std::wstring left(PDV_Trim(Text(RowControl(pages, row, 0))));
         if (left.empty())
@@ -221,7 +257,13 @@ void StoreWhere(HWND pages)
         if (!logic.empty())
             criterion->logicText = PDV_HeapText(context, logic);
         criterion->logic = logic.empty() ? logic::And : PDV_LogicCode(logic);
-        PDV_ListAppend(&statement->where, criterion, context->heap);
+        PDV_ListAppend(&list, criterion, context->heap);
+    }
+    // The last criterion has no connective.
+    if (auto* last = static_cast<tagPDVCriterion*>(PDV_ListLast(list)); last && last->logicText) {
+        shr_MemFree(context->heap, last->logicText);
+        last->logicText = nullptr;
+        last->logic = logic::And;
     }
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
@@ -348,13 +390,117 @@ void GroupChanged(HWND pages, int row)
     PDV_DesignChanged(context);
 }
 
+// The Compute page: a row per computed column of the statement, and an empty one to type a new expression into.
+void MakeComputeRow(HWND pages, int row)
+{
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    for (int part = 0; part < 2; ++part) {
+        HWND control = CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                                       WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0, 0, 0, pages,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstComputeId + 2 * row + part)),
+                                       ThisModule(), nullptr);
+        SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
+    }
+}
+
+void FillCompute(HWND pages)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    state->computed.clear();
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->computed))
+        state->computed.push_back(column);
+    const int rows = std::max(kLeastRows, static_cast<int>(state->computed.size()) + 1);
+    while (state->computeRows < rows)
+        MakeComputeRow(pages, state->computeRows++);
+    state->computed.resize(static_cast<size_t>(state->computeRows), nullptr);
+    state->filling = true;
+    for (int row = 0; row < state->computeRows; ++row) {
+        const tagPDVColumn* column = state->computed[static_cast<size_t>(row)];
+        SetWindowTextW(ComputeControl(pages, row, 0), column ? column->name : L"");
+        SetWindowTextW(ComputeControl(pages, row, 1), column && column->alias ? column->alias : L"");
+    }
+    state->filling = false;
+    state->computeEdited = false;
+}
+
+void SetComputedAlias(tagPDVColumn* column, const std::wstring& alias, tagPDVContext* context)
+{
+    if (column->alias && alias == column->alias)
+        return;
+    PDV_DropColumnAlias(column, context);
+    PDV_NameAdd(&context->statement->columnNames, alias.c_str(), context->heap);
+    column->alias = PDV_HeapText(context, alias);
+}
+
+void RemoveComputed(tagPDVColumn* column, tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    PDV_ListRemove(statement->selection, column);
+    PDV_ListRemove(statement->computed, column);
+    if (PDV_ListCount(statement->computed) == 0)
+        PDV_ListDestroy(&statement->computed);
+    PDV_RemoveFromOrder(column, context);
+    if (PDV_ListRemove(statement->groupBy, column) && PDV_ListCount(statement->groupBy) == 0)
+        PDV_ListDestroy(&statement->groupBy);
+    PDV_DropColumnAlias(column, context);
+    PDV_FreeColumn(column, context);
+}
+
+// Rows with an expression become computed columns, a changed expression changes its column, and a row whose
+// expression was cleared takes its column out of the statement.
+void StoreCompute(HWND pages)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    tagPDVStatement* statement = context->statement;
+    state->computeEdited = false;
+    for (int row = 0; row < state->computeRows; ++row) {
+        tagPDVColumn*& column = state->computed[static_cast<size_t>(row)];
+        const std::wstring expression(PDV_Trim(Text(ComputeControl(pages, row, 0))));
+        const std::wstring alias(PDV_Trim(Text(ComputeControl(pages, row, 1))));
+        if (expression.empty()) {
+            if (column)
+                RemoveComputed(std::exchange(column, nullptr), context);
+            continue;
+        }
+        if (column) {
+            if (expression != column->name) {
+                shr_MemFree(context->heap, column->name);
+                column->name = PDV_HeapText(context, expression);
+            }
+        } else {
+            column = PDV_NewColumnEntry(nullptr, expression.c_str(), 12, 0, 0, 0, 1, context);
+            PDV_ListAppend(&statement->computed, column, context->heap);
+            PDV_ListAppend(&statement->selection, column, context->heap);
+            if (alias.empty())
+                PDV_AssignColumnAlias(column, context);
+        }
+        if (!alias.empty())
+            SetComputedAlias(column, alias, context);
+    }
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+}
+
+// What the rows of the page being left hold goes into the statement first.
+void CommitRows(HWND pages)
+{
+    PagesState* state = StateOf(pages);
+    if (state->edited)
+        StoreWhere(pages);
+    if (state->computeEdited)
+        StoreCompute(pages);
+}
+
 void FillPage(HWND pages)
 {
-    switch (TabCtrl_GetCurSel(GetDlgItem(pages, kTabId))) {
+    switch (const int page = TabCtrl_GetCurSel(GetDlgItem(pages, kTabId))) {
     case kSyntaxPage: FillSyntax(pages); break;
     case kSortPage: FillSort(pages); break;
     case kGroupPage: FillGroup(pages); break;
-    default: FillWhere(pages); break;
+    case kComputePage: FillCompute(pages); break;
+    default: FillWhere(pages, page == kHavingPage ? kHavingPage : kWherePage); break;
     }
     Layout(pages);
 }
@@ -368,7 +514,9 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         const auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (!state)
             return 0;
-        if (header->code == TCN_SELCHANGE)
+        if (header->code == TCN_SELCHANGING)
+            CommitRows(window);
+        else if (header->code == TCN_SELCHANGE)
             FillPage(window);
         else if (header->idFrom == kSortId && header->code == NM_DBLCLK)
             SortColumnDropped(window, reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
@@ -385,6 +533,13 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         const int id = LOWORD(wParam);
         const UINT code = HIWORD(wParam);
+        if (id >= kFirstComputeId) {
+            if (code == EN_CHANGE)
+                state->computeEdited = true;
+            else if (code == EN_KILLFOCUS && state->computeEdited)
+                StoreCompute(window);
+            return 0;
+        }
         if (id >= kFirstRowId && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == EN_CHANGE))
             state->edited = true;
         if (id >= kFirstRowId && state->edited
@@ -399,13 +554,14 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case kPDVReload:
         if (state) {
             const int page = TabCtrl_GetCurSel(GetDlgItem(window, kTabId));
-            if (page != kWherePage || GetFocus() == nullptr || !IsChild(window, GetFocus()))
+            const bool rows = page == kWherePage || page == kHavingPage || page == kComputePage;
+            if (!rows || GetFocus() == nullptr || !IsChild(window, GetFocus()))
                 FillPage(window);
         }
         return 0;
     case kPDVCommitEdit:
-        if (state && state->edited)
-            StoreWhere(window);
+        if (state)
+            CommitRows(window);
         return 0;
     case WM_NCDESTROY: delete state; break;
     default: break;
@@ -442,7 +598,8 @@ HWND PDV_CreatePages(tagPDVContext* context)
     HWND tab = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, pages,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabId)), ThisModule(), nullptr);
     SendMessageW(tab, WM_SETFONT, AsParam(font), FALSE);
-    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SORT, PDV_TEXT_PAGE_GROUP, PDV_TEXT_PAGE_SYNTAX}) {
+    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SORT, PDV_TEXT_PAGE_GROUP, PDV_TEXT_PAGE_HAVING,
+                            PDV_TEXT_PAGE_COMPUTE, PDV_TEXT_PAGE_SYNTAX}) {
         const std::wstring name = LoadText(text);
         TCITEMW item{.mask = TCIF_TEXT, .pszText = const_cast<wchar_t*>(name.c_str())};
         TabCtrl_InsertItem(tab, TabCtrl_GetItemCount(tab), &item);
@@ -467,7 +624,7 @@ HWND PDV_CreatePages(tagPDVContext* context)
     SendMessageW(group, WM_SETFONT, AsParam(font), FALSE);
     ListView_SetExtendedListViewStyle(group, LVS_EX_CHECKBOXES);
     SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    FillWhere(pages);
+    FillWhere(pages, kWherePage);
     return pages;
 }
 
@@ -475,6 +632,8 @@ void PDV_RefreshPages(tagPDVContext* context)
 {
     if (context->pageWindow)
         SendMessageW(context->pageWindow, kPDVReload, 0, 0);
+    if (context->columnListWindow)
+        SendMessageW(context->columnListWindow, kPDVReload, 0, 0);
 }
 
 } // namespace kz

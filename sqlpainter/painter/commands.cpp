@@ -176,6 +176,8 @@ void PDV_ShowWorkspace(tagPDVContext* context, BOOL show)
         ShowWindow(context->workspaceWindow, show ? SW_SHOW : SW_HIDE);
     if (context->pageWindow)
         ShowWindow(context->pageWindow, show ? SW_SHOW : SW_HIDE);
+    if (context->columnListWindow)
+        ShowWindow(context->columnListWindow, show ? SW_SHOW : SW_HIDE);
     if (context->syntaxEditor)
         context->syntaxEditor->Show(show ? SW_HIDE : SW_SHOW);
     if (!show && context->syntaxEditor)

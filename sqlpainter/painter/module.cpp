@@ -9,6 +9,8 @@ void PDV_RegisterTableClasses(HINSTANCE module);
 void PDV_UnregisterTableClasses(HINSTANCE module);
 void PDV_RegisterPageClasses(HINSTANCE module);
 void PDV_UnregisterPageClasses(HINSTANCE module);
+void PDV_RegisterColumnListClass(HINSTANCE module);
+void PDV_UnregisterColumnListClass(HINSTANCE module);
 
 KZ_API void WEP(int) {}
 
@@ -20,10 +22,12 @@ KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
         kz::PDV_RegisterWorkspaceClass(module);
         kz::PDV_RegisterTableClasses(module);
         kz::PDV_RegisterPageClasses(module);
+        kz::PDV_RegisterColumnListClass(module);
     } else if (reason == DLL_PROCESS_DETACH) {
         kz::PDV_UnregisterWorkspaceClass(module);
         kz::PDV_UnregisterTableClasses(module);
         kz::PDV_UnregisterPageClasses(module);
+        kz::PDV_UnregisterColumnListClass(module);
     }
     return TRUE;
 }

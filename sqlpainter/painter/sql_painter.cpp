@@ -173,6 +173,7 @@ void CPDV_SqlPainter::OnCreate()
     syntaxWindow = GetWindow(m_window, GW_CHILD);
     workspaceWindow = PDV_CreateWorkspace(this);
     activePage = pageWindow = PDV_CreatePages(this);
+    columnListWindow = PDV_CreateColumnList(this);
     Layout();
 }
 
@@ -226,10 +227,13 @@ void CPDV_SqlPainter::Layout()
     GetClientRect(m_window, &client);
     if (syntaxEditor)
         syntaxEditor->Move(0, 0, client.right, client.bottom);
-    // The clause pages take the lower part of the design.
+    // The clause pages take the lower part of the design, the selection list the strip above them.
     const int pages = pageWindow ? client.bottom * 2 / 5 : 0;
+    const int strip = columnListWindow ? 24 + GetSystemMetrics(SM_CYHSCROLL) : 0;
     if (workspaceWindow)
-        MoveWindow(workspaceWindow, 0, 0, client.right, client.bottom - pages, TRUE);
+        MoveWindow(workspaceWindow, 0, 0, client.right, client.bottom - pages - strip, TRUE);
+    if (columnListWindow)
+        MoveWindow(columnListWindow, 0, client.bottom - pages - strip, client.right, strip, TRUE);
     if (pageWindow)
         MoveWindow(pageWindow, 0, client.bottom - pages, client.right, pages, TRUE);
 }

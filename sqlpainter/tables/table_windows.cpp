@@ -524,6 +524,8 @@ void PDV_DesignChanged(tagPDVContext* context)
     PDV_UpdateCommandState(0, context);
     if (context->activePage)
         PostMessageW(context->activePage, kPDVReload, 0, 0);
+    if (context->columnListWindow)
+        PostMessageW(context->columnListWindow, kPDVReload, 0, 0);
 }
 
 } // namespace kz

@@ -407,3 +407,56 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr int kFirstCompute = 600;
+constexpr wchar_t kColumnListClass[] = L"kzsqlcl40";
+
+// A computed column typed on the Compute page joins the selection, the Having page keeps the groups it names, and
+// dragging a box of the selection strip reorders the SELECT.
+TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
+{
+    const Control sheet = OpenDesign(L"q_having", L"select emp.dept_id from emp group by emp.dept_id");
+    const Control tabs = sheet.OfClass(WC_TABCONTROLW);
+    tabs.Select(L"Compute");
+    sheet.Item(kFirstCompute).SetText(L"count(*)");
+    tabs.Select(L"Having");
+    sheet.Item(kFirstWhereColumn).SetText(L"count(*)");
+    sheet.Item(kFirstWhereValue).SetText(L"2");
+    SaveScreenshot(L"sql painter having page");
+    tabs.Select(L"Compute");
+    SaveScreenshot(L"sql painter compute page");
+    Ide().Command(kSave);
+    Ide().Settle();
+    std::wstring saved = s_workspace->Read(L"q_having.srq");
+    EXPECT_NE(saved.find(L"HAVING (   EXP1 =\"count(*)\"   OP =\"=\"    EXP2 =\"2\" )"), std::wstring::npos) << saved;
+    ASSERT_NE(saved.find(L"COMPUTE(NAME=\"count(*)\")"), std::wstring::npos) << saved;
+    EXPECT_LT(saved.find(L"COLUMN(NAME=\"emp.dept_id\")"), saved.find(L"COMPUTE(NAME=\"count(*)\")")) << saved;
+    // Only the department of Ann and Cy has two employees.
+    Ide().Command(kPreview);
+    WaitForWindow(L"SQL Preview - 1 row").Post(WM_CLOSE);
+
+    const Control strip = sheet.OfClass(kColumnListClass);
+    RECT client{};
+    GetClientRect(strip, &client);
+    SaveScreenshot(L"sql painter selection strip");
+    // The second box, count(*), dragged before the first.
+    Drag(strip.ToScreen({110, client.bottom / 2}), strip.ToScreen({2, client.bottom / 2}));
+    Ide().Settle();
+    Ide().Command(kSave);
+    Ide().Settle();
+    saved = s_workspace->Read(L"q_having.srq");
+    EXPECT_LT(saved.find(L"COMPUTE(NAME=\"count(*)\")"), saved.find(L"COLUMN(NAME=\"emp.dept_id\")")) << saved;
+    // Clearing the expression takes the computed column out again.
+    tabs.Select(L"Compute");
+    sheet.Item(kFirstCompute).SetText(L"");
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(s_workspace->Read(L"q_having.srq").find(L"COMPUTE("), std::wstring::npos);
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test

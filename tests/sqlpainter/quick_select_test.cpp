@@ -223,16 +223,17 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     TypeInCell(dialog.Item(4707), 2, 1, L"Sales");
     ASSERT_TRUE(clickRow(tables, L"emp"));
     Ide().Settle();
-    // Columns: dept.id, dept.name, emp.id, emp.name, emp.dept_id; tick emp.id too.
+    // Columns: dept.id, dept.name, emp.id, emp.name, emp.dept_id; tick emp.name too: two columns of one name.
     EXPECT_EQ(columns.Send(1320), 5);
-    ClickAt(columns.ToScreen({40, 2 * 18 + 9}));
+    ClickAt(columns.ToScreen({40, 3 * 18 + 9}));
     Ide().Settle();
     SaveScreenshot(L"quick select chain of tables");
     const std::wstring answer = Finish(dialog, L"OK");
-    EXPECT_EQ(answer.rfind(L"KZSELECT(TABLE(NAME=\"dept\") TABLE(NAME=\"emp\") COLUMN(NAME=\"dept.name\") "
-                           L"COLUMN(NAME=\"emp.id\") JOIN(LEFT = \"dept.id\" OP = \"=\"RIGHT = \"emp.dept_id\") WHERE(",
-                           0),
-              0u)
+    EXPECT_EQ(
+        answer.rfind(L"KZSELECT(TABLE(NAME=\"dept\") TABLE(NAME=\"emp\") COLUMN(NAME=\"dept.name\") "
+                     L"COLUMN(NAME=\"emp.name\") JOIN(LEFT = \"dept.id\" OP = \"=\"RIGHT = \"emp.dept_id\") WHERE(",
+                     0),
+        0u)
         << answer;
     ExpectPreview(L"qs_chain", answer, L"SQL Preview - 2 rows");
 }

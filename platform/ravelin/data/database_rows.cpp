@@ -396,6 +396,26 @@ std::optional<std::vector<ResultColumn>> DescribeSelect(tagDBRequest* request, s
         columns.push_back(std::move(column));
     }
     shr_DbStatementReset(request);
+    // An expression's result, or a second column of one name, still needs a name of its own in the object.
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::wstring& name = columns[i].name;
+        for (wchar_t& c : name) {
+            if (!iswalnum(c) && c != L'_')
+                c = L'_';
+        }
+        if (name.empty() || !iswalpha(name.front()) || name.find_first_not_of(L'_') == std::wstring::npos)
+            name = Format(L"compute_%04d", static_cast<int>(i + 1));
+        const auto taken = [&](const std::wstring& candidate) {
+            for (size_t j = 0; j < i; ++j) {
+                if (EqualsNoCase(columns[j].name, candidate))
+                    return true;
+            }
+            return false;
+        };
+        const std::wstring base = name;
+        for (int n = 1; taken(name); ++n)
+            name = base + L"_" + std::to_wstring(n);
+    }
     if (columns.empty()) {
         *error = L"The statement gives no result.";
         return std::nullopt;
