@@ -1,5 +1,6 @@
 #include "painters/formpainter/form_painter.h"
 
+#include "kz/compiler/compiler.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/application.h"
 #include "kz/library/dialogs.h"
@@ -7,6 +8,7 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/run.h"
+#include "kz/runtime/scripts.h"
 #include "kz/runtime/system_types.h"
 #include "kz/shell/help.h"
 #include "kz/shell/message_boxes.h"
@@ -19,6 +21,7 @@
 #include "painters/designobjects/design_object.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/quick_query_callback.h"
+#include "painters/formpainter/relation.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
 #include "painters/surface/captions.h"
@@ -442,7 +445,6 @@ std::optional<std::wstring> CKZWS_FormPainter::StatementFromQuery()
 
 void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
 {
-    (void)select; // the SQL painter starts on an empty statement; the form's own stays as it is until one comes back
     const WaitCursor wait;
     auto* create = FindExport<decltype(PDV_Create)>(LoadProductLibrary(L"kzsql170.dll"), "PDV_Create");
     if (!create) {
@@ -451,7 +453,14 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
             AbandonNewForm();
         return;
     }
-    m_sqlPainter = create(painterWindow, kSelectStatement, kFormCaller, nullptr, context, nullptr, 0);
+    // A detail's own SELECT is edited without the conditions that relate it to its master.
+    const bool detail = (RecordOf(m_current)->kind & kind::Detail) != 0;
+    const std::wstring text = detail ? WithoutWhere(select) : select;
+    tagPDVStartRequest start{};
+    start.flags = start_request::Flag;
+    start.text = text.empty() ? nullptr : text.c_str();
+    m_sqlPainter =
+        create(painterWindow, kSelectStatement, kFormCaller, nullptr, context, text.empty() ? nullptr : &start, 0);
     if (m_sqlPainter)
         SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(sheetWindow), 0);
     else if (!RecordOf(m_current)->hasContent)
@@ -463,13 +472,17 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const wchar_t* text)
     if (sender != m_sqlPainter || !text || !*text || !m_current)
         return;
     FormRecord& record = *RecordOf(m_current);
-    if (record.hasContent && Message(MB_OKCANCEL | MB_ICONQUESTION, ftext::AffectsContent) != IDOK)
+    const bool existing = record.hasContent;
+    if (existing && Message(MB_OKCANCEL | MB_ICONQUESTION, ftext::AffectsContent) != IDOK)
         return;
     const WaitCursor wait;
     const ScopedValue building(m_building, true);
     ShowStatus(context, micro::Plain, ftext::CreatingForm);
-    BuildFromSelect(*m_current, text);
+    const bool built = BuildFromSelect(*m_current, text);
     ShowReady(context);
+    // A master or detail with a new data source is related again.
+    if (built && existing && (record.kind & (kind::Master | kind::Detail)))
+        PostMessageW(painterWindow, WM_COMMAND, fcmd::MasterDetail, 0);
 }
 
 std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int formKind) const
@@ -586,7 +599,10 @@ bool CKZWS_FormPainter::Save(bool saveAs)
 // is stored as "name.rvo", with its source beside it as "name.srd"; the control then names it.
 bool CKZWS_FormPainter::StoreDataObjects(bool final)
 {
-    if (!final || !mainObject)
+    if (!mainObject)
+        return true;
+    WriteOpenScript();
+    if (!final)
         return true;
     const std::wstring library = mainObject->m_pszLibrary;
     int counter = 0;
@@ -626,6 +642,40 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         record->needsSave = false;
     }
     return true;
+}
+
+// The form's controls retrieve through the application's transaction when the form opens; a detail waits for its
+// master's current row.
+void CKZWS_FormPainter::WriteOpenScript()
+{
+    std::wstring transactions;
+    std::wstring retrievals;
+    for (CDS_Object* object : controlList) {
+        const FormRecord* record = RecordOf(object);
+        if (!record || !record->hasContent)
+            continue;
+        transactions += object->m_szName + L".SetTransObject( sqlca )\r\n";
+        if (!(record->kind & kind::Detail))
+            retrievals += object->m_szName + L".Retrieve()\r\n";
+        // The first row of a master becomes current without moving there, and its detail is retrieved for it.
+        if (record->kind & kind::Master)
+            retrievals += object->m_szName + L".TriggerEvent( \"rowfocuschanged\" )\r\n";
+    }
+    const std::wstring body = transactions + retrievals;
+    RuntimeSession* session = context->session;
+    const ClassHandle window = mainObject->m_hClass;
+    const ScriptIndex present = vm_ScriptFindByName(session, window, L"open");
+    if (body.empty()) {
+        if (present != kNoScript)
+            vm_ScriptClearSource(session, window, present);
+        return;
+    }
+    const std::wstring script = L"event open;" + body + L"end event\r\n";
+    const bool compiled = cmp_CompileScript(context->compiler, window, script.c_str());
+    const ScriptIndex index = vm_LastCompiledScript(session);
+    cmp_CompileEnd(context->compiler);
+    if (compiled && index != kNoScript)
+        vm_ScriptSetSource(session, window, index, script.c_str());
 }
 
 void CKZWS_FormPainter::Run()

@@ -195,12 +195,16 @@ BOOL KZ_RunApplication(tagThis* context, BOOL minimizeFrame)
                                     smallIcon.get(), RunScope::Flags());
 }
 
-// A form runs as a window of the environment, as its painter has just saved it.
+// A form runs as a window of the environment, as its painter has just saved it, with the application's sqlca on
+// the environment's connection.
 BOOL KZ_RunForm(tagThis* context, HWND, ClassHandle form)
 {
     if (!context || !context->windowHost || !form || RunningContext())
         return FALSE;
-    return vm_RunApplication(context->windowHost, form, kRunInEnvironment);
+    WindowHost* host = context->windowHost;
+    const ScopedValue connection(host->formConnection, static_cast<db::tagDBRequest*>(context->transaction));
+    const ScopedValue forms(host->formCount, host->formCount + 1);
+    return vm_RunApplication(host, form, kRunInEnvironment);
 }
 
 BOOL KZ_DebugOcelleComponent(tagThis*, int)

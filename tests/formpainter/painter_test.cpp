@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace kz::test {
 namespace {
 
@@ -30,12 +32,21 @@ constexpr int kTables = 4701;
 constexpr int kColumns = 4703;
 constexpr int kKeys = 7371;
 constexpr UINT kRelationship = 40145;
+constexpr UINT kRunForm = 1428;
+constexpr UINT kGetRowCount = 1320;
 
 std::wstring Describe(HWND control, const wchar_t* property)
 {
     wchar_t* answer = rve_Describe(control, property);
     std::wstring text = answer ? answer : L"";
     rve_FreeString(answer);
+    return text;
+}
+
+std::wstring ItemText(HWND control, int row, const wchar_t* column)
+{
+    wchar_t text[200] = L"";
+    rve_GetItemString(control, row, rve_ColumnNumber(control, column), text, 200);
     return text;
 }
 
@@ -178,6 +189,34 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     EXPECT_NE(Describe(detail, L"ravelin.table.arguments").find(L"dept_id"), std::wstring::npos);
     Ide().Settle();
     SaveScreenshot(L"form master detail");
+
+    // Run, the form shows the first department and its employees, and follows the department that is chosen.
+    sheet.Command(kSaveForm);
+    PainterDriver::AnswerSaveDialog(L"w_md");
+    WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_md") != std::wstring::npos; });
+    sheet.Command(kRunForm);
+    const Control running = WaitForWindow(L"Master/Detail One-To-Many");
+    Control master;
+    Control employees;
+    WaitFor(L"the running form's controls", [&] {
+        for (const Control& control : running.AllOfClass(kRavelinControlClass))
+            (Describe(control, L"ravelin.table.select").find(L"employee") != std::wstring::npos ? employees : master) =
+                control;
+        return master && employees && master.Send(kGetRowCount) > 1 && employees.Send(kGetRowCount) > 0;
+    });
+    SaveScreenshot(L"form master detail running");
+    const auto departmentsShown = [&] {
+        std::set<std::wstring> departments;
+        for (int row = 1; row <= employees.Send(kGetRowCount); ++row)
+            departments.insert(ItemText(employees, row, L"employee_dept_id"));
+        return departments;
+    };
+    EXPECT_EQ(departmentsShown(), std::set<std::wstring>{ItemText(master, 1, L"department_dept_id")});
+    Ide().Run([&](tagThis*) { rve_SetCurrentCell(master, 2, 1); });
+    WaitFor(L"the second department's employees",
+            [&] { return departmentsShown() == std::set<std::wstring>{ItemText(master, 2, L"department_dept_id")}; });
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }

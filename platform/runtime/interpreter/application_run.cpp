@@ -1,5 +1,6 @@
 #include "platform/runtime/interpreter/application_run.h"
 
+#include "platform/runtime/interpreter/embedded_sql.h"
 #include "platform/runtime/interpreter/host_hooks.h"
 #include "platform/runtime/interpreter/runtime.h"
 
@@ -61,8 +62,20 @@ bool ApplicationRun::Start(Class* window)
         m_application = CreateGlobal(*application->Main());
     if (!window)
         return m_application && !isEnding;
+    if (m_application && m_host->formConnection)
+        LendConnection(*application);
     const ObjectRef instance = isEnding ? nullptr : CreateGlobal(*window);
     return instance && OpenWindow(m_runtime, *instance);
+}
+
+// A form that runs in the environment reads and writes through the environment's connection.
+void ApplicationRun::LendConnection(Group& application)
+{
+    const int slot = application.Statics().Find(L"sqlca");
+    if (slot < 0 || static_cast<size_t>(slot) >= application.staticValues.size())
+        return;
+    if (Object* sqlca = application.staticValues[static_cast<size_t>(slot)].AsObject())
+        sql::Lend(*sqlca, m_host->formConnection);
 }
 
 // The variable named like the class holds the instance, as after Open.

@@ -40,6 +40,7 @@ private:
 
     bool Start(Class* window);
     ObjectRef CreateGlobal(Class& cls);
+    void LendConnection(Group& application);
     void Finish(bool triggerClose);
     void TearDown();
     bool PumpOnce();

@@ -70,7 +70,7 @@ class TransactionState final : public ObjectPeer {
 public:
     ~TransactionState() override
     {
-        if (request)
+        if (request && !borrowed)
             shr_DbRequestFree(request);
     }
 
@@ -82,6 +82,12 @@ public:
         ReadAhead();
         cursors.clear();
         connected = false;
+        // A lent connection stays with its owner.
+        if (borrowed) {
+            request = nullptr;
+            borrowed = false;
+            return {};
+        }
         request->requestCode = req::Disconnect;
         shr_DbRequest(request);
         return OutcomeOf(*request);
@@ -127,6 +133,7 @@ public:
 
     tagDBRequest* request = nullptr;
     bool connected = false;
+    bool borrowed = false; // the record is another's, which connected it and frees it
     std::map<std::wstring, Cursor> cursors;
     std::wstring pending; // the cursor whose result the record holds, if any
 };
@@ -406,6 +413,19 @@ Outcome RunStatement(tagDBRequest* request, const std::wstring& text, std::span<
 }
 
 } // namespace
+
+bool Lend(Object& transaction, tagDBRequest* connection)
+{
+    TransactionState* state = StateOf(transaction);
+    if (!state || state->connected || !connection)
+        return false;
+    if (state->request && !state->borrowed)
+        shr_DbRequestFree(state->request);
+    state->request = connection;
+    state->borrowed = true;
+    state->connected = true;
+    return true;
+}
 
 tagDBRequest* ConnectionOf(const Object& transaction)
 {

@@ -20,5 +20,8 @@ bool Run(Object& transaction, const SqlStatement& statement, std::span<Value> in
 // The transaction record of a connected transaction object, which other objects may take to reach its database; null
 // while it is not connected.
 db::tagDBRequest* ConnectionOf(const Object& transaction);
+// Makes a transaction object that is not connected use a connection that stays its owner's; disconnecting it only
+// gives the connection back. False when the object is no transaction or is connected.
+bool Lend(Object& transaction, db::tagDBRequest* connection);
 
 } // namespace kz::vm::sql
