@@ -496,4 +496,23 @@ void ReadAttributesRequest(tagDBRequest* request)
     ReadAttributesOf(request, table, static_cast<ItemList*>(table->columnList));
 }
 
+// Rows of tables that are gone, and the column rows of tables that have no columns any more. Both statements run;
+// the first failure is the one reported.
+void RemoveOrphanAttributes(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request))
+        return;
+    const std::wstring tables = Table(request, L"kzcattbl"), columns = Table(request, L"kzcatcol");
+    Run(request, L"delete from " + tables + L"  where not exists (select name from sysobjects where " + tables
+                     + L".kzt_tid =   sysobjects.id) ");
+    const int code = request->errorCode;
+    const std::wstring message = request->messageText;
+    Run(request, L"delete from " + columns + L"  where not exists (select colid from syscolumns where " + columns
+                     + L".kzc_tid =   syscolumns.id) ");
+    if (code) {
+        request->errorCode = code;
+        CopyText(request->messageText, message);
+    }
+}
+
 } // namespace kz::qvj

@@ -183,8 +183,6 @@ bool ConstantAnswer(tagDBRequest* request)
 
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
 constexpr int kNotServed[] = {
-    req::OuterJoinText,
-    req::ParseConditions,
     req::CreateObjectEditor,
     req::WebServiceProcedures,
     req::DropTrigger,
@@ -201,6 +199,7 @@ constexpr int kNotServed[] = {
 // The password of the request's own login, with the password dialog.
 constexpr int kChangeOwnPassword = 336;
 constexpr int kSaveEditStyle = 217;
+constexpr int kRemoveOrphanAttributes = 153;
 constexpr int kDeleteEditStyle = 218;
 
 bool Refused(tagDBRequest* request)
@@ -296,6 +295,9 @@ void Route(tagDBRequest* request)
     case req::DropLogin: admin::DropLoginObject(request); return;
     case req::TableSecurity: admin::TableSecurity(request); return;
     case req::CommandSecurity: admin::CommandsSecurity(request); return;
+    case req::ParseConditions: ParseConditions(request); return;
+    case req::OuterJoinText: OuterJoinText(request); return;
+    case kRemoveOrphanAttributes: RemoveOrphanAttributes(request); return;
     case req::DisplayFormats:
     case req::ValidationRules:
     case req::EditStyles: ReadEditStyleTable(request); return;

@@ -152,6 +152,11 @@ void DeleteAttributes(tagDBRequest* request);
 void ColumnAttributes(tagDBRequest* request);
 void TableWithAttributes(tagDBRequest* request);
 void ReadAttributesRequest(tagDBRequest* request);
+void RemoveOrphanAttributes(tagDBRequest* request);
+
+// Conditions of a clause and outer-join conditions (conditions.cpp).
+void ParseConditions(tagDBRequest* request);
+void OuterJoinText(tagDBRequest* request);
 
 // Formats, rules and edit styles (edit_styles.cpp).
 void ReadEditStyleTable(tagDBRequest* request);

@@ -4,6 +4,7 @@
 #include "kz/database/connection.h"
 #include "kz/database/edit_styles.h"
 #include "kz/database/layer.h"
+#include "kz/database/sql_scanner.h"
 #include "kz/shared/hash_table.h"
 #include "kz/shared/host_mode.h"
 #include "kz/shared/memory.h"
@@ -976,6 +977,85 @@ TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRe
     shr_ListDestroy(list);
     shr_HashDestroy(stored);
     Exec(L"delete from dbo.kzcatfmt where kzf_name = 'kz_blank'");
+}
+
+} // namespace
+} // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
+{
+    Connect();
+    struct Case {
+        const wchar_t* text;
+        int clause;
+        const wchar_t* conditions; // "left op right connector; ...", or null for no list
+    };
+    const Case cases[] = {
+        {L"select * from t where a = 1 and b > 2", 3, L"a = 1 and;b > 2 ;"},
+        {L"select * from a, b where a.x *= b.y", 3, L"a.x = b.y ;"},
+        {L"select * from t where 'where' = x /* where */", 3, L"'where' = x ;"},
+        {L"select * from t", 3, nullptr},
+        {L"select a from t group by a having count(*) > 1", 3, nullptr},
+        {L"select a from t group by a having count(*) > 1", 4, L"count(*) > 1 ;"},
+        {L"select * from t where (a = 1 and (b = 2)", 3, nullptr},
+    };
+    for (const Case& c : cases) {
+        shr_DbSetText(m_request, &m_request->statementText, c.text);
+        m_request->data3 = c.clause;
+        EXPECT_EQ(Run(req::ParseConditions), 0) << c.text;
+        auto* list = reinterpret_cast<ItemList*>(m_request->result);
+        if (!c.conditions) {
+            EXPECT_EQ(list, nullptr) << c.text;
+            continue;
+        }
+        std::wstring seen;
+        for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list)) {
+            const auto* condition = static_cast<tagDBCondition*>(item);
+            seen += Format(L"%s %s %s %s;", condition->left, condition->op, OrEmpty(condition->right),
+                           OrEmpty(condition->connector));
+        }
+        EXPECT_EQ(seen, c.conditions) << c.text;
+        shr_SqlConditionsFree(m_request, list);
+    }
+
+    wchar_t output[64] = {};
+    tagDBJoinText join{L"a.x", L"b.y", L"=", L"a.x", output, 64};
+    m_request->statementText = reinterpret_cast<wchar_t*>(&join);
+    ASSERT_EQ(Run(req::OuterJoinText), 0) << m_request->messageText;
+    EXPECT_STREQ(output, L"a.x = b.y");
+    m_request->connection->ojSyntaxNative = 1;
+    ASSERT_EQ(Run(req::OuterJoinText), 0);
+    EXPECT_STREQ(output, L"a.x *= b.y");
+    join.preserved = L"b.y";
+    ASSERT_EQ(Run(req::OuterJoinText), 0);
+    EXPECT_STREQ(output, L"a.x =* b.y");
+    join.outputLength = 5;
+    EXPECT_NE(Run(req::OuterJoinText), 0);
+    m_request->connection->ojSyntaxNative = 0;
+    m_request->statementText = nullptr;
+}
+
+TEST_F(Driver, AttributeRowsOfTablesThatAreGoneAreRemoved)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    Exec(L"drop table if exists kept");
+    ASSERT_EQ(Exec(L"create table kept (id int)"), 0);
+    Exec(L"delete from dbo.kzcattbl where kzt_tnam in ('kept', 'gone')");
+    ASSERT_EQ(Exec(L"insert into dbo.kzcattbl (kzt_tnam, kzt_tid, kzt_ownr) values ('gone', -42, 'public')"), 0)
+        << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into dbo.kzcattbl (kzt_tnam, kzt_tid, kzt_ownr) values ('kept', object_id('kept'), "
+                   L"'public')"),
+              0)
+        << m_request->messageText;
+    ASSERT_EQ(Run(153), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select kzt_tnam from dbo.kzcattbl where kzt_tnam in ('kept', 'gone')"),
+              (std::vector<Row>{{L"kept"}}));
+    Exec(L"delete from dbo.kzcattbl where kzt_tnam = 'kept'");
+    Exec(L"drop table kept");
 }
 
 } // namespace
