@@ -20,24 +20,6 @@ namespace {
 
 constexpr int32_t kInsertOnly = 42;
 
-struct Rows {
-    std::vector<std::vector<std::wstring>> values;
-    std::vector<std::vector<bool>> nulls;
-    int columns;
-};
-
-bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
-{
-    return QueryRows(
-        request, text, rows.columns,
-        [](void* context, const std::wstring* values, const bool* nulls) {
-            auto* into = static_cast<Rows*>(context);
-            into->values.emplace_back(values, values + into->columns);
-            into->nulls.emplace_back(nulls, nulls + into->columns);
-        },
-        &rows);
-}
-
 std::wstring Owner(const tagDBRequest* request)
 {
     return QuoteName(request->connection && request->connection->catalogOwner[0] ? request->connection->catalogOwner
@@ -171,7 +153,7 @@ void ReadColumnAttributes(tagDBRequest* request, int32_t tableId, tagDBColumnInf
 {
     const std::wstring where = request->byNameFlag ? L" and kzc_cnam = " + Text(column->name)
                                                    : L" and kzc_cid = " + std::to_wstring(column->columnId);
-    Rows rows{{}, {}, 14};
+    Rows rows(14);
     if (!Select(request,
                 L"select kzc_labl, kzc_lpos, kzc_hdr, kzc_hpos, kzc_jtfy, kzc_mask, kzc_case, kzc_hght, kzc_wdth, "
                 L"kzc_ptrn, kzc_bmap, kzc_cmnt, kzc_init, kzc_edit from "
@@ -220,7 +202,7 @@ void ReadTableAttributes(tagDBRequest* request, tagDBTableInfo* table)
     for (const auto& font : kFonts)
         for (const wchar_t* part : {L"fhgt", L"fwgt", L"fitl", L"funl", L"fchr", L"fptc", L"ffce"})
             columns += std::wstring(font.prefix) + L"_" + part + L", ";
-    Rows rows{{}, {}, 22};
+    Rows rows(22);
     if (!Select(request,
                 L"select " + columns + L"kzt_cmnt from " + Table(request, L"kzcattbl") + L" where kzt_tid = "
                     + std::to_wstring(table->objectId),
@@ -250,7 +232,7 @@ void ReadTableAttributes(tagDBRequest* request, tagDBTableInfo* table)
 
 bool RowExists(tagDBRequest* request, const std::wstring& text)
 {
-    Rows rows{{}, {}, 1};
+    Rows rows(1);
     return Select(request, text, rows) && !rows.values.empty();
 }
 
@@ -302,7 +284,7 @@ void EnsureAttributeTables(tagDBRequest* request)
     for (size_t i = 0; i < std::size(kTables); ++i)
         query += (i ? L", " : L"") + std::wstring(L"coalesce(object_id(") + QuoteText(Table(request, kTables[i].name))
                  + L"), 0)";
-    Rows rows{{}, {}, static_cast<int>(std::size(kTables))};
+    Rows rows(static_cast<int>(std::size(kTables)));
     if (!Select(request, query, rows) || rows.values.empty())
         return;
     request->errorCode = 0;
@@ -446,7 +428,7 @@ void ColumnAttributes(tagDBRequest* request)
         tableId = ObjectId(request, tableName, request->ownerName);
         if (!tableId)
             return;
-        Rows rows{{}, {}, 1};
+        Rows rows(1);
         Select(request,
                L"select colid from syscolumns where name = " + Text(column->name) + L" and id = " + Number(tableId),
                rows);

@@ -192,25 +192,6 @@ void TypeColumn(tagDBColumnInfo* column, int serverType, int userType, int lengt
         column->scale = 4;
 }
 
-// Rows of up to ten columns as texts, for the catalog queries.
-struct Rows {
-    std::vector<std::vector<std::wstring>> values;
-    std::vector<std::vector<bool>> nulls;
-    int columns;
-};
-
-bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
-{
-    return QueryRows(
-        request, text, rows.columns,
-        [](void* context, const std::wstring* values, const bool* nulls) {
-            auto* into = static_cast<Rows*>(context);
-            into->values.emplace_back(values, values + into->columns);
-            into->nulls.emplace_back(nulls, nulls + into->columns);
-        },
-        &rows);
-}
-
 int Number(const std::wstring& text)
 {
     return ParseInt(text).value_or(0);
@@ -230,7 +211,7 @@ bool EnsureCatalog(tagDBRequest* request)
         if (g_ready.count(connection))
             return true;
     }
-    Rows version{{}, {}, 1};
+    Rows version(1);
     const bool installed = QueryRows(
         request, L"select obj_description(oid, 'pg_namespace') from pg_namespace where nspname = 'kzcompat'", 1,
         [](void* context, const std::wstring* values, const bool*) {
@@ -275,7 +256,7 @@ int32_t ObjectId(tagDBRequest* request, const std::wstring& name, const wchar_t*
         qualified = QuoteName(owner) + L"." + QuoteName(name);
     else
         qualified = QuoteName(name);
-    Rows rows{{}, {}, 1};
+    Rows rows(1);
     if (!Select(request, L"select object_id(" + QuoteText(qualified) + L")", rows))
         return 0;
     return rows.values.empty() || rows.nulls.back()[0] ? 0 : Number(rows.values.back()[0]);
@@ -289,7 +270,7 @@ void ObjectIdRequest(tagDBRequest* request)
         request->result = ObjectId(request, request->statementText, request->ownerName);
         return;
     }
-    Rows rows{{}, {}, 1};
+    Rows rows(1);
     if (Select(request,
                L"select colid from syscolumns where name = " + QuoteText(request->statementText) + L" and id = "
                    + std::to_wstring(request->argument),
@@ -368,7 +349,7 @@ void ListTables(tagDBRequest* request)
                     L"(action in (193,224)))&1) = 1) ";
     }
     text += L" order by 5, 1";
-    Rows rows{{}, {}, 5};
+    Rows rows(5);
     Select(request, text, rows);
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
     for (const auto& row : rows.values) {
@@ -411,7 +392,7 @@ void ReadColumns(tagDBRequest* request)
         }
     }
     const std::wstring id = std::to_wstring(table->objectId);
-    Rows rows{{}, {}, 9};
+    Rows rows(9);
     if (!Select(
             request,
             L"select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, NULL from "

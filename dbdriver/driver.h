@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kz::qvj {
 
@@ -92,6 +93,15 @@ void LastTimestamp(tagDBRequest* request);
 bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
                void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context);
 
+// The rows of a catalog query, each value a text, with the nulls beside them.
+struct Rows {
+    explicit Rows(int count) : columns(count) {}
+    std::vector<std::vector<std::wstring>> values;
+    std::vector<std::vector<bool>> nulls;
+    int columns;
+};
+bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows);
+
 // Fetch (fetch.cpp)
 void DescribeResult(tagDBRequest* request);
 void BindColumns(tagDBRequest* request);
@@ -100,8 +110,6 @@ void DateTimeLiteral(tagDBRequest* request);
 void BinaryText(tagDBRequest* request);
 void CrackDate(tagDBRequest* request, const cl::DateTimeValue& value, int32_t clientType, void* target);
 std::wstring HexText(const uint8_t* bytes, size_t count);
-// "-123.4500" into the runtime's decimal; false when it does not fit.
-bool DecimalFromText(std::string_view text, db::tagDBDecimal& value);
 
 // Connections (connection.cpp)
 void Connect(tagDBRequest* request);

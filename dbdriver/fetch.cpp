@@ -5,6 +5,7 @@
 #include "dbdriver/resource_ids.h"
 
 #include "kz/database/catalog.h"
+#include "kz/database/layer.h"
 #include "kz/database/types.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
@@ -69,31 +70,6 @@ std::vector<tagDBColumnInfo*> ColumnsOf(tagDBRequest* request)
     for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
         columns.push_back(static_cast<tagDBColumnInfo*>(item));
     return columns;
-}
-
-int BufferBytes(const tagDBColumnInfo* column)
-{
-    switch (column->runtimeType) {
-    case rt::Text:
-    case rt::Blob: return int(sizeof(void*));
-    case rt::Integer:
-    case rt::UnsignedInteger: return 2;
-    case rt::Long:
-    case rt::UnsignedLong:
-    case rt::Real: return 4;
-    case rt::LongLong:
-    case rt::UnsignedLongLong:
-    case rt::Double: return 8;
-    case rt::Byte:
-    case rt::Boolean: return 1;
-    case rt::Decimal:
-    case rt::Money: return sizeof(tagDBDecimal);
-    case rt::Date:
-    case rt::Time:
-    case rt::DateTime:
-    case rt::Timestamp: return sizeof(tagDBDateTime);
-    default: return (column->length + 1) * int(sizeof(wchar_t));
-    }
 }
 
 struct TypeFields {
@@ -215,50 +191,6 @@ void PlanStaging(const tagDBColumnInfo* column, Staging& staging)
 
 } // namespace
 
-bool DecimalFromText(std::string_view text, tagDBDecimal& value)
-{
-    value = {};
-    size_t at = 0;
-    while (at < text.size() && text[at] == ' ')
-        ++at;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-        value.sign = text[at++] == '-' ? 1 : 0;
-    uint64_t low = 0, high = 0; // 96 bits: high holds the upper 32
-    bool point = false, digits = false;
-    int scale = 0;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9')
-            break;
-        digits = true;
-        // value * 10 + digit over 96 bits
-        const uint64_t lowTimes = (low & 0xffffffffu) * 10 + static_cast<uint64_t>(c - '0');
-        const uint64_t midTimes = (low >> 32) * 10 + (lowTimes >> 32);
-        const uint64_t highTimes = high * 10 + (midTimes >> 32);
-        if (highTimes > 0xffffffffu)
-            return false;
-        low = (lowTimes & 0xffffffffu) | ((midTimes & 0xffffffffu) << 32);
-        high = highTimes;
-        if (point)
-            ++scale;
-    }
-    while (at < text.size() && text[at] == ' ')
-        ++at;
-    if (!digits || at != text.size() || scale > 255)
-        return false;
-    value.words[0] = static_cast<uint32_t>(low);
-    value.words[1] = static_cast<uint32_t>(low >> 32);
-    value.words[2] = static_cast<uint32_t>(high);
-    value.scale = static_cast<uint8_t>(scale);
-    if (!low && !high)
-        value.sign = 0;
-    return true;
-}
-
 namespace {
 
 // Reads a long value of the current row whole into a heap block with a terminator.
@@ -311,7 +243,8 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
     case rt::Money: {
         const auto* number = reinterpret_cast<const cl::NumericValue*>(value);
         tagDBDecimal decimal{};
-        if (!DecimalFromText(number->text, decimal)) {
+        const std::string digits(number->text);
+        if (!shr_DbDecimalFromText(std::wstring(digits.begin(), digits.end()).c_str(), &decimal)) {
             FailWith(request, IDS_QVJ_DECIMAL_CONVERSION);
             *indicator = kNullIndicator;
             return;
@@ -532,7 +465,7 @@ void BindColumns(tagDBRequest* request)
         tagDBColumnInfo* column = columns[i];
         if (!column->dataBuffer) {
             column->dataBuffer =
-                shr_MemAlloc(request->heap, static_cast<size_t>(BufferBytes(column)) + sizeof(wchar_t));
+                shr_MemAlloc(request->heap, static_cast<size_t>(shr_DbValueBytes(column)) + sizeof(wchar_t));
             column->scratch = column->dataBuffer;
         }
         if (!column->indicator)

@@ -18,22 +18,6 @@ using namespace db;
 
 namespace {
 
-struct Rows {
-    std::vector<std::vector<std::wstring>> values;
-    int columns;
-};
-
-bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
-{
-    return QueryRows(
-        request, text, rows.columns,
-        [](void* context, const std::wstring* values, const bool*) {
-            auto* into = static_cast<Rows*>(context);
-            into->values.emplace_back(values, values + into->columns);
-        },
-        &rows);
-}
-
 // The table's object id, qualified by its owner so that another owner's table of the same name is never taken.
 int32_t TableId(tagDBRequest* request, tagDBTableInfo* table)
 {
@@ -59,7 +43,7 @@ std::vector<std::wstring> ColumnNames(tagDBRequest* request, tagDBTableInfo* tab
         return names;
     }
     const int32_t id = TableId(request, table);
-    Rows rows{{}, 1};
+    Rows rows(1);
     Select(request,
            L"select attname from pg_attribute where attrelid = " + std::to_wstring(id)
                + L" and attnum > 0 and not attisdropped order by attnum",
@@ -77,24 +61,41 @@ int PositionOf(const std::vector<std::wstring>& names, const std::wstring& name)
     return 0;
 }
 
+// The columns of the table's indexes, each index's in key order: name, column, unique, clustered, primary, owned by
+// a constraint. More conditions on the index x may follow.
+std::wstring IndexColumnsQuery(int32_t id, const std::wstring& more = {})
+{
+    return L"select i.relname, a.attname, x.indisunique::int, x.indisclustered::int, x.indisprimary::int, "
+           L"(exists (select 1 from pg_constraint c where c.conindid = x.indexrelid))::int from pg_index x "
+           L"join pg_class i on i.oid = x.indexrelid cross join unnest(x.indkey::int2[]) with ordinality "
+           L"k(attnum, n) join pg_attribute a on a.attrelid = x.indrelid and a.attnum = k.attnum where "
+           L"x.indrelid = "
+           + std::to_wstring(id) + more + L" order by i.relname, k.n";
+}
+
+// The columns of the table's constraints of one kind, each constraint's in key order: name, column, and for a
+// foreign key the referenced table, its owner and the referenced column.
+std::wstring ConstraintColumnsQuery(int32_t id, wchar_t kind)
+{
+    return std::wstring(L"select c.conname, a.attname, r.relname, n.nspname, ra.attname from pg_constraint c "
+                        L"cross join unnest(c.conkey, coalesce(c.confkey, c.conkey)) with ordinality "
+                        L"k(attnum, refnum, n) join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum "
+                        L"left join pg_class r on r.oid = c.confrelid left join pg_namespace n on n.oid = "
+                        L"r.relnamespace left join pg_attribute ra on ra.attrelid = c.confrelid and ra.attnum = "
+                        L"k.refnum where c.conrelid = ")
+           + std::to_wstring(id) + L" and c.contype = '" + kind + L"' order by c.conname, k.n";
+}
+
 // The key columns of the table's primary key (or of its first unique index when asked), in key order.
 std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wstring* keyName, bool orUnique)
 {
-    Rows rows{{}, 2};
-    Select(request,
-           L"select c.conname, a.attname from pg_constraint c cross join unnest(c.conkey) with ordinality k(attnum, n) "
-           L"join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum where c.conrelid = "
-               + std::to_wstring(id) + L" and c.contype = 'p' order by k.n",
-           rows);
+    Rows rows(2);
+    Select(request, ConstraintColumnsQuery(id, L'p'), rows);
     if (rows.values.empty() && orUnique)
         Select(request,
-               L"select i.relname, a.attname from pg_index x join pg_class i on i.oid = x.indexrelid "
-               L"cross join unnest(x.indkey::int2[]) with ordinality k(attnum, n) join pg_attribute a on "
-               L"a.attrelid = x.indrelid and a.attnum = k.attnum where x.indrelid = "
-                   + std::to_wstring(id)
-                   + L" and x.indisunique and x.indexrelid = (select min(indexrelid) from "
-                     L"pg_index where indrelid = "
-                   + std::to_wstring(id) + L" and indisunique) order by k.n",
+               IndexColumnsQuery(id, L" and x.indisunique and x.indexrelid = (select min(indexrelid) from pg_index "
+                                     L"where indrelid = "
+                                         + std::to_wstring(id) + L" and indisunique)"),
                rows);
     std::vector<std::wstring> names;
     for (auto& row : rows.values) {
@@ -105,14 +106,32 @@ std::vector<std::wstring> KeyColumns(tagDBRequest* request, int32_t id, std::wst
     return names;
 }
 
+// The table of a key request: the record in data, or the name in the request's text; its object id, 0 when it is
+// not there or the catalog cannot be read.
+int32_t RequestedTable(tagDBRequest* request, tagDBTableInfo** table)
+{
+    *table = reinterpret_cast<tagDBTableInfo*>(request->data);
+    return EnsureCatalog(request) ? TableId(request, *table) : 0;
+}
+
+// A new zeroed record appended to the result list, which is made with the first.
+template <typename Record>
+Record* Append(tagDBRequest* request, ItemList*& list)
+{
+    auto* record = static_cast<Record*>(shr_MemAlloc(request->heap, sizeof(Record)));
+    std::memset(record, 0, sizeof *record);
+    if (!list)
+        list = shr_ListCreate(request->heap, request->memoryGroup);
+    shr_ListAppend(list, record);
+    return record;
+}
+
 } // namespace
 
 void PrimaryKey(tagDBRequest* request)
 {
-    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
-    if (!EnsureCatalog(request))
-        return;
-    const int32_t id = TableId(request, table);
+    tagDBTableInfo* table = nullptr;
+    const int32_t id = RequestedTable(request, &table);
     if (!id)
         return;
     std::wstring keyName;
@@ -136,17 +155,15 @@ void PrimaryKey(tagDBRequest* request)
 
 void HasPrimaryKey(tagDBRequest* request)
 {
-    if (!EnsureCatalog(request))
-        return;
-    const int32_t id = TableId(request, reinterpret_cast<tagDBTableInfo*>(request->data));
+    tagDBTableInfo* table = nullptr;
+    const int32_t id = RequestedTable(request, &table);
     request->result = id && !KeyColumns(request, id, nullptr, false).empty();
 }
 
 void PrimaryKeyColumns(tagDBRequest* request)
 {
-    if (!EnsureCatalog(request))
-        return;
-    const int32_t id = TableId(request, reinterpret_cast<tagDBTableInfo*>(request->data));
+    tagDBTableInfo* table = nullptr;
+    const int32_t id = RequestedTable(request, &table);
     if (!id)
         return;
     const std::vector<std::wstring> columns = KeyColumns(request, id, nullptr, true);
@@ -169,29 +186,17 @@ void PrimaryKeyColumns(tagDBRequest* request)
 
 void Indexes(tagDBRequest* request)
 {
-    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
-    if (!EnsureCatalog(request))
-        return;
-    const int32_t id = TableId(request, table);
-    if (!id)
-        return;
-    Rows rows{{}, 6};
-    if (!Select(request,
-                L"select i.relname, a.attname, x.indisunique::int, x.indisclustered::int, x.indisprimary::int, "
-                L"(exists (select 1 from pg_constraint c where c.conindid = x.indexrelid))::int from pg_index x "
-                L"join pg_class i on i.oid = x.indexrelid cross join unnest(x.indkey::int2[]) with ordinality "
-                L"k(attnum, n) join pg_attribute a on a.attrelid = x.indrelid and a.attnum = k.attnum where "
-                L"x.indrelid = "
-                    + std::to_wstring(id) + L" order by i.relname, k.n",
-                rows))
+    tagDBTableInfo* table = nullptr;
+    const int32_t id = RequestedTable(request, &table);
+    Rows rows(6);
+    if (!id || !Select(request, IndexColumnsQuery(id), rows))
         return;
     const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
     ItemList* list = nullptr;
     tagDBIndexInfo* index = nullptr;
     for (const auto& row : rows.values) {
         if (!index || row[0] != index->name) {
-            index = static_cast<tagDBIndexInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBIndexInfo)));
-            std::memset(index, 0, sizeof *index);
+            index = Append<tagDBIndexInfo>(request, list);
             CopyText(index->name, row[0]);
             index->unique = row[2] == L"1";
             index->clustered = row[3] == L"1";
@@ -199,9 +204,6 @@ void Indexes(tagDBRequest* request)
             if (row[4] == L"1")
                 index->primaryKey = L'Y';
             index->constraintOwned = row[5] == L"1";
-            if (!list)
-                list = shr_ListCreate(request->heap, request->memoryGroup);
-            shr_ListAppend(list, index);
         }
         if (index->keyCount >= kIndexColumns)
             continue;
@@ -216,22 +218,10 @@ void Indexes(tagDBRequest* request)
 
 void ForeignKeys(tagDBRequest* request)
 {
-    auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
-    if (!EnsureCatalog(request))
-        return;
-    const int32_t id = TableId(request, table);
-    if (!id)
-        return;
-    Rows rows{{}, 5};
-    if (!Select(request,
-                L"select c.conname, a.attname, r.relname, n.nspname, ra.attname from pg_constraint c "
-                L"cross join unnest(c.conkey, c.confkey) with ordinality k(attnum, refnum, n) "
-                L"join pg_attribute a on a.attrelid = c.conrelid and a.attnum = k.attnum "
-                L"join pg_class r on r.oid = c.confrelid join pg_namespace n on n.oid = r.relnamespace "
-                L"join pg_attribute ra on ra.attrelid = c.confrelid and ra.attnum = k.refnum "
-                L"where c.conrelid = "
-                    + std::to_wstring(id) + L" and c.contype = 'f' order by c.conname, k.n",
-                rows))
+    tagDBTableInfo* table = nullptr;
+    const int32_t id = RequestedTable(request, &table);
+    Rows rows(5);
+    if (!id || !Select(request, ConstraintColumnsQuery(id, L'f'), rows))
         return;
     const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
     ItemList* list = nullptr;
@@ -250,16 +240,12 @@ void ForeignKeys(tagDBRequest* request)
     for (const auto& row : rows.values) {
         if (!key || row[0] != key->name) {
             finish();
-            key = static_cast<tagDBForeignKeyInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBForeignKeyInfo)));
-            std::memset(key, 0, sizeof *key);
+            key = Append<tagDBForeignKeyInfo>(request, list);
             CopyText(key->name, row[0]);
             key->table = table;
             CopyText(key->owner, OrEmpty(table && table->owner ? table->owner : request->ownerName));
             CopyText(key->referencedTable, row[2]);
             CopyText(key->referencedOwner, row[3]);
-            if (!list)
-                list = shr_ListCreate(request->heap, request->memoryGroup);
-            shr_ListAppend(list, key);
         }
         if (key->keyCount >= kForeignKeyColumns)
             continue;

@@ -18,22 +18,6 @@ using namespace db;
 
 namespace {
 
-struct Rows {
-    std::vector<std::vector<std::wstring>> values;
-    int columns;
-};
-
-bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
-{
-    return QueryRows(
-        request, text, rows.columns,
-        [](void* context, const std::wstring* values, const bool*) {
-            auto* into = static_cast<Rows*>(context);
-            into->values.emplace_back(values, values + into->columns);
-        },
-        &rows);
-}
-
 struct Qualified {
     std::wstring owner;
     std::wstring name;
@@ -69,14 +53,14 @@ void ProcedureList(tagDBRequest* request)
 {
     if (!EnsureCatalog(request))
         return;
-    Rows rows{{}, 3};
+    Rows rows(3);
     if (!Select(request,
                 L"select n.nspname, p.proname, p.prokind from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
                 L"where n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and p.prokind in ('f', 'p') "
                 L"order by 1, 2, p.oid",
                 rows))
         return;
-    Rows own{{}, 1};
+    Rows own(1);
     Select(request, L"select current_schema()", own);
     const std::wstring ownSchema = own.values.empty() ? std::wstring() : own.values[0][0];
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
@@ -116,7 +100,7 @@ void ProcedureText(tagDBRequest* request)
     if (!EnsureCatalog(request))
         return;
     const Qualified name = NameOf(request);
-    Rows rows{{}, 1};
+    Rows rows(1);
     if (!Select(request,
                 L"select pg_get_functiondef(p.oid) from pg_proc p join pg_namespace n on n.oid = p.pronamespace "
                 L"where "
@@ -132,7 +116,7 @@ void ProcedureArgumentList(tagDBRequest* request)
     if (!EnsureCatalog(request))
         return;
     const Qualified name = NameOf(request);
-    Rows rows{{}, 5};
+    Rows rows(5);
     if (!Select(request,
                 L"select coalesce(p.proargnames[s.n], '') as name, kzcompat.native_type(t.types[s.n]), "
                 L"coalesce(p.proargmodes[s.n], 'i'), format_type(t.types[s.n], null), s.n from pg_proc p "
@@ -181,7 +165,7 @@ void ViewText(tagDBRequest* request)
         return;
     const Qualified name = NameOf(request);
     const std::wstring qualified = name.owner.empty() ? QuoteName(name.name) : QuoteOwnerName(name.owner, name.name);
-    Rows rows{{}, 1};
+    Rows rows(1);
     if (!Select(request,
                 L"select pg_get_viewdef(c.oid) from pg_class c where c.oid = to_regclass(" + QuoteText(qualified)
                     + L") and c.relkind in ('v', 'm')",
@@ -193,7 +177,7 @@ void ViewText(tagDBRequest* request)
 
 void DatabaseList(tagDBRequest* request)
 {
-    Rows rows{{}, 1};
+    Rows rows(1);
     if (!Select(request, L"select datname from pg_database where datallowconn and not datistemplate order by 1", rows))
         return;
     // Texts ended by an empty text.

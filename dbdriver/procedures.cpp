@@ -3,6 +3,7 @@
 #include "dbdriver/driver.h"
 #include "dbdriver/resource_ids.h"
 
+#include "kz/database/layer.h"
 #include "kz/database/types.h"
 #include "kz/shared/item_list.h"
 #include "support/text.h"
@@ -35,8 +36,7 @@ void LastIdentity(tagDBRequest* request)
                 return;
             }
             tagDBDecimal decimal{};
-            const std::string narrow(values[0].begin(), values[0].end());
-            if (!DecimalFromText(narrow, decimal)) {
+            if (!shr_DbDecimalFromText(values[0].c_str(), &decimal)) {
                 FailWith(target->request, IDS_QVJ_DECIMAL_CONVERSION);
                 return;
             }

@@ -380,6 +380,18 @@ bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
     return ok;
 }
 
+bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
+{
+    return QueryRows(
+        request, text, rows.columns,
+        [](void* context, const std::wstring* values, const bool* nulls) {
+            auto* into = static_cast<Rows*>(context);
+            into->values.emplace_back(values, values + into->columns);
+            into->nulls.emplace_back(nulls, nulls + into->columns);
+        },
+        &rows);
+}
+
 void ExecuteImmediate(tagDBRequest* request)
 {
     if (!request->statementText) {

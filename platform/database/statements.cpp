@@ -7,6 +7,7 @@
 #include "support/text.h"
 
 #include <cstring>
+#include <cwchar>
 
 namespace kz::db {
 namespace {
@@ -221,6 +222,100 @@ KZ_API wchar_t* shr_DbNumberLiteral(tagDBRequest* request, const wchar_t* number
             literal += *c;
     }
     return shr_StrDup(request ? request->heap : nullptr, literal.c_str());
+}
+
+KZ_API int shr_DbValueBytes(const tagDBColumnInfo* column)
+{
+    switch (column->runtimeType) {
+    case rt::Text:
+    case rt::Blob: return int(sizeof(void*));
+    case rt::Integer:
+    case rt::UnsignedInteger: return 2;
+    case rt::Long:
+    case rt::UnsignedLong:
+    case rt::Real: return 4;
+    case rt::LongLong:
+    case rt::UnsignedLongLong:
+    case rt::Double: return 8;
+    case rt::Byte:
+    case rt::Boolean: return 1;
+    case rt::Decimal:
+    case rt::Money: return sizeof(tagDBDecimal);
+    case rt::Date:
+    case rt::Time:
+    case rt::DateTime:
+    case rt::Timestamp: return sizeof(tagDBDateTime);
+    default: return (column->length + 1) * int(sizeof(wchar_t)); // texts and characters, with the terminator
+    }
+}
+
+namespace {
+
+// value * 10 + digit over the decimal's 96 bits; false when it does not fit.
+bool TimesTenPlus(tagDBDecimal& value, uint32_t digit)
+{
+    uint64_t carry = digit;
+    for (uint32_t& word : value.words) {
+        const uint64_t product = uint64_t(word) * 10 + carry;
+        word = uint32_t(product);
+        carry = product >> 32;
+    }
+    return carry == 0;
+}
+
+} // namespace
+
+KZ_API BOOL shr_DbDecimalFromText(const wchar_t* text, tagDBDecimal* value)
+{
+    if (!value)
+        return FALSE;
+    *value = {};
+    if (!text)
+        return FALSE;
+    while (*text == L' ')
+        ++text;
+    if (*text == L'-' || *text == L'+')
+        value->sign = *text++ == L'-';
+    bool point = false, digits = false;
+    int scale = 0;
+    for (; *text; ++text) {
+        if (*text == L'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (*text < L'0' || *text > L'9')
+            break;
+        digits = true;
+        if (!TimesTenPlus(*value, uint32_t(*text - L'0')))
+            return FALSE;
+        if (point)
+            ++scale;
+    }
+    int exponent = 0;
+    if (digits && (*text == L'e' || *text == L'E')) {
+        wchar_t* end = nullptr;
+        exponent = int(std::wcstol(text + 1, &end, 10));
+        if (end == text + 1)
+            return FALSE;
+        text = end;
+    }
+    while (*text == L' ')
+        ++text;
+    if (!digits || *text)
+        return FALSE;
+    for (; exponent > 0; --exponent) {
+        if (scale > 0)
+            --scale;
+        else if (!TimesTenPlus(*value, 0))
+            return FALSE;
+    }
+    scale -= exponent;
+    if (scale > 255)
+        return FALSE;
+    value->scale = uint8_t(scale);
+    if (!value->words[0] && !value->words[1] && !value->words[2])
+        value->sign = 0;
+    return TRUE;
 }
 
 KZ_API int shr_DbValueToText(tagDBRequest* request, const void* value, int runtimeType, wchar_t** text)

@@ -94,34 +94,6 @@ bool CheckByPlan(tagDBRequest* request, Connection* connection, const wchar_t* t
     return true;
 }
 
-// The room a column's value takes in the caller's buffer.
-int BufferBytes(const tagDBColumnInfo* column)
-{
-    switch (column->runtimeType) {
-    case rt::Char:
-    case rt::String: return (column->length + 1) * int(sizeof(wchar_t));
-    case rt::Text:
-    case rt::Blob: return int(sizeof(void*));
-    case rt::Integer:
-    case rt::UnsignedInteger: return 2;
-    case rt::Long:
-    case rt::UnsignedLong:
-    case rt::Real: return 4;
-    case rt::LongLong:
-    case rt::UnsignedLongLong:
-    case rt::Double: return 8;
-    case rt::Byte:
-    case rt::Boolean: return 1;
-    case rt::Decimal:
-    case rt::Money: return sizeof(tagDBDecimal);
-    case rt::Date:
-    case rt::Time:
-    case rt::DateTime:
-    case rt::Timestamp: return sizeof(tagDBDateTime);
-    default: return (column->length + 1) * int(sizeof(wchar_t));
-    }
-}
-
 bool IsBinaryCode(int typeCode)
 {
     return typeCode == type::Binary || typeCode == type::VarBinary || typeCode == type::Image
@@ -167,53 +139,6 @@ Binding BindingFor(const tagDBColumnInfo* column)
     return binding;
 }
 
-// "-123.4500" into the runtime's decimal, every digit kept.
-tagDBDecimal DecimalOf(const wchar_t* text)
-{
-    tagDBDecimal value{};
-    while (*text == L' ')
-        ++text;
-    if (*text == L'-' || *text == L'+')
-        value.sign = *text++ == L'-';
-    bool point = false;
-    int exponent = 0;
-    for (; *text; ++text) {
-        if (*text == L'.') {
-            point = true;
-            continue;
-        }
-        if (*text == L'e' || *text == L'E') {
-            exponent = _wtoi(text + 1);
-            break;
-        }
-        if (*text < L'0' || *text > L'9')
-            break;
-        uint64_t carry = uint32_t(*text - L'0');
-        for (uint32_t& word : value.words) {
-            const uint64_t product = uint64_t(word) * 10 + carry;
-            word = uint32_t(product);
-            carry = product >> 32;
-        }
-        if (point)
-            ++value.scale;
-    }
-    for (; exponent > 0; --exponent) {
-        if (value.scale > 0) {
-            --value.scale;
-            continue;
-        }
-        uint64_t carry = 0;
-        for (uint32_t& word : value.words) {
-            const uint64_t product = uint64_t(word) * 10 + carry;
-            word = uint32_t(product);
-            carry = product >> 32;
-        }
-    }
-    for (; exponent < 0 && value.scale < 28; ++exponent)
-        ++value.scale;
-    return value;
-}
-
 bool FetchWhole(tagDBRequest* request, Connection* connection, SQLUSMALLINT number, Binding& binding,
                 tagDBColumnInfo* column)
 {
@@ -256,7 +181,7 @@ bool FetchWhole(tagDBRequest* request, Connection* connection, SQLUSMALLINT numb
     return true;
 }
 
-void Deliver(const Binding& binding, tagDBColumnInfo* column)
+void Deliver(tagDBRequest* request, const Binding& binding, tagDBColumnInfo* column)
 {
     if (binding.indicator == SQL_NULL_DATA) {
         *column->indicator = kNullIndicator;
@@ -267,7 +192,7 @@ void Deliver(const Binding& binding, tagDBColumnInfo* column)
     switch (column->runtimeType) {
     case rt::Char:
     case rt::String: {
-        const size_t room = size_t(BufferBytes(column)) - sizeof(wchar_t);
+        const size_t room = size_t(shr_DbValueBytes(column)) - sizeof(wchar_t);
         size_t bytes = binding.indicator < 0 ? room : std::min(size_t(binding.indicator), room);
         bytes -= bytes % sizeof(wchar_t);
         std::memcpy(to, from, bytes);
@@ -277,7 +202,13 @@ void Deliver(const Binding& binding, tagDBColumnInfo* column)
     }
     case rt::Decimal:
     case rt::Money: {
-        const tagDBDecimal value = DecimalOf(reinterpret_cast<const wchar_t*>(from));
+        tagDBDecimal value{};
+        if (!shr_DbDecimalFromText(reinterpret_cast<const wchar_t*>(from), &value)) {
+            // More digits than the runtime's decimal holds: the row's value is missing, and the fetch says so.
+            *column->indicator = kNullIndicator;
+            request->errorCode = error::ConversionFailed;
+            return;
+        }
         std::memcpy(to, &value, sizeof value);
         *column->indicator = sizeof value;
         return;
@@ -314,7 +245,7 @@ void Deliver(const Binding& binding, tagDBColumnInfo* column)
         return;
     }
     default: {
-        const int bytes = BufferBytes(column);
+        const int bytes = shr_DbValueBytes(column);
         std::memcpy(to, from, bytes);
         *column->indicator = bytes;
         return;
@@ -581,7 +512,7 @@ void DescribeResult(tagDBRequest* request)
         column->nativeTypeName = HeapText(request, reinterpret_cast<wchar_t*>(typeName));
         column->constant124 = 4;
         column->constant128 = 6;
-        column->byteLength = BufferBytes(column);
+        column->byteLength = shr_DbValueBytes(column);
         shr_ListAppend(list, column);
     }
     request->columnList = connection->ownColumns = list;
@@ -602,7 +533,7 @@ void BindColumns(tagDBRequest* request)
     for (size_t i = 0; i < columns.size(); ++i) {
         tagDBColumnInfo* column = columns[i];
         if (!column->dataBuffer) {
-            column->dataBuffer = shr_MemAlloc(request->heap, size_t(BufferBytes(column)) + sizeof(wchar_t));
+            column->dataBuffer = shr_MemAlloc(request->heap, size_t(shr_DbValueBytes(column)) + sizeof(wchar_t));
             column->scratch = column->dataBuffer;
         }
         if (!column->indicator)
@@ -691,7 +622,7 @@ void FetchNext(tagDBRequest* request)
                 return;
             }
         }
-        Deliver(binding, columns[i]);
+        Deliver(request, binding, columns[i]);
     }
 }
 

@@ -278,5 +278,39 @@ TEST_F(Scanner, SplitsScriptsIntoStatements)
     shr_DbLogClear(request);
 }
 
+TEST(Values, DecimalTextKeepsEveryDigitOrIsRefused)
+{
+    struct Case {
+        const wchar_t* text;
+        const wchar_t* shown; // null: refused
+    };
+    const Case cases[] = {
+        {L" -123.4500 ", L"-123.4500"},
+        {L"79228162514264337593543950335", L"79228162514264337593543950335"}, // the largest that fits
+        {L"79228162514264337593543950336", nullptr},
+        {L"1.5E3", L"1500"},
+        {L"25e-2", L"0.25"},
+        {L"-0", L"0"},
+        {L"12x", nullptr},
+        {L"", nullptr},
+        {L"E5", nullptr},
+    };
+    Heap* heap = shr_HeapCreate(L"decimals");
+    tagDBRequest* request = shr_DbRequestCreate(heap);
+    for (const Case& c : cases) {
+        tagDBDecimal value{};
+        const bool read = shr_DbDecimalFromText(c.text, &value) != FALSE;
+        EXPECT_EQ(read, c.shown != nullptr) << c.text;
+        if (!read || !c.shown)
+            continue;
+        wchar_t* shown = nullptr;
+        shr_DbValueToText(request, &value, rt::Decimal, &shown);
+        EXPECT_STREQ(shown, c.shown) << c.text;
+        shr_MemFree(heap, shown);
+    }
+    shr_DbRequestFree(request);
+    shr_HeapDestroy(heap);
+}
+
 } // namespace
 } // namespace kz::test

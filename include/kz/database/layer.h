@@ -157,6 +157,10 @@ KZ_API int shr_DbSyntaxInit(tagDBRequest* request);
 KZ_API wchar_t* shr_DbNumberLiteral(tagDBRequest* request, const wchar_t* number);
 // A fetched value as text (dates, times, decimals, binary as hex); a heap text the caller frees.
 KZ_API int shr_DbValueToText(tagDBRequest* request, const void* value, int runtimeType, wchar_t** text);
+// The room a fetched value of the column's runtime type takes in its data buffer, for the drivers that fill it.
+KZ_API int shr_DbValueBytes(const tagDBColumnInfo* column);
+// "-123.4500" or "1.5E3" into the runtime's decimal, every digit kept; FALSE when it is no number or does not fit.
+KZ_API BOOL shr_DbDecimalFromText(const wchar_t* text, tagDBDecimal* value);
 
 // One outer join of a FROM clause.
 struct tagDBOuterJoin {
