@@ -44,6 +44,20 @@ CKZ_Workspace::CKZ_Workspace(tagThis* root)
 {
 }
 
+HRESULT CKZ_Workspace::QueryInterface(REFIID id, void** object)
+{
+    if (object && (id == IID_IDispatch || id == __uuidof(IWorkspace))) {
+        if (!m_automation)
+            m_automation = CreateWorkspaceAutomation(this, m_services.Get());
+        *object = m_automation ? AutomationInterface(*m_automation) : nullptr;
+        if (!*object)
+            return E_OUTOFMEMORY;
+        AddRef();
+        return S_OK;
+    }
+    return ComObject::QueryInterface(id, object);
+}
+
 CKZ_Workspace::~CKZ_Workspace()
 {
     for (const Target& target : m_targets)

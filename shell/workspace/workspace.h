@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kz/shell/workspace.h"
+#include "shell/plugins/target_automation.h"
 #include "shell/workspace/object_keys.h"
 #include "shell/workspace/source_control_binding.h"
 
@@ -15,6 +16,11 @@ public:
     // Both leave the workspace registered as a service, unless they fail.
     HRESULT Create(const std::wstring& path);
     HRESULT Read(const std::wstring& path);
+
+    // It also answers IDispatch and IWorkspace, with its automation view.
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override;
+    ULONG KZ_CALL AddRef() override { return ComObject::AddRef(); }
+    ULONG KZ_CALL Release() override { return ComObject::Release(); }
 
     HRESULT KZ_CALL Close() override;
     HRESULT KZ_CALL Save() override;
@@ -78,6 +84,7 @@ private:
     HRESULT Build(bool full);
 
     tagThis* m_root;
+    WorkspaceAutomationPtr m_automation;
     ComPtr<IKZ_ServiceTable> m_services;
     SourceControlBinding m_sourceControl;
     int m_iconIndex;

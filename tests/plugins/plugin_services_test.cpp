@@ -523,6 +523,53 @@ TEST_F(PluginServices, LateBoundCallersReachTheServicesByTheirNames)
     EXPECT_EQ(ProductKey().Open(L"LateBound").Int(L"Count"), 7);
 }
 
+TEST_F(PluginServices, TheWorkspaceShowsItsTargetsToToolsComponents)
+{
+    ide.Run([&](tagThis* root) {
+        const auto workspace = QueryAs<IWorkspace>(FindService<IKZ_Workspace>(root->services));
+        ASSERT_TRUE(workspace);
+        ComPtr<ITarget> target;
+        EXPECT_EQ(workspace->GetTargetByName(Bstr(L"Sample"), &target), E_FAIL) << "names are compared exactly";
+        ASSERT_EQ(workspace->GetTargetByName(Bstr(L"sample"), &target), S_OK);
+        Bstr text;
+        EXPECT_EQ(target->GetType(text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"KZTarget");
+        EXPECT_EQ(target->GetPath(text.Out()), S_OK);
+        EXPECT_EQ(text.String(), Path(L"sample.kzt"));
+        EXPECT_EQ(target->GetRoot(text.Out()), E_UNEXPECTED);
+
+        ComPtr<IEnumTargets> targets;
+        ASSERT_EQ(workspace->GetTargets(0, &targets), S_OK);
+        ITarget* all[3] = {};
+        ULONG fetched = 0;
+        EXPECT_EQ(targets->NextArray(3, all, &fetched), S_FALSE);
+        EXPECT_EQ(fetched, 1u);
+        for (ITarget* item : all) {
+            if (item)
+                item->Release();
+        }
+
+        const std::wstring entry = L"window://?action=open&path=" + Path(L"sample.kzl") + L"&entry=w_main";
+        ComPtr<ITarget> owner;
+        ASSERT_EQ(workspace->GetTargetForObject(Bstr(entry), &owner), S_OK);
+        EXPECT_EQ(owner->GetName(text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"sample");
+        const std::wstring stray = L"window://?action=open&path=" + Path(L"elsewhere.kzl") + L"&entry=w_main";
+        EXPECT_EQ(workspace->GetTargetForObject(Bstr(stray), &owner), E_FAIL);
+
+        // By name, as a script would call it.
+        VARIANT found;
+        const Bstr name(L"sample");
+        ASSERT_EQ(CallByName(workspace.Get(), L"GetTargetByName", {Text(name)}, &found), S_OK);
+        ASSERT_EQ(found.vt, VT_DISPATCH);
+        VARIANT type;
+        ASSERT_EQ(CallByName(found.pdispVal, L"GetType", {}, &type), S_OK);
+        EXPECT_STREQ(type.bstrVal, L"KZTarget");
+        VariantClear(&type);
+        VariantClear(&found);
+    });
+}
+
 TEST_F(PluginServices, WithoutAToolsComponentTheGenericServicesAreAbsent)
 {
     ide.Run([&](tagThis* root) {

@@ -7,6 +7,8 @@
 #include "kz/base.h"
 
 #include <oaidl.h>
+#include <ocidl.h>
+#include <olectl.h>
 #include <oleidl.h>
 
 namespace kz {
@@ -126,6 +128,75 @@ struct IGSURLService : IDispatch {
     virtual HRESULT KZ_CALL Reserved4() = 0;
 };
 KZ_INTERFACE_ID(IGSURLService, "{E23FDE73-6D15-46CA-AADC-89B044B6C44B}")
+
+struct ITarget;
+struct ITargetObject;
+
+struct IEnumTargetObjects : IDispatch {
+    // S_FALSE and null at the end.
+    virtual HRESULT KZ_CALL NextObject(ITargetObject** object) = 0;
+    virtual HRESULT KZ_CALL Skip(ULONG count) = 0;
+    virtual HRESULT KZ_CALL Reset() = 0;
+    virtual HRESULT KZ_CALL Clone(IEnumTargetObjects** clone) = 0;
+    virtual HRESULT KZ_CALL Next(ULONG count, ITargetObject** objects, ULONG* fetched) = 0;
+};
+KZ_INTERFACE_ID(IEnumTargetObjects, "{CC8E6694-0A30-11D3-BF67-00C04F7947D7}")
+
+// A file of a web target.
+struct ITargetObject : IDispatch {
+    virtual HRESULT KZ_CALL Reserved() = 0;
+    virtual HRESULT KZ_CALL GetFullPath(BSTR* path) = 0;
+    virtual HRESULT KZ_CALL GetSize(long* size) = 0;
+    virtual HRESULT KZ_CALL GetTime(DATE* time) = 0;
+    virtual HRESULT KZ_CALL GetPath(BSTR* path) = 0;
+    virtual HRESULT KZ_CALL GetTarget(ITarget** target) = 0;
+    virtual HRESULT KZ_CALL GetRelativeName(BSTR* name) = 0;
+    virtual HRESULT KZ_CALL OpenStream(long mode, IStream** stream) = 0;
+    virtual HRESULT KZ_CALL GetIcon(IPicture** icon) = 0;
+};
+KZ_INTERFACE_ID(ITargetObject, "{CC8E668F-0A30-11D3-BF67-00C04F7947D7}")
+
+// A target. The operations after GetType are those of web targets: an application target answers them E_UNEXPECTED.
+struct ITarget : IDispatch {
+    virtual HRESULT KZ_CALL GetName(BSTR* name) = 0;
+    virtual HRESULT KZ_CALL GetPath(BSTR* path) = 0;
+    // "KZTarget" or "WebTarget".
+    virtual HRESULT KZ_CALL GetType(BSTR* type) = 0;
+    virtual HRESULT KZ_CALL GetRoot(BSTR* root) = 0;
+    virtual HRESULT KZ_CALL GetObjects(IEnumTargetObjects** objects) = 0;
+    virtual HRESULT KZ_CALL GetProperties(IPropertySet** properties) = 0;
+    // The store is "local" for the user's own, else the target file.
+    virtual HRESULT KZ_CALL GetConfiguration(BSTR kind, BSTR store, BSTR name, IDispatch** configuration) = 0;
+    virtual HRESULT KZ_CALL RemoveConfiguration(BSTR kind, BSTR store, BSTR name) = 0;
+    virtual HRESULT KZ_CALL AddFile(BSTR path, IUnknown* source, ITargetObject** object) = 0;
+    virtual HRESULT KZ_CALL GetObject(BSTR path, ITargetObject** object) = 0;
+    virtual HRESULT KZ_CALL FileExists(BSTR path, long* belowRoot) = 0;
+    virtual HRESULT KZ_CALL GetIcon(IPicture** icon) = 0;
+};
+KZ_INTERFACE_ID(ITarget, "{6F579584-0A31-11D3-BF67-00C04F7947D7}")
+
+struct IEnumTargets : IDispatch {
+    // S_FALSE and null at the end.
+    virtual HRESULT KZ_CALL Next(ITarget** target) = 0;
+    virtual HRESULT KZ_CALL Skip(ULONG count) = 0;
+    virtual HRESULT KZ_CALL Reset() = 0;
+    virtual HRESULT KZ_CALL Clone(IEnumTargets** clone) = 0;
+    virtual HRESULT KZ_CALL NextArray(ULONG count, ITarget** targets, ULONG* fetched) = 0;
+};
+KZ_INTERFACE_ID(IEnumTargets, "{2404D930-0C79-11D3-BF67-00C04F7947D7}")
+
+// The open workspace, as the workspace itself answers it.
+struct IWorkspace : IDispatch {
+    virtual HRESULT KZ_CALL GetTargets(long reserved, IEnumTargets** targets) = 0;
+    // The name is compared exactly, case included.
+    virtual HRESULT KZ_CALL GetTargetByName(BSTR name, ITarget** target) = 0;
+    // The application target whose library list holds the entry's library; the user chooses among several.
+    virtual HRESULT KZ_CALL GetTargetForObject(BSTR url, ITarget** target) = 0;
+};
+KZ_INTERFACE_ID(IWorkspace, "{9E39A2A4-0C78-11D3-BF67-00C04F7947D7}")
+
+// A target as an ITarget.
+KZ_API HRESULT KZ_CreateTargetAutomation(IUnknown* target, ITarget** automation);
 
 // A service of the tools component's table; fails as the table's lookup does when none is registered.
 KZ_API HRESULT KZ_GetGenericService(IKZ_ServiceTable* services, REFGUID serviceId, REFIID id, void** service);
