@@ -21,6 +21,8 @@
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/resources.h"
 #include "sqlpainter/unions/unions.h"
+#include "sqlpainter/values/resources.h"
+#include "sqlpainter/values/values_dialog.h"
 #include "support/handles.h"
 #include "support/text.h"
 
@@ -300,8 +302,22 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             Preview(context);
         return 0;
     case PDV_CMD_SELECT_TABLES:
-        if (!context->syntaxMode)
+        if (!context->syntaxMode) {
             PDV_SelectTables(context);
+            // The values of an INSERT or UPDATE come next, once its table is chosen.
+            tagPDVStatement* statement = context->statement;
+            if (PDV_TakesColumnValues(context) && PDV_ListCount(statement->tables) > 0
+                && PDV_ListCount(statement->insertValues) + PDV_ListCount(statement->updateValues) == 0)
+                PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
+        }
+        return 0;
+    case PDV_CMD_COLUMN_VALUES:
+        if (!context->syntaxMode)
+            PDV_ColumnValuesDialog(context);
+        return 0;
+    case PDV_CMD_INTO_VARIABLES:
+        if (!context->syntaxMode)
+            PDV_IntoVariablesDialog(context);
         return 0;
     case PDV_CMD_RETURN: PDV_Return(context); return 0;
     case PDV_CMD_CREATE_UNION:
@@ -348,6 +364,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_SAVE_AS, computed > 0 || (tables > 0 && selected > 0));
     enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
     enable(PDV_CMD_JOINS, tables >= 2);
+    enable(PDV_CMD_COLUMN_VALUES, PDV_TakesColumnValues(context) && tables > 0);
+    enable(PDV_CMD_INTO_VARIABLES, PDV_TakesIntoVariables(context) && selected + computed > 0);
     enable(PDV_CMD_CREATE_UNION, TakesUnions(context) && tables > 0 && !context->childPainter);
     enable(PDV_CMD_UNIONS, TakesUnions(context) && PDV_ListCount(statement->unions) > 0 && !context->childPainter);
     CheckMenuItem(menu, PDV_CMD_JOINS,

@@ -338,9 +338,9 @@ constexpr UINT kCreateUnion = 4038;
 constexpr UINT kUnions = 4039;
 
 // A union painter opens Select Tables by itself.
-void PickTable(const std::wstring& name)
+void PickTable(const std::wstring& name, const std::wstring& caption = L"Select Tables")
 {
-    const Control dialog = WaitForDialog(L"Select Tables");
+    const Control dialog = WaitForDialog(caption);
     dialog.Item(4200).Select(name);
     dialog.Push(L"Open");
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
@@ -456,6 +456,48 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     Ide().Settle();
     EXPECT_EQ(s_workspace->Read(L"q_having.srq").find(L"COMPUTE("), std::wstring::npos);
     Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kColumnValues = 2142;
+constexpr int kFirstValueEdit = 4271;
+
+// An INSERT painted for a script: the table's columns come up in the values dialog, the typed values are stored
+// (a character value as a literal, an empty one as null) and Return pastes the statement, ended for the script.
+TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+    const Control function = Ide().Sheet(L"(Untitled)");
+    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    view.OfClass(L"wedit").Click();
+    view.Command(kPasteInsert);
+    const Control painter = Ide().Sheet(L"Insert");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    Ide().Command(kSelectTables);
+    PickTable(L"emp", L"Select Table");
+    const Control dialog = WaitForDialog(L"Insert Column Values");
+    dialog.Item(kFirstValueEdit).SetText(L"9");
+    dialog.Item(kFirstValueEdit + 4).SetText(L"O'Neil");
+    SaveScreenshot(L"sql painter insert values");
+    dialog.Push(L"OK");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script", [&] {
+        const std::wstring text = view.OfClass(L"wedit").Text();
+        return text.find(L"INSERT INTO") != std::wstring::npos && text.find(L";") != std::wstring::npos;
+    });
+    const std::wstring text = view.OfClass(L"wedit").Text();
+    const std::string shown(text.begin(), text.end());
+    EXPECT_NE(text.find(L"'O''Neil'"), std::wstring::npos) << shown;
+    EXPECT_NE(text.find(L"null"), std::wstring::npos) << shown;
+    SaveScreenshot(L"sql painter insert returned to the script");
 }
 
 } // namespace

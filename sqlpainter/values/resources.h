@@ -1,0 +1,28 @@
+#pragma once
+
+// Resource ids of the column values and into-variables dialogs; the resource script includes this header too.
+
+#define PDV_CMD_INTO_VARIABLES 2140
+#define PDV_CMD_COLUMN_VALUES 2142
+
+#define PDV_DIALOG_INSERT_VALUES 4107
+#define PDV_DIALOG_UPDATE_VALUES 4111
+#define PDV_DIALOG_INTO_VARIABLES 4112
+
+#define PDV_VALUES_SCROLL 4261
+#define PDV_VALUES_NULL 4264
+#define PDV_VALUES_CLEAR 4332
+#define PDV_VALUES_DELETE 4201
+#define PDV_VALUES_INSERT 4266
+#define PDV_VALUES_HELP 4397
+#define PDV_VALUES_HEADER 4335
+#define PDV_VALUES_ROW_FIRST 4268 // four controls a row: marker, column, "=", value
+#define PDV_VALUES_OP_FIRST 4208  // "+" "-" "*" "/" "(" ")"
+#define PDV_INTO_ROW_FIRST 4337   // three controls a row: marker, column, variable
+#define PDV_INTO_SOURCE_LABEL 4369
+#define PDV_INTO_SOURCE 4352
+
+#define PDV_TEXT_CLEAR_VALUES 4790
+#define PDV_TEXT_NEEDS_INTO 4791
+#define PDV_TEXT_NULL 4792
+#define PDV_TEXT_PROCEDURE_SOURCE 4793

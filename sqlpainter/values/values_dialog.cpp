@@ -1,0 +1,502 @@
+// Column Values: the value of each column that an INSERT fills or an UPDATE sets, four rows at a time; and Into
+// Variables: the program variable that receives each selected column of a singleton SELECT or a FETCH.
+
+#include "sqlpainter/values/values_dialog.h"
+#include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "sqlpainter/dialogs/row_scroll.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/syntax/sql_parser.h"
+#include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
+#include "sqlpainter/values/resources.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr int kRows = 4;
+constexpr UINT kInsertHelpTopic = 181;
+constexpr UINT kUpdateHelpTopic = 182;
+constexpr UINT kIntoHelpTopic = 191;
+constexpr wchar_t kStateProperty[] = L"KZ.ColumnValues";
+
+struct ValueRow {
+    tagPDVColumn* column; // null while the row has none yet
+    std::wstring value;
+};
+
+struct ValuesState {
+    tagPDVContext* context;
+    tagPDVTable* table;
+    bool insert;
+    std::vector<ValueRow> rows;
+    int top = 0;
+    int current = 0; // index in rows
+    bool showing = false;
+};
+
+template <typename State>
+State* StateOf(HWND dialog)
+{
+    return reinterpret_cast<State*>(GetPropW(dialog, kStateProperty));
+}
+
+HWND RowItem(HWND dialog, int row, int part)
+{
+    return GetDlgItem(dialog, PDV_VALUES_ROW_FIRST + 4 * row + part);
+}
+
+tagPDVColumn* TableColumn(tagPDVTable* table, const wchar_t* name)
+{
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table ? table->columns : nullptr)) {
+        if (name && std::wcscmp(column->name, name) == 0)
+            return column;
+    }
+    return nullptr;
+}
+
+// The spare row after the last takes a column that no row has yet.
+int RowCount(const ValuesState* state)
+{
+    return static_cast<int>(state->rows.size()) + 1;
+}
+
+void SaveRows(HWND dialog, ValuesState* state)
+{
+    for (int i = 0; i < kRows; ++i) {
+        const size_t index = static_cast<size_t>(state->top + i);
+        if (index < state->rows.size())
+            state->rows[index].value = WindowText(RowItem(dialog, i, 3));
+    }
+}
+
+void ShowRows(HWND dialog, ValuesState* state)
+{
+    state->showing = true;
+    state->top = PDV_ShowRowScroll(GetDlgItem(dialog, PDV_VALUES_SCROLL), RowCount(state), kRows, state->top);
+    for (int i = 0; i < kRows; ++i) {
+        const int index = state->top + i;
+        HWND combo = RowItem(dialog, i, 1);
+        const bool used = index < static_cast<int>(state->rows.size());
+        const bool spare = index == static_cast<int>(state->rows.size());
+        SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
+            SendMessageW(combo, CB_ADDSTRING, 0, AsParam(column->name));
+        const tagPDVColumn* column = used ? state->rows[static_cast<size_t>(index)].column : nullptr;
+        const LRESULT at =
+            column ? SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(column->name)) : -1;
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SetWindowTextW(RowItem(dialog, i, 3), used ? state->rows[static_cast<size_t>(index)].value.c_str() : L"");
+        const bool valued = used && column;
+        for (int part : {0, 1})
+            ShowWindow(RowItem(dialog, i, part), used || spare ? SW_SHOW : SW_HIDE);
+        for (int part : {2, 3})
+            ShowWindow(RowItem(dialog, i, part), valued ? SW_SHOW : SW_HIDE);
+        InvalidateRect(RowItem(dialog, i, 0), nullptr, TRUE);
+    }
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_DELETE), state->current < static_cast<int>(state->rows.size()));
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_CLEAR), !state->rows.empty());
+    state->showing = false;
+}
+
+void SelectRow(HWND dialog, ValuesState* state, int index, bool focus)
+{
+    state->current = std::clamp(index, 0, static_cast<int>(state->rows.size()));
+    if (state->current < state->top)
+        state->top = state->current;
+    if (state->current >= state->top + kRows)
+        state->top = state->current - kRows + 1;
+    ShowRows(dialog, state);
+    for (int i = 0; i < kRows; ++i)
+        SetDlgItemTextW(dialog, PDV_VALUES_ROW_FIRST + 4 * i, state->top + i == state->current ? L">" : L"");
+    const int row = state->current - state->top;
+    const bool valued = state->current < static_cast<int>(state->rows.size())
+                        && state->rows[static_cast<size_t>(state->current)].column;
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_NULL), valued);
+    for (int op = 0; op < 6; ++op)
+        EnableWindow(GetDlgItem(dialog, PDV_VALUES_OP_FIRST + op), valued);
+    if (focus)
+        SetFocus(RowItem(dialog, row, valued ? 3 : 1));
+}
+
+void ColumnChosen(HWND dialog, ValuesState* state, int row)
+{
+    SaveRows(dialog, state);
+    const int index = state->top + row;
+    HWND combo = RowItem(dialog, row, 1);
+    const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    tagPDVColumn* column =
+        at >= 0 ? TableColumn(state->table, ComboBoxText(combo, static_cast<int>(at)).c_str()) : nullptr;
+    if (!column)
+        return;
+    // A column has one row.
+    for (size_t i = 0; i < state->rows.size(); ++i) {
+        if (static_cast<int>(i) != index && state->rows[i].column == column) {
+            MessageBeep(MB_OK);
+            ShowRows(dialog, state);
+            return;
+        }
+    }
+    if (index == static_cast<int>(state->rows.size()))
+        state->rows.push_back({column, L""});
+    else
+        state->rows[static_cast<size_t>(index)].column = column;
+    SelectRow(dialog, state, index, true);
+}
+
+// A text from a button into the current row: an INSERT's value is replaced, an UPDATE's expression grows.
+void PutText(HWND dialog, ValuesState* state, const std::wstring& text)
+{
+    const int row = state->current - state->top;
+    if (state->current >= static_cast<int>(state->rows.size()) || row < 0 || row >= kRows) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    HWND edit = RowItem(dialog, row, 3);
+    if (state->insert) {
+        SetWindowTextW(edit, text.c_str());
+        SendMessageW(edit, EM_SETSEL, text.size(), static_cast<LPARAM>(text.size()));
+    } else {
+        const std::wstring inserted = text + L" ";
+        SendMessageW(edit, EM_REPLACESEL, TRUE, AsParam(inserted.c_str()));
+    }
+    SetFocus(edit);
+    SaveRows(dialog, state);
+}
+
+void Store(ValuesState* state)
+{
+    tagPDVContext* context = state->context;
+    tagPDVStatement* statement = context->statement;
+    ItemList** target = state->insert ? &statement->insertValues : &statement->updateValues;
+    PDV_FreeList(target, PDV_FreeValue, context);
+    PDV_ResetStatement(1, context);
+    for (const ValueRow& row : state->rows) {
+        if (!row.column)
+            continue;
+        auto* pair = static_cast<tagPDVValue*>(shr_MemAlloc(context->heap, sizeof(tagPDVValue)));
+        pair->column = row.column;
+        const std::wstring value(PDV_Trim(row.value));
+        pair->value = PDV_HeapText(context, value.empty() ? LoadText(PDV_TEXT_NULL) : value);
+        PDV_ListAppend(target, pair, context->heap);
+    }
+    context->syntaxModified = 1;
+    context->designModified = 1;
+}
+
+void InitValues(HWND dialog, ValuesState* state)
+{
+    tagPDVContext* context = state->context;
+    tagPDVStatement* statement = context->statement;
+    ItemList* stored = state->insert ? statement->insertValues : statement->updateValues;
+    // The statement's pairs, else those a parsed text left, else for an INSERT every column of its table.
+    ItemList* source = PDV_ListCount(stored) > 0 ? stored : context->editList;
+    for (tagPDVValue* pair : PDV_Items<tagPDVValue>(source)) {
+        tagPDVColumn* column = pair->column ? TableColumn(state->table, pair->column->name) : nullptr;
+        if (column)
+            state->rows.push_back({column, pair->value ? pair->value : L""});
+    }
+    if (state->rows.empty() && state->insert) {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
+            state->rows.push_back({column, L""});
+    }
+    KZ_UtilDlgBoxCenter(context->shellContext, dialog);
+    SelectRow(dialog, state, 0, true);
+}
+
+INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* state = FromParam<ValuesState>(lParam);
+        SetPropW(dialog, kStateProperty, reinterpret_cast<HANDLE>(state));
+        PDV_ShareMainProp(dialog, state->context->painterWindow);
+        state->context->valuesList = dialog;
+        InitValues(dialog, state);
+        return FALSE;
+    }
+    auto* state = StateOf<ValuesState>(dialog);
+    if (!state)
+        return FALSE;
+    switch (message) {
+    case WM_VSCROLL: {
+        SaveRows(dialog, state);
+        int top = state->top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= kRows - 1; break;
+        case SB_PAGEDOWN: top += kRows - 1; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
+        default: return TRUE;
+        }
+        state->top = std::clamp(top, 0, std::max(RowCount(state) - kRows, 0));
+        SelectRow(dialog, state, state->top, false);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const UINT code = HIWORD(wParam);
+        if (state->showing)
+            return TRUE;
+        if (id >= PDV_VALUES_ROW_FIRST && id < PDV_VALUES_ROW_FIRST + 4 * kRows) {
+            const int row = (id - PDV_VALUES_ROW_FIRST) / 4;
+            const int part = (id - PDV_VALUES_ROW_FIRST) % 4;
+            if (part == 1 && code == CBN_SELCHANGE)
+                ColumnChosen(dialog, state, row);
+            else if ((part == 3 && code == EN_SETFOCUS) || (part == 0 && code == STN_CLICKED)
+                     || (part == 1 && code == CBN_SETFOCUS)) {
+                SaveRows(dialog, state);
+                if (state->current != state->top + row)
+                    SelectRow(dialog, state, state->top + row, part == 0);
+            } else if (part == 3 && code == EN_CHANGE) {
+                SaveRows(dialog, state);
+            }
+            return TRUE;
+        }
+        if (id >= PDV_VALUES_OP_FIRST && id < PDV_VALUES_OP_FIRST + 6) {
+            PutText(dialog, state, WindowText(GetDlgItem(dialog, id)));
+            return TRUE;
+        }
+        switch (id) {
+        case PDV_VALUES_NULL: PutText(dialog, state, LoadText(PDV_TEXT_NULL)); return TRUE;
+        case PDV_VALUES_INSERT:
+            SaveRows(dialog, state);
+            state->rows.insert(state->rows.begin() + std::min(state->current, static_cast<int>(state->rows.size())),
+                               ValueRow{nullptr, L""});
+            SelectRow(dialog, state, state->current, true);
+            return TRUE;
+        case PDV_VALUES_DELETE:
+            SaveRows(dialog, state);
+            if (state->current < static_cast<int>(state->rows.size()))
+                state->rows.erase(state->rows.begin() + state->current);
+            SelectRow(dialog, state, state->current, true);
+            return TRUE;
+        case PDV_VALUES_CLEAR:
+            SaveRows(dialog, state);
+            if (state->rows.empty())
+                return TRUE;
+            if (PDV_MessageBox(dialog, PDV_TEXT_CLEAR_VALUES, nullptr, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                               state->context)
+                != IDYES) {
+                SetFocus(GetDlgItem(dialog, IDOK));
+                return TRUE;
+            }
+            for (ValueRow& row : state->rows)
+                row.value.clear();
+            state->top = 0;
+            SelectRow(dialog, state, 0, true);
+            return TRUE;
+        case PDV_VALUES_HELP:
+            KZ_HelpForDialogEx(state->context->shellContext, state->insert ? kInsertHelpTopic : kUpdateHelpTopic);
+            return TRUE;
+        case IDOK:
+            SaveRows(dialog, state);
+            std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
+            Store(state);
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        case IDCANCEL:
+            PDV_ResetStatement(1, state->context);
+            EndDialog(dialog, 0);
+            return TRUE;
+        default: return FALSE;
+        }
+    }
+    case WM_DESTROY:
+        state->context->valuesList = nullptr;
+        RemovePropW(dialog, kStateProperty);
+        PDV_RemoveMainProp(dialog);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+// ---- Into Variables
+
+struct IntoState {
+    tagPDVContext* context;
+    std::vector<tagPDVColumn*> columns;
+    std::vector<std::wstring> variables;
+    int top = 0;
+};
+
+HWND IntoItem(HWND dialog, int row, int part)
+{
+    return GetDlgItem(dialog, PDV_INTO_ROW_FIRST + 3 * row + part);
+}
+
+void SaveInto(HWND dialog, IntoState* state)
+{
+    for (int i = 0; i < kRows; ++i) {
+        const size_t index = static_cast<size_t>(state->top + i);
+        if (index < state->variables.size())
+            state->variables[index] = WindowText(IntoItem(dialog, i, 2));
+    }
+}
+
+void ShowInto(HWND dialog, IntoState* state)
+{
+    const int count = static_cast<int>(state->columns.size());
+    state->top = PDV_ShowRowScroll(GetDlgItem(dialog, PDV_VALUES_SCROLL), count, kRows, state->top);
+    const bool fetch =
+        state->context->statementKind == stmt::FetchCursor || state->context->statementKind == stmt::FetchProcedure;
+    for (int i = 0; i < kRows; ++i) {
+        const int index = state->top + i;
+        const bool used = index < count;
+        const tagPDVColumn* column = used ? state->columns[static_cast<size_t>(index)] : nullptr;
+        const std::wstring name = !column ? L""
+                                  : (fetch || (column->flags & column_flag::Computed))
+                                      ? std::wstring(column->name)
+                                      : PDV_ColumnRefName(column, state->context);
+        SetWindowTextW(IntoItem(dialog, i, 1), name.c_str());
+        SetWindowTextW(IntoItem(dialog, i, 2), used ? state->variables[static_cast<size_t>(index)].c_str() : L"");
+        for (int part = 0; part < 3; ++part)
+            ShowWindow(IntoItem(dialog, i, part), used ? SW_SHOW : SW_HIDE);
+    }
+}
+
+// Every selected column of a FETCH needs a variable once a cursor or procedure is chosen.
+bool IntoComplete(IntoState* state)
+{
+    tagPDVContext* context = state->context;
+    const int kind = context->statementKind;
+    if (PDV_ListCount(context->statement->tables) == 0 || (kind != stmt::FetchCursor && kind != stmt::FetchProcedure)
+        || context->cursorChosen == 0)
+        return true;
+    if (state->columns.empty())
+        return false;
+    for (const std::wstring& variable : state->variables) {
+        if (PDV_Trim(variable).empty())
+            return false;
+    }
+    return true;
+}
+
+INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* state = FromParam<IntoState>(lParam);
+        SetPropW(dialog, kStateProperty, reinterpret_cast<HANDLE>(state));
+        PDV_ShareMainProp(dialog, state->context->painterWindow);
+        tagPDVContext* context = state->context;
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
+            state->columns.push_back(column);
+            state->variables.emplace_back(column->intoVariable ? column->intoVariable : L"");
+        }
+        const bool singleton = context->statementKind == stmt::SingletonSelect;
+        for (UINT id : {PDV_INTO_SOURCE_LABEL, PDV_INTO_SOURCE})
+            ShowWindow(GetDlgItem(dialog, id), singleton ? SW_HIDE : SW_SHOW);
+        if (context->statementKind == stmt::FetchProcedure)
+            SetDlgItemTextW(dialog, PDV_INTO_SOURCE_LABEL, LoadText(PDV_TEXT_PROCEDURE_SOURCE).c_str());
+        SetDlgItemTextW(dialog, PDV_INTO_SOURCE, context->procedureName ? context->procedureName : L"");
+        ShowInto(dialog, state);
+        KZ_UtilDlgBoxCenter(context->shellContext, dialog);
+        SetFocus(IntoItem(dialog, 0, 2));
+        return FALSE;
+    }
+    auto* state = StateOf<IntoState>(dialog);
+    if (!state)
+        return FALSE;
+    switch (message) {
+    case WM_VSCROLL: {
+        SaveInto(dialog, state);
+        int top = state->top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= kRows - 1; break;
+        case SB_PAGEDOWN: top += kRows - 1; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
+        default: return TRUE;
+        }
+        state->top = top;
+        ShowInto(dialog, state);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK: {
+            SaveInto(dialog, state);
+            tagPDVContext* context = state->context;
+            for (size_t i = 0; i < state->columns.size(); ++i) {
+                tagPDVColumn* column = state->columns[i];
+                shr_MemFree(context->heap, column->intoVariable);
+                const std::wstring variable(PDV_Trim(state->variables[i]));
+                column->intoVariable = variable.empty() ? nullptr : PDV_HeapText(context, variable);
+            }
+            context->syntaxModified = 1;
+            if (!IntoComplete(state)) {
+                PDV_MessageBox(dialog, PDV_TEXT_NEEDS_INTO, nullptr, MB_OK | MB_ICONWARNING, context);
+                SetFocus(GetDlgItem(dialog, IDOK));
+                return TRUE;
+            }
+            EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case PDV_VALUES_HELP: KZ_HelpForDialogEx(state->context->shellContext, kIntoHelpTopic); return TRUE;
+        default: return FALSE;
+        }
+    case WM_DESTROY:
+        RemovePropW(dialog, kStateProperty);
+        PDV_RemoveMainProp(dialog);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+bool PDV_TakesColumnValues(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return kind == stmt::Insert || kind == stmt::Update || kind == stmt::UpdateCursor;
+}
+
+bool PDV_TakesIntoVariables(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return kind == stmt::SingletonSelect || kind == stmt::FetchCursor || kind == stmt::FetchProcedure;
+}
+
+int PDV_ColumnValuesDialog(tagPDVContext* context)
+{
+    if (!PDV_TakesColumnValues(context) || !context->statement)
+        return 0;
+    auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(context->statement->tables));
+    if (!table)
+        return 0;
+    ValuesState state{context, table, context->statementKind == stmt::Insert};
+    const INT_PTR answer = DialogBoxParamW(
+        ThisModule(), MAKEINTRESOURCEW(state.insert ? PDV_DIALOG_INSERT_VALUES : PDV_DIALOG_UPDATE_VALUES),
+        context->painterWindow, &ValuesProc, AsParam(&state));
+    if (answer == IDOK)
+        PDV_DesignChanged(context);
+    return answer == IDOK ? 1 : 0;
+}
+
+int PDV_IntoVariablesDialog(tagPDVContext* context)
+{
+    if (!PDV_TakesIntoVariables(context) || !context->statement)
+        return 0;
+    IntoState state{context};
+    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_INTO_VARIABLES),
+                                           context->painterWindow, &IntoProc, AsParam(&state));
+    if (answer == IDOK)
+        PDV_DesignChanged(context);
+    return answer == IDOK ? 1 : 0;
+}
+
+} // namespace kz

@@ -1,0 +1,16 @@
+#pragma once
+
+// The dialogs that edit a statement's lists of a column and a text: the values an INSERT fills or an UPDATE sets,
+// and the program variables that receive the columns of a singleton SELECT or a FETCH.
+
+#include "kz/sqlpainter/context.h"
+
+namespace kz {
+
+bool PDV_TakesColumnValues(const tagPDVContext* context);
+bool PDV_TakesIntoVariables(const tagPDVContext* context);
+// 1 when the statement changed.
+int PDV_ColumnValuesDialog(tagPDVContext* context);
+int PDV_IntoVariablesDialog(tagPDVContext* context);
+
+} // namespace kz
