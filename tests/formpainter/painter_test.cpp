@@ -2,6 +2,7 @@
 // generated, saved beside its window and reopened as it was.
 
 #include "kz/ravelin/control.h"
+#include "kz/shared/profile.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -219,6 +220,28 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
+{
+    // The profile that the environment signs on with is one that does not exist.
+    wchar_t profile[100] = L"";
+    shr_ProfileGetString(L"Database", L"Profile", L"", profile, 100);
+    shr_ProfilePutString(L"Database", L"Profile", L"no such profile");
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    const size_t sheets = Ide().Sheets().size();
+    Ide().Command(kNewForm);
+    AnswerDialog(L"does not exist");
+    const Control refusal = WaitForDialog(L"Need a database connection to open the form painter.");
+    SaveScreenshot(L"form needs a connection");
+    refusal.Push(L"OK");
+    WaitFor(L"the sheet to close", [&] { return Ide().Sheets().size() == sheets; });
+    shr_ProfilePutString(L"Database", L"Profile", profile);
+    // The painter is usable again once there is a connection.
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
+    Ide().Command(kNewForm);
+    WaitForDialog(L"New Form").Push(L"Cancel");
+    WaitFor(L"the new form to close", [&] { return Ide().Sheets().size() == sheets; });
 }
 
 } // namespace
