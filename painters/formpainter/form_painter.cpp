@@ -54,6 +54,9 @@ constexpr CommandId EditDataSourcePopup = 40119;
 constexpr CommandId NewFormDataSource = 40060;
 constexpr CommandId SaveFormAs = 40063;
 constexpr CommandId MasterDetail = 40145;
+constexpr CommandId UpdateProperties = 40161;
+constexpr CommandId UpdateCharacteristics = 40129;
+constexpr CommandId PromptForCriteria = 40137;
 } // namespace fcmd
 
 // A describe answer that gives no value.
@@ -208,6 +211,17 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case cmd::RunForm: Run(); break;
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;
+    case fcmd::UpdateProperties:
+    case fcmd::UpdateCharacteristics:
+        ChooseCurrent();
+        if (m_current && rvp_UpdatePropertiesDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
+            MarkModified(*m_current);
+        break;
+    case fcmd::PromptForCriteria:
+        ChooseCurrent();
+        if (m_current && rvp_PromptCriteriaDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
+            MarkModified(*m_current);
+        break;
     case cmd::PrintForm:
     case cmd::Print:
         if (PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO && !modified)
@@ -230,7 +244,8 @@ void CKZWS_FormPainter::UpdateMenus()
     if (!m_menu || tabOrderMode)
         return;
     const bool hasForm = !m_records.empty();
-    for (const CommandId command : {fcmd::EditDataSource, cmd::RunForm})
+    for (const CommandId command :
+         {fcmd::EditDataSource, fcmd::UpdateProperties, fcmd::PromptForCriteria, cmd::RunForm})
         EnableCommand(m_menu, command, hasForm);
     EnableCommand(m_menu, fcmd::MasterDetail, FirstFormControl(kind::Master) != nullptr);
 }

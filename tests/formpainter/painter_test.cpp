@@ -34,6 +34,11 @@ constexpr int kColumns = 4703;
 constexpr int kKeys = 7371;
 constexpr UINT kRelationship = 40145;
 constexpr UINT kRunForm = 1428;
+constexpr UINT kUpdateProperties = 40161;
+constexpr UINT kPromptForCriteria = 40137;
+constexpr int kAllowUpdates = 3431;
+constexpr int kUpdateTable = 3432;
+constexpr int kCriteriaColumns = 3441;
 constexpr UINT kGetRowCount = 1320;
 
 std::wstring Describe(HWND control, const wchar_t* property)
@@ -127,6 +132,27 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     });
     Ide().Settle();
     SaveScreenshot(L"form grid generated");
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+
+    // The update properties show what the generation chose: the table and its key.
+    sheet.Command(kUpdateProperties);
+    const Control update = WaitForDialog(L"Form - Update Properties");
+    SaveScreenshot(L"form update properties");
+    EXPECT_EQ(update.Item(kUpdateTable).Text(), L"employee");
+    EXPECT_TRUE(update.Item(kAllowUpdates).IsChecked());
+    update.Push(L"OK");
+    WaitFor(L"the update properties to end", [&] { return !IsWindow(update); });
+    EXPECT_EQ(Describe(grid, L"ravelin.table.updatetable"), L"employee");
+    EXPECT_EQ(Describe(grid, L"#1.key"), L"yes");
+
+    sheet.Command(kPromptForCriteria);
+    const Control criteria = WaitForDialog(L"Form - Prompt for Criteria");
+    criteria.Item(kCriteriaColumns).Send(LB_SETSEL, TRUE, 1);
+    SaveScreenshot(L"form prompt for criteria");
+    criteria.Push(L"OK");
+    WaitFor(L"the criteria dialog to end", [&] { return !IsWindow(criteria); });
+    EXPECT_EQ(Describe(grid, L"#2.criteria.dialog"), L"yes");
+    EXPECT_EQ(Describe(grid, L"#1.criteria.dialog"), L"no");
 
     sheet.Command(kSaveForm);
     PainterDriver::AnswerSaveDialog(L"w_e");

@@ -7,6 +7,8 @@ namespace kz::rvp {
 namespace dialog {
 constexpr int QueryGovernor = 3401;
 constexpr int DisplayFormat = 3402;
+constexpr int UpdateProperties = 3403;
+constexpr int PromptCriteria = 3404;
 } // namespace dialog
 
 // The query governor's controls.
@@ -17,6 +19,18 @@ constexpr int NoCrossProducts = 3413;
 constexpr int NoOuterJoins = 3414;
 constexpr int NoDistinct = 3415;
 constexpr int FormatList = 3421;
+// Update properties.
+constexpr int AllowUpdates = 3431;
+constexpr int UpdateTable = 3432;
+constexpr int WhereKey = 3433; // and the two after it
+constexpr int WhereUpdatable = 3434;
+constexpr int WhereModified = 3435;
+constexpr int KeyDeleteInsert = 3436;
+constexpr int KeyInPlace = 3437;
+constexpr int UpdateColumns = 3438;
+constexpr int KeyColumns = 3439;
+// Prompt for criteria.
+constexpr int CriteriaColumns = 3441;
 } // namespace item
 
 namespace text {

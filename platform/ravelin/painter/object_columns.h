@@ -1,0 +1,25 @@
+// The table columns of a control's object as the update and criteria dialogs list them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kz/base.h"
+
+namespace kz::rvp {
+
+struct ObjectColumn {
+    std::wstring name;   // in the object
+    std::wstring dbName; // "table.column", or the column alone
+    bool key = false;
+    bool update = false;
+    std::wstring Table() const;
+};
+
+std::wstring DescribeText(HWND control, const std::wstring& property);
+std::vector<ObjectColumn> ObjectColumns(HWND control);
+
+// The selected entries of a multiple-selection list box.
+std::vector<int> SelectedEntries(HWND list);
+
+} // namespace kz::rvp
