@@ -195,8 +195,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case fcmd::NewFormDataSource: EditDataSource(); return 0;
     case fcmd::EditDataSource:
     case fcmd::EditDataSourcePopup:
-        ChooseCurrent();
-        if (m_current)
+        if (ChooseCurrent(command == fcmd::EditDataSource))
             EditDataSource();
         return 0;
     case cmd::SaveForm:
@@ -213,13 +212,11 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;
     case fcmd::UpdateProperties:
     case fcmd::UpdateCharacteristics:
-        ChooseCurrent();
-        if (m_current && rvp_UpdatePropertiesDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
+        if (ChooseCurrent(command == fcmd::UpdateProperties) && rvp_UpdatePropertiesDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
             MarkModified(*m_current);
         break;
     case fcmd::PromptForCriteria:
-        ChooseCurrent();
-        if (m_current && rvp_PromptCriteriaDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
+        if (ChooseCurrent() && rvp_PromptCriteriaDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
             MarkModified(*m_current);
         break;
     case cmd::PrintForm:
@@ -335,17 +332,28 @@ FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)
     return row == m_records.end() ? nullptr : &row->second;
 }
 
-// A master/detail form works on the master unless the user is on the detail.
-void CKZWS_FormPainter::ChooseCurrent()
+// A master/detail form asks, for its data source commands, whether the master or the detail is meant; otherwise
+// the form control that the user is on, or the one worked on last.
+bool CKZWS_FormPainter::ChooseCurrent(bool askMasterOrDetail)
 {
     if (m_records.empty()) {
         m_current = nullptr;
-        return;
+        return false;
+    }
+    CDS_Object* master = FirstFormControl(kind::Master);
+    CDS_Object* detail = FirstFormControl(kind::Detail);
+    if (askMasterOrDetail && master && detail) {
+        const INT_PTR answer = RunDataSourceChoice(*this);
+        if (answer == IDCANCEL)
+            return false;
+        m_current = answer == IDYES ? master : detail;
+        return true;
     }
     if (currentObject && RecordOf(currentObject))
         m_current = currentObject;
     else if (!m_current || !RecordOf(m_current))
-        m_current = const_cast<CDS_Object*>(m_records.begin()->first);
+        m_current = FirstFormControl(kind::Freeform | kind::Grid);
+    return m_current != nullptr;
 }
 
 void CKZWS_FormPainter::AbandonNewForm()

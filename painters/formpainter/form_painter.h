@@ -65,7 +65,8 @@ private:
     void OpenKeptEntry();
     void NewFromStyle();
     void AttachFormControls();
-    void ChooseCurrent();
+    // False when the user cancels the choice of master or detail.
+    bool ChooseCurrent(bool askMasterOrDetail = false);
     void EditDataSource();
     void AbandonNewForm();
     std::optional<std::wstring> StatementFromQuery();
@@ -97,6 +98,9 @@ private:
     HWND m_sqlPainter = nullptr; // the sheet that works on the current control's SELECT
     bool m_building = false;
 };
+
+// Asks whether the master (IDYES) or the detail (IDNO) is meant; IDCANCEL when neither.
+INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter);
 
 // Runs the New Form dialog; IDOK when a style and a data source were chosen.
 INT_PTR RunNewFormDialog(CKZWS_FormPainter& painter, size_t& style, int& dataSource);

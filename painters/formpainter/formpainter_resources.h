@@ -18,6 +18,7 @@ constexpr UINT FirstSourceIcon = 4131;
 namespace dlg {
 constexpr UINT NewForm = 6145;
 constexpr UINT MasterDetail = 6143;
+constexpr UINT MasterOrDetail = 6144;
 } // namespace dlg
 
 namespace ctl {
@@ -32,6 +33,8 @@ constexpr int StyleScroll = 7363;
 constexpr int Help = 7362;
 constexpr int Keys = 7371;
 constexpr int More = 7367;
+constexpr int ChooseMaster = 7355;
+constexpr int ChooseDetail = 7354;
 constexpr int FirstFrom = 4221; // four rows
 constexpr int FirstTo = 4231;
 } // namespace ctl

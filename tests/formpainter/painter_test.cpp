@@ -39,6 +39,8 @@ constexpr UINT kPromptForCriteria = 40137;
 constexpr int kAllowUpdates = 3431;
 constexpr int kUpdateTable = 3432;
 constexpr int kCriteriaColumns = 3441;
+constexpr UINT kEditDataSource = 1274;
+constexpr int kChooseMaster = 7355;
 constexpr UINT kGetRowCount = 1320;
 
 std::wstring Describe(HWND control, const wchar_t* property)
@@ -154,6 +156,12 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(grid, L"#2.criteria.dialog"), L"yes");
     EXPECT_EQ(Describe(grid, L"#1.criteria.dialog"), L"no");
 
+    // Closing asks first; Cancel keeps the form.
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"Cancel");
+    Ide().Settle();
+    ASSERT_TRUE(IsWindow(sheet));
+
     sheet.Command(kSaveForm);
     PainterDriver::AnswerSaveDialog(L"w_e");
     WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_e") != std::wstring::npos; });
@@ -244,7 +252,17 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
             [&] { return departmentsShown() == std::set<std::wstring>{ItemText(master, 2, L"department_dept_id")}; });
     running.Post(WM_CLOSE);
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
-    sheet.Post(WM_CLOSE, 1);
+
+    // On a master/detail form the data source command asks which of the two is meant.
+    sheet.Command(kEditDataSource);
+    const Control choice = WaitForDialog(L"Select Data Source");
+    EXPECT_TRUE(choice.Item(kChooseMaster).IsChecked());
+    SaveScreenshot(L"form select data source");
+    choice.Push(L"Cancel");
+    WaitFor(L"the choice to end", [&] { return !IsWindow(choice); });
+
+    // A saved form closes without a question.
+    sheet.Post(WM_CLOSE);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 

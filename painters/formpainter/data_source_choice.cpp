@@ -1,0 +1,60 @@
+// Select Data Source: on a master/detail form, whether a data source command is meant for the master or the detail.
+
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "painters/formpainter/form_painter.h"
+#include "painters/formpainter/formpainter_resources.h"
+#include "shell/winbase/dialog.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+using namespace form;
+
+constexpr UINT kHelpTopic = 51;
+
+class DataSourceChoice : public KZDialog {
+public:
+    explicit DataSourceChoice(CKZWS_FormPainter& painter)
+        : KZDialog(painter.Context(), ThisModule(), dlg::MasterOrDetail), m_painter(painter)
+    {
+        SetOwner(painter.painterWindow);
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
+    {
+        if (message == WM_INITDIALOG) {
+            KZ_UtilDlgBoxCenter(nullptr, Window());
+            SetChecked(ctl::ChooseMaster, true);
+            return TRUE;
+        }
+        if (message != WM_COMMAND)
+            return FALSE;
+        const int id = LOWORD(wParam);
+        if ((id == ctl::ChooseMaster || id == ctl::ChooseDetail) && HIWORD(wParam) == BN_DOUBLECLICKED)
+            PostMessageW(Window(), WM_COMMAND, IDOK, 0);
+        else if (id == IDOK)
+            EndDialog(Window(), IsChecked(ctl::ChooseMaster) ? IDYES : IDNO);
+        else if (id == IDCANCEL)
+            EndDialog(Window(), IDCANCEL);
+        else if (id == ctl::Help)
+            KZ_HelpForDialogEx(m_painter.Context(), kHelpTopic);
+        else
+            return FALSE;
+        return TRUE;
+    }
+
+private:
+    CKZWS_FormPainter& m_painter;
+};
+
+} // namespace
+
+INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter)
+{
+    DataSourceChoice dialog(painter);
+    return dialog.DoModal();
+}
+
+} // namespace kz
