@@ -212,7 +212,8 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;
     case fcmd::UpdateProperties:
     case fcmd::UpdateCharacteristics:
-        if (ChooseCurrent(command == fcmd::UpdateProperties) && rvp_UpdatePropertiesDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
+        if (ChooseCurrent(command == fcmd::UpdateProperties)
+            && rvp_UpdatePropertiesDialog(m_current->ControlWindow(), LoadText(ftext::Caption).c_str()))
             MarkModified(*m_current);
         break;
     case fcmd::PromptForCriteria:

@@ -40,6 +40,7 @@ constexpr int kAllowUpdates = 3431;
 constexpr int kUpdateTable = 3432;
 constexpr int kCriteriaColumns = 3441;
 constexpr UINT kEditDataSource = 1274;
+constexpr UINT kReturn = 4035;
 constexpr int kChooseMaster = 7355;
 constexpr UINT kGetRowCount = 1320;
 
@@ -185,7 +186,32 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         return grid && Describe(grid, L"ravelin.column.count") == L"3";
     });
     SaveScreenshot(L"form reopened");
-    reopened.Command(kClose);
+
+    // A new SELECT for the form asks first; Cancel keeps the form as it is, OK rebuilds it.
+    for (const wchar_t* answer : {L"Cancel", L"OK"}) {
+        reopened.Command(kEditDataSource);
+        Control sql;
+        WaitFor(L"the SQL painter", [&] {
+            for (const Control& other : Ide().Sheets()) {
+                if (other != reopened && other.OfClass(L"wedit"))
+                    sql = other;
+            }
+            return !!sql;
+        });
+        const Control editor = sql.OfClass(L"wedit");
+        WaitFor(L"the form's SELECT", [&] { return editor.Text().find(L"employee.last_name") != std::wstring::npos; });
+        editor.Click();
+        Press('A', {VK_CONTROL});
+        Type(L"select employee.emp_id, employee.first_name, employee.last_name, employee.email from employee");
+        Ide().Command(kReturn);
+        AnswerDialog(L"This query may affect the current form content. OK to proceed?", answer);
+        WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
+        const Control rebuilt = reopened.OfClass(kRavelinControlClass);
+        EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), std::wstring(answer) == L"OK" ? L"4" : L"3") << answer;
+    }
+    SaveScreenshot(L"form rebuilt");
+    reopened.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to w_e?", L"&No");
     WaitFor(L"the reopened form to close", [&] { return !IsWindow(reopened); });
 }
 
