@@ -2,6 +2,15 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
+#include "kz/ravelin/painter.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/message_boxes.h"
+#include "painters/designobjects/ravelin_inner.h"
+#include "painters/designobjects/resources.h"
+#include "painters/surface/selection.h"
+#include "painters/surface/surface_context.h"
+#include "support/library.h"
+#include "support/string_ptr.h"
 
 namespace kz {
 namespace {
@@ -49,9 +58,170 @@ constexpr ControlClass kGraphClass{
 // The rows a control shows at design time, so that its detail band can be seen.
 constexpr int kDesignRows = 2;
 
+// The kinds of the inner objects, by the word that their statement begins with.
+struct InnerStatement {
+    const wchar_t* kind;
+    InnerKind inner;
+};
+
+constexpr InnerStatement kInnerStatements[] = {
+    {L"column(", InnerKind::Column},
+    {L"compute(", InnerKind::Compute},
+    {L"text(", InnerKind::StaticText},
+    {L"line(", InnerKind::Line},
+    {L"rectangle(", InnerKind::Rectangle},
+    {L"ellipse(", InnerKind::Oval},
+    {L"roundrectangle(", InnerKind::RoundRectangle},
+    {L"bitmap(", InnerKind::Picture},
+    {L"report(", InnerKind::Report},
+    {L"graph(", InnerKind::Graph},
+};
+
+std::wstring DescribeOn(HWND control, const std::wstring& property)
+{
+    wchar_t* answer = rve_Describe(control, property.c_str());
+    std::wstring value = OrEmpty(answer);
+    rve_FreeString(answer);
+    return value.starts_with(L'?') ? std::wstring() : value;
+}
+
+// The type description of an inner object, by its kind and, for a column, its edit style.
+HRESULT ReadInnerType(IKZ_ServiceTable* services, HWND control, const std::wstring& name, InnerKind kind,
+                      IMT_TypeQuery** type)
+{
+    using Reader = HRESULT (*)(IKZ_ServiceTable*, HWND, const wchar_t*, IMT_TypeQuery**);
+    Reader read = rvp_ReadBitmapAttributes;
+    switch (kind) {
+    case InnerKind::Column: {
+        constexpr std::pair<const wchar_t*, Reader> kStyles[] = {
+            {L"ddlb", rvp_ReadDropDownListStyle}, {L"ddrv", rvp_ReadDropDownRvStyle},
+            {L"checkbox", rvp_ReadCheckBoxStyle}, {L"radiobuttons", rvp_ReadRadioButtonsStyle},
+            {L"editmask", rvp_ReadEditMaskStyle}, {L"inkedit", rvp_ReadInkEditStyle},
+            {L"richtext", rvp_ReadRichTextStyle},
+        };
+        const std::wstring style = DescribeOn(control, name + L".edit.style");
+        read = rvp_ReadEditStyle;
+        for (const auto& [word, reader] : kStyles) {
+            if (EqualsNoCase(style, word))
+                read = reader;
+        }
+        break;
+    }
+    case InnerKind::Compute: read = rvp_ReadComputeAttributes; break;
+    case InnerKind::StaticText: read = rvp_ReadTextAttributes; break;
+    case InnerKind::Line: read = rvp_ReadLineAttributes; break;
+    case InnerKind::Oval: read = rvp_ReadEllipseAttributes; break;
+    case InnerKind::Rectangle: read = rvp_ReadRectangleAttributes; break;
+    case InnerKind::RoundRectangle: read = rvp_ReadRoundRectangleAttributes; break;
+    default: break;
+    }
+    return read(services, control, name.c_str(), type);
+}
+
 } // namespace
 
 CDS_Ravelin::CDS_Ravelin(IKZ_ServiceTable* services) : CDS_DragObject(services, systype::Ravelin, kRavelinClass) {}
+
+CDS_Ravelin::~CDS_Ravelin()
+{
+    ForgetInnerObjects();
+}
+
+void CDS_Ravelin::ForgetInnerObjects()
+{
+    for (CDS_RVObject* inner : std::exchange(m_innerObjects, {})) {
+        if (Surface().innerObject == inner)
+            Surface().innerObject = nullptr;
+        inner->Release();
+    }
+}
+
+// A click that does not select the control picks the object inside it, as long as nothing is being placed.
+LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const SurfaceContext& surface = Surface();
+    const bool picking = message == WM_LBUTTONDOWN && surface.selection.size() == 1 && surface.selection.front() == this
+                         && surface.currentTool == cmd::ToolSelect && surface.painterKind != PainterKind::Form;
+    const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
+    if (picking)
+        ShowInnerObjectAtPointer();
+    return result;
+}
+
+void CDS_Ravelin::ShowInnerObjectAtPointer()
+{
+    const HWND control = ControlWindow();
+    wchar_t hit[400] = L"";
+    if (!control || rve_GetObjectAtPointer(control, hit, static_cast<int>(std::size(hit))) <= 0)
+        return;
+    const std::wstring name(hit, wcscspn(hit, L"\t"));
+    CDS_RVObject* inner = InnerObject(name);
+    if (!inner || !inner->m_pType)
+        return;
+    SurfaceContext& surface = Surface();
+    surface.innerObject = inner;
+    KZWS_PainterSelectedObjects(surface);
+}
+
+CDS_RVObject* CDS_Ravelin::InnerObject(const std::wstring& name)
+{
+    const HWND control = ControlWindow();
+    if (!control || name.empty())
+        return nullptr;
+    for (CDS_RVObject* inner : m_innerObjects) {
+        if (EqualsNoCase(inner->m_szName, name))
+            return inner;
+    }
+    const std::wstring statement = DescribeOn(control, name);
+    const auto* kind = std::ranges::find_if(
+        kInnerStatements, [&](const InnerStatement& row) { return StartsWithNoCase(statement, row.kind); });
+    if (kind == std::end(kInnerStatements))
+        return nullptr;
+    CDS_RVObject* inner = nullptr;
+    if (FAILED(CDS_CreateRVObject(kind->inner, m_pServices.Get(), &inner)))
+        return nullptr;
+    inner->m_szName = name;
+    inner->m_pParent = this;
+    ComPtr<IMT_TypeQuery> type;
+    ReadInnerType(m_pServices.Get(), control, name, kind->inner, &type);
+    inner->SetTypeQuery(type.Get());
+    inner->AdviseVariables();
+    m_innerObjects.push_back(inner);
+    return inner;
+}
+
+bool CDS_Ravelin::StoreObject(const std::wstring& library)
+{
+    const HWND control = ControlWindow();
+    const std::wstring name(m_pRecord ? m_pRecord->Block<RavelinBlock>().dataObject.c_str() : L"");
+    if (!m_objectChanged || !control || name.empty())
+        return true;
+    std::wstring target = library;
+    int count = 0;
+    const wchar_t** libraries = vm_LibListGet(m_pSession, &count);
+    for (int index = 0; libraries && index < count; ++index) {
+        const Library candidate(libraries[index], LibMode::Read);
+        if (candidate && candidate.Has(name + L".rvo")) {
+            target = libraries[index];
+            break;
+        }
+    }
+    const std::wstring source = DescribeOn(control, L"ravelin.syntax");
+    RavelinObject* stored = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
+    const bool objectStored =
+        stored && rve_ObjectSaveToLibrary(stored, target.c_str(), (name + L".rvo").c_str(), nullptr);
+    rve_ObjectDestroy(stored);
+    Library file(target, LibMode::Write);
+    if (!objectStored || !file || file.WriteSource(name + L".srd", source) != LibStatus::Ok
+        || file.Commit() != LibStatus::Ok) {
+        ShowMessage(Surface().context, Surface().painterWindow, MB_OK | MB_ICONSTOP, text::RavelinStoreFailed, name,
+                    target);
+        return false;
+    }
+    rve_FreeString(rve_Modify(control, L"ravelin.syntax.modified=no"));
+    m_objectChanged = false;
+    return true;
+}
 
 HRESULT CDS_Ravelin::CreateControl(HWND parent)
 {
@@ -68,6 +238,7 @@ HRESULT CDS_Ravelin::ApplyStyle(const ControlSettings& previous)
     if (previous.block == m_pRecord->block) {
         KZ_RETURN_IF_FAILED(CDS_DragObject::ApplyStyle(previous));
     } else {
+        ForgetInnerObjects();
         StoreStyles(previous);
         RebuildControl();
     }

@@ -2,14 +2,23 @@
 // the object that DataObject names; the surface selects, moves and sizes it like any other control.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "painters/designobjects/drag_object.h"
 
 namespace kz {
 
+class CDS_RVObject;
+
+// A second click on a selected control shows the properties of the column, computed field or text under the
+// pointer; what is changed there goes into the control's object, which the painter stores with the window.
 class CDS_Ravelin : public CDS_DragObject {
 public:
     explicit CDS_Ravelin(IKZ_ServiceTable* services);
+    ~CDS_Ravelin() override;
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HRESULT CreateControl(HWND parent) override;
     HRESULT ApplyStyle(const ControlSettings& previous) override;
     HRESULT SetDefaultProperties() override;
@@ -17,9 +26,18 @@ public:
     // An object inside the control has changed the control's object, which is saved with the painted object.
     void MarkObjectChanged() { m_objectChanged = true; }
     bool ObjectChanged() const { return m_objectChanged; }
+    // Stores a changed object as its DataObject entry ("name.rvo" with its source beside it) in the library of the
+    // search list that holds it, else in `library`. False when it cannot be written.
+    bool StoreObject(const std::wstring& library);
+    // The design object of the object named, made when first asked for; null when the control has none.
+    CDS_RVObject* InnerObject(const std::wstring& name);
 
 private:
+    void ShowInnerObjectAtPointer();
+    void ForgetInnerObjects();
+
     bool m_objectChanged = false;
+    std::vector<CDS_RVObject*> m_innerObjects; // one reference each
 
     // The engine's design-time set-up of a new window.
     static void PrepareForDesign(HWND control);

@@ -46,4 +46,6 @@ constexpr TextId DockingTitleStateRow = 25003;
 constexpr TextId SourceCurrentIndex = 25010;
 constexpr TextId SourceCreateMenu = 25011;
 
+constexpr TextId RavelinStoreFailed = 25020;
+
 } // namespace kz::text

@@ -7,6 +7,8 @@ namespace {
 
 ObjectList ShownObjects(const SurfaceContext& surface)
 {
+    if (surface.innerObject)
+        return {surface.innerObject};
     return surface.selection.empty() && surface.mainObject ? ObjectList{surface.mainObject} : surface.selection;
 }
 
@@ -69,7 +71,9 @@ HRESULT CKZWS_WinExtraProps::PropertyDialog(IKZ_PropertyItem* item, BOOL button,
 ObjectList CKZWS_WinExtraProps::BoundObjects() const
 {
     ObjectList objects = m_bound;
-    std::erase_if(objects, [&](CDS_Object* object) { return std::ranges::count(m_surface.controlList, object) == 0; });
+    std::erase_if(objects, [&](CDS_Object* object) {
+        return object != m_surface.innerObject && std::ranges::count(m_surface.controlList, object) == 0;
+    });
     return objects;
 }
 

@@ -3,6 +3,7 @@
 #include "kz/runtime/run.h"
 #include "kz/shell/frame.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/designobjects/ravelin_control.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/surface/group_save.h"
 
@@ -47,6 +48,18 @@ HRESULT CKZWS_WindowPainter::Notify(EventCode code, void* data, LONG* answer)
     if (code == event::BindExtraProperties)
         m_extraProps->BindIfShown(*static_cast<PropertiesViewRecord*>(data));
     return CKZWS_SharedPainter::Notify(code, data, answer);
+}
+
+bool CKZWS_WindowPainter::StoreDataObjects(bool final)
+{
+    if (!final || !mainObject)
+        return true;
+    for (CDS_Object* object : controlList) {
+        auto* control = dynamic_cast<CDS_Ravelin*>(object);
+        if (control && !control->StoreObject(mainObject->m_pszLibrary))
+            return false;
+    }
+    return true;
 }
 
 LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

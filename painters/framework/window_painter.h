@@ -13,6 +13,8 @@ public:
     HWND Open(int painterCommand, EntryPtr entry) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The objects of data presentation controls that were changed inside the control.
+    bool StoreDataObjects(bool final) override;
 
 private:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;

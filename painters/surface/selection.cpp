@@ -89,6 +89,7 @@ void MarkToolsStale(SurfaceContext& surface, const CDS_Object& current, bool alw
 // `current` is the object just selected, if there is one.
 void Announce(SurfaceContext& surface, const CDS_Object* current, unsigned how)
 {
+    surface.innerObject = nullptr;
     if (!current)
         current = surface.selection.empty() ? surface.mainObject : surface.selection.front();
     if (!current)
@@ -194,7 +195,10 @@ void KZWS_PainterSelectedObjects(SurfaceContext& surface)
     if (!surface.mainObject)
         return;
     std::vector<IUnknown*> types;
-    for (CDS_Object* object : surface.selection.empty() ? ObjectList{surface.mainObject} : surface.selection)
+    const ObjectList shown = surface.innerObject         ? ObjectList{surface.innerObject}
+                             : surface.selection.empty() ? ObjectList{surface.mainObject}
+                                                         : surface.selection;
+    for (CDS_Object* object : shown)
         types.push_back(object->m_pType.Get());
     types.push_back(nullptr);
     if (types.front())

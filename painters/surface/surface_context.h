@@ -112,6 +112,9 @@ struct SurfaceContext {
     ObjectList controlList;
     ObjectList selection;
     CDS_Object* currentObject = nullptr; // the object that menu commands and dialogs work on
+    // An object inside a data presentation control (a column, a text ...) whose properties the view shows in place
+    // of the selection's; the control owns it. Any change of the selection clears it.
+    CDS_Object* innerObject = nullptr;
     bool modified = false;
 
     bool showInvisibles = false;

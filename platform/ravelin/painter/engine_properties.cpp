@@ -27,27 +27,29 @@ struct PropertyRow {
     const wchar_t* name;
     const wchar_t* attribute;
     Kind kind;
-    const wchar_t* descriptor; // Group, Label and the like
+    const wchar_t* descriptor;     // Group, Label and the like
+    const wchar_t* fallback = L""; // shown while the object does not name the property
 };
 
 constexpr PropertyRow kPosition[] = {
-    {L"X", L"x", Kind::Whole, L"Group=Position\tLabel=X"},
-    {L"Y", L"y", Kind::Whole, L"Group=Position\tLabel=Y"},
+    {L"X", L"x", Kind::Whole, L"Group=Position\tLabel=X", L"0"},
+    {L"Y", L"y", Kind::Whole, L"Group=Position\tLabel=Y", L"0"},
     {L"Width", L"width", Kind::Whole, L"Group=Position\tLabel=Width"},
     {L"Height", L"height", Kind::Whole, L"Group=Position\tLabel=Height"},
 };
 
 constexpr PropertyRow kAppearance[] = {
-    {L"color", L"color", Kind::Whole, L"Group=General\tStyle=Color\tLabel=Text Color"},
-    {L"background.color", L"background.color", Kind::Whole, L"Group=General\tStyle=Color\tLabel=Background Color"},
+    {L"color", L"color", Kind::Whole, L"Group=General\tStyle=Color\tLabel=Text Color", L"33554432"},
+    {L"background.color", L"background.color", Kind::Whole, L"Group=General\tStyle=Color\tLabel=Background Color",
+     L"1073741824"},
     {L"Alignment", L"alignment", Kind::Whole,
-     L"Group=General\tStyle=SingleChoice\tLabel=Alignment\tItems=Left|Right|Center\tValues=0|1|2"},
+     L"Group=General\tStyle=SingleChoice\tLabel=Alignment\tItems=Left|Right|Center\tValues=0|1|2", L"0"},
 };
 
 constexpr PropertyRow kColumn[] = {
-    {L"TabSequence", L"tabsequence", Kind::Whole, L"Group=General\tLabel=Tab Sequence"},
+    {L"TabSequence", L"tabsequence", Kind::Whole, L"Group=General\tLabel=Tab Sequence", L"0"},
     {L"Format", L"format", Kind::Text, L"Group=Format\tOrder=0\tStyle=EditMenu\tReplaceSel=true\tLabel=Format"},
-    {L"Visible", L"visible", Kind::Flag, L"Group=General\tLabel=Visible"},
+    {L"Visible", L"visible", Kind::Flag, L"Group=General\tLabel=Visible", L"yes"},
 };
 
 constexpr PropertyRow kEdit[] = {
@@ -256,7 +258,9 @@ private:
     // A flag reads "yes" or "no", whatever spelling the object holds.
     std::wstring Value() const
     {
-        const std::wstring value = m_object.Describe(m_row.attribute);
+        std::wstring value = m_object.Describe(m_row.attribute);
+        if (value.empty())
+            value = m_row.fallback;
         return m_row.kind == Kind::Flag ? (IsYes(value) ? L"yes" : L"no") : value;
     }
 

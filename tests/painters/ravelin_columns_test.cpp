@@ -1,0 +1,102 @@
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
+#include "support/text.h"
+#include "support/window.h"
+#include "tests/painters/painter_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kStaff[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=char(20) name=name update=yes)
+      column=(type=decimal(2) name=salary update=yes)
+      column=(type=char(1) name=active update=yes))
+text(band=header name=salary_t text="Salary" x=120 width=80)
+column(band=detail id=1 name=id x=0 width=40)
+column(band=detail id=2 name=name x=40 width=80)
+column(band=detail id=3 name=salary x=120 width=80)
+column(band=detail id=4 name=active x=200 width=60))src";
+
+class RavelinColumns : public PainterTest {
+protected:
+    // The d_staff object in the sample library, and a window whose control shows it.
+    static void WriteStaffWindow(const std::wstring& window);
+};
+
+void RavelinColumns::WriteStaffWindow(const std::wstring& window)
+{
+    RavelinObject* object = rve_ObjectCreate(kStaff, nullptr, 0);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(rve_ObjectSaveToLibrary(object, s_workspace->LibraryPath().c_str(), L"d_staff.rvo", nullptr));
+    rve_ObjectDestroy(object);
+    std::wstring source = ReplaceAll(WindowSource(window), L"commandbutton", L"ravelin");
+    source = ReplaceAll(source, L"string text = \"Push\"\n", L"string dataobject = \"d_staff\"\n");
+    source =
+        ReplaceAll(source, L"integer width = 400\ninteger height = 112", L"integer width = 1300\ninteger height = 500");
+    s_workspace->Write(window + L".srw", source);
+}
+
+// Selects the control, then picks the object at the point of it.
+void Pick(const PainterDriver& painter, POINT point)
+{
+    const Control grid = painter.Sheet().OfClass(kRavelinControlClass);
+    ClickAt(grid.ToScreen({4, 4}));
+    ClickAt(grid.ToScreen(point));
+}
+
+constexpr POINT kSalaryCell{150, 30};
+constexpr POINT kActiveCell{220, 30};
+
+TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
+{
+    WriteStaffWindow(L"w_staff");
+    const PainterDriver painter = OpenWindow(L"w_staff");
+    Pick(painter, kSalaryCell);
+    EXPECT_BECOMES(painter.Property(L"Validation Expression"), L"");
+    EXPECT_EQ(painter.Property(L"Format"), L"");
+    // The row stands under the group of its name.
+    painter.GoToProperty(L"Sample");
+    Press(VK_UP);
+    Type(L"#,##0.00\n");
+    EXPECT_BECOMES(painter.Property(L"Sample"), L"1,234.57");
+    painter.SetProperty(L"Validation Expression", L"salary >= 0 and string(salary) <> 'x~y'");
+
+    Pick(painter, kActiveCell);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    painter.GoToProperty(L"Style Type");
+    Press(VK_F4);
+    SaveScreenshot(L"ravelin-column-style-types");
+    Type(L"C\n");
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"CheckBox");
+    // The list is made again for the rows of the new style; the first click closes the list of choices.
+    ide.Settle();
+    painter.GoToProperty(L"X");
+    painter.SetProperty(L"Data Value for On", L"Y");
+    EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
+    painter.SetProperty(L"Data Value for Off", L"N");
+    EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
+    painter.SetProperty(L"Text", L"Active");
+    SaveScreenshot(L"ravelin-column-check-box");
+    painter.Command(cmd::Save);
+    const std::wstring stored = Source(L"d_staff", L".srd");
+    EXPECT_CONTAINS(stored, L"format=\"#,##0.00\"");
+    EXPECT_CONTAINS(stored, L"validation=\"salary >= 0 and string(salary) <> 'x~~y'\"");
+    EXPECT_CONTAINS(stored, L"edit.style=\"checkbox\"");
+    EXPECT_CONTAINS(stored, L"checkbox.on=\"Y\"");
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(L"w_staff");
+    Pick(reopened, kActiveCell);
+    EXPECT_BECOMES(reopened.Property(L"Style Type"), L"CheckBox");
+    EXPECT_EQ(reopened.Property(L"Data Value for Off"), L"N");
+    Pick(reopened, kSalaryCell);
+    EXPECT_BECOMES(reopened.Property(L"Sample"), L"1,234.57");
+    SaveScreenshot(L"ravelin-column-reopened");
+    reopened.Close();
+}
+
+} // namespace
+} // namespace kz::test
