@@ -1,5 +1,6 @@
 // Decides who opens a file that is given by name: a painter, the workspace, or the program associated with it.
 
+#include "kz/plugins/generic.h"
 #include "kz/shell/message_boxes.h"
 #include "shell/core/painter_launch.h"
 #include "shell/core/texts.h"
@@ -61,7 +62,7 @@ BOOL KZ_OpenFile(const wchar_t* path, BOOL open)
     const std::wstring extension = ToLower(ExtensionOf(path));
     if (extension.empty())
         return FALSE;
-    if (extension == L".kzt" && IsWebTargetFile(path)) {
+    if (extension == L".kzt" && IsWebTargetFile(path) && !KZ_IsWTAvailable()) {
         ShowError(context, text::WebTargetsUnsupported);
         return FALSE;
     }

@@ -1,6 +1,7 @@
 #include "shell/core/startup.h"
 
 #include "kz/painters/exports.h"
+#include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/message_boxes.h"
@@ -119,7 +120,7 @@ bool OpenInTemporaryWorkspace(tagThis* context, const StartupRequest& request)
     if (KZ_SysOpenWorkspace(context, L"") != S_OK)
         return Fail(context, text::CannotOpenTemporaryWorkspace);
     if (!request.target.empty()) {
-        if (IsWebTargetFile(request.target.c_str()))
+        if (IsWebTargetFile(request.target.c_str()) && !KZ_IsWTAvailable())
             return Fail(context, text::WebTargetsUnsupported);
         return KZ_AddTargetToWorkspace(KZStringPtr(request.target), context->services) == S_OK
                || Fail(context, text::CannotAddTemporaryTarget, request.target);

@@ -1,5 +1,6 @@
 // Making, opening and closing the workspace, and keeping its context blocks up to date.
 
+#include "kz/plugins/generic.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
@@ -197,7 +198,8 @@ BOOL KZ_IsUnavailableWTWorkspace(IKZ_String* path, IKZ_ServiceTable* services)
     ComPtr<IKZ_List> targets;
     KZ_GetTargetsFromWorkspaceFile(path, nullptr, &targets);
     for (const auto& stored : ItemsOf<IKZ_String>(targets.Get())) {
-        if (IsWebTargetFile(MakeAbsolute(TextOf(stored.Get()).data(), FolderOf(TextOf(path))).c_str())) {
+        if (IsWebTargetFile(MakeAbsolute(TextOf(stored.Get()).data(), FolderOf(TextOf(path))).c_str())
+            && !KZ_IsWTAvailable()) {
             ShowError(ContextOf(services), text::WorkspaceHasWebTargets);
             return TRUE;
         }

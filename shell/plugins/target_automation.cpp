@@ -7,6 +7,7 @@
 #include "kz/shell/target.h"
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_enumerator.h"
+#include "shell/plugins/resource.h"
 #include "support/targets.h"
 #include "support/text.h"
 
@@ -15,7 +16,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kPickTargetPrompt = 10328;
 // The painter commands of the plug-out's own documents, which belong to no target.
 constexpr CommandId kFirstHostedCommand = 1200;
 constexpr CommandId kLastHostedCommand = 1204;
@@ -212,7 +212,7 @@ public:
             return E_FAIL;
         if (count > 1) {
             chosen = nullptr;
-            const std::wstring prompt = LoadText(kPickTargetPrompt);
+            const std::wstring prompt = LoadText(IDS_PICK_TARGET_FOR_OBJECT);
             if (KZ_SelectTargetDlg(m_services, nullptr, prompt.c_str(), candidates.Get(), target_filter::Applications,
                                    chosen.GetAddressOf())
                     != S_OK

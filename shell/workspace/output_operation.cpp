@@ -39,6 +39,12 @@ void OutputOperation::BeginStep(TextId title, const std::wstring& subtitle, cons
     m_ownsStep = true;
 }
 
+void OutputOperation::AddLine(const std::wstring& text) const
+{
+    if (m_view)
+        m_view->AddLine(KZStringPtr(text));
+}
+
 bool OutputOperation::IsRunning() const
 {
     BOOL running = FALSE;

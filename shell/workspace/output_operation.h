@@ -18,6 +18,8 @@ public:
     // A step of the operation that is already running, or else the only step of a new one.
     void BeginStep(TextId title, const std::wstring& subtitle, const std::wstring& detail);
 
+    void AddLine(const std::wstring& text) const;
+
     bool IsRunning() const;
     bool IsStopRequested() const;
 

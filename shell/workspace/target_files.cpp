@@ -64,7 +64,9 @@ HRESULT KZ_CreateTarget(IKZ_String* path, IKZ_ServiceTable* services, IKZ_Target
     if (EqualsNoCase(type, L"dnweb"))
         return kTargetWebFormsUnsupported;
 
-    // The web, .NET and component kinds of target come with tools that are not installed.
+    if (IsWebTargetFile(file.c_str()))
+        return KZ_CreateWebTarget(KZStringPtr(file), services, target);
+    // The .NET and component kinds of target come with tools that are not installed.
     const auto application = store.Text(L"appname");
     const auto library = store.Text(L"applib");
     if (!EqualsNoCase(type, kApplicationType) || !application || !library)

@@ -7,6 +7,7 @@ namespace kz::text {
 constexpr TextId TemporaryWorkspace = 10265;
 constexpr TextId AskCloseTargetPainters = 10336;
 constexpr TextId TemporaryTarget = 10343;
+constexpr TextId NoDeployConfigurations = 10382;
 constexpr TextId BuildOperation = 10404;
 constexpr TextId IncrementalBuildOfTarget = 10405;
 constexpr TextId BuildingTarget = 10406;
@@ -16,6 +17,8 @@ constexpr TextId DeployOfWorkspace = 10409;
 constexpr TextId IncrementalBuildOfWorkspace = 10410;
 constexpr TextId FullBuildOfWorkspace = 10411;
 constexpr TextId CannotDeployWithPainter = 10443;
+constexpr TextId MigrateTitle = 10462;
+constexpr TextId MigrateOfTarget = 10463;
 constexpr TextId CannotSaveWorkspace = 21000;
 constexpr TextId FileUpdatedCaption = 21001;
 constexpr TextId AskReloadFile = 21002;
@@ -24,6 +27,7 @@ constexpr TextId CreatingDeployProject = 61762;
 constexpr TextId CreateNewOperation = 61763;
 constexpr TextId DeployTab = 61814;
 constexpr TextId BuildTab = 61815;
+constexpr TextId MigrateTab = 61816;
 constexpr TextId AskCreateDeployProject = 61818;
 
 } // namespace kz::text

@@ -570,6 +570,142 @@ TEST_F(PluginServices, TheWorkspaceShowsItsTargetsToToolsComponents)
     });
 }
 
+// A tools component's table with a web build service, as the web tools would register them.
+template <typename Interface>
+class Dispatchless : public ComObject<Interface> {
+public:
+    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
+    HRESULT KZ_CALL GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    HRESULT KZ_CALL Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return DISP_E_MEMBERNOTFOUND;
+    }
+};
+
+class WebBuild final : public Dispatchless<IGSBuildService> {
+public:
+    HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
+    HRESULT KZ_CALL Build(ITarget* target, IGSConfiguration* configuration, long full, IEnumTargetObjects* files,
+                          long) override
+    {
+        Bstr type, value;
+        target->GetType(type.Out());
+        ComPtr<IPropertySet> properties;
+        configuration->GetProperties(&properties);
+        properties->GetString(Bstr(L"Output"), value.Out());
+        ComPtr<ITargetObject> file;
+        size_t count = 0;
+        while (files->NextObject(file.ReleaseAndGetAddressOf()) == S_OK)
+            ++count;
+        calls.push_back(type.String() + L" " + value.String() + L" full " + std::to_wstring(full) + L" files "
+                        + std::to_wstring(count));
+        return S_OK;
+    }
+    std::vector<std::wstring> calls;
+};
+
+class ToolsTable final : public Dispatchless<IGSServiceTable> {
+public:
+    explicit ToolsTable(IDispatch* build) : m_build(build) {}
+    HRESULT KZ_CALL CountServices(long* count) override
+    {
+        *count = 1;
+        return S_OK;
+    }
+    HRESULT KZ_CALL RevokeService(BSTR) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL RegisterService(BSTR, IDispatch*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL HasService(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetService(BSTR id, IUnknown** service) override
+    {
+        CLSID asked{};
+        CLSIDFromString(id, &asked);
+        if (asked != generic::BuildService)
+            return REGDB_E_CLASSNOTREG;
+        return m_build.CopyTo(service);
+    }
+    HRESULT KZ_CALL Shutdown() override { return S_OK; }
+
+private:
+    ComPtr<IDispatch> m_build;
+};
+
+TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationThroughTheWebTools)
+{
+    ide.Folder().Write(L"site\\index.html", "<html></html>");
+    ide.Folder().Write(L"site\\css\\a.css", "body {}");
+    ide.Folder().Write(L"site\\.svn\\entries", "x");
+    ide.Folder().Write(L"site\\secret\\key.txt", "x");
+    SetFileAttributesW(Path(L"site\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+    const std::wstring file = ide.Folder().Write(L"web.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"site\"\nend\n");
+    const auto build = MakeCom<WebBuild>();
+    ide.Run([&](tagThis* root) {
+        const auto tools = MakeCom<ToolsTable>(static_cast<IGSBuildService*>(build.Get()));
+        root->services->Register(generic::ServiceTable, static_cast<IGSServiceTable*>(tools.Get()));
+        EXPECT_TRUE(KZ_IsWTAvailable());
+        ComPtr<IKZ_Target> made;
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        const auto target = QueryAs<ITarget>(made);
+        ASSERT_TRUE(target);
+        Bstr text;
+        EXPECT_EQ(target->GetType(text.Out()), S_OK);
+        EXPECT_EQ(text.String(), L"WebTarget");
+        EXPECT_EQ(target->GetRoot(text.Out()), S_OK);
+        EXPECT_EQ(text.String(), Path(L"site"));
+
+        // Hidden folders and those whose names begin with a dot hold nothing of the site.
+        ComPtr<IEnumTargetObjects> files;
+        ASSERT_EQ(target->GetObjects(&files), S_OK);
+        Texts names;
+        ComPtr<ITargetObject> object;
+        while (files->NextObject(object.ReleaseAndGetAddressOf()) == S_OK) {
+            object->GetRelativeName(text.Out());
+            names.push_back(text.String());
+        }
+        std::ranges::sort(names);
+        EXPECT_EQ(names, (Texts{L"\\css\\a.css", L"\\index.html"}));
+
+        // A source that is no stream leaves the file as it was.
+        EXPECT_EQ(target->AddFile(Bstr(L"\\index.html"), target.Get(), nullptr), E_INVALIDARG);
+        ComPtr<IStream> source;
+        ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, &source), S_OK);
+        source->Write("made", 4, nullptr);
+        ComPtr<ITargetObject> added;
+        ASSERT_EQ(target->AddFile(Bstr(L"\\js\\b.js"), source.Get(), &added), S_OK);
+        long below = 0;
+        EXPECT_EQ(target->FileExists(Bstr(L"\\js\\b.js"), &below), S_OK);
+        EXPECT_EQ(target->FileExists(Bstr(L"\\js\\none.js"), &below), S_FALSE);
+
+        // Two configurations, one enabled: the build service gets that one, with the files.
+        for (const wchar_t* name : {L"release", L"draft"}) {
+            ComPtr<IDispatch> configuration;
+            ASSERT_EQ(target->GetConfiguration(Bstr(L"Build"), Bstr(L"file"), Bstr(name), &configuration), S_OK);
+            ComPtr<IPropertySet> properties;
+            QueryAs<IGSConfiguration>(configuration)->GetProperties(&properties);
+            properties->SetString(Bstr(L"Enabled"), Bstr(name == std::wstring(L"release") ? L"1" : L"0"));
+            properties->SetString(Bstr(L"Output"), Bstr(std::wstring(L"out-") + name));
+        }
+        EXPECT_EQ(made->BuildFull(), S_OK);
+        EXPECT_EQ(build->calls, Texts{L"WebTarget out-release full 1 files 3"});
+
+        EXPECT_EQ(target->RemoveConfiguration(Bstr(L"Build"), Bstr(L"file"), Bstr(L"release")), S_OK);
+        build->calls.clear();
+        EXPECT_EQ(made->BuildIncremental(), S_OK);
+        EXPECT_TRUE(build->calls.empty());
+
+        root->services->Revoke(generic::ServiceTable);
+        EXPECT_FALSE(KZ_IsWTAvailable());
+        EXPECT_EQ(made->Close(), S_OK);
+    });
+    EXPECT_EQ(ide.Folder().Read(L"site\\index.html"), "<html></html>");
+    EXPECT_EQ(ide.Folder().Read(L"site\\js\\b.js"), "made");
+    EXPECT_EQ(ReadKeyFile(file).Open(L"Build").Text(L"Order"), L"draft");
+}
+
 TEST_F(PluginServices, WithoutAToolsComponentTheGenericServicesAreAbsent)
 {
     ide.Run([&](tagThis* root) {

@@ -195,6 +195,61 @@ struct IWorkspace : IDispatch {
 };
 KZ_INTERFACE_ID(IWorkspace, "{9E39A2A4-0C78-11D3-BF67-00C04F7947D7}")
 
+// A deploy, build or debug configuration of a web target: its values in the target file, and the user's own.
+struct IGSConfiguration : IDispatch {
+    virtual HRESULT KZ_CALL GetProperties(IPropertySet** properties) = 0;
+    virtual HRESULT KZ_CALL GetUserProperties(IPropertySet** properties) = 0;
+};
+KZ_INTERFACE_ID(IGSConfiguration, "{F1D5E246-59C0-4395-BD13-3F82339A581C}")
+
+// The web tools' services, which a tools component's table gives under these ids.
+namespace generic {
+inline constexpr GUID DeployService = MakeGuid("{2BE733B1-0D36-11D3-BF68-00C04F7947D7}");
+inline constexpr GUID BuildService = MakeGuid("{59E4FD3C-138B-11D3-969A-00C04F7947B1}");
+inline constexpr GUID DebugService = MakeGuid("{D657CD80-6CE7-11D3-B5A1-00104B2C5A03}");
+inline constexpr GUID FileService = MakeGuid("{2BE733AF-0D36-11D3-BF68-00C04F7947D7}");
+inline constexpr GUID MigrationService = MakeGuid("{77A18BFF-138B-4F34-9967-CA0741224493}");
+} // namespace generic
+
+struct IGSDeployService : IDispatch {
+    virtual HRESULT KZ_CALL Prepare(ITarget* target) = 0;
+    virtual HRESULT KZ_CALL Deploy(ITarget* target, IGSConfiguration* configuration, long flags,
+                                   IEnumTargetObjects* files, long reserved) = 0;
+};
+KZ_INTERFACE_ID(IGSDeployService, "{06B14E32-1EA7-11D3-BF6D-00C04F7947D7}")
+
+struct IGSBuildService : IDispatch {
+    virtual HRESULT KZ_CALL Prepare(ITarget* target) = 0;
+    virtual HRESULT KZ_CALL Build(ITarget* target, IGSConfiguration* configuration, long full,
+                                  IEnumTargetObjects* files, long reserved) = 0;
+};
+KZ_INTERFACE_ID(IGSBuildService, "{7E2E5467-12A2-11D3-9699-00C04F7947B1}")
+
+struct IGSDebugService : IDispatch {
+    virtual HRESULT KZ_CALL Prepare(ITarget* target) = 0;
+    virtual HRESULT KZ_CALL Attach(ITarget* target, IGSConfiguration* configuration) = 0;
+    virtual HRESULT KZ_CALL Debug(ITarget* target, IGSConfiguration* configuration) = 0;
+    virtual HRESULT KZ_CALL Stop(ITarget* target) = 0;
+    virtual HRESULT KZ_CALL Run(ITarget* target, IGSConfiguration* configuration) = 0;
+};
+KZ_INTERFACE_ID(IGSDebugService, "{A0F63CC0-7021-11D3-B5A1-00104B2C5A03}")
+
+struct IGSFileService : IDispatch {
+    virtual HRESULT KZ_CALL Prepare(ITarget* target) = 0;
+    virtual HRESULT KZ_CALL CanOpen(ITargetObject* file, long* can) = 0;
+    virtual HRESULT KZ_CALL Close(ITargetObject* file) = 0;
+    virtual HRESULT KZ_CALL Open(ITargetObject* file, BSTR* text) = 0;
+    // Texts, each ended by a 0, and the whole by another.
+    virtual HRESULT KZ_CALL GetFilter(long reserved, BSTR* filter) = 0;
+};
+KZ_INTERFACE_ID(IGSFileService, "{CC8E66A1-0A30-11D3-BF67-00C04F7947D7}")
+
+struct IGSMigrationService : IDispatch {
+    virtual HRESULT KZ_CALL Prepare(ITarget* target) = 0;
+    virtual HRESULT KZ_CALL Migrate(ITarget* target, long flags, IEnumTargetObjects* files, long reserved) = 0;
+};
+KZ_INTERFACE_ID(IGSMigrationService, "{CF0F41CE-E767-4780-845C-157BD5D17970}")
+
 // A target as an ITarget.
 KZ_API HRESULT KZ_CreateTargetAutomation(IUnknown* target, ITarget** automation);
 

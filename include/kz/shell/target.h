@@ -107,8 +107,24 @@ struct IKZ_KZTarget : IUnknown {
 };
 KZ_INTERFACE_ID(IKZ_KZTarget, "{4D291CC4-070B-11D3-810B-00104BA05E59}")
 
-// What web and JSP targets answer. They come with the web tools.
-inline constexpr GUID IID_IKZ_WebTarget = MakeGuid("{4D291CC5-070B-11D3-810B-00104BA05E59}");
+// A target of web files below a root folder. Building, deploying, debugging and opening its files are the web
+// tools' work: each goes to a service of a tools component (kz/plugins/generic.h), and without it does nothing but
+// say so. The selections are enumerators of target objects (IEnumTargetObjects).
+struct IKZ_WebTarget : IUnknown {
+    // Absolute, from the file's "root", which is stored relative to the target file.
+    virtual HRESULT KZ_CALL GetRoot(IKZ_String** root) = 0;
+    // Written to the file at the next Save.
+    virtual HRESULT KZ_CALL SetRoot(IKZ_String* folder) = 0;
+    // An ITargetObject of the file.
+    virtual HRESULT KZ_CALL GetTargetObject(IKZ_String* path, IUnknown** object) = 0;
+    virtual HRESULT KZ_CALL OpenFile(IKZ_String* path) = 0;
+    virtual HRESULT KZ_CALL BuildSelection(IUnknown* selection) = 0;
+    virtual HRESULT KZ_CALL DeploySelection(IUnknown* selection) = 0;
+    virtual HRESULT KZ_CALL MigrateSelection(IUnknown* selection) = 0;
+};
+KZ_INTERFACE_ID(IKZ_WebTarget, "{4D291CC5-070B-11D3-810B-00104BA05E59}")
+
+// What JSP targets answer. They come with the web tools.
 inline constexpr GUID IID_IKZ_JSPTarget = MakeGuid("{D8D8F0D3-0C44-4CCC-9239-3C7EFD54C7B6}");
 
 // Which targets a list offers, its special items, and what it selects first.
@@ -150,6 +166,11 @@ KZ_API HRESULT KZ_CreateKZTarget(IKZ_ServiceTable* services, IKZ_Target** target
                                  IKZ_String* library);
 // Leaves the buffer alone when the file has no library list.
 KZ_API int KZ_GetTargetLiblist_SrcCtl(const wchar_t* path, wchar_t* buffer, int size);
+
+// Opens a web target's file.
+KZ_API HRESULT KZ_CreateWebTarget(IKZ_String* path, IKZ_ServiceTable* services, IKZ_Target** target);
+// The web tools' filter of the files that they open: their texts, each followed by ",".
+KZ_API HRESULT KZ_GetWebOpenFilter(tagThis* context, IKZ_String** filter);
 
 KZ_API HRESULT KZ_CreateTargetCombo(IKZ_ServiceTable* services, IKZ_TargetCombo** combo);
 
