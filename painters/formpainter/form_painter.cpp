@@ -54,6 +54,7 @@ constexpr CommandId EditDataSourcePopup = 40119;
 constexpr CommandId NewFormDataSource = 40060;
 constexpr CommandId SaveFormAs = 40063;
 constexpr CommandId MasterDetail = 40145;
+constexpr CommandId EditScriptOfSelection = 1416;
 constexpr CommandId UpdateProperties = 40161;
 constexpr CommandId UpdateCharacteristics = 40129;
 constexpr CommandId PromptForCriteria = 40137;
@@ -210,6 +211,17 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case cmd::RunForm: Run(); break;
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;
+    case cmd::EditScript:
+    case fcmd::EditScriptOfSelection:
+        // A button of a form is given an action rather than a script of its own.
+        if (selection.size() == 1
+            && (selection.front()->m_typeId == systype::CommandButton
+                || selection.front()->m_typeId == systype::PictureButton)) {
+            RunActionDialog(*this, *selection.front());
+            RefreshCaption(*this);
+            break;
+        }
+        return CKZWS_SharedPainter::OnCommand(command, control, notification);
     case fcmd::UpdateProperties:
     case fcmd::UpdateCharacteristics:
         if (ChooseCurrent(command == fcmd::UpdateProperties)

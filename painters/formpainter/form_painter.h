@@ -99,6 +99,9 @@ private:
     bool m_building = false;
 };
 
+// Lets the user choose what a button of the form does when it is clicked.
+INT_PTR RunActionDialog(CKZWS_FormPainter& painter, CDS_Object& button);
+
 // Asks whether the master (IDYES) or the detail (IDNO) is meant; IDCANCEL when neither.
 INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter);
 

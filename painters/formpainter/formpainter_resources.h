@@ -19,6 +19,8 @@ namespace dlg {
 constexpr UINT NewForm = 6145;
 constexpr UINT MasterDetail = 6143;
 constexpr UINT MasterOrDetail = 6144;
+constexpr UINT Action = 6139;
+constexpr UINT Parameters = 6146;
 } // namespace dlg
 
 namespace ctl {
@@ -34,6 +36,10 @@ constexpr int Help = 7362;
 constexpr int Keys = 7371;
 constexpr int More = 7367;
 constexpr int ChooseMaster = 7355;
+constexpr int Actions = 7349;
+constexpr int Parameters = 7368;
+constexpr int FirstArgumentLabel = 4181; // ten
+constexpr int FirstArgument = 4201;
 constexpr int ChooseDetail = 7354;
 constexpr int FirstFrom = 4221; // four rows
 constexpr int FirstTo = 4231;
@@ -60,6 +66,7 @@ constexpr TextId NoRelation = 50998;
 constexpr TextId Relating = 51020;
 constexpr TextId SetDetailError = 51019;
 constexpr TextId NoColumn = 51008;
+constexpr TextId BadParameters = 51011;
 constexpr TextId SaveFailed = 51033;
 constexpr TextId NoStyleLibrary = 51034;
 constexpr TextId SqlPainterMissing = 51035;

@@ -41,6 +41,8 @@ constexpr int kUpdateTable = 3432;
 constexpr int kCriteriaColumns = 3441;
 constexpr UINT kEditDataSource = 1274;
 constexpr UINT kReturn = 4035;
+constexpr int kActions = 7349;
+constexpr int kParameters = 7368;
 constexpr int kChooseMaster = 7355;
 constexpr UINT kGetRowCount = 1320;
 
@@ -210,8 +212,30 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), std::wstring(answer) == L"OK" ? L"4" : L"3") << answer;
     }
     SaveScreenshot(L"form rebuilt");
+
+    // A button below the grid is given the action Close, which its clicked script performs.
+    const PainterDriver painter(Ide(), L"w_e");
+    painter.Place(cmd::ToolCommandButton, {40, 360});
+    Ide().Settle();
+    Ide().Command(cmd::EditScript);
+    const Control action = WaitForDialog(L"Select Action");
+    EXPECT_EQ(action.Item(kActions).SelectedItem(), L"Close");
+    EXPECT_FALSE(action.Item(kParameters).IsEnabled()) << "Close takes no arguments";
+    SaveScreenshot(L"form select action");
+    action.Push(L"OK");
+    WaitFor(L"the action dialog to end", [&] { return !IsWindow(action); });
+    reopened.Command(kSaveForm);
+    WaitFor(L"the saved button", [&] {
+        return s_workspace->Read(L"w_e.srw").find(L"event clicked;Close( parent )\r\nend event") != std::wstring::npos;
+    });
+    // Asked again, the dialog shows the action that the button performs.
+    Ide().Command(cmd::EditScript);
+    const Control again = WaitForDialog(L"Select Action");
+    EXPECT_EQ(again.Item(kActions).SelectedItem(), L"Close");
+    again.Push(L"Cancel");
+    WaitFor(L"the action dialog to end", [&] { return !IsWindow(again); });
+
     reopened.Post(WM_CLOSE);
-    AnswerDialog(L"Save changes to w_e?", L"&No");
     WaitFor(L"the reopened form to close", [&] { return !IsWindow(reopened); });
 }
 
