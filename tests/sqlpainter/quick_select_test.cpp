@@ -7,6 +7,7 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/quick_select.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -236,6 +238,55 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
         0u)
         << answer;
     ExpectPreview(L"qs_chain", answer, L"SQL Preview - 2 rows");
+}
+
+// The server's procedures become declarations of remote calls, a line each, on the clipboard.
+TEST_P(QuickSelectTest, TheRemoteProcedureBrowserDeclaresTheChosenProcedures)
+{
+    if (GetParam() != Backend::PostgreSQL)
+        GTEST_SKIP() << "SQLite keeps no procedures";
+    for (const wchar_t* sql :
+         {L"drop function if exists kz_scale(numeric, integer)", L"drop procedure if exists kz_touch(integer)",
+          L"create function kz_scale(amount numeric, factor integer) returns numeric language sql as "
+          L"'select amount * factor'",
+          L"create procedure kz_touch(id integer) language sql as 'select 1'"})
+        ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
+    m_done = false;
+    Ide().Begin([this](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        m_answer = PDV_DBRPC_Browse(context, context->hwndFrame) ? L"ok" : L"none";
+        m_done = true;
+    });
+    const Control dialog = WaitForDialog(L"Remote Stored Procedure(s)");
+    const Control list = dialog.Item(4200);
+    const std::vector<std::wstring> items = list.Items();
+    EXPECT_NE(std::find(items.begin(), items.end(), L"kz_scale"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), L"kz_touch"), items.end());
+    EXPECT_FALSE(dialog.Item(IDOK).IsEnabled()) << "nothing is chosen yet";
+    for (const wchar_t* name : {L"kz_scale", L"kz_touch"}) {
+        const LRESULT at = list.Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+        list.Send(LB_SETSEL, TRUE, at);
+    }
+    dialog.Send(WM_COMMAND, MAKEWPARAM(4200, LBN_SELCHANGE), reinterpret_cast<LPARAM>(HWND(list)));
+    SaveScreenshot(L"remote procedure browser");
+    dialog.Push(L"OK");
+    WaitFor(L"the browser to end", [&] { return m_done.load(); });
+    EXPECT_EQ(m_answer, L"ok");
+    std::wstring text;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        text = static_cast<const wchar_t*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    const std::string shown(text.begin(), text.end());
+    // A function's value comes back as a string: the catalog tells no return type.
+    EXPECT_NE(text.find(L"function string kz_scale(decimal"), std::wstring::npos) << shown;
+    EXPECT_NE(text.find(L"factor) RPCFUNC ALIAS FOR \"kz_scale\"\r\n"), std::wstring::npos) << shown;
+    // Through ODBC the server reports its procedures as functions too.
+    EXPECT_NE(text.find(L" kz_touch("), std::wstring::npos) << shown;
+    EXPECT_NE(text.find(L"id) RPCFUNC ALIAS FOR \"kz_touch\"\r\n"), std::wstring::npos) << shown;
+    EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 2) << shown;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuickSelectTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),

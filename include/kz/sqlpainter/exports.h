@@ -54,4 +54,11 @@ KZ_API int PDV_UtilityCondenseSyntax(wchar_t* text, BOOL lineBreaks);
 KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* sql, db::tagDBRequest* request,
                                tagPDVArgList* arguments, tagThis* context, tagPDVContext* painter);
 
+// The remote procedure browser: the chosen stored procedures of the connection as declarations of remote procedure
+// calls, a line each. Browse leaves them on the clipboard and answers 1 after OK; GetText answers them as a text on
+// the context's heap in the plug-out host (and null elsewhere, where they go to the clipboard). Nothing without a
+// connection.
+KZ_API int PDV_DBRPC_Browse(tagThis* context, HWND owner);
+KZ_API wchar_t* PDV_DBRPC_GetText(tagThis* context, HWND owner);
+
 } // namespace kz

@@ -15,6 +15,7 @@ namespace {
 constexpr TextId kNamespaceTemplate = 51608;
 constexpr int kScriptCaller = 1016;
 
+using RemoteProcedureBrowse = int(tagThis* context, HWND owner);
 using SqlPainterCreate = HWND(HWND requester, int kind, int callerKind, void* entry, tagThis* context, void* request,
                               WORD callerId);
 
@@ -161,6 +162,17 @@ bool CKZWS_ScriptView::DoPasteCommand(CommandId command)
 
 void CKZWS_ScriptView::PaintSql(CommandId command)
 {
+    // The chosen stored procedures come back as declarations on the clipboard, pasted at the caret.
+    if (command == cmd::PasteRemoteProcedure) {
+        auto* browse = FindExport<RemoteProcedureBrowse>(LoadProductLibrary(L"kzsql170.dll"), "PDV_DBRPC_Browse");
+        if (!browse) {
+            m_host.ShowMessage(MB_ICONINFORMATION, text::SqlPainterMissing);
+            return;
+        }
+        if (browse(m_host.Context(), m_host.PainterWindow()) && IsEditable())
+            m_history.Record([&] { m_editor.Get()->Paste(); });
+        return;
+    }
     const int kind = StatementKind(command);
     auto* create = FindExport<SqlPainterCreate>(LoadProductLibrary(L"kzsql170.dll"), "PDV_Create");
     if (!kind || !create) {

@@ -165,7 +165,7 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
     case cmd::PasteExternalFunction:
     case cmd::PasteFromFile: return true;
     case cmd::PasteNamespace: return section == SectionKind::Namespace;
-    case cmd::PasteRemoteProcedure: return false; // needs a development database
+    case cmd::PasteRemoteProcedure: return m_context->transaction != nullptr; // the connection's procedures
     case cmd::PasteCursorDeclare: return !IsExternalFunctions(section);
     case cmd::PasteProcedureDeclare: return !IsExternalFunctions(section) && !m_context->InMode(mode::Desktop);
     case cmd::PasteProcedureFetch: return !m_document.IsDeclaration() && !m_context->InMode(mode::Desktop);
