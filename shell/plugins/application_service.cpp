@@ -17,6 +17,7 @@
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_objects.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/targets.h"
@@ -165,6 +166,24 @@ std::wstring EntryKeyOf(const tagLibEntry& entry)
             return found->second;
     }
     return entry.name;
+}
+
+// An exported source is a copy of what stays in the library: it is written in place, without the flush that
+// replacing a file of the user's takes, and a file that could not be written whole is removed again.
+HRESULT WriteExportedFile(const std::wstring& path, const std::string& bytes)
+{
+    UniqueHandle file(
+        AdoptFile(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    if (!file)
+        return HRESULT_FROM_WIN32(GetLastError());
+    DWORD written = 0;
+    if (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)
+        && written == bytes.size())
+        return S_OK;
+    const HRESULT failed = HRESULT_FROM_WIN32(GetLastError());
+    file.reset();
+    DeleteFileW(path.c_str());
+    return FAILED(failed) ? failed : E_FAIL;
 }
 
 // An entry name that would reach outside the folder when it becomes a file name.
@@ -512,7 +531,7 @@ HRESULT ApplicationService::ExportLibrarySources(BSTR targetPath, BSTR libraryPa
         if (length)
             WideCharToMultiByte(CP_ACP, 0, sourceText.data(), length, bytes.data(), static_cast<int>(bytes.size()),
                                 nullptr, nullptr);
-        if (FAILED(SaveFile(prefix + name + extension, bytes)))
+        if (FAILED(WriteExportedFile(prefix + name + extension, bytes)))
             result = E_FAIL;
     }
     return result;
