@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 constexpr int kSchemaResource = 1;
 
 std::mutex g_readyLock;

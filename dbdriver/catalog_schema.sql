@@ -96,8 +96,19 @@ where n.nspname = current_schema() and x.privilege_type = 'CREATE';
 -- Attributes the server keeps for its objects; this server publishes none.
 create or replace view kzcompat.sysattributes as
 select 0 as class, 0 as attribute, 0 as object, null::text as char_value, 0 as object_cinfo,
-       ''::varchar(2) as object_type, 0 as object_info1
+       ''::varchar(2) as object_type, 0 as object_info1, null::text as text_value
 where false;
+
+create or replace function kzcompat.object_name(id int) returns text language sql stable as $$
+select coalesce((select relname::text from pg_class where oid = id::oid),
+                (select proname::text from pg_proc where oid = id::oid))
+$$;
+
+-- Publishing procedures as web services is not something this server does.
+create or replace function kzcompat.sp_webservices(action text, service text) returns int language plpgsql as $$
+begin
+    raise exception 'This server does not publish procedures as web services.';
+end $$;
 
 create or replace function kzcompat.user_name(uid int) returns text language sql stable as $$
 select coalesce((select nspname::text from pg_namespace where oid = uid::oid),
@@ -275,4 +286,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '5';
+comment on schema kzcompat is '6';

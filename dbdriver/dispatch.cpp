@@ -184,21 +184,17 @@ bool ConstantAnswer(tagDBRequest* request)
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
 constexpr int kNotServed[] = {
     req::CreateObjectEditor,
-    req::WebServiceProcedures,
-    req::DropTrigger,
-    req::ProcedureTriggers,
-    req::TriggerText,
     req::SelectInfo,
     req::BindSelectBuffer,
     req::FetchSelectBuffer,
-    369,
-    370,
-    210,
 };
 
 // The password of the request's own login, with the password dialog.
 constexpr int kChangeOwnPassword = 336;
 constexpr int kSaveEditStyle = 217;
+constexpr int kReferencingTables = 210;
+constexpr int kPublishWebService = 369;
+constexpr int kWithdrawWebService = 370;
 constexpr int kRemoveOrphanAttributes = 153;
 constexpr int kDeleteEditStyle = 218;
 
@@ -295,6 +291,13 @@ void Route(tagDBRequest* request)
     case req::DropLogin: admin::DropLoginObject(request); return;
     case req::TableSecurity: admin::TableSecurity(request); return;
     case req::CommandSecurity: admin::CommandsSecurity(request); return;
+    case kReferencingTables: ReferencingTables(request); return;
+    case req::ProcedureTriggers: TriggerList(request); return;
+    case req::TriggerText: TriggerText(request); return;
+    case req::DropTrigger: DropTrigger(request); return;
+    case req::WebServiceProcedures: WebServiceProcedures(request); return;
+    case kPublishWebService:
+    case kWithdrawWebService: WebServiceToggle(request); return;
     case req::ParseConditions: ParseConditions(request); return;
     case req::OuterJoinText: OuterJoinText(request); return;
     case kRemoveOrphanAttributes: RemoveOrphanAttributes(request); return;

@@ -150,6 +150,7 @@ void HasPrimaryKey(tagDBRequest* request);
 void PrimaryKeyColumns(tagDBRequest* request);
 void Indexes(tagDBRequest* request);
 void ForeignKeys(tagDBRequest* request);
+void ReferencingTables(tagDBRequest* request);
 
 // The attribute tables (attributes.cpp).
 bool AttributesWanted(const tagDBRequest* request, const db::tagDBTableInfo* table);
@@ -165,6 +166,13 @@ void RemoveOrphanAttributes(tagDBRequest* request);
 // Conditions of a clause and outer-join conditions (conditions.cpp).
 void ParseConditions(tagDBRequest* request);
 void OuterJoinText(tagDBRequest* request);
+
+// Triggers (triggers.cpp) and web services (web_services.cpp).
+void TriggerList(tagDBRequest* request);
+void TriggerText(tagDBRequest* request);
+void DropTrigger(tagDBRequest* request);
+void WebServiceProcedures(tagDBRequest* request);
+void WebServiceToggle(tagDBRequest* request);
 
 // Formats, rules and edit styles (edit_styles.cpp).
 void ReadEditStyleTable(tagDBRequest* request);

@@ -256,4 +256,31 @@ void ForeignKeys(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
+void ReferencingTables(tagDBRequest* request)
+{
+    if (!EnsureCatalog(request) || !request->statementText)
+        return;
+    const int32_t id = ObjectId(request, request->statementText, request->ownerName);
+    if (!id)
+        return;
+    Rows rows(5);
+    if (!Select(request,
+                L"select distinct o.relname, o.oid::int, 'U', o.relnamespace::int, n.nspname from pg_constraint c "
+                L"join pg_class o on o.oid = c.conrelid join pg_namespace n on n.oid = o.relnamespace "
+                L"where c.contype = 'f' and c.confrelid = "
+                    + std::to_wstring(id) + L" order by 5, 1",
+                rows))
+        return;
+    ItemList* list = nullptr;
+    for (const auto& row : rows.values) {
+        auto* table = Append<tagDBTableInfo>(request, list);
+        CopyText(table->name, row[0].substr(0, 128));
+        table->objectId = _wtoi(row[1].c_str());
+        table->owner = shr_StrDup(request->heap, row[4].c_str());
+        table->ownerId = _wtoi(row[3].c_str());
+        table->isSystem = IsAttributeTable(table->name, table->owner) ? 1 : 0;
+    }
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
 } // namespace kz::qvj

@@ -520,6 +520,17 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     EXPECT_EQ(note->columns[0], 4);
     EXPECT_EQ(note->unique, 0);
     EXPECT_EQ(primary->primaryKey, L'Y');
+
+    // The tables whose keys refer to the orders.
+    shr_DbSetText(m_request, &m_request->statementText, L"key_orders");
+    shr_DbSetText(m_request, &m_request->ownerName, L"public");
+    ASSERT_EQ(Run(210), 0) << m_request->messageText;
+    auto* referring = reinterpret_cast<ItemList*>(m_request->result);
+    ASSERT_EQ(shr_ListCount(referring), 1);
+    const auto* referrer = static_cast<tagDBTableInfo*>(shr_ListFirst(referring));
+    EXPECT_STREQ(referrer->name, L"key_lines");
+    EXPECT_STREQ(referrer->owner, L"public");
+    EXPECT_EQ(referrer->objectId, lines.objectId);
     Exec(L"drop schema other_owner cascade");
     Exec(L"drop table key_lines");
     Exec(L"drop table key_orders");
@@ -1056,6 +1067,65 @@ TEST_F(Driver, AttributeRowsOfTablesThatAreGoneAreRemoved)
               (std::vector<Row>{{L"kept"}}));
     Exec(L"delete from dbo.kzcattbl where kzt_tnam = 'kept'");
     Exec(L"drop table kept");
+}
+
+} // namespace
+} // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, TriggersAreListedReadAndDroppedWithTheirTable)
+{
+    Connect();
+    Exec(L"drop table if exists watched");
+    ASSERT_EQ(Exec(L"create table watched (id int)"), 0);
+    ASSERT_EQ(Exec(L"create or replace function watched_stamp() returns trigger language plpgsql as "
+                   L"$$ begin return new; end $$"),
+              0)
+        << m_request->messageText;
+    // One trigger for two events is one entry.
+    ASSERT_EQ(Exec(L"create trigger watched_changes before insert or update on watched for each row execute function "
+                   L"watched_stamp()"),
+              0)
+        << m_request->messageText;
+    tagDBTableInfo table{};
+    CopyText(table.name, L"watched");
+    table.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&table);
+    ASSERT_EQ(Run(req::ProcedureTriggers), 0) << m_request->messageText;
+    auto* triggers = static_cast<ItemList*>(table.triggers);
+    ASSERT_EQ(shr_ListCount(triggers), 1);
+    auto* trigger = static_cast<tagDBProcInfo*>(shr_ListFirst(triggers));
+    EXPECT_STREQ(trigger->name, L"watched_changes");
+    EXPECT_EQ(trigger->isTrigger, 1);
+    EXPECT_EQ(trigger->table, &table);
+
+    m_request->data = reinterpret_cast<intptr_t>(trigger);
+    ASSERT_EQ(Run(req::TriggerText), 0) << m_request->messageText;
+    ASSERT_NE(trigger->text, nullptr);
+    EXPECT_NE(std::wstring(trigger->text).find(L"BEFORE INSERT OR UPDATE ON"), std::wstring::npos) << trigger->text;
+    EXPECT_NE(std::wstring(trigger->text).find(L"return new"), std::wstring::npos) << trigger->text;
+
+    ASSERT_EQ(Run(req::DropTrigger), 0) << m_request->messageText;
+    m_request->data = reinterpret_cast<intptr_t>(&table);
+    ASSERT_EQ(Run(req::ProcedureTriggers), 0) << m_request->messageText;
+    EXPECT_EQ(table.triggers, nullptr);
+    Exec(L"drop table watched");
+    Exec(L"drop function watched_stamp()");
+}
+
+TEST_F(Driver, TheServerPublishesNoWebServicesAndSaysSoWhenAskedTo)
+{
+    Connect();
+    m_request->data = 0;
+    ASSERT_EQ(Run(req::WebServiceProcedures), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 0);
+    m_request->data = reinterpret_cast<intptr_t>(L"orders");
+    EXPECT_NE(Run(369), 0);
+    EXPECT_NE(std::wstring(m_request->messageText).find(L"does not publish procedures as web services"),
+              std::wstring::npos)
+        << m_request->messageText;
 }
 
 } // namespace

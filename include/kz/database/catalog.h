@@ -281,6 +281,29 @@ struct tagDBCondition {
 static_assert(offsetof(tagDBCondition, join) == 16);
 #endif
 
+// A trigger of a table (requests 355, 356, 353), in the list that the table record keeps in triggers.
+struct tagDBProcInfo {
+    wchar_t name[256];
+    int32_t objectId;
+    wchar_t* owner;
+    int32_t ownerId;
+    int32_t number;
+    int32_t isSystem;
+    int32_t textState; // 5 once the text was read
+    int32_t textRead;
+    uint8_t reserved540[4];
+    int32_t location; // 1 the database in use
+    int32_t isTrigger;
+    tagDBTableInfo* table; // the table it belongs to
+    wchar_t* text;         // once read
+    uint8_t reserved560[76];
+};
+#if !defined(_WIN64)
+static_assert(sizeof(tagDBProcInfo) == 636);
+static_assert(offsetof(tagDBProcInfo, location) == 544);
+static_assert(offsetof(tagDBProcInfo, text) == 556);
+#endif
+
 // The painters' names for the same records.
 using tagPDVTableDesc = tagDBTableInfo;
 using tagPDVColumnDesc = tagDBColumnInfo;
