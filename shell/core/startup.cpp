@@ -7,6 +7,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/run.h"
+#include "kz/shell/rv_project.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
 #include "shell/core/command_line.h"
@@ -171,9 +172,12 @@ bool StartIde(tagThis* context, const StartupRequest& request)
 
 bool StartVariant(tagThis* context, const StartupRequest& request)
 {
-    // Projects come with the designer's own libraries.
-    if (context->InMode(mode::Designer))
-        return request.workspace.empty() || Fail(context, text::CannotOpenProject, request.workspace);
+    // The designer opens a Ravelin builder project; a path that is none has been refused with a message.
+    if (context->InMode(mode::Designer)) {
+        if (!request.workspace.empty())
+            OpenRVProject(context, request.workspace.c_str());
+        return true;
+    }
     const auto orNull = [](const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); };
     return SUCCEEDED(KZ_SysCreateSession(context, orNull(request.applicationName), orNull(request.applicationLibrary),
                                          orNull(request.libraryList), 0, TRUE));
