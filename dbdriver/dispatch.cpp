@@ -184,9 +184,6 @@ bool ConstantAnswer(tagDBRequest* request)
 // Requests whose operations this driver does not have: refused with a message, never answered as done.
 constexpr int kNotServed[] = {
     req::CreateObjectEditor,
-    req::SelectInfo,
-    req::BindSelectBuffer,
-    req::FetchSelectBuffer,
 };
 
 // The password of the request's own login, with the password dialog.
@@ -292,6 +289,9 @@ void Route(tagDBRequest* request)
     case req::TableSecurity: admin::TableSecurity(request); return;
     case req::CommandSecurity: admin::CommandsSecurity(request); return;
     case kReferencingTables: ReferencingTables(request); return;
+    case req::SelectInfo: SelectInfo(request); return;
+    case req::BindSelectBuffer: BindSelectBuffer(request); return;
+    case req::FetchSelectBuffer: FetchSelectBuffer(request); return;
     case req::ProcedureTriggers: TriggerList(request); return;
     case req::TriggerText: TriggerText(request); return;
     case req::DropTrigger: DropTrigger(request); return;

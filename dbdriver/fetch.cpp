@@ -11,6 +11,7 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -43,6 +44,8 @@ struct Staging {
 struct FetchState {
     std::vector<Staging> columns;
     std::vector<tagDBColumnInfo*> records; // the column records bound, in order
+    // The described columns behind the caller's select information records.
+    std::vector<tagDBColumnInfo*> selectColumns;
 };
 
 std::mutex g_fetchLock;
@@ -449,13 +452,12 @@ void DescribeResult(tagDBRequest* request)
     }
 }
 
-void BindColumns(tagDBRequest* request)
+namespace {
+
+// Binds the records' values, which the fetch then writes into their buffers.
+void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<tagDBColumnInfo*>& columns)
 {
     tagDBConnection* connection = request->connection;
-    auto* command = PendingCommand(request);
-    if (!command)
-        return;
-    std::vector<tagDBColumnInfo*> columns = ColumnsOf(request);
     FetchState& state = StateOf(connection);
     FreeWholeBlocks(request, state);
     state.records = columns;
@@ -494,6 +496,93 @@ void BindColumns(tagDBRequest* request)
             return;
         }
     }
+}
+
+} // namespace
+
+void BindColumns(tagDBRequest* request)
+{
+    if (auto* command = PendingCommand(request))
+        BindRecords(request, command, ColumnsOf(request));
+}
+
+// Request 54: the current result described into the caller's select information records.
+void SelectInfo(tagDBRequest* request)
+{
+    if (!PendingCommand(request)) {
+        NoCommand(request, L"GETSELINFO", error::Failed);
+        return;
+    }
+    void* own = request->columnList;
+    const intptr_t argument = request->argument;
+    request->argument = 1;
+    DescribeResult(request);
+    auto* described = static_cast<ItemList*>(request->columnList);
+    request->columnList = own;
+    request->argument = argument;
+    request->result = 0;
+    FetchState& state = StateOf(request->connection);
+    state.selectColumns.clear();
+    for (void* item = shr_ListFirst(described); item; item = shr_ListNext(described))
+        state.selectColumns.push_back(static_cast<tagDBColumnInfo*>(item));
+    shr_ListDestroy(described);
+    if (request->errorCode)
+        return;
+    auto* records = static_cast<tagDBSelectInfo*>(request->selectInfo);
+    const size_t count =
+        std::min(static_cast<size_t>(std::max(request->selectInfoCount, 0)), state.selectColumns.size());
+    for (size_t i = 0; records && i < count; ++i) {
+        const tagDBColumnInfo* column = state.selectColumns[i];
+        tagDBSelectInfo& record = records[i];
+        record.bufferLength = shr_DbValueBytes(column);
+        record.runtimeType = column->runtimeType;
+        record.typeCode = column->typeCode;
+        record.scale = column->scale;
+        record.displayLength = column->length;
+        record.boundType = 0;
+    }
+    request->result = static_cast<intptr_t>(count);
+}
+
+// Request 55: the records' buffers bound to the result; a record without a buffer gets one.
+void BindSelectBuffer(tagDBRequest* request)
+{
+    auto* command = PendingCommand(request);
+    if (!command) {
+        NoCommand(request, L"BINDSELBUFFER", error::Failed);
+        return;
+    }
+    FetchState& state = StateOf(request->connection);
+    auto* records = static_cast<tagDBSelectInfo*>(request->selectInfo);
+    const size_t count =
+        std::min(static_cast<size_t>(std::max(request->selectInfoCount, 0)), state.selectColumns.size());
+    std::vector<tagDBColumnInfo*> columns;
+    for (size_t i = 0; records && i < count; ++i) {
+        tagDBSelectInfo& record = records[i];
+        tagDBColumnInfo* column = state.selectColumns[i];
+        if (!record.buffer)
+            record.buffer = shr_MemAlloc(request->heap, static_cast<size_t>(record.bufferLength) + sizeof(wchar_t));
+        if (!record.indicator)
+            record.indicator = static_cast<int32_t*>(shr_MemAlloc(request->heap, sizeof(int32_t)));
+        column->dataBuffer = record.buffer;
+        column->indicator = record.indicator;
+        record.boundType = record.runtimeType;
+        columns.push_back(column);
+    }
+    BindRecords(request, command, columns);
+    request->connection->morePending = 0;
+}
+
+// Request 56: the next row into the records' buffers.
+void FetchSelectBuffer(tagDBRequest* request)
+{
+    if (!PendingCommand(request)) {
+        NoCommand(request, L"RTFETCHNEXT", error::NoMoreRows);
+        return;
+    }
+    FetchNext(request);
+    if (request->errorCode == 0 || request->errorCode == error::ConversionFailed)
+        request->connection->rowCount = 1;
 }
 
 void FetchNext(tagDBRequest* request)

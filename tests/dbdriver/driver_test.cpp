@@ -1130,3 +1130,46 @@ TEST_F(Driver, TheServerPublishesNoWebServicesAndSaysSoWhenAskedTo)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, RowsArriveInTheCallersSelectBuffers)
+{
+    Connect();
+    shr_DbSetText(m_request, &m_request->statementText,
+                  L"select n, ('row ' || n)::varchar(10), n * 1.25 from generate_series(1, 3) as t(n) order by n");
+    m_request->argument = 0;
+    ASSERT_EQ(Run(req::Prepare), 0) << m_request->messageText;
+    tagDBSelectInfo records[3] = {};
+    m_request->selectInfo = records;
+    m_request->selectInfoCount = 3;
+    ASSERT_EQ(Run(req::SelectInfo), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 3);
+    EXPECT_EQ(records[0].runtimeType, rt::Long);
+    EXPECT_EQ(records[1].runtimeType, rt::String);
+    EXPECT_EQ(records[2].runtimeType, rt::Decimal);
+    // The first buffer is the caller's own; the driver gives the others theirs.
+    int32_t number = 0, numberIndicator = 0;
+    records[0].buffer = &number;
+    records[0].indicator = &numberIndicator;
+    ASSERT_EQ(Run(req::BindSelectBuffer), 0) << m_request->messageText;
+    ASSERT_NE(records[1].buffer, nullptr);
+    std::vector<std::wstring> rows;
+    while (Run(req::FetchSelectBuffer) == 0) {
+        wchar_t* decimal = nullptr;
+        shr_DbValueToText(m_request, records[2].buffer, rt::Decimal, &decimal);
+        rows.push_back(Format(L"%d %s %s", number, static_cast<wchar_t*>(records[1].buffer), decimal));
+        shr_MemFree(m_request->heap, decimal);
+    }
+    EXPECT_EQ(m_request->errorCode, error::NoMoreRows) << m_request->messageText;
+    EXPECT_EQ(rows, (std::vector<std::wstring>{L"1 row 1 1.25", L"2 row 2 2.50", L"3 row 3 3.75"}));
+    m_request->selectInfo = nullptr;
+    m_request->selectInfoCount = 0;
+
+    // Without a statement there is nothing to fetch.
+    EXPECT_EQ(Run(req::FetchSelectBuffer), error::NoMoreRows);
+}
+
+} // namespace
+} // namespace kz::db
