@@ -62,6 +62,36 @@ cl::Command* SendLanguage(tagDBRequest* request, const std::wstring& text)
     return command;
 }
 
+// A select of a record attached to another's connection reads its rows through a cursor of its own, so that the
+// records share the connection.
+cl::Command* OpenCursor(tagDBRequest* request, const std::wstring& text)
+{
+    static unsigned long cursors = 0;
+    tagDBConnection* connection = request->connection;
+    connection->selectByLanguage = 0;
+    cl::Command* command = nullptr;
+    if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed) {
+        ReportPending(request);
+        return nullptr;
+    }
+    const std::wstring name = Format(L"qvccur%lu", ++cursors);
+    int32_t rows = 1;
+    if (C().ct_cursor(command, cl::cursor_op::Declare, name.c_str(), cl::kNullTerminated, text.c_str(),
+                      cl::kNullTerminated,
+                      connection->cursorUpdate ? cl::cursor_op::ForUpdate : cl::cursor_op::ReadOnly)
+            != Succeed
+        || C().ct_cursor(command, cl::cursor_op::Rows, nullptr, cl::kUnused, nullptr, cl::kUnused, rows) != Succeed
+        || C().ct_cursor(command, cl::cursor_op::Open, nullptr, cl::kUnused, nullptr, cl::kUnused, cl::kUnused)
+               != Succeed
+        || C().ct_send(command) != Succeed) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::All);
+        C().ct_cmd_drop(command);
+        return nullptr;
+    }
+    return command;
+}
+
 void DropCommand(tagDBRequest* request, cl::Command* command)
 {
     if (command && C().ct_cmd_drop(command) != Succeed) {
@@ -529,7 +559,8 @@ void PrepareAndDescribe(tagDBRequest* request)
     }
     connection->isSelect = StartsWithNoCase(text, L"select");
     connection->isProcCall = IsCall(text);
-    cl::Command* command = SendLanguage(request, std::wstring(text));
+    cl::Command* command = connection->cursorMode && connection->isSelect ? OpenCursor(request, std::wstring(text))
+                                                                          : SendLanguage(request, std::wstring(text));
     if (!command) {
         if (connection->rowCountSet) {
             int32_t off = 0;

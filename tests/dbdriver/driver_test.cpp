@@ -1173,3 +1173,44 @@ TEST_F(Driver, RowsArriveInTheCallersSelectBuffers)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
+{
+    Connect();
+    // The attached record is the driver's alone: it reaches the driver's entry itself.
+    const auto entry =
+        reinterpret_cast<DriverEntry>(GetProcAddress(GetModuleHandleW(L"kzqvj170.dll"), kDriverEntryName));
+    ASSERT_NE(entry, nullptr);
+    tagDBRequest* attached = shr_DbRequestCreate(m_heap.get());
+    const auto run = [&](int code, intptr_t argument = 0) {
+        attached->requestCode = code;
+        attached->argument = argument;
+        entry(attached);
+        return attached->errorCode;
+    };
+    CopyText(attached->dbmsName, L"QVJ");
+    attached->data = reinterpret_cast<intptr_t>(m_request);
+    ASSERT_EQ(run(req::AttachConnection), 0) << attached->messageText;
+    ASSERT_NE(attached->connection, nullptr);
+    EXPECT_EQ(attached->connection->cursorMode, 1);
+    shr_DbSetText(attached, &attached->statementText, L"select n from generate_series(1, 3) as t(n) order by n");
+    ASSERT_EQ(run(req::Prepare), 0) << attached->messageText;
+    ASSERT_EQ(run(req::DescribeResult, 1), 0) << attached->messageText;
+    ASSERT_EQ(run(req::BindColumns), 0) << attached->messageText;
+    const auto* column = static_cast<tagDBColumnInfo*>(shr_ListFirst(static_cast<ItemList*>(attached->columnList)));
+    std::vector<int32_t> numbers;
+    while (run(req::FetchNext) == 0)
+        numbers.push_back(*static_cast<int32_t*>(column->dataBuffer));
+    EXPECT_EQ(attached->errorCode, error::NoMoreRows) << attached->messageText;
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3}));
+    // The owner's connection is there for its own statements all along.
+    EXPECT_EQ(Query(L"select 42"), (std::vector<Row>{{L"42"}}));
+    run(req::Disconnect);
+    shr_DbRequestFree(attached);
+}
+
+} // namespace
+} // namespace kz::db
