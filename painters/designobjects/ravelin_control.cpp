@@ -7,6 +7,7 @@
 #include "kz/shell/message_boxes.h"
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/designobjects/resources.h"
+#include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_context.h"
 #include "support/library.h"
@@ -220,6 +221,9 @@ bool CDS_Ravelin::StoreObject(const std::wstring& library)
     }
     rve_FreeString(rve_Modify(control, L"ravelin.syntax.modified=no"));
     m_objectChanged = false;
+    KZWS_AnnounceRVObjectSaved(Surface().context, target, name);
+    // This painter's own control shows the object already.
+    Surface().savedRavelinObject.clear();
     return true;
 }
 

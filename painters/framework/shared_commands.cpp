@@ -11,6 +11,7 @@
 #include "painters/surface/object_services.h"
 #include "painters/surface/options.h"
 #include "painters/surface/placement.h"
+#include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
 #include "painters/surface/tab_order.h"
@@ -125,6 +126,8 @@ void CKZWS_SharedPainter::RunPainterCommand(CommandId command, HWND control, UIN
     case cmd::InsertFunction: InsertFunction(); break;
     case cmd::InsertStructure: InsertStructure(); break;
     case cmd::RebindClasses: KZWS_SurfaceRebindClasses(*this); break;
+    case cmd::ModifyRavelin: KZWS_SurfaceModifyRVObject(*this); break;
+    case cmd::ReloadRavelinControls: KZWS_SurfaceReloadRVControls(*this); break;
     case cmd::DropObjectList:
     case cmd::DropScriptList:
     case cmd::DropAncestorList: Broadcast(event::DropNavigationList, &record); break;

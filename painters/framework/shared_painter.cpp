@@ -6,6 +6,7 @@
 #include "kz/runtime/ole.h"
 #include "kz/runtime/session.h"
 #include "kz/shell/help.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
@@ -17,6 +18,7 @@
 #include "painters/surface/control_list.h"
 #include "painters/surface/nvo_list.h"
 #include "painters/surface/options.h"
+#include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
 #include "painters/surface/surface_resources.h"
@@ -271,6 +273,10 @@ void CKZWS_SharedPainter::OnShellNotice(UINT message, WPARAM wParam, LPARAM lPar
     }
     switch (message) {
     case msg::PlaceUserObject: BeginPlacing(OrEmpty(FromParam<wchar_t>(lParam))); break;
+    case msg::RecentChanged:
+        if (wParam == recent::Saved)
+            KZWS_SurfaceNoteRVObjectSaved(*this);
+        break;
     case msg::MicroBarLayout: KZWS_SurfaceMicroBarLayout(*this, static_cast<int>(wParam)); break;
     case msg::ToolbarsChanged: KZWS_SurfaceRefreshTools(*this); break;
     case msg::LinkedSheetText: OnLinkedSheetText(reinterpret_cast<HWND>(wParam), FromParam<wchar_t>(lParam)); break;

@@ -115,6 +115,7 @@ struct SurfaceContext {
     // An object inside a data presentation control (a column, a text ...) whose properties the view shows in place
     // of the selection's; the control owns it. Any change of the selection clears it.
     CDS_Object* innerObject = nullptr;
+    std::wstring savedRavelinObject; // stored elsewhere; the controls that show it load it again
     bool modified = false;
 
     bool showInvisibles = false;

@@ -98,5 +98,31 @@ TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
     reopened.Close();
 }
 
+// A control of another window that shows the stored object loads it again.
+TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndItsPainterIsNotInstalled)
+{
+    WriteStaffWindow(L"w_staff_a");
+    WriteStaffWindow(L"w_staff_b");
+    const PainterDriver other = OpenWindow(L"w_staff_b");
+    const PainterDriver painter = OpenWindow(L"w_staff_a");
+    Pick(painter, kActiveCell);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    painter.GoToProperty(L"Style Type");
+    Press(VK_F4);
+    Type(L"D\n");
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"DropDownRV");
+    painter.Command(cmd::Save);
+    EXPECT_CONTAINS(Source(L"d_staff", L".srd"), L"edit.style=\"ddrv\"");
+
+    painter.Sheet().Command(cmd::ModifyRavelin);
+    AnswerDialog(L"The Ravelin painter for d_staff is not installed.");
+    painter.Close();
+
+    ide.Sheet(L"w_staff_b");
+    Pick(other, kActiveCell);
+    EXPECT_BECOMES(other.Property(L"Style Type"), L"DropDownRV");
+    other.Close();
+}
+
 } // namespace
 } // namespace kz::test
