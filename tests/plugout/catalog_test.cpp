@@ -1,0 +1,105 @@
+// Catalog data of the connected database, as the host's catalog object gives it.
+
+#include "kz/database/signon.h"
+#include "kz/shared/profile.h"
+#include "support/path.h"
+#include "tests/harness/scratch.h"
+#include "tests/plugout/plugout_fixture.h"
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kProfile[] = L"Plug-out sample";
+
+std::wstring SampleDatabase()
+{
+    return JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db");
+}
+
+class Catalog : public PlugOutHost {
+protected:
+    void SetUp() override
+    {
+        PlugOutHost::SetUp();
+        const std::wstring copy = m_folder.Path(L"sample.db");
+        ASSERT_TRUE(CopyFileW(SampleDatabase().c_str(), copy.c_str(), FALSE));
+        db::tagDBProfile profile{};
+        wcscpy(profile.dbms, L"ODBC");
+        // The file asks for no login; a password in the connect string says so.
+        wcscpy(profile.dbParm, (L"ConnectString='Driver=SQLite3;Database=" + copy + L";PWD=none'").c_str());
+        ASSERT_EQ(db::dts_ProfileWrite(kProfile, &profile), S_OK);
+        shr_ProfilePutString(L"Database", L"Profile", kProfile);
+        Connect();
+        int connection = 0;
+        ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
+        ASSERT_NE(connection, 0);
+        ASSERT_EQ(m_server->GetDBAccess(m_access.GetAddressOf()), S_OK);
+    }
+    void TearDown() override
+    {
+        m_access = nullptr;
+        PlugOutHost::TearDown();
+        db::dts_ProfileDelete(kProfile);
+        shr_ProfilePutString(L"Database", L"Profile", L"");
+    }
+
+    std::vector<std::wstring> Keys(const wchar_t* table, const wchar_t* key, const wchar_t* type)
+    {
+        SAFEARRAY* columns = nullptr;
+        const embedding::Bstr tableText(table), keyText(key), typeText(type);
+        EXPECT_EQ(m_access->GetColumnsForKey(tableText.Get(), keyText.Get(), typeText.Get(), &columns), S_OK);
+        const auto names = embedding::Strings(columns);
+        SafeArrayDestroy(columns);
+        return names;
+    }
+
+    ScratchFolder m_folder;
+    ComPtr<IKZVSX_DBAccess> m_access;
+};
+
+TEST_F(Catalog, ColumnsNullRulesKeysAndIndexesOfTheSampleDatabase)
+{
+    SAFEARRAY* columns = nullptr;
+    SAFEARRAY* nulls = nullptr;
+    const embedding::Bstr employee(L"employee");
+    ASSERT_EQ(m_access->GetColumns(employee.Get(), &columns, &nulls), S_OK);
+    const auto names = embedding::Strings(columns);
+    std::vector<LONG> allowed(names.size());
+    for (LONG index = 0; index < static_cast<LONG>(allowed.size()); ++index)
+        SafeArrayGetElement(nulls, &index, &allowed[index]);
+    SafeArrayDestroy(columns);
+    SafeArrayDestroy(nulls);
+    ASSERT_GE(names.size(), 5u);
+    EXPECT_EQ(names[0], L"emp_id");
+    EXPECT_EQ(names[4], L"manager_id");
+    EXPECT_EQ(allowed[0], 0);
+    EXPECT_EQ(allowed[4], 1);
+
+    EXPECT_EQ(Keys(L"employee", L"anything", L"PRIMARY"), std::vector<std::wstring>{L"emp_id"});
+    EXPECT_TRUE(Keys(L"employee", L"", L"unique").empty());
+    EXPECT_TRUE(Keys(L"nonesuch", L"", L"primary").empty());
+
+    SAFEARRAY* indexes = nullptr;
+    ASSERT_EQ(m_access->GetIndexes(employee.Get(), &indexes), S_OK);
+    const auto indexNames = embedding::Strings(indexes);
+    SafeArrayDestroy(indexes);
+    ASSERT_NE(std::ranges::find(indexNames, L"employee_name"), indexNames.end());
+    EXPECT_EQ(Keys(L"employee", L"EMPLOYEE_NAME", L"index"), (std::vector<std::wstring>{L"last_name", L"first_name"}));
+
+    // The keys of the second table that refer to the first: one to the departments, one to the employees themselves,
+    // none to the products.
+    const auto foreignKeys = [&](const wchar_t* primary) {
+        SAFEARRAY* keys = nullptr;
+        const embedding::Bstr primaryText(primary);
+        EXPECT_EQ(m_access->GetForeignKeys(primaryText.Get(), employee.Get(), &keys), S_OK);
+        const auto found = embedding::Strings(keys);
+        SafeArrayDestroy(keys);
+        return found.size();
+    };
+    EXPECT_EQ(foreignKeys(L"department"), 1u);
+    EXPECT_EQ(foreignKeys(L"employee"), 1u);
+    EXPECT_EQ(foreignKeys(L"product"), 0u);
+}
+
+} // namespace
+} // namespace kz::test
