@@ -149,12 +149,21 @@ void DropGroupObject(tagDBRequest* request)
         return;
     std::vector<UserEntry> users;
     ReadUsers(request, false, &users);
-    // The members go to public first; a member that cannot be moved keeps the group from being dropped.
+    // The members go to public first. Every move is tried; the first that fails is the one reported.
+    int code = 0;
+    std::wstring message;
     for (const UserEntry& user : users)
-        if (user.group == name)
-            Execute(request, L"sp_changegroup 'public', " + QuoteName(user.user));
+        if (user.group == name && !Execute(request, L"sp_changegroup 'public', " + QuoteName(user.user)) && !code) {
+            code = request->errorCode;
+            message = request->messageText;
+        }
     if (!Execute(request, L"sp_dropgroup " + QuoteName(name)))
         ShowFailure(request, name);
+    else if (code) {
+        request->errorCode = code;
+        CopyText(request->messageText, message);
+        ShowFailure(request, name);
+    }
     UseOwnDatabaseKeepingError(request);
 }
 

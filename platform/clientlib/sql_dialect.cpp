@@ -3,6 +3,7 @@
 #include "support/text.h"
 
 #include <cwctype>
+#include <functional>
 
 namespace kz::cl {
 namespace {
@@ -247,6 +248,8 @@ private:
         if (auto next = SetUser(cursor))
             return *next;
         if (auto next = Permission(at))
+            return *next;
+        if (auto next = OuterJoins(at))
             return *next;
         return Plain(at);
     }
@@ -548,6 +551,184 @@ private:
             if (EqualsNoCase(name, variable))
                 return true;
         return false;
+    }
+
+    // The converted text of the tokens from..to.
+    std::wstring Range(size_t from, size_t to)
+    {
+        std::wstring text;
+        while (from < to) {
+            text += Converted(from);
+            from = m_skipTo > from ? m_skipTo : from + 1;
+        }
+        m_skipTo = 0;
+        return std::wstring(Trim(text));
+    }
+
+    // "select ... from a, b where a.x *= b.y" in the server's form: "from a left outer join b on a.x = b.y".
+    // Only plain table lists and conditions joined by "and" are rewritten; anything else is left as written.
+    std::optional<size_t> OuterJoins(size_t at)
+    {
+        if (!Is(m_tokens[at], L"select"))
+            return std::nullopt;
+        size_t end = at, from = 0, where = 0, whereEnd = 0;
+        int depth = 0;
+        bool outer = false;
+        for (; end < m_tokens.size() && m_tokens[end].text != L";"; ++end) {
+            const Token& token = m_tokens[end];
+            if (token.text == L"(")
+                ++depth;
+            else if (token.text == L")")
+                --depth;
+            else if (token.text == L"*=" || token.text == L"=*")
+                outer = outer || depth == 0;
+            if (depth != 0 || token.kind != Kind::Word)
+                continue;
+            if (Is(token, L"from") && !from)
+                from = end;
+            else if (Is(token, L"where") && from && !where)
+                where = end;
+            else if (where && !whereEnd
+                     && (Is(token, L"group") || Is(token, L"order") || Is(token, L"having") || Is(token, L"union")
+                         || Is(token, L"for") || Is(token, L"compute")))
+                whereEnd = end;
+        }
+        if (!outer || !from || !where)
+            return std::nullopt;
+        if (!whereEnd)
+            whereEnd = end;
+        // The tables: name [alias], separated by commas.
+        struct Table {
+            std::wstring text, name, alias;
+            std::vector<std::wstring> on;
+            int preservedBy = -1; // the table this one is joined to
+        };
+        std::vector<Table> tables(1);
+        for (size_t i = from + 1; i < where; ++i) {
+            const Token& token = m_tokens[i];
+            if (!Significant(token))
+                continue;
+            if (token.text == L",") {
+                tables.emplace_back();
+                continue;
+            }
+            if (token.text == L"(" || Is(token, L"join"))
+                return std::nullopt;
+            Table& table = tables.back();
+            const bool namePart = token.kind == Kind::Word || token.kind == Kind::QuotedName || token.text == L".";
+            if (!namePart)
+                return std::nullopt;
+            if (!table.text.empty() && token.text != L"." && table.text.back() != L'.') {
+                if (!table.alias.empty())
+                    return std::nullopt;
+                table.alias = token.text;
+            } else {
+                table.name += token.text;
+            }
+            table.text +=
+                (table.text.empty() || token.text == L"." || table.text.back() == L'.' ? L"" : L" ") + token.text;
+        }
+        const auto tableOf = [&](const std::wstring& qualifier) -> int {
+            for (size_t t = 0; t < tables.size(); ++t) {
+                const Table& table = tables[t];
+                const std::wstring last = table.name.substr(table.name.rfind(L'.') + 1);
+                if (EqualsNoCase(table.alias, qualifier) || (table.alias.empty() && EqualsNoCase(last, qualifier)))
+                    return static_cast<int>(t);
+            }
+            return -1;
+        };
+        // The conditions, split at "and"; "or" at the top leaves the statement alone.
+        std::vector<std::pair<size_t, size_t>> conditions;
+        size_t start = where + 1;
+        depth = 0;
+        for (size_t i = where + 1; i <= whereEnd; ++i) {
+            if (i < whereEnd) {
+                const Token& token = m_tokens[i];
+                if (token.text == L"(")
+                    ++depth;
+                else if (token.text == L")")
+                    --depth;
+                if (depth || !Is(token, L"and")) {
+                    if (!depth && Is(token, L"or"))
+                        return std::nullopt;
+                    continue;
+                }
+            }
+            conditions.emplace_back(start, i);
+            start = i + 1;
+        }
+        // Conversions bind markers; a statement left as written binds them again.
+        const size_t markers = m_out.markers.size();
+        const auto leave = [&]() -> std::optional<size_t> {
+            m_out.markers.resize(markers);
+            return std::nullopt;
+        };
+        std::vector<std::wstring> kept;
+        for (const auto& [first, last] : conditions) {
+            size_t op = first;
+            while (op < last && m_tokens[op].text != L"*=" && m_tokens[op].text != L"=*")
+                ++op;
+            if (op == last) {
+                kept.push_back(Range(first, last));
+                continue;
+            }
+            // Each side names its table before its column.
+            const auto qualifier = [&](size_t from, size_t to) -> std::wstring {
+                std::wstring text;
+                for (size_t i = from; i < to; ++i) {
+                    if (!Significant(m_tokens[i]))
+                        continue;
+                    if (m_tokens[i].text == L".")
+                        return text;
+                    text = m_tokens[i].kind == Kind::QuotedName ? Name(m_tokens[i]) : m_tokens[i].text;
+                }
+                return {};
+            };
+            const int left = tableOf(qualifier(first, op)), right = tableOf(qualifier(op + 1, last));
+            if (left < 0 || right < 0 || left == right)
+                return leave();
+            const bool leftKept = m_tokens[op].text == L"*=";
+            const int preserved = leftKept ? left : right, inner = leftKept ? right : left;
+            if (tables[inner].preservedBy >= 0 && tables[inner].preservedBy != preserved)
+                return leave();
+            tables[inner].preservedBy = preserved;
+            tables[inner].on.push_back(Range(first, op) + L" = " + Range(op + 1, last));
+        }
+        // Each preserved table is followed by the tables joined to it, in their order.
+        std::wstring list;
+        size_t listed = 0;
+        std::function<void(int)> joinTo = [&](int t) {
+            for (size_t i = 0; i < tables.size(); ++i) {
+                if (tables[i].preservedBy != t || listed > tables.size())
+                    continue;
+                ++listed;
+                std::wstring on;
+                for (const std::wstring& condition : tables[i].on)
+                    on += (on.empty() ? L"" : L" and ") + condition;
+                list += L" left outer join " + tables[i].text + L" on " + on;
+                joinTo(static_cast<int>(i));
+            }
+        };
+        for (size_t t = 0; t < tables.size(); ++t) {
+            if (tables[t].preservedBy >= 0)
+                continue;
+            list += (list.empty() ? L"" : L", ") + tables[t].text;
+            ++listed;
+            joinTo(static_cast<int>(t));
+        }
+        // Tables joined in a ring have no table to start from.
+        if (listed != tables.size())
+            return leave();
+        std::wstring text = Range(at, from) + L" from " + list;
+        if (!kept.empty()) {
+            text += L" where ";
+            for (size_t i = 0; i < kept.size(); ++i)
+                text += (i ? L" and " : L"") + kept[i];
+        }
+        if (whereEnd < end)
+            text += L" " + Range(whereEnd, end);
+        m_out.text += text;
+        return end;
     }
 
     size_t Plain(size_t at)

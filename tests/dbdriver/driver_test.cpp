@@ -1012,6 +1012,8 @@ TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
         {L"select a from t group by a having count(*) > 1", 3, nullptr},
         {L"select a from t group by a having count(*) > 1", 4, L"count(*) > 1 ;"},
         {L"select * from t where (a = 1 and (b = 2)", 3, nullptr},
+        {L"select * from t where", 3, nullptr},
+        {L"select * from t /* where a = 1", 3, nullptr},
     };
     for (const Case& c : cases) {
         shr_DbSetText(m_request, &m_request->statementText, c.text);

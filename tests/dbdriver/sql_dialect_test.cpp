@@ -59,6 +59,15 @@ constexpr Rewrite kRewrites[] = {
     {L"grant delete , insert on public.t to clerk", L"grant delete , insert on public.t to clerk"},
     {L"grant create table , create view  to   clerk", L"select kzcompat.sp_grantcreate(true, 'clerk')"},
     {L"revoke create rule  from public", L"select kzcompat.sp_grantcreate(false, 'public')"},
+    // Outer joins of the dialect's form become joins of the table list.
+    {L"select o.id, c.name from orders o, customers c where o.cust *= c.id and o.id > 5 order by 1",
+     L"select o.id, c.name from orders o left outer join customers c on o.cust = c.id where o.id > 5 order by 1"},
+    {L"select * from a, b, c where b.x =* a.x and b.y = c.y",
+     L"select * from a left outer join b on b.x = a.x, c where b.y = c.y"},
+    {L"select * from a, b where a.x *= b.x and a.y *= b.y",
+     L"select * from a left outer join b on a.x = b.x and a.y = b.y"},
+    {L"select * from a, b where a.x *= b.x or a.y = 1", L"select * from a, b where a.x *= b.x or a.y = 1"},
+    {L"select * from a, b where a.x *= b.x and b.x *= a.x", L"select * from a, b where a.x *= b.x and b.x *= a.x"},
 };
 
 TEST(SqlDialect, RewritesWhatTheServerDoesNotTakeAndLeavesQuotesAlone)
