@@ -15,7 +15,9 @@
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/returns/resources.h"
 #include "sqlpainter/returns/return.h"
+#include "sqlpainter/returns/view.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
@@ -81,7 +83,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         resultGroup = start->resultGroup;
     }
     // A new query starts as text; a stored one as it was stored; a union or nested select as a design.
-    syntaxMode = open || child || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
+    const bool view = statementKind == stmt::View;
+    syntaxMode = open || child || view || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
     graphicsMode = syntaxMode ? 0 : 1;
     startedWithText = sourceIsSql ? 1 : 0;
     const std::wstring title = PDV_TitleForKind(this);
@@ -112,6 +115,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
             PDV_RefreshWorkspace(this);
     } else if (start) {
         StartFromRequest(start, sourceText, sourceIsSql);
+    } else if (view) {
+        PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
     }
     startRequest = nullptr;
     PDV_ShowWorkspace(this, graphicsMode);
@@ -240,6 +245,16 @@ void CPDV_SqlPainter::Layout()
 
 bool CPDV_SqlPainter::MayClose()
 {
+    if (statementKind == stmt::View) {
+        if (!PDV_HasSomethingToReturn(this))
+            return true;
+        const int answer =
+            PDV_MessageBox(GetParent(Sheet()), PDV_TEXT_SAVE_VIEW, nullptr, MB_YESNOCANCEL | MB_ICONQUESTION, this);
+        if (answer != IDYES)
+            return answer == IDNO;
+        const int mode = PDV_ViewNameDialog(this);
+        return mode != IDCANCEL && PDV_FinishView(mode, this) != 0;
+    }
     if (statementKind != stmt::Query) {
         if (!callerPainter || PDV_ReturnText(this).empty())
             return true;
@@ -299,6 +314,7 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PDV_MergeChildResult(FromParam<HWND__>(wParam), FromParam<const wchar_t>(lParam), this);
         return 0;
     case msg::SheetUnlinked: PDV_ChildFinished(FromParam<HWND__>(wParam), this); return 0;
+    case msg::HostMayClose: return PDV_Finish(wParam, lParam, this);
     case kPDVCommitEdit:
         if (pageWindow)
             SendMessageW(pageWindow, kPDVCommitEdit, 0, 0);

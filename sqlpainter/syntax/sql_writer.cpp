@@ -731,7 +731,9 @@ private:
         if (!m_context->painterWindow || !m_context->shellContext)
             return false;
         HMENU menu = KZ_SheetGetMenu(m_context->shellContext, m_context->painterWindow);
-        return menu && (GetMenuState(menu, kCheckOption, MF_BYCOMMAND) & MF_CHECKED);
+        // A menu without the item answers -1, which is no check.
+        const UINT state = menu ? GetMenuState(menu, kCheckOption, MF_BYCOMMAND) : static_cast<UINT>(-1);
+        return state != static_cast<UINT>(-1) && (state & MF_CHECKED);
     }
 
     void ViewText()

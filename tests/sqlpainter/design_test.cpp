@@ -2,7 +2,9 @@
 // the join, clicked columns are selected, the Join dialog changes the join, and Save stores the design as KZSELECT.
 
 #include "kz/shared/profile.h"
+#include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/sqlpainter/exports.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
@@ -498,6 +500,35 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     EXPECT_NE(text.find(L"'O''Neil'"), std::wstring::npos) << shown;
     EXPECT_NE(text.find(L"null"), std::wstring::npos) << shown;
     SaveScreenshot(L"sql painter insert returned to the script");
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// A view painter ends by naming its view: Create makes it in the database, Log Only runs nothing.
+TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
+{
+    for (const auto& [name, button] : {std::pair{L"v_logged", L"Log Only"}, std::pair{L"v_made", L"Create"}}) {
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            PDV_Create(context->hwndFrame, 0, 0, nullptr, context, nullptr, 0);
+        });
+        const Control sheet = Ide().Sheet(L"View");
+        PickTable(L"emp");
+        ClickColumn(TableWindow(sheet, L"emp"), 2);
+        Ide().Command(kClose);
+        AnswerDialog(L"Save view definition?", L"&Yes");
+        const Control dialog = WaitForDialog(L"Save View Definition");
+        dialog.Item(4304).SetText(name);
+        SaveScreenshot(L"sql painter view name");
+        dialog.Push(button);
+        WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+    }
+    EXPECT_EQ(s_session->Query(L"select count(*) from sqlite_master where name = 'v_logged'")[0][0], L"0");
+    EXPECT_EQ(s_session->Query(L"select count(*) from v_made")[0][0], L"3");
 }
 
 } // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+// Resource ids of the view's name dialog; the resource script includes this header too.
+
+#define PDV_DIALOG_VIEW_NAME 4105
+#define PDV_VIEW_NAME_EDIT 4304
+#define PDV_VIEW_LOG_ONLY 4302
+#define PDV_VIEW_HELP 4397
+
+#define PDV_TEXT_SAVE_VIEW 4430
+#define PDV_TEXT_VIEW_PREFIX 4482

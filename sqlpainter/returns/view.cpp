@@ -1,0 +1,163 @@
+// A view painter's end: the view gets its name, "Create" runs CREATE VIEW through the connection and "Log Only" only
+// hands the statement back for the caller's log; and the host's Finish message.
+
+#include "sqlpainter/returns/view.h"
+#include "kz/database/layer.h"
+#include "kz/database/site.h"
+#include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/util.h"
+#include "sqlpainter/dialogs/alias_dialog.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/returns/resources.h"
+#include "sqlpainter/returns/return.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_writer.h"
+#include "sqlpainter/syntax/texts.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <string>
+
+namespace kz {
+
+namespace {
+
+constexpr UINT kViewHelpTopic = 189;
+constexpr int kExecuteDirectly = 100;
+
+INT_PTR CALLBACK ViewNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        context = FromParam<tagPDVContext>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        PDV_ShareMainProp(dialog, context->painterWindow);
+        const std::wstring untitled = LoadText(PDV_TEXT_UNTITLED);
+        if (context->untitledName && untitled != context->untitledName)
+            SetDlgItemTextW(dialog, PDV_VIEW_NAME_EDIT, context->untitledName);
+        if (context->dbMaxNameLength > 0)
+            SendDlgItemMessageW(dialog, PDV_VIEW_NAME_EDIT, EM_LIMITTEXT, static_cast<WPARAM>(context->dbMaxNameLength),
+                                0);
+        const bool named = GetWindowTextLengthW(GetDlgItem(dialog, PDV_VIEW_NAME_EDIT)) > 0;
+        EnableWindow(GetDlgItem(dialog, IDOK), named);
+        EnableWindow(GetDlgItem(dialog, PDV_VIEW_LOG_ONLY), named);
+        KZ_UtilDlgBoxCenter(context->shellContext, dialog);
+        return TRUE;
+    }
+    if (!context)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case PDV_VIEW_NAME_EDIT:
+            if (HIWORD(wParam) == EN_CHANGE) {
+                const bool named = GetWindowTextLengthW(GetDlgItem(dialog, PDV_VIEW_NAME_EDIT)) > 0;
+                EnableWindow(GetDlgItem(dialog, IDOK), named);
+                EnableWindow(GetDlgItem(dialog, PDV_VIEW_LOG_ONLY), named);
+            }
+            return TRUE;
+        case IDOK:
+        case PDV_VIEW_LOG_ONLY: {
+            const std::wstring name(PDV_Trim(WindowText(GetDlgItem(dialog, PDV_VIEW_NAME_EDIT))));
+            if (!PDV_CheckName(dialog, name.c_str(), true, context)) {
+                SetFocus(GetDlgItem(dialog, PDV_VIEW_NAME_EDIT));
+                return TRUE;
+            }
+            PDV_SetStatementTitle(name.c_str(), context);
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
+        case PDV_VIEW_HELP: KZ_HelpForDialogEx(context->shellContext, kViewHelpTopic); return TRUE;
+        default: return FALSE;
+        }
+    case WM_DESTROY: PDV_RemoveMainProp(dialog); return FALSE;
+    default: return FALSE;
+    }
+}
+
+} // namespace
+
+bool PDV_HasSomethingToReturn(tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    const int kind = context->statementKind;
+    if (context->syntaxMode)
+        return !PDV_SyntaxText(context).empty();
+    return (PDV_ListCount(statement->selection) > 0 && PDV_ListCount(statement->tables) > 0)
+           || context->pendingStatement
+           || (kind >= stmt::Insert && kind <= stmt::Delete && PDV_ListCount(statement->tables) > 0);
+}
+
+int PDV_ViewNameDialog(tagPDVContext* context)
+{
+    return static_cast<int>(DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_VIEW_NAME),
+                                            context->painterWindow, &ViewNameProc, AsParam(context)));
+}
+
+int PDV_FinishView(int mode, tagPDVContext* context)
+{
+    if (context->activePage)
+        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    const bool create = mode != PDV_VIEW_LOG_ONLY;
+    wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context);
+    const std::wstring text = sql ? sql : L"";
+    shr_MemFree(context->heap, sql);
+    if (text.empty())
+        return 0;
+    if (create) {
+        db::tagDBRequest* request = PDV_Request(context);
+        if (!request)
+            return 0;
+        // The text is run as it stands, line ends and all; "Log Only" runs nothing.
+        const int failed = PDV_SiteCapability(context, kExecuteDirectly, 1)
+                               ? db::shr_DbExecSql(request, text.c_str())
+                               : db::shr_DbRunSqlText(request, text.c_str());
+        if (failed != 0 || request->errorCode != 0) {
+            PDV_ShowDbError(context);
+            PDV_UpdateCommandState(1, context);
+            return 0;
+        }
+    }
+    context->syntaxModified = 0;
+    context->designModified = 0;
+    if (context->callerPainter)
+        PDV_ReturnToCaller(mode, context);
+    return 1;
+}
+
+int PDV_Finish(WPARAM save, LPARAM prompt, tagPDVContext* context)
+{
+    auto* painter = CPDV_SqlPainter::FromContext(context);
+    if (!save) {
+        PostMessageW(painter->Sheet(), WM_CLOSE, 1, 0);
+        return 1;
+    }
+    if (prompt) {
+        // The user is asked as at a close; a painter that stays answers 0.
+        HWND sheet = painter->Sheet();
+        SendMessageW(sheet, WM_CLOSE, 0, 0);
+        return IsWindow(sheet) ? 0 : 1;
+    }
+    const int kind = context->statementKind;
+    if (kind == stmt::View && PDV_ListCount(context->statement->tables) > 0) {
+        const int answer = PDV_ViewNameDialog(context);
+        if (answer == IDCANCEL || !PDV_FinishView(answer, context)) {
+            PDV_UpdateCommandState(1, context);
+            return 0;
+        }
+    } else if (PDV_HasSomethingToReturn(context) && !PDV_ReturnToCaller(0, context)) {
+        PDV_UpdateCommandState(1, context);
+        return 0;
+    }
+    PDV_ReleaseCaller(context);
+    PostMessageW(painter->Sheet(), WM_CLOSE, 1, 0);
+    return 1;
+}
+
+} // namespace kz

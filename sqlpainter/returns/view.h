@@ -1,0 +1,18 @@
+#pragma once
+
+// How a painter ends for its caller or host: the view's name dialog and its creation, and the host's Finish.
+
+#include "kz/sqlpainter/context.h"
+
+namespace kz {
+
+// Whether a close has anything to hand back or to ask about.
+bool PDV_HasSomethingToReturn(tagPDVContext* context);
+// The name dialog of a view: IDOK for "Create", the "Log Only" button's id, or IDCANCEL.
+int PDV_ViewNameDialog(tagPDVContext* context);
+// Creates the view ("Create") or only hands its statement back ("Log Only"); 0 when the database refused it.
+int PDV_FinishView(int mode, tagPDVContext* context);
+// The host's Finish: 1 when the painter ends, 0 when it stays.
+int PDV_Finish(WPARAM save, LPARAM prompt, tagPDVContext* context);
+
+} // namespace kz
