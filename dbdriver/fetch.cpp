@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -246,8 +247,10 @@ void Deliver(tagDBRequest* request, tagDBConnection* connection, cl::Command* co
     case rt::Money: {
         const auto* number = reinterpret_cast<const cl::NumericValue*>(value);
         tagDBDecimal decimal{};
-        const std::string digits(number->text);
-        if (!shr_DbDecimalFromText(std::wstring(digits.begin(), digits.end()).c_str(), &decimal)) {
+        wchar_t digits[std::size(number->text) + 1] = {};
+        for (size_t i = 0; i < std::size(number->text) && number->text[i]; ++i)
+            digits[i] = static_cast<wchar_t>(static_cast<unsigned char>(number->text[i]));
+        if (!shr_DbDecimalFromText(digits, &decimal)) {
             FailWith(request, IDS_QVJ_DECIMAL_CONVERSION);
             *indicator = kNullIndicator;
             return;
