@@ -7,6 +7,7 @@
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/key.h"
+#include "support/library.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -318,7 +319,7 @@ int WINAPI KZKELP_SccSetPassword(KZKELP_Session* session, KZKELP_Text password)
 }
 
 int WINAPI KZKELP_SccResetRevisionNumber(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text entry, int,
-                                         KZKELP_Text)
+                                         KZKELP_Text revision)
 {
     if (!session)
         return KZKELP_INVALID_ARGUMENT;
@@ -327,7 +328,11 @@ int WINAPI KZKELP_SccResetRevisionNumber(KZKELP_Session* session, KZKELP_Text li
     const std::wstring path = LongPath(FullPath(session->Convertor().In(library)));
     if (path.empty())
         return session->Finish(failure::NotFound(FullPath(session->Convertor().In(library))));
-    // Libraries of this kind keep no revision of their entries: there is nothing to clear or set.
+    const kz::Library opened(path, LibMode::Read);
+    // Libraries keep no source-control revision of their entries: clearing one finds none recorded, which is what
+    // a clear asks; a revision to set has no place to go.
+    if (!opened || !session->Convertor().In(revision).empty())
+        return session->Finish(failure::IoError(path));
     return session->Finish({});
 }
 

@@ -23,6 +23,7 @@ constexpr int kNoProject = -26;
 constexpr int kNoTarget = -27;
 constexpr int kBadTarget = -28;
 constexpr int kNeedsImportOnly = -30;
+constexpr int kNoServer = -22;
 
 class ResultItem final : public ComObject<IKZ_KelpSourceControlItem> {
 public:
@@ -116,8 +117,9 @@ public:
     HRESULT KZ_CALL Reserved1() override { return E_NOTIMPL; }
     HRESULT KZ_CALL Reserved2() override { return E_NOTIMPL; }
     HRESULT KZ_CALL Close() override { return S_OK; }
-    // Offline there is no server to get anything from: the object sources are the latest there are.
-    HRESULT KZ_CALL GetLatestVersions(int, const wchar_t* const*) override { return S_OK; }
+    // Getting the latest versions asks a server: this object works on the object sources of the local root alone,
+    // so it has none to ask.
+    HRESULT KZ_CALL GetLatestVersions(int, const wchar_t* const*) override { return Failed(kNoServer); }
     HRESULT KZ_CALL Reserved3() override { return E_NOTIMPL; }
     HRESULT KZ_CALL SetWorkspacePath(const wchar_t* path) override
     {

@@ -539,8 +539,10 @@ public:
         SccItemQuery query;
         if (!path || size <= 0 || !Ask(tree, item, query) || query.path.empty())
             return 0;
-        CopyText(path, static_cast<size_t>(size), query.path);
-        return 1;
+        const int needed = static_cast<int>(query.path.size()) + 1;
+        if (needed <= size)
+            CopyText(path, static_cast<size_t>(size), query.path);
+        return needed;
     }
     int KZ_CALL CollectSelectedPaths(void*, void* tree, void* item, SccTextCallback add, void* paths,
                                      int* kind) override
@@ -556,7 +558,8 @@ public:
     }
     int KZ_CALL ItemPath(void* item, wchar_t* path) override
     {
-        return ItemFilePath(nullptr, nullptr, item, path, MAX_PATH);
+        const int needed = ItemFilePath(nullptr, nullptr, item, path, MAX_PATH);
+        return needed > 0 && needed <= MAX_PATH;
     }
     int KZ_CALL IsWorkspaceItem(void* item) override { return LevelOf(item) == TreePlace::Level::Workspace; }
     int KZ_CALL IsTargetItem(void* item) override { return LevelOf(item) == TreePlace::Level::Target; }
@@ -569,8 +572,10 @@ public:
             Key::Registry(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\SourceControl", KEY_READ).Text(name);
         if (!text || text->empty())
             return 0;
-        CopyText(value, static_cast<size_t>(size), *text);
-        return 1;
+        const int needed = static_cast<int>(text->size()) + 1;
+        if (needed <= size)
+            CopyText(value, static_cast<size_t>(size), *text);
+        return needed;
     }
     int KZ_CALL Reserved() override { return 0; }
     void KZ_CALL Release() override { delete this; }

@@ -45,6 +45,12 @@ void WriteSettings(const std::wstring& workspace, std::initializer_list<std::pai
     RegCloseKey(key);
 }
 
+// Longer than the paths of old.
+std::wstring LongServerUrl()
+{
+    return L"https://example.org/" + std::wstring(300, L'r') + L"/sample.git";
+}
+
 // The sample workspace in a git repository with one commit; its object sources lie in ws_objects.
 HostedIde& TheIde()
 {
@@ -64,7 +70,8 @@ HostedIde& TheIde()
         WriteSettings(folder.Path(L"sample.kzw"), {{L"Type", L"Git"},
                                                    {L"LogAllActivity", L"1"},
                                                    {L"LogFilePath", folder.Path(L"activity.log")},
-                                                   {L"AppenOverWrite", L"2"}});
+                                                   {L"AppenOverWrite", L"2"},
+                                                   {L"ServerURL", LongServerUrl()}});
         folder.Write(L"activity.log", "old records");
         return sample.Arguments();
     });
@@ -132,6 +139,18 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
     EXPECT_EQ(Git(ide.Folder().Path(), {"status", "--porcelain", "--", "ws_objects/sample.kzl.src/w_gone.srw"}),
               "D  ws_objects/sample.kzl.src/w_gone.srw\n");
 
+    // A name that is not a plain file name of the object folder reaches no other file.
+    const std::wstring library = ide.Folder().Path(L"sample.kzl");
+    ide.Run([&](tagThis*) {
+        for (const wchar_t* name : {L"..\\..\\sample.kzw", L"../sample.kzt", L"C:sample.kzw", L".."}) {
+            EXPECT_EQ(DeleteObjectFile(library.c_str(), name), -1) << name;
+            EXPECT_EQ(ImportObjectFile(library.c_str(), name, 0, nullptr, 0, nullptr), -1) << name;
+            EXPECT_EQ(ExportObjectFile(library.c_str(), name, 0), -1) << name;
+        }
+    });
+    EXPECT_TRUE(FileExists(ide.Folder().Path(L"sample.kzw")));
+    EXPECT_TRUE(FileExists(ide.Folder().Path(L"sample.kzt")));
+
     std::string bytes;
     ASSERT_TRUE(SUCCEEDED(LoadFile(ide.Folder().Path(L"activity.log"), bytes)));
     const std::wstring records(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
@@ -157,6 +176,9 @@ TEST_F(SourceControlLibrary, SettingsAreReadAndChangedByKeyAndALogonChecksItsArg
         EXPECT_EQ(GetSourControlConfigInfo(7, 2, &read, 4), 0);
         EXPECT_EQ(read, 2);
         EXPECT_EQ(GetSourControlConfigInfo(13, 0, text, 5), -1);
+        std::vector<wchar_t> longUrl(1000);
+        EXPECT_EQ(GetSourControlConfigInfo(12, 0, longUrl.data(), 1000), 0);
+        EXPECT_EQ(std::wstring(longUrl.data()), LongServerUrl()) << "read whole";
         EXPECT_EQ(SetSourControlConfigInfo(13, 1, &overwrite, 4), -1);
 
         struct Case {

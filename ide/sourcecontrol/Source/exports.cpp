@@ -32,11 +32,8 @@ std::wstring CanonicalPath(const wchar_t* path)
 // The file that a tree item stands for, as the library manager tells it.
 std::wstring ItemFile(void* services, void* item)
 {
-    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
-    wchar_t path[MAX_PATH + 1] = {};
-    if (!selection || !selection->ItemFilePath(services, State().treeView, item, path, MAX_PATH))
-        return {};
-    return path;
+    std::wstring path;
+    return ItemFilePathOf(item, services, path) ? path : std::wstring();
 }
 
 } // namespace
@@ -334,7 +331,7 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
         return 1;
     if (!DoesSourceControlValid())
         return 14;
-    if (!library || !objectName)
+    if (!library || !objectName || !IsPlainFileName(objectName))
         return -1;
     const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
     const std::wstring file = JoinPath(folder, objectName);
@@ -380,7 +377,7 @@ KZ_API long ExportObjectFile(const wchar_t* library, const wchar_t* entryName, u
         return 1;
     if (!DoesSourceControlValid())
         return 14;
-    if (!library || !entryName || !*entryName || !EqualsNoCase(ExtensionOf(library), L".kzl"))
+    if (!library || !entryName || !IsPlainFileName(entryName) || !EqualsNoCase(ExtensionOf(library), L".kzl"))
         return -1;
     const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
     if (folder.empty() || (!FolderExists(folder) && !CreateFolder(folder)))
@@ -408,8 +405,8 @@ KZ_API long DeleteObjectFile(const wchar_t* library, const wchar_t* entryName)
     if (!DoesSourceControlValid())
         return 14;
     const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
-    // A name without its kind would name the whole folder of the library's sources.
-    if (folder.empty() || (entryName && ExtensionOf(entryName).empty()))
+    // A name without its kind would name the whole folder of the library's sources; one with a path, another file.
+    if (folder.empty() || (entryName && (ExtensionOf(entryName).empty() || !IsPlainFileName(entryName))))
         return -1;
     std::wstring target = entryName ? JoinPath(folder, entryName) : folder;
     bool removed = false;

@@ -13,6 +13,12 @@
 #include "support/text.h"
 
 namespace kz::scc {
+namespace {
+
+// The longest path that the system takes.
+constexpr size_t kLongPath = 32768;
+
+} // namespace
 
 std::wstring LoadLibraryManagerText(int id)
 {
@@ -93,16 +99,29 @@ bool ReopenWorkspace(void* item, void* object)
     return reopened;
 }
 
+bool ItemFilePathOf(void* item, void* object, std::wstring& path)
+{
+    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
+    if (!selection)
+        return false;
+    // The buffer grows until the whole path fits.
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const int needed =
+            selection->ItemFilePath(object, State().treeView, item, buffer.data(), static_cast<int>(buffer.size()));
+        if (needed <= 0)
+            return false;
+        if (static_cast<size_t>(needed) <= buffer.size()) {
+            path = buffer.data();
+            return true;
+        }
+        buffer.assign(static_cast<size_t>(needed), L'\0');
+    }
+}
+
 bool GetSelectedItemPath(void* item, void* object, std::wstring& path)
 {
-    if (!item || !object)
-        return false;
-    LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
-    wchar_t buffer[MAX_PATH + 1] = {};
-    if (!selection || !selection->ItemFilePath(object, State().treeView, item, buffer, MAX_PATH))
-        return false;
-    path = buffer;
-    return true;
+    return item && object && ItemFilePathOf(item, object, path);
 }
 
 namespace {
@@ -192,9 +211,9 @@ bool GetOpenPainters(std::vector<std::wstring>& paths, void* object)
     HWND* painters = get(workspace.Get(), &count);
     bool found = false;
     for (int i = 0; painters && i < count; ++i) {
-        wchar_t buffer[MAX_PATH + 1] = {};
-        if (full(painters[i], buffer, MAX_PATH)) {
-            paths.push_back(buffer);
+        std::vector<wchar_t> buffer(kLongPath);
+        if (full(painters[i], buffer.data(), static_cast<int>(buffer.size()))) {
+            paths.push_back(buffer.data());
             found = true;
         }
     }

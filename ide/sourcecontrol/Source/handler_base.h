@@ -28,7 +28,8 @@ std::wstring FindFileBySuffix(const std::wstring& folder, const std::wstring& su
 // Closes and opens the workspace again, so that the environment shows what changed on disk.
 bool ReopenWorkspace(void* item, void* object);
 
-// What the request's item stands for, as the library manager tells it.
+// What the request's item stands for, as the library manager tells it; GetSelectedItemPath needs both.
+bool ItemFilePathOf(void* item, void* object, std::wstring& path);
 bool GetSelectedItemPath(void* item, void* object, std::wstring& path);
 // The item's files; the kind is non-zero when they are a library or objects in one.
 bool CollectSelectedPaths(void* item, void* object, std::vector<std::wstring>& paths, int& kind);

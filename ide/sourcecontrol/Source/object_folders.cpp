@@ -142,4 +142,9 @@ std::vector<std::wstring> DecomposeWorkspace(const std::wstring& workspaceFolder
     return walker.Take();
 }
 
+bool IsPlainFileName(const std::wstring& name)
+{
+    return !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos && name != L"." && name != L"..";
+}
+
 } // namespace kz::scc

@@ -16,6 +16,8 @@ std::wstring LibraryPathOfSourceFolder(const std::wstring& folder);
 bool IsKzlSourceFolder(const std::wstring& path);
 bool IsKzlFile(const std::wstring& path);
 bool IsObjectSourceFile(const std::wstring& path);
+// A name that stays inside the folder it is joined to: no path, no drive, no parent.
+bool IsPlainFileName(const std::wstring& name);
 
 // Walks a workspace folder: every file and folder is collected, and each library is decomposed into its source
 // folder first, whose files follow it. Library files are collected too when asked for.

@@ -69,13 +69,18 @@ long SourceControlRegInfo::LoadSettings(const std::wstring& workspacePath)
         if (RegOpenKeyExW(State().root, settings.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
             continue;
         const UniqueRegistryKey owner(opened);
-        wchar_t buffer[260] = {};
-        DWORD size = sizeof buffer - sizeof(wchar_t);
+        // The value is read whole, however long: its size is asked first.
         DWORD type = 0;
-        if (RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS
+        DWORD size = 0;
+        if (RegQueryValueExW(opened, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS
             || (type != REG_SZ && type != REG_EXPAND_SZ))
             continue;
-        manager->Data().SetValue(name, std::wstring(buffer, wcsnlen(buffer, size / sizeof(wchar_t))));
+        std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+        size = static_cast<DWORD>((buffer.size() - 1) * sizeof(wchar_t));
+        if (RegQueryValueExW(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size)
+            != ERROR_SUCCESS)
+            continue;
+        manager->Data().SetValue(name, std::wstring(buffer.data(), wcsnlen(buffer.data(), size / sizeof(wchar_t))));
         answer = 0;
     }
     return answer;

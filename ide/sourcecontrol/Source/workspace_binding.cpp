@@ -120,7 +120,7 @@ long OpenWorkspaceSourceControl(IKZ_Workspace* workspace, bool sameWorkspace)
         return -1;
     if (ParseInt(manager->Data().GetValue(setting::LogAllActivity)).value_or(0) != 0) {
         const int mode = ParseInt(manager->Data().GetValue(setting::AppendOverwrite)).value_or(1);
-        PrepareActivityLog(manager->Data().GetValue(setting::LogFilePath).substr(0, 260), sameWorkspace ? 1 : mode);
+        PrepareActivityLog(manager->Data().GetValue(setting::LogFilePath), sameWorkspace ? 1 : mode);
     }
     return 0;
 }

@@ -77,6 +77,7 @@ struct ISccLibraryManagerDialogs {
 
 // Kind 1: what the system tree's items stand for.
 struct ISccLibraryManagerSelection {
+    // The characters that the item's path needs with its terminator, and the path when that fits; 0 for none.
     virtual int KZ_CALL ItemFilePath(void* object, void* tree, void* item, wchar_t* path, int size) = 0;
     virtual int KZ_CALL CollectSelectedPaths(void* object, void* tree, void* selection, SccTextCallback add,
                                              void* paths, int* kind) = 0;
@@ -85,7 +86,8 @@ struct ISccLibraryManagerSelection {
     virtual int KZ_CALL IsTargetItem(void* item) = 0;
     virtual int KZ_CALL QueryProxy(wchar_t* server, int serverSize, int* port, wchar_t* user, int userSize,
                                    wchar_t* password, int passwordSize, int* flag) = 0;
-    // A source-control setting of the user's, such as the program that shows differences; 0 when it is not set.
+    // A source-control setting of the user's, such as the program that shows differences: the characters it needs
+    // with its terminator, and the text when that fits; 0 when it is not set.
     virtual int KZ_CALL ReadSetting(const wchar_t* name, wchar_t* value, int size) = 0;
     virtual int KZ_CALL Reserved() = 0;
     virtual void KZ_CALL Release() = 0;

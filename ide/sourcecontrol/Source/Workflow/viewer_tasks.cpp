@@ -34,8 +34,18 @@ std::wstring Quoted(const std::wstring& text)
 std::wstring ReadSetting(const wchar_t* name)
 {
     LibraryManagerInterface<ISccLibraryManagerSelection> selection(1);
-    wchar_t value[MAX_PATH + 1] = {};
-    return selection && selection->ReadSetting(name, value, MAX_PATH) ? std::wstring(value) : std::wstring();
+    if (!selection)
+        return {};
+    // The buffer grows until the whole text fits.
+    std::vector<wchar_t> value(MAX_PATH + 1);
+    for (;;) {
+        const int needed = selection->ReadSetting(name, value.data(), static_cast<int>(value.size()));
+        if (needed <= 0)
+            return {};
+        if (static_cast<size_t>(needed) <= value.size())
+            return value.data();
+        value.assign(static_cast<size_t>(needed), L'\0');
+    }
 }
 
 // Each placeholder is replaced once, in one pass: a path put in is never searched again.
@@ -258,8 +268,7 @@ private:
         case ERROR_BAD_EXE_FORMAT: WriteSourceControlOutput(LoadSourceControlString(567), kLine); break;
         default:
             WriteSourceControlOutput(
-                ReplaceAll(ReplaceAll(LoadSourceControlString(558), L"%s", m_path), L"%d", std::to_wstring(error)),
-                kLine);
+                Substitute(LoadSourceControlString(558), {{L"%s", m_path}, {L"%d", std::to_wstring(error)}}), kLine);
             break;
         }
     }
