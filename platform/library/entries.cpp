@@ -10,6 +10,7 @@
 #include "kz/shell/service_ids.h"
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
+#include "platform/library/tree_source_control.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "support/targets.h"
@@ -82,7 +83,12 @@ void lib_NotifyChanged(const wchar_t*)
 
 HRESULT lib_LibraryGetFolder(const wchar_t* library, IKZ_String** folder)
 {
-    return ReturnText(std::wstring(library) + L".src", folder);
+    if (!library)
+        return E_POINTER;
+    // The libraries of a workspace under source control keep their sources in its object folders.
+    const auto workspace = FindService<IKZ_Workspace>(KZ_GetContext());
+    const std::wstring objects = SourceFolder(library, workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring());
+    return ReturnText(FolderExists(objects) ? objects : std::wstring(library) + L".src", folder);
 }
 
 BOOL lib_IsWorkspaceEditable(IKZ_ServiceTable* services)

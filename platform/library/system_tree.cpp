@@ -12,6 +12,7 @@
 #include "platform/library/tree_commands.h"
 #include "platform/library/tree_source_control.h"
 #include "shell/winbase/window.h"
+#include "support/path.h"
 #include "support/targets.h"
 #include "support/window.h"
 
@@ -79,7 +80,9 @@ public:
         case kRefreshMarks:
             MirrorSavedObjects(m_root->services);
             UpdateMarks();
+            WatchSources(true);
             return 0;
+        case kSccSourcesChanged: ForwardChangedSources(m_root->hwndFrame); return 0;
         default: return KZWnd::WindowProc(message, wParam, lParam);
         }
     }
@@ -124,6 +127,7 @@ private:
 
     void OnDestroy()
     {
+        WatchObjectSources(nullptr, {});
         for (const auto& events : m_events)
             events->Unsubscribe(this);
         TreeView_DeleteAllItems(m_tree);
@@ -162,6 +166,14 @@ private:
         }
         TreeView_SelectSetFirstVisible(m_tree, root);
         UpdateMarks();
+        WatchSources(open);
+    }
+
+    // The object sources of the open workspace, which may come to the services after the tree showed it.
+    void WatchSources(bool open) const
+    {
+        const auto workspace = open ? FindService<IKZ_Workspace>(m_root->services) : nullptr;
+        WatchObjectSources(m_window, workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring());
     }
 
     // Down to the objects of its first library.
@@ -272,7 +284,7 @@ private:
             if (!IsTreeCommandEnabled(m_root, place, GetMenuItemID(menu, position)))
                 EnableMenuItem(menu, position, MF_BYPOSITION | MF_GRAYED);
         }
-        AppendSourceControlCommands(menu, place);
+        AppendSourceControlCommands(menu, place, m_root->services, m_tree.Selection());
         if (const CommandId command = ChooseFromPopupMenu(menu, point, m_window))
             PostMessageW(m_window, WM_COMMAND, command, 0);
     }

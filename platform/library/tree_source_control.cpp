@@ -3,12 +3,16 @@
 #include "kz/sourcecontrol/library_manager.h"
 #include "platform/library/source_control_resources.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/targets.h"
 #include "support/text.h"
 
 #include <map>
+#include <memory>
+#include <mutex>
+#include <span>
 
 namespace kz {
 namespace {
@@ -67,6 +71,8 @@ std::wstring WorkspaceFolder(IKZ_ServiceTable* services)
     return workspace ? FolderOf(PathOf(workspace.Get())) : std::wstring();
 }
 
+} // namespace
+
 std::wstring SourceFolder(const std::wstring& library, const std::wstring& workspaceFolder)
 {
     const std::wstring base =
@@ -75,6 +81,8 @@ std::wstring SourceFolder(const std::wstring& library, const std::wstring& works
         return library + L".src";
     return base + L"ws_objects\\" + library.substr(base.size()) + L".src";
 }
+
+namespace {
 
 void AddOnce(std::vector<std::wstring>& paths, const std::wstring& path)
 {
@@ -109,7 +117,39 @@ bool IsSourceControlCommand(UINT command)
     return command >= 1643 && command <= 1665 && command != 1650;
 }
 
-void AppendSourceControlCommands(HMENU menu, const TreePlace& place)
+namespace {
+
+// What the client tells of the item: whether it has a difference or a history to show, or a lock to take or give.
+bool CanRun(UINT command, IKZ_ServiceTable* services, HTREEITEM item)
+{
+    const auto ask = [&](const char* name) {
+        const auto query = SourceControlExport<long(void*, void*)>(name);
+        return !query || query(services, item) > 0;
+    };
+    const auto lock = [&](bool release) {
+        const auto query =
+            SourceControlExport<long(void*, void*, const wchar_t*, uint8_t*, uint8_t*)>("GetObjectFolderCanLock");
+        uint8_t canLock = 0, lockedHere = 0;
+        if (!query)
+            return true;
+        if (query(services, item, nullptr, &canLock, &lockedHere) != 0)
+            return false;
+        return release ? lockedHere != 0 : canLock != 0;
+    };
+    switch (command) {
+    case 1662: return ask("GitIsCanShowDiff");
+    case 1664: return ask("GitIsCanShowLog");
+    case 1661: return ask("GetFileCanShowDiff");
+    case 1663: return ask("SVNIsCanShowLog");
+    case 1659: return lock(false);
+    case 1660: return lock(true);
+    default: return true;
+    }
+}
+
+} // namespace
+
+void AppendSourceControlCommands(HMENU menu, const TreePlace& place, IKZ_ServiceTable* services, HTREEITEM item)
 {
     if (!SourceControlLibrary() || place.level == Level::NoWorkspace)
         return;
@@ -123,12 +163,10 @@ void AppendSourceControlCommands(HMENU menu, const TreePlace& place)
     }
     // The menu owns the submenu and destroys it with itself.
     HMENU commands = CreatePopupMenu();
-    if (type == 2)
-        for (const auto& command : kGitCommands)
-            AppendMenuW(commands, MF_STRING, command.id, command.text);
-    else
-        for (const auto& command : kSvnCommands)
-            AppendMenuW(commands, MF_STRING, command.id, command.text);
+    for (const auto& command :
+         type == 2 ? std::span<const MenuCommand>(kGitCommands) : std::span<const MenuCommand>(kSvnCommands))
+        AppendMenuW(commands, MF_STRING | (CanRun(command.id, services, item) ? 0 : MF_GRAYED), command.id,
+                    command.text);
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(commands), type == 2 ? kGitMenu : kSvnMenu);
 }
@@ -344,6 +382,141 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
     if (changed && opened.Commit() != LibStatus::Ok)
         return fail(library);
     return whole;
+}
+
+namespace {
+
+// One thread per watched folder: it waits for the folder's changes, or for its end.
+class SourceWatch : NonCopyable {
+public:
+    SourceWatch(HWND tree, std::wstring folder) : m_tree(tree), m_folder(std::move(folder))
+    {
+        m_stop.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        m_thread.reset(CreateThread(nullptr, 0, Run, this, 0, nullptr));
+    }
+    ~SourceWatch()
+    {
+        SetEvent(m_stop.get());
+        if (m_thread)
+            WaitForSingleObject(m_thread.get(), 5000);
+    }
+    const std::wstring& Folder() const { return m_folder; }
+
+    // The changed paths, each once, in the order they changed.
+    static std::vector<std::wstring> Take()
+    {
+        const std::lock_guard lock(Mutex());
+        return std::exchange(Pending(), {});
+    }
+
+private:
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::vector<std::wstring>& Pending()
+    {
+        static std::vector<std::wstring> pending;
+        return pending;
+    }
+    static DWORD WINAPI Run(void* argument)
+    {
+        static_cast<SourceWatch*>(argument)->Watch();
+        return 0;
+    }
+    void Watch()
+    {
+        const HANDLE opened =
+            CreateFileW(m_folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+        if (opened == INVALID_HANDLE_VALUE)
+            return;
+        const UniqueHandle folder(opened);
+        const UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!done)
+            return;
+        alignas(DWORD) std::byte buffer[32768];
+        for (;;) {
+            OVERLAPPED overlapped{};
+            overlapped.hEvent = done.get();
+            ResetEvent(done.get());
+            if (!ReadDirectoryChangesW(folder.get(), buffer, sizeof buffer, TRUE,
+                                       FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE, nullptr,
+                                       &overlapped, nullptr))
+                return;
+            const HANDLE waited[] = {m_stop.get(), done.get()};
+            if (WaitForMultipleObjects(2, waited, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) {
+                CancelIo(folder.get());
+                WaitForSingleObject(done.get(), 1000);
+                return;
+            }
+            DWORD size = 0;
+            if (!GetOverlappedResult(folder.get(), &overlapped, &size, FALSE))
+                return;
+            Record(buffer, size);
+        }
+    }
+    void Record(const std::byte* buffer, DWORD size)
+    {
+        bool added = false;
+        {
+            const std::lock_guard lock(Mutex());
+            for (DWORD offset = 0; size && offset + sizeof(FILE_NOTIFY_INFORMATION) <= size;) {
+                const auto* change = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(buffer + offset);
+                const std::wstring path =
+                    JoinPath(m_folder, std::wstring(change->FileName, change->FileNameLength / sizeof(wchar_t)));
+                // Only the object sources of a library's folder; their removal is no change to show.
+                if (change->Action != FILE_ACTION_REMOVED && change->Action != FILE_ACTION_RENAMED_OLD_NAME
+                    && FindNoCase(path, L".kzl.src\\") != std::wstring::npos && KindOfEntry(FileNameOf(path))
+                    && std::ranges::none_of(Pending(),
+                                            [&](const std::wstring& known) { return EqualsNoCase(known, path); })) {
+                    Pending().push_back(path);
+                    added = true;
+                }
+                if (!change->NextEntryOffset)
+                    break;
+                offset += change->NextEntryOffset;
+            }
+        }
+        if (added)
+            PostMessageW(m_tree, kSccSourcesChanged, 0, 0);
+    }
+
+    HWND m_tree;
+    std::wstring m_folder;
+    UniqueHandle m_stop;
+    UniqueHandle m_thread;
+};
+
+std::unique_ptr<SourceWatch>& TheWatch()
+{
+    static std::unique_ptr<SourceWatch> watch;
+    return watch;
+}
+
+} // namespace
+
+void WatchObjectSources(HWND tree, const std::wstring& workspaceFolder)
+{
+    auto& watch = TheWatch();
+    // A workspace that closes to open again keeps its watch; only another folder, or the tree's end, ends it.
+    if (watch && tree && (workspaceFolder.empty() || EqualsNoCase(watch->Folder(), workspaceFolder)))
+        return;
+    watch.reset();
+    if (tree && !workspaceFolder.empty() && FolderExists(workspaceFolder))
+        watch = std::make_unique<SourceWatch>(tree, workspaceFolder);
+}
+
+void ForwardChangedSources(HWND frame)
+{
+    for (const auto& path : SourceWatch::Take())
+        if (frame && IsWindow(frame) && SourceControlType() != 0) {
+            // The source-control library takes the text over and frees it.
+            auto* text = new wchar_t[path.size() + 1];
+            std::copy(path.c_str(), path.c_str() + path.size() + 1, text);
+            SendMessageW(frame, WM_COMMAND, 1650, reinterpret_cast<LPARAM>(text));
+        }
 }
 
 } // namespace kz

@@ -20,9 +20,18 @@ struct SccItemQuery {
     int kind = 0;
 };
 
-// Messages of the system tree's window: an SccItemQuery in lParam, answered in place; a refresh of the marks.
+// Messages of the system tree's window: an SccItemQuery in lParam, answered in place; a refresh of the marks;
+// object source files changed (ForwardChangedSources).
 constexpr UINT kSccQueryItem = WM_APP + 2;
 constexpr UINT kSccRefreshMarks = WM_APP + 3;
+constexpr UINT kSccSourcesChanged = WM_APP + 4;
+
+// Watches the object source files of the workspace folder for changes made outside the IDE, such as a pull's, and
+// tells the tree's window. Another folder replaces the one watched; without a tree the watch ends.
+void WatchObjectSources(HWND tree, const std::wstring& workspaceFolder);
+// On the tree's thread: each changed object source file goes to the frame as the command that a changed source
+// file is, so that painters showing it offer to load it again.
+void ForwardChangedSources(HWND frame);
 
 // The tree tells the source-control library its window, which comes back with each question about an item.
 void StartSourceControlMarks(HWND tree);
@@ -31,10 +40,14 @@ HWND SourceControlTree();
 // The source-control library, when the shell loaded it.
 HMODULE SourceControlLibrary();
 
-// Adds the source-control commands that suit the item to its menu.
-void AppendSourceControlCommands(HMENU menu, const TreePlace& place);
+// Adds the source-control commands that suit the item to its menu; those that cannot act on it are greyed.
+void AppendSourceControlCommands(HMENU menu, const TreePlace& place, IKZ_ServiceTable* services, HTREEITEM item);
 bool IsSourceControlCommand(UINT command);
 void RunSourceControlCommand(tagThis* root, HTREEITEM item, UINT command);
+
+// The folder of a library's object sources: below the workspace folder's "ws_objects" for a library inside the
+// workspace's folder, else beside the library.
+std::wstring SourceFolder(const std::wstring& library, const std::wstring& workspaceFolder);
 
 // The paths of an item, as the source-control library expects them.
 void DescribeItem(IKZ_ServiceTable* services, const TreePlace& place, SccItemQuery& query);

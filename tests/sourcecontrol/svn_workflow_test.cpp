@@ -109,9 +109,13 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
         EXPECT_EQ(canLock, 1);
         EXPECT_EQ(lockedHere, 0);
     });
+    EXPECT_EQ(Offered(L"w_main", {kz::scc::kCommandSvnGetLock, kz::scc::kCommandSvnReleaseLock}),
+              (std::vector<bool>{true, false}));
     RequestOnItem(L"w_main", kz::scc::kCommandSvnGetLock);
     ConfirmSelection(L"Mine for now");
     WaitForStatus(L"w_main.srw", 14);
+    EXPECT_EQ(Offered(L"w_main", {kz::scc::kCommandSvnGetLock, kz::scc::kCommandSvnReleaseLock}),
+              (std::vector<bool>{false, true}));
     SaveScreenshot(L"SvnWorkflow.Locked");
     RequestOnItem(L"w_main", kz::scc::kCommandSvnReleaseLock);
     ConfirmSelection();
@@ -194,6 +198,15 @@ TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
     SaveScreenshot(L"SvnWorkflow.PaintersOpen");
     warning.Push(L"OK");
     EXPECT_EQ(StatusOf(L"w_main.srw"), 1) << "nothing was reverted";
+
+    // A change of the object's source file from outside is offered to the painter that shows it.
+    ASSERT_TRUE(
+        SUCCEEDED(SaveTextFile(Source(L"w_main.srw"), Stored(L"w_main.srw") + L"// from outside\r\n", Encoding::Utf8)));
+    const Control offer = WaitForDialog(L"Do you want to load the updated file now?");
+    EXPECT_EQ(offer.Text(), L"File Updated");
+    SaveScreenshot(L"SvnWorkflow.FileUpdated");
+    offer.Push(L"&No");
+    EXPECT_FALSE(ide.Sheets().empty()) << "the painter stays as it was";
     painter.Post(WM_CLOSE);
     WaitFor(L"the painter to close", [&] { return ide.Sheets().empty(); });
 }

@@ -162,6 +162,28 @@ protected:
             TypeInto(selection, 111, comment);
         selection.Item(kOk).Click();
     }
+    // Whether the item's source-control submenu offers each command, as its context menu opens under the mouse.
+    std::vector<bool> Offered(const std::wstring& label, std::initializer_list<UINT> commands) const
+    {
+        ide.Settle();
+        const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+        RightClickAt(tree.ItemPoint(label));
+        Control popup(nullptr);
+        WaitFor(L"the context menu", [&] {
+            for (const Control& window : TopLevelWindows())
+                if (window.ClassName() == L"#32768" && IsWindowVisible(window))
+                    return (popup = window), true;
+            return false;
+        });
+        std::vector<bool> offered;
+        const auto menu = reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU));
+        const HMENU commandsMenu = GetSubMenu(menu, GetMenuItemCount(menu) - 1);
+        for (const UINT command : commands)
+            offered.push_back(!(GetMenuState(commandsMenu, command, MF_BYCOMMAND) & MF_GRAYED));
+        SaveScreenshot(L"Workflow.ContextMenu");
+        Press(VK_ESCAPE);
+        return offered;
+    }
     // The lines of the output window's panes.
     std::vector<std::wstring> Output() const
     {

@@ -32,7 +32,8 @@ KZ_API BOOL lib_IsValidName(tagThis* context, const wchar_t* name, int reserved,
 // A library, or with null any, was changed behind the IDE's back.
 KZ_API void lib_NotifyChanged(const wchar_t* library);
 
-// The folder of the library's exported sources: its path with ".src" appended.
+// The folder of the library's exported sources: for a library inside the open workspace's folder the one below its
+// "ws_objects" folder, when source control made it; else the library's path with ".src" appended.
 KZ_API HRESULT lib_LibraryGetFolder(const wchar_t* library, IKZ_String** folder);
 
 KZ_API BOOL lib_IsWorkspaceEditable(IKZ_ServiceTable* services);
