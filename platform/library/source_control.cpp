@@ -275,8 +275,8 @@ private:
         SetItemText(IDC_SCC_STATE, LoadText(IDS_SCC_FINDING));
         ShowItem(IDC_SCC_COMMENT, m_comment != nullptr);
         EnableItem(IDOK, false);
+        // The tree is filled once the dialog is up, when its boxes are ready to be set.
         SetTimer(m_window, kReadyTimer, 50, nullptr);
-        OnTimer();
     }
     void OnTimer()
     {
@@ -302,6 +302,8 @@ private:
         insert.item.stateMask = TVIS_STATEIMAGEMASK | TVIS_EXPANDED;
         insert.item.state = INDEXTOSTATEIMAGEMASK(node->checked ? 2 : 1) | TVIS_EXPANDED;
         const HTREEITEM item = TreeView_InsertItem(tree, &insert);
+        // A tree with boxes may give a new item its empty box whatever it was asked: the box is set again.
+        TreeView_SetItemState(tree, item, INDEXTOSTATEIMAGEMASK(node->checked ? 2 : 1), TVIS_STATEIMAGEMASK);
         for (SccFileNode* child = node->firstChild; child; child = child->nextSibling)
             Insert(tree, item, child);
         TreeView_Expand(tree, item, TVE_EXPAND);

@@ -26,6 +26,18 @@ protected:
             RequestHandle(path.empty() ? nullptr : const_cast<wchar_t*>(path.c_str()), context->services, command);
         });
     }
+    // The second developer's copy commits all it changed and pushes it.
+    void CommitAndPushFromOther(const std::string& message) const
+    {
+        for (std::vector<std::string> step :
+             {std::vector<std::string>{"-c", "user.name=Bob", "-c", "user.email=bob@example.org", "commit", "-q", "-am",
+                                       message},
+              std::vector<std::string>{"push", "-q"}}) {
+            step.insert(step.begin(), "git");
+            const auto result = vcs::RunProgram({step, Path(L"other")});
+            ASSERT_TRUE(result.Succeeded()) << result.errors;
+        }
+    }
     std::string File(const std::wstring& name) const
     {
         std::string bytes;
@@ -135,14 +147,7 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
     const std::wstring changed = Stored(L"w_main.srw") + L"// from the other developer\r\n";
     ASSERT_TRUE(
         SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"), changed, Encoding::Utf8)));
-    for (std::vector<std::string> step :
-         {std::vector<std::string>{"-c", "user.name=Bob", "-c", "user.email=bob@example.org", "commit", "-q", "-am",
-                                   "Other"},
-          std::vector<std::string>{"push", "-q"}}) {
-        step.insert(step.begin(), "git");
-        const auto result = vcs::RunProgram({step, other});
-        ASSERT_TRUE(result.Succeeded()) << result.errors;
-    }
+    CommitAndPushFromOther("Other");
 
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
     WaitFor(L"the pulled change in the library", [&] { return Stored(L"w_main.srw") == changed; });
@@ -157,13 +162,7 @@ TEST_F(GitWorkflow, APullWhoseLibraryCannotBeWrittenSaysSoAndARefreshMendsIt)
     const std::wstring changed = Stored(L"w_main.srw") + L"// while the library was busy\r\n";
     ASSERT_TRUE(
         SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"), changed, Encoding::Utf8)));
-    for (std::vector<std::string> step :
-         {std::vector<std::string>{"-c", "user.name=Bob", "-c", "user.email=bob@example.org", "commit", "-q", "-am",
-                                   "Busy"},
-          std::vector<std::string>{"push", "-q"}}) {
-        step.insert(step.begin(), "git");
-        ASSERT_TRUE(vcs::RunProgram({step, other}).Succeeded());
-    }
+    CommitAndPushFromOther("Busy");
     {
         // Another writer holds the library for the whole pull.
         kz::Library writer(Library(), LibMode::Write);
@@ -188,13 +187,7 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     const std::wstring theirs = Stored(L"w_help.srw") + L"// theirs\r\n";
     ASSERT_TRUE(
         SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_help.srw"), theirs, Encoding::Utf8)));
-    for (std::vector<std::string> step :
-         {std::vector<std::string>{"-c", "user.name=Bob", "-c", "user.email=bob@example.org", "commit", "-q", "-am",
-                                   "Theirs"},
-          std::vector<std::string>{"push", "-q"}}) {
-        step.insert(step.begin(), "git");
-        ASSERT_TRUE(vcs::RunProgram({step, other}).Succeeded());
-    }
+    CommitAndPushFromOther("Theirs");
     Save(L"w_help.srw", Stored(L"w_help.srw") + L"// ours\r\n");
     RefreshTree();
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
@@ -239,6 +232,21 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     merge.Item(kOk).Click();
     WaitFor(L"the merge commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Both\n"; });
     EXPECT_NE(Git(Path(L"."), {"log", "-1", "--format=%p"}).find(' '), std::string::npos) << "two parents";
+}
+
+TEST_F(GitWorkflow, APullOfOneObjectBringsItIntoItsLibrary)
+{
+    Sleep(1100);
+    const std::wstring other = Path(L"other");
+    const std::wstring theirs = Stored(L"w_main.srw") + L"// one object\r\n";
+    ASSERT_TRUE(
+        SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"), theirs, Encoding::Utf8)));
+    CommitAndPushFromOther("One object");
+    RequestOnItem(L"w_main", kz::scc::kCommandGitPull);
+    WaitForOutput(L"Git pull completed.");
+    EXPECT_TRUE(OutputHas(L"Git client is pulling files. Please wait..."));
+    EXPECT_TRUE(OutputHas(L"Git pull success."));
+    EXPECT_EQ(Stored(L"w_main.srw"), theirs);
 }
 
 TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)

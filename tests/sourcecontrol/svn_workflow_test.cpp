@@ -180,6 +180,21 @@ TEST_F(SvnWorkflow, ARevertOfTheWorkspaceReopensItAndAFailedOneSaysSo)
     WaitFor(L"the reopened workspace", [&] { return WorkspaceItem() != nullptr; });
 }
 
+TEST_F(SvnWorkflow, AnUpdateOfTheTargetBringsTheOtherCopysChangeIntoItsLibrary)
+{
+    const std::wstring other = Path(L"other");
+    Svn(other, {"update", "-q"});
+    const std::wstring theirs = Stored(L"w_main.srw") + L"// theirs, for the target\r\n";
+    ASSERT_TRUE(
+        SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"), theirs, Encoding::Utf8)));
+    Svn(other, {"commit", "-q", "-m", "For the target"});
+    Request(TargetItem(), kz::scc::kCommandSvnUpdate);
+    WaitForOutput(L"SVN update completed.");
+    EXPECT_TRUE(OutputHas(L"SVN client is updating target. Please wait..."));
+    EXPECT_TRUE(OutputHas(L"SVN update success."));
+    EXPECT_EQ(Stored(L"w_main.srw"), theirs);
+}
+
 TEST_F(SvnWorkflow, ARevertWaitsUntilThePaintersAreClosed)
 {
     Save(L"w_main.srw", Stored(L"w_main.srw") + L"// unsaved elsewhere\r\n");

@@ -85,6 +85,16 @@ protected:
         });
         return item;
     }
+    // The workspace's first target in the system tree.
+    void* TargetItem() const
+    {
+        void* item = nullptr;
+        ide.Run([&](tagThis*) {
+            const Control tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
+            item = reinterpret_cast<void*>(TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+        });
+        return item;
+    }
     // An item of the system tree, by its label; asked on the IDE's thread.
     static void* FindItem(const std::wstring& label)
     {

@@ -1,6 +1,7 @@
 // The Git commands of the system tree: commit, revert, resolve, pull and push.
 
 #include "ide/sourcecontrol/Source/Workflow/file_tasks.h"
+#include "ide/sourcecontrol/Source/Workflow/update_task.h"
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/file_tree.h"
 #include "ide/sourcecontrol/Source/git_client.h"
@@ -136,61 +137,27 @@ public:
     CGitRevertTask() : GitFileTask({420, 424, 233, 421, 422, 423}) {}
 };
 
-class CGitPullTask final : public CommandTask {
+class CGitPullTask final : public UpdateTask {
 public:
-    void Execute(void* item, void* object) override
-    {
-        Reset();
-        Keep(item, object);
-        WriteSourceControlOutput(LoadSourceControlString(360), kTitle);
-        m_client = GetGitClient();
-        if (m_client && CheckNoOpenPainters(object)) {
-            Start(1, true);
-            const bool pulled = m_result == 1 || m_result == 15;
-            if (pulled && !ReopenWorkspace(item, object))
-                WriteSourceControlOutput(LoadSourceControlString(131), kLine);
-            WriteSourceControlOutput(LoadSourceControlString(pulled ? 361 : 362), kLine);
-            RefreshTreeStatus(item, object);
-        }
-        WriteSourceControlOutput(LoadSourceControlString(367), kCompletion);
-        Release();
-    }
-    int Run(int) override
-    {
-        m_result = PullWorkspace();
-        return 0;
-    }
+    CGitPullTask() : UpdateTask({360, 367, 363, 365, 366, 361, 362, 152}) {}
 
 private:
-    int PullWorkspace()
+    bool FindClient() override { return (m_client = GetGitClient()) != nullptr; }
+    // The paths of one pull share one merge.
+    void BeginUpdate() override { m_client->BeginPull(); }
+    Outcome UpdatePath(const std::wstring& path) override
     {
-        const std::wstring path = GetWorkspacePath(m_item, m_object);
-        if (path.empty()) {
-            WriteSourceControlOutput(LoadSourceControlString(134), kLine);
-            return 0;
+        switch (m_client->Pull(path, OnPulled)) {
+        case kGitOk: return Outcome::Updated;
+        case kGitNothingPulled: return Outcome::Nothing;
+        default: return Outcome::Failed;
         }
-        const std::wstring folder = ReduceToExistingDirectory(FolderOf(path));
-        WriteSourceControlOutput(LoadSourceControlString(363), kLine);
-        m_client->BeginPull();
-        const int result = m_client->Pull(folder, OnPulled);
-        if (result == kGitOk) {
-            // A library left conflicted by the merge is taken as it came.
-            std::vector<std::wstring> listed;
-            m_client->ListStatus(folder, AddListed, &listed);
-            for (const auto& changed : listed)
-                if (IsKzlFile(changed) && GetStatus(changed.c_str()) == 15)
-                    m_client->Resolve(changed, nullptr, nullptr);
-            return NotifyItemState(m_object, 1, path) ? 1 : 0;
-        }
-        if (result == kGitNothingPulled)
-            return 15;
-        WriteClientError(*m_client);
-        WriteSourceControlOutput(LoadSourceControlString(364) + folder, kLine);
-        return 0;
     }
+    void ResolveFile(const std::wstring& path) override { m_client->Resolve(path, nullptr, nullptr); }
+    void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
+    bool ReopensAfter(int) const override { return true; }
 
     GitSourceControlClient* m_client = nullptr;
-    int m_result = 0;
 };
 
 class CGitPushTask final : public CommandTask {

@@ -1,6 +1,7 @@
 // The Subversion commands of the system tree: commit, update, revert, resolve and the locks.
 
 #include "ide/sourcecontrol/Source/Workflow/file_tasks.h"
+#include "ide/sourcecontrol/Source/Workflow/update_task.h"
 #include "ide/sourcecontrol/Source/notify_text.h"
 #include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
@@ -138,51 +139,26 @@ class CSvnReleaseLockTask final : public LockTask {
     unsigned SucceededId() const override { return 513; }
 };
 
-class CSvnUpdateTask final : public CommandTask {
+class CSvnUpdateTask final : public UpdateTask {
 public:
-    void Execute(void* item, void* object) override
-    {
-        Reset();
-        Keep(item, object);
-        WriteSourceControlOutput(LoadSourceControlString(500), kTitle);
-        m_client = GetSvnClient();
-        if (m_client && CheckNoOpenPainters(object)) {
-            Start(1, true);
-            const bool updated = m_result == 1 || m_result == 15;
-            if (m_result == 1 && !ReopenWorkspace(item, object))
-                WriteSourceControlOutput(LoadSourceControlString(131), kLine);
-            WriteSourceControlOutput(LoadSourceControlString(updated ? 501 : 502), kLine);
-            RefreshTreeStatus(item, object);
-        }
-        WriteSourceControlOutput(LoadSourceControlString(506), kCompletion);
-        Release();
-    }
-    int Run(int) override
-    {
-        const std::wstring path = GetWorkspacePath(m_item, m_object);
-        if (path.empty()) {
-            WriteSourceControlOutput(LoadSourceControlString(134), kLine);
-            m_result = 0;
-            return 0;
-        }
-        const std::wstring folder = ReduceToExistingDirectory(FolderOf(path));
-        WriteSourceControlOutput(LoadSourceControlString(503), kLine);
-        const int result = m_client->Update(folder, WriteUpdateNotify, this);
-        if (result == kSvnOk)
-            m_result = NotifyItemState(m_object, 1, path) ? 1 : 0;
-        else if (result == kSvnNothingUpdated)
-            m_result = 15;
-        else {
-            WriteClientError(*m_client);
-            WriteSourceControlOutput(LoadSourceControlString(136) + folder + L".", kLine);
-            m_result = 0;
-        }
-        return 0;
-    }
+    CSvnUpdateTask() : UpdateTask({500, 506, 503, 504, 505, 501, 502, 138}) {}
 
 private:
+    bool FindClient() override { return (m_client = GetSvnClient()) != nullptr; }
+    Outcome UpdatePath(const std::wstring& path) override
+    {
+        switch (m_client->Update(path, WriteUpdateNotify, this)) {
+        case kSvnOk: return Outcome::Updated;
+        case kSvnNothingUpdated: return Outcome::Nothing;
+        default: return Outcome::Failed;
+        }
+    }
+    void ResolveFile(const std::wstring& path) override { m_client->Resolve(path, WriteCommitNotify, this); }
+    void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
+    // Nothing new is nothing to show again.
+    bool ReopensAfter(int result) const override { return result == 1; }
+
     SVNSourceControlClient* m_client = nullptr;
-    int m_result = 0;
 };
 
 template <typename Task>

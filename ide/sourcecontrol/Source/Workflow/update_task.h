@@ -1,0 +1,206 @@
+#pragma once
+
+// Bringing the server's changes in, alike for both providers: the whole workspace, a target (its file and the
+// source folders of its libraries) or the chosen objects and libraries. The changed sources go into their libraries,
+// and the workspace opens again after a workspace or target update.
+
+#include "ide/sourcecontrol/Source/Workflow/task_base.h"
+#include "ide/sourcecontrol/Source/bridge.h"
+#include "ide/sourcecontrol/Source/handler_base.h"
+#include "ide/sourcecontrol/Source/object_folders.h"
+#include "support/file.h"
+#include "support/path.h"
+
+#include <string>
+#include <vector>
+
+namespace kz::scc {
+
+struct UpdateTexts {
+    unsigned title, completion;
+    unsigned workspace, target, files; // "... is updating ... Please wait..."
+    unsigned succeeded, failed;
+    unsigned targetFailed; // followed by the target file
+};
+
+class UpdateTask : public CommandTask {
+public:
+    explicit UpdateTask(const UpdateTexts& texts) : m_texts(texts) {}
+
+    void Execute(void* item, void* object) override
+    {
+        Reset();
+        Keep(item, object);
+        WriteSourceControlOutput(LoadSourceControlString(m_texts.title), kTitle);
+        if (FindClient() && CheckNoOpenPainters(object)) {
+            m_scope = IsWorkspaceItem(item) ? Scope::Workspace : IsTargetItem(item) ? Scope::Target : Scope::Files;
+            m_result = 0;
+            BeginUpdate();
+            Start(1, true);
+            if (m_result != 0 && m_scope != Scope::Files && ReopensAfter(m_result) && !ReopenWorkspace(item, object))
+                WriteSourceControlOutput(LoadSourceControlString(131), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(m_result ? m_texts.succeeded : m_texts.failed), kLine);
+            RefreshTreeStatus(item, object);
+        }
+        WriteSourceControlOutput(LoadSourceControlString(m_texts.completion), kCompletion);
+        Release();
+    }
+    int Run(int) override
+    {
+        m_workspaceFolder = ReduceToExistingDirectory(FolderOf(GetWorkspacePath(m_item, m_object)));
+        switch (m_scope) {
+        case Scope::Workspace: m_result = UpdateWorkspace(); break;
+        case Scope::Target: m_result = UpdateTarget(); break;
+        case Scope::Files: m_result = UpdateFiles(); break;
+        }
+        return 0;
+    }
+
+protected:
+    // What a provider's client answers for one path.
+    enum class Outcome { Updated, Nothing, Failed };
+
+    virtual bool FindClient() = 0;
+    virtual void BeginUpdate() {}
+    virtual Outcome UpdatePath(const std::wstring& path) = 0;
+    virtual void ResolveFile(const std::wstring& path) = 0;
+    virtual void WriteClientError() = 0;
+    // Whether a workspace or target update with this result opens the workspace again: 1 updated, 15 nothing new.
+    virtual bool ReopensAfter(int result) const = 0;
+
+private:
+    enum class Scope { Workspace, Target, Files };
+
+    // A library that the update left in conflict is taken as it came.
+    void ClearLibraryConflict(const std::wstring& path)
+    {
+        const std::wstring library = IsKzlSourceFolder(path) ? LibraryPathOfSourceFolder(path) : path;
+        if (IsKzlFile(library) && GetStatus(library.c_str()) == 15)
+            ResolveFile(library);
+    }
+    std::vector<std::wstring> LibrariesOfSelection()
+    {
+        std::vector<std::wstring> paths, libraries;
+        int kind = 0;
+        CollectSelectedPaths(m_item, m_object, paths, kind);
+        for (const auto& path : paths)
+            if (IsKzlFile(path))
+                libraries.push_back(path);
+        return libraries;
+    }
+    int UpdateWorkspace()
+    {
+        const std::wstring path = GetWorkspacePath(m_item, m_object);
+        if (path.empty()) {
+            WriteSourceControlOutput(LoadSourceControlString(134), kLine);
+            return 0;
+        }
+        if (m_workspaceFolder.empty()) {
+            WriteSourceControlOutput(LoadSourceControlString(132) + path + L".", kLine);
+            return 0;
+        }
+        WriteSourceControlOutput(LoadSourceControlString(m_texts.workspace), kLine);
+        const Outcome outcome = UpdatePath(m_workspaceFolder);
+        if (outcome == Outcome::Failed) {
+            WriteClientError();
+            WriteSourceControlOutput(LoadSourceControlString(364) + m_workspaceFolder, kLine);
+            return 0;
+        }
+        for (const auto& library : LibrariesOfSelection())
+            ClearLibraryConflict(library);
+        if (outcome == Outcome::Nothing)
+            return 15;
+        return NotifyItemState(m_object, 1, path) ? 1 : 0;
+    }
+    int UpdateTarget()
+    {
+        WriteSourceControlOutput(LoadSourceControlString(m_texts.target), kLine);
+        std::wstring target;
+        if (!GetSelectedItemPath(m_item, m_object, target))
+            return 0;
+        bool updated = false;
+        switch (UpdatePath(target)) {
+        case Outcome::Updated: updated = true; break;
+        case Outcome::Nothing: break;
+        case Outcome::Failed:
+            WriteClientError();
+            WriteSourceControlOutput(LoadSourceControlString(m_texts.targetFailed) + target + L".", kLine);
+            return 0;
+        }
+        for (const auto& library : LibrariesOfSelection()) {
+            const std::wstring folder = LibraryToSourceFolder(library, m_workspaceFolder);
+            if (folder.empty() || !FolderExists(folder))
+                continue;
+            switch (UpdatePath(folder)) {
+            case Outcome::Updated:
+                ClearLibraryConflict(folder);
+                updated = true;
+                break;
+            case Outcome::Nothing: break;
+            case Outcome::Failed:
+                WriteClientError();
+                WriteSourceControlOutput(LoadSourceControlString(137) + folder + L".", kLine);
+                return 0;
+            }
+        }
+        // Nothing new: the libraries stay as they are.
+        if (!updated)
+            return 15;
+        return NotifyItemState(m_object, 2, target) ? 1 : 0;
+    }
+    int UpdateFiles()
+    {
+        std::vector<std::wstring> files, folders;
+        int kind = 0;
+        SplitSelection(m_item, m_object, files, folders, kind);
+        if (files.empty())
+            return 0;
+        WriteSourceControlOutput(LoadSourceControlString(m_texts.files), kLine);
+        // A library's folder is updated whole, and the library takes in what came; the chosen files are then not
+        // updated one by one.
+        if (!folders.empty()) {
+            int result = 1;
+            for (const auto& folder : folders)
+                switch (UpdatePath(folder)) {
+                case Outcome::Nothing:
+                    WriteSourceControlOutput(LoadSourceControlString(112) + folder + L".", kLine);
+                    break;
+                case Outcome::Failed:
+                    WriteClientError();
+                    WriteSourceControlOutput(LoadSourceControlString(136) + folder + L".", kLine);
+                    result = 0;
+                    break;
+                case Outcome::Updated:
+                    if (!NotifyItemState(m_object, 3, LibraryPathOfSourceFolder(folder), m_workspaceFolder))
+                        result = 0;
+                    break;
+                }
+            return result;
+        }
+        for (const auto& path : files) {
+            if (IsKzlFile(path))
+                continue;
+            const Outcome outcome = UpdatePath(path);
+            if (outcome == Outcome::Failed) {
+                WriteClientError();
+                WriteSourceControlOutput(LoadSourceControlString(152) + path + L".", kLine);
+                return 0;
+            }
+            // A source in conflict stays out of its library until it is resolved.
+            if (outcome == Outcome::Updated && IsObjectSourceFile(path) && FileExists(path)
+                && GetStatus(path.c_str()) != 15) {
+                const std::wstring library = LibraryPathOfSourceFolder(ReduceToExistingDirectory(FolderOf(path)));
+                if (!library.empty() && ImportObjectSource(m_item, m_object, path, library) != 0)
+                    return 0;
+            }
+        }
+        return 1;
+    }
+
+    UpdateTexts m_texts;
+    Scope m_scope = Scope::Workspace;
+    int m_result = 0;
+    std::wstring m_workspaceFolder;
+};
+
+} // namespace kz::scc
