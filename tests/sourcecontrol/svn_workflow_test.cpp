@@ -59,8 +59,11 @@ TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
     settings.Item(kOk).Click();
     ConfirmSelection(L"The first objects");
 
-    WaitFor(L"the settings", [&] { return RegistryText(SettingsKey(), L"Type") == L"Subversion (SVN)"; });
-    EXPECT_EQ(RegistryText(SettingsKey(), L"ServerURL"), Base() + L"/sample");
+    // The settings are written again as the workspace opens under its new provider.
+    WaitFor(L"the settings", [&] {
+        return RegistryText(SettingsKey(), L"Type") == L"Subversion (SVN)"
+               && RegistryText(SettingsKey(), L"ServerURL") == Base() + L"/sample";
+    });
     WaitForStatus(L"w_main.srw", 4);
     EXPECT_NE(Svn(Path(L"."), {"list", "-R", vcs::HostUrl(ToUtf8(Base() + L"/sample"))}).find("w_main.srw"),
               std::string::npos);
