@@ -456,6 +456,8 @@ void Connect(tagDBRequest* request)
     if (request->errorCode)
         return;
     if (shr_GetHostMode() != host_mode::ApplicationServer) {
+        // Refused, the transaction is left as unconnected as it came, so that it can connect once it may.
+        FreeConnectionRecord(request);
         FailWith(request, IDS_QVJ_NOT_IN_SERVER);
         return;
     }

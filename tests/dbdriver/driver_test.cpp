@@ -110,11 +110,10 @@ TEST_F(Driver, ConnectsOnlyInsideTheApplicationServer)
     EXPECT_EQ(Run(req::Connect), error::Failed);
     EXPECT_STREQ(m_request->messageText, L"QVJ - Not in Corvex. Cannot Connect.");
     EXPECT_EQ(m_request->clientConnection, nullptr);
-    EXPECT_NE(m_request->connection, nullptr); // the parameters were read
-    shr_DbRequestFree(m_request);
+    EXPECT_EQ(m_request->connection, nullptr);
 
+    // The same transaction connects once it is inside.
     shr_SetHostMode(host_mode::ApplicationServer);
-    SetUp();
     ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
     EXPECT_NE(m_request->clientConnection, nullptr);
     EXPECT_GE(m_request->connection->serverRelease, release::R15);
