@@ -7,6 +7,7 @@
 #include "kz/shell/message_boxes.h"
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/designobjects/resources.h"
+#include "painters/surface/form_paste.h"
 #include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_context.h"
@@ -86,39 +87,6 @@ std::wstring DescribeOn(HWND control, const std::wstring& property)
     return value.starts_with(L'?') ? std::wstring() : value;
 }
 
-// The type description of an inner object, by its kind and, for a column, its edit style.
-HRESULT ReadInnerType(IKZ_ServiceTable* services, HWND control, const std::wstring& name, InnerKind kind,
-                      IMT_TypeQuery** type)
-{
-    using Reader = HRESULT (*)(IKZ_ServiceTable*, HWND, const wchar_t*, IMT_TypeQuery**);
-    Reader read = rvp_ReadBitmapAttributes;
-    switch (kind) {
-    case InnerKind::Column: {
-        constexpr std::pair<const wchar_t*, Reader> kStyles[] = {
-            {L"ddlb", rvp_ReadDropDownListStyle}, {L"ddrv", rvp_ReadDropDownRvStyle},
-            {L"checkbox", rvp_ReadCheckBoxStyle}, {L"radiobuttons", rvp_ReadRadioButtonsStyle},
-            {L"editmask", rvp_ReadEditMaskStyle}, {L"inkedit", rvp_ReadInkEditStyle},
-            {L"richtext", rvp_ReadRichTextStyle},
-        };
-        const std::wstring style = DescribeOn(control, name + L".edit.style");
-        read = rvp_ReadEditStyle;
-        for (const auto& [word, reader] : kStyles) {
-            if (EqualsNoCase(style, word))
-                read = reader;
-        }
-        break;
-    }
-    case InnerKind::Compute: read = rvp_ReadComputeAttributes; break;
-    case InnerKind::StaticText: read = rvp_ReadTextAttributes; break;
-    case InnerKind::Line: read = rvp_ReadLineAttributes; break;
-    case InnerKind::Oval: read = rvp_ReadEllipseAttributes; break;
-    case InnerKind::Rectangle: read = rvp_ReadRectangleAttributes; break;
-    case InnerKind::RoundRectangle: read = rvp_ReadRoundRectangleAttributes; break;
-    default: break;
-    }
-    return read(services, control, name.c_str(), type);
-}
-
 } // namespace
 
 CDS_Ravelin::CDS_Ravelin(IKZ_ServiceTable* services) : CDS_DragObject(services, systype::Ravelin, kRavelinClass) {}
@@ -178,17 +146,8 @@ CDS_RVObject* CDS_Ravelin::InnerObject(const std::wstring& name)
         kInnerStatements, [&](const InnerStatement& row) { return StartsWithNoCase(statement, row.kind); });
     if (kind == std::end(kInnerStatements))
         return nullptr;
-    CDS_RVObject* inner = nullptr;
-    if (FAILED(CDS_CreateRVObject(kind->inner, m_pServices.Get(), &inner)))
-        return nullptr;
-    inner->m_szName = name;
-    inner->m_pParent = this;
-    ComPtr<IMT_TypeQuery> type;
-    ReadInnerType(m_pServices.Get(), control, name, kind->inner, &type);
-    inner->SetTypeQuery(type.Get());
-    inner->AdviseVariables();
-    m_innerObjects.push_back(inner);
-    return inner;
+    const InnerObjectSource source{control, this, &m_innerObjects, name, DescribeOn(control, name + L".edit.style")};
+    return KZWS_FormRecreateObject(Surface(), source, kind->inner, false);
 }
 
 bool CDS_Ravelin::StoreObject(const std::wstring& library)

@@ -30,6 +30,8 @@ enum class InnerKind : int {
 class CDS_RVObject : public CDS_Object {
 public:
     explicit CDS_RVObject(IKZ_ServiceTable* services) : CDS_Object(services) { m_state |= state_bit::InnerObject; }
+    // The record of an inner object belongs to it: no window host knows it.
+    ~CDS_RVObject() override { delete std::exchange(m_pRecord, nullptr); }
 
     HRESULT DestroyControl() override;
     HRESULT OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property) override;

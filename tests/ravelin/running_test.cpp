@@ -36,6 +36,18 @@ table(column=(type=long name=emp_id key=yes)
 column(band=detail id=1 name=emp_id x=0 width=40)
 column(band=detail id=2 name=last_name x=40 width=120))src";
 
+// As the window painter stores it once a column became a check box and another got a display format.
+constexpr wchar_t kStyledStaff[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=decimal(2) name=salary update=yes)
+      column=(type=char(1) name=active update=yes))
+column(band=detail id=1 name=id x=0 width=40)
+column(band=detail id=2 name=salary x=40 width=100 format="#,##0.00")
+column(band=detail id=3 name=active x=140 width=80 edit.style="checkbox" edit.name="" checkbox.threestates="no"
+       checkbox.text="Active" checkbox.on="Y" checkbox.off="N"))src";
+
 class RavelinRunning : public testing::Test {
 protected:
     void TearDown() override
@@ -137,6 +149,21 @@ TEST_F(RavelinRunning, AGraphDrawsTheSeriesThatScriptsGiveIt)
     EXPECT_EQ(window.AllOfClass(kRavelinGraphClass).size(), 1u);
     window.WithText(L"Go").Click();
     EXPECT_BECOMES(window.Text(), L"1/30");
+}
+
+TEST_F(RavelinRunning, AColumnsEditStyleAndFormatWorkWhenTheWindowRuns)
+{
+    const Control& window = Run(L"long row\n"
+                                L"row = dw_1.InsertRow(0)\n"
+                                L"dw_1.SetItem(row, \"id\", 1)\ndw_1.SetItem(row, \"salary\", 1234.5)\n"
+                                L"dw_1.SetItem(row, \"active\", \"N\")",
+                                L"Parent.Title = columnname + \" \" + data", kStyledStaff);
+    window.WithText(L"Go").Click();
+    Settle(window);
+    const Control grid = window.OfClass(kRavelinControlClass);
+    ClickAt(grid.ToScreen({180, 30}));
+    EXPECT_BECOMES(window.Text(), L"active Y");
+    SaveScreenshot(L"ravelin-running-column-styles");
 }
 
 TEST_F(RavelinRunning, AnObjectsSourceCompilesToTheObjectThatControlsLoad)
