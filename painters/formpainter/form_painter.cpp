@@ -211,6 +211,29 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case cmd::RunForm: Run(); break;
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;
+    case cmd::ToolColumn:
+        KZ_ToolBarReset(context, nullptr);
+        if (ChooseCurrent())
+            PlaceColumn(*m_current);
+        else
+            MessageBeep(MB_OK);
+        break;
+    case cmd::ToolLine:
+    case cmd::ToolOval:
+    case cmd::ToolRectangle:
+    case cmd::ToolRoundRectangle:
+    case cmd::ToolStaticText:
+    case cmd::ToolPicture:
+    case cmd::ToolComputedField:
+        // A grid shows columns and their headings alone.
+        if (HasPlainGrid()) {
+            MessageBeep(MB_OK);
+            KZ_ToolBarReset(context, nullptr);
+            currentTool = cmd::ToolSelect;
+            dragMode = DragMode::None;
+            break;
+        }
+        return CKZWS_SharedPainter::OnCommand(command, control, notification);
     case cmd::EditScript:
     case fcmd::EditScriptOfSelection:
         // A button of a form is given an action rather than a script of its own.
@@ -431,6 +454,11 @@ std::optional<std::wstring> CKZWS_FormPainter::QuickSelect(bool multiTable)
     if (statement.empty())
         return std::nullopt;
     return statement;
+}
+
+bool CKZWS_FormPainter::HasPlainGrid() const
+{
+    return std::ranges::any_of(m_records, [](const auto& row) { return row.second.kind == kind::Grid; });
 }
 
 CDS_Object* CKZWS_FormPainter::FirstFormControl(int kindBits) const

@@ -52,6 +52,9 @@ public:
     // the engine cannot; the control keeps what it had.
     bool BuildFromSelect(CDS_Object& control, const std::wstring& select);
     void MarkModified(CDS_Object& control);
+    // Lets the user choose a column of the control's data source that it does not show, and shows it. A beep when
+    // the control has no data source yet.
+    bool PlaceColumn(CDS_Object& control);
     // Runs the Master/Detail Relationship dialog on the form's master and detail.
     void RelateMasterAndDetail();
 
@@ -72,6 +75,7 @@ private:
     std::optional<std::wstring> StatementFromQuery();
     std::optional<std::wstring> QuickSelect(bool multiTable);
     CDS_Object* FirstFormControl(int kindBits) const;
+    bool HasPlainGrid() const;
     bool BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement);
     void OpenSqlPainter(const std::wstring& select);
     void ReceiveStatement(HWND sender, const wchar_t* text);

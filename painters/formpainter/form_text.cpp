@@ -171,6 +171,62 @@ std::wstring StatementOf(std::wstring_view source, std::wstring_view kind)
     return {};
 }
 
+// The value of an attribute inside one group, quoted or a word; empty when the group has none.
+std::wstring AttributeOf(std::wstring_view group, std::wstring_view name)
+{
+    size_t at = 0;
+    while (at < group.size()) {
+        const size_t found = group.find(name, at);
+        if (found == std::wstring_view::npos)
+            return {};
+        const bool wordStart = found == 0 || std::iswspace(group[found - 1]) || group[found - 1] == L'(';
+        size_t after = SkipBlanks(group, found + name.size());
+        if (!wordStart || after >= group.size() || group[after] != L'=') {
+            at = found + name.size();
+            continue;
+        }
+        after = SkipBlanks(group, after + 1);
+        std::wstring value;
+        if (after < group.size() && (group[after] == L'"' || group[after] == L'\'')) {
+            const wchar_t quote = group[after];
+            for (size_t i = after + 1; i < group.size() && group[i] != quote; ++i) {
+                if (group[i] == L'~' && i + 1 < group.size())
+                    ++i;
+                value += group[i];
+            }
+        } else {
+            while (after < group.size() && !std::iswspace(group[after]) && group[after] != L')')
+                value += group[after++];
+        }
+        return value;
+    }
+    return {};
+}
+
+std::vector<TableColumn> TableColumns(std::wstring_view table)
+{
+    std::vector<TableColumn> columns;
+    size_t at = 0;
+    for (;;) {
+        const size_t found = table.find(L"column", at);
+        if (found == std::wstring_view::npos)
+            return columns;
+        size_t open = SkipBlanks(table, found + 6);
+        if (open < table.size() && table[open] == L'=')
+            open = SkipBlanks(table, open + 1);
+        if (open >= table.size() || table[open] != L'(' || (found > 0 && std::iswalnum(table[found - 1]))) {
+            at = found + 6;
+            continue;
+        }
+        const size_t end = PastGroup(table, open);
+        if (end == std::wstring_view::npos)
+            return columns;
+        const std::wstring_view group = table.substr(open, end - open);
+        columns.push_back({AttributeOf(group, L"name"), AttributeOf(group, L"dbname")});
+        at = end;
+    }
+}
+
 std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind)
 {
     for (const Statement& statement : Statements(source)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kz::form {
 
@@ -43,6 +44,13 @@ std::wstring QuoteForModify(std::wstring_view text);
 // The statement of the given kind ("table", "header") of an object's source, from its kind to its closing bracket;
 // quoted texts and nested brackets are stepped over. Empty when the source has none.
 std::wstring StatementOf(std::wstring_view source, std::wstring_view kind);
+
+// The columns of a table statement, in the order of their ids: their names and database names.
+struct TableColumn {
+    std::wstring name;
+    std::wstring dbName;
+};
+std::vector<TableColumn> TableColumns(std::wstring_view table);
 
 // The source up to the first statement of the given kind, which is left out with everything after it.
 std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind);

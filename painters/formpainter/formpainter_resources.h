@@ -21,6 +21,7 @@ constexpr UINT MasterDetail = 6143;
 constexpr UINT MasterOrDetail = 6144;
 constexpr UINT Action = 6139;
 constexpr UINT Parameters = 6146;
+constexpr UINT Column = 6140;
 } // namespace dlg
 
 namespace ctl {
@@ -37,6 +38,7 @@ constexpr int Keys = 7371;
 constexpr int More = 7367;
 constexpr int ChooseMaster = 7355;
 constexpr int Actions = 7349;
+constexpr int Columns = 7350;
 constexpr int Parameters = 7368;
 constexpr int FirstArgumentLabel = 4181; // ten
 constexpr int FirstArgument = 4201;

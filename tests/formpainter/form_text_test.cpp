@@ -61,6 +61,17 @@ TEST(FormText, StatementsAreFoundAsWholeItems)
     EXPECT_NE(SourceBefore(source, L"text").find(L"header(height=20)"), std::wstring::npos);
 }
 
+TEST(FormText, TheColumnsOfATableStatement)
+{
+    const auto columns = TableColumns(L"table(column=(type=long name=emp_id dbname=\"employee.emp_id\" key=yes) "
+                                      L"column=(type=char(30) name=note dbname=\"n.te~\"xt\") "
+                                      L"select=\"select column from t\")");
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0].name, L"emp_id");
+    EXPECT_EQ(columns[0].dbName, L"employee.emp_id");
+    EXPECT_EQ(columns[1].dbName, L"n.te\"xt");
+}
+
 TEST(FormText, StyleSpecificationsGetTheirOptionsInTheFirstGroup)
 {
     EXPECT_EQ(AddStyleOptions(L"style(type=grid) text(alignment=\"0\")", L"table_qualify_names=yes"),

@@ -1,6 +1,7 @@
 // The form painter in the running IDE, on the sample database: a new form from a style and a stored query is
 // generated, saved beside its window and reopened as it was.
 
+#include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/commands.h"
@@ -42,6 +43,7 @@ constexpr int kCriteriaColumns = 3441;
 constexpr UINT kEditDataSource = 1274;
 constexpr UINT kReturn = 4035;
 constexpr int kActions = 7349;
+constexpr int kColumnList = 7350;
 constexpr int kParameters = 7368;
 constexpr int kChooseMaster = 7355;
 constexpr UINT kGetRowCount = 1320;
@@ -212,6 +214,22 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), std::wstring(answer) == L"OK" ? L"4" : L"3") << answer;
     }
     SaveScreenshot(L"form rebuilt");
+
+    // A column that the grid does not show is offered and placed with its heading.
+    const Control rebuilt = reopened.OfClass(kRavelinControlClass);
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(rebuilt, L"destroy employee_email destroy employee_email_t");
+        EXPECT_EQ(error, nullptr);
+        rve_FreeString(error);
+    });
+    Ide().Command(cmd::ToolColumn);
+    const Control columns = WaitForDialog(L"Select Column");
+    EXPECT_EQ(columns.Item(kColumnList).Items(), std::vector<std::wstring>{L"employee_email"});
+    SaveScreenshot(L"form select column");
+    columns.Push(L"OK");
+    WaitFor(L"the placed column", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_email_t.text"), L"Employee Email");
+    EXPECT_EQ(Describe(rebuilt, L"employee_email_t.band"), L"header");
 
     // A button below the grid is given the action Close, which its clicked script performs.
     const PainterDriver painter(Ide(), L"w_e");

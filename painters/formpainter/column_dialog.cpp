@@ -1,0 +1,167 @@
+// Select Column: a column of a form control's data source that the control does not show yet, and its placing as a
+// column with its heading.
+
+#include "kz/ravelin/control.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/formpainter/form_painter.h"
+#include "painters/formpainter/formpainter_resources.h"
+#include "shell/winbase/dialog.h"
+#include "support/text.h"
+
+#include <set>
+
+namespace kz {
+namespace {
+
+using namespace form;
+
+constexpr UINT kHelpTopic = 46;
+
+std::wstring Describe(HWND control, const std::wstring& property)
+{
+    wchar_t* answer = rve_Describe(control, property.c_str());
+    std::wstring text = answer ? answer : L"";
+    rve_FreeString(answer);
+    return text.starts_with(L"?") ? std::wstring() : text;
+}
+
+int Number(HWND control, const std::wstring& property)
+{
+    return _wtoi(Describe(control, property).c_str());
+}
+
+std::set<std::wstring> ObjectNames(HWND control)
+{
+    std::set<std::wstring> names;
+    const std::wstring objects = Describe(control, L"ravelin.objects");
+    size_t start = 0;
+    while (start <= objects.size()) {
+        const size_t tab = objects.find(L'\t', start);
+        const std::wstring name = objects.substr(start, tab == std::wstring::npos ? std::wstring::npos : tab - start);
+        if (!name.empty())
+            names.insert(ToLower(name));
+        if (tab == std::wstring::npos)
+            break;
+        start = tab + 1;
+    }
+    return names;
+}
+
+struct HiddenColumn {
+    int id;
+    std::wstring name;
+    std::wstring dbName;
+};
+
+class ColumnDialog : public KZDialog {
+public:
+    ColumnDialog(CKZWS_FormPainter& painter, std::vector<HiddenColumn> columns)
+        : KZDialog(painter.Context(), ThisModule(), dlg::Column), m_painter(painter), m_columns(std::move(columns))
+    {
+        SetOwner(painter.painterWindow);
+    }
+
+    const HiddenColumn* Chosen() const { return m_chosen; }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
+    {
+        if (message == WM_INITDIALOG) {
+            KZ_UtilDlgBoxCenter(nullptr, Window());
+            for (const HiddenColumn& column : m_columns)
+                SendItem(ctl::Columns, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(column.name.c_str()));
+            SendItem(ctl::Columns, LB_SETCURSEL, 0);
+            EnableItem(IDOK, !m_columns.empty());
+            return TRUE;
+        }
+        if (message != WM_COMMAND)
+            return FALSE;
+        const int id = LOWORD(wParam);
+        if (id == ctl::Columns && HIWORD(wParam) == LBN_DBLCLK) {
+            PostMessageW(Window(), WM_COMMAND, IDOK, 0);
+        } else if (id == IDOK) {
+            const LRESULT at = SendItem(ctl::Columns, LB_GETCURSEL);
+            if (at < 0 || static_cast<size_t>(at) >= m_columns.size())
+                return TRUE;
+            m_chosen = &m_columns[static_cast<size_t>(at)];
+            EndDialog(Window(), IDOK);
+        } else if (id == IDCANCEL) {
+            EndDialog(Window(), IDCANCEL);
+        } else if (id == ctl::Help) {
+            KZ_HelpForDialogEx(m_painter.Context(), kHelpTopic);
+        } else {
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+private:
+    CKZWS_FormPainter& m_painter;
+    std::vector<HiddenColumn> m_columns;
+    const HiddenColumn* m_chosen = nullptr;
+};
+
+} // namespace
+
+// A grid gets the column at its right with its heading above it; a freeform control below its last field.
+bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control)
+{
+    const FormRecord* record = RecordOf(&control);
+    const HWND window = control.ControlWindow();
+    if (!record || !record->hasContent || !window) {
+        MessageBeep(MB_OK);
+        return false;
+    }
+    const std::set<std::wstring> shown = ObjectNames(window);
+    std::vector<HiddenColumn> hidden;
+    int right = 0;
+    int bottom = 0;
+    int left = 0;
+    int id = 0;
+    for (const form::TableColumn& column : TableColumns(StatementOf(Describe(window, L"ravelin.syntax"), L"table"))) {
+        ++id;
+        const std::wstring name = column.name.empty() ? Format(L"column_%d", id) : column.name;
+        if (shown.count(ToLower(name))) {
+            right = std::max(right, Number(window, name + L".x") + Number(window, name + L".width"));
+            bottom = std::max(bottom, Number(window, name + L".y") + Number(window, name + L".height"));
+            left = Number(window, name + L".x");
+            continue;
+        }
+        hidden.push_back({id, name, column.dbName});
+    }
+    ColumnDialog dialog(*this, hidden);
+    if (dialog.DoModal() != IDOK || !dialog.Chosen())
+        return false;
+    const HiddenColumn& column = *dialog.Chosen();
+
+    // A column of the update table takes part in the tab order.
+    const std::wstring updateTable = Describe(window, L"ravelin.table.updatetable");
+    const std::wstring table = column.dbName.substr(0, column.dbName.find(L'.'));
+    const int tabSequence = !updateTable.empty() && EqualsNoCase(table, updateTable) ? 999 : 0;
+    const int width = 4 * GetSystemMetrics(SM_CXSIZE);
+    const int height = GetSystemMetrics(SM_CYSIZE);
+    const bool grid = (record->kind & kind::Grid) != 0;
+    const int x = grid ? right : left;
+    const int y = grid ? 2 : bottom + 8;
+    std::wstring statement = Format(L"create column(band=detail id=%d name=%s x=%d y=%d width=%d height=%d "
+                                    L"format=\"[GENERAL]\" tabsequence=%d)",
+                                    column.id, column.name.c_str(), x, y, width, height, tabSequence);
+    if (grid)
+        statement += Format(L" create text(band=header name=%s_t x=%d y=2 width=%d height=%d text=\"%s\")",
+                            column.name.c_str(), x, width, height, QuoteForModify(ColumnHeading(column.name)).c_str());
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    wchar_t* error = rve_Modify(window, statement.c_str());
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
+    if (error) {
+        MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
+        MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
+        rve_FreeString(error);
+        return false;
+    }
+    MarkModified(control);
+    return true;
+}
+
+} // namespace kz
