@@ -17,6 +17,11 @@ constexpr UINT kIcon = 961;
 
 CKZ_KZTarget::CKZ_KZTarget(IKZ_ServiceTable* parent) : ComExtension(parent, TargetKind::Application, kIconKey, kIcon) {}
 
+CKZ_KZTarget::CKZ_KZTarget(IKZ_ServiceTable* parent, TargetKind kind, REFGUID iconKey, UINT iconId)
+    : ComExtension(parent, kind, iconKey, iconId)
+{
+}
+
 HRESULT CKZ_KZTarget::Open(const std::wstring& path, Key store, const std::wstring& application,
                            const std::wstring& library, Migration migration)
 {

@@ -5,10 +5,15 @@
 
 namespace kz {
 
+// The kind of a project entry, as the project painter reads it; absent without that painter.
+HRESULT ReadProjectKind(const wchar_t* library, const wchar_t* project, GUID& kind);
+
 // The target of a Quillon application: its runtime and compiler sessions, its breakpoints, and its builds.
 class CKZ_KZTarget : public ComExtension<CKZ_Target, IKZ_KZTarget> {
 public:
     explicit CKZ_KZTarget(IKZ_ServiceTable* parent);
+    // For the kinds that are application targets with another way of running.
+    CKZ_KZTarget(IKZ_ServiceTable* parent, TargetKind kind, REFGUID iconKey, UINT iconId);
 
     // The target becomes the active one. One that fails to open is closed again.
     HRESULT Open(const std::wstring& path, Key store, const std::wstring& application, const std::wstring& library,
@@ -39,12 +44,14 @@ public:
     const wchar_t* KZ_CALL GetNewProjectWindow() override;
     const wchar_t* KZ_CALL GetPropertySheetName() override;
 
+protected:
+    HRESULT ShowPage(const wchar_t* page);
+
 private:
     struct Project;
     // A deploy of the whole workspace stops at the first project that fails.
     enum class DeployScope { Target, Workspace };
 
-    HRESULT ShowPage(const wchar_t* page);
     std::vector<Project> CurrentProjects();
     HRESULT RunDeploy(DeployScope scope);
     HRESULT DeployProjects(DeployScope scope);

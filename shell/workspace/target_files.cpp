@@ -5,6 +5,7 @@
 #include "shell/workspace/commands.h"
 #include "shell/workspace/key_names.h"
 #include "shell/workspace/object_keys.h"
+#include "shell/workspace/project_target.h"
 #include "support/path.h"
 #include "support/targets.h"
 
@@ -21,13 +22,24 @@ Key ReadKeyFile(const wchar_t* path)
     return store;
 }
 
+// The application target, or the kind of the file's type that runs through its projects.
+ComPtr<CKZ_KZTarget> MakeApplicationTarget(IKZ_ServiceTable* services, std::wstring_view type)
+{
+    const auto kind = ProjectTargetKind(type);
+    if (!kind)
+        return MakeCom<CKZ_KZTarget>(services);
+    if (*kind == TargetKind::Component || *kind == TargetKind::AppServer)
+        return MakeCom<CKZ_ProjectTarget>(services, *kind);
+    return MakeCom<CKZ_DNTarget>(services, *kind);
+}
+
 HRESULT CreateApplicationTarget(IKZ_ServiceTable* services, const std::wstring& path, const Key& store,
                                 const std::wstring& application, const std::wstring& library, Migration migration,
-                                IKZ_Target** out)
+                                IKZ_Target** out, std::wstring_view type = L"")
 {
-    const auto target = MakeCom<CKZ_KZTarget>(services);
+    const auto target = MakeApplicationTarget(services, type);
     KZ_RETURN_IF_FAILED(target->Open(path, store, application, library, migration));
-    return HandOut(target.Get(), out);
+    return HandOut(static_cast<IKZ_Target*>(target.Get()), out);
 }
 
 HRESULT FillTargetFile(const std::wstring& path, const wchar_t* library, const wchar_t* application,
@@ -66,12 +78,11 @@ HRESULT KZ_CreateTarget(IKZ_String* path, IKZ_ServiceTable* services, IKZ_Target
 
     if (IsWebTargetFile(file.c_str()))
         return KZ_CreateWebTarget(KZStringPtr(file), services, target);
-    // The .NET and component kinds of target come with tools that are not installed.
     const auto application = store.Text(L"appname");
     const auto library = store.Text(L"applib");
-    if (!EqualsNoCase(type, kApplicationType) || !application || !library)
+    if ((!EqualsNoCase(type, kApplicationType) && !ProjectTargetKind(type)) || !application || !library)
         return E_FAIL;
-    return CreateApplicationTarget(services, file, store, *application, *library, migration, target);
+    return CreateApplicationTarget(services, file, store, *application, *library, migration, target, type);
 }
 
 HRESULT KZ_CreateKZTarget(IKZ_ServiceTable* services, IKZ_Target** target, IKZ_String* application, IKZ_String* library)

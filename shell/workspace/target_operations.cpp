@@ -28,6 +28,8 @@ constexpr GUID kForeignProjectKinds[] = {
     MakeGuid("{CA82AC28-36A9-11D2-B30B-006008925BD4}"), MakeGuid("{3D326055-5AB3-11D1-9281-00A0247712F1}"),
 };
 
+} // namespace
+
 // Only the project painter, which is optional, can read a project.
 HRESULT ReadProjectKind(const wchar_t* library, const wchar_t* project, GUID& kind)
 {
@@ -35,8 +37,6 @@ HRESULT ReadProjectKind(const wchar_t* library, const wchar_t* project, GUID& ki
     const auto read = FindExport<GetProjectTypeId>(GetModuleHandleW(L"kzapl170.dll"), "apl_GetProjectTypeId");
     return read ? read(nullptr, library, project, &kind) : HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
 }
-
-} // namespace
 
 struct CKZ_KZTarget::Project {
     bool enabled;

@@ -30,6 +30,7 @@ constexpr TextId AskReloadFile = 21002;
 constexpr TextId WorkspaceBusy = 21003;
 constexpr TextId CreatingDeployProject = 61762;
 constexpr TextId CreateNewOperation = 61763;
+constexpr TextId AskCreateRunProject = 61802;
 constexpr TextId DeployTab = 61814;
 constexpr TextId BuildTab = 61815;
 constexpr TextId MigrateTab = 61816;

@@ -706,6 +706,70 @@ TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationT
     EXPECT_EQ(ReadKeyFile(file).Open(L"Build").Text(L"Order"), L"draft");
 }
 
+// A copy of the sample target of another type.
+std::wstring TargetOfType(const ScratchFolder& folder, const std::wstring& type)
+{
+    const std::wstring path = folder.Write(type + L".kzt", folder.Read(L"sample.kzt"));
+    const Key target = ReadKeyFile(path);
+    target.SetText(L"type", type);
+    target.Flush();
+    return path;
+}
+
+TEST_F(PluginServices, ComponentAndDotNetTargetsRunThroughProjectsAndKeepTheirAssemblies)
+{
+    const std::wstring component = TargetOfType(ide.Folder(), L"cvx");
+    const std::wstring dotnet = TargetOfType(ide.Folder(), L"dnwin");
+    ComPtr<IKZ_Target> made;
+    ide.Run([&](tagThis* root) {
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(component), root->services, &made, Migration::Refuse), S_OK);
+        TargetKind kind{};
+        made->GetKind(&kind);
+        EXPECT_EQ(kind, TargetKind::Component);
+        const auto projects = QueryAs<IKZ_ProjectTarget>(made);
+        ASSERT_TRUE(projects);
+        EXPECT_STREQ(QueryAs<IKZ_KZTarget>(made)->GetNewProjectWindow(), L"k04_ocelle_component/2");
+        KZStringPtr name, library;
+        int count = -1;
+        BOOL found = TRUE;
+        EXPECT_EQ(projects->GetRunProject(name.Out(), library.Out(), &count, &found), S_OK);
+        EXPECT_EQ(count, 0) << "no project painter here reads the kinds of projects";
+        EXPECT_FALSE(found);
+        EXPECT_EQ(projects->GetRunProject(nullptr, library.Out(), &count, &found), E_INVALIDARG);
+    });
+    // Without a runnable project, running offers to make one.
+    ide.Begin([&](tagThis*) { made->Run(); });
+    const std::wstring asked = AnswerDialog(L"no runnable projects", L"No");
+    EXPECT_TRUE(Contains(asked, L"Do you want to create one now?")) << asked;
+    ide.Run([&](tagThis* root) {
+        EXPECT_EQ(made->Close(), S_OK);
+        made = nullptr;
+
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(dotnet), root->services, &made, Migration::Refuse), S_OK);
+        const auto assemblies = QueryAs<IKZ_DNTarget>(made);
+        ASSERT_TRUE(assemblies);
+        const auto list = MakeList();
+        list->Add(KZStringPtr(L"orders.dll"));
+        list->Add(KZStringPtr(L"shared.dll"));
+        ASSERT_EQ(assemblies->SetAssemblies(list.Get()), S_OK);
+        const auto read = MakeList();
+        ASSERT_EQ(assemblies->GetAssemblies(read.Get()), S_OK);
+        Texts items;
+        for (const auto& item : ItemsOf<IKZ_String>(read.Get()))
+            items.emplace_back(TextOf(item.Get()));
+        EXPECT_EQ(items, (Texts{L"orders.dll", L"shared.dll"}));
+        ComPtr<IKZ_List> texts, again;
+        assemblies->GetTextList(&texts);
+        EXPECT_EQ(assemblies->SetTextList(texts.Get()), S_OK);
+        assemblies->GetTextList(&again);
+        EXPECT_EQ(texts.Get(), again.Get());
+        EXPECT_TRUE(QueryAs<IKZ_ProjectTarget>(made)) << "a .NET target is a component target too";
+        EXPECT_EQ(made->Close(), S_OK);
+        made = nullptr;
+    });
+    EXPECT_EQ(ReadKeyFile(dotnet).Open(L"DNAssemblies").NumberedTexts(), (Texts{L"orders.dll", L"shared.dll"}));
+}
+
 TEST_F(PluginServices, WithoutAToolsComponentTheGenericServicesAreAbsent)
 {
     ide.Run([&](tagThis* root) {

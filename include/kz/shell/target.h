@@ -127,6 +127,30 @@ KZ_INTERFACE_ID(IKZ_WebTarget, "{4D291CC5-070B-11D3-810B-00104BA05E59}")
 // What JSP targets answer. They come with the web tools.
 inline constexpr GUID IID_IKZ_JSPTarget = MakeGuid("{D8D8F0D3-0C44-4CCC-9239-3C7EFD54C7B6}");
 
+// An application target whose application runs through one of its projects: the component and .NET targets.
+struct IKZ_ProjectTarget : IUnknown {
+    // Appends "name&library" for each runnable project of the libraries.
+    virtual HRESULT KZ_CALL GetProjects(IKZ_List* projects) = 0;
+    // The project to run, from "RunProjectName" and "RunProjectLib"; the only one when there is one, which is then
+    // stored. The count is that of the runnable projects.
+    virtual HRESULT KZ_CALL GetRunProject(IKZ_String** name, IKZ_String** library, int* count, BOOL* found) = 0;
+    // Takes over the two references.
+    virtual HRESULT KZ_CALL RunProject(IKZ_String* name, IKZ_String* library, BOOL debug) = 0;
+};
+KZ_INTERFACE_ID(IKZ_ProjectTarget, "{D590ACC1-00AE-442F-9507-85EC4991C1E5}")
+
+struct IKZ_DNTarget : IUnknown {
+    // The target file's "DNAssemblies".
+    virtual HRESULT KZ_CALL GetAssemblies(IKZ_List* assemblies) = 0;
+    virtual HRESULT KZ_CALL SetAssemblies(IKZ_List* assemblies) = 0;
+    // What the .NET tools keep with the target: a list of texts, and the values that code completion looks up.
+    virtual HRESULT KZ_CALL GetTextList(IKZ_List** list) = 0;
+    virtual HRESULT KZ_CALL SetTextList(IKZ_List* list) = 0;
+    virtual HRESULT KZ_CALL GetValueSet(IKZ_Collection** values) = 0;
+    virtual HRESULT KZ_CALL ShowAssembliesPage() = 0;
+};
+KZ_INTERFACE_ID(IKZ_DNTarget, "{AFD19FB3-9609-43FF-B7AB-FDD93BB6F99F}")
+
 // Which targets a list offers, its special items, and what it selects first.
 namespace target_filter {
 constexpr UINT Web = 0x2;
