@@ -294,6 +294,13 @@ void GridControl::Reset()
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
+std::wstring GridControl::TextMask(const ravelin::Element& column, int id) const
+{
+    if (ravelin::EditStyleOf(column) != ravelin::EditStyle::EditMask || ColumnType(id) != RavelinType::String)
+        return {};
+    return column.Text(L"editmask.mask");
+}
+
 int GridControl::AcceptText()
 {
     const CellValue* item = Item(m_current);
@@ -306,6 +313,14 @@ int GridControl::AcceptText()
             typed = entry.data;
             break;
         }
+    }
+    if (const std::wstring mask = column ? TextMask(*column, m_current.column) : L""; !mask.empty()) {
+        const auto data = ravelin::StripTextMask(typed, mask);
+        if (!data) {
+            Fail(rvn::ItemError, Format(L"Item '%s' does not suit the edit mask %s.", typed.c_str(), mask.c_str()));
+            return -1;
+        }
+        typed = *data;
     }
     if (typed == item->value_or(L""))
         return 0;
@@ -371,6 +386,8 @@ void GridControl::OpenEditor()
             break;
         }
     }
+    if (const std::wstring mask = TextMask(*column, m_current.column); !mask.empty())
+        text = ravelin::ApplyTextMask(text, mask);
     m_editor.Open(*column, text);
 }
 

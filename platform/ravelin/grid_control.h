@@ -78,6 +78,8 @@ private:
     void Reset();
     // 1 when the typed text has become the item, 0 when there was nothing to take, -1 when it was refused.
     int AcceptText();
+    // The edit mask of a text column whose edit style is an edit mask; empty for the others.
+    std::wstring TextMask(const ravelin::Element& column, int id) const;
     void GoTo(Cell cell);
     void OpenEditor();
     std::vector<int> EditableColumns() const;

@@ -405,7 +405,12 @@ std::wstring GridControl::DisplayText(const Element& column, int row) const
         if (entry.data == **value)
             return entry.display;
     }
-    return ravelin::FormatValue(ColumnType(id), *value, column.Text(L"format"));
+    // An edit mask shows a text in its places and formats the other types.
+    const std::wstring mask =
+        ravelin::EditStyleOf(column) == ravelin::EditStyle::EditMask ? column.Text(L"editmask.mask") : L"";
+    if (const std::wstring textMask = TextMask(column, id); !textMask.empty())
+        return ravelin::ApplyTextMask(**value, textMask);
+    return ravelin::FormatValue(ColumnType(id), *value, mask.empty() ? column.Text(L"format") : mask);
 }
 
 std::wstring GridControl::Title(const Element& column) const

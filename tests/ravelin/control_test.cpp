@@ -120,6 +120,19 @@ TEST(RavelinControl, ItemsKeepTheirColumnsTypes)
     EXPECT_EQ(rve_GetItemStringLength(staff.grid, 2, 1), -1);
 }
 
+TEST(RavelinControl, AnEditMaskShowsItsPlacesAndRefusesWhatDoesNotSuitThem)
+{
+    StaffGrid staff;
+    staff.AddRow(L"1", L"", L"100");
+    EXPECT_EQ(staff.Text(rve_Modify(staff.grid, L"name.edit.style='editmask' name.editmask.mask='!^^^^^'")), L"");
+    ASSERT_TRUE(rve_SetCurrentCell(staff.grid, 1, 2));
+    EXPECT_EQ(staff.Type(L"aNNA"), 1);
+    EXPECT_EQ(staff.Item(1, 2), L"Anna");
+    EXPECT_EQ(staff.Type(L"A1"), -1);
+    EXPECT_TRUE(staff.Notified(rvn::ItemError));
+    EXPECT_EQ(staff.Item(1, 2), L"Anna");
+}
+
 TEST(RavelinControl, ATypedValueThatFailsItsTypeOrRuleIsAnItemError)
 {
     StaffGrid staff;

@@ -56,6 +56,31 @@ TEST(RavelinValues, DisplayFormatsShowNumbersAndDates)
     EXPECT_LT(CompareValues(RavelinType::String, std::nullopt, L""), 0);
 }
 
+TEST(RavelinValues, TextMasksShowTheirPlacesAndStoreWhatWasTyped)
+{
+    EXPECT_EQ(ApplyTextMask(L"123456789", L"###-##-####"), L"123-45-6789");
+    EXPECT_EQ(ApplyTextMask(L"1234", L"###-##-####"), L"123-4");
+    EXPECT_EQ(ApplyTextMask(L"", L"(###)"), L"(");
+
+    struct Case {
+        const wchar_t* typed;
+        const wchar_t* mask;
+        std::optional<std::wstring> stored;
+    };
+    const Case cases[] = {
+        {L"123-45-6789", L"###-##-####", L"123456789"},
+        {L"123456789", L"###-##-####", L"123456789"},
+        {L"123-4", L"###-##-####", L"1234"},
+        {L"12a-45-6789", L"###-##-####", std::nullopt},
+        {L"1234567890", L"###-##-####", std::nullopt},
+        {L"aNNA", L"!^^^^^", L"Anna"},
+        {L"A1", L"!^^^^^", std::nullopt},
+        {L"x-9", L"x-a", L"x9"},
+    };
+    for (const Case& row : cases)
+        EXPECT_EQ(StripTextMask(row.typed, row.mask), row.stored) << row.typed << " " << row.mask;
+}
+
 TEST(RavelinRowBuffers, DeletedRowsWaitForTheUpdateAndNewOnesAreDropped)
 {
     RowBuffers rows(2);

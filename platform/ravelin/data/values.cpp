@@ -271,4 +271,82 @@ int CompareValues(RavelinType type, const CellValue& left, const CellValue& righ
     return left->compare(*right) < 0 ? -1 : left->compare(*right) > 0 ? 1 : 0;
 }
 
+namespace {
+
+bool IsPlace(wchar_t mask)
+{
+    return mask == L'#' || mask == L'a' || mask == L'!' || mask == L'^' || mask == L'x';
+}
+
+// The character as its place keeps it, or nothing when it does not suit the place.
+std::optional<wchar_t> Suited(wchar_t place, wchar_t c)
+{
+    switch (place) {
+    case L'#': return iswdigit(c) ? std::optional(c) : std::nullopt;
+    case L'a': return iswalnum(c) ? std::optional(c) : std::nullopt;
+    case L'!': return iswalpha(c) ? std::optional(static_cast<wchar_t>(towupper(c))) : std::nullopt;
+    case L'^': return iswalpha(c) ? std::optional(static_cast<wchar_t>(towlower(c))) : std::nullopt;
+    default: return c;
+    }
+}
+
+} // namespace
+
+std::wstring ApplyTextMask(std::wstring_view value, std::wstring_view mask)
+{
+    // The mask's own characters stand up to the first place that the value leaves empty.
+    std::wstring shown;
+    size_t next = 0;
+    for (const wchar_t place : mask) {
+        if (!IsPlace(place)) {
+            shown += place;
+            continue;
+        }
+        if (next >= value.size())
+            break;
+        shown += value[next++];
+    }
+    return shown;
+}
+
+std::optional<std::wstring> StripTextMask(std::wstring_view typed, std::wstring_view mask)
+{
+    const bool withLiterals = typed.size() == mask.size() || std::ranges::any_of(typed, [&](wchar_t c) {
+                                  return mask.find(c) != mask.npos && !IsPlace(c) && !iswalnum(c);
+                              });
+    std::wstring data;
+    if (withLiterals) {
+        for (size_t at = 0; at < typed.size(); ++at) {
+            if (at >= mask.size())
+                return std::nullopt;
+            if (!IsPlace(mask[at])) {
+                if (typed[at] != mask[at])
+                    return std::nullopt;
+                continue;
+            }
+            if (typed[at] == L' ' && mask[at] != L'x')
+                continue;
+            const auto kept = Suited(mask[at], typed[at]);
+            if (!kept)
+                return std::nullopt;
+            data += *kept;
+        }
+        return data;
+    }
+    std::wstring places;
+    for (const wchar_t place : mask) {
+        if (IsPlace(place))
+            places += place;
+    }
+    if (typed.size() > places.size())
+        return std::nullopt;
+    for (size_t at = 0; at < typed.size(); ++at) {
+        const auto kept = Suited(places[at], typed[at]);
+        if (!kept)
+            return std::nullopt;
+        data += *kept;
+    }
+    return data;
+}
+
 } // namespace kz::ravelin

@@ -137,11 +137,17 @@ private:
                    - static_cast<int>((value - bottom) / (top - bottom) * (plot.bottom - plot.top));
         };
         const UniquePen grid(CreatePen(PS_DOT, 1, GetSysColor(COLOR_3DSHADOW)));
+        // Labels that would overlap in a low graph stand on every second, fifth ... line only.
+        constexpr int kLabelHeight = 16;
+        const int spacing = std::max(static_cast<int>(plot.bottom - plot.top) / std::max(steps, 1), 1);
+        const int labelEvery = (kLabelHeight + spacing - 1) / spacing;
         for (int i = 0; i <= steps; ++i) {
             const double value = bottom + i * step;
             const SelectedObject pen(m_dc, grid.get());
             MoveToEx(m_dc, plot.left, y(value), nullptr);
             LineTo(m_dc, plot.right, y(value));
+            if (i % labelEvery != 0)
+                continue;
             RECT label{m_client.left, y(value) - 8, plot.left - 4, y(value) + 8};
             const std::wstring text = Format(L"%g", value);
             DrawTextW(m_dc, text.c_str(), -1, &label, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
