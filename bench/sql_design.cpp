@@ -1,7 +1,9 @@
 // The graphical SQL painter in the running IDE, on a database of 5,000 tables: Select Tables lists them, a table of
 // 200 columns opens as its window, and the preview of 10,000 rows shows its first page.
 
+#include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/sqlpainter/exports.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/ide.h"
@@ -94,6 +96,93 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
                                               return false;
                                           });
     ReportAtMost("the preview of 10,000 rows shows its first page", previewed, 1.0, "s");
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr int kInsertColumns = 300;
+constexpr int kValueRows = 4;
+constexpr int kFirstValueEdit = 4271;
+
+std::wstring ValueOf(int column)
+{
+    return L"v" + std::to_wstring(column);
+}
+
+// An INSERT into a table of 300 columns: the values dialog opens with a row per column, a value typed into each row
+// while scrolling down is still there when the rows are scrolled through again.
+TEST(SqlDesignBench, AnInsertOfThreeHundredColumns)
+{
+    SampleWorkspace* workspace = nullptr;
+    const HostedIde& ide = HostedIde::Shared([&](HostedIde& prepared) {
+        workspace = new SampleWorkspace(prepared.Folder());
+        return workspace->Arguments();
+    });
+    static DbSession session(Backend::SQLite, ide.Folder().Path());
+    ASSERT_EQ(session.Connect(), 0);
+    std::wstring wide = L"create table wide300 (c0 integer primary key";
+    for (int c = 1; c < kInsertColumns; ++c)
+        wide += L", c" + std::to_wstring(c) + L" integer";
+    session.Exec(L"drop table if exists wide300");
+    ASSERT_EQ(session.Exec(wide + L")"), 0);
+    ide.Run([](tagThis*) { KZ_GetKzThis()->transaction = session.Request(); });
+    ide.Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, 1005, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = ide.Sheet(L"Insert");
+    ide.Command(4026);
+    ide.Settle();
+    ide.Command(2122);
+    const Control tables = WaitForDialog(L"Select Table");
+    tables.Item(4200).Select(L"wide300");
+    Control values;
+    const double opened = SecondsUntil([&] { tables.Push(L"Open"); },
+                                       [&] {
+                                           for (const Control& window : TopLevelWindows()) {
+                                               if (window.IsDialog() && window.Text() == L"Insert Column Values") {
+                                                   values = window;
+                                                   return true;
+                                               }
+                                           }
+                                           return false;
+                                       });
+    ReportAtMost("the values of a 300-column INSERT open", opened, 1.0, "s");
+
+    // The top row takes a value, then the rows move up by one; at the end the last rows show the last columns.
+    const int last = kInsertColumns + 1 - kValueRows; // the top row's last position: a spare row follows the columns
+    for (int column = 0; column < last; ++column) {
+        values.Item(kFirstValueEdit).SetText(ValueOf(column));
+        values.Send(WM_VSCROLL, SB_LINEDOWN, 0);
+    }
+    for (int row = 0; last + row < kInsertColumns; ++row)
+        values.Item(kFirstValueEdit + 4 * row).SetText(ValueOf(last + row));
+    // One pass down the rows, timed; a second one reads what they show.
+    values.Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    const auto begin = std::chrono::steady_clock::now();
+    for (int column = 0; column < last; ++column)
+        values.Send(WM_VSCROLL, SB_LINEDOWN, 0);
+    const double scrolled = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    values.Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    const Control top = values.Item(kFirstValueEdit);
+    int kept = 0;
+    for (int column = 0; column < last; ++column) {
+        kept += top.Text() == ValueOf(column);
+        values.Send(WM_VSCROLL, SB_LINEDOWN, 0);
+    }
+    for (int row = 0; last + row < kInsertColumns; ++row)
+        kept += values.Item(kFirstValueEdit + 4 * row).Text() == ValueOf(last + row);
+    EXPECT_EQ(kept, kInsertColumns) << "values lost while scrolling";
+    // A step of the scroll bar redraws the four rows; it should keep up with a held arrow key.
+    ReportAtMost("one row scrolled in the values of a 300-column INSERT", scrolled * 1000 / last, 16.0, "ms");
+    values.Push(L"Cancel");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
 } // namespace

@@ -89,9 +89,6 @@ void ShowRows(HWND dialog, ValuesState* state)
         HWND combo = RowItem(dialog, i, 1);
         const bool used = index < static_cast<int>(state->rows.size());
         const bool spare = index == static_cast<int>(state->rows.size());
-        SendMessageW(combo, CB_RESETCONTENT, 0, 0);
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
-            SendMessageW(combo, CB_ADDSTRING, 0, AsParam(column->name));
         const tagPDVColumn* column = used ? state->rows[static_cast<size_t>(index)].column : nullptr;
         const LRESULT at =
             column ? SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(column->name)) : -1;
@@ -209,6 +206,12 @@ void InitValues(HWND dialog, ValuesState* state)
     if (state->rows.empty() && state->insert) {
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
             state->rows.push_back({column, L""});
+    }
+    // Every row offers the table's columns; only the choice changes while the rows scroll.
+    for (int i = 0; i < kRows; ++i) {
+        HWND combo = RowItem(dialog, i, 1);
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
+            SendMessageW(combo, CB_ADDSTRING, 0, AsParam(column->name));
     }
     KZ_UtilDlgBoxCenter(context->shellContext, dialog);
     SelectRow(dialog, state, 0, true);
