@@ -110,7 +110,7 @@ LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const SurfaceContext& surface = Surface();
     const bool picking = message == WM_LBUTTONDOWN && surface.selection.size() == 1 && surface.selection.front() == this
-                         && surface.currentTool == cmd::ToolSelect && surface.painterKind != PainterKind::Form;
+                         && surface.currentTool == cmd::ToolSelect;
     const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
     if (picking)
         ShowInnerObjectAtPointer();

@@ -19,6 +19,7 @@
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/quick_select.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/designobjects/ravelin_control.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/quick_query_callback.h"
 #include "painters/formpainter/relation.h"
@@ -675,7 +676,9 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         if (!record || !record->hasContent)
             continue;
         ++counter;
-        if (!record->needsSave && !record->entry.empty())
+        // What is changed on an object inside the control goes into the control's object.
+        const auto* ravelin = dynamic_cast<const CDS_Ravelin*>(object);
+        if (!record->needsSave && !record->entry.empty() && !(ravelin && ravelin->ObjectChanged()))
             continue;
         const std::wstring source = Describe(object->ControlWindow(), L"ravelin.syntax");
         RavelinObject* stored = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
@@ -704,6 +707,8 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         wchar_t* error = rve_Modify(object->ControlWindow(), L"ravelin.syntax.modified=no");
         rve_FreeString(error);
         record->needsSave = false;
+        // Runs use the stored objects, so that nothing waits to be written for one.
+        record->tempStale = false;
     }
     return true;
 }

@@ -231,8 +231,19 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(rebuilt, L"employee_email_t.text"), L"Employee Email");
     EXPECT_EQ(Describe(rebuilt, L"employee_email_t.band"), L"header");
 
-    // A button below the grid is given the action Close, which its clicked script performs.
+    // A second click on the selected grid shows the properties of the column under the pointer.
     const PainterDriver painter(Ide(), L"w_e");
+    const POINT cell = rebuilt.ToScreen({160, 28});
+    ClickAt(cell);
+    Ide().Settle();
+    ClickAt(cell);
+    WaitFor(L"the column's properties", [&] {
+        return painter.Property(L"X") == Describe(rebuilt, L"employee_first_name.x")
+               && painter.Property(L"Width") == Describe(rebuilt, L"employee_first_name.width");
+    });
+    SaveScreenshot(L"form column properties");
+
+    // A button below the grid is given the action Close, which its clicked script performs.
     painter.Place(cmd::ToolCommandButton, {40, 360});
     Ide().Settle();
     Ide().Command(cmd::EditScript);
