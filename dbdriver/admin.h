@@ -73,6 +73,16 @@ using DialogCommand = INT_PTR (*)(HWND dialog, DialogState* state, WPARAM wParam
 INT_PTR StateDialogFrame(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DialogInit init, INT_PTR initAnswer,
                          DialogCommand command);
 
+// The frame of a child dialog that works on its owner's state: init sets it up; OK is enabled exactly while the edit
+// filledEdit holds a text (none: 0); ok handles OK; Cancel ends with 0; command answers the other controls.
+struct ChildDialog {
+    void (*init)(HWND dialog, DialogState* state);
+    int filledEdit;
+    void (*ok)(HWND dialog, DialogState* state);
+    INT_PTR (*command)(HWND dialog, DialogState* state, WPARAM wParam);
+};
+INT_PTR ChildDialogFrame(HWND dialog, UINT message, WPARAM wParam, const ChildDialog& child);
+
 // Enables OK exactly when the edit holds a text.
 void EnableOkWhenFilled(HWND dialog, int edit);
 

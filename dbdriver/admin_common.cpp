@@ -71,6 +71,37 @@ INT_PTR StateDialogFrame(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
+INT_PTR ChildDialogFrame(HWND dialog, UINT message, WPARAM wParam, const ChildDialog& child)
+{
+    DialogState* state = FindState(GetWindow(dialog, GW_OWNER));
+    if (message == WM_INITDIALOG) {
+        if (child.filledEdit)
+            EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+        if (state)
+            child.init(dialog, state);
+        InitDefault(dialog);
+        return 1;
+    }
+    if (message != WM_COMMAND)
+        return 0;
+    const int id = LOWORD(wParam);
+    if (child.filledEdit && id == child.filledEdit) {
+        if (HIWORD(wParam) == EN_CHANGE)
+            EnableOkWhenFilled(dialog, id);
+        return 1;
+    }
+    if (id == IDOK) {
+        if (state)
+            child.ok(dialog, state);
+        return 1;
+    }
+    if (id == IDCANCEL) {
+        EndDialog(dialog, 0);
+        return 1;
+    }
+    return state && child.command ? child.command(dialog, state, wParam) : 0;
+}
+
 void EnableOkWhenFilled(HWND dialog, int edit)
 {
     EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthW(GetDlgItem(dialog, edit)) > 0);

@@ -151,27 +151,10 @@ extern "C" INT_PTR CALLBACK Qvc5_LoginBoxProc(HWND dialog, UINT message, WPARAM 
 
 extern "C" INT_PTR CALLBACK Qvc5_NewLoginBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    DialogState* state = FindState(GetWindow(dialog, GW_OWNER));
-    switch (message) {
-    case WM_INITDIALOG:
-        SendDlgItemMessageW(dialog, IDC_QVJ_LOGIN_ID, EM_LIMITTEXT, kTypedNameLimit, 0);
-        SendDlgItemMessageW(dialog, IDC_QVJ_PASSWORD, EM_LIMITTEXT, kTypedNameLimit, 0);
-        EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
-        InitDefault(dialog);
-        return 1;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_QVJ_LOGIN_ID:
-            if (HIWORD(wParam) == EN_CHANGE)
-                EnableOkWhenFilled(dialog, IDC_QVJ_LOGIN_ID);
-            return 1;
-        case IDOK:
-            if (state)
-                CreateLogin(dialog, state);
-            return 1;
-        case IDCANCEL: EndDialog(dialog, 0); return 1;
-        default: return 0;
-        }
-    default: return 0;
-    }
+    static const ChildDialog child{[](HWND dialog, DialogState*) {
+                                       SendDlgItemMessageW(dialog, IDC_QVJ_LOGIN_ID, EM_LIMITTEXT, kTypedNameLimit, 0);
+                                       SendDlgItemMessageW(dialog, IDC_QVJ_PASSWORD, EM_LIMITTEXT, kTypedNameLimit, 0);
+                                   },
+                                   IDC_QVJ_LOGIN_ID, CreateLogin, nullptr};
+    return ChildDialogFrame(dialog, message, wParam, child);
 }

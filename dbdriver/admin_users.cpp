@@ -229,11 +229,32 @@ void InitUsers(HWND dialog, tagDBRequest* request)
     FillDatabases(dialog, state);
 }
 
+// Create Group
+
+void InitNewGroup(HWND dialog, DialogState* state)
+{
+    SetDlgItemTextW(dialog, IDC_QVJ_DATABASE_NAME, state->database.c_str());
+    SendDlgItemMessageW(dialog, IDC_QVJ_GROUP_NAME, EM_LIMITTEXT, kTypedNameLimit, 0);
+}
+
+void CreateGroup(HWND dialog, DialogState* state)
+{
+    state->groupName = ItemText(dialog, IDC_QVJ_GROUP_NAME);
+    bool done;
+    {
+        WaitCursor wait;
+        done = Execute(state->request, L"sp_addgroup " + QuoteName(state->groupName));
+    }
+    if (!done)
+        ShowAdminError(dialog, state->request);
+    else
+        EndDialog(dialog, IDOK);
+}
+
 // Create User
 
 void InitNewUser(HWND dialog, DialogState* state)
 {
-    InitDefault(dialog);
     HWND logins = GetDlgItem(dialog, IDC_QVJ_LOGINS);
     {
         WaitCursor wait;
@@ -251,9 +272,23 @@ void InitNewUser(HWND dialog, DialogState* state)
     if (at != LB_ERR)
         SendMessageW(groups, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     SendDlgItemMessageW(dialog, IDC_QVJ_USER_NAME, EM_LIMITTEXT, kTypedNameLimit, 0);
-    EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
     EnableWindow(GetDlgItem(dialog, IDC_QVJ_USER_NAME), FALSE);
     SetDlgItemTextW(dialog, IDC_QVJ_DATABASE_NAME, state->database.c_str());
+}
+
+// A login chosen names the user after it.
+INT_PTR NewUserCommand(HWND dialog, DialogState*, WPARAM wParam)
+{
+    if (LOWORD(wParam) != IDC_QVJ_LOGINS)
+        return 0;
+    if (HIWORD(wParam) == LBN_SELCHANGE) {
+        HWND name = GetDlgItem(dialog, IDC_QVJ_USER_NAME);
+        EnableWindow(name, TRUE);
+        SetFocus(name);
+        SetWindowTextW(name, SelectedText(dialog, IDC_QVJ_LOGINS).c_str());
+        SendMessageW(name, EM_SETSEL, 0, -1);
+    }
+    return 1;
 }
 
 void CreateUser(HWND dialog, DialogState* state)
@@ -287,7 +322,6 @@ void CreateUser(HWND dialog, DialogState* state)
 void InitChangeGroup(HWND dialog, DialogState* state)
 {
     EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
-    InitDefault(dialog);
     if (state->selectedUser < 0)
         return;
     const UserEntry& user = state->users[state->selectedUser];
@@ -300,6 +334,15 @@ void InitChangeGroup(HWND dialog, DialogState* state)
     SetDlgItemTextW(dialog, IDC_QVJ_DATABASE_NAME, state->database.c_str());
     SetDlgItemTextW(dialog, IDC_QVJ_USER_NAME, user.user.c_str());
     SetDlgItemTextW(dialog, IDC_QVJ_GROUP_NAME, user.group.c_str());
+}
+
+INT_PTR ChangeGroupCommand(HWND dialog, DialogState*, WPARAM wParam)
+{
+    if (LOWORD(wParam) != IDC_QVJ_GROUPS)
+        return 0;
+    if (HIWORD(wParam) == LBN_SELCHANGE)
+        EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+    return 1;
 }
 
 void ChangeGroup(HWND dialog, DialogState* state)
@@ -366,41 +409,8 @@ extern "C" INT_PTR CALLBACK Qvc7_GroupBoxProc(HWND dialog, UINT message, WPARAM 
 
 extern "C" INT_PTR CALLBACK Qvc7_NewGroupBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    DialogState* state = FindState(GetWindow(dialog, GW_OWNER));
-    switch (message) {
-    case WM_INITDIALOG:
-        if (state)
-            SetDlgItemTextW(dialog, IDC_QVJ_DATABASE_NAME, state->database.c_str());
-        SendDlgItemMessageW(dialog, IDC_QVJ_GROUP_NAME, EM_LIMITTEXT, kTypedNameLimit, 0);
-        EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
-        InitDefault(dialog);
-        return 1;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_QVJ_GROUP_NAME:
-            if (HIWORD(wParam) == EN_CHANGE)
-                EnableOkWhenFilled(dialog, IDC_QVJ_GROUP_NAME);
-            return 1;
-        case IDOK: {
-            if (!state)
-                return 1;
-            state->groupName = ItemText(dialog, IDC_QVJ_GROUP_NAME);
-            bool done;
-            {
-                WaitCursor wait;
-                done = Execute(state->request, L"sp_addgroup " + QuoteName(state->groupName));
-            }
-            if (!done)
-                ShowAdminError(dialog, state->request);
-            else
-                EndDialog(dialog, IDOK);
-            return 1;
-        }
-        case IDCANCEL: EndDialog(dialog, 0); return 1;
-        default: return 0;
-        }
-    default: return 0;
-    }
+    static const ChildDialog child{InitNewGroup, IDC_QVJ_GROUP_NAME, CreateGroup, nullptr};
+    return ChildDialogFrame(dialog, message, wParam, child);
 }
 
 namespace {
@@ -438,59 +448,12 @@ extern "C" INT_PTR CALLBACK Qvc7_UserBoxProc(HWND dialog, UINT message, WPARAM w
 
 extern "C" INT_PTR CALLBACK Qvc7_NewUserBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    DialogState* state = FindState(GetWindow(dialog, GW_OWNER));
-    switch (message) {
-    case WM_INITDIALOG:
-        if (state)
-            InitNewUser(dialog, state);
-        return 1;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_QVJ_LOGINS:
-            if (HIWORD(wParam) == LBN_SELCHANGE) {
-                HWND name = GetDlgItem(dialog, IDC_QVJ_USER_NAME);
-                EnableWindow(name, TRUE);
-                SetFocus(name);
-                SetWindowTextW(name, SelectedText(dialog, IDC_QVJ_LOGINS).c_str());
-                SendMessageW(name, EM_SETSEL, 0, -1);
-            }
-            return 1;
-        case IDC_QVJ_USER_NAME:
-            if (HIWORD(wParam) == EN_CHANGE)
-                EnableOkWhenFilled(dialog, IDC_QVJ_USER_NAME);
-            return 1;
-        case IDOK:
-            if (state)
-                CreateUser(dialog, state);
-            return 1;
-        case IDCANCEL: EndDialog(dialog, 0); return 1;
-        default: return 0;
-        }
-    default: return 0;
-    }
+    static const ChildDialog child{InitNewUser, IDC_QVJ_USER_NAME, CreateUser, NewUserCommand};
+    return ChildDialogFrame(dialog, message, wParam, child);
 }
 
 extern "C" INT_PTR CALLBACK Qvc7_ChangeGroupBoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    DialogState* state = FindState(GetWindow(dialog, GW_OWNER));
-    switch (message) {
-    case WM_INITDIALOG:
-        if (state)
-            InitChangeGroup(dialog, state);
-        return 1;
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case IDC_QVJ_GROUPS:
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
-            return 1;
-        case IDOK:
-            if (state)
-                ChangeGroup(dialog, state);
-            return 1;
-        case IDCANCEL: EndDialog(dialog, 0); return 1;
-        default: return 0;
-        }
-    default: return 0;
-    }
+    static const ChildDialog child{InitChangeGroup, 0, ChangeGroup, ChangeGroupCommand};
+    return ChildDialogFrame(dialog, message, wParam, child);
 }
