@@ -367,5 +367,22 @@ TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
     WaitFor(L"the new form to close", [&] { return Ide().Sheets().size() == sheets; });
 }
 
+TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdate)
+{
+    s_session->Exec(L"create table note (body varchar(40), author varchar(20))");
+    s_workspace->Write(L"q_note.srq", L"select note.body, note.author from note\r\n");
+    ChooseStyleAndQuery(kGridStyle, L"q_note");
+    const std::wstring said = AnswerDialog(L"Data can be displayed but not updated.");
+    EXPECT_NE(said.find(L"No table index exists"), std::wstring::npos) << said;
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the generated grid", [&] {
+        const Control grid = sheet.OfClass(kRavelinControlClass);
+        return grid && Describe(grid, L"ravelin.column.count") == L"2";
+    });
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 } // namespace
 } // namespace kz::test
