@@ -25,13 +25,15 @@ void CellEditor::Create(HWND grid)
         SetWindowSubclass(edit, KeyFilter, 0, AsParam(this));
 }
 
-void CellEditor::Open(const ravelin::Element& column, const std::wstring& text)
+void CellEditor::Open(const ravelin::Element& column, const std::wstring& text,
+                      const std::vector<ravelin::CodeEntry>& entries)
 {
     const bool hadFocus = HasFocus() || GetFocus() == m_grid;
-    const bool isList = ravelin::EditStyleOf(column) == ravelin::EditStyle::DropDownList;
+    const ravelin::EditStyle style = ravelin::EditStyleOf(column);
+    const bool isList = style == ravelin::EditStyle::DropDownList || style == ravelin::EditStyle::DropDownObject;
     const HWND previous = std::exchange(m_shown, isList ? m_combo : m_edit);
-    if (std::vector<ravelin::CodeEntry> values = ravelin::CodeTable(column); isList && values != m_values) {
-        m_values = std::move(values);
+    if (isList && entries != m_values) {
+        m_values = entries;
         SendMessageW(m_combo, CB_RESETCONTENT, 0, 0);
         for (const ravelin::CodeEntry& value : m_values)
             SendMessageW(m_combo, CB_ADDSTRING, 0, AsParam(value.display.c_str()));

@@ -13,7 +13,8 @@ public:
     void Create(HWND grid);
 
     // With its text selected.
-    void Open(const ravelin::Element& column, const std::wstring& text);
+    // A drop-down list or drop-down object offers the entries; another column is typed into.
+    void Open(const ravelin::Element& column, const std::wstring& text, const std::vector<ravelin::CodeEntry>& entries);
     void Place(const RECT& bounds) const;
     void Close();
 

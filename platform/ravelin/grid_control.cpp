@@ -308,7 +308,7 @@ int GridControl::AcceptText()
         return 0;
     const ravelin::Element* column = m_definition.Column(m_current.column);
     std::wstring typed = m_editor.Text();
-    for (const ravelin::CodeEntry& entry : column ? ravelin::CodeTable(*column) : std::vector<ravelin::CodeEntry>()) {
+    for (const ravelin::CodeEntry& entry : column ? Codes(*column) : std::vector<ravelin::CodeEntry>()) {
         if (entry.display == typed) {
             typed = entry.data;
             break;
@@ -380,7 +380,8 @@ void GridControl::OpenEditor()
         return;
     }
     std::wstring text = value->value_or(L"");
-    for (const ravelin::CodeEntry& entry : ravelin::CodeTable(*column)) {
+    const std::vector<ravelin::CodeEntry> codes = Codes(*column);
+    for (const ravelin::CodeEntry& entry : codes) {
         if (entry.data == text) {
             text = entry.display;
             break;
@@ -388,7 +389,7 @@ void GridControl::OpenEditor()
     }
     if (const std::wstring mask = TextMask(*column, m_current.column); !mask.empty())
         text = ravelin::ApplyTextMask(text, mask);
-    m_editor.Open(*column, text);
+    m_editor.Open(*column, text, codes);
 }
 
 void GridControl::Toggle(Cell cell, POINT point)

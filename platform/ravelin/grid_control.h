@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "platform/ravelin/cell_editor.h"
@@ -53,7 +54,11 @@ public:
     void SetTransparency(int percent);
     void Ready();
 
-    void SetTransaction(db::tagDBRequest* transaction) { m_transaction = transaction; }
+    void SetTransaction(db::tagDBRequest* transaction)
+    {
+        m_transaction = transaction;
+        m_dropDowns.clear();
+    }
     int Retrieve(const std::vector<std::wstring>& arguments);
     int Update();
 
@@ -78,6 +83,10 @@ private:
     void Reset();
     // 1 when the typed text has become the item, 0 when there was nothing to take, -1 when it was refused.
     int AcceptText();
+    // What a column shows for what it stores: its code table, or the rows of its drop-down object.
+    std::vector<ravelin::CodeEntry> Codes(const ravelin::Element& column) const;
+    // The display and data columns of the drop-down object's rows, retrieved once through the transaction.
+    const std::vector<ravelin::CodeEntry>& DropDownRows(const ravelin::Element& column) const;
     // The edit mask of a text column whose edit style is an edit mask; empty for the others.
     std::wstring TextMask(const ravelin::Element& column, int id) const;
     void GoTo(Cell cell);
@@ -128,6 +137,7 @@ private:
     std::wstring m_filter;
     std::wstring m_lastError;
     db::tagDBRequest* m_transaction = nullptr;
+    mutable std::map<std::wstring, std::vector<ravelin::CodeEntry>> m_dropDowns; // by column name
 };
 
 } // namespace kz

@@ -1,6 +1,7 @@
 // Retrieval and update of a control's rows through its transaction.
 
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
 #include "platform/ravelin/data/database_rows.h"
 #include "platform/ravelin/grid_control.h"
 
@@ -13,6 +14,7 @@ int GridControl::Retrieve(const std::vector<std::wstring>& arguments)
     m_editor.Close();
     m_current = {};
     m_rows.Reset(m_definition.TableColumns().size());
+    m_dropDowns.clear();
     const std::wstring error = ravelin::RetrieveRows(m_transaction, m_definition, arguments, m_rows);
     Relayout();
     if (!error.empty()) {
@@ -24,6 +26,40 @@ int GridControl::Retrieve(const std::vector<std::wstring>& arguments)
         SetCurrentCell({1, columns.front()});
     Notify(rvn::RetrieveEnd);
     return RowCount();
+}
+
+std::vector<ravelin::CodeEntry> GridControl::Codes(const ravelin::Element& column) const
+{
+    if (ravelin::EditStyleOf(column) == ravelin::EditStyle::DropDownObject)
+        return DropDownRows(column);
+    return ravelin::CodeTable(column);
+}
+
+// Without a transaction there are no rows, and nothing is kept: they come once one is set.
+const std::vector<ravelin::CodeEntry>& GridControl::DropDownRows(const ravelin::Element& column) const
+{
+    static const std::vector<ravelin::CodeEntry> kNone;
+    const std::wstring key = column.Text(L"name");
+    if (const auto found = m_dropDowns.find(key); found != m_dropDowns.end())
+        return found->second;
+    if (!m_transaction || m_designTime)
+        return kNone;
+    std::vector<ravelin::CodeEntry>& entries = m_dropDowns[key];
+    const std::vector<const wchar_t*> libraries = Pointers(m_definition.libraries);
+    const std::unique_ptr<RavelinObject> child(
+        rve_ObjectLoad(libraries.data(), static_cast<int>(libraries.size()), column.Text(L"ddrv.name").c_str()));
+    if (!child)
+        return entries;
+    const int display = child->ColumnNumber(column.Text(L"ddrv.displaycolumn"));
+    const int data = child->ColumnNumber(column.Text(L"ddrv.datacolumn"));
+    ravelin::RowBuffers rows(child->TableColumns().size());
+    if (display < 1 || data < 1 || !ravelin::RetrieveRows(m_transaction, *child, {}, rows).empty())
+        return entries;
+    for (int row = 1; row <= rows.Count(); ++row) {
+        const ravelin::Row& values = rows.At(row);
+        entries.push_back({values.values[display - 1].value_or(L""), values.values[data - 1].value_or(L"")});
+    }
+    return entries;
 }
 
 int GridControl::Update()

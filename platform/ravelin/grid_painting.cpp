@@ -401,7 +401,7 @@ std::wstring GridControl::DisplayText(const Element& column, int row) const
     const ravelin::CellValue* value = Item({row, id});
     if (!value || !*value)
         return L"";
-    for (const ravelin::CodeEntry& entry : ravelin::CodeTable(column)) {
+    for (const ravelin::CodeEntry& entry : Codes(column)) {
         if (entry.data == **value)
             return entry.display;
     }

@@ -3,6 +3,7 @@
 #include "kz/database/layer.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
+#include "kz/shared/library_file.h"
 #include "kz/shared/memory.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -100,6 +101,50 @@ TEST_F(RavelinDatabase, AGeneratedGridRetrievesWithItsArgumentAndKnowsItsUpdateT
     rve_FreeString(error);
     EXPECT_EQ(rve_Retrieve(grid, two, 1), -1);
     EXPECT_FALSE(Error(grid).empty());
+}
+
+// The departments drop down in the employees' dept_id column: their names are shown and their ids stored.
+TEST_F(RavelinDatabase, ADropDownObjectOffersItsRowsAndStoresTheirDataColumn)
+{
+    DbSession connection(Backend::SQLite, folder.Path());
+    ASSERT_EQ(connection.Connect(), 0) << connection.Message();
+    const std::wstring library = folder.Path(L"objects.kzl");
+    ASSERT_EQ(shr_LibCreate(library.c_str(), L""), LibStatus::Ok);
+    RavelinObject* departments = rve_ObjectCreate(
+        L"ravelin(style=grid) detail(height=20) table(column=(type=long name=dept_id key=yes) "
+        L"column=(type=char(40) name=dept_name) select=\"SELECT dept_id, dept_name FROM department ORDER BY dept_id\") "
+        L"column(band=detail id=1 name=dept_id x=0 width=40) column(band=detail id=2 name=dept_name x=40 width=100)",
+        nullptr, 0);
+    ASSERT_TRUE(departments);
+    ASSERT_TRUE(rve_ObjectSaveToLibrary(departments, library.c_str(), L"d_depts.rvo", nullptr));
+    rve_ObjectDestroy(departments);
+
+    RavelinObject* staff = rve_ObjectCreate(
+        L"ravelin(style=grid) header(height=20) detail(height=20) table(column=(type=long name=emp_id key=yes) "
+        L"column=(type=long name=dept_id update=yes) select=\"SELECT emp_id, dept_id FROM employee ORDER BY emp_id\") "
+        L"column(band=detail id=1 name=emp_id x=0 width=40) column(band=detail id=2 name=dept_id x=40 width=140 "
+        L"ddrv.name=d_depts ddrv.displaycolumn=dept_name ddrv.datacolumn=dept_id)",
+        nullptr, 0);
+    ASSERT_TRUE(staff);
+    const wchar_t* libraries[] = {library.c_str()};
+    ASSERT_TRUE(rve_ObjectSetLibList(staff, libraries, 1));
+    const HWND grid =
+        rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, parent, 1, nullptr, staff);
+    rve_SetTransaction(grid, connection.Request());
+    ASSERT_GT(rve_Retrieve(grid, nullptr, 0), 0);
+
+    ASSERT_TRUE(rve_SetCurrentCell(grid, 1, 2));
+    // The edit window is the one inside the drop-down list.
+    const HWND combo = GetParent(FromParam<HWND__>(SendMessageW(grid, rvm::GetEditWindow, 0, 0)));
+    EXPECT_EQ(std::to_wstring(SendMessageW(combo, CB_GETCOUNT, 0, 0)),
+              Single(connection, L"SELECT count(*) FROM department"));
+    const std::wstring first = Single(connection, L"SELECT d.dept_name FROM employee e JOIN department d ON "
+                                                  L"d.dept_id = e.dept_id ORDER BY e.emp_id LIMIT 1");
+    EXPECT_EQ(WindowText(combo), first);
+
+    SetWindowTextW(combo, L"Engineering");
+    EXPECT_EQ(SendMessageW(grid, rvm::AcceptText, 0, 0), 1);
+    EXPECT_EQ(Item(grid, 1, 2), Single(connection, L"SELECT dept_id FROM department WHERE dept_name = 'Engineering'"));
 }
 
 TEST_F(RavelinDatabase, AnUpdateWritesChangedNewAndDeletedRowsInOneTransaction)
