@@ -14,6 +14,7 @@
 #include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
+#include "support/secret.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/targets.h"
@@ -344,6 +345,96 @@ private:
     bool m_filled = false;
 };
 
+// The user's source-control settings: the viewer programs and the proxy server.
+Key SettingsKey(REGSAM access)
+{
+    return Key::Registry(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\SourceControl", access);
+}
+
+// The proxy's password is kept protected for the user, never in the clear.
+constexpr wchar_t kProxyPassword[] = L"ProxyPassword";
+
+class SettingsDialog : public KZDialog {
+public:
+    SettingsDialog() : KZDialog(Context(), ThisModule(), IDD_SCC_SETTINGS) {}
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
+    {
+        switch (message) {
+        case WM_INITDIALOG: OnInit(); return TRUE;
+        case WM_COMMAND: return OnCommand(LOWORD(wParam));
+        default: return FALSE;
+        }
+    }
+
+private:
+    struct Field {
+        int id;
+        const wchar_t* name;
+    };
+    static constexpr Field kFields[] = {{IDC_SCC_GIT_DIFF, L"GitDiffProgram"},
+                                        {IDC_SCC_GIT_DIFF_ARGUMENTS, L"GitDiffProgramArguments"},
+                                        {IDC_SCC_GIT_LOG, L"GitShowLogProgram"},
+                                        {IDC_SCC_SVN_DIFF, L"SvnDiffProgram"},
+                                        {IDC_SCC_SVN_DIFF_ARGUMENTS, L"SvnDiffProgramArguments"},
+                                        {IDC_SCC_SVN_LOG, L"SvnShowLogProgram"},
+                                        {IDC_SCC_PROXY_SERVER, L"ProxyServer"},
+                                        {IDC_SCC_PROXY_PORT, L"ProxyPort"},
+                                        {IDC_SCC_PROXY_USER, L"ProxyUser"}};
+
+    void OnInit()
+    {
+        const Key settings = SettingsKey(KEY_READ);
+        for (const auto& [id, name] : kFields)
+            SetItemText(id, settings ? settings.Text(name).value_or(L"") : L"");
+        if (GetWindowTextLengthW(Item(IDC_SCC_PROXY_PORT)) == 0)
+            SetItemText(IDC_SCC_PROXY_PORT, L"80");
+        SetChecked(IDC_SCC_PROXY_USE, settings && settings.Text(L"ProxyUse").value_or(L"") == L"1");
+        // The password is not shown: an empty field keeps the one stored.
+        ShowProxy();
+    }
+    void ShowProxy()
+    {
+        const bool use = IsChecked(IDC_SCC_PROXY_USE);
+        for (int id : {IDC_SCC_PROXY_SERVER, IDC_SCC_PROXY_PORT, IDC_SCC_PROXY_USER, IDC_SCC_PROXY_PASSWORD})
+            EnableItem(id, use);
+    }
+    INT_PTR OnCommand(int id)
+    {
+        switch (id) {
+        case IDC_SCC_PROXY_USE: ShowProxy(); return TRUE;
+        case IDOK: Save(); return TRUE;
+        case IDCANCEL: EndDialog(m_window, IDCANCEL); return TRUE;
+        default: return FALSE;
+        }
+    }
+    void Save()
+    {
+        const int port = ParseInt(Trim(ItemText(IDC_SCC_PROXY_PORT))).value_or(0);
+        if (IsChecked(IDC_SCC_PROXY_USE) && (port < 1 || port > 65535)) {
+            MessageBoxW(m_window, LoadText(IDS_SCC_BAD_PORT).c_str(), nullptr, MB_OK | MB_ICONWARNING);
+            FocusItem(IDC_SCC_PROXY_PORT);
+            return;
+        }
+        const Key settings = SettingsKey(KEY_READ | KEY_WRITE);
+        bool saved = static_cast<bool>(settings);
+        for (const auto& [field, name] : kFields)
+            saved = saved && SUCCEEDED(settings.SetText(name, Trim(ItemText(field))));
+        saved = saved && SUCCEEDED(settings.SetText(L"ProxyUse", IsChecked(IDC_SCC_PROXY_USE) ? L"1" : L"0"));
+        std::wstring password = ItemText(IDC_SCC_PROXY_PASSWORD);
+        if (saved && !password.empty()) {
+            const auto protectedBytes = ProtectSecret(password);
+            saved = protectedBytes && SUCCEEDED(settings.SetBytes(kProxyPassword, *protectedBytes));
+        }
+        SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
+        if (!saved) {
+            MessageBoxW(m_window, LoadText(IDS_SCC_NOT_SAVED).c_str(), nullptr, MB_OK | MB_ICONERROR);
+            return;
+        }
+        EndDialog(m_window, IDOK);
+    }
+};
+
 class Dialogs final : public ISccLibraryManagerDialogs {
 public:
     HRESULT KZ_CALL EnumActions(void*, void**) override { return E_NOTIMPL; }
@@ -565,13 +656,36 @@ public:
     }
     int KZ_CALL IsWorkspaceItem(void* item) override { return LevelOf(item) == TreePlace::Level::Workspace; }
     int KZ_CALL IsTargetItem(void* item) override { return LevelOf(item) == TreePlace::Level::Target; }
-    int KZ_CALL QueryProxy(wchar_t*, int, int*, wchar_t*, int, wchar_t*, int, int*) override { return 0; }
+    // The proxy server of the user's settings, when one is to be used.
+    int KZ_CALL QueryProxy(wchar_t* server, int serverSize, int* port, wchar_t* user, int userSize, wchar_t* password,
+                           int passwordSize, int* flag) override
+    {
+        const Key settings = SettingsKey(KEY_READ);
+        if (!settings || settings.Text(L"ProxyUse").value_or(L"") != L"1")
+            return 0;
+        const std::wstring address = settings.Text(L"ProxyServer").value_or(L"");
+        if (address.empty() || !server || serverSize <= 0)
+            return 0;
+        CopyText(server, static_cast<size_t>(serverSize), address);
+        if (port)
+            *port = ParseInt(settings.Text(L"ProxyPort").value_or(L"")).value_or(80);
+        if (user && userSize > 0)
+            CopyText(user, static_cast<size_t>(userSize), settings.Text(L"ProxyUser").value_or(L""));
+        if (password && passwordSize > 0) {
+            const auto bytes = settings.Bytes(kProxyPassword);
+            std::wstring secret = bytes ? UnprotectSecret(*bytes).value_or(L"") : L"";
+            CopyText(password, static_cast<size_t>(passwordSize), secret);
+            SecureZeroMemory(secret.data(), secret.size() * sizeof(wchar_t));
+        }
+        if (flag)
+            *flag = 1;
+        return 1;
+    }
     int KZ_CALL ReadSetting(const wchar_t* name, wchar_t* value, int size) override
     {
         if (!name || !value || size <= 0)
             return 0;
-        const auto text =
-            Key::Registry(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\SourceControl", KEY_READ).Text(name);
+        const auto text = SettingsKey(KEY_READ).Text(name);
         if (!text || text->empty())
             return 0;
         const int needed = static_cast<int>(text->size()) + 1;
@@ -599,6 +713,12 @@ private:
 };
 
 } // namespace
+
+void ShowSourceControlSettings()
+{
+    SettingsDialog dialog;
+    dialog.DoModal();
+}
 
 KZ_API void* CreateSourceControlInterface(int kind)
 {

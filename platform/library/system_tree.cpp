@@ -95,7 +95,9 @@ private:
 
     void OnCommand(UINT command)
     {
-        if (IsSourceControlCommand(command))
+        if (command == kSccSettingsCommand)
+            ShowSourceControlSettings();
+        else if (IsSourceControlCommand(command))
             RunSourceControlCommand(m_root, m_tree.Selection(), command);
         else
             RunTreeCommand(m_root, PlaceOf(m_tree.Selection()), command);

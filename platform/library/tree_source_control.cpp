@@ -167,6 +167,8 @@ void AppendSourceControlCommands(HMENU menu, const TreePlace& place, IKZ_Service
          type == 2 ? std::span<const MenuCommand>(kGitCommands) : std::span<const MenuCommand>(kSvnCommands))
         AppendMenuW(commands, MF_STRING | (CanRun(command.id, services, item) ? 0 : MF_GRAYED), command.id,
                     command.text);
+    AppendMenuW(commands, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(commands, MF_STRING, kSccSettingsCommand, L"Advanced Se&ttings...");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(commands), type == 2 ? kGitMenu : kSvnMenu);
 }

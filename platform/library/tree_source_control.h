@@ -43,6 +43,9 @@ HMODULE SourceControlLibrary();
 // Adds the source-control commands that suit the item to its menu; those that cannot act on it are greyed.
 void AppendSourceControlCommands(HMENU menu, const TreePlace& place, IKZ_ServiceTable* services, HTREEITEM item);
 bool IsSourceControlCommand(UINT command);
+// The command of the menus that opens the user's source-control settings, and their dialog.
+constexpr UINT kSccSettingsCommand = 21190;
+void ShowSourceControlSettings();
 void RunSourceControlCommand(tagThis* root, HTREEITEM item, UINT command);
 
 // The folder of a library's object sources: below the workspace folder's "ws_objects" for a library inside the

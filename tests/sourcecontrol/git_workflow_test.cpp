@@ -251,21 +251,45 @@ TEST_F(GitWorkflow, APullOfOneObjectBringsItIntoItsLibrary)
 
 TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)
 {
-    // The viewer writes what it was given.
+    // The viewer, set in the advanced settings, writes what it was given.
     const std::wstring seen = Path(L"diff arguments.txt");
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kProductKey) + L"\\SourceControl").c_str(), 0, nullptr,
-                              0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    const std::wstring program = JoinPath(system, L"cmd.exe");
-    const std::wstring arguments = L"/c echo %base %mine> \"" + seen + L"\"";
-    RegSetValueExW(key, L"GitDiffProgram", 0, REG_SZ, reinterpret_cast<const BYTE*>(program.c_str()),
-                   static_cast<DWORD>((program.size() + 1) * 2));
-    RegSetValueExW(key, L"GitDiffProgramArguments", 0, REG_SZ, reinterpret_cast<const BYTE*>(arguments.c_str()),
-                   static_cast<DWORD>((arguments.size() + 1) * 2));
-    RegCloseKey(key);
+    ide.Settle();
+    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    RightClickAt(tree.ItemPoint(L"w_main"));
+    Press('T');
+    Press('T');
+    const Control settings = WaitForDialog(L"Proxy server");
+    TypeInto(settings, 120, JoinPath(system, L"cmd.exe"));
+    TypeInto(settings, 121, L"/c echo %base %mine> \"" + seen + L"\"");
+    settings.Item(126).Click();
+    TypeInto(settings, 127, L"proxy.example.org");
+    TypeInto(settings, 128, L"3128");
+    TypeInto(settings, 130, L"pr0xy secret");
+    SaveScreenshot(L"GitWorkflow.AdvancedSettings");
+    settings.Item(kOk).Click();
+    WaitFor(L"the settings", [&] {
+        return RegistryText(std::wstring(kProductKey) + L"\\SourceControl", L"GitDiffProgram")
+               == JoinPath(system, L"cmd.exe");
+    });
+    // The proxy's password is stored protected, and the library manager gives it to the clients whole.
+    const Key stored = Key::Registry(HKEY_CURRENT_USER, std::wstring(kProductKey) + L"\\SourceControl", KEY_READ);
+    EXPECT_EQ(stored.Text(L"ProxyPassword"), std::nullopt);
+    EXPECT_EQ(stored.Bytes(L"ProxyPassword").value_or("").find("pr0xy"), std::string::npos);
+    ide.Run([&](tagThis*) {
+        const auto create = FindExport<void*(int)>(GetModuleHandleW(L"kzlib170.dll"), "CreateSourceControlInterface");
+        ASSERT_TRUE(create);
+        auto* selection = static_cast<ISccLibraryManagerSelection*>(create(1));
+        wchar_t server[260] = {}, user[260] = {}, password[260] = {};
+        int port = 0, flag = 0;
+        EXPECT_EQ(selection->QueryProxy(server, 260, &port, user, 260, password, 260, &flag), 1);
+        EXPECT_STREQ(server, L"proxy.example.org");
+        EXPECT_EQ(port, 3128);
+        EXPECT_STREQ(password, L"pr0xy secret");
+        selection->Release();
+    });
+
     Save(L"w_main.srw", Stored(L"w_main.srw") + L"// to compare\r\n");
     RefreshTree();
 
