@@ -15,6 +15,8 @@
 #include "support/path.h"
 #include "support/targets.h"
 
+#include <mutex>
+
 namespace kz {
 namespace {
 
@@ -61,6 +63,74 @@ int lib_EntrySourceWritten(tagThis* context, const wchar_t* library, const wchar
         KZ_UtilCompError(context, context->DialogOwner());
     cmp_CompileEnd(context->compiler);
     return compiled ? 0 : hasErrors ? kSourceHasErrors : kSourceNotTaken;
+}
+
+namespace {
+
+struct ImportedEntries {
+    std::mutex mutex;
+    std::vector<std::pair<std::wstring, std::wstring>> entries;
+};
+
+ImportedEntries& Imported()
+{
+    static ImportedEntries imported;
+    return imported;
+}
+
+} // namespace
+
+void QueueImportedEntries(const std::wstring& library, const std::vector<std::wstring>& entries)
+{
+    if (entries.empty())
+        return;
+    {
+        const std::lock_guard lock(Imported().mutex);
+        for (const auto& name : entries)
+            if (const ObjectKindInfo* kind = KindOfEntry(name); kind && IsCompiled(*kind))
+                Imported().entries.emplace_back(library, name);
+    }
+    if (HWND tree = SourceControlTree())
+        PostMessageW(tree, kSccCompileEntries, 0, 0);
+}
+
+void CompileImportedEntries(tagThis* context)
+{
+    std::vector<std::pair<std::wstring, std::wstring>> entries;
+    {
+        const std::lock_guard lock(Imported().mutex);
+        entries = std::exchange(Imported().entries, {});
+    }
+    if (entries.empty() || !context)
+        return;
+    // Each object is compiled in a target that holds its library.
+    const auto workspace = FindService<IKZ_Workspace>(context->services);
+    for (const auto& target : TargetsOf(workspace.Get())) {
+        tagThis* compiling = ContextOf(target.Get());
+        const std::vector<std::wstring> libraries = LibrariesOf(target.Get());
+        if (!compiling || !compiling->session)
+            continue;
+        bool refreshed = false;
+        for (auto& [library, name] : entries) {
+            if (name.empty()
+                || std::ranges::none_of(libraries, [&](const std::wstring& held) { return IsSamePath(held, library); }))
+                continue;
+            if (!std::exchange(refreshed, true))
+                vm_SessionRefresh(compiling->session);
+            const ObjectKindInfo* kind = KindOfEntry(name);
+            vm_EntryRegenerate(compiling->session, library.c_str(),
+                               WithExtension(name, kind->compiledExtension).c_str());
+            name.clear();
+        }
+        if (!refreshed)
+            continue;
+        // An imported source that does not compile is shown as any other; the source stays in the library.
+        if (const CompilerMessages* messages = cmp_GetErrors(compiling->compiler))
+            if (std::ranges::any_of(*messages, &CompilerMessage::IsError))
+                KZ_UtilCompError(compiling, compiling->DialogOwner());
+        cmp_CompileEnd(compiling->compiler);
+    }
+    lib_NotifyChanged(nullptr);
 }
 
 BOOL lib_IsValidName(tagThis* context, const wchar_t* name, int, BOOL refuseKeywords)

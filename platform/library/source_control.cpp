@@ -548,11 +548,17 @@ public:
                         libraries.push_back(library);
         }
         bool whole = true;
-        for (const auto& library : libraries)
-            whole &= ImportLibrarySources(library, folder, [&](const std::wstring& path) {
-                if (failed)
-                    failed(path.c_str(), context);
-            });
+        for (const auto& library : libraries) {
+            std::vector<std::wstring> written;
+            whole &= ImportLibrarySources(
+                library, folder,
+                [&](const std::wstring& path) {
+                    if (failed)
+                        failed(path.c_str(), context);
+                },
+                &written);
+            QueueImportedEntries(library, written);
+        }
         if (HWND tree = SourceControlTree())
             PostMessageW(tree, kSccRefreshMarks, 0, 0);
         return whole ? 1 : 0;
@@ -576,6 +582,7 @@ public:
         if (!opened || opened.WriteSource(FileNameOf(file), source) != LibStatus::Ok
             || opened.Commit() != LibStatus::Ok)
             return Fail(code, 313);
+        QueueImportedEntries(library, {FileNameOf(file)});
         if (code)
             *code = 0;
         return 1;

@@ -83,6 +83,7 @@ public:
             WatchSources(true);
             return 0;
         case kSccSourcesChanged: ForwardChangedSources(m_root->hwndFrame); return 0;
+        case kSccCompileEntries: CompileImportedEntries(m_root); return 0;
         default: return KZWnd::WindowProc(message, wParam, lParam);
         }
     }

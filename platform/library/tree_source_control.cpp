@@ -317,7 +317,7 @@ void MirrorSavedObjects(IKZ_ServiceTable* services)
 }
 
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
-                          const std::function<void(const std::wstring&)>& failed)
+                          const std::function<void(const std::wstring&)>& failed, std::vector<std::wstring>* written)
 {
     const auto fail = [&](const std::wstring& path) {
         if (failed)
@@ -366,10 +366,13 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
             continue;
         if (opened.ReadSource(name, stored) == LibStatus::Ok && stored == source)
             continue;
-        if (opened.WriteSource(name, source) == LibStatus::Ok)
+        if (opened.WriteSource(name, source) == LibStatus::Ok) {
             changed = true;
-        else
+            if (written)
+                written->push_back(name);
+        } else {
             whole = fail(path);
+        }
     }
     if (mayDelete)
         for (const auto& entry : opened.Entries())

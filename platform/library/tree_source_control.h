@@ -67,6 +67,13 @@ void MirrorSavedObjects(IKZ_ServiceTable* services);
 // deleted. A source in conflict is left out until it is resolved. False when a file or the library could not be
 // written; each such path is given to failed.
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
-                          const std::function<void(const std::wstring&)>& failed = {});
+                          const std::function<void(const std::wstring&)>& failed = {},
+                          std::vector<std::wstring>* written = nullptr);
+
+// Objects whose sources source control wrote into a library, from any thread: the tree's thread compiles them
+// (CompileImportedEntries), so that what runs is what the sources say.
+void QueueImportedEntries(const std::wstring& library, const std::vector<std::wstring>& entries);
+constexpr UINT kSccCompileEntries = WM_APP + 5;
+void CompileImportedEntries(tagThis* context);
 
 } // namespace kz

@@ -242,11 +242,19 @@ TEST_F(GitWorkflow, APullOfOneObjectBringsItIntoItsLibrary)
     ASSERT_TRUE(
         SUCCEEDED(SaveTextFile(JoinPath(other, L"ws_objects\\sample.kzl.src\\w_main.srw"), theirs, Encoding::Utf8)));
     CommitAndPushFromOther("One object");
+    const auto compiledTime = [&] {
+        for (const auto& entry : kz::Library(Library(), LibMode::Read).Entries())
+            if (entry.name.starts_with(L"w_main.") && entry.name != L"w_main.srw")
+                return entry.time;
+        return uint32_t{0};
+    };
+    const uint32_t before = compiledTime();
     RequestOnItem(L"w_main", kz::scc::kCommandGitPull);
     WaitForOutput(L"Git pull completed.");
     EXPECT_TRUE(OutputHas(L"Git client is pulling files. Please wait..."));
     EXPECT_TRUE(OutputHas(L"Git pull success."));
     EXPECT_EQ(Stored(L"w_main.srw"), theirs);
+    WaitFor(L"the object compiled from its new source", [&] { return compiledTime() > before; });
 }
 
 TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)

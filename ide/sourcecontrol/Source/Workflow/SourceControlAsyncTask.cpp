@@ -33,6 +33,22 @@ void CancelClientCalls(HANDLE worker)
         svn->CancelCalls(thread);
 }
 
+// Waits for the worker while the messages that other threads send to this one's windows are answered: a worker
+// that writes a line to a window is not held up by the wait for it. Posted messages wait for the main loop.
+bool WaitAnsweringSends(HANDLE worker, DWORD milliseconds)
+{
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        const DWORD left = now >= end ? 0 : static_cast<DWORD>(end - now);
+        const DWORD woken = MsgWaitForMultipleObjects(1, &worker, FALSE, left, QS_SENDMESSAGE);
+        if (woken != WAIT_OBJECT_0 + 1)
+            return woken == WAIT_OBJECT_0;
+        MSG message;
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+}
+
 } // namespace
 
 TaskRegistration::TaskRegistration(uint32_t command, TaskFactory factory)
@@ -117,7 +133,7 @@ bool CSourceControlAsyncTask::Cancel(DWORD milliseconds)
     if (WaitForSingleObject(m_worker, 0) == WAIT_OBJECT_0)
         return true;
     CancelClientCalls(m_worker);
-    if (WaitForSingleObject(m_worker, milliseconds) == WAIT_OBJECT_0)
+    if (WaitAnsweringSends(m_worker, milliseconds))
         return true;
     for (int attempt = 0; attempt < 10; ++attempt) {
         TerminateThread(m_worker, 1);
@@ -141,8 +157,10 @@ void DispatchSourceControlTask(uint32_t command, void* item, void* object)
         if (!slot.task)
             return;
         // A second command of a kind would reset what the running one works on.
-        if (slot.task->Worker().IsBusy())
+        if (slot.task->Worker().IsBusy()) {
+            WriteSourceControlOutput(LoadSourceControlString(175), kLine);
             return;
+        }
         slot.task->Execute(item, object);
     } catch (...) {
         WriteSourceControlOutput(LoadSourceControlString(155), kLine);
