@@ -11,6 +11,7 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
@@ -110,6 +111,16 @@ int PDV_ReturnToCaller(int, tagPDVContext* context)
         return 0;
     if (!context->syntaxMode && context->statementKind == stmt::UnionMember && !PDV_CheckUnionCompatible(context))
         return 0;
+    // A data source takes a query and nothing else: another statement is never handed back (and never run).
+    if (context->syntaxMode && context->statementKind == stmt::Select && IsDataSourceCaller(context->callerKind)
+        && !PDV_IsSingleQuery(PDV_SyntaxText(context))) {
+        if (PDV_MessageBox(context->painterWindow, PDV_TEXT_ONLY_SELECT_CORRECT, nullptr, MB_YESNO | MB_ICONQUESTION,
+                           context)
+            == IDYES)
+            return 0;
+        context->returnCancelled = 1;
+        return 2;
+    }
     const std::wstring text = PDV_ReturnText(context);
     if (text.empty())
         return 0;

@@ -533,3 +533,35 @@ TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr int kFormPainterCaller = 1027;
+
+// A data source's painter hands back a query only: another statement is refused with the question whether to
+// correct it, and No ends the painter without handing back or running anything.
+TEST_F(DesignTest, ADataSourceThatIsNoQueryIsRefusedAndNothingRuns)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp";
+        PDV_Create(context->hwndFrame, 1009, kFormPainterCaller, nullptr, context, &request, 0);
+    });
+    const Control painter = Ide().Sheet(L"Select");
+    const Control editor = painter.OfClass(L"wedit");
+    WaitFor(L"the data source's text", [&] { return editor.Text().find(L"select emp.name") != std::wstring::npos; });
+    editor.SetText(L"drop table emp");
+    Ide().Command(kReturn);
+    const std::wstring said = AnswerDialog(L"Only a SELECT statement can be a data source", L"&Yes");
+    EXPECT_TRUE(IsWindow(painter)) << "Yes lets the text be corrected";
+    Ide().Command(kReturn);
+    AnswerDialog(L"Only a SELECT statement can be a data source", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    EXPECT_EQ(s_session->Query(L"select count(*) from emp")[0][0], L"3");
+}
+
+} // namespace
+} // namespace kz::test
