@@ -56,6 +56,9 @@ constexpr CommandId NewFormDataSource = 40060;
 constexpr CommandId SaveFormAs = 40063;
 constexpr CommandId MasterDetail = 40145;
 constexpr CommandId EditScriptOfSelection = 1416;
+constexpr CommandId DetailHeight = 40104;
+constexpr CommandId HeaderHeight = 40105;
+constexpr CommandId GridLines = 40106;
 constexpr CommandId UpdateProperties = 40161;
 constexpr CommandId UpdateCharacteristics = 40129;
 constexpr CommandId PromptForCriteria = 40137;
@@ -212,6 +215,18 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case cmd::RunForm: Run(); break;
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;
+    case fcmd::DetailHeight:
+    case fcmd::HeaderHeight:
+        if (ChooseCurrent() && RecordOf(m_current)->hasContent)
+            RunBandHeightDialog(*this, *m_current, command == fcmd::DetailHeight);
+        break;
+    case fcmd::GridLines:
+        if (ChooseCurrent() && RecordOf(m_current)->hasContent) {
+            const bool shown = Describe(m_current->ControlWindow(), L"ravelin.grid.lines").starts_with(L"1");
+            if (Modify(m_current->ControlWindow(), shown ? L"ravelin.grid.lines=0" : L"ravelin.grid.lines=1"))
+                MarkModified(*m_current);
+        }
+        break;
     case cmd::ToolColumn:
         KZ_ToolBarReset(context, nullptr);
         if (ChooseCurrent())
@@ -278,8 +293,8 @@ void CKZWS_FormPainter::UpdateMenus()
     if (!m_menu || tabOrderMode)
         return;
     const bool hasForm = !m_records.empty();
-    for (const CommandId command :
-         {fcmd::EditDataSource, fcmd::UpdateProperties, fcmd::PromptForCriteria, cmd::RunForm})
+    for (const CommandId command : {fcmd::EditDataSource, fcmd::UpdateProperties, fcmd::PromptForCriteria, cmd::RunForm,
+                                    cmd::ToolColumn, fcmd::DetailHeight, fcmd::HeaderHeight, fcmd::GridLines})
         EnableCommand(m_menu, command, hasForm);
     EnableCommand(m_menu, fcmd::MasterDetail, FirstFormControl(kind::Master) != nullptr);
 }

@@ -106,6 +106,9 @@ private:
 // Lets the user choose what a button of the form does when it is clicked.
 INT_PTR RunActionDialog(CKZWS_FormPainter& painter, CDS_Object& button);
 
+// Sets the height of the detail band (rows) or of the header band of a form control.
+INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, bool detail);
+
 // Asks whether the master (IDYES) or the detail (IDNO) is meant; IDCANCEL when neither.
 INT_PTR RunDataSourceChoice(CKZWS_FormPainter& painter);
 

@@ -22,6 +22,7 @@ constexpr UINT MasterOrDetail = 6144;
 constexpr UINT Action = 6139;
 constexpr UINT Parameters = 6146;
 constexpr UINT Column = 6140;
+constexpr UINT BandHeight = 6141;
 } // namespace dlg
 
 namespace ctl {
@@ -39,6 +40,8 @@ constexpr int More = 7367;
 constexpr int ChooseMaster = 7355;
 constexpr int Actions = 7349;
 constexpr int Columns = 7350;
+constexpr int BandHeight = 7359;
+constexpr int BandUnits = 7361;
 constexpr int Parameters = 7368;
 constexpr int FirstArgumentLabel = 4181; // ten
 constexpr int FirstArgument = 4201;
@@ -69,6 +72,9 @@ constexpr TextId Relating = 51020;
 constexpr TextId SetDetailError = 51019;
 constexpr TextId NoColumn = 51008;
 constexpr TextId BadParameters = 51011;
+constexpr TextId DetailHeight = 50994;
+constexpr TextId HeaderHeight = 50996;
+constexpr TextId Pixels = 50997;
 constexpr TextId SaveFailed = 51033;
 constexpr TextId NoStyleLibrary = 51034;
 constexpr TextId SqlPainterMissing = 51035;

@@ -44,6 +44,9 @@ constexpr UINT kEditDataSource = 1274;
 constexpr UINT kReturn = 4035;
 constexpr int kActions = 7349;
 constexpr int kColumnList = 7350;
+constexpr UINT kDetailHeight = 40104;
+constexpr int kBandHeight = 7359;
+constexpr int kBandUnits = 7361;
 constexpr int kParameters = 7368;
 constexpr int kChooseMaster = 7355;
 constexpr UINT kGetRowCount = 1320;
@@ -230,6 +233,16 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     WaitFor(L"the placed column", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
     EXPECT_EQ(Describe(rebuilt, L"employee_email_t.text"), L"Employee Email");
     EXPECT_EQ(Describe(rebuilt, L"employee_email_t.band"), L"header");
+
+    // The rows get taller, and their columns with them.
+    Ide().Command(kDetailHeight);
+    const Control height = WaitForDialog(L"Set Detail Height");
+    EXPECT_EQ(height.Item(kBandUnits).Text(), L"pixels");
+    height.Item(kBandHeight).SetText(L"30");
+    SaveScreenshot(L"form detail height");
+    height.Push(L"OK");
+    WaitFor(L"the taller rows", [&] { return Describe(rebuilt, L"ravelin.detail.height") == L"30"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_first_name.height"), L"26");
 
     // A second click on the selected grid shows the properties of the column under the pointer.
     const PainterDriver painter(Ide(), L"w_e");

@@ -1,0 +1,113 @@
+// Set Detail Height and Set Header Height: the height of a grid's rows or of its heading band, in pixels, which the
+// columns or the headings of that band follow.
+
+#include "kz/ravelin/control.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "painters/designobjects/design_object.h"
+#include "painters/formpainter/form_painter.h"
+#include "painters/formpainter/formpainter_resources.h"
+#include "shell/winbase/dialog.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+using namespace form;
+namespace ftext = form::text;
+
+// The objects of a band keep this much room to its edges.
+constexpr int kBandMargin = 4;
+
+std::wstring Describe(HWND control, const std::wstring& property)
+{
+    wchar_t* answer = rve_Describe(control, property.c_str());
+    std::wstring text = answer ? answer : L"";
+    rve_FreeString(answer);
+    return text.starts_with(L"?") ? std::wstring() : text;
+}
+
+std::vector<std::wstring> Names(const std::wstring& objects)
+{
+    std::vector<std::wstring> names;
+    size_t start = 0;
+    while (start < objects.size()) {
+        const size_t tab = objects.find(L'\t', start);
+        const std::wstring name = objects.substr(start, tab == std::wstring::npos ? std::wstring::npos : tab - start);
+        if (!name.empty())
+            names.push_back(name);
+        if (tab == std::wstring::npos)
+            break;
+        start = tab + 1;
+    }
+    return names;
+}
+
+class BandHeightDialog : public KZDialog {
+public:
+    BandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, bool detail)
+        : KZDialog(painter.Context(), ThisModule(), dlg::BandHeight),
+          m_painter(painter),
+          m_control(control),
+          m_band(detail ? L"detail" : L"header")
+    {
+        SetOwner(painter.painterWindow);
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
+    {
+        if (message == WM_INITDIALOG) {
+            KZ_UtilDlgBoxCenter(nullptr, Window());
+            SetWindowTextW(Window(), LoadText(m_band == L"detail" ? ftext::DetailHeight : ftext::HeaderHeight).c_str());
+            SetItemText(ctl::BandHeight, Describe(m_control.ControlWindow(), L"ravelin." + m_band + L".height"));
+            SendItem(ctl::BandHeight, EM_LIMITTEXT, 12);
+            SetItemText(ctl::BandUnits, LoadText(ftext::Pixels));
+            return TRUE;
+        }
+        if (message != WM_COMMAND)
+            return FALSE;
+        switch (LOWORD(wParam)) {
+        case IDOK: Apply(); return TRUE;
+        case IDCANCEL: EndDialog(Window(), IDCANCEL); return TRUE;
+        case ctl::Help: KZ_HelpForDialogEx(m_painter.Context(), m_band == L"detail" ? 48 : 49); return TRUE;
+        default: return FALSE;
+        }
+    }
+
+private:
+    void Apply()
+    {
+        const int height = std::max(_wtoi(ItemText(ctl::BandHeight).c_str()), 2 * kBandMargin + 1);
+        const HWND control = m_control.ControlWindow();
+        std::wstring statement = Format(L"ravelin.%s.height=%d", m_band.c_str(), height);
+        for (const std::wstring& name : Names(Describe(control, L"ravelin.objects"))) {
+            if (EqualsNoCase(Describe(control, name + L".band"), m_band))
+                statement += Format(L" %s.height=%d", name.c_str(), height - kBandMargin);
+        }
+        SendMessageW(control, WM_SETREDRAW, FALSE, 0);
+        wchar_t* error = rve_Modify(control, statement.c_str());
+        SendMessageW(control, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(control, nullptr, TRUE);
+        if (error) {
+            MessageBoxW(Window(), error, L"rvModify Error", MB_OK);
+            rve_FreeString(error);
+            return;
+        }
+        m_painter.MarkModified(m_control);
+        EndDialog(Window(), IDOK);
+    }
+
+    CKZWS_FormPainter& m_painter;
+    CDS_Object& m_control;
+    std::wstring m_band;
+};
+
+} // namespace
+
+INT_PTR RunBandHeightDialog(CKZWS_FormPainter& painter, CDS_Object& control, bool detail)
+{
+    BandHeightDialog dialog(painter, control, detail);
+    return dialog.DoModal();
+}
+
+} // namespace kz
