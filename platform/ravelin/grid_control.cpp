@@ -235,10 +235,45 @@ std::wstring GridControl::Modify(std::wstring_view statements)
     }
     if (error.empty() && m_definition.modified)
         Notify(rvn::ObjectModified);
+    if (error.empty())
+        SyncQueryMode();
     Relayout();
     if (m_current.row)
         OpenEditor();
     return error;
+}
+
+void GridControl::SyncQueryMode()
+{
+    constexpr int kCriteriaRows = 3;
+    const bool wanted = EqualsNoCase(m_definition.Describe(L"ravelin.querymode"), L"yes");
+    if (wanted == m_queryMode)
+        return;
+    AcceptText();
+    m_editor.Close();
+    m_current = {};
+    const size_t columns = m_definition.TableColumns().size();
+    if (wanted) {
+        m_dataRows = std::exchange(m_rows, ravelin::RowBuffers(columns));
+        for (int row = 0; row < kCriteriaRows; ++row)
+            m_rows.Append(std::vector<ravelin::CellValue>(columns));
+    } else {
+        m_criteria.clear();
+        for (int row = 1; row <= m_rows.Count(); ++row) {
+            std::vector<std::wstring> texts;
+            bool any = false;
+            for (const ravelin::CellValue& value : m_rows.At(row).values) {
+                texts.push_back(value.value_or(L""));
+                any = any || !Trim(texts.back()).empty();
+            }
+            if (any)
+                m_criteria.push_back(std::move(texts));
+        }
+        m_rows = std::move(m_dataRows);
+        m_dataRows = ravelin::RowBuffers(columns);
+    }
+    m_queryMode = wanted;
+    InvalidateRect(m_window, nullptr, TRUE);
 }
 
 const ravelin::CellValue* GridControl::Item(Cell cell) const
@@ -257,7 +292,8 @@ bool GridControl::SetItem(Cell cell, std::wstring_view text)
 {
     if (!Item(cell))
         return false;
-    const auto value = ravelin::ToColumnValue(ColumnType(cell.column), text);
+    const auto value = m_queryMode ? std::optional(ravelin::CellValue(std::wstring(text)))
+                                   : ravelin::ToColumnValue(ColumnType(cell.column), text);
     if (!value || !m_rows.Set(cell.row, cell.column, *value))
         return false;
     if (cell == m_current)
@@ -314,7 +350,7 @@ int GridControl::AcceptText()
             break;
         }
     }
-    if (const std::wstring mask = column ? TextMask(*column, m_current.column) : L""; !mask.empty()) {
+    if (const std::wstring mask = column && !m_queryMode ? TextMask(*column, m_current.column) : L""; !mask.empty()) {
         const auto data = ravelin::StripTextMask(typed, mask);
         if (!data) {
             Fail(rvn::ItemError, Format(L"Item '%s' does not suit the edit mask %s.", typed.c_str(), mask.c_str()));
@@ -324,12 +360,14 @@ int GridControl::AcceptText()
     }
     if (typed == item->value_or(L""))
         return 0;
-    const auto value = ravelin::ToColumnValue(ColumnType(m_current.column), typed);
+    // A criterion is a text, whatever the column's type.
+    const auto value =
+        m_queryMode ? std::optional(CellValue(typed)) : ravelin::ToColumnValue(ColumnType(m_current.column), typed);
     if (!value) {
         Fail(rvn::ItemError, Format(L"Item '%s' does not suit the column's type.", typed.c_str()));
         return -1;
     }
-    if (const std::wstring rule = column ? column->Text(L"validation") : L""; !rule.empty()) {
+    if (const std::wstring rule = column && !m_queryMode ? column->Text(L"validation") : L""; !rule.empty()) {
         const auto expression = ravelin::Expression::Parse(rule.substr(0, rule.find(L'\t')));
         const ravelin::RowContext row(m_definition, m_rows, m_current.row, m_current.column, &*value);
         if (expression && !expression->Evaluate(row).IsTrue()) {

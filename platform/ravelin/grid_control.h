@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/ravelin/cell_editor.h"
+#include "platform/ravelin/data/database_rows.h"
 #include "platform/ravelin/data/row_buffers.h"
 #include "platform/ravelin/expression/expression.h"
 
@@ -87,6 +88,9 @@ private:
     std::vector<ravelin::CodeEntry> Codes(const ravelin::Element& column) const;
     // The display and data columns of the drop-down object's rows, retrieved once through the transaction.
     const std::vector<ravelin::CodeEntry>& DropDownRows(const ravelin::Element& column) const;
+    // Follows "ravelin.querymode": on, it shows empty criteria rows; off, it keeps what they hold for the next
+    // retrieval and shows the data rows again.
+    void SyncQueryMode();
     // The edit mask of a text column whose edit style is an edit mask; empty for the others.
     std::wstring TextMask(const ravelin::Element& column, int id) const;
     void GoTo(Cell cell);
@@ -123,6 +127,10 @@ private:
     std::unique_ptr<RavelinObject> m_object;
     RavelinObject& m_definition;
     ravelin::RowBuffers m_rows;
+    // In query mode the rows shown are the criteria, typed as texts; the data rows wait here.
+    bool m_queryMode = false;
+    ravelin::RowBuffers m_dataRows;
+    ravelin::QueryCriteria m_criteria; // for the next retrieval
     Cell m_current;
     Cell m_clicked;
     std::wstring m_clickedObject;

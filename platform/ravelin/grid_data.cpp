@@ -11,11 +11,17 @@ int GridControl::Retrieve(const std::vector<std::wstring>& arguments)
 {
     if (AcceptText() < 0)
         return -1;
+    // Retrieving from query mode takes the criteria typed so far.
+    if (m_queryMode) {
+        m_definition.Modify(L"ravelin.querymode=no");
+        SyncQueryMode();
+    }
     m_editor.Close();
     m_current = {};
     m_rows.Reset(m_definition.TableColumns().size());
     m_dropDowns.clear();
-    const std::wstring error = ravelin::RetrieveRows(m_transaction, m_definition, arguments, m_rows);
+    const std::wstring error =
+        ravelin::RetrieveRows(m_transaction, m_definition, arguments, m_rows, std::exchange(m_criteria, {}));
     Relayout();
     if (!error.empty()) {
         Fail(rvn::DbError, error);

@@ -103,6 +103,34 @@ TEST_F(RavelinDatabase, AGeneratedGridRetrievesWithItsArgumentAndKnowsItsUpdateT
     EXPECT_FALSE(Error(grid).empty());
 }
 
+// Criteria typed in query mode restrict the next retrieval, as values and never as SQL.
+TEST_F(RavelinDatabase, QueryModeCriteriaRestrictTheNextRetrieval)
+{
+    DbSession connection(Backend::SQLite, folder.Path());
+    ASSERT_EQ(connection.Connect(), 0) << connection.Message();
+    const HWND grid = Grid(connection);
+    const wchar_t* two[] = {L"2"};
+    const auto query = [&](std::initializer_list<std::pair<int, const wchar_t*>> typed) {
+        EXPECT_EQ(rve_Modify(grid, L"ravelin.querymode=yes"), nullptr);
+        for (const auto& [cell, text] : typed)
+            EXPECT_TRUE(rve_SetItem(grid, cell / 10, cell % 10, text)) << text;
+        EXPECT_EQ(rve_Modify(grid, L"ravelin.querymode=no"), nullptr);
+        return rve_Retrieve(grid, two, 1);
+    };
+    // Row 1, column 4 (salary); row 2, column 2 (first_name).
+    EXPECT_EQ(std::to_wstring(query({{14, L"> 60000"}})),
+              Single(connection, L"SELECT count(*) FROM employee WHERE dept_id = 2 AND salary > 60000"));
+    EXPECT_EQ(std::to_wstring(query({{14, L">60000"}, {22, L"like A%"}})),
+              Single(connection, L"SELECT count(*) FROM employee WHERE dept_id = 2 AND (salary > 60000 OR first_name "
+                                 L"LIKE 'A%')"));
+    EXPECT_EQ(query({{13, L"x' OR 1=1 --"}}), 0);
+    EXPECT_EQ(query({{14, L"> lots"}}), -1);
+    EXPECT_NE(Error(grid).find(L"> lots"), std::wstring::npos);
+    // The criteria serve one retrieval.
+    EXPECT_EQ(std::to_wstring(rve_Retrieve(grid, two, 1)),
+              Single(connection, L"SELECT count(*) FROM employee WHERE dept_id = 2"));
+}
+
 // The departments drop down in the employees' dept_id column: their names are shown and their ids stored.
 TEST_F(RavelinDatabase, ADropDownObjectOffersItsRowsAndStoresTheirDataColumn)
 {

@@ -273,8 +273,51 @@ std::optional<BoundSelect> BindArguments(std::wstring_view select, const std::ve
     return bound;
 }
 
+std::optional<BoundSelect> AddCriteria(BoundSelect bound, const RavelinObject& object, const QueryCriteria& criteria,
+                                       std::wstring* error)
+{
+    constexpr std::pair<std::wstring_view, std::wstring_view> kOperators[] = {
+        {L"<>", L"<>"}, {L">=", L">="}, {L"<=", L"<="}, {L"=", L"="}, {L"<", L"<"}, {L">", L">"}, {L"like ", L"LIKE"},
+    };
+    const std::vector<TableColumn> columns = object.TableColumns();
+    std::vector<std::wstring> alternatives;
+    for (const std::vector<std::wstring>& row : criteria) {
+        std::vector<std::wstring> conditions;
+        for (size_t column = 0; column < row.size() && column < columns.size(); ++column) {
+            std::wstring_view text = Trim(row[column]);
+            if (text.empty())
+                continue;
+            std::wstring_view op = L"=";
+            for (const auto& [typed, written] : kOperators) {
+                if (StartsWithNoCase(text, typed)) {
+                    op = written;
+                    text = Trim(text.substr(typed.size()));
+                    break;
+                }
+            }
+            const auto value = op == L"LIKE" ? std::optional(CellValue(std::wstring(text)))
+                                             : ToColumnValue(columns[column].type, text);
+            if (!value || !*value) {
+                *error = Format(L"The criterion '%s' does not suit the column %s.", row[column].c_str(),
+                                columns[column].name.c_str());
+                return std::nullopt;
+            }
+            // The derived table names its columns as the SELECT gives them.
+            const std::wstring& dbName = columns[column].dbName.empty() ? columns[column].name : columns[column].dbName;
+            const std::wstring name = dbName.substr(dbName.rfind(L'.') + 1);
+            conditions.push_back(Format(L"criteria.%s %s ?", name.c_str(), std::wstring(op).c_str()));
+            bound.parameters.push_back({op == L"LIKE" ? RavelinType::String : columns[column].type, *value});
+        }
+        if (!conditions.empty())
+            alternatives.push_back(L"(" + Join(conditions, L" AND ") + L")");
+    }
+    if (!alternatives.empty())
+        bound.sql = L"SELECT * FROM (" + bound.sql + L") criteria WHERE " + Join(alternatives, L" OR ");
+    return bound;
+}
+
 std::wstring RetrieveRows(tagDBRequest* request, const RavelinObject& object,
-                          const std::vector<std::wstring>& arguments, RowBuffers& rows)
+                          const std::vector<std::wstring>& arguments, RowBuffers& rows, const QueryCriteria& criteria)
 {
     if (!request)
         return L"The control has no transaction.";
@@ -283,9 +326,12 @@ std::wstring RetrieveRows(tagDBRequest* request, const RavelinObject& object,
     if (select.empty())
         return L"The object has no SELECT to retrieve with.";
     std::wstring missing;
-    const auto bound = BindArguments(select, ArgumentsOf(object), arguments, &missing);
+    auto bound = BindArguments(select, ArgumentsOf(object), arguments, &missing);
     if (!bound)
         return L"An argument used in the SELECT is not defined: " + missing;
+    std::wstring refused;
+    if (!criteria.empty() && !(bound = AddCriteria(std::move(*bound), object, criteria, &refused)))
+        return refused;
 
     const std::vector<TableColumn> columns = object.TableColumns();
     if (Execute(request, bound->sql, bound->parameters) != 0) {

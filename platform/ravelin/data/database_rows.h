@@ -25,9 +25,18 @@ std::optional<BoundSelect> BindArguments(std::wstring_view select, const std::ve
 // The arguments that the object's table declares.
 std::vector<GeneratedArgument> ArgumentsOf(const RavelinObject& object);
 
+// What is typed in query mode: rows of texts by column id - 1. A text may begin with an operator (= <> < > <= >=
+// or "like"); without one it is compared for equality.
+using QueryCriteria = std::vector<std::vector<std::wstring>>;
+// The SELECT restricted by the criteria: the conditions of a row are joined by AND, the rows by OR, and every value
+// is a parameter of its column's type. Nothing, with what was wrong, when a value does not suit its column.
+std::optional<BoundSelect> AddCriteria(BoundSelect bound, const RavelinObject& object, const QueryCriteria& criteria,
+                                       std::wstring* error);
+
 // Runs the object's SELECT through the connected transaction and appends its rows; what went wrong, or empty.
 std::wstring RetrieveRows(db::tagDBRequest* transaction, const RavelinObject& object,
-                          const std::vector<std::wstring>& arguments, RowBuffers& rows);
+                          const std::vector<std::wstring>& arguments, RowBuffers& rows,
+                          const QueryCriteria& criteria = {});
 
 struct WriteOutcome {
     std::wstring error; // empty when every statement was written and committed
