@@ -59,6 +59,7 @@ constexpr CommandId EditScriptOfSelection = 1416;
 constexpr CommandId DetailHeight = 40104;
 constexpr CommandId HeaderHeight = 40105;
 constexpr CommandId GridLines = 40106;
+constexpr CommandId ColumnText = 40107;
 constexpr CommandId UpdateProperties = 40161;
 constexpr CommandId UpdateCharacteristics = 40129;
 constexpr CommandId PromptForCriteria = 40137;
@@ -227,6 +228,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
                 MarkModified(*m_current);
         }
         break;
+    case fcmd::ColumnText: EditGridText(); break;
     case cmd::ToolColumn:
         KZ_ToolBarReset(context, nullptr);
         if (ChooseCurrent())

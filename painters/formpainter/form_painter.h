@@ -55,6 +55,8 @@ public:
     // Lets the user choose a column of the control's data source that it does not show, and shows it. A beep when
     // the control has no data source yet.
     bool PlaceColumn(CDS_Object& control);
+    // Runs Set Grid Column Text on the text object picked inside a form control.
+    void EditGridText();
     // Runs the Master/Detail Relationship dialog on the form's master and detail.
     void RelateMasterAndDetail();
 

@@ -23,6 +23,7 @@ constexpr UINT Action = 6139;
 constexpr UINT Parameters = 6146;
 constexpr UINT Column = 6140;
 constexpr UINT BandHeight = 6141;
+constexpr UINT GridText = 6142;
 } // namespace dlg
 
 namespace ctl {
@@ -42,6 +43,7 @@ constexpr int Actions = 7349;
 constexpr int Columns = 7350;
 constexpr int BandHeight = 7359;
 constexpr int BandUnits = 7361;
+constexpr int GridText = 7360;
 constexpr int Parameters = 7368;
 constexpr int FirstArgumentLabel = 4181; // ten
 constexpr int FirstArgument = 4201;

@@ -45,6 +45,8 @@ constexpr UINT kReturn = 4035;
 constexpr int kActions = 7349;
 constexpr int kColumnList = 7350;
 constexpr UINT kDetailHeight = 40104;
+constexpr UINT kColumnText = 40107;
+constexpr int kGridText = 7360;
 constexpr int kBandHeight = 7359;
 constexpr int kBandUnits = 7361;
 constexpr int kParameters = 7368;
@@ -255,6 +257,20 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
                && painter.Property(L"Width") == Describe(rebuilt, L"employee_first_name.width");
     });
     SaveScreenshot(L"form column properties");
+
+    // The heading picked the same way gets a text of its own, quotes and all.
+    ClickAt(rebuilt.ToScreen({160, 8}));
+    WaitFor(L"the heading's properties", [&] {
+        return painter.Property(L"X") == Describe(rebuilt, L"employee_first_name_t.x")
+               && painter.Property(L"Width") == Describe(rebuilt, L"employee_first_name_t.width");
+    });
+    Ide().Command(kColumnText);
+    const Control heading = WaitForDialog(L"Set Grid Column Text");
+    EXPECT_EQ(heading.Item(kGridText).Text(), L"First Name");
+    heading.Item(kGridText).SetText(L"Given 'name'");
+    SaveScreenshot(L"form grid column text");
+    heading.Push(L"OK");
+    WaitFor(L"the new heading", [&] { return Describe(rebuilt, L"employee_first_name_t.text") == L"Given 'name'"; });
 
     // A button below the grid is given the action Close, which its clicked script performs.
     painter.Place(cmd::ToolCommandButton, {40, 360});

@@ -1,0 +1,90 @@
+// Set Grid Column Text: the text of a heading, or of any text object, of a form control; Ctrl+Enter starts a line.
+
+#include "kz/ravelin/control.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "painters/designobjects/ravelin_inner.h"
+#include "painters/formpainter/form_painter.h"
+#include "painters/formpainter/formpainter_resources.h"
+#include "shell/winbase/dialog.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+using namespace form;
+
+constexpr UINT kHelpTopic = 50;
+
+std::wstring Describe(HWND control, const std::wstring& property)
+{
+    wchar_t* answer = rve_Describe(control, property.c_str());
+    std::wstring text = answer ? answer : L"";
+    rve_FreeString(answer);
+    return text.starts_with(L"?") ? std::wstring() : text;
+}
+
+class GridTextDialog : public KZDialog {
+public:
+    GridTextDialog(CKZWS_FormPainter& painter, CDS_Object& control, const std::wstring& name)
+        : KZDialog(painter.Context(), ThisModule(), dlg::GridText), m_painter(painter), m_control(control), m_name(name)
+    {
+        SetOwner(painter.painterWindow);
+    }
+
+    INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM /*lParam*/) override
+    {
+        if (message == WM_INITDIALOG) {
+            KZ_UtilDlgBoxCenter(nullptr, Window());
+            SetItemText(ctl::GridText,
+                        ReplaceAll(Describe(m_control.ControlWindow(), m_name + L".text"), L"\n", L"\r\n"));
+            return TRUE;
+        }
+        if (message != WM_COMMAND)
+            return FALSE;
+        switch (LOWORD(wParam)) {
+        case IDOK: Apply(); return TRUE;
+        case IDCANCEL: EndDialog(Window(), IDCANCEL); return TRUE;
+        case ctl::Help: KZ_HelpForDialogEx(m_painter.Context(), kHelpTopic); return TRUE;
+        default: return FALSE;
+        }
+    }
+
+private:
+    void Apply()
+    {
+        const std::wstring text = ReplaceAll(ItemText(ctl::GridText), L"\r\n", L"\n");
+        const HWND control = m_control.ControlWindow();
+        const std::wstring statement = m_name + L".text='" + QuoteForModify(text) + L"'";
+        wchar_t* error = rve_Modify(control, statement.c_str());
+        InvalidateRect(control, nullptr, TRUE);
+        if (error) {
+            MessageBoxW(Window(), error, L"rvModify Error", MB_OK);
+            rve_FreeString(error);
+            return;
+        }
+        m_painter.MarkModified(m_control);
+        EndDialog(Window(), IDOK);
+    }
+
+    CKZWS_FormPainter& m_painter;
+    CDS_Object& m_control;
+    std::wstring m_name;
+};
+
+} // namespace
+
+// The text object that the user picked inside a form control; a beep when none is picked.
+void CKZWS_FormPainter::EditGridText()
+{
+    auto* text = dynamic_cast<CDS_RVObject*>(innerObject);
+    CDS_Object* control = text ? text->m_pParent : nullptr;
+    if (!text || text->m_innerKind != InnerKind::StaticText || !control || !RecordOf(control)) {
+        MessageBeep(MB_OK);
+        return;
+    }
+    GridTextDialog dialog(*this, *control, text->m_szName);
+    dialog.DoModal();
+}
+
+} // namespace kz
