@@ -311,6 +311,10 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
                 PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
         }
         return 0;
+    case PDV_CMD_ARRANGE_TABLES:
+        if (!context->syntaxMode)
+            PDV_ArrangeTables(context);
+        return 0;
     case PDV_CMD_COLUMN_VALUES:
         if (!context->syntaxMode)
             PDV_ColumnValuesDialog(context);
@@ -364,6 +368,9 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_SAVE_AS, computed > 0 || (tables > 0 && selected > 0));
     enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
     enable(PDV_CMD_JOINS, tables >= 2);
+    const int kind = context->statementKind;
+    enable(PDV_CMD_ARRANGE_TABLES, tables > 0 && !(kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor)
+                                       && kind != stmt::FetchProcedure && !context->odataSource);
     enable(PDV_CMD_COLUMN_VALUES, PDV_TakesColumnValues(context) && tables > 0);
     enable(PDV_CMD_INTO_VARIABLES, PDV_TakesIntoVariables(context) && selected + computed > 0);
     enable(PDV_CMD_CREATE_UNION, TakesUnions(context) && tables > 0 && !context->childPainter);

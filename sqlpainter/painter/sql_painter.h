@@ -66,5 +66,7 @@ int PDV_PromptSaveChanges(UINT type, tagPDVContext* context);
 // The workspace that shows the design; the table windows of the graphical painter are made on it.
 HWND PDV_CreateWorkspace(tagPDVContext* context);
 void PDV_RefreshWorkspace(tagPDVContext* context);
+// The table windows in one row at the top of the workspace.
+void PDV_ArrangeTables(tagPDVContext* context);
 
 } // namespace kz

@@ -64,6 +64,23 @@ void PDV_UnregisterWorkspaceClass(HINSTANCE module)
     UnregisterClassW(kWorkspaceClass, module);
 }
 
+void PDV_ArrangeTables(tagPDVContext* context)
+{
+    // One row, in the order of the statement's tables, each keeping its size.
+    const int y = context->charUnit / 2 + context->tableTop;
+    int x = context->charUnit / 2;
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
+        if (!table->tableWindow)
+            continue;
+        RECT frame{};
+        GetWindowRect(table->tableWindow, &frame);
+        SetWindowPos(table->tableWindow, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        x += (frame.right - frame.left) + 2 * GetSystemMetrics(SM_CXSIZE);
+    }
+    if (context->workspaceWindow)
+        InvalidateRect(context->workspaceWindow, nullptr, TRUE);
+}
+
 HWND PDV_CreateWorkspace(tagPDVContext* context)
 {
     HWND workspace = CreateWindowExW(0, kWorkspaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,

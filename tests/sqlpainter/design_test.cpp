@@ -5,6 +5,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/sqlpainter/exports.h"
+#include "support/window.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
@@ -561,6 +562,35 @@ TEST_F(DesignTest, ADataSourceThatIsNoQueryIsRefusedAndNothingRuns)
     AnswerDialog(L"Only a SELECT statement can be a data source", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
     EXPECT_EQ(s_session->Query(L"select count(*) from emp")[0][0], L"3");
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kArrangeTables = 4022;
+
+TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
+{
+    const Control sheet =
+        OpenDesign(L"q_arrange", L"select dept.name, emp.name from dept, emp where emp.dept_id = dept.id");
+    WaitFor(L"both tables", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    const Control dept = TableWindow(sheet, L"dept");
+    const Control emp = TableWindow(sheet, L"emp");
+    // Out of the way first, then back in a row.
+    SetWindowPos(emp, nullptr, 40, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Ide().Command(kArrangeTables);
+    Ide().Settle();
+    SaveScreenshot(L"sql painter arranged tables");
+    const RECT first = ScreenRect(dept);
+    const RECT second = ScreenRect(emp);
+    EXPECT_EQ(first.top, second.top);
+    EXPECT_GT(second.left, first.right);
+    Ide().Command(kSave);
+    Ide().Settle();
+    Close(sheet);
 }
 
 } // namespace
