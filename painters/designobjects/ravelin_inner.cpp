@@ -7,6 +7,7 @@
 #include "painters/designobjects/ravelin_control.h"
 #include "painters/designobjects/ravelin_rules.h"
 #include "painters/surface/surface_context.h"
+#include "painters/surface/undo_items.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -89,11 +90,23 @@ HRESULT CDS_RVObject::DestroyControl()
     return S_OK;
 }
 
+HRESULT CDS_RVObject::OnChanging(IMT_VariableQuery* variable)
+{
+    m_valueBefore = variable ? GetText(*variable) : L"";
+    return S_OK;
+}
+
+// The object's properties live in the control's object, so the change is recorded here for undo.
 HRESULT CDS_RVObject::OnValueChanged(IMT_VariableQuery* variable)
 {
     if (s_muteCallbacks)
         return S_OK;
     MarkParentChanged();
+    const auto modify = QueryAs<IMT_VariableModify>(variable);
+    if (modify && IsRecording(Undo()))
+        Undo().Add(KZWS_UndoPropertyCreate(m_pServices.Get(), modify.Get(), KZStringPtr(m_valueBefore),
+                                           KZStringPtr(GetText(*variable)))
+                       .Get());
     return CDS_Object::OnValueChanged(variable);
 }
 

@@ -35,6 +35,7 @@ public:
 
     HRESULT DestroyControl() override;
     HRESULT OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property) override;
+    HRESULT KZ_CALL OnChanging(IMT_VariableQuery* variable) override;
     HRESULT KZ_CALL OnValueChanged(IMT_VariableQuery* variable) override;
 
     InnerKind m_innerKind = InnerKind::Picture;
@@ -53,6 +54,9 @@ protected:
     void MarkParentChanged() const;
     // color, background.color and Alignment, which texts, columns and computed fields share.
     bool OnTextProperty(IMT_VariableQuery& variable, IKZ_String* property);
+
+private:
+    std::wstring m_valueBefore; // of the variable being changed, for its undo item
 };
 
 // A line keeps its pen colour; ovals and rectangles also their background colour.

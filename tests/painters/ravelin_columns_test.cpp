@@ -107,6 +107,11 @@ TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndItsPainterIsN
     const PainterDriver painter = OpenWindow(L"w_staff_a");
     Pick(painter, kActiveCell);
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    painter.SetProperty(L"Width", L"90");
+    EXPECT_BECOMES(painter.Property(L"Width"), L"90");
+    painter.Command(cmd::Undo);
+    Pick(painter, kActiveCell);
+    EXPECT_BECOMES(painter.Property(L"Width"), L"60");
     painter.GoToProperty(L"Style Type");
     Press(VK_F4);
     Type(L"D\n");
