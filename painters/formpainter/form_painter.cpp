@@ -229,6 +229,10 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         }
         break;
     case fcmd::ColumnText: EditGridText(); break;
+    case cmd::Delete:
+        if (!DeleteInnerObject())
+            return CKZWS_SharedPainter::OnCommand(command, control, notification);
+        break;
     case cmd::ToolColumn:
         KZ_ToolBarReset(context, nullptr);
         if (ChooseCurrent())

@@ -57,6 +57,7 @@ public:
     bool PlaceColumn(CDS_Object& control);
     // Runs Set Grid Column Text on the text object picked inside a form control.
     void EditGridText();
+    bool DeleteInnerObject();
     // Runs the Master/Detail Relationship dialog on the form's master and detail.
     void RelateMasterAndDetail();
 

@@ -6,6 +6,7 @@
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "painters/surface/selection.h"
 #include "shell/winbase/dialog.h"
 #include "support/text.h"
 
@@ -85,6 +86,34 @@ void CKZWS_FormPainter::EditGridText()
     }
     GridTextDialog dialog(*this, *control, text->m_szName);
     dialog.DoModal();
+}
+
+// The object picked inside a form control is destroyed there; a grid's column takes its heading with it. False when
+// nothing inside a form control is picked.
+bool CKZWS_FormPainter::DeleteInnerObject()
+{
+    auto* inner = dynamic_cast<CDS_RVObject*>(innerObject);
+    CDS_Object* control = inner ? inner->m_pParent : nullptr;
+    const FormRecord* record = control ? RecordOf(control) : nullptr;
+    if (!record || !control->ControlWindow())
+        return false;
+    const HWND window = control->ControlWindow();
+    std::wstring statement = L"destroy " + inner->m_szName;
+    const std::wstring heading = inner->m_szName + L"_t";
+    if (inner->m_innerKind == InnerKind::Column && (record->kind & kind::Grid)
+        && Describe(window, heading + L".band") == L"header")
+        statement += L" destroy " + heading;
+    wchar_t* error = rve_Modify(window, statement.c_str());
+    InvalidateRect(window, nullptr, TRUE);
+    if (error) {
+        MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
+        rve_FreeString(error);
+        return true;
+    }
+    innerObject = nullptr;
+    MarkModified(*control);
+    KZWS_PainterSelectedObjects(*this);
+    return true;
 }
 
 } // namespace kz

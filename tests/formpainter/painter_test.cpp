@@ -272,6 +272,18 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     heading.Push(L"OK");
     WaitFor(L"the new heading", [&] { return Describe(rebuilt, L"employee_first_name_t.text") == L"Given 'name'"; });
 
+    // Deleting a picked column deletes its heading too.
+    ClickAt(rebuilt.ToScreen({350, 28}));
+    WaitFor(L"the last name's properties", [&] {
+        return painter.Property(L"X") == Describe(rebuilt, L"employee_last_name.x")
+               && painter.Property(L"Width") == Describe(rebuilt, L"employee_last_name.width");
+    });
+    Ide().Command(cmd::Delete);
+    WaitFor(L"the deleted column", [&] { return Describe(rebuilt, L"employee_last_name.band") != L"detail"; });
+    EXPECT_EQ(Describe(rebuilt, L"ravelin.objects").find(L"employee_last_name"), std::wstring::npos);
+    EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), L"4") << "the data source keeps the column";
+    SaveScreenshot(L"form column deleted");
+
     // A button below the grid is given the action Close, which its clicked script performs.
     painter.Place(cmd::ToolCommandButton, {40, 360});
     Ide().Settle();
