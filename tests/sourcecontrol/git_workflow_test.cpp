@@ -135,6 +135,8 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
 
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitPush);
     const Control ask = WaitForDialog(L"Server URL:");
+    EXPECT_NE(ask.AllText().find(L"sample.kzw"), std::wstring::npos) << "the workspace is named";
+    SaveScreenshot(L"GitWorkflow.ServerAsked");
     TypeInto(ask, 111, server);
     ask.Item(kOk).Click();
     WaitFor(L"the push", [&] { return !Git(server, {"log", "--format=%s"}).empty(); });

@@ -200,7 +200,10 @@ private:
             return false;
         wchar_t url[1000] = {};
         int value = 0;
-        if (!dialogs->ShowInputDialog(url, 1000, &value, 0, m_object, LoadLibraryManagerText(230).c_str(), L"", 230)
+        // The dialog names the workspace whose server it asks for.
+        const std::wstring workspace = GetWorkspacePath(m_item, m_object);
+        if (!dialogs->ShowInputDialog(url, 1000, &value, 0, m_object, LoadLibraryManagerText(230).c_str(),
+                                      workspace.c_str(), 230)
             || !*url)
             return false;
         auto* manager = GetStatusManager();
