@@ -117,6 +117,7 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
     RequestOnItem(L"w_main", kz::scc::kCommandSvnGetLock);
     ConfirmSelection(L"Mine for now");
     WaitForStatus(L"w_main.srw", 14);
+    EXPECT_TRUE(OutputHas(L"Locking file: " + Source(L"w_main.srw") + L".")) << "the file is named by its path";
     EXPECT_EQ(Offered(L"w_main", {kz::scc::kCommandSvnGetLock, kz::scc::kCommandSvnReleaseLock}),
               (std::vector<bool>{false, true}));
     SaveScreenshot(L"SvnWorkflow.Locked");

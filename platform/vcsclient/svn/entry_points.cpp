@@ -296,6 +296,52 @@ bool IsBelow(const std::string& path, const std::string& folder)
 
 } // namespace
 
+namespace {
+
+// Takes or gives back the locks of the paths. svn names each file it locked by its name alone: the name is matched to
+// the path asked for.
+int ChangeLocks(KZSvnClient handle, const wchar_t** paths, int count, std::vector<std::string> arguments,
+                const char* reported, int done, int failed, KZSvnNotify notify, void* context)
+{
+    Client* client = Find(handle);
+    if (!client)
+        return -1;
+    if (count == 0)
+        return 0;
+    const auto targets = TargetsOf(paths, count);
+    if (!targets)
+        return 160005;
+    const auto result = client->Run(targets->root, With(std::move(arguments), PathArguments(targets->relative)));
+    client->ForgetStatus();
+    if (notify) {
+        const std::regex pattern(reported);
+        for (const auto& line : Split(FromUtf8(result.output), L'\n')) {
+            const std::string text = ToUtf8(std::wstring(Trim(line)));
+            std::smatch match;
+            if (!std::regex_match(text, match, pattern))
+                continue;
+            std::string relative = match[1];
+            for (const auto& asked : targets->relative)
+                if (asked == relative || asked.ends_with("/" + relative))
+                    relative = asked;
+            const std::wstring path = Absolute(targets->root, relative);
+            notify(path.c_str(), NodeKind(path), done, context);
+        }
+    }
+    // A path that could not be changed is only warned about, with its reason.
+    const int code = SvnErrorCode(result);
+    if (!result.Succeeded() || code != -1) {
+        if (notify)
+            for (const auto& path : targets->relative)
+                if (result.errors.find(path) != std::string::npos)
+                    notify(Absolute(targets->root, path).c_str(), 1, failed, context);
+        return code;
+    }
+    return 0;
+}
+
+} // namespace
+
 extern "C" {
 
 KZSvnClient Init()
@@ -618,61 +664,20 @@ int IsStatusCanRevert(KZSvnClient, int32_t status)
 int Lock(KZSvnClient handle, const wchar_t** paths, int count, const wchar_t* message, int steal, KZSvnNotify notify,
          void* context)
 {
-    Client* client = Find(handle);
-    if (!client)
-        return -1;
-    if (count == 0)
-        return 0;
-    const auto targets = TargetsOf(paths, count);
-    if (!targets)
-        return 160005;
     std::vector<std::string> arguments = {"lock", "-m", ToUtf8(message ? message : L"")};
     if (steal)
         arguments.push_back("--force");
-    const auto result = client->Run(targets->root, With(arguments, PathArguments(targets->relative)));
-    client->ForgetStatus();
-    static const std::vector<std::pair<std::regex, int>> rules = {
-        {std::regex(R"('(.+)' locked by user .*)"), KZSVN_NOTIFY_LOCKED}};
-    Notify(targets->root, result.output, rules, notify, context);
-    // A path that could not be locked is only warned about, with its reason.
-    const int code = SvnErrorCode(result);
-    if (!result.Succeeded() || code != -1) {
-        if (notify)
-            for (const auto& path : targets->relative)
-                if (result.errors.find(path) != std::string::npos)
-                    notify(Absolute(targets->root, path).c_str(), 1, KZSVN_NOTIFY_FAILED_LOCK, context);
-        return code;
-    }
-    return 0;
+    return ChangeLocks(handle, paths, count, std::move(arguments), R"('(.+)' locked by user .*)", KZSVN_NOTIFY_LOCKED,
+                       KZSVN_NOTIFY_FAILED_LOCK, notify, context);
 }
 
 int UnLock(KZSvnClient handle, const wchar_t** paths, int count, int breakLock, KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    if (!client)
-        return -1;
-    if (count == 0)
-        return 0;
-    const auto targets = TargetsOf(paths, count);
-    if (!targets)
-        return 160005;
     std::vector<std::string> arguments = {"unlock"};
     if (breakLock)
         arguments.push_back("--force");
-    const auto result = client->Run(targets->root, With(arguments, PathArguments(targets->relative)));
-    client->ForgetStatus();
-    static const std::vector<std::pair<std::regex, int>> rules = {
-        {std::regex(R"('(.+)' unlocked\.)"), KZSVN_NOTIFY_UNLOCKED}};
-    Notify(targets->root, result.output, rules, notify, context);
-    const int code = SvnErrorCode(result);
-    if (!result.Succeeded() || code != -1) {
-        if (notify)
-            for (const auto& path : targets->relative)
-                if (result.errors.find(path) != std::string::npos)
-                    notify(Absolute(targets->root, path).c_str(), 1, KZSVN_NOTIFY_FAILED_UNLOCK, context);
-        return code;
-    }
-    return 0;
+    return ChangeLocks(handle, paths, count, std::move(arguments), R"('(.+)' unlocked\.)", KZSVN_NOTIFY_UNLOCKED,
+                       KZSVN_NOTIFY_FAILED_UNLOCK, notify, context);
 }
 
 int GetLockInfo(KZSvnClient handle, const wchar_t* path, uint8_t* canLock, uint8_t* lockedHere, wchar_t* owner,
