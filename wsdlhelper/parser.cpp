@@ -9,12 +9,11 @@
 namespace kz::wsdl {
 namespace {
 
-#define KZ_WSDL_RESERVED(n)                                                                                            \
+#define KZ_WSDL_ANSWER_UNUSED(n)                                                                                       \
     HRESULT KZ_CALL Reserved##n() override                                                                             \
     {                                                                                                                  \
         return E_NOTIMPL;                                                                                              \
-    }                                                                                                                  \
-    static_assert(true)
+    }
 
 // Sets the error info of a fault and gives DISP_E_EXCEPTION.
 HRESULT Raise(const std::wstring& title, const std::wstring& message)
@@ -103,42 +102,7 @@ public:
         });
     }
 
-    KZ_WSDL_RESERVED(3);
-    KZ_WSDL_RESERVED(4);
-    KZ_WSDL_RESERVED(5);
-    KZ_WSDL_RESERVED(6);
-    KZ_WSDL_RESERVED(7);
-    KZ_WSDL_RESERVED(8);
-    KZ_WSDL_RESERVED(9);
-    KZ_WSDL_RESERVED(10);
-    KZ_WSDL_RESERVED(11);
-    KZ_WSDL_RESERVED(12);
-    KZ_WSDL_RESERVED(13);
-    KZ_WSDL_RESERVED(14);
-    KZ_WSDL_RESERVED(15);
-    KZ_WSDL_RESERVED(16);
-    KZ_WSDL_RESERVED(17);
-    KZ_WSDL_RESERVED(18);
-    KZ_WSDL_RESERVED(19);
-    KZ_WSDL_RESERVED(20);
-    KZ_WSDL_RESERVED(21);
-    KZ_WSDL_RESERVED(22);
-    KZ_WSDL_RESERVED(23);
-    KZ_WSDL_RESERVED(24);
-    KZ_WSDL_RESERVED(25);
-    KZ_WSDL_RESERVED(26);
-    KZ_WSDL_RESERVED(27);
-    KZ_WSDL_RESERVED(28);
-    KZ_WSDL_RESERVED(29);
-    KZ_WSDL_RESERVED(30);
-    KZ_WSDL_RESERVED(31);
-    KZ_WSDL_RESERVED(32);
-    KZ_WSDL_RESERVED(33);
-    KZ_WSDL_RESERVED(34);
-    KZ_WSDL_RESERVED(35);
-    KZ_WSDL_RESERVED(36);
-    KZ_WSDL_RESERVED(37);
-    KZ_WSDL_RESERVED(38);
+    KZ_WSDL_UNUSED_SLOTS(KZ_WSDL_ANSWER_UNUSED)
     HRESULT KZ_CALL ProxyText(BSTR proxy, BSTR* text, VARIANT_BOOL* found) override
     {
         if (!text || !found)

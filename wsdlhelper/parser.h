@@ -10,49 +10,19 @@
 
 namespace kz::wsdl {
 
-#define KZ_WSDL_RESERVED(n) virtual HRESULT KZ_CALL Reserved##n() = 0
+// The places 3 to 38, which the library never calls, each made by `slot`.
+#define KZ_WSDL_UNUSED_SLOTS(slot)                                                                                     \
+    slot(3) slot(4) slot(5) slot(6) slot(7) slot(8) slot(9) slot(10) slot(11) slot(12) slot(13) slot(14) slot(15)      \
+        slot(16) slot(17) slot(18) slot(19) slot(20) slot(21) slot(22) slot(23) slot(24) slot(25) slot(26) slot(27)    \
+            slot(28) slot(29) slot(30) slot(31) slot(32) slot(33) slot(34) slot(35) slot(36) slot(37) slot(38)
+#define KZ_WSDL_DECLARE_UNUSED(n) virtual HRESULT KZ_CALL Reserved##n() = 0;
 
 struct IDescriptionParser : public IDispatch {
     // 1: loads and reads the description at the location.
     virtual HRESULT KZ_CALL Load(BSTR location, VARIANT_BOOL* success) = 0;
     // 2: chooses the service and port of the proxy.
     virtual HRESULT KZ_CALL PrepareProxy(BSTR service, BSTR port, VARIANT_BOOL* success) = 0;
-    KZ_WSDL_RESERVED(3);
-    KZ_WSDL_RESERVED(4);
-    KZ_WSDL_RESERVED(5);
-    KZ_WSDL_RESERVED(6);
-    KZ_WSDL_RESERVED(7);
-    KZ_WSDL_RESERVED(8);
-    KZ_WSDL_RESERVED(9);
-    KZ_WSDL_RESERVED(10);
-    KZ_WSDL_RESERVED(11);
-    KZ_WSDL_RESERVED(12);
-    KZ_WSDL_RESERVED(13);
-    KZ_WSDL_RESERVED(14);
-    KZ_WSDL_RESERVED(15);
-    KZ_WSDL_RESERVED(16);
-    KZ_WSDL_RESERVED(17);
-    KZ_WSDL_RESERVED(18);
-    KZ_WSDL_RESERVED(19);
-    KZ_WSDL_RESERVED(20);
-    KZ_WSDL_RESERVED(21);
-    KZ_WSDL_RESERVED(22);
-    KZ_WSDL_RESERVED(23);
-    KZ_WSDL_RESERVED(24);
-    KZ_WSDL_RESERVED(25);
-    KZ_WSDL_RESERVED(26);
-    KZ_WSDL_RESERVED(27);
-    KZ_WSDL_RESERVED(28);
-    KZ_WSDL_RESERVED(29);
-    KZ_WSDL_RESERVED(30);
-    KZ_WSDL_RESERVED(31);
-    KZ_WSDL_RESERVED(32);
-    KZ_WSDL_RESERVED(33);
-    KZ_WSDL_RESERVED(34);
-    KZ_WSDL_RESERVED(35);
-    KZ_WSDL_RESERVED(36);
-    KZ_WSDL_RESERVED(37);
-    KZ_WSDL_RESERVED(38);
+    KZ_WSDL_UNUSED_SLOTS(KZ_WSDL_DECLARE_UNUSED)
     // 39: the proxy object's source for the prepared port, named `proxy`; `found` is false without a prepared port.
     virtual HRESULT KZ_CALL ProxyText(BSTR proxy, BSTR* text, VARIANT_BOOL* found) = 0;
     // 40: the service names, each followed by one blank.
