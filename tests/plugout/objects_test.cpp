@@ -244,9 +244,12 @@ TEST_F(Objects, AClickTellsTheHostToRefreshItsCommandsOnceAtTheNextIdlePass)
     MSG message;
     ASSERT_TRUE(GetMessageW(&message, nullptr, 0, 0));
     DispatchMessageW(&message);
-    // The queue is empty now: the host's loop would wait, and the thread goes idle.
-    WaitMessage();
+    // The queue is empty now: the host's loop waits, here for a timer, and the thread goes idle meanwhile.
     Pump();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, nullptr);
+    MSG tick;
+    GetMessageW(&tick, nullptr, WM_TIMER, WM_TIMER);
+    KillTimer(nullptr, timer);
     if (m_shell->refreshes == before) {
         // Where the system calls no idle hook, the idle service runs the pass that it would have started.
         const auto idle = FindService<IKZ_IdleService>(KZ_GetKzThis()->services);
