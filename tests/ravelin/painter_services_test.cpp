@@ -4,12 +4,16 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shared/memory.h"
+#include "kz/shared/profile.h"
 #include "support/com_object.h"
 #include "support/handles.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/control.h"
 #include "tests/harness/ui_thread.h"
+
+#include <thread>
 
 namespace kz::test {
 namespace {
@@ -194,6 +198,45 @@ TEST(RavelinEditStyles, AStylesTypeDescriptionEditsTheObject)
     ComPtr<IMT_TypeQuery> none;
     EXPECT_EQ(rvp_ReadEditStyle(nullptr, orders.grid, L"nothing", &none), E_FAIL);
     EXPECT_EQ(none, nullptr);
+}
+
+// The dialog of display formats answers the chosen one, and nothing when it is cancelled.
+TEST(RavelinPainterDialogs, ADisplayFormatIsChosenFromTheList)
+{
+    const auto choose = [](const wchar_t* button) {
+        std::wstring chosen = L"none";
+        std::thread dialog([&] {
+            wchar_t* format = rvp_SelectDisplayFormat(nullptr, nullptr);
+            chosen = format ? format : L"";
+            shr_MemFree(nullptr, format);
+        });
+        const Control shown = WaitForDialog(L"Formats:");
+        if (std::wstring_view(button) == L"OK")
+            shown.OfClass(L"ListBox").Select(L"mm/dd/yyyy");
+        shown.Push(button);
+        dialog.join();
+        return chosen;
+    };
+    EXPECT_EQ(choose(L"OK"), L"mm/dd/yyyy");
+    EXPECT_EQ(choose(L"Cancel"), L"");
+}
+
+// The custom colours of the colour dialog are kept for the next time once it is closed with OK.
+TEST(RavelinPainterDialogs, CustomColorsAreKept)
+{
+    shr_ProfilePutString(L"Ravelin", L"CustomColors", L"255 65280");
+    BOOL chosen = FALSE;
+    std::thread dialog([&] { chosen = rvp_CustomColorsDialog(nullptr); });
+    WaitForDialog(L"Custom Colors").Push(L"OK");
+    dialog.join();
+    EXPECT_TRUE(chosen);
+    wchar_t kept[256] = L"";
+    shr_ProfileGetString(L"Ravelin", L"CustomColors", L"", kept, static_cast<int>(std::size(kept)));
+    const std::vector<std::wstring> colors = Split(kept, L' ');
+    ASSERT_EQ(colors.size(), 16u) << kept;
+    EXPECT_EQ(colors[0], L"255");
+    EXPECT_EQ(colors[1], L"65280");
+    EXPECT_EQ(colors[2], L"16777215");
 }
 
 } // namespace
