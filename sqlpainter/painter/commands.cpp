@@ -273,6 +273,11 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             }
         }
     }
+    // The toolbar's Return button names the painter it returns to.
+    if (PDV_IsReturnCommand(command) && context->callerPainter) {
+        PDV_Return(context);
+        return 0;
+    }
     switch (command) {
     case PDV_CMD_CLOSE: PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0); return 0;
     case PDV_CMD_NEW: NewStatement(context); return 0;

@@ -315,6 +315,7 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case msg::SheetUnlinked: PDV_ChildFinished(FromParam<HWND__>(wParam), this); return 0;
     case msg::HostMayClose: return PDV_Finish(wParam, lParam, this);
+    case msg::ToolbarCommands: return PDV_ToolbarCommands(wParam, lParam, this);
     case kPDVCommitEdit:
         if (pageWindow)
             SendMessageW(pageWindow, kPDVCommitEdit, 0, 0);

@@ -43,6 +43,12 @@ std::wstring PDV_GetPainterTitle(tagPDVContext* context);
 int PDV_MessageBox(HWND owner, UINT textId, const wchar_t* text, UINT type, tagPDVContext* context);
 std::wstring PDV_TitleForKind(tagPDVContext* context);
 
+// The sheet toolbar's commands (msg::ToolbarCommands), the command of its Return button, and whether a command is
+// one of the Return buttons.
+LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* context);
+WORD PDV_ReturnCommand(const tagPDVContext* context);
+bool PDV_IsReturnCommand(UINT command);
+
 // Commands of the menus and toolbars; 0 when handled.
 int PDV_DoCommand(UINT command, UINT unused, tagPDVContext* context);
 void PDV_UpdateCommandState(int refresh, tagPDVContext* context);
