@@ -170,7 +170,7 @@ constexpr Command kCommands[] = {
     {cmd::KeyboardShortcuts,         [](tagThis* c, LPARAM) { KZ_KeyboardShortcutsDlg(c); }},
     {cmd::SystemOptions,             [](tagThis* c, LPARAM page) { PutSettingInt(c, L"SystemOptionsPage", static_cast<int>(page)); KZ_SystemOptionsDlg(c, c->hwndFrame); }},
     {cmd::AttachToProcess,           [](tagThis* c, LPARAM) { KZ_AttachDotNETProcessDlg(c); }},
-    {cmd::PluginManager,             [](tagThis* c, LPARAM) { KZ_PluginManagerDlg(c, c->hwndFrame); }},
+    {cmd::PluginManager,             [](tagThis* c, LPARAM) { if (KZ_PluginManagerDlg(c, c->hwndFrame)) RestorePluginViews(c); }},
     {cmd::ToDoList,                  [](tagThis* c, LPARAM) { KZ_ShowToDoList(c->services, c->hwndFrame); }},
     {cmd::Browser,                   [](tagThis*, LPARAM) { lib_BrowserOpen(KZ_GetKzThis(), nullptr); }},
     {cmd::DatabaseProfile,           [](tagThis* c, LPARAM) { ShowDatabaseProfiles(c); }},

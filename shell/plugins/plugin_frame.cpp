@@ -3,9 +3,13 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
+#include "support/key.h"
 #include "support/services.h"
+#include "support/text.h"
 
 #include <string>
 
@@ -83,6 +87,31 @@ std::optional<LRESULT> ForwardToPlugins(const tagThis* context, UINT message, WP
     if (message == msg::OwnerControlSize)
         return lParam && reinterpret_cast<const SIZE*>(lParam)->cx > 0;
     return 0;
+}
+
+void RestorePluginViews(const tagThis* context)
+{
+    const auto dock = FindService<IKZ_Dock>(context->services);
+    const auto registry = FindService<IKZPPluginRegistry>(context->services, plugin::Registry);
+    if (!dock || !registry)
+        return;
+    const Key views =
+        Key(FindService<IKZ_Key>(context->services, service::MachineKeyReadOnly))
+            .Open(std::wstring(plugin::kPluginsKey) + L"\\" + plugin::kServicesKey + L"\\" + plugin::kViewServiceKey);
+    if (!EqualsNoCase(views.Text(L"Type").value_or(L""), L"dockable"))
+        return;
+    long enabled = 0;
+    BSTR user = SysAllocString(plugin::kUserPluginsKey), state = SysAllocString(plugin::kStateValue);
+    registry->GetUserNumber(user, state, &enabled);
+    SysFreeString(user);
+    SysFreeString(state);
+    for (const std::wstring& name : views.KeyNames()) {
+        const auto id = views.Open(name).Int(L"ID");
+        HWND pane = nullptr;
+        // Disabled plug-ins take their views away; enabled ones bring back those that were docked.
+        if (id && (!enabled || SUCCEEDED(dock->GetDockedWindow(*id, &pane))))
+            dock->SetVisible(*id, enabled != 0 && pane && IsWindowVisible(pane));
+    }
 }
 
 const WORD* PluginToolbar(const tagThis* context, long index)

@@ -28,6 +28,9 @@ bool HasPluginToolbars(const tagThis* context);
 // Before a menu shows: the states of the plug-in buttons on the frame's toolbars.
 void RefreshPluginToolbarStates(const tagThis* context);
 
+// After the Plug-in Manager: the docked views of the plug-ins follow their enable state.
+void RestorePluginViews(const tagThis* context);
+
 // The plug-ins' keyboard shortcuts; null when they have none.
 HACCEL PluginAccelerators();
 
