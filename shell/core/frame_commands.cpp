@@ -102,7 +102,7 @@ void KZ_SetCurrentTargetDlg(tagThis* context)
 void ShowLibraryList(tagThis* context)
 {
     if (!context->InMode(mode::Ide))
-        ShowMessage(context, nullptr, MB_ICONINFORMATION, text::LibraryListMissing);
+        KZ_LibPropertySheet(context);
 }
 
 template <typename... Arguments>

@@ -141,8 +141,11 @@ public:
         return ReturnText(DisplayTitle(m_path, text::TemporaryProject), title);
     }
     HRESULT KZ_CALL GetIconIndex(int* index) override { return Answer(index, m_iconIndex); }
-    // The library list sheet comes with the library painter, which the designer variant does not load.
-    HRESULT KZ_CALL ShowLibraryList() override { return E_NOTIMPL; }
+    HRESULT KZ_CALL ShowLibraryList() override
+    {
+        KZ_LibPropertySheet(m_root);
+        return S_OK;
+    }
     HRESULT KZ_CALL ShowBuildDialog() override
     {
         const auto automation = FindService<IKZ_DevApp>(m_services.Get());

@@ -4,6 +4,8 @@
 
 namespace kz::text {
 
+constexpr TextId LibraryListTitle = 10225;
+constexpr TextId LibraryFilter = 10230;
 constexpr TextId TemporaryWorkspace = 10265;
 constexpr TextId AskCloseTargetPainters = 10336;
 constexpr TextId TemporaryTarget = 10343;

@@ -1,5 +1,7 @@
 // The designer variant with a Ravelin builder project on its command line.
 
+#include "kz/shell/commands.h"
+#include "kz/shell/workspace.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
 
@@ -16,6 +18,13 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
         ide.Folder().Write(L"orders.rvp", "Korvane keys 1\nappname = \"sample\"\napplib = \"sample.kzl\"\nend\n");
     ide.Start(L"-designer /project " + project);
     EXPECT_NE(ide.Frame().Text().find(L"orders"), std::wstring::npos) << ide.Frame().Text();
+    // The project's library list, in the designer's own sheet.
+    ide.Command(cmd::LibraryList);
+    const Control sheet = WaitForDialog(L"Library List");
+    const std::wstring list = sheet.Item(1037).Text();
+    EXPECT_NE(list.find(sample.LibraryPath() + L";"), std::wstring::npos) << list;
+    SaveScreenshot(L"RavelinProject.LibraryList");
+    sheet.Push(L"Cancel");
     EXPECT_EQ(ide.Exit(), 0u);
 
     const std::wstring other = ide.Folder().Write(L"orders.txt", "not a project");
@@ -26,6 +35,21 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     ide.WaitForFrame();
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
     EXPECT_EQ(ide.Exit(), 0u);
+}
+
+TEST(LibraryList, EachLibraryOnceTrimmedAndEndedBySemicolons)
+{
+    const std::pair<std::wstring, std::wstring> kCases[] = {
+        {L"a.kzl;A.KZL;b.kzl", L"a.kzl;b.kzl;"},
+        {L" a.kzl ;\tb.kzl", L"a.kzl;b.kzl;"},
+        {L"a.kzl;;x;b.kzl;", L"a.kzl;b.kzl;"},
+        {L"", L""},
+    };
+    for (const auto& [given, expected] : kCases) {
+        std::wstring list = given;
+        KZ_LibDedupList(nullptr, list.data());
+        EXPECT_EQ(std::wstring(list.c_str()), expected) << given;
+    }
 }
 
 } // namespace

@@ -107,6 +107,11 @@ KZ_API BOOL KZ_IsUnavailableWTWorkspace(IKZ_String* path, IKZ_ServiceTable* serv
 // Gives every context block this database connection. Fails without a workspace, having set the root block's.
 KZ_API HRESULT KZ_SysSetCommandBlock(tagThis* context, void* transaction);
 
+// The library list of the variants without targets, as a property sheet; the IDE edits it in the target's properties.
+KZ_API INT_PTR KZ_LibPropertySheet(tagThis* context);
+// Rewrites the ";"-separated list in place: each entry once, trimmed, ignoring case, each followed by ";".
+KZ_API void KZ_LibDedupList(tagThis* context, wchar_t* list);
+
 // Prepares the user's folders, once. The product is "kz170" or "nx170". Returns how many things it set up.
 KZ_API int CheckFirstTimeUser(HINSTANCE module, const wchar_t* product);
 
