@@ -97,4 +97,35 @@ private:
     PluginDispatch m_dispatch;
 };
 
+// An automation object that lives inside another object, whose identity and count it has.
+template <typename Interface, const GUID& Library = plugin::LibraryId>
+class AutomationPart : public Interface {
+public:
+    explicit AutomationPart(IUnknown* owner) : m_owner(owner), m_dispatch(__uuidof(Interface), Library) {}
+
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_owner->QueryInterface(id, object); }
+    ULONG KZ_CALL AddRef() override { return m_owner->AddRef(); }
+    ULONG KZ_CALL Release() override { return m_owner->Release(); }
+
+    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
+    HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
+    {
+        return m_dispatch.GetTypeInfo(index, info);
+    }
+    HRESULT KZ_CALL GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
+    {
+        return m_dispatch.GetIDsOfNames(id, names, count, ids);
+    }
+    HRESULT KZ_CALL Invoke(DISPID member, REFIID id, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
+                           EXCEPINFO* exception, UINT* badArgument) override
+    {
+        return m_dispatch.Invoke(static_cast<Interface*>(this), member, id, flags, parameters, result, exception,
+                                 badArgument);
+    }
+
+private:
+    IUnknown* m_owner;
+    PluginDispatch m_dispatch;
+};
+
 } // namespace kz

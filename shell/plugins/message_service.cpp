@@ -37,40 +37,9 @@ private:
     HWND m_window;
 };
 
-// A part of the message service: its own table and type information, the service's identity and count.
-template <typename Interface>
-class ServicePart : public Interface {
+class MessageBoxPart final : public AutomationPart<IKZPMessageBox> {
 public:
-    explicit ServicePart(IUnknown* owner) : m_owner(owner), m_dispatch(__uuidof(Interface)) {}
-
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_owner->QueryInterface(id, object); }
-    ULONG KZ_CALL AddRef() override { return m_owner->AddRef(); }
-    ULONG KZ_CALL Release() override { return m_owner->Release(); }
-
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
-    HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
-    {
-        return m_dispatch.GetTypeInfo(index, info);
-    }
-    HRESULT KZ_CALL GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        return m_dispatch.GetIDsOfNames(id, names, count, ids);
-    }
-    HRESULT KZ_CALL Invoke(DISPID member, REFIID id, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                           EXCEPINFO* exception, UINT* badArgument) override
-    {
-        return m_dispatch.Invoke(static_cast<Interface*>(this), member, id, flags, parameters, result, exception,
-                                 badArgument);
-    }
-
-private:
-    IUnknown* m_owner;
-    PluginDispatch m_dispatch;
-};
-
-class MessageBoxPart final : public ServicePart<IKZPMessageBox> {
-public:
-    MessageBoxPart(IUnknown* owner, IKZ_ServiceTable* services) : ServicePart(owner), m_services(services) {}
+    MessageBoxPart(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
 
     HRESULT KZ_CALL Show(BSTR text, long style, long* answer) override
     {
@@ -88,9 +57,9 @@ private:
     IKZ_ServiceTable* m_services;
 };
 
-class StatusTextPart final : public ServicePart<IKZPStatusText> {
+class StatusTextPart final : public AutomationPart<IKZPStatusText> {
 public:
-    StatusTextPart(IUnknown* owner, IKZ_ServiceTable* services) : ServicePart(owner), m_services(services) {}
+    StatusTextPart(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
 
     HRESULT KZ_CALL SetText(BSTR text, long flags) override
     {

@@ -120,30 +120,11 @@ private:
 
 } // namespace
 
-class WorkspaceAutomation final : public IWorkspace {
+class WorkspaceAutomation final : public AutomationPart<IWorkspace, generic::LibraryId> {
 public:
     WorkspaceAutomation(IKZ_Workspace* owner, IKZ_ServiceTable* services)
-        : m_owner(owner), m_services(services), m_dispatch(__uuidof(IWorkspace), generic::LibraryId)
+        : AutomationPart(owner), m_owner(owner), m_services(services)
     {
-    }
-
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_owner->QueryInterface(id, object); }
-    ULONG KZ_CALL AddRef() override { return m_owner->AddRef(); }
-    ULONG KZ_CALL Release() override { return m_owner->Release(); }
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
-    HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
-    {
-        return m_dispatch.GetTypeInfo(index, info);
-    }
-    HRESULT KZ_CALL GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        return m_dispatch.GetIDsOfNames(id, names, count, ids);
-    }
-    HRESULT KZ_CALL Invoke(DISPID member, REFIID id, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                           EXCEPINFO* exception, UINT* badArgument) override
-    {
-        return m_dispatch.Invoke(static_cast<IWorkspace*>(this), member, id, flags, parameters, result, exception,
-                                 badArgument);
     }
 
     HRESULT KZ_CALL GetTargets(long, IEnumTargets** targets) override
@@ -225,7 +206,6 @@ public:
 private:
     IKZ_Workspace* m_owner;
     IKZ_ServiceTable* m_services;
-    PluginDispatch m_dispatch;
 };
 
 void WorkspaceAutomationDeleter::operator()(WorkspaceAutomation* automation) const

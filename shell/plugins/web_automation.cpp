@@ -239,33 +239,11 @@ Key StoreOf(IKZ_ServiceTable* services, BSTR store)
 
 } // namespace
 
-class WebTargetAutomation final : public ITarget {
+class WebTargetAutomation final : public AutomationPart<ITarget, generic::LibraryId> {
 public:
-    explicit WebTargetAutomation(IKZ_WebTarget* outer)
-        : m_outer(outer), m_dispatch(__uuidof(ITarget), generic::LibraryId)
-    {
-    }
+    explicit WebTargetAutomation(IKZ_WebTarget* outer) : AutomationPart(outer), m_outer(outer) {}
 
     void SetServices(IKZ_ServiceTable* services) { m_services = services; }
-
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_outer->QueryInterface(id, object); }
-    ULONG KZ_CALL AddRef() override { return m_outer->AddRef(); }
-    ULONG KZ_CALL Release() override { return m_outer->Release(); }
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override { return m_dispatch.GetTypeInfoCount(count); }
-    HRESULT KZ_CALL GetTypeInfo(UINT index, LCID, ITypeInfo** info) override
-    {
-        return m_dispatch.GetTypeInfo(index, info);
-    }
-    HRESULT KZ_CALL GetIDsOfNames(REFIID id, LPOLESTR* names, UINT count, LCID, DISPID* ids) override
-    {
-        return m_dispatch.GetIDsOfNames(id, names, count, ids);
-    }
-    HRESULT KZ_CALL Invoke(DISPID member, REFIID id, LCID, WORD flags, DISPPARAMS* parameters, VARIANT* result,
-                           EXCEPINFO* exception, UINT* badArgument) override
-    {
-        return m_dispatch.Invoke(static_cast<ITarget*>(this), member, id, flags, parameters, result, exception,
-                                 badArgument);
-    }
 
     HRESULT KZ_CALL GetName(BSTR* name) override
     {
@@ -442,7 +420,6 @@ private:
 
     IKZ_WebTarget* m_outer;
     IKZ_ServiceTable* m_services = nullptr;
-    PluginDispatch m_dispatch;
 };
 
 void WebTargetAutomationDeleter::operator()(WebTargetAutomation* automation) const
