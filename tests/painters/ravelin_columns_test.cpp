@@ -1,4 +1,5 @@
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "kz/ravelin/object.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -96,6 +97,36 @@ TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
     EXPECT_BECOMES(reopened.Property(L"Sample"), L"1,234.57");
     SaveScreenshot(L"ravelin-column-reopened");
     reopened.Close();
+}
+
+// The control and a graph are cut, pasted back, and the paste undone and redone; the window saves them.
+TEST_F(RavelinColumns, TheControlAndAGraphAreCutPastedUndoneAndSaved)
+{
+    WriteStaffWindow(L"w_staff_cut");
+    const PainterDriver painter = OpenWindow(L"w_staff_cut");
+    const auto count = [&](const wchar_t* className) { return painter.Sheet().AllOfClass(className).size(); };
+    painter.Place(cmd::ToolGraph, {12, 12});
+    EXPECT_BECOMES(count(kRavelinGraphClass), 1u);
+    const Control grid = painter.Sheet().OfClass(kRavelinControlClass);
+    RECT bounds{};
+    GetClientRect(grid, &bounds);
+    // Away from the graph, which overlaps its top left corner.
+    ClickAt(grid.ToScreen({bounds.right - 8, bounds.bottom - 8}));
+    painter.Command(cmd::Cut);
+    EXPECT_BECOMES(count(kRavelinControlClass), 0u);
+    painter.Command(cmd::Paste);
+    EXPECT_BECOMES(count(kRavelinControlClass), 1u);
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(count(kRavelinControlClass), 0u);
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(count(kRavelinControlClass), 1u);
+    EXPECT_EQ(count(kRavelinGraphClass), 1u);
+    painter.Command(cmd::Save);
+    const std::wstring saved = Source(L"w_staff_cut");
+    EXPECT_CONTAINS(saved, L"from ravelin within w_staff_cut");
+    EXPECT_CONTAINS(saved, L"string DataObject = \"d_staff\"");
+    EXPECT_CONTAINS(saved, L"from graph within w_staff_cut");
+    painter.Close();
 }
 
 // A control of another window that shows the stored object loads it again.
