@@ -2,6 +2,7 @@
 
 #include "shell/toolbars/sheet_toolbars.h"
 
+#include "kz/plugins/services.h"
 #include "shell/core/sheet.h"
 #include "shell/toolbars/command_texts.h"
 #include "shell/toolbars/style_bar.h"
@@ -26,6 +27,15 @@ void CreateSheetToolbars(tagSheet& sheet)
     for (WORD kind = 0; kind < kSheetToolbarCount; ++kind)
         CreateStoredToolbar(sheet.context, {sheet.toolbarSet, kind, sheet.workWindow});
     KZ_SheetInitStyleBar(sheet);
+}
+
+HRESULT KZP_CreateToolbar(HWND sheetWindow)
+{
+    tagSheet* sheet = KZ_GetSheet(sheetWindow);
+    if (!sheet || sheet->toolbarSet == 0)
+        return E_FAIL;
+    CreateSheetToolbars(*sheet);
+    return S_OK;
 }
 
 void RemoveSheetToolbars(tagSheet& sheet)

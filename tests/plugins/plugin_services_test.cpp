@@ -784,6 +784,7 @@ TEST_F(PluginServices, WithoutAToolsComponentTheGenericServicesAreAbsent)
         EXPECT_EQ(window->GetWindow(&frame), S_OK);
         EXPECT_EQ(frame, root->hwndFrame);
         EXPECT_EQ(window->ContextSensitiveHelp(TRUE), E_NOTIMPL);
+        EXPECT_EQ(KZP_CreateToolbar(root->hwndFrame), E_FAIL) << "the frame is no sheet";
     });
 }
 

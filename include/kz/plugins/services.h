@@ -246,6 +246,8 @@ struct IKZ_Key;
 // A library file of a target, for plug-ins; the target may be null.
 KZ_API HRESULT KZP_CreateTargetObject(IKZ_ServiceTable* services, IUnknown* target, IKZ_String* path,
                                       IKZPTargetObject** object);
+// Makes the toolbars of a plug-in's sheet from its stored layouts; E_FAIL for a sheet without a toolbar set.
+KZ_API HRESULT KZP_CreateToolbar(HWND sheet);
 KZ_API HRESULT KZ_CreatePluginOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow** object);
 KZ_API HRESULT KZ_CreatePluginPropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IKZPPropertySet** set);
 
