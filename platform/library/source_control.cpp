@@ -248,12 +248,13 @@ private:
 // dialog opens, so it waits for the task's data to be ready.
 class SelectionDialog : public KZDialog {
 public:
-    SelectionDialog(ISccTaskData* data, wchar_t* comment, int size, const wchar_t* title)
+    SelectionDialog(ISccTaskData* data, wchar_t* comment, int size, const wchar_t* title, int* option)
         : KZDialog(Context(), ThisModule(), IDD_SCC_SELECT),
           m_data(data),
           m_comment(comment),
           m_size(size),
-          m_title(Field(title))
+          m_title(Field(title)),
+          m_option(option)
     {
     }
 
@@ -275,6 +276,9 @@ private:
         SetWindowTextW(m_window, m_title.c_str());
         SetItemText(IDC_SCC_STATE, LoadText(IDS_SCC_FINDING));
         ShowItem(IDC_SCC_COMMENT, m_comment != nullptr);
+        ShowItem(IDC_SCC_OPTION, m_option != nullptr);
+        if (m_option)
+            SetChecked(IDC_SCC_OPTION, *m_option != 0);
         EnableItem(IDOK, false);
         // The tree is filled once the dialog is up, when its boxes are ready to be set.
         SetTimer(m_window, kReadyTimer, 50, nullptr);
@@ -328,6 +332,8 @@ private:
             Collect(tree, TreeView_GetRoot(tree));
             if (m_comment)
                 CopyText(m_comment, static_cast<size_t>(m_size), ItemText(IDC_SCC_COMMENT));
+            if (m_option)
+                *m_option = IsChecked(IDC_SCC_OPTION) ? 1 : 0;
             EndDialog(m_window, IDOK);
             return TRUE;
         }
@@ -342,6 +348,7 @@ private:
     wchar_t* m_comment;
     int m_size;
     std::wstring m_title;
+    int* m_option;
     bool m_filled = false;
 };
 
@@ -440,10 +447,10 @@ public:
     HRESULT KZ_CALL EnumActions(void*, void**) override { return E_NOTIMPL; }
     HRESULT KZ_CALL EnumGitActions(void*, void**) override { return E_NOTIMPL; }
     HRESULT KZ_CALL EnumSvnActions(void*, void**) override { return E_NOTIMPL; }
-    int KZ_CALL ShowSelectionDialog(ISccTaskData* data, wchar_t* comment, int size, void*, const wchar_t* title,
-                                    int) override
+    int KZ_CALL ShowSelectionDialog(ISccTaskData* data, wchar_t* comment, int size, void*, const wchar_t* title, int,
+                                    int* option) override
     {
-        SelectionDialog dialog(data, comment, size, title);
+        SelectionDialog dialog(data, comment, size, title, option);
         return dialog.DoModal() == IDOK;
     }
     int KZ_CALL ShowCredentialDialog(void*, int type, SccCredentialList* records, const wchar_t* title) override

@@ -124,6 +124,28 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
     RequestOnItem(L"w_main", kz::scc::kCommandSvnReleaseLock);
     ConfirmSelection();
     WaitForStatus(L"w_main.srw", 4);
+
+    // A commit offers a file locked here, and gives its lock back unless the locks are to be kept.
+    RequestOnItem(L"w_main", kz::scc::kCommandSvnGetLock);
+    ConfirmSelection(L"Mine again");
+    WaitForStatus(L"w_main.srw", 14);
+    for (const bool keep : {true, false}) {
+        RequestOnItem(L"w_main", kz::scc::kCommandSvnCommit);
+        const Control commit = WaitForDialog(L"Tick the files to include.");
+        WaitFor(L"the locked file", [&] { return std::ranges::count(commit.Item(112).Items(), L"w_main.srw") == 1; });
+        if (keep)
+            commit.Item(109).Click();
+        EXPECT_EQ(commit.Item(109).IsChecked(), keep);
+        SaveScreenshot(L"SvnWorkflow.CommitKeepingLocks");
+        TypeInto(commit, 111, L"Locked");
+        commit.Item(kOk).Click();
+        WaitForOutput(L"SVN commit completed.");
+        ide.Settle();
+        if (keep) {
+            EXPECT_EQ(StatusOf(L"w_main.srw"), 14) << "the lock is kept";
+        }
+    }
+    WaitForStatus(L"w_main.srw", 4);
 }
 
 TEST_F(SvnWorkflow, ACommitWithNothingTickedCommitsNothing)

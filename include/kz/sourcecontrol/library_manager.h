@@ -56,9 +56,10 @@ struct ISccLibraryManagerDialogs {
     virtual HRESULT KZ_CALL EnumActions(void* item, void** actions) = 0;
     virtual HRESULT KZ_CALL EnumGitActions(void* item, void** actions) = 0;
     virtual HRESULT KZ_CALL EnumSvnActions(void* item, void** actions) = 0;
-    // Non-zero when confirmed; the comment then holds what the user wrote, when the dialog asks for one.
+    // Non-zero when confirmed; the comment then holds what the user wrote, when the dialog asks for one, and the
+    // option, when there is one, whether the locks of the committed files are kept (1) or given back (0).
     virtual int KZ_CALL ShowSelectionDialog(ISccTaskData* taskData, wchar_t* comment, int size, void* object,
-                                            const wchar_t* title, int dialogId) = 0;
+                                            const wchar_t* title, int dialogId, int* option) = 0;
     virtual int KZ_CALL ShowCredentialDialog(void* owner, int type, SccCredentialList* records,
                                              const wchar_t* title) = 0;
     // The provider chosen (1 or 2), with its record filled in; 0 when cancelled.

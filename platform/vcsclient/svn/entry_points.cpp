@@ -441,7 +441,19 @@ int Commit(KZSvnClient handle, const wchar_t** paths, int count, const wchar_t* 
     if (!result.Succeeded())
         return SvnErrorCode(result);
     Notify(targets->root, result.output, CommitRules(), notify, context);
-    return 0;
+    if (keepLocks)
+        return 0;
+    // svn gives back only the locks of the files it sent: an unchanged file's lock is given back as well.
+    std::vector<std::string> locked;
+    const SvnStatusMap map = client->Status(targets->root);
+    for (const auto& path : targets->relative)
+        if (const auto found = map.find(path); found != map.end() && found->second.lockedHere)
+            locked.push_back(path);
+    if (locked.empty())
+        return 0;
+    const auto unlocked = client->Run(targets->root, With({"unlock"}, PathArguments(locked)));
+    client->ForgetStatus();
+    return unlocked.Succeeded() ? 0 : SvnErrorCode(unlocked);
 }
 
 int GetWcStatus(KZSvnClient handle, const wchar_t* path, int32_t* status)

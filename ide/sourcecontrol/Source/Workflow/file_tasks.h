@@ -18,6 +18,8 @@ protected:
     virtual bool ListChanges(const std::wstring& folder, std::vector<std::wstring>& listed) = 0;
     virtual bool AddFiles(const std::vector<std::wstring>& files) = 0;
     virtual bool CommitFiles(const std::vector<std::wstring>& files) = 0;
+    // An unchanged file that is offered all the same, as a file whose lock a commit gives back.
+    virtual bool OffersUnchanged(const std::wstring&) { return false; }
     virtual bool ResolveFile(const std::wstring& path) = 0;
     virtual bool CanRevert(const std::wstring& path) = 0;
     virtual bool RevertFile(const std::wstring& path) = 0;
@@ -90,7 +92,7 @@ protected:
         }
         std::vector<std::wstring> toCommit;
         for (const auto& path : selected)
-            if (GetStatus(path.c_str()) != 4)
+            if (GetStatus(path.c_str()) != 4 || (!m_upload && OffersUnchanged(path)))
                 toCommit.push_back(path);
         return Offer(std::move(toCommit));
     }

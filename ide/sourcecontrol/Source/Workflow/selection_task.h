@@ -45,6 +45,7 @@ public:
     {
         Reset();
         Keep(item, object);
+        m_option = 0;
         WriteSourceControlOutput(LoadSourceControlString(TitleId()), kTitle);
         if (!FindClient() || !Ready()) {
             WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
@@ -53,10 +54,10 @@ public:
         Start(1, false);
         LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
         wchar_t comment[1000] = {};
-        const bool confirmed =
-            dialogs
-            && dialogs->ShowSelectionDialog(&m_data, WantsComment() ? comment : nullptr, 1000, object,
-                                            LoadLibraryManagerText(DialogId()).c_str(), DialogId());
+        const bool confirmed = dialogs
+                               && dialogs->ShowSelectionDialog(&m_data, WantsComment() ? comment : nullptr, 1000,
+                                                               object, LoadLibraryManagerText(DialogId()).c_str(),
+                                                               DialogId(), WantsOption() ? &m_option : nullptr);
         if (confirmed) {
             // What the collector hands over is read only once it has ended.
             WaitForWorker();
@@ -99,6 +100,8 @@ protected:
     virtual bool WantsComment() const { return false; }
     virtual bool ActOnWorker() const { return true; }
     virtual bool GoesOnWithNothingTicked() const { return false; }
+    // The dialog's option: keep the locks of the committed files.
+    virtual bool WantsOption() const { return false; }
     virtual bool Ready()
     {
         m_workspaceFolder = WorkspaceFolderOf(m_item, m_object);
@@ -113,6 +116,7 @@ protected:
     std::wstring m_comment;
     std::wstring m_workspaceFolder;
     std::vector<std::wstring> m_chosen;
+    int m_option = 0;
 };
 
 } // namespace kz::scc

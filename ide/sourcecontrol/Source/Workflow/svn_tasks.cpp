@@ -35,7 +35,7 @@ protected:
     }
     bool CommitFiles(const std::vector<std::wstring>& files) override
     {
-        return m_client->Commit(files, this->m_comment, 0, WriteCommitNotify, this) == kSvnOk;
+        return m_client->Commit(files, this->m_comment, this->m_option, WriteCommitNotify, this) == kSvnOk;
     }
     bool ResolveFile(const std::wstring& path) override
     {
@@ -56,6 +56,17 @@ protected:
 class CSvnCommitTask final : public SvnFileTask<CommitTask> {
 public:
     CSvnCommitTask() : SvnFileTask({440, 446, 223, 441, 442, 443, 444, 445}, false) {}
+
+private:
+    bool WantsOption() const override { return true; }
+    // A file locked here and otherwise unchanged: its commit gives the lock back, unless the locks are kept.
+    bool OffersUnchanged(const std::wstring& path) override
+    {
+        uint8_t canLock = 0, lockedHere = 0;
+        std::wstring owner, comment;
+        return !IsKzlFile(path) && m_client->GetLockInfo(path, canLock, lockedHere, owner, comment) == kSvnOk
+               && !canLock && lockedHere;
+    }
 };
 
 class CSvnUploadKZLTask final : public SvnFileTask<CommitTask> {

@@ -81,7 +81,7 @@ public:
             dialogs
             && dialogs->ShowSelectionDialog(&m_data, comment, 1000, object,
                                             LoadLibraryManagerText(m_type == kGit ? 212 : 211).c_str(),
-                                            m_type == kGit ? 212 : 211);
+                                            m_type == kGit ? 212 : 211, nullptr);
         if (!confirmed) {
             Cancel(2000);
             m_handler.ResetSettingsAfterFailure();
