@@ -609,9 +609,35 @@ public:
     std::vector<std::wstring> calls;
 };
 
+class WebFiles final : public Dispatchless<IGSFileService> {
+public:
+    HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
+    HRESULT KZ_CALL CanOpen(ITargetObject*, long* can) override
+    {
+        *can = 1;
+        return S_OK;
+    }
+    HRESULT KZ_CALL Close(ITargetObject*) override { return S_OK; }
+    HRESULT KZ_CALL Open(ITargetObject* file, BSTR* text) override
+    {
+        Bstr path;
+        file->GetPath(path.Out());
+        opened.push_back(path.String());
+        *text = SysAllocString(L"opened");
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetFilter(long, BSTR* filter) override
+    {
+        constexpr wchar_t kTexts[] = L"HTML files\0*.html\0";
+        *filter = SysAllocStringLen(kTexts, static_cast<UINT>(std::size(kTexts)));
+        return S_OK;
+    }
+    std::vector<std::wstring> opened;
+};
+
 class ToolsTable final : public Dispatchless<IGSServiceTable> {
 public:
-    explicit ToolsTable(IDispatch* build) : m_build(build) {}
+    ToolsTable(IDispatch* build, IDispatch* files) : m_build(build), m_files(files) {}
     HRESULT KZ_CALL CountServices(long* count) override
     {
         *count = 1;
@@ -624,14 +650,17 @@ public:
     {
         CLSID asked{};
         CLSIDFromString(id, &asked);
-        if (asked != generic::BuildService)
-            return REGDB_E_CLASSNOTREG;
-        return m_build.CopyTo(service);
+        if (asked == generic::BuildService)
+            return m_build.CopyTo(service);
+        if (asked == generic::FileService)
+            return m_files.CopyTo(service);
+        return REGDB_E_CLASSNOTREG;
     }
     HRESULT KZ_CALL Shutdown() override { return S_OK; }
 
 private:
     ComPtr<IDispatch> m_build;
+    ComPtr<IDispatch> m_files;
 };
 
 TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationThroughTheWebTools)
@@ -643,8 +672,10 @@ TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationT
     SetFileAttributesW(Path(L"site\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
     const std::wstring file = ide.Folder().Write(L"web.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"site\"\nend\n");
     const auto build = MakeCom<WebBuild>();
+    const auto opener = MakeCom<WebFiles>();
     ide.Run([&](tagThis* root) {
-        const auto tools = MakeCom<ToolsTable>(static_cast<IGSBuildService*>(build.Get()));
+        const auto tools =
+            MakeCom<ToolsTable>(static_cast<IGSBuildService*>(build.Get()), static_cast<IGSFileService*>(opener.Get()));
         root->services->Register(generic::ServiceTable, static_cast<IGSServiceTable*>(tools.Get()));
         EXPECT_TRUE(KZ_IsWTAvailable());
         ComPtr<IKZ_Target> made;
@@ -697,8 +728,18 @@ TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationT
         EXPECT_EQ(made->BuildIncremental(), S_OK);
         EXPECT_TRUE(build->calls.empty());
 
+        // Opening a file and the filter of the files that open are the file service's.
+        const auto web = QueryAs<IKZ_WebTarget>(made);
+        EXPECT_EQ(web->OpenFile(KZStringPtr(L"\\index.html")), S_OK);
+        EXPECT_EQ(opener->opened, Texts{Path(L"site\\index.html")});
+        KZStringPtr filter;
+        EXPECT_EQ(KZ_GetWebOpenFilter(root, filter.Out()), S_OK);
+        EXPECT_EQ(filter.ToString(), L"HTML files,*.html,");
+        EXPECT_EQ(made->Debug(), S_FALSE) << "no debug configuration";
+
         root->services->Revoke(generic::ServiceTable);
         EXPECT_FALSE(KZ_IsWTAvailable());
+        EXPECT_TRUE(FAILED(web->OpenFile(KZStringPtr(L"\\index.html"))));
         EXPECT_EQ(made->Close(), S_OK);
     });
     EXPECT_EQ(ide.Folder().Read(L"site\\index.html"), "<html></html>");
