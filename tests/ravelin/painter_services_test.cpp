@@ -200,25 +200,27 @@ TEST(RavelinEditStyles, AStylesTypeDescriptionEditsTheObject)
     EXPECT_EQ(none, nullptr);
 }
 
-// The dialog of display formats answers the chosen one, and nothing when it is cancelled.
-TEST(RavelinPainterDialogs, ADisplayFormatIsChosenFromTheList)
+// The lists of display formats and functions answer the chosen name, and nothing when cancelled.
+TEST(RavelinPainterDialogs, ADisplayFormatOrAFunctionIsChosenFromItsList)
 {
-    const auto choose = [](const wchar_t* button) {
+    const auto choose = [](decltype(rvp_SelectFunction)* select, const wchar_t* title, const wchar_t* item) {
         std::wstring chosen = L"none";
         std::thread dialog([&] {
-            wchar_t* format = rvp_SelectDisplayFormat(nullptr, nullptr);
-            chosen = format ? format : L"";
-            shr_MemFree(nullptr, format);
+            wchar_t* name = select(nullptr, nullptr);
+            chosen = name ? name : L"";
+            shr_MemFree(nullptr, name);
         });
-        const Control shown = WaitForDialog(L"Formats:");
-        if (std::wstring_view(button) == L"OK")
-            shown.OfClass(L"ListBox").Select(L"mm/dd/yyyy");
-        shown.Push(button);
+        const Control shown = WaitForDialog(L"Choose one:");
+        EXPECT_EQ(shown.Text(), title);
+        if (item)
+            shown.OfClass(L"ListBox").Select(item);
+        shown.Push(item ? L"OK" : L"Cancel");
         dialog.join();
         return chosen;
     };
-    EXPECT_EQ(choose(L"OK"), L"mm/dd/yyyy");
-    EXPECT_EQ(choose(L"Cancel"), L"");
+    EXPECT_EQ(choose(rvp_SelectDisplayFormat, L"Display Formats", L"mm/dd/yyyy"), L"mm/dd/yyyy");
+    EXPECT_EQ(choose(rvp_SelectDisplayFormat, L"Display Formats", nullptr), L"");
+    EXPECT_EQ(choose(rvp_SelectFunction, L"Functions", L"rowcount"), L"rowcount");
 }
 
 // The custom colours of the colour dialog are kept for the next time once it is closed with OK.

@@ -2,6 +2,8 @@
 
 #include <commdlg.h>
 
+#include <span>
+
 #include "kz/library/dialogs.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shared/dialogs.h"
@@ -45,18 +47,30 @@ void WriteCustomColors(const COLORREF (&colors)[16])
     shr_ProfilePutString(kSection, kCustomColorsKey, text.c_str());
 }
 
-struct FormatChoice {
+// The functions of the expression language, as a custom command names them.
+constexpr const wchar_t* kFunctions[] = {
+    L"abs",   L"avg",      L"count",  L"getrow", L"if",   L"integer",  L"isnull", L"left", L"len",
+    L"lower", L"match",    L"max",    L"mid",    L"min",  L"mod",      L"number", L"pos",  L"right",
+    L"round", L"rowcount", L"string", L"sum",    L"trim", L"truncate", L"upper",
+};
+
+// A name chosen from one of the two lists.
+struct NameChoice {
+    std::span<const wchar_t* const> names;
+    int caption;
     std::wstring chosen;
 };
 
-INT_PTR CALLBACK FormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+INT_PTR CALLBACK NameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        const auto* choice = reinterpret_cast<const NameChoice*>(lParam);
+        SetWindowTextW(dialog, LoadText(choice->caption).c_str());
         const HWND list = GetDlgItem(dialog, rvp::item::FormatList);
-        for (const wchar_t* format : kFormats)
-            SendMessageW(list, LB_ADDSTRING, 0, AsParam(format));
+        for (const wchar_t* name : choice->names)
+            SendMessageW(list, LB_ADDSTRING, 0, AsParam(name));
         SendMessageW(list, LB_SETCURSEL, 0, 0);
         return TRUE;
     }
@@ -64,11 +78,11 @@ INT_PTR CALLBACK FormatProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         const int item = LOWORD(wParam);
         const bool chosen = item == IDOK || (item == rvp::item::FormatList && HIWORD(wParam) == LBN_DBLCLK);
         if (chosen) {
-            auto* choice = reinterpret_cast<FormatChoice*>(GetWindowLongPtrW(dialog, DWLP_USER));
+            auto* choice = reinterpret_cast<NameChoice*>(GetWindowLongPtrW(dialog, DWLP_USER));
             const int selected =
                 static_cast<int>(SendDlgItemMessageW(dialog, rvp::item::FormatList, LB_GETCURSEL, 0, 0));
-            if (selected >= 0 && selected < static_cast<int>(std::size(kFormats)))
-                choice->chosen = kFormats[selected];
+            if (selected >= 0 && selected < static_cast<int>(choice->names.size()))
+                choice->chosen = choice->names[selected];
             EndDialog(dialog, IDOK);
         } else if (item == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
@@ -96,13 +110,22 @@ BOOL rvp_CustomColorsDialog(HWND owner)
     return TRUE;
 }
 
-wchar_t* rvp_SelectDisplayFormat(tagThis*, HWND owner)
+wchar_t* ChooseName(HWND owner, NameChoice choice)
 {
-    FormatChoice choice;
-    if (shr_DialogBoxParam(ThisModule(), rvp::dialog::DisplayFormat, owner, FormatProc, AsParam(&choice)) != IDOK
+    if (shr_DialogBoxParam(ThisModule(), rvp::dialog::DisplayFormat, owner, NameProc, AsParam(&choice)) != IDOK
         || choice.chosen.empty())
         return nullptr;
     return shr_StrDup(nullptr, choice.chosen.c_str());
+}
+
+wchar_t* rvp_SelectDisplayFormat(tagThis*, HWND owner)
+{
+    return ChooseName(owner, {kFormats, rvp::text::DisplayFormatsCaption});
+}
+
+wchar_t* rvp_SelectFunction(tagThis*, HWND owner)
+{
+    return ChooseName(owner, {kFunctions, rvp::text::FunctionsCaption});
 }
 
 // The library manager's own choice of an entry, which lists the libraries of the context's application.

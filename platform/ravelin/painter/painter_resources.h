@@ -38,6 +38,8 @@ constexpr int PreviewFailed = 3451;
 constexpr int PlainWordsAbsent = 3452;
 constexpr int PreviewRows = 3453;
 constexpr int PreviewOneRow = 3454;
+constexpr int DisplayFormatsCaption = 3455;
+constexpr int FunctionsCaption = 3456;
 } // namespace text
 
 } // namespace kz::rvp
