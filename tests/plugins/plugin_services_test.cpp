@@ -437,6 +437,38 @@ TEST_F(PluginServices, TheSampleDocksItsViewAndTakesItAway)
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
 }
 
+TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewAway)
+{
+    ide.Run([&](tagThis* root) {
+        HWND pane = nullptr;
+        if (FAILED(FindService<IKZ_Dock>(root->services)->GetDockedWindow(kViewDockId, &pane))
+            || !IsWindowVisible(pane))
+            Sample(root)->Exec(kToggleView, Bstr(L"service"), nullptr);
+    });
+    ide.Settle();
+    ASSERT_TRUE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
+
+    ide.Command(cmd::PluginManager);
+    const Control manager = WaitForDialog(L"Plug-in Manager");
+    const Control tree = manager.Item(1110);
+    WaitFor(L"the sample's item", [&] { return TreeView_GetRoot(tree) != nullptr; });
+    const HTREEITEM item = TreeView_GetRoot(tree);
+    TreeView_SetCheckState(tree, item, FALSE);
+    manager.Push(L"OK");
+    ide.Settle();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
+    EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 0);
+
+    // The other tests want the plug-ins enabled.
+    ide.Run([&](tagThis* root) {
+        ProductKey().Create(L"kzplugins\\Draftholm").SetInt(L"State", 1);
+        const auto service = FindService<IKZPPluginService>(root->services, plugin::Service);
+        service->Unload();
+        service->BuildMenus();
+        service->LoadToolbars();
+    });
+}
+
 TEST_F(PluginServices, TheRunMenuOffersAttachingToADotNetProcessOnlyForSuchATarget)
 {
     ide.Run([&](tagThis* root) {
