@@ -6,7 +6,9 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/text.h"
+#include "support/window.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -19,6 +21,8 @@ constexpr int kRows = 4;
 constexpr int kNameRoom = kPDVArgNameLength - 1;
 constexpr int kValueRoom = kPDVArgValueLength - 1;
 constexpr int kNameRuleLength = 41;
+constexpr wchar_t kDialogProperty[] = L"KZ.ArgumentDialog";
+constexpr wchar_t kPreviousProperty[] = L"KZ.ArgumentKeys";
 constexpr UINT kHelpTopic = 178;
 
 struct TypeChoice {
@@ -134,8 +138,119 @@ private:
                                          .c_str());
         ShowRows();
         KZ_UtilDlgBoxCenter(nullptr, m_window);
+        SetPropW(m_window, kDialogProperty, reinterpret_cast<HANDLE>(this));
+        for (int row = 0; row < kRows; ++row) {
+            for (int id : {NameEdit(row), TypeList(row), ValueEdit(row)}) {
+                HWND control = Item(id);
+                SetPropW(control, kPreviousProperty,
+                         reinterpret_cast<HANDLE>(
+                             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&GridKeyProc))));
+            }
+        }
         FocusItem(m_valueMode ? ValueEdit(0) : NameEdit(0));
         Mark(0);
+    }
+
+    // The controls of a row that take keys, in the order Tab goes through them.
+    std::vector<int> RowControls(int row) const
+    {
+        if (m_valueMode)
+            return {ValueEdit(row)};
+        std::vector<int> ids{NameEdit(row), TypeList(row)};
+        if (m_painter->sourceKind == source_kind::Parameters)
+            ids.push_back(ValueEdit(row));
+        return ids;
+    }
+
+    // Focus on a control of an item, scrolling it into view.
+    void FocusAt(int index, size_t part)
+    {
+        index = std::clamp(index, 0, std::max(Count() - 1, 0));
+        if (index < m_top)
+            ScrollTo(index);
+        else if (index >= m_top + kRows)
+            ScrollTo(index - kRows + 1);
+        const std::vector<int> ids = RowControls(index - m_top);
+        FocusItem(ids[std::min(part, ids.size() - 1)]);
+    }
+
+    // Keys in the rows: the arrows and Tab go from row to row, the page keys and Ctrl+Home and Ctrl+End scroll,
+    // Ctrl+Insert and Ctrl+Delete insert and delete, Enter and Escape end the dialog. Answers whether it took the key.
+    bool OnGridKey(HWND control, WPARAM key)
+    {
+        const int id = GetDlgCtrlID(control);
+        const int row = RowOf(id);
+        if (row < 0)
+            return false;
+        const int index = m_top + row;
+        const std::vector<int> ids = RowControls(row);
+        const size_t part = static_cast<size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+        const bool withControl = IsKeyDown(VK_CONTROL);
+        const bool shift = IsKeyDown(VK_SHIFT);
+        switch (key) {
+        case VK_UP:
+            if (index > 0)
+                FocusAt(index - 1, part);
+            return true;
+        case VK_DOWN:
+            if (index + 1 < Count())
+                FocusAt(index + 1, part);
+            return true;
+        case VK_TAB:
+            if (!shift) {
+                if (part + 1 < ids.size())
+                    FocusItem(ids[part + 1]);
+                else if (index + 1 < Count())
+                    FocusAt(index + 1, 0);
+                else
+                    FocusItem(IDOK);
+            } else if (part > 0) {
+                FocusItem(ids[part - 1]);
+            } else if (index > 0) {
+                FocusAt(index - 1, ids.size());
+            } else {
+                FocusItem(m_valueMode ? IDCANCEL : PDV_ARG_ADD);
+            }
+            return true;
+        case VK_PRIOR: OnScroll(SB_PAGEUP, 0); return true;
+        case VK_NEXT: OnScroll(SB_PAGEDOWN, 0); return true;
+        case VK_HOME:
+        case VK_END:
+            if (!withControl)
+                return false;
+            OnScroll(key == VK_HOME ? SB_TOP : SB_BOTTOM, 0);
+            FocusAt(key == VK_HOME ? 0 : Count() - 1, part);
+            return true;
+        case VK_INSERT:
+        case VK_DELETE:
+            if (!withControl || m_valueMode)
+                return false;
+            if (key == VK_INSERT)
+                Add(m_marked);
+            else
+                Delete();
+            return true;
+        case VK_RETURN: PostMessageW(m_window, WM_COMMAND, IDOK, 0); return true;
+        case VK_ESCAPE: PostMessageW(m_window, WM_COMMAND, IDCANCEL, 0); return true;
+        default: return false;
+        }
+    }
+
+    static LRESULT CALLBACK GridKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        const auto previous = reinterpret_cast<WNDPROC>(GetPropW(control, kPreviousProperty));
+        auto* dialog = reinterpret_cast<ArgumentDialog*>(GetPropW(GetParent(control), kDialogProperty));
+        if (message == WM_GETDLGCODE)
+            return CallWindowProcW(previous, control, message, wParam, lParam) | DLGC_WANTALLKEYS;
+        if (message == WM_KEYDOWN && dialog && dialog->OnGridKey(control, wParam))
+            return 0;
+        if (message == WM_CHAR && (wParam == L'\t' || wParam == L'\r' || wParam == 27))
+            return 0;
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+            RemovePropW(control, kPreviousProperty);
+        }
+        return CallWindowProcW(previous, control, message, wParam, lParam);
     }
 
     void ShowRows()

@@ -11,6 +11,7 @@
 #include "support/text.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/input.h"
 #include "tests/harness/sample_workspace.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,31 @@ TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
     Ide().Settle();
     EXPECT_EQ(s_workspace->Read(L"q_args.srq"),
               L"select emp.name from emp where emp.id > :low\x0001 ARG(NAME = \"low\" TYPE = number) ");
+    Close(sheet);
+}
+
+// The rows take their own keys: Ctrl+Insert makes a row before the current one, Tab goes through name and type to
+// the next row, Enter ends the dialog.
+TEST_F(PainterTest, TheArgumentRowsTakeTheirOwnKeys)
+{
+    s_workspace->Write(L"q_arg_keys.srq", L"select emp.name from emp where emp.id between :low and :high");
+    const Control sheet = Open(L"q_arg_keys");
+    Ide().Command(kArguments);
+    const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
+    dialog.Item(kFirstName).Click();
+    Type(L"high");
+    Press(VK_INSERT, {VK_CONTROL});
+    Type(L"low");
+    Press(VK_TAB);
+    Press(VK_TAB);
+    Press(VK_RETURN);
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = s_workspace->Read(L"q_arg_keys.srq");
+    EXPECT_LT(saved.find(L"ARG(NAME = \"low\""), saved.find(L"ARG(NAME = \"high\""))
+        << std::string(saved.begin(), saved.end());
+    EXPECT_NE(saved.find(L"ARG(NAME = \"high\""), std::wstring::npos);
     Close(sheet);
 }
 
