@@ -2,6 +2,7 @@
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_objects.h"
 
+#include "kz/plugins/generic.h"
 #include "kz/shared/collections.h"
 #include "kz/shell/context.h"
 #include "kz/shell/service_ids.h"
@@ -137,6 +138,9 @@ HRESULT KZ_LoadPluginHost(IKZ_ServiceTable* services)
     const std::wstring path = RegisteredHostPath();
     if (path.empty())
         return E_FAIL;
+    // A user whose first start came before the type libraries has them registered now.
+    if (!LoadPluginTypeInfo(__uuidof(IKZPApplicationService)))
+        KZ_RegisterTypeLibraries();
     // The full path that the registration names, never a search of the current folder.
     g_host.host = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!g_host.host)

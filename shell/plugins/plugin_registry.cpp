@@ -125,18 +125,21 @@ ComPtr<ITypeLib> LoadRegisteredLibrary(REFGUID libraryId)
 
 ComPtr<ITypeInfo> LoadPluginTypeInfo(REFIID id, REFGUID libraryId)
 {
-    // Looked up once for the process, registered or not: every object of the library asks for its type information.
+    // Looked up once for the process once it is registered: every object of the library asks for its type information.
     struct Loaded {
         GUID id;
         ITypeLib* library;
     };
     static std::vector<Loaded> s_loaded;
     auto found = std::ranges::find_if(s_loaded, [&](const Loaded& loaded) { return loaded.id == libraryId; });
-    if (found == s_loaded.end())
-        found = s_loaded.insert(s_loaded.end(), {libraryId, LoadRegisteredLibrary(libraryId).Detach()});
+    if (found == s_loaded.end()) {
+        ComPtr<ITypeLib> library = LoadRegisteredLibrary(libraryId);
+        if (!library)
+            return nullptr;
+        found = s_loaded.insert(s_loaded.end(), {libraryId, library.Detach()});
+    }
     ComPtr<ITypeInfo> info;
-    if (found->library)
-        found->library->GetTypeInfoOfGuid(id, &info);
+    found->library->GetTypeInfoOfGuid(id, &info);
     return info;
 }
 
