@@ -5,6 +5,7 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/tools.h"
 #include "plugout/objects.h"
 #include "support/path.h"
@@ -17,7 +18,7 @@
 namespace kz::plugout {
 namespace {
 
-constexpr GUID kAnswerSlot = MakeGuid("{A343AD0D-E49A-469B-8C3A-EE175F0281F7}");
+constexpr const GUID& kAnswerSlot = service::DialogAnswer;
 
 using RemoteProceduresText = wchar_t* (*)(tagThis* context, HWND owner);
 
@@ -192,7 +193,7 @@ private:
         const HRESULT status = automation->DoDialog(KZStringPtr(command.Text().c_str()), &result);
         if constexpr (!std::is_same_v<Reader, std::nullptr_t>) {
             const auto answer = FindService<IKZ_String>(m_context->services, kAnswerSlot);
-            if (SUCCEEDED(status) && result == 0 && answer && !TextOf(answer.Get()).empty())
+            if (status == S_OK && answer && !TextOf(answer.Get()).empty())
                 read(std::wstring(TextOf(answer.Get())));
         }
         return status;

@@ -222,6 +222,8 @@ public:
         m_text = nullptr;
         return &m_text;
     }
+    // For an argument that is read and then written.
+    BSTR* InOut() { return &m_text; }
 
 private:
     BSTR m_text;

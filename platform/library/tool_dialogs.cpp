@@ -157,6 +157,17 @@ HRESULT lib_RunToolDialog(tagThis* context, const wchar_t* name, HWND owner, int
             *result = completed ? IDOK : IDCANCEL;
         return completed ? S_OK : S_FALSE;
     }
+    for (const HostDialog& dialog : kHostDialogs) {
+        if (!EqualsNoCase(dialog.name, parts[0]))
+            continue;
+        // A host's parameters may hold any character but the tab, the slash among them.
+        const size_t slash = std::wstring_view(name).find(L'/');
+        const bool completed = dialog.run({context, owner ? owner : context->hwndFrame,
+                                           slash == std::wstring_view::npos ? L"" : std::wstring(name + slash + 1)});
+        if (result)
+            *result = completed ? IDOK : IDCANCEL;
+        return completed ? S_OK : S_FALSE;
+    }
     ShowMessage(context, owner, MB_ICONINFORMATION, text::WizardAbsent);
     return E_FAIL;
 }

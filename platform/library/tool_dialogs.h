@@ -23,6 +23,13 @@ bool RunNewLibraryDialog(const ToolRequest& request);
 std::wstring AskForNewLibrary(tagThis* context, HWND owner);
 
 bool RunTargetProperties(const ToolRequest& request);
+
+// The choosers that a host runs; they answer through the context's answer slot.
+struct HostDialog {
+    const wchar_t* name;
+    bool (*run)(const ToolRequest& request);
+};
+extern const HostDialog kHostDialogs[4];
 bool RunWorkspaceProperties(const ToolRequest& request);
 
 } // namespace kz

@@ -180,7 +180,7 @@ TEST_F(Objects, DialogsRefuseValuesThatWouldReadAsMoreParameters)
     ASSERT_EQ(m_server->GetDialogs(dialogs.GetAddressOf()), S_OK);
     const embedding::Bstr type(L"window"), target(L"a.kzt\texcludeobject=w_main");
     embedding::Bstr library(L"lib.kzl"), object(L"w_main");
-    EXPECT_EQ(dialogs->SelectObject(type.Get(), target.Get(), nullptr, nullptr, library.Out(), object.Out()),
+    EXPECT_EQ(dialogs->SelectObject(type.Get(), target.Get(), nullptr, nullptr, library.InOut(), object.InOut()),
               E_INVALIDARG);
     const embedding::Bstr other(L"java"), path(L"a.kzt");
     EXPECT_EQ(dialogs->MigrateTarget(other.Get(), path.Get()), E_FAIL);

@@ -4,6 +4,7 @@
 #include "kz/shell/sheets.h"
 #include "plugout/plugout_object.h"
 #include "support/services.h"
+
 #include "tests/harness/sample_workspace.h"
 #include "tests/plugout/plugout_fixture.h"
 

@@ -15,6 +15,9 @@ inline constexpr GUID UserKeyReadOnly = MakeGuid("{00E541AC-AF00-11D1-BB3E-00008
 inline constexpr GUID MachineKey = MakeGuid("{00E541A9-AF00-11D1-BB3E-000086095DDA}");
 inline constexpr GUID MachineKeyReadOnly = MakeGuid("{00E541AA-AF00-11D1-BB3E-000086095DDA}");
 
+// The answer of a dialog that a host ran by name (IKZ_String): revoked before the dialog runs, left by the dialog.
+inline constexpr GUID DialogAnswer = MakeGuid("{A343AD0D-E49A-469B-8C3A-EE175F0281F7}");
+
 // ISelectionService: the events of the workspace, and those of options and saved objects.
 inline constexpr GUID WorkspaceEvents = MakeGuid("{41640961-1D38-11D3-8109-000000000000}");
 inline constexpr GUID ShellEvents = MakeGuid("{DF6EF84A-C7E5-11D3-812B-00C04F7947B4}");
