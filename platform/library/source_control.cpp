@@ -537,7 +537,7 @@ public:
     }
     // The libraries of the workspace (1), of a target (2) or one library (3) take in their sources again.
     int KZ_CALL NotifyItem(void* object, int mode, const wchar_t* text, const wchar_t* secondText,
-                           SccTextCallback failed, void* context) override
+                           SccTextCallback failed, SccTextCallback progress, void* context) override
     {
         auto* services = static_cast<IKZ_ServiceTable*>(object);
         const auto workspace = FindService<IKZ_Workspace>(services ? services : Context()->services);
@@ -563,7 +563,11 @@ public:
                     if (failed)
                         failed(path.c_str(), context);
                 },
-                &written);
+                &written,
+                [&](const std::wstring& line) {
+                    if (progress)
+                        progress(line.c_str(), context);
+                });
             QueueImportedEntries(library, written);
         }
         if (HWND tree = SourceControlTree())

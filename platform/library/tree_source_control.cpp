@@ -317,8 +317,15 @@ void MirrorSavedObjects(IKZ_ServiceTable* services)
 }
 
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
-                          const std::function<void(const std::wstring&)>& failed, std::vector<std::wstring>* written)
+                          const std::function<void(const std::wstring&)>& failed, std::vector<std::wstring>* written,
+                          const std::function<void(const std::wstring&)>& progress)
 {
+    // "Import file: library(name)", with " fail" when it could not be done.
+    const auto tell = [&](const wchar_t* what, const std::wstring& name, bool done) {
+        if (progress)
+            progress(std::wstring(what) + library + L"(" + name + L")" + (done ? L"" : L" fail"));
+        return done;
+    };
     const auto fail = [&](const std::wstring& path) {
         if (failed)
             failed(path);
@@ -358,7 +365,7 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
         if (FAILED(LoadTextFile(path, source, Encoding::Utf8))) {
             // A listed object whose file is missing keeps its entry.
             if (FileExists(path))
-                whole = fail(path);
+                whole = tell(L"Import file: ", name, false);
             continue;
         }
         // A source in conflict stays out of its library until it is resolved.
@@ -366,12 +373,12 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
             continue;
         if (opened.ReadSource(name, stored) == LibStatus::Ok && stored == source)
             continue;
-        if (opened.WriteSource(name, source) == LibStatus::Ok) {
+        if (tell(L"Import file: ", name, opened.WriteSource(name, source) == LibStatus::Ok)) {
             changed = true;
             if (written)
                 written->push_back(name);
         } else {
-            whole = fail(path);
+            whole = false;
         }
     }
     if (mayDelete)
@@ -379,10 +386,10 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
             if (KindOfEntry(entry.name) && std::ranges::none_of(listed, [&](const std::wstring& name) {
                     return EqualsNoCase(name, entry.name);
                 })) {
-                if (opened.Delete(entry.name) == LibStatus::Ok)
+                if (tell(L"Delete file: ", entry.name, opened.Delete(entry.name) == LibStatus::Ok))
                     changed = true;
                 else
-                    whole = fail(JoinPath(folder, entry.name));
+                    whole = false;
             }
     if (changed && opened.Commit() != LibStatus::Ok)
         return fail(library);

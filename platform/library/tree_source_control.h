@@ -68,7 +68,8 @@ void MirrorSavedObjects(IKZ_ServiceTable* services);
 // written; each such path is given to failed.
 bool ImportLibrarySources(const std::wstring& library, const std::wstring& workspaceFolder,
                           const std::function<void(const std::wstring&)>& failed = {},
-                          std::vector<std::wstring>* written = nullptr);
+                          std::vector<std::wstring>* written = nullptr,
+                          const std::function<void(const std::wstring&)>& progress = {});
 
 // Objects whose sources source control wrote into a library, from any thread: the tree's thread compiles them
 // (CompileImportedEntries), so that what runs is what the sources say.

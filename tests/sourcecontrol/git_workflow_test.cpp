@@ -153,6 +153,9 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
 
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
     WaitFor(L"the pulled change in the library", [&] { return Stored(L"w_main.srw") == changed; });
+    WaitForOutput(L"Git pull completed.");
+    EXPECT_TRUE(OutputHas(L"Import file: " + Library() + L"(w_main.srw)"));
+    EXPECT_FALSE(OutputHas(L"Import file: " + Library() + L"(w_help.srw)")) << "an unchanged object is not imported";
     SaveScreenshot(L"GitWorkflow.Pulled");
 }
 

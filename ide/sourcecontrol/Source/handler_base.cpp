@@ -237,6 +237,13 @@ bool CheckNoOpenPainters(void* object)
 
 namespace {
 
+int __cdecl WriteImportProgress(const wchar_t* line, void*)
+{
+    if (line)
+        WriteSourceControlOutput(line, kLine);
+    return 0;
+}
+
 int __cdecl WriteImportFailure(const wchar_t* path, void*)
 {
     const std::wstring text = path ? path : L"";
@@ -252,7 +259,10 @@ int NotifyItemState(void* object, int mode, const std::wstring& path, const std:
     if (!libraries)
         return 0;
     const std::wstring& second = folder.empty() ? path : folder;
-    return libraries->NotifyItem(object, mode, path.c_str(), second.c_str(), WriteImportFailure, nullptr) ? 1 : 0;
+    return libraries->NotifyItem(object, mode, path.c_str(), second.c_str(), WriteImportFailure, WriteImportProgress,
+                                 nullptr)
+               ? 1
+               : 0;
 }
 
 int ImportObjectSource(void*, void*, const std::wstring& file, const std::wstring& library)

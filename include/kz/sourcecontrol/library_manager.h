@@ -98,10 +98,10 @@ struct ISccLibraryManagerSelection {
 struct ISccLibraryManagerLibraries {
     virtual int KZ_CALL DecomposeLibrary(const wchar_t* library, const wchar_t* folder, int* code, int flags) = 0;
     // The libraries of the workspace (mode 1), of the target named by text (2) or the library text (3, of the
-    // workspace folder secondText) take in their object sources. 1 when all were written, else 0, with each path
-    // that was not given to failed.
+    // workspace folder secondText) take in their object sources. 1 when all were written, else 0, with each library
+    // that could not be written given to failed; each object imported or deleted is told to progress as a line.
     virtual int KZ_CALL NotifyItem(void* object, int mode, const wchar_t* text, const wchar_t* secondText,
-                                   SccTextCallback failed, void* context) = 0;
+                                   SccTextCallback failed, SccTextCallback progress, void* context) = 0;
     virtual int KZ_CALL ExportObject(const wchar_t* library, const wchar_t* fileName, const wchar_t* folder, int size,
                                      int* code, int reserved, int flags) = 0;
     virtual int KZ_CALL ImportObject(const wchar_t* file, const wchar_t* library, int* code, INT_PTR value,
