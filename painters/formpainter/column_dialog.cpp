@@ -7,6 +7,7 @@
 #include "painters/designobjects/design_object.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "painters/surface/surface_resources.h"
 #include "shell/winbase/dialog.h"
 #include "support/text.h"
 
@@ -150,6 +151,7 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control)
     if (grid)
         statement += Format(L" create text(band=header name=%s_t x=%d y=2 width=%d height=%d text=\"%s\")",
                             column.name.c_str(), x, width, height, QuoteForModify(ColumnHeading(column.name)).c_str());
+    const std::wstring before = SourceOf(window);
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
     wchar_t* error = rve_Modify(window, statement.c_str());
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
@@ -161,6 +163,7 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control)
         return false;
     }
     MarkModified(control);
+    RecordEdit(control, before, kz::text::UndoControlAdd);
     return true;
 }
 

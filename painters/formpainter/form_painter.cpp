@@ -623,8 +623,19 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
     const std::wstring generated = source;
     rve_FreeSyntax(context->heap, source);
 
-    // The whole source is replaced at once, so that a failure leaves the control as it was.
-    const std::wstring statement = L"ravelin.syntax=\"" + QuoteForModify(generated) + L"\"";
+    if (!PutSource(window, generated))
+        return false;
+    record->hasContent = true;
+    MarkModified(control);
+    WarnUnlessUpdatable(window);
+    return true;
+}
+
+// The whole source is replaced at once, so that a failure leaves the control as it was; the control is then shown
+// as the painter shows every form control: its definition on one empty row, its own windows disabled.
+bool CKZWS_FormPainter::PutSource(HWND window, const std::wstring& source)
+{
+    const std::wstring statement = L"ravelin.syntax=\"" + QuoteForModify(source) + L"\"";
     if (!Modify(window, statement))
         return false;
     Modify(window, L"ravelin.showdefinition=yes ravelin.selected.mouse=no");
@@ -633,9 +644,6 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         EnableWindow(child, FALSE);
     InvalidateRect(window, nullptr, TRUE);
-    record->hasContent = true;
-    MarkModified(control);
-    WarnUnlessUpdatable(window);
     return true;
 }
 

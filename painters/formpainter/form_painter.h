@@ -61,6 +61,13 @@ public:
     // Runs the Master/Detail Relationship dialog on the form's master and detail.
     void RelateMasterAndDetail();
 
+    // Gives a form control a source it had before, as undo and redo do. False, after a message, when the engine
+    // refuses it.
+    bool RestoreSource(CDS_Object& control, const std::wstring& source);
+    static std::wstring SourceOf(HWND window);
+    // Records the edit just made to a form control, from the source it had before, as one undo step.
+    void RecordEdit(CDS_Object& control, const std::wstring& before, TextId description);
+
 private:
     LRESULT Initialize() override;
     void Terminate() override;
@@ -82,6 +89,7 @@ private:
     bool BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement);
     void OpenSqlPainter(const std::wstring& select);
     void ReceiveStatement(HWND sender, const wchar_t* text);
+    bool PutSource(HWND window, const std::wstring& source);
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;
     void WriteOpenScript();

@@ -7,6 +7,7 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/selection.h"
+#include "painters/surface/surface_resources.h"
 #include "shell/winbase/dialog.h"
 #include "support/text.h"
 
@@ -103,6 +104,7 @@ bool CKZWS_FormPainter::DeleteInnerObject()
     if (inner->m_innerKind == InnerKind::Column && (record->kind & kind::Grid)
         && Describe(window, heading + L".band") == L"header")
         statement += L" destroy " + heading;
+    const std::wstring before = SourceOf(window);
     wchar_t* error = rve_Modify(window, statement.c_str());
     InvalidateRect(window, nullptr, TRUE);
     if (error) {
@@ -112,6 +114,7 @@ bool CKZWS_FormPainter::DeleteInnerObject()
     }
     innerObject = nullptr;
     MarkModified(*control);
+    RecordEdit(*control, before, kz::text::UndoControlDelete);
     KZWS_PainterSelectedObjects(*this);
     return true;
 }

@@ -235,6 +235,21 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     WaitFor(L"the placed column", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
     EXPECT_EQ(Describe(rebuilt, L"employee_email_t.text"), L"Employee Email");
     EXPECT_EQ(Describe(rebuilt, L"employee_email_t.band"), L"header");
+    // Placing the column is one step: undo takes the column and its heading away, redo brings both back.
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the placing undone", [&] { return Describe(rebuilt, L"employee_email.band") != L"detail"; });
+    EXPECT_NE(Describe(rebuilt, L"employee_email_t.band"), L"header");
+    SaveScreenshot(L"form place column undone");
+    Ide().Command(cmd::Redo);
+    WaitFor(L"the placing redone", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_email_t.text"), L"Employee Email");
+
+    // A grid takes no drawing: the line tool places nothing and goes back to the pointer.
+    const std::wstring objects = Describe(rebuilt, L"ravelin.objects");
+    Ide().Command(cmd::ToolLine);
+    ClickAt(rebuilt.ToScreen({60, 40}));
+    Ide().Settle();
+    EXPECT_EQ(Describe(rebuilt, L"ravelin.objects"), objects);
 
     // The rows get taller, and their columns with them.
     Ide().Command(kDetailHeight);
@@ -283,6 +298,13 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(rebuilt, L"ravelin.objects").find(L"employee_last_name"), std::wstring::npos);
     EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), L"4") << "the data source keeps the column";
     SaveScreenshot(L"form column deleted");
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the deletion undone", [&] { return Describe(rebuilt, L"employee_last_name.band") == L"detail"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_last_name_t.band"), L"header");
+    SaveScreenshot(L"form column delete undone");
+    Ide().Command(cmd::Redo);
+    WaitFor(L"the deletion redone", [&] { return Describe(rebuilt, L"employee_last_name.band") != L"detail"; });
+    EXPECT_EQ(Describe(rebuilt, L"ravelin.objects").find(L"employee_last_name"), std::wstring::npos);
 
     // A button below the grid is given the action Close, which its clicked script performs.
     painter.Place(cmd::ToolCommandButton, {40, 360});
