@@ -99,6 +99,22 @@ TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
     reopened.Close();
 }
 
+// A placed control shows the object that DataObject names, whose columns then have their properties.
+TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
+{
+    WriteStaffWindow(L"w_staff_placed");
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolRavelin, {16, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
+    painter.SetProperty(L"DataObject", L"d_staff");
+    ide.Settle();
+    // A new control is 150 pixels wide: the salary column begins at 120.
+    Pick(painter, {130, 30});
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    EXPECT_EQ(painter.Property(L"X"), L"120");
+    SaveScreenshot(L"ravelin-placed-control-column");
+}
+
 // The control and a graph are cut, pasted back, and the paste undone and redone; the window saves them.
 TEST_F(RavelinColumns, TheControlAndAGraphAreCutPastedUndoneAndSaved)
 {
