@@ -1,9 +1,10 @@
 // An environment that embeds Korvane: it registers the plug-out server for its user, creates it by its ProgID, lends
 // it its shell, and shows a Korvane painter in a document window of its own, under its own message loop.
 //
-//   embedding_host [--url <entry URL>] [--unregister]
+//   embedding_host --application <name> <library> [--url <entry URL>] [--unregister]
 //
-// Without a URL it opens a new window in the window painter. Closing the host's window asks the sheet whether it may
+// The application is the host's current target, whose objects the painters work on. Without a URL it opens a new
+// window in the window painter. Closing the host's window asks the sheet whether it may
 // close, then disconnects; --unregister removes the server's registration afterwards.
 
 #include "host_objects.h"
@@ -120,11 +121,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show)
     int count = 0;
     wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
     std::wstring url = L"window://?action=new";
+    std::wstring application, library;
     bool unregister = false;
     for (int index = 1; index < count; ++index) {
         if (std::wstring(arguments[index]) == L"--url" && index + 1 < count)
             url = arguments[++index];
-        else if (std::wstring(arguments[index]) == L"--unregister")
+        else if (std::wstring(arguments[index]) == L"--application" && index + 2 < count) {
+            application = arguments[++index];
+            library = arguments[++index];
+        } else if (std::wstring(arguments[index]) == L"--unregister")
             unregister = true;
     }
     LocalFree(arguments);
@@ -146,6 +151,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show)
     g_host.documentWindow = CreateWindowW(kDocumentClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0,
                                           g_host.frame, nullptr, instance, nullptr);
     g_host.shell = new embedding::HostShell;
+    g_host.shell->libraries->currentTarget = application;
+    g_host.shell->libraries->applicationName = application;
+    g_host.shell->libraries->applicationLibrary = library;
     g_host.document = new embedding::HostWindow;
 
     const HRESULT started = Start(url);
