@@ -2,7 +2,10 @@
 
 #include "kz/database/signon.h"
 #include "kz/shared/profile.h"
+#include "support/encoding.h"
+#include "support/file.h"
 #include "support/path.h"
+#include "support/text.h"
 #include "tests/harness/scratch.h"
 #include "tests/plugout/plugout_fixture.h"
 
@@ -16,17 +19,48 @@ std::wstring SampleDatabase()
     return JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db");
 }
 
-class Catalog : public PlugOutHost {
+// The password of the server that ./kz starts, from the data sources that it wrote for the checkout.
+std::wstring ServerPassword()
+{
+    const wchar_t* sources = _wgetenv(L"ODBCINI");
+    std::string text;
+    if (!sources || FAILED(LoadFile(L"Z:" + ReplaceAll(sources, L"/", L"\\"), text)))
+        return L"";
+    bool inServer = false;
+    for (const std::wstring& line : SplitLines(FromUtf8(text))) {
+        if (line.starts_with(L"["))
+            inServer = line == L"[KZ PostgreSQL]";
+        else if (inServer && line.starts_with(L"Password="))
+            return line.substr(9);
+    }
+    return L"";
+}
+
+// The sample database in SQLite, and the same on the PostgreSQL server.
+class Catalog : public PlugOutHost, public testing::WithParamInterface<bool> {
 protected:
+    bool OnServer() const { return GetParam(); }
+
+    std::wstring ConnectString()
+    {
+        if (OnServer()) {
+            const std::wstring password = ServerPassword();
+            if (password.empty())
+                ADD_FAILURE() << "The checkout's data sources are missing: run the tests through ./kz test.";
+            return L"DSN=KZ PostgreSQL;PWD=" + password;
+        }
+        const std::wstring copy = m_folder.Path(L"sample.db");
+        EXPECT_TRUE(CopyFileW(SampleDatabase().c_str(), copy.c_str(), FALSE));
+        // The file asks for no login; a password in the connect string says so.
+        return L"Driver=SQLite3;Database=" + copy + L";PWD=none";
+    }
+
     void SetUp() override
     {
         PlugOutHost::SetUp();
-        const std::wstring copy = m_folder.Path(L"sample.db");
-        ASSERT_TRUE(CopyFileW(SampleDatabase().c_str(), copy.c_str(), FALSE));
         db::tagDBProfile profile{};
         wcscpy(profile.dbms, L"ODBC");
-        // The file asks for no login; a password in the connect string says so.
-        wcscpy(profile.dbParm, (L"ConnectString='Driver=SQLite3;Database=" + copy + L";PWD=none'").c_str());
+        wcscpy(profile.dbParm, (L"ConnectString='" + ConnectString() + L"'").c_str());
         ASSERT_EQ(db::dts_ProfileWrite(kProfile, &profile), S_OK);
         shr_ProfilePutString(L"Database", L"Profile", kProfile);
         Connect();
@@ -57,7 +91,7 @@ protected:
     ComPtr<IKZVSX_DBAccess> m_access;
 };
 
-TEST_F(Catalog, ColumnsNullRulesKeysAndIndexesOfTheSampleDatabase)
+TEST_P(Catalog, ColumnsNullRulesKeysAndIndexesOfTheSampleDatabase)
 {
     SAFEARRAY* columns = nullptr;
     SAFEARRAY* nulls = nullptr;
@@ -100,6 +134,9 @@ TEST_F(Catalog, ColumnsNullRulesKeysAndIndexesOfTheSampleDatabase)
     EXPECT_EQ(foreignKeys(L"employee"), 1u);
     EXPECT_EQ(foreignKeys(L"product"), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, Catalog, testing::Values(false, true),
+                         [](const auto& backend) { return backend.param ? "PostgreSQL" : "SQLite"; });
 
 } // namespace
 } // namespace kz::test
