@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 namespace kz::test {
 namespace {
 
@@ -221,6 +224,112 @@ TEST_F(Reports, CopiesRepeatTheListEachEntryFromPageOne)
     }
     EXPECT_EQ(windows, 2);
     EXPECT_EQ(applications, 2);
+}
+
+// Each option of the profile's "library" section, set to 0, takes out what it switches and nothing more; the
+// printed text is compared with that of the same report with every option on.
+TEST_F(Reports, EachReportOptionSetTo0TakesOutItsPart)
+{
+    m_scripts.Write(L"w_main.srw", WindowSource(L"w_main", L"", kButtonScript));
+    m_scripts.Write(L"m_main.srm", ReplaceAll(ReplaceAll(ExampleSources().at(L"m_orders.srm"), L"m_orders", L"m_main"),
+                                              L"w_rush_orders", L"w_main"));
+    m_scripts.Write(L"sample.sra", ApplicationSource() + L"\nevent open;Open(w_main)\nend event\n");
+    m_scripts.Workspace().Build();
+    struct Case {
+        const wchar_t* key;
+        const wchar_t* object;
+        int kind;
+        const char* taken;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {L"WindowPicture", L"w_main", print_kind::Window, "Sample window", "Title = \"Sample window\""},
+        {L"WindowAttributes", L"w_main", print_kind::Window, "TitleBar = true", "CommandButton: cb_1"},
+        {L"WindowObjects", L"w_main", print_kind::Window, "CommandButton: cb_1", "Script for: clicked  event"},
+        {L"WindowObjectsAttributes", L"w_main", print_kind::Window, "Text = \"Push\"", "CommandButton: cb_1"},
+        {L"WindowObjectsScripts", L"w_main", print_kind::Window, "Script for: clicked  event", "CommandButton: cb_1"},
+        {L"MenuAttributes", L"m_main", print_kind::Menu, "\"&File\"", "MenuItem = m_file"},
+        {L"MenuScripts", L"m_main", print_kind::Menu, "Script for: clicked  event", "MenuItems for m_file"},
+        {L"ApplicationScripts", L"sample", print_kind::Application, "Script for: open  event",
+         "Application References"},
+        {L"ApplicationExplosion", L"sample", print_kind::Application, "Application References",
+         "Script for: open  event"},
+    };
+    const auto count = [](const std::string& text, const std::string& part) {
+        int found = 0;
+        const std::string all = Collapsed(text);
+        for (size_t at = all.find(Collapsed(part)); at != std::string::npos; at = all.find(Collapsed(part), at + 1))
+            ++found;
+        return found;
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(ToUtf8(row.key));
+        const auto print = [&] {
+            return Joined(
+                Printed([&] { PW_DoPrintReport(&m_context, row.object, m_scripts.LibraryPath(), row.kind, 1); }));
+        };
+        KZ_UtilPutProfStr(nullptr, L"library", row.key, L"");
+        const std::string all = print();
+        KZ_UtilPutProfStr(nullptr, L"library", row.key, L"0");
+        const std::string without = print();
+        KZ_UtilPutProfStr(nullptr, L"library", row.key, L"");
+        EXPECT_GT(count(all, row.taken), 0) << all;
+        EXPECT_LT(count(without, row.taken), count(all, row.taken)) << without;
+        EXPECT_TRUE(Has(without, row.kept)) << without;
+    }
+}
+
+// The reports printed from an entry's stored text: a query in pieces that break at a blank from the 56th character
+// on or at the 76th, a pipeline's items four blanks deeper in each group of columns, a structure's statements.
+TEST_F(Reports, QueriesPipelinesAndStructuresPrintTheirStoredText)
+{
+    const std::wstring query = std::wstring(200, L'q');
+    m_scripts.Write(L"q_long.srq", query);
+    m_scripts.Write(L"p_copy.srp", L"PIPELINE(source_connect=src,destination_connect=dst,type=create)\n"
+                                   L"SOURCE(name=\"staff\",COLUMN(type=long,name=\"id\",COLUMN(nested=one,"
+                                   L"COLUMN(deepest=three))))\n"
+                                   L"RETRIEVE(statement=\"SELECT id FROM staff\")\n");
+    m_scripts.Write(L"s_point.srs", L"global type s_point from structure\n    long x\n    long y_axis\nend type\n");
+    const PrintListItem items[] = {{m_scripts.LibraryPath(), L"q_long.srq"},
+                                   {m_scripts.LibraryPath(), L"p_copy.srp"},
+                                   {m_scripts.LibraryPath(), L"s_point.srs"}};
+    const PrintList list{items, static_cast<int>(std::size(items))};
+    const std::string all = Joined(Printed([&] { PW_Print(&m_context, nullptr, &list, 1); }));
+
+    EXPECT_TRUE(Has(all, "Query:  q_long")) << all;
+    std::vector<size_t> pieces;
+    std::istringstream lines(all);
+    std::map<std::string, size_t> indents;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t start = line.find_first_not_of(' ');
+        if (start == std::string::npos)
+            continue;
+        const std::string text = line.substr(start, line.find_last_not_of(' ') + 1 - start);
+        if (text.find_first_not_of('q') == std::string::npos)
+            pieces.push_back(text.size());
+        indents[text] = start;
+    }
+    EXPECT_EQ(pieces, (std::vector<size_t>{76, 75, 49})) << all;
+
+    EXPECT_TRUE(Has(all, "Data Pipeline: p_copy")) << all;
+    for (const char* heading : {"Pipeline:", "Source:", "Retrieve:"})
+        EXPECT_TRUE(indents.contains(heading)) << heading << "\n" << all;
+    ASSERT_TRUE(indents.contains("name=\"staff\"") && indents.contains("type=long") && indents.contains("nested=one")
+                && indents.contains("deepest=three"))
+        << all;
+    // The page's text is read back from its layout, which may place a column one blank off.
+    const auto deeper = [&](const char* inner, const char* outer) {
+        return static_cast<int>(indents[inner]) - static_cast<int>(indents[outer]);
+    };
+    EXPECT_NEAR(deeper("name=\"staff\"", "Pipeline:"), 4, 1) << all;
+    EXPECT_NEAR(deeper("type=long", "name=\"staff\""), 4, 1) << all;
+    EXPECT_NEAR(deeper("nested=one", "type=long"), 4, 1) << all;
+    EXPECT_NEAR(deeper("deepest=three", "nested=one"), 4, 1) << all;
+    EXPECT_NEAR(deeper("deepest=three", "name=\"staff\""), 12, 1) << all;
+    EXPECT_TRUE(indents.contains("statement=\"SELECT id FROM staff\"")) << all;
+
+    EXPECT_TRUE(Has(all, "Structure:  s_point")) << all;
+    EXPECT_TRUE(Has(all, "long y_axis")) << all;
 }
 
 } // namespace
