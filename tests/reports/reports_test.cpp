@@ -1,6 +1,7 @@
 #include "kz/painters/reports.h"
 #include "kz/shell/util.h"
 #include "support/encoding.h"
+#include "support/library.h"
 #include "support/text.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/script_session.h"
@@ -168,6 +169,41 @@ TEST_F(Reports, TheDirectoryListsEachKindSorted)
     const size_t main = all.find("w_main");
     ASSERT_NE(alpha, std::string::npos);
     EXPECT_LT(alpha, main);
+}
+
+// Entries the library lists itself sort by character code; a comment prints in pieces of 60 characters; where the
+// shell runs as the designer the compiled application is left out.
+TEST_F(Reports, TheDirectoryBreaksCommentsAndLeavesOutTheApplicationForTheDesigner)
+{
+    {
+        Library library(m_scripts.LibraryPath(), LibMode::Write);
+        library.WriteSource(L"q_sixty.srq", L"SELECT 1", std::wstring(60, L'a').c_str());
+        library.WriteSource(L"q_more.srq", L"SELECT 2", (std::wstring(60, L'b') + L"Z").c_str());
+        library.WriteSource(L"Q_upper.srq", L"SELECT 3");
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    m_scripts.Workspace().Build();
+    const std::string all = Joined(Printed([&] { PW_PrintLibrary(&m_context, nullptr, m_scripts.LibraryPath()); }));
+    EXPECT_TRUE(Has(all, "Query entries.")) << all;
+    EXPECT_TRUE(Has(all, "Application entries.")) << all;
+    EXPECT_TRUE(Has(all, "Comments: " + std::string(60, 'a'))) << all;
+    EXPECT_TRUE(Has(all, "Comments: " + std::string(60, 'b'))) << all;
+    std::vector<std::string> single;
+    std::istringstream lines(all);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t start = line.find_first_not_of(' '); start != std::string::npos && line.size() - start == 1)
+            single.push_back(line.substr(start));
+    EXPECT_EQ(single, std::vector<std::string>{"Z"}) << "the 61st character alone on a line of its own\n" << all;
+    const size_t upper = all.find("Q_upper");
+    ASSERT_NE(upper, std::string::npos) << all;
+    EXPECT_LT(upper, all.find("q_more")) << "upper case sorts first";
+    EXPECT_LT(all.find("q_more"), all.find("q_sixty"));
+
+    m_context.modeFlags = mode::Designer;
+    const std::string designer =
+        Joined(Printed([&] { PW_PrintLibrary(&m_context, nullptr, m_scripts.LibraryPath()); }));
+    EXPECT_FALSE(Has(designer, "Application entries.")) << designer;
+    EXPECT_TRUE(Has(designer, "Query entries.")) << designer;
 }
 
 TEST_F(Reports, ARavelinObjectPrintsItsDataSourceColumnsAndSource)
