@@ -129,10 +129,8 @@ private:
         const std::wstring page = Format(L"Page:  %i", m_run.PageNumber());
         shr_PrintTextAt(Job(), page.c_str(), std::max(m_run.PageWidth() - shr_PrintTextWidth(Job(), page.c_str()), 0),
                         0, 0);
-        std::wstring date, time;
-        CurrentDateTime(date, time);
         m_run.Text(L"\r\nLibrary: " + m_library + L"\r\n");
-        m_run.Text(L"Date:  " + date + L"    Time:  " + time + L"\r\n\r\n");
+        m_run.Text(L"Date:  " + m_run.Date() + L"    Time:  " + m_run.Time() + L"\r\n\r\n");
     }
 
     void RoomCheck(int lines)

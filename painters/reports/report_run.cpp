@@ -58,16 +58,6 @@ std::uint16_t ReadReportOptions()
     return options;
 }
 
-void CurrentDateTime(std::wstring& date, std::wstring& time)
-{
-    wchar_t buffer[64] = L"";
-    GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, 64);
-    date = buffer;
-    buffer[0] = 0;
-    GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, 64);
-    time = buffer;
-}
-
 int KeywordMatch(std::wstring_view text, std::wstring_view keyword, size_t length)
 {
     size_t skipped = 0;
@@ -87,7 +77,11 @@ int KeywordMatch(std::wstring_view text, std::wstring_view keyword, size_t lengt
 ReportRun::ReportRun(tagThis* context, HWND owner, PrintJob* job)
     : m_context(context), m_owner(owner), m_job(job), m_options(ReadReportOptions())
 {
-    CurrentDateTime(m_date, m_time);
+    wchar_t date[kDateTimeTextLength] = L"";
+    wchar_t time[kDateTimeTextLength] = L"";
+    shr_GetDateTimeText(date, time);
+    m_date = date;
+    m_time = time;
     m_pageWidth = shr_PrintGetMetric(job, PrintMetric::PageWidth);
     m_pageHeight = shr_PrintGetMetric(job, PrintMetric::PageHeight);
     m_spacing = std::max(shr_PrintGetMetric(job, PrintMetric::Spacing), 1);

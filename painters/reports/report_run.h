@@ -54,6 +54,9 @@ public:
     bool Has(std::uint16_t option) const { return (m_options & option) != 0; }
     bool Cancelled() const { return shr_PrintIsCancelled(m_job) != FALSE; }
     int PageWidth() const { return m_pageWidth; }
+    // The date and time of the run's start, as its page headers show them.
+    const std::wstring& Date() const { return m_date; }
+    const std::wstring& Time() const { return m_time; }
 
     void StartEntry(const std::wstring& library, const std::wstring& displayName);
     const std::wstring& Library() const { return m_library; }
@@ -105,8 +108,5 @@ private:
 // Where the keyword begins, after the blanks that the text has and the keyword has not; -1 when it does not match
 // the first `length` characters of the keyword, ignoring case.
 int KeywordMatch(std::wstring_view text, std::wstring_view keyword, size_t length = std::wstring_view::npos);
-
-// The current date and time as the page headers show them.
-void CurrentDateTime(std::wstring& date, std::wstring& time);
 
 } // namespace kz

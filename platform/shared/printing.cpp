@@ -97,6 +97,22 @@ KZ_API void shr_PrintAbort(PrintJob* job)
         std::unique_ptr<PrintJob>(Forget(job))->Abort();
 }
 
+KZ_API void shr_GetDateTimeText(wchar_t* date, wchar_t* time)
+{
+    // The forms are written whole and then cut, so that a long one never leaves a buffer without its terminator.
+    wchar_t buffer[80] = L"";
+    if (date) {
+        if (!GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, 80))
+            buffer[0] = 0;
+        lstrcpynW(date, buffer, kDateTimeTextLength);
+    }
+    if (time) {
+        if (!GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, 80))
+            buffer[0] = 0;
+        lstrcpynW(time, buffer, kDateTimeTextLength);
+    }
+}
+
 KZ_API PrintJob* shr_PrintJobOfHandle(HDC dc)
 {
     const auto found =

@@ -1,4 +1,5 @@
 #include "kz/painters/reports.h"
+#include "kz/shared/printing.h"
 #include "kz/shell/util.h"
 #include "support/encoding.h"
 #include "support/library.h"
@@ -94,6 +95,11 @@ TEST_F(Reports, AWindowPrintsItsPictureControlsAndScripts)
     EXPECT_TRUE(Has(all, "Window: w_main")) << all;
     EXPECT_TRUE(Has(all, "Page:  1"));
     EXPECT_TRUE(Has(all, "Library: " + ToUtf8(m_scripts.LibraryPath())));
+    wchar_t date[kDateTimeTextLength] = L"";
+    wchar_t time[kDateTimeTextLength] = L"";
+    shr_GetDateTimeText(date, time);
+    EXPECT_GT(wcslen(date), 5u);
+    EXPECT_TRUE(Has(all, "Date: " + ToUtf8(date) + " Time: ")) << "today's date in the page header\n" << all;
     EXPECT_TRUE(Has(all, "CommandButton: cb_1")) << all;
     EXPECT_TRUE(Has(all, "Script for: clicked  event")) << all;
     EXPECT_TRUE(Has(all, "MessageBox(\"w_main\", \"pushed\")")) << all;

@@ -76,6 +76,10 @@ KZ_API int shr_PrintPicture(Heap* heap, PrintJob* job, const wchar_t* file, int 
 // The printer's device context, in page units, on a started page, for those who draw their own pages. It stays the
 // job's.
 KZ_API HDC shr_PrintGetJobHandle(PrintJob* job);
+// The current date and time in the user's short forms, for page headers. Each buffer holds kDateTimeTextLength
+// characters, the terminator included; a longer form is cut to fit.
+constexpr int kDateTimeTextLength = 16;
+KZ_API void shr_GetDateTimeText(wchar_t* date, wchar_t* time);
 // The open job that prints on a device context shr_PrintGetJobHandle gave, for a library that is handed the context
 // and prints on with the job's own pages; null when no open job has it.
 KZ_API PrintJob* shr_PrintJobOfHandle(HDC dc);
