@@ -11,6 +11,8 @@
 #include "sqlpainter/dialogs/alias_dialog.h"
 #include "sqlpainter/dialogs/argument_dialog.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/options/options.h"
+#include "sqlpainter/options/resources.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/returns/return.h"
@@ -316,6 +318,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
                 PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
         }
         return 0;
+    case PDV_CMD_OPTIONS: PDV_ShowOptions(context); return 0;
     case PDV_CMD_ARRANGE_TABLES:
         if (!context->syntaxMode)
             PDV_ArrangeTables(context);

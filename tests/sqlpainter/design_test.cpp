@@ -595,3 +595,35 @@ TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kOptions = 4052;
+constexpr int kShowDatatypes = 4630;
+
+// The preferences apply to the open painter and stay in the profile.
+TEST_F(DesignTest, ThePreferencesHideTheDatatypesOfTheTableWindows)
+{
+    const Control sheet = OpenDesign(L"q_options", L"select emp.name from emp");
+    Ide().Command(kOptions);
+    const Control dialog = WaitForDialog(L"SQL Painter Preferences");
+    SaveScreenshot(L"sql painter preferences");
+    const Control datatypes =
+        dialog.Find(L"the Show Datatypes box", [](const Control& c) { return GetDlgCtrlID(c) == kShowDatatypes; });
+    EXPECT_TRUE(datatypes.IsChecked());
+    datatypes.Click();
+    dialog.Push(L"OK");
+    WaitFor(L"the preferences to close", [&] { return !IsWindow(dialog); });
+    wchar_t flags[16] = {};
+    shr_ProfileGetString(L"SQL PAINTER", L"HIDEFLAGS", L"", flags, 15);
+    EXPECT_NE(std::wstring(flags).find(L'D'), std::wstring::npos) << "hide flags: " << std::string(flags, flags + 15);
+    SaveScreenshot(L"sql painter without datatypes");
+    shr_ProfilePutString(L"SQL PAINTER", L"HIDEFLAGS", L"");
+    Ide().Command(kSave);
+    Ide().Settle();
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
