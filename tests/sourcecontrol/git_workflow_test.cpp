@@ -314,5 +314,20 @@ TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)
     EXPECT_NE(bytes.find("kzgit_base_"), std::string::npos) << bytes;
 }
 
+TEST_F(GitWorkflow, UploadingTheLibraryCommitsTheLibraryFileItself)
+{
+    RequestOnItem(L"sample.kzl", kz::scc::kCommandGitUploadLibrary);
+    const Control upload = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the library", [&] { return std::ranges::count(upload.Item(112).Items(), L"sample.kzl") == 1; });
+    EXPECT_EQ(std::ranges::count(upload.Item(112).Items(), L"w_main.srw"), 0) << "only library files are offered";
+    EXPECT_EQ(upload.Text(), L"Upload Library");
+    TypeInto(upload, 111, L"The library");
+    upload.Item(kOk).Click();
+    WaitForOutput(L"Upload KZL completed.");
+    EXPECT_TRUE(OutputHas(L"Git commit success."));
+    EXPECT_EQ(Git(Path(L"."), {"log", "-1", "--format=%s"}), "The library\n");
+    EXPECT_NE(Git(Path(L"."), {"ls-files"}).find("sample.kzl\n"), std::string::npos);
+}
+
 } // namespace
 } // namespace kz::test
