@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace kz::test {
 namespace {
 
@@ -623,6 +626,41 @@ TEST_F(DesignTest, ThePreferencesHideTheDatatypesOfTheTableWindows)
     Ide().Command(kSave);
     Ide().Settle();
     Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kHostMayClose = 1107;
+
+// The host's Finish on a view painter asks for the view's name; after Cancel the painter stays and says so.
+TEST_F(DesignTest, FinishAnswersThatThePainterStaysAfterCancel)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, 0, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"View");
+    PickTable(L"emp");
+    ClickColumn(TableWindow(sheet, L"emp"), 2);
+    HWND painter = nullptr;
+    for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (GetPropW(child, L"MAIN"))
+            painter = child;
+    }
+    ASSERT_NE(painter, nullptr);
+    std::atomic<LRESULT> answer{-1};
+    std::thread host([&] { answer = SendMessageW(painter, kHostMayClose, 1, 0); });
+    const Control dialog = WaitForDialog(L"Save View Definition");
+    dialog.Push(L"Cancel");
+    host.join();
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_TRUE(IsWindow(sheet));
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
 }
 
 } // namespace
