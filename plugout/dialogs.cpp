@@ -7,6 +7,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/tools.h"
+#include "kz/sqlpainter/exports.h"
 #include "plugout/objects.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -19,8 +20,6 @@ namespace kz::plugout {
 namespace {
 
 constexpr const GUID& kAnswerSlot = service::DialogAnswer;
-
-using RemoteProceduresText = wchar_t* (*)(tagThis* context, HWND owner);
 
 // A dialog's parameters: key=value pairs joined by tabs. A value with a tab of its own would be read as more
 // parameters, so it is refused.
@@ -208,16 +207,12 @@ HRESULT Dialogs::RemoteStoredProcedures(BSTR* text)
         return E_POINTER;
     if (!m_context)
         return E_UNEXPECTED;
-    auto* procedures = FindExport<std::remove_pointer_t<RemoteProceduresText>>(LoadProductLibrary(L"kzsql170.dll"),
-                                                                               "PDV_DBRPC_GetText");
-    if (!procedures)
-        return E_NOTIMPL;
     if (!m_context->transaction) {
         m_context->transaction = db::dts_Signon(m_context, m_context->sheetBlock->title, m_context->hwndFrame, 0);
         if (!m_context->transaction)
             return S_FALSE;
     }
-    if (wchar_t* chosen = procedures(m_context, m_context->hwndFrame)) {
+    if (wchar_t* chosen = PDV_DBRPC_GetText(m_context, m_context->hwndFrame)) {
         Clear(text);
         *text = SysAllocString(chosen);
         shr_MemFree(m_context->heap, chosen);
