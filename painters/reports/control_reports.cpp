@@ -266,6 +266,7 @@ constexpr PropertyLine kRavelin[] = {
     {L::Flag, L"HScrollBar"},
     {L::Flag, L"VScrollBar"},
     {L::Flag, L"Resizable"},
+    {L::Flag, L"Border", nullptr, nullptr, L"Resizable"},
     {L::Text, L"Icon"},
     {L::Flag, L"HSplitScroll"},
     {L::Flag, L"LiveScroll"},

@@ -37,6 +37,7 @@ constexpr PropertyLine kWindowLines[] = {
     {L::Flag, L"HScrollBar"},
     {L::Flag, L"VScrollBar"},
     {L::Flag, L"Resizable"},
+    {L::Flag, L"Border", nullptr, nullptr, L"Resizable"},
     {L::Enumerated, L"WindowType"},
     {L::Enumerated, L"WindowState"},
     {L::Unsigned, L"BackColor"},

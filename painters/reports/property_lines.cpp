@@ -69,7 +69,8 @@ void PropertyPrinter::Print(std::span<const PropertyLine> lines)
 
 void PropertyPrinter::Print(const PropertyLine& line)
 {
-    if (m_run.Cancelled() || (line.onlyWith && Integer(line.onlyWith) == 0))
+    if (m_run.Cancelled() || (line.onlyWith && Integer(line.onlyWith) == 0)
+        || (line.onlyWithout && Integer(line.onlyWithout) != 0))
         return;
     const wchar_t* field = line.property ? line.property : line.printed;
     const FieldRecord record = Find(m_run, m_object, field);

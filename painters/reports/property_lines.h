@@ -29,6 +29,8 @@ struct PropertyLine {
     const wchar_t* property = nullptr; // the field, when its name is not the printed one
     // The line prints only when this flag field is set ("Title" with "TitleBar").
     const wchar_t* onlyWith = nullptr;
+    // The line prints only when this flag field is not set ("Border" in place of "Resizable").
+    const wchar_t* onlyWithout = nullptr;
 };
 
 class PropertyPrinter {

@@ -109,6 +109,33 @@ TEST_F(Reports, AWindowPrintsItsPictureControlsAndScripts)
     EXPECT_TRUE(Has(all, "Text = \"Push\"")) << all;
 }
 
+// A window that can be resized says so; only one that cannot tells whether it has a border.
+TEST_F(Reports, AWindowPrintsItsBorderOnlyWhenItIsNotResizable)
+{
+    struct Case {
+        const wchar_t* settings;
+        bool resizable;
+        bool border;
+    };
+    const Case cases[] = {
+        {L"boolean resizable = true\nboolean border = true", true, false},
+        {L"boolean resizable = false\nboolean border = true", false, true},
+        {L"boolean resizable = false\nboolean border = false", false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(ToUtf8(row.settings));
+        m_scripts.Write(L"w_main.srw",
+                        ReplaceAll(WindowSource(L"w_main"), L"boolean controlmenu = true\n",
+                                   std::wstring(L"boolean controlmenu = true\n") + row.settings + L"\n"));
+        m_scripts.Workspace().Build();
+        const std::string all = Joined(
+            Printed([&] { PW_DoPrintReport(&m_context, L"w_main", m_scripts.LibraryPath(), print_kind::Window, 1); }));
+        EXPECT_TRUE(Has(all, "ControlMenu = true")) << all;
+        EXPECT_EQ(Has(all, "Resizable = true"), row.resizable) << all;
+        EXPECT_EQ(Has(all, "Border = true"), row.border) << all;
+    }
+}
+
 TEST_F(Reports, WindowScriptsOffDropsTheWindowsOwnScripts)
 {
     WriteWindow();
