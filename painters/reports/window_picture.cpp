@@ -162,14 +162,58 @@ public:
         const std::wstring text = fields.Text(L"Text");
         m_lowest = std::max<int>(m_lowest, r.bottom);
         switch (control.typeCode) {
-        case UserObject:
+        case UserObject: {
             Box(r);
-            if (fields.Integer(L"VScrollBar"))
+            const bool vertical = fields.Integer(L"VScrollBar") != 0;
+            const bool horizontal = fields.Integer(L"HScrollBar") != 0;
+            if (vertical) {
                 Segment(r.right - m_h, r.top, r.right - m_h, r.bottom);
-            if (fields.Integer(L"HScrollBar"))
+                Segment(r.right - m_h, r.top + m_h, r.right, r.top + m_h);
+                const int bottom = r.bottom - (horizontal ? 2 * m_h : m_h);
+                Segment(r.right - m_h, bottom, r.right, bottom);
+            }
+            if (horizontal) {
                 Segment(r.left, r.bottom - m_h, r.right, r.bottom - m_h);
+                Segment(r.left + m_h, r.bottom - m_h, r.left + m_h, r.bottom);
+                const int right = r.right - (vertical ? 2 * m_h : m_h);
+                Segment(right, r.bottom - m_h, right, r.bottom);
+            }
             Nested(control, L"Control", false);
             break;
+        }
+        case systype::Ravelin: {
+            // A window of its own in small: title bar, its data object's name and scroll bars.
+            Box(r);
+            const bool titleBar = fields.Integer(L"TitleBar") != 0;
+            const std::wstring dataObject = fields.Text(L"DataObject");
+            if (titleBar)
+                TitleBar(r, fields.Integer(L"ControlMenu") != 0, fields.Integer(L"MaxBox") != 0,
+                         fields.Integer(L"MinBox") != 0, dataObject);
+            else
+                Centred(dataObject, r);
+            ScrollBars(r, titleBar ? m_b : 0, fields.Integer(L"HScrollBar") != 0, fields.Integer(L"VScrollBar") != 0);
+            break;
+        }
+        case PictureButton: {
+            Box({r.left - 1, r.top - 1, r.right + 2, r.bottom + 1});
+            shr_PrintPicture(nullptr, m_job, fields.Text(L"PictureName").c_str(), r.left + 10, r.top + 10,
+                             r.right - r.left - 10, r.bottom - r.top - 10);
+            const int width = shr_PrintTextWidth(m_job, text.c_str());
+            const std::wstring across = fields.Text(L"HTextAlign");
+            const std::wstring down = fields.Text(L"VTextAlign");
+            int x = r.left + m_h / 4;
+            if (width < r.right - r.left) {
+                if (StartsWithNoCase(across, L"center"))
+                    x = r.left + (r.right - r.left - width) / 2;
+                else if (StartsWithNoCase(across, L"right"))
+                    x = r.right - m_h / 4 - width;
+            }
+            const int y = StartsWithNoCase(down, L"top")      ? r.top + m_h
+                          : StartsWithNoCase(down, L"bottom") ? r.bottom - m_h
+                                                              : middle;
+            shr_PrintTextAt(m_job, text.c_str(), x, y - m_h / 2, -1);
+            break;
+        }
         case Picture:
         case PictureHyperLink:
             if (shr_PrintPicture(nullptr, m_job, fields.Text(L"PictureName").c_str(), r.left + 10, r.top + 10,

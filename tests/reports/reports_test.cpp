@@ -136,6 +136,71 @@ TEST_F(Reports, AWindowPrintsItsBorderOnlyWhenItIsNotResizable)
     }
 }
 
+// The picture draws a Ravelin control as a small window headed by its data object's name, and a picture button with
+// its text; each name then stands in the picture and in the control's lines.
+TEST_F(Reports, ThePictureNamesARavelinControlsDataObject)
+{
+    m_scripts.Write(L"w_rows.srw", LR"src(forward
+global type w_rows from window
+end type
+type dw_1 from ravelin within w_rows
+end type
+type pb_1 from picturebutton within w_rows
+end type
+end forward
+
+global type w_rows from window
+integer width = 1600
+integer height = 900
+boolean titlebar = true
+string title = "Rows"
+dw_1 dw_1
+pb_1 pb_1
+end type
+global w_rows w_rows
+
+on w_rows.create
+this.dw_1=create dw_1
+this.pb_1=create pb_1
+this.Control[]={this.dw_1,this.pb_1}
+end on
+
+type dw_1 from ravelin within w_rows
+integer x = 20
+integer y = 20
+integer width = 900
+integer height = 500
+string dataobject = "d_listing"
+boolean titlebar = true
+boolean vscrollbar = true
+end type
+
+type pb_1 from picturebutton within w_rows
+integer x = 1000
+integer y = 20
+integer width = 400
+integer height = 200
+string text = "Go on"
+end type
+)src");
+    m_scripts.Workspace().Build();
+    const std::string all =
+        Joined(Printed([&] { PW_DoPrintReport(&m_context, L"w_rows", m_scripts.LibraryPath(), print_kind::Window, 1); },
+                       L"report-ravelin-control"));
+    const auto count = [&](const std::string& part) {
+        int found = 0;
+        for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_TRUE(Has(all, "Ravelin: dw_1")) << all;
+    EXPECT_TRUE(Has(all, "DataObject = \"d_listing\"")) << all;
+    EXPECT_TRUE(Has(all, "TitleBar = true")) << all;
+    EXPECT_EQ(count("d_listing"), 2) << all;
+    EXPECT_TRUE(Has(all, "PictureButton: pb_1")) << all;
+    EXPECT_EQ(count("Go on"), 2) << all;
+}
+
 TEST_F(Reports, WindowScriptsOffDropsTheWindowsOwnScripts)
 {
     WriteWindow();
