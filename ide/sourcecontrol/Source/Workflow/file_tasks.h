@@ -176,6 +176,9 @@ protected:
         WriteSourceControlOutput(LoadSourceControlString(m_texts.resolving), kLine);
         bool imported = true;
         for (const auto& path : m_chosen) {
+            // A cancelled resolve stops between its files.
+            if (StopRequested())
+                return false;
             if (FolderExists(path) || GetStatus(path.c_str()) != 15)
                 continue;
             const bool exists = FileExists(path);

@@ -128,6 +128,9 @@ private:
             return 0;
         }
         for (const auto& library : LibrariesOfSelection()) {
+            // A cancelled update stops between its paths.
+            if (StopRequested())
+                return 0;
             const std::wstring folder = LibraryToSourceFolder(library, m_workspaceFolder);
             if (folder.empty() || !FolderExists(folder))
                 continue;
@@ -160,7 +163,9 @@ private:
         // updated one by one.
         if (!folders.empty()) {
             int result = 1;
-            for (const auto& folder : folders)
+            for (const auto& folder : folders) {
+                if (StopRequested())
+                    return 0;
                 switch (UpdatePath(folder)) {
                 case Outcome::Nothing:
                     WriteSourceControlOutput(LoadSourceControlString(112) + folder + L".", kLine);
@@ -175,9 +180,12 @@ private:
                         result = 0;
                     break;
                 }
+            }
             return result;
         }
         for (const auto& path : files) {
+            if (StopRequested())
+                return 0;
             if (IsKzlFile(path))
                 continue;
             const Outcome outcome = UpdatePath(path);
