@@ -10,6 +10,7 @@
 #include "kz/runtime/run.h"
 #include "kz/runtime/scripts.h"
 #include "kz/runtime/system_types.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shell/help.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
@@ -189,6 +190,17 @@ LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         break;
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO;
+    case WM_NOTIFY: {
+        const auto& header = *FromParam<NMHDR>(lParam);
+        if (header.code == StyleBarNotification::kCode
+            && FontInnerObject(reinterpret_cast<const StyleBarNotification&>(header).font))
+            return 0;
+        if (header.code == ToolbarColorChoice::kCode && header.idFrom != cmd::BorderColor
+            && ColorInnerObject(reinterpret_cast<const ToolbarColorChoice&>(header).color,
+                                header.idFrom == cmd::TextColorTool))
+            return 0;
+        break;
+    }
     }
     return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
 }
@@ -231,6 +243,16 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case fcmd::ColumnText: EditGridText(); break;
     case cmd::Delete:
         if (!DeleteInnerObject())
+            return CKZWS_SharedPainter::OnCommand(command, control, notification);
+        break;
+    case cmd::BorderNone:
+    case cmd::BorderShadowBox:
+    case cmd::BorderBox:
+    case cmd::BorderResize:
+    case cmd::BorderUnderline:
+    case cmd::BorderLowered:
+    case cmd::BorderRaised:
+        if (!BorderInnerObject(command))
             return CKZWS_SharedPainter::OnCommand(command, control, notification);
         break;
     case cmd::ToolColumn:

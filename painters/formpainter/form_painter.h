@@ -13,6 +13,8 @@
 
 namespace kz {
 
+class CDS_RVObject;
+
 // What the form painter keeps of one form control beside its design object.
 struct FormRecord {
     bool needsSave = false;  // to be stored at the next save
@@ -65,6 +67,11 @@ public:
     // refuses it.
     bool RestoreSource(CDS_Object& control, const std::wstring& source);
     static std::wstring SourceOf(HWND window);
+    // The style bar's colour, font and border for the object picked inside a form control. False when none is
+    // picked, so that the selection takes them.
+    bool ColorInnerObject(DWORD color, bool textColor);
+    bool FontInnerObject(const LOGFONTW& font);
+    bool BorderInnerObject(CommandId command);
     // Records the edit just made to a form control, from the source it had before, as one undo step.
     void RecordEdit(CDS_Object& control, const std::wstring& before, TextId description);
 
@@ -90,6 +97,8 @@ private:
     void OpenSqlPainter(const std::wstring& select);
     void ReceiveStatement(HWND sender, const wchar_t* text);
     bool PutSource(HWND window, const std::wstring& source);
+    CDS_RVObject* PickedInnerObject();
+    bool ApplyToInner(CDS_RVObject& inner, const std::wstring& statement);
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;
     void WriteOpenScript();

@@ -3,10 +3,13 @@
 
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
 #include "support/library.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
@@ -123,6 +126,27 @@ protected:
         Ide().Settle();
         SaveScreenshot(L"form quick select " + table);
         dialog.Push(L"OK");
+    }
+
+    // What the style bar tells the painter when a colour or a font is chosen on it.
+    static void ChooseColor(const Control& sheet, CommandId button, COLORREF color)
+    {
+        Ide().Run([&](tagThis*) {
+            const HWND work = KZ_GetSheet(sheet)->workWindow;
+            ToolbarColorChoice choice{{work, button, ToolbarColorChoice::kCode}, color};
+            SendMessageW(work, WM_NOTIFY, button, reinterpret_cast<LPARAM>(&choice));
+        });
+    }
+    static void ChooseFont(const Control& sheet, const wchar_t* face, int points, int weight)
+    {
+        Ide().Run([&](tagThis*) {
+            const HWND work = KZ_GetSheet(sheet)->workWindow;
+            StyleBarNotification choice{{work, 0, StyleBarNotification::kCode}, {}, StyleBarNotification::Face};
+            wcscpy(choice.font.lfFaceName, face);
+            choice.font.lfHeight = -points;
+            choice.font.lfWeight = weight;
+            SendMessageW(work, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&choice));
+        });
     }
 
     static SampleWorkspace* s_workspace;
@@ -286,6 +310,38 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     SaveScreenshot(L"form grid column text");
     heading.Push(L"OK");
     WaitFor(L"the new heading", [&] { return Describe(rebuilt, L"employee_first_name_t.text") == L"Given 'name'"; });
+
+    // On a grid a colour given to a heading goes to every heading, and one given to a column to every column and to
+    // the rows behind them; a border likewise. A font is the picked column's own. Each is one undo step.
+    ChooseColor(reopened, cmd::TextColorTool, RGB(0, 0, 255));
+    EXPECT_EQ(Describe(rebuilt, L"employee_emp_id_t.color"), std::to_wstring(RGB(0, 0, 255)));
+    EXPECT_EQ(Describe(rebuilt, L"employee_emp_id.color"), L"?");
+    ClickAt(cell);
+    WaitFor(L"the first name's properties",
+            [&] { return painter.Property(L"X") == Describe(rebuilt, L"employee_first_name.x"); });
+    ChooseColor(reopened, cmd::BackColorTool, RGB(255, 255, 0));
+    const std::wstring yellow = std::to_wstring(RGB(255, 255, 0));
+    for (const wchar_t* property : {L"employee_last_name.background.color", L"employee_emp_id.background.color",
+                                    L"ravelin.detail.color", L"ravelin.color"})
+        EXPECT_EQ(Describe(rebuilt, property), yellow) << property;
+    EXPECT_EQ(Describe(rebuilt, L"employee_last_name.background.mode"), L"0");
+    EXPECT_NE(Describe(rebuilt, L"employee_emp_id_t.background.color"), yellow) << "headings keep theirs";
+    Ide().Settle();
+    SaveScreenshot(L"form grid recoloured");
+    Ide().Command(cmd::BorderBox);
+    WaitFor(L"the boxed columns", [&] { return Describe(rebuilt, L"employee_email.border") == L"2"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_emp_id.border"), L"2");
+    ChooseFont(reopened, L"Courier New", 12, FW_BOLD);
+    EXPECT_EQ(Describe(rebuilt, L"employee_first_name.font.face"), L"Courier New");
+    EXPECT_EQ(Describe(rebuilt, L"employee_first_name.font.weight"), L"700");
+    EXPECT_EQ(Describe(rebuilt, L"employee_last_name.font.face"), L"?");
+    Ide().Settle();
+    SaveScreenshot(L"form column font");
+    for (int step = 0; step < 3; ++step)
+        Ide().Command(cmd::Undo);
+    WaitFor(L"the colour undone", [&] { return Describe(rebuilt, L"ravelin.detail.color") == L"?"; });
+    EXPECT_EQ(Describe(rebuilt, L"employee_first_name.font.face"), L"?");
+    EXPECT_EQ(Describe(rebuilt, L"employee_emp_id_t.color"), std::to_wstring(RGB(0, 0, 255)));
 
     // Deleting a picked column deletes its heading too.
     ClickAt(rebuilt.ToScreen({350, 28}));

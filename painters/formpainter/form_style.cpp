@@ -1,0 +1,207 @@
+// The style bar on an object picked inside a form control: its colours, font and border go into the control's
+// object. A grid keeps its columns alike: a colour or border given to one column goes to every column (a heading's to
+// every heading), and the band behind them takes the background. Each change is one statement, so the control
+// repaints once however many objects it touches, and one undo step.
+
+#include "kz/ravelin/control.h"
+#include "kz/runtime/control_record.h"
+#include "painters/designobjects/ravelin_inner.h"
+#include "painters/formpainter/form_painter.h"
+#include "painters/formpainter/form_text.h"
+#include "painters/surface/surface_resources.h"
+#include "support/text.h"
+
+namespace kz {
+namespace {
+
+// The background is not drawn.
+constexpr DWORD kTransparent = 0x20000000;
+constexpr DWORD kTransparentValue = 0x20FFFFFF;
+
+constexpr CommandId kBorders[] = {cmd::BorderNone,      cmd::BorderShadowBox, cmd::BorderBox,   cmd::BorderResize,
+                                  cmd::BorderUnderline, cmd::BorderLowered,   cmd::BorderRaised};
+
+std::wstring DescribeOn(HWND control, const std::wstring& property)
+{
+    wchar_t* answer = rve_Describe(control, property.c_str());
+    std::wstring text = answer ? answer : L"";
+    rve_FreeString(answer);
+    return text.starts_with(L"?") ? std::wstring() : text;
+}
+
+DWORD ColorOn(HWND control, const std::wstring& property, DWORD otherwise)
+{
+    const std::wstring text = DescribeOn(control, property);
+    return text.empty() ? otherwise : static_cast<DWORD>(wcstoul(text.c_str(), nullptr, 10));
+}
+
+// The engine's word for an object: what its description starts with.
+std::wstring KindOn(HWND control, const std::wstring& name)
+{
+    const std::wstring element = DescribeOn(control, name);
+    return element.substr(0, element.find(L'('));
+}
+
+std::vector<std::wstring> NamesOn(HWND control)
+{
+    std::vector<std::wstring> names;
+    const std::wstring objects = DescribeOn(control, L"ravelin.objects");
+    for (size_t start = 0; start < objects.size();) {
+        const size_t tab = std::min(objects.find(L'\t', start), objects.size());
+        if (tab > start)
+            names.push_back(objects.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return names;
+}
+
+bool IsTextLike(InnerKind kind)
+{
+    return kind == InnerKind::Column || kind == InnerKind::Compute || kind == InnerKind::StaticText;
+}
+
+bool IsFilled(InnerKind kind)
+{
+    return kind == InnerKind::Oval || kind == InnerKind::Rectangle || kind == InnerKind::RoundRectangle;
+}
+
+struct InnerColors {
+    DWORD text;
+    DWORD back;
+};
+
+std::wstring ColorStatement(const std::wstring& name, InnerKind kind, InnerColors colors)
+{
+    const auto value = [](DWORD color) { return color & kTransparent ? kTransparentValue : color; };
+    if (IsTextLike(kind))
+        return Format(L"%s.color='%lu' %s.background.mode='%lu' %s.background.color='%lu' ", name.c_str(), colors.text,
+                      name.c_str(), colors.back & kTransparent ? 1UL : 0UL, name.c_str(), value(colors.back));
+    if (kind == InnerKind::Line)
+        return Format(L"%s.pen.color='%lu' ", name.c_str(), colors.text);
+    if (IsFilled(kind))
+        return Format(L"%s.pen.color='%lu' %s.brush.color='%lu' %s.background.color='%lu' ", name.c_str(), colors.text,
+                      name.c_str(), value(colors.back), name.c_str(), value(colors.back));
+    return {};
+}
+
+// The names that a change to the picked object reaches: on a grid every object of its kind, else the object alone.
+std::vector<std::wstring> Reached(HWND control, const CDS_RVObject& picked, bool grid)
+{
+    if (!grid)
+        return {picked.m_szName};
+    const std::wstring kind = KindOn(control, picked.m_szName);
+    std::vector<std::wstring> names;
+    for (const std::wstring& name : NamesOn(control)) {
+        if (KindOn(control, name) == kind)
+            names.push_back(name);
+    }
+    return names;
+}
+
+} // namespace
+
+CDS_RVObject* CKZWS_FormPainter::PickedInnerObject()
+{
+    auto* inner = dynamic_cast<CDS_RVObject*>(innerObject);
+    const FormRecord* record = inner && inner->m_pParent ? RecordOf(inner->m_pParent) : nullptr;
+    return record && record->hasContent && inner->m_pParent->ControlWindow() ? inner : nullptr;
+}
+
+// Applied with the control's redraw off and painted once afterwards; one undo step.
+bool CKZWS_FormPainter::ApplyToInner(CDS_RVObject& inner, const std::wstring& statement)
+{
+    CDS_Object& control = *inner.m_pParent;
+    const HWND window = control.ControlWindow();
+    if (statement.empty())
+        return true;
+    const std::wstring before = SourceOf(window);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    wchar_t* error = rve_Modify(window, statement.c_str());
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (error) {
+        MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
+        MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
+        rve_FreeString(error);
+        return false;
+    }
+    MarkModified(control);
+    RecordEdit(control, before, kz::text::UndoPropertyChange);
+    return true;
+}
+
+bool CKZWS_FormPainter::ColorInnerObject(DWORD color, bool textColor)
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner)
+        return false;
+    const HWND window = inner->m_pParent->ControlWindow();
+    const std::wstring& name = inner->m_szName;
+    const bool line = inner->m_innerKind == InnerKind::Line;
+    const bool filled = IsFilled(inner->m_innerKind);
+    // The colour not chosen stays as the object has it.
+    InnerColors colors{
+        ColorOn(window, name + (line || filled ? L".pen.color" : L".color"), GetSysColor(COLOR_WINDOWTEXT)),
+        ColorOn(window, name + (filled ? L".brush.color" : L".background.color"), kTransparentValue)};
+    (textColor ? colors.text : colors.back) = color;
+    const bool grid = (RecordOf(inner->m_pParent)->kind & form::kind::Grid) != 0;
+    std::wstring statement;
+    for (const std::wstring& reached : Reached(window, *inner, grid))
+        statement += ColorStatement(reached, inner->m_innerKind, colors);
+    if (grid && !(colors.back & kTransparent) && IsTextLike(inner->m_innerKind)) {
+        const bool heading = inner->m_innerKind == InnerKind::StaticText;
+        statement += Format(heading ? L"ravelin.header.color='%lu' " : L"ravelin.detail.color='%lu' ", colors.back);
+        if (!heading)
+            statement += Format(L"ravelin.color=%lu ", colors.back);
+    }
+    if (!ApplyToInner(*inner, statement))
+        return true;
+    // Inside the control the record keeps the text colour where a window keeps its background.
+    if (inner->m_pRecord) {
+        inner->m_pRecord->backColor = colors.text;
+        inner->m_pRecord->textColor = colors.back;
+    }
+    return true;
+}
+
+bool CKZWS_FormPainter::FontInnerObject(const LOGFONTW& chosen)
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner || !IsTextLike(inner->m_innerKind))
+        return false;
+    LOGFONTW font = chosen;
+    // The style bar gives the size in points; the engine takes a font's height in pixels.
+    if (font.lfHeight < 0) {
+        const HDC screen = GetDC(nullptr);
+        font.lfHeight = -MulDiv(-font.lfHeight, GetDeviceCaps(screen, LOGPIXELSY), 72);
+        ReleaseDC(nullptr, screen);
+    }
+    const wchar_t* name = inner->m_szName.c_str();
+    const std::wstring statement =
+        Format(L"%s.font.face='%s' %s.font.charset='%i' %s.font.height='%i' %s.font.italic='%i' %s.font.family='%i' "
+               L"%s.font.pitch='%i' %s.font.weight='%i' %s.font.underline='%i' %s.font.strikethrough='%i'",
+               name, form::QuoteForModify(font.lfFaceName).c_str(), name, font.lfCharSet, name, font.lfHeight, name,
+               font.lfItalic ? 1 : 0, name, font.lfPitchAndFamily & 0xF0, name, font.lfPitchAndFamily & 0x0F, name,
+               font.lfWeight, name, font.lfUnderline ? 1 : 0, name, font.lfStrikeOut ? 1 : 0);
+    if (ApplyToInner(*inner, statement) && inner->m_pRecord)
+        inner->m_pRecord->font = font;
+    return true;
+}
+
+bool CKZWS_FormPainter::BorderInnerObject(CommandId command)
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    const auto* found = std::ranges::find(kBorders, command);
+    if (!inner || found == std::end(kBorders))
+        return false;
+    const auto border = static_cast<int>(found - std::begin(kBorders));
+    const HWND window = inner->m_pParent->ControlWindow();
+    const bool grid = (RecordOf(inner->m_pParent)->kind & form::kind::Grid) != 0;
+    std::wstring statement;
+    for (const std::wstring& reached : Reached(window, *inner, grid))
+        statement += Format(L"%s.border='%i' ", reached.c_str(), border);
+    ApplyToInner(*inner, statement);
+    return true;
+}
+
+} // namespace kz
