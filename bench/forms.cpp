@@ -1,11 +1,16 @@
-// The form painter on a wide table: a grid form of 200 columns is generated from a stored query and saved.
+// The form painter on a wide table: a grid form of 200 columns is generated from a stored query and saved, and a
+// colour given to one of its columns, which goes to all of them, repaints the grid once.
 
 #include "kz/ravelin/control.h"
+#include "kz/runtime/toolbar.h"
+#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/sheets.h"
 #include "support/text.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/wait.h"
@@ -25,6 +30,16 @@ std::wstring Describe(HWND control, const wchar_t* property)
     std::wstring text = answer ? answer : L"";
     rve_FreeString(answer);
     return text;
+}
+
+WNDPROC s_gridProcedure = nullptr;
+int s_paints = 0;
+
+LRESULT CALLBACK CountingPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        ++s_paints;
+    return CallWindowProcW(s_gridProcedure, window, message, wParam, lParam);
 }
 
 TEST(Forms, AGridOfTwoHundredColumnsIsGeneratedAndSaved)
@@ -83,6 +98,39 @@ TEST(Forms, AGridOfTwoHundredColumnsIsGeneratedAndSaved)
     });
     ReportAtMost("a grid form of 200 columns is saved", saved, 2.0, "s");
     EXPECT_NE(workspace->Read(L"w_wide@1.srd").find(L"wide.c200"), std::wstring::npos);
+
+    // The first column is picked inside the selected grid, and given a background colour.
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    const PainterDriver painter(ide, L"w_wide");
+    const POINT cell = grid.ToScreen({20, 28});
+    ClickAt(cell);
+    ide.Settle();
+    ClickAt(cell);
+    WaitFor(L"the first column's properties",
+            [&] { return painter.Property(L"Width") == Describe(grid, L"wide_c1.width"); });
+    ide.Settle();
+    ide.Run([&](tagThis*) {
+        s_gridProcedure = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(grid, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingPaints)));
+    });
+    const COLORREF color = RGB(255, 255, 0);
+    const double recoloured = MedianSeconds(1, [&] {
+        ide.Run([&](tagThis*) {
+            const HWND work = KZ_GetSheet(sheet)->workWindow;
+            ToolbarColorChoice choice{{work, cmd::BackColorTool, ToolbarColorChoice::kCode}, color};
+            SendMessageW(work, WM_NOTIFY, cmd::BackColorTool, reinterpret_cast<LPARAM>(&choice));
+        });
+        ide.Settle();
+    });
+    int paints = 0;
+    ide.Run([&](tagThis*) {
+        SetWindowLongPtrW(grid, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_gridProcedure));
+        paints = s_paints;
+    });
+    EXPECT_EQ(Describe(grid, L"wide_c200.background.color"), std::to_wstring(color));
+    EXPECT_GT(paints, 0) << "the new colour is shown";
+    ReportAtMost("recolouring a grid of 200 columns repaints it", paints, 1, "times");
+    ReportAtMost("recolouring a grid of 200 columns", recoloured, 1.0, "s");
 }
 
 } // namespace
