@@ -163,7 +163,7 @@ public:
             m_run.RoomCheck(ReportKind::Application, 6);
             m_run.Text(L"\r\n");
             Line(reference, 0, 2200);
-            Tree(reference, 600, 2800);
+            Branch(reference, false);
         }
         m_run.RoomCheck(ReportKind::Application, 2);
         m_run.Text(L"\r\nEnd of Application References\r\n");
@@ -191,8 +191,9 @@ private:
         m_run.Text(L"\r\n");
     }
 
-    // What the reference uses, each object once in the whole tree, so that a cycle ends.
-    void Tree(const ObjectReference& reference, int kindAt, int nameAt)
+    // What the reference uses, below it; then, headed by its name, what each of those uses in turn. Each object is
+    // followed once in the whole tree, so that a cycle ends.
+    void Branch(const ObjectReference& reference, bool headed)
     {
         if (!m_visited.insert(Key(OrEmpty(reference.library), OrEmpty(reference.name))).second)
             return;
@@ -200,14 +201,24 @@ private:
         for (const ObjectReference& child : Of(OrEmpty(reference.library), OrEmpty(reference.name), reference.kind))
             if (!m_visited.contains(Key(OrEmpty(child.library), OrEmpty(child.name))))
                 used.push_back(child);
+        if (used.empty())
+            return;
+        if (headed) {
+            m_run.RoomCheck(ReportKind::Application, 6);
+            m_run.Text(L"\r\n");
+            Line(reference, 300, 2500);
+        }
         for (const ObjectReference& child : used) {
             if (m_run.Cancelled())
                 return;
             m_run.RoomCheck(ReportKind::Application, 3);
-            Line(child, kindAt, nameAt);
+            Line(child, 600, 2800);
         }
-        for (const ObjectReference& child : used)
-            Tree(child, std::min(kindAt + 300, 1800), std::min(nameAt + 300, 4000));
+        for (const ObjectReference& child : used) {
+            if (m_run.Cancelled())
+                return;
+            Branch(child, true);
+        }
     }
 
     ReportRun& m_run;

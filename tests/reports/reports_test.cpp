@@ -249,6 +249,32 @@ TEST_F(Reports, FunctionsPrintTheirPrototype)
     EXPECT_TRUE(Has(twice, "return a * 2")) << twice;
 }
 
+// The references list what the application opens and, below each, what that uses; an object that uses others is
+// then headed again over its own list, and one that calls itself is followed once.
+TEST_F(Reports, ApplicationReferencesListWhatEachObjectUses)
+{
+    m_scripts.Write(L"w_main.srw", WindowSource(L"w_main", L"", L"event clicked;f_outer(1)\nend event\n"));
+    m_scripts.WriteFunction(L"long f_outer (long a)", L"return f_inner(a)");
+    m_scripts.WriteFunction(L"long f_inner (long a)", L"if a > 9 then return a\nreturn f_inner(a + 1)");
+    m_scripts.Write(L"sample.sra", ApplicationSource() + L"\nevent open;Open(w_main)\nend event\n");
+    m_scripts.Workspace().Build();
+    const std::string all = Joined(
+        Printed([&] { PW_DoPrintReport(&m_context, L"sample", m_scripts.LibraryPath(), print_kind::Application, 1); }));
+    const std::string references = all.substr(std::min(all.find("Application References"), all.size()));
+    const auto count = [&](const std::string& part) {
+        int found = 0;
+        for (size_t at = references.find(part); at != std::string::npos; at = references.find(part, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_TRUE(Has(references, "End of Application References")) << all;
+    EXPECT_EQ(count("w_main"), 1) << references;
+    EXPECT_EQ(count("f_outer"), 2) << "under the window, then heading its own list\n" << references;
+    EXPECT_EQ(count("f_inner"), 1) << references;
+    EXPECT_LT(references.find("w_main"), references.find("f_outer"));
+    EXPECT_LT(references.rfind("f_outer"), references.find("f_inner"));
+}
+
 TEST_F(Reports, TheDirectoryListsEachKindSorted)
 {
     m_scripts.Write(L"w_main.srw", WindowSource(L"w_main"));
