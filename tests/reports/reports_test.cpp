@@ -201,6 +201,29 @@ end type
     EXPECT_EQ(count("Go on"), 2) << all;
 }
 
+// A script line far wider than the page goes on over as many lines as it needs, every word of it printed once.
+TEST_F(Reports, ALongScriptLineWrapsUntilItEnds)
+{
+    std::wstring line = L"ls_text = \"";
+    for (int word = 0; word < 90; ++word)
+        line += L"word" + std::to_wstring(word) + L" ";
+    line += L"lastword\"";
+    m_scripts.Write(L"w_main.srw",
+                    WindowSource(L"w_main", L"", L"event clicked;string ls_text\n" + line + L"\nend event\n"));
+    m_scripts.Workspace().Build();
+    const std::string all = Joined(
+        Printed([&] { PW_DoPrintReport(&m_context, L"w_main", m_scripts.LibraryPath(), print_kind::Window, 1); }));
+    for (const std::string word : {"word0 ", "word45 ", "word89 ", "lastword"})
+        EXPECT_EQ(Collapsed(all).find(word), Collapsed(all).rfind(word)) << word << "\n" << all;
+    EXPECT_NE(all.find("lastword"), std::string::npos) << all;
+    int wrapped = 0;
+    std::istringstream lines(all);
+    for (std::string printed; std::getline(lines, printed);)
+        if (printed.find("word") != std::string::npos && printed.find("lastword") == std::string::npos)
+            ++wrapped;
+    EXPECT_GE(wrapped, 4) << "the line is broken more than once\n" << all;
+}
+
 TEST_F(Reports, WindowScriptsOffDropsTheWindowsOwnScripts)
 {
     WriteWindow();
