@@ -138,13 +138,64 @@ private:
                 AddKeys(master, detail);
         }
         EnableItem(IDOK, false);
-        if (m_keys.empty()) {
+        if (m_keys.empty())
             EnableItem(ctl::Keys, false);
-            ShowRows();
-        } else {
+        const std::vector<RelationPair> kept = ParseRelationText(m_master.StringProperty(name::Tag));
+        if (kept.empty() && !m_keys.empty()) {
             SendItem(ctl::Keys, LB_SETCURSEL, 0);
             EnableItem(IDOK, true);
+        } else if (!SelectKeptKey(kept)) {
+            ShowRows();
+            ShowKeptRows(kept);
         }
+    }
+
+    // The relationship that the master has is shown as it was made: its key when every pair of one is kept.
+    bool SelectKeptKey(const std::vector<RelationPair>& kept)
+    {
+        if (kept.empty())
+            return false;
+        const LRESULT count = SendItem(ctl::Keys, LB_GETCOUNT);
+        for (LRESULT at = 0; at < count; ++at) {
+            const auto index = static_cast<size_t>(SendItem(ctl::Keys, LB_GETITEMDATA, static_cast<WPARAM>(at)));
+            const std::vector<RelationPair> pairs = PairsOfKey(m_keys[index]);
+            const bool all = !pairs.empty() && std::ranges::all_of(pairs, [&](const RelationPair& pair) {
+                return std::ranges::any_of(kept, [&](const RelationPair& k) {
+                    return EqualsNoCase(k.masterColumn, pair.masterColumn)
+                           && EqualsNoCase(k.detailColumn, pair.detailColumn);
+                });
+            });
+            if (all) {
+                SendItem(ctl::Keys, LB_SETCURSEL, static_cast<WPARAM>(at));
+                EnableItem(IDOK, true);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Otherwise row by row, as far as the columns are still there.
+    void ShowKeptRows(const std::vector<RelationPair>& kept)
+    {
+        for (int row = 0; row < kRows && static_cast<size_t>(row) < kept.size(); ++row) {
+            const RelationPair& pair = kept[static_cast<size_t>(row)];
+            const auto master = std::ranges::find_if(
+                m_masterColumns, [&](const ObjectColumn& c) { return EqualsNoCase(c.name, pair.masterColumn); });
+            const auto detail = std::ranges::find_if(
+                m_detailColumns, [&](const ObjectColumn& c) { return EqualsNoCase(c.dbName, pair.detailColumn); });
+            if (master == m_masterColumns.end() || detail == m_detailColumns.end())
+                continue;
+            SelectExact(ctl::FirstFrom + row, master->Bare());
+            SelectExact(ctl::FirstTo + row, DetailDisplayName(*detail));
+        }
+        UpdateOk();
+    }
+
+    void SelectExact(int id, const std::wstring& text)
+    {
+        const LRESULT at = SendItem(id, CB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (at > 0)
+            SendItem(id, CB_SETCURSEL, static_cast<WPARAM>(at));
     }
 
     void AddKeys(const std::wstring& master, const std::wstring& detail)

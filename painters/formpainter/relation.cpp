@@ -143,4 +143,28 @@ std::wstring RelationText(const std::vector<RelationPair>& pairs)
     return text;
 }
 
+std::vector<RelationPair> ParseRelationText(std::wstring_view text)
+{
+    std::vector<RelationPair> pairs;
+    while (!text.empty()) {
+        const size_t end = std::min(text.find(L';'), text.size());
+        const std::wstring_view entry = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        const size_t first = entry.find(L',');
+        const size_t second = first == entry.npos ? entry.npos : entry.find(L',', first + 1);
+        if (second == entry.npos || first == 0 || second == first + 1)
+            return {};
+        const std::wstring_view word = entry.substr(second + 1);
+        ArgumentType type = ArgumentType::String;
+        for (const ArgumentType known : {ArgumentType::Number, ArgumentType::DateTime, ArgumentType::Date,
+                                         ArgumentType::Time, ArgumentType::String}) {
+            if (word == TypeWord(known))
+                type = known;
+        }
+        pairs.push_back(
+            {std::wstring(entry.substr(0, first)), std::wstring(entry.substr(first + 1, second - first - 1)), type});
+    }
+    return pairs;
+}
+
 } // namespace kz::form

@@ -35,5 +35,7 @@ std::wstring RowFocusScript(const std::wstring& master, const std::wstring& deta
                             const std::vector<RelationPair>& pairs);
 // What the master keeps: "master column,detail column,type word;" for each pair.
 std::wstring RelationText(const std::vector<RelationPair>& pairs);
+// The pairs of such a text; none when any entry of it is not made of two names and a type word.
+std::vector<RelationPair> ParseRelationText(std::wstring_view text);
 
 } // namespace kz::form

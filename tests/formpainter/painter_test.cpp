@@ -36,6 +36,8 @@ constexpr int kOneToManyStyle = 4153;
 constexpr int kTables = 4701;
 constexpr int kColumns = 4703;
 constexpr int kKeys = 7371;
+constexpr int kFirstFrom = 4221;
+constexpr int kFirstTo = 4231;
 constexpr UINT kRelationship = 40145;
 constexpr UINT kRunForm = 1428;
 constexpr UINT kUpdateProperties = 40161;
@@ -459,8 +461,30 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     choice.Push(L"Cancel");
     WaitFor(L"the choice to end", [&] { return !IsWindow(choice); });
 
-    // A saved form closes without a question.
+    // The dialog opens on the relationship the form has: its key, or the pairs of columns it was made of.
+    sheet.Command(kRelationship);
+    const Control byKey = WaitForDialog(L"Select Master/Detail Relationship");
+    EXPECT_EQ(byKey.Item(kKeys).SelectedItem(), L"department -> employee");
+    byKey.Push(L"&More >>");
+    byKey.Item(kFirstFrom).Select(L"dept_id");
+    byKey.Item(kFirstTo).Select(L"emp_id");
+    WaitFor(L"OK for the pair", [&] { return byKey.Item(IDOK).IsEnabled(); });
+    byKey.Push(L"OK");
+    WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(byKey); });
+    EXPECT_NE(Describe(detail, L"ravelin.table.select").find(L"employee.emp_id = :emp_id"), std::wstring::npos);
+    sheet.Command(kRelationship);
+    const Control byPairs = WaitForDialog(L"Select Master/Detail Relationship");
+    EXPECT_EQ(byPairs.Item(kKeys).SelectedItem(), L"");
+    EXPECT_EQ(byPairs.Item(kFirstFrom).SelectedItem(), L"dept_id");
+    EXPECT_EQ(byPairs.Item(kFirstTo).SelectedItem(), L"emp_id");
+    EXPECT_EQ(byPairs.Item(kFirstFrom + 1).SelectedItem(), L"(None)");
+    EXPECT_TRUE(byPairs.Item(IDOK).IsEnabled());
+    SaveScreenshot(L"form master detail relationship restored");
+    byPairs.Push(L"Cancel");
+    WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(byPairs); });
+
     sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to w_md?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 

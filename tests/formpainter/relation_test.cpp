@@ -46,6 +46,20 @@ TEST(Relation, TheMasterRetrievesTheDetailWithEachPairsValue)
               L"order_line_order_id,order_line.order_id,number;order_line_line_no,line_no,date;");
 }
 
+TEST(Relation, TheRelationTextReadsBackAsItsPairs)
+{
+    const std::vector<RelationPair> read = ParseRelationText(RelationText(kTwoPairs));
+    ASSERT_EQ(read.size(), 2u);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].masterColumn, kTwoPairs[i].masterColumn);
+        EXPECT_EQ(read[i].detailColumn, kTwoPairs[i].detailColumn);
+        EXPECT_EQ(read[i].type, kTwoPairs[i].type);
+    }
+    // A text that some other use put into the tag is no relationship.
+    for (const wchar_t* text : {L"", L"a note", L"a,b;", L",b,number;", L"a,b,number;c"})
+        EXPECT_TRUE(ParseRelationText(text).empty()) << text;
+}
+
 TEST(Relation, ArgumentsAreTypedByTheMasterColumn)
 {
     constexpr std::pair<const wchar_t*, ArgumentType> kCases[] = {
