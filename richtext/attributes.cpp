@@ -10,16 +10,62 @@ using namespace kz::rtc;
 
 namespace {
 
-int Flag(HWND window, int* value, int write, const wchar_t* name, VARTYPE type)
+// One attribute of a record: -1 without the record or the value, else the value read or written.
+template <typename Value, typename Read, typename Write>
+int Access(tagRTCInstance* instance, Value* value, int write, Read read, Write change)
 {
-    tagRTCInstance* instance = WithText(window);
     if (!instance || !value)
         return -1;
-    CKZTxText& text = instance->text_ctl->text;
     if (write)
-        text.PutInt(name, *value, type);
+        change(*instance, value);
     else
-        *value = type == VT_I2 ? text.GetShort(name, -1) : text.GetInt(name, -1);
+        read(*instance, value);
+    return 0;
+}
+
+int Flag(HWND window, int* value, int write, const wchar_t* name, VARTYPE type)
+{
+    return Access(
+        WithText(window), value, write,
+        [&](tagRTCInstance& i, int* v) {
+            *v = type == VT_I2 ? TextOf(i).GetShort(name, -1) : TextOf(i).GetInt(name, -1);
+        },
+        [&](tagRTCInstance& i, int* v) { TextOf(i).PutInt(name, *v, type); });
+}
+
+// A two-state property of the text control: written as 0 or 1, read as 1 only when it is 1.
+int Switch(HWND window, int* value, int write, const wchar_t* name)
+{
+    return Access(
+        WithText(window), value, write, [&](tagRTCInstance& i, int* v) { *v = TextOf(i).GetShort(name, -1) == 1; },
+        [&](tagRTCInstance& i, int* v) { TextOf(i).PutInt(name, *v != 0, VT_I2); });
+}
+
+// Whether the input fields, or their names in place of their data, show.
+int FieldView(HWND window, int* value, int write, bool CKZTxText::*shown)
+{
+    return Access(
+        WithText(window), value, write, [&](tagRTCInstance& i, int* v) { *v = TextOf(i).*shown; },
+        [&](tagRTCInstance& i, int* v) {
+            TextOf(i).*shown = *v != 0;
+            ApplyFieldNames(window, i);
+        });
+}
+
+// One scroll bar; the text control is told of both.
+int ScrollBar(HWND window, int* value, int write, bool tagRTCInstance::*bar)
+{
+    tagRTCInstance* instance = InstanceOf(window);
+    if (!instance || !value)
+        return -1;
+    if (!write) {
+        *value = instance->*bar;
+        return 0;
+    }
+    instance->*bar = *value != 0;
+    if (!WithText(window))
+        return -1;
+    TextOf(*instance).WriteScrollBars(static_cast<short>(instance->hscroll + 2 * instance->vscroll));
     return 0;
 }
 
@@ -62,26 +108,54 @@ void Orient(CKZTxText& text, bool landscape)
     }
 }
 
+// The window's background: a colour, or with 0x20000000 transparent, which only a window without scroll bars can be.
+void PaintBack(tagRTCInstance& instance, int value)
+{
+    CKZTxText& text = TextOf(instance);
+    const bool format = text.GetBool(L"FormatSelection");
+    text.PutInt(L"FormatSelection", 1, VT_I4);
+    if (instance.back_brush)
+        DeleteObject(instance.back_brush);
+    instance.back_brush = nullptr;
+    const int mode = text.GetShort(L"ViewMode", -1);
+    if (value & 0x20000000) {
+        if (instance.hscroll || instance.vscroll) {
+            if (mode == 4)
+                text.PutInt(L"ViewMode", 2, VT_I2);
+            text.PutInt(L"BackStyle", 1, VT_I2);
+            instance.back_brush = CreateSolidBrush(RGB(255, 255, 255));
+            text.PutInt(L"BackColor", static_cast<int>(RGB(255, 255, 255)), VT_UI4);
+        } else {
+            text.PutInt(L"BackStyle", 0, VT_I2);
+            text.PutInt(L"ViewMode", 4, VT_I2);
+        }
+    } else {
+        if (mode == 4)
+            text.PutInt(L"ViewMode", 2, VT_I2);
+        text.PutInt(L"BackStyle", 1, VT_I2);
+        instance.back_brush = CreateSolidBrush(static_cast<COLORREF>(value) & 0xFFFFFF);
+        text.PutInt(L"BackColor", value & 0xFFFFFF, VT_UI4);
+    }
+    instance.back_color = value;
+    text.PutInt(L"FormatSelection", format, VT_I4);
+}
+
 // A side of the paper; it is not made narrower than its margins and an inch between them.
 int PaperSide(HWND window, int* value, int write, const wchar_t* side, int PrintSettings::*first,
               int PrintSettings::*second)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (!write) {
-        *value = ToUnits(*instance, text.GetInt(side, 0));
-        return 0;
-    }
-    const int length = ToTwips(*instance, *value);
-    const int margins = ToTwips(*instance, instance->print.*first) + ToTwips(*instance, instance->print.*second);
-    if (length >= margins + 1440) {
-        text.PutInt(side, length, VT_I4);
-        instance->print.paperSize = -1;
-        instance->print.orientation = text.GetInt(L"PageWidth", 0) > text.GetInt(L"PageHeight", 0) ? 1 : 2;
-    }
-    return 0;
+    return Access(
+        WithText(window), value, write, [&](tagRTCInstance& i, int* v) { *v = ToUnits(i, TextOf(i).GetInt(side, 0)); },
+        [&](tagRTCInstance& i, int* v) {
+            CKZTxText& text = TextOf(i);
+            const int length = ToTwips(i, *v);
+            const int margins = ToTwips(i, i.print.*first) + ToTwips(i, i.print.*second);
+            if (length >= margins + 1440) {
+                text.PutInt(side, length, VT_I4);
+                i.print.paperSize = -1;
+                i.print.orientation = text.GetInt(L"PageWidth", 0) > text.GetInt(L"PageHeight", 0) ? 1 : 2;
+            }
+        });
 }
 
 } // namespace
@@ -130,80 +204,35 @@ int RTC_Attr_SelectLength(HWND window, int* value, int write)
 
 int RTC_Attr_SelectStart(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        instance->text_ctl->text.SetSelStart(*value);
-    else
-        *value = instance->text_ctl->text.SelStart();
-    return 0;
+    return Access(
+        WithText(window), value, write, [](tagRTCInstance& i, int* v) { *v = TextOf(i).SelStart(); },
+        [](tagRTCInstance& i, int* v) { TextOf(i).SetSelStart(*v); });
 }
 
 int RTC_Attr_BackColor(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (!write) {
-        *value = text.GetInt(L"BackColor", 0);
-        return 0;
-    }
-    const bool format = text.GetBool(L"FormatSelection");
-    text.PutInt(L"FormatSelection", 1, VT_I4);
-    if (instance->back_brush)
-        DeleteObject(instance->back_brush);
-    instance->back_brush = nullptr;
-    const int mode = text.GetShort(L"ViewMode", -1);
-    if (*value & 0x20000000) {
-        if (instance->hscroll || instance->vscroll) {
-            if (mode == 4)
-                text.PutInt(L"ViewMode", 2, VT_I2);
-            text.PutInt(L"BackStyle", 1, VT_I2);
-            instance->back_brush = CreateSolidBrush(RGB(255, 255, 255));
-            text.PutInt(L"BackColor", static_cast<int>(RGB(255, 255, 255)), VT_UI4);
-        } else {
-            text.PutInt(L"BackStyle", 0, VT_I2);
-            text.PutInt(L"ViewMode", 4, VT_I2);
-        }
-    } else {
-        if (mode == 4)
-            text.PutInt(L"ViewMode", 2, VT_I2);
-        text.PutInt(L"BackStyle", 1, VT_I2);
-        instance->back_brush = CreateSolidBrush(static_cast<COLORREF>(*value) & 0xFFFFFF);
-        text.PutInt(L"BackColor", *value & 0xFFFFFF, VT_UI4);
-    }
-    instance->back_color = *value;
-    text.PutInt(L"FormatSelection", format, VT_I4);
-    return 0;
+    return Access(
+        WithText(window), value, write, [](tagRTCInstance& i, int* v) { *v = TextOf(i).GetInt(L"BackColor", 0); },
+        [](tagRTCInstance& i, int* v) { PaintBack(i, *v); });
 }
 
 int RTC_Attr_DocumentName(HWND window, wchar_t* value, int write)
 {
-    tagRTCInstance* instance = InstanceOf(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        instance->print.documentName = value;
-    else
-        wcscpy(value, instance->print.documentName.c_str());
-    return 0;
+    return Access(
+        InstanceOf(window), value, write,
+        [](tagRTCInstance& i, wchar_t* v) { wcscpy(v, i.print.documentName.c_str()); },
+        [](tagRTCInstance& i, wchar_t* v) { i.print.documentName = v; });
 }
 
 int RTC_Attr_InputFieldBackColor(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (write) {
-        instance->field_back_color = *value;
-        text.SetInputFieldBackColor(static_cast<COLORREF>(*value));
-    } else {
-        *value = static_cast<int>(text.inputFieldBackColor);
-    }
-    return 0;
+    return Access(
+        WithText(window), value, write,
+        [](tagRTCInstance& i, int* v) { *v = static_cast<int>(TextOf(i).inputFieldBackColor); },
+        [](tagRTCInstance& i, int* v) {
+            i.field_back_color = *v;
+            TextOf(i).SetInputFieldBackColor(static_cast<COLORREF>(*v));
+        });
 }
 
 int RTC_Attr_Margin(HWND window, int* value, int which, int write)
@@ -231,50 +260,28 @@ int RTC_Attr_Margin(HWND window, int* value, int which, int write)
 
 int RTC_Attr_Modified(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        instance->text_ctl->text.modified = *value != 0;
-    else
-        *value = instance->text_ctl->text.modified;
-    return 0;
+    return Access(
+        WithText(window), value, write, [](tagRTCInstance& i, int* v) { *v = TextOf(i).modified; },
+        [](tagRTCInstance& i, int* v) { TextOf(i).modified = *v != 0; });
 }
 
 int RTC_Attr_PictureFrame(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        instance->text_ctl->text.PutInt(L"ImageDisplayMode", *value != 0, VT_I2);
-    else
-        *value = instance->text_ctl->text.GetShort(L"ImageDisplayMode", -1) == 1;
-    return 0;
+    return Switch(window, value, write, L"ImageDisplayMode");
 }
 
 int RTC_Attr_Pointer(HWND window, wchar_t* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        RTC_SetCursor(window, value);
-    else
-        wcscpy(value, instance->pointer_name.c_str());
-    return 0;
+    return Access(
+        WithText(window), value, write, [](tagRTCInstance& i, wchar_t* v) { wcscpy(v, i.pointer_name.c_str()); },
+        [&](tagRTCInstance&, wchar_t* v) { RTC_SetCursor(window, v); });
 }
 
 int RTC_Attr_PopMenu(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = InstanceOf(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        instance->popup_enabled = *value != 0;
-    else
-        *value = instance->popup_enabled;
-    return 0;
+    return Access(
+        InstanceOf(window), value, write, [](tagRTCInstance& i, int* v) { *v = i.popup_enabled; },
+        [](tagRTCInstance& i, int* v) { i.popup_enabled = *v != 0; });
 }
 
 int RTC_Attr_ReadOnly(HWND window, int* value, int write)
@@ -295,74 +302,29 @@ int RTC_Attr_ReadOnly(HWND window, int* value, int write)
 
 int RTC_Attr_ControlCharsVisible(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        instance->text_ctl->text.PutInt(L"ControlChars", *value, VT_I4);
-    else
-        *value = instance->text_ctl->text.GetBool(L"ControlChars");
-    return 0;
+    return Access(
+        WithText(window), value, write, [](tagRTCInstance& i, int* v) { *v = TextOf(i).GetBool(L"ControlChars"); },
+        [](tagRTCInstance& i, int* v) { TextOf(i).PutInt(L"ControlChars", *v, VT_I4); });
 }
 
 int RTC_Attr_InputFieldNamesVisible(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (!write) {
-        *value = instance->text_ctl->text.fieldNamesVisible;
-        return 0;
-    }
-    instance->text_ctl->text.fieldNamesVisible = *value != 0;
-    ApplyFieldNames(window, *instance);
-    return 0;
+    return FieldView(window, value, write, &CKZTxText::fieldNamesVisible);
 }
 
 int RTC_Attr_InputFieldsVisible(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (!write) {
-        *value = instance->text_ctl->text.fieldsVisible;
-        return 0;
-    }
-    instance->text_ctl->text.fieldsVisible = *value != 0;
-    ApplyFieldNames(window, *instance);
-    return 0;
+    return FieldView(window, value, write, &CKZTxText::fieldsVisible);
 }
 
 int RTC_Attr_HScrollBar(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = InstanceOf(window);
-    if (!instance || !value)
-        return -1;
-    if (!write) {
-        *value = instance->hscroll;
-        return 0;
-    }
-    instance->hscroll = *value != 0;
-    if (!WithText(window))
-        return -1;
-    instance->text_ctl->text.WriteScrollBars(static_cast<short>(instance->hscroll + 2 * instance->vscroll));
-    return 0;
+    return ScrollBar(window, value, write, &tagRTCInstance::hscroll);
 }
 
 int RTC_Attr_VScrollBar(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = InstanceOf(window);
-    if (!instance || !value)
-        return -1;
-    if (!write) {
-        *value = instance->vscroll;
-        return 0;
-    }
-    instance->vscroll = *value != 0;
-    if (!WithText(window))
-        return -1;
-    instance->text_ctl->text.WriteScrollBars(static_cast<short>(instance->hscroll + 2 * instance->vscroll));
-    return 0;
+    return ScrollBar(window, value, write, &tagRTCInstance::vscroll);
 }
 
 int RTC_Attr_RulerBar(HWND window, int* value, int write)
@@ -385,40 +347,27 @@ int RTC_Attr_ToolBar(HWND window, int* value, int write)
 
 int RTC_Attr_HeaderFooter(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = InstanceOf(window);
-    if (!instance || !value)
-        return -1;
-    if (!write)
-        *value = instance->header_footer;
-    return 0;
+    // Shown or not is chosen at creation and by RTC_ShowHeadFoot; writing it changes nothing.
+    return Access(
+        InstanceOf(window), value, write, [](tagRTCInstance& i, int* v) { *v = i.header_footer; },
+        [](tagRTCInstance&, int*) {});
 }
 
 int RTC_Attr_Unit(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (!write) {
-        *value = instance->text_ctl->unitCode == 2 ? 1000 : 2540;
-        return 0;
-    }
-    instance->text_ctl->unitCode = *value == 1000 ? 2 : 1;
-    instance->unit = *value == 1000 ? 1000 : 2540;
-    if (instance->ruler_ctl)
-        instance->ruler_ctl->bar.PutInt(L"ScaleUnits", instance->text_ctl->unitCode, VT_I2);
-    return 0;
+    return Access(
+        WithText(window), value, write, [](tagRTCInstance& i, int* v) { *v = i.text_ctl->unitCode == 2 ? 1000 : 2540; },
+        [](tagRTCInstance& i, int* v) {
+            i.text_ctl->unitCode = *v == 1000 ? 2 : 1;
+            i.unit = *v == 1000 ? 1000 : 2540;
+            if (i.ruler_ctl)
+                i.ruler_ctl->bar.PutInt(L"ScaleUnits", i.text_ctl->unitCode, VT_I2);
+        });
 }
 
 int RTC_Attr_WordWrap(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    if (write)
-        instance->text_ctl->text.PutInt(L"WordWrapMode", *value != 0, VT_I2);
-    else
-        *value = instance->text_ctl->text.GetShort(L"WordWrapMode", -1) == 1;
-    return 0;
+    return Switch(window, value, write, L"WordWrapMode");
 }
 
 int RTC_Attr_PaperWidth(HWND window, int* value, int write)
@@ -433,17 +382,15 @@ int RTC_Attr_PaperHeight(HWND window, int* value, int write)
 
 int RTC_Attr_PaperOrientation(HWND window, int* value, int write)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !value)
-        return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (!write) {
-        *value = text.GetInt(L"PageWidth", 0) > text.GetInt(L"PageHeight", 0) ? 1 : 0;
-        return 0;
-    }
-    Orient(text, *value != 0);
-    instance->print.orientation = *value ? 1 : 2;
-    return 0;
+    return Access(
+        WithText(window), value, write,
+        [](tagRTCInstance& i, int* v) {
+            *v = TextOf(i).GetInt(L"PageWidth", 0) > TextOf(i).GetInt(L"PageHeight", 0) ? 1 : 0;
+        },
+        [](tagRTCInstance& i, int* v) {
+            Orient(TextOf(i), *v != 0);
+            i.print.orientation = *v ? 1 : 2;
+        });
 }
 
 int RTC_GetExtension(const wchar_t* name, wchar_t* extension)

@@ -13,11 +13,6 @@ using namespace kz::rtc;
 
 namespace {
 
-CKZTxText& TextOf(tagRTCInstance& instance)
-{
-    return instance.text_ctl->text;
-}
-
 int TextLength(CKZTxText& text)
 {
     const int start = text.SelStart();

@@ -104,6 +104,11 @@ struct tagRTCInstance {
 tagRTCInstance* InstanceOf(HWND window);
 // The record and its text control, or null when either is missing.
 tagRTCInstance* WithText(HWND window);
+// The text of a record that has its text control (one that WithText gave).
+inline CKZTxText& TextOf(tagRTCInstance& instance)
+{
+    return instance.text_ctl->text;
+}
 
 HINSTANCE Module();
 // Sends the runtime notification and answers the return code the runtime gave.

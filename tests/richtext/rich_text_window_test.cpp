@@ -740,6 +740,56 @@ TEST(RichTextWindow, TellsTheSelectionsFontInTheRecordsOfTheRuntime)
     EXPECT_TRUE(described.lfItalic);
 }
 
+TEST(RichTextWindow, AttributesReadBackWhatTheyWrite)
+{
+    RichTextWindow rich;
+    using Attribute = int (*)(HWND, int*, int);
+    struct Case {
+        const char* name;
+        Attribute attribute;
+        int written;
+        int read;
+    };
+    const Case cases[] = {
+        {"WordWrap", RTC_Attr_WordWrap, 0, 0},
+        {"WordWrap", RTC_Attr_WordWrap, 5, 1},
+        {"PictureFrame", RTC_Attr_PictureFrame, 1, 1},
+        {"PictureFrame", RTC_Attr_PictureFrame, 0, 0},
+        {"PopMenu", RTC_Attr_PopMenu, 0, 0},
+        {"PopMenu", RTC_Attr_PopMenu, 3, 1},
+        {"InputFieldsVisible", RTC_Attr_InputFieldsVisible, 0, 0},
+        {"InputFieldNamesVisible", RTC_Attr_InputFieldNamesVisible, 2, 1},
+        {"HScrollBar", RTC_Attr_HScrollBar, 1, 1},
+        {"VScrollBar", RTC_Attr_VScrollBar, 0, 0},
+        {"Unit", RTC_Attr_Unit, 2540, 2540},
+        {"Unit", RTC_Attr_Unit, 1000, 1000},
+        {"PaperWidth", RTC_Attr_PaperWidth, 8500, 8500},
+        // Narrower than an inch: refused.
+        {"PaperWidth", RTC_Attr_PaperWidth, 500, 8500},
+        {"PaperOrientation", RTC_Attr_PaperOrientation, 1, 1},
+        {"PaperOrientation", RTC_Attr_PaperOrientation, 0, 0},
+        {"Modified", RTC_Attr_Modified, 1, 1},
+        {"InputFieldBackColor", RTC_Attr_InputFieldBackColor, static_cast<int>(RGB(1, 2, 3)),
+         static_cast<int>(RGB(1, 2, 3))},
+        // Chosen at creation only.
+        {"HeaderFooter", RTC_Attr_HeaderFooter, 1, 0},
+    };
+    for (const Case& c : cases) {
+        int value = c.written;
+        EXPECT_EQ(c.attribute(rich.window, &value, 1), 0) << c.name;
+        value = -7;
+        EXPECT_EQ(c.attribute(rich.window, &value, 0), 0) << c.name;
+        EXPECT_EQ(value, c.read) << c.name << " written as " << c.written;
+        EXPECT_EQ(c.attribute(rich.window, nullptr, 0), -1) << c.name;
+    }
+    wchar_t name[64] = L"Letters";
+    ASSERT_EQ(RTC_Attr_DocumentName(rich.window, name, 1), 0);
+    name[0] = 0;
+    ASSERT_EQ(RTC_Attr_DocumentName(rich.window, name, 0), 0);
+    EXPECT_STREQ(name, L"Letters");
+    EXPECT_EQ(RTC_Attr_DocumentName(rich.window, nullptr, 0), -1);
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
