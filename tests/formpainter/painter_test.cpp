@@ -450,8 +450,51 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     Ide().Run([&](tagThis*) { rve_SetCurrentCell(master, 2, 1); });
     WaitFor(L"the second department's employees",
             [&] { return departmentsShown() == std::set<std::wstring>{ItemText(master, 2, L"department_dept_id")}; });
+
+    // An employee is renamed in the running form with the mouse and the keys, and Update stores the change.
+    const std::wstring employee = ItemText(employees, 1, L"employee_emp_id");
+    const int header = _wtoi(Describe(employees, L"ravelin.header.height").c_str());
+    const int rowHeight = _wtoi(Describe(employees, L"ravelin.detail.height").c_str());
+    const int x = _wtoi(Describe(employees, L"employee_last_name.x").c_str()) + 10;
+    const POINT lastNameCell = employees.ToScreen({x, header + rowHeight / 2});
+    ClickAt(lastNameCell);
+    Ide().Settle();
+    Press('A', {VK_CONTROL});
+    Type(L"Renamed");
+    Press(VK_TAB);
+    WaitFor(L"the new last name", [&] { return ItemText(employees, 1, L"employee_last_name") == L"Renamed"; });
+    SaveScreenshot(L"form master detail edited");
+    int updated = 0;
+    Ide().Run([&](tagThis*) { updated = rve_Update(employees); });
+    EXPECT_EQ(updated, 1);
+    const auto stored = s_session->Query(L"select last_name from employee where emp_id = " + employee);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0][0], L"Renamed");
     running.Post(WM_CLOSE);
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+
+    // Run again, the same department shows the employee as renamed.
+    sheet.Command(kRunForm);
+    const Control again = WaitForWindow(L"Master/Detail One-To-Many");
+    Control masterAgain;
+    Control employeesAgain;
+    WaitFor(L"the running form's controls again", [&] {
+        for (const Control& control : again.AllOfClass(kRavelinControlClass))
+            (Describe(control, L"ravelin.table.select").find(L"employee") != std::wstring::npos ? employeesAgain
+                                                                                                : masterAgain) =
+                control;
+        return masterAgain && employeesAgain && masterAgain.Send(kGetRowCount) > 1;
+    });
+    Ide().Run([&](tagThis*) { rve_SetCurrentCell(masterAgain, 2, 1); });
+    WaitFor(L"the renamed employee", [&] {
+        for (int row = 1; row <= employeesAgain.Send(kGetRowCount); ++row) {
+            if (ItemText(employeesAgain, row, L"employee_emp_id") == employee)
+                return ItemText(employeesAgain, row, L"employee_last_name") == L"Renamed";
+        }
+        return false;
+    });
+    again.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(again); });
 
     // On a master/detail form the data source command asks which of the two is meant.
     sheet.Command(kEditDataSource);
