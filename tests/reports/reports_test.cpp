@@ -235,6 +235,71 @@ TEST_F(Reports, WindowScriptsOffDropsTheWindowsOwnScripts)
     EXPECT_TRUE(Has(all, "Script for: clicked  event")) << "the controls' scripts have an option of their own";
 }
 
+// The three sorts of user object: one of its own design prints its frame's lines and its controls, a non-visual one
+// only its heading and scripts, and one made from a standard control prints as that control.
+TEST_F(Reports, EachSortOfUserObjectPrintsItsOwnSections)
+{
+    struct Case {
+        const wchar_t* name;
+        const wchar_t* source;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {L"u_panel",
+         LR"src(forward
+global type u_panel from userobject
+end type
+type cb_1 from commandbutton within u_panel
+end type
+end forward
+
+global type u_panel from userobject
+integer width = 800
+integer height = 400
+cb_1 cb_1
+end type
+global u_panel u_panel
+
+on u_panel.create
+this.cb_1=create cb_1
+this.Control[]={this.cb_1}
+end on
+
+type cb_1 from commandbutton within u_panel
+integer x = 20
+integer y = 20
+integer width = 300
+integer height = 100
+string text = "Inner"
+end type
+)src",
+         {"User Object: u_panel", "Width = 800", "CommandButton: cb_1", "Text = \"Inner\""},
+         {}},
+        {L"n_counter",
+         L"global type n_counter from nonvisualobject\nend type\nglobal n_counter n_counter\n\n"
+         L"type variables\nlong il_total\nend variables\n",
+         {"User Object: n_counter", "Instance Variables", "long il_total"},
+         {"X = ", "Width = "}},
+        {L"u_button",
+         L"global type u_button from commandbutton\ninteger width = 300\ninteger height = 100\n"
+         L"string text = \"Standard\"\nend type\nglobal u_button u_button\n",
+         {"User Object: u_button", "Width = 300", "Text = \"Standard\""},
+         {"CommandButton:"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(ToUtf8(row.name));
+        m_scripts.Write(std::wstring(row.name) + L".sru", row.source);
+        m_scripts.Workspace().Build();
+        const std::string all = Joined(Printed(
+            [&] { PW_DoPrintReport(&m_context, row.name, m_scripts.LibraryPath(), print_kind::UserObject, 1); }));
+        for (const std::string& part : row.present)
+            EXPECT_TRUE(Has(all, part)) << part << "\n" << all;
+        for (const std::string& part : row.absent)
+            EXPECT_FALSE(Has(all, part)) << part << "\n" << all;
+    }
+}
+
 TEST_F(Reports, AMenuListsItsItemsLevelByLevel)
 {
     // The example's menu, opening a window of this library.
