@@ -17,9 +17,7 @@ int TextLength(CKZTxText& text)
 {
     const int start = text.SelStart();
     const int length = text.SelLength();
-    text.SetSelLength(0);
-    text.SetSelStart(-1);
-    const int end = text.SelStart();
+    const int end = text.CaretToEnd();
     text.SetSelStart(start);
     text.SetSelLength(length);
     return end;
@@ -307,9 +305,7 @@ int RTC_ClearAll(HWND window)
     if (!instance)
         return -1;
     CKZTxText& text = TextOf(*instance);
-    text.SetSelLength(0);
-    text.SetSelStart(-1);
-    const int length = text.SelStart();
+    const int length = text.CaretToEnd();
     text.CallMethod(L"ResetContents", nullptr, 0, nullptr);
     ScanDocumentFields(*instance, true);
     return length;
@@ -321,9 +317,7 @@ int RTC_SelectTextAll(HWND window)
     if (!instance)
         return -1;
     CKZTxText& text = TextOf(*instance);
-    text.SetSelLength(0);
-    text.SetSelStart(-1);
-    const int length = text.SelStart();
+    const int length = text.CaretToEnd();
     text.SetSelStart(0);
     text.SetSelLength(length);
     return length;
@@ -381,9 +375,7 @@ int RTC_SelectText(HWND window, int characters, int lines)
         return -1;
     CKZTxText& text = TextOf(*instance);
     const int c = text.SelStart();
-    text.SetSelLength(0);
-    text.SetSelStart(-1);
-    const int d = text.SelStart();
+    const int d = text.CaretToEnd();
     text.SetSelStart(c);
     int l = text.GetLineFromChar(c);
     if (l < 0)

@@ -25,6 +25,43 @@ int ShortOf(const VARIANT& value)
     return static_cast<SHORT>(V_I4(&value) & 0xFFFF);
 }
 
+// A number as the control takes it: a short, a boolean, an unsigned or (any other type) a long.
+VARIANT Scalar(int value, VARTYPE type)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    V_VT(&argument) = type;
+    switch (type) {
+    case VT_I2: V_I2(&argument) = static_cast<SHORT>(value); break;
+    case VT_BOOL: V_BOOL(&argument) = value ? VARIANT_TRUE : VARIANT_FALSE; break;
+    case VT_UI4: V_UI4(&argument) = static_cast<ULONG>(value); break;
+    default: V_I4(&argument) = value;
+    }
+    return argument;
+}
+
+// A text the caller frees with Clear.
+VARIANT TextValue(const wchar_t* text)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    V_VT(&argument) = VT_BSTR;
+    V_BSTR(&argument) = SysAllocString(text ? text : L"");
+    return argument;
+}
+
+// A property read, or the fallback when the control cannot answer; take turns the answer into the result.
+template <typename T, typename Take>
+T ReadProperty(CKZTXBase& control, const wchar_t* name, T fallback, Take take, VARIANT* index = nullptr)
+{
+    VARIANT value;
+    if (!control.GetProperty(name, &value, index))
+        return fallback;
+    T result = take(value);
+    Clear(value);
+    return result;
+}
+
 } // namespace
 
 // The text control's events, turned into notifications of the rich text window.
@@ -220,32 +257,20 @@ bool CKZTXBase::CallMethod(const wchar_t* name, VARIANT* arguments, UINT count, 
 
 int CKZTXBase::GetInt(const wchar_t* name, int fallback)
 {
-    VARIANT value;
-    if (!GetProperty(name, &value))
-        return fallback;
-    const int result = V_I4(&value);
-    Clear(value);
-    return result;
+    return ReadProperty(*this, name, fallback, [](VARIANT& value) { return static_cast<int>(V_I4(&value)); });
 }
 
 short CKZTXBase::GetShort(const wchar_t* name, short fallback)
 {
-    VARIANT value;
-    if (!GetProperty(name, &value))
-        return fallback;
-    const short result = static_cast<short>(V_I2(&value));
-    Clear(value);
-    return result;
+    return ReadProperty(*this, name, fallback, [](VARIANT& value) { return static_cast<short>(V_I2(&value)); });
 }
 
 bool CKZTXBase::GetBool(const wchar_t* name, bool nonzero)
 {
-    VARIANT value;
-    if (!GetProperty(name, &value))
-        return false;
-    const short result = V_I2(&value);
-    Clear(value);
-    return nonzero ? result != 0 : result == VARIANT_TRUE;
+    return ReadProperty(*this, name, false, [nonzero](VARIANT& value) {
+        const short result = V_I2(&value);
+        return nonzero ? result != 0 : result == VARIANT_TRUE;
+    });
 }
 
 const wchar_t* CKZTXBase::KeepText(BSTR text)
@@ -256,34 +281,20 @@ const wchar_t* CKZTXBase::KeepText(BSTR text)
 
 const wchar_t* CKZTXBase::GetText(const wchar_t* name)
 {
-    VARIANT value;
-    if (!GetProperty(name, &value))
-        return nullptr;
-    const wchar_t* text = KeepText(V_VT(&value) == VT_BSTR ? V_BSTR(&value) : nullptr);
-    Clear(value);
-    return text;
+    return ReadProperty(*this, name, static_cast<const wchar_t*>(nullptr), [this](VARIANT& value) {
+        return KeepText(V_VT(&value) == VT_BSTR ? V_BSTR(&value) : nullptr);
+    });
 }
 
 void CKZTXBase::PutInt(const wchar_t* name, int value, VARTYPE type)
 {
-    VARIANT argument;
-    VariantInit(&argument);
-    V_VT(&argument) = type;
-    switch (type) {
-    case VT_I2: V_I2(&argument) = static_cast<SHORT>(value); break;
-    case VT_BOOL: V_BOOL(&argument) = value ? VARIANT_TRUE : VARIANT_FALSE; break;
-    case VT_UI4: V_UI4(&argument) = static_cast<ULONG>(value); break;
-    default: V_I4(&argument) = value;
-    }
+    VARIANT argument = Scalar(value, type);
     PutProperty(name, &argument, 1);
 }
 
 void CKZTXBase::PutText(const wchar_t* name, const wchar_t* text)
 {
-    VARIANT argument;
-    VariantInit(&argument);
-    V_VT(&argument) = VT_BSTR;
-    V_BSTR(&argument) = SysAllocString(text ? text : L"");
+    VARIANT argument = TextValue(text);
     PutProperty(name, &argument, 1);
     Clear(argument);
 }
@@ -297,34 +308,19 @@ void CallArguments::Push(const VARIANT& value)
 
 CallArguments& CallArguments::Int(int value, VARTYPE type)
 {
-    VARIANT argument;
-    VariantInit(&argument);
-    V_VT(&argument) = type;
-    if (type == VT_I2)
-        V_I2(&argument) = static_cast<SHORT>(value);
-    else
-        V_I4(&argument) = value;
-    Push(argument);
+    Push(Scalar(value, type));
     return *this;
 }
 
 CallArguments& CallArguments::Bool(bool value)
 {
-    VARIANT argument;
-    VariantInit(&argument);
-    V_VT(&argument) = VT_BOOL;
-    V_BOOL(&argument) = value ? VARIANT_TRUE : VARIANT_FALSE;
-    Push(argument);
+    Push(Scalar(value, VT_BOOL));
     return *this;
 }
 
 CallArguments& CallArguments::Text(const wchar_t* text)
 {
-    VARIANT argument;
-    VariantInit(&argument);
-    V_VT(&argument) = VT_BSTR;
-    V_BSTR(&argument) = SysAllocString(text ? text : L"");
-    Push(argument);
+    Push(TextValue(text));
     return *this;
 }
 
@@ -448,9 +444,7 @@ public:
     {
         const int start = text.SelStart();
         const int length = text.SelLength();
-        text.SetSelLength(0);
-        text.SetSelStart(-1);
-        const int end = text.SelStart();
+        const int end = text.CaretToEnd();
         if (start == 0 && length == end) {
             Place();
             text.SetSelStart(0);
@@ -644,96 +638,76 @@ int CKZTxText::Save(const wchar_t* path, int format)
 
 int CKZTxText::GetIndexedShort(const wchar_t* name, int id, short fallback)
 {
-    VARIANT index;
-    VariantInit(&index);
-    V_VT(&index) = VT_I2;
-    V_I2(&index) = static_cast<SHORT>(id);
-    VARIANT value;
-    if (!GetProperty(name, &value, &index))
-        return fallback;
-    const int result = V_VT(&value) == VT_I2 ? V_I2(&value) : V_I4(&value);
-    Clear(value);
-    return result;
+    VARIANT index = Scalar(id, VT_I2);
+    return ReadProperty(
+        *this, name, static_cast<int>(fallback),
+        [](VARIANT& value) { return V_VT(&value) == VT_I2 ? V_I2(&value) : static_cast<int>(V_I4(&value)); }, &index);
 }
 
 void CKZTxText::PutIndexedShort(const wchar_t* name, int id, int value)
 {
-    VARIANT values[2];
-    VariantInit(&values[0]);
-    VariantInit(&values[1]);
-    V_VT(&values[0]) = VT_I2;
-    V_I2(&values[0]) = static_cast<SHORT>(value);
-    V_VT(&values[1]) = VT_I2;
-    V_I2(&values[1]) = static_cast<SHORT>(id);
+    // The value first, the index after it: the control takes its arguments last first.
+    VARIANT values[2] = {Scalar(value, VT_I2), Scalar(id, VT_I2)};
     PutProperty(name, values, 2);
 }
 
 std::wstring CKZTxText::GetIndexedText(const wchar_t* name, int id)
 {
-    VARIANT index;
-    VariantInit(&index);
-    V_VT(&index) = VT_I2;
-    V_I2(&index) = static_cast<SHORT>(id);
-    VARIANT value;
-    if (!GetProperty(name, &value, &index))
-        return {};
-    std::wstring text;
-    if (V_VT(&value) == VT_BSTR && V_BSTR(&value))
-        text.assign(V_BSTR(&value), SysStringLen(V_BSTR(&value)));
-    Clear(value);
-    return text;
+    VARIANT index = Scalar(id, VT_I2);
+    return ReadProperty(
+        *this, name, std::wstring(),
+        [](VARIANT& value) {
+            std::wstring text;
+            if (V_VT(&value) == VT_BSTR && V_BSTR(&value))
+                text.assign(V_BSTR(&value), SysStringLen(V_BSTR(&value)));
+            return text;
+        },
+        &index);
 }
 
 void CKZTxText::PutIndexedText(const wchar_t* name, int id, const wchar_t* text)
 {
-    VARIANT values[2];
-    VariantInit(&values[0]);
-    VariantInit(&values[1]);
-    V_VT(&values[0]) = VT_BSTR;
-    V_BSTR(&values[0]) = SysAllocString(text ? text : L"");
-    V_VT(&values[1]) = VT_I2;
-    V_I2(&values[1]) = static_cast<SHORT>(id);
+    VARIANT values[2] = {TextValue(text), Scalar(id, VT_I2)};
     PutProperty(name, values, 2);
     Clear(values[0]);
 }
 
-bool CKZTxText::CallBool(const wchar_t* name, std::initializer_list<int> values, VARTYPE type)
+namespace {
+
+// A method called with numbers of one type, or the fallback when the control cannot answer.
+template <typename T, typename Take>
+T CallWithNumbers(CKZTxText& control, const wchar_t* name, std::initializer_list<int> values, VARTYPE type, T fallback,
+                  Take take)
 {
     CallArguments arguments;
     for (int value : values)
         arguments.Int(value, type);
     VARIANT result;
-    if (!CallMethod(name, arguments.Data(), arguments.Count(), &result))
-        return false;
-    const bool answer = V_BOOL(&result) == VARIANT_TRUE;
+    if (!control.CallMethod(name, arguments.Data(), arguments.Count(), &result))
+        return fallback;
+    T answer = take(result);
     Clear(result);
     return answer;
+}
+
+} // namespace
+
+bool CKZTxText::CallBool(const wchar_t* name, std::initializer_list<int> values, VARTYPE type)
+{
+    return CallWithNumbers(*this, name, values, type, false,
+                           [](VARIANT& result) { return V_BOOL(&result) == VARIANT_TRUE; });
 }
 
 int CKZTxText::CallShort(const wchar_t* name, std::initializer_list<int> values, int fallback)
 {
-    CallArguments arguments;
-    for (int value : values)
-        arguments.Int(value, VT_I2);
-    VARIANT result;
-    if (!CallMethod(name, arguments.Data(), arguments.Count(), &result))
-        return fallback;
-    const int answer = static_cast<short>(V_I2(&result));
-    Clear(result);
-    return answer;
+    return CallWithNumbers(*this, name, values, VT_I2, fallback,
+                           [](VARIANT& result) { return static_cast<int>(static_cast<short>(V_I2(&result))); });
 }
 
 int CKZTxText::CallInt(const wchar_t* name, std::initializer_list<int> values, int fallback, VARTYPE type)
 {
-    CallArguments arguments;
-    for (int value : values)
-        arguments.Int(value, type);
-    VARIANT result;
-    if (!CallMethod(name, arguments.Data(), arguments.Count(), &result))
-        return fallback;
-    const int answer = V_I4(&result);
-    Clear(result);
-    return answer;
+    return CallWithNumbers(*this, name, values, type, fallback,
+                           [](VARIANT& result) { return static_cast<int>(V_I4(&result)); });
 }
 
 bool CKZTxText::FieldInsert(const wchar_t* text)
@@ -827,28 +801,16 @@ int CKZTxText::InsertObject(const wchar_t* path, int position, int scaleX, int s
 
 bool CKZTxText::SetLoadSaveFlag(int attribute, bool value)
 {
-    VARIANT values[2];
-    VariantInit(&values[0]);
-    VariantInit(&values[1]);
-    V_VT(&values[0]) = VT_BOOL;
-    V_BOOL(&values[0]) = value ? VARIANT_TRUE : VARIANT_FALSE;
-    V_VT(&values[1]) = VT_I2;
-    V_I2(&values[1]) = static_cast<SHORT>(attribute);
+    VARIANT values[2] = {Scalar(value, VT_BOOL), Scalar(attribute, VT_I2)};
     return PutProperty(L"LoadSaveAttribute", values, 2);
 }
 
 int CKZTxText::GetLoadSaveInt(int attribute)
 {
-    VARIANT index;
-    VariantInit(&index);
-    V_VT(&index) = VT_I4;
-    V_I4(&index) = attribute;
-    VARIANT value;
-    if (!GetProperty(L"LoadSaveAttribute", &value, &index))
-        return -1;
-    const int result = V_VT(&value) == VT_I4 ? V_I4(&value) : -1;
-    Clear(value);
-    return result;
+    VARIANT index = Scalar(attribute, VT_I4);
+    return ReadProperty(
+        *this, L"LoadSaveAttribute", -1,
+        [](VARIANT& value) { return V_VT(&value) == VT_I4 ? static_cast<int>(V_I4(&value)) : -1; }, &index);
 }
 
 } // namespace kz::rtc

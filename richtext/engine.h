@@ -86,6 +86,13 @@ public:
     int SelLength() { return GetInt(L"SelLength", -1); }
     void SetSelStart(int value) { PutInt(L"SelStart", value, VT_I4); }
     void SetSelLength(int value) { PutInt(L"SelLength", value, VT_I4); }
+    // Puts the caret after the last character with nothing selected and answers where that is: the text's length.
+    int CaretToEnd()
+    {
+        SetSelLength(0);
+        SetSelStart(-1);
+        return SelStart();
+    }
     int PartAtInput() { return GetShort(L"HeaderFooterAtInputPos", 16); }
     void WriteScrollBars(short mode);
 
