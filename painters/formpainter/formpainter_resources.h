@@ -24,6 +24,7 @@ constexpr UINT Parameters = 6146;
 constexpr UINT Column = 6140;
 constexpr UINT BandHeight = 6141;
 constexpr UINT GridText = 6142;
+constexpr UINT UpdateTable = 6147;
 } // namespace dlg
 
 namespace ctl {
@@ -50,6 +51,7 @@ constexpr int FirstArgument = 4201;
 constexpr int ChooseDetail = 7354;
 constexpr int FirstFrom = 4221; // four rows
 constexpr int FirstTo = 4231;
+constexpr int UpdateTables = 7372;
 } // namespace ctl
 
 namespace text {
@@ -80,6 +82,8 @@ constexpr TextId Pixels = 50997;
 constexpr TextId SaveFailed = 51033;
 constexpr TextId NoStyleLibrary = 51034;
 constexpr TextId SqlPainterMissing = 51035;
+constexpr TextId TableNotUpdatable = 51030;
+constexpr TextId SettingUpdateTable = 51031;
 } // namespace text
 
 } // namespace kz::form

@@ -38,6 +38,7 @@ constexpr int kColumns = 4703;
 constexpr int kKeys = 7371;
 constexpr int kFirstFrom = 4221;
 constexpr int kFirstTo = 4231;
+constexpr int kUpdateTables = 7372;
 constexpr UINT kRelationship = 40145;
 constexpr UINT kRunForm = 1428;
 constexpr UINT kUpdateProperties = 40161;
@@ -64,6 +65,11 @@ std::wstring Describe(HWND control, const wchar_t* property)
     std::wstring text = answer ? answer : L"";
     rve_FreeString(answer);
     return text;
+}
+
+bool IsNoValue(const std::wstring& answer)
+{
+    return answer.empty() || answer[0] == L'?';
 }
 
 std::wstring ItemText(HWND control, int row, const wchar_t* column)
@@ -151,10 +157,29 @@ protected:
         });
     }
 
+    // Select Update Table on the current form control of a sheet, as a caller outside the painter runs it.
+    static Control OpenUpdateTable(const Control& grid)
+    {
+        HWND surface = grid;
+        while (surface && GetClassNameW(surface, s_className, 64) && std::wstring(s_className) != L"kzwssurface170")
+            surface = GetParent(surface);
+        const auto procedure = reinterpret_cast<DLGPROC>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzudo170.dll"), "PF_DlgUpdateProc")));
+        EXPECT_TRUE(surface && procedure);
+        const LPARAM context = GetWindowLongPtrW(surface, 0);
+        Ide().Begin([=](tagThis*) {
+            DialogBoxParamW(GetModuleHandleW(L"kzudo170.dll"), MAKEINTRESOURCEW(6147), GetAncestor(grid, GA_ROOT),
+                            procedure, context);
+        });
+        return WaitForDialog(L"Select Update Table");
+    }
+
+    static wchar_t s_className[64];
     static SampleWorkspace* s_workspace;
     static DbSession* s_session;
 };
 
+wchar_t FormPainterTest::s_className[64] = L"";
 SampleWorkspace* FormPainterTest::s_workspace = nullptr;
 DbSession* FormPainterTest::s_session = nullptr;
 
@@ -182,6 +207,21 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     WaitFor(L"the update properties to end", [&] { return !IsWindow(update); });
     EXPECT_EQ(Describe(grid, L"ravelin.table.updatetable"), L"employee");
     EXPECT_EQ(Describe(grid, L"#1.key"), L"yes");
+
+    // Select Update Table offers the tables of the data source, the update table chosen, and sets it again.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(grid, L"#1.key=no ravelin.table.updatetable=\"\"");
+        rve_FreeString(error);
+    });
+    const Control updateTable = OpenUpdateTable(grid);
+    SaveScreenshot(L"form select update table");
+    EXPECT_EQ(updateTable.Item(kUpdateTables).Items(), std::vector<std::wstring>{L"employee"});
+    updateTable.Item(kUpdateTables).Select(L"employee");
+    updateTable.Push(L"OK");
+    WaitFor(L"the update table dialog to end", [&] { return !IsWindow(updateTable); });
+    EXPECT_EQ(Describe(grid, L"ravelin.table.updatetable"), L"employee");
+    EXPECT_EQ(Describe(grid, L"#1.key"), L"yes");
+    EXPECT_EQ(Describe(grid, L"#2.update"), L"yes");
 
     sheet.Command(kPromptForCriteria);
     const Control criteria = WaitForDialog(L"Form - Prompt for Criteria");
@@ -556,15 +596,28 @@ TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
 TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdate)
 {
     s_session->Exec(L"create table note (body varchar(40), author varchar(20))");
-    s_workspace->Write(L"q_note.srq", L"select note.body, note.author from note\r\n");
+    s_workspace->Write(L"q_note.srq", L"select note.body, note.author, department.dept_name from note, department\r\n");
     ChooseStyleAndQuery(kGridStyle, L"q_note");
     const std::wstring said = AnswerDialog(L"Data can be displayed but not updated.");
     EXPECT_NE(said.find(L"No table index exists"), std::wstring::npos) << said;
     const Control sheet = Ide().Sheet(L"Form");
     WaitFor(L"the generated grid", [&] {
         const Control grid = sheet.OfClass(kRavelinControlClass);
-        return grid && Describe(grid, L"ravelin.column.count") == L"2";
+        return grid && Describe(grid, L"ravelin.column.count") == L"3";
     });
+    // Neither table can become the update table: one has no key, the other's key is not read.
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    const Control updateTable = OpenUpdateTable(grid);
+    EXPECT_EQ(updateTable.Item(kUpdateTables).Items(), (std::vector<std::wstring>{L"department", L"note"}));
+    for (const wchar_t* table : {L"note", L"department"}) {
+        updateTable.Item(kUpdateTables).Select(table);
+        updateTable.Push(L"OK");
+        AnswerDialog(L"This table cannot be updated.");
+        EXPECT_TRUE(IsWindow(updateTable)) << table;
+    }
+    updateTable.Push(L"Cancel");
+    WaitFor(L"the update table dialog to end", [&] { return !IsWindow(updateTable); });
+    EXPECT_TRUE(IsNoValue(Describe(grid, L"ravelin.table.updatetable")));
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });

@@ -1,0 +1,13 @@
+#pragma once
+
+// The form painter's dialogs that other parts of the product may run.
+
+#include "kz/base.h"
+
+namespace kz {
+
+// Select Update Table (template 6147 of the painters library): run with the form painter's surface context as the
+// parameter; it works on the painter's current form control and ends with IDOK once an update table is set.
+KZ_API INT_PTR CALLBACK PF_DlgUpdateProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace kz
