@@ -28,23 +28,12 @@ int Search(tagRTCInstance& instance, const std::wstring& text)
 
 tagRTCInstance* DialogInstance(HWND dialog)
 {
-    HANDLE holder = GetPropW(dialog, kDialogProperty);
-    if (!holder)
-        return nullptr;
-    auto* slot = static_cast<tagRTCInstance**>(GlobalLock(holder));
-    tagRTCInstance* instance = slot ? *slot : nullptr;
-    GlobalUnlock(holder);
-    return instance;
+    return HeldRecord(dialog, kDialogProperty);
 }
 
 void Attach(HWND dialog, tagRTCInstance* instance)
 {
-    HGLOBAL holder = GlobalAlloc(GMEM_MOVEABLE, sizeof(void*));
-    if (!holder)
-        return;
-    *static_cast<tagRTCInstance**>(GlobalLock(holder)) = instance;
-    GlobalUnlock(holder);
-    SetPropW(dialog, kDialogProperty, holder);
+    HoldRecord(dialog, kDialogProperty, instance);
 }
 
 void Detach(HWND dialog)

@@ -102,6 +102,10 @@ struct tagRTCInstance {
 
 // The record of a rich text window, or null.
 tagRTCInstance* InstanceOf(HWND window);
+// A record kept under a window property, in a movable block holding its address; false when there is no memory.
+bool HoldRecord(HWND window, const wchar_t* property, tagRTCInstance* instance);
+// The record kept under a window property, or null.
+tagRTCInstance* HeldRecord(HWND window, const wchar_t* property);
 // The record and its text control, or null when either is missing.
 tagRTCInstance* WithText(HWND window);
 // The text of a record that has its text control (one that WithText gave).

@@ -32,11 +32,45 @@ bool Checked(HWND page, int item)
     return IsDlgButtonChecked(page, item) == BST_CHECKED;
 }
 
+// A page's context, kept with the page as it sets itself up.
+SheetContext* KeepContext(HWND page, LPARAM lParam)
+{
+    auto* context = reinterpret_cast<SheetContext*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
+    SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+    return context;
+}
+
+// What a page does besides setting itself up: an edit marks the sheet changed, and applying the sheet runs apply.
+INT_PTR Edited(HWND page, UINT message, LPARAM lParam, const std::function<void(SheetContext&)>& apply)
+{
+    if (message == WM_COMMAND) {
+        PropSheet_Changed(GetParent(page), page);
+        return TRUE;
+    }
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == PSN_APPLY) {
+        apply(*ContextOf(page));
+        SetWindowLongPtrW(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The switches of the window's page, each with the attribute it shows and sets.
+struct Switch {
+    int item;
+    int (*attribute)(HWND, int*, int);
+};
+constexpr Switch kWindowSwitches[] = {
+    {IDC_RTC_RULER, RTC_Attr_RulerBar},        {IDC_RTC_TOOLBAR, RTC_Attr_ToolBar},
+    {IDC_RTC_STATUSBAR, RTC_Attr_StatusBar},   {IDC_RTC_POPMENU, RTC_Attr_PopMenu},
+    {IDC_RTC_DISPLAY_ONLY, RTC_Attr_ReadOnly}, {IDC_RTC_CONTROL_CHARS, RTC_Attr_ControlCharsVisible},
+    {IDC_RTC_WORD_WRAP, RTC_Attr_WordWrap},
+};
+
 INT_PTR CALLBACK GeneralPage(HWND page, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
-        auto* context = reinterpret_cast<SheetContext*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
-        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+        SheetContext* context = KeepContext(page, lParam);
         tagRTCMargins margins{};
         RTC_GetMargins(context->window, &margins);
         SetDlgItemInt(page, IDC_RTC_MARGIN_LEFT, margins.left, TRUE);
@@ -46,49 +80,25 @@ INT_PTR CALLBACK GeneralPage(HWND page, UINT message, WPARAM, LPARAM lParam)
         SetDlgItemTextW(page, IDC_RTC_UNIT_LABEL,
                         context->instance->unit == 1000 ? L"In thousandths of an inch"
                                                         : L"In thousandths of a centimetre");
-        tagRTCInstance& i = *context->instance;
-        Check(page, IDC_RTC_RULER, i.ruler_visible);
-        Check(page, IDC_RTC_TOOLBAR, i.toolbar_visible);
-        Check(page, IDC_RTC_STATUSBAR, i.statusbar_visible);
-        Check(page, IDC_RTC_POPMENU, i.popup_enabled);
-        Check(page, IDC_RTC_DISPLAY_ONLY, i.display_only);
-        int value = 0;
-        RTC_Attr_ControlCharsVisible(context->window, &value, 0);
-        Check(page, IDC_RTC_CONTROL_CHARS, value != 0);
-        RTC_Attr_WordWrap(context->window, &value, 0);
-        Check(page, IDC_RTC_WORD_WRAP, value != 0);
+        for (const Switch& each : kWindowSwitches) {
+            int value = 0;
+            each.attribute(context->window, &value, 0);
+            Check(page, each.item, value != 0);
+        }
         return TRUE;
     }
-    if (message == WM_COMMAND) {
-        PropSheet_Changed(GetParent(page), page);
-        return TRUE;
-    }
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == PSN_APPLY) {
-        SheetContext* context = ContextOf(page);
-        const HWND window = context->window;
+    return Edited(page, message, lParam, [&](SheetContext& context) {
+        const HWND window = context.window;
         const tagRTCMargins margins{static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_LEFT, nullptr, TRUE)),
                                     static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_RIGHT, nullptr, TRUE)),
                                     static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_TOP, nullptr, TRUE)),
                                     static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_BOTTOM, nullptr, TRUE))};
         RTC_SetMargins(window, &margins);
-        int value = Checked(page, IDC_RTC_RULER);
-        RTC_Attr_RulerBar(window, &value, 1);
-        value = Checked(page, IDC_RTC_TOOLBAR);
-        RTC_Attr_ToolBar(window, &value, 1);
-        value = Checked(page, IDC_RTC_STATUSBAR);
-        RTC_Attr_StatusBar(window, &value, 1);
-        value = Checked(page, IDC_RTC_POPMENU);
-        RTC_Attr_PopMenu(window, &value, 1);
-        value = Checked(page, IDC_RTC_DISPLAY_ONLY);
-        RTC_Attr_ReadOnly(window, &value, 1);
-        value = Checked(page, IDC_RTC_CONTROL_CHARS);
-        RTC_Attr_ControlCharsVisible(window, &value, 1);
-        value = Checked(page, IDC_RTC_WORD_WRAP);
-        RTC_Attr_WordWrap(window, &value, 1);
-        SetWindowLongPtrW(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-    }
-    return FALSE;
+        for (const Switch& each : kWindowSwitches) {
+            int value = Checked(page, each.item);
+            each.attribute(window, &value, 1);
+        }
+    });
 }
 
 int CALLBACK AddFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM box)
@@ -103,8 +113,7 @@ int CALLBACK AddFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM box
 INT_PTR CALLBACK SelectedTextPage(HWND page, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
-        auto* context = reinterpret_cast<SheetContext*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
-        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+        SheetContext* context = KeepContext(page, lParam);
         CKZTxText& text = context->instance->text_ctl->text;
         const HWND fonts = GetDlgItem(page, IDC_RTC_FONT_NAME);
         LOGFONTW wanted{};
@@ -125,13 +134,8 @@ INT_PTR CALLBACK SelectedTextPage(HWND page, UINT message, WPARAM, LPARAM lParam
         SendMessageW(alignment, CB_SETCURSEL, std::clamp<int>(text.GetShort(L"Alignment", 0), 0, 3), 0);
         return TRUE;
     }
-    if (message == WM_COMMAND) {
-        PropSheet_Changed(GetParent(page), page);
-        return TRUE;
-    }
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == PSN_APPLY) {
-        SheetContext* context = ContextOf(page);
-        CKZTxText& text = context->instance->text_ctl->text;
+    return Edited(page, message, lParam, [&](SheetContext& context) {
+        CKZTxText& text = context.instance->text_ctl->text;
         wchar_t name[LF_FACESIZE] = {};
         GetDlgItemTextW(page, IDC_RTC_FONT_NAME, name, LF_FACESIZE);
         if (name[0])
@@ -139,42 +143,30 @@ INT_PTR CALLBACK SelectedTextPage(HWND page, UINT message, WPARAM, LPARAM lParam
         const UINT size = GetDlgItemInt(page, IDC_RTC_FONT_SIZE, nullptr, FALSE);
         if (size > 0 && size < 1638)
             text.PutInt(L"FontSize", static_cast<int>(size), VT_I2);
-        RTC_SetTextStyle(context->window, Checked(page, IDC_RTC_BOLD), Checked(page, IDC_RTC_UNDERLINE), 0, 0,
+        RTC_SetTextStyle(context.window, Checked(page, IDC_RTC_BOLD), Checked(page, IDC_RTC_UNDERLINE), 0, 0,
                          Checked(page, IDC_RTC_ITALIC), Checked(page, IDC_RTC_STRIKEOUT));
-        RTC_SetAlignment(context->window,
+        RTC_SetAlignment(context.window,
                          static_cast<int>(SendDlgItemMessageW(page, IDC_RTC_ALIGNMENT, CB_GETCURSEL, 0, 0)));
-        SetWindowLongPtrW(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-    }
-    return FALSE;
+    });
 }
 
 INT_PTR CALLBACK InputFieldPage(HWND page, UINT message, WPARAM, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
-        auto* context = reinterpret_cast<SheetContext*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
-        SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+        SheetContext* context = KeepContext(page, lParam);
         if (const FieldEntry* entry = context->instance->fields.Find(context->field)) {
             SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, ToLower(entry->name.substr(1, entry->name.size() - 2)).c_str());
             SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, entry->data.c_str());
         }
         return TRUE;
     }
-    if (message == WM_COMMAND) {
-        PropSheet_Changed(GetParent(page), page);
-        return TRUE;
-    }
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == PSN_APPLY) {
+    return Edited(page, message, lParam, [&](SheetContext& context) {
         // The whole value goes in, and only when the sheet is applied.
-        SheetContext* context = ContextOf(page);
         const HWND data = GetDlgItem(page, IDC_RTC_FIELD_DATA);
         std::wstring value(static_cast<size_t>(GetWindowTextLengthW(data)) + 1, L'\0');
         value.resize(GetWindowTextW(data, value.data(), static_cast<int>(value.size())));
-        WriteFieldData(*context->instance, context->field, value.c_str());
-        SetWindowLongPtrW(page, DWLP_MSGRESULT, PSNRET_NOERROR);
-        return TRUE;
-    }
-    return FALSE;
+        WriteFieldData(*context.instance, context.field, value.c_str());
+    });
 }
 
 } // namespace

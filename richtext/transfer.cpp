@@ -19,8 +19,8 @@ bool IsDocx(const wchar_t* file)
     return name.size() >= 6 && EndsWithNoCase(name, L".docx");
 }
 
-// The control's format for a document type, for files (save) and for memory.
-int SaveFormat(int type, const wchar_t* file)
+// The control's format for a document type, for files and for memory, in and out.
+int ControlFormat(int type, const wchar_t* file)
 {
     switch (type) {
     case 1:
@@ -52,6 +52,26 @@ std::wstring BlockText(HGLOBAL block, int format)
             FromAnsi(std::string_view(static_cast<const char*>(data), strnlen(static_cast<const char*>(data), size)));
     GlobalUnlock(block);
     return text;
+}
+
+// The document types the control reads itself; the others come in as text.
+bool ControlReads(int type)
+{
+    return type == 3 || type == 7 || type == 8 || type == 9 || type == 10;
+}
+
+// The record of a window that is to take a document from source; null when it cannot, after the display-only
+// warning where that is why.
+tagRTCInstance* Receiving(HWND window, const wchar_t* source)
+{
+    tagRTCInstance* instance = WithText(window);
+    if (!instance || !source)
+        return nullptr;
+    if (TextOf(*instance).GetShort(L"EditMode", 0) != 0) {
+        ShowWarning(window, IDS_RTC_DISPLAY_ONLY);
+        return nullptr;
+    }
+    return instance;
 }
 
 void TakeDocumentMargins(tagRTCInstance& instance)
@@ -169,23 +189,11 @@ int RTC_PasteRTF(HWND window, const wchar_t* rtf, int part, int insert)
 
 int RTC_LoadFromMemory(HWND window, const wchar_t* data, int whole, int type)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !data)
+    tagRTCInstance* instance = Receiving(window, data);
+    if (!instance)
         return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (text.GetShort(L"EditMode", 0) != 0) {
-        ShowWarning(window, IDS_RTC_DISPLAY_ONLY);
-        return -1;
-    }
-    int format = 1;
-    switch (type) {
-    case 3: format = 5; break;
-    case 7: format = 4; break;
-    case 8: format = 9; break;
-    case 9: format = 10; break;
-    case 10: format = 11; break;
-    default: format = 1;
-    }
+    CKZTxText& text = TextOf(*instance);
+    const int format = ControlReads(type) ? ControlFormat(type, nullptr) : 1;
     if (whole)
         text.PutInt(L"HeaderFooter", 0, VT_I4);
     instance->engine_error = 0;
@@ -232,7 +240,7 @@ int RTC_SaveDocument(HWND window, const wchar_t* file, int type)
         if (!block || !writer.IsOpen() || !writer.Write(wide) || !writer.Close())
             result = -1;
     } else {
-        const int format = SaveFormat(type, file);
+        const int format = ControlFormat(type, file);
         if (format < 0 || text.Save(file, format) == -1)
             result = -1;
     }
@@ -246,7 +254,7 @@ wchar_t* RTC_SaveToMemory(HWND window, int type)
     if (!instance)
         return nullptr;
     CKZTxText& text = instance->text_ctl->text;
-    int format = SaveFormat(type, nullptr);
+    int format = ControlFormat(type, nullptr);
     // Text of types 4 to 6 keeps all its characters: the control gives it as wide text.
     if (type == 4 || type == 5 || type == 6)
         format = 6;
@@ -268,18 +276,13 @@ wchar_t* RTC_SaveToMemory(HWND window, int type)
 
 int RTC_InsertDocument(HWND window, const wchar_t* file, int whole, int type)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance || !file)
+    tagRTCInstance* instance = Receiving(window, file);
+    if (!instance)
         return -1;
-    CKZTxText& text = instance->text_ctl->text;
-    if (text.GetShort(L"EditMode", 0) != 0) {
-        ShowWarning(window, IDS_RTC_DISPLAY_ONLY);
-        return -1;
-    }
+    CKZTxText& text = TextOf(*instance);
     const ViewModeGuard guard(text);
-    const bool controlFormat = type == 3 || type == 7 || type == 8 || type == 9 || type == 10;
     int answer = 0;
-    if (!controlFormat) {
+    if (!ControlReads(type)) {
         CTextFileRead reader(file);
         if (!reader.IsOpen())
             return -1;
@@ -289,7 +292,7 @@ int RTC_InsertDocument(HWND window, const wchar_t* file, int whole, int type)
         instance->engine_error = 0;
         answer = text.LoadFromMemory(content, 6, whole ? 0 : 1) && instance->engine_error == 0 ? 0 : -1;
     } else {
-        const int format = type == 3 ? 5 : type == 7 ? 4 : type == 8 ? (IsDocx(file) ? 13 : 9) : type == 9 ? 10 : 11;
+        const int format = ControlFormat(type, file);
         if (whole) {
             text.PutInt(L"HeaderFooter", 0, VT_I4);
             text.HeaderFooterSelect(0);

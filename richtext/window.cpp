@@ -52,14 +52,10 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW& create)
 {
     auto* record = static_cast<tagRTCCreate*>(create.lpCreateParams);
     auto* instance = new tagRTCInstance;
-    HGLOBAL holder = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(void*));
-    if (!holder) {
+    if (!HoldRecord(window, kRecordProperty, instance)) {
         delete instance;
         return -1;
     }
-    *static_cast<tagRTCInstance**>(GlobalLock(holder)) = instance;
-    GlobalUnlock(holder);
-    SetPropW(window, kRecordProperty, holder);
     instance->creator_instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE));
     tagRTCCreate defaults{};
     defaults.popMenu = 1;
@@ -787,15 +783,31 @@ HINSTANCE Module()
     return g_module;
 }
 
-tagRTCInstance* InstanceOf(HWND window)
+bool HoldRecord(HWND window, const wchar_t* property, tagRTCInstance* instance)
 {
-    HANDLE holder = window ? GetPropW(window, kRecordProperty) : nullptr;
+    HGLOBAL holder = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(void*));
+    if (!holder)
+        return false;
+    *static_cast<tagRTCInstance**>(GlobalLock(holder)) = instance;
+    GlobalUnlock(holder);
+    SetPropW(window, property, holder);
+    return true;
+}
+
+tagRTCInstance* HeldRecord(HWND window, const wchar_t* property)
+{
+    HANDLE holder = window ? GetPropW(window, property) : nullptr;
     if (!holder)
         return nullptr;
     auto* slot = static_cast<tagRTCInstance**>(GlobalLock(holder));
     tagRTCInstance* instance = slot ? *slot : nullptr;
     GlobalUnlock(holder);
     return instance;
+}
+
+tagRTCInstance* InstanceOf(HWND window)
+{
+    return HeldRecord(window, kRecordProperty);
 }
 
 tagRTCInstance* WithText(HWND window)
