@@ -80,6 +80,7 @@ bool PrintJob::EnsurePage()
             return false;
         }
         m_pageOpen = true;
+        m_anyPage = true;
         // Some drivers reset the device context at each page.
         ApplyPageState();
         PrintPageHeader();
@@ -114,6 +115,10 @@ bool PrintJob::Finish()
     if (m_failed) {
         AbortDoc(DC());
         return false;
+    }
+    if (!m_anyPage) {
+        AbortDoc(DC());
+        return true;
     }
     return EndDoc(DC()) > 0;
 }

@@ -94,6 +94,8 @@ private:
     int m_y = 0;
     int m_pageNumber = 1;
     bool m_pageOpen = false;
+    // Whether any page was started: a job without one sends nothing, not a blank sheet.
+    bool m_anyPage = false;
     bool m_failed = false;
     bool m_cancelled = false;
     int m_linesSincePump = 0;

@@ -4,6 +4,7 @@
 #include "support/encoding.h"
 #include "support/library.h"
 #include "support/text.h"
+#include "tests/harness/control.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/script_session.h"
 
@@ -11,6 +12,7 @@
 
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace kz::test {
 namespace {
@@ -456,6 +458,25 @@ column(band=detail id=2 name=name x=40 width=120))src");
     EXPECT_FALSE(Has(pages[0], "End of Ravelin Object")) << pages[0];
     EXPECT_TRUE(Has(pages[1], "Ravelin Object: d_absent")) << pages[1];
     EXPECT_TRUE(Has(Joined(pages), "name char(20) staff.name update"));
+}
+
+// An object that cannot be loaded ends the run with "Print failed: report terminated"; the entries after it are
+// not printed.
+TEST_F(Reports, AnObjectThatCannotBeLoadedEndsTheRunAndSaysSo)
+{
+    WriteWindow();
+    const PrintListItem items[] = {{m_scripts.LibraryPath(), L"w_absent.srw"},
+                                   {m_scripts.LibraryPath(), L"w_main.srw"}};
+    const PrintList list{items, 2};
+    int result = -1;
+    std::thread printing([&] { result = PW_Print(&m_context, nullptr, &list, 1); });
+    const std::wstring said = AnswerDialog(L"Print failed: report terminated");
+    printing.join();
+    EXPECT_NE(said.find(L"Print failed: report terminated"), std::wstring::npos) << ToUtf8(said);
+    EXPECT_EQ(result, 0);
+    // Nothing had been printed, so not even a blank sheet reaches the queue.
+    const std::wstring pdf = m_printed.WaitForJob(5000);
+    EXPECT_TRUE(pdf.empty()) << Joined(PrintedPages::PageTexts(pdf));
 }
 
 TEST_F(Reports, CopiesRepeatTheListEachEntryFromPageOne)

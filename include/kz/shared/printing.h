@@ -27,7 +27,7 @@ struct PrintRect {
 // On the printer that shr_PrinterSetup chose, or the default one. Null, without a message, when there is none or it
 // refuses the job: the caller tells the user.
 KZ_API PrintJob* shr_PrintOpen(HWND owner, const wchar_t* documentName);
-// Sends the job; false when it failed on the way.
+// Sends the job; false when it failed on the way. A job that printed nothing sends nothing.
 KZ_API BOOL shr_PrintClose(PrintJob* job);
 // Drops the job: nothing of it reaches the printer.
 KZ_API void shr_PrintAbort(PrintJob* job);
