@@ -319,6 +319,68 @@ TEST_F(Reports, AMenuListsItsItemsLevelByLevel)
     EXPECT_LT(Collapsed(all).find("MenuItem = m_help"), Collapsed(all).find("MenuItems for m_file")) << all;
 }
 
+// An item's own lines: its text with the shortcut's part set apart, its help, and the toolbar lines only for an item
+// that has a toolbar picture.
+TEST_F(Reports, AMenuItemPrintsItsTextHelpToolbarAndShortcut)
+{
+    m_scripts.Write(L"m_tools.srm", LR"src(forward
+global type m_tools from menu
+end type
+type m_open from menu within m_tools
+end type
+type m_close from menu within m_tools
+end type
+end forward
+
+global type m_tools from menu
+m_open m_open
+m_close m_close
+end type
+global m_tools m_tools
+
+on m_tools.create
+m_tools=this
+call super::create
+this.m_open=create m_open
+this.m_close=create m_close
+this.Item[UpperBound(this.Item)+1]=this.m_open
+this.Item[UpperBound(this.Item)+1]=this.m_close
+end on
+
+type m_open from menu within m_tools
+end type
+
+on m_open.create
+call super::create
+this.Text = "&Open~tCtrl+O"
+this.Shortcut = 335
+this.MicroHelp = "Opens a file"
+this.ToolbarItemName = "Open!"
+this.ToolbarItemText = "Open one"
+end on
+
+type m_close from menu within m_tools
+end type
+
+on m_close.create
+call super::create
+this.Text = "&Close"
+this.ToolbarItemText = "Close it"
+this.ToolbarItemOrder = 4
+end on
+)src");
+    m_scripts.Workspace().Build();
+    const std::string all = Joined(
+        Printed([&] { PW_DoPrintReport(&m_context, L"m_tools", m_scripts.LibraryPath(), print_kind::Menu, 1); }));
+    for (const char* part :
+         {"MenuItem = m_open", "\"&Open Ctrl+O\"", "MicroHelp = \"Opens a file\"", "ToolBarItemName = \"Open!\"",
+          "ToolBarItemText = \"Open one\"", "Shortcut = 335", "MenuItem = m_close", "\"&Close\""})
+        EXPECT_TRUE(Has(all, part)) << part << "\n" << all;
+    EXPECT_FALSE(Has(all, "~t")) << all;
+    EXPECT_FALSE(Has(all, "Close it")) << "no toolbar lines without a toolbar picture\n" << all;
+    EXPECT_FALSE(Has(all, "ToolBarItemOrder")) << all;
+}
+
 TEST_F(Reports, FunctionsPrintTheirPrototype)
 {
     m_scripts.Write(L"f_nothing.srf", L"global type f_nothing from function_object\nend type\n\n"
