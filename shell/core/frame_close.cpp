@@ -103,12 +103,15 @@ bool CloseWorkspaceForExit(tagThis* context)
 void KZ_SysSaveFramePlacement(tagThis* context)
 {
     const HWND frame = context->hwndFrame;
-    if (IsIconic(frame) || !IsWindowVisible(frame))
+    WINDOWPLACEMENT placement{.length = sizeof placement};
+    if (!IsWindowVisible(frame) || !GetWindowPlacement(frame, &placement))
         return;
-    const bool maximized = IsZoomed(frame);
+    // Minimized while an application runs, the frame still knows what the user made of it.
+    const bool maximized = placement.showCmd == SW_SHOWMAXIMIZED
+                           || (placement.showCmd == SW_SHOWMINIMIZED && (placement.flags & WPF_RESTORETOMAXIMIZED));
     if (maximized != !!context->frameBlock->maximizedAtStart)
         PutSettingInt(context, L"Maximized", maximized);
-    if (const RECT rect = ScreenRect(frame); !maximized && !EqualRect(&rect, &context->frameBlock->startRect))
+    if (const RECT rect = placement.rcNormalPosition; !maximized && !EqualRect(&rect, &context->frameBlock->startRect))
         PutSetting(context, L"Window", Format(L"%d %d %d %d", rect.left, rect.top, Width(rect), Height(rect)).c_str());
 }
 

@@ -297,6 +297,28 @@ TEST(Running, ExitStopsTheApplicationFirstAndRemembersTheWorkspace)
     EXPECT_TRUE(FileExists(WithExtension(workspace.LibraryPath(), L".kzp")));
 }
 
+TEST(Running, AnExitWhileTheApplicationRunsKeepsThePlacementTheUserGaveTheFrame)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    shr_ProfilePutString(L"kz", L"Maximized", L"1");
+    StartTheApplication(ide, workspace);
+    for (const Control& window : TopLevelWindows()) {
+        if (window.AllText().find(L"Push") != std::wstring::npos)
+            window.Post(WM_CLOSE);
+    }
+    EXPECT_EVENTUALLY(!ApplicationRuns() && IsZoomed(ide.Frame()));
+    ide.Frame().Send(WM_SYSCOMMAND, SC_RESTORE);
+    MoveWindow(ide.Frame(), 30, 40, 800, 600, TRUE);
+
+    ide.Command(cmd::Run);
+    WaitFor(L"the application's window", ApplicationRuns);
+    ASSERT_TRUE(IsIconic(ide.Frame()));
+    EXPECT_EQ(ide.Exit(), 0u);
+    EXPECT_EQ(Setting(L"Window"), L"30 40 800 600");
+    EXPECT_EQ(Setting(L"Maximized"), L"0");
+}
+
 TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
 {
     Ide ide;
