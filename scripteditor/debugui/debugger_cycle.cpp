@@ -213,6 +213,8 @@ Resume PDDebugger::WaitForUser(IKZX_BreakBase& reason)
     if ((resume == Resume::Continue || resume == Resume::End) && std::exchange(m_quitPending, false))
         PostQuitMessage(0);
     NotifyViews(note::StateChanged);
+    // The step commands go out with the stop, not at the next one.
+    RefreshMenus();
     return resume;
 }
 
@@ -235,6 +237,8 @@ void PDDebugger::ComeForward() const
         ShowWindow(frame, SW_MINIMIZE);
         ShowWindow(frame, SW_RESTORE);
     }
+    // Being the foreground window does not raise it above the application's windows everywhere.
+    BringWindowToTop(frame);
 }
 
 void PDDebugger::PumpUntilResumed()
