@@ -92,8 +92,11 @@ public:
 
     bool Run()
     {
-        if (Notify(event::BeforeSave) < 0)
+        // A view refuses when its script does not compile.
+        if (Notify(event::BeforeSave) < 0) {
+            m_refusedByErrors = true;
             return false;
+        }
 
         const WaitCursor wait;
         if (IsMoving() && !TargetIsFree())
@@ -103,6 +106,8 @@ public:
         Announce();
         return true;
     }
+
+    bool RefusedByErrors() const { return m_refusedByErrors; }
 
 private:
     bool IsMoving() const { return m_target.kind == SaveKind::First || m_target.kind == SaveKind::Renaming; }
@@ -193,6 +198,7 @@ private:
                                             m_target.comment.c_str(), m_surface.painterWindow});
         if (outcome != CommitOutcome::CompileFailed)
             vm_SessionRefreshClasses(m_session);
+        m_refusedByErrors = outcome == CommitOutcome::CompileFailed;
         if (outcome == CommitOutcome::WriteFailed)
             Warn(m_surface, text::SaveFailed);
         return outcome == CommitOutcome::Saved;
@@ -245,6 +251,7 @@ private:
     std::wstring m_oldLibrary;
     ClassHandle m_oldClass;
     ClassHandle m_newClass;
+    mutable bool m_refusedByErrors = false;
 };
 
 } // namespace
@@ -266,8 +273,12 @@ bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full)
     if (!target)
         return false;
     ShowStatus(surface.context, micro::Plain, TraitsOf(surface).saving);
-    const bool saved = GroupSaver(surface, *target).Run();
-    ShowReady(surface.context);
+    GroupSaver saver(surface, *target);
+    const bool saved = saver.Run();
+    if (saver.RefusedByErrors() && target->kind != SaveKind::Preview)
+        KZ_UtilShowNotSaved(surface.context);
+    else
+        ShowReady(surface.context);
     return saved;
 }
 

@@ -123,6 +123,7 @@ constexpr TextId ProjectServiceMissing = 20001;
 constexpr TextId RecentItemHelp = 20002;
 constexpr TextId SheetItemHelp = 20003;
 constexpr TextId WebLinkHelp = 20004;
+constexpr TextId NotSavedForErrors = 20006;
 constexpr TextId IncrementalBuildItem = 61729;
 constexpr TextId FullBuildItem = 61730;
 constexpr TextId DeployItem = 61731;

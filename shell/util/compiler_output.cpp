@@ -3,6 +3,7 @@
 #include "kz/compiler/compiler.h"
 #include "kz/runtime/build.h"
 #include "kz/shared/dialogs.h"
+#include "kz/shell/help.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/util.h"
 #include "shell/core/texts.h"
@@ -150,6 +151,11 @@ void KZ_UtilCompError(tagThis* context, HWND owner)
 {
     if (!ShowInDialog(context, owner, KZ_CompErrorDlg))
         ShowInTabs(context, true);
+}
+
+void KZ_UtilShowNotSaved(tagThis* context)
+{
+    ShowStatus(context, micro::Alert, text::NotSavedForErrors);
 }
 
 void KZ_UtilCompMessages(tagThis* context, HWND owner)

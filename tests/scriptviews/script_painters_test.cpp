@@ -63,6 +63,23 @@ TEST_F(ScriptLists, TheEventListFollowsTheControlAndOpensItsScripts)
     EXPECT_EQ(Editor().Text(), L"x = 3");
 }
 
+TEST_F(ScriptLists, ASaveRefusedByACompileErrorSaysSoInTheStatusBar)
+{
+    OpenWindow(L"");
+    const Control status = m_ide.Frame().OfClass(L"KZHELP170");
+    for (const wchar_t* script : {L"+ lb_1", L"\nlb_1.text = \"x\""}) {
+        const std::wstring before = m_workspace.Read(L"w_main.srw");
+        TypeAtLineEnd(script);
+        m_ide.Command(cmd::Save);
+        EXPECT_BECOMES(status.Text(), L"Not saved: the object has compile errors.");
+        EXPECT_EQ(m_workspace.Read(L"w_main.srw"), before);
+        m_ide.Command(cmd::SelectAll);
+        m_ide.Command(cmd::Delete);
+        m_ide.Command(cmd::Save);
+        EXPECT_BECOMES(status.Text(), L"Ready");
+    }
+}
+
 TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
 {
     m_workspace.Build();

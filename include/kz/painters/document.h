@@ -35,6 +35,8 @@ inline CommitOutcome CommitGroup(tagThis* context, const CommitRequest& request)
     const bool compiled = cmp_CompileGroup(compiler, request.group);
     if (!compiled)
         KZ_UtilCompError(context, request.owner);
+    if (!compiled && request.library)
+        KZ_UtilShowNotSaved(context);
     cmp_CompileEnd(compiler);
     if (!compiled)
         return CommitOutcome::CompileFailed;

@@ -9,6 +9,8 @@ namespace kz {
 struct IKZ_String;
 
 KZ_API void KZ_UtilCompError(tagThis* context, HWND owner);
+// The status bar says that compile errors kept an object from being saved.
+KZ_API void KZ_UtilShowNotSaved(tagThis* context);
 // Leaves the tabs' operations running, so that later messages join them.
 KZ_API void KZ_UtilCompMessages(tagThis* context, HWND owner);
 KZ_API void KZ_UtilLinkError(tagThis* context, HWND owner);

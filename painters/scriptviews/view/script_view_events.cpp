@@ -1,6 +1,7 @@
 // How the script view answers the requests and follows the news that the painter and its other views publish.
 
 #include "kz/runtime/groups.h"
+#include "kz/shell/compiler_output.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/help.h"
 #include "painters/scriptviews/script_commands.h"
@@ -192,8 +193,10 @@ void CKZWS_ScriptView::OnSavingFunctionAs(bool begins)
 
 bool CKZWS_ScriptView::OnBeforeSave()
 {
-    if (!LeaveScript())
+    if (!LeaveScript()) {
+        KZ_UtilShowNotSaved(m_context);
         return false;
+    }
     const bool nested = OwnObject() && vm_ClassGetParent(m_host.Session(), OwnObject());
     m_savedObjectName = nested ? ClassNameOf(m_host.Session(), OwnObject()) : L"";
     m_savedPrototypeLine = m_document.Script().PrototypeLine();
