@@ -113,6 +113,12 @@ HWND KZ_LaunchDebugger(tagThis* context, void* launch)
     return Create(context, PainterLibrary::Script, create, PainterCommand::Debugger, launch);
 }
 
+bool HasPainterLibrary(CommandId command)
+{
+    const PainterRow* row = FindPainter(command);
+    return !row || CreateExport(row->library) != nullptr;
+}
+
 BOOL KZ_PainterInstalled(tagThis* context, CommandId command)
 {
     switch (command) {

@@ -17,6 +17,8 @@ HWND LaunchPainter(tagThis* context, PainterLibrary library, PainterCommand kind
 // The debugger's create export takes the launch record, which may be null. Without it, it beeps and frees the record.
 HWND KZ_LaunchDebugger(tagThis* context, void* launch);
 
+// Whether the library of the command's painter, if it has one, is there to take an entry.
+bool HasPainterLibrary(CommandId command);
 // Whether the command would do anything: the variant has it, and its library is there.
 bool IsCommandAvailable(tagThis* context, CommandId command);
 

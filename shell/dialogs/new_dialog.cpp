@@ -6,6 +6,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
+#include "shell/core/outside_libraries.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
@@ -290,9 +291,23 @@ private:
             const auto events = FindService<ISelectionService>(root->services, service::WorkspaceEvents);
             if (events && *wizard == L"wsw_jspframe/1")
                 Publish(*events.Get(), nullptr, event::WorkspaceChanged);
-        } else if (const auto url = tool.Url()) {
+        } else if (const auto url = tool.Url(); url && !CanOpen(context, *url)) {
+            ShowError(root, text::ToolNotThere, tool.Name());
+        } else if (url) {
             KZ_Hyperlink(StartsWithNoCase(*url, L"system:") ? root : context, url->c_str());
         }
+    }
+
+    // Whether a service of this edition takes the link, and the library of its painter is there.
+    static bool CanOpen(tagThis* context, const std::wstring& url)
+    {
+        if (StartsWithNoCase(url, L"system:"))
+            return true;
+        const auto keys = ParseUrl(url);
+        const auto service = keys ? keys->find(L"service") : decltype(keys->end())();
+        const CommandId command =
+            keys && service != keys->end() ? KZ_PainterServiceCommand(context, service->second.c_str(), FALSE) : 0;
+        return command != 0 && HasPainterLibrary(command);
     }
 
     static inline CSYS_CommonNew* s_showing = nullptr;

@@ -104,5 +104,6 @@ constexpr TextId UsingPainter = 10353;
 constexpr TextId UsingSourceEditor = 10354;
 constexpr TextId FileNotFound = 10372;
 constexpr TextId MyComputer = 21013;
+constexpr TextId ToolNotThere = 21099;
 
 } // namespace kz::text

@@ -24,6 +24,7 @@ public:
 
     std::optional<std::wstring> Wizard() const { return Value(L"AppWindow"); }
     std::optional<std::wstring> Url() const { return Value(L"URL"); }
+    const std::wstring& Name() const { return m_name; }
 
 private:
     bool HasMark(const wchar_t* mark) const;

@@ -36,6 +36,41 @@ TEST_F(Dialogs, NewSaysWhyAToolCannotBeUsed)
     EXPECT_FALSE(Contains(AnswerDialog(L"is not installed"), L"k80_migasst"));
 }
 
+// Each item either opens something or says why it cannot.
+TEST_F(Dialogs, EveryNewItemOpensOrSaysThatItIsNotThere)
+{
+    ide.Start(sample.Arguments());
+    const std::pair<const wchar_t*, const wchar_t*> kItems[] = {{L"Database", L"Database Painter"},
+                                                                {L"Database", L"Query"},
+                                                                {L"Database", L"Data Pipeline"},
+                                                                {L"Project", L"Application"},
+                                                                {L"KZ Object", L"Form"}};
+    for (const auto& [tab, item] : kItems) {
+        const size_t sheets = ide.Sheets().size();
+        const Control dialog = ChooseTool(ide, tab, item);
+        ASSERT_EQ(dialog.OfClass(WC_LISTVIEWW).SelectedItem(), item);
+        dialog.Push(L"OK");
+        std::wstring said;
+        const bool answered = Eventually([&] {
+            for (const Control& window : TopLevelWindows()) {
+                if (window.IsDialog() && window.IsEnabled() && window != dialog)
+                    said = window.AllText();
+            }
+            return !said.empty() || ide.Sheets().size() > sheets;
+        });
+        EXPECT_TRUE(answered) << ToAnsi(item);
+        for (const Control& window : TopLevelWindows()) {
+            if (window.IsDialog())
+                window.Post(WM_CLOSE);
+        }
+        ide.Settle();
+        while (ide.Sheets().size() > sheets) {
+            ide.Command(cmd::CloseSheet);
+            ide.Settle();
+        }
+    }
+}
+
 TEST_F(Dialogs, TheLibraryPainterSaysItIsAbsentAndShowsTheTree)
 {
     ide.Start(sample.Arguments());
