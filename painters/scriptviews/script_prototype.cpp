@@ -4,6 +4,16 @@
 
 namespace kz {
 
+bool IsSamePrototype(const ScriptPrototype& left, const ScriptPrototype& right)
+{
+    const auto sameArgument = [](const PrototypeArgument& a, const PrototypeArgument& b) {
+        return EqualsNoCase(a.name, b.name) && EqualsNoCase(a.type, b.type) && a.passBy == b.passBy;
+    };
+    return EqualsNoCase(left.name, right.name) && EqualsNoCase(left.returnType, right.returnType)
+           && left.access == right.access && EqualsNoCase(left.throws, right.throws) && left.eventId == right.eventId
+           && left.external == right.external && std::ranges::equal(left.arguments, right.arguments, sameArgument);
+}
+
 bool ScriptPrototype::ReturnsValue() const
 {
     return !returnType.empty() && !EqualsNoCase(returnType, kNoneChoice);

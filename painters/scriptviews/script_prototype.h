@@ -41,6 +41,9 @@ struct ScriptPrototype {
     bool operator==(const ScriptPrototype&) const = default;
 };
 
+// Names and types are the same whatever their case, so a change of case alone is no change.
+bool IsSamePrototype(const ScriptPrototype& left, const ScriptPrototype& right);
+
 // "(None)" for the runtime's spellings of no type; any other name as it is.
 std::wstring ShownReturnType(std::wstring_view runtimeName);
 

@@ -54,6 +54,31 @@ TEST(ScriptText, OnlyTheWholeWordVoidMeansNoReturnType)
     EXPECT_EQ(ShownReturnType(L"n_avoid"), L"n_avoid");
 }
 
+TEST(ScriptText, AChangeOfCaseAloneLeavesThePrototypeTheSame)
+{
+    const ScriptPrototype base{L"of_total", L"long", Access::Public, {{L"al_count", L"long"}}, L"exception", L""};
+    struct Case {
+        const char* what;
+        void (*change)(ScriptPrototype&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"name case", [](ScriptPrototype& p) { p.name = L"OF_Total"; }, true},
+        {"return type case", [](ScriptPrototype& p) { p.returnType = L"Long"; }, true},
+        {"argument case", [](ScriptPrototype& p) { p.arguments[0] = {L"AL_Count", L"LONG"}; }, true},
+        {"throws case", [](ScriptPrototype& p) { p.throws = L"Exception"; }, true},
+        {"name", [](ScriptPrototype& p) { p.name = L"of_sum"; }, false},
+        {"pass by", [](ScriptPrototype& p) { p.arguments[0].passBy = PassBy::Reference; }, false},
+        {"access", [](ScriptPrototype& p) { p.access = Access::Private; }, false},
+        {"event id", [](ScriptPrototype& p) { p.eventId = L"pbm_custom01"; }, false},
+    };
+    for (const Case& test : cases) {
+        ScriptPrototype changed = base;
+        test.change(changed);
+        EXPECT_EQ(IsSamePrototype(base, changed), test.same) << test.what;
+    }
+}
+
 TEST(TextChange, TurnsOneTextIntoTheOtherAndBack)
 {
     const std::pair<std::wstring, std::wstring> cases[] = {{L"", L"abc"},          {L"aaa", L"aa"},

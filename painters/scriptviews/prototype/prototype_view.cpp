@@ -111,7 +111,7 @@ ScriptPrototype CKZWS_PrototypeView::Current() const
 
 bool CKZWS_PrototypeView::IsModified() const
 {
-    return IsEditable() && WithoutOfferedRow(Current()) != m_committed;
+    return IsEditable() && !IsSamePrototype(WithoutOfferedRow(Current()), m_committed);
 }
 
 void CKZWS_PrototypeView::Display(const ScriptPrototype& prototype)
@@ -127,7 +127,7 @@ void CKZWS_PrototypeView::Display(const ScriptPrototype& prototype)
 
 void CKZWS_PrototypeView::Record(ScriptPrototype prototype)
 {
-    if (prototype == m_recorded)
+    if (IsSamePrototype(prototype, m_recorded))
         return;
     if (prototype.eventId != m_recorded.eventId)
         FollowEventId(prototype);
@@ -167,7 +167,7 @@ void CKZWS_PrototypeView::FollowEventId(ScriptPrototype& prototype) const
 
 void CKZWS_PrototypeView::LeaveFocusedField()
 {
-    if (m_committing || m_suppressChanges || Current() == m_recorded)
+    if (m_committing || m_suppressChanges || IsSamePrototype(Current(), m_recorded))
         return;
     // A row that has just been inserted gets time to be named.
     if (HasUnnamedRow(WithoutOfferedRow(Current())))
@@ -220,7 +220,7 @@ bool CKZWS_PrototypeView::CommitPrototype()
     const ScopedValue committing(m_committing, true);
     Record(Current());
     const ScriptPrototype prototype = WithoutOfferedRow(m_recorded);
-    if (prototype == m_committed)
+    if (IsSamePrototype(prototype, m_committed))
         return true;
 
     if (const Verdict fault = PrototypeChecks(m_host, m_script, m_committed).ValidateAll(prototype)) {
