@@ -15,17 +15,19 @@
 namespace kz {
 namespace {
 
-// Unlike every stored object of the library, and every other untitled one.
+// Unlike every stored object of the library, and every other untitled one. Empty when none was found.
 std::wstring KZWS_NewObjectTempName(const SurfaceContext& surface, const std::wstring& library)
 {
+    constexpr int kTries = 1000;
     static DWORD lastNumber = 0;
     const PainterTraits& traits = TraitsOf(surface);
-    for (;;) {
+    for (int tried = 0; tried < kTries; ++tried) {
         lastNumber = std::max(GetTickCount(), lastNumber + 1);
         std::wstring name = traits.namePrefix + std::to_wstring(lastNumber);
         if (vm_LibraryFindEntry(SessionOf(surface), library.c_str(), (name + traits.entrySuffix).c_str()) != 0)
             return name;
     }
+    return {};
 }
 
 // Whether the class or one of its ancestors is being edited.
@@ -95,6 +97,8 @@ ClassHandle KZWS_SurfaceNewObject(SurfaceContext& surface, const std::wstring& l
 {
     RuntimeSession* session = SessionOf(surface);
     const std::wstring name = KZWS_NewObjectTempName(surface, library);
+    if (name.empty())
+        return kNoClass;
     const GroupId group = vm_GroupCreate(session, library.c_str(), name.c_str(), TraitsOf(surface).objectKind);
     return vm_ClassCreate(session, group, name.c_str(), surface.newObjectKind, kNoType);
 }
@@ -122,6 +126,8 @@ ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstrin
     }
 
     const std::wstring name = KZWS_NewObjectTempName(surface, library);
+    if (name.empty())
+        return kNoClass;
     const GroupId group = vm_GroupCreate(session, library.c_str(), name.c_str(), traits.objectKind);
     return vm_ClassCreateInherited(session, group, name.c_str(), ancestor, kNoType);
 }
@@ -137,7 +143,7 @@ ClassHandle KZWS_SurfaceCopyObject(SurfaceContext& surface, const std::wstring& 
     if (!original)
         return kNoClass;
     const std::wstring copyName = KZWS_NewObjectTempName(surface, target);
-    if (!vm_GroupSaveAs(session, original.group, copyName.c_str(), target.c_str()))
+    if (copyName.empty() || !vm_GroupSaveAs(session, original.group, copyName.c_str(), target.c_str()))
         return kNoClass;
     const GroupId copy = vm_GroupFind(session, target.c_str(), copyName.c_str(), TraitsOf(surface).objectKind);
     const ClassHandle copied = vm_ClassFind(session, copy, name.c_str());
