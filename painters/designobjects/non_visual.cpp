@@ -16,7 +16,8 @@ constexpr int kCppLibraryField = 2;
 
 HRESULT CDS_NonVisualObject::OnClassAttached(RuntimeObject* instance)
 {
-    if (const wchar_t* proxyName = vm_ObjectGetString(m_pSession, instance, kProxyNameField))
+    // An empty text leaves the name that the object already has.
+    if (const wchar_t* proxyName = vm_ObjectGetString(m_pSession, instance, kProxyNameField); proxyName && *proxyName)
         m_szClassText = proxyName;
     if (!HasState(state_bit::Nested))
         m_kind |= kind_bit::StandardClass;
