@@ -17,9 +17,10 @@ public:
     // The value at the current position, cut to that length.
     std::wstring Value(size_t maxLength) const;
 
-private:
-    // Takes the value off the front of the text.
+    // Takes a value off the front of the text: blanks skipped, quoted or up to the next slash, a tilde escaping.
     static std::wstring TakeValue(std::wstring_view& text);
+
+private:
 
     std::wstring_view m_rest;
     bool m_afterSwitch = false;

@@ -69,10 +69,13 @@ void KZ_ToolBarOpenPainterCommand(tagThis* context, std::wstring_view options, C
     EntryRequest request = {painterCommand, EntryAction::Open};
     if (KZStringPtr library; context->appRecord && SUCCEEDED(dev_GetDefaultLibrary(context, library.Out())))
         request.library = library.ToString();
-    SwitchReader reader(options);
-    while (const auto name = reader.NextSwitch()) {
-        const std::wstring value = reader.Value(kLongestValue);
-        const wchar_t letter = name->empty() ? 0 : towlower(name->front());
+    // An option is one letter, with its value straight after it or behind blanks: "/od_emp" is "/o d_emp".
+    for (size_t slash = options.find(L'/'); slash != options.npos && slash + 1 < options.size();
+         slash = options.find(L'/')) {
+        const wchar_t letter = towlower(options[slash + 1]);
+        options.remove_prefix(slash + 2);
+        const bool runOnly = letter == L'r' && !options.empty() && towlower(options.front()) == L'o';
+        const std::wstring value = SwitchReader::TakeValue(options).substr(0, kLongestValue);
         if (letter == L'a')
             request.argument = value;
         else if (letter == L'l' || letter == L'f')
@@ -82,7 +85,7 @@ void KZ_ToolBarOpenPainterCommand(tagThis* context, std::wstring_view options, C
         else if (letter == L'p')
             request.painterCommand = KZ_PainterServiceCommand(context, value.c_str(), TRUE);
         else if (letter == L'r')
-            request.action = StartsWithNoCase(*name, L"ro") ? EntryAction::RunOnly : EntryAction::Run;
+            request.action = runOnly ? EntryAction::RunOnly : EntryAction::Run;
         if (letter == L'f')
             request.action = EntryAction::File;
     }

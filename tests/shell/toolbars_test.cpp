@@ -389,6 +389,8 @@ TEST_F(Toolbars, QueryAndReportCommandsOpenTheEntryTheyName)
         {L"Report /o r1 /ro", {L"r1", L"", cmd::RunReport, EntryAction::Open}},
         {L"report /O \"r 2\" /l C:\\x~/y.kzl  /r", {L"r 2", L"C:\\x/y.kzl", cmd::ReportPainter, EntryAction::Run}},
         {L"Query /f C:\\notes.txt", {L"", L"C:\\notes.txt", cmd::QueryPainter, EntryAction::File}},
+        {L"Query /od_emp", {L"d_emp", L"", cmd::QueryPainter, EntryAction::Open}},
+        {L"Report /or1/ro", {L"r1", L"", cmd::RunReport, EntryAction::Open}},
         {L"Query ", kNothing},
         {L"Query /p Unknown /o x", kNothing},
         {L"Report /l C:\\x.kzl", kNothing},

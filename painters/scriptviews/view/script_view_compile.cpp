@@ -46,7 +46,8 @@ bool CKZWS_ScriptView::DiscardUntitledScript()
 
 bool CKZWS_ScriptView::CompileScript(Warnings warnings)
 {
-    if (!m_document.ConfirmApplicationEdit())
+    // The global external functions were asked about when they were opened.
+    if (m_document.Section() != SectionKind::GlobalExternalFunctions && !m_document.ConfirmApplicationEdit())
         return false;
     CreateErrorList();
     const WaitCursor wait;
