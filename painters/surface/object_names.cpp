@@ -114,16 +114,24 @@ bool KZWS_ObjectNameIsValid(SurfaceContext& surface, std::wstring_view name)
 
 void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
 {
-    NameSet seen;
-    for (CDS_Object* object : ObjectList(surface.controlList)) {
-        if (!IsDeclaredHere(*object) || seen.insert(object->m_szName).second || IsInherited(*object))
+    // Each object is compared with those before it in the group; every pair that shares a name counts.
+    const auto objects = ObjectList(surface.controlList);
+    for (auto object = objects.begin(); object != objects.end(); ++object) {
+        if (!IsDeclaredHere(**object) || IsInherited(**object))
             continue;
-        if (!interactive)
-            surface.selection.push_back(object);
-        else if (KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::DuplicateControlNames,
-                                        MB_YESNO | MB_ICONQUESTION)
-                 == IDYES)
-            PostMessageW(surface.painterWindow, WM_COMMAND, cmd::CheckDuplicateNames, 0);
+        for (auto earlier = objects.begin(); earlier != object && IsDeclaredHere(**earlier); ++earlier) {
+            if (!EqualsNoCase((*earlier)->m_szName, (*object)->m_szName))
+                continue;
+            // An object goes into the selection once, however many it shares its name with.
+            if (!interactive) {
+                surface.selection.push_back(*object);
+                break;
+            }
+            if (KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::DuplicateControlNames,
+                                            MB_YESNO | MB_ICONQUESTION)
+                     == IDYES)
+                PostMessageW(surface.painterWindow, WM_COMMAND, cmd::CheckDuplicateNames, 0);
+        }
     }
     if (interactive)
         RemoveOrphans(surface);

@@ -134,6 +134,9 @@ void ShowModeInMenus(const SurfaceContext& surface)
     }
     EnableMenuItem(bar, cmd::TabOrder, MF_ENABLED);
     CheckMenuItem(bar, cmd::TabOrder, surface.tabOrderMode ? MF_CHECKED : MF_UNCHECKED);
+    // No operation of the painter runs on, to be skipped or stopped, either way.
+    for (const CommandId command : {cmd::SkipOperation, cmd::StopOperation})
+        EnableMenuItem(bar, command, MF_BYCOMMAND | MF_GRAYED);
     DrawMenuBar(surface.context->hwndFrame);
 
     EnableControlTools(surface, !surface.tabOrderMode);
