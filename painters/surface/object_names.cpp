@@ -128,8 +128,8 @@ void KZWS_SurfaceCheckDuplicateNames(SurfaceContext& surface, bool interactive)
                 break;
             }
             if (KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::DuplicateControlNames,
-                                            MB_YESNO | MB_ICONQUESTION)
-                     == IDYES)
+                                       MB_YESNO | MB_ICONQUESTION)
+                == IDYES)
                 PostMessageW(surface.painterWindow, WM_COMMAND, cmd::CheckDuplicateNames, 0);
         }
     }

@@ -21,7 +21,6 @@ public:
     static std::wstring TakeValue(std::wstring_view& text);
 
 private:
-
     std::wstring_view m_rest;
     bool m_afterSwitch = false;
 };

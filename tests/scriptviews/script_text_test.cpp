@@ -65,7 +65,11 @@ TEST(ScriptText, AChangeOfCaseAloneLeavesThePrototypeTheSame)
     const Case cases[] = {
         {"name case", [](ScriptPrototype& p) { p.name = L"OF_Total"; }, true},
         {"return type case", [](ScriptPrototype& p) { p.returnType = L"Long"; }, true},
-        {"argument case", [](ScriptPrototype& p) { p.arguments[0] = {L"AL_Count", L"LONG"}; }, true},
+        {"argument case",
+         [](ScriptPrototype& p) {
+             p.arguments[0] = {L"AL_Count", L"LONG"};
+         },
+         true},
         {"throws case", [](ScriptPrototype& p) { p.throws = L"Exception"; }, true},
         {"name", [](ScriptPrototype& p) { p.name = L"of_sum"; }, false},
         {"pass by", [](ScriptPrototype& p) { p.arguments[0].passBy = PassBy::Reference; }, false},
