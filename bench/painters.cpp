@@ -233,6 +233,20 @@ TEST_F(Painters, RunningAWindowLeaksNothing)
     s_workspace->Write(L"sample.sra", ApplicationSource());
 }
 
+TEST_F(Painters, ClosingTenPainters)
+{
+    for (int number = 1; number <= 10; ++number)
+        WriteWindow(number);
+    const double seconds = MedianSeconds(
+        3, [&] { ide.Command(cmd::CloseAll); },
+        [&] {
+            for (int number = 1; number <= 10; ++number)
+                Launch(cmd::WindowPainter, EntryAction::Open, Format(L"w_%d", number));
+            ide.Settle();
+        });
+    ReportAtMost("Close All of 10 window painters", seconds, 1, "s");
+}
+
 TEST_F(Painters, CommandsOnManyControls)
 {
     const PainterDriver painter = OpenWindow(WriteWindow(300));

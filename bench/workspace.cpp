@@ -48,6 +48,17 @@ TEST_F(Workspace, StartUp)
     ReportAtMost("what 30 targets and 5,000 objects add to the start", startUp(sample.Arguments()) - empty, 0.5, "s");
 }
 
+TEST_F(Workspace, Exit)
+{
+    const double seconds = MedianSeconds(
+        3, [&] { ide.Exit(); },
+        [&] {
+            ide.Start(sample.ArgumentsToOpen(L"w_main.srw"));
+            ide.Sheet(L"w_main");
+        });
+    ReportAtMost("exit with a window painter open, until the process has ended", seconds, 1, "s");
+}
+
 TEST_F(Workspace, OpenDialog)
 {
     AddWindows(sample.LibraryPath(), 10'000);

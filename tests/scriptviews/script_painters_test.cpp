@@ -73,6 +73,17 @@ TEST_F(ScriptLists, ASaveRefusedByACompileErrorSaysSoInTheStatusBar)
         m_ide.Command(cmd::Save);
         EXPECT_BECOMES(status.Text(), L"Not saved: the object has compile errors.");
         EXPECT_EQ(m_workspace.Read(L"w_main.srw"), before);
+        // Reverting takes the messages away with the text they were about.
+        const auto messages = [this] {
+            std::wstring listed;
+            for (const Control& list : m_ide.Sheet().AllOfClass(WC_LISTBOXW))
+                for (const std::wstring& item : list.Items())
+                    listed += item + L"\n";
+            return listed;
+        };
+        EXPECT_TRUE(Contains(messages(), L"Error C")) << messages();
+        m_ide.Command(cmd::RevertScript);
+        EXPECT_BECOMES(Contains(messages(), L"Error C"), false);
         m_ide.Command(cmd::SelectAll);
         m_ide.Command(cmd::Delete);
         m_ide.Command(cmd::Save);

@@ -118,6 +118,10 @@ void CKZWS_ScriptView::RevertScript()
         m_editor.Replace({change.position, change.position + change.removed.size()}, change.inserted);
     });
     m_editor->SetModified(TRUE);
+    // The messages were about the text that is gone.
+    if (m_errorList)
+        m_errorList->ClearList();
+    m_panes.ShowErrorPane(false);
 }
 
 void CKZWS_ScriptView::DeleteScript()
