@@ -6,6 +6,7 @@
 #include "kz/shell/docking.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messaging.h"
+#include "kz/shell/rv_project.h"
 #include "shell/core/context_blocks.h"
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
@@ -68,7 +69,7 @@ private:
         const tagFrameBlock& frame = *m_context->frameBlock;
         const bool isIde = m_context->InMode(mode::Ide);
         // The designer works in projects, which come with its own libraries.
-        const bool lacksProject = m_context->InMode(mode::Designer);
+        const bool lacksProject = m_context->InMode(mode::Designer) && !FindService<IKZ_RVProject>(m_context->services);
         int targets = 0;
         if (m_workspace)
             m_workspace->GetTargetCount(&targets);
