@@ -1,5 +1,6 @@
 #include "painters/surface/options.h"
 
+#include "kz/ravelin/painter.h"
 #include "kz/shared/dialogs.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
@@ -8,6 +9,7 @@
 #include "painters/surface/name_prefixes.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/surface_resources.h"
+#include "support/path.h"
 #include "support/text.h"
 
 namespace kz {
@@ -16,7 +18,12 @@ namespace {
 constexpr int kDefaultGridSize = 8;
 constexpr int kLongestPrefix = 17;
 
-enum PageId : UINT { kGeneralPage = 6107, kFirstPrefixesPage = 6120, kSecondPrefixesPage = 6121 };
+enum PageId : UINT {
+    kGeneralPage = 6107,
+    kFirstPrefixesPage = 6120,
+    kSecondPrefixesPage = 6121,
+    kGenerationPage = 3441
+};
 enum HelpTopic : UINT { kGeneralHelp = 42, kFirstPrefixesHelp = 288, kSecondPrefixesHelp = 289 };
 enum GeneralItem { kSnapToGrid = 7315, kShowGrid = 7307, kDefault3D = 7209, kGridX = 7347, kGridY = 7348 };
 
@@ -144,6 +151,26 @@ void KZWS_PainterOptions(SurfaceContext& surface, const PROPSHEETPAGEW* firstPag
     if (surface.painterKind == PainterKind::Window || PaintedObjectIs(surface, kind_bit::CustomVisual)) {
         pages.push_back(Page(surface, kFirstPrefixesPage, KZWS_DlgPrefixesProc));
         pages.push_back(Page(surface, kSecondPrefixesPage, KZWS_DlgPrefixesProc));
+    }
+    // The form painter's forms are generated with the settings of the Ravelin painter library's Generation page.
+    RavelinGenerationSettings generation{};
+    RavelinGenerationPage generationData{surface.context,
+                                         8,
+                                         surface.context->heap,
+                                         &generation,
+                                         rvp_FormGenerationCallback,
+                                         static_cast<int>(surface.painterKind)};
+    if (surface.painterKind == PainterKind::Form) {
+        PROPSHEETPAGEW page{};
+        page.dwSize = sizeof page;
+        page.hInstance = rvp_GetInstance(surface.context);
+        page.pszTemplate = MAKEINTRESOURCEW(kGenerationPage);
+        // Taken by name: a window procedure's import is named differently where the calling convention decorates.
+        page.pfnDlgProc =
+            FindExport<decltype(rvp_FormGenerationPageProc)>(page.hInstance, "rvp_FormGenerationPageProc");
+        page.lParam = AsParam(&generationData);
+        if (page.pfnDlgProc)
+            pages.push_back(page);
     }
     std::ranges::copy(CollectEditorPages(surface.services), std::back_inserter(pages));
     const auto autoScript = KZWS_AutoScriptPageCreate(surface.context, surface.services);

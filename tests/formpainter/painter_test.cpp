@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <prsht.h>
+
 #include <set>
 
 namespace kz::test {
@@ -618,6 +620,24 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
     updateTable.Push(L"Cancel");
     WaitFor(L"the update table dialog to end", [&] { return !IsWindow(updateTable); });
     EXPECT_TRUE(IsNoValue(Describe(grid, L"ravelin.table.updatetable")));
+
+    // The painter's options have a Generation page: the spacing chosen there is what the next freeform form gets.
+    Ide().Command(cmd::PainterOptions);
+    const Control options = WaitForDialog(L"Options");
+    options.Send(PSM_SETCURSEL, 1);
+    const Control generation = reinterpret_cast<HWND>(options.Send(PSM_GETCURRENTPAGEHWND));
+    WaitFor(L"the Generation page", [&] { return generation && generation.Item(3442).Text() == L"24"; });
+    EXPECT_TRUE(generation.Item(3445).IsChecked());
+    generation.Item(3442).SetText(L"30");
+    SaveScreenshot(L"form options generation");
+    options.Push(L"OK");
+    WaitFor(L"the options to end", [&] { return !IsWindow(options); });
+    wchar_t spec[400] = L"";
+    shr_ProfileGetString(L"Ravelin", L"Style3", L"", spec, 400);
+    EXPECT_NE(std::wstring(spec).find(L"vertical_spread=30 horizontal_spread=10 detail_top_margin=8"),
+              std::wstring::npos)
+        << spec;
+    shr_ProfilePutString(L"Ravelin", L"Style3", L"");
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });

@@ -28,6 +28,31 @@ static_assert(sizeof(RavelinQueryRules) == 30);
 // Writes the style specification for a style code (RavelinStyle): "style(type=grid ...)" and the groups that follow
 // it, as the user's settings have them. Answers its length, 0 when the buffer is too small or the code unknown.
 KZ_API int rvp_GetStyleSpec(tagThis* context, int style, wchar_t* buffer, int size);
+
+// How a freeform object is laid out when it is generated: the spacing of its fields and whether the labels stand
+// right-aligned beside them. In pixels.
+struct RavelinGenerationSettings {
+    int verticalSpread;
+    int horizontalSpread;
+    int topMargin;
+    BOOL labelsRight;
+};
+// Stores what the Generation page chose; FALSE when it cannot.
+using RavelinGenerationCallback = BOOL (*)(tagThis* context, const RavelinGenerationSettings* settings);
+// The data of a painter's Generation page (template 3441 of this library, run by rvp_FormGenerationPageProc): the
+// page shows the settings in effect and, when the sheet is confirmed, fills the block and hands it to the callback.
+struct RavelinGenerationPage {
+    tagThis* context;
+    BYTE flags;
+    Heap* heap;
+    RavelinGenerationSettings* settings;
+    RavelinGenerationCallback callback;
+    int painterKind;
+};
+KZ_API HINSTANCE rvp_GetInstance(tagThis* context);
+KZ_API INT_PTR CALLBACK rvp_FormGenerationPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// Keeps the settings as the user's freeform style specification, from which the next generation starts.
+KZ_API BOOL rvp_FormGenerationCallback(tagThis* context, const RavelinGenerationSettings* settings);
 KZ_API BOOL rvp_GetPainterOptions(tagThis* context, RavelinQueryRules* rules);
 
 // Shows an object with its data in a window of its own, retrieved through the transaction; FALSE when it cannot.
