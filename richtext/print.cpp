@@ -3,7 +3,9 @@
 #include "richtext/exports_internal.h"
 #include "richtext/resource.h"
 
+#include "kz/shared/dialogs.h"
 #include "kz/shared/printing.h"
+#include "support/text.h"
 
 #include <winspool.h>
 
@@ -12,7 +14,9 @@ using namespace kz::rtc;
 
 namespace {
 
+// One print at a time in a process: whether it is to stop, and its cancel dialog.
 bool g_cancel = false;
+HWND g_cancelDialog = nullptr;
 
 // "2-3,5": pages and ranges of pages; what is read before a mistake counts.
 std::vector<std::pair<int, int>> ReadPages(const std::wstring& text)
@@ -63,10 +67,31 @@ BOOL __stdcall RTC_PrtAbortProc(HDC, int)
             PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        if (!g_cancelDialog || !IsDialogMessageW(g_cancelDialog, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
     }
     return !g_cancel;
+}
+
+INT_PTR __stdcall RTC_PrtAbortDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        if (lParam)
+            SetDlgItemTextW(dialog, IDC_RTC_PRINT_STATUS, reinterpret_cast<const wchar_t*>(lParam));
+        EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        shr_DlgCenter(dialog);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        DestroyWindow(dialog);
+        g_cancel = true;
+        if (g_cancelDialog == dialog)
+            g_cancelDialog = nullptr;
+        return TRUE;
+    }
+    return FALSE;
 }
 
 namespace {
@@ -105,6 +130,10 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         settings.copies = block->copies;
         settings.collate = block->collate;
         parity = block->parity;
+        if (block->device)
+            settings.device = block->device;
+        if (block->port)
+            settings.port = block->port;
         inJob = given && block->options[0];
         silent = silent || block->options[3];
     }
@@ -164,6 +193,21 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
             result = -1;
     } else {
         SetAbortProc(given, RTC_PrtAbortProc);
+        std::wstring status = LoadText(IDS_RTC_PRINTING);
+        if (!settings.device.empty() && !settings.port.empty())
+            status = FormatText(IDS_RTC_PRINT_ON, settings.device, settings.port);
+        if (!silent)
+            g_cancelDialog = CreateDialogParamW(Module(), MAKEINTRESOURCEW(IDD_RTC_PRINT_CANCEL), window,
+                                                RTC_PrtAbortDlg, reinterpret_cast<LPARAM>(status.c_str()));
+        // The dialog goes with the call, however it ends.
+        struct DialogEnd {
+            ~DialogEnd()
+            {
+                if (g_cancelDialog)
+                    DestroyWindow(g_cancelDialog);
+                g_cancelDialog = nullptr;
+            }
+        } dialogEnd;
         DOCINFOW info{sizeof info, document.c_str()};
         // A job that cannot start prints nothing and says so.
         if (!inJob && StartDocW(given, &info) <= 0) {
@@ -182,6 +226,9 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
                     PrintPageOn(*instance, given, page);
                     if (!inJob)
                         EndPage(given);
+                    if (g_cancelDialog)
+                        SetDlgItemTextW(g_cancelDialog, IDC_RTC_PRINT_STATUS,
+                                        FormatText(IDS_RTC_PRINT_PROGRESS, page, total).c_str());
                     RTC_PrtAbortProc(given, 0);
                 }
         }

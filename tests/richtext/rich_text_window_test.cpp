@@ -371,6 +371,70 @@ TEST(RichTextWindow, PrintsThePagesTheScreenShowsWithTheirFields)
     EXPECT_NE(only[0].find("Second page"), std::string::npos) << only[0];
 }
 
+// What the cancel dialog of a print says, in turn; the first page it reports is cancelled.
+struct CancelWatch {
+    std::vector<std::wstring> said;
+    HWND dialog = nullptr;
+    HHOOK hook = nullptr;
+};
+CancelWatch g_watch;
+
+LRESULT CALLBACK CancelAfterAPage(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    wchar_t type[16] = {};
+    const HWND dialog = GetParent(call->hwnd);
+    if (code == HC_ACTION && call->message == WM_SETTEXT && call->lParam && GetClassNameW(dialog, type, 16)
+        && std::wstring_view(type) == L"#32770") {
+        g_watch.dialog = dialog;
+        g_watch.said.emplace_back(reinterpret_cast<const wchar_t*>(call->lParam));
+        if (g_watch.said.back().starts_with(L"Preparing page"))
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return CallNextHookEx(g_watch.hook, code, wParam, lParam);
+}
+
+TEST(RichTextWindow, PrintingOntoTheCallersContextCanBeCancelledFromItsDialog)
+{
+    PrintedPages printed;
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"First page");
+    EXPECT_GT(RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi \\page Second page\\page Third page}", 16, 1), 0);
+    ASSERT_EQ(RTC_PageCount(rich.window), 3);
+    wchar_t printer[256];
+    DWORD size = 256;
+    ASSERT_TRUE(GetDefaultPrinterW(printer, &size));
+    tagRTCPrintSettings settings{};
+    settings.device = L"Front desk";
+    settings.port = L"queue:";
+    settings.copies = 1;
+    settings.collate = 1;
+    g_watch = {};
+    g_watch.hook = SetWindowsHookExW(WH_CALLWNDPROC, CancelAfterAPage, nullptr, GetCurrentThreadId());
+
+    // The cancel comes in after the first page: the job stops there, and the dialog goes.
+    HDC dc = CreateDCW(nullptr, printer, nullptr, nullptr);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 0), 1);
+    DeleteDC(dc);
+    EXPECT_EQ(g_watch.said, (std::vector<std::wstring>{L"Print: Front desk on queue:", L"Preparing page 1 of 3."}));
+    EXPECT_TRUE(g_watch.dialog && !IsWindow(g_watch.dialog));
+
+    // Silent: no dialog, every page.
+    g_watch.said.clear();
+    dc = CreateDCW(nullptr, printer, nullptr, nullptr);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(RTC_Print(rich.window, dc, &settings, 1), 1);
+    DeleteDC(dc);
+    UnhookWindowsHookEx(g_watch.hook);
+    EXPECT_TRUE(g_watch.said.empty());
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 3u) << "the cancelled job must not reach the queue";
+    EXPECT_NE(pages[2].find("Third page"), std::string::npos) << pages[2];
+}
+
 // A Ravelin control with three customers.
 HWND Customers(HWND parent)
 {

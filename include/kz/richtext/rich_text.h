@@ -251,6 +251,8 @@ KZ_API int RTC_Preview(HWND window, int on);
 
 KZ_API int RTC_Print(HWND window, HDC dc, const kz::tagRTCPrintSettings* settings, int silent);
 KZ_API BOOL __stdcall RTC_PrtAbortProc(HDC dc, int code);
+// The dialog that lets the user cancel printing onto a device context the caller gave.
+KZ_API INT_PTR __stdcall RTC_PrtAbortDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 KZ_API int RTC_Find(HWND window, const wchar_t* text, int forward, int ignoreCase, int wholeWord, int fromCaret);
 KZ_API int RTC_FindNext(HWND window);
