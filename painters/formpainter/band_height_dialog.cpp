@@ -7,6 +7,7 @@
 #include "painters/designobjects/design_object.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "painters/surface/surface_resources.h"
 #include "shell/winbase/dialog.h"
 #include "support/text.h"
 
@@ -84,6 +85,7 @@ private:
             if (EqualsNoCase(Describe(control, name + L".band"), m_band))
                 statement += Format(L" %s.height=%d", name.c_str(), height - kBandMargin);
         }
+        const std::wstring before = CKZWS_FormPainter::SourceOf(control);
         SendMessageW(control, WM_SETREDRAW, FALSE, 0);
         wchar_t* error = rve_Modify(control, statement.c_str());
         SendMessageW(control, WM_SETREDRAW, TRUE, 0);
@@ -94,6 +96,7 @@ private:
             return;
         }
         m_painter.MarkModified(m_control);
+        m_painter.RecordEdit(m_control, before, kz::text::UndoPropertyChange);
         EndDialog(Window(), IDOK);
     }
 

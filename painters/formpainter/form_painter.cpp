@@ -28,6 +28,7 @@
 #include "painters/framework/menu_items.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/group_save.h"
+#include "painters/surface/surface_resources.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
@@ -236,8 +237,11 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case fcmd::GridLines:
         if (ChooseCurrent() && RecordOf(m_current)->hasContent) {
             const bool shown = Describe(m_current->ControlWindow(), L"ravelin.grid.lines").starts_with(L"1");
-            if (Modify(m_current->ControlWindow(), shown ? L"ravelin.grid.lines=0" : L"ravelin.grid.lines=1"))
+            const std::wstring before = SourceOf(m_current->ControlWindow());
+            if (Modify(m_current->ControlWindow(), shown ? L"ravelin.grid.lines=0" : L"ravelin.grid.lines=1")) {
                 MarkModified(*m_current);
+                RecordEdit(*m_current, before, kz::text::UndoPropertyChange);
+            }
         }
         break;
     case fcmd::ColumnText: EditGridText(); break;

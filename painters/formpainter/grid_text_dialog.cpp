@@ -58,6 +58,7 @@ private:
         const std::wstring text = ReplaceAll(ItemText(ctl::GridText), L"\r\n", L"\n");
         const HWND control = m_control.ControlWindow();
         const std::wstring statement = m_name + L".text='" + QuoteForModify(text) + L"'";
+        const std::wstring before = CKZWS_FormPainter::SourceOf(control);
         wchar_t* error = rve_Modify(control, statement.c_str());
         InvalidateRect(control, nullptr, TRUE);
         if (error) {
@@ -66,6 +67,7 @@ private:
             return;
         }
         m_painter.MarkModified(m_control);
+        m_painter.RecordEdit(m_control, before, kz::text::UndoPropertyChange);
         EndDialog(Window(), IDOK);
     }
 

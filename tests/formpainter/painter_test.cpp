@@ -354,6 +354,15 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     SaveScreenshot(L"form grid column text");
     heading.Push(L"OK");
     WaitFor(L"the new heading", [&] { return Describe(rebuilt, L"employee_first_name_t.text") == L"Given 'name'"; });
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the heading undone", [&] { return Describe(rebuilt, L"employee_first_name_t.text") == L"First Name"; });
+    Ide().Command(cmd::Redo);
+    WaitFor(L"the heading redone", [&] { return Describe(rebuilt, L"employee_first_name_t.text") == L"Given 'name'"; });
+    ClickAt(rebuilt.ToScreen({160, 8}));
+    WaitFor(L"the heading's properties again", [&] {
+        return painter.Property(L"Width") == Describe(rebuilt, L"employee_first_name_t.width")
+               && painter.Property(L"Text") == L"Given 'name'";
+    });
 
     // On a grid a colour given to a heading goes to every heading, and one given to a column to every column and to
     // the rows behind them; a border likewise. A font is the picked column's own. Each is one undo step.
