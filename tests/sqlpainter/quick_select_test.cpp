@@ -240,11 +240,12 @@ TEST_P(QuickSelectTest, AChainOfRelatedTablesIsJoinedByItsKeyAndCancelGivesNothi
     ExpectPreview(L"qs_chain", answer, L"SQL Preview - 2 rows");
 }
 
+// Only the server keeps procedures: SQLite has none to browse.
+class RemoteProcedureBrowserTest : public QuickSelectTest {};
+
 // The server's procedures become declarations of remote calls, a line each, on the clipboard.
-TEST_P(QuickSelectTest, TheRemoteProcedureBrowserDeclaresTheChosenProcedures)
+TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
 {
-    if (GetParam() != Backend::PostgreSQL)
-        GTEST_SKIP() << "SQLite keeps no procedures";
     for (const wchar_t* sql :
          {L"drop function if exists kz_scale(numeric, integer)", L"drop procedure if exists kz_touch(integer)",
           L"create function kz_scale(amount numeric, factor integer) returns numeric language sql as "
@@ -290,6 +291,8 @@ TEST_P(QuickSelectTest, TheRemoteProcedureBrowserDeclaresTheChosenProcedures)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuickSelectTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return std::string(BackendName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(Server, RemoteProcedureBrowserTest, ::testing::Values(Backend::PostgreSQL),
                          [](const auto& info) { return std::string(BackendName(info.param)); });
 
 } // namespace
