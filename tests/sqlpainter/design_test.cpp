@@ -6,9 +6,7 @@
 #include "kz/shell/entry.h"
 #include "kz/sqlpainter/exports.h"
 #include "support/window.h"
-#include "tests/database/db_session.h"
-#include "tests/harness/ide.h"
-#include "tests/harness/sample_workspace.h"
+#include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,38 +24,13 @@ constexpr UINT kPreview = 1746;
 constexpr wchar_t kTableClass[] = L"kzsqltb40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 
-class DesignTest : public ::testing::Test {
+class DesignTest : public PainterIdeTest {
 protected:
-    static const HostedIde& Ide()
-    {
-        return HostedIde::Shared([](HostedIde& ide) {
-            s_workspace = new SampleWorkspace(ide.Folder());
-            return s_workspace->Arguments();
-        });
-    }
-
-    void SetUp() override
-    {
-        Ide();
-        if (!s_session) {
-            s_session = new DbSession(Backend::SQLite, Ide().Folder().Path());
-            ASSERT_EQ(s_session->Connect(), 0);
-            s_session->Exec(L"create table dept (id integer primary key, name varchar(30) not null)");
-            s_session->Exec(L"create table emp (id integer primary key, name varchar(40), "
-                            L"dept_id integer references dept(id))");
-            s_session->Exec(L"insert into dept values (1, 'Sales'), (2, 'Research')");
-            s_session->Exec(L"insert into emp values (1, 'Ann', 1), (2, 'Bob', 2), (3, 'Cy', 1)");
-        }
-        Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
-    }
-
     // A stored query shown as its design.
     Control OpenDesign(const std::wstring& name, const std::wstring& sql) const
     {
-        s_workspace->Write(name + L".srq", sql);
-        const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=" + name + L"&action=open";
-        Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
-        const Control sheet = Ide().Sheet(name);
+        Workspace().Write(name + L".srq", sql);
+        const Control sheet = OpenQuery(name);
         WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
         Ide().Command(kConvert);
         WaitFor(L"a table window", [&] { return !sheet.AllOfClass(kTableClass).empty(); });
@@ -93,19 +66,8 @@ protected:
         WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
     }
 
-    // Every design is saved before it closes, so no question stops the close.
-    void Close(const Control& sheet) const
-    {
-        Ide().Command(kClose);
-        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
-    }
-
-    static SampleWorkspace* s_workspace;
-    static DbSession* s_session;
+    void Close(const Control& sheet) const { CloseSheet(sheet); }
 };
-
-SampleWorkspace* DesignTest::s_workspace = nullptr;
-DbSession* DesignTest::s_session = nullptr;
 
 TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSavedAsKzSelect)
 {
@@ -119,7 +81,7 @@ TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSaved
     EXPECT_NE(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
     Ide().Command(kSave);
     Ide().Settle();
-    const std::wstring saved = s_workspace->Read(L"q_keys.srq");
+    const std::wstring saved = Workspace().Read(L"q_keys.srq");
     EXPECT_EQ(saved.rfind(L"KZSELECT", 0), 0u) << saved;
     EXPECT_NE(saved.find(L"TABLE(NAME=\"dept\" )"), std::wstring::npos) << saved;
     EXPECT_NE(saved.find(L"TABLE(NAME=\"emp\" )"), std::wstring::npos) << saved;
@@ -149,7 +111,7 @@ TEST_F(DesignTest, TheJoinDialogMakesTheJoinOuterAndClickingAColumnAgainDropsIt)
     ClickColumn(dept, 2);
     Ide().Command(kSave);
     Ide().Settle();
-    const std::wstring saved = s_workspace->Read(L"q_outer.srq");
+    const std::wstring saved = Workspace().Read(L"q_outer.srq");
     EXPECT_NE(saved.find(L"OUTER1"), std::wstring::npos) << saved;
     EXPECT_NE(saved.find(L"COLUMN(NAME=\"dept.name\")"), std::wstring::npos) << saved;
     Ide().Command(kPreview);
@@ -177,7 +139,7 @@ TEST_F(DesignTest, ClosingATableTakesItsJoinAndColumnsWithIt)
     EXPECT_TRUE(sheet.AllOfClass(kJoinClass).empty());
     Ide().Command(kSave);
     Ide().Settle();
-    const std::wstring saved = s_workspace->Read(L"q_remove.srq");
+    const std::wstring saved = Workspace().Read(L"q_remove.srq");
     EXPECT_EQ(saved.find(L"emp"), std::wstring::npos) << saved;
     EXPECT_NE(saved.find(L"COLUMN(NAME=\"dept.name\")"), std::wstring::npos) << saved;
     Close(sheet);
@@ -232,13 +194,13 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
     Ide().Command(kSave);
     const std::wstring said = AnswerDialog(L"Query Governor");
     EXPECT_NE(said.find(L"Cross Product join is not allowed (emp)."), std::wstring::npos) << said;
-    EXPECT_EQ(s_workspace->Read(L"q_cross.srq"), sql);
+    EXPECT_EQ(Workspace().Read(L"q_cross.srq"), sql);
     Ide().Command(kPreview);
     AnswerDialog(L"Cross Product join is not allowed (emp).");
     Ide().Run([](tagThis*) { shr_ProfilePutString(L"Ravelin", L"NoCrossProducts", L"0"); });
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_EQ(s_workspace->Read(L"q_cross.srq").rfind(L"KZSELECT", 0), 0u);
+    EXPECT_EQ(Workspace().Read(L"q_cross.srq").rfind(L"KZSELECT", 0), 0u);
     Close(sheet);
 }
 
@@ -260,12 +222,12 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     SaveScreenshot(L"sql painter where page");
     Ide().Command(kSave);
     Ide().Settle();
-    const std::wstring saved = s_workspace->Read(L"q_where.srq");
+    const std::wstring saved = Workspace().Read(L"q_where.srq");
     EXPECT_NE(saved.find(L"'O''Hara'"), std::wstring::npos) << saved;
     sheet.Item(kFirstWhereValue).SetText(L"Ann");
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_NE(s_workspace->Read(L"q_where.srq").find(L"'Ann'"), std::wstring::npos);
+    EXPECT_NE(Workspace().Read(L"q_where.srq").find(L"'Ann'"), std::wstring::npos);
     Ide().Command(kPreview);
     const Control preview = WaitForWindow(L"SQL Preview - 1 row");
     preview.Post(WM_CLOSE);
@@ -295,8 +257,8 @@ TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
     SaveScreenshot(L"sql painter sort page");
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_NE(s_workspace->Read(L"q_sort.srq").find(L"ORDER(NAME=\"emp.id\" ASC=yes )"), std::wstring::npos)
-        << s_workspace->Read(L"q_sort.srq");
+    EXPECT_NE(Workspace().Read(L"q_sort.srq").find(L"ORDER(NAME=\"emp.id\" ASC=yes )"), std::wstring::npos)
+        << Workspace().Read(L"q_sort.srq");
     ListView_SetCheckState(HWND(sort), 0, FALSE);
     tabs.Select(L"Syntax");
     WaitFor(L"the descending sort in the SQL",
@@ -329,8 +291,7 @@ TEST_F(DesignTest, TheGroupPageGroupsOnTheTickedColumns)
             [&] { return sheet.AllText().find(L"GROUP BY emp.dept_id") != std::wstring::npos; });
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_NE(s_workspace->Read(L"q_group.srq").find(L"GROUP("), std::wstring::npos)
-        << s_workspace->Read(L"q_group.srq");
+    EXPECT_NE(Workspace().Read(L"q_group.srq").find(L"GROUP("), std::wstring::npos) << Workspace().Read(L"q_group.srq");
     Close(sheet);
 }
 
@@ -368,7 +329,7 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     WaitFor(L"the query to come back", [&] { return IsWindowVisible(sheet); });
     Ide().Command(kSave);
     Ide().Settle();
-    const std::wstring saved = s_workspace->Read(L"q_union.srq");
+    const std::wstring saved = Workspace().Read(L"q_union.srq");
     EXPECT_NE(saved.find(L"UNION (KZSELECT( VERSION(400) TABLE(NAME=\"emp\" ) COLUMN(NAME=\"emp.name\")"),
               std::wstring::npos)
         << saved;
@@ -407,7 +368,7 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     WaitFor(L"the Unions dialog to close", [&] { return !IsWindow(dialog); });
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_EQ(s_workspace->Read(L"q_union.srq").find(L"UNION"), std::wstring::npos);
+    EXPECT_EQ(Workspace().Read(L"q_union.srq").find(L"UNION"), std::wstring::npos);
     Close(sheet);
 }
 
@@ -436,7 +397,7 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     SaveScreenshot(L"sql painter compute page");
     Ide().Command(kSave);
     Ide().Settle();
-    std::wstring saved = s_workspace->Read(L"q_having.srq");
+    std::wstring saved = Workspace().Read(L"q_having.srq");
     EXPECT_NE(saved.find(L"HAVING (   EXP1 =\"count(*)\"   OP =\"=\"    EXP2 =\"2\" )"), std::wstring::npos) << saved;
     ASSERT_NE(saved.find(L"COMPUTE(NAME=\"count(*)\")"), std::wstring::npos) << saved;
     EXPECT_LT(saved.find(L"COLUMN(NAME=\"emp.dept_id\")"), saved.find(L"COMPUTE(NAME=\"count(*)\")")) << saved;
@@ -453,14 +414,14 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     Ide().Settle();
     Ide().Command(kSave);
     Ide().Settle();
-    saved = s_workspace->Read(L"q_having.srq");
+    saved = Workspace().Read(L"q_having.srq");
     EXPECT_LT(saved.find(L"COMPUTE(NAME=\"count(*)\")"), saved.find(L"COLUMN(NAME=\"emp.dept_id\")")) << saved;
     // Clearing the expression takes the computed column out again.
     tabs.Select(L"Compute");
     sheet.Item(kFirstCompute).SetText(L"");
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_EQ(s_workspace->Read(L"q_having.srq").find(L"COMPUTE("), std::wstring::npos);
+    EXPECT_EQ(Workspace().Read(L"q_having.srq").find(L"COMPUTE("), std::wstring::npos);
     Close(sheet);
 }
 
@@ -531,8 +492,8 @@ TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
         dialog.Push(button);
         WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
     }
-    EXPECT_EQ(s_session->Query(L"select count(*) from sqlite_master where name = 'v_logged'")[0][0], L"0");
-    EXPECT_EQ(s_session->Query(L"select count(*) from v_made")[0][0], L"3");
+    EXPECT_EQ(Session().Query(L"select count(*) from sqlite_master where name = 'v_logged'")[0][0], L"0");
+    EXPECT_EQ(Session().Query(L"select count(*) from v_made")[0][0], L"3");
 }
 
 } // namespace
@@ -564,7 +525,7 @@ TEST_F(DesignTest, ADataSourceThatIsNoQueryIsRefusedAndNothingRuns)
     Ide().Command(kReturn);
     AnswerDialog(L"Only a SELECT statement can be a data source", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
-    EXPECT_EQ(s_session->Query(L"select count(*) from emp")[0][0], L"3");
+    EXPECT_EQ(Session().Query(L"select count(*) from emp")[0][0], L"3");
 }
 
 } // namespace

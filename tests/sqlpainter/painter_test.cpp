@@ -9,10 +9,8 @@
 #include "kz/shell/messages.h"
 #include "kz/sqlpainter/context.h"
 #include "support/text.h"
-#include "tests/database/db_session.h"
-#include "tests/harness/ide.h"
 #include "tests/harness/input.h"
-#include "tests/harness/sample_workspace.h"
+#include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,66 +25,15 @@ constexpr int kFirstName = 4378;
 constexpr int kFirstType = 4379;
 constexpr wchar_t kSql[] = L"select emp.name, emp.id\r\n  from emp\r\n where emp.id > 2 -- not the first two\r\n";
 
-class PainterTest : public ::testing::Test {
+class PainterTest : public PainterIdeTest {
 protected:
-    // The IDE works on the sample database through a connection of the test's own.
-    static const HostedIde& Ide()
-    {
-        return HostedIde::Shared([](HostedIde& ide) {
-            s_workspace = new SampleWorkspace(ide.Folder());
-            return s_workspace->Arguments();
-        });
-    }
-
-    void SetUp() override
-    {
-        Ide();
-        if (!s_session) {
-            s_session = new DbSession(Backend::SQLite, Ide().Folder().Path());
-            ASSERT_EQ(s_session->Connect(), 0);
-            s_session->Exec(L"create table emp (id integer primary key, name varchar(40))");
-            s_session->Exec(L"insert into emp values (1, 'Ann'), (2, 'Bob'), (3, 'Cy')");
-        }
-        Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
-    }
-
-    Control Open(const std::wstring& name) const
-    {
-        const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=" + name + L"&action=open";
-        Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
-        return Ide().Sheet(name);
-    }
-
-    void Close(const Control& sheet) const
-    {
-        Ide().Command(kClose);
-        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
-    }
-
-    // The painter of a sheet, as its views find it: through the window property of its work window.
-    static tagPDVContext* PainterOf(const Control& sheet)
-    {
-        HWND work = GetWindow(sheet, GW_CHILD);
-        while (work && !GetPropW(work, kPDVMainProperty))
-            work = GetWindow(work, GW_HWNDNEXT);
-        if (!work)
-            return nullptr;
-        HGLOBAL block = GetPropW(work, kPDVMainProperty);
-        auto* context = *static_cast<tagPDVContext**>(GlobalLock(block));
-        GlobalUnlock(block);
-        return context;
-    }
-
-    static SampleWorkspace* s_workspace;
-    static DbSession* s_session;
+    static Control Open(const std::wstring& name) { return OpenQuery(name); }
+    static void Close(const Control& sheet) { CloseSheet(sheet); }
 };
-
-SampleWorkspace* PainterTest::s_workspace = nullptr;
-DbSession* PainterTest::s_session = nullptr;
 
 TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
 {
-    s_workspace->Write(L"q_text.srq", kSql);
+    Workspace().Write(L"q_text.srq", kSql);
     const Control sheet = Open(L"q_text");
     // The title names the query, the target and the library: "q_text (sample) (...sample.kzl) - Query".
     EXPECT_EQ(sheet.Text().rfind(L"q_text (sample) (", 0), 0u) << sheet.Text();
@@ -95,13 +42,8 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
     SaveScreenshot(L"sql painter syntax mode");
     // What the painter's views start from: the window property and the painter's own service table.
     Ide().Run([&](tagThis*) {
-        HWND work = GetWindow(sheet, GW_CHILD);
-        while (work && !GetPropW(work, kPDVMainProperty))
-            work = GetWindow(work, GW_HWNDNEXT);
-        ASSERT_NE(work, nullptr);
-        HGLOBAL block = GetPropW(work, kPDVMainProperty);
-        auto* context = *static_cast<tagPDVContext**>(GlobalLock(block));
-        GlobalUnlock(block);
+        tagPDVContext* context = PainterOf(sheet);
+        ASSERT_NE(context, nullptr);
         ASSERT_NE(context->services, nullptr);
         IUnknown* found = nullptr;
         ASSERT_EQ(context->services->Query(IID_IPDV_PainterContext, &found), S_OK);
@@ -111,21 +53,21 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
         // A connection that goes takes the painter's site with it; the next one brings its own.
         EXPECT_NE(context->dbSite, nullptr);
         KZ_GetKzThis()->transaction = nullptr;
-        SendMessageW(work, msg::DatabaseChanged, 0, 0);
+        SendMessageW(WorkWindow(sheet), msg::DatabaseChanged, 0, 0);
         EXPECT_EQ(context->dbSite, nullptr);
-        KZ_GetKzThis()->transaction = s_session->Request();
-        SendMessageW(work, msg::DatabaseChanged, 0, 0);
+        KZ_GetKzThis()->transaction = Session().Request();
+        SendMessageW(WorkWindow(sheet), msg::DatabaseChanged, 0, 0);
         EXPECT_NE(context->dbSite, nullptr);
     });
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_EQ(s_workspace->Read(L"q_text.srq"), kSql);
+    EXPECT_EQ(Workspace().Read(L"q_text.srq"), kSql);
     Close(sheet);
 }
 
 TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
 {
-    s_workspace->Write(L"q_design.srq", kSql);
+    Workspace().Write(L"q_design.srq", kSql);
     const Control sheet = Open(L"q_design");
     Ide().Command(kConvert);
     Ide().Settle();
@@ -159,7 +101,7 @@ TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
 
 TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
 {
-    s_workspace->Write(L"q_args.srq", L"select emp.name from emp where emp.id > :low");
+    Workspace().Write(L"q_args.srq", L"select emp.name from emp where emp.id > :low");
     const Control sheet = Open(L"q_args");
     Ide().Command(kArguments);
     const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
@@ -170,7 +112,7 @@ TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
     WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_EQ(s_workspace->Read(L"q_args.srq"),
+    EXPECT_EQ(Workspace().Read(L"q_args.srq"),
               L"select emp.name from emp where emp.id > :low\x0001 ARG(NAME = \"low\" TYPE = number) ");
     Close(sheet);
 }
@@ -179,7 +121,7 @@ TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
 // the next row, Enter ends the dialog.
 TEST_F(PainterTest, TheArgumentRowsTakeTheirOwnKeys)
 {
-    s_workspace->Write(L"q_arg_keys.srq", L"select emp.name from emp where emp.id between :low and :high");
+    Workspace().Write(L"q_arg_keys.srq", L"select emp.name from emp where emp.id between :low and :high");
     const Control sheet = Open(L"q_arg_keys");
     Ide().Command(kArguments);
     const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
@@ -193,7 +135,7 @@ TEST_F(PainterTest, TheArgumentRowsTakeTheirOwnKeys)
     WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
     Ide().Command(kSave);
     Ide().Settle();
-    const std::wstring saved = s_workspace->Read(L"q_arg_keys.srq");
+    const std::wstring saved = Workspace().Read(L"q_arg_keys.srq");
     EXPECT_LT(saved.find(L"ARG(NAME = \"low\""), saved.find(L"ARG(NAME = \"high\""))
         << std::string(saved.begin(), saved.end());
     EXPECT_NE(saved.find(L"ARG(NAME = \"high\""), std::wstring::npos);
@@ -203,8 +145,8 @@ TEST_F(PainterTest, TheArgumentRowsTakeTheirOwnKeys)
 TEST_F(PainterTest, WithoutAConnectionThePainterAsksToSignOn)
 {
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
-    s_workspace->Write(L"q_signon.srq", kSql);
-    const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=q_signon&action=open";
+    Workspace().Write(L"q_signon.srq", kSql);
+    const std::wstring url = L"Query://" + Workspace().LibraryPath() + L"?entry=q_signon&action=open";
     Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
     // Declining leaves the IDE as it was, with no painter.
     AnswerDialog(L"sign on again?", L"&No");
@@ -228,12 +170,12 @@ TEST_F(PainterTest, AnUnreadableQueryFailsToOpenAndIsKept)
 {
     const std::wstring damaged =
         L"KZSELECT( VERSION(400) TABLE(NAME=\"nosuchtable\" ) COLUMN(NAME=\"nosuchtable.x\")) ";
-    s_workspace->Write(L"q_bad.srq", damaged);
-    const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=q_bad&action=open";
+    Workspace().Write(L"q_bad.srq", damaged);
+    const std::wstring url = L"Query://" + Workspace().LibraryPath() + L"?entry=q_bad&action=open";
     Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
     AnswerDialog(L"Could not open query 'q_bad'", L"OK");
     Ide().Settle();
-    EXPECT_EQ(s_workspace->Read(L"q_bad.srq"), damaged);
+    EXPECT_EQ(Workspace().Read(L"q_bad.srq"), damaged);
 }
 
 } // namespace

@@ -9,10 +9,8 @@
 #include "kz/shell/entry.h"
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/quick_select.h"
-#include "tests/database/db_session.h"
-#include "tests/harness/ide.h"
 #include "tests/harness/input.h"
-#include "tests/harness/sample_workspace.h"
+#include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +23,6 @@ namespace {
 
 constexpr UINT kConvert = 4026;
 constexpr UINT kPreview = 1746;
-constexpr UINT kClose = 2290;
 constexpr int kHeader = 20;
 constexpr int kRow = 20;
 constexpr int kGridColumn = 110;
@@ -73,27 +70,13 @@ struct RecordingCallback : QuickQueryCallback {
 
 class QuickSelectTest : public ::testing::TestWithParam<Backend> {
 protected:
-    static const HostedIde& Ide()
-    {
-        return HostedIde::Shared([](HostedIde& ide) {
-            s_workspace = new SampleWorkspace(ide.Folder());
-            return s_workspace->Arguments();
-        });
-    }
+    static const HostedIde& Ide() { return PainterIde(); }
 
     void SetUp() override
     {
-        Ide();
         m_session = std::make_unique<DbSession>(GetParam(), Ide().Folder().Path());
         ASSERT_EQ(m_session->Connect(), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
-        for (const wchar_t* sql :
-             {L"drop table if exists emp", L"drop table if exists dept",
-              L"create table dept (id integer primary key, name varchar(30) not null)",
-              L"create table emp (id integer primary key, name varchar(40), dept_id integer references dept(id))",
-              L"insert into dept values (1, 'Sales')", L"insert into dept values (2, 'Research')",
-              L"insert into emp values (1, 'Ann', 1)", L"insert into emp values (2, 'Bob', 2)",
-              L"insert into emp values (3, 'Cy', 1)"})
-            ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
+        MakeDeptAndEmp(*m_session);
         db::tagDBRequest* request = m_session->Request();
         Ide().Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
     }
@@ -138,26 +121,20 @@ protected:
     // Opens a query text as the painter's design and previews it: the preview's title tells the rows.
     void ExpectPreview(const std::wstring& name, const std::wstring& text, const std::wstring& title)
     {
-        s_workspace->Write(name + L".srq", text);
-        const std::wstring url = L"Query://" + s_workspace->LibraryPath() + L"?entry=" + name + L"&action=open";
-        Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
-        const Control sheet = Ide().Sheet(name);
+        PainterWorkspace().Write(name + L".srq", text);
+        const Control sheet = OpenQuery(name);
         Ide().Settle();
         Ide().Command(kPreview);
         const Control preview = WaitForWindow(title);
         preview.Post(WM_CLOSE);
-        Ide().Command(kClose);
-        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+        CloseSheet(sheet);
     }
 
-    static SampleWorkspace* s_workspace;
     std::unique_ptr<DbSession> m_session;
     RecordingCallback m_callback;
     std::atomic<bool> m_done{false};
     std::wstring m_answer;
 };
-
-SampleWorkspace* QuickSelectTest::s_workspace = nullptr;
 
 TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
 {

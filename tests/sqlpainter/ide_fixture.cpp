@@ -1,0 +1,101 @@
+#include "tests/sqlpainter/ide_fixture.h"
+
+#include "kz/shell/context.h"
+#include "kz/shell/entry.h"
+#include "support/window.h"
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kClose = 2290;
+
+SampleWorkspace* g_workspace = nullptr;
+DbSession* g_session = nullptr;
+
+} // namespace
+
+const HostedIde& PainterIde()
+{
+    return HostedIde::Shared([](HostedIde& ide) {
+        g_workspace = new SampleWorkspace(ide.Folder());
+        return g_workspace->Arguments();
+    });
+}
+
+SampleWorkspace& PainterWorkspace()
+{
+    PainterIde();
+    return *g_workspace;
+}
+
+void MakeDeptAndEmp(DbSession& session)
+{
+    for (const wchar_t* sql :
+         {L"drop table if exists emp", L"drop table if exists dept",
+          L"create table dept (id integer primary key, name varchar(30) not null)",
+          L"create table emp (id integer primary key, name varchar(40), dept_id integer references dept(id))",
+          L"insert into dept values (1, 'Sales')", L"insert into dept values (2, 'Research')",
+          L"insert into emp values (1, 'Ann', 1)", L"insert into emp values (2, 'Bob', 2)",
+          L"insert into emp values (3, 'Cy', 1)"})
+        ASSERT_EQ(session.Exec(sql), 0) << std::string(session.Message().begin(), session.Message().end());
+}
+
+Control OpenQuery(const std::wstring& name)
+{
+    const std::wstring url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=" + name + L"&action=open";
+    PainterIde().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+    return PainterIde().Sheet(name);
+}
+
+void CloseSheet(const Control& sheet)
+{
+    PainterIde().Command(kClose);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+const HostedIde& PainterIdeTest::Ide()
+{
+    return PainterIde();
+}
+
+SampleWorkspace& PainterIdeTest::Workspace()
+{
+    return PainterWorkspace();
+}
+
+DbSession& PainterIdeTest::Session()
+{
+    return *g_session;
+}
+
+void PainterIdeTest::SetUp()
+{
+    Ide();
+    if (!g_session) {
+        g_session = new DbSession(Backend::SQLite, Ide().Folder().Path());
+        ASSERT_EQ(g_session->Connect(), 0);
+        MakeDeptAndEmp(*g_session);
+    }
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = g_session->Request(); });
+}
+
+HWND PainterIdeTest::WorkWindow(const Control& sheet)
+{
+    HWND work = GetWindow(sheet, GW_CHILD);
+    while (work && !GetPropW(work, kPDVMainProperty))
+        work = GetWindow(work, GW_HWNDNEXT);
+    return work;
+}
+
+tagPDVContext* PainterIdeTest::PainterOf(const Control& sheet)
+{
+    HWND work = WorkWindow(sheet);
+    if (!work)
+        return nullptr;
+    HGLOBAL block = GetPropW(work, kPDVMainProperty);
+    auto* context = *static_cast<tagPDVContext**>(GlobalLock(block));
+    GlobalUnlock(block);
+    return context;
+}
+
+} // namespace kz::test

@@ -1,0 +1,43 @@
+// The SQL painter's suites in the running IDE share one IDE on the sample workspace, one connection of their own to
+// the sample database holding dept and emp, and the ways they open, find and close a painter.
+
+#pragma once
+
+#include "kz/sqlpainter/context.h"
+#include "tests/database/db_session.h"
+#include "tests/harness/ide.h"
+#include "tests/harness/sample_workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace kz::test {
+
+// The IDE the suite shares, started on the sample workspace, and that workspace.
+const HostedIde& PainterIde();
+SampleWorkspace& PainterWorkspace();
+// dept(id key, name not null) and emp(id key, name, dept_id -> dept), made afresh with three employees in two
+// departments.
+void MakeDeptAndEmp(DbSession& session);
+// The query entry's painter, opened as the system tree opens it.
+Control OpenQuery(const std::wstring& name);
+// Closes the painter's sheet, which the test has left saved or unchanged, so that no question stops the close.
+void CloseSheet(const Control& sheet);
+
+class PainterIdeTest : public ::testing::Test {
+protected:
+    static const HostedIde& Ide();
+    static SampleWorkspace& Workspace();
+    static DbSession& Session();
+
+    // Connects once and hands the IDE the connection before every test (a test may have taken it away).
+    void SetUp() override;
+
+    // The painter's work window: the child of the sheet that holds the painter's window property.
+    static HWND WorkWindow(const Control& sheet);
+    // The painter of a sheet, as its views find it: through that property.
+    static tagPDVContext* PainterOf(const Control& sheet);
+};
+
+} // namespace kz::test
