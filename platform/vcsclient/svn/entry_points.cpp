@@ -148,10 +148,26 @@ std::optional<Targets> TargetsOf(const wchar_t** paths, int count)
     return targets;
 }
 
-std::optional<Targets> TargetOf(const wchar_t* path)
+// A client and the paths of one working copy that a call acts on; nothing for an unknown client or a path outside
+// every working copy.
+struct Bound {
+    Client* client;
+    Targets targets;
+};
+
+std::optional<Bound> Bind(KZSvnClient handle, const wchar_t** paths, int count)
+{
+    Client* client = Find(handle);
+    auto targets = client ? TargetsOf(paths, count) : std::nullopt;
+    if (!targets)
+        return std::nullopt;
+    return Bound{client, std::move(*targets)};
+}
+
+std::optional<Bound> Bind(KZSvnClient handle, const wchar_t* path)
 {
     const wchar_t* paths[] = {path};
-    return TargetsOf(paths, 1);
+    return Bind(handle, paths, 1);
 }
 
 std::vector<std::string> PathArguments(const std::vector<std::string>& relative)
@@ -185,9 +201,11 @@ int NodeKind(const std::wstring& path)
     return FolderExists(path) ? 2 : 1;
 }
 
+using NotifyRules = std::vector<std::pair<std::regex, int>>;
+
 // Turns the program's report lines, such as "A    path" or "Sending   path", into notifications.
-void Notify(const std::wstring& root, const std::string& output, const std::vector<std::pair<std::regex, int>>& rules,
-            KZSvnNotify notify, void* context)
+void Notify(const std::wstring& root, const std::string& output, const NotifyRules& rules, KZSvnNotify notify,
+            void* context)
 {
     if (!notify)
         return;
@@ -204,9 +222,9 @@ void Notify(const std::wstring& root, const std::string& output, const std::vect
     }
 }
 
-const std::vector<std::pair<std::regex, int>>& CommitRules()
+const NotifyRules& CommitRules()
 {
-    static const std::vector<std::pair<std::regex, int>> rules = {
+    static const NotifyRules rules = {
         {std::regex(R"(Sending\s+(.+))"), KZSVN_NOTIFY_COMMIT_MODIFIED},
         {std::regex(R"(Adding(?: \(bin\))?\s+(.+))"), KZSVN_NOTIFY_COMMIT_ADDED},
         {std::regex(R"(Deleting\s+(.+))"), KZSVN_NOTIFY_COMMIT_DELETED},
@@ -216,9 +234,9 @@ const std::vector<std::pair<std::regex, int>>& CommitRules()
     return rules;
 }
 
-const std::vector<std::pair<std::regex, int>>& UpdateRules()
+const NotifyRules& UpdateRules()
 {
-    static const std::vector<std::pair<std::regex, int>> rules = {
+    static const NotifyRules rules = {
         {std::regex(R"(A[ ADUCGE]{3}\s+(.+))"), KZSVN_NOTIFY_UPDATE_ADD},
         {std::regex(R"(D[ ADUCGE]{3}\s+(.+))"), KZSVN_NOTIFY_UPDATE_DELETE},
         {std::regex(R"([UG][ ADUCGE]{3}\s+(.+))"), KZSVN_NOTIFY_UPDATE_UPDATE},
@@ -226,6 +244,29 @@ const std::vector<std::pair<std::regex, int>>& UpdateRules()
         {std::regex(R"([ ]C[ ADUCGE]{2}\s+(.+))"), KZSVN_NOTIFY_CONFLICTED},
     };
     return rules;
+}
+
+// Runs a command that changes the paths: the status known of them is forgotten, and what the program reports having
+// done is notified. Its output is handed back through `output` when one is given.
+int Change(const Bound& bound, std::vector<std::string> arguments, const NotifyRules& rules, KZSvnNotify notify,
+           void* context, bool withServer = true, std::string* output = nullptr)
+{
+    const auto result = bound.client->Run(
+        bound.targets.root, With(std::move(arguments), PathArguments(bound.targets.relative)), withServer);
+    bound.client->ForgetStatus();
+    if (!result.Succeeded())
+        return SvnErrorCode(result);
+    Notify(bound.targets.root, result.output, rules, notify, context);
+    if (output)
+        *output = result.output;
+    return 0;
+}
+
+// Runs a command that only reads what the working copy knows of the paths.
+ProgramResult Read(const Bound& bound, std::vector<std::string> arguments)
+{
+    return bound.client->Run(bound.targets.root, With(std::move(arguments), PathArguments(bound.targets.relative)),
+                             false);
 }
 
 std::string FirstLine(const std::string& text)
@@ -303,16 +344,16 @@ namespace {
 int ChangeLocks(KZSvnClient handle, const wchar_t** paths, int count, std::vector<std::string> arguments,
                 const char* reported, int done, int failed, KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    if (!client)
+    if (!Find(handle))
         return -1;
     if (count == 0)
         return 0;
-    const auto targets = TargetsOf(paths, count);
-    if (!targets)
+    const auto bound = Bind(handle, paths, count);
+    if (!bound)
         return 160005;
-    const auto result = client->Run(targets->root, With(std::move(arguments), PathArguments(targets->relative)));
-    client->ForgetStatus();
+    const Targets* targets = &bound->targets;
+    const auto result = bound->client->Run(targets->root, With(std::move(arguments), PathArguments(targets->relative)));
+    bound->client->ForgetStatus();
     if (notify) {
         const std::regex pattern(reported);
         for (const auto& line : Split(FromUtf8(result.output), L'\n')) {
@@ -401,48 +442,35 @@ int MkDir(KZSvnClient handle, const wchar_t* url, const wchar_t* message)
 
 int Add(KZSvnClient handle, const wchar_t** paths, int count, KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    if (!client)
+    if (!Find(handle))
         return -1;
     if (count == 0)
         return 0;
-    const auto targets = TargetsOf(paths, count);
-    if (!targets)
+    const auto bound = Bind(handle, paths, count);
+    if (!bound)
         return 160005;
+    static const NotifyRules rules = {{std::regex(R"(A(?: \(bin\))?\s+(.+))"), KZSVN_NOTIFY_ADD}};
     // A folder on the list is added alone: the files in it are added only when they are listed too.
-    const auto result =
-        client->Run(targets->root,
-                    With({"add", "--depth", "empty", "--parents", "--force"}, PathArguments(targets->relative)), false);
-    client->ForgetStatus();
-    if (!result.Succeeded())
-        return SvnErrorCode(result);
-    static const std::vector<std::pair<std::regex, int>> rules = {
-        {std::regex(R"(A(?: \(bin\))?\s+(.+))"), KZSVN_NOTIFY_ADD}};
-    Notify(targets->root, result.output, rules, notify, context);
-    return 0;
+    return Change(*bound, {"add", "--depth", "empty", "--parents", "--force"}, rules, notify, context, false);
 }
 
 int Commit(KZSvnClient handle, const wchar_t** paths, int count, const wchar_t* message, int keepLocks,
            KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    if (!client)
+    if (!Find(handle))
         return -1;
     if (count == 0)
         return 0;
-    const auto targets = TargetsOf(paths, count);
-    if (!targets)
+    const auto bound = Bind(handle, paths, count);
+    if (!bound)
         return 160005;
     std::vector<std::string> arguments = {"commit", "--depth", "empty", "-m", ToUtf8(message ? message : L"")};
     if (keepLocks)
         arguments.push_back("--no-unlock");
-    const auto result = client->Run(targets->root, With(arguments, PathArguments(targets->relative)));
-    client->ForgetStatus();
-    if (!result.Succeeded())
-        return SvnErrorCode(result);
-    Notify(targets->root, result.output, CommitRules(), notify, context);
-    if (keepLocks)
-        return 0;
+    if (const int code = Change(*bound, std::move(arguments), CommitRules(), notify, context); code != 0 || keepLocks)
+        return code;
+    Client* client = bound->client;
+    const Targets* targets = &bound->targets;
     // svn gives back only the locks of the files it sent: an unchanged file's lock is given back as well.
     std::vector<std::string> locked;
     const SvnStatusMap map = client->Status(targets->root);
@@ -458,11 +486,11 @@ int Commit(KZSvnClient handle, const wchar_t** paths, int count, const wchar_t* 
 
 int GetWcStatus(KZSvnClient handle, const wchar_t* path, int32_t* status)
 {
-    Client* client = Find(handle);
-    const auto target = client && status ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target)
+    const auto bound = status ? Bind(handle, path) : std::nullopt;
+    if (!bound)
         return 155007;
-    const SvnStatusMap map = client->Status(target->root);
+    const Targets* target = &bound->targets;
+    const SvnStatusMap map = bound->client->Status(target->root);
     const auto found = map.find(target->relative[0]);
     if (found != map.end())
         *status = found->second.kind;
@@ -473,17 +501,13 @@ int GetWcStatus(KZSvnClient handle, const wchar_t* path, int32_t* status)
 
 int Delete(KZSvnClient handle, const wchar_t* path, KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    const auto target = client ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target || target->relative[0].empty())
+    const auto bound = Bind(handle, path);
+    if (!bound || bound->targets.relative[0].empty())
         return 160005;
-    const auto result = client->Run(target->root, With({"delete", "--force"}, PathArguments(target->relative)), false);
-    client->ForgetStatus();
-    if (!result.Succeeded())
-        return SvnErrorCode(result);
-    if (notify)
-        notify(Absolute(target->root, target->relative[0]).c_str(), 1, KZSVN_NOTIFY_DELETE, context);
-    return 0;
+    const int code = Change(*bound, {"delete", "--force"}, {}, nullptr, nullptr, false);
+    if (code == 0 && notify)
+        notify(Absolute(bound->targets.root, bound->targets.relative[0]).c_str(), 1, KZSVN_NOTIFY_DELETE, context);
+    return code;
 }
 
 int ReadAuthData(KZSvnClient handle, const wchar_t* url, wchar_t* user, int* userSize, wchar_t* password,
@@ -509,13 +533,13 @@ KZSvnStatusList* CreateStatusListObject()
 
 int WalkStatus(KZSvnClient handle, const wchar_t* folder, int, KZSvnStatusList* list)
 {
-    Client* client = Find(handle);
-    const auto target = client && list ? TargetOf(WidePath(folder).c_str()) : std::nullopt;
-    if (!target)
+    const auto bound = list ? Bind(handle, folder) : std::nullopt;
+    if (!bound)
         return 155007;
-    client->ForgetStatus();
+    const Targets* target = &bound->targets;
+    bound->client->ForgetStatus();
     std::vector<std::wstring> items;
-    for (const auto& [path, entry] : client->Status(target->root))
+    for (const auto& [path, entry] : bound->client->Status(target->root))
         if (IsBelow(path, target->relative[0]) && IsChanged(entry.kind))
             items.push_back(Absolute(target->root, path));
     static_cast<StatusList*>(list)->Set(std::move(items));
@@ -530,57 +554,38 @@ int DestoryStatusListObject(KZSvnStatusList* list)
 
 int Update(KZSvnClient handle, const wchar_t* path, KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    const auto target = client ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target)
+    const auto bound = Bind(handle, path);
+    if (!bound)
         return 155007;
-    const auto result =
-        client->Run(target->root, With({"update", "--accept", "postpone"}, PathArguments(target->relative)));
-    client->ForgetStatus();
-    if (!result.Succeeded())
-        return SvnErrorCode(result);
-    Notify(target->root, result.output, UpdateRules(), notify, context);
+    std::string output;
+    if (const int code =
+            Change(*bound, {"update", "--accept", "postpone"}, UpdateRules(), notify, context, true, &output))
+        return code;
     static const std::regex changed(R"((^|\n)[ADUCG ][ADUCGE ]{3}\s+\S)");
     // Nothing came: the caller has nothing more to do.
-    return std::regex_search(result.output, changed) ? 0 : -2;
+    return std::regex_search(output, changed) ? 0 : -2;
 }
 
 int Revert(KZSvnClient handle, const wchar_t** paths, int count, KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    const auto targets = client ? TargetsOf(paths, count) : std::nullopt;
-    if (!targets)
+    const auto bound = Bind(handle, paths, count);
+    if (!bound)
         return 160005;
-    const auto result =
-        client->Run(targets->root, With({"revert", "--depth", "empty"}, PathArguments(targets->relative)), false);
-    client->ForgetStatus();
-    if (!result.Succeeded())
-        return SvnErrorCode(result);
-    static const std::vector<std::pair<std::regex, int>> rules = {
-        {std::regex(R"(Reverted '(.+)')"), KZSVN_NOTIFY_REVERT},
-        {std::regex(R"(Failed to revert '(.+)'.*)"), KZSVN_NOTIFY_FAILED_REVERT}};
-    Notify(targets->root, result.output, rules, notify, context);
-    return 0;
+    static const NotifyRules rules = {{std::regex(R"(Reverted '(.+)')"), KZSVN_NOTIFY_REVERT},
+                                      {std::regex(R"(Failed to revert '(.+)'.*)"), KZSVN_NOTIFY_FAILED_REVERT}};
+    return Change(*bound, {"revert", "--depth", "empty"}, rules, notify, context, false);
 }
 
 int Resolve(KZSvnClient handle, const wchar_t* path, KZSvnNotify notify, void* context)
 {
-    Client* client = Find(handle);
-    const auto target = client ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target)
+    const auto bound = Bind(handle, path);
+    if (!bound)
         return 160005;
-    const auto result = client->Run(
-        target->root, With({"resolve", "--accept", "working", "--depth", "empty"}, PathArguments(target->relative)),
-        false);
-    client->ForgetStatus();
-    if (!result.Succeeded())
-        return SvnErrorCode(result);
-    static const std::vector<std::pair<std::regex, int>> rules = {
+    static const NotifyRules rules = {
         {std::regex(R"(Resolved conflicted state of '(.+)')"), KZSVN_NOTIFY_RESOLVED},
         {std::regex(R"((?:Merge|Tree|Property) conflicts? (?:in|at) '(.+)' marked as resolved\.)"),
          KZSVN_NOTIFY_RESOLVED}};
-    Notify(target->root, result.output, rules, notify, context);
-    return 0;
+    return Change(*bound, {"resolve", "--accept", "working", "--depth", "empty"}, rules, notify, context, false);
 }
 
 KZSvnProxy* CreateProxyObject(KZSvnClient handle)
@@ -606,15 +611,13 @@ int SetServerInfo(KZSvnClient handle, const wchar_t* url, const wchar_t* user, c
 int GetServerInfo(KZSvnClient handle, const wchar_t* path, wchar_t* url, int urlSize, wchar_t* user, int userSize,
                   wchar_t* password, int passwordSize)
 {
-    Client* client = Find(handle);
-    const auto target = client ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target)
+    const auto bound = Bind(handle, path);
+    if (!bound)
         return 155007;
-    const auto result =
-        client->Run(target->root, With({"info", "--show-item", "url"}, PathArguments(target->relative)), false);
+    const auto result = Read(*bound, {"info", "--show-item", "url"});
     if (!result.Succeeded())
         return SvnErrorCode(result);
-    const auto [known, credentials] = client->Server();
+    const auto [known, credentials] = bound->client->Server();
     CopyOut(url, urlSize, FromUtf8(FirstLine(result.output)));
     CopyOut(user, userSize, credentials.user);
     CopyOut(password, passwordSize, credentials.password);
@@ -695,11 +698,11 @@ int UnLock(KZSvnClient handle, const wchar_t** paths, int count, int breakLock, 
 int GetLockInfo(KZSvnClient handle, const wchar_t* path, uint8_t* canLock, uint8_t* lockedHere, wchar_t* owner,
                 int ownerSize, wchar_t* comment, int commentSize)
 {
-    Client* client = Find(handle);
-    const auto target = client && canLock && lockedHere ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target)
+    const auto bound = canLock && lockedHere ? Bind(handle, path) : std::nullopt;
+    if (!bound)
         return 155007;
-    const SvnStatusMap map = client->Status(target->root);
+    const Targets* target = &bound->targets;
+    const SvnStatusMap map = bound->client->Status(target->root);
     const auto found = map.find(target->relative[0]);
     const bool versioned = found != map.end() && found->second.kind != KZSVN_UNVERSIONED
                            && found->second.kind != KZSVN_ADDED && found->second.kind != KZSVN_IGNORED;
@@ -713,11 +716,11 @@ int GetLockInfo(KZSvnClient handle, const wchar_t* path, uint8_t* canLock, uint8
 
 int GetBaseFilePath(KZSvnClient handle, const wchar_t* path, int, wchar_t* buffer, int size)
 {
-    Client* client = Find(handle);
-    const auto target = client ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target || target->relative[0].empty())
+    const auto bound = Bind(handle, path);
+    if (!bound || bound->targets.relative[0].empty())
         return 155007;
-    const auto result = client->Run(target->root, With({"cat", "-r", "BASE"}, PathArguments(target->relative)), false);
+    const Targets* target = &bound->targets;
+    const auto result = Read(*bound, {"cat", "-r", "BASE"});
     if (!result.Succeeded())
         return SvnErrorCode(result);
     const std::wstring file = TempFolder() + L"kzsvn_base_" + std::to_wstring(GetCurrentProcessId()) + L"_"
@@ -738,12 +741,10 @@ int IsCanShowDiff(KZSvnClient handle, const wchar_t* path)
 
 int GetBaseRevision(KZSvnClient handle, const wchar_t* path, int32_t* revision)
 {
-    Client* client = Find(handle);
-    const auto target = client && revision ? TargetOf(WidePath(path).c_str()) : std::nullopt;
-    if (!target)
+    const auto bound = revision ? Bind(handle, path) : std::nullopt;
+    if (!bound)
         return 155007;
-    const auto result =
-        client->Run(target->root, With({"info", "--show-item", "revision"}, PathArguments(target->relative)), false);
+    const auto result = Read(*bound, {"info", "--show-item", "revision"});
     if (!result.Succeeded())
         return SvnErrorCode(result);
     *revision = atoi(result.output.c_str());
