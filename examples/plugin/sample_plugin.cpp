@@ -5,7 +5,7 @@
 
 #include "kz/plugins/host.h"
 #include "kz/plugins/services.h"
-#include "support/com_object.h"
+#include "support/untyped_dispatch.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -18,6 +18,7 @@ namespace {
 
 using kz::ComObject;
 using kz::ComPtr;
+using kz::UntypedDispatch;
 
 // {5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}
 constexpr CLSID kServiceClass = {0x5C3E8A71, 0x2B94, 0x4D06, {0x9F, 0x1A, 0x7E, 0x6B, 0x0C, 0x4D, 0x2A, 0x58}};
@@ -78,15 +79,7 @@ private:
     BSTR m_text = nullptr;
 };
 
-HRESULT NoTypeInfo(UINT* count)
-{
-    if (!count)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-class CommandNode final : public ComObject<kz::IKZPCommandNode> {
+class CommandNode final : public UntypedDispatch<kz::IKZPCommandNode> {
 public:
     CommandNode(long id, std::wstring caption, std::wstring description, bool picture = false, WORD key = 0)
         : m_id(id),
@@ -106,33 +99,6 @@ public:
     void Add(ComPtr<CommandNode> child) { m_children.push_back(std::move(child)); }
     // A command whose children are the entries of a combo box on the toolbar.
     void MakeComboBox() { m_kind = kz::item::ComboBoxList; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IDispatch) {
-            *object = static_cast<kz::IKZPCommandNode*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return ComObject::QueryInterface(id, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return DISP_E_UNKNOWNNAME;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     HRESULT STDMETHODCALLTYPE Next(kz::IKZPCommandNode** item) override
     {
@@ -250,36 +216,9 @@ ComPtr<CommandNode> SayHello()
 }
 
 // Hears the environment's events: here, that an object was saved.
-class EventSink final : public ComObject<kz::IKZPApplicationEvents> {
+class EventSink final : public UntypedDispatch<kz::IKZPApplicationEvents> {
 public:
     EventSink() { InterlockedIncrement(&g_objects); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IDispatch) {
-            *object = static_cast<kz::IKZPApplicationEvents*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return ComObject::QueryInterface(id, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return DISP_E_UNKNOWNNAME;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     HRESULT STDMETHODCALLTYPE OnIdle(long) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnFontChanged(LONG_PTR) override { return S_OK; }
@@ -297,37 +236,9 @@ private:
     std::vector<std::wstring> m_heard;
 };
 
-class Plugin final : public ComObject<kz::IKZPPluginCommands, IObjectWithSite> {
+class Plugin final : public UntypedDispatch<kz::IKZPPluginCommands, IObjectWithSite> {
 public:
     Plugin() { InterlockedIncrement(&g_objects); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IDispatch) {
-            *object = static_cast<kz::IKZPPluginCommands*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return ComObject::QueryInterface(id, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return DISP_E_UNKNOWNNAME;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     HRESULT STDMETHODCALLTYPE GetName(BSTR* name) override
     {
@@ -594,7 +505,7 @@ private:
 };
 
 // The docked view: a list of what it was made for.
-class View final : public ComObject<kz::IKZPView, IOleWindow> {
+class View final : public UntypedDispatch<kz::IKZPView, IOleWindow> {
 public:
     View(HWND parent, const std::wstring& name)
     {
@@ -603,33 +514,6 @@ public:
                                    0, parent, nullptr, g_module, nullptr);
         for (const std::wstring& line : {std::wstring(L"The sample plug-in's view"), L"Docked as " + name})
             SendMessageW(m_window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
-    }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IDispatch) {
-            *object = static_cast<kz::IKZPView*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return ComObject::QueryInterface(id, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return DISP_E_UNKNOWNNAME;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
     }
 
     HRESULT STDMETHODCALLTYPE GetCaption(BSTR* caption) override
@@ -699,36 +583,9 @@ private:
     HWND m_window = nullptr;
 };
 
-class ViewService final : public ComObject<kz::IKZPViewService> {
+class ViewService final : public UntypedDispatch<kz::IKZPViewService> {
 public:
     ViewService() { InterlockedIncrement(&g_objects); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IDispatch) {
-            *object = static_cast<kz::IKZPViewService*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return ComObject::QueryInterface(id, object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ComObject::AddRef(); }
-    ULONG STDMETHODCALLTYPE Release() override { return ComObject::Release(); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override { return NoTypeInfo(count); }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return DISP_E_UNKNOWNNAME;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
 
     // The parent is the IDE's pane, as an IOleWindow.
     HRESULT STDMETHODCALLTYPE CreateView(BSTR name, IUnknown* parent, long, kz::IKZPView** view) override

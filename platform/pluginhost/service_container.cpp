@@ -1,8 +1,8 @@
 // The host server's one object: the provider, its table of services and the host registry.
 
 #include "kz/plugins/host.h"
-#include "support/com_object.h"
 #include "support/handles.h"
+#include "support/untyped_dispatch.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -63,40 +63,9 @@ struct Service {
 
 using DllGetClassObjectFunction = HRESULT(__stdcall*)(REFCLSID, REFIID, void**);
 
-class Host final : public ComObject<IKZPServiceContainer, IKZPHostRegistry> {
+// No type information of its own: callers use the table.
+class Host final : public UntypedDispatch<IKZPServiceContainer, IKZPHostRegistry> {
 public:
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IDispatch) {
-            *object = static_cast<IKZPServiceContainer*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return ComObject::QueryInterface(id, object);
-    }
-    ULONG KZ_CALL AddRef() override { return ComObject::AddRef(); }
-    ULONG KZ_CALL Release() override { return ComObject::Release(); }
-
-    // No type information of its own: callers use the table.
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT KZ_CALL GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return DISP_E_BADINDEX;
-    }
-    HRESULT KZ_CALL GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT KZ_CALL Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-
     HRESULT KZ_CALL CountServices(long* count) override
     {
         if (!count)

@@ -14,6 +14,7 @@
 #include "support/library.h"
 #include "support/path.h"
 #include "support/targets.h"
+#include "support/untyped_dispatch.h"
 #include "tests/harness/input.h"
 #include "tests/workspace/workspace_fixture.h"
 
@@ -574,7 +575,7 @@ TEST_F(PluginServices, TheWorkspaceShowsItsTargetsToToolsComponents)
         ASSERT_EQ(workspace->GetTargets(0, &targets), S_OK);
         ITarget* all[3] = {};
         ULONG fetched = 0;
-        EXPECT_EQ(targets->NextArray(3, all, &fetched), S_FALSE);
+        EXPECT_EQ(targets->NextMany(3, all, &fetched), S_FALSE);
         EXPECT_EQ(fetched, 1u);
         for (ITarget* item : all) {
             if (item)
@@ -603,23 +604,7 @@ TEST_F(PluginServices, TheWorkspaceShowsItsTargetsToToolsComponents)
 }
 
 // A tools component's table with a web build service, as the web tools would register them.
-template <typename Interface>
-class Dispatchless : public ComObject<Interface> {
-public:
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT KZ_CALL GetTypeInfo(UINT, LCID, ITypeInfo**) override { return DISP_E_BADINDEX; }
-    HRESULT KZ_CALL GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT KZ_CALL Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-};
-
-class WebBuild final : public Dispatchless<IGSBuildService> {
+class WebBuild final : public UntypedDispatch<IGSBuildService> {
 public:
     HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
     HRESULT KZ_CALL Build(ITarget* target, IGSConfiguration* configuration, long full, IEnumTargetObjects* files,
@@ -641,7 +626,7 @@ public:
     std::vector<std::wstring> calls;
 };
 
-class WebFiles final : public Dispatchless<IGSFileService> {
+class WebFiles final : public UntypedDispatch<IGSFileService> {
 public:
     HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
     HRESULT KZ_CALL CanOpen(ITargetObject*, long* can) override
@@ -667,7 +652,7 @@ public:
     std::vector<std::wstring> opened;
 };
 
-class ToolsTable final : public Dispatchless<IGSServiceTable> {
+class ToolsTable final : public UntypedDispatch<IGSServiceTable> {
 public:
     ToolsTable(IDispatch* build, IDispatch* files) : m_build(build), m_files(files) {}
     HRESULT KZ_CALL CountServices(long* count) override

@@ -5,6 +5,7 @@
 // shell itself makes property sets and window objects for its workspace, targets and system tree.
 
 #include "kz/base.h"
+#include "kz/plugins/shapes.h"
 
 #include <oaidl.h>
 #include <ocidl.h>
@@ -26,30 +27,11 @@ inline constexpr GUID ServiceTable = MakeGuid("{7D7B0DDA-097C-11D3-BF67-00C04F79
 inline constexpr GUID ApplicationService = MakeGuid("{2BE733AC-0D36-11D3-BF68-00C04F7947D7}");
 } // namespace generic
 
-// A registry key. A missing key or value, and the end of a list, give S_FALSE.
-struct IPropertySet : IDispatch {
-    virtual HRESULT KZ_CALL CreateSubSet(BSTR name, IPropertySet** set) = 0;
-    virtual HRESULT KZ_CALL OpenSubSet(BSTR name, IPropertySet** set) = 0;
-    virtual HRESULT KZ_CALL DeleteSubSet(BSTR name) = 0;
-    virtual HRESULT KZ_CALL EnumSubSets(long index, BSTR* name) = 0;
-    virtual HRESULT KZ_CALL EnumValues(long index, BSTR* name, BSTR* text) = 0;
-    virtual HRESULT KZ_CALL SetString(BSTR name, BSTR text) = 0;
-    virtual HRESULT KZ_CALL SetInteger(BSTR name, long value) = 0;
-    virtual HRESULT KZ_CALL GetString(BSTR name, BSTR* text) = 0;
-    virtual HRESULT KZ_CALL GetInteger(BSTR name, long* value) = 0;
-    virtual HRESULT KZ_CALL DeleteValue(BSTR name) = 0;
-};
+struct IPropertySet : PropertySetOf<IPropertySet> {};
 KZ_INTERFACE_ID(IPropertySet, "{4B93850E-1E9F-11D3-BF6D-00C04F7947D7}")
 
 // The tools component's table of services, by service id text.
-struct IGSServiceTable : IDispatch {
-    virtual HRESULT KZ_CALL CountServices(long* count) = 0;
-    virtual HRESULT KZ_CALL RevokeService(BSTR serviceId) = 0;
-    virtual HRESULT KZ_CALL RegisterService(BSTR serviceId, IDispatch* service) = 0;
-    virtual HRESULT KZ_CALL HasService(BSTR serviceId, VARIANT_BOOL* registered) = 0;
-    virtual HRESULT KZ_CALL GetService(BSTR serviceId, IUnknown** service) = 0;
-    virtual HRESULT KZ_CALL Shutdown() = 0;
-};
+struct IGSServiceTable : ServiceTableShape {};
 KZ_INTERFACE_ID(IGSServiceTable, "{7D7B0DDA-097C-11D3-BF67-00C04F7947D7}")
 
 // The service interfaces of the library, which a tools component implements or takes from the environment.
@@ -62,11 +44,7 @@ struct IGSApplicationService : IDispatch {
 };
 KZ_INTERFACE_ID(IGSApplicationService, "{2BE733A6-0D36-11D3-BF68-00C04F7947D7}")
 
-struct IGSApplicationEvents : IDispatch {
-    virtual HRESULT KZ_CALL OnIdle(long reserved) = 0;
-    virtual HRESULT KZ_CALL OnFontChanged(LONG_PTR font) = 0;
-    virtual HRESULT KZ_CALL OnObjectSaved(BSTR url) = 0;
-};
+struct IGSApplicationEvents : ApplicationEventsShape {};
 KZ_INTERFACE_ID(IGSApplicationEvents, "{45BD6690-6C6A-11D3-860B-00C04F7947C0}")
 
 struct IGSClassPathEvents : IDispatch {
@@ -175,14 +153,7 @@ struct ITarget : IDispatch {
 };
 KZ_INTERFACE_ID(ITarget, "{6F579584-0A31-11D3-BF67-00C04F7947D7}")
 
-struct IEnumTargets : IDispatch {
-    // S_FALSE and null at the end.
-    virtual HRESULT KZ_CALL Next(ITarget** target) = 0;
-    virtual HRESULT KZ_CALL Skip(ULONG count) = 0;
-    virtual HRESULT KZ_CALL Reset() = 0;
-    virtual HRESULT KZ_CALL Clone(IEnumTargets** clone) = 0;
-    virtual HRESULT KZ_CALL NextArray(ULONG count, ITarget** targets, ULONG* fetched) = 0;
-};
+struct IEnumTargets : EnumeratorOf<IEnumTargets, ITarget> {};
 KZ_INTERFACE_ID(IEnumTargets, "{2404D930-0C79-11D3-BF67-00C04F7947D7}")
 
 // The open workspace, as the workspace itself answers it.

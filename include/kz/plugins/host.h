@@ -6,6 +6,7 @@
 // type library gives.
 
 #include "kz/base.h"
+#include "kz/plugins/shapes.h"
 
 #include <oaidl.h>
 
@@ -57,18 +58,9 @@ inline constexpr wchar_t kUserType[] = L"user";
 
 } // namespace plugin
 
-// The host's table of services, by class id text.
-struct IKZPServiceContainer : IDispatch {
-    virtual HRESULT KZ_CALL CountServices(long* count) = 0;
-    virtual HRESULT KZ_CALL RevokeService(BSTR classId) = 0;
-    // The container keeps a reference of its own.
-    virtual HRESULT KZ_CALL RegisterService(BSTR classId, IDispatch* service) = 0;
-    virtual HRESULT KZ_CALL HasService(BSTR classId, VARIANT_BOOL* registered) = 0;
-    // A class id that nothing registered is made from the plug-in's server, by the full path of its registration.
-    virtual HRESULT KZ_CALL GetService(BSTR classId, IUnknown** service) = 0;
-    // Releases every service and unloads the plug-ins.
-    virtual HRESULT KZ_CALL Shutdown() = 0;
-};
+// The host's table of services, by class id text. A class id that nothing registered is made from the plug-in's
+// server, by the full path of its registration; Shutdown also unloads the plug-ins.
+struct IKZPServiceContainer : ServiceTableShape {};
 KZ_INTERFACE_ID(IKZPServiceContainer, "{9498B99F-04D9-4253-B55E-9A0B4CF05F39}")
 
 struct IKZPHostRegistry : IDispatch {

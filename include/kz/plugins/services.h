@@ -7,6 +7,7 @@
 // as CoTaskMemAlloc blocks, window and font handles as pointer-sized numbers.
 
 #include "kz/plugins/host.h"
+#include "kz/plugins/shapes.h"
 
 #include <objidl.h>
 #include <ocidl.h>
@@ -58,12 +59,7 @@ struct IKZPApplicationService : IDispatch {
 KZ_INTERFACE_ID(IKZPApplicationService, "{127FE1D3-5129-4DE0-AC36-0A9C62958882}")
 
 // A plug-in's sink on the application service's connection point.
-struct IKZPApplicationEvents : IDispatch {
-    virtual HRESULT KZ_CALL OnIdle(long reserved) = 0;
-    virtual HRESULT KZ_CALL OnFontChanged(LONG_PTR font) = 0;
-    // Null when the object is of a kind that has no source.
-    virtual HRESULT KZ_CALL OnObjectSaved(BSTR url) = 0;
-};
+struct IKZPApplicationEvents : ApplicationEventsShape {};
 KZ_INTERFACE_ID(IKZPApplicationEvents, "{90ADD913-963A-4C63-8CE6-8BF087608641}")
 
 struct IKZPWorkspaceService : IDispatch {
@@ -83,13 +79,7 @@ struct IKZPWorkspace : IDispatch {
 KZ_INTERFACE_ID(IKZPWorkspace, "{8F6521B1-3F2F-4565-BBF2-EA0988F891E7}")
 
 // The three enumerators: S_FALSE and a null item at the end.
-struct IKZPEnumTargets : IDispatch {
-    virtual HRESULT KZ_CALL Next(IKZPTarget** target) = 0;
-    virtual HRESULT KZ_CALL Skip(ULONG count) = 0;
-    virtual HRESULT KZ_CALL Reset() = 0;
-    virtual HRESULT KZ_CALL Clone(IKZPEnumTargets** clone) = 0;
-    virtual HRESULT KZ_CALL NextMany(ULONG count, IKZPTarget** targets, ULONG* fetched) = 0;
-};
+struct IKZPEnumTargets : EnumeratorOf<IKZPEnumTargets, IKZPTarget> {};
 KZ_INTERFACE_ID(IKZPEnumTargets, "{D44AFBAF-4797-4B21-87DF-AE544F3F364F}")
 
 struct IKZPTarget : IDispatch {
@@ -117,13 +107,7 @@ struct IKZPTarget : IDispatch {
 };
 KZ_INTERFACE_ID(IKZPTarget, "{7A73F325-5175-4447-8A8F-8DA3C8166552}")
 
-struct IKZPEnumTargetObjects : IDispatch {
-    virtual HRESULT KZ_CALL Next(IKZPTargetObject** object) = 0;
-    virtual HRESULT KZ_CALL Skip(ULONG count) = 0;
-    virtual HRESULT KZ_CALL Reset() = 0;
-    virtual HRESULT KZ_CALL Clone(IKZPEnumTargetObjects** clone) = 0;
-    virtual HRESULT KZ_CALL NextMany(ULONG count, IKZPTargetObject** objects, ULONG* fetched) = 0;
-};
+struct IKZPEnumTargetObjects : EnumeratorOf<IKZPEnumTargetObjects, IKZPTargetObject> {};
 KZ_INTERFACE_ID(IKZPEnumTargetObjects, "{DB6C4B0C-E404-43D6-8E5C-A2C7062473CD}")
 
 // A library file of a target.
@@ -146,13 +130,7 @@ struct IKZPTargetObject : IDispatch {
 };
 KZ_INTERFACE_ID(IKZPTargetObject, "{A8EE6A75-682B-4B76-9EC1-E9CF8E7EF8DA}")
 
-struct IKZPEnumKZObjects : IDispatch {
-    virtual HRESULT KZ_CALL Next(IKZPKZObject** object) = 0;
-    virtual HRESULT KZ_CALL Skip(ULONG count) = 0;
-    virtual HRESULT KZ_CALL Reset() = 0;
-    virtual HRESULT KZ_CALL Clone(IKZPEnumKZObjects** clone) = 0;
-    virtual HRESULT KZ_CALL NextMany(ULONG count, IKZPKZObject** objects, ULONG* fetched) = 0;
-};
+struct IKZPEnumKZObjects : EnumeratorOf<IKZPEnumKZObjects, IKZPKZObject> {};
 KZ_INTERFACE_ID(IKZPEnumKZObjects, "{15D3BFD5-D303-489C-B5A8-D873F86C71E4}")
 
 // An entry of a library.
@@ -226,19 +204,8 @@ struct IKZPMessageOutput : IDispatch {
 };
 KZ_INTERFACE_ID(IKZPMessageOutput, "{C7E6E749-EFFE-40AD-ADFA-0C8E09667F21}")
 
-// A registry key. A missing key or value, and the end of an enumeration, give S_FALSE.
-struct IKZPPropertySet : IDispatch {
-    virtual HRESULT KZ_CALL CreateSubSet(BSTR name, IKZPPropertySet** set) = 0;
-    virtual HRESULT KZ_CALL OpenSubSet(BSTR name, IKZPPropertySet** set) = 0;
-    virtual HRESULT KZ_CALL DeleteSubSet(BSTR name) = 0;
-    virtual HRESULT KZ_CALL EnumSubSets(long index, BSTR* name) = 0;
-    virtual HRESULT KZ_CALL EnumValues(long index, BSTR* name, BSTR* text) = 0;
-    virtual HRESULT KZ_CALL SetString(BSTR name, BSTR text) = 0;
-    virtual HRESULT KZ_CALL SetInteger(BSTR name, long value) = 0;
-    virtual HRESULT KZ_CALL GetString(BSTR name, BSTR* text) = 0;
-    virtual HRESULT KZ_CALL GetInteger(BSTR name, long* value) = 0;
-    virtual HRESULT KZ_CALL DeleteValue(BSTR name) = 0;
-};
+// A registry key.
+struct IKZPPropertySet : PropertySetOf<IKZPPropertySet> {};
 KZ_INTERFACE_ID(IKZPPropertySet, "{673AA788-3D87-45A7-9571-BE201B716354}")
 
 struct IKZ_Key;
