@@ -166,6 +166,10 @@ KZ_API void rvp_FormatFree(RavelinFormatContext* context);
 // object's kind (and for a column, of its edit style), whose values are described and modified on the control.
 // The services are the painter's; *type gets one reference, or null when the control has no such object.
 KZ_API HRESULT rvp_ReadEditStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name, IMT_TypeQuery** type);
+// The settings of a whole control that a form shows beside the control's own properties: its pointer ("Pointer") and
+// its background colour ("color"). The type bears the control's name.
+KZ_API HRESULT rvp_CreateFormTypeQuery(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
+                                       IMT_TypeQuery** type);
 KZ_API HRESULT rvp_ReadDropDownListStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
                                          IMT_TypeQuery** type);
 KZ_API HRESULT rvp_ReadCheckBoxStyle(IKZ_ServiceTable* services, HWND control, const wchar_t* name,

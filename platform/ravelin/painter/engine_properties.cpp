@@ -153,6 +153,14 @@ constexpr PropertyRow kLine[] = {
     {L"pen.style", L"pen.style", Kind::Whole, L"Group=General\tLabel=Line Style"},
 };
 
+// The control's own settings, for the properties view of a form control.
+constexpr PropertyRow kWholeControl[] = {
+    {L"Pointer", L"pointer", Kind::Text,
+     L"Group=Other\tOrder=10\tStyle=File\tFilter=Cursors|*.cur;*.ani"
+     L"\tItems=Arrow!|IBeam!|Cross!|HourGlass!|HyperLink!|UpArrow!|Size!|SizeNS!|SizeWE!|SizeNESW!|SizeNWSE!"},
+    {L"color", L"color", Kind::Whole, L"Group=General\tStyle=Color\tLabel=Background Color", L"1073741824"},
+};
+
 constexpr PropertyRow kShape[] = {
     {L"pen.color", L"pen.color", Kind::Whole, L"Group=General\tStyle=Color\tLabel=Line Color"},
     {L"pen.width", L"pen.width", Kind::Whole, L"Group=General\tLabel=Line Width"},
@@ -309,6 +317,7 @@ public:
     }
 
     HRESULT KZ_CALL GetName(IKZ_String** name) override { return m_name.CopyTo(name); }
+    void Rename(const wchar_t* name) { m_name.AssignText(name); }
     HRESULT KZ_CALL GetVariable(IKZ_String* name, REFIID iid, void** variable) override
     {
         if (!variable)
@@ -459,6 +468,21 @@ std::array<std::wstring, 4> ParseCheckBoxText(std::wstring_view text)
         take(L'\t', nullptr);
     }
     return values;
+}
+
+HRESULT rvp_CreateFormTypeQuery(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
+{
+    if (!type)
+        return E_POINTER;
+    *type = nullptr;
+    if (!control || !IsWindow(control))
+        return E_INVALIDARG;
+    // The settings of the whole control are described and modified under "ravelin.".
+    const std::span<const PropertyRow> groups[] = {kWholeControl};
+    EngineType* made = new EngineType(EngineObject(control, L"ravelin"), groups);
+    made->Rename(name ? name : L"");
+    *type = made;
+    return S_OK;
 }
 
 HRESULT rvp_ReadEditStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
