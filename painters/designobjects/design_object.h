@@ -73,6 +73,18 @@ public:
     HRESULT KZ_CALL OnValueChanged(IMT_VariableQuery* variable) override;
 
     void SetTypeQuery(IMT_TypeQuery* type) { m_pType = type; }
+    // What the properties view and the other design tools show of the object, in place of its own type; values
+    // are still read and written, and the object saved, through its own. Null gives the own type back.
+    void ShowTypeAs(IMT_TypeQuery* shown)
+    {
+        m_pShownType = shown;
+        m_pShownOver = shown ? m_pType.Get() : nullptr;
+    }
+    // The shown type lapses when the object gets another type of its own, as a save gives it.
+    IMT_TypeQuery* ShownType() const
+    {
+        return m_pShownType && m_pShownOver == m_pType.Get() ? m_pShownType.Get() : m_pType.Get();
+    }
     void AdviseVariables();
     void UnadviseVariables();
     void ClearAdviseList() { m_advise.clear(); }
@@ -180,6 +192,8 @@ private:
     HRESULT FindVariable(IKZ_String* property, ComPtr<Interface>& variable) const;
 
     ComPtr<IUndoService> m_pUndo;
+    ComPtr<IMT_TypeQuery> m_pShownType;
+    const IMT_TypeQuery* m_pShownOver = nullptr; // the own type it was shown over
     std::vector<Advice> m_advise;
     LONG m_refs = 1;
 };

@@ -38,7 +38,7 @@ CKZWS_WinExtraProps::CKZWS_WinExtraProps(SurfaceContext& surface)
 void CKZWS_WinExtraProps::BindIfShown(PropertiesViewRecord& record)
 {
     ObjectList shown = ShownObjects(m_surface);
-    if (shown.empty() || !shown.front()->m_pType || shown.front()->m_pType.Get() != record.objects[0])
+    if (shown.empty() || !shown.front()->ShownType() || shown.front()->ShownType() != record.objects[0])
         return;
     m_bound = std::move(shown);
     Bind(record);

@@ -199,7 +199,7 @@ void KZWS_PainterSelectedObjects(SurfaceContext& surface)
                              : surface.selection.empty() ? ObjectList{surface.mainObject}
                                                          : surface.selection;
     for (CDS_Object* object : shown)
-        types.push_back(object->m_pType.Get());
+        types.push_back(object->ShownType());
     types.push_back(nullptr);
     if (types.front())
         PublishToViews(surface, event::ShowCommonProperties, types.data());

@@ -5,6 +5,7 @@
 #include "support/collections.h"
 #include "support/handles.h"
 #include "support/string_ptr.h"
+#include "support/text.h"
 
 namespace kz {
 namespace {
@@ -44,6 +45,9 @@ void PropertyList::Load(std::span<const ComPtr<IMT_TypeQuery>> objects)
     for (const auto& variable : ItemsOf<IMT_VariableQuery>(variables.Get())) {
         KZStringPtr name;
         variable->GetName(name.Out());
+        // A type made of others may offer one name twice; the row shows the first.
+        if (std::ranges::any_of(m_items, [&](const auto& item) { return EqualsNoCase(item->Name(), name.View()); }))
+            continue;
         std::optional<Descriptor> descriptor = DescribeVariable(*variable.Get(), name.ToString());
         if (auto common = descriptor ? VariablesNamed(objects, name) : PropertyItem::Variables(); !common.empty())
             m_items.push_back(MakeCom<PropertyItem>(*this, name.ToString(), std::move(*descriptor), std::move(common)));
