@@ -21,6 +21,8 @@
 #include "kz/sqlpainter/quick_select.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/ravelin_control.h"
+#include "painters/formpainter/form_extra_props.h"
+#include "painters/formpainter/form_type.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/quick_query_callback.h"
 #include "painters/formpainter/relation.h"
@@ -28,6 +30,7 @@
 #include "painters/framework/menu_items.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/group_save.h"
+#include "painters/surface/selection.h"
 #include "painters/surface/surface_resources.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -108,7 +111,17 @@ std::wstring StandardStyleLibrary()
     return ModuleFolder() + L"kzstyles.kzl";
 }
 
-CKZWS_FormPainter::CKZWS_FormPainter(tagThis* owner) : CKZWS_SharedPainter(owner, PainterKind::Form) {}
+CKZWS_FormPainter::CKZWS_FormPainter(tagThis* owner)
+    : CKZWS_SharedPainter(owner, PainterKind::Form), m_extraProps(MakeCom<CKZWS_FormExtraProps>(*this))
+{
+}
+
+HRESULT CKZWS_FormPainter::Notify(EventCode code, void* data, LONG* answer)
+{
+    if (code == event::BindExtraProperties)
+        m_extraProps->BindIfShown(*static_cast<PropertiesViewRecord*>(data));
+    return CKZWS_SharedPainter::Notify(code, data, answer);
+}
 
 HWND CKZWS_FormPainter::Open(int /*painterCommand*/, EntryPtr entry)
 {
@@ -408,6 +421,7 @@ void CKZWS_FormPainter::AttachFormControls()
             m_chosenDataSource = ctl::QuickSelect;
         }
     }
+    AttachTypes();
 }
 
 FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)
@@ -692,15 +706,7 @@ int CKZWS_FormPainter::PromptSave(UINT type)
     if (!mainObject)
         return IDNO;
     FlushPendingEdits();
-    for (auto& [object, record] : m_records) {
-        if (!record.tempStale && object->ControlWindow()
-            && _wcsicmp(Describe(object->ControlWindow(), L"ravelin.syntax.modified").c_str(), L"yes") == 0) {
-            record.needsSave = record.tempStale = true;
-            modified = true;
-            wchar_t* error = rve_Modify(object->ControlWindow(), L"ravelin.syntax.modified=no");
-            rve_FreeString(error);
-        }
-    }
+    SyncModified();
     if (!modified)
         return IDNO;
     const std::wstring name = mainObject->m_szName.empty() ? LoadText(ftext::Untitled) : ObjectName();
@@ -710,9 +716,55 @@ int CKZWS_FormPainter::PromptSave(UINT type)
     return Save(false) ? IDNO : IDCANCEL;
 }
 
+void CKZWS_FormPainter::SyncModified()
+{
+    bool changed = false;
+    for (auto& [object, record] : m_records) {
+        if (object->ControlWindow()
+            && _wcsicmp(Describe(object->ControlWindow(), L"ravelin.syntax.modified").c_str(), L"yes") == 0) {
+            record.needsSave = record.tempStale = true;
+            changed = true;
+            wchar_t* error = rve_Modify(object->ControlWindow(), L"ravelin.syntax.modified=no");
+            rve_FreeString(error);
+        }
+    }
+    if (changed) {
+        modified = true;
+        RefreshCaption(*this);
+    }
+}
+
+void CKZWS_FormPainter::AttachTypes()
+{
+    if (!mainObject)
+        return;
+    mainObject->ShowTypeAs(nullptr);
+    ComPtr<IMT_TypeQuery> freeformType;
+    for (CDS_Object* object : controlList) {
+        const FormRecord* record = RecordOf(object);
+        if (!record || !object->ControlWindow())
+            continue;
+        ComPtr<IMT_TypeQuery> propertySet;
+        rvp_CreateFormTypeQuery(Services(), object->ControlWindow(), object->m_szName.c_str(), &propertySet);
+        const bool gridSide = (record->kind & (kind::Grid | kind::MasterManyToOne | kind::DetailOneToMany)) != 0;
+        const auto type =
+            MakeCom<CDS_FormType>(propertySet.Get(), object->m_pType.Get(), gridSide ? nullptr : mainObject->m_pType.Get());
+        object->ShowTypeAs(type.Get());
+        if (!gridSide)
+            freeformType = type;
+    }
+    if (freeformType && !HasPlainGrid())
+        mainObject->ShowTypeAs(freeformType.Get());
+}
+
 bool CKZWS_FormPainter::Save(bool saveAs)
 {
-    return KZWS_GroupSave(*this, saveAs, true);
+    SyncModified();
+    const bool saved = KZWS_GroupSave(*this, saveAs, true);
+    // A save gives the objects new types of their own.
+    AttachTypes();
+    KZWS_PainterSelectedObjects(*this);
+    return saved;
 }
 
 // Called by the save with the painted object's name and library in place. Each form control whose object changed

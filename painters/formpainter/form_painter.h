@@ -14,6 +14,7 @@
 namespace kz {
 
 class CDS_RVObject;
+class CKZWS_FormExtraProps;
 
 // What the form painter keeps of one form control beside its design object.
 struct FormRecord {
@@ -36,6 +37,7 @@ public:
     explicit CKZWS_FormPainter(tagThis* owner);
 
     HWND Open(int painterCommand, EntryPtr entry) override;
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool StoreDataObjects(bool final) override;
 
@@ -72,6 +74,13 @@ public:
     bool ColorInnerObject(DWORD color, bool textColor);
     bool FontInnerObject(const LOGFONTW& font);
     bool BorderInnerObject(CommandId command);
+    // Takes over what the engine says of the form controls' objects: one changed on its own, through the
+    // properties view or the control's own dialogs, marks the form changed.
+    void SyncModified();
+    // Each form control shows the form's type in the properties view; a freeform one, when the form has no plain
+    // grid, shows it for the window too.
+    void AttachTypes();
+
     // Records the edit just made to a form control, from the source it had before, as one undo step.
     void RecordEdit(CDS_Object& control, const std::wstring& before, TextId description);
 
@@ -110,6 +119,7 @@ private:
 
     int Message(UINT type, TextId text, const std::wstring& argument = {}) const;
 
+    ComPtr<CKZWS_FormExtraProps> m_extraProps;
     EntryPtr m_keptEntry;
     std::map<const CDS_Object*, FormRecord> m_records;
     CDS_Object* m_current = nullptr;

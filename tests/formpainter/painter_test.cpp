@@ -240,6 +240,31 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     Ide().Settle();
     ASSERT_TRUE(IsWindow(sheet));
 
+    // The selected grid shows the form's choice of its settings: its scrolling and border, its pointer and colour,
+    // its place; not the data object that the save writes through, nor the settings of a window.
+    {
+        const PainterDriver painter(Ide(), L"Form");
+        ClickAt(grid.ToScreen({60, 60}));
+        WaitFor(L"the grid's properties", [&] { return painter.Property(L"Pointer") != L"(no such row)"; });
+        SaveScreenshot(L"form grid control properties");
+        const std::vector<std::wstring> rows = painter.Properties().Items();
+        const std::set<std::wstring> shown(rows.begin(), rows.end());
+        EXPECT_EQ(shown.size(), rows.size()) << "each row once";
+        for (const wchar_t* row : {L"HScrollBar", L"VScrollBar", L"LiveScroll", L"Border", L"Pointer", L"X", L"Width"})
+            EXPECT_TRUE(shown.contains(row)) << row;
+        for (const wchar_t* row : {L"DataObject", L"Title", L"Enabled", L"Name", L"TitleBar"})
+            EXPECT_FALSE(shown.contains(row)) << row;
+        // What is typed there goes to the control itself.
+        RECT before{};
+        GetWindowRect(grid, &before);
+        painter.SetProperty(L"Width", std::to_wstring(_wtoi(painter.Property(L"Width").c_str()) - 40));
+        WaitFor(L"the narrower grid", [&] {
+            RECT box{};
+            GetWindowRect(grid, &box);
+            return box.right - box.left < before.right - before.left;
+        });
+    }
+
     sheet.Command(kSaveForm);
     PainterDriver::AnswerSaveDialog(L"w_e");
     WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_e") != std::wstring::npos; });
