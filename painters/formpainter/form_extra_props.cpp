@@ -6,9 +6,10 @@ namespace kz {
 namespace {
 
 // A form runs as a sheet of the environment: it has no menu of its own, no icon, no toolbar and no drag settings.
-constexpr const wchar_t* kHidden[] = {L"bitmapname", L"HideSnaked", L"Name",      L"Protect",     L"Tag",
-                                      L"DragIcon",   L"DragAuto",   L"DragIcon_Divider", L"Enabled", L"MaxBox",
-                                      L"MinBox",     L"Resizable",  L"ControlMenu", L"Icon",      L"DisabledName"};
+constexpr const wchar_t* kHidden[] = {L"bitmapname",  L"HideSnaked", L"Name",        L"Protect",
+                                      L"Tag",         L"DragIcon",   L"DragAuto",    L"DragIcon_Divider",
+                                      L"Enabled",     L"MaxBox",     L"MinBox",      L"Resizable",
+                                      L"ControlMenu", L"Icon",       L"DisabledName"};
 
 } // namespace
 

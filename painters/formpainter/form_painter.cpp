@@ -747,8 +747,8 @@ void CKZWS_FormPainter::AttachTypes()
         ComPtr<IMT_TypeQuery> propertySet;
         rvp_CreateFormTypeQuery(Services(), object->ControlWindow(), object->m_szName.c_str(), &propertySet);
         const bool gridSide = (record->kind & (kind::Grid | kind::MasterManyToOne | kind::DetailOneToMany)) != 0;
-        const auto type =
-            MakeCom<CDS_FormType>(propertySet.Get(), object->m_pType.Get(), gridSide ? nullptr : mainObject->m_pType.Get());
+        const auto type = MakeCom<CDS_FormType>(propertySet.Get(), object->m_pType.Get(),
+                                                gridSide ? nullptr : mainObject->m_pType.Get());
         object->ShowTypeAs(type.Get());
         if (!gridSide)
             freeformType = type;

@@ -9,16 +9,15 @@
 namespace kz {
 namespace {
 
-constexpr const wchar_t* kOwnOfGrid[] = {L"RightToLeft", L"HScrollBar", L"VScrollBar",  L"HSplitScroll",
+constexpr const wchar_t* kOwnOfGrid[] = {L"RightToLeft", L"HScrollBar", L"VScrollBar", L"HSplitScroll",
                                          L"LiveScroll",  L"Border",     L"BorderStyle"};
-constexpr const wchar_t* kOwnOfFreeform[] = {L"RightToLeft", L"HScrollBar", L"VScrollBar",
+constexpr const wchar_t* kOwnOfFreeform[] = {L"RightToLeft",  L"HScrollBar", L"VScrollBar",
                                              L"HSplitScroll", L"LiveScroll", L"TabOrder"};
 constexpr const wchar_t* kWholeControl[] = {L"Pointer", L"color"};
 // A freeform control's place is the form window's own; a grid has one of its own.
 constexpr const wchar_t* kPlaceOfGrid[] = {L"X", L"Y", L"Width", L"Height", L"Visible", L"TabOrder", L"color"};
 
-void Collect(IMT_TypeQuery* source, std::span<const wchar_t* const> names,
-             std::vector<ComPtr<IMT_VariableQuery>>& into)
+void Collect(IMT_TypeQuery* source, std::span<const wchar_t* const> names, std::vector<ComPtr<IMT_VariableQuery>>& into)
 {
     if (!source)
         return;
