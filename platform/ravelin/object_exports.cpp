@@ -52,6 +52,38 @@ std::optional<std::wstring> LibrarySource(const wchar_t* library, const std::wst
     return std::nullopt;
 }
 
+// Made when first asked for and removed when the process ends, so that nothing run unsaved outlives it.
+class TemporaryLibrary {
+public:
+    TemporaryLibrary()
+    {
+        wchar_t folder[MAX_PATH] = L"";
+        GetTempPathW(MAX_PATH, folder);
+        m_path = std::wstring(folder) + L"kzrv" + std::to_wstring(GetCurrentProcessId()) + L".kzl";
+        DeleteFileW(m_path.c_str());
+        if (shr_LibCreate(m_path.c_str(), L"") != LibStatus::Ok)
+            m_path.clear();
+    }
+    ~TemporaryLibrary()
+    {
+        if (!m_path.empty())
+            DeleteFileW(m_path.c_str());
+    }
+    TemporaryLibrary(const TemporaryLibrary&) = delete;
+    TemporaryLibrary& operator=(const TemporaryLibrary&) = delete;
+
+    const std::wstring& Path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
+
+const TemporaryLibrary& Temporary()
+{
+    static const TemporaryLibrary library;
+    return library;
+}
+
 std::vector<std::wstring> Texts(const wchar_t* const* texts, int count)
 {
     std::vector<std::wstring> copies;
@@ -82,8 +114,21 @@ RavelinObject* rve_ObjectLoad(const wchar_t* const* libraries, int count, const 
             return object;
         }
     }
+    if (const std::wstring& temporary = Temporary().Path(); !temporary.empty()) {
+        if (const auto source = LibrarySource(temporary.c_str(), name)) {
+            RavelinObject* object = rve_ObjectCreate(source->c_str(), nullptr, 0);
+            if (object)
+                object->libraries = Texts(libraries, count);
+            return object;
+        }
+    }
     const auto source = BuiltInSource(name);
     return source ? rve_ObjectCreate(source->c_str(), nullptr, 0) : nullptr;
+}
+
+const wchar_t* rve_TemporaryLibrary()
+{
+    return Temporary().Path().empty() ? nullptr : Temporary().Path().c_str();
 }
 
 void rve_ObjectDestroy(RavelinObject* object)

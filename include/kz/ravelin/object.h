@@ -46,9 +46,12 @@ enum class RavelinStyle : int {
 
 // Null, with what was wrong in the error buffer (when one is given), for a text that is no object.
 KZ_API RavelinObject* rve_ObjectCreate(const wchar_t* source, wchar_t* error, int errorSize);
-// Searches the libraries in their order for the entry "name.rvo", then the engine's built-in objects. Null when
-// none has it or what is stored is damaged.
+// Searches the libraries in their order for the entry "name.rvo", then the temporary library, then the engine's
+// built-in objects. Null when none has it or what is stored is damaged.
 KZ_API RavelinObject* rve_ObjectLoad(const wchar_t* const* libraries, int count, const wchar_t* name);
+// The library of this process in which a painter keeps the objects of what it runs before they are saved; it is
+// removed when the process ends. Null when it cannot be made.
+KZ_API const wchar_t* rve_TemporaryLibrary();
 KZ_API void rve_ObjectDestroy(RavelinObject* object);
 // The libraries in which nested reports and drop-down objects are looked for.
 KZ_API BOOL rve_ObjectSetLibList(RavelinObject* object, const wchar_t* const* libraries, int count);
