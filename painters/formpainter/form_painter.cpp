@@ -156,6 +156,7 @@ void CKZWS_FormPainter::Terminate()
         DestroyIcon(icon);
     m_styleIcons.clear();
     m_sourceIcons.clear();
+    DeleteTempObjects();
     m_records.clear();
     m_current = nullptr;
     CKZWS_SharedPainter::Terminate();
@@ -457,6 +458,7 @@ bool CKZWS_FormPainter::ChooseCurrent(bool askMasterOrDetail)
 void CKZWS_FormPainter::AbandonNewForm()
 {
     modified = false;
+    DeleteTempObjects();
     m_records.clear();
     m_current = nullptr;
     PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
@@ -775,7 +777,7 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         return true;
     WriteOpenScript();
     if (!final)
-        return true;
+        return WriteTempObjects();
     const std::wstring library = mainObject->m_pszLibrary;
     int counter = 0;
     for (CDS_Object* object : controlList) {
@@ -817,7 +819,55 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         // Runs use the stored objects, so that nothing waits to be written for one.
         record->tempStale = false;
     }
+    DeleteTempObjects();
     return true;
+}
+
+// A form that runs before it is saved runs on copies of its changed objects in the temporary library, which its
+// controls name until the next save.
+bool CKZWS_FormPainter::WriteTempObjects()
+{
+    static unsigned long s_counter = 0; // shared by the form painters of the process, so that names never meet
+    const wchar_t* temporary = rve_TemporaryLibrary();
+    for (CDS_Object* object : controlList) {
+        FormRecord* record = RecordOf(object);
+        if (!record || !record->hasContent || !record->tempStale)
+            continue;
+        if (record->tempEntry.empty())
+            record->tempEntry = Format(LoadText(ftext::TempEntry).c_str(), ++s_counter);
+        const std::wstring source = Describe(object->ControlWindow(), L"ravelin.syntax");
+        RavelinObject* copy = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
+        const bool stored = copy && temporary
+                            && rve_ObjectSaveToLibrary(copy, temporary, (record->tempEntry + L".rvo").c_str(), nullptr);
+        rve_ObjectDestroy(copy);
+        if (!stored) {
+            Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, temporary ? temporary : L"");
+            return false;
+        }
+        {
+            const CDS_Object::MuteCallbacks muted;
+            object->SetStringProperty(name::DataObject, record->tempEntry);
+        }
+        record->tempStale = false;
+    }
+    return true;
+}
+
+void CKZWS_FormPainter::DeleteTempObject(FormRecord& record)
+{
+    const wchar_t* temporary = rve_TemporaryLibrary();
+    if (record.tempEntry.empty() || !temporary)
+        return;
+    Library file(temporary, LibMode::Write);
+    if (file && file.Delete(record.tempEntry + L".rvo") == LibStatus::Ok)
+        (void)file.Commit();
+    record.tempEntry.clear();
+}
+
+void CKZWS_FormPainter::DeleteTempObjects()
+{
+    for (auto& [object, record] : m_records)
+        DeleteTempObject(record);
 }
 
 // The form's controls retrieve through the application's transaction when the form opens; a detail waits for its
@@ -858,9 +908,12 @@ void CKZWS_FormPainter::Run()
 {
     if (!mainObject)
         return;
-    if (PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO || modified)
-        return;
+    const WaitCursor wait;
     Broadcast(event::CommitPendingEdits);
+    SyncModified();
+    // The form is compiled where it is, with its changed objects in the temporary library; nothing is stored.
+    if ((modified || mainObject->m_szName.empty()) && !KZWS_GroupSave(*this, false, false))
+        return;
     KZ_RunForm(context, painterWindow, mainObject->m_hClass);
 }
 

@@ -22,6 +22,7 @@ struct FormRecord {
     bool tempStale = false;  // to be stored again before the form runs
     int kind = 0;            // form::kind
     std::wstring entry;      // the data object's library entry, without ".rvo"; empty until the first save
+    std::wstring tempEntry;  // its entry in the temporary library while it runs unsaved
     bool hasContent = false; // it has been generated, or was loaded with its data object
 };
 
@@ -111,6 +112,9 @@ private:
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;
     void WriteOpenScript();
+    bool WriteTempObjects();
+    void DeleteTempObject(FormRecord& record);
+    void DeleteTempObjects();
 
     // 7 lets a close go on: nothing changed, "No", or a save that worked.
     int PromptSave(UINT type);

@@ -3,6 +3,7 @@
 
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/object.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/commands.h"
@@ -265,6 +266,26 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         });
     }
 
+    // Run before it is ever saved, the form shows its rows from a copy of its object in the temporary library,
+    // which its first save takes away again.
+    const auto temporary = [] {
+        std::vector<std::wstring> names;
+        for (const LibraryEntry& entry : Library(rve_TemporaryLibrary(), LibMode::Read).Entries())
+            names.push_back(entry.name);
+        return names;
+    };
+    sheet.Command(kRunForm);
+    const Control running = WaitForWindow(L"Grid");
+    WaitFor(L"the running form's rows", [&] {
+        const Control rows = running.OfClass(kRavelinControlClass);
+        return rows && rows.Send(kGetRowCount) > 1;
+    });
+    SaveScreenshot(L"form grid running unsaved");
+    EXPECT_EQ(temporary(), std::vector<std::wstring>{L"@temprv@1.rvo"});
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    EXPECT_TRUE(sheet.Text().find(L"*") != std::wstring::npos) << "a run saves nothing: " << sheet.Text();
+
     sheet.Command(kSaveForm);
     PainterDriver::AnswerSaveDialog(L"w_e");
     WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_e") != std::wstring::npos; });
@@ -274,6 +295,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     const std::wstring source = s_workspace->Read(L"w_e@1.srd");
     EXPECT_NE(source.find(L"employee.first_name"), std::wstring::npos) << source;
     EXPECT_TRUE(Library(s_workspace->LibraryPath(), LibMode::Read).Has(L"w_e@1.rvo"));
+    EXPECT_EQ(temporary(), std::vector<std::wstring>{});
 
     sheet.Command(kClose);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
