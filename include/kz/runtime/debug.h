@@ -102,6 +102,11 @@ KZ_API bool vm_ArrayGetInfo(RuntimeSession* session, const tagValueCell* array, 
 // The element `number` (from 1, the first dimension varying fastest).
 KZ_API tagValueCell vm_ArrayGetValue(RuntimeSession* session, RuntimeArray* array, int number);
 // The element number (from 0) of the subscripts; -1 when they do not fit the bounds.
+// A new array of that element type (a built-in type, or a class); `bounds` null gives one that grows. Inside an
+// external call it lives until the call ends unless it is stored, else until the session ends.
+KZ_API RuntimeArray* vm_ArrayCreate(RuntimeSession* session, ClassHandle elementType, const tagArrayBounds* bounds);
+// Stores the value, converted, at the element `index` (from 0); a growing array grows to hold it.
+KZ_API bool vm_ArrayElementAt(RuntimeSession* session, RuntimeArray* array, int index, const tagValueCell* value);
 KZ_API int vm_ArrayFlatIndex(const tagArrayBounds* bounds, const std::int32_t* subscripts, int count);
 // False for objects, arrays and blobs. The text is cut to the buffer. Only an enumerated value needs the session.
 KZ_API bool vm_ValueToText(RuntimeSession* session, const tagValueCell* value, wchar_t* buffer, int capacity);

@@ -159,6 +159,8 @@ bool Interpreter::Begin(const Slot& slot, ScriptIndex script, Value* receiver, c
 {
     if (slot.body && slot.body->native)
         return CallNative(slot, receiver);
+    if (slot.prototype->isExternal && !slot.prototype->IsEvent())
+        return CallExternal(slot, receiver);
     const bool isMuted = slot.prototype->IsEvent() && script >= kFirstEventEntry && !m_runtime.EventsRun();
     if (slot.body && !isMuted)
         return Enter(CodeOf(*slot.holder, *slot.body), *slot.holder, script, receiver, site);

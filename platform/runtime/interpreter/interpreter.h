@@ -41,6 +41,7 @@ enum class ErrorNumber : int {
     NotCompiled = 7,
     UnknownName = 8,
     SystemFunction = 9,
+    ExternalFunction = 10,
 };
 
 class Interpreter {
@@ -112,6 +113,7 @@ private:
     ScriptIndex FindByName(Class& cls, const CallSite& site);
     bool Begin(const Slot& slot, ScriptIndex script, Value* receiver, const CallSite* site);
     bool CallNative(const Slot& slot, Value* receiver);
+    bool CallExternal(const Slot& slot, Value* receiver);
     bool Enter(Code& code, Class& holder, ScriptIndex script, Value* receiver, const CallSite* site);
     void Leave();
     void FinishCall(const CallSite& site, Value* receiver);

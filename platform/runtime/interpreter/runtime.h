@@ -4,6 +4,7 @@
 
 #include "platform/runtime/interpreter/application_run.h"
 #include "platform/runtime/interpreter/debugger.h"
+#include "platform/runtime/interpreter/external_calls.h"
 #include "platform/runtime/interpreter/profiler.h"
 #include "platform/runtime/model/session.h"
 #include "support/handles.h"
@@ -26,6 +27,9 @@ public:
     Debugger debugger{*this};
     Profiler profiler;
     ApplicationRun run{*this};
+    ExternalLibraries externalLibraries;
+    ExternalCallRecord* externalCall = nullptr; // the one running
+    std::vector<Ref<Array>> keptArrays;         // made by vm_ArrayCreate outside a call
 
     bool isBatch = false;
     GroupSnapshot backup;

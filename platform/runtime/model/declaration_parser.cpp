@@ -189,11 +189,12 @@ Prototype ReadExternalFunction(TokenReader& reader)
     Prototype prototype = ReadFunctionHeader(reader);
     prototype.isExternal = true;
     if (!reader.Accept(L"rpcfunc")) {
+        prototype.readsCallRecord = reader.Accept(L"system");
         reader.Expect(L"library");
-        ReadString(reader);
+        prototype.library = ReadString(reader);
     }
     if (reader.Accept(L"alias", L"for"))
-        ReadString(reader);
+        prototype.alias = ReadString(reader);
     if (reader.Accept(L"progma_pack", L"(")) {
         ReadWholeNumber(reader);
         reader.Expect(L")");

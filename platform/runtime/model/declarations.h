@@ -41,6 +41,11 @@ struct Prototype {
     Access access = Access::Public;
     std::wstring eventId;
     bool isExternal = false;
+    // Of an external function: the file that exports it, and its name there when that differs.
+    std::wstring library;
+    std::wstring alias;
+    // Declared "system library": called with the call record of kz/runtime/external_calls.h.
+    bool readsCallRecord = false;
     int line = 0;
 
     bool IsEvent() const { return kind == RoutineKind::Event; }
