@@ -94,9 +94,6 @@ std::optional<Expression> ExpressionParser::Bind(Request& request, Class& cls, c
 
 Expression ExpressionParser::MakeCall(Request& request, const Slot& slot, CallSite site, const Expression& receiver)
 {
-    if (slot.prototype->isExternal && !slot.prototype->IsEvent())
-        m_reader.Fail(Fault::Unsupported,
-                      Format(L"%s is an external function; calling those is not supported.", request.name));
     if (!m_scope.MayAccess(slot.prototype->access, slot.holder ? *slot.holder : *slot.declarer))
         m_reader.Fail(Fault::NoAccess, Format(L"The function %s is not accessible from here.", request.name));
     if (request.isPosted && site.binding == Binding::Fixed)
@@ -185,9 +182,12 @@ Expression ExpressionParser::ParseFreeCall()
             return std::move(*call);
     }
     if (const Group* application = session.Application(); application && application->Main()) {
-        for (const Script& script : application->Main()->Content().scripts) {
-            if (script.prototype.isExternal && EqualsNoCase(script.prototype.name, request.name))
-                Bind(request, *application->Main(), NoReceiver(), Binding::Fixed);
+        const auto isExternal = [&](const Script& script) {
+            return script.prototype.isExternal && EqualsNoCase(script.prototype.name, request.name);
+        };
+        if (std::ranges::any_of(application->Main()->Content().scripts, isExternal)) {
+            if (auto call = Bind(request, *application->Main(), NoReceiver(), Binding::Fixed))
+                return std::move(*call);
         }
     }
     FailCall(request);

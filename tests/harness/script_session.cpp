@@ -90,10 +90,13 @@ bool ScriptSession::Run(const wchar_t* application) const
     return vm_RunApplicationLibrary(Host(), LibraryPath(), application, nullptr, nullptr, kRunInEnvironment);
 }
 
-std::wstring ScriptSession::Evaluate(std::wstring_view body, std::wstring_view globals) const
+std::wstring ScriptSession::Evaluate(std::wstring_view body, std::wstring_view globals,
+                                     std::wstring_view externals) const
 {
-    Write(L"sample.sra", ApplicationSource(Format(L"global variables\n%s\nend variables\n%s", std::wstring(globals),
-                                                  kEvaluatingOpenEvent)));
+    const std::wstring prototypes =
+        externals.empty() ? L"" : Format(L"type prototypes\n%s\nend prototypes\n", std::wstring(externals));
+    Write(L"sample.sra", ApplicationSource(Format(L"global variables\n%s\nend variables\n%s%s", std::wstring(globals),
+                                                  prototypes, kEvaluatingOpenEvent)));
     WriteFunction(L"any f_test ()", body);
     if (const std::wstring messages = Rebuild(); !messages.empty())
         return messages;

@@ -38,8 +38,10 @@ public:
     std::wstring Rebuild(RebuildMode mode = RebuildMode::Full) const;
     bool Run(const wchar_t* application = L"sample") const;
     // Runs the body as that of a function that returns `any`, and gives the result as text. Gives "!class: text" for an
-    // exception, and the messages when something does not compile.
-    std::wstring Evaluate(std::wstring_view body, std::wstring_view globals = L"") const;
+    // exception, and the messages when something does not compile. `externals` are the application's global external
+    // functions.
+    std::wstring Evaluate(std::wstring_view body, std::wstring_view globals = L"",
+                          std::wstring_view externals = L"") const;
 
 private:
     ScratchFolder m_folder;

@@ -130,8 +130,8 @@ TEST_F(Compiling, KeepsTheOldSectionWhenTheNewOneHasErrors)
     EXPECT_EQ(
         Compile(window, L"type prototypes\r\nfunction ulong GetTickCount () library \"kernel32\"\r\nend prototypes"),
         L"");
-    EXPECT_EQ(CompileClicked(L"GetTickCount()"),
-              L"(0001): Error C0004: GetTickCount is an external function; calling those is not supported.");
+    EXPECT_EQ(CompileClicked(L"GetTickCount()"), L"");
+    EXPECT_EQ(CompileClicked(L"GetTickCount(1)"), L"(0001): Error C0021: Bad argument list for GetTickCount: (long)");
 }
 
 TEST_F(Compiling, ChecksWholeObjects)
