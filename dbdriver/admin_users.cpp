@@ -65,19 +65,33 @@ bool LoadUsers(HWND dialog, DialogState* state, bool skipOwn)
     return read;
 }
 
+// Switches to the database picked; a failure is shown.
+bool UseDatabaseShown(HWND dialog, DialogState* state)
+{
+    bool used;
+    {
+        WaitCursor wait;
+        used = UseDatabase(state->request, state->database);
+    }
+    if (!used)
+        ShowAdminError(dialog, state->request);
+    return used;
+}
+
+// Both dialogs go back to the request's own database when they close.
+void Close(HWND dialog, DialogState* state)
+{
+    UseOwnDatabase(state->request);
+    EndDialog(dialog, 0);
+}
+
 // Maintain Groups
 
 void GroupDatabaseChanged(HWND dialog, DialogState* state)
 {
     state->database = SelectedText(dialog, IDC_QVJ_DATABASE_NAMES);
     EnableWindow(GetDlgItem(dialog, IDC_QVJ_NEW_GROUP), TRUE);
-    bool used;
-    {
-        WaitCursor wait;
-        used = UseDatabase(state->request, state->database);
-    }
-    if (!used) {
-        ShowAdminError(dialog, state->request);
+    if (!UseDatabaseShown(dialog, state)) {
         EnableWindow(GetDlgItem(dialog, IDC_QVJ_DELETE_GROUP), FALSE);
         return;
     }
@@ -150,24 +164,13 @@ void InitGroups(HWND dialog, tagDBRequest* request)
 void UserDatabaseChanged(HWND dialog, DialogState* state)
 {
     state->database = SelectedText(dialog, IDC_QVJ_DATABASE_NAMES);
-    tagDBRequest* request = state->request;
-    bool read = false;
-    {
-        WaitCursor wait;
-        if (UseDatabase(request, state->database)) {
-            state->users.clear();
-            state->selectedUser = -1;
-            read = ReadUsers(request, false, &state->users);
-        }
-    }
-    HWND names = GetDlgItem(dialog, IDC_QVJ_NAMES);
     SetDlgItemTextW(dialog, IDC_QVJ_GROUP_NAME, L"");
-    if (!read) {
-        ShowAdminError(dialog, request);
+    if (!UseDatabaseShown(dialog, state) || !LoadUsers(dialog, state, false)) {
         for (int id : {IDC_QVJ_ADD_USER, IDC_QVJ_DELETE_USER, IDC_QVJ_CHANGE_GROUP})
             EnableWindow(GetDlgItem(dialog, id), FALSE);
         return;
     }
+    HWND names = GetDlgItem(dialog, IDC_QVJ_NAMES);
     SendMessageW(names, LB_RESETCONTENT, 0, 0);
     for (const UserEntry& user : state->users)
         Add(names, user.user);
@@ -393,10 +396,7 @@ INT_PTR Qvc7_GroupBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
         return 1;
     case IDC_QVJ_NEW_GROUP: NewGroup(dialog, state); return 1;
     case IDC_QVJ_DELETE_GROUP: DeleteGroup(dialog, state); return 1;
-    case IDCANCEL:
-        UseOwnDatabase(state->request);
-        EndDialog(dialog, 0);
-        return 1;
+    case IDCANCEL: Close(dialog, state); return 1;
     default: return 0;
     }
 }
@@ -432,10 +432,7 @@ INT_PTR Qvc7_UserBoxProcCommand(HWND dialog, DialogState* state, WPARAM wParam)
         if (RunDialog(IDD_QVJ_CHANGE_GROUP, dialog, Qvc7_ChangeGroupBoxProc, 0) == IDOK && state->selectedUser >= 0)
             SetDlgItemTextW(dialog, IDC_QVJ_GROUP_NAME, state->users[state->selectedUser].group.c_str());
         return 1;
-    case IDCANCEL:
-        UseOwnDatabase(state->request);
-        EndDialog(dialog, 0);
-        return 1;
+    case IDCANCEL: Close(dialog, state); return 1;
     default: return 0;
     }
 }

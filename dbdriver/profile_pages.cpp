@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace kz::qvj {
 namespace {
@@ -374,124 +376,155 @@ int32_t WINAPI CacheOption(int32_t query, ProfileControlBlock* block)
     }
 }
 
-ProfileControlItem g_page7030[] = {
-    {7030, IDC_QVJ_CONNECTION_PROFILE, L"Profile", 0, L"", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_SERVERNAME, L"ServerName", 1, L"", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_LOGID, L"LogId", 1, L"", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_LOGPASS, L"LogPass", 1, L"", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_DATABASE, L"Database", 1, L"", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_RELEASE, L"Release", 11, L"", nullptr, ListChoice, 0},
-    {7030, IDC_QVJ_CONNECTION_LOCK, L"Lock", 1, L"1", nullptr, ListChoice, 0},
-    {7030, IDC_QVJ_CONNECTION_AUTOCOMMIT, L"AutoCommit", 5, L"False", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_COMMITONDISCONNECT, L"CommitOnDisconnect", 14, L"Yes", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_PROMPT, L"Prompt", 3, L"0", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_DBMS, L"DBMS", 6, L"", nullptr, nullptr, 0},
-    {7030, IDC_QVJ_CONNECTION_PWDIALOG, L"PWDialog", 13, L"0", nullptr, nullptr, 0},
+// One control of a page as the dialog is told of it; its page is the page whose rows hold it.
+struct ItemRow {
+    int32_t controlId;
+    const wchar_t* keyword;
+    int32_t kind;
+    const wchar_t* defaultValue;
+    ProfileItemCallback callback = nullptr;
 };
 
-ProfileControlItem g_page7032[] = {
-    {7032, IDC_QVJ_REGIONAL_LANGUAGE, L"Language", 11, L"", nullptr, nullptr, 0},
-    {7032, IDC_QVJ_REGIONAL_CHARSET, L"CharSet", 11, L"", nullptr, nullptr, 0},
-    {7032, IDC_QVJ_REGIONAL_LOCALE, L"Locale", 11, L"", nullptr, nullptr, 0},
-    {7032, IDC_QVJ_REGIONAL_UTF8, L"UTF8", 13, L"0", nullptr, nullptr, 0},
+constexpr ItemRow kConnectionRows[] = {
+    {IDC_QVJ_CONNECTION_PROFILE, L"Profile", 0, L""},
+    {IDC_QVJ_CONNECTION_SERVERNAME, L"ServerName", 1, L""},
+    {IDC_QVJ_CONNECTION_LOGID, L"LogId", 1, L""},
+    {IDC_QVJ_CONNECTION_LOGPASS, L"LogPass", 1, L""},
+    {IDC_QVJ_CONNECTION_DATABASE, L"Database", 1, L""},
+    {IDC_QVJ_CONNECTION_RELEASE, L"Release", 11, L"", ListChoice},
+    {IDC_QVJ_CONNECTION_LOCK, L"Lock", 1, L"1", ListChoice},
+    {IDC_QVJ_CONNECTION_AUTOCOMMIT, L"AutoCommit", 5, L"False"},
+    {IDC_QVJ_CONNECTION_COMMITONDISCONNECT, L"CommitOnDisconnect", 14, L"Yes"},
+    {IDC_QVJ_CONNECTION_PROMPT, L"Prompt", 3, L"0"},
+    {IDC_QVJ_CONNECTION_DBMS, L"DBMS", 6, L""},
+    {IDC_QVJ_CONNECTION_PWDIALOG, L"PWDialog", 13, L"0"},
 };
 
-ProfileControlItem g_page7033[] = {
-    {7033, IDC_QVJ_SYSTEM_LOG, L"Log", 13, L"1", nullptr, nullptr, 0},
-    {7033, IDC_QVJ_SYSTEM_SYSTEMPROCS, L"SystemProcs", 13, L"1", nullptr, nullptr, 0},
-    {7033, IDC_QVJ_SYSTEM_KZCATALOGOWNER, L"KZCatalogOwner", 11, L"dbo", nullptr, nullptr, 0},
-    {7033, IDC_QVJ_SYSTEM_TABLE_NAME, L"TableCriteria", 11, L"", nullptr, TableCriteria, 0},
-    {7033, IDC_QVJ_SYSTEM_TABLE_OWNER, L"TableCriteria", 8, L"", nullptr, TableCriteria, 0},
-    {7033, IDC_QVJ_SYSTEM_INCLUDE_TABLES, L"TableCriteria", 10, L"", nullptr, TableCriteria, 0},
-    {7033, IDC_QVJ_SYSTEM_INCLUDE_VIEWS, L"TableCriteria", 10, L"", nullptr, TableCriteria, 0},
-    {7033, IDC_QVJ_SYSTEM_INCLUDE_SYSTEM, L"TableCriteria", 10, L"", nullptr, TableCriteria, 0},
-    {7033, IDC_QVJ_SYSTEM_SHOWTEMPTABLES, L"ShowTempTables", 13, L"1", nullptr, nullptr, 0},
+constexpr ItemRow kRegionalRows[] = {
+    {IDC_QVJ_REGIONAL_LANGUAGE, L"Language", 11, L""},
+    {IDC_QVJ_REGIONAL_CHARSET, L"CharSet", 11, L""},
+    {IDC_QVJ_REGIONAL_LOCALE, L"Locale", 11, L""},
+    {IDC_QVJ_REGIONAL_UTF8, L"UTF8", 13, L"0"},
 };
 
-ProfileControlItem g_page7034[] = {
-    {7034, IDC_QVJ_TRANSACTION_ASYNC, L"Async", 13, L"0", nullptr, nullptr, 0},
-    {7034, IDC_QVJ_TRANSACTION_DBGETTIME, L"DBGetTime", 12, L"0", nullptr, nullptr, 0},
-    {7034, IDC_QVJ_TRANSACTION_STATICBIND, L"StaticBind", 19, L"1", nullptr, nullptr, 0},
-    {7034, IDC_QVJ_TRANSACTION_UNICHARBIND, L"UnicharBind", 19, L"0", nullptr, nullptr, 0},
-    {7034, IDC_QVJ_TRANSACTION_DISABLEBIND, L"DisableBind", 19, L"1", nullptr, nullptr, 0},
-    {7034, IDC_QVJ_TRANSACTION_CURSORUPDATE, L"CursorUpdate", 13, L"0", nullptr, CursorUpdate, 0},
-    {7034, IDC_QVJ_TRANSACTION_BLOCK, L"Block", 12, L"", nullptr, nullptr, 0},
-    {7034, IDC_QVJ_TRANSACTION_CURSORTYPE, L"CursorType", 11, L"Cursor Non Scrollable", nullptr, ListChoice, 0},
+constexpr ItemRow kSystemRows[] = {
+    {IDC_QVJ_SYSTEM_LOG, L"Log", 13, L"1"},
+    {IDC_QVJ_SYSTEM_SYSTEMPROCS, L"SystemProcs", 13, L"1"},
+    {IDC_QVJ_SYSTEM_KZCATALOGOWNER, L"KZCatalogOwner", 11, L"dbo"},
+    {IDC_QVJ_SYSTEM_TABLE_NAME, L"TableCriteria", 11, L"", TableCriteria},
+    {IDC_QVJ_SYSTEM_TABLE_OWNER, L"TableCriteria", 8, L"", TableCriteria},
+    {IDC_QVJ_SYSTEM_INCLUDE_TABLES, L"TableCriteria", 10, L"", TableCriteria},
+    {IDC_QVJ_SYSTEM_INCLUDE_VIEWS, L"TableCriteria", 10, L"", TableCriteria},
+    {IDC_QVJ_SYSTEM_INCLUDE_SYSTEM, L"TableCriteria", 10, L"", TableCriteria},
+    {IDC_QVJ_SYSTEM_SHOWTEMPTABLES, L"ShowTempTables", 13, L"1"},
 };
 
-ProfileControlItem g_page7035[] = {
-    {7035, IDC_QVJ_SYNTAX_DELIMITIDENTIFIER, L"DelimitIdentifier", 14, L"No", nullptr, nullptr, 0},
-    {7035, IDC_QVJ_SYNTAX_DATETIMEALLOWED, L"DateTimeAllowed", 14, L"No", nullptr, nullptr, 0},
-    {7035, IDC_QVJ_SYNTAX_FORMATARGSASEXP, L"FormatArgsAsExp", 14, L"No", nullptr, nullptr, 0},
-    {7035, IDC_QVJ_SYNTAX_TRIMSPACES, L"TrimSpaces", 22, L"1", nullptr, nullptr, 0},
-    {7035, IDC_QVJ_SYNTAX_DBTEXTLIMIT, L"DBTextLimit", 11, L"4000", nullptr, nullptr, 0},
-    {7035, IDC_QVJ_SYNTAX_OJSYNTAX, L"OJSyntax", 11, L"ANSI", nullptr, ListChoice, 0},
+constexpr ItemRow kTransactionRows[] = {
+    {IDC_QVJ_TRANSACTION_ASYNC, L"Async", 13, L"0"},
+    {IDC_QVJ_TRANSACTION_DBGETTIME, L"DBGetTime", 12, L"0"},
+    {IDC_QVJ_TRANSACTION_STATICBIND, L"StaticBind", 19, L"1"},
+    {IDC_QVJ_TRANSACTION_UNICHARBIND, L"UnicharBind", 19, L"0"},
+    {IDC_QVJ_TRANSACTION_DISABLEBIND, L"DisableBind", 19, L"1"},
+    {IDC_QVJ_TRANSACTION_CURSORUPDATE, L"CursorUpdate", 13, L"0", CursorUpdate},
+    {IDC_QVJ_TRANSACTION_BLOCK, L"Block", 12, L""},
+    {IDC_QVJ_TRANSACTION_CURSORTYPE, L"CursorType", 11, L"Cursor Non Scrollable", ListChoice},
 };
 
-ProfileControlItem g_page7036[] = {
-    {7036, IDC_QVJ_NETWORK_APPNAME, L"AppName", 11, L"", nullptr, ApplicationName, 0},
-    {7036, IDC_QVJ_NETWORK_HOST, L"Host", 11, L"", nullptr, nullptr, 0},
-    {7036, IDC_QVJ_NETWORK_PACKETSIZE, L"PacketSize", 12, L"512", nullptr, nullptr, 0},
-    {7036, IDC_QVJ_NETWORK_MAXCONNECT, L"MaxConnect", 12, L"25", nullptr, nullptr, 0},
-    {7036, IDC_QVJ_NETWORK_KEEPALIVE, L"KeepAlive", 13, L"1", nullptr, nullptr, 0},
-    {7036, IDC_QVJ_NETWORK_PWENCRYPT, L"PWEncrypt", 14, L"Yes", nullptr, nullptr, 0},
-    {7036, IDC_QVJ_NETWORK_SVRFAILOVER, L"SvrFailover", 14, L"No", nullptr, nullptr, 0},
+constexpr ItemRow kSyntaxRows[] = {
+    {IDC_QVJ_SYNTAX_DELIMITIDENTIFIER, L"DelimitIdentifier", 14, L"No"},
+    {IDC_QVJ_SYNTAX_DATETIMEALLOWED, L"DateTimeAllowed", 14, L"No"},
+    {IDC_QVJ_SYNTAX_FORMATARGSASEXP, L"FormatArgsAsExp", 14, L"No"},
+    {IDC_QVJ_SYNTAX_TRIMSPACES, L"TrimSpaces", 22, L"1"},
+    {IDC_QVJ_SYNTAX_DBTEXTLIMIT, L"DBTextLimit", 11, L"4000"},
+    {IDC_QVJ_SYNTAX_OJSYNTAX, L"OJSyntax", 11, L"ANSI", ListChoice},
 };
 
-ProfileControlItem g_page7037[] = {
-    {7037, IDC_QVJ_SECURITY_SEC_MECHANISM, L"Sec_Mechanism", 11, L"", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_SERVER_PRINCIPAL, L"Sec_Server_Principal", 11, L"", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_SESS_TIMEOUT, L"Sec_Sess_Timeout", 12, L"no_limit", nullptr, TimeOut, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_CRED_TIMEOUT, L"Sec_Cred_Timeout", 12, L"no_limit", nullptr, TimeOut, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_MUTUAL_AUTH, L"Sec_Mutual_Auth", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_NETWORK_AUTH, L"Sec_Network_Auth", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_DELEGATION, L"Sec_Delegation", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_CHANNEL_BIND, L"Sec_Channel_Bind", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_KEYTAB_FILE, L"Sec_Keytab_File", 11, L"", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_CONFIDENTIAL, L"Sec_Confidential", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_DATA_INTEGRITY, L"Sec_Data_Integrity", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_DATA_ORIGIN, L"Sec_Data_Origin", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_REPLAY_DETECTION, L"Sec_Replay_Detection", 13, L"0", nullptr, nullptr, 0},
-    {7037, IDC_QVJ_SECURITY_SEC_SEQ_DETECTION, L"Sec_Seq_Detection", 13, L"0", nullptr, nullptr, 0},
+constexpr ItemRow kNetworkRows[] = {
+    {IDC_QVJ_NETWORK_APPNAME, L"AppName", 11, L"", ApplicationName},
+    {IDC_QVJ_NETWORK_HOST, L"Host", 11, L""},
+    {IDC_QVJ_NETWORK_PACKETSIZE, L"PacketSize", 12, L"512"},
+    {IDC_QVJ_NETWORK_MAXCONNECT, L"MaxConnect", 12, L"25"},
+    {IDC_QVJ_NETWORK_KEEPALIVE, L"KeepAlive", 13, L"1"},
+    {IDC_QVJ_NETWORK_PWENCRYPT, L"PWEncrypt", 14, L"Yes"},
+    {IDC_QVJ_NETWORK_SVRFAILOVER, L"SvrFailover", 14, L"No"},
 };
 
-ProfileControlItem g_page7038[] = {
-    {7038, IDC_QVJ_DIRECTORY_DS_PROVIDER, L"DS_Provider", 11, L"", nullptr, nullptr, 0},
-    {7038, IDC_QVJ_DIRECTORY_DS_DITBASE, L"DS_DITBase", 11, L"", nullptr, nullptr, 0},
-    {7038, IDC_QVJ_DIRECTORY_DS_PRINCIPAL, L"DS_Principal", 11, L"", nullptr, nullptr, 0},
-    {7038, IDC_QVJ_DIRECTORY_DS_PASSWORD, L"DS_Password", 11, L"", nullptr, nullptr, 0},
-    {7038, IDC_QVJ_DIRECTORY_DS_TIMELIMIT, L"DS_TimeLimit", 12, L"no_limit", nullptr, TimeOut, 0},
-    {7038, IDC_QVJ_DIRECTORY_DS_FAILOVER, L"DS_Failover", 13, L"1", nullptr, nullptr, 0},
-    {7038, IDC_QVJ_DIRECTORY_DS_COPY, L"DS_Copy", 13, L"1", nullptr, nullptr, 0},
-    {7038, IDC_QVJ_DIRECTORY_DS_ALIAS, L"DS_Alias", 13, L"1", nullptr, nullptr, 0},
+constexpr ItemRow kSecurityRows[] = {
+    {IDC_QVJ_SECURITY_SEC_MECHANISM, L"Sec_Mechanism", 11, L""},
+    {IDC_QVJ_SECURITY_SEC_SERVER_PRINCIPAL, L"Sec_Server_Principal", 11, L""},
+    {IDC_QVJ_SECURITY_SEC_SESS_TIMEOUT, L"Sec_Sess_Timeout", 12, L"no_limit", TimeOut},
+    {IDC_QVJ_SECURITY_SEC_CRED_TIMEOUT, L"Sec_Cred_Timeout", 12, L"no_limit", TimeOut},
+    {IDC_QVJ_SECURITY_SEC_MUTUAL_AUTH, L"Sec_Mutual_Auth", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_NETWORK_AUTH, L"Sec_Network_Auth", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_DELEGATION, L"Sec_Delegation", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_CHANNEL_BIND, L"Sec_Channel_Bind", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_KEYTAB_FILE, L"Sec_Keytab_File", 11, L""},
+    {IDC_QVJ_SECURITY_SEC_CONFIDENTIAL, L"Sec_Confidential", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_DATA_INTEGRITY, L"Sec_Data_Integrity", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_DATA_ORIGIN, L"Sec_Data_Origin", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_REPLAY_DETECTION, L"Sec_Replay_Detection", 13, L"0"},
+    {IDC_QVJ_SECURITY_SEC_SEQ_DETECTION, L"Sec_Seq_Detection", 13, L"0"},
 };
 
-ProfileControlItem g_page7039[] = {
-    {7039, IDC_QVJ_CORVEX_USECONTEXTOBJECT, L"UseContextObject", 14, L"No", nullptr, nullptr, 0},
-    {7039, IDC_QVJ_CORVEX_CACHE_NAME, L"CacheName", 11, L"", nullptr, CacheOption, 0},
-    {7039, IDC_QVJ_CORVEX_CACHE_BY_NAME, L"CacheName", 10, L"0", nullptr, CacheOption, 0},
-    {7039, IDC_QVJ_CORVEX_PROXYUSERNAME, L"ProxyUserName", 11, L"", nullptr, nullptr, 0},
-    {7039, IDC_QVJ_CORVEX_GETCONNECTIONOPTION, L"GetConnectionOption", 11, L"", nullptr, CacheOption, 0},
-    {7039, IDC_QVJ_CORVEX_RELEASECONNECTIONOPTION, L"ReleaseConnectionOption", 11, L"", nullptr, CacheOption, 0},
+constexpr ItemRow kDirectoryRows[] = {
+    {IDC_QVJ_DIRECTORY_DS_PROVIDER, L"DS_Provider", 11, L""},
+    {IDC_QVJ_DIRECTORY_DS_DITBASE, L"DS_DITBase", 11, L""},
+    {IDC_QVJ_DIRECTORY_DS_PRINCIPAL, L"DS_Principal", 11, L""},
+    {IDC_QVJ_DIRECTORY_DS_PASSWORD, L"DS_Password", 11, L""},
+    {IDC_QVJ_DIRECTORY_DS_TIMELIMIT, L"DS_TimeLimit", 12, L"no_limit", TimeOut},
+    {IDC_QVJ_DIRECTORY_DS_FAILOVER, L"DS_Failover", 13, L"1"},
+    {IDC_QVJ_DIRECTORY_DS_COPY, L"DS_Copy", 13, L"1"},
+    {IDC_QVJ_DIRECTORY_DS_ALIAS, L"DS_Alias", 13, L"1"},
 };
+
+constexpr ItemRow kCorvexRows[] = {
+    {IDC_QVJ_CORVEX_USECONTEXTOBJECT, L"UseContextObject", 14, L"No"},
+    {IDC_QVJ_CORVEX_CACHE_NAME, L"CacheName", 11, L"", CacheOption},
+    {IDC_QVJ_CORVEX_CACHE_BY_NAME, L"CacheName", 10, L"0", CacheOption},
+    {IDC_QVJ_CORVEX_PROXYUSERNAME, L"ProxyUserName", 11, L""},
+    {IDC_QVJ_CORVEX_GETCONNECTIONOPTION, L"GetConnectionOption", 11, L"", CacheOption},
+    {IDC_QVJ_CORVEX_RELEASECONNECTIONOPTION, L"ReleaseConnectionOption", 11, L"", CacheOption},
+};
+
 struct Page {
     int32_t id;
     int32_t firstControl;
-    ProfileControlItem* items;
-    int32_t count;
+    std::span<const ItemRow> rows;
 };
 
-const Page kPages[] = {
-    {IDD_QVJ_PAGE_CONNECTION, IDC_QVJ_CONNECTION_PROFILE, g_page7030, int32_t(std::size(g_page7030))},
-    {IDD_QVJ_PAGE_REGIONAL, IDC_QVJ_REGIONAL_LANGUAGE, g_page7032, int32_t(std::size(g_page7032))},
-    {IDD_QVJ_PAGE_SYSTEM, IDC_QVJ_SYSTEM_LOG, g_page7033, int32_t(std::size(g_page7033))},
-    {IDD_QVJ_PAGE_TRANSACTION, IDC_QVJ_TRANSACTION_ASYNC, g_page7034, int32_t(std::size(g_page7034))},
-    {IDD_QVJ_PAGE_SYNTAX, IDC_QVJ_SYNTAX_DELIMITIDENTIFIER, g_page7035, int32_t(std::size(g_page7035))},
-    {IDD_QVJ_PAGE_NETWORK, IDC_QVJ_NETWORK_APPNAME, g_page7036, int32_t(std::size(g_page7036))},
-    {IDD_QVJ_PAGE_SECURITY, IDC_QVJ_SECURITY_SEC_MECHANISM, g_page7037, int32_t(std::size(g_page7037))},
-    {IDD_QVJ_PAGE_DIRECTORY, IDC_QVJ_DIRECTORY_DS_PROVIDER, g_page7038, int32_t(std::size(g_page7038))},
-    {IDD_QVJ_PAGE_CORVEX, IDC_QVJ_CORVEX_USECONTEXTOBJECT, g_page7039, int32_t(std::size(g_page7039))},
+constexpr Page kPages[] = {
+    {IDD_QVJ_PAGE_CONNECTION, IDC_QVJ_CONNECTION_PROFILE, kConnectionRows},
+    {IDD_QVJ_PAGE_REGIONAL, IDC_QVJ_REGIONAL_LANGUAGE, kRegionalRows},
+    {IDD_QVJ_PAGE_SYSTEM, IDC_QVJ_SYSTEM_LOG, kSystemRows},
+    {IDD_QVJ_PAGE_TRANSACTION, IDC_QVJ_TRANSACTION_ASYNC, kTransactionRows},
+    {IDD_QVJ_PAGE_SYNTAX, IDC_QVJ_SYNTAX_DELIMITIDENTIFIER, kSyntaxRows},
+    {IDD_QVJ_PAGE_NETWORK, IDC_QVJ_NETWORK_APPNAME, kNetworkRows},
+    {IDD_QVJ_PAGE_SECURITY, IDC_QVJ_SECURITY_SEC_MECHANISM, kSecurityRows},
+    {IDD_QVJ_PAGE_DIRECTORY, IDC_QVJ_DIRECTORY_DS_PROVIDER, kDirectoryRows},
+    {IDD_QVJ_PAGE_CORVEX, IDC_QVJ_CORVEX_USECONTEXTOBJECT, kCorvexRows},
 };
+
+ProfileControlItem ItemOf(const Page& page, const ItemRow& row)
+{
+    ProfileControlItem item{};
+    item.pageId = page.id;
+    item.controlId = row.controlId;
+    CopyText(item.keyword, row.keyword);
+    item.kind = row.kind;
+    CopyText(item.defaultValue, row.defaultValue);
+    item.callback = row.callback;
+    return item;
+}
+
+// The items the dialog is handed for a page. They live as long as the module: the dialog keeps its values in them.
+ProfileControlItem* PageItems(size_t index)
+{
+    static std::vector<ProfileControlItem> items[std::size(kPages)];
+    if (items[index].empty())
+        for (const ItemRow& row : kPages[index].rows)
+            items[index].push_back(ItemOf(kPages[index], row));
+    return items[index].data();
+}
 
 ProfileControlItem* FindItem(ProfileControlBlock* block, const wchar_t* keyword)
 {
@@ -528,8 +561,8 @@ extern "C" int32_t WINAPI ProfileControlInfo(int32_t query, ProfileControlBlock*
         block->output = page.id;
         block->pageOutput = 555;
         block->firstControl = page.firstControl;
-        block->itemCount = page.count;
-        block->items = page.items;
+        block->itemCount = int32_t(page.rows.size());
+        block->items = PageItems(size_t(block->index));
         return block->index;
     }
     case profile_query::Title: block->output = IDS_QVJ_PROFILE_TITLE; return IDS_QVJ_PROFILE_TITLE;
@@ -541,12 +574,12 @@ extern "C" int32_t WINAPI ProfileControlInfo(int32_t query, ProfileControlBlock*
         wanted->controlId = 0;
         wanted->callback = nullptr;
         for (const Page& page : kPages)
-            for (int32_t i = 0; i < page.count; ++i)
-                if (EqualsNoCase(page.items[i].keyword, wanted->keyword)) {
-                    wanted->pageId = page.items[i].pageId;
-                    wanted->controlId = page.items[i].controlId;
-                    wanted->kind = page.items[i].kind;
-                    wanted->callback = page.items[i].callback;
+            for (const ItemRow& row : page.rows)
+                if (EqualsNoCase(row.keyword, wanted->keyword)) {
+                    wanted->pageId = page.id;
+                    wanted->controlId = row.controlId;
+                    wanted->kind = row.kind;
+                    wanted->callback = row.callback;
                     return -1;
                 }
         return 9;
