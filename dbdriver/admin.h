@@ -119,7 +119,17 @@ bool UseDatabase(tagDBRequest* request, const std::wstring& database);
 // Back to the request's own database.
 void UseOwnDatabase(tagDBRequest* request);
 
+// The first failure stands; switching back to the request's database does not clear it.
+void UseOwnDatabaseKeepingError(tagDBRequest* request);
+
 bool DatabaseNames(tagDBRequest* request, std::vector<std::wstring>* names);
+// The users and groups of a database, read in it; the connection is back in the request's database afterwards.
+bool UsersOf(tagDBRequest* request, const std::wstring& database, std::vector<UserEntry>* users);
+bool GroupsOf(tagDBRequest* request, const std::wstring& database, std::vector<std::wstring>* groups);
+// The server's logins.
+bool LoginNames(tagDBRequest* request, std::vector<std::wstring>* logins);
+// A copy with shr_New, for the caller to free.
+wchar_t* NewText(const std::wstring& text);
 bool GroupNames(tagDBRequest* request, std::vector<std::wstring>* groups);
 // The users of the database in use; without the database owner and the request's own user when skipOwn.
 bool ReadUsers(tagDBRequest* request, bool skipOwn, std::vector<UserEntry>* users);
@@ -145,6 +155,7 @@ void LoginObjects(tagDBRequest* request);
 void DropUserObject(tagDBRequest* request);
 void DropGroupObject(tagDBRequest* request);
 void DropLoginObject(tagDBRequest* request);
+void CreateObjectEditor(tagDBRequest* request);
 
 bool IsPublic(std::wstring_view name);
 void CopyName(wchar_t (&target)[kAdminNameLength], std::wstring_view text);

@@ -53,7 +53,15 @@ void ShowFailure(const tagDBRequest* request, const std::wstring& name)
     MessageBoxW(nullptr, request->messageText, name.c_str(), MB_OK | MB_ICONERROR);
 }
 
-// The first failure stands; switching back to the request's database does not clear it.
+} // namespace
+
+wchar_t* NewText(const std::wstring& text)
+{
+    auto* copy = static_cast<wchar_t*>(shr_New((text.size() + 1) * sizeof(wchar_t)));
+    std::memcpy(copy, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+    return copy;
+}
+
 void UseOwnDatabaseKeepingError(tagDBRequest* request)
 {
     const int code = request->errorCode;
@@ -66,24 +74,43 @@ void UseOwnDatabaseKeepingError(tagDBRequest* request)
     }
 }
 
-} // namespace
+bool UsersOf(tagDBRequest* request, const std::wstring& database, std::vector<UserEntry>* users)
+{
+    if (!UseDatabase(request, database))
+        return false;
+    const bool read = ReadUsers(request, false, users);
+    UseOwnDatabaseKeepingError(request);
+    return read;
+}
+
+bool GroupsOf(tagDBRequest* request, const std::wstring& database, std::vector<std::wstring>* groups)
+{
+    if (!UseDatabase(request, database))
+        return false;
+    const bool read = GroupNames(request, groups);
+    UseOwnDatabaseKeepingError(request);
+    return read;
+}
+
+bool LoginNames(tagDBRequest* request, std::vector<std::wstring>* logins)
+{
+    return ListQuery(request, L"select name from master.dbo.syslogins", 1,
+                     [logins](const std::vector<std::wstring>& row) { logins->push_back(row[0]); });
+}
 
 void UserObjects(tagDBRequest* request)
 {
     const std::wstring database = OrEmpty(reinterpret_cast<const wchar_t*>(request->data));
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
-    if (UseDatabase(request, database)) {
-        std::vector<UserEntry> users;
-        ReadUsers(request, false, &users);
-        for (const UserEntry& user : users) {
-            auto* record = NewRecord<tagUserRec>(request);
-            CopyName(record->user, user.user);
-            CopyName(record->group, user.group);
-            CopyName(record->login, user.login);
-            CopyName(record->database, database);
-            AppendEntry(request, list, record->user, record);
-        }
-        UseOwnDatabaseKeepingError(request);
+    std::vector<UserEntry> users;
+    UsersOf(request, database, &users);
+    for (const UserEntry& user : users) {
+        auto* record = NewRecord<tagUserRec>(request);
+        CopyName(record->user, user.user);
+        CopyName(record->group, user.group);
+        CopyName(record->login, user.login);
+        CopyName(record->database, database);
+        AppendEntry(request, list, record->user, record);
     }
     Answer(request, list);
 }
@@ -92,16 +119,13 @@ void GroupObjects(tagDBRequest* request)
 {
     const std::wstring database = OrEmpty(reinterpret_cast<const wchar_t*>(request->data));
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
-    if (UseDatabase(request, database)) {
-        std::vector<std::wstring> groups;
-        GroupNames(request, &groups);
-        for (const std::wstring& group : groups) {
-            auto* record = NewRecord<tagGroupRec>(request);
-            CopyName(record->group, group);
-            CopyName(record->database, database);
-            AppendEntry(request, list, record->group, record);
-        }
-        UseOwnDatabaseKeepingError(request);
+    std::vector<std::wstring> groups;
+    GroupsOf(request, database, &groups);
+    for (const std::wstring& group : groups) {
+        auto* record = NewRecord<tagGroupRec>(request);
+        CopyName(record->group, group);
+        CopyName(record->database, database);
+        AppendEntry(request, list, record->group, record);
     }
     Answer(request, list);
 }
@@ -109,11 +133,12 @@ void GroupObjects(tagDBRequest* request)
 void LoginObjects(tagDBRequest* request)
 {
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
-    ListQuery(request, L"select name from master.dbo.syslogins", 1, [&](const std::vector<std::wstring>& row) {
-        auto* name = static_cast<wchar_t*>(shr_New((row[0].size() + 1) * sizeof(wchar_t)));
-        std::memcpy(name, row[0].c_str(), (row[0].size() + 1) * sizeof(wchar_t));
+    std::vector<std::wstring> logins;
+    LoginNames(request, &logins);
+    for (const std::wstring& login : logins) {
+        wchar_t* name = NewText(login);
         AppendEntry(request, list, name, name);
-    });
+    }
     Answer(request, list);
 }
 

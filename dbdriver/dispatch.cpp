@@ -181,11 +181,6 @@ bool ConstantAnswer(tagDBRequest* request)
     }
 }
 
-// Requests whose operations this driver does not have: refused with a message, never answered as done.
-constexpr int kNotServed[] = {
-    req::CreateObjectEditor,
-};
-
 // The password of the request's own login, with the password dialog.
 constexpr int kChangeOwnPassword = 336;
 constexpr int kSaveEditStyle = 217;
@@ -195,20 +190,8 @@ constexpr int kWithdrawWebService = 370;
 constexpr int kRemoveOrphanAttributes = 153;
 constexpr int kDeleteEditStyle = 218;
 
-bool Refused(tagDBRequest* request)
-{
-    for (const int code : kNotServed)
-        if (code == request->requestCode) {
-            Fail(request, Format(L"The server database interface does not serve request %d.", code));
-            return true;
-        }
-    return false;
-}
-
 void Route(tagDBRequest* request)
 {
-    if (Refused(request))
-        return;
     switch (request->requestCode) {
     case req::Commit: Commit(request); return;
     case req::UseDatabase: UseDatabase(request); return;
@@ -286,6 +269,7 @@ void Route(tagDBRequest* request)
     case req::DropGroup: admin::DropGroupObject(request); return;
     case req::LoginList: admin::LoginObjects(request); return;
     case req::DropLogin: admin::DropLoginObject(request); return;
+    case req::CreateObjectEditor: admin::CreateObjectEditor(request); return;
     case req::TableSecurity: admin::TableSecurity(request); return;
     case req::CommandSecurity: admin::CommandsSecurity(request); return;
     case kReferencingTables: ReferencingTables(request); return;

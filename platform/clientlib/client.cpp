@@ -510,10 +510,14 @@ void DropStatement(Command* command)
 
 namespace {
 
+// The server's own database, which statements of the dialect call master.
+constexpr wchar_t kServerDatabase[] = L"postgres";
+
 // "use name": the connection moves to that database, or stays where it was.
-bool UseDatabase(Command* command, const std::wstring& database)
+bool UseDatabase(Command* command, const std::wstring& name)
 {
     Connection* connection = command->connection;
+    const std::wstring database = EqualsNoCase(name, L"master") ? std::wstring(kServerDatabase) : name;
     if (EqualsNoCase(database, connection->database))
         return true;
     const std::wstring previous = connection->database;

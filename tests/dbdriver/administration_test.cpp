@@ -6,6 +6,9 @@
 #include "kz/shared/host_mode.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
+#include "kz/shared/property_page.h"
+#include "support/com_object.h"
+#include "support/string_ptr.h"
 #include "support/text.h"
 #include "tests/dbdriver/test_database.h"
 #include "tests/harness/control.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -45,6 +49,89 @@ public:
 
 private:
     INT_PTR m_ended = -2;
+    std::thread m_thread;
+};
+
+// The host's side of a security object editor: a window with the shared property grid on a thread of its own, which
+// marks the editor modified whenever the grid reports an edit, as the database painter does.
+class EditorHost {
+public:
+    EditorHost() : m_thread([this] { Run(); })
+    {
+        test::WaitFor(L"the editor host", [this] { return m_grid != nullptr; });
+    }
+    ~EditorHost()
+    {
+        PostMessageW(m_window, WM_CLOSE, 0, 0);
+        m_thread.join();
+    }
+
+    test::Control Window() const { return m_window.load(); }
+    test::Control Grid() const { return m_grid.load(); }
+    // The editor's editors are numbered from 100 in the order of its page.
+    test::Control Row(int index) const { return Grid().Item(100 + index); }
+
+    // Runs on the host's thread, as the host calls its editor.
+    HRESULT OnHost(const std::function<HRESULT()>& call) const
+    {
+        return static_cast<HRESULT>(SendMessageW(m_window, kCall, 0, reinterpret_cast<LPARAM>(&call)));
+    }
+
+    HRESULT Describe(IKZ_DBNoUIObjectEditor* editor, bool existing, void* object)
+    {
+        m_editor = editor;
+        return OnHost([=, this] {
+            ComPtr<IKZ_PropPageSink> sink;
+            shr_PropGridGetSink(m_grid, sink.GetAddressOf());
+            tagDBObjectDescriptor descriptor{object};
+            return editor->DescribeProperties(existing, &descriptor, sink.Get());
+        });
+    }
+
+private:
+    static constexpr UINT kCall = WM_APP + 1;
+
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        auto* host = reinterpret_cast<EditorHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+        switch (message) {
+        case kCall: return (*reinterpret_cast<const std::function<HRESULT()>*>(lParam))();
+        case WM_COMMAND:
+            if (HIWORD(wParam) == prop_grid::Changed && host && host->m_editor)
+                host->m_editor->MarkModified(0);
+            return 0;
+        case WM_DESTROY: PostQuitMessage(0); return 0;
+        default: return DefWindowProcW(window, message, wParam, lParam);
+        }
+    }
+
+    void Run()
+    {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = L"KZEditorHost";
+        RegisterClassW(&windowClass);
+        HWND window =
+            CreateWindowExW(0, windowClass.lpszClassName, L"Object Properties", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60,
+                            60, 460, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        RECT client;
+        GetClientRect(window, &client);
+        m_window = window;
+        m_grid = shr_PropGridCreate(window, 1, &client);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0)
+            if (!IsDialogMessageW(window, &message)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+    }
+
+    std::atomic<HWND> m_window = nullptr;
+    std::atomic<HWND> m_grid = nullptr;
+    IKZ_DBNoUIObjectEditor* m_editor = nullptr;
     std::thread m_thread;
 };
 
@@ -118,6 +205,51 @@ protected:
         return request;
     }
 
+    // An editor of request 298, with the reference it is handed out with.
+    ComPtr<IKZ_DBNoUIObjectEditor> Editor(int type)
+    {
+        m_request->data = type;
+        EXPECT_EQ(Run(req::CreateObjectEditor), 0) << m_request->messageText;
+        ComPtr<IKZ_DBNoUIObjectEditor> editor;
+        editor.Attach(reinterpret_cast<IKZ_DBNoUIObjectEditor*>(m_request->result));
+        m_request->result = 0;
+        return editor;
+    }
+
+    // Applies the editor's values as the host does when it saves; a box that it shows is answered, and what it said
+    // is kept in shown.
+    HRESULT Apply(const EditorHost& host, IKZ_DBNoUIObjectEditor* editor, void** record,
+                  const wchar_t* expectedBox = nullptr)
+    {
+        Modal apply([&] { return static_cast<INT_PTR>(host.OnHost([&] { return editor->ApplyChanges(record); })); });
+        if (expectedBox)
+            m_shown = test::AnswerDialog(expectedBox);
+        return static_cast<HRESULT>(apply.Ended());
+    }
+
+    static bool Modified(IKZ_DBNoUIObjectEditor* editor)
+    {
+        int32_t modified = -1;
+        EXPECT_EQ(editor->GetModified(&modified), S_OK);
+        return modified == 1;
+    }
+
+    static std::wstring Title(IKZ_DBNoUIObjectEditor* editor)
+    {
+        KZStringPtr title;
+        EXPECT_EQ(editor->GetTitle(title.Out()), S_OK);
+        return title.ToString();
+    }
+
+    void DisconnectOthers()
+    {
+        for (tagDBRequest* request : m_requests)
+            if (request != m_request && request->clientConnection) {
+                request->requestCode = req::Disconnect;
+                shr_DbRequest(request);
+            }
+    }
+
     void DropLeftovers()
     {
         for (const wchar_t* sql : {L"drop table if exists teller_open", L"drop table if exists teller_closed",
@@ -158,6 +290,7 @@ protected:
     std::unique_ptr<Heap, HeapDeleter> m_heap{shr_HeapCreate(L"administration test")};
     std::vector<tagDBRequest*> m_requests;
     tagDBRequest* m_request = nullptr;
+    std::wstring m_shown;
 };
 
 TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
@@ -439,6 +572,162 @@ TEST_F(Administration, AConnectWithPromptingAsksForWhatIsMissing)
     }
     EXPECT_EQ(other->errorCode, error::Failed);
     EXPECT_EQ(other->clientConnection, nullptr);
+}
+
+TEST_F(Administration, UsersGroupsAndLoginsAreEditedInTheHostsPropertyGrid)
+{
+    ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
+    for (const wchar_t* sql : {L"sp_dropuser kz_editee", L"sp_dropgroup kz_editors", L"sp_droplogin kz_editee"})
+        Exec(sql);
+    m_request->data = 99;
+    Run(req::CreateObjectEditor);
+    EXPECT_EQ(m_request->result, 0);
+    EditorHost host;
+    void* record = nullptr;
+
+    // A new login, its password typed twice into masked fields.
+    {
+        const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::Login);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->DescribeProperties(FALSE, nullptr, nullptr), E_INVALIDARG);
+        ASSERT_EQ(host.Describe(editor.Get(), false, nullptr), S_OK);
+        LookAt(host.Window(), L"qvj_login_editor");
+        const std::wstring shown = host.Grid().AllText();
+        for (const wchar_t* label : {L"Properties", L"Login:", L"New Password:", L"Confirm Password:"})
+            EXPECT_NE(shown.find(label), std::wstring::npos) << label;
+        EXPECT_EQ(shown.find(L"System Security Officer"), std::wstring::npos);
+        EXPECT_NE(GetWindowLongW(host.Row(1), GWL_STYLE) & ES_PASSWORD, 0);
+        EXPECT_NE(GetWindowLongW(host.Row(2), GWL_STYLE) & ES_PASSWORD, 0);
+        EXPECT_EQ(Apply(host, editor.Get(), &record, L"A name for the login is required."), E_FAIL);
+        host.Row(0).Click();
+        test::Type(L"kz_editee");
+        host.Row(1).Click();
+        test::Type(L"Editee's \"pw\"");
+        host.Row(2).Click();
+        test::Type(L"typo");
+        EXPECT_BECOMES(Modified(editor.Get()), true);
+        EXPECT_EQ(Apply(host, editor.Get(), &record, L"Your passwords do not match"), E_FAIL);
+        EXPECT_NE(m_shown.find(L"Login"), std::wstring::npos);
+        host.Row(2).SetText(L"");
+        host.Row(2).Click();
+        test::Type(L"Editee's \"pw\"");
+        ASSERT_EQ(Apply(host, editor.Get(), &record), S_OK) << m_request->messageText;
+        ASSERT_TRUE(record);
+        EXPECT_STREQ(static_cast<wchar_t*>(record), L"kz_editee");
+        shr_Delete(record);
+        EXPECT_FALSE(Modified(editor.Get()));
+        EXPECT_EQ(Title(editor.Get()), L"Login (%s) - kz_editee");
+        // The same login again is the server's refusal, shown; the editor stays usable.
+        EXPECT_EQ(Apply(host, editor.Get(), &record, L"kz_editee"), E_FAIL);
+        EXPECT_EQ(m_request->errorCode, 0);
+    }
+
+    // A new group, and a new user in it for that login.
+    {
+        const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::Group);
+        ASSERT_EQ(host.Describe(editor.Get(), false, const_cast<wchar_t*>(kDatabase)), S_OK);
+        EXPECT_EQ(host.Row(1).Text(), kDatabase);
+        EXPECT_NE(GetWindowLongW(host.Row(1), GWL_STYLE) & ES_READONLY, 0);
+        host.Row(0).Click();
+        test::Type(L"kz_editors");
+        ASSERT_EQ(Apply(host, editor.Get(), &record), S_OK) << m_request->messageText;
+        EXPECT_STREQ(static_cast<tagGroupRec*>(record)->group, L"kz_editors");
+        EXPECT_STREQ(static_cast<tagGroupRec*>(record)->database, kDatabase);
+        shr_Delete(record);
+    }
+    {
+        const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::User);
+        ASSERT_EQ(host.Describe(editor.Get(), false, const_cast<wchar_t*>(kDatabase)), S_OK);
+        LookAt(host.Window(), L"qvj_user_editor");
+        EXPECT_EQ(host.Row(2).SelectedItem(), L"public");
+        EXPECT_TRUE(Has(host.Row(2).Items(), L"kz_editors"));
+        EXPECT_TRUE(Has(host.Row(3).Items(), L"kz_editee"));
+        EXPECT_EQ(Apply(host, editor.Get(), &record, L"A name for the user is required."), E_FAIL);
+        host.Row(0).Click();
+        test::Type(L"kz_editee");
+        host.Row(2).Select(L"kz_editors");
+        host.Row(3).Select(L"kz_editee");
+        ASSERT_EQ(Apply(host, editor.Get(), &record), S_OK) << m_request->messageText;
+        const auto* user = static_cast<tagUserRec*>(record);
+        EXPECT_STREQ(user->group, L"kz_editors");
+        EXPECT_STREQ(user->login, L"kz_editee");
+        shr_Delete(record);
+    }
+    EXPECT_TRUE(Has(Names(req::UserList, kDatabase), L"kz_editee/kz_editors"));
+    tagDBRequest* editee = LogIn(L"kz_editee", L"Editee's \"pw\"");
+    EXPECT_EQ(editee->errorCode, 0) << editee->messageText;
+
+    // The group's members: cleared, its member goes to public; chosen again, back in the group.
+    tagGroupRec group{};
+    wcscpy_s(group.group, L"kz_editors");
+    wcscpy_s(group.database, kDatabase);
+    {
+        const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::Group);
+        ASSERT_EQ(host.Describe(editor.Get(), true, &group), S_OK);
+        EXPECT_NE(GetWindowLongW(host.Row(0), GWL_STYLE) & ES_READONLY, 0);
+        EXPECT_EQ(Title(editor.Get()), L"Group (%s) - kz_editors");
+        const test::Control members = host.Row(2);
+        const LRESULT at =
+            members.Send(LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"kz_editee"));
+        ASSERT_NE(at, LB_ERR);
+        EXPECT_GT(members.Send(LB_GETSEL, at), 0);
+        members.Select(L"kz_editee");
+        EXPECT_BECOMES(members.Send(LB_GETSEL, at), 0);
+        ASSERT_EQ(Apply(host, editor.Get(), &record), S_OK) << m_request->messageText;
+        shr_Delete(record);
+        EXPECT_TRUE(Has(Names(req::UserList, kDatabase), L"kz_editee/public"));
+        members.Select(L"kz_editee");
+        ASSERT_EQ(Apply(host, editor.Get(), &record), S_OK) << m_request->messageText;
+        shr_Delete(record);
+        EXPECT_TRUE(Has(Names(req::UserList, kDatabase), L"kz_editee/kz_editors"));
+    }
+
+    // An existing user changes group; one without a login cannot be applied.
+    tagUserRec user{};
+    wcscpy_s(user.user, L"kz_editee");
+    wcscpy_s(user.group, L"kz_editors");
+    wcscpy_s(user.login, L"kz_editee");
+    wcscpy_s(user.database, kDatabase);
+    {
+        const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::User);
+        ASSERT_EQ(host.Describe(editor.Get(), true, &user), S_OK);
+        EXPECT_EQ(host.Row(2).SelectedItem(), L"kz_editors");
+        EXPECT_EQ(host.Row(3).Text(), L"kz_editee");
+        host.Row(2).Select(L"public");
+        ASSERT_EQ(Apply(host, editor.Get(), &record), S_OK) << m_request->messageText;
+        EXPECT_EQ(record, &user);
+        EXPECT_STREQ(user.group, L"public");
+        EXPECT_TRUE(Has(Names(req::UserList, kDatabase), L"kz_editee/public"));
+
+        tagUserRec guest{};
+        wcscpy_s(guest.user, L"kz_nobody");
+        wcscpy_s(guest.database, kDatabase);
+        ASSERT_EQ(host.Describe(editor.Get(), true, &guest), S_OK);
+        EXPECT_EQ(Apply(host, editor.Get(), &record, L"A name for the login is required."), E_FAIL);
+    }
+
+    // An existing login: without the officer's password nothing is sent; an emptied one is sent as NULL.
+    {
+        const ComPtr<IKZ_DBNoUIObjectEditor> editor = Editor(object_type::Login);
+        ASSERT_EQ(host.Describe(editor.Get(), true, const_cast<wchar_t*>(L"kz_editee")), S_OK);
+        EXPECT_NE(host.Grid().AllText().find(L"System Security Officer Password:"), std::wstring::npos);
+        host.Row(2).Click();
+        test::Type(L"Second pw");
+        host.Row(3).Click();
+        test::Type(L"Second pw");
+        EXPECT_EQ(Apply(host, editor.Get(), &record, L"Invalid password specified"), E_FAIL);
+        host.Row(1).Click();
+        test::Type(L"x");
+        test::Press(VK_BACK);
+        ASSERT_EQ(Apply(host, editor.Get(), &record), S_OK) << m_request->messageText;
+        shr_Delete(record);
+    }
+    EXPECT_NE(LogIn(L"kz_editee", L"Editee's \"pw\"")->errorCode, 0);
+    EXPECT_EQ(LogIn(L"kz_editee", L"Second pw")->errorCode, 0);
+    DisconnectOthers();
+    Exec(L"sp_dropuser kz_editee");
+    Exec(L"sp_dropgroup kz_editors");
+    Exec(L"sp_droplogin kz_editee");
 }
 
 } // namespace
