@@ -118,13 +118,14 @@ std::wstring ReplaceAll(std::wstring_view text, std::wstring_view sought, std::w
     return result.append(text);
 }
 
-std::wstring TildeQuoted(std::wstring_view text, wchar_t quote)
+std::wstring TildeQuoted(std::wstring_view text, wchar_t quote, bool controls)
 {
     std::wstring quoted(1, quote);
     for (const wchar_t c : text) {
-        if (c == L'~' || c == quote)
+        const wchar_t control = !controls ? 0 : c == L'\t' ? L't' : c == L'\r' ? L'r' : c == L'\n' ? L'n' : 0;
+        if (control || c == L'~' || c == quote)
             quoted += L'~';
-        quoted += c;
+        quoted += control ? control : c;
     }
     return quoted += quote;
 }

@@ -35,8 +35,9 @@ std::vector<std::wstring> Split(std::wstring_view text, wchar_t separator);
 std::vector<std::wstring> SplitLines(std::wstring_view text);
 std::wstring Join(std::span<const std::wstring> parts, std::wstring_view separator);
 std::wstring ReplaceAll(std::wstring_view text, std::wstring_view sought, std::wstring_view replacement);
-// Between the quotes, with a tilde before each tilde and quote inside: a value of a Ravelin modify text.
-std::wstring TildeQuoted(std::wstring_view text, wchar_t quote = L'\'');
+// Between the quotes, with a tilde before each tilde and quote inside: a value of a Ravelin modify text. With
+// `controls`, tabs and line ends are written ~t, ~r and ~n as well, as a Ravelin object's source keeps them.
+std::wstring TildeQuoted(std::wstring_view text, wchar_t quote = L'\'', bool controls = false);
 
 // The whole text must be a decimal number that fits, blanks around it aside.
 std::optional<int> ParseInt(std::wstring_view text);

@@ -64,6 +64,30 @@ void FitListBoxWidth(HWND list, int indent = 0);
 // that drawing it again takes it away; an empty rectangle is not drawn.
 void MoveScreenOutline(RECT& shown, const RECT& outline);
 
+// The state a modal dialog was started with (the parameter of WM_INITDIALOG), kept in the dialog's user word; null
+// before it is there.
+template <typename State>
+State* DialogState(HWND dialog, UINT message, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    return FromParam<State>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+// OK ends the dialog when `accept` says the entries are kept; Cancel ends it. False for any other command.
+template <typename Accept>
+bool EndOnOkOrCancel(HWND dialog, WORD command, Accept&& accept)
+{
+    if (command == IDOK) {
+        if (accept())
+            EndDialog(dialog, IDOK);
+        return true;
+    }
+    if (command == IDCANCEL)
+        EndDialog(dialog, IDCANCEL);
+    return command == IDCANCEL;
+}
+
 // Shows a menu at a screen point; the owner gets the chosen command as WM_COMMAND.
 void ShowPopupMenu(HMENU menu, POINT point, HWND owner);
 // Returns the chosen command instead, or 0.

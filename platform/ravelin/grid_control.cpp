@@ -3,6 +3,7 @@
 #include "kz/ravelin/control.h"
 #include "platform/ravelin/data/row_context.h"
 #include "support/handles.h"
+#include "support/text.h"
 #include "support/window.h"
 
 namespace kz {
@@ -556,7 +557,7 @@ bool GridControl::SetCodeValue(int column, int index, std::wstring_view text)
     std::vector<std::wstring> written;
     for (const ravelin::CodeEntry& each : entries)
         written.push_back(each.display == each.data ? each.display : each.display + L'\t' + each.data);
-    return Modify(Format(L"#%d.values=%s", column, ravelin::QuoteText(Join(written, L"/")).c_str())).empty();
+    return Modify(Format(L"#%d.values=%s", column, TildeQuoted(Join(written, L"/"), L'"', true).c_str())).empty();
 }
 
 bool GridControl::ClearCodeValues(int column)

@@ -4,6 +4,7 @@
 
 #include "platform/ravelin/object/ravelin_object.h"
 #include "platform/ravelin/source/source.h"
+#include "support/text.h"
 
 namespace kz::ravelin {
 namespace {
@@ -289,23 +290,25 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
         names.push_back(name);
         source += L"column=(type=" + WordOfType(column.type, column.length) + L" name=" + name;
         if (!column.dbName.empty())
-            source += L" dbname=" + QuoteText(column.dbName);
+            source += L" dbname=" + TildeQuoted(column.dbName, L'"', true);
         if (!updateTable.empty() && column.key)
             source += L" key=yes";
         if (!updateTable.empty() && column.updatable)
             source += L" update=yes";
         source += L")\n      ";
     }
-    source += L"select=" + QuoteText(select);
+    source += L"select=" + TildeQuoted(select, L'"', true);
     if (!arguments.empty()) {
         source += L"\n      arguments=(";
         for (size_t i = 0; i < arguments.size(); ++i)
-            source += (i ? L", (" : L"(") + QuoteText(arguments[i].name) + L", " + ArgumentType(arguments[i].type)
-                      + (arguments[i].value.empty() ? L"" : L", " + QuoteText(arguments[i].value)) + L")";
+            source += (i ? L", (" : L"(") + TildeQuoted(arguments[i].name, L'"', true) + L", "
+                      + ArgumentType(arguments[i].type)
+                      + (arguments[i].value.empty() ? L"" : L", " + TildeQuoted(arguments[i].value, L'"', true)) + L")";
         source += L")";
     }
     if (!updateTable.empty())
-        source += L"\n      updatetable=" + QuoteText(updateTable) + L" updatewhere=0 updatekeyinplace=no";
+        source +=
+            L"\n      updatetable=" + TildeQuoted(updateTable, L'"', true) + L" updatewhere=0 updatekeyinplace=no";
     source += L")\n";
 
     int x = 2;
@@ -314,7 +317,7 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
         const std::wstring label = LabelOf(column.name);
         const int width = WidthFor(column, label);
         std::wstring text = L"text(band=" + std::wstring(freeform ? L"detail" : L"header") + L" name=" + names[i]
-                            + L"_t" + L" text=" + QuoteText(label + (freeform ? L":" : L""));
+                            + L"_t" + L" text=" + TildeQuoted(label + (freeform ? L":" : L""), L'"', true);
         std::wstring field = L"column(band=detail id=" + std::to_wstring(i + 1) + L" name=" + names[i];
         if (freeform) {
             const int y = settings->topMargin + i * settings->verticalSpread;
@@ -330,7 +333,8 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
             field += Number(L"edit.limit", column.length);
         if (column.type == RavelinType::Decimal)
             field +=
-                L" format=" + QuoteText(column.length > 0 ? L"#,##0." + std::wstring(column.length, L'0') : L"#,##0");
+                L" format="
+                + TildeQuoted(column.length > 0 ? L"#,##0." + std::wstring(column.length, L'0') : L"#,##0", L'"', true);
         source += text + Defaults(settings->text) + L")\n";
         source += field + Number(L"tabsequence", (i + 1) * 10) + Defaults(settings->column) + L")\n";
     }

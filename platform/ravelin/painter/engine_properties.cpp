@@ -485,80 +485,31 @@ HRESULT rvp_CreateFormTypeQuery(IKZ_ServiceTable*, HWND control, const wchar_t* 
     return S_OK;
 }
 
-HRESULT rvp_ReadEditStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kEdit);
-}
+// Each reader describes the named object through the rows of its kind: a column's edit style adds its rows to those
+// of every column.
+#define KZ_RVP_READER(reader, read, ...)                                                                               \
+    HRESULT reader(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)                         \
+    {                                                                                                                  \
+        return read(control, name, type, __VA_ARGS__);                                                                 \
+    }
 
-HRESULT rvp_ReadDropDownListStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kDropDownList);
-}
+KZ_RVP_READER(rvp_ReadEditStyle, ReadColumn, kEdit)
+KZ_RVP_READER(rvp_ReadDropDownListStyle, ReadColumn, kDropDownList)
+KZ_RVP_READER(rvp_ReadCheckBoxStyle, ReadColumn, kCheckBox)
+KZ_RVP_READER(rvp_ReadRadioButtonsStyle, ReadColumn, kRadioButtons)
+KZ_RVP_READER(rvp_ReadDropDownRvStyle, ReadColumn, kDropDownObject)
+KZ_RVP_READER(rvp_ReadEditMaskStyle, ReadColumn, kEditMask)
+KZ_RVP_READER(rvp_ReadInkEditStyle, ReadColumn, kInkEdit)
+KZ_RVP_READER(rvp_ReadRichTextStyle, ReadColumn, kRichText)
+KZ_RVP_READER(rvp_ReadComputeAttributes, ReadWith, kPosition, kAppearance, kCompute, kColumn)
+KZ_RVP_READER(rvp_ReadTextAttributes, ReadWith, kText, kPosition, kAppearance)
+KZ_RVP_READER(rvp_ReadBitmapAttributes, ReadWith, kBitmap, kPosition)
+KZ_RVP_READER(rvp_ReadLineAttributes, ReadWith, kLine)
+KZ_RVP_READER(rvp_ReadEllipseAttributes, ReadWith, kPosition, kShape)
+KZ_RVP_READER(rvp_ReadRectangleAttributes, ReadWith, kPosition, kShape)
+KZ_RVP_READER(rvp_ReadRoundRectangleAttributes, ReadWith, kPosition, kShape)
 
-HRESULT rvp_ReadCheckBoxStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kCheckBox);
-}
-
-HRESULT rvp_ReadRadioButtonsStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kRadioButtons);
-}
-
-HRESULT rvp_ReadDropDownRvStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kDropDownObject);
-}
-
-HRESULT rvp_ReadEditMaskStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kEditMask);
-}
-
-HRESULT rvp_ReadInkEditStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kInkEdit);
-}
-
-HRESULT rvp_ReadRichTextStyle(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadColumn(control, name, type, kRichText);
-}
-
-HRESULT rvp_ReadComputeAttributes(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadWith(control, name, type, kPosition, kAppearance, kCompute, kColumn);
-}
-
-HRESULT rvp_ReadTextAttributes(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadWith(control, name, type, kText, kPosition, kAppearance);
-}
-
-HRESULT rvp_ReadBitmapAttributes(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadWith(control, name, type, kBitmap, kPosition);
-}
-
-HRESULT rvp_ReadLineAttributes(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadWith(control, name, type, kLine);
-}
-
-HRESULT rvp_ReadEllipseAttributes(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadWith(control, name, type, kPosition, kShape);
-}
-
-HRESULT rvp_ReadRectangleAttributes(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadWith(control, name, type, kPosition, kShape);
-}
-
-HRESULT rvp_ReadRoundRectangleAttributes(IKZ_ServiceTable*, HWND control, const wchar_t* name, IMT_TypeQuery** type)
-{
-    return ReadWith(control, name, type, kPosition, kShape);
-}
+#undef KZ_RVP_READER
 
 } // namespace kz
 

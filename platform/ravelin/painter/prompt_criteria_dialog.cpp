@@ -6,6 +6,7 @@
 #include "platform/ravelin/painter/object_columns.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "support/text.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
@@ -53,23 +54,15 @@ bool Store(HWND dialog, CriteriaDialog& state)
 
 INT_PTR CALLBACK CriteriaProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    auto* state = DialogState<CriteriaDialog>(dialog, message, lParam);
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         shr_DlgCenter(dialog);
-        Show(dialog, *reinterpret_cast<CriteriaDialog*>(lParam));
+        Show(dialog, *state);
         return TRUE;
     }
-    auto* state = reinterpret_cast<CriteriaDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message != WM_COMMAND || !state)
         return FALSE;
-    switch (LOWORD(wParam)) {
-    case IDOK:
-        if (Store(dialog, *state))
-            EndDialog(dialog, IDOK);
-        return TRUE;
-    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
-    default: return FALSE;
-    }
+    return EndOnOkOrCancel(dialog, LOWORD(wParam), [&] { return Store(dialog, *state); });
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ravelin/painter/object_columns.h"
 #include "platform/ravelin/painter/painter_resources.h"
 #include "support/text.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
@@ -118,25 +119,19 @@ bool Store(HWND dialog, UpdateDialog& state)
 
 INT_PTR CALLBACK UpdateProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    auto* state = DialogState<UpdateDialog>(dialog, message, lParam);
     if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         shr_DlgCenter(dialog);
-        Show(dialog, *reinterpret_cast<UpdateDialog*>(lParam));
+        Show(dialog, *state);
         return TRUE;
     }
-    auto* state = reinterpret_cast<UpdateDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message != WM_COMMAND || !state)
         return FALSE;
     switch (LOWORD(wParam)) {
     case rvp::item::AllowUpdates:
         EnableUpdating(dialog, IsDlgButtonChecked(dialog, rvp::item::AllowUpdates) == BST_CHECKED);
         return TRUE;
-    case IDOK:
-        if (Store(dialog, *state))
-            EndDialog(dialog, IDOK);
-        return TRUE;
-    case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
-    default: return FALSE;
+    default: return EndOnOkOrCancel(dialog, LOWORD(wParam), [&] { return Store(dialog, *state); });
     }
 }
 

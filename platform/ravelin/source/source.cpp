@@ -1,5 +1,7 @@
 #include "platform/ravelin/source/source.h"
 
+#include "support/text.h"
+
 namespace kz::ravelin {
 namespace {
 
@@ -270,22 +272,6 @@ std::optional<Value> ParseValue(std::wstring_view text, size_t* used, ParseError
     return value;
 }
 
-std::wstring QuoteText(std::wstring_view text)
-{
-    std::wstring quoted = L"\"";
-    for (const wchar_t c : text) {
-        switch (c) {
-        case L'"': quoted += L"~\""; break;
-        case L'~': quoted += L"~~"; break;
-        case L'\t': quoted += L"~t"; break;
-        case L'\r': quoted += L"~r"; break;
-        case L'\n': quoted += L"~n"; break;
-        default: quoted += c;
-        }
-    }
-    return quoted + L'"';
-}
-
 std::wstring WriteValue(const Value& value)
 {
     if (value.isList) {
@@ -300,7 +286,7 @@ std::wstring WriteValue(const Value& value)
         }
         return text + L')';
     }
-    return value.quoted || NeedsQuotes(value.text) ? QuoteText(value.text) : value.text;
+    return value.quoted || NeedsQuotes(value.text) ? TildeQuoted(value.text, L'"', true) : value.text;
 }
 
 std::wstring WriteElement(const Element& element)

@@ -72,7 +72,5 @@ std::optional<Value> ParseValue(std::wstring_view text, size_t* used, ParseError
 std::wstring WriteSource(const Source& source);
 std::wstring WriteElement(const Element& element);
 std::wstring WriteValue(const Value& value);
-// Between double quotes, a tilde before each double quote and tilde, and ~t ~r ~n for the control characters.
-std::wstring QuoteText(std::wstring_view text);
 
 } // namespace kz::ravelin
