@@ -127,6 +127,13 @@ int rve_Find(HWND control, const wchar_t* expression, int first, int last)
     return grid ? grid->Find(OrEmpty(expression), first, last) : -1;
 }
 
+wchar_t* rve_Evaluate(HWND control, const wchar_t* expression, int row)
+{
+    const GridControl* grid = GridControl::Of(control);
+    const auto value = grid ? grid->Evaluate(OrEmpty(expression), row) : std::nullopt;
+    return value ? ravelin::NewString(*value) : nullptr;
+}
+
 BOOL rve_RowsMove(HWND control, int first, int last, int before)
 {
     GridControl* grid = GridControl::Of(control);

@@ -529,6 +529,14 @@ int GridControl::Find(std::wstring_view text, int first, int last) const
     return 0;
 }
 
+std::optional<std::wstring> GridControl::Evaluate(std::wstring_view text, int row) const
+{
+    const auto expression = ravelin::Expression::Parse(text);
+    if (!expression || row < 1 || row > RowCount())
+        return std::nullopt;
+    return expression->Evaluate(ravelin::RowContext(m_definition, m_rows, row)).Text();
+}
+
 bool GridControl::MoveRows(int first, int last, int before)
 {
     AcceptText();

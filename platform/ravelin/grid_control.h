@@ -49,6 +49,7 @@ public:
 
     // The first row from first to last whose expression is true; 0 when none, -1 for a bad expression.
     int Find(std::wstring_view expression, int first, int last) const;
+    std::optional<std::wstring> Evaluate(std::wstring_view expression, int row) const;
     bool MoveRows(int first, int last, int before);
     bool SetCodeValue(int column, int index, std::wstring_view text);
     bool ClearCodeValues(int column);

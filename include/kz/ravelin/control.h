@@ -93,6 +93,8 @@ KZ_API int rve_GetCurrentObject(HWND control, wchar_t* buffer, int size);
 
 // The first row from the first to the last whose expression is true; 0 when none, -1 for a bad expression.
 KZ_API int rve_Find(HWND control, const wchar_t* expression, int first, int last);
+// The value of an expression for a row, as text (free it with rve_FreeString); null for a bad expression or row.
+KZ_API wchar_t* rve_Evaluate(HWND control, const wchar_t* expression, int row);
 // Moves the rows first to last before the row "before" (past the end: to the end).
 KZ_API BOOL rve_RowsMove(HWND control, int first, int last, int before);
 
