@@ -598,13 +598,13 @@ int TextView::Find(std::wstring_view text, int from, int flags)
 
 bool TextView::LoadData(const std::string& bytes, const std::wstring& wide, int format, bool intoSelection)
 {
-    if (format != 1 && format != 5 && format != 6) {
+    if (format != 1 && format != 4 && format != 5 && format != 6) {
         Fire(event::Error, {321});
         return false;
     }
     Document loaded;
-    if (format == 5) {
-        if (!ReadRtf(bytes, loaded)) {
+    if (format == 4 || format == 5) {
+        if (!(format == 5 ? ReadRtf(bytes, loaded) : ReadHtml(bytes, loaded))) {
             Fire(event::Error, {321});
             return false;
         }
@@ -1275,6 +1275,16 @@ void TextView::PaintStory(HDC dc, StoryId id, int page, int, int dy, bool screen
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_BASELINE | TA_LEFT);
     std::vector<int> advances;
+    // A page number field of a header or footer shows the number of the page it is drawn on, counted from the
+    // number in its data.
+    const auto pageNumberAt = [&](int position) -> const Field* {
+        if (id == StoryId::Main)
+            return nullptr;
+        for (const Field& field : story.fields)
+            if (field.type == 3 && position >= field.start && position < field.end)
+                return &field;
+        return nullptr;
+    };
     for (int i = first; i < last; ++i) {
         const Line& line = lines[i];
         const int top = areaTop + line.top;
@@ -1282,9 +1292,10 @@ void TextView::PaintStory(HDC dc, StoryId id, int page, int, int dy, bool screen
         int x = line.left;
         int run = line.start;
         while (run < line.end) {
+            const Field* numbered = pageNumberAt(run);
             int next = run + 1;
             while (next < line.end && story.formats[next] == story.formats[run] && (next != selStart && next != selEnd)
-                   && story.text[next] != ch::Object)
+                   && story.text[next] != ch::Object && pageNumberAt(next) == numbered)
                 ++next;
             if (story.text[run] == ch::Object)
                 next = run + 1;
@@ -1330,8 +1341,15 @@ void TextView::PaintStory(HDC dc, StoryId id, int page, int, int dy, bool screen
                 const int shift = f.baseline > 0   ? -f.sizeHalfPoints * 10 / 3
                                   : f.baseline < 0 ? f.sizeHalfPoints * 10 / 4
                                                    : 0;
-                ExtTextOutW(dc, x, baseline + shift, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()),
-                            advances.data());
+                if (numbered) {
+                    const int base = _wtoi(numbered->data.c_str());
+                    const std::wstring number = std::to_wstring((base > 0 ? base : 1) + page);
+                    ExtTextOutW(dc, x, baseline + shift, 0, nullptr, number.c_str(), static_cast<UINT>(number.size()),
+                                nullptr);
+                } else {
+                    ExtTextOutW(dc, x, baseline + shift, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()),
+                                advances.data());
+                }
                 SelectObject(dc, old);
             }
             x += width;

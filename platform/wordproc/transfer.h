@@ -1,6 +1,6 @@
 #pragma once
 
-// Documents in and out: RTF both ways, plain text both ways, HTML out.
+// Documents in and out: RTF, plain text and HTML, each both ways.
 
 #include "platform/wordproc/document.h"
 
@@ -28,6 +28,8 @@ std::wstring WritePlainText(const Document& document, const Extent& extent = {})
 Fragment PlainTextFragment(Document& document, std::wstring_view text, uint16_t format);
 
 std::string WriteHtml(const Document& document, const Extent& extent = {});
+// Fills an empty document from a page in the code page or UTF-8; false when the bytes hold no markup.
+bool ReadHtml(std::string_view html, Document& into);
 
 // The pixel size of PNG, JPEG and BMP data; false for anything else.
 bool ReadPictureSize(std::string_view bytes, PictureKind& kind, int& width, int& height);
