@@ -130,7 +130,10 @@ bool PasteBitmap(tagRTCInstance& instance, HWND window)
 
 int RTC_Cut(HWND window)
 {
-    return ClipSelection(window, 1);
+    const int result = ClipSelection(window, 1);
+    if (tagRTCInstance* instance = WithText(window); instance && instance->rv_bound)
+        RefreshComputedFields(*instance, false);
+    return result;
 }
 
 int RTC_Copy(HWND window)
@@ -180,6 +183,8 @@ int RTC_Paste(HWND window)
     if (bitmapOnly)
         result = -1;
     ScanDocumentFields(*instance, false);
+    if (instance->rv_bound)
+        RefreshComputedFields(*instance, false);
     return result;
 }
 
@@ -253,6 +258,8 @@ int RTC_Clear(HWND window, int rows)
     if (deleted > 0)
         WithHeldFocus(*instance, [&] { text.Clip(4); });
     ScanDocumentFields(*instance, true);
+    if (instance->rv_bound)
+        RefreshComputedFields(*instance, false);
     return rows ? length : std::max(0, deleted);
 }
 
@@ -296,6 +303,7 @@ int RTC_ReplaceText(HWND window, const wchar_t* replacement)
         text.SetSelLength(0);
     }
     text.PutInt(L"FormatSelection", format, VT_I4);
+    RefreshComputedFields(*instance, false);
     return static_cast<int>(value.size());
 }
 
@@ -512,7 +520,11 @@ int RTC_SelectedPage(HWND window)
     if (!instance)
         return -1;
     int position[3];
-    return TextOf(*instance).ReadInputPosition(position) ? position[0] : -1;
+    if (!TextOf(*instance).ReadInputPosition(position))
+        return -1;
+    if (instance->rv_bound && instance->current_row > 1)
+        return position[0] + TextOf(*instance).GetInt(L"CurrentPages", 0) * (instance->current_row - 1);
+    return position[0];
 }
 
 int RTC_TextLine(HWND window, wchar_t* buffer)
@@ -570,7 +582,14 @@ int RTC_LineLength(HWND window)
 int RTC_PageCount(HWND window)
 {
     tagRTCInstance* instance = WithText(window);
-    return instance ? TextOf(*instance).GetInt(L"CurrentPages", -1) : -1;
+    if (!instance)
+        return -1;
+    const int pages = TextOf(*instance).GetInt(L"CurrentPages", -1);
+    // Shown for a Ravelin control, the document repeats for each of its rows.
+    const HWND ravelin = reinterpret_cast<HWND>(instance->rv_object);
+    if (pages > 0 && IsWindow(ravelin))
+        return pages * std::max(1, static_cast<int>(SendMessageW(ravelin, 1320, 0, 0)));
+    return pages;
 }
 
 int RTC_PageNo(HWND window)
@@ -579,7 +598,11 @@ int RTC_PageNo(HWND window)
     if (!instance)
         return -1;
     int position[3];
-    return TextOf(*instance).ReadInputPosition(position) ? position[0] : -1;
+    if (!TextOf(*instance).ReadInputPosition(position))
+        return -1;
+    if (instance->rv_bound && instance->current_row > 1)
+        return position[0] + TextOf(*instance).GetInt(L"CurrentPages", 0) * (instance->current_row - 1);
+    return position[0];
 }
 
 int RTC_ShowHeadFoot(HWND window, int show, int header)

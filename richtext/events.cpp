@@ -133,6 +133,31 @@ void OnFormatChanged(HWND window, tagRTCInstance& instance)
         Notify(window, instance, rtnotify::FormatChanged);
 }
 
+// The page count may have changed: page numbers of computed fields follow it.
+void OnPagesChanged(tagRTCInstance& instance)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    if (!instance.rv_object || text.PartAtInput() != part::Main)
+        return;
+    const int pages = text.GetInt(L"CurrentPages", 0);
+    if (pages == instance.text_ctl->pages)
+        return;
+    WithHeldFocus(instance, [&] {
+        const int scroll = text.GetInt(L"ScrollPosY", 0);
+        const int start = text.SelStart();
+        const int length = text.SelLength();
+        const int field = text.FieldCurrent();
+        RefreshComputedFields(instance, true);
+        text.SelectHeaderFooter(part::Main, false);
+        text.PutInt(L"ScrollPosY", scroll, VT_I4);
+        text.SetSelStart(start);
+        text.SetSelLength(length);
+        text.SetFieldCurrent(field);
+    });
+    instance.text_ctl->pages = pages;
+    text.CallMethod(L"Refresh", nullptr, 0, nullptr);
+}
+
 } // namespace
 
 LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM value)
@@ -219,6 +244,19 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
     case event::FieldLeft: text.SetFieldCurrent(0); return 0;
     case event::FormatChanged:
     case event::FormatChanged2: OnFormatChanged(window, instance); return 0;
+    case event::PartShown: {
+        // The part's own window (header first, footer second, below the text's) passes its keys through the
+        // rich text window as the text's do.
+        text.HeaderFooterSelect(0);
+        text.HeaderFooterSelect(static_cast<int>(value));
+        HWND partWindow = GetWindow(instance.hwnd_text, GW_CHILD);
+        if (partWindow && value == part::Footer)
+            partWindow = GetWindow(partWindow, GW_HWNDNEXT);
+        if (partWindow)
+            instance.text_ctl->SubclassWindow(partWindow);
+        return 0;
+    }
+    case event::PagesChanged: OnPagesChanged(instance); return 0;
     case event::Error: instance.engine_error = static_cast<int>(value); return 0;
     default: return 0;
     }

@@ -18,6 +18,25 @@ void ApplyFieldNames(HWND window, tagRTCInstance& instance);
 void PopupMenu(HWND window, tagRTCInstance& instance, LPARAM position);
 // The fields of the Ravelin columns take the values of the current row; false when there are no rows.
 bool FillCurrentRow(tagRTCInstance& instance);
+int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
+
+// Computed fields and the page numbers their values may hold.
+bool DefineComputedField(tagRTCInstance& instance, const FieldDefinition& definition);
+std::optional<std::wstring> EvaluateComputed(const tagRTCInstance& instance, const FieldEntry& entry);
+bool HoldsPageNumbers(std::wstring_view value);
+bool IsPageNumberPiece(std::wstring_view data);
+// Splits the header and footer places of a field whose value holds page number markers into text pieces and page
+// number fields; 0 when the value holds none.
+int ExpandPageNumbers(tagRTCInstance& instance, FieldEntry& entry, const std::wstring& value);
+// Evaluates every computed field for the current row and writes the values (unless valuesOff); true when page
+// numbers were laid out again.
+bool RefreshComputedFields(tagRTCInstance& instance, bool valuesOff);
+
+// The messages of a Ravelin presentation and of the rows it shows; false for a message that is not one of them.
+bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// The messages that select, copy and replace through the runtime's records; false for any other.
+bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM wParam, LPARAM lParam,
+                     LRESULT& result);
 
 } // namespace kz::rtc
 

@@ -73,4 +73,12 @@ void FieldTable::Reset()
     m_lastId = 9;
 }
 
+PageNumberEntry& FieldTable::Keyed(int key, const std::wstring& name)
+{
+    for (auto& entry : pageNumbers)
+        if (entry.key == key && entry.name == name)
+            return entry;
+    return pageNumbers.emplace_back(PageNumberEntry{key, name, {}});
+}
+
 } // namespace kz::rtc

@@ -82,13 +82,20 @@ void ScanDocumentFields(tagRTCInstance& instance, bool reset)
     CKZTxText& text = instance.text_ctl->text;
     // Known data survives a scan: a field that shows its name, or nothing, does not show its data.
     std::map<std::wstring, std::wstring> known;
-    for (const auto& entry : instance.fields.entries)
+    std::map<std::wstring, FieldDefinition> definitions;
+    for (const auto& entry : instance.fields.entries) {
         known[entry.name] = entry.data;
+        if (entry.definition)
+            definitions[entry.name] = *entry.definition;
+    }
     if (reset)
         instance.fields.Reset();
     else
         for (auto& entry : instance.fields.entries)
             entry.positions.clear();
+    // Page numbers and the pieces around them are found again where they are now.
+    for (auto& entry : instance.fields.pageNumbers)
+        entry.positions.clear();
     const int part = text.PartAtInput();
     const int current = text.FieldCurrent();
     for (int each : kParts) {
@@ -98,6 +105,10 @@ void ScanDocumentFields(tagRTCInstance& instance, bool reset)
             std::wstring name = FieldName(text, field);
             if (name.empty())
                 continue;
+            if (text.GetIndexedShort(L"FieldType", field, -1) == 3 || IsPageNumberPiece(name)) {
+                instance.fields.Keyed(IsPageNumberPiece(name) ? 8 : 9, name).positions.push_back(FieldKey(each, field));
+                continue;
+            }
             if (name[0] != L'{') {
                 name = FieldKeyName(name);
                 const int type = text.GetIndexedShort(L"FieldType", field, -1);
@@ -111,6 +122,8 @@ void ScanDocumentFields(tagRTCInstance& instance, bool reset)
                 continue;
             instance.fields.AddPosition(id, field, each);
             FieldEntry* entry = instance.fields.Find(id);
+            if (const auto defined = definitions.find(entry->name); defined != definitions.end())
+                entry->definition = defined->second;
             const auto found = known.find(entry->name);
             if (found != known.end()) {
                 entry->data = found->second;

@@ -7,6 +7,7 @@
 #include "richtext/control_windows.h"
 #include "richtext/field_table.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,11 @@ struct tagRTCInstance {
     wchar_t last_font_name[32] = {};
     short transparency = 0;
     int unit = 1000; // 1000 thousandths of an inch, 2540 or 2541 of a centimetre
+    int current_column = 0;
+    bool data_attached = false;
+    // Texts handed to the runtime as new strings of the window: they live as long as the window.
+    std::deque<std::wstring> handed_out;
+    const wchar_t* HandOut(std::wstring text) { return handed_out.emplace_back(std::move(text)).c_str(); }
 
     CKZTxText* Text() { return text_ctl ? &text_ctl->text : nullptr; }
 };

@@ -114,6 +114,52 @@ void PrintPageOn(tagRTCInstance& instance, HDC dc, int page)
     text.CallInt(L"PrintPage", {page}, 0, VT_I2);
 }
 
+// The rows of the Ravelin control whose document each printed copy repeats; 0 without one.
+int RowsToPrint(const tagRTCInstance& instance)
+{
+    const HWND ravelin = reinterpret_cast<HWND>(instance.rv_object);
+    return (instance.shared_data || instance.rv_bound) && IsWindow(ravelin)
+               ? static_cast<int>(SendMessageW(ravelin, 1320, 0, 0))
+               : 0;
+}
+
+struct PageWalk {
+    std::vector<std::pair<int, int>> pages;
+    int parity = 0;
+    int documentRepeats = 1;
+    int pageRepeats = 1;
+};
+
+// Walks the pages to print: every copy of the document, for each row its pages, each page as often as it repeats.
+// The page number counts on over the rows; the fields show the row being printed, and the current row comes back.
+template <typename Stop, typename Print>
+void WalkPages(HWND window, tagRTCInstance& instance, const PageWalk& walk, Stop stop, Print print)
+{
+    const int rows = RowsToPrint(instance);
+    const int keptRow = instance.current_row;
+    for (int repeat = 0; repeat < walk.documentRepeats && !stop(); ++repeat) {
+        int number = 0;
+        for (int row = 1; row <= std::max(rows, 1) && !stop(); ++row) {
+            if (rows > 0) {
+                instance.current_row = row;
+                FillCurrentRow(instance);
+            }
+            const int total = instance.text_ctl->text.GetInt(L"CurrentPages", 0);
+            for (int page = 1; page <= total && !stop(); ++page) {
+                ++number;
+                for (int copy = 0; Wanted(walk.pages, walk.parity, number) && copy < walk.pageRepeats && !stop();
+                     ++copy)
+                    if (!print(page, number, total * std::max(rows, 1)))
+                        return;
+            }
+        }
+    }
+    if (rows > 0 && IsWindow(window) && WithText(window) == &instance) {
+        instance.current_row = keptRow;
+        FillCurrentRow(instance);
+    }
+}
+
 } // namespace
 
 int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int silent)
@@ -137,19 +183,32 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         inJob = given && block->options[0];
         silent = silent || block->options[3];
     }
-    const auto pages = ReadPages(settings.range);
+    if (!given && block && block->options[4]) {
+        // The print dialog first: the printer it gives takes the job, and makes the copies itself.
+        PrintChoice choice{};
+        if (!shr_PrintDialog(window, &choice) || !choice.printer)
+            return 1;
+        tagRTCPrintSettings chosen = *block;
+        chosen.options[0] = 0;
+        chosen.options[4] = 0;
+        chosen.copies = 1;
+        chosen.device = choice.printerName;
+        chosen.port = nullptr;
+        const int printed = RTC_Print(window, choice.printer, &chosen, silent);
+        DeleteDC(choice.printer);
+        return printed;
+    }
+    PageWalk walk;
+    walk.pages = ReadPages(settings.range);
+    walk.parity = parity;
     const int copies = std::max<int>(1, settings.copies);
-    const int documentRepeats = settings.collate ? copies : 1;
-    const int pageRepeats = settings.collate ? 1 : copies;
+    walk.documentRepeats = settings.collate ? copies : 1;
+    walk.pageRepeats = settings.collate ? 1 : copies;
     const std::wstring document = settings.documentName.empty() ? L"RichTextDocument" : settings.documentName;
     instance->printing = true;
     g_cancel = false;
     // The window can go while messages are pumped between pages: every page asks first.
     auto alive = [&] { return IsWindow(window) && WithText(window) == instance; };
-    auto rowsOf = [&] {
-        const HWND ravelin = reinterpret_cast<HWND>(instance->rv_object);
-        return instance->shared_data && IsWindow(ravelin) ? static_cast<int>(SendMessageW(ravelin, 1320, 0, 0)) : 0;
-    };
     int result = 1;
     if (!given) {
         // The chosen printer, through the print layer: its pages are the screen's pages.
@@ -160,33 +219,16 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         }
         if (!silent)
             shr_PrintShowCancel(job, window, document.c_str());
-        // With a Ravelin control's rows the document prints once for each row, and every copy starts at row 1.
-        const int rows = rowsOf();
-        const int keptRow = instance->current_row;
-        for (int repeat = 0; repeat < documentRepeats && alive() && !shr_PrintIsCancelled(job); ++repeat) {
-            int number = 0;
-            for (int row = 1; row <= std::max(rows, 1) && alive() && !shr_PrintIsCancelled(job); ++row) {
-                if (rows > 0) {
-                    instance->current_row = row;
-                    FillCurrentRow(*instance);
-                }
-                const int total = RTC_PageCount(window);
-                for (int page = 1; page <= total && alive() && !shr_PrintIsCancelled(job); ++page) {
-                    ++number;
-                    for (int copy = 0; Wanted(pages, parity, number) && copy < pageRepeats && alive(); ++copy) {
-                        const HDC dc = shr_PrintGetJobHandle(job);
-                        if (!dc || shr_PrintIsCancelled(job))
-                            break;
-                        PrintPageOn(*instance, dc, page);
-                        shr_PrintNewPage(job);
-                    }
-                }
-            }
-        }
-        if (rows > 0 && alive()) {
-            instance->current_row = keptRow;
-            FillCurrentRow(*instance);
-        }
+        WalkPages(
+            window, *instance, walk, [&] { return !alive() || shr_PrintIsCancelled(job); },
+            [&](int page, int, int) {
+                const HDC dc = shr_PrintGetJobHandle(job);
+                if (!dc)
+                    return false;
+                PrintPageOn(*instance, dc, page);
+                shr_PrintNewPage(job);
+                return true;
+            });
         if (shr_PrintIsCancelled(job) || !alive())
             shr_PrintAbort(job);
         else if (!shr_PrintClose(job))
@@ -214,24 +256,23 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
             instance->printing = false;
             return -1;
         }
-        for (int repeat = 0; repeat < documentRepeats && !g_cancel && alive(); ++repeat) {
-            const int total = RTC_PageCount(window);
-            for (int page = 1; page <= total && !g_cancel && alive(); ++page)
-                for (int copy = 0; Wanted(pages, parity, page) && copy < pageRepeats && !g_cancel && alive(); ++copy) {
-                    if (!inJob && StartPage(given) <= 0) {
-                        g_cancel = true;
-                        result = -1;
-                        break;
-                    }
-                    PrintPageOn(*instance, given, page);
-                    if (!inJob)
-                        EndPage(given);
-                    if (g_cancelDialog)
-                        SetDlgItemTextW(g_cancelDialog, IDC_RTC_PRINT_STATUS,
-                                        FormatText(IDS_RTC_PRINT_PROGRESS, page, total).c_str());
-                    RTC_PrtAbortProc(given, 0);
+        WalkPages(
+            window, *instance, walk, [&] { return g_cancel || !alive(); },
+            [&](int page, int number, int total) {
+                if (!inJob && StartPage(given) <= 0) {
+                    g_cancel = true;
+                    result = -1;
+                    return false;
                 }
-        }
+                PrintPageOn(*instance, given, page);
+                if (!inJob)
+                    EndPage(given);
+                if (g_cancelDialog)
+                    SetDlgItemTextW(g_cancelDialog, IDC_RTC_PRINT_STATUS,
+                                    FormatText(IDS_RTC_PRINT_PROGRESS, number, total).c_str());
+                RTC_PrtAbortProc(given, 0);
+                return true;
+            });
         if (!inJob) {
             if (g_cancel || !alive())
                 AbortDoc(given);

@@ -1,5 +1,7 @@
-// A rich text window that shares the data of a Ravelin control: its input fields named like the control's columns
-// show the values of the current row, and the row moves.
+// A rich text window that shows the rows of a Ravelin control: either the control's rich text presentation (its
+// events go to the control's parent as the control's own) or a window that shares the control's data. Input fields
+// named like the control's columns show the values of the current row, computed fields the values of their
+// expressions, and the row moves.
 
 #include "kz/ravelin/control.h"
 #include "richtext/exports_internal.h"
@@ -10,15 +12,21 @@ using namespace kz::rtc;
 
 namespace {
 
+// Events that a presentation raises in the name of its Ravelin control.
+namespace rvevent {
+constexpr int RowChanged = 2048;
+} // namespace rvevent
+
 HWND RavelinOf(const tagRTCInstance& instance)
 {
-    return reinterpret_cast<HWND>(instance.rv_object);
+    const HWND control = reinterpret_cast<HWND>(instance.rv_object);
+    return IsWindow(control) ? control : nullptr;
 }
 
 int RowCount(const tagRTCInstance& instance)
 {
     const HWND control = RavelinOf(instance);
-    return IsWindow(control) ? static_cast<int>(SendMessageW(control, rvm::GetRowCount, 0, 0)) : -1;
+    return control ? static_cast<int>(SendMessageW(control, rvm::GetRowCount, 0, 0)) : -1;
 }
 
 std::wstring Describe(HWND control, const std::wstring& property)
@@ -28,7 +36,7 @@ std::wstring Describe(HWND control, const std::wstring& property)
     rve_FreeString(answer);
     while (!value.empty() && (value.back() == L'\n' || value.back() == L'\r'))
         value.pop_back();
-    return value == L"?" ? std::wstring{} : value;
+    return value.starts_with(L'?') ? std::wstring{} : value;
 }
 
 std::wstring Cell(HWND control, int row, int column)
@@ -46,11 +54,59 @@ bool Shares(const tagRTCInstance& instance)
     return instance.shared_data || instance.rv_bound;
 }
 
+// Tells the Ravelin control's parent what happened, as the control itself would.
+void FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code)
+{
+    const HWND control = RavelinOf(instance);
+    if (instance.rv_bound && control && GetParent(control) && GetParent(control) != window)
+        SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+                     reinterpret_cast<LPARAM>(control));
+}
+
+// Every bound field shows "??": there is no row to show.
+void ShowNoRow(HWND window, tagRTCInstance& instance)
+{
+    instance.current_row = 0;
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    for (auto& entry : instance.fields.entries)
+        if (entry.column > 0 || entry.definition)
+            WriteFieldData(instance, entry.id, L"??");
+    FireRavelinEvent(window, instance, rvevent::RowChanged);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+}
+
+// The computed fields of a presentation are the compute objects of the control's object.
+void TakeComputes(tagRTCInstance& instance, HWND control)
+{
+    const std::wstring objects = Describe(control, L"ravelin.objects");
+    size_t at = 0;
+    while (at <= objects.size()) {
+        size_t end = objects.find(L'\t', at);
+        if (end == std::wstring::npos)
+            end = objects.size();
+        const std::wstring name = objects.substr(at, end - at);
+        at = end + 1;
+        if (name.empty())
+            continue;
+        const std::wstring expression = Describe(control, name + L".expression");
+        if (expression.empty())
+            continue;
+        const int id = instance.fields.Add(FieldKeyName(name), true);
+        if (FieldEntry* entry = instance.fields.Find(id))
+            entry->definition = FieldDefinition{name, expression, {}};
+    }
+}
+
+// Moves the text to its top, where a row's document begins.
+void ScrollTop(tagRTCInstance& instance)
+{
+    SendMessageW(instance.hwnd_text, WM_VSCROLL, SB_TOP, 0);
+}
+
 } // namespace
 
 namespace kz::rtc {
 
-// Writes the current row's values into the fields of the columns.
 bool FillCurrentRow(tagRTCInstance& instance)
 {
     const HWND control = RavelinOf(instance);
@@ -58,15 +114,26 @@ bool FillCurrentRow(tagRTCInstance& instance)
     if (rows < 1) {
         instance.current_row = 0;
         for (auto& entry : instance.fields.entries)
-            if (entry.column > 0)
+            if (entry.column > 0 || entry.definition)
                 WriteFieldData(instance, entry.id, L"??");
         return false;
     }
     instance.current_row = std::clamp(instance.current_row, 1, rows);
-    for (auto& entry : instance.fields.entries)
-        if (entry.column > 0)
+    bool expanded = false;
+    for (auto& entry : instance.fields.entries) {
+        if (entry.column > 0) {
             WriteFieldData(instance, entry.id, Cell(control, instance.current_row, entry.column).c_str());
-    return true;
+        } else if (entry.definition) {
+            const auto value = EvaluateComputed(instance, entry);
+            if (!value)
+                continue;
+            if (HoldsPageNumbers(*value))
+                expanded = ExpandPageNumbers(instance, entry, *value) || expanded;
+            else
+                WriteFieldData(instance, entry.id, value->c_str());
+        }
+    }
+    return expanded;
 }
 
 int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object)
@@ -84,11 +151,15 @@ int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object)
         const std::wstring name = Describe(control, L"#" + std::to_wstring(column) + L".name");
         if (name.empty())
             continue;
-        const int id = instance.fields.Add(FieldKeyName(name), true);
+        // A presentation shows the columns its document names; a window that shares the data takes them all.
+        const int id = instance.fields.Add(FieldKeyName(name), !instance.rv_bound);
         if (FieldEntry* entry = instance.fields.Find(id))
             entry->column = static_cast<short>(column);
     }
-    FillCurrentRow(instance);
+    if (!instance.shared_data)
+        TakeComputes(instance, control);
+    if (FillCurrentRow(instance))
+        ScrollTop(instance);
     instance.data_filled = true;
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     return 1;
@@ -110,10 +181,15 @@ int RTC_ScrollToRow(HWND window, int row)
     tagRTCInstance* instance = WithText(window);
     if (!instance || row < 0 || !Shares(*instance))
         return -1;
+    const int before = instance->current_row;
     instance->current_row = std::max(row, 1);
+    ScrollTop(*instance);
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    FillCurrentRow(*instance);
+    if (FillCurrentRow(*instance))
+        ScrollTop(*instance);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    if (instance->current_row != before)
+        FireRavelinEvent(window, *instance, rvevent::RowChanged);
     return 1;
 }
 
@@ -144,3 +220,226 @@ int RTC_ScrollPriorPage(HWND window)
 {
     return RTC_ScrollPage(window, -1);
 }
+
+namespace kz::rtc {
+
+namespace {
+
+// The named field at the caret, or null.
+FieldEntry* FieldAtCaret(tagRTCInstance& instance)
+{
+    CKZTxText& text = TextOf(instance);
+    const int field = text.GetShort(L"FieldAtInputPos", -1);
+    const int id = field > 0 ? instance.fields.AtPosition(field, text.PartAtInput()) : -1;
+    return id >= 10 ? instance.fields.Find(id) : nullptr;
+}
+
+std::wstring BareName(const FieldEntry& entry)
+{
+    return ToLower(entry.name.substr(1, entry.name.size() - 2));
+}
+
+LRESULT Forward(const tagRTCInstance& instance, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND control = RavelinOf(instance);
+    return control ? SendMessageW(control, message, wParam, lParam) : 0;
+}
+
+// The control of a presentation is the one whose handle its creator put into the window's first word.
+void TakeObjectFromWindow(HWND window, tagRTCInstance& instance)
+{
+    if (instance.rv_object == 0 && instance.rv_bound)
+        instance.rv_object = GetWindowLongPtrW(window, 0);
+}
+
+// Prints one document a row with the window's settings; the control names the document.
+LRESULT PrintRows(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM lParam)
+{
+    tagRTCPrintSettings settings{};
+    const std::wstring name = RavelinOf(instance) ? Describe(RavelinOf(instance), L"ravelin.print.documentname") : L"";
+    settings.documentName = name.empty() ? instance.print.documentName.c_str() : name.c_str();
+    settings.range = instance.print.range.c_str();
+    settings.copies = instance.print.copies;
+    settings.collate = instance.print.collate;
+    settings.orientation = instance.print.orientation;
+    return RTC_Print(window, nullptr, &settings, lParam != 0 || (wParam & 1) ? 1 : 0);
+}
+
+LRESULT GoToCell(HWND window, tagRTCInstance& instance, int column, int row)
+{
+    const int columns = instance.rv_column_count;
+    if (column < 0) {
+        // -n: the first column of 1 to n that there is.
+        const int last = -column;
+        column = 0;
+        for (int each = 1; each <= last && !column; ++each)
+            if (each <= columns)
+                column = each;
+    }
+    if (column < 1 || column > columns)
+        return -1;
+    instance.current_column = column;
+    instance.current_row = row;
+    RTC_ScrollToRow(window, row);
+    const std::wstring name = Describe(RavelinOf(instance), L"#" + std::to_wstring(column) + L".name");
+    RTC_IFLocate(window, 3, name.c_str());
+    return 1;
+}
+
+// The row operations: a row deleted from, or inserted into, the control; the current row follows.
+LRESULT DeleteRow(HWND window, tagRTCInstance& instance, int row)
+{
+    const int rows = RowCount(instance);
+    if (rows < 1)
+        return -1;
+    if (row == 0)
+        row = instance.current_row;
+    if (row < 0 || row > rows || Forward(instance, rvm::DeleteRow, 0, row) < 0)
+        return -1;
+    instance.current_row = row == 1 ? 1 : row - 1;
+    if (RowCount(instance) < 1) {
+        ShowNoRow(window, instance);
+        return 1;
+    }
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    if (FillCurrentRow(instance))
+        ScrollTop(instance);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    FireRavelinEvent(window, instance, rvevent::RowChanged);
+    return 1;
+}
+
+LRESULT InsertRow(HWND window, tagRTCInstance& instance, LPARAM before)
+{
+    if (!RavelinOf(instance))
+        BindRavelin(window, instance, GetWindowLongPtrW(window, 0));
+    const int row = static_cast<int>(Forward(instance, rvm::InsertRow, 0, before));
+    if (row <= 0)
+        return -1;
+    instance.current_row = row;
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    // A new row has nothing in it yet.
+    for (auto& entry : instance.fields.entries)
+        WriteFieldData(instance, entry.id, L"??");
+    FireRavelinEvent(window, instance, rvevent::RowChanged);
+    RefreshComputedFields(instance, false);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    return row;
+}
+
+bool AnyColumnUpdates(const tagRTCInstance& instance)
+{
+    const HWND control = RavelinOf(instance);
+    for (int column = 1; control && column <= instance.rv_column_count; ++column)
+        if (EqualsNoCase(Describe(control, L"#" + std::to_wstring(column) + L".update"), L"yes"))
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    CKZTxText& text = TextOf(instance);
+    switch (message) {
+    case 1303: result = PrintRows(window, instance, wParam, lParam); return true;
+    case 1304:
+    case 1305:
+    case 1309:
+    case 1311:
+    case 1320:
+    case 1321:
+    case 1322:
+    case 1323:
+    case 1328:
+    case 1339:
+    case 1340:
+    case 1341: result = Forward(instance, message, wParam, lParam); return true;
+    case 1306:
+        // Data attached: the control has rows to show.
+        TakeObjectFromWindow(window, instance);
+        result = RowCount(instance);
+        if (result > 0) {
+            instance.data_attached = true;
+            BindRavelin(window, instance, instance.rv_object);
+            if (RTC_IsPreview(window) == 1)
+                RTC_Preview(window, 0);
+            ScrollTop(instance);
+        }
+        text.SetSelStart(0);
+        return true;
+    case 1307: result = DeleteRow(window, instance, static_cast<int>(lParam)); return true;
+    case 1308:
+    case 1310:
+        Forward(instance, message, wParam, lParam);
+        RTC_ScrollToRow(window, 1);
+        result = 0;
+        return true;
+    case 1312: result = InsertRow(window, instance, lParam); return true;
+    case 1314:
+    case 1335:
+        if (FieldEntry* entry = FieldAtCaret(instance))
+            result = wParam == 0 ? entry->column : reinterpret_cast<LRESULT>(instance.HandOut(BareName(*entry)));
+        else
+            result = 0;
+        return true;
+    case 1315:
+    case 3047:
+        if (RowCount(instance) > 0) {
+            result = RTC_ScrollToRow(window, static_cast<int>(lParam));
+        } else {
+            ShowNoRow(window, instance);
+            result = 0;
+        }
+        return true;
+    case 1329:
+        Forward(instance, message, wParam, lParam);
+        ShowNoRow(window, instance);
+        result = 0;
+        return true;
+    case 1330:
+        Forward(instance, message, wParam, lParam);
+        if (RavelinOf(instance))
+            BindRavelin(window, instance, instance.rv_object);
+        result = 0;
+        return true;
+    case 1337: result = lParam == instance.current_row; return true;
+    case 1338:
+        if (FieldAtCaret(instance))
+            SendMessageW(instance.hwnd_text, WM_KEYDOWN, VK_RETURN, 0);
+        result = 0;
+        return true;
+    case 1343:
+    case 1344:
+    case 1345: result = -1; return true;
+    case 1353: result = reinterpret_cast<LRESULT>(window); return true;
+    case 1357: result = AnyColumnUpdates(instance); return true;
+    case 3101: result = instance.current_row < 1 ? -1 : 0; return true;
+    case 3102:
+        if (lParam == instance.current_row)
+            RTC_ScrollToRow(window, instance.current_row);
+        result = 0;
+        return true;
+    case 3103: {
+        const FieldEntry* entry = instance.fields.Find(static_cast<int>(wParam));
+        const HWND control = RavelinOf(instance);
+        result = entry && entry->column > 0 && control && instance.current_row > 0
+                 && rve_SetItem(control, instance.current_row, entry->column, entry->data.c_str()) == TRUE;
+        return true;
+    }
+    case 3106:
+        TakeObjectFromWindow(window, instance);
+        if (RavelinOf(instance)) {
+            BindRavelin(window, instance, instance.rv_object);
+            if (instance.rv_bound && instance.current_row > 0)
+                RTC_ScrollToRow(window, instance.current_row);
+        }
+        result = 0;
+        return true;
+    case 3114: result = std::max<LRESULT>(1, instance.current_row - RowCount(instance)); return true;
+    case 3122: result = GoToCell(window, instance, static_cast<int>(wParam), static_cast<int>(lParam)); return true;
+    default: return false;
+    }
+}
+
+} // namespace kz::rtc

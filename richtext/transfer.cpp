@@ -54,6 +54,40 @@ std::wstring BlockText(HGLOBAL block, int format)
     return text;
 }
 
+// Copies an HTML file without the table cells that its author hid; false when there is nothing to take out or the
+// file is not in the code page (the caller then loads it as it is).
+bool DropHiddenCells(const std::wstring& source, const std::wstring& target)
+{
+    CTextFileRead reader(source);
+    if (!reader.IsOpen() || reader.Encoding() != TextEncoding::Ansi)
+        return false;
+    std::wstring html;
+    if (!reader.ReadAll(html, L"\r\n") || html.find(L"visibility:hidden;") == std::wstring::npos)
+        return false;
+    std::wstring kept;
+    size_t pending = 0;
+    size_t cell = html.find(L"<TD");
+    while (cell != std::wstring::npos) {
+        const size_t close = html.find(L'>', cell);
+        if (close == std::wstring::npos)
+            break;
+        const size_t hidden = html.find(L"visibility:hidden;", cell);
+        if (hidden != std::wstring::npos && hidden < close) {
+            const size_t end = html.find(L"</TD>", cell);
+            if (end == std::wstring::npos)
+                return false;
+            kept.append(html, pending, cell - pending);
+            pending = end + 5;
+            cell = html.find(L"<TD", pending);
+        } else {
+            cell = html.find(L"<TD", close);
+        }
+    }
+    kept.append(html, pending);
+    CTextFileWrite writer(target, TextEncoding::Ansi);
+    return writer.IsOpen() && writer.Write(kept) && writer.Close();
+}
+
 // The document types the control reads itself; the others come in as text.
 bool ControlReads(int type)
 {
@@ -180,6 +214,7 @@ int RTC_PasteRTF(HWND window, const wchar_t* rtf, int part, int insert)
     if (margins.left || margins.right || margins.top || margins.bottom)
         RTC_SetMargins(window, &margins);
     ScanDocumentFields(*instance, false);
+    RefreshComputedFields(*instance, false);
     int names = text.fieldNamesVisible;
     RTC_Attr_InputFieldNamesVisible(window, &names, 1);
     if (lock)
@@ -301,7 +336,15 @@ int RTC_InsertDocument(HWND window, const wchar_t* file, int whole, int type)
             text.SetLoadSaveFlag(16, true);
         if (whole)
             text.SelectHeaderFooter(0, false);
-        answer = text.Load(file, 0, format, whole ? 0 : 1);
+        if (format == 4) {
+            wchar_t folder[MAX_PATH] = {}, filtered[MAX_PATH] = {};
+            const bool made = GetTempPathW(MAX_PATH, folder) && GetTempFileNameW(folder, L"RTC", 0, filtered);
+            answer = text.Load(made && DropHiddenCells(file, filtered) ? filtered : file, 0, format, whole ? 0 : 1);
+            if (made)
+                DeleteFileW(filtered);
+        } else {
+            answer = text.Load(file, 0, format, whole ? 0 : 1);
+        }
         if (whole)
             TakeDocumentMargins(*instance);
     }
@@ -309,6 +352,7 @@ int RTC_InsertDocument(HWND window, const wchar_t* file, int whole, int type)
         return -1;
     ScanDocumentFields(*instance, whole != 0);
     Reapply(window);
+    RefreshComputedFields(*instance, false);
     text.SetFieldCurrent(text.GetShort(L"FieldAtInputPos", 0));
     return 1;
 }

@@ -536,6 +536,9 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return message >= WM_USER ? 0 : DefWindowProcW(window, message, wParam, lParam);
     CKZTxTextCtl& control = *instance->text_ctl;
     CKZTxText& text = control.text;
+    if (LRESULT result = 0; RavelinMessage(window, *instance, message, wParam, lParam, result)
+                            || DocumentMessage(window, *instance, message, wParam, lParam, result))
+        return result;
     switch (message) {
     case WM_SETFOCUS:
         if (!control.focus && !control.internalFocus) {
@@ -647,9 +650,6 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return RTC_Print(window, nullptr, reinterpret_cast<const tagRTCPrintSettings*>(lParam), 0);
     case rtcmsg::SaveDocument: return RTC_SaveDocument(window, reinterpret_cast<const wchar_t*>(lParam), 3);
     case rtcmsg::SelectText: return RTC_SelectText(window, static_cast<int>(wParam), static_cast<int>(lParam));
-    case rtcmsg::SelectAll: return RTC_SelectTextAll(window);
-    case 3024: return RTC_SelectTextLine(window);
-    case 3025: return RTC_SelectTextWord(window);
     case rtcmsg::ShowHeaderFooter: return RTC_ShowHeadFoot(window, static_cast<int>(wParam), static_cast<int>(lParam));
     case rtcmsg::UndoState:
     case 3040:
@@ -663,8 +663,6 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case rtcmsg::NextPage: return RTC_ScrollNextPage(window);
     case 1319:
     case rtcmsg::PriorPage: return RTC_ScrollPriorPage(window);
-    case 1315:
-    case 3047: return RTC_ScrollToRow(window, static_cast<int>(lParam));
     case 1313:
     case 1334:
     case 1336:
@@ -942,6 +940,11 @@ LRESULT __stdcall RTC_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     default: return OnMessage(window, message, wParam, lParam);
     }
+}
+
+void* RTC_UtilGetProp(HWND window)
+{
+    return InstanceOf(window);
 }
 
 int RTC_SetWndProcRC(int value)

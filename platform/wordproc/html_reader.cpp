@@ -120,11 +120,11 @@ std::string FromBase64(std::string_view text)
 wchar_t Entity(std::wstring_view name)
 {
     static const std::pair<const wchar_t*, wchar_t> kEntities[] = {
-        {L"amp", L'&'},      {L"lt", L'<'},       {L"gt", L'>'},         {L"quot", L'"'},   {L"apos", L'\''},
-        {L"nbsp", 0x00A0},   {L"copy", 0x00A9},   {L"reg", 0x00AE},      {L"euro", 0x20AC}, {L"mdash", 0x2014},
-        {L"ndash", 0x2013},  {L"hellip", 0x2026}, {L"laquo", 0x00AB},    {L"raquo", 0x00BB}, {L"bull", 0x2022},
-        {L"auml", 0x00E4},   {L"ouml", 0x00F6},   {L"uuml", 0x00FC},     {L"szlig", 0x00DF}, {L"eacute", 0x00E9},
-        {L"egrave", 0x00E8}, {L"agrave", 0x00E0}, {L"ccedil", 0x00E7},   {L"Auml", 0x00C4}, {L"Ouml", 0x00D6},
+        {L"amp", L'&'},      {L"lt", L'<'},       {L"gt", L'>'},       {L"quot", L'"'},    {L"apos", L'\''},
+        {L"nbsp", 0x00A0},   {L"copy", 0x00A9},   {L"reg", 0x00AE},    {L"euro", 0x20AC},  {L"mdash", 0x2014},
+        {L"ndash", 0x2013},  {L"hellip", 0x2026}, {L"laquo", 0x00AB},  {L"raquo", 0x00BB}, {L"bull", 0x2022},
+        {L"auml", 0x00E4},   {L"ouml", 0x00F6},   {L"uuml", 0x00FC},   {L"szlig", 0x00DF}, {L"eacute", 0x00E9},
+        {L"egrave", 0x00E8}, {L"agrave", 0x00E0}, {L"ccedil", 0x00E7}, {L"Auml", 0x00C4},  {L"Ouml", 0x00D6},
         {L"Uuml", 0x00DC},   {L"deg", 0x00B0},    {L"times", 0x00D7},
     };
     if (name.starts_with(L'#')) {
@@ -190,8 +190,9 @@ private:
         if (body.starts_with(L'!') || body.starts_with(L'?'))
             return;
         const Tag tag = Parse(body);
-        if (!tag.closing && (tag.name == L"script" || tag.name == L"style" || tag.name == L"head"
-                             || tag.name == L"title" || tag.name == L"noscript")) {
+        if (!tag.closing
+            && (tag.name == L"script" || tag.name == L"style" || tag.name == L"head" || tag.name == L"title"
+                || tag.name == L"noscript")) {
             SkipPast(tag.name);
             return;
         }
@@ -580,9 +581,9 @@ private:
             PushFormat(tag);
             return;
         }
-        static const wchar_t* const kInline[] = {L"b",   L"strong", L"i",   L"em",   L"u",    L"ins",  L"s",
-                                                 L"strike", L"del", L"sup", L"sub",  L"font", L"span", L"code",
-                                                 L"tt",  L"kbd",    L"a",   L"cite", L"var",  L"small", L"big"};
+        static const wchar_t* const kInline[] = {L"b",      L"strong", L"i",   L"em",   L"u",    L"ins",   L"s",
+                                                 L"strike", L"del",    L"sup", L"sub",  L"font", L"span",  L"code",
+                                                 L"tt",     L"kbd",    L"a",   L"cite", L"var",  L"small", L"big"};
         for (const wchar_t* known : kInline) {
             if (name != known)
                 continue;

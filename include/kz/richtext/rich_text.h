@@ -150,6 +150,8 @@ struct tagRTCMargins {
 KZ_API LRESULT __stdcall RTC_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 KZ_API int RTC_SetWndProcRC(int value);
 KZ_API int RTC_GetExtension(const wchar_t* name, wchar_t* extension);
+// The record of a rich text window, which only the library reads; null for a window that is not one.
+KZ_API void* RTC_UtilGetProp(HWND window);
 
 KZ_API int RTC_Attr_UndoDepth(HWND window, int* value, int write);
 KZ_API int RTC_Attr_SelectLength(HWND window, int* value, int write);

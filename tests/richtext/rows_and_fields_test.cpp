@@ -1,0 +1,269 @@
+// A rich text window over the rows of a Ravelin control: the presentation's messages, computed fields and page
+// numbers, and the messages through which the runtime selects and copies with records of its own.
+
+#include "kz/shared/memory.h"
+#include "tests/harness/printed_pages.h"
+#include "tests/harness/scratch.h"
+#include "tests/richtext/rich_text_window.h"
+
+namespace kz::test {
+namespace {
+
+// Three customers, a computed greeting and a computed page label.
+HWND Letters(HWND parent)
+{
+    RavelinObject* object = rve_ObjectCreate(LR"(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=char(20) name=name update=yes) column=(type=char(20) name=city))
+column(band=detail id=1 name=name x=0 width=120)
+column(band=detail id=2 name=city x=120 width=120)
+compute(band=detail name=greeting expression="'Dear ' + name" x=240 width=120)
+compute(band=detail name=page_label expression="'Page $$PAGENO$$ for ' + name" x=360 width=120))",
+                                             nullptr, 0);
+    EXPECT_TRUE(object);
+    const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 300, 200, parent, 9, nullptr, object);
+    const wchar_t* rows[][2] = {{L"Ada", L"Lisbon"}, {L"Bram", L"Utrecht"}, {L"Cleo", L"Tarragona"}};
+    for (const auto& [name, city] : rows) {
+        const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
+        rve_SetItem(grid, row, 1, name);
+        rve_SetItem(grid, row, 2, city);
+    }
+    return grid;
+}
+
+// The rich text presentation of a Ravelin control: its record says so, and its first window word holds the control.
+struct Presentation {
+    explicit Presentation(tagRTCCreate record = Presented()) : rich(record)
+    {
+        grid = Letters(GetParent(rich.window));
+        SetWindowLongPtrW(rich.window, 0, reinterpret_cast<LONG_PTR>(grid));
+    }
+    static tagRTCCreate Presented()
+    {
+        tagRTCCreate record = RichTextWindow::Defaults();
+        record.ravelin = 1;
+        return record;
+    }
+    void Field(const wchar_t* name) const { RTC_IFInsert(rich.window, 0, name); }
+    void Text(const wchar_t* text) const { RTC_ReplaceText(rich.window, text); }
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const
+    {
+        return SendMessageW(rich.window, message, wParam, lParam);
+    }
+    std::wstring Cell(int row, int column) const
+    {
+        wchar_t text[64] = {};
+        rve_GetItemString(grid, row, column, text, 64);
+        return text;
+    }
+    RichTextWindow rich;
+    HWND grid = nullptr;
+};
+
+TEST(RichTextRows, APresentationShowsTheRowsOfItsControlAndMovesThroughThem)
+{
+    Presentation shown;
+    shown.Field(L"greeting");
+    shown.Text(L" of ");
+    shown.Field(L"city");
+    EXPECT_EQ(shown.Send(3101), -1) << "no row yet";
+    // Data attached: the fields show the first row, the computed one its expression's value.
+    EXPECT_EQ(shown.Send(1306), 3);
+    EXPECT_EQ(shown.rich.Text(), L"Dear Ada of Lisbon");
+    EXPECT_EQ(shown.Send(3101), 0);
+    EXPECT_EQ(shown.Send(1320), 3) << "forwarded to the control";
+    EXPECT_EQ(shown.Send(1353), reinterpret_cast<LRESULT>(shown.rich.window));
+    EXPECT_EQ(shown.Send(1357), 1) << "a column is updated";
+    EXPECT_EQ(shown.Send(3122, static_cast<WPARAM>(-2), 2), 1) << "the first column of 1 to 2, row 2";
+    EXPECT_EQ(shown.rich.Text(), L"Dear Bram of Utrecht");
+    EXPECT_EQ(shown.Send(3122, 7, 1), -1) << "no column 7";
+    EXPECT_EQ(shown.Send(1337, 0, 2), 1);
+    EXPECT_EQ(shown.Send(3114), 1) << "at least 1";
+
+    // The caret in a field: its column and its name.
+    RTC_IFLocate(shown.rich.window, 3, L"city");
+    EXPECT_EQ(shown.Send(1314, 0), 2);
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(shown.Send(1335, 1)), L"city");
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(shown.Send(3098)), L"city");
+    // What the field holds goes back into the control's cell.
+    RTC_IFChangeData(shown.rich.window, L"city", L"Haarlem");
+    constexpr int kCityField = 11; // the second name the document gave a field
+    EXPECT_EQ(shown.Send(3103, kCityField), 1);
+    EXPECT_EQ(shown.Cell(2, 2), L"Haarlem");
+
+    // Deleting the current row shows the one before; inserting shows a row without values.
+    EXPECT_EQ(shown.Send(1307, 0, 0), 1);
+    EXPECT_EQ(shown.Send(1320), 2);
+    EXPECT_EQ(shown.rich.Text(), L"Dear Ada of Lisbon");
+    EXPECT_EQ(shown.Send(1312, 0, 0), 3);
+    EXPECT_EQ(shown.Send(1313), 3);
+    EXPECT_EQ(shown.rich.Text(), L" of ??") << "the new row has no name to greet";
+    EXPECT_EQ(shown.Send(1329), 0);
+    EXPECT_EQ(shown.rich.Text(), L"?? of ??");
+    EXPECT_EQ(shown.Send(1313), 0);
+}
+
+TEST(RichTextRows, MessagesWithoutARowOrControlAnswerAsTheRuntimeExpects)
+{
+    RichTextWindow rich;
+    struct Case {
+        UINT message;
+        LRESULT expected;
+    };
+    constexpr Case kCases[] = {{1343, -1}, {1344, -1}, {1345, -1}, {3101, -1}, {1337, 1},
+                               {1314, 0},  {3114, 1},  {1357, 0},  {3122, -1}};
+    for (const Case& each : kCases)
+        EXPECT_EQ(SendMessageW(rich.window, each.message, 0, 0), each.expected) << each.message;
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMessageW(rich.window, 3098, 0, 0)), L"rte text");
+    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(SendMessageW(rich.window, 3100, 0, 0)), L"");
+    EXPECT_EQ(RTC_UtilGetProp(rich.window) != nullptr, true);
+    EXPECT_EQ(RTC_UtilGetProp(GetParent(rich.window)), nullptr);
+}
+
+TEST(RichTextRows, ComputedPageNumbersCountOnOverTheRowsOfAPrint)
+{
+    PrintedPages printed;
+    tagRTCCreate record = Presentation::Presented();
+    record.headerFooter = 1;
+    Presentation shown(record);
+    shown.Field(L"greeting");
+    ASSERT_EQ(RTC_ShowHeadFoot(shown.rich.window, 1, 0), 1) << "the footer";
+    shown.Field(L"page_label");
+    RTC_ShowHeadFoot(shown.rich.window, 0, 0);
+    ASSERT_EQ(shown.Send(1306), 3);
+    // The footer's field became a text piece, a page number field and a piece after it.
+    EXPECT_EQ(shown.rich.Text(), L"Dear Ada");
+    ASSERT_EQ(shown.Send(1303), 1);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    const char* expected[][2] = {
+        {"Dear Ada", "Page 1 for Ada"}, {"Dear Bram", "Page 2 for Bram"}, {"Dear Cleo", "Page 3 for Cleo"}};
+    for (size_t page = 0; page < pages.size(); ++page) {
+        EXPECT_NE(pages[page].find(expected[page][0]), std::string::npos) << pages[page];
+        EXPECT_NE(pages[page].find(expected[page][1]), std::string::npos) << pages[page];
+    }
+    EXPECT_EQ(shown.Send(1313), 1) << "the row before printing comes back";
+}
+
+TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
+{
+    PrintedPages printed;
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.headerFooter = 1;
+    RichTextWindow rich(record);
+    RTC_PasteRTF(rich.window, L"{\\rtf1\\ansi First\\page Second}", 16, 1);
+    ASSERT_EQ(RTC_ShowHeadFoot(rich.window, 1, 0), 1);
+    RTC_ReplaceText(rich.window, L"Sheet ");
+    EXPECT_EQ(RTC_IFInsert(rich.window, 0, L"PAGENO"), -1) << "a page number is no named field";
+    RTC_ShowHeadFoot(rich.window, 0, 0);
+    ASSERT_EQ(RTC_Print(rich.window, nullptr, nullptr, 1), 1);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("Sheet 1"), std::string::npos) << pages[0];
+    EXPECT_NE(pages[1].find("Sheet 2"), std::string::npos) << pages[1];
+}
+
+TEST(RichTextRows, TheRuntimesRecordsSelectCopyAndReplace)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"alpha beta\r\ngamma delta");
+    struct Position {
+        int32_t line1, column1, line2, column2, mode;
+    } position{0, 0, 0, 0, 0};
+    // Selections by message: from the text's start to a place, from a place to the end, a length from a place, and
+    // the rest of a line from a column.
+    struct Case {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        const wchar_t* selected;
+    };
+    const Case kCases[] = {
+        {3107, 5, 0, L"alpha"},
+        {3108, 3, 1, L"ma delta"},
+        {3110, 4, 0, L"beta"},
+        {3109, 6, 0, L"beta"},
+    };
+    for (const Case& each : kCases) {
+        if (each.message == 3110)
+            RTC_SetCursorPosition(rich.window, 7, 1);
+        SendMessageW(rich.window, each.message, each.wParam, each.lParam);
+        wchar_t selected[64] = {};
+        RTC_SelectedText(rich.window, selected);
+        EXPECT_STREQ(selected, each.selected) << each.message;
+    }
+    RTC_SetCursorPosition(rich.window, 2, 2);
+    EXPECT_EQ(SendMessageW(rich.window, 3012, 0, reinterpret_cast<LPARAM>(&position)), 1);
+    EXPECT_EQ(position.line1, 2);
+    EXPECT_EQ(position.column1, 2);
+
+    // The selection's RTF into a record's buffer: only when it fits.
+    SendMessageW(rich.window, 3107, 5, 0);
+    const LRESULT length = SendMessageW(rich.window, 3112, 0, 0);
+    ASSERT_GT(length, 5);
+    std::wstring buffer(static_cast<size_t>(length) + 16, L'x');
+    struct Rtf {
+        wchar_t* buffer;
+        int32_t size;
+    } small{buffer.data(), 8}, large{buffer.data(), static_cast<int32_t>(buffer.size())};
+    SendMessageW(rich.window, 3111, 0, reinterpret_cast<LPARAM>(&small));
+    EXPECT_EQ(buffer[0], L'\0');
+    SendMessageW(rich.window, 3111, 0, reinterpret_cast<LPARAM>(&large));
+    EXPECT_EQ(std::wstring(buffer.c_str()).find(L"{\\rtf"), 0u);
+    EXPECT_NE(std::wstring(buffer.c_str()).find(L"alpha"), std::wstring::npos);
+
+    // All of the main text's RTF, then a whole new document, quietly.
+    const LRESULT whole = SendMessageW(rich.window, 3161, 0, 0);
+    ASSERT_GT(whole, 0);
+    std::wstring all(static_cast<size_t>(whole), L'\0');
+    SendMessageW(rich.window, 3160, 0, reinterpret_cast<LPARAM>(all.data()));
+    EXPECT_NE(all.find(L"gamma delta"), std::wstring::npos);
+    SendMessageW(rich.window, 3140, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 {\\b fresh}}"));
+    EXPECT_EQ(rich.Text(), L"fresh");
+    SendMessageW(rich.window, 3163, 0, reinterpret_cast<LPARAM>(L"{\\rtf1 more }"));
+    EXPECT_EQ(rich.Text(), L"more fresh");
+    SendMessageW(rich.window, 3156, 0, 9000);
+    int width = 0;
+    RTC_Attr_PaperWidth(rich.window, &width, 0);
+    EXPECT_EQ(width, 6250) << "9000 twips in thousandths of an inch";
+}
+
+TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
+{
+    const ScratchFolder scratch;
+    const std::string page = "<html><head><title>x</title><style>p {}</style></head><body>\r\n"
+                             "<h1>Report</h1><p>Some <b>bold</b> and &amp; more</p>\r\n"
+                             "<table><tr><TD>one</TD><TD style=\"visibility:hidden;\">secret</TD><TD>two</TD></tr>"
+                             "</table><ul><li>first</li></ul></body></html>";
+    const std::wstring ansi = scratch.Write(L"page.htm", page);
+    const std::wstring utf8 = scratch.Write(L"page8.htm", "\xEF\xBB\xBF" + page);
+    RichTextWindow rich;
+    ASSERT_EQ(RTC_InsertDocument(rich.window, ansi.c_str(), 1, 7), 1);
+    const std::wstring text = rich.Text();
+    for (const wchar_t* part : {L"Report", L"Some bold and & more", L"one", L"two", L"first"})
+        EXPECT_NE(text.find(part), std::wstring::npos) << part << " in " << text;
+    EXPECT_EQ(text.find(L"secret"), std::wstring::npos) << text;
+    EXPECT_EQ(text.find(L"title"), std::wstring::npos) << "the head is no text";
+    const size_t bold = text.find(L"bold");
+    rich.Select(static_cast<int>(bold), 4);
+    EXPECT_EQ(RTC_GetTextBold(rich.window), 1);
+    // A page in UTF-8 is not filtered.
+    ASSERT_EQ(RTC_InsertDocument(rich.window, utf8.c_str(), 1, 7), 1);
+    EXPECT_NE(rich.Text().find(L"secret"), std::wstring::npos);
+
+    // Word documents and the other formats of outside programs are not read: the text stays.
+    const std::wstring word = scratch.Write(L"letter.docx", "PK\x03\x04 not read here");
+    RTC_ReplaceText(rich.window, L"kept");
+    const std::wstring before = rich.Text();
+    for (int type : {8, 9, 10})
+        EXPECT_EQ(RTC_InsertDocument(rich.window, word.c_str(), 1, type), -1) << type;
+    EXPECT_EQ(rich.Text(), before);
+}
+
+} // namespace
+} // namespace kz::test
