@@ -168,6 +168,32 @@ TEST(RichTextRows, APageNumberFieldCountsThePagesOfAFooter)
     EXPECT_NE(pages[1].find("Sheet 2"), std::string::npos) << pages[1];
 }
 
+TEST(RichTextRows, ThePrintDialogChoosesThePrinterFirstAndItsCancelPrintsNothing)
+{
+    PrintedPages printed;
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"Chosen printer");
+    tagRTCPrintSettings settings{};
+    settings.copies = 1;
+    settings.collate = 1;
+    settings.options[4] = 1;
+    {
+        DialogHand hand(L"Print", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); });
+        EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), 1);
+        EXPECT_TRUE(hand.done);
+    }
+    {
+        DialogHand hand(L"Print", [](HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDOK, 0); });
+        EXPECT_EQ(RTC_Print(rich.window, nullptr, &settings, 1), 1);
+        EXPECT_TRUE(hand.done);
+    }
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_EQ(pages.size(), 1u) << "only the confirmed dialog printed";
+    EXPECT_NE(pages[0].find("Chosen printer"), std::string::npos) << pages[0];
+}
+
 TEST(RichTextRows, TheRuntimesRecordsSelectCopyAndReplace)
 {
     RichTextWindow rich;
