@@ -329,10 +329,13 @@ private:
         story.formats.push_back(m_document.Intern(m_formats.back()));
     }
 
-    void EndParagraph()
+    void EndParagraph() { EndParagraph(m_paragraph); }
+
+    // Ends the paragraph in hand with the format given; the next one starts with the current paragraph format.
+    void EndParagraph(const ParagraphFormat& format)
     {
         Story& story = Main();
-        story.paragraphs.back() = m_paragraph;
+        story.paragraphs.back() = format;
         story.text += ch::Paragraph;
         story.formats.push_back(m_document.Intern(m_formats.back()));
         story.paragraphs.push_back(m_paragraph);
@@ -475,21 +478,15 @@ private:
     {
         if (!m_row)
             return;
-        Story& story = Main();
         const int cells = std::max(1, m_cells);
         const int area = m_document.page.width - m_document.page.marginLeft - m_document.page.marginRight;
         ParagraphFormat row = m_paragraph;
         row.cellRight.clear();
         for (int cell = 1; cell <= cells; ++cell)
             row.cellRight.push_back(area * cell / cells);
-        story.paragraphs.back() = row;
-        story.text += ch::Paragraph;
-        story.formats.push_back(m_document.Intern(m_formats.back()));
-        story.paragraphs.push_back(m_paragraph);
-        story.paragraphStarts.push_back(story.Length());
+        EndParagraph(row);
         m_row = false;
         m_cells = 0;
-        m_space = false;
     }
 
     void Apply(const Tag& tag)

@@ -141,15 +141,17 @@ private:
     std::thread m_thread;
 };
 
-// A Ravelin control with three customers.
-inline HWND Customers(HWND parent)
+// A Ravelin control with three customers, their names and cities; more statements may add to its object.
+inline HWND Customers(HWND parent, const std::wstring& more = {})
 {
-    RavelinObject* object = rve_ObjectCreate(LR"(ravelin(style=grid)
+    RavelinObject* object = rve_ObjectCreate((LR"(ravelin(style=grid)
 header(height=20)
 detail(height=20)
-table(column=(type=char(20) name=name) column=(type=char(20) name=city))
+table(column=(type=char(20) name=name update=yes) column=(type=char(20) name=city))
 column(band=detail id=1 name=name x=0 width=120)
-column(band=detail id=2 name=city x=120 width=120))",
+column(band=detail id=2 name=city x=120 width=120)
+)" + more)
+                                                 .c_str(),
                                              nullptr, 0);
     EXPECT_TRUE(object);
     const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 300, 200, parent, 9, nullptr, object);

@@ -12,24 +12,8 @@ namespace {
 // Three customers, a computed greeting and a computed page label.
 HWND Letters(HWND parent)
 {
-    RavelinObject* object = rve_ObjectCreate(LR"(ravelin(style=grid)
-header(height=20)
-detail(height=20)
-table(column=(type=char(20) name=name update=yes) column=(type=char(20) name=city))
-column(band=detail id=1 name=name x=0 width=120)
-column(band=detail id=2 name=city x=120 width=120)
-compute(band=detail name=greeting expression="'Dear ' + name" x=240 width=120)
-compute(band=detail name=page_label expression="'Page $$PAGENO$$ for ' + name" x=360 width=120))",
-                                             nullptr, 0);
-    EXPECT_TRUE(object);
-    const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 300, 200, parent, 9, nullptr, object);
-    const wchar_t* rows[][2] = {{L"Ada", L"Lisbon"}, {L"Bram", L"Utrecht"}, {L"Cleo", L"Tarragona"}};
-    for (const auto& [name, city] : rows) {
-        const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
-        rve_SetItem(grid, row, 1, name);
-        rve_SetItem(grid, row, 2, city);
-    }
-    return grid;
+    return Customers(parent, LR"(compute(band=detail name=greeting expression="'Dear ' + name" x=240 width=120)
+compute(band=detail name=page_label expression="'Page $$PAGENO$$ for ' + name" x=360 width=120))");
 }
 
 // The rich text presentation of a Ravelin control: its record says so, and its first window word holds the control.
