@@ -24,6 +24,7 @@ constexpr int kNoTarget = -27;
 constexpr int kBadTarget = -28;
 constexpr int kNeedsImportOnly = -30;
 constexpr int kNoServer = -22;
+constexpr int kLibraryError = -7;
 
 class ResultItem final : public ComObject<IKZ_KelpSourceControlItem> {
 public:
@@ -138,13 +139,17 @@ private:
         if (m_offline && !(flags & KZKELP_SCC_IMPORTONLY))
             return Failed(kNeedsImportOnly);
         const std::wstring folder = m_workspacePath.empty() ? m_localRoot : FolderOf(m_workspacePath);
+        // A library that could not take its sources in fails the refresh; the others are still brought in line.
+        bool whole = true;
         for (const auto& library : m_libraries) {
             if (IsExcluded(library))
                 continue;
-            ImportLibrarySources(library, folder);
-            refreshed.push_back(library);
+            if (ImportLibrarySources(library, folder))
+                refreshed.push_back(library);
+            else
+                whole = false;
         }
-        return S_OK;
+        return whole ? S_OK : Failed(kLibraryError);
     }
 
     std::wstring m_localRoot;

@@ -90,6 +90,20 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
     for (const auto& entry : library.Entries())
         EXPECT_EQ(entry.name.find(L"kzw"), std::wstring::npos) << "a listed name outside the source folder is not read";
 
+    // A library that another writer holds cannot take its sources in: the refresh says so.
+    const std::wstring later = m_changed + L"// later\r\n";
+    ASSERT_TRUE(
+        SUCCEEDED(SaveTextFile(m_folder.Path(L"ws_objects\\sample.kzl.src\\w_main.srw"), later, Encoding::Utf8)));
+    {
+        const kz::Library writer(m_folder.Path(L"sample.kzl"), LibMode::Write);
+        ASSERT_TRUE(writer);
+        EXPECT_EQ(KELP(SccRefreshTarget)(m_session, KZKELP_SCC_IMPORTONLY), KZKELP_SCC_FAILED);
+    }
+    EXPECT_EQ(KELP(SccRefreshTarget)(m_session, KZKELP_SCC_IMPORTONLY), 0) << Error();
+    EXPECT_EQ(kz::Library(m_folder.Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source),
+              LibStatus::Ok);
+    EXPECT_EQ(source, later);
+
     const wchar_t* libraries[] = {L"other.kzl"};
     EXPECT_EQ(KELP(SessionSetLibraryList)(m_session, libraries, 1), KZKELP_ALREADY_DONE)
         << "the target set the library list";
