@@ -2,11 +2,14 @@
 // its files' marks, deletions and activity log come from the real repository.
 
 #include "kz/shared/keys.h"
+#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/entry.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "support/file.h"
 #include "support/key.h"
+#include "support/library.h"
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/scratch.h"
@@ -144,7 +147,7 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
     ide.Run([&](tagThis*) {
         for (const wchar_t* name : {L"..\\..\\sample.kzw", L"../sample.kzt", L"C:sample.kzw", L".."}) {
             EXPECT_EQ(DeleteObjectFile(library.c_str(), name), -1) << name;
-            EXPECT_EQ(ImportObjectFile(library.c_str(), name, 0, nullptr, 0, nullptr), -1) << name;
+            EXPECT_EQ(ImportObjectFile(library.c_str(), name, cmd::WindowPainter, nullptr, 0, nullptr), -1) << name;
             EXPECT_EQ(ExportObjectFile(library.c_str(), name, 0), -1) << name;
         }
     });
@@ -159,6 +162,54 @@ TEST_F(SourceControlLibrary, DeletingAnObjectRemovesItsSourceAndEveryStepIsLogge
     EXPECT_NE(records.find(L" INFO: Git delete success.\r\n"), std::wstring::npos) << records;
     EXPECT_EQ(std::count(records.begin(), records.end(), L'\xFEFF'), std::count(records.begin(), records.end(), L'\n'))
         << "each record has its own mark";
+}
+
+TEST_F(SourceControlLibrary, AnObjectFileIsTakenInByItsPaintersKind)
+{
+    const std::wstring library = ide.Folder().Path(L"sample.kzl");
+    const auto stored = [&] {
+        std::wstring source;
+        kz::Library(library, LibMode::Read).ReadSource(L"w_pulled.srw", source);
+        return source;
+    };
+    ide.Run([&](tagThis*) {
+        kz::Library opened(library, LibMode::Write);
+        ASSERT_EQ(opened.WriteSource(L"w_pulled.srw", WindowSource(L"w_pulled")), LibStatus::Ok);
+        ASSERT_EQ(opened.Commit(), LibStatus::Ok);
+    });
+    // The file is newer than its object, as a pull leaves it.
+    Sleep(1100);
+    const std::wstring pulled = WindowSource(L"w_pulled") + L"// pulled\r\n";
+    ASSERT_TRUE(SUCCEEDED(SaveTextFile(Source(L"w_pulled.srw"), pulled, Encoding::Utf8)));
+
+    // Compared with the painter's entry the object is named without its kind; otherwise by its file's name.
+    tagLibEntry entry{};
+    wcscpy(entry.name, L"w_pulled");
+    wcscpy(entry.library, library.c_str());
+    entry.painterCommand = cmd::WindowPainter;
+    const auto* painted = reinterpret_cast<const wchar_t*>(&entry);
+    struct Case {
+        const wchar_t* name;
+        int kind;
+        const wchar_t* compare;
+        long expected;
+    };
+    const Case cases[] = {
+        {L"w_pulled", cmd::LibraryPainter, painted, -1}, // a painter without object files
+        {L"w_pulled", cmd::WindowPainter, nullptr, -1},  // no file of that name
+        {L"w_pulled", cmd::WindowPainter, painted, 0},
+    };
+    for (const auto& [name, kind, compare, expected] : cases)
+        ide.Run(
+            [&](tagThis*) { EXPECT_EQ(ImportObjectFile(library.c_str(), name, kind, compare, 0, nullptr), expected); });
+    EXPECT_EQ(stored(), pulled);
+
+    const std::wstring again = pulled + L"// again\r\n";
+    ASSERT_TRUE(SUCCEEDED(SaveTextFile(Source(L"w_pulled.srw"), again, Encoding::Utf8)));
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(ImportObjectFile(library.c_str(), L"w_pulled.srw", cmd::WindowPainter, nullptr, 0, nullptr), 0);
+    });
+    EXPECT_EQ(stored(), again);
 }
 
 TEST_F(SourceControlLibrary, SettingsAreReadAndChangedByKeyAndALogonChecksItsArguments)

@@ -12,6 +12,7 @@
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
 #include "kz/library/entries.h"
+#include "kz/library/object_kinds.h"
 #include "kz/shell/workspace.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/com_object.h"
@@ -322,8 +323,8 @@ void ForgetClientStatus()
 
 } // namespace
 
-KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, int, const wchar_t* compareText,
-                             INT_PTR value, const wchar_t* data)
+KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, int painterKind,
+                             const wchar_t* compareText, INT_PTR value, const wchar_t* data)
 {
     if (Suspended())
         return -1;
@@ -331,10 +332,13 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
         return 1;
     if (!DoesSourceControlValid())
         return 14;
-    if (!library || !objectName || !IsPlainFileName(objectName))
+    const ObjectKindInfo* kind = FindPainterKind(painterKind);
+    if (!kind || !library || !objectName || !IsPlainFileName(objectName))
         return -1;
     const std::wstring folder = LibraryToSourceFolder(library, WorkspaceFolder());
-    const std::wstring file = JoinPath(folder, objectName);
+    // Compared with the painter's entry, the object is named without its kind, which the painter gives.
+    const std::wstring file =
+        JoinPath(folder, compareText ? std::wstring(objectName) + kind->sourceExtension : std::wstring(objectName));
     if (folder.empty() || !FileExists(file))
         return -1;
     ComPtr<IKZ_Workspace> workspace;
