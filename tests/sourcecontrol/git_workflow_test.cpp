@@ -157,6 +157,29 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
     EXPECT_TRUE(OutputHas(L"Import file: " + Library() + L"(w_main.srw)"));
     EXPECT_FALSE(OutputHas(L"Import file: " + Library() + L"(w_help.srw)")) << "an unchanged object is not imported";
     SaveScreenshot(L"GitWorkflow.Pulled");
+
+    // A pull that finds nothing new succeeds and leaves the workspace open as it is: its tree is not built again.
+    const auto libraryExpanded = [&] {
+        bool expanded = false;
+        ide.Run([&](tagThis*) {
+            const HWND tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
+            expanded = TreeView_GetItemState(tree, FindItem(L"sample.kzl"), TVIS_EXPANDED) & TVIS_EXPANDED;
+        });
+        return expanded;
+    };
+    ide.Run([&](tagThis*) {
+        const HWND tree = Control(static_cast<HWND>(GetKZTreeview())).OfClass(L"SysTreeView32");
+        TreeView_Expand(tree, FindItem(L"sample.kzl"), TVE_COLLAPSE);
+    });
+    ASSERT_FALSE(libraryExpanded());
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitPull);
+    WaitFor(L"the second pull", [&] {
+        const auto lines = Output();
+        return std::ranges::count(lines, L"Git pull completed.") == 1
+               && std::ranges::none_of(lines, [](const std::wstring& line) { return line.starts_with(L"Pulling"); });
+    });
+    EXPECT_TRUE(OutputHas(L"Git pull success."));
+    EXPECT_FALSE(libraryExpanded()) << "the workspace was not opened again";
 }
 
 TEST_F(GitWorkflow, APullWhoseLibraryCannotBeWrittenSaysSoAndARefreshMendsIt)

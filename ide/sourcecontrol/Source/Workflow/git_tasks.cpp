@@ -155,7 +155,6 @@ private:
     }
     void ResolveFile(const std::wstring& path) override { m_client->Resolve(path, nullptr, nullptr); }
     void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
-    bool ReopensAfter(int) const override { return true; }
 
     GitSourceControlClient* m_client = nullptr;
 };

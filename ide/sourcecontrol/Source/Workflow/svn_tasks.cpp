@@ -166,8 +166,6 @@ private:
     }
     void ResolveFile(const std::wstring& path) override { m_client->Resolve(path, WriteCommitNotify, this); }
     void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
-    // Nothing new is nothing to show again.
-    bool ReopensAfter(int result) const override { return result == 1; }
 
     SVNSourceControlClient* m_client = nullptr;
 };

@@ -37,7 +37,8 @@ public:
             m_result = 0;
             BeginUpdate();
             Start(1, true);
-            if (m_result != 0 && m_scope != Scope::Files && ReopensAfter(m_result) && !ReopenWorkspace(item, object))
+            // Nothing new (15) is nothing to show again.
+            if (m_result == 1 && m_scope != Scope::Files && !ReopenWorkspace(item, object))
                 WriteSourceControlOutput(LoadSourceControlString(131), kLine);
             WriteSourceControlOutput(LoadSourceControlString(m_result ? m_texts.succeeded : m_texts.failed), kLine);
             RefreshTreeStatus(item, object);
@@ -65,8 +66,6 @@ protected:
     virtual Outcome UpdatePath(const std::wstring& path) = 0;
     virtual void ResolveFile(const std::wstring& path) = 0;
     virtual void WriteClientError() = 0;
-    // Whether a workspace or target update with this result opens the workspace again: 1 updated, 15 nothing new.
-    virtual bool ReopensAfter(int result) const = 0;
 
 private:
     enum class Scope { Workspace, Target, Files };
