@@ -91,6 +91,9 @@ TEST_F(SvnWorkflow, ACommitThatAnotherCopyOvertookIsRefusedUntilUpdated)
     ConfirmSelection(L"Stale");
     ide.Settle();
     Sleep(1000);
+    WaitForOutput(L"SVN commit completed.");
+    EXPECT_TRUE(OutputHas(L"SVN client error code: Target is out of date. Please update before commit."));
+    EXPECT_TRUE(OutputHas(L"Failed to do SVN commit."));
     EXPECT_EQ(StatusOf(L"w_help.srw"), 1) << "the stale commit changed nothing";
     SaveScreenshot(L"SvnWorkflow.Stale");
 
@@ -257,9 +260,47 @@ TEST_F(SvnWorkflow, DeletingAnObjectSchedulesItsSourceForDeletion)
     ide.Run([&](tagThis*) { EXPECT_EQ(DeleteObjectFile(Library().c_str(), L"w_help.srw"), 0); });
     EXPECT_FALSE(FileExists(Source(L"w_help.srw")));
     EXPECT_NE(Svn(Path(L"."), {"status", vcs::HostPath(Source(L"w_help.srw"))}).find("D "), std::string::npos);
+    WaitForOutput(L"SVN delete success");
     ide.Run(
         [&](tagThis*) { EXPECT_EQ(DeleteObjectFile(Library().c_str(), L"w_main"), -1) << "a name without its kind"; });
     EXPECT_TRUE(FileExists(Source(L"w_main.srw")));
+}
+
+TEST_F(SvnWorkflow, ConnectingChecksTheWorkspaceOutAndOpensItWithItsLibraryMadeFromTheSources)
+{
+    const std::wstring copy = ide.Folder().Path() + L"-copy";
+    RequestOn(nullptr, kz::scc::kCommandConnect);
+    const Control dialog = WaitForDialog(L"Server URL:");
+    dialog.Item(102).Click();
+    TypeInto(dialog, 103, Base() + L"/sample");
+    TypeInto(dialog, 104, copy);
+    SaveScreenshot(L"SvnWorkflow.Connect");
+    dialog.WithText(L"OK").Click();
+
+    const std::wstring source = JoinPath(copy, L"ws_objects\\sample.kzl.src\\w_main.srw");
+    WaitFor(L"the checked-out workspace to open", [&] {
+        bool opened = false;
+        ide.Run([&](tagThis*) { opened = FindItem(L"sample (" + copy + L")") != nullptr; });
+        return opened;
+    });
+    WaitForOutput(L"Connecting to workspace completed.");
+    SaveScreenshot(L"SvnWorkflow.Connected");
+    std::wstring checkedOut, stored;
+    ASSERT_TRUE(SUCCEEDED(LoadTextFile(source, checkedOut, Encoding::Utf8)));
+    WaitFor(L"the library made from the sources", [&] {
+        return kz::Library(JoinPath(copy, L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", stored)
+                   == LibStatus::Ok
+               && stored == checkedOut;
+    });
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(GetSourceControlType(), 1);
+        EXPECT_EQ(GetStatus(source.c_str()), 4);
+    });
+    std::wstring key = JoinPath(copy, L"sample.kzw");
+    std::replace(key.begin(), key.end(), L'\\', L'$');
+    key = std::wstring(kProductKey) + L"\\Workspace\\" + key + L"\\SourceControlVersion2";
+    EXPECT_EQ(RegistryText(key, L"Type"), L"Subversion (SVN)");
+    EXPECT_EQ(RegistryText(key, L"ServerURL"), Base() + L"/sample");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/text.h"
 
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -272,6 +273,26 @@ ProgramResult Read(const Bound& bound, std::vector<std::string> arguments)
 std::string FirstLine(const std::string& text)
 {
     return text.substr(0, text.find_first_of("\r\n"));
+}
+
+// A repository on this machine as its callers name it, by its Windows path: svn names it by the host's.
+std::string CallerUrl(const std::string& url)
+{
+    std::string decoded;
+    for (size_t i = 0; i < url.size(); ++i) {
+        if (url[i] == '%' && i + 2 < url.size() && std::isxdigit(static_cast<unsigned char>(url[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
+            decoded += static_cast<char>(std::stoi(url.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            decoded += url[i];
+        }
+    }
+    std::string path = WindowsUrl(decoded);
+    if (path == decoded)
+        return url;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return "file:///" + path;
 }
 
 void CopyOut(wchar_t* buffer, int size, const std::wstring& text)
@@ -618,7 +639,7 @@ int GetServerInfo(KZSvnClient handle, const wchar_t* path, wchar_t* url, int url
     if (!result.Succeeded())
         return SvnErrorCode(result);
     const auto [known, credentials] = bound->client->Server();
-    CopyOut(url, urlSize, FromUtf8(FirstLine(result.output)));
+    CopyOut(url, urlSize, FromUtf8(CallerUrl(FirstLine(result.output))));
     CopyOut(user, userSize, credentials.user);
     CopyOut(password, passwordSize, credentials.password);
     return 0;
