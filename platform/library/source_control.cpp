@@ -5,6 +5,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/messaging.h"
 #include "kz/sourcecontrol/library_manager.h"
+#include "platform/library/objects.h"
 #include "platform/library/source_control_resources.h"
 #include "platform/library/tree_source_control.h"
 #include "shell/winbase/dialog.h"
@@ -525,7 +526,10 @@ public:
         if (!opened)
             return Fail(code, 302);
         std::string list;
+        // Only the objects' sources are kept: a compiled form follows its source and is made again from it.
         for (const auto& entry : opened.Entries()) {
+            if (!KindOfEntry(entry.name))
+                continue;
             if (!Export(opened, entry.name, folder, code))
                 return 0;
             list += ToUtf8(entry.name) + "\r\n";

@@ -345,9 +345,10 @@ bool ImportLibrarySources(const std::wstring& library, const std::wstring& works
     const bool mayDelete = !read || !IsConflicted(listFile, list);
     if (read && mayDelete) {
         // A name from the repository stays inside the source folder: no path, no drive, no parent.
+        // A listed compiled form is not taken in: the library makes it again from the source.
         for (const auto& line : SplitLines(list))
-            if (const std::wstring name(Trim(line));
-                !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos && name != L"." && name != L"..")
+            if (const std::wstring name(Trim(line)); !name.empty() && name.find_first_of(L"\\/:") == std::wstring::npos
+                                                     && name != L"." && name != L".." && KindOfEntry(name))
                 listed.push_back(name);
     } else {
         for (const auto& item : ListFolder(folder))

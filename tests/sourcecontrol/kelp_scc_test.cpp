@@ -21,7 +21,10 @@ protected:
         sample.Write(L"w_gone.srw", WindowSource(L"w_gone"));
         sample.Build();
         // The object sources, as a pull left them: the main window changed, the other went.
-        m_folder.Write(L"ws_objects\\sample.kzl.src\\sample.kzg", "sample.sra\r\nw_main.srw\r\n..\\..\\sample.kzw\r\n");
+        m_folder.Write(L"ws_objects\\sample.kzl.src\\sample.kzg",
+                       "sample.sra\r\nw_main.srw\r\nw_main.win\r\n..\\..\\sample.kzw\r\n");
+        // A compiled form left in the folder by an older copy.
+        m_folder.Write(L"ws_objects\\sample.kzl.src\\w_main.win", "stale\r\n");
         std::wstring source;
         kz::Library(m_folder.Path(L"sample.kzl"), LibMode::Read).ReadSource(L"w_main.srw", source);
         m_changed = source + L"// from the server\r\n";
@@ -89,6 +92,8 @@ TEST_F(KelpSourceControl, AnOfflineTargetRefreshesItsLibrariesFromTheObjectSourc
     EXPECT_FALSE(library.Has(L"w_gone.srw")) << "an object that no source lists goes";
     for (const auto& entry : library.Entries())
         EXPECT_EQ(entry.name.find(L"kzw"), std::wstring::npos) << "a listed name outside the source folder is not read";
+    EXPECT_EQ(library.ReadSource(L"w_main.win", source), LibStatus::Ok);
+    EXPECT_NE(source, L"stale\r\n") << "a compiled form is made from its source, never taken in";
 
     // A library that another writer holds cannot take its sources in: the refresh says so.
     const std::wstring later = m_changed + L"// later\r\n";

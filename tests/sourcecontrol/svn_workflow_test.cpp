@@ -65,8 +65,9 @@ TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
                && RegistryText(SettingsKey(), L"ServerURL") == Base() + L"/sample";
     });
     WaitForStatus(L"w_main.srw", 4);
-    EXPECT_NE(Svn(Path(L"."), {"list", "-R", vcs::HostUrl(ToUtf8(Base() + L"/sample"))}).find("w_main.srw"),
-              std::string::npos);
+    const std::string listed = Svn(Path(L"."), {"list", "-R", vcs::HostUrl(ToUtf8(Base() + L"/sample"))});
+    EXPECT_NE(listed.find("w_main.srw"), std::string::npos);
+    EXPECT_EQ(listed.find("w_main.win"), std::string::npos) << "the built library's compiled forms stay out";
 }
 
 TEST_F(SvnWorkflow, ACommitThatAnotherCopyOvertookIsRefusedUntilUpdated)
