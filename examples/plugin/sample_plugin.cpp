@@ -3,8 +3,15 @@
 // Registering it (regsvr32 kzsample_plugin.dll, or a call of DllRegisterServer) names this file's full path as the
 // server of its class, and lists the plug-in below the product's "kzplugins\services" key as a "user" plug-in.
 
+#include "examples/plugin/resource.h"
+#include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
 #include "kz/plugins/services.h"
+#include "kz/shell/commands.h"
+#include "kz/shell/context.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/messages.h"
+#include "kz/shell/sheets.h"
 #include "support/untyped_dispatch.h"
 
 #include <ocidl.h>
@@ -46,6 +53,13 @@ constexpr long kExportSources = 4;
 constexpr long kToggleView = 5;
 // The toolbar's combo box of greetings.
 constexpr long kGreetings = 6;
+// Greets the user through the generic services, which the IDE gives the sample as a tools component.
+constexpr long kToolsHello = 7;
+// Opens the sample's own sheet.
+constexpr long kOpenSheet = 8;
+
+// The sheet, as the IDE's sheet queries see it: a plug-in sheet of the sample's, showing its greetings.
+constexpr wchar_t kSheetEntry[] = L"Greetings";
 
 // The docked view, as its registration below the view service names it.
 constexpr wchar_t kViewName[] = L"SampleView";
@@ -236,6 +250,244 @@ private:
     std::vector<std::wstring> m_heard;
 };
 
+// The sample is a tools component too. Its table of services, which the IDE finds through the plug-in host, holds the
+// sample's web build service; the IDE adds its own generic services to it when it takes the table up.
+std::wstring IdText(REFGUID id)
+{
+    wchar_t text[40] = {};
+    StringFromGUID2(id, text, static_cast<int>(std::size(text)));
+    return text;
+}
+
+class ToolsTable;
+
+// Hears the environment's events through the generic library: here, that an object was saved.
+class ToolsSink final : public UntypedDispatch<kz::IGSApplicationEvents> {
+public:
+    ToolsSink() { InterlockedIncrement(&g_objects); }
+
+    HRESULT STDMETHODCALLTYPE OnIdle(long) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnFontChanged(LONG_PTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnObjectSaved(BSTR url) override
+    {
+        m_heard.push_back(TextOf(url));
+        return S_OK;
+    }
+
+    const std::vector<std::wstring>& Heard() const { return m_heard; }
+
+private:
+    ~ToolsSink() override { InterlockedDecrement(&g_objects); }
+
+    std::vector<std::wstring> m_heard;
+};
+
+// Builds a web target's enabled configurations: here, it counts the files of each and says so in the output window.
+class WebBuild final : public UntypedDispatch<kz::IGSBuildService> {
+public:
+    explicit WebBuild(ToolsTable& table) : m_table(table) { InterlockedIncrement(&g_objects); }
+
+    HRESULT STDMETHODCALLTYPE Prepare(kz::ITarget* target) override { return target ? S_OK : E_POINTER; }
+    HRESULT STDMETHODCALLTYPE Build(kz::ITarget* target, kz::IGSConfiguration* configuration, long full,
+                                    kz::IEnumTargetObjects* files, long) override;
+
+    const std::vector<std::wstring>& Builds() const { return m_builds; }
+
+private:
+    ~WebBuild() override { InterlockedDecrement(&g_objects); }
+
+    ToolsTable& m_table;
+    std::vector<std::wstring> m_builds;
+};
+
+class ToolsTable final : public UntypedDispatch<kz::IGSServiceTable> {
+public:
+    ToolsTable()
+    {
+        InterlockedIncrement(&g_objects);
+        *m_build.GetAddressOf() = new WebBuild(*this);
+        m_own.push_back({IdText(kz::generic::BuildService), static_cast<kz::IGSBuildService*>(m_build.Get())});
+    }
+
+    HRESULT STDMETHODCALLTYPE CountServices(long* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = static_cast<long>(m_own.size() + m_given.size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE RevokeService(BSTR id) override
+    {
+        return std::erase_if(m_given, [id](const Entry& entry) { return Is(entry, id); }) ? S_OK : E_INVALIDARG;
+    }
+    HRESULT STDMETHODCALLTYPE RegisterService(BSTR id, IDispatch* service) override
+    {
+        if (!id || !service)
+            return E_INVALIDARG;
+        RevokeService(id);
+        m_given.push_back({TextOf(id), service});
+        if (TextOf(id) == IdText(kz::generic::ApplicationService))
+            Listen(service);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE HasService(BSTR id, VARIANT_BOOL* registered) override
+    {
+        if (!registered)
+            return E_POINTER;
+        *registered = Find(id) ? VARIANT_TRUE : VARIANT_FALSE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetService(BSTR id, IUnknown** service) override
+    {
+        if (!service)
+            return E_POINTER;
+        *service = nullptr;
+        IDispatch* found = Find(id);
+        if (!found)
+            return REGDB_E_CLASSNOTREG;
+        found->AddRef();
+        *service = found;
+        return S_OK;
+    }
+    // The IDE's services go; the sample's own stay for the next time the IDE takes the table up.
+    HRESULT STDMETHODCALLTYPE Shutdown() override
+    {
+        StopListening();
+        m_given.clear();
+        return S_OK;
+    }
+
+    // One of the IDE's generic services, while the IDE has the table.
+    template <typename Interface>
+    ComPtr<Interface> Service(REFGUID id)
+    {
+        ComPtr<IUnknown> service;
+        ComPtr<Interface> typed;
+        const std::wstring text = IdText(id);
+        Text name(text);
+        if (SUCCEEDED(GetService(name.Get(), service.GetAddressOf())))
+            service.As(&typed);
+        return typed;
+    }
+    ComPtr<kz::IGSMessageOutput> Output()
+    {
+        ComPtr<kz::IGSMessageOutput> output;
+        if (const auto messages = Service<kz::IGSMessageService>(kz::generic::MessageService))
+            messages->GetMessageOutput(0, 0, output.GetAddressOf());
+        return output;
+    }
+    std::wstring Report() const
+    {
+        std::wstring report;
+        for (const std::wstring& url : m_sink ? m_sink->Heard() : std::vector<std::wstring>())
+            report += L"; tools heard " + url;
+        for (const std::wstring& build : m_build->Builds())
+            report += L"; built " + build;
+        return report;
+    }
+
+private:
+    struct Entry {
+        std::wstring id;
+        ComPtr<IDispatch> service;
+    };
+
+    ~ToolsTable() override
+    {
+        StopListening();
+        InterlockedDecrement(&g_objects);
+    }
+
+    static bool Is(const Entry& entry, BSTR id) { return id && _wcsicmp(entry.id.c_str(), id) == 0; }
+    IDispatch* Find(BSTR id) const
+    {
+        for (const auto* entries : {&m_own, &m_given}) {
+            for (const Entry& entry : *entries) {
+                if (Is(entry, id))
+                    return entry.service.Get();
+            }
+        }
+        return nullptr;
+    }
+
+    void Listen(IDispatch* application)
+    {
+        StopListening();
+        ComPtr<IConnectionPointContainer> points;
+        if (FAILED(application->QueryInterface(IID_IConnectionPointContainer,
+                                               reinterpret_cast<void**>(points.GetAddressOf())))
+            || FAILED(points->FindConnectionPoint(__uuidof(kz::IGSApplicationEvents), m_point.GetAddressOf())))
+            return;
+        if (!m_sink)
+            *m_sink.GetAddressOf() = new ToolsSink;
+        if (FAILED(m_point->Advise(static_cast<kz::IGSApplicationEvents*>(m_sink.Get()), &m_cookie)))
+            m_point.Reset();
+    }
+    void StopListening()
+    {
+        if (m_point)
+            m_point->Unadvise(m_cookie);
+        m_point.Reset();
+    }
+
+    ComPtr<WebBuild> m_build;
+    std::vector<Entry> m_own;
+    std::vector<Entry> m_given;
+    ComPtr<IConnectionPoint> m_point;
+    ComPtr<ToolsSink> m_sink;
+    DWORD m_cookie = 0;
+};
+
+HRESULT WebBuild::Build(kz::ITarget* target, kz::IGSConfiguration* configuration, long full,
+                        kz::IEnumTargetObjects* files, long)
+{
+    if (!target || !configuration || !files)
+        return E_POINTER;
+    Text name, output;
+    target->GetName(name.Out());
+    ComPtr<kz::IPropertySet> properties;
+    if (SUCCEEDED(configuration->GetProperties(properties.GetAddressOf())) && properties) {
+        Text key(L"Output");
+        properties->GetString(key.Get(), output.Out());
+    }
+    size_t count = 0;
+    ComPtr<kz::ITargetObject> file;
+    while (files->NextObject(file.ReleaseAndGetAddressOf()) == S_OK)
+        ++count;
+    const std::wstring line = std::wstring(full ? L"Built " : L"Brought up to date ") + name.String() + L": "
+                              + std::to_wstring(count) + L" files into " + output.String();
+    m_builds.push_back(line);
+    if (const auto out = m_table.Output()) {
+        Text text(line);
+        out->WriteLine(text.Get(), nullptr);
+    }
+    return S_OK;
+}
+
+// The sample's sheet: a list of greetings that its menu adds to. Its work window answers the IDE's question of what
+// the sheet shows.
+LRESULT CALLBACK SheetProcedure(HWND work, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const HWND list = GetWindow(work, GW_CHILD);
+    switch (message) {
+    case kz::msg::GetEntry: {
+        if (!lParam)
+            return 0;
+        auto& entry = *reinterpret_cast<kz::tagLibEntry*>(lParam);
+        wcsncpy(entry.name, kSheetEntry, MAX_PATH - 1);
+        wcsncpy(entry.library, kRegistrationName, MAX_PATH - 1);
+        entry.painterCommand = kz::cmd::PluginPainter;
+        return TRUE;
+    }
+    case WM_SIZE: MoveWindow(list, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDM_SHEET_HELLO)
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Hello from the sample's sheet"));
+        return 0;
+    default: return 0;
+    }
+}
+
 class Plugin final : public UntypedDispatch<kz::IKZPPluginCommands, IObjectWithSite> {
 public:
     Plugin() { InterlockedIncrement(&g_objects); }
@@ -255,9 +507,10 @@ public:
         std::wstring heard;
         for (const std::wstring& url : m_sink ? m_sink->Heard() : std::vector<std::wstring>())
             heard += L"; heard " + url;
-        *description = Copy(std::to_wstring(m_runs) + L" commands run; the last " + std::to_wstring(m_lastCommand)
-                            + L" from \"" + m_lastText + L"\"" + (m_lastSaved.empty() ? L"" : L"; saved " + m_lastSaved)
-                            + heard + (m_result.empty() ? L"" : L"; result " + m_result));
+        *description =
+            Copy(std::to_wstring(m_runs) + L" commands run; the last " + std::to_wstring(m_lastCommand) + L" from \""
+                 + m_lastText + L"\"" + (m_lastSaved.empty() ? L"" : L"; saved " + m_lastSaved) + heard
+                 + (m_tools ? m_tools->Report() : L"") + (m_result.empty() ? L"" : L"; result " + m_result));
         return *description ? S_OK : E_OUTOFMEMORY;
     }
     // One popup, "Sample", with the greeting and the count of commands run.
@@ -273,6 +526,9 @@ public:
                         L"Lists the targets, libraries and entries of the workspace in the output window"));
         popup->Add(Node(kExportSources, L"&Export Sources", L"Writes the source of every entry into files"));
         popup->Add(Node(kToggleView, L"Sample &View", L"Shows or hides the sample plug-in's view"));
+        popup->Add(Node(kOpenSheet, L"Sample &Sheet", L"Opens the sample plug-in's sheet"));
+        popup->Add(Node(kToolsHello, L"Greet as a &Tools Component",
+                        L"Greets the user in the output window through the generic services"));
         const auto menu = Node();
         menu->Add(popup);
         return menu.CopyTo(list);
@@ -310,6 +566,10 @@ public:
             return Walk();
         if (id == kExportSources)
             return Export(m_lastText == L"service" ? L"" : m_lastText);
+        if (id == kToolsHello)
+            return ToolsHello();
+        if (id == kOpenSheet)
+            return OpenSheet();
         if (id == kToggleView) {
             const auto application = Service<kz::IKZPApplicationService>(kz::plugin::kApplicationService);
             return application ? application->ToggleToolWindow(kViewDockId) : E_FAIL;
@@ -336,8 +596,10 @@ public:
     {
         StopListening();
         m_site = site;
-        if (m_site)
+        if (m_site) {
             Listen();
+            OfferTools();
+        }
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetSite(REFIID id, void** site) override
@@ -493,7 +755,72 @@ private:
         return result;
     }
 
+    // The table goes to the host once, under its own id; the IDE looks for it there.
+    void OfferTools()
+    {
+        ComPtr<kz::IKZPServiceContainer> container;
+        if (FAILED(m_site.As(&container)))
+            return;
+        if (!m_tools)
+            *m_tools.GetAddressOf() = new ToolsTable;
+        const std::wstring id = IdText(kz::generic::ServiceTable);
+        Text name(id);
+        container->RegisterService(name.Get(), static_cast<kz::IGSServiceTable*>(m_tools.Get()));
+    }
+
+    HRESULT ToolsHello()
+    {
+        const auto application =
+            m_tools ? m_tools->Service<kz::IGSApplicationService>(kz::generic::ApplicationService) : nullptr;
+        const auto output = m_tools ? m_tools->Output() : nullptr;
+        if (!application || !output)
+            return E_FAIL;
+        Text title;
+        application->GetTitle(title.Out());
+        Text line(L"Hello from the sample tools component in " + title.String());
+        KZ_RETURN_IF_FAILED(output->WriteLine(line.Get(), nullptr));
+        if (const auto messages = m_tools->Service<kz::IGSStatusText>(kz::generic::MessageService)) {
+            Text status(L"The sample tools component said hello");
+            messages->SetText(status.Get(), 0);
+        }
+        m_result = line.String();
+        return S_OK;
+    }
+
+    // One sheet: a second request brings the first to the front.
+    HRESULT OpenSheet()
+    {
+        kz::tagThis* context = kz::KZ_GetKzThis();
+        if (!context || !context->hwndClient)
+            return E_FAIL;
+        if (m_sheet && IsWindow(m_sheet)) {
+            SendMessageW(context->hwndClient, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(GetParent(m_sheet)), 0);
+            return S_OK;
+        }
+        kz::tagSheetCreate request{};
+        request.title = L"Sample Sheet";
+        request.menuId = IDR_SAMPLE_SHEET;
+        request.backgroundIndex = COLOR_WINDOW;
+        request.procedure = SheetProcedure;
+        request.instance = g_module;
+        request.kind = kz::SheetKind::Plugin;
+        m_sheet = kz::KZ_SheetCreateEx(context, &request);
+        if (!m_sheet)
+            return E_FAIL;
+        const HWND list = CreateWindowExW(0, L"LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 0, 0,
+                                          m_sheet, nullptr, g_module, nullptr);
+        SendMessageW(list, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+        for (const wchar_t* greeting : {L"Hello", L"Good morning", L"Good evening"})
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(greeting));
+        RECT area{};
+        GetClientRect(m_sheet, &area);
+        MoveWindow(list, 0, 0, area.right, area.bottom, TRUE);
+        return S_OK;
+    }
+
     ComPtr<IUnknown> m_site;
+    ComPtr<ToolsTable> m_tools;
+    HWND m_sheet = nullptr;
     ComPtr<IConnectionPoint> m_point;
     ComPtr<EventSink> m_sink;
     DWORD m_cookie = 0;
@@ -512,6 +839,7 @@ public:
         InterlockedIncrement(&g_objects);
         m_window = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 0,
                                    0, parent, nullptr, g_module, nullptr);
+        SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
         for (const std::wstring& line : {std::wstring(L"The sample plug-in's view"), L"Docked as " + name})
             SendMessageW(m_window, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
     }

@@ -197,8 +197,9 @@ void KZ_SysTerminate(tagThis* context)
     if (context->hwndFrame)
         KZ_RevokeDropTarget(context);
     if (context->InMode(mode::Ide)) {
-        KZ_ReleasePluginServices(context->services);
+        // The tools component's table first: a plug-in's code must outlive its objects.
         KZ_ReleaseGenericServices(context->services);
+        KZ_ReleasePluginServices(context->services);
     }
     ReleaseServices(*context);
     EndSessions(*context);

@@ -15,6 +15,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
 #include "shell/plugins/bstr.h"
+#include "shell/plugins/event_point.h"
 #include "shell/plugins/plugin_objects.h"
 #include "support/file.h"
 #include "support/handles.h"
@@ -40,106 +41,7 @@ class ApplicationService;
 // The service that the shell handed to the host, while it is advised.
 ApplicationService* g_advised = nullptr;
 
-// The one point of the service: the plug-ins' IKZPApplicationEvents sinks.
-class EventPoint final : public ComObject<IConnectionPoint> {
-public:
-    explicit EventPoint(IConnectionPointContainer* owner) : m_owner(owner) {}
-    void Orphan() { m_owner = nullptr; }
-
-    HRESULT KZ_CALL GetConnectionInterface(IID* id) override
-    {
-        if (!id)
-            return E_POINTER;
-        *id = __uuidof(IKZPApplicationEvents);
-        return S_OK;
-    }
-    HRESULT KZ_CALL GetConnectionPointContainer(IConnectionPointContainer** container) override
-    {
-        if (!container)
-            return E_POINTER;
-        *container = m_owner;
-        if (!m_owner)
-            return E_UNEXPECTED;
-        m_owner->AddRef();
-        return S_OK;
-    }
-    HRESULT KZ_CALL Advise(IUnknown* sink, DWORD* cookie) override
-    {
-        if (!sink || !cookie)
-            return E_POINTER;
-        *cookie = 0;
-        if (!QueryAs<IKZPApplicationEvents>(sink))
-            return CONNECT_E_CANNOTCONNECT;
-        *cookie = ++m_lastCookie;
-        m_sinks.push_back({*cookie, sink});
-        return S_OK;
-    }
-    HRESULT KZ_CALL Unadvise(DWORD cookie) override
-    {
-        return std::erase_if(m_sinks, [cookie](const Sink& sink) { return sink.cookie == cookie; })
-                   ? S_OK
-                   : CONNECT_E_NOCONNECTION;
-    }
-    HRESULT KZ_CALL EnumConnections(IEnumConnections**) override { return E_NOTIMPL; }
-
-    // Every sink in turn; one that fails does not keep the others from hearing.
-    void Fire(const std::function<HRESULT(IKZPApplicationEvents*)>& deliver) const
-    {
-        const std::vector<Sink> sinks = m_sinks;
-        for (const Sink& sink : sinks) {
-            if (const auto events = QueryAs<IKZPApplicationEvents>(sink.object))
-                deliver(events.Get());
-        }
-    }
-
-private:
-    struct Sink {
-        DWORD cookie;
-        ComPtr<IUnknown> object;
-    };
-
-    IConnectionPointContainer* m_owner;
-    std::vector<Sink> m_sinks;
-    DWORD m_lastCookie = 0;
-};
-
-class PointEnumerator final : public ComObject<IEnumConnectionPoints> {
-public:
-    explicit PointEnumerator(IConnectionPoint* point, ULONG next = 0) : m_point(point), m_next(next) {}
-
-    HRESULT KZ_CALL Next(ULONG wanted, IConnectionPoint** points, ULONG* fetched) override
-    {
-        if (!points)
-            return E_POINTER;
-        ULONG count = 0;
-        if (wanted > 0 && m_point && m_next == 0) {
-            m_point.CopyTo(&points[0]);
-            m_next = count = 1;
-        }
-        if (fetched)
-            *fetched = count;
-        return count == wanted ? S_OK : S_FALSE;
-    }
-    HRESULT KZ_CALL Skip(ULONG count) override
-    {
-        const ULONG left = m_point && m_next == 0 ? 1 : 0;
-        m_next += std::min(count, left);
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT KZ_CALL Reset() override
-    {
-        m_next = 0;
-        return S_OK;
-    }
-    HRESULT KZ_CALL Clone(IEnumConnectionPoints** clone) override
-    {
-        return CreateCom<PointEnumerator>(clone, m_point.Get(), m_next);
-    }
-
-private:
-    ComPtr<IConnectionPoint> m_point;
-    ULONG m_next;
-};
+using ApplicationPoint = EventPoint<IKZPApplicationEvents>;
 
 std::wstring PathOfBstr(BSTR text)
 {
@@ -215,35 +117,14 @@ public:
     ULONG KZ_CALL AddRef() override { return AutomationObject::AddRef(); }
     ULONG KZ_CALL Release() override { return AutomationObject::Release(); }
 
-    HRESULT KZ_CALL GetTitle(BSTR* title) override
-    {
-        const tagThis* context = Root();
-        return ToBstr(context && context->sheetBlock ? context->sheetBlock->title : L"", title);
-    }
+    HRESULT KZ_CALL GetTitle(BSTR* title) override { return ApplicationTitle(m_services.Get(), title); }
     HRESULT KZ_CALL GetFrameWindow(IOleWindow** window) override
     {
         const tagThis* context = Root();
         return KZ_CreatePluginOleWindow(m_services.Get(), context ? context->hwndFrame : nullptr, window);
     }
-    HRESULT KZ_CALL GetFont(LONG_PTR* font) override
-    {
-        if (!font)
-            return E_POINTER;
-        tagThis* context = Root();
-        *font = context ? reinterpret_cast<LONG_PTR>(KZ_UtilGetProfFont(context)) : 0;
-        return S_OK;
-    }
-    HRESULT KZ_CALL OpenURL(BSTR url) override
-    {
-        if (!url)
-            return E_INVALIDARG;
-        tagThis* context = Root();
-        if (const auto keys = ParseUrl(BstrView(url))) {
-            if (const auto target = keys->find(L"target"); target != keys->end())
-                context = ContextForTarget(m_services.Get(), target->second, context);
-        }
-        return context ? KZ_Hyperlink(context, url) : E_FAIL;
-    }
+    HRESULT KZ_CALL GetFont(LONG_PTR* font) override { return ApplicationFont(m_services.Get(), font); }
+    HRESULT KZ_CALL OpenURL(BSTR url) override { return OpenApplicationUrl(m_services.Get(), url); }
     HRESULT KZ_CALL GetSettings(IKZPPropertySet** settings) override
     {
         if (!settings)
@@ -340,7 +221,10 @@ public:
     // IConnectionPointContainer
     HRESULT KZ_CALL EnumConnectionPoints(IEnumConnectionPoints** points) override
     {
-        return CreateCom<PointEnumerator>(points, m_point.Get());
+        std::vector<ComPtr<IConnectionPoint>> all;
+        if (m_point)
+            all.emplace_back(m_point.Get());
+        return CreateCom<PointEnumerator>(points, std::move(all));
     }
     HRESULT KZ_CALL FindConnectionPoint(REFIID id, IConnectionPoint** point) override
     {
@@ -363,7 +247,7 @@ public:
     HRESULT Advise()
     {
         if (!m_point)
-            *m_point.GetAddressOf() = new EventPoint(this);
+            *m_point.GetAddressOf() = new ApplicationPoint(this);
         ComPtr<IKZ_IdleService> idle;
         const HRESULT result = QueryService(m_services.Get(), idle);
         if (idle && !m_idle)
@@ -429,11 +313,11 @@ private:
             m_point->Orphan();
     }
 
-    tagThis* Root() const { return FindService<tagThis>(m_services.Get(), service::RootContext).Get(); }
+    tagThis* Root() const { return RootContextOf(m_services.Get()); }
 
     ComPtr<IKZ_ServiceTable> m_services;
     Subscriber m_subscriber;
-    ComPtr<EventPoint> m_point;
+    ComPtr<ApplicationPoint> m_point;
     bool m_idle = false;
     bool m_selection = false;
 };
@@ -566,6 +450,33 @@ HRESULT ApplicationService::GetTableNames(long* count, BSTR** names)
 }
 
 } // namespace
+
+HRESULT ApplicationTitle(IKZ_ServiceTable* services, BSTR* title)
+{
+    const tagThis* context = RootContextOf(services);
+    return ToBstr(context && context->sheetBlock ? context->sheetBlock->title : L"", title);
+}
+
+HRESULT ApplicationFont(IKZ_ServiceTable* services, LONG_PTR* font)
+{
+    if (!font)
+        return E_POINTER;
+    tagThis* context = RootContextOf(services);
+    *font = context ? reinterpret_cast<LONG_PTR>(KZ_UtilGetProfFont(context)) : 0;
+    return S_OK;
+}
+
+HRESULT OpenApplicationUrl(IKZ_ServiceTable* services, BSTR url)
+{
+    if (!url)
+        return E_INVALIDARG;
+    tagThis* context = RootContextOf(services);
+    if (const auto keys = ParseUrl(BstrView(url))) {
+        if (const auto target = keys->find(L"target"); target != keys->end())
+            context = ContextForTarget(services, target->second, context);
+    }
+    return context ? KZ_Hyperlink(context, url) : E_FAIL;
+}
 
 // The entries of the sheets that are plain MDI children, with their windows.
 void ForEachSheet(const tagThis* context, const std::function<bool(HWND, const tagLibEntry&)>& visit)

@@ -5,6 +5,8 @@
 #include "kz/plugins/services.h"
 #include "kz/shell/context.h"
 #include "shell/plugins/bstr.h"
+#include "shell/plugins/plugin_host.h"
+#include "shell/plugins/plugin_objects.h"
 #include "support/key.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -65,6 +67,38 @@ HRESULT RegisterForUser(ITypeLib* library, const std::wstring& path)
     return S_OK;
 }
 
+template <typename Interface>
+HRESULT Hand(IGSServiceTable* table, REFGUID serviceId, HRESULT made, const ComPtr<Interface>& service)
+{
+    KZ_RETURN_IF_FAILED(made);
+    const UniqueBstr name = MakeBstr(GuidText(serviceId));
+    if (!name)
+        return E_OUTOFMEMORY;
+    return table->RegisterService(name.get(), service.Get());
+}
+
+// The shell's own services, which the table hands to its component from here on.
+HRESULT HandServicesToTable(IKZ_ServiceTable* services, IGSServiceTable* table)
+{
+    // Advised first: the component may look for its connection points as soon as it has it.
+    ComPtr<IGSApplicationService> application;
+    const HRESULT made = CreateGenericApplicationService(services, &application);
+    if (SUCCEEDED(made))
+        AdviseGenericApplication(application.Get());
+    KZ_RETURN_IF_FAILED(Hand(table, generic::ApplicationService, made, application));
+    ComPtr<IGSMessageService> messages;
+    KZ_RETURN_IF_FAILED(
+        Hand(table, generic::MessageService, CreateGenericMessageService(services, &messages), messages));
+    ComPtr<IGSMessageProgress> progress;
+    KZ_RETURN_IF_FAILED(
+        Hand(table, generic::MessageProgressService, CreateGenericMessageProgress(services, &progress), progress));
+    ComPtr<IGSWorkspaceService> workspace;
+    KZ_RETURN_IF_FAILED(
+        Hand(table, generic::WorkspaceService, CreateGenericWorkspaceService(services, &workspace), workspace));
+    ComPtr<IGSURLService> links;
+    return Hand(table, generic::URLService, CreateGenericURLService(services, &links), links);
+}
+
 } // namespace
 
 HRESULT KZ_GetGenericService(IKZ_ServiceTable* services, REFGUID serviceId, REFIID id, void** service)
@@ -79,6 +113,30 @@ BOOL KZ_IsWTAvailable()
            && FindService<IUnknown>(KZ_GetContext(), generic::ServiceTable) != nullptr;
 }
 
+HRESULT AdoptGenericServices(IKZ_ServiceTable* services)
+{
+    if (!services)
+        return E_POINTER;
+    if (FindService<IUnknown>(services, generic::ServiceTable))
+        return S_FALSE;
+    // Only a plug-in that runs registers its table.
+    std::vector<Plugin> plugins;
+    if (FAILED(EnabledUserPlugins(services, plugins)) || plugins.empty())
+        return S_FALSE;
+    const auto container = FindService<IKZPServiceContainer>(services, plugin::ServiceContainer);
+    const UniqueBstr name = MakeBstr(GuidText(generic::ServiceTable));
+    VARIANT_BOOL registered = VARIANT_FALSE;
+    if (!container || FAILED(container->HasService(name.get(), &registered)) || !registered)
+        return S_FALSE;
+    ComPtr<IUnknown> object;
+    KZ_RETURN_IF_FAILED(container->GetService(name.get(), object.GetAddressOf()));
+    const auto table = QueryAs<IGSServiceTable>(object);
+    if (!table)
+        return E_NOINTERFACE;
+    KZ_RETURN_IF_FAILED(HandServicesToTable(services, table.Get()));
+    return services->Register(generic::ServiceTable, table.Get());
+}
+
 HRESULT KZ_CreateOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow** object)
 {
     return KZ_CreatePluginOleWindow(services, window, object);
@@ -86,6 +144,14 @@ HRESULT KZ_CreateOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow**
 
 HRESULT KZ_ReleaseGenericServices(IKZ_ServiceTable* services)
 {
+    if (!services)
+        return E_POINTER;
+    // The shell's application service leaves the environment's events; the table's reference to it goes below.
+    ComPtr<IGSApplicationService> application;
+    if (SUCCEEDED(KZ_GetGenericService(services, generic::ApplicationService, __uuidof(IGSApplicationService),
+                                       reinterpret_cast<void**>(application.GetAddressOf()))))
+        UnadviseGenericApplication(application.Get());
+    application.Reset();
     ComPtr<IGSServiceTable> table;
     const HRESULT found = QueryService(services, generic::ServiceTable, table);
     if (!table)

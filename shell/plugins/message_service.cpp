@@ -12,12 +12,69 @@
 #include "support/string_ptr.h"
 
 namespace kz {
-namespace {
 
 tagThis* RootContextOf(IKZ_ServiceTable* services)
 {
     return FindService<tagThis>(services, service::RootContext).Get();
 }
+
+HRESULT ShowFrameMessage(IKZ_ServiceTable* services, BSTR text, long style, long* answer)
+{
+    const tagThis* context = RootContextOf(services);
+    const HWND owner = context ? context->hwndFrame : nullptr;
+    const wchar_t* title = context && context->sheetBlock ? context->sheetBlock->title : L"";
+    const int pressed = MessageBoxW(owner, text ? text : L"", title, static_cast<UINT>(style));
+    if (answer)
+        *answer = pressed;
+    return pressed ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT SetFrameStatusText(IKZ_ServiceTable* services, BSTR text, long flags)
+{
+    tagThis* context = RootContextOf(services);
+    if (!context)
+        return S_OK;
+    if (SysStringLen(text) > 0)
+        KZ_SetStatusBarText(context, text, static_cast<UINT>(flags));
+    else
+        ShowReady(context);
+    return S_OK;
+}
+
+HRESULT DefaultOutputView(IKZ_ServiceTable* services, ComPtr<IKZ_MessagingView>& view)
+{
+    ComPtr<IKZ_MessagingService> messaging;
+    KZ_RETURN_IF_FAILED(QueryService(services, messaging));
+    KZ_RETURN_IF_FAILED(messaging->GetView(KZStringPtr(L"Default"), nullptr, view.ReleaseAndGetAddressOf()));
+    return view ? S_OK : E_FAIL;
+}
+
+HRESULT OutputCancelled(IKZ_MessagingView* view, VARIANT* cancelled)
+{
+    if (!cancelled)
+        return E_POINTER;
+    BOOL requested = FALSE;
+    view->IsSkipRequested(&requested);
+    VariantInit(cancelled);
+    cancelled->vt = VT_BOOL;
+    // 1, not VARIANT_TRUE: callers compare with 1.
+    cancelled->boolVal = requested ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT WriteOutputLine(IKZ_ServiceTable* services, IKZ_MessagingView* view, BSTR text, BSTR link)
+{
+    std::wstring line(BstrView(text));
+    for (wchar_t& character : line) {
+        if (character == L'\n' || character == L'\r' || character == L'\t')
+            character = L' ';
+    }
+    if (link)
+        return view->AddLinkedLine(KZStringPtr(line), KZStringPtr(BstrView(link)), RootContextOf(services));
+    return view->AddLine(KZStringPtr(line));
+}
+
+namespace {
 
 class OleWindow final : public ComObject<IOleWindow> {
 public:
@@ -43,13 +100,7 @@ public:
 
     HRESULT KZ_CALL Show(BSTR text, long style, long* answer) override
     {
-        const tagThis* context = RootContextOf(m_services);
-        const HWND owner = context ? context->hwndFrame : nullptr;
-        const wchar_t* title = context && context->sheetBlock ? context->sheetBlock->title : L"";
-        const int pressed = MessageBoxW(owner, text ? text : L"", title, static_cast<UINT>(style));
-        if (answer)
-            *answer = pressed;
-        return pressed ? S_OK : E_OUTOFMEMORY;
+        return ShowFrameMessage(m_services, text, style, answer);
     }
     HRESULT KZ_CALL ShowEx(long, BSTR text, long style, long* answer) override { return Show(text, style, answer); }
 
@@ -61,17 +112,7 @@ class StatusTextPart final : public AutomationPart<IKZPStatusText> {
 public:
     StatusTextPart(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
 
-    HRESULT KZ_CALL SetText(BSTR text, long flags) override
-    {
-        tagThis* context = RootContextOf(m_services);
-        if (!context)
-            return S_OK;
-        if (SysStringLen(text) > 0)
-            KZ_SetStatusBarText(context, text, static_cast<UINT>(flags));
-        else
-            ShowReady(context);
-        return S_OK;
-    }
+    HRESULT KZ_CALL SetText(BSTR text, long flags) override { return SetFrameStatusText(m_services, text, flags); }
 
 private:
     IKZ_ServiceTable* m_services;
@@ -81,29 +122,10 @@ class MessageOutput final : public AutomationObject<IKZPMessageOutput> {
 public:
     MessageOutput(IKZ_ServiceTable* services, IKZ_MessagingView* view) : m_services(services), m_view(view) {}
 
-    HRESULT KZ_CALL IsCancelled(long, VARIANT* cancelled) override
-    {
-        if (!cancelled)
-            return E_POINTER;
-        BOOL requested = FALSE;
-        m_view->IsSkipRequested(&requested);
-        VariantInit(cancelled);
-        cancelled->vt = VT_BOOL;
-        // 1, not VARIANT_TRUE: callers compare with 1.
-        cancelled->boolVal = requested ? 1 : 0;
-        return S_OK;
-    }
+    HRESULT KZ_CALL IsCancelled(long, VARIANT* cancelled) override { return OutputCancelled(m_view.Get(), cancelled); }
     HRESULT KZ_CALL AddMessage(BSTR text, BSTR link) override
     {
-        std::wstring line(BstrView(text));
-        for (wchar_t& character : line) {
-            if (character == L'\n' || character == L'\r' || character == L'\t')
-                character = L' ';
-        }
-        if (link)
-            return m_view->AddLinkedLine(KZStringPtr(line), KZStringPtr(BstrView(link)),
-                                         RootContextOf(m_services.Get()));
-        return m_view->AddLine(KZStringPtr(line));
+        return WriteOutputLine(m_services.Get(), m_view.Get(), text, link);
     }
     HRESULT KZ_CALL BeginOperation(BSTR title, BSTR detail) override
     {
@@ -148,12 +170,8 @@ public:
             return E_POINTER;
         *output = nullptr;
         if (!m_output) {
-            ComPtr<IKZ_MessagingService> messaging;
-            KZ_RETURN_IF_FAILED(QueryService(m_services.Get(), messaging));
             ComPtr<IKZ_MessagingView> view;
-            KZ_RETURN_IF_FAILED(messaging->GetView(KZStringPtr(L"Default"), nullptr, view.GetAddressOf()));
-            if (!view)
-                return E_FAIL;
+            KZ_RETURN_IF_FAILED(DefaultOutputView(m_services.Get(), view));
             *m_output.GetAddressOf() = new MessageOutput(m_services.Get(), view.Get());
         }
         return m_output.CopyTo(output);

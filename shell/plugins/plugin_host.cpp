@@ -108,6 +108,8 @@ void RegisterPluginObjects(IKZ_ServiceTable* services)
         service->BuildMenus();
         services->Register(plugin::Service, service.Get());
     }
+    // A plug-in that is a tools component has registered its table with the host by now.
+    AdoptGenericServices(services);
 }
 
 template <typename Interface>

@@ -7,6 +7,7 @@
 #include "kz/shell/sheets.h"
 #include "shell/plugins/plugin_frame.h"
 #include "shell/plugins/plugin_host.h"
+#include "shell/plugins/plugin_objects.h"
 #include "shell/plugins/resource.h"
 #include "shell/toolbars/toolbar_layout.h"
 #include "shell/winbase/dialog.h"
@@ -208,9 +209,12 @@ private:
         if (!service)
             return;
         ForEachMenuBar(m_context, RemovePluginMenus);
+        // A tools component's table goes with its plug-in, and comes back with it.
+        KZ_ReleaseGenericServices(m_context->services);
         service->Unload();
         service->BuildMenus();
         service->LoadToolbars();
+        AdoptGenericServices(m_context->services);
         ForEachMenuBar(m_context, InsertPluginMenus);
         DrawMenuBar(m_context->hwndFrame);
         RebuildPluginToolbars(m_context);

@@ -2,6 +2,7 @@
 
 // The service objects that the shell hands to plug-ins, and the pieces they are made of.
 
+#include "kz/plugins/generic.h"
 #include "kz/plugins/services.h"
 #include "kz/shell/target.h"
 #include "shell/plugins/automation.h"
@@ -10,6 +11,7 @@
 
 namespace kz {
 
+struct IKZ_MessagingView;
 struct IKZ_ServiceTable;
 struct tagLibEntry;
 struct tagThis;
@@ -34,6 +36,36 @@ HRESULT CreatePluginEnumKZObjects(IKZ_ServiceTable* services, const std::wstring
 HRESULT CreatePluginStream(IKZ_ServiceTable* owner, const std::wstring& path, long mode, IStream** stream);
 // A 16-by-16 picture of an image of the shell's image list.
 HRESULT PluginPictureFromImage(IKZ_ServiceTable* services, IPicture** picture, int image);
+
+// What the application and message services of both families answer alike.
+tagThis* RootContextOf(IKZ_ServiceTable* services);
+HRESULT ApplicationTitle(IKZ_ServiceTable* services, BSTR* title);
+HRESULT ApplicationFont(IKZ_ServiceTable* services, LONG_PTR* font);
+// With a key "target", in that target of the workspace.
+HRESULT OpenApplicationUrl(IKZ_ServiceTable* services, BSTR url);
+// Owned by the frame, with the environment's title as caption.
+HRESULT ShowFrameMessage(IKZ_ServiceTable* services, BSTR text, long style, long* answer);
+// An empty text gives the status line back to the shell.
+HRESULT SetFrameStatusText(IKZ_ServiceTable* services, BSTR text, long flags);
+// The output window's "Default" tab, its skip request and its lines.
+HRESULT DefaultOutputView(IKZ_ServiceTable* services, ComPtr<IKZ_MessagingView>& view);
+HRESULT OutputCancelled(IKZ_MessagingView* view, VARIANT* cancelled);
+HRESULT WriteOutputLine(IKZ_ServiceTable* services, IKZ_MessagingView* view, BSTR text, BSTR link);
+
+// Takes up the table that an enabled plug-in, as a tools component, registered with the plug-in host under
+// generic::ServiceTable: the shell's own generic services go into it, and it into the shell's service table, where
+// KZ_GetGenericService finds it. S_FALSE when there is none, or one is taken up already.
+HRESULT AdoptGenericServices(IKZ_ServiceTable* services);
+// The shell's generic services, each with the one reference that the caller hands on.
+HRESULT CreateGenericApplicationService(IKZ_ServiceTable* services, IGSApplicationService** service);
+// Its idle request and its subscription to the shell's events, which it needs to fire; withdrawn again when the
+// object is one of the shell's and advised, else nothing happens.
+HRESULT AdviseGenericApplication(IGSApplicationService* service);
+void UnadviseGenericApplication(IUnknown* service);
+HRESULT CreateGenericMessageService(IKZ_ServiceTable* services, IGSMessageService** service);
+HRESULT CreateGenericMessageProgress(IKZ_ServiceTable* services, IGSMessageProgress** progress);
+HRESULT CreateGenericWorkspaceService(IKZ_ServiceTable* services, IGSWorkspaceService** service);
+HRESULT CreateGenericURLService(IKZ_ServiceTable* services, IGSURLService** service);
 
 // Each sheet that is a plain MDI child of the frame, with its entry, until the visit answers false.
 void ForEachSheet(const tagThis* context, const std::function<bool(HWND, const tagLibEntry&)>& visit);

@@ -1,5 +1,6 @@
 // The shell's plug-in host with the real host server and the sample plug-in, both registered as a user would.
 
+#include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
 #include "kz/shell/commands.h"
 #include "kz/shell/context.h"
@@ -75,6 +76,7 @@ protected:
 
     void TearDown() override
     {
+        KZ_ReleaseGenericServices(m_services.Get());
         KZ_ReleasePluginServices(m_services.Get());
         m_services->RevokeAll();
     }
@@ -112,6 +114,9 @@ TEST_F(PluginHost, LoadsThePluginByItsRegisteredPathAndRunsItsCommandLinks)
     EXPECT_EQ(Description(plugin.Get()).substr(0, 15), L"1 commands run;");
 
     plugin.Reset();
+    // The sample's table of tools goes first, as at the shell's end: until then it keeps the sample loaded.
+    EXPECT_TRUE(FindService<IUnknown>(m_services.Get(), generic::ServiceTable));
+    EXPECT_EQ(KZ_ReleaseGenericServices(m_services.Get()), S_OK);
     EXPECT_EQ(KZ_ReleasePluginServices(m_services.Get()), S_OK);
     EXPECT_EQ(GetModuleHandleW(m_sample.c_str()), nullptr);
     EXPECT_FALSE(FindService<IUnknown>(m_services.Get(), plugin::ServiceContainer));
@@ -221,7 +226,7 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
         ASSERT_EQ(GetMenuItemCount(menus[0]), 1);
         EXPECT_EQ(ItemText(menus[0], 0), L"Sa&mple");
         const HMENU popup = GetSubMenu(menus[0], 0);
-        ASSERT_EQ(GetMenuItemCount(popup), 6);
+        ASSERT_EQ(GetMenuItemCount(popup), 8);
         EXPECT_EQ(ItemText(popup, 0), L"Say &Hello");
         EXPECT_EQ(GetMenuItemID(popup, 1), cmd::Separator);
         const UINT hello = GetMenuItemID(popup, 0);

@@ -2,6 +2,7 @@
 // as a third party uses them, and by the test as a plug-in would call them.
 
 #include "kz/database/profile_service.h"
+#include "kz/devservices/selection.h"
 #include "kz/plugins/generic.h"
 #include "kz/plugins/services.h"
 #include "kz/runtime/toolbar.h"
@@ -9,6 +10,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/service_ids.h"
+#include "kz/shell/settings.h"
 #include "support/collections.h"
 #include "support/file.h"
 #include "support/library.h"
@@ -27,6 +29,8 @@ constexpr wchar_t kSampleClass[] = L"{5C3E8A71-2B94-4D06-9F1A-7E6B0C4D2A58}";
 constexpr long kWalkWorkspace = 3;
 constexpr long kExportSources = 4;
 constexpr long kToggleView = 5;
+constexpr long kToolsHello = 7;
+constexpr long kOpenSheet = 8;
 constexpr int kViewDockId = 2101;
 
 std::wstring BuildFile(const wchar_t* folder, const wchar_t* name)
@@ -438,35 +442,69 @@ TEST_F(PluginServices, TheSampleDocksItsViewAndTakesItAway)
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
 }
 
-TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewAway)
+// The one user plug-in's item in the Plug-in Manager, checked or not, and OK.
+void SwitchPlugins(HostedIde& ide, bool enabled)
 {
+    ide.Command(cmd::PluginManager);
+    const Control manager = WaitForDialog(L"Plug-in Manager");
+    const Control tree = manager.Item(1110);
+    WaitFor(L"the sample's item", [&] { return TreeView_GetRoot(tree) != nullptr; });
+    TreeView_SetCheckState(tree, TreeView_GetRoot(tree), enabled);
+    manager.Push(L"OK");
+    ide.Settle();
+}
+
+TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToolsAway)
+{
+    HWND sheet = nullptr;
     ide.Run([&](tagThis* root) {
         HWND pane = nullptr;
         if (FAILED(FindService<IKZ_Dock>(root->services)->GetDockedWindow(kViewDockId, &pane))
             || !IsWindowVisible(pane))
             Sample(root)->Exec(kToggleView, Bstr(L"service"), nullptr);
+        ASSERT_EQ(Sample(root)->Exec(kOpenSheet, Bstr(L"service"), nullptr), S_OK);
+        // The shell finds the sheet as the sample's.
+        LONG_PTR found = 0;
+        const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
+        EXPECT_EQ(application->FindPluginSheet(Bstr(L"KZSample.Plugin"), Bstr(L"Greetings"), &found), S_OK);
+        sheet = reinterpret_cast<HWND>(found);
     });
     ide.Settle();
     ASSERT_TRUE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
+    ASSERT_TRUE(IsWindow(sheet));
+    EXPECT_EQ(Control(sheet).Text(), L"Sample Sheet");
+    // The sheet's own menu, with the frame's Window and Help; its command reaches the sample.
+    Texts bar;
+    const HMENU menu = GetMenu(ide.Frame());
+    for (int index = 0; index < GetMenuItemCount(menu); ++index) {
+        wchar_t text[64] = L"";
+        if (GetMenuStringW(menu, index, text, 64, MF_BYPOSITION) > 0)
+            bar.emplace_back(text);
+    }
+    EXPECT_EQ(bar, (Texts{L"&File", L"&Greetings", L"&Window", L"&Help"}));
+    SendMessageW(sheet, WM_COMMAND, 40001, 0);
+    const Control greetings = Control(sheet).OfClass(L"ListBox");
+    EXPECT_EQ(greetings.Items().back(), L"Hello from the sample's sheet");
+    SaveScreenshot(L"PluginServices.SampleSheet");
 
-    ide.Command(cmd::PluginManager);
-    const Control manager = WaitForDialog(L"Plug-in Manager");
-    const Control tree = manager.Item(1110);
-    WaitFor(L"the sample's item", [&] { return TreeView_GetRoot(tree) != nullptr; });
-    const HTREEITEM item = TreeView_GetRoot(tree);
-    TreeView_SetCheckState(tree, item, FALSE);
-    manager.Push(L"OK");
-    ide.Settle();
+    SwitchPlugins(ide, false);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
+    EXPECT_FALSE(IsWindow(sheet)) << "the plug-in's sheet closes with it";
     EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 0);
-
-    // The other tests want the plug-ins enabled.
     ide.Run([&](tagThis* root) {
-        ProductKey().Create(L"kzplugins\\Draftholm").SetInt(L"State", 1);
-        const auto service = FindService<IKZPPluginService>(root->services, plugin::Service);
-        service->Unload();
-        service->BuildMenus();
-        service->LoadToolbars();
+        EXPECT_FALSE(KZ_IsWTAvailable());
+        void* untouched = root;
+        EXPECT_TRUE(
+            FAILED(KZ_GetGenericService(root->services, generic::ApplicationService, IID_IUnknown, &untouched)));
+        EXPECT_EQ(untouched, root);
+    });
+
+    // Enabled again, the sample's tools come back, with the shell's services in their table.
+    SwitchPlugins(ide, true);
+    EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
+    ide.Run([&](tagThis* root) {
+        EXPECT_TRUE(KZ_IsWTAvailable());
+        EXPECT_EQ(Sample(root)->Exec(kToolsHello, Bstr(L"service"), nullptr), S_OK);
     });
 }
 
@@ -604,28 +642,6 @@ TEST_F(PluginServices, TheWorkspaceShowsItsTargetsToToolsComponents)
 }
 
 // A tools component's table with a web build service, as the web tools would register them.
-class WebBuild final : public UntypedDispatch<IGSBuildService> {
-public:
-    HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
-    HRESULT KZ_CALL Build(ITarget* target, IGSConfiguration* configuration, long full, IEnumTargetObjects* files,
-                          long) override
-    {
-        Bstr type, value;
-        target->GetType(type.Out());
-        ComPtr<IPropertySet> properties;
-        configuration->GetProperties(&properties);
-        properties->GetString(Bstr(L"Output"), value.Out());
-        ComPtr<ITargetObject> file;
-        size_t count = 0;
-        while (files->NextObject(file.ReleaseAndGetAddressOf()) == S_OK)
-            ++count;
-        calls.push_back(type.String() + L" " + value.String() + L" full " + std::to_wstring(full) + L" files "
-                        + std::to_wstring(count));
-        return S_OK;
-    }
-    std::vector<std::wstring> calls;
-};
-
 class WebFiles final : public UntypedDispatch<IGSFileService> {
 public:
     HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
@@ -652,32 +668,40 @@ public:
     std::vector<std::wstring> opened;
 };
 
-class ToolsTable final : public UntypedDispatch<IGSServiceTable> {
+size_t Occurrences(std::wstring_view text, std::wstring_view part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Under a service id of the tools component's table, for as long as it lives.
+class TableEntry {
 public:
-    ToolsTable(IDispatch* build, IDispatch* files) : m_build(build), m_files(files) {}
-    HRESULT KZ_CALL CountServices(long* count) override
+    TableEntry(tagThis* root, REFGUID id, IDispatch* service)
+        : m_table(FindService<IGSServiceTable>(root->services, generic::ServiceTable)), m_id(GuidText(id))
     {
-        *count = 1;
-        return S_OK;
+        if (m_table)
+            m_table->RegisterService(m_id, service);
     }
-    HRESULT KZ_CALL RevokeService(BSTR) override { return E_NOTIMPL; }
-    HRESULT KZ_CALL RegisterService(BSTR, IDispatch*) override { return E_NOTIMPL; }
-    HRESULT KZ_CALL HasService(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    HRESULT KZ_CALL GetService(BSTR id, IUnknown** service) override
+    ~TableEntry()
     {
-        CLSID asked{};
-        CLSIDFromString(id, &asked);
-        if (asked == generic::BuildService)
-            return m_build.CopyTo(service);
-        if (asked == generic::FileService)
-            return m_files.CopyTo(service);
-        return REGDB_E_CLASSNOTREG;
+        if (m_table)
+            m_table->RevokeService(m_id);
     }
-    HRESULT KZ_CALL Shutdown() override { return S_OK; }
+    explicit operator bool() const { return m_table != nullptr; }
 
 private:
-    ComPtr<IDispatch> m_build;
-    ComPtr<IDispatch> m_files;
+    static std::wstring GuidText(REFGUID id)
+    {
+        wchar_t text[40] = {};
+        StringFromGUID2(id, text, 40);
+        return text;
+    }
+
+    ComPtr<IGSServiceTable> m_table;
+    Bstr m_id;
 };
 
 TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationThroughTheWebTools)
@@ -688,13 +712,14 @@ TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationT
     ide.Folder().Write(L"site\\secret\\key.txt", "x");
     SetFileAttributesW(Path(L"site\\secret").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
     const std::wstring file = ide.Folder().Write(L"web.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"site\"\nend\n");
-    const auto build = MakeCom<WebBuild>();
     const auto opener = MakeCom<WebFiles>();
+    std::wstring description;
     ide.Run([&](tagThis* root) {
-        const auto tools =
-            MakeCom<ToolsTable>(static_cast<IGSBuildService*>(build.Get()), static_cast<IGSFileService*>(opener.Get()));
-        root->services->Register(generic::ServiceTable, static_cast<IGSServiceTable*>(tools.Get()));
-        EXPECT_TRUE(KZ_IsWTAvailable());
+        // The sample builds; the test opens the files.
+        EXPECT_TRUE(KZ_IsWTAvailable()) << "the sample is a tools component";
+        description = Description(Sample(root).Get());
+        const TableEntry fileService(root, generic::FileService, static_cast<IGSFileService*>(opener.Get()));
+        ASSERT_TRUE(fileService);
         ComPtr<IKZ_Target> made;
         ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
         const auto target = QueryAs<ITarget>(made);
@@ -738,12 +763,15 @@ TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationT
             properties->SetString(Bstr(L"Output"), Bstr(std::wstring(L"out-") + name));
         }
         EXPECT_EQ(made->BuildFull(), S_OK);
-        EXPECT_EQ(build->calls, Texts{L"WebTarget out-release full 1 files 3"});
+        const std::wstring built = Description(Sample(root).Get());
+        EXPECT_EQ(Occurrences(built, L"; built "), Occurrences(description, L"; built ") + 1) << built;
+        EXPECT_TRUE(Contains(built, L"; built Built web: 3 files into out-release")) << built;
+        const std::vector<std::wstring> lines = OutputList(ide).Items();
+        EXPECT_NE(std::ranges::find(lines, L"Built web: 3 files into out-release"), lines.end()) << Join(lines, L" | ");
 
         EXPECT_EQ(target->RemoveConfiguration(Bstr(L"Build"), Bstr(L"file"), Bstr(L"release")), S_OK);
-        build->calls.clear();
         EXPECT_EQ(made->BuildIncremental(), S_OK);
-        EXPECT_TRUE(build->calls.empty());
+        EXPECT_EQ(Description(Sample(root).Get()), built) << "nothing is enabled";
 
         // Opening a file and the filter of the files that open are the file service's.
         const auto web = QueryAs<IKZ_WebTarget>(made);
@@ -754,11 +782,9 @@ TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationT
         EXPECT_EQ(filter.ToString(), L"HTML files,*.html,");
         EXPECT_EQ(made->Debug(), S_FALSE) << "no debug configuration";
 
-        root->services->Revoke(generic::ServiceTable);
-        EXPECT_FALSE(KZ_IsWTAvailable());
-        EXPECT_TRUE(FAILED(web->OpenFile(KZStringPtr(L"\\index.html"))));
         EXPECT_EQ(made->Close(), S_OK);
     });
+
     EXPECT_EQ(ide.Folder().Read(L"site\\index.html"), "<html></html>");
     EXPECT_EQ(ide.Folder().Read(L"site\\js\\b.js"), "made");
     EXPECT_EQ(ReadKeyFile(file).Open(L"Build").Text(L"Order"), L"draft");
@@ -828,21 +854,179 @@ TEST_F(PluginServices, ComponentAndDotNetTargetsRunThroughProjectsAndKeepTheirAs
     EXPECT_EQ(ReadKeyFile(dotnet).Open(L"DNAssemblies").NumberedTexts(), (Texts{L"orders.dll", L"shared.dll"}));
 }
 
-TEST_F(PluginServices, WithoutAToolsComponentTheGenericServicesAreAbsent)
+TEST_F(PluginServices, TheShellMakesWindowObjectsOfItsOwn)
 {
     ide.Run([&](tagThis* root) {
-        EXPECT_FALSE(KZ_IsWTAvailable());
-        void* untouched = root;
-        EXPECT_TRUE(
-            FAILED(KZ_GetGenericService(root->services, generic::ApplicationService, IID_IUnknown, &untouched)));
-        EXPECT_EQ(untouched, root);
         ComPtr<IOleWindow> window;
         ASSERT_EQ(KZ_CreateOleWindow(root->services, root->hwndFrame, &window), S_OK);
         HWND frame = nullptr;
         EXPECT_EQ(window->GetWindow(&frame), S_OK);
         EXPECT_EQ(frame, root->hwndFrame);
         EXPECT_EQ(window->ContextSensitiveHelp(TRUE), E_NOTIMPL);
+        EXPECT_EQ(KZ_CreateOleWindow(nullptr, root->hwndFrame, &window), E_INVALIDARG);
         EXPECT_EQ(KZP_CreateToolbar(root->hwndFrame), E_FAIL) << "the frame is no sheet";
+    });
+}
+
+// A sink of the tools component's class path event.
+class ClassPathSink final : public UntypedDispatch<IGSClassPathEvents> {
+public:
+    HRESULT KZ_CALL OnClassPathChanged() override
+    {
+        ++heard;
+        return S_OK;
+    }
+    int heard = 0;
+};
+
+template <typename Interface>
+ComPtr<Interface> GenericService(tagThis* root, REFGUID id)
+{
+    ComPtr<Interface> service;
+    KZ_GetGenericService(root->services, id, __uuidof(Interface), reinterpret_cast<void**>(service.GetAddressOf()));
+    return service;
+}
+
+TEST_F(PluginServices, TheSampleAsAToolsComponentReachesTheShellsGenericServices)
+{
+    std::wstring frameTitle;
+    ide.Run([&](tagThis* root) {
+        frameTitle = root->sheetBlock->title;
+        ASSERT_TRUE(KZ_IsWTAvailable());
+        ASSERT_EQ(Sample(root)->Exec(kToolsHello, Bstr(L"service"), nullptr), S_OK);
+
+        const auto application = GenericService<IGSApplicationService>(root, generic::ApplicationService);
+        ASSERT_TRUE(application);
+        Bstr title;
+        EXPECT_EQ(application->GetTitle(title.Out()), S_OK);
+        EXPECT_EQ(title.String(), root->sheetBlock->title);
+        ComPtr<ITypeInfo> info;
+        EXPECT_EQ(application->GetTypeInfo(1, 0, &info), DISP_E_BADINDEX);
+        VARIANT byName;
+        ASSERT_EQ(CallByName(application.Get(), L"GetTitle", {}, &byName), S_OK) << "from the generic type library";
+        EXPECT_STREQ(byName.bstrVal, root->sheetBlock->title);
+        VariantClear(&byName);
+        ComPtr<IOleWindow> frame;
+        ASSERT_EQ(application->GetOleWindow(&frame), S_OK);
+        HWND window = nullptr;
+        frame->GetWindow(&window);
+        EXPECT_EQ(window, root->hwndFrame);
+
+        // The registry: missing keys answer S_FALSE, and are made on request.
+        ComPtr<IPropertySet> registry, set;
+        ASSERT_EQ(application->GetRegistry(&registry), S_OK);
+        registry->DeleteSubSet(Bstr(L"GenericTest"));
+        EXPECT_EQ(registry->OpenSubSet(Bstr(L"GenericTest"), &set), S_FALSE);
+        EXPECT_FALSE(set);
+        ASSERT_EQ(registry->CreateSubSet(Bstr(L"GenericTest"), &set), S_OK);
+        EXPECT_EQ(set->SetInteger(Bstr(L"Count"), 3), S_OK);
+        long count = 0;
+        EXPECT_EQ(set->GetInteger(Bstr(L"Count"), &count), S_OK);
+        EXPECT_EQ(count, 3);
+        Bstr name;
+        EXPECT_EQ(set->EnumSubSets(0, name.Out()), S_FALSE);
+        EXPECT_EQ(KZ_CreatePropertySet(root->services, nullptr, &set), E_INVALIDARG);
+
+        // Messages: one output, its lines without breaks; the box and the status text are parts of the service.
+        const auto messages = GenericService<IGSMessageService>(root, generic::MessageService);
+        ASSERT_TRUE(messages);
+        ComPtr<IGSMessageOutput> output, again;
+        ASSERT_EQ(messages->GetMessageOutput(0, 0, &output), S_OK);
+        messages->GetMessageOutput(0, 0, &again);
+        EXPECT_EQ(output, again);
+        EXPECT_EQ(output->WriteLine(Bstr(L"generic\tline\r\none"), nullptr), S_OK);
+        VARIANT cancelled;
+        EXPECT_EQ(output->IsCancelled(0, &cancelled), S_OK);
+        EXPECT_EQ(cancelled.vt, VT_BOOL);
+        EXPECT_EQ(cancelled.boolVal, 0);
+        ComPtr<IDispatch> progress;
+        EXPECT_EQ(output->GetProgress(&progress), E_NOTIMPL);
+        EXPECT_TRUE(QueryAs<IGSMessageBox>(messages));
+        const auto status = QueryAs<IGSStatusText>(messages);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->SetText(Bstr(L""), 0), S_OK);
+        const auto steps = GenericService<IGSMessageProgress>(root, generic::MessageProgressService);
+        ASSERT_TRUE(steps);
+        EXPECT_EQ(steps->Begin(Bstr(L"work"), 3), E_NOTIMPL);
+
+        // The workspace, as the tools component's own view of it.
+        const auto workspaces = GenericService<IGSWorkspaceService>(root, generic::WorkspaceService);
+        ComPtr<IDispatch> open;
+        ASSERT_EQ(workspaces->GetWorkspace(&open), S_OK);
+        ComPtr<ITarget> target;
+        EXPECT_EQ(QueryAs<IWorkspace>(open)->GetTargetByName(Bstr(L"sample"), &target), S_OK);
+
+        // A saved object and a changed class path reach the sinks through the shell's events.
+        tagLibEntry entry{};
+        entry.painterCommand = cmd::WindowPainter;
+        wcscpy(entry.name, L"w_main");
+        wcscpy(entry.library, Path(L"sample.kzl").c_str());
+        const auto events = FindService<ISelectionService>(root->services, service::ShellEvents);
+        Publish(*events.Get(), nullptr, event::EntrySaved, &entry);
+        const auto classPath = MakeCom<ClassPathSink>();
+        ComPtr<IConnectionPoint> point;
+        ASSERT_EQ(
+            QueryAs<IConnectionPointContainer>(application)->FindConnectionPoint(__uuidof(IGSClassPathEvents), &point),
+            S_OK);
+        DWORD cookie = 0;
+        ASSERT_EQ(point->Advise(static_cast<IGSClassPathEvents*>(classPath.Get()), &cookie), S_OK);
+        Publish(*events.Get(), nullptr, event::ClassPathChanged);
+        EXPECT_EQ(point->Unadvise(cookie), S_OK);
+        EXPECT_EQ(classPath->heard, 1);
+    });
+    const std::wstring description = [&] {
+        std::wstring text;
+        ide.Run([&](tagThis* root) { text = Description(Sample(root).Get()); });
+        return text;
+    }();
+    const size_t heard = description.find(L"; tools heard ");
+    ASSERT_NE(heard, std::wstring::npos) << description;
+    const auto keys = ParseUrl(description.substr(heard + 14, description.find(L';', heard + 1) - heard - 14));
+    ASSERT_TRUE(keys) << description;
+    EXPECT_EQ(keys->at(L"service"), L"Window");
+    EXPECT_EQ(keys->at(L"entry"), L"w_main");
+    EXPECT_EQ(keys->at(L"path"), Path(L"sample.kzl"));
+    EXPECT_FALSE(keys->contains(L"type")) << "the generic event names no source type";
+
+    ide.Settle();
+    const std::vector<std::wstring> lines = OutputList(ide).Items();
+    EXPECT_NE(std::ranges::find(lines, L"Hello from the sample tools component in " + frameTitle), lines.end())
+        << Join(lines, L"\n");
+    EXPECT_NE(std::ranges::find(lines, L"generic line  one"), lines.end());
+}
+
+TEST_F(PluginServices, TheURLServiceTellsMissingFilesAndRemembersWhatItChecked)
+{
+    const std::wstring page = ide.Folder().Write(L"site\\start.html", "<html></html>");
+    ide.Run([&](tagThis* root) {
+        const auto links = GenericService<IGSURLService>(root, generic::URLService);
+        ASSERT_TRUE(links);
+        const auto check = [&](const std::wstring& url) {
+            long status = -1;
+            EXPECT_EQ(links->CheckURL(0, nullptr, Bstr(url), 0, &status), S_OK);
+            return status;
+        };
+        const std::wstring link = L"file:///" + page;
+        const std::pair<std::wstring, long> kCases[] = {
+            {link, 0},
+            {L"file:///" + Path(L"site\\missing.html"), 2},
+            {L"window://?action=open&entry=w_main", 0},
+            {L"no link at all", 2},
+        };
+        for (const auto& [url, status] : kCases)
+            EXPECT_EQ(check(url), status) << url;
+
+        // With the cache, an answer stays until the cache ends; the oldest of 101 is forgotten.
+        EXPECT_EQ(links->BeginCache(), S_OK);
+        EXPECT_EQ(check(link), 0);
+        DeleteFileW(page.c_str());
+        EXPECT_EQ(check(link), 0) << "from the cache";
+        for (int index = 0; index < 100; ++index)
+            check(L"file:///" + Path(L"site\\other" + std::to_wstring(index) + L".html"));
+        EXPECT_EQ(check(link), 2) << "dropped from the full cache";
+        EXPECT_EQ(links->EndCache(), S_OK);
+        EXPECT_EQ(links->Reserved1(), E_NOTIMPL);
+        EXPECT_EQ(links->Reserved4(), S_OK);
     });
 }
 

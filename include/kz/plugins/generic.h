@@ -23,8 +23,13 @@ inline constexpr WORD kLibraryMajor = 17;
 inline constexpr WORD kLibraryMinor = 2;
 // The tools component's table, in the shell's service table.
 inline constexpr GUID ServiceTable = MakeGuid("{7D7B0DDA-097C-11D3-BF67-00C04F7947D7}");
-// The application service's class in that table.
+// The shell's own services, which it registers in a tools component's table when it takes the table up (the
+// application service by its class, the others by ids of their own); the table hands them to its component.
 inline constexpr GUID ApplicationService = MakeGuid("{2BE733AC-0D36-11D3-BF68-00C04F7947D7}");
+inline constexpr GUID MessageService = MakeGuid("{B9D4F891-52FA-4156-A28D-63C2D5797B10}");
+inline constexpr GUID MessageProgressService = MakeGuid("{97ED44E8-B4BB-4269-939D-AB6D67BDD200}");
+inline constexpr GUID WorkspaceService = MakeGuid("{A953624C-C52E-4127-A690-128E043408EB}");
+inline constexpr GUID URLService = MakeGuid("{E5E4665B-D949-411A-A4C4-D7F4A29BFA37}");
 } // namespace generic
 
 struct IPropertySet : PropertySetOf<IPropertySet> {};
@@ -230,7 +235,8 @@ KZ_API HRESULT KZ_GetGenericService(IKZ_ServiceTable* services, REFGUID serviceI
 KZ_API BOOL KZ_IsWTAvailable();
 KZ_API HRESULT KZ_CreateOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow** object);
 KZ_API HRESULT KZ_CreatePropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IPropertySet** set);
-// At the end, in the IDE: the tools component's table is shut down and revoked.
+// At the end, in the IDE, and before the plug-ins are reloaded: the shell's application service leaves the
+// environment's events, and the tools component's table is shut down and revoked.
 KZ_API HRESULT KZ_ReleaseGenericServices(IKZ_ServiceTable* services);
 
 // The two type libraries, written beside the shell, registered for the current user.

@@ -14,6 +14,8 @@ struct tagSheet;
 namespace event {
 constexpr UINT DisplayFontChanged = 0x70000060; // with the font
 constexpr UINT ClassPathChanged = 0x70000062;
+// Published by a tools component.
+constexpr UINT TagLibraryPathChanged = 0x70000064;
 } // namespace event
 
 KZ_API void KZ_AddAppToRecentList(tagThis* context);

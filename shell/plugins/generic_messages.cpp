@@ -1,0 +1,135 @@
+// What a tools component says to the user through the generic type library: message boxes, the status line and the
+// output window's "Default" tab.
+
+#include "kz/shell/messaging.h"
+#include "shell/plugins/bstr.h"
+#include "shell/plugins/plugin_objects.h"
+
+namespace kz {
+namespace {
+
+class GenericMessageBox final : public AutomationPart<IGSMessageBox, generic::LibraryId> {
+public:
+    GenericMessageBox(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
+
+    HRESULT KZ_CALL ShowMessage(BSTR text, long style, long* answer) override
+    {
+        return ShowFrameMessage(m_services, text, style, answer);
+    }
+    HRESULT KZ_CALL ShowMessageEx(long, BSTR text, long style, long* answer) override
+    {
+        return ShowMessage(text, style, answer);
+    }
+
+private:
+    IKZ_ServiceTable* m_services;
+};
+
+class GenericStatusText final : public AutomationPart<IGSStatusText, generic::LibraryId> {
+public:
+    GenericStatusText(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
+
+    HRESULT KZ_CALL SetText(BSTR text, long flags) override { return SetFrameStatusText(m_services, text, flags); }
+
+private:
+    IKZ_ServiceTable* m_services;
+};
+
+class GenericMessageOutput final : public AutomationObject<IGSMessageOutput, generic::LibraryId> {
+public:
+    GenericMessageOutput(IKZ_ServiceTable* services, IKZ_MessagingView* view) : m_services(services), m_view(view) {}
+
+    HRESULT KZ_CALL IsCancelled(long, VARIANT* cancelled) override { return OutputCancelled(m_view.Get(), cancelled); }
+    HRESULT KZ_CALL WriteLine(BSTR text, BSTR link) override
+    {
+        return WriteOutputLine(m_services.Get(), m_view.Get(), text, link);
+    }
+    // The output window shows no progress of a tools component's work.
+    HRESULT KZ_CALL GetProgress(IDispatch** progress) override
+    {
+        if (progress)
+            *progress = nullptr;
+        return E_NOTIMPL;
+    }
+
+private:
+    ComPtr<IKZ_ServiceTable> m_services;
+    ComPtr<IKZ_MessagingView> m_view;
+};
+
+class GenericMessageService final : public AutomationObject<IGSMessageService, generic::LibraryId> {
+public:
+    explicit GenericMessageService(IKZ_ServiceTable* services)
+        : m_services(services), m_box(Identity(), services), m_status(Identity(), services)
+    {
+    }
+
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
+    {
+        if (object && id == __uuidof(IGSMessageBox)) {
+            *object = static_cast<IGSMessageBox*>(&m_box);
+            AddRef();
+            return S_OK;
+        }
+        if (object && id == __uuidof(IGSStatusText)) {
+            *object = static_cast<IGSStatusText*>(&m_status);
+            AddRef();
+            return S_OK;
+        }
+        return AutomationObject::QueryInterface(id, object);
+    }
+
+    // Made once, over the "Default" tab.
+    HRESULT KZ_CALL GetMessageOutput(long, long, IGSMessageOutput** output) override
+    {
+        if (!output)
+            return E_POINTER;
+        *output = nullptr;
+        if (!m_output) {
+            ComPtr<IKZ_MessagingView> view;
+            KZ_RETURN_IF_FAILED(DefaultOutputView(m_services.Get(), view));
+            *m_output.GetAddressOf() = new GenericMessageOutput(m_services.Get(), view.Get());
+        }
+        return m_output.CopyTo(output);
+    }
+
+private:
+    ComPtr<IKZ_ServiceTable> m_services;
+    GenericMessageBox m_box;
+    GenericStatusText m_status;
+    ComPtr<IGSMessageOutput> m_output;
+};
+
+// The progress of a tools component's work, which the output window does not show.
+class GenericMessageProgress final : public AutomationObject<IGSMessageProgress, generic::LibraryId> {
+public:
+    explicit GenericMessageProgress(IKZ_ServiceTable* services) : m_services(services) {}
+
+    HRESULT KZ_CALL Begin(BSTR, long) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Step(long) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL SetText(BSTR) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL End() override { return E_NOTIMPL; }
+
+private:
+    ComPtr<IKZ_ServiceTable> m_services;
+};
+
+} // namespace
+
+HRESULT CreateGenericMessageService(IKZ_ServiceTable* services, IGSMessageService** service)
+{
+    if (!services || !service)
+        return E_INVALIDARG;
+    *service = new (std::nothrow) GenericMessageService(services);
+    return *service ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CreateGenericMessageProgress(IKZ_ServiceTable* services, IGSMessageProgress** progress)
+{
+    if (!services || !progress)
+        return E_INVALIDARG;
+    *progress = new (std::nothrow) GenericMessageProgress(services);
+    return *progress ? S_OK : E_OUTOFMEMORY;
+}
+
+} // namespace kz
