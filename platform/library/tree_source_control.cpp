@@ -120,7 +120,7 @@ bool IsSourceControlCommand(UINT command)
 namespace {
 
 // What the client tells of the item: whether it has a difference or a history to show, or a lock to take or give.
-bool CanRun(UINT command, IKZ_ServiceTable* services, HTREEITEM item)
+bool CanRun(UINT command, const TreePlace& place, IKZ_ServiceTable* services, HTREEITEM item)
 {
     const auto ask = [&](const char* name) {
         const auto query = SourceControlExport<long(void*, void*)>(name);
@@ -143,6 +143,9 @@ bool CanRun(UINT command, IKZ_ServiceTable* services, HTREEITEM item)
     case 1663: return ask("SVNIsCanShowLog");
     case 1659: return lock(false);
     case 1660: return lock(true);
+    // A library is uploaded whole: an object alone has none to give.
+    case 1656:
+    case 1657: return place.level != Level::Object;
     default: return true;
     }
 }
@@ -165,7 +168,7 @@ void AppendSourceControlCommands(HMENU menu, const TreePlace& place, IKZ_Service
     HMENU commands = CreatePopupMenu();
     for (const auto& command :
          type == 2 ? std::span<const MenuCommand>(kGitCommands) : std::span<const MenuCommand>(kSvnCommands))
-        AppendMenuW(commands, MF_STRING | (CanRun(command.id, services, item) ? 0 : MF_GRAYED), command.id,
+        AppendMenuW(commands, MF_STRING | (CanRun(command.id, place, services, item) ? 0 : MF_GRAYED), command.id,
                     command.text);
     AppendMenuW(commands, MF_SEPARATOR, 0, nullptr);
     AppendMenuW(commands, MF_STRING, kSccSettingsCommand, L"Advanced Se&ttings...");

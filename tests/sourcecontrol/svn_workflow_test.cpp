@@ -116,8 +116,10 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
         EXPECT_EQ(canLock, 1);
         EXPECT_EQ(lockedHere, 0);
     });
-    EXPECT_EQ(Offered(L"w_main", {kz::scc::kCommandSvnGetLock, kz::scc::kCommandSvnReleaseLock}),
-              (std::vector<bool>{true, false}));
+    EXPECT_EQ(Offered(L"w_main", {kz::scc::kCommandSvnGetLock, kz::scc::kCommandSvnReleaseLock,
+                                  kz::scc::kCommandSvnUploadLibrary}),
+              (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Offered(L"sample.kzl", {kz::scc::kCommandSvnUploadLibrary}), std::vector<bool>{true});
     RequestOnItem(L"w_main", kz::scc::kCommandSvnGetLock);
     ConfirmSelection(L"Mine for now");
     WaitForStatus(L"w_main.srw", 14);

@@ -192,7 +192,17 @@ protected:
         const HMENU commandsMenu = GetSubMenu(menu, GetMenuItemCount(menu) - 1);
         for (const UINT command : commands)
             offered.push_back(!(GetMenuState(commandsMenu, command, MF_BYCOMMAND) & MF_GRAYED));
+        // The source-control submenu, the last item, open for the picture.
+        Press(VK_UP);
+        Press(VK_RIGHT);
+        WaitFor(L"the submenu", [] {
+            return std::ranges::count_if(TopLevelWindows(), [](const Control& window) {
+                       return window.ClassName() == L"#32768" && IsWindowVisible(window);
+                   })
+                   == 2;
+        });
         SaveScreenshot(L"Workflow.ContextMenu");
+        Press(VK_ESCAPE);
         Press(VK_ESCAPE);
         return offered;
     }
