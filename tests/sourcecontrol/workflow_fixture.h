@@ -196,9 +196,9 @@ protected:
         Press(VK_UP);
         Press(VK_RIGHT);
         WaitFor(L"the submenu", [] {
-            return std::ranges::count_if(TopLevelWindows(), [](const Control& window) {
-                       return window.ClassName() == L"#32768" && IsWindowVisible(window);
-                   })
+            return std::ranges::count_if(
+                       TopLevelWindows(),
+                       [](const Control& window) { return window.ClassName() == L"#32768" && IsWindowVisible(window); })
                    == 2;
         });
         SaveScreenshot(L"Workflow.ContextMenu");
