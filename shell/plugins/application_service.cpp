@@ -16,6 +16,7 @@
 #include "kz/shell/util.h"
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/event_point.h"
+#include "shell/plugins/event_source.h"
 #include "shell/plugins/plugin_objects.h"
 #include "support/file.h"
 #include "support/handles.h"
@@ -94,28 +95,9 @@ bool IsPlainFileName(std::wstring_view name)
     return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos && name != L"." && name != L"..";
 }
 
-class ApplicationService final : public AutomationObject<IKZPApplicationService>,
-                                 public IConnectionPointContainer,
-                                 public IKZ_IdleRequest {
+class ApplicationService final : public EventSource<IKZPApplicationService, plugin::LibraryId> {
 public:
-    explicit ApplicationService(IKZ_ServiceTable* services) : m_services(services), m_subscriber(*this) {}
-
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IConnectionPointContainer) {
-            *object = static_cast<IConnectionPointContainer*>(this);
-            AddRef();
-            return S_OK;
-        }
-        if (object && id == __uuidof(IKZ_IdleRequest)) {
-            *object = static_cast<IKZ_IdleRequest*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return AutomationObject::QueryInterface(id, object);
-    }
-    ULONG KZ_CALL AddRef() override { return AutomationObject::AddRef(); }
-    ULONG KZ_CALL Release() override { return AutomationObject::Release(); }
+    explicit ApplicationService(IKZ_ServiceTable* services) : EventSource(services) {}
 
     HRESULT KZ_CALL GetTitle(BSTR* title) override { return ApplicationTitle(m_services.Get(), title); }
     HRESULT KZ_CALL GetFrameWindow(IOleWindow** window) override
@@ -248,25 +230,14 @@ public:
     {
         if (!m_point)
             *m_point.GetAddressOf() = new ApplicationPoint(this);
-        ComPtr<IKZ_IdleService> idle;
-        const HRESULT result = QueryService(m_services.Get(), idle);
-        if (idle && !m_idle)
-            m_idle = SUCCEEDED(idle->Subscribe(this));
-        if (const auto events = FindService<ISelectionService>(m_services.Get(), service::ShellEvents);
-            events && !m_selection)
-            m_selection = SUCCEEDED(events->Subscribe(&m_subscriber));
         g_advised = this;
-        return result;
+        return StartEvents();
     }
     void Unadvise()
     {
         if (g_advised == this)
             g_advised = nullptr;
-        if (const auto idle = FindService<IKZ_IdleService>(m_services.Get()); idle && std::exchange(m_idle, false))
-            idle->Unsubscribe(this);
-        if (const auto events = FindService<ISelectionService>(m_services.Get(), service::ShellEvents);
-            events && std::exchange(m_selection, false))
-            events->Unsubscribe(&m_subscriber);
+        StopEvents();
     }
 
     void FireObjectSaved(BSTR url) const
@@ -276,35 +247,14 @@ public:
     }
 
 private:
-    // The part that hears the shell's events; it is not offered by QueryInterface.
-    class Subscriber final : public IKZ_Subscriber {
-    public:
-        explicit Subscriber(ApplicationService& owner) : m_owner(owner) {}
-        HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-        {
-            if (!object)
-                return E_POINTER;
-            *object = nullptr;
-            if (id != IID_IUnknown && id != __uuidof(IKZ_Subscriber))
-                return E_NOINTERFACE;
-            *object = this;
-            AddRef();
-            return S_OK;
+    // Font changes; saved objects are told by the shell's plug-in notice, with the source type.
+    void OnShellEvent(EventCode code, void* data) override
+    {
+        if (code == kFontChanged && m_point) {
+            const auto font = reinterpret_cast<LONG_PTR>(data);
+            m_point->Fire([font](IKZPApplicationEvents* sink) { return sink->OnFontChanged(font); });
         }
-        ULONG KZ_CALL AddRef() override { return m_owner.AddRef(); }
-        ULONG KZ_CALL Release() override { return m_owner.Release(); }
-        HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
-        {
-            if (code == kFontChanged && m_owner.m_point) {
-                const auto font = reinterpret_cast<LONG_PTR>(data);
-                m_owner.m_point->Fire([font](IKZPApplicationEvents* sink) { return sink->OnFontChanged(font); });
-            }
-            return S_OK;
-        }
-
-    private:
-        ApplicationService& m_owner;
-    };
+    }
 
     ~ApplicationService() override
     {
@@ -315,11 +265,7 @@ private:
 
     tagThis* Root() const { return RootContextOf(m_services.Get()); }
 
-    ComPtr<IKZ_ServiceTable> m_services;
-    Subscriber m_subscriber;
     ComPtr<ApplicationPoint> m_point;
-    bool m_idle = false;
-    bool m_selection = false;
 };
 
 HRESULT ApplicationService::ImportApplication(BSTR targetPath, BSTR libraryPath, BSTR sourceEntry, BSTR application,

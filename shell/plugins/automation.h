@@ -101,6 +101,8 @@ private:
 template <typename Interface, const GUID& Library = plugin::LibraryId>
 class AutomationPart : public Interface {
 public:
+    using Shown = Interface;
+
     explicit AutomationPart(IUnknown* owner) : m_owner(owner), m_dispatch(__uuidof(Interface), Library) {}
 
     HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_owner->QueryInterface(id, object); }

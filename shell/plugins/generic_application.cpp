@@ -11,6 +11,7 @@
 #include "kz/shell/util.h"
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/event_point.h"
+#include "shell/plugins/event_source.h"
 #include "shell/plugins/plugin_objects.h"
 #include "support/collections.h"
 #include "support/services.h"
@@ -37,28 +38,9 @@ std::wstring SavedEntryUrl(tagThis* context, const tagLibEntry& entry)
     return FormatUrl(keys);
 }
 
-class GenericApplication final : public AutomationObject<IGSApplicationService, generic::LibraryId>,
-                                 public IConnectionPointContainer,
-                                 public IKZ_IdleRequest {
+class GenericApplication final : public EventSource<IGSApplicationService, generic::LibraryId> {
 public:
-    explicit GenericApplication(IKZ_ServiceTable* services) : m_services(services), m_subscriber(*this) {}
-
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == IID_IConnectionPointContainer) {
-            *object = static_cast<IConnectionPointContainer*>(this);
-            AddRef();
-            return S_OK;
-        }
-        if (object && id == __uuidof(IKZ_IdleRequest)) {
-            *object = static_cast<IKZ_IdleRequest*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return AutomationObject::QueryInterface(id, object);
-    }
-    ULONG KZ_CALL AddRef() override { return AutomationObject::AddRef(); }
-    ULONG KZ_CALL Release() override { return AutomationObject::Release(); }
+    explicit GenericApplication(IKZ_ServiceTable* services) : EventSource(services) {}
 
     HRESULT KZ_CALL GetTitle(BSTR* title) override { return ApplicationTitle(m_services.Get(), title); }
     HRESULT KZ_CALL GetOleWindow(IOleWindow** window) override
@@ -115,55 +97,17 @@ public:
             *m_classPath.GetAddressOf() = new ClassPathPoint(this);
             *m_tagLibrary.GetAddressOf() = new TagLibraryPoint(this);
         }
-        ComPtr<IKZ_IdleService> idle;
-        const HRESULT result = QueryService(m_services.Get(), idle);
-        if (idle && !m_idle)
-            m_idle = SUCCEEDED(idle->Subscribe(this));
-        if (const auto events = FindService<ISelectionService>(m_services.Get(), service::ShellEvents);
-            events && !m_subscribed)
-            m_subscribed = SUCCEEDED(events->Subscribe(&m_subscriber));
         g_advised = this;
-        return result;
+        return StartEvents();
     }
     void Unadvise()
     {
         if (g_advised == this)
             g_advised = nullptr;
-        if (const auto idle = FindService<IKZ_IdleService>(m_services.Get()); idle && std::exchange(m_idle, false))
-            idle->Unsubscribe(this);
-        if (const auto events = FindService<ISelectionService>(m_services.Get(), service::ShellEvents);
-            events && std::exchange(m_subscribed, false))
-            events->Unsubscribe(&m_subscriber);
+        StopEvents();
     }
 
 private:
-    // The part that hears the shell's events; it is not offered by QueryInterface.
-    class Subscriber final : public IKZ_Subscriber {
-    public:
-        explicit Subscriber(GenericApplication& owner) : m_owner(owner) {}
-        HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-        {
-            if (!object)
-                return E_POINTER;
-            *object = nullptr;
-            if (id != IID_IUnknown && id != __uuidof(IKZ_Subscriber))
-                return E_NOINTERFACE;
-            *object = this;
-            AddRef();
-            return S_OK;
-        }
-        ULONG KZ_CALL AddRef() override { return m_owner.AddRef(); }
-        ULONG KZ_CALL Release() override { return m_owner.Release(); }
-        HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
-        {
-            m_owner.Tell(code, data);
-            return S_OK;
-        }
-
-    private:
-        GenericApplication& m_owner;
-    };
-
     ~GenericApplication() override
     {
         Unadvise();
@@ -174,7 +118,7 @@ private:
         }
     }
 
-    void Tell(EventCode code, void* data) const
+    void OnShellEvent(EventCode code, void* data) override
     {
         if (!m_general)
             return;
@@ -203,13 +147,9 @@ private:
         }
     }
 
-    ComPtr<IKZ_ServiceTable> m_services;
-    Subscriber m_subscriber;
     ComPtr<GeneralPoint> m_general;
     ComPtr<ClassPathPoint> m_classPath;
     ComPtr<TagLibraryPoint> m_tagLibrary;
-    bool m_idle = false;
-    bool m_subscribed = false;
 };
 
 } // namespace

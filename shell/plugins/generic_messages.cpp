@@ -3,6 +3,7 @@
 
 #include "kz/shell/messaging.h"
 #include "shell/plugins/bstr.h"
+#include "shell/plugins/message_service_of.h"
 #include "shell/plugins/plugin_objects.h"
 
 namespace kz {
@@ -57,47 +58,12 @@ private:
     ComPtr<IKZ_MessagingView> m_view;
 };
 
-class GenericMessageService final : public AutomationObject<IGSMessageService, generic::LibraryId> {
+class GenericMessageService final : public MessageServiceOf<IGSMessageService, generic::LibraryId, GenericMessageBox,
+                                                            GenericStatusText, IGSMessageOutput, GenericMessageOutput> {
 public:
-    explicit GenericMessageService(IKZ_ServiceTable* services)
-        : m_services(services), m_box(Identity(), services), m_status(Identity(), services)
-    {
-    }
+    using MessageServiceOf::MessageServiceOf;
 
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == __uuidof(IGSMessageBox)) {
-            *object = static_cast<IGSMessageBox*>(&m_box);
-            AddRef();
-            return S_OK;
-        }
-        if (object && id == __uuidof(IGSStatusText)) {
-            *object = static_cast<IGSStatusText*>(&m_status);
-            AddRef();
-            return S_OK;
-        }
-        return AutomationObject::QueryInterface(id, object);
-    }
-
-    // Made once, over the "Default" tab.
-    HRESULT KZ_CALL GetMessageOutput(long, long, IGSMessageOutput** output) override
-    {
-        if (!output)
-            return E_POINTER;
-        *output = nullptr;
-        if (!m_output) {
-            ComPtr<IKZ_MessagingView> view;
-            KZ_RETURN_IF_FAILED(DefaultOutputView(m_services.Get(), view));
-            *m_output.GetAddressOf() = new GenericMessageOutput(m_services.Get(), view.Get());
-        }
-        return m_output.CopyTo(output);
-    }
-
-private:
-    ComPtr<IKZ_ServiceTable> m_services;
-    GenericMessageBox m_box;
-    GenericStatusText m_status;
-    ComPtr<IGSMessageOutput> m_output;
+    HRESULT KZ_CALL GetMessageOutput(long, long, IGSMessageOutput** output) override { return HandOutOutput(output); }
 };
 
 // The progress of a tools component's work, which the output window does not show.

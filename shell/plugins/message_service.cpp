@@ -7,6 +7,7 @@
 #include "kz/shell/messaging.h"
 #include "kz/shell/service_ids.h"
 #include "shell/plugins/bstr.h"
+#include "shell/plugins/message_service_of.h"
 #include "shell/plugins/plugin_objects.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -142,46 +143,12 @@ private:
     ComPtr<IKZ_MessagingView> m_view;
 };
 
-class MessageService final : public AutomationObject<IKZPMessageService> {
+class MessageService final : public MessageServiceOf<IKZPMessageService, plugin::LibraryId, MessageBoxPart,
+                                                     StatusTextPart, IKZPMessageOutput, MessageOutput> {
 public:
-    explicit MessageService(IKZ_ServiceTable* services)
-        : m_services(services), m_box(Identity(), services), m_status(Identity(), services)
-    {
-    }
+    using MessageServiceOf::MessageServiceOf;
 
-    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
-    {
-        if (object && id == __uuidof(IKZPMessageBox)) {
-            *object = static_cast<IKZPMessageBox*>(&m_box);
-            AddRef();
-            return S_OK;
-        }
-        if (object && id == __uuidof(IKZPStatusText)) {
-            *object = static_cast<IKZPStatusText*>(&m_status);
-            AddRef();
-            return S_OK;
-        }
-        return AutomationObject::QueryInterface(id, object);
-    }
-
-    HRESULT KZ_CALL GetOutput(long, long, IKZPMessageOutput** output) override
-    {
-        if (!output)
-            return E_POINTER;
-        *output = nullptr;
-        if (!m_output) {
-            ComPtr<IKZ_MessagingView> view;
-            KZ_RETURN_IF_FAILED(DefaultOutputView(m_services.Get(), view));
-            *m_output.GetAddressOf() = new MessageOutput(m_services.Get(), view.Get());
-        }
-        return m_output.CopyTo(output);
-    }
-
-private:
-    ComPtr<IKZ_ServiceTable> m_services;
-    MessageBoxPart m_box;
-    StatusTextPart m_status;
-    ComPtr<IKZPMessageOutput> m_output;
+    HRESULT KZ_CALL GetOutput(long, long, IKZPMessageOutput** output) override { return HandOutOutput(output); }
 };
 
 } // namespace
