@@ -52,8 +52,9 @@ KZ_API bool vm_RefSetString(tagExternalCall* call, const tagValueRef* reference,
                             std::uint32_t flags);
 KZ_API bool vm_RefSetArray(tagExternalCall* call, const tagValueRef* reference, RuntimeArray* array);
 
-// Opens the window of the first argument, passing the second (a string, a number or an object) in the Message
-// object; a third argument, a window, is its parent. Answers 1, or -1 when nothing opened.
+// For a "system library" function that stands for opening a window: opens the window of the call's first argument,
+// made from the argument's declared class when the variable holds none, and sets the call's result to 1, or to -1
+// when nothing opened. Answers 1, or 0 outside such a call.
 KZ_API int vm_OpenWithParm(RuntimeSession* session, int argumentCount);
 
 } // namespace kz

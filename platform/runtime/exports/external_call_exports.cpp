@@ -190,8 +190,12 @@ bool vm_ArrayElementAt(RuntimeSession* session, RuntimeArray* array, int index, 
 int vm_OpenWithParm(RuntimeSession* session, int argumentCount)
 {
     ExternalCallRecord* record = CurrentExternalCall(session);
-    if (!record || argumentCount < 1 || record->arguments.empty())
-        return -1;
+    if (!record)
+        return 0;
+    if (argumentCount < 1 || record->arguments.empty()) {
+        record->result = Value::Whole(-1, datatype::Integer);
+        return 1;
+    }
     Runtime& runtime = RuntimeOf(session);
     Value& target = record->arguments[0];
     Object* window = ValidObject(target);
@@ -203,7 +207,9 @@ int vm_OpenWithParm(RuntimeSession* session, int argumentCount)
             window = made.Get();
         }
     }
-    return window && window->cls.IsA(objectkind::Window) && OpenWindow(runtime, *window) ? 1 : -1;
+    const bool opened = window && window->cls.IsA(objectkind::Window) && OpenWindow(runtime, *window);
+    record->result = Value::Whole(opened ? 1 : -1, datatype::Integer);
+    return 1;
 }
 
 } // namespace kz
