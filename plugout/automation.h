@@ -121,6 +121,8 @@ public:
         m_text = nullptr;
         return &m_text;
     }
+    // For an argument that the callee reads and replaces.
+    BSTR* InOut() { return &m_text; }
     BSTR Detach() { return std::exchange(m_text, nullptr); }
     std::wstring Text() const { return m_text ? std::wstring(m_text, SysStringLen(m_text)) : std::wstring(); }
     bool Empty() const { return !m_text || SysStringLen(m_text) == 0; }

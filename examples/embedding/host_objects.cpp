@@ -423,8 +423,9 @@ HRESULT HostShell::RefreshCommands()
 
 HRESULT HostShell::get_LibraryManager(IKZVSX_LibraryManager** manager)
 {
-    libraries->AddRef();
-    *manager = libraries;
+    *manager = offersLibraries ? libraries : nullptr;
+    if (*manager)
+        libraries->AddRef();
     return S_OK;
 }
 

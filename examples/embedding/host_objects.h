@@ -180,6 +180,7 @@ public:
     HostShell();
 
     LONG reporting = 0;
+    bool offersLibraries = true; // a host without a workspace gives no library manager
     int refreshes = 0;
     int sqlDialogs = 0;
     std::vector<std::wstring> debugOutput;

@@ -7,17 +7,11 @@
 #include "support/path.h"
 #include "support/text.h"
 #include "tests/harness/scratch.h"
+#include "tests/harness/script_session.h"
 #include "tests/plugout/plugout_fixture.h"
 
 namespace kz::test {
 namespace {
-
-constexpr wchar_t kProfile[] = L"Plug-out sample";
-
-std::wstring SampleDatabase()
-{
-    return JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db");
-}
 
 // The password of the server that ./kz starts, from the data sources that it wrote for the checkout.
 std::wstring ServerPassword()
@@ -49,20 +43,13 @@ protected:
                 ADD_FAILURE() << "The checkout's data sources are missing: run the tests through ./kz test.";
             return L"DSN=KZ PostgreSQL;PWD=" + password;
         }
-        const std::wstring copy = m_folder.Path(L"sample.db");
-        EXPECT_TRUE(CopyFileW(SampleDatabase().c_str(), copy.c_str(), FALSE));
-        // The file asks for no login; a password in the connect string says so.
-        return L"Driver=SQLite3;Database=" + copy + L";PWD=none";
+        return SampleDatabaseCopy(m_folder);
     }
 
     void SetUp() override
     {
         PlugOutHost::SetUp();
-        db::tagDBProfile profile{};
-        wcscpy(profile.dbms, L"ODBC");
-        wcscpy(profile.dbParm, (L"ConnectString='" + ConnectString() + L"'").c_str());
-        ASSERT_EQ(db::dts_ProfileWrite(kProfile, &profile), S_OK);
-        shr_ProfilePutString(L"Database", L"Profile", kProfile);
+        UseProfile(ConnectString());
         Connect();
         int connection = 0;
         ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
@@ -73,8 +60,7 @@ protected:
     {
         m_access = nullptr;
         PlugOutHost::TearDown();
-        db::dts_ProfileDelete(kProfile);
-        shr_ProfilePutString(L"Database", L"Profile", L"");
+        ForgetProfile();
     }
 
     std::vector<std::wstring> Keys(const wchar_t* table, const wchar_t* key, const wchar_t* type)
@@ -133,6 +119,47 @@ TEST_P(Catalog, ColumnsNullRulesKeysAndIndexesOfTheSampleDatabase)
     EXPECT_EQ(foreignKeys(L"department"), 1u);
     EXPECT_EQ(foreignKeys(L"employee"), 1u);
     EXPECT_EQ(foreignKeys(L"product"), 0u);
+}
+
+// The wizards' scripts read the same catalog through the server's exports.
+TEST_P(Catalog, ScriptsReadTheSameColumns)
+{
+    SAFEARRAY* columns = nullptr;
+    SAFEARRAY* nulls = nullptr;
+    const embedding::Bstr employee(L"employee");
+    ASSERT_EQ(m_access->GetColumns(employee.Get(), &columns, &nulls), S_OK);
+    std::wstring expected;
+    const auto names = embedding::Strings(columns);
+    for (LONG index = 0; index < static_cast<LONG>(names.size()); ++index) {
+        LONG allowed = 0;
+        SafeArrayGetElement(nulls, &index, &allowed);
+        expected += names[index] + (allowed ? L"?" : L"") + L" ";
+    }
+    SafeArrayDestroy(columns);
+    SafeArrayDestroy(nulls);
+
+    constexpr wchar_t kExports[] =
+        LR"(function integer kzvsx_getcolumns (string tablename, ref string columns[], ref boolean nulls[]) system library "KZVSX_PlugOut170.dll"
+function integer kzvsx_getcolumnsforkey (string tablename, string keyname, string kind, ref string columns[]) system library "KZVSX_PlugOut170.dll"
+function integer kzvsx_getindexes (string tablename, ref string indexes[]) system library "KZVSX_PlugOut170.dll"
+function integer kzvsx_getforeignkeys (string primarytable, string foreigntable, ref string keys[]) system library "KZVSX_PlugOut170.dll")";
+    ScriptSession session;
+    EXPECT_EQ(session.Evaluate(L"string c[]; boolean n[]; string s; long i\nkzvsx_getcolumns('employee', c, n)\n"
+                               L"for i = 1 to UpperBound(c)\ns += c[i]\nif n[i] then s += '?'\ns += ' '\nnext\n"
+                               L"return s",
+                               L"", kExports),
+              expected);
+    EXPECT_EQ(session.Evaluate(L"string c[]\nkzvsx_getcolumnsforkey('employee', 'x', 'Primary', c)\nreturn c[1]", L"",
+                               kExports),
+              L"emp_id");
+    EXPECT_EQ(session.Evaluate(L"string k[]\nkzvsx_getforeignkeys('department', 'employee', k)\n"
+                               L"return UpperBound(k)",
+                               L"", kExports),
+              L"1");
+    EXPECT_EQ(session.Evaluate(L"string t, c[]; SetNull(t)\nreturn IsNull(kzvsx_getindexes(t, c)) and "
+                               L"UpperBound(c) = 0",
+                               L"", kExports),
+              L"true");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Catalog, testing::Values(false, true),

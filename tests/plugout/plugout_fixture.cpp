@@ -1,11 +1,14 @@
 #include "tests/plugout/plugout_fixture.h"
 
+#include "kz/database/signon.h"
+#include "kz/shared/profile.h"
 #include "support/path.h"
 
 namespace kz::test {
 namespace {
 
 constexpr wchar_t kHostClass[] = L"KorvaneTestHostFrame";
+constexpr wchar_t kProfile[] = L"Plug-out sample";
 
 } // namespace
 
@@ -17,6 +20,30 @@ std::wstring ServerPath()
 HMODULE LoadedServer()
 {
     return GetModuleHandleW(L"KZVSX_PlugOut170.dll");
+}
+
+void UseProfile(const std::wstring& connectString)
+{
+    db::tagDBProfile profile{};
+    wcscpy(profile.dbms, L"ODBC");
+    wcscpy(profile.dbParm, (L"ConnectString='" + connectString + L"'").c_str());
+    ASSERT_EQ(db::dts_ProfileWrite(kProfile, &profile), S_OK);
+    shr_ProfilePutString(L"Database", L"Profile", kProfile);
+}
+
+void ForgetProfile()
+{
+    db::dts_ProfileDelete(kProfile);
+    shr_ProfilePutString(L"Database", L"Profile", L"");
+}
+
+std::wstring SampleDatabaseCopy(const ScratchFolder& folder)
+{
+    const std::wstring sample = JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db");
+    const std::wstring copy = folder.Path(L"sample.db");
+    EXPECT_TRUE(CopyFileW(sample.c_str(), copy.c_str(), FALSE));
+    // The file asks for no login; a password in the connect string says so.
+    return L"Driver=SQLite3;Database=" + copy + L";PWD=none";
 }
 
 void Pump()

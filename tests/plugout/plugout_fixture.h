@@ -5,6 +5,7 @@
 
 #include "examples/embedding/host_objects.h"
 #include "support/com_object.h"
+#include "tests/harness/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -38,5 +39,11 @@ protected:
 
 // Handles messages until the queue is empty, as the host's loop would.
 void Pump();
+
+// Makes the profile "Plug-out sample" the default, connecting with the ODBC connect string; the second forgets it.
+void UseProfile(const std::wstring& connectString);
+void ForgetProfile();
+// A copy of the sample database in `folder`, as a connect string for the SQLite driver.
+std::wstring SampleDatabaseCopy(const ScratchFolder& folder);
 
 } // namespace kz::test
