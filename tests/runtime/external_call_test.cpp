@@ -65,6 +65,17 @@ TEST(ExternalCalls, MissingLibrariesAndFunctionsAreRuntimeErrors)
               L"ext_absent");
 }
 
+TEST(ExternalCalls, ASystemLibraryFunctionOpensAWindow)
+{
+    ScriptSession session;
+    session.Write(L"w_probe.srw", WindowSource(L"w_probe"));
+    EXPECT_EQ(session.Evaluate(L"w_probe w\nstring s = String(ext_open(w)) + String(IsValid(w))\nClose(w)\n"
+                               L"return s",
+                               L"",
+                               L"function integer ext_open (ref w_probe w) system library \"external_functions.dll\""),
+              L"1true");
+}
+
 TEST(ExternalCalls, ObjectsCallTheirLocalExternalFunctions)
 {
     ScriptSession session;

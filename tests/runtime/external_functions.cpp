@@ -85,3 +85,9 @@ extern "C" __declspec(dllexport) int __stdcall ext_refuse(tagExternalCall*, int)
 {
     return 0;
 }
+
+// (ref window w): opens the window, made from the variable's class when it holds none.
+extern "C" __declspec(dllexport) int __stdcall ext_open(tagExternalCall* call, int count)
+{
+    return vm_OpenWithParm(call->session, count);
+}
