@@ -32,6 +32,22 @@ COLORREF ColorOf(const Element& object, const wchar_t* attribute, COLORREF other
     return color && *color >= 0 ? static_cast<COLORREF>(*color) : otherwise;
 }
 
+// A colour that the grid paints itself; none for a transparent or a system colour, which leave the grid's own.
+std::optional<COLORREF> PlainColorOf(const Element* object, const wchar_t* attribute)
+{
+    const auto color = object ? ParseInt(object->Text(attribute)) : std::nullopt;
+    if (!color || *color < 0 || (*color & 0xFF000000) != 0)
+        return std::nullopt;
+    return static_cast<COLORREF>(*color);
+}
+
+// An object's background, unless it is marked transparent.
+std::optional<COLORREF> BackgroundOf(const Element* object)
+{
+    return object && object->Text(L"background.mode") != L"1" ? PlainColorOf(object, L"background.color")
+                                                              : std::nullopt;
+}
+
 UINT AlignmentOf(const Element& object)
 {
     const std::wstring alignment = object.Text(L"alignment");
@@ -345,20 +361,40 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row) const
     const bool isMarker = column.IsYes(L"marker");
     const bool selected = row && m_rows.At(row).selected;
     RECT bounds = CellRect(cell);
+    // A heading takes the colours of its text, else the header band's; a cell its column's, else the detail band's.
+    const Element* heading = row ? nullptr : m_definition.Find(column.Text(L"name") + L"_t");
     if (!row || isMarker) {
         DrawEdge(dc, &bounds, selected ? BDR_SUNKENOUTER : BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);
+        std::optional<COLORREF> back;
+        if (!isMarker) {
+            back = BackgroundOf(heading);
+            if (!back)
+                back = PlainColorOf(m_definition.Find(L"ravelin.header"), L"color");
+        }
+        if (back) {
+            const UniqueBrush brush(CreateSolidBrush(*back));
+            const RECT inside{bounds.left + 1, bounds.top + 1, bounds.right - 1, bounds.bottom - 1};
+            FillRect(dc, &inside, brush.get());
+        }
     } else {
         FillRect(dc, &bounds, GetSysColorBrush(COLOR_3DLIGHT));
         const RECT inside{bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1};
-        FillRect(dc, &inside, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        std::optional<COLORREF> back = BackgroundOf(&column);
+        if (!back)
+            back = PlainColorOf(m_definition.Find(L"ravelin.detail"), L"color");
+        const UniqueBrush brush(back && !selected ? CreateSolidBrush(*back) : nullptr);
+        FillRect(dc, &inside, brush ? brush.get() : GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     }
+    const Element* fontOwner = row ? &column : heading;
+    const UniqueFont own = fontOwner ? FontOf(*fontOwner) : UniqueFont{};
+    const SelectedObject font(dc, own ? own.get() : GetCurrentObject(dc, OBJ_FONT));
     if (isMarker) {
         if (row && Item(cell) && !Item(cell)->value_or(L"").empty())
             DrawArrow(dc, bounds);
         return;
     }
     if (!row) {
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        SetTextColor(dc, PlainColorOf(heading, L"color").value_or(GetSysColor(COLOR_BTNTEXT)));
         InflateRect(&bounds, -kTextMargin, 0);
         return DrawText(dc, Title(column), bounds, DT_LEFT);
     }
