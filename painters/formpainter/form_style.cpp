@@ -8,6 +8,7 @@
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/form_text.h"
+#include "painters/surface/selection.h"
 #include "painters/surface/surface_resources.h"
 #include "support/text.h"
 
@@ -127,6 +128,8 @@ bool CKZWS_FormPainter::ApplyToInner(CDS_RVObject& inner, const std::wstring& st
     }
     MarkModified(control);
     RecordEdit(control, before, kz::text::UndoPropertyChange);
+    // The properties view shows the object's values as the engine has them now.
+    KZWS_PainterSelectedObjects(*this);
     return true;
 }
 

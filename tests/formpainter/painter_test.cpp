@@ -426,8 +426,18 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         EXPECT_EQ(Describe(rebuilt, property), yellow) << property;
     EXPECT_EQ(Describe(rebuilt, L"employee_last_name.background.mode"), L"0");
     EXPECT_NE(Describe(rebuilt, L"employee_emp_id_t.background.color"), yellow) << "headings keep theirs";
+    WaitFor(L"the new background in the properties view",
+            [&] { return painter.Property(L"Background Color") != L"Window Background"; });
     Ide().Settle();
     SaveScreenshot(L"form grid recoloured");
+    // The grid paints its cells in the colour they were given.
+    {
+        const POINT inside = rebuilt.ToScreen({200, 40});
+        const HDC screen = GetDC(nullptr);
+        const COLORREF painted = GetPixel(screen, inside.x, inside.y);
+        ReleaseDC(nullptr, screen);
+        EXPECT_EQ(painted, RGB(255, 255, 0));
+    }
     Ide().Command(cmd::BorderBox);
     WaitFor(L"the boxed columns", [&] { return Describe(rebuilt, L"employee_email.border") == L"2"; });
     EXPECT_EQ(Describe(rebuilt, L"employee_emp_id.border"), L"2");
