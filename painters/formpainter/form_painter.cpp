@@ -31,6 +31,7 @@
 #include "painters/surface/captions.h"
 #include "painters/surface/group_save.h"
 #include "painters/surface/selection.h"
+#include "painters/surface/style_tools.h"
 #include "painters/surface/surface_resources.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -377,6 +378,7 @@ void CKZWS_FormPainter::OpenKeptEntry()
         return;
     }
     AttachFormControls();
+    FitWindowToPainter();
 }
 
 void CKZWS_FormPainter::NewFromStyle()
@@ -397,6 +399,7 @@ void CKZWS_FormPainter::NewFromStyle()
         AbandonNewForm();
         return;
     }
+    FitWindowToPainter();
     PostMessageW(painterWindow, WM_COMMAND, fcmd::NewFormDataSource, 0);
 }
 
@@ -423,6 +426,28 @@ void CKZWS_FormPainter::AttachFormControls()
         }
     }
     AttachTypes();
+}
+
+void CKZWS_FormPainter::FitWindowToPainter()
+{
+    if (!mainObject || !mainObject->m_pRecord || !layoutWindow || !HasPlainGrid())
+        return;
+    RECT client{};
+    GetClientRect(layoutWindow, &client);
+    const int width = client.right - GetSystemMetrics(SM_CYVSCROLL) * 3 / 2;
+    const int height = client.bottom - GetSystemMetrics(SM_CYHSCROLL) * 3 / 2;
+    if (width <= 0 || height <= 0)
+        return;
+    // Fitting the form to the sheet is no edit of it.
+    const UndoSuspension unrecorded(*undo);
+    const bool wasModified = modified;
+    mainObject->SetIntProperty(name::X, 0);
+    mainObject->SetIntProperty(name::Y, 0);
+    mainObject->SetIntProperty(name::Width, vm_PixelsToUnits(width, UnitConversion::XToUnits));
+    mainObject->SetIntProperty(name::Height, vm_PixelsToUnits(height, UnitConversion::YToUnits));
+    modified = wasModified;
+    RefreshCaption(*this);
+    KZWS_PainterResetFontTools(*this);
 }
 
 FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)

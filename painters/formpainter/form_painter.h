@@ -95,6 +95,8 @@ private:
     void OpenKeptEntry();
     void NewFromStyle();
     void AttachFormControls();
+    // A form of a plain grid fills the painter, less room for the scroll bars.
+    void FitWindowToPainter();
     // False when the user cancels the choice of master or detail.
     bool ChooseCurrent(bool askMasterOrDetail = false);
     void EditDataSource();

@@ -199,6 +199,16 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     Ide().Settle();
     SaveScreenshot(L"form grid generated");
     const Control grid = sheet.OfClass(kRavelinControlClass);
+    // A grid form fills the layout, less room for its scroll bars.
+    {
+        const HWND window = GetParent(grid);
+        RECT form{};
+        RECT layout{};
+        GetWindowRect(window, &form);
+        GetClientRect(GetParent(window), &layout);
+        EXPECT_EQ(form.right - form.left, layout.right - GetSystemMetrics(SM_CYVSCROLL) * 3 / 2);
+        EXPECT_EQ(form.bottom - form.top, layout.bottom - GetSystemMetrics(SM_CYHSCROLL) * 3 / 2);
+    }
 
     // The update properties show what the generation chose: the table and its key.
     sheet.Command(kUpdateProperties);
