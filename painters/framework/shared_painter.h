@@ -30,6 +30,9 @@ public:
     // Called by the save once the painted object has its name and library, before its source is written: `final`
     // for a save into the library, else for a run. False stops the save.
     virtual bool StoreDataObjects(bool /*final*/) { return true; }
+    // Called when a click places the current tool, with the point in the surface's pixels; true when the painter
+    // has placed it itself.
+    virtual bool PlaceTool(POINT /*point*/) { return false; }
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;

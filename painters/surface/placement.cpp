@@ -14,6 +14,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/toolbars.h"
 #include "painters/designobjects/control_services.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/object_create.h"
@@ -187,6 +188,8 @@ void ResetTool(SurfaceContext& surface)
 
 void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT point)
 {
+    if (surface.painter && surface.painter->PlaceTool(point))
+        return;
     const ClassHandle ancestor = surface.surfaceWindow ? ClassOfTool(surface) : kNoClass;
     if (!ancestor)
         return ResetTool(surface);
