@@ -21,6 +21,8 @@
 #include "kz/sqlpainter/quick_select.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/ravelin_control.h"
+#include "painters/designobjects/ravelin_inner.h"
+#include "painters/formpainter/form_create.h"
 #include "painters/formpainter/form_extra_props.h"
 #include "painters/formpainter/form_type.h"
 #include "painters/formpainter/formpainter_resources.h"
@@ -264,6 +266,17 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         if (!DeleteInnerObject())
             return CKZWS_SharedPainter::OnCommand(command, control, notification);
         break;
+    case cmd::BringToFront:
+    case cmd::SendToBack:
+        if (!ReorderInnerObject(command == cmd::BringToFront))
+            return CKZWS_SharedPainter::OnCommand(command, control, notification);
+        break;
+    case cmd::TabOrder: {
+        const LRESULT result = CKZWS_SharedPainter::OnCommand(command, control, notification);
+        if (!tabOrderMode)
+            RenumberColumnTabOrder();
+        return result;
+    }
     case cmd::BorderNone:
     case cmd::BorderShadowBox:
     case cmd::BorderBox:
@@ -296,7 +309,10 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
             dragMode = DragMode::None;
             break;
         }
-        return CKZWS_SharedPainter::OnCommand(command, control, notification);
+        // The click that follows puts the object inside a form control (PlaceTool).
+        currentTool = command;
+        dragMode = DragMode::Placing;
+        return 0;
     case cmd::EditScript:
     case fcmd::EditScriptOfSelection:
         // A button of a form is given an action rather than a script of its own.
@@ -448,6 +464,127 @@ void CKZWS_FormPainter::FitWindowToPainter()
     modified = wasModified;
     RefreshCaption(*this);
     KZWS_PainterResetFontTools(*this);
+}
+
+namespace {
+
+struct ToolRow {
+    CommandId command;
+    DrawingTool tool;
+    int widthSizes; // in SM_CXSIZE
+    int heightSizes;
+};
+
+constexpr ToolRow kDrawingTools[] = {
+    {cmd::ToolLine, DrawingTool::Line, 2, 2},
+    {cmd::ToolOval, DrawingTool::Oval, 2, 2},
+    {cmd::ToolRectangle, DrawingTool::Rectangle, 2, 2},
+    {cmd::ToolRoundRectangle, DrawingTool::RoundRectangle, 2, 2},
+    {cmd::ToolStaticText, DrawingTool::Text, 4, 1},
+    {cmd::ToolPicture, DrawingTool::Picture, 4, 4},
+    {cmd::ToolComputedField, DrawingTool::ComputedField, 4, 1},
+};
+
+constexpr wchar_t kNewObjectSection[] = L"ravelin window";
+
+std::wstring ProfileText(const wchar_t* key)
+{
+    wchar_t value[260] = L"";
+    KZ_UtilGetProfStr(nullptr, kNewObjectSection, key, L"", value, static_cast<int>(std::size(value)));
+    return value;
+}
+
+// The colour that the profile sets for new objects of a kind, else the one given.
+unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise)
+{
+    const std::wstring text = ProfileText(key);
+    return text.empty() || !iswdigit(text[0]) ? otherwise : std::wcstoul(text.c_str(), nullptr, 10);
+}
+
+std::wstring UniqueName(HWND control, const wchar_t* prefix)
+{
+    const std::wstring names = L"\t" + ToLower(Describe(control, L"ravelin.objects")) + L"\t";
+    for (int number = 1;; ++number) {
+        std::wstring name = prefix + std::to_wstring(number);
+        if (names.find(L"\t" + name + L"\t") == std::wstring::npos)
+            return name;
+    }
+}
+
+} // namespace
+
+// A drawing, a text, a picture or a computed field goes inside the form control under the click, as an object of
+// the control's own; a grid shows columns and headings alone.
+bool CKZWS_FormPainter::PlaceTool(POINT point)
+{
+    const auto* row = std::ranges::find(kDrawingTools, currentTool, &ToolRow::command);
+    if (row == std::end(kDrawingTools))
+        return false;
+    KZ_ToolBarReset(context, painterWindow);
+    currentTool = cmd::ToolSelect;
+    dragMode = DragMode::None;
+
+    CDS_Object* control = nullptr;
+    POINT inside{};
+    for (const auto& [object, record] : m_records) {
+        const HWND window = object->ControlWindow();
+        POINT mapped = point;
+        MapWindowPoints(surfaceWindow, window, &mapped, 1);
+        RECT client{};
+        if (window && GetClientRect(window, &client) && PtInRect(&client, mapped)) {
+            control = const_cast<CDS_Object*>(object);
+            inside = mapped;
+        }
+    }
+    const FormRecord* record = control ? RecordOf(control) : nullptr;
+    if (!record || !record->hasContent || (record->kind & kind::Grid)) {
+        MessageBeep(MB_OK);
+        return true;
+    }
+    m_current = control;
+    const HWND window = control->ControlWindow();
+    const ToolColors& colors = Colors(ColorKind::Drawing);
+    NewInnerObject object{.tool = row->tool,
+                          .name = UniqueName(window, NamePrefix(row->tool)),
+                          .x = inside.x,
+                          .y = inside.y,
+                          .width = row->widthSizes * GetSystemMetrics(SM_CXSIZE),
+                          .height = row->heightSizes * GetSystemMetrics(SM_CYSIZE),
+                          .textColor = colors.text,
+                          .backColor = colors.back};
+    std::wstring statement;
+    if (row->tool == DrawingTool::Text) {
+        object.text = LoadText(ftext::NewText);
+        object.textColor = ProfileColor(L"new_form_text_color", colors.text);
+    } else if (row->tool == DrawingTool::ComputedField) {
+        object.textColor = ProfileColor(L"new_form_column_color", colors.text);
+    }
+    statement = CreateStatement(object);
+    // A text and a computed field stand on a transparent background, in the colour and border set for them.
+    if (row->tool == DrawingTool::Text || row->tool == DrawingTool::ComputedField) {
+        const wchar_t* name = object.name.c_str();
+        const int border = BorderByName(
+            ProfileText(row->tool == DrawingTool::Text ? L"new_form_text_border" : L"new_form_column_border"));
+        statement += Format(L" %s.color='%lu' %s.background.mode='1' %s.background.color='%lu' %s.border='%i'", name,
+                            object.textColor, name, name, kTransparentValue, name, border);
+    }
+    const std::wstring before = SourceOf(window);
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    const bool created = Modify(window, statement);
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
+    if (!created)
+        return true;
+    MarkModified(*control);
+    RecordEdit(*control, before, kz::text::UndoControlAdd);
+    // The new object is the one whose properties the view shows.
+    if (auto* ravelin = dynamic_cast<CDS_Ravelin*>(control)) {
+        if (CDS_RVObject* inner = ravelin->InnerObject(object.name); inner && inner->m_pType) {
+            innerObject = inner;
+            KZWS_PainterSelectedObjects(*this);
+        }
+    }
+    return true;
 }
 
 FormRecord* CKZWS_FormPainter::RecordOf(const CDS_Object* object)

@@ -41,6 +41,7 @@ public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool StoreDataObjects(bool final) override;
+    bool PlaceTool(POINT point) override;
 
     // For the New Form dialog.
     const std::vector<FormStyle>& Styles();
@@ -75,6 +76,12 @@ public:
     bool ColorInnerObject(DWORD color, bool textColor);
     bool FontInnerObject(const LOGFONTW& font);
     bool BorderInnerObject(CommandId command);
+    // Brings the picked object in front of the others of its control, or sends it behind them. False when none is
+    // picked, so that the selection is moved.
+    bool ReorderInnerObject(bool toFront);
+    // The columns of a freeform control that have a place in the tab order are numbered again by tens, in their
+    // order, when the tab order is set.
+    void RenumberColumnTabOrder();
     // Takes over what the engine says of the form controls' objects: one changed on its own, through the
     // properties view or the control's own dialogs, marks the form changed.
     void SyncModified();

@@ -15,9 +15,8 @@
 namespace kz {
 namespace {
 
-// The background is not drawn.
-constexpr DWORD kTransparent = 0x20000000;
-constexpr DWORD kTransparentValue = 0x20FFFFFF;
+using form::kTransparent;
+using form::kTransparentValue;
 
 constexpr CommandId kBorders[] = {cmd::BorderNone,      cmd::BorderShadowBox, cmd::BorderBox,   cmd::BorderResize,
                                   cmd::BorderUnderline, cmd::BorderLowered,   cmd::BorderRaised};
@@ -205,6 +204,63 @@ bool CKZWS_FormPainter::BorderInnerObject(CommandId command)
         statement += Format(L"%s.border='%i' ", reached.c_str(), border);
     ApplyToInner(*inner, statement);
     return true;
+}
+
+bool CKZWS_FormPainter::ReorderInnerObject(bool toFront)
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner)
+        return false;
+    const HWND window = inner->m_pParent->ControlWindow();
+    // The engine draws its objects in the order of its source; one given again goes to its end.
+    const auto again = [&](const std::wstring& name) {
+        return L"destroy " + name + L" create " + DescribeOn(window, name) + L" ";
+    };
+    std::wstring statement;
+    if (toFront) {
+        statement = again(inner->m_szName);
+    } else {
+        for (const std::wstring& name : NamesOn(window)) {
+            if (!EqualsNoCase(name, inner->m_szName))
+                statement += again(name);
+        }
+    }
+    ApplyToInner(*inner, statement);
+    return true;
+}
+
+void CKZWS_FormPainter::RenumberColumnTabOrder()
+{
+    for (const auto& [object, record] : m_records) {
+        const HWND window = object->ControlWindow();
+        if (!(record.kind & form::kind::Freeform) || !record.hasContent || !window)
+            continue;
+        std::vector<std::pair<int, std::wstring>> stops;
+        for (const std::wstring& name : NamesOn(window)) {
+            const int value = _wtoi(DescribeOn(window, name + L".tabsequence").c_str());
+            if (KindOn(window, name) == L"column" && value > 0)
+                stops.emplace_back(value, name);
+        }
+        std::ranges::stable_sort(stops, {}, &std::pair<int, std::wstring>::first);
+        std::wstring statement;
+        for (size_t index = 0; index < stops.size(); ++index) {
+            const int value = static_cast<int>(index + 1) * 10;
+            if (stops[index].first != value)
+                statement += Format(L"%s.tabsequence=%i ", stops[index].second.c_str(), value);
+        }
+        if (statement.empty())
+            continue;
+        const std::wstring before = SourceOf(window);
+        if (wchar_t* error = rve_Modify(window, statement.c_str())) {
+            MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
+            MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
+            rve_FreeString(error);
+            continue;
+        }
+        CDS_Object& control = *const_cast<CDS_Object*>(object);
+        MarkModified(control);
+        RecordEdit(control, before, kz::text::UndoPropertyChange);
+    }
 }
 
 } // namespace kz

@@ -23,6 +23,10 @@ constexpr int Detail = DetailOneToMany | DetailManyToOne;
 
 int FormKindOf(std::wstring_view controlName);
 
+// The engine's colours with this bit are transparent; a transparent background is written with this value.
+constexpr unsigned long kTransparent = 0x20000000;
+constexpr unsigned long kTransparentValue = 0x20FFFFFF;
+
 struct StyleGrid {
     int columns = 1;
     int rows = 1;

@@ -68,6 +68,7 @@ constexpr TextId SaveChanges = 51014;
 constexpr TextId ShortStyleMarker = 51021;
 constexpr TextId StyleMarker = 51022;
 constexpr TextId GenerationError = 51027;
+constexpr TextId NewText = 51009;
 constexpr TextId TempEntry = 51028;
 constexpr TextId Untitled = 51029;
 constexpr TextId StylesSection = 51032;

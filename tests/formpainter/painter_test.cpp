@@ -34,6 +34,7 @@ constexpr UINT kSaveForm = 2318;
 constexpr UINT kClose = 2290;
 constexpr int kQuickSelect = 4140;
 constexpr int kQuery = 4142;
+constexpr int kFreeformStyle = 4151;
 constexpr int kGridStyle = 4152;
 constexpr int kOneToManyStyle = 4153;
 constexpr int kTables = 4701;
@@ -646,6 +647,73 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
 
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to w_md?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTheirOrder)
+{
+    s_workspace->Write(L"q_dept.srq", L"select department.dept_id, department.dept_name from department\r\n");
+    ChooseStyleAndQuery(kFreeformStyle, L"q_dept");
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the generated freeform control", [&] {
+        const Control form = sheet.OfClass(kRavelinControlClass);
+        return form && Describe(form, L"ravelin.column.count") == L"2";
+    });
+    const Control form = sheet.OfClass(kRavelinControlClass);
+    const PainterDriver painter(Ide(), L"Form");
+    RECT client{};
+    GetClientRect(form, &client);
+    const auto objects = [&] { return Describe(form, L"ravelin.objects"); };
+
+    // A rectangle and a text go into the control at the click, each as one step, and show their properties.
+    Ide().Command(cmd::ToolRectangle);
+    ClickAt(form.ToScreen({client.right * 3 / 4, client.bottom * 3 / 4}));
+    WaitFor(L"the rectangle", [&] { return objects().find(L"rectangle1") != std::wstring::npos; });
+    EXPECT_EQ(Describe(form, L"rectangle1.x"), std::to_wstring(client.right * 3 / 4));
+    WaitFor(L"the rectangle's properties", [&] { return painter.Property(L"Fill Color") != L"(no such row)"; });
+    Ide().Command(cmd::ToolStaticText);
+    ClickAt(form.ToScreen({client.right * 3 / 4 + 10, client.bottom * 3 / 4 + 10}));
+    WaitFor(L"the text", [&] { return Describe(form, L"statictext1.text") == L"text"; });
+    EXPECT_EQ(Describe(form, L"statictext1.background.mode"), L"1");
+    Ide().Settle();
+    SaveScreenshot(L"form freeform drawings");
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the text undone", [&] { return objects().find(L"statictext1") == std::wstring::npos; });
+    Ide().Command(cmd::Redo);
+    WaitFor(L"the text redone", [&] { return objects().find(L"statictext1") != std::wstring::npos; });
+
+    // The picked text goes behind every other object, and in front again. The first click selects the control, the
+    // second picks the text in it.
+    const POINT onText = form.ToScreen({client.right * 3 / 4 + 60, client.bottom * 3 / 4 + 14});
+    ClickAt(onText);
+    Ide().Settle();
+    ClickAt(onText);
+    WaitFor(L"the text's properties", [&] { return painter.Property(L"Text") == L"text"; });
+    Ide().Command(cmd::SendToBack);
+    WaitFor(L"the text at the back", [&] { return objects().starts_with(L"statictext1\t"); });
+    Ide().Command(cmd::BringToFront);
+    WaitFor(L"the text in front", [&] { return objects().ends_with(L"\tstatictext1"); });
+    EXPECT_EQ(Describe(form, L"statictext1.text"), L"text") << "the object is the same";
+
+    // Setting the tab order numbers the columns that take part in it by tens, in their order.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(form, L"department_dept_id.tabsequence=7 department_dept_name.tabsequence=3");
+        rve_FreeString(error);
+    });
+    Ide().Command(cmd::TabOrder);
+    Ide().Settle();
+    Ide().Command(cmd::TabOrder);
+    WaitFor(L"the columns numbered", [&] { return Describe(form, L"department_dept_name.tabsequence") == L"10"; });
+    EXPECT_EQ(Describe(form, L"department_dept_id.tabsequence"), L"20");
+
+    // What was placed is stored with the form's object.
+    sheet.Command(kSaveForm);
+    PainterDriver::AnswerSaveDialog(L"w_ff");
+    WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_ff") != std::wstring::npos; });
+    const std::wstring source = s_workspace->Read(L"w_ff@1.srd");
+    EXPECT_NE(source.find(L"rectangle(band=detail"), std::wstring::npos) << source;
+    EXPECT_NE(source.find(L"name=statictext1"), std::wstring::npos) << source;
+    sheet.Post(WM_CLOSE);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
