@@ -117,9 +117,7 @@ void PDV_FreeValue(void* item, tagPDVContext* context)
     shr_MemFree(context->heap, value);
 }
 
-namespace {
-
-void FreeProcParam(void* item, tagPDVContext* context)
+void PDV_FreeProcParam(void* item, tagPDVContext* context)
 {
     auto* param = static_cast<tagPDVProcParam*>(item);
     shr_MemFree(context->heap, param->name);
@@ -127,13 +125,11 @@ void FreeProcParam(void* item, tagPDVContext* context)
     shr_MemFree(context->heap, param);
 }
 
-} // namespace
-
 void PDV_FreeProcCall(void* item, tagPDVContext* context)
 {
     auto* call = static_cast<tagPDVProcCall*>(item);
     shr_MemFree(context->heap, call->name);
-    PDV_FreeList(&call->params, FreeProcParam, context);
+    PDV_FreeList(&call->params, PDV_FreeProcParam, context);
     shr_MemFree(context->heap, call);
 }
 

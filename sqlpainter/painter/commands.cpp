@@ -14,6 +14,8 @@
 #include "sqlpainter/options/options.h"
 #include "sqlpainter/options/resources.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/procedures/procedures.h"
+#include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/returns/return.h"
 #include "sqlpainter/syntax/kzselect.h"
@@ -115,6 +117,16 @@ bool TakesUnions(const tagPDVContext* context)
     return context->dbUnions
            && (kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::Select
                || kind == stmt::Query);
+}
+
+bool TakesCursor(const tagPDVContext* context)
+{
+    return context->statementKind >= stmt::FetchCursor && context->statementKind <= stmt::DeleteCursor;
+}
+
+bool TakesProcedure(const tagPDVContext* context)
+{
+    return context->statementKind == stmt::DeclareProcedure || context->statementKind == stmt::FetchProcedure;
 }
 
 void ToggleDistinct(tagPDVContext* context)
@@ -331,6 +343,18 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         if (!context->syntaxMode)
             PDV_IntoVariablesDialog(context);
         return 0;
+    case PDV_CMD_CURSORS:
+        if (!context->syntaxMode && TakesCursor(context))
+            PDV_SelectCursorDialog(context);
+        return 0;
+    case PDV_CMD_PROCEDURES:
+        if (!context->syntaxMode && TakesProcedure(context))
+            PDV_SelectProcedureDialog(context);
+        return 0;
+    case PDV_CMD_PARAMETERS:
+        if (!context->syntaxMode && context->statementKind == stmt::DeclareProcedure)
+            PDV_ParametersDialog(context);
+        return 0;
     case PDV_CMD_RETURN: PDV_Return(context); return 0;
     case PDV_CMD_CREATE_UNION:
         if (TakesUnions(context) && !context->childPainter) {
@@ -381,6 +405,11 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
                                        && kind != stmt::FetchProcedure && !context->odataSource);
     enable(PDV_CMD_COLUMN_VALUES, PDV_TakesColumnValues(context) && tables > 0);
     enable(PDV_CMD_INTO_VARIABLES, PDV_TakesIntoVariables(context) && selected + computed > 0);
+    enable(PDV_CMD_CURSORS, TakesCursor(context));
+    enable(PDV_CMD_PROCEDURES, TakesProcedure(context) && PDV_Request(context));
+    enable(PDV_CMD_PARAMETERS,
+           kind == stmt::DeclareProcedure && PDV_ListCount(statement->procCalls) > 0
+               && PDV_ListCount(static_cast<tagPDVProcCall*>(PDV_ListFirst(statement->procCalls))->params) > 0);
     enable(PDV_CMD_CREATE_UNION, TakesUnions(context) && tables > 0 && !context->childPainter);
     enable(PDV_CMD_UNIONS, TakesUnions(context) && PDV_ListCount(statement->unions) > 0 && !context->childPainter);
     CheckMenuItem(menu, PDV_CMD_JOINS,

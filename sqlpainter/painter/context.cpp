@@ -18,8 +18,6 @@ void PDV_ContextInit(tagPDVContext* context, tagThis* shellContext)
     context->systemInfoLoaded = 1;
     context->argumentsModified = 1;
     context->optionsModified = 1;
-    context->startOption = 1;
-    context->startFlag = 1;
     context->hostPrefix = L':';
     context->sourceKind = source_kind::Normal;
     context->shellContext = shellContext;
@@ -48,7 +46,7 @@ void PDV_ContextFree(tagPDVContext* context)
           reinterpret_cast<void**>(&context->convertedText), reinterpret_cast<void**>(&context->sourceOptions),
           reinterpret_cast<void**>(&context->objectEntry.name), reinterpret_cast<void**>(&context->objectEntry.library),
           reinterpret_cast<void**>(&context->untitledName), reinterpret_cast<void**>(&context->viewText),
-          reinterpret_cast<void**>(&context->dbRequest270)}) {
+          reinterpret_cast<void**>(&context->dbRequest270), reinterpret_cast<void**>(&context->callerScript)}) {
         shr_MemFree(heap, *block);
         *block = nullptr;
     }

@@ -14,6 +14,7 @@
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
+#include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/returns/resources.h"
 #include "sqlpainter/returns/return.h"
@@ -81,10 +82,23 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     if (start && !child) {
         resultHeap = start->resultHeap;
         resultGroup = start->resultGroup;
+        if (start->script)
+            callerScript = PDV_HeapText(this, start->script);
     }
+    // A data source and a query object may have retrieval arguments; a statement painted for a script offers the
+    // script's variables as host variables.
+    if (statementKind == stmt::Select || (statementKind == stmt::Query && !(shellContext->modeFlags & 0x8000)))
+        startOption = 1;
+    if (callerKind == caller_kind::Script)
+        startFlag = 1;
     // A new query starts as text; a stored one as it was stored; a union or nested select as a design.
     const bool view = statementKind == stmt::View;
-    syntaxMode = open || child || view || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
+    // A statement of a cursor or procedure starts from the declared one or stored procedure it names.
+    const UINT declared = statementKind >= stmt::FetchCursor && statementKind <= stmt::DeleteCursor ? PDV_CMD_CURSORS
+                          : statementKind == stmt::DeclareProcedure || statementKind == stmt::FetchProcedure
+                              ? PDV_CMD_PROCEDURES
+                              : 0;
+    syntaxMode = open || child || view || declared || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
     graphicsMode = syntaxMode ? 0 : 1;
     startedWithText = sourceIsSql ? 1 : 0;
     const std::wstring title = PDV_TitleForKind(this);
@@ -118,6 +132,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     } else if (view) {
         PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
     }
+    if (declared && !child && !open)
+        PostMessageW(m_window, WM_COMMAND, declared, 0);
     startRequest = nullptr;
     PDV_ShowWorkspace(this, graphicsMode);
     PDV_Retitle(this);

@@ -9,3 +9,41 @@
 #define PDV_TEXT_LOADING_PROCEDURES 4486
 #define PDV_TEXT_PASTE_RPC 4049
 #define PDV_TEXT_RETRIEVING_PARAMETERS 4611
+
+// Commands of the statement painters that work from a declared cursor or procedure.
+#define PDV_CMD_CURSORS 2144
+#define PDV_CMD_PROCEDURES 2170
+#define PDV_CMD_PARAMETERS 2160
+
+// The lists of program variables in the values, into-variables and parameters dialogs.
+#define PDV_HOST_LIST 4216
+#define PDV_HOST_LABEL 4267
+#define PDV_TEXT_ARGUMENTS_LABEL 4769
+#define PDV_TEXT_PARAMETERS_LABEL 4757
+#define PDV_TEXT_RETRIEVAL_ARGUMENTS_LABEL 4484
+
+// Select Declared Cursor and Select Procedure: a list of names, the chosen one's source.
+#define PDV_DIALOG_SELECT_CURSOR 4104
+#define PDV_DIALOG_SELECT_PROCEDURE 4114
+#define PDV_PICK_LIST 4200
+#define PDV_PICK_LIST_LABEL 4199
+#define PDV_PICK_SYSTEM 4351
+#define PDV_PICK_SOURCE_LABEL 4369
+#define PDV_PICK_SOURCE 4352
+#define PDV_PICK_HELP 4397
+
+// Parameters: four rows of a marker, the parameter's name and its value.
+#define PDV_DIALOG_PARAMETERS 4115
+#define PDV_PARAM_ROW_FIRST 4353 // marker 4353+4i, name 4354+4i, "=" 4355+4i, value 4356+4i
+#define PDV_PARAM_SCROLL 4261
+#define PDV_PARAM_HELP 4397
+
+#define PDV_TEXT_NO_CURSORS 4653
+#define PDV_TEXT_CURSOR_UNSAVED 4493
+#define PDV_TEXT_COLUMN 4490
+#define PDV_TEXT_NO_PROCEDURES 4654
+#define PDV_TEXT_PROCEDURE_UNSAVED 4494
+#define PDV_TEXT_SELECT_PROCEDURE 4487
+#define PDV_TEXT_SELECT_DECLARED_PROCEDURE 4488
+#define PDV_TEXT_DECLARED_PROCEDURES 4491
+#define PDV_TEXT_ACTUAL_SOURCE 4492

@@ -9,6 +9,8 @@
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/procedures/host_variables.h"
+#include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
@@ -78,6 +80,26 @@ void SaveRows(HWND dialog, ValuesState* state)
         if (index < state->rows.size())
             state->rows[index].value = WindowText(RowItem(dialog, i, 3));
     }
+}
+
+// The program variables (or arguments) the rows may take; the list shows only where there are such names.
+void InitHostList(HWND dialog, tagPDVContext* context)
+{
+    const bool offered =
+        (context->startFlag || context->startOption) && !(context->conversionOnly && !context->startOption);
+    if (!offered || PDV_FillHostVariables(dialog, context, PDV_HOST_LIST) == 0) {
+        for (int id : {PDV_HOST_LABEL, PDV_HOST_LIST})
+            ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+    }
+}
+
+// The chosen program variable, and the list ready for the next choice.
+std::wstring TakeHostChoice(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, PDV_HOST_LIST);
+    const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    return at < 0 ? std::wstring() : ListBoxText(list, static_cast<int>(at));
 }
 
 void ShowRows(HWND dialog, ValuesState* state)
@@ -213,6 +235,7 @@ void InitValues(HWND dialog, ValuesState* state)
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
             SendMessageW(combo, CB_ADDSTRING, 0, AsParam(column->name));
     }
+    InitHostList(dialog, context);
     KZ_UtilDlgBoxCenter(context->shellContext, dialog);
     SelectRow(dialog, state, 0, true);
 }
@@ -272,6 +295,13 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         }
         switch (id) {
+        case PDV_HOST_LIST:
+            if (code == LBN_SELCHANGE) {
+                const std::wstring variable = TakeHostChoice(dialog);
+                if (!variable.empty())
+                    PutText(dialog, state, variable);
+            }
+            return TRUE;
         case PDV_VALUES_NULL: PutText(dialog, state, LoadText(PDV_TEXT_NULL)); return TRUE;
         case PDV_VALUES_INSERT:
             SaveRows(dialog, state);
@@ -332,6 +362,7 @@ struct IntoState {
     std::vector<tagPDVColumn*> columns;
     std::vector<std::wstring> variables;
     int top = 0;
+    int current = 0; // the row whose variable edit had the focus last
 };
 
 HWND IntoItem(HWND dialog, int row, int part)
@@ -404,6 +435,7 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             SetDlgItemTextW(dialog, PDV_INTO_SOURCE_LABEL, LoadText(PDV_TEXT_PROCEDURE_SOURCE).c_str());
         SetDlgItemTextW(dialog, PDV_INTO_SOURCE, context->procedureName ? context->procedureName : L"");
         ShowInto(dialog, state);
+        InitHostList(dialog, context);
         KZ_UtilDlgBoxCenter(context->shellContext, dialog);
         SetFocus(IntoItem(dialog, 0, 2));
         return FALSE;
@@ -428,8 +460,30 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         ShowInto(dialog, state);
         return TRUE;
     }
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        if (id >= PDV_INTO_ROW_FIRST && id < PDV_INTO_ROW_FIRST + 3 * kRows && (id - PDV_INTO_ROW_FIRST) % 3 == 2
+            && HIWORD(wParam) == EN_SETFOCUS) {
+            state->current = state->top + (id - PDV_INTO_ROW_FIRST) / 3;
+            return TRUE;
+        }
+        switch (id) {
+        case PDV_HOST_LIST: {
+            if (HIWORD(wParam) != LBN_SELCHANGE)
+                return TRUE;
+            const std::wstring variable = TakeHostChoice(dialog);
+            const int row = state->current - state->top;
+            if (variable.empty() || row < 0 || row >= kRows || state->current >= std::ssize(state->columns)) {
+                MessageBeep(MB_OK);
+                return TRUE;
+            }
+            HWND edit = IntoItem(dialog, row, 2);
+            SetWindowTextW(edit, variable.c_str());
+            SendMessageW(edit, EM_SETSEL, variable.size(), static_cast<LPARAM>(variable.size()));
+            SetFocus(edit);
+            SaveInto(dialog, state);
+            return TRUE;
+        }
         case IDOK: {
             SaveInto(dialog, state);
             tagPDVContext* context = state->context;
@@ -452,6 +506,7 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         case PDV_VALUES_HELP: KZ_HelpForDialogEx(state->context->shellContext, kIntoHelpTopic); return TRUE;
         default: return FALSE;
         }
+    }
     case WM_DESTROY:
         RemovePropW(dialog, kStateProperty);
         PDV_RemoveMainProp(dialog);

@@ -1,6 +1,7 @@
 // The graphical painter in the running IDE: tables chosen in Select Tables open as table windows, their keys make
 // the join, clicked columns are selected, the Join dialog changes the join, and Save stores the design as KZSELECT.
 
+#include "kz/runtime/groups.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -622,6 +623,93 @@ TEST_F(DesignTest, FinishAnswersThatThePainterStaysAfterCancel)
     EXPECT_TRUE(IsWindow(sheet));
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr wchar_t kStaffBlocks[] = L"type s_pair from structure\r\n"
+                                   L"\tlong\t\tlow\r\n"
+                                   L"\tstring\t\thigh\r\n"
+                                   L"end type\r\n\r\n"
+                                   L"shared variables\r\nlong il_count\r\nend variables\r\n\r\n"
+                                   L"type variables\r\nstring is_name\r\ns_pair istr_pair\r\n"
+                                   L"end variables\r\n";
+
+constexpr wchar_t kStaffScript[] = L"long ll_id\r\nstring ls_name\r\n"
+                                   L"declare c_staff cursor for select emp.id, emp.name from emp;\r\n"
+                                   L"declare p_staff procedure for staff_of(:ll_id);\r\n";
+
+// The window w_staff, with shared, instance and structure variables, as the IDE's session holds it.
+GroupId LoadStaffWindow(const HostedIde& ide)
+{
+    static GroupId s_group = kNoGroup;
+    if (s_group != kNoGroup)
+        return s_group;
+    PainterWorkspace().Write(L"w_staff.srw", WindowSource(L"w_staff", kStaffBlocks));
+    PainterWorkspace().Build();
+    const std::wstring library = PainterWorkspace().LibraryPath();
+    ide.Run([&](tagThis*) {
+        vm_GroupLoad(KZ_GetKzThis()->session, L"w_staff", library.c_str(), &s_group, objectkind::Window);
+    });
+    return s_group;
+}
+
+// A statement painter started for a script of w_staff, as its script view starts one.
+void PaintForScript(const HostedIde& ide, int kind, GroupId group)
+{
+    ide.Begin([kind, group](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        tagPDVStartRequest request{};
+        request.script = kStaffScript;
+        PDV_Create(nullptr, kind, caller_kind::Script, nullptr, context, &request, group);
+    });
+}
+
+// A FETCH painted for a script starts from a cursor that the script declares; its columns go into the object's
+// variables, offered as host variables: shared and global ones by name, instance ones qualified by the object, a
+// structure's member by member.
+TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVariables)
+{
+    const GroupId group = LoadStaffWindow(Ide());
+    ASSERT_NE(group, kNoGroup);
+    PaintForScript(Ide(), stmt::FetchCursor, group);
+    const Control cursors = WaitForDialog(L"Select Declared Cursor");
+    EXPECT_EQ(cursors.Item(4200).Items(), std::vector<std::wstring>{L"c_staff"});
+    EXPECT_NE(cursors.Item(4352).Text().find(L"select emp.id, emp.name from emp"), std::wstring::npos);
+    SaveScreenshot(L"sql painter select declared cursor");
+    cursors.Push(L"OK");
+    const Control into = WaitForDialog(L"Into Variables");
+    const std::vector<std::wstring> offered = into.Item(4216).Items();
+    const std::vector<std::wstring> expected{L":error",         L":il_count", L":istr_pair.high",
+                                             L":istr_pair.low", L":message",  L":sqlca",
+                                             L":sqlda",         L":sqlsa",    L":w_staff.is_name"};
+    EXPECT_EQ(offered, expected);
+    EXPECT_EQ(into.Item(4338).Text(), L"Column1");
+    EXPECT_EQ(into.Item(4341).Text(), L"Column2");
+    SaveScreenshot(L"sql painter into variables with program variables");
+    into.Item(4339).Click();
+    into.Item(4216).Select(L":il_count");
+    WaitFor(L"the variable in the first row", [&] { return into.Item(4339).Text() == L":il_count"; });
+    into.Item(4342).SetText(L":w_staff.is_name");
+    into.Push(L"OK");
+    WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
+    const Control sheet = Ide().Sheet(L"c_staff");
+    Ide().Run([&](tagThis*) {
+        tagPDVStatement* statement = PainterOf(sheet)->statement;
+        ASSERT_EQ(PDV_ListCount(statement->selection), 2);
+        std::vector<std::wstring> variables;
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(statement->selection))
+            variables.emplace_back(column->intoVariable ? column->intoVariable : L"");
+        EXPECT_EQ(variables, (std::vector<std::wstring>{L":il_count", L":w_staff.is_name"}));
+        auto* table = static_cast<tagPDVTable*>(PDV_ListFirst(statement->tables));
+        ASSERT_NE(table, nullptr);
+        EXPECT_STREQ(table->name, L"emp");
+    });
+    CloseSheet(sheet);
 }
 
 } // namespace

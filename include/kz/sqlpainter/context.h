@@ -213,6 +213,7 @@ struct tagPDVContext {
     IKZ_ServiceTable* services;
     ISelectionService* selectionService;
     IUndoService* undoService;
+    wchar_t* callerScript; // the text of the script that started the painter: its cursors and procedures
 };
 
 // The painter context service, registered under this id in the painter's service table: how a view reaches the

@@ -28,6 +28,7 @@ struct tagPDVStartRequest {
     tagPDVArgList* arguments;   // a data source's retrieval arguments (copied)
     int number;                 // the union's or nested select's number, from 1
     tagPDVCriterion* nestedRow; // the criteria row a nested select was opened from
+    const wchar_t* script;      // the calling script's text as it stands: the cursors and procedures it declares
 };
 
 namespace start_request {
@@ -36,7 +37,8 @@ constexpr WORD Child = 13;
 } // namespace start_request
 
 // Opens an SQL painter and answers its sheet, or null when it cannot start. Kind 0 opens a view painter. The caller
-// window, when given, hears of the result; the start request is a handle the caller's message block gave.
+// window, when given, hears of the result; the start request is a handle the caller's message block gave. A script
+// that starts a painter names its object's group as the caller id: its variables are the statement's host variables.
 KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEntry* entry, tagThis* context,
                        void* startRequest, WORD callerId);
 

@@ -188,6 +188,7 @@ struct tagPDVValue {
 struct tagPDVProcParam {
     wchar_t* name;
     wchar_t* value; // a parameter without a value is not written
+    int output;     // 1 for an output parameter
 };
 
 struct tagPDVProcCall {
@@ -249,6 +250,7 @@ void PDV_FreeJoin(void* join, tagPDVContext* context);
 void PDV_FreeCriterion(void* criterion, tagPDVContext* context);
 void PDV_FreeValue(void* value, tagPDVContext* context);
 void PDV_FreeProcCall(void* call, tagPDVContext* context);
+void PDV_FreeProcParam(void* param, tagPDVContext* context);
 // Empties the statement; its own block stays the caller's.
 void PDV_FreeQueryModel(tagPDVStatement* statement, tagPDVContext* context);
 // Empties and frees.

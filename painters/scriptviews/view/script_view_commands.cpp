@@ -2,6 +2,7 @@
 
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
+#include "kz/sqlpainter/exports.h"
 #include "painters/scriptviews/completion/statement_templates.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
@@ -180,7 +181,11 @@ void CKZWS_ScriptView::PaintSql(CommandId command)
         return;
     }
     HWND requester = m_host.PainterWindow();
-    m_sqlPainter = create(requester, kind, kScriptCaller, nullptr, m_host.Context(), nullptr, 0);
+    // The painter offers the object's variables and the cursors and procedures that this script declares.
+    const std::wstring script = m_editor.Text();
+    tagPDVStartRequest request{};
+    request.script = script.c_str();
+    m_sqlPainter = create(requester, kind, kScriptCaller, nullptr, m_host.Context(), &request, OwnObject().group);
     if (m_sqlPainter)
         SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(GetParent(requester)), 0);
 }

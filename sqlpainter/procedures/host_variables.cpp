@@ -1,0 +1,227 @@
+#include "sqlpainter/procedures/host_variables.h"
+
+#include "kz/compiler/sql_declarations.h"
+#include "kz/runtime/classes.h"
+#include "kz/runtime/groups.h"
+#include "kz/runtime/session.h"
+#include "kz/shell/context.h"
+#include "sqlpainter/procedures/resources.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+#include <unordered_set>
+
+namespace kz {
+
+namespace {
+
+constexpr UINT kDesignerMode = 0x20000;
+constexpr wchar_t kInternalMark = L'\x0001';
+
+struct VariableList {
+    RuntimeSession* session;
+    tagVariableInfo* items = nullptr;
+    int count = 0;
+
+    ~VariableList() { vm_MemFree(session, items); }
+    const tagVariableInfo* begin() const { return items; }
+    const tagVariableInfo* end() const { return items + count; }
+};
+
+// A structure: a type declared in the object's own group.
+bool IsGroupClass(RuntimeSession* session, ClassHandle type, GroupId group)
+{
+    const ClassHandle resolved = vm_TypeResolve(session, type);
+    return !resolved.IsNone() && !resolved.IsBuiltIn() && !resolved.IsSystem() && resolved.group == group;
+}
+
+bool IsInternal(const wchar_t* name)
+{
+    return !name || !*name || name[0] == kInternalMark;
+}
+
+class HostVariableCollector {
+public:
+    HostVariableCollector(RuntimeSession* session, std::vector<std::wstring>& names)
+        : m_session(session), m_names(names)
+    {
+    }
+
+    // The shared or global variables of a group: simple ones as ":name", structures member by member unless asked
+    // not to.
+    void Scope(GroupId group, bool shared, bool global)
+    {
+        VariableList variables{m_session};
+        variables.items = vm_ScopeListVariables(m_session, group, shared, global, &variables.count);
+        std::unordered_set<std::wstring> seen;
+        for (const tagVariableInfo& variable : variables) {
+            if (IsInternal(variable.name))
+                continue;
+            if (!IsGroupClass(m_session, variable.type, group)) {
+                Add(L":" + std::wstring(variable.name), seen);
+            } else if (!global) {
+                std::unordered_set<std::wstring> members;
+                Members(variable, members);
+            }
+        }
+    }
+
+    // The instance variables of the object's main class, qualified by the object's name.
+    void Instance(GroupId group)
+    {
+        const wchar_t* object = vm_GroupGetName(m_session, group);
+        if (!object)
+            return;
+        const ClassHandle main = vm_ClassFind(m_session, group, object);
+        if (main.IsNone())
+            return;
+        VariableList variables{m_session};
+        variables.items = vm_ClassGetVariableDecls(m_session, main, &variables.count);
+        std::unordered_set<std::wstring> seen(m_names.begin(), m_names.end());
+        for (const tagVariableInfo& variable : variables) {
+            if (IsInternal(variable.name))
+                continue;
+            if (!IsGroupClass(m_session, variable.type, group)) {
+                if (!PDV_IsUntitledObjectName(object))
+                    Add(L":" + std::wstring(object) + L"." + variable.name, seen);
+            } else if (!EqualsNoCase(variable.name, L"menuid")) {
+                std::unordered_set<std::wstring> members;
+                Members(variable, members);
+            }
+        }
+    }
+
+private:
+    void Members(const tagVariableInfo& structure, std::unordered_set<std::wstring>& seen)
+    {
+        VariableList members{m_session};
+        members.items = vm_ClassListVariables(m_session, vm_TypeResolve(m_session, structure.type), &members.count);
+        for (const tagVariableInfo& member : members) {
+            if (!IsInternal(member.name))
+                Add(L":" + std::wstring(structure.name) + L"." + member.name, seen);
+        }
+    }
+
+    void Add(std::wstring text, std::unordered_set<std::wstring>& seen)
+    {
+        if (seen.insert(text).second)
+            m_names.push_back(std::move(text));
+    }
+
+    RuntimeSession* m_session;
+    std::vector<std::wstring>& m_names;
+};
+
+std::wstring ArgumentText(const tagPDVContext* context, const wchar_t* name)
+{
+    const std::wstring_view argument = name;
+    if (context->sourceKind == source_kind::Arguments && !argument.empty() && argument.front() == context->hostPrefix)
+        return std::wstring(argument);
+    return std::wstring(1, context->hostPrefix) + std::wstring(argument);
+}
+
+RuntimeSession* SessionOf(const tagPDVContext* context)
+{
+    return context->shellContext ? context->shellContext->session : nullptr;
+}
+
+bool FromScript(const tagPDVContext* context)
+{
+    return context->startFlag && !(context->shellContext && context->shellContext->InMode(kDesignerMode));
+}
+
+} // namespace
+
+bool PDV_IsUntitledObjectName(std::wstring_view name)
+{
+    if (name.size() < 2 || (name.front() != L'w' && name.front() != L'm' && name.front() != L'u'))
+        return false;
+    return std::all_of(name.begin() + 1, name.end(), [](wchar_t c) { return std::iswdigit(c) != 0; });
+}
+
+std::vector<std::wstring> PDV_HostVariableNames(tagPDVContext* context)
+{
+    std::vector<std::wstring> names;
+    if (context->startOption) {
+        for (int i = 0; context->retrievalArgs && i < context->retrievalArgs->count; ++i)
+            names.push_back(ArgumentText(context, context->retrievalArgs->args[i].name));
+        return names;
+    }
+    // The designer's host keeps its variables to itself: without its variable service the list stays empty.
+    RuntimeSession* session = SessionOf(context);
+    if (!FromScript(context) || !session || context->callerId == kNoGroup)
+        return names;
+    HostVariableCollector collect(session, names);
+    collect.Scope(context->callerId, true, false);
+    if (session->applicationClass.group != kNoGroup)
+        collect.Scope(session->applicationClass.group, false, true);
+    collect.Instance(context->callerId);
+    return names;
+}
+
+int PDV_FillHostVariables(HWND dialog, tagPDVContext* context, int listId)
+{
+    HWND list = GetDlgItem(dialog, listId);
+    if (!list)
+        return 0;
+    if (HWND label = GetDlgItem(dialog, PDV_HOST_LABEL); label && context->startOption) {
+        const UINT text =
+            context->conversionOnly
+                ? (context->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS_LABEL : PDV_TEXT_PARAMETERS_LABEL)
+                : PDV_TEXT_RETRIEVAL_ARGUMENTS_LABEL;
+        SetWindowTextW(label, LoadText(text).c_str());
+    }
+    SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    const std::vector<std::wstring> names = PDV_HostVariableNames(context);
+    for (const std::wstring& name : names)
+        SendMessageW(list, LB_ADDSTRING, 0, AsParam(name.c_str()));
+    FitListBoxWidth(list);
+    return static_cast<int>(names.size());
+}
+
+bool PDV_HasPasteArguments(tagPDVContext* context)
+{
+    if (context->startOption)
+        return context->retrievalArgs && context->retrievalArgs->count > 0;
+    if (context->startFlag && context->shellContext && context->shellContext->InMode(kDesignerMode))
+        return true;
+    return !PDV_HostVariableNames(context).empty();
+}
+
+void PDV_InsertPasteText(HWND dialog, int editId, const wchar_t* text, const wchar_t* table, bool caret)
+{
+    HWND edit = GetDlgItem(dialog, editId);
+    if (!edit || !text)
+        return;
+    std::wstring inserted = table ? std::wstring(table) + L"." + text : std::wstring(text);
+    inserted += L' ';
+    SendMessageW(edit, EM_REPLACESEL, TRUE, AsParam(inserted.c_str()));
+    if (caret && inserted.size() >= 2 && inserted.ends_with(L") ")) {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(edit, EM_GETSEL, AsParam(&start), AsParam(&end));
+        SendMessageW(edit, EM_SETSEL, end - 2, end - 2);
+    }
+    SetFocus(edit);
+}
+
+std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool procedures)
+{
+    std::vector<PDV_Declaration> found;
+    if (!context->callerScript)
+        return found;
+    CompilerSession* compiler = context->shellContext ? context->shellContext->compiler : nullptr;
+    const std::unique_ptr<tagSqlDeclarations, decltype(&cmp_FreeSqlDeclarations)> declarations(
+        cmp_ListSqlDeclarations(compiler, context->callerScript), &cmp_FreeSqlDeclarations);
+    const SqlDeclarationKind wanted = procedures ? SqlDeclarationKind::Procedure : SqlDeclarationKind::Cursor;
+    for (const tagSqlDeclaration& declaration : *declarations) {
+        if (declaration.kind == wanted)
+            found.push_back({declaration.name, declaration.text, declaration.procedure, declaration.columns});
+    }
+    return found;
+}
+
+} // namespace kz

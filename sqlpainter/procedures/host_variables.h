@@ -1,0 +1,36 @@
+#pragma once
+
+// What a painted statement may refer to besides its tables: a data source's retrieval arguments, or the variables of
+// the script that started the painter as host variables, and the cursors and procedures that script declares.
+
+#include "kz/sqlpainter/context.h"
+
+#include <string>
+#include <vector>
+
+namespace kz {
+
+// The texts the "Program Variables" lists offer, in order: ":name", ":object.name" or ":variable.member" for a
+// script, the prefixed argument names for a data source; nothing otherwise.
+std::vector<std::wstring> PDV_HostVariableNames(tagPDVContext* context);
+// Fills the dialog's list (and its label 4267, where it has one) and fits its width; answers the entries.
+int PDV_FillHostVariables(HWND dialog, tagPDVContext* context, int listId);
+// Whether the paste list of arguments has entries.
+bool PDV_HasPasteArguments(tagPDVContext* context);
+// A new, never saved object is named by its letter and a number only: it has no name to qualify its variables.
+bool PDV_IsUntitledObjectName(std::wstring_view name);
+
+// Replaces the edit's selection with "table.text " (or "text "); with `caret`, a text ending in ") " leaves the caret
+// inside the brackets. The edit gets the focus.
+void PDV_InsertPasteText(HWND dialog, int editId, const wchar_t* text, const wchar_t* table, bool caret);
+
+// A cursor or procedure that the calling script declares.
+struct PDV_Declaration {
+    std::wstring name;
+    std::wstring text;      // the declaration
+    std::wstring procedure; // of a procedure: the one it calls
+    int columns = 0;        // of a cursor: its select list's
+};
+std::vector<PDV_Declaration> PDV_ScriptDeclarations(tagPDVContext* context, bool procedures);
+
+} // namespace kz

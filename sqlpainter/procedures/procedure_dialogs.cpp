@@ -1,0 +1,509 @@
+// Select Procedure: the stored procedure that a DECLARE PROCEDURE calls, from the connection's procedures, or the
+// declared procedure of the calling script that a FETCH FROM PROCEDURE reads. Parameters: the values of the chosen
+// procedure's parameters, four rows at a time.
+
+#include "kz/database/catalog.h"
+#include "kz/database/layer.h"
+#include "kz/shared/profile.h"
+#include "kz/shell/help.h"
+#include "kz/shell/util.h"
+#include "sqlpainter/dialogs/row_scroll.h"
+#include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/procedures/host_variables.h"
+#include "sqlpainter/procedures/picker.h"
+#include "sqlpainter/procedures/procedures.h"
+#include "sqlpainter/procedures/resources.h"
+#include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/values/resources.h"
+#include "support/handles.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr wchar_t kStateProperty[] = L"KZ.SelectProcedure";
+constexpr wchar_t kSizeKey[] = L"Settings\\SelectProcedure";
+constexpr UINT kFetchHelpTopic = 183;
+constexpr UINT kDeclareHelpTopic = 184;
+constexpr UINT kParametersHelpTopic = 185;
+constexpr UINT kReady = 150;
+constexpr int kRows = 4;
+
+bool Fetching(const tagPDVContext* context)
+{
+    return context->statementKind == stmt::FetchProcedure;
+}
+
+struct ProcedureState {
+    tagPDVContext* context;
+    PDV_Picker picker;
+    ItemList* procedures = nullptr; // the connection's, for DECLARE PROCEDURE
+    std::vector<std::wstring> declared;
+};
+
+ProcedureState* StateOf(HWND dialog)
+{
+    return reinterpret_cast<ProcedureState*>(GetPropW(dialog, kStateProperty));
+}
+
+const db::tagDBProcedure* FindProcedure(const ProcedureState* state, const std::wstring& name)
+{
+    for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(state->procedures)) {
+        if (name == procedure->name)
+            return procedure;
+    }
+    return nullptr;
+}
+
+std::wstring DatabaseText(tagPDVContext* context, const db::tagDBProcedure* procedure, bool report)
+{
+    db::tagDBRequest* request = PDV_Request(context);
+    wchar_t* text = nullptr;
+    if (!request || db::shr_DbProcedureText(request, procedure, &text) != 0 || !text) {
+        if (report && request)
+            PDV_ShowDbError(context);
+        return {};
+    }
+    std::wstring copy = text;
+    db::shr_DbTableFilter(request, text);
+    return copy;
+}
+
+std::wstring SelectedName(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
+    const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    return at < 0 ? std::wstring() : ListBoxText(list, static_cast<int>(at));
+}
+
+void ShowSource(HWND dialog, ProcedureState* state)
+{
+    const std::wstring name = SelectedName(dialog);
+    if (name.empty())
+        return;
+    const WaitCursor wait;
+    std::wstring source;
+    if (Fetching(state->context))
+        source = PDV_DeclaredProcedureSource(name.c_str(), state->context);
+    else if (const db::tagDBProcedure* procedure = FindProcedure(state, name))
+        source = DatabaseText(state->context, procedure, true);
+    SetDlgItemTextW(dialog, PDV_PICK_SOURCE, source.c_str());
+}
+
+bool Fill(HWND dialog, ProcedureState* state)
+{
+    tagPDVContext* context = state->context;
+    HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
+    if (Fetching(context)) {
+        for (const PDV_Declaration& procedure : PDV_ScriptDeclarations(context, true))
+            state->declared.push_back(procedure.name);
+        for (const std::wstring& name : state->declared)
+            SendMessageW(list, LB_ADDSTRING, 0, AsParam(name.c_str()));
+        if (state->declared.empty()) {
+            PDV_MessageBox(context->painterWindow, PDV_TEXT_NO_PROCEDURES, nullptr, MB_OK | MB_ICONINFORMATION,
+                           context);
+            return false;
+        }
+    } else {
+        _KZ_HelpSetMicro(context->shellContext, ThisModule(), PDV_TEXT_LOADING_PROCEDURES, micro::Plain);
+        db::tagDBRequest* request = PDV_Request(context);
+        if (!request
+            || (db::shr_DbProcedureList(request, &state->procedures, db::proc_kind::Any) != 0
+                && request->errorCode != 0))
+            PDV_ShowDbError(context);
+        _KZ_HelpSetMicro(context->shellContext, ThisModule(), PDV_TEXT_SELECT_PROCEDURE, micro::Plain);
+        for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(state->procedures))
+            SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure->name));
+    }
+    FitListBoxWidth(list);
+    const bool any = SendMessageW(list, LB_GETCOUNT, 0, 0) > 0;
+    EnableWindow(GetDlgItem(dialog, IDOK), any);
+    if (any) {
+        SendMessageW(list, LB_SETCURSEL, 0, 0);
+        ShowSource(dialog, state);
+        SetFocus(GetDlgItem(dialog, IDOK));
+    } else {
+        SetDlgItemTextW(dialog, PDV_PICK_SOURCE, L"");
+        SetFocus(GetDlgItem(dialog, IDCANCEL));
+    }
+    return true;
+}
+
+bool Init(HWND dialog, ProcedureState* state)
+{
+    tagPDVContext* context = state->context;
+    PDV_ShareMainProp(dialog, context->painterWindow);
+    shr_MemFree(context->heap, context->procedureName);
+    context->procedureName = nullptr;
+    // The data layer does not tell system procedures apart: there are none to show or hide.
+    ShowWindow(GetDlgItem(dialog, PDV_PICK_SYSTEM), SW_HIDE);
+    if (Fetching(context)) {
+        SetWindowTextW(dialog, LoadText(PDV_TEXT_SELECT_DECLARED_PROCEDURE).c_str());
+        SetDlgItemTextW(dialog, PDV_PICK_LIST_LABEL, LoadText(PDV_TEXT_DECLARED_PROCEDURES).c_str());
+        SetDlgItemTextW(dialog, PDV_PICK_SOURCE_LABEL, LoadText(PDV_TEXT_ACTUAL_SOURCE).c_str());
+    }
+    if (!Fill(dialog, state))
+        return false;
+    state->picker.Init(dialog);
+    return true;
+}
+
+void FreeProcedures(ProcedureState* state)
+{
+    if (state->procedures)
+        db::shr_DbResultFree(PDV_Request(state->context), &state->procedures);
+    state->procedures = nullptr;
+}
+
+// FETCH FROM PROCEDURE: the declared procedure stands as the statement's table, read into as many columns as the
+// profile offers.
+bool ChooseDeclared(HWND dialog, ProcedureState* state, const std::wstring& name)
+{
+    tagPDVContext* context = state->context;
+    const std::wstring source = PDV_DeclaredProcedureSource(name.c_str(), context);
+    if (source.empty()) {
+        PDV_MessageBox(dialog, PDV_TEXT_PROCEDURE_UNSAVED, nullptr, MB_OK | MB_ICONWARNING, context);
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return false;
+    }
+    PDV_FreeQueryModel(context->statement, context);
+    context->procedureName = PDV_HeapText(context, source);
+    PDV_SetStatementTitle(name.c_str(), context);
+    tagPDVTable* table = PDV_NewTableEntry(name.c_str(), context);
+    PDV_ListAppend(&context->statement->tables, table, context->heap);
+    context->cursorChosen = 0;
+    PDV_AddFetchColumns(table, PDV_FetchColumnCount(context), context);
+    return true;
+}
+
+// DECLARE PROCEDURE: one call of the chosen procedure, with a parameter row for each of its parameters.
+bool ChooseStored(ProcedureState* state, const std::wstring& name)
+{
+    tagPDVContext* context = state->context;
+    const db::tagDBProcedure* procedure = FindProcedure(state, name);
+    if (!procedure)
+        return false;
+    PDV_FreeQueryModel(context->statement, context);
+    auto* call = static_cast<tagPDVProcCall*>(shr_MemAlloc(context->heap, sizeof(tagPDVProcCall)));
+    call->name = PDV_HeapText(context, name);
+    PDV_ListAppend(&context->statement->procCalls, call, context->heap);
+    db::tagDBRequest* request = PDV_Request(context);
+    ItemList* params = nullptr;
+    if (request && db::shr_DbProcedureParams(request, procedure, &params) == 0) {
+        for (db::tagDBColumnInfo* param : PDV_Items<db::tagDBColumnInfo>(params)) {
+            auto* row = static_cast<tagPDVProcParam*>(shr_MemAlloc(context->heap, sizeof(tagPDVProcParam)));
+            row->name = PDV_HeapText(context, param->name);
+            row->output = param->isOutput ? 1 : 0;
+            PDV_ListAppend(&call->params, row, context->heap);
+        }
+    }
+    if (params)
+        db::shr_DbObjectFree(request, params);
+    return true;
+}
+
+void Choose(HWND dialog, ProcedureState* state)
+{
+    const std::wstring name = SelectedName(dialog);
+    if (name.empty())
+        return;
+    tagPDVContext* context = state->context;
+    const bool chosen = Fetching(context) ? ChooseDeclared(dialog, state, name) : ChooseStored(state, name);
+    if (!chosen)
+        return;
+    context->designModified = context->syntaxModified = 1;
+    FreeProcedures(state);
+    EndDialog(dialog, IDOK);
+    UINT next = PDV_CMD_INTO_VARIABLES;
+    if (!Fetching(context)) {
+        const auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(context->statement->procCalls));
+        next = call && PDV_ListCount(call->params) > 0 ? PDV_CMD_PARAMETERS
+               : context->callerPainter                ? PDV_ReturnCommand(context)
+                                                       : 0;
+    }
+    if (next)
+        PostMessageW(context->painterWindow, WM_COMMAND, next, 0);
+}
+
+INT_PTR CALLBACK SelectProcedureProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* state = FromParam<ProcedureState>(lParam);
+        SetPropW(dialog, kStateProperty, reinterpret_cast<HANDLE>(state));
+        if (!Init(dialog, state))
+            EndDialog(dialog, 0);
+        return FALSE;
+    }
+    ProcedureState* state = StateOf(dialog);
+    if (!state)
+        return FALSE;
+    if (state->picker.OnMessage(dialog, message, lParam))
+        return TRUE;
+    switch (message) {
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case PDV_PICK_LIST:
+            if (HIWORD(wParam) == LBN_SELCHANGE)
+                ShowSource(dialog, state);
+            else if (HIWORD(wParam) == LBN_DBLCLK)
+                Choose(dialog, state);
+            return TRUE;
+        case IDOK: Choose(dialog, state); return TRUE;
+        case IDCANCEL:
+            FreeProcedures(state);
+            EndDialog(dialog, 0);
+            return TRUE;
+        case PDV_PICK_HELP:
+            KZ_HelpForDialogEx(state->context->shellContext,
+                               Fetching(state->context) ? kFetchHelpTopic : kDeclareHelpTopic);
+            return TRUE;
+        default: return FALSE;
+        }
+    case WM_DESTROY:
+        FreeProcedures(state);
+        _KZ_HelpSetMicro(state->context->shellContext, nullptr, kReady, micro::Plain);
+        RemovePropW(dialog, kStateProperty);
+        PDV_RemoveMainProp(dialog);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+// ---- Parameters
+
+struct ParamRow {
+    std::wstring name;
+    std::wstring value;
+    int output;
+};
+
+struct ParametersState {
+    tagPDVContext* context;
+    std::vector<ParamRow> rows;
+    int top = 0;
+    int current = 0;
+};
+
+ParametersState* ParametersOf(HWND dialog)
+{
+    return reinterpret_cast<ParametersState*>(GetPropW(dialog, kStateProperty));
+}
+
+HWND RowItem(HWND dialog, int row, int part)
+{
+    return GetDlgItem(dialog, PDV_PARAM_ROW_FIRST + 4 * row + part);
+}
+
+void SaveRows(HWND dialog, ParametersState* state)
+{
+    for (int i = 0; i < kRows; ++i) {
+        const size_t index = static_cast<size_t>(state->top + i);
+        if (index < state->rows.size())
+            state->rows[index].value = std::wstring(PDV_Trim(WindowText(RowItem(dialog, i, 3))));
+    }
+}
+
+void ShowRows(HWND dialog, ParametersState* state)
+{
+    const int count = static_cast<int>(state->rows.size());
+    state->top = PDV_ShowRowScroll(GetDlgItem(dialog, PDV_PARAM_SCROLL), count, kRows, state->top);
+    for (int i = 0; i < kRows; ++i) {
+        const int index = state->top + i;
+        const bool used = index < count;
+        SetWindowTextW(RowItem(dialog, i, 1), used ? state->rows[static_cast<size_t>(index)].name.c_str() : L"");
+        SetWindowTextW(RowItem(dialog, i, 3), used ? state->rows[static_cast<size_t>(index)].value.c_str() : L"");
+        SetWindowTextW(RowItem(dialog, i, 0), used && index == state->current ? L">" : L"");
+        for (int part = 0; part < 4; ++part)
+            ShowWindow(RowItem(dialog, i, part), used ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void SelectRow(HWND dialog, ParametersState* state, int index, bool focus)
+{
+    state->current = std::clamp(index, 0, std::max(0, static_cast<int>(state->rows.size()) - 1));
+    ShowRows(dialog, state);
+    if (focus)
+        SetFocus(RowItem(dialog, state->current - state->top, 3));
+}
+
+tagPDVProcCall* FirstCall(tagPDVContext* context)
+{
+    return static_cast<tagPDVProcCall*>(PDV_ListFirst(context->statement->procCalls));
+}
+
+void InitParameters(HWND dialog, ParametersState* state)
+{
+    tagPDVContext* context = state->context;
+    PDV_ShareMainProp(dialog, context->painterWindow);
+    // Oracle's procedures hand back their output parameters themselves.
+    const bool oracle = PDV_Upper(PDV_DbmsName(context)).find(L"ORACLE") != std::wstring::npos;
+    if (tagPDVProcCall* call = FirstCall(context)) {
+        for (tagPDVProcParam* param : PDV_Items<tagPDVProcParam>(call->params)) {
+            if (!(oracle && param->output))
+                state->rows.push_back(
+                    {param->name ? param->name : L"", param->value ? param->value : L"", param->output});
+        }
+    }
+    context->valueRowCount = static_cast<int>(state->rows.size());
+    KZ_UtilDlgBoxCenter(context->shellContext, dialog);
+    PDV_FillHostVariables(dialog, context, PDV_HOST_LIST);
+    SelectRow(dialog, state, 0, true);
+}
+
+void StoreParameters(ParametersState* state)
+{
+    tagPDVContext* context = state->context;
+    tagPDVProcCall* call = FirstCall(context);
+    if (!call)
+        return;
+    PDV_FreeList(&call->params, PDV_FreeProcParam, context);
+    for (const ParamRow& row : state->rows) {
+        auto* param = static_cast<tagPDVProcParam*>(shr_MemAlloc(context->heap, sizeof(tagPDVProcParam)));
+        param->name = PDV_HeapText(context, row.name);
+        param->value = row.value.empty() ? nullptr : PDV_HeapText(context, row.value);
+        param->output = row.output;
+        PDV_ListAppend(&call->params, param, context->heap);
+    }
+    context->designModified = context->syntaxModified = 1;
+}
+
+INT_PTR CALLBACK ParametersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* state = FromParam<ParametersState>(lParam);
+        SetPropW(dialog, kStateProperty, reinterpret_cast<HANDLE>(state));
+        InitParameters(dialog, state);
+        return FALSE;
+    }
+    ParametersState* state = ParametersOf(dialog);
+    if (!state)
+        return FALSE;
+    tagPDVContext* context = state->context;
+    switch (message) {
+    case WM_VSCROLL: {
+        SaveRows(dialog, state);
+        int top = state->top;
+        switch (LOWORD(wParam)) {
+        case SB_LINEUP: --top; break;
+        case SB_LINEDOWN: ++top; break;
+        case SB_PAGEUP: top -= kRows - 1; break;
+        case SB_PAGEDOWN: top += kRows - 1; break;
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
+        default: return TRUE;
+        }
+        state->top = std::clamp(top, 0, std::max(0, static_cast<int>(state->rows.size()) - kRows));
+        SelectRow(dialog, state, state->top, true);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const UINT code = HIWORD(wParam);
+        if (id >= PDV_PARAM_ROW_FIRST && id < PDV_PARAM_ROW_FIRST + 4 * kRows) {
+            const int row = (id - PDV_PARAM_ROW_FIRST) / 4;
+            const int part = (id - PDV_PARAM_ROW_FIRST) % 4;
+            if ((part == 3 && code == EN_SETFOCUS && state->current != state->top + row)
+                || (part == 0 && code == STN_CLICKED)) {
+                SaveRows(dialog, state);
+                SelectRow(dialog, state, state->top + row, part == 0);
+            }
+            return TRUE;
+        }
+        switch (id) {
+        case PDV_HOST_LIST:
+            if (code == LBN_SELCHANGE || code == LBN_DBLCLK) {
+                HWND list = GetDlgItem(dialog, PDV_HOST_LIST);
+                const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
+                if (at >= 0 && !state->rows.empty())
+                    PDV_InsertPasteText(dialog, PDV_PARAM_ROW_FIRST + 4 * (state->current - state->top) + 3,
+                                        ListBoxText(list, static_cast<int>(at)).c_str(), nullptr, false);
+                SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+            }
+            return TRUE;
+        case IDOK:
+            SaveRows(dialog, state);
+            StoreParameters(state);
+            EndDialog(dialog, IDOK);
+            if (context->callerPainter)
+                PostMessageW(context->painterWindow, WM_COMMAND, PDV_ReturnCommand(context), 0);
+            return TRUE;
+        case IDCANCEL:
+            PDV_FreeList(&context->statement->procCalls, PDV_FreeProcCall, context);
+            EndDialog(dialog, 0);
+            PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_PROCEDURES, 0);
+            return TRUE;
+        case PDV_PARAM_HELP: KZ_HelpForDialogEx(context->shellContext, kParametersHelpTopic); return TRUE;
+        default: return FALSE;
+        }
+    }
+    case WM_DESTROY:
+        RemovePropW(dialog, kStateProperty);
+        PDV_RemoveMainProp(dialog);
+        return FALSE;
+    default: return FALSE;
+    }
+}
+
+// "declare name procedure for [owner.]procedure ..." names the procedure after FOR.
+db::tagDBProcedure ProcedureRecord(const PDV_Declaration& declaration, std::wstring& owner, std::wstring& name)
+{
+    const size_t dot = declaration.procedure.find(L'.');
+    owner = dot == std::wstring::npos ? L"" : declaration.procedure.substr(0, dot);
+    name = dot == std::wstring::npos ? declaration.procedure : declaration.procedure.substr(dot + 1);
+    db::tagDBProcedure record{};
+    CopyText(record.name, declaration.procedure);
+    record.owner = owner.data();
+    record.realName = name.data();
+    record.overload = 1;
+    record.kind = db::proc_kind::Any;
+    return record;
+}
+
+} // namespace
+
+std::wstring PDV_DeclaredProcedureSource(const wchar_t* name, tagPDVContext* context)
+{
+    for (const PDV_Declaration& declaration : PDV_ScriptDeclarations(context, true)) {
+        if (!name || !EqualsNoCase(declaration.name, name))
+            continue;
+        std::wstring owner;
+        std::wstring procedure;
+        const db::tagDBProcedure record = ProcedureRecord(declaration, owner, procedure);
+        // A database that keeps no source (or no procedures) still has the script's declaration to show.
+        std::wstring source = DatabaseText(context, &record, false);
+        return source.empty() ? declaration.text : source;
+    }
+    return {};
+}
+
+int PDV_SelectProcedureDialog(tagPDVContext* context)
+{
+    if (!PDV_Request(context) && !Fetching(context))
+        return 0;
+    ProcedureState state{context, PDV_Picker(context->shellContext, kSizeKey)};
+    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_SELECT_PROCEDURE),
+                                           context->painterWindow, &SelectProcedureProc, AsParam(&state));
+    if (answer == IDOK)
+        PDV_RefreshWorkspace(context);
+    PDV_UpdateCommandState(1, context);
+    return answer == IDOK ? 1 : 0;
+}
+
+int PDV_ParametersDialog(tagPDVContext* context)
+{
+    if (context->statementKind != stmt::DeclareProcedure || !FirstCall(context))
+        return 0;
+    ParametersState state{context};
+    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_PARAMETERS),
+                                           context->painterWindow, &ParametersProc, AsParam(&state));
+    PDV_UpdateCommandState(1, context);
+    return answer == IDOK ? 1 : 0;
+}
+
+} // namespace kz
