@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace kz {
 
@@ -24,6 +25,21 @@ inline int PDV_ShowRowScroll(HWND bar, int count, int rows, int top)
         SetScrollInfo(bar, SB_CTL, &info, TRUE);
     }
     return top;
+}
+
+// Where the rows begin after a scroll bar's message (not yet kept within the list); nothing for the parts of the bar
+// that move no rows.
+inline std::optional<int> PDV_ScrolledTop(WPARAM wParam, int top, int rows)
+{
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - (rows - 1);
+    case SB_PAGEDOWN: return top + (rows - 1);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<int>(HIWORD(wParam));
+    default: return std::nullopt;
+    }
 }
 
 } // namespace kz

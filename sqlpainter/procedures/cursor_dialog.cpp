@@ -22,22 +22,9 @@ namespace kz {
 
 namespace {
 
-constexpr wchar_t kStateProperty[] = L"KZ.SelectCursor";
 constexpr wchar_t kSizeKey[] = L"Settings\\SelectCursor";
 constexpr UINT kHelpTopic = 179;
 constexpr int kDefaultFetchColumns = 25;
-
-struct CursorState {
-    tagPDVContext* context;
-    std::vector<PDV_Declaration> cursors;
-    PDV_Picker picker;
-    int chosen = -1;
-};
-
-CursorState* StateOf(HWND dialog)
-{
-    return reinterpret_cast<CursorState*>(GetPropW(dialog, kStateProperty));
-}
 
 struct CursorTable {
     std::wstring owner;
@@ -64,99 +51,68 @@ CursorTable FirstTable(tagPDVContext* context, const std::wstring& declaration)
     return found;
 }
 
-void ShowSource(HWND dialog, CursorState* state)
-{
-    const LRESULT at = SendDlgItemMessageW(dialog, PDV_PICK_LIST, LB_GETCURSEL, 0, 0);
-    if (at < 0 || at >= std::ssize(state->cursors))
-        return;
-    const WaitCursor wait;
-    tagPDVContext* context = state->context;
-    const PDV_Declaration& cursor = state->cursors[static_cast<size_t>(at)];
-    state->chosen = static_cast<int>(at);
-    context->cursorChosen = cursor.columns;
-    if (!context->procedureName || cursor.text != context->procedureName) {
-        shr_MemFree(context->heap, context->procedureName);
-        context->procedureName = PDV_HeapText(context, cursor.text);
-        SetDlgItemTextW(dialog, PDV_PICK_SOURCE, cursor.text.c_str());
-    }
-}
+class CursorPicker final : public PDV_Picker {
+public:
+    explicit CursorPicker(tagPDVContext* context) : PDV_Picker(context, kSizeKey) {}
 
-bool Init(HWND dialog, CursorState* state)
-{
-    tagPDVContext* context = state->context;
-    PDV_ShareMainProp(dialog, context->painterWindow);
-    shr_MemFree(context->heap, context->procedureName);
-    context->procedureName = nullptr;
-    state->cursors = PDV_ScriptDeclarations(context, false);
-    HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
-    for (const PDV_Declaration& cursor : state->cursors)
-        SendMessageW(list, LB_ADDSTRING, 0, AsParam(cursor.name.c_str()));
-    FitListBoxWidth(list);
-    if (state->cursors.empty()) {
-        PDV_MessageBox(context->painterWindow, PDV_TEXT_NO_CURSORS, nullptr, MB_OK | MB_ICONINFORMATION, context);
-        return false;
-    }
-    state->picker.Init(dialog);
-    SendMessageW(list, LB_SETCURSEL, 0, 0);
-    ShowSource(dialog, state);
-    SetFocus(GetDlgItem(dialog, IDOK));
-    return true;
-}
-
-void Choose(HWND dialog, CursorState* state)
-{
-    tagPDVContext* context = state->context;
-    if (state->chosen < 0 || !context->procedureName) {
-        PDV_MessageBox(dialog, PDV_TEXT_CURSOR_UNSAVED, nullptr, MB_OK | MB_ICONWARNING, context);
-        SetFocus(GetDlgItem(dialog, IDOK));
-        return;
-    }
-    const std::wstring name = state->cursors[static_cast<size_t>(state->chosen)].name;
-    PDV_UseDeclaredCursor(context);
-    PDV_SetStatementTitle(name.c_str(), context);
-    EndDialog(dialog, IDOK);
-    const UINT next = context->statementKind == stmt::FetchCursor    ? PDV_CMD_INTO_VARIABLES
-                      : context->statementKind == stmt::UpdateCursor ? PDV_CMD_COLUMN_VALUES
-                                                                     : 0;
-    if (next)
-        PostMessageW(context->painterWindow, WM_COMMAND, next, 0);
-}
-
-INT_PTR CALLBACK CursorProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) {
-        auto* state = FromParam<CursorState>(lParam);
-        SetPropW(dialog, kStateProperty, reinterpret_cast<HANDLE>(state));
-        if (!Init(dialog, state))
-            EndDialog(dialog, 0);
-        return FALSE;
-    }
-    CursorState* state = StateOf(dialog);
-    if (!state)
-        return FALSE;
-    if (state->picker.OnMessage(dialog, message, lParam))
-        return TRUE;
-    switch (message) {
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case PDV_PICK_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                ShowSource(dialog, state);
-            else if (HIWORD(wParam) == LBN_DBLCLK)
-                Choose(dialog, state);
-            return TRUE;
-        case IDOK: Choose(dialog, state); return TRUE;
-        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-        case PDV_PICK_HELP: KZ_HelpForDialogEx(state->context->shellContext, kHelpTopic); return TRUE;
-        default: return FALSE;
+private:
+    const PDV_Declaration* Find(const std::wstring& name) const
+    {
+        for (const PDV_Declaration& cursor : m_cursors) {
+            if (cursor.name == name)
+                return &cursor;
         }
-    case WM_DESTROY:
-        RemovePropW(dialog, kStateProperty);
-        PDV_RemoveMainProp(dialog);
-        return FALSE;
-    default: return FALSE;
+        return nullptr;
     }
-}
+
+    bool Fill(HWND dialog) override
+    {
+        shr_MemFree(m_context->heap, m_context->procedureName);
+        m_context->procedureName = nullptr;
+        m_cursors = PDV_ScriptDeclarations(m_context, false);
+        for (const PDV_Declaration& cursor : m_cursors)
+            SendDlgItemMessageW(dialog, PDV_PICK_LIST, LB_ADDSTRING, 0, AsParam(cursor.name.c_str()));
+        if (m_cursors.empty())
+            PDV_MessageBox(m_context->painterWindow, PDV_TEXT_NO_CURSORS, nullptr, MB_OK | MB_ICONINFORMATION,
+                           m_context);
+        return !m_cursors.empty();
+    }
+
+    void ShowSource(HWND dialog, const std::wstring& name) override
+    {
+        const PDV_Declaration* cursor = Find(name);
+        if (!cursor)
+            return;
+        m_context->cursorChosen = cursor->columns;
+        if (!m_context->procedureName || cursor->text != m_context->procedureName) {
+            shr_MemFree(m_context->heap, m_context->procedureName);
+            m_context->procedureName = PDV_HeapText(m_context, cursor->text);
+            SetDlgItemTextW(dialog, PDV_PICK_SOURCE, cursor->text.c_str());
+        }
+    }
+
+    bool Choose(HWND dialog, const std::wstring& name) override
+    {
+        if (!Find(name) || !m_context->procedureName) {
+            PDV_MessageBox(dialog, PDV_TEXT_CURSOR_UNSAVED, nullptr, MB_OK | MB_ICONWARNING, m_context);
+            SetFocus(GetDlgItem(dialog, IDOK));
+            return false;
+        }
+        PDV_UseDeclaredCursor(m_context);
+        PDV_SetStatementTitle(name.c_str(), m_context);
+        const int kind = m_context->statementKind;
+        const UINT next = kind == stmt::FetchCursor    ? PDV_CMD_INTO_VARIABLES
+                          : kind == stmt::UpdateCursor ? PDV_CMD_COLUMN_VALUES
+                                                       : 0;
+        if (next)
+            PostMessageW(m_context->painterWindow, WM_COMMAND, next, 0);
+        return true;
+    }
+
+    UINT HelpTopic() const override { return kHelpTopic; }
+
+    std::vector<PDV_Declaration> m_cursors;
+};
 
 } // namespace
 
@@ -202,9 +158,7 @@ void PDV_UseDeclaredCursor(tagPDVContext* context)
 
 int PDV_SelectCursorDialog(tagPDVContext* context)
 {
-    CursorState state{context, {}, PDV_Picker(context->shellContext, kSizeKey)};
-    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_SELECT_CURSOR),
-                                           context->painterWindow, &CursorProc, AsParam(&state));
+    const INT_PTR answer = CursorPicker(context).Run(PDV_DIALOG_SELECT_CURSOR);
     if (answer == IDOK)
         PDV_RefreshWorkspace(context);
     PDV_UpdateCommandState(1, context);

@@ -27,7 +27,7 @@ namespace kz {
 
 namespace {
 
-constexpr wchar_t kStateProperty[] = L"KZ.SelectProcedure";
+constexpr wchar_t kStateProperty[] = L"KZ.Parameters";
 constexpr wchar_t kSizeKey[] = L"Settings\\SelectProcedure";
 constexpr UINT kFetchHelpTopic = 183;
 constexpr UINT kDeclareHelpTopic = 184;
@@ -38,27 +38,6 @@ constexpr int kRows = 4;
 bool Fetching(const tagPDVContext* context)
 {
     return context->statementKind == stmt::FetchProcedure;
-}
-
-struct ProcedureState {
-    tagPDVContext* context;
-    PDV_Picker picker;
-    ItemList* procedures = nullptr; // the connection's, for DECLARE PROCEDURE
-    std::vector<std::wstring> declared;
-};
-
-ProcedureState* StateOf(HWND dialog)
-{
-    return reinterpret_cast<ProcedureState*>(GetPropW(dialog, kStateProperty));
-}
-
-const db::tagDBProcedure* FindProcedure(const ProcedureState* state, const std::wstring& name)
-{
-    for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(state->procedures)) {
-        if (name == procedure->name)
-            return procedure;
-    }
-    return nullptr;
 }
 
 std::wstring DatabaseText(tagPDVContext* context, const db::tagDBProcedure* procedure, bool report)
@@ -75,205 +54,137 @@ std::wstring DatabaseText(tagPDVContext* context, const db::tagDBProcedure* proc
     return copy;
 }
 
-std::wstring SelectedName(HWND dialog)
-{
-    HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
-    const LRESULT at = SendMessageW(list, LB_GETCURSEL, 0, 0);
-    return at < 0 ? std::wstring() : ListBoxText(list, static_cast<int>(at));
-}
+class ProcedurePicker final : public PDV_Picker {
+public:
+    explicit ProcedurePicker(tagPDVContext* context) : PDV_Picker(context, kSizeKey) {}
 
-void ShowSource(HWND dialog, ProcedureState* state)
-{
-    const std::wstring name = SelectedName(dialog);
-    if (name.empty())
-        return;
-    const WaitCursor wait;
-    std::wstring source;
-    if (Fetching(state->context))
-        source = PDV_DeclaredProcedureSource(name.c_str(), state->context);
-    else if (const db::tagDBProcedure* procedure = FindProcedure(state, name))
-        source = DatabaseText(state->context, procedure, true);
-    SetDlgItemTextW(dialog, PDV_PICK_SOURCE, source.c_str());
-}
+private:
+    const db::tagDBProcedure* Find(const std::wstring& name) const
+    {
+        for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(m_procedures)) {
+            if (name == procedure->name)
+                return procedure;
+        }
+        return nullptr;
+    }
 
-bool Fill(HWND dialog, ProcedureState* state)
-{
-    tagPDVContext* context = state->context;
-    HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
-    if (Fetching(context)) {
-        for (const PDV_Declaration& procedure : PDV_ScriptDeclarations(context, true))
-            state->declared.push_back(procedure.name);
-        for (const std::wstring& name : state->declared)
-            SendMessageW(list, LB_ADDSTRING, 0, AsParam(name.c_str()));
-        if (state->declared.empty()) {
-            PDV_MessageBox(context->painterWindow, PDV_TEXT_NO_PROCEDURES, nullptr, MB_OK | MB_ICONINFORMATION,
-                           context);
+    bool Fill(HWND dialog) override
+    {
+        shr_MemFree(m_context->heap, m_context->procedureName);
+        m_context->procedureName = nullptr;
+        // The data layer does not tell system procedures apart: there are none to show or hide.
+        ShowWindow(GetDlgItem(dialog, PDV_PICK_SYSTEM), SW_HIDE);
+        HWND list = GetDlgItem(dialog, PDV_PICK_LIST);
+        if (Fetching(m_context)) {
+            SetWindowTextW(dialog, LoadText(PDV_TEXT_SELECT_DECLARED_PROCEDURE).c_str());
+            SetDlgItemTextW(dialog, PDV_PICK_LIST_LABEL, LoadText(PDV_TEXT_DECLARED_PROCEDURES).c_str());
+            SetDlgItemTextW(dialog, PDV_PICK_SOURCE_LABEL, LoadText(PDV_TEXT_ACTUAL_SOURCE).c_str());
+            const std::vector<PDV_Declaration> declared = PDV_ScriptDeclarations(m_context, true);
+            for (const PDV_Declaration& procedure : declared)
+                SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure.name.c_str()));
+            if (declared.empty())
+                PDV_MessageBox(m_context->painterWindow, PDV_TEXT_NO_PROCEDURES, nullptr, MB_OK | MB_ICONINFORMATION,
+                               m_context);
+            return !declared.empty();
+        }
+        _KZ_HelpSetMicro(m_context->shellContext, ThisModule(), PDV_TEXT_LOADING_PROCEDURES, micro::Plain);
+        db::tagDBRequest* request = PDV_Request(m_context);
+        if (!request
+            || (db::shr_DbProcedureList(request, &m_procedures, db::proc_kind::Any) != 0 && request->errorCode != 0))
+            PDV_ShowDbError(m_context);
+        _KZ_HelpSetMicro(m_context->shellContext, ThisModule(), PDV_TEXT_SELECT_PROCEDURE, micro::Plain);
+        for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(m_procedures))
+            SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure->name));
+        if (!m_procedures || PDV_ListCount(m_procedures) == 0)
+            SetDlgItemTextW(dialog, PDV_PICK_SOURCE, L"");
+        return true;
+    }
+
+    void ShowSource(HWND dialog, const std::wstring& name) override
+    {
+        std::wstring source;
+        if (Fetching(m_context))
+            source = PDV_DeclaredProcedureSource(name.c_str(), m_context);
+        else if (const db::tagDBProcedure* procedure = Find(name))
+            source = DatabaseText(m_context, procedure, true);
+        SetDlgItemTextW(dialog, PDV_PICK_SOURCE, source.c_str());
+    }
+
+    bool Choose(HWND dialog, const std::wstring& name) override
+    {
+        const bool chosen = Fetching(m_context) ? ChooseDeclared(dialog, name) : ChooseStored(name);
+        if (!chosen)
+            return false;
+        m_context->designModified = m_context->syntaxModified = 1;
+        UINT next = PDV_CMD_INTO_VARIABLES;
+        if (!Fetching(m_context)) {
+            const auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(m_context->statement->procCalls));
+            next = call && PDV_ListCount(call->params) > 0 ? PDV_CMD_PARAMETERS
+                   : m_context->callerPainter              ? PDV_ReturnCommand(m_context)
+                                                           : 0;
+        }
+        if (next)
+            PostMessageW(m_context->painterWindow, WM_COMMAND, next, 0);
+        return true;
+    }
+
+    // FETCH FROM PROCEDURE: the declared procedure stands as the statement's table, read into as many columns as
+    // the profile offers.
+    bool ChooseDeclared(HWND dialog, const std::wstring& name)
+    {
+        const std::wstring source = PDV_DeclaredProcedureSource(name.c_str(), m_context);
+        if (source.empty()) {
+            PDV_MessageBox(dialog, PDV_TEXT_PROCEDURE_UNSAVED, nullptr, MB_OK | MB_ICONWARNING, m_context);
+            SetFocus(GetDlgItem(dialog, IDOK));
             return false;
         }
-    } else {
-        _KZ_HelpSetMicro(context->shellContext, ThisModule(), PDV_TEXT_LOADING_PROCEDURES, micro::Plain);
-        db::tagDBRequest* request = PDV_Request(context);
-        if (!request
-            || (db::shr_DbProcedureList(request, &state->procedures, db::proc_kind::Any) != 0
-                && request->errorCode != 0))
-            PDV_ShowDbError(context);
-        _KZ_HelpSetMicro(context->shellContext, ThisModule(), PDV_TEXT_SELECT_PROCEDURE, micro::Plain);
-        for (db::tagDBProcedure* procedure : PDV_Items<db::tagDBProcedure>(state->procedures))
-            SendMessageW(list, LB_ADDSTRING, 0, AsParam(procedure->name));
+        PDV_FreeQueryModel(m_context->statement, m_context);
+        m_context->procedureName = PDV_HeapText(m_context, source);
+        PDV_SetStatementTitle(name.c_str(), m_context);
+        tagPDVTable* table = PDV_NewTableEntry(name.c_str(), m_context);
+        PDV_ListAppend(&m_context->statement->tables, table, m_context->heap);
+        m_context->cursorChosen = 0;
+        PDV_AddFetchColumns(table, PDV_FetchColumnCount(m_context), m_context);
+        return true;
     }
-    FitListBoxWidth(list);
-    const bool any = SendMessageW(list, LB_GETCOUNT, 0, 0) > 0;
-    EnableWindow(GetDlgItem(dialog, IDOK), any);
-    if (any) {
-        SendMessageW(list, LB_SETCURSEL, 0, 0);
-        ShowSource(dialog, state);
-        SetFocus(GetDlgItem(dialog, IDOK));
-    } else {
-        SetDlgItemTextW(dialog, PDV_PICK_SOURCE, L"");
-        SetFocus(GetDlgItem(dialog, IDCANCEL));
-    }
-    return true;
-}
 
-bool Init(HWND dialog, ProcedureState* state)
-{
-    tagPDVContext* context = state->context;
-    PDV_ShareMainProp(dialog, context->painterWindow);
-    shr_MemFree(context->heap, context->procedureName);
-    context->procedureName = nullptr;
-    // The data layer does not tell system procedures apart: there are none to show or hide.
-    ShowWindow(GetDlgItem(dialog, PDV_PICK_SYSTEM), SW_HIDE);
-    if (Fetching(context)) {
-        SetWindowTextW(dialog, LoadText(PDV_TEXT_SELECT_DECLARED_PROCEDURE).c_str());
-        SetDlgItemTextW(dialog, PDV_PICK_LIST_LABEL, LoadText(PDV_TEXT_DECLARED_PROCEDURES).c_str());
-        SetDlgItemTextW(dialog, PDV_PICK_SOURCE_LABEL, LoadText(PDV_TEXT_ACTUAL_SOURCE).c_str());
-    }
-    if (!Fill(dialog, state))
-        return false;
-    state->picker.Init(dialog);
-    return true;
-}
-
-void FreeProcedures(ProcedureState* state)
-{
-    if (state->procedures)
-        db::shr_DbResultFree(PDV_Request(state->context), &state->procedures);
-    state->procedures = nullptr;
-}
-
-// FETCH FROM PROCEDURE: the declared procedure stands as the statement's table, read into as many columns as the
-// profile offers.
-bool ChooseDeclared(HWND dialog, ProcedureState* state, const std::wstring& name)
-{
-    tagPDVContext* context = state->context;
-    const std::wstring source = PDV_DeclaredProcedureSource(name.c_str(), context);
-    if (source.empty()) {
-        PDV_MessageBox(dialog, PDV_TEXT_PROCEDURE_UNSAVED, nullptr, MB_OK | MB_ICONWARNING, context);
-        SetFocus(GetDlgItem(dialog, IDOK));
-        return false;
-    }
-    PDV_FreeQueryModel(context->statement, context);
-    context->procedureName = PDV_HeapText(context, source);
-    PDV_SetStatementTitle(name.c_str(), context);
-    tagPDVTable* table = PDV_NewTableEntry(name.c_str(), context);
-    PDV_ListAppend(&context->statement->tables, table, context->heap);
-    context->cursorChosen = 0;
-    PDV_AddFetchColumns(table, PDV_FetchColumnCount(context), context);
-    return true;
-}
-
-// DECLARE PROCEDURE: one call of the chosen procedure, with a parameter row for each of its parameters.
-bool ChooseStored(ProcedureState* state, const std::wstring& name)
-{
-    tagPDVContext* context = state->context;
-    const db::tagDBProcedure* procedure = FindProcedure(state, name);
-    if (!procedure)
-        return false;
-    PDV_FreeQueryModel(context->statement, context);
-    auto* call = static_cast<tagPDVProcCall*>(shr_MemAlloc(context->heap, sizeof(tagPDVProcCall)));
-    call->name = PDV_HeapText(context, name);
-    PDV_ListAppend(&context->statement->procCalls, call, context->heap);
-    db::tagDBRequest* request = PDV_Request(context);
-    ItemList* params = nullptr;
-    if (request && db::shr_DbProcedureParams(request, procedure, &params) == 0) {
-        for (db::tagDBColumnInfo* param : PDV_Items<db::tagDBColumnInfo>(params)) {
-            auto* row = static_cast<tagPDVProcParam*>(shr_MemAlloc(context->heap, sizeof(tagPDVProcParam)));
-            row->name = PDV_HeapText(context, param->name);
-            row->output = param->isOutput ? 1 : 0;
-            PDV_ListAppend(&call->params, row, context->heap);
+    // DECLARE PROCEDURE: one call of the chosen procedure, with a parameter row for each of its parameters.
+    bool ChooseStored(const std::wstring& name)
+    {
+        const db::tagDBProcedure* procedure = Find(name);
+        if (!procedure)
+            return false;
+        PDV_FreeQueryModel(m_context->statement, m_context);
+        auto* call = static_cast<tagPDVProcCall*>(shr_MemAlloc(m_context->heap, sizeof(tagPDVProcCall)));
+        call->name = PDV_HeapText(m_context, name);
+        PDV_ListAppend(&m_context->statement->procCalls, call, m_context->heap);
+        db::tagDBRequest* request = PDV_Request(m_context);
+        ItemList* params = nullptr;
+        if (request && db::shr_DbProcedureParams(request, procedure, &params) == 0) {
+            for (db::tagDBColumnInfo* param : PDV_Items<db::tagDBColumnInfo>(params)) {
+                auto* row = static_cast<tagPDVProcParam*>(shr_MemAlloc(m_context->heap, sizeof(tagPDVProcParam)));
+                row->name = PDV_HeapText(m_context, param->name);
+                row->output = param->isOutput ? 1 : 0;
+                PDV_ListAppend(&call->params, row, m_context->heap);
+            }
         }
+        if (params)
+            db::shr_DbObjectFree(request, params);
+        return true;
     }
-    if (params)
-        db::shr_DbObjectFree(request, params);
-    return true;
-}
 
-void Choose(HWND dialog, ProcedureState* state)
-{
-    const std::wstring name = SelectedName(dialog);
-    if (name.empty())
-        return;
-    tagPDVContext* context = state->context;
-    const bool chosen = Fetching(context) ? ChooseDeclared(dialog, state, name) : ChooseStored(state, name);
-    if (!chosen)
-        return;
-    context->designModified = context->syntaxModified = 1;
-    FreeProcedures(state);
-    EndDialog(dialog, IDOK);
-    UINT next = PDV_CMD_INTO_VARIABLES;
-    if (!Fetching(context)) {
-        const auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(context->statement->procCalls));
-        next = call && PDV_ListCount(call->params) > 0 ? PDV_CMD_PARAMETERS
-               : context->callerPainter                ? PDV_ReturnCommand(context)
-                                                       : 0;
-    }
-    if (next)
-        PostMessageW(context->painterWindow, WM_COMMAND, next, 0);
-}
+    UINT HelpTopic() const override { return Fetching(m_context) ? kFetchHelpTopic : kDeclareHelpTopic; }
 
-INT_PTR CALLBACK SelectProcedureProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) {
-        auto* state = FromParam<ProcedureState>(lParam);
-        SetPropW(dialog, kStateProperty, reinterpret_cast<HANDLE>(state));
-        if (!Init(dialog, state))
-            EndDialog(dialog, 0);
-        return FALSE;
+    void Ended() override
+    {
+        if (m_procedures)
+            db::shr_DbResultFree(PDV_Request(m_context), &m_procedures);
+        m_procedures = nullptr;
+        _KZ_HelpSetMicro(m_context->shellContext, nullptr, kReady, micro::Plain);
     }
-    ProcedureState* state = StateOf(dialog);
-    if (!state)
-        return FALSE;
-    if (state->picker.OnMessage(dialog, message, lParam))
-        return TRUE;
-    switch (message) {
-    case WM_COMMAND:
-        switch (LOWORD(wParam)) {
-        case PDV_PICK_LIST:
-            if (HIWORD(wParam) == LBN_SELCHANGE)
-                ShowSource(dialog, state);
-            else if (HIWORD(wParam) == LBN_DBLCLK)
-                Choose(dialog, state);
-            return TRUE;
-        case IDOK: Choose(dialog, state); return TRUE;
-        case IDCANCEL:
-            FreeProcedures(state);
-            EndDialog(dialog, 0);
-            return TRUE;
-        case PDV_PICK_HELP:
-            KZ_HelpForDialogEx(state->context->shellContext,
-                               Fetching(state->context) ? kFetchHelpTopic : kDeclareHelpTopic);
-            return TRUE;
-        default: return FALSE;
-        }
-    case WM_DESTROY:
-        FreeProcedures(state);
-        _KZ_HelpSetMicro(state->context->shellContext, nullptr, kReady, micro::Plain);
-        RemovePropW(dialog, kStateProperty);
-        PDV_RemoveMainProp(dialog);
-        return FALSE;
-    default: return FALSE;
-    }
-}
+
+    ItemList* m_procedures = nullptr; // the connection's, for DECLARE PROCEDURE
+};
 
 // ---- Parameters
 
@@ -386,22 +297,13 @@ INT_PTR CALLBACK ParametersProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return FALSE;
     tagPDVContext* context = state->context;
     switch (message) {
-    case WM_VSCROLL: {
-        SaveRows(dialog, state);
-        int top = state->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= kRows - 1; break;
-        case SB_PAGEDOWN: top += kRows - 1; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-        default: return TRUE;
+    case WM_VSCROLL:
+        if (const std::optional<int> top = PDV_ScrolledTop(wParam, state->top, kRows)) {
+            SaveRows(dialog, state);
+            state->top = std::clamp(*top, 0, std::max(0, static_cast<int>(state->rows.size()) - kRows));
+            SelectRow(dialog, state, state->top, true);
         }
-        state->top = std::clamp(top, 0, std::max(0, static_cast<int>(state->rows.size()) - kRows));
-        SelectRow(dialog, state, state->top, true);
         return TRUE;
-    }
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const UINT code = HIWORD(wParam);
@@ -486,9 +388,7 @@ int PDV_SelectProcedureDialog(tagPDVContext* context)
 {
     if (!PDV_Request(context) && !Fetching(context))
         return 0;
-    ProcedureState state{context, PDV_Picker(context->shellContext, kSizeKey)};
-    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_SELECT_PROCEDURE),
-                                           context->painterWindow, &SelectProcedureProc, AsParam(&state));
+    const INT_PTR answer = ProcedurePicker(context).Run(PDV_DIALOG_SELECT_PROCEDURE);
     if (answer == IDOK)
         PDV_RefreshWorkspace(context);
     PDV_UpdateCommandState(1, context);

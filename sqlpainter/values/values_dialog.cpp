@@ -254,22 +254,13 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     if (!state)
         return FALSE;
     switch (message) {
-    case WM_VSCROLL: {
-        SaveRows(dialog, state);
-        int top = state->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= kRows - 1; break;
-        case SB_PAGEDOWN: top += kRows - 1; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-        default: return TRUE;
+    case WM_VSCROLL:
+        if (const std::optional<int> top = PDV_ScrolledTop(wParam, state->top, kRows)) {
+            SaveRows(dialog, state);
+            state->top = std::clamp(*top, 0, std::max(RowCount(state) - kRows, 0));
+            SelectRow(dialog, state, state->top, false);
         }
-        state->top = std::clamp(top, 0, std::max(RowCount(state) - kRows, 0));
-        SelectRow(dialog, state, state->top, false);
         return TRUE;
-    }
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         const UINT code = HIWORD(wParam);
@@ -444,22 +435,13 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     if (!state)
         return FALSE;
     switch (message) {
-    case WM_VSCROLL: {
-        SaveInto(dialog, state);
-        int top = state->top;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: --top; break;
-        case SB_LINEDOWN: ++top; break;
-        case SB_PAGEUP: top -= kRows - 1; break;
-        case SB_PAGEDOWN: top += kRows - 1; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: top = HIWORD(wParam); break;
-        default: return TRUE;
+    case WM_VSCROLL:
+        if (const std::optional<int> top = PDV_ScrolledTop(wParam, state->top, kRows)) {
+            SaveInto(dialog, state);
+            state->top = *top;
+            ShowInto(dialog, state);
         }
-        state->top = top;
-        ShowInto(dialog, state);
         return TRUE;
-    }
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
         if (id >= PDV_INTO_ROW_FIRST && id < PDV_INTO_ROW_FIRST + 3 * kRows && (id - PDV_INTO_ROW_FIRST) % 3 == 2
