@@ -245,16 +245,28 @@ private:
     bool m_asksServer;
 };
 
+template <typename Function>
+Function* SourceControlFunction(const char* name)
+{
+    return FindExport<Function>(SourceControlLibrary(), name);
+}
+
+// The commit dialogs, by their titles: a commit, a Subversion commit and a library's upload.
+constexpr int kGitCommitTitle = 231;
+constexpr int kSvnCommitTitle = 223;
+constexpr int kUploadTitle = 244;
+
 // The files a task collected, shown as a tree with a box on each; the worker may still be collecting when the
 // dialog opens, so it waits for the task's data to be ready.
 class SelectionDialog : public KZDialog {
 public:
-    SelectionDialog(ISccTaskData* data, wchar_t* comment, int size, const wchar_t* title, int* option)
+    SelectionDialog(ISccTaskData* data, wchar_t* comment, int size, const wchar_t* title, int titleId, int* option)
         : KZDialog(Context(), ThisModule(), IDD_SCC_SELECT),
           m_data(data),
           m_comment(comment),
           m_size(size),
           m_title(Field(title)),
+          m_titleId(titleId),
           m_option(option)
     {
     }
@@ -280,6 +292,8 @@ private:
         ShowItem(IDC_SCC_OPTION, m_option != nullptr);
         if (m_option)
             SetChecked(IDC_SCC_OPTION, *m_option != 0);
+        if (m_comment && m_titleId == kGitCommitTitle)
+            SetItemText(IDC_SCC_COMMENT, PendingMergeMessage());
         EnableItem(IDOK, false);
         // The tree is filled once the dialog is up, when its boxes are ready to be set.
         SetTimer(m_window, kReadyTimer, 50, nullptr);
@@ -329,6 +343,12 @@ private:
     INT_PTR OnCommand(int id)
     {
         if (id == IDOK) {
+            if (m_comment && NeedsComment() && Trim(ItemText(IDC_SCC_COMMENT)).empty()) {
+                MessageBoxW(m_window, LoadText(IDS_SCC_COMMENT_NEEDED).c_str(), m_title.c_str(),
+                            MB_OK | MB_ICONWARNING);
+                FocusItem(IDC_SCC_COMMENT);
+                return TRUE;
+            }
             const HWND tree = Item(IDC_SCC_TREE);
             Collect(tree, TreeView_GetRoot(tree));
             if (m_comment)
@@ -345,10 +365,31 @@ private:
         return FALSE;
     }
 
+    // The workspace's settings may ask a comment of every commit.
+    bool NeedsComment() const
+    {
+        if (m_titleId != kGitCommitTitle && m_titleId != kSvnCommitTitle && m_titleId != kUploadTitle)
+            return false;
+        const auto needs = SourceControlFunction<int()>("DoesRequireCommentsOnCommit");
+        return needs && needs() != 0;
+    }
+    // A merge that a pull left to commit comes with its message.
+    static std::wstring PendingMergeMessage()
+    {
+        const auto size = SourceControlFunction<int(int*)>("GetMergeMsgMaxSize");
+        const auto message = SourceControlFunction<int(wchar_t*)>("GitIsNeedMergeCommit");
+        int length = 0;
+        if (!size || !message || !size(&length) || length <= 0)
+            return {};
+        std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
+        return message(text.data()) ? std::wstring(text.data()) : std::wstring();
+    }
+
     ISccTaskData* m_data;
     wchar_t* m_comment;
     int m_size;
     std::wstring m_title;
+    int m_titleId;
     int* m_option;
     bool m_filled = false;
 };
@@ -400,6 +441,50 @@ private:
         SetChecked(IDC_SCC_PROXY_USE, settings && settings.Text(L"ProxyUse").value_or(L"") == L"1");
         // The password is not shown: an empty field keeps the one stored.
         ShowProxy();
+        LoadWorkspace();
+    }
+    // The open workspace's own settings, which source control keeps: its log and the comment on commit.
+    using GetConfig = long(int key, int type, void* buffer, int size);
+    using SetConfig = long(int key, int type, const void* buffer, int size);
+    enum ConfigKey { kLogAll = 5, kLogFile = 6, kLogMode = 7, kComments = 8 };
+    enum ConfigType { kText = 0, kNumber = 1 };
+
+    void LoadWorkspace()
+    {
+        const auto type = SourceControlFunction<int32_t()>("GetSourceControlType");
+        const auto get = SourceControlFunction<GetConfig>("GetSourControlConfigInfo");
+        m_workspace = type && type() != 0 && get && SourceControlFunction<SetConfig>("SetSourControlConfigInfo")
+                      && SourceControlFunction<long()>("SaveSourceControlInfo");
+        for (int id :
+             {IDC_SCC_WORKSPACE_GROUP, IDC_SCC_LOG_ALL, IDC_SCC_LOG_FILE, IDC_SCC_LOG_NEW, IDC_SCC_NEEDS_COMMENT})
+            EnableItem(id, m_workspace);
+        if (!m_workspace)
+            return;
+        const auto number = [&](int key, int32_t fallback) {
+            int32_t value = 0;
+            return get(key, kNumber, &value, sizeof value) == 0 ? value : fallback;
+        };
+        SetChecked(IDC_SCC_LOG_ALL, number(kLogAll, 0) != 0);
+        SetChecked(IDC_SCC_LOG_NEW, number(kLogMode, 1) == 2);
+        SetChecked(IDC_SCC_NEEDS_COMMENT, number(kComments, 0) != 0);
+        std::vector<wchar_t> file(32768, L'\0');
+        if (get(kLogFile, kText, file.data(), static_cast<int>(file.size())) == 0)
+            SetItemText(IDC_SCC_LOG_FILE, file.data());
+    }
+    bool SaveWorkspace() const
+    {
+        if (!m_workspace)
+            return true;
+        const auto set = SourceControlFunction<SetConfig>("SetSourControlConfigInfo");
+        const auto save = SourceControlFunction<long()>("SaveSourceControlInfo");
+        const int32_t logAll = IsChecked(IDC_SCC_LOG_ALL) ? 1 : 0;
+        const int32_t mode = IsChecked(IDC_SCC_LOG_NEW) ? 2 : 1;
+        const int32_t comments = IsChecked(IDC_SCC_NEEDS_COMMENT) ? 1 : 0;
+        const std::wstring file(Trim(ItemText(IDC_SCC_LOG_FILE)));
+        return set && save && set(kLogAll, kNumber, &logAll, sizeof logAll) == 0
+               && set(kLogFile, kText, file.c_str(), static_cast<int>(file.size() + 1)) == 0
+               && set(kLogMode, kNumber, &mode, sizeof mode) == 0
+               && set(kComments, kNumber, &comments, sizeof comments) == 0 && save() == 0;
     }
     void ShowProxy()
     {
@@ -424,6 +509,11 @@ private:
             FocusItem(IDC_SCC_PROXY_PORT);
             return;
         }
+        if (m_workspace && IsChecked(IDC_SCC_LOG_ALL) && Trim(ItemText(IDC_SCC_LOG_FILE)).empty()) {
+            MessageBoxW(m_window, LoadText(IDS_SCC_NO_LOG_FILE).c_str(), nullptr, MB_OK | MB_ICONWARNING);
+            FocusItem(IDC_SCC_LOG_FILE);
+            return;
+        }
         const Key settings = SettingsKey(KEY_READ | KEY_WRITE);
         bool saved = static_cast<bool>(settings);
         for (const auto& [field, name] : kFields)
@@ -435,12 +525,15 @@ private:
             saved = protectedBytes && SUCCEEDED(settings.SetBytes(kProxyPassword, *protectedBytes));
         }
         SecureZeroMemory(password.data(), password.size() * sizeof(wchar_t));
+        saved = saved && SaveWorkspace();
         if (!saved) {
             MessageBoxW(m_window, LoadText(IDS_SCC_NOT_SAVED).c_str(), nullptr, MB_OK | MB_ICONERROR);
             return;
         }
         EndDialog(m_window, IDOK);
     }
+
+    bool m_workspace = false;
 };
 
 class Dialogs final : public ISccLibraryManagerDialogs {
@@ -448,10 +541,10 @@ public:
     HRESULT KZ_CALL EnumActions(void*, void**) override { return E_NOTIMPL; }
     HRESULT KZ_CALL EnumGitActions(void*, void**) override { return E_NOTIMPL; }
     HRESULT KZ_CALL EnumSvnActions(void*, void**) override { return E_NOTIMPL; }
-    int KZ_CALL ShowSelectionDialog(ISccTaskData* data, wchar_t* comment, int size, void*, const wchar_t* title, int,
-                                    int* option) override
+    int KZ_CALL ShowSelectionDialog(ISccTaskData* data, wchar_t* comment, int size, void*, const wchar_t* title,
+                                    int titleId, int* option) override
     {
-        SelectionDialog dialog(data, comment, size, title, option);
+        SelectionDialog dialog(data, comment, size, title, titleId, option);
         return dialog.DoModal() == IDOK;
     }
     int KZ_CALL ShowCredentialDialog(void*, int type, SccCredentialList* records, const wchar_t* title) override

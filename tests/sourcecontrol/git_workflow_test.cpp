@@ -256,6 +256,7 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
     const Control merge = WaitForDialog(L"Tick the files to include.");
     WaitFor(L"the merged file", [&] { return merge.Item(kOk).IsEnabled(); });
+    EXPECT_NE(merge.Item(111).Text().find(L"Merge"), std::wstring::npos) << "the pending merge's message is offered";
     TypeInto(merge, 111, L"Both");
     merge.Item(kOk).Click();
     WaitFor(L"the merge commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Both\n"; });
@@ -350,6 +351,48 @@ TEST_F(GitWorkflow, UploadingTheLibraryCommitsTheLibraryFileItself)
     EXPECT_TRUE(OutputHas(L"Git commit success."));
     EXPECT_EQ(Git(Path(L"."), {"log", "-1", "--format=%s"}), "The library\n");
     EXPECT_NE(Git(Path(L"."), {"ls-files"}).find("sample.kzl\n"), std::string::npos);
+}
+
+TEST_F(GitWorkflow, TheWorkspacesSettingsKeepAnActivityLogAndAskACommentOfEachCommit)
+{
+    const std::wstring log = Path(L"activity.log");
+    ide.Settle();
+    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    RightClickAt(tree.ItemPoint(L"w_main"));
+    Press('T');
+    Press('T');
+    const Control settings = WaitForDialog(L"Proxy server");
+    EXPECT_TRUE(settings.Item(131).IsEnabled()) << "the workspace is under source control";
+    settings.Item(131).Click();
+    TypeInto(settings, 132, log);
+    settings.Item(133).Click();
+    settings.Item(134).Click();
+    SaveScreenshot(L"GitWorkflow.WorkspaceSettings");
+    settings.Item(kOk).Click();
+    WaitFor(L"the workspace's settings", [&] { return RegistryText(SettingsKey(), L"Comments") == L"1"; });
+    EXPECT_EQ(RegistryText(SettingsKey(), L"LogAllActivity"), L"1");
+    EXPECT_EQ(RegistryText(SettingsKey(), L"LogFilePath"), log);
+    EXPECT_EQ(RegistryText(SettingsKey(), L"AppenOverWrite"), L"2");
+
+    Save(L"w_help.srw", Stored(L"w_help.srw") + L"// commented\r\n");
+    RefreshTree();
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
+    const Control commit = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the changed file", [&] { return commit.Item(kOk).IsEnabled(); });
+    commit.Item(kOk).Click();
+    const Control needed =
+        WaitForDialog(L"The workspace's settings require a comment on each commit: please enter one.");
+    SaveScreenshot(L"GitWorkflow.CommentNeeded");
+    needed.Push(L"OK");
+    TypeInto(commit, 111, L"Commented");
+    commit.Item(kOk).Click();
+    WaitFor(L"the commented commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Commented\n"; });
+    WaitForOutput(L"Git commit completed.");
+
+    std::string bytes;
+    ASSERT_TRUE(SUCCEEDED(LoadFile(log, bytes)));
+    const std::wstring records(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
+    EXPECT_NE(records.find(L" INFO: Git commit success.\r\n"), std::wstring::npos) << records;
 }
 
 } // namespace
