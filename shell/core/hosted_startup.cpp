@@ -1,12 +1,14 @@
 // The shell inside another environment: no frame of its own, no logo, no command line and no workspace. The host's
 // window stands in for the frame, and each start makes its own session.
 
+#include "kz/devservices/application.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/memory.h"
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/hosted.h"
+#include "kz/shell/messaging.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
 #include "kz/shell/tools.h"
@@ -77,6 +79,37 @@ void StartHostedSession(tagThis* context, bool withCompiler)
         context->session->options |= kHostedSessionOptions;
 }
 
+// What the designer's painters take for an application while the host has none: "Default" in "Dummy.kzl", with the
+// system font's size in Tahoma for each font.
+void BuildDefaultApplication(tagThis* context)
+{
+    auto* record = static_cast<AppRecord*>(shr_MemAlloc(context->heap, sizeof(AppRecord)));
+    if (!record)
+        return;
+    *record = {};
+    CopyText(record->name, L"Default");
+    CopyText(record->library, L"Dummy.kzl");
+    TEXTMETRICW metrics{};
+    int pixelsPerInch = 96;
+    if (const HDC screen = GetDC(nullptr)) {
+        const HGDIOBJ previous = SelectObject(screen, GetStockObject(SYSTEM_FONT));
+        GetTextMetricsW(screen, &metrics);
+        SelectObject(screen, previous);
+        pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    const int points = MulDiv(metrics.tmHeight - metrics.tmInternalLeading, 72, pixelsPerInch ? pixelsPerInch : 96);
+    for (AppFont& font : record->fonts) {
+        font.height = static_cast<int16_t>(-points);
+        font.weight = FW_NORMAL;
+        font.pitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        CopyText(font.face, L"Tahoma");
+    }
+    record->textColor = 0x2000000;
+    record->backColor = 0x40000000;
+    context->appRecord = record;
+}
+
 void StopCommon(tagThis* context)
 {
     if (!context || context != RootBlock())
@@ -108,6 +141,11 @@ tagThis* KZ_EclipseInit(HWND host)
 
 void KZ_EclipseEnd(tagThis* context)
 {
+    // The output window writes its log to the end.
+    if (context && context == RootBlock()) {
+        if (const auto output = FindService<IKZ_MessagingService>(context->services))
+            output->CloseLogFile();
+    }
     StopCommon(context);
 }
 
@@ -120,6 +158,8 @@ tagThis* RVD_VSNETStart()
     context->modeFlags |= mode::DatabasePainter;
     RegisterAutomation(context);
     StartHostedSession(context, true);
+    if (context->session)
+        BuildDefaultApplication(context);
     RegisterTargetKeys(context, L"RVDPlugin.project");
     return context;
 }

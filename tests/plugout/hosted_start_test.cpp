@@ -1,10 +1,12 @@
 // The shell started by another environment: the mode each start leaves, its frame, and a clean end.
 
+#include "kz/devservices/application.h"
 #include "kz/runtime/session.h"
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/hosted.h"
+#include "kz/shell/messaging.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/target.h"
 #include "support/services.h"
@@ -32,6 +34,24 @@ bool QuitPosted()
     MSG quit;
     return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
 }
+
+// An output window of the host's, which counts its shutdowns.
+class OutputWindow : public ComObject<IKZ_MessagingService> {
+public:
+    int shutdowns = 0;
+
+    HRESULT KZ_CALL GetView(IKZ_String*, void*, IKZ_MessagingView**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetLastView(IKZ_MessagingView**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL OpenLogFile(IKZ_String*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL CloseLogFile() override
+    {
+        ++shutdowns;
+        return S_OK;
+    }
+    HRESULT KZ_CALL ClearAll() override { return S_OK; }
+    HRESULT KZ_CALL HasTab(IKZ_String*) override { return E_FAIL; }
+    HRESULT KZ_CALL CloseTab(IKZ_String*) override { return E_FAIL; }
+};
 
 class HostedStart : public testing::Test {
 protected:
@@ -80,6 +100,18 @@ TEST_F(HostedStart, DesignerPluginAndEclipse)
     ASSERT_NE(designer, nullptr);
     EXPECT_EQ(designer->modeFlags, 0x10708u);
     EXPECT_EQ(designer->hwndFrame, nullptr);
+    // Its painters work on a default application until the host names one.
+    ASSERT_NE(designer->appRecord, nullptr);
+    const AppRecord& application = *designer->appRecord;
+    EXPECT_STREQ(application.name, L"Default");
+    EXPECT_STREQ(application.library, L"Dummy.kzl");
+    EXPECT_EQ(std::pair(application.textColor, application.backColor), std::pair(0x2000000u, 0x40000000u));
+    for (const AppFont& font : application.fonts) {
+        EXPECT_STREQ(font.face, L"Tahoma");
+        EXPECT_LT(font.height, 0);
+        EXPECT_EQ(std::tuple(font.weight, font.italic, font.underline, font.charSet, font.pitchAndFamily),
+                  std::tuple(400, 0, 0, 0, 0x22));
+    }
     RVD_VSNETStop(designer);
     EXPECT_EQ(KZ_GetKzThis(), nullptr);
 
@@ -89,7 +121,11 @@ TEST_F(HostedStart, DesignerPluginAndEclipse)
     EXPECT_EQ(eclipse->hwndFrame, m_host);
     EXPECT_EQ(eclipse->hostInstance, nullptr) << "nothing is loaded from the host's resources";
     EXPECT_NE(eclipse->session, nullptr);
+    // An output window that the host registered is shut down at the end.
+    const auto output = MakeCom<OutputWindow>();
+    ASSERT_EQ(eclipse->services->Register(IID_IKZ_MessagingService, output.Get()), S_OK);
     KZ_EclipseEnd(eclipse);
+    EXPECT_EQ(output->shutdowns, 1);
     EXPECT_EQ(KZ_GetKzThis(), nullptr);
     EXPECT_TRUE(IsWindow(m_host));
 }
