@@ -196,6 +196,7 @@ void PlugOut::ReleaseSecondaries(bool all)
             DestroyWindow(sheet);
         // The session and the connection are the main block's, lent for the sheet's life.
         context->session = nullptr;
+        context->compiler = nullptr;
         context->windowHost = nullptr;
         context->transaction = nullptr;
         context->appRecord = nullptr;
@@ -236,6 +237,8 @@ HRESULT PlugOut::OpenInSecondary(HWND parent, BSTR url, IKZVSX_SheetWindow** win
     tagThis* secondary = KZ_CreateSecondaryKZThis(m_context);
     secondary->transaction = m_context->transaction;
     secondary->session = m_context->session;
+    // A painter compiles what it saves.
+    secondary->compiler = m_context->compiler;
     secondary->windowHost = m_context->windowHost;
     secondary->appRecord = m_context->appRecord;
     secondary->services->Register(service::RootContext, secondary);

@@ -1,12 +1,18 @@
 // Painters opened as sheets of the host's document windows, their commands, and the hooks on the host's thread.
 
+#include "kz/painters/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
 #include "plugout/plugout_object.h"
 #include "support/services.h"
 
+#include "support/text.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/plugout/plugout_fixture.h"
+
+#include <atomic>
+#include <thread>
 
 namespace kz::test {
 namespace {
@@ -107,6 +113,46 @@ TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
     LONG goOn = 0;
     EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
     ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+}
+
+// The whole road: painted inside the host, saved by the painter's own command, and open in the IDE afterwards.
+TEST_F(Sheets, AWindowPaintedInTheHostIsSavedAndOpensInTheIde)
+{
+    Connect();
+    const auto sheet = Open(L"window://?action=new");
+    ASSERT_TRUE(sheet);
+    const HWND window = WindowOf(sheet.Get());
+    ASSERT_EQ(sheet->Attach(Handle(m_document)), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(m_window.Get()), S_OK);
+    ASSERT_EQ(sheet->Size(600, 400), S_OK);
+    ShowWindow(window, SW_SHOW);
+    PumpFor(500);
+
+    // The save dialog is modal on this thread; another answers it.
+    std::atomic<bool> answered = false;
+    std::thread answer([&answered] {
+        PainterDriver::AnswerSaveDialog(L"w_hosted");
+        answered = true;
+    });
+    EXPECT_EQ(sheet->Exec(cmd::SaveWindowAs), S_OK);
+    // The answering thread waits for this one to settle.
+    while (!answered) {
+        Pump();
+        Sleep(10);
+    }
+    answer.join();
+    PumpFor(200);
+    EXPECT_NE(m_sample.Read(L"w_hosted.srw"), L"");
+    embedding::Bstr current;
+    ASSERT_EQ(sheet->get_CurrentObject(current.Out()), S_OK);
+    EXPECT_TRUE(EndsWithNoCase(embedding::Text(current.Get()), L"?w_hosted")) << embedding::Text(current.Get());
+    LONG goOn = 0;
+    EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
+
+    Ide ide;
+    ide.Start(m_sample.ArgumentsToOpen(L"w_hosted.srw"));
+    EXPECT_TRUE(IsWindow(ide.Sheet(L"w_hosted")));
 }
 
 TEST_F(Sheets, OpeningAndClosingSheetsLeavesNoWindows)
