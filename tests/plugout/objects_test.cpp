@@ -1,9 +1,11 @@
 // The command, profile, dialogs and catalog objects, and the hooks' choices, each on real menus, profiles and data.
 
 #include "kz/database/signon.h"
+#include "kz/shared/memory.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "plugout/plugout_object.h"
+#include "support/handles.h"
 #include "support/path.h"
 #include "support/services.h"
 #include "tests/plugout/plugout_fixture.h"
@@ -97,6 +99,21 @@ TEST_F(Objects, TheCommandTableGoesOnBehindTheLibrarysMembers)
 
 class Profiles : public PlugOutHost {
 protected:
+    // From no profiles at all: the IDE, started by another test, writes its own.
+    void SetUp() override
+    {
+        PlugOutHost::SetUp();
+        const UniqueHeap heap(shr_HeapCreate(L"profiles"));
+        wchar_t* names = nullptr;
+        if (SUCCEEDED(db::dts_ProfileList(heap.get(), &names)) && names) {
+            std::vector<std::wstring> all;
+            for (const wchar_t* name = names; *name; name += wcslen(name) + 1)
+                all.emplace_back(name);
+            for (const std::wstring& name : all)
+                db::dts_ProfileDelete(name.c_str());
+            shr_MemFree(heap.get(), names);
+        }
+    }
     void TearDown() override
     {
         for (const wchar_t* name : {L"Alpha", L"Beta"})
