@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "kz/shell/settings.h"
@@ -11,6 +12,8 @@
 #include "shell/winbase/dialog.h"
 #include "shell/workspace/texts.h"
 #include "support/path.h"
+#include "support/result.h"
+#include "support/string_ptr.h"
 #include "support/text.h"
 
 namespace kz {
@@ -19,7 +22,20 @@ namespace {
 constexpr UINT kPage = 433;
 constexpr int kListEdit = 1037;
 constexpr int kBrowse = 404;
-constexpr UINT kHelpTopic = 8;
+
+// What a page shows and where its list goes: the IDE's application list, the reporting styles' list, or the list of
+// the queries that the reporting and designer variants open without an application.
+enum class ListPage { Library, Style, Query };
+
+struct PageRow {
+    ListPage page;
+    TextId title; // 0: the template's
+    UINT helpTopic;
+};
+constexpr PageRow kLibraryPage{ListPage::Library, 0, 6};
+constexpr PageRow kStylePage{ListPage::Style, text::LibraryListStyle, 7};
+constexpr PageRow kQueryPage{ListPage::Query, text::LibraryListQuery, 8};
+constexpr PageRow kDesignerQueryPage{ListPage::Query, 0, 8};
 
 // The folder of the application's library, where relative entries of the list are looked for.
 std::wstring ApplicationFolder(const tagThis* context)
@@ -27,9 +43,51 @@ std::wstring ApplicationFolder(const tagThis* context)
     return context->appRecord ? FolderOf(context->appRecord->library) : std::wstring();
 }
 
+std::vector<std::wstring> RuntimeList(const tagThis* context)
+{
+    int count = 0;
+    std::vector<std::wstring> list;
+    if (const wchar_t** libraries = context->session ? vm_LibListGet(context->session, &count) : nullptr) {
+        list.assign(libraries, libraries + count);
+        vm_MemFree(context->session, libraries);
+    }
+    return list;
+}
+
+std::wstring ListText(const std::vector<std::wstring>& libraries)
+{
+    std::wstring text;
+    for (const std::wstring& library : libraries)
+        text += library + L";";
+    return text;
+}
+
+// The reporting styles' list: the user edits the middle, and the first and the last library of the runtime's list
+// stay where they are around it, even when the edit left them out.
+std::wstring StyleList(const std::vector<std::wstring>& runtime, std::wstring edited)
+{
+    if (runtime.empty())
+        return edited;
+    if (!edited.empty() && edited.back() != L';')
+        edited += L";";
+    return runtime.front() + L";" + edited + runtime.back() + L";";
+}
+
 class LibraryListPage final : public KZDialog {
 public:
-    explicit LibraryListPage(tagThis* context) : KZDialog(context, ThisModule(), kPage) {}
+    LibraryListPage(tagThis* context, const PageRow& row) : KZDialog(context, ThisModule(), kPage), m_row(row) {}
+
+    PROPSHEETPAGEW Record()
+    {
+        PROPSHEETPAGEW record = AsPropertyPage();
+        record.dwFlags |= PSP_HASHELP;
+        if (m_row.title || m_row.page == ListPage::Query) {
+            m_title = m_row.title ? LoadText(m_row.title) : std::wstring();
+            record.dwFlags |= PSP_USETITLE;
+            record.pszTitle = m_title.c_str();
+        }
+        return record;
+    }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -49,16 +107,42 @@ public:
     }
 
 private:
+    bool InDesigner() const { return m_context->InMode(mode::Designer); }
+    const wchar_t* ApplicationLibrary() const { return m_context->appRecord ? m_context->appRecord->library : L""; }
+    const wchar_t* ApplicationName() const { return m_context->appRecord ? m_context->appRecord->name : nullptr; }
+
+    std::wstring InitialList() const
+    {
+        switch (m_row.page) {
+        case ListPage::Library: {
+            wchar_t* list = dev_LibListGet(m_context, ApplicationLibrary(), ApplicationName());
+            const std::wstring text = list ? list : L"";
+            if (list)
+                shr_MemFree(m_context->heap, list);
+            return text;
+        }
+        case ListPage::Style: return ListText(RuntimeList(m_context));
+        case ListPage::Query:
+        default: {
+            if (InDesigner())
+                return ListText(RuntimeList(m_context));
+            // Where new queries go first, then the rest of what the session reads.
+            KZStringPtr first;
+            std::wstring list = SUCCEEDED(dev_GetDefaultLibrary(m_context, first.Out())) && !first.View().empty()
+                                    ? first.ToString() + L";"
+                                    : std::wstring();
+            list += ListText(RuntimeList(m_context)) + L" ";
+            KZ_LibDedupList(m_context, list.data());
+            list.resize(wcslen(list.c_str()));
+            return list;
+        }
+        }
+    }
+
     void Fill()
     {
         EnterFolder();
-        int count = 0;
-        std::wstring list;
-        if (const wchar_t** libraries = m_context->session ? vm_LibListGet(m_context->session, &count) : nullptr) {
-            for (int index = 0; index < count; ++index)
-                list += std::wstring(libraries[index]) + L";";
-            vm_MemFree(m_context->session, libraries);
-        }
+        const std::wstring list = InitialList();
         SetItemText(kListEdit, list);
         // Objects of other libraries than the application's that painters hold keep the list as it is.
         int inUse = m_context->session ? vm_GroupCountInUse(m_context->session) : 0;
@@ -77,11 +161,16 @@ private:
     {
         switch (header.code) {
         case PSN_HELP:
-            KZ_HelpForDialogEx(m_context, kHelpTopic);
+            KZ_HelpForDialogEx(m_context, m_row.helpTopic);
             EnterFolder();
             return TRUE;
         case PSN_QUERYCANCEL: EnterFolder(); return Reply(FALSE);
-        case PSN_APPLY: return Reply(Apply());
+        case PSN_APPLY: {
+            const LRESULT result = Apply();
+            if (!(m_row.page == ListPage::Query && InDesigner()))
+                EnterFolder();
+            return Reply(result);
+        }
         default: return FALSE;
         }
     }
@@ -89,18 +178,38 @@ private:
     LRESULT Apply()
     {
         if (IsWindowEnabled(Item(kListEdit))) {
-            std::wstring list = ItemText(kListEdit);
+            std::wstring list = ItemText(kListEdit) + L" ";
             KZ_LibDedupList(m_context, list.data());
             list.resize(wcslen(list.c_str()));
-            const wchar_t* library = m_context->appRecord ? m_context->appRecord->library : L"";
             // The check says why it refuses a list.
-            if (list.empty() || FAILED(dev_LibListPrepare(m_context, library, nullptr, list.c_str())))
-                return PSNRET_INVALID;
-            if (FAILED(dev_LibListSet(m_context, library, nullptr, list.c_str(), TRUE)))
+            if (FAILED(Store(list)))
                 return PSNRET_INVALID;
         }
         PropSheet_UnChanged(GetParent(m_window), m_window);
         return PSNRET_NOERROR;
+    }
+
+    HRESULT Store(const std::wstring& list) const
+    {
+        const wchar_t* library = ApplicationLibrary();
+        switch (m_row.page) {
+        case ListPage::Library:
+            KZ_RETURN_IF_FAILED(dev_LibListPrepare(m_context, library, ApplicationName(), list.c_str()));
+            return dev_LibListSet(m_context, library, ApplicationName(), list.c_str(), FALSE);
+        case ListPage::Style: {
+            const std::wstring built = StyleList(RuntimeList(m_context), list);
+            KZ_RETURN_IF_FAILED(dev_LibListPrepare(m_context, library, ApplicationName(), built.c_str()));
+            return dev_LibListSet(m_context, library, ApplicationName(), built.c_str(), FALSE);
+        }
+        case ListPage::Query:
+        default:
+            if (list.empty())
+                return InDesigner() ? S_OK : E_FAIL;
+            KZ_RETURN_IF_FAILED(dev_LibListPrepare(m_context, library, nullptr, list.c_str()));
+            // Without an application the list's own first library leads it.
+            const std::wstring leading = *library ? std::wstring(library) : Split(list, L';').front();
+            return dev_LibListSet(m_context, leading.c_str(), nullptr, list.c_str(), InDesigner());
+        }
     }
 
     void Browse()
@@ -121,6 +230,9 @@ private:
         if (const std::wstring folder = ApplicationFolder(m_context); !folder.empty())
             SetCurrentDirectoryW(folder.c_str());
     }
+
+    PageRow m_row;
+    std::wstring m_title;
 };
 
 std::wstring_view TrimEntry(std::wstring_view entry)
@@ -149,7 +261,10 @@ void KZ_LibDedupList(tagThis*, wchar_t* list)
         kept.push_back(entry);
         result += entry + L";";
     }
-    // The result is never longer than the list.
+    // The copy goes over the caller's text, which holds no more than its own length: only a last entry without its
+    // ';' can make the result longer, and then it stays without one.
+    if (result.size() > wcslen(list))
+        result.pop_back();
     wcscpy(list, result.c_str());
 }
 
@@ -157,13 +272,20 @@ INT_PTR KZ_LibPropertySheet(tagThis* context)
 {
     if (!context)
         return 0;
-    LibraryListPage page(context);
-    const PROPSHEETPAGEW pages[] = {[&] {
-        PROPSHEETPAGEW record = page.AsPropertyPage();
-        record.dwFlags |= PSP_HASHELP;
-        return record;
-    }()};
-    return ShowPropertySheet(context->hwndFrame, LoadText(text::LibraryListTitle), pages, PSH_NOAPPLYNOW);
+    std::vector<PageRow> rows;
+    if (context->InMode(mode::Ide))
+        rows = {kLibraryPage};
+    else if (context->InMode(mode::Reporting))
+        rows = {kStylePage, kQueryPage};
+    else
+        rows = {kDesignerQueryPage};
+    std::vector<std::unique_ptr<LibraryListPage>> pages;
+    std::vector<PROPSHEETPAGEW> records;
+    for (const PageRow& row : rows) {
+        pages.push_back(std::make_unique<LibraryListPage>(context, row));
+        records.push_back(pages.back()->Record());
+    }
+    return ShowPropertySheet(context->hwndFrame, LoadText(text::LibraryListTitle), records, PSH_NOAPPLYNOW);
 }
 
 } // namespace kz

@@ -2,6 +2,7 @@
 
 #include "kz/shell/commands.h"
 #include "kz/shell/workspace.h"
+#include "tests/harness/control.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/sample_workspace.h"
 
@@ -37,6 +38,48 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
+// The reporting variant's sheet: the styles' list, whose first and last library stay around what the user edits, and
+// the queries' list, which starts with the library that new queries go into.
+TEST(LibraryList, TheReportingStylePageKeepsTheFirstAndLastLibraryAroundTheEdit)
+{
+    Ide ide;
+    const SampleWorkspace sample(ide.Folder());
+    sample.Build();
+    const std::wstring second = ide.Folder().Path(L"second.kzl");
+    const std::wstring third = ide.Folder().Path(L"third.kzl");
+    for (const std::wstring& copy : {second, third})
+        ASSERT_TRUE(CopyFileW(sample.LibraryPath().c_str(), copy.c_str(), FALSE));
+    ide.Start(L"-reporting /appname sample /library " + sample.LibraryPath());
+
+    const auto styleList = [&](const std::wstring& edited) {
+        ide.Command(cmd::LibraryList);
+        const Control sheet = WaitForDialog(L"Library List");
+        EXPECT_EQ(sheet.OfClass(WC_TABCONTROLW).Items(), (std::vector<std::wstring>{L"Style", L"Query"}));
+        const Control edit = sheet.Item(1037);
+        const std::wstring shown = edit.Text();
+        if (edited.empty()) {
+            sheet.Push(L"Cancel");
+            return shown;
+        }
+        edit.SetText(edited);
+        sheet.Push(L"OK");
+        ide.Settle();
+        return shown;
+    };
+    EXPECT_EQ(styleList(second), sample.LibraryPath() + L";");
+    EXPECT_EQ(styleList(third), sample.LibraryPath() + L";" + second + L";");
+    EXPECT_EQ(styleList(L""), sample.LibraryPath() + L";" + third + L";" + second + L";")
+        << "the first and the last stay, though the edit held neither";
+
+    ide.Command(cmd::LibraryList);
+    const Control sheet = WaitForDialog(L"Library List");
+    sheet.OfClass(WC_TABCONTROLW).Select(L"Query");
+    EXPECT_EQ(sheet.OfClass(L"Edit").Text(), sample.LibraryPath() + L";" + third + L";" + second + L";");
+    SaveScreenshot(L"LibraryList.QueryPage");
+    sheet.Push(L"Cancel");
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 TEST(LibraryList, EachLibraryOnceTrimmedAndEndedBySemicolons)
 {
     const std::pair<std::wstring, std::wstring> kCases[] = {
@@ -44,6 +87,8 @@ TEST(LibraryList, EachLibraryOnceTrimmedAndEndedBySemicolons)
         {L" a.kzl ;\tb.kzl", L"a.kzl;b.kzl;"},
         {L"a.kzl;;x;b.kzl;", L"a.kzl;b.kzl;"},
         {L"", L""},
+        // The text is rewritten in place: a last entry without its ';' keeps none rather than run past the end.
+        {L"a.kzl;b.kzl", L"a.kzl;b.kzl"},
     };
     for (const auto& [given, expected] : kCases) {
         std::wstring list = given;
