@@ -6,12 +6,15 @@
 #include "plugout/plugout_object.h"
 #include "support/services.h"
 
+#include "support/path.h"
 #include "support/text.h"
+#include "tests/harness/control.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/plugout/plugout_fixture.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace kz::test {
@@ -153,6 +156,49 @@ TEST_F(Sheets, AWindowPaintedInTheHostIsSavedAndOpensInTheIde)
     Ide ide;
     ide.Start(m_sample.ArgumentsToOpen(L"w_hosted.srw"));
     EXPECT_TRUE(IsWindow(ide.Sheet(L"w_hosted")));
+}
+
+// The host's object chooser is the product's own entry chooser over the application's libraries.
+TEST_F(Sheets, TheEntryChooserAnswersTheObjectAndItsLibrary)
+{
+    m_sample.Write(L"w_pick.srw", WindowSource(L"w_pick"));
+    m_sample.Build();
+    Connect();
+    ComPtr<IKZVSX_Dialogs> dialogs;
+    ASSERT_EQ(m_server->GetDialogs(dialogs.GetAddressOf()), S_OK);
+    const auto choose = [&](std::function<void()> answer, embedding::Bstr& library, embedding::Bstr& object) {
+        std::atomic<bool> answered = false;
+        std::thread answering([&] {
+            answer();
+            answered = true;
+        });
+        const embedding::Bstr type(L"window"), target(L"sample.kzt");
+        const HRESULT result =
+            dialogs->SelectObject(type.Get(), target.Get(), nullptr, nullptr, library.InOut(), object.InOut());
+        while (!answered) {
+            Pump();
+            Sleep(10);
+        }
+        answering.join();
+        return result;
+    };
+
+    embedding::Bstr library, object;
+    EXPECT_EQ(choose(
+                  [] {
+                      const Control dialog = WaitForDialog(L"Application Libraries:");
+                      dialog.Item(100).SetText(L"w_pick");
+                      dialog.Push(L"OK");
+                  },
+                  library, object),
+              S_OK);
+    EXPECT_EQ(embedding::Text(object.Get()), L"w_pick");
+    EXPECT_TRUE(IsSamePath(embedding::Text(library.Get()), m_sample.LibraryPath()));
+
+    // Chosen beforehand, cancelled: nothing comes back.
+    EXPECT_EQ(choose([] { AnswerDialog(L"Application Libraries:", L"Cancel"); }, library, object), S_FALSE);
+    EXPECT_EQ(library.Get(), nullptr);
+    EXPECT_EQ(object.Get(), nullptr);
 }
 
 TEST_F(Sheets, OpeningAndClosingSheetsLeavesNoWindows)
