@@ -71,7 +71,10 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
     ReportAtMost("Select Tables lists 5,000 tables", listed, 2.0, "s");
 
     dialog.Item(4200).Select(L"wide");
-    const double opened = SecondsUntil([&] { dialog.Push(L"Open"); },
+    // The click is posted without the harness's wait for the IDE to settle: that wait asks again after a quarter of a
+    // second when the dialog's own loop swallows its question, and the time would be the harness's.
+    const HWND open = dialog.Item(IDOK);
+    const double opened = SecondsUntil([&] { PostMessageW(open, BM_CLICK, 0, 0); },
                                        [&] {
                                            for (const Control& window : sheet.AllOfClass(L"kzsqltb40")) {
                                                if (window.Text() == L"wide" && IsWindowVisible(window))

@@ -95,13 +95,17 @@ tagPDVColumn* ColumnByRef(const std::wstring& name, tagPDVContext* context)
     return nullptr;
 }
 
+// Once per design change: the rows are emptied of their choices when the design changes. What the row holds stays.
 void FillColumnChoices(HWND combo, tagPDVContext* context)
 {
-    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    if (SendMessageW(combo, CB_GETCOUNT, 0, 0) > 0)
+        return;
+    const std::wstring typed = Text(combo);
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
             SendMessageW(combo, CB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
     }
+    SetWindowTextW(combo, typed.c_str());
 }
 
 void MakeRow(HWND pages, int row)
@@ -190,7 +194,6 @@ void SetComboText(HWND combo, const wchar_t* text)
 void FillWhere(HWND pages, int page)
 {
     PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
     state->criteriaPage = page;
     state->edited = false;
     const int count = PDV_ListCount(CriteriaList(state));
@@ -198,8 +201,10 @@ void FillWhere(HWND pages, int page)
         MakeRow(pages, state->rows++);
     state->filling = true;
     int row = 0;
+    // A row's column choices are filled when it is entered or dropped down: filling every row with every column of
+    // a wide table at each change of the design took longer than the change.
     for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(CriteriaList(state))) {
-        FillColumnChoices(RowControl(pages, row, 0), context);
+        SendMessageW(RowControl(pages, row, 0), CB_RESETCONTENT, 0, 0);
         SetWindowTextW(RowControl(pages, row, 0), criterion->left ? criterion->left : L"");
         SetComboText(RowControl(pages, row, 1),
                      criterion->opText ? criterion->opText : PDV_OperatorText(criterion->op));
@@ -208,7 +213,7 @@ void FillWhere(HWND pages, int page)
         ++row;
     }
     for (; row < state->rows; ++row) {
-        FillColumnChoices(RowControl(pages, row, 0), context);
+        SendMessageW(RowControl(pages, row, 0), CB_RESETCONTENT, 0, 0);
         SetWindowTextW(RowControl(pages, row, 0), L"");
         SendMessageW(RowControl(pages, row, 1), CB_SETCURSEL, 0, 0);
         SetWindowTextW(RowControl(pages, row, 2), L"");
@@ -547,12 +552,15 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             StoreWhere(window);
         if (id == kSortColumnsId && code == LBN_DBLCLK)
             SortColumnChosen(window);
-        if (id >= kFirstRowId && code == CBN_DROPDOWN && (id - kFirstRowId) % 4 == 0)
+        if (id >= kFirstRowId && (code == CBN_DROPDOWN || code == CBN_SETFOCUS) && (id - kFirstRowId) % 4 == 0)
             FillColumnChoices(reinterpret_cast<HWND>(lParam), state->context);
         return 0;
     }
     case kPDVReload:
         if (state) {
+            // The model as it stands now answers the reloads still waiting too.
+            MSG waiting{};
+            while (PeekMessageW(&waiting, window, kPDVReload, kPDVReload, PM_REMOVE)) {}
             const int page = TabCtrl_GetCurSel(GetDlgItem(window, kTabId));
             const bool rows = page == kWherePage || page == kHavingPage || page == kComputePage;
             if (!rows || GetFocus() == nullptr || !IsChild(window, GetFocus()))
