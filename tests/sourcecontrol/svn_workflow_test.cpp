@@ -68,6 +68,23 @@ TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
     const std::string listed = Svn(Path(L"."), {"list", "-R", vcs::HostUrl(ToUtf8(Base() + L"/sample"))});
     EXPECT_NE(listed.find("w_main.srw"), std::string::npos);
     EXPECT_EQ(listed.find("w_main.win"), std::string::npos) << "the built library's compiled forms stay out";
+
+    // The server checks that the connect dialogs make, on the repository itself.
+    ide.Run([&](tagThis*) {
+        struct Case {
+            long answer;
+            long expected;
+        };
+        const Case cases[] = {
+            {SVNVerifyServerInfo(L"", L"", (Base() + L"/sample").c_str()), 0},
+            {SVNVerifyServerInfo(L"", L"", (Base() + L"/none").c_str()), 16},
+            {SVNVerifyServerInfo(nullptr, L"", Base().c_str()), -1},
+            {SVNRepositoryHasKZWorkspace((Base() + L"/sample").c_str(), L"", L""), 0},
+            {SVNRepositoryHasKZWorkspace(Base().c_str(), L"", L""), 20},
+        };
+        for (const auto& [answer, expected] : cases)
+            EXPECT_EQ(answer, expected);
+    });
 }
 
 TEST_F(SvnWorkflow, ACommitThatAnotherCopyOvertookIsRefusedUntilUpdated)
