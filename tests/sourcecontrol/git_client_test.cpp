@@ -1,4 +1,5 @@
 #include "platform/vcsclient/git/entry_points.h"
+#include "platform/vcsclient/git/git_program.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "support/encoding.h"
 #include "support/file.h"
@@ -349,6 +350,35 @@ TEST(ProgramRunner, ASecretReachesTheProgramOnlyThroughItsEnvironment)
     ASSERT_TRUE(result.Succeeded()) << result.errors;
     EXPECT_TRUE(result.output.starts_with("p4ss w'rd|")) << result.output;
     EXPECT_EQ(result.output.find("p4ss", 4), std::string::npos) << "not in an argument list";
+}
+
+TEST(GitProgram, ASignOnIsGivenToItsOwnServerAloneWhenGitAsksForIt)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    const vcs::GitCredentials credentials{"ann", "s3cret pass",
+                                          vcs::CredentialHost("https://bob@Server.Example:8443/app.git")};
+    EXPECT_EQ(credentials.host, "server.example:8443");
+    EXPECT_EQ(vcs::CredentialHost("C:\\work\\server.git"), "");
+    struct Case {
+        const char* host;
+        bool given;
+    };
+    const Case cases[] = {
+        {"server.example:8443", true},
+        {"SERVER.example:8443", true},
+        {"server.example", false},        // another port is another server
+        {"attacker.example:8443", false}, // as a redirection would name it
+        {"", false},
+    };
+    for (const auto& [host, given] : cases) {
+        const auto result = vcs::RunGit(
+            {folder, {"credential", "fill"}, std::string("protocol=https\nhost=") + host + "\n\n", &credentials});
+        EXPECT_EQ(result.output.find("password=s3cret pass") != std::string::npos, given) << host;
+        if (!given) {
+            EXPECT_EQ(result.output.find("s3cret"), std::string::npos) << host;
+        }
+    }
 }
 
 TEST(ProgramRunner, ACancelEndsAWaitingProgramAtOnce)

@@ -304,7 +304,7 @@ int remote_connect(KZGitRemote** remote, const char* url, const char* user, cons
 {
     if (!remote || !url || !*url)
         return -302;
-    const GitCredentials credentials{user ? user : "", password ? password : ""};
+    const GitCredentials credentials{user ? user : "", password ? password : "", CredentialHost(url)};
     GitCall call{FromUtf8(TempFolder()), {"ls-remote", "-q", "--heads", "--", HostUrl(url)}, {}, &credentials};
     const auto result = RunGit(call);
     *remote = new KZGitRemote{url};

@@ -9,10 +9,13 @@
 namespace kz::vcs {
 namespace {
 
-// The helper reads the names of two variables, never their values: the values reach git through its environment.
+// The helper reads the names of variables, never their values: the values reach git through its environment. It
+// answers only for the server they belong to, never for a host that a redirection or another remote names.
 constexpr char kCredentialHelper[] =
-    "credential.helper=!f() { test \"$1\" = get || exit 0; echo username=\"$KZ_GIT_USER\"; "
-    "echo password=\"$KZ_GIT_SECRET\"; }; f";
+    "credential.helper=!f() { test \"$1\" = get || exit 0; h=; "
+    "while read -r l && test -n \"$l\"; do case \"$l\" in host=*) h=\"${l#host=}\";; esac; done; "
+    "test -n \"$h\" && test \"$(printf %s \"$h\" | tr A-Z a-z)\" = \"$KZ_GIT_HOST\" || exit 0; "
+    "echo username=\"$KZ_GIT_USER\"; echo password=\"$KZ_GIT_SECRET\"; }; f";
 
 bool Mentions(const std::string& text, std::initializer_list<const char*> phrases)
 {
@@ -43,6 +46,7 @@ ProgramResult RunGit(const GitCall& call)
     if (call.credentials && !call.credentials->user.empty()) {
         run.arguments.insert(run.arguments.end(), {"-c", kCredentialHelper});
         run.environment.emplace_back("KZ_GIT_USER", call.credentials->user);
+        run.environment.emplace_back("KZ_GIT_HOST", call.credentials->host);
         run.secretName = "KZ_GIT_SECRET";
         run.secret = call.credentials->password;
     }
@@ -61,6 +65,19 @@ ProgramResult RunGit(const GitCall& call)
                                                    {"LC_ALL", "C"},
                                                    {"LANGUAGE", "C"}});
     return RunProgram(run);
+}
+
+std::string CredentialHost(const std::string& url)
+{
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return {};
+    std::string host = url.substr(scheme + 3);
+    host = host.substr(0, host.find_first_of("/?#"));
+    if (const size_t at = host.rfind('@'); at != std::string::npos)
+        host = host.substr(at + 1);
+    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    return host;
 }
 
 int GitErrorCode(const ProgramResult& result)

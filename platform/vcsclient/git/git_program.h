@@ -13,7 +13,13 @@ namespace kz::vcs {
 struct GitCredentials {
     std::string user;
     std::string password;
+    // The server they are given to, as git names it when it asks: the host, with its port where the address has one.
+    // Nothing is given to any other host.
+    std::string host;
 };
+
+// The host and port of an address such as https://user@example.org:8443/app.git, in lower case; empty for a path.
+std::string CredentialHost(const std::string& url);
 
 struct GitCall {
     std::wstring folder;

@@ -124,7 +124,7 @@ void GitRepository::SetServer(const std::string& url, const std::string& user, c
 {
     const std::lock_guard lock(m_mutex);
     m_server.url = url;
-    m_server.credentials = {user, password};
+    m_server.credentials = {user, password, CredentialHost(url)};
 }
 
 void GitRepository::SetProxy(std::string proxy)
