@@ -7,6 +7,8 @@ namespace kz {
 
 // The kind of a project entry, as the project painter reads it; absent without that painter.
 HRESULT ReadProjectKind(const wchar_t* library, const wchar_t* project, GUID& kind);
+// The project painter reads them; it comes with another product.
+bool CanReadProjectKinds();
 
 // The target of a Quillon application: its runtime and compiler sessions, its breakpoints, and its builds.
 class CKZ_KZTarget : public ComExtension<CKZ_Target, IKZ_KZTarget> {

@@ -220,10 +220,23 @@ HRESULT CKZ_ProjectTarget::RunProject(IKZ_String* name, IKZ_String* library, BOO
     if (library)
         library->Release();
     ComPtr<IKZ_ProjectRunner> runner;
-    KZ_RETURN_IF_FAILED(QueryService(m_context->services, runner));
+    if (const HRESULT found = QueryService(m_context->services, runner); FAILED(found)) {
+        ShowError(m_context, text::ProjectRunnerAbsent, nameHeld.ToString());
+        return found;
+    }
     ComPtr<IUnknown> project;
     KZ_RETURN_IF_FAILED(runner->Select(nameHeld, libraryHeld, 0, 0, 0, project.GetAddressOf()));
     return debug ? runner->Debug(project.Get()) : runner->Run(project.Get());
+}
+
+bool CKZ_ProjectTarget::HoldsProjects()
+{
+    KZStringPtr list;
+    if (FAILED(GetLibraryList(list.Out())))
+        return false;
+    return std::ranges::any_of(Split(list.View(), L';'), [](const std::wstring& path) {
+        return !path.empty() && !Library(path, LibMode::Read).Entries(L"^.*\\.srj$").empty();
+    });
 }
 
 HRESULT CKZ_ProjectTarget::Debug()
@@ -248,6 +261,11 @@ HRESULT CKZ_ProjectTarget::RunOrDebug(bool debug)
     if (SUCCEEDED(result) && count > 0 && !found && SUCCEEDED(ShowPage(L"run")))
         result = GetRunProject(name.Out(), library.Out(), &count, &found);
     if (SUCCEEDED(result) && count == 0) {
+        // Projects whose kinds cannot be read are not "none": the user hears what is missing.
+        if (!CanReadProjectKinds() && HoldsProjects()) {
+            ShowError(m_context, text::ProjectKindsUnknown);
+            return HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+        }
         if (ShowMessage(m_context, nullptr, MB_ICONQUESTION | MB_YESNO, text::AskCreateRunProject) == IDYES)
             if (const auto automation = FindService<IKZ_DevApp>(m_context->services);
                 automation && GetNewProjectWindow())

@@ -23,6 +23,8 @@ public:
 protected:
     CKZ_ProjectTarget(IKZ_ServiceTable* parent, TargetKind kind, REFGUID iconKey, UINT iconId);
     HRESULT RunOrDebug(bool debug);
+    // Whether a library of the list has project entries.
+    bool HoldsProjects();
 };
 
 // A .NET target: a component target with its assemblies, and what the .NET tools keep with it.

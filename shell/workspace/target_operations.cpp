@@ -31,11 +31,26 @@ constexpr GUID kForeignProjectKinds[] = {
 } // namespace
 
 // Only the project painter, which is optional, can read a project.
+namespace {
+
+using GetProjectTypeId = HRESULT(void*, const wchar_t*, const wchar_t*, GUID*);
+
+GetProjectTypeId* ProjectKindReader()
+{
+    return FindExport<GetProjectTypeId>(GetModuleHandleW(L"kzapl170.dll"), "apl_GetProjectTypeId");
+}
+
+} // namespace
+
 HRESULT ReadProjectKind(const wchar_t* library, const wchar_t* project, GUID& kind)
 {
-    using GetProjectTypeId = HRESULT(void*, const wchar_t*, const wchar_t*, GUID*);
-    const auto read = FindExport<GetProjectTypeId>(GetModuleHandleW(L"kzapl170.dll"), "apl_GetProjectTypeId");
+    const auto read = ProjectKindReader();
     return read ? read(nullptr, library, project, &kind) : HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND);
+}
+
+bool CanReadProjectKinds()
+{
+    return ProjectKindReader() != nullptr;
 }
 
 struct CKZ_KZTarget::Project {

@@ -854,6 +854,47 @@ TEST_F(PluginServices, ComponentAndDotNetTargetsRunThroughProjectsAndKeepTheirAs
     EXPECT_EQ(ReadKeyFile(dotnet).Open(L"DNAssemblies").NumberedTexts(), (Texts{L"orders.dll", L"shared.dll"}));
 }
 
+// The projects of a component target are told apart by the project painter, which comes with another product, and
+// run by the project runner service, which is not here either: the user is told which is missing.
+TEST_F(PluginServices, ProjectsOfAComponentTargetSayWhatIsMissingToRunThem)
+{
+    const std::wstring projects = Path(L"projects.kzl");
+    ASSERT_EQ(shr_LibCreate(projects.c_str(), nullptr), LibStatus::Ok);
+    {
+        Library library(projects, LibMode::Write);
+        ASSERT_EQ(library.WriteSource(L"p_orders.srj", L"release 17;\nPROJECT p_orders\n"), LibStatus::Ok);
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    const std::wstring file = TargetOfType(ide.Folder(), L"cvx");
+    const Key store = ReadKeyFile(file);
+    store.SetText(L"liblist", L"sample.kzl;projects.kzl");
+    store.Flush();
+    ComPtr<IKZ_Target> made;
+    ide.Run([&](tagThis* root) {
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        KZStringPtr name, library;
+        int count = -1;
+        BOOL found = TRUE;
+        EXPECT_EQ(QueryAs<IKZ_ProjectTarget>(made)->GetRunProject(name.Out(), library.Out(), &count, &found), S_OK);
+        EXPECT_EQ(count, 0);
+    });
+    HRESULT ran = S_OK, runProject = S_OK;
+    ide.Begin([&](tagThis*) { ran = made->Run(); });
+    EXPECT_TRUE(Contains(AnswerDialog(L"kzapl170.dll"), L"which of them can run is not known"));
+    ide.Begin([&](tagThis*) {
+        runProject = QueryAs<IKZ_ProjectTarget>(made)->RunProject(KZStringPtr(L"p_orders").Detach(),
+                                                                  KZStringPtr(projects).Detach(), FALSE);
+    });
+    EXPECT_TRUE(Contains(AnswerDialog(L"project runner service"), L"Project p_orders cannot be run"));
+    ide.Run([&](tagThis*) {
+        EXPECT_EQ(ran, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)) << "no success for a run that did not happen";
+        EXPECT_TRUE(FAILED(runProject));
+        EXPECT_EQ(made->Close(), S_OK);
+        made = nullptr;
+    });
+    EXPECT_FALSE(ReadKeyFile(file).Text(L"RunProjectName"));
+}
+
 TEST_F(PluginServices, TheShellMakesWindowObjectsOfItsOwn)
 {
     ide.Run([&](tagThis* root) {
