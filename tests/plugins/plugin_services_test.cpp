@@ -790,6 +790,121 @@ TEST_F(PluginServices, AWebTargetWalksItsFilesAndBuildsEachEnabledConfigurationT
     EXPECT_EQ(ReadKeyFile(file).Open(L"Build").Text(L"Order"), L"draft");
 }
 
+// The web tools' deploy, debug and migration services, as a tools component offers them: each notes what it was given.
+std::wstring LabelOf(IGSConfiguration* configuration)
+{
+    ComPtr<IPropertySet> properties;
+    Bstr label;
+    if (configuration && SUCCEEDED(configuration->GetProperties(&properties)))
+        properties->GetString(Bstr(L"Label"), label.Out());
+    return label.String();
+}
+
+size_t CountFiles(IEnumTargetObjects* files)
+{
+    size_t count = 0;
+    ComPtr<ITargetObject> file;
+    while (files && files->NextObject(file.ReleaseAndGetAddressOf()) == S_OK)
+        ++count;
+    return count;
+}
+
+class WebDeploy final : public UntypedDispatch<IGSDeployService> {
+public:
+    HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
+    HRESULT KZ_CALL Deploy(ITarget*, IGSConfiguration* configuration, long, IEnumTargetObjects* files, long) override
+    {
+        calls.push_back(LabelOf(configuration) + L" " + std::to_wstring(CountFiles(files)));
+        return S_OK;
+    }
+    Texts calls;
+};
+
+class WebDebug final : public UntypedDispatch<IGSDebugService> {
+public:
+    HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
+    HRESULT KZ_CALL Attach(ITarget*, IGSConfiguration*) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL Debug(ITarget*, IGSConfiguration* configuration) override
+    {
+        calls.push_back(L"debug " + LabelOf(configuration));
+        return S_OK;
+    }
+    HRESULT KZ_CALL Stop(ITarget*) override { return S_OK; }
+    HRESULT KZ_CALL Run(ITarget*, IGSConfiguration* configuration) override
+    {
+        calls.push_back(L"run " + LabelOf(configuration));
+        return S_OK;
+    }
+    Texts calls;
+};
+
+class WebMigrate final : public UntypedDispatch<IGSMigrationService> {
+public:
+    HRESULT KZ_CALL Prepare(ITarget*) override { return S_OK; }
+    HRESULT KZ_CALL Migrate(ITarget*, long, IEnumTargetObjects* files, long) override
+    {
+        calls.push_back(L"migrate " + std::to_wstring(CountFiles(files)));
+        return S_OK;
+    }
+    Texts calls;
+};
+
+TEST_F(PluginServices, AWebTargetDeploysDebugsAndMigratesThroughTheWebTools)
+{
+    ide.Folder().Write(L"pages\\index.html", "<html></html>");
+    ide.Folder().Write(L"pages\\about.html", "<html></html>");
+    const std::wstring file =
+        ide.Folder().Write(L"pages.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"pages\"\nend\n");
+    const auto deploy = MakeCom<WebDeploy>();
+    const auto debug = MakeCom<WebDebug>();
+    const auto migrate = MakeCom<WebMigrate>();
+    ide.Run([&](tagThis* root) {
+        const TableEntry deploying(root, generic::DeployService, static_cast<IGSDeployService*>(deploy.Get()));
+        const TableEntry debugging(root, generic::DebugService, static_cast<IGSDebugService*>(debug.Get()));
+        const TableEntry migrating(root, generic::MigrationService, static_cast<IGSMigrationService*>(migrate.Get()));
+        ASSERT_TRUE(deploying);
+        ComPtr<IKZ_Target> made;
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        const auto target = QueryAs<ITarget>(made);
+        // No enabled deployment yet: the output window says so.
+        made->Deploy();
+        EXPECT_TRUE(deploy->calls.empty());
+        const std::vector<std::wstring> lines = OutputList(ide).Items();
+        EXPECT_NE(std::ranges::find(lines, L"There are no enabled deployment configurations for this target."),
+                  lines.end())
+            << Join(lines, L" | ");
+
+        const auto configure = [&](const wchar_t* kind, const wchar_t* store, const wchar_t* name, bool enabled) {
+            ComPtr<IDispatch> configuration;
+            ASSERT_EQ(target->GetConfiguration(Bstr(kind), Bstr(store), Bstr(name), &configuration), S_OK);
+            ComPtr<IPropertySet> properties;
+            QueryAs<IGSConfiguration>(configuration)->GetProperties(&properties);
+            properties->SetString(Bstr(L"Enabled"), Bstr(enabled ? L"1" : L"0"));
+            properties->SetString(Bstr(L"Label"), Bstr(std::wstring(store) + L"-" + name));
+        };
+        // The user's own configurations come first, then the target file's.
+        configure(L"Deploy", L"file", L"shared", true);
+        configure(L"Deploy", L"local", L"mine", true);
+        configure(L"Deploy", L"local", L"off", false);
+        EXPECT_EQ(made->Deploy(), S_OK);
+        EXPECT_EQ(deploy->calls, (Texts{L"local-mine 2", L"file-shared 2"}));
+        const std::vector<std::wstring> deployed = OutputList(ide).Items();
+        EXPECT_NE(std::ranges::find(deployed, L"mine:"), deployed.end()) << Join(deployed, L" | ");
+
+        // Debugging takes the first enabled configuration of the target file over the user's.
+        configure(L"Debug", L"local", L"mine", true);
+        configure(L"Debug", L"file", L"shared", true);
+        EXPECT_EQ(made->Debug(), S_OK);
+        EXPECT_EQ(made->Run(), S_OK);
+        EXPECT_EQ(debug->calls, (Texts{L"debug file-shared", L"run file-shared"}));
+
+        EXPECT_EQ(QueryAs<IKZ_WebTarget>(made)->MigrateSelection(nullptr), S_OK);
+        EXPECT_EQ(migrate->calls, Texts{L"migrate 2"});
+        EXPECT_EQ(made->Close(), S_OK);
+    });
+    EXPECT_EQ(ReadKeyFile(file).Open(L"Deploy").Text(L"Order"), L"shared");
+}
+
 // A copy of the sample target of another type.
 std::wstring TargetOfType(const ScratchFolder& folder, const std::wstring& type)
 {
