@@ -328,6 +328,12 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
     const std::wstring& kind = object.kind;
     if (kind == L"text") {
         DrawText(dc, object.Text(L"text"), bounds, AlignmentOf(object));
+    } else if (kind == L"column" && m_designTime) {
+        // While the object is designed its columns show where they are and which they are.
+        RECT frame = bounds;
+        DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
+        InflateRect(&frame, -kTextMargin, 0);
+        DrawText(dc, object.Text(L"name"), frame, DT_LEFT);
     } else if (kind == L"column" && row) {
         DrawValue(dc, object, row, bounds, false);
     } else if (kind == L"compute") {
