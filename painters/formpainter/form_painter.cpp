@@ -71,6 +71,8 @@ constexpr CommandId ColumnText = 40107;
 constexpr CommandId UpdateProperties = 40161;
 constexpr CommandId UpdateCharacteristics = 40129;
 constexpr CommandId PromptForCriteria = 40137;
+constexpr CommandId CriteriaRequired = 40100;
+constexpr CommandId CriteriaOverridesEdit = 40115;
 } // namespace fcmd
 
 // A describe answer that gives no value.
@@ -262,6 +264,8 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         }
         break;
     case fcmd::ColumnText: EditGridText(); break;
+    case fcmd::CriteriaRequired: ToggleCriteria(L"criteria.required"); break;
+    case fcmd::CriteriaOverridesEdit: ToggleCriteria(L"criteria.override_edit"); break;
     case cmd::Delete:
         if (!DeleteInnerObject())
             return CKZWS_SharedPainter::OnCommand(command, control, notification);
@@ -360,6 +364,18 @@ void CKZWS_FormPainter::UpdateMenus()
                                     cmd::ToolColumn, fcmd::DetailHeight, fcmd::HeaderHeight, fcmd::GridLines})
         EnableCommand(m_menu, command, hasForm);
     EnableCommand(m_menu, fcmd::MasterDetail, FirstFormControl(kind::Master) != nullptr);
+    // A button of a form gets an action, which is its only script here.
+    const bool oneButton = selection.size() == 1
+                           && (selection.front()->m_typeId == systype::CommandButton
+                               || selection.front()->m_typeId == systype::PictureButton);
+    EnableCommand(m_menu, cmd::EditScript, oneButton);
+    EnableCommand(m_menu, fcmd::EditScriptOfSelection, oneButton);
+    for (const auto& [command, setting] : {std::pair{fcmd::CriteriaRequired, L"criteria.required"},
+                                           std::pair{fcmd::CriteriaOverridesEdit, L"criteria.override_edit"}}) {
+        const std::optional<bool> on = CriteriaSetting(setting);
+        EnableCommand(m_menu, command, on.has_value());
+        CheckCommand(m_menu, command, on.value_or(false));
+    }
 }
 
 bool CKZWS_FormPainter::EnsureConnection()

@@ -79,6 +79,10 @@ public:
     // Brings the picked object in front of the others of its control, or sends it behind them. False when none is
     // picked, so that the selection is moved.
     bool ReorderInnerObject(bool toFront);
+    // Turns a yes-or-no criteria setting of the picked column over ("criteria.required", "criteria.override_edit").
+    void ToggleCriteria(const wchar_t* setting);
+    // Whether that setting of the picked column is on; empty while no column is picked.
+    std::optional<bool> CriteriaSetting(const wchar_t* setting);
     // The columns of a freeform control that have a place in the tab order are numbered again by tens, in their
     // order, when the tab order is set.
     void RenumberColumnTabOrder();

@@ -263,4 +263,22 @@ void CKZWS_FormPainter::RenumberColumnTabOrder()
     }
 }
 
+std::optional<bool> CKZWS_FormPainter::CriteriaSetting(const wchar_t* setting)
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner || inner->m_innerKind != InnerKind::Column)
+        return std::nullopt;
+    const std::wstring value = DescribeOn(inner->m_pParent->ControlWindow(), inner->m_szName + L"." + setting);
+    return !value.empty() && std::towlower(value[0]) == L'y';
+}
+
+void CKZWS_FormPainter::ToggleCriteria(const wchar_t* setting)
+{
+    const std::optional<bool> on = CriteriaSetting(setting);
+    if (!on)
+        return;
+    CDS_RVObject& inner = *PickedInnerObject();
+    ApplyToInner(inner, inner.m_szName + L"." + setting + (*on ? L"=no" : L"=yes"));
+}
+
 } // namespace kz

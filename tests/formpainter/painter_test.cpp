@@ -398,6 +398,14 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
                && painter.Property(L"Width") == Describe(rebuilt, L"employee_first_name.width");
     });
     SaveScreenshot(L"form column properties");
+    // The picked column's criteria settings are turned on and off.
+    for (const auto& [command, setting] : {std::pair{40100u, L"employee_first_name.criteria.required"},
+                                           std::pair{40115u, L"employee_first_name.criteria.override_edit"}}) {
+        Ide().Command(command);
+        WaitFor(setting, [&] { return Describe(rebuilt, setting) == L"yes"; });
+        Ide().Command(command);
+        WaitFor(setting, [&] { return Describe(rebuilt, setting) == L"no"; });
+    }
 
     // The heading picked the same way gets a text of its own, quotes and all.
     ClickAt(rebuilt.ToScreen({160, 8}));
