@@ -5,6 +5,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/formpainter/form_create.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/surface_resources.h"
@@ -148,6 +149,13 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control)
     std::wstring statement = Format(L"create column(band=detail id=%d name=%s x=%d y=%d width=%d height=%d "
                                     L"format=\"[GENERAL]\" tabsequence=%d)",
                                     column.id, column.name.c_str(), x, y, width, height, tabSequence);
+    // A new column stands on a transparent background in the colour and border set for new columns; a grid's
+    // columns have no border of their own.
+    const wchar_t* name = column.name.c_str();
+    statement +=
+        Format(L" %s.color='%lu' %s.background.mode='1' %s.background.color='%lu' %s.border='%i'", name,
+               ProfileColor(L"new_form_column_color", Colors(ColorKind::Input).text), name, name,
+               form::kTransparentValue, name, grid ? 0 : form::BorderByName(ProfileText(L"new_form_column_border")));
     if (grid)
         statement += Format(L" create text(band=header name=%s_t x=%d y=2 width=%d height=%d text=\"%s\")",
                             column.name.c_str(), x, width, height, QuoteForModify(ColumnHeading(column.name)).c_str());

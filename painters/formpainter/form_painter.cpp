@@ -311,6 +311,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
             KZ_ToolBarReset(context, nullptr);
             currentTool = cmd::ToolSelect;
             dragMode = DragMode::None;
+            ShowReady(context);
             break;
         }
         // The click that follows puts the object inside a form control (PlaceTool).
@@ -501,22 +502,6 @@ constexpr ToolRow kDrawingTools[] = {
     {cmd::ToolComputedField, DrawingTool::ComputedField, 4, 1},
 };
 
-constexpr wchar_t kNewObjectSection[] = L"ravelin window";
-
-std::wstring ProfileText(const wchar_t* key)
-{
-    wchar_t value[260] = L"";
-    KZ_UtilGetProfStr(nullptr, kNewObjectSection, key, L"", value, static_cast<int>(std::size(value)));
-    return value;
-}
-
-// The colour that the profile sets for new objects of a kind, else the one given.
-unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise)
-{
-    const std::wstring text = ProfileText(key);
-    return text.empty() || !iswdigit(text[0]) ? otherwise : std::wcstoul(text.c_str(), nullptr, 10);
-}
-
 std::wstring UniqueName(HWND control, const wchar_t* prefix)
 {
     const std::wstring names = L"\t" + ToLower(Describe(control, L"ravelin.objects")) + L"\t";
@@ -529,6 +514,19 @@ std::wstring UniqueName(HWND control, const wchar_t* prefix)
 
 } // namespace
 
+std::wstring ProfileText(const wchar_t* key)
+{
+    wchar_t value[260] = L"";
+    KZ_UtilGetProfStr(nullptr, L"ravelin window", key, L"", value, static_cast<int>(std::size(value)));
+    return value;
+}
+
+unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise)
+{
+    const std::wstring text = ProfileText(key);
+    return text.empty() || !iswdigit(text[0]) ? otherwise : std::wcstoul(text.c_str(), nullptr, 10);
+}
+
 // A drawing, a text, a picture or a computed field goes inside the form control under the click, as an object of
 // the control's own; a grid shows columns and headings alone.
 bool CKZWS_FormPainter::PlaceTool(POINT point)
@@ -539,6 +537,7 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
     KZ_ToolBarReset(context, painterWindow);
     currentTool = cmd::ToolSelect;
     dragMode = DragMode::None;
+    ShowReady(context);
 
     CDS_Object* control = nullptr;
     POINT inside{};

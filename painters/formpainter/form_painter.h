@@ -150,6 +150,11 @@ private:
     bool m_building = false;
 };
 
+// The settings for new objects inside form controls ("new_form_text_color" and the like); empty when unset.
+std::wstring ProfileText(const wchar_t* key);
+// The colour that such a setting gives, else the one given.
+unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise);
+
 // Lets the user choose what a button of the form does when it is clicked.
 INT_PTR RunActionDialog(CKZWS_FormPainter& painter, CDS_Object& button);
 
