@@ -842,8 +842,12 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
     const std::wstring generated = source;
     rve_FreeSyntax(context->heap, source);
 
+    const std::optional<UpdateSettings> kept =
+        record->hasContent ? std::optional(KeepUpdateSettings(control)) : std::nullopt;
     if (!PutSource(window, generated))
         return false;
+    if (kept)
+        RestoreUpdateSettings(control, *kept);
     record->hasContent = true;
     MarkModified(control);
     WarnUnlessUpdatable(window);
@@ -852,6 +856,47 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
 
 // The whole source is replaced at once, so that a failure leaves the control as it was; the control is then shown
 // as the painter shows every form control: its definition on one empty row, its own windows disabled.
+CKZWS_FormPainter::UpdateSettings CKZWS_FormPainter::KeepUpdateSettings(CDS_Object& control)
+{
+    const HWND window = control.ControlWindow();
+    UpdateSettings kept;
+    // A freeform control beside a plain grid updates what the grid does.
+    if (RecordOf(&control)->kind != kind::Freeform || !HasPlainGrid()) {
+        const std::wstring table = Describe(window, L"ravelin.table.updatetable");
+        kept.table = IsNoValue(table) ? L"" : table;
+    }
+    for (const std::wstring& name : InnerObjectNames(window)) {
+        if (!Describe(window, name.c_str()).starts_with(L"column("))
+            continue;
+        const std::wstring values = Describe(window, (name + L".values").c_str());
+        if (IsNoValue(values))
+            continue;
+        const bool spinOff = _wcsicmp(Describe(window, (name + L".edit.style").c_str()).c_str(), L"editmask") == 0
+                             && _wcsicmp(Describe(window, (name + L".editmask.spin").c_str()).c_str(), L"no") == 0;
+        kept.codeTables.push_back({name, values, spinOff});
+    }
+    return kept;
+}
+
+// Code tables go back to the columns that are still there; the update table stays when its key is still read.
+void CKZWS_FormPainter::RestoreUpdateSettings(CDS_Object& control, const UpdateSettings& kept)
+{
+    const HWND window = control.ControlWindow();
+    std::wstring statement;
+    for (const CodeTable& codes : kept.codeTables) {
+        if (IsNoValue(Describe(window, codes.column.c_str())))
+            continue;
+        statement += codes.column + L".values='" + QuoteForModify(codes.values) + L"' ";
+        if (codes.spinOff)
+            statement += codes.column + L".editmask.spin=no ";
+    }
+    if (!statement.empty())
+        Modify(window, statement);
+    if (kept.table && !kept.table->empty()
+        && _wcsicmp(Describe(window, L"ravelin.table.updatetable").c_str(), kept.table->c_str()) != 0)
+        SetUpdateTable(control, *kept.table, nullptr);
+}
+
 bool CKZWS_FormPainter::PutSource(HWND window, const std::wstring& source)
 {
     const std::wstring statement = L"ravelin.syntax=\"" + QuoteForModify(source) + L"\"";

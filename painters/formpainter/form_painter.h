@@ -93,6 +93,10 @@ public:
     // grid, shows it for the window too.
     void AttachTypes();
 
+    // Makes the table the one that the control's Update writes to, with its key; refused, with a message to the
+    // owner when one is given, for a table whose key the control does not read whole.
+    bool SetUpdateTable(CDS_Object& control, const std::wstring& table, HWND owner);
+
     // Records the edit just made to a form control, from the source it had before, as one undo step.
     void RecordEdit(CDS_Object& control, const std::wstring& before, TextId description);
 
@@ -119,6 +123,20 @@ private:
     bool BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement);
     void OpenSqlPainter(const std::wstring& select);
     void ReceiveStatement(HWND sender, const wchar_t* text);
+    // What a new SELECT must not take from a form control: the table that its Update writes to and its columns'
+    // code tables.
+    struct CodeTable {
+        std::wstring column;
+        std::wstring values;
+        bool spinOff = false; // an edit mask that does not spin
+    };
+    struct UpdateSettings {
+        std::optional<std::wstring> table; // empty when the control had none
+        std::vector<CodeTable> codeTables;
+    };
+    UpdateSettings KeepUpdateSettings(CDS_Object& control);
+    void RestoreUpdateSettings(CDS_Object& control, const UpdateSettings& kept);
+    static std::vector<std::wstring> InnerObjectNames(HWND control);
     bool PutSource(HWND window, const std::wstring& source);
     CDS_RVObject* PickedInnerObject();
     bool ApplyToInner(CDS_RVObject& inner, const std::wstring& statement);

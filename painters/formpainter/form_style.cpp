@@ -281,4 +281,9 @@ void CKZWS_FormPainter::ToggleCriteria(const wchar_t* setting)
     ApplyToInner(inner, inner.m_szName + L"." + setting + (*on ? L"=no" : L"=yes"));
 }
 
+std::vector<std::wstring> CKZWS_FormPainter::InnerObjectNames(HWND control)
+{
+    return NamesOn(control);
+}
+
 } // namespace kz

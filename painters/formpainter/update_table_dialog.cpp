@@ -103,51 +103,6 @@ void Start(HWND dialog, UpdateTableState& state)
     SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
 }
 
-// The whole change is one statement: the engine takes all of it or none. Columns of the other tables stop being
-// updated, so that a changed choice does not leave them written as well.
-bool SetUpdateTable(HWND dialog, UpdateTableState& state, const std::wstring& table)
-{
-    tagThis* context = state.painter->Context();
-    const HWND control = state.control->ControlWindow();
-    const auto keys = KeyColumns(static_cast<db::tagDBRequest*>(context->transaction), table);
-    const std::vector<DataColumn> columns = DataColumnsOf(control);
-    const auto present = [&](const std::wstring& key) {
-        return std::ranges::any_of(
-            columns, [&](const DataColumn& c) { return EqualsNoCase(c.table, table) && EqualsNoCase(c.column, key); });
-    };
-    // Rows of a table without a key cannot be told apart, so that an update could write to more than the row meant.
-    if (!keys || keys->empty() || !std::ranges::all_of(*keys, present)) {
-        _KZ_UtilMsgBox(context, dialog, LoadText(ftext::Caption).c_str(), MB_OK | MB_ICONSTOP, ThisModule(),
-                       ftext::TableNotUpdatable);
-        return false;
-    }
-    std::wstring statement;
-    for (size_t i = 0; i < columns.size(); ++i) {
-        const DataColumn& column = columns[i];
-        const wchar_t* name = column.name.c_str();
-        if (!EqualsNoCase(column.table, table)) {
-            statement += Format(L"%s.key=no %s.update=no ", name, name);
-            continue;
-        }
-        const bool key =
-            std::ranges::any_of(*keys, [&](const std::wstring& k) { return EqualsNoCase(k, column.column); });
-        statement += Format(L"%s.key=%s %s.update=yes ", name, key ? L"yes" : L"no", name);
-    }
-    statement += L"ravelin.table.updatewhere=1 ravelin.table.updatekeyinplace=no ravelin.table.updatetable=\""
-                 + QuoteForModify(table) + L"\"";
-    const std::wstring before = CKZWS_FormPainter::SourceOf(control);
-    wchar_t* error = rve_Modify(control, statement.c_str());
-    if (error) {
-        MessageBoxW(dialog, error, L"rvModify Error", MB_OK);
-        MessageBoxW(dialog, statement.c_str(), L"rvModify Syntax", MB_OK);
-        rve_FreeString(error);
-        return false;
-    }
-    state.painter->MarkModified(*state.control);
-    state.painter->RecordEdit(*state.control, before, kz::text::UndoPropertyChange);
-    return true;
-}
-
 void Confirm(HWND dialog, UpdateTableState& state)
 {
     const HWND list = GetDlgItem(dialog, ctl::UpdateTables);
@@ -162,7 +117,7 @@ void Confirm(HWND dialog, UpdateTableState& state)
     {
         const WaitCursor wait;
         ShowStatus(context, micro::Plain, ftext::SettingUpdateTable);
-        done = SetUpdateTable(dialog, state, table);
+        done = state.painter->SetUpdateTable(*state.control, table, dialog);
         ShowReady(context);
     }
     if (done)
@@ -170,6 +125,51 @@ void Confirm(HWND dialog, UpdateTableState& state)
 }
 
 } // namespace
+
+// The whole change is one statement: the engine takes all of it or none. Columns of the other tables stop being
+// updated, so that a changed choice does not leave them written as well.
+bool CKZWS_FormPainter::SetUpdateTable(CDS_Object& formControl, const std::wstring& table, HWND owner)
+{
+    const HWND control = formControl.ControlWindow();
+    const auto keys = KeyColumns(static_cast<db::tagDBRequest*>(context->transaction), table);
+    const std::vector<DataColumn> columns = DataColumnsOf(control);
+    const auto present = [&](const std::wstring& key) {
+        return std::ranges::any_of(
+            columns, [&](const DataColumn& c) { return EqualsNoCase(c.table, table) && EqualsNoCase(c.column, key); });
+    };
+    // Rows of a table without a key cannot be told apart, so that an update could write to more than the row meant.
+    if (!keys || keys->empty() || !std::ranges::all_of(*keys, present)) {
+        if (owner)
+            _KZ_UtilMsgBox(context, owner, LoadText(ftext::Caption).c_str(), MB_OK | MB_ICONSTOP, ThisModule(),
+                           ftext::TableNotUpdatable);
+        return false;
+    }
+    std::wstring statement;
+    for (const DataColumn& column : columns) {
+        const wchar_t* name = column.name.c_str();
+        if (!EqualsNoCase(column.table, table)) {
+            statement += Format(L"%s.key=no %s.update=no ", name, name);
+            continue;
+        }
+        const bool key =
+            std::ranges::any_of(*keys, [&](const std::wstring& k) { return EqualsNoCase(k, column.column); });
+        statement += Format(L"%s.key=%s %s.update=yes ", name, key ? L"yes" : L"no", name);
+    }
+    statement += L"ravelin.table.updatewhere=1 ravelin.table.updatekeyinplace=no ravelin.table.updatetable=\""
+                 + QuoteForModify(table) + L"\"";
+    const std::wstring before = SourceOf(control);
+    wchar_t* error = rve_Modify(control, statement.c_str());
+    if (error) {
+        MessageBoxW(owner ? owner : GetActiveWindow(), error, L"rvModify Error", MB_OK);
+        MessageBoxW(owner ? owner : GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
+        rve_FreeString(error);
+        return false;
+    }
+    MarkModified(formControl);
+    if (owner)
+        RecordEdit(formControl, before, kz::text::UndoPropertyChange);
+    return true;
+}
 
 // Run with the form painter's surface as the parameter; it works on the painter's current form control.
 INT_PTR CALLBACK PF_DlgUpdateProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -322,7 +322,16 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     });
     SaveScreenshot(L"form reopened");
 
-    // A new SELECT for the form asks first; Cancel keeps the form as it is, OK rebuilds it.
+    // A new SELECT for the form asks first; Cancel keeps the form as it is, OK rebuilds it, and the code table
+    // given to a column stays with it.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error =
+            rve_Modify(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values='Ann~tA/Bo~tB'");
+        EXPECT_EQ(error, nullptr);
+        rve_FreeString(error);
+    });
+    const std::wstring codes = Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values");
+    ASSERT_EQ(codes, L"Ann\tA/Bo\tB");
     for (const wchar_t* answer : {L"Cancel", L"OK"}) {
         reopened.Command(kEditDataSource);
         Control sql;
@@ -345,6 +354,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), std::wstring(answer) == L"OK" ? L"4" : L"3") << answer;
     }
     SaveScreenshot(L"form rebuilt");
+    EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values"), codes);
 
     // A column that the grid does not show is offered and placed with its heading.
     const Control rebuilt = reopened.OfClass(kRavelinControlClass);
