@@ -156,6 +156,64 @@ db::tagDBTableInfo* PDV_FindDbTable(const wchar_t* name, tagPDVContext* context)
     return withoutOwner ? withoutOwner : ignoringCase;
 }
 
+namespace {
+
+wchar_t* FirstLine(tagPDVContext* context, const wchar_t* text)
+{
+    const std::wstring_view whole = text ? text : L"";
+    const std::wstring_view line = whole.substr(0, std::min(whole.find_first_of(L"\r\n"), whole.size()));
+    return line.empty() ? nullptr : PDV_HeapText(context, line);
+}
+
+} // namespace
+
+bool PDV_LoadTableComments(tagPDVContext* context, tagPDVTable* table)
+{
+    if (!table || (table->flags & table_flag::NoCatalog))
+        return true;
+    table->flags |= table_flag::NoCatalog;
+    db::tagDBRequest* request = PDV_Request(context);
+    const wchar_t* name = table->realName ? table->realName : table->name;
+    const std::wstring_view qualified = name ? name : L"";
+    const size_t dot = qualified.rfind(L'.');
+    const std::wstring owner = table->owner                     ? table->owner
+                               : dot == std::wstring_view::npos ? L""
+                                                                : std::wstring(qualified.substr(0, dot));
+    const std::wstring bare(dot == std::wstring_view::npos ? qualified : qualified.substr(dot + 1));
+    db::tagDBTableInfo* desc = request ? PDV_DescribeTable(context, owner.c_str(), bare.c_str()) : nullptr;
+    if (!desc)
+        return true;
+    if (!desc->attributesRead) {
+        request->requestCode = db::req::ReadAttributes;
+        request->data = reinterpret_cast<intptr_t>(desc);
+        request->errorCode = 0;
+        const int failed = db::shr_DbRequest(request);
+        request->data = 0;
+        if (failed != 0 && request->errorCode != 0)
+            return false;
+    }
+    shr_MemFree(context->heap, table->comment);
+    table->comment = FirstLine(context, desc->comment);
+    if (table->comment)
+        table->flags |= table_flag::HasComment;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+        for (db::tagDBColumnInfo* described :
+             PDV_Items<db::tagDBColumnInfo>(static_cast<ItemList*>(desc->columnList))) {
+            if (!described->name || std::wcscmp(described->name, column->name) != 0)
+                continue;
+            shr_MemFree(context->heap, column->comment);
+            column->comment = FirstLine(context, described->comment);
+            if (column->comment)
+                column->flags |= column_flag::HasComment;
+            shr_MemFree(context->heap, column->label);
+            column->label = FirstLine(context, described->label);
+            if (column->label)
+                column->flags |= column_flag::HasLabel;
+        }
+    }
+    return true;
+}
+
 void PDV_FreeTableCache(tagPDVContext* context)
 {
     PDV_ListDestroy(&context->dbTableCache);

@@ -27,6 +27,9 @@ tagPDVTable* PDV_TableFromDesc(tagPDVContext* context, db::tagDBTableInfo* desc)
 // "table" for the user's own tables (unless the site always writes owners), else "owner.table".
 std::wstring PDV_QualifyName(tagPDVContext* context, std::wstring_view owner, std::wstring_view table);
 void PDV_FreeTableCache(tagPDVContext* context);
+// The comments of a table and its columns, and the columns' labels, as the database keeps them (asked once a table);
+// each text up to its first line break. False when the database refused: its message is in the request.
+bool PDV_LoadTableComments(tagPDVContext* context, tagPDVTable* table);
 // A cached description by name: the exact "owner.table" first, then one without owner of that table name, then one
 // whose name differs only in case.
 db::tagDBTableInfo* PDV_FindDbTable(const wchar_t* name, tagPDVContext* context);

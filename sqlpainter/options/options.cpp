@@ -5,6 +5,7 @@
 #include "kz/shared/dialogs.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/options/resources.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -46,6 +47,8 @@ void Apply(HWND page, tagPDVContext* context)
     PDV_ReadColumnsSetting(context);
     PDV_RefreshWorkspace(context);
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
+        if ((!context->hideComments || !context->hideLabels) && !PDV_LoadTableComments(context, table))
+            PDV_ShowDbError(context);
         if (table->tableWindow)
             InvalidateRect(table->tableWindow, nullptr, TRUE);
     }

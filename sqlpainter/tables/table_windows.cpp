@@ -86,6 +86,26 @@ void UpdateScrollBar(HWND window, tagPDVTable* table, const Metrics& metrics)
     SetScrollInfo(window, SB_VERT, &info, TRUE);
 }
 
+// The caption names the table and, while comments are shown, gives its comment.
+std::wstring CaptionText(const tagPDVTable* table, const tagPDVContext* context)
+{
+    std::wstring text = table->name ? table->name : L"";
+    if (!context->hideComments && table->comment)
+        text.append(L"  ").append(table->comment);
+    return text;
+}
+
+// What follows a column's name: its comment and its label, each while shown.
+std::wstring ColumnNotes(const tagPDVColumn* column, const tagPDVContext* context)
+{
+    std::wstring notes;
+    if (!context->hideComments && column->comment)
+        notes = column->comment;
+    if (!context->hideLabels && column->label)
+        notes.append(notes.empty() ? L"" : L"  ").append(L"\"").append(column->label).append(L"\"");
+    return notes;
+}
+
 void Paint(HWND window)
 {
     PAINTSTRUCT paint;
@@ -105,7 +125,8 @@ void Paint(HWND window)
         SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
         RECT name = caption;
         name.left += metrics.character / 2;
-        DrawTextW(dc, table->name, -1, &name, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+        DrawTextW(dc, CaptionText(table, context).c_str(), -1, &name,
+                  DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
         int y = metrics.caption;
         int row = 0;
         const int top = TopRow(window);
@@ -126,6 +147,14 @@ void Paint(HWND window)
             RECT text = line;
             text.left = mark.right + metrics.character / 2;
             DrawTextW(dc, column->name, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+            if (const std::wstring notes = ColumnNotes(column, context); !notes.empty()) {
+                SIZE nameSize{};
+                GetTextExtentPoint32W(dc, column->name, static_cast<int>(std::wcslen(column->name)), &nameSize);
+                RECT noteText = text;
+                noteText.left += nameSize.cx + metrics.character;
+                SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT));
+                DrawTextW(dc, notes.c_str(), -1, &noteText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
+            }
             if (!context->hideDatatypes) {
                 const std::wstring type = PDV_ColumnTypeText(column, context);
                 RECT typeText = line;
@@ -284,9 +313,11 @@ SIZE MeasureTable(tagPDVTable* table, tagPDVContext* context)
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
         return static_cast<int>(size.cx);
     };
-    int widest = width(table->name) + metrics.character;
+    int widest = width(CaptionText(table, context)) + metrics.character;
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
         int line = metrics.character * 2 + width(column->name);
+        if (const std::wstring notes = ColumnNotes(column, context); !notes.empty())
+            line += metrics.character + width(notes);
         if (!context->hideDatatypes)
             line += metrics.character + width(PDV_ColumnTypeText(column, context));
         widest = std::max(widest, line + metrics.character / 2);
@@ -376,6 +407,9 @@ bool MakeTableWindow(tagPDVTable* table, tagPDVContext* context)
         x = std::max(x, static_cast<int>(frame.right) + 2 * GetSystemMetrics(SM_CXSIZE));
     }
     table->windowId = ++context->nextTableId;
+    // Comments and labels come from the database only while they are shown.
+    if ((!context->hideComments || !context->hideLabels) && !PDV_LoadTableComments(context, table))
+        PDV_ShowDbError(context);
     const SIZE size = MeasureTable(table, context);
     table->windowWidth = size.cx;
     table->windowHeight = size.cy;

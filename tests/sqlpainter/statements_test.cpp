@@ -2,6 +2,7 @@
 // the refusals, the joins, and SQL -> model -> KZSELECT -> model -> SQL with the same rows.
 
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
@@ -245,6 +246,37 @@ TEST_P(StatementsTest, DataStatementsWrittenFromTheModelChangeTheSameRows)
         ASSERT_EQ(m_session.Exec(sql), 0) << Narrow(sql) << Narrow(m_session.Message());
         EXPECT_EQ(Rows(c.check).at(0).at(0), c.expected) << Narrow(sql);
     }
+}
+
+// A table window shows what the database says of a table and its columns: the first line of each comment.
+TEST_P(StatementsTest, TableAndColumnCommentsComeFromTheDatabaseOnce)
+{
+    const bool keepsComments = GetParam() == Backend::PostgreSQL;
+    if (keepsComments) {
+        ASSERT_EQ(m_session.Exec(L"comment on table emp is 'Staff\nof every department'"), 0);
+        ASSERT_EQ(m_session.Exec(L"comment on column emp.name is 'Full name'"), 0);
+    }
+    tagPDVContext& painter = Painter();
+    db::tagDBTableInfo* desc = PDV_DescribeTable(&painter, L"", L"emp");
+    ASSERT_NE(desc, nullptr);
+    tagPDVTable* table = PDV_TableFromDesc(&painter, desc);
+    ASSERT_TRUE(PDV_LoadTableComments(&painter, table));
+    const auto* name = static_cast<tagPDVColumn*>(PDV_ListItemAt(table->columns, 2));
+    if (keepsComments) {
+        EXPECT_STREQ(table->comment, L"Staff");
+        EXPECT_TRUE(table->flags & table_flag::HasComment);
+        EXPECT_STREQ(name->comment, L"Full name");
+        EXPECT_TRUE(name->flags & column_flag::HasComment);
+    } else {
+        EXPECT_EQ(table->comment, nullptr);
+        EXPECT_EQ(name->comment, nullptr);
+    }
+    EXPECT_EQ(static_cast<tagPDVColumn*>(PDV_ListItemAt(table->columns, 1))->comment, nullptr);
+    // Asked once: a second load leaves what the first found.
+    EXPECT_TRUE(table->flags & table_flag::NoCatalog);
+    ASSERT_TRUE(PDV_LoadTableComments(&painter, table));
+    EXPECT_EQ(table->comment != nullptr, keepsComments);
+    PDV_FreeTable(table, &painter);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
