@@ -1,5 +1,6 @@
 #include "platform/vcsclient/runner/program_runner.h"
 #include "platform/vcsclient/svn/entry_points.h"
+#include "platform/vcsclient/svn/svn_program.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "tests/harness/scratch.h"
@@ -200,6 +201,17 @@ TEST_F(SvnClient, ServersThatCannotBeReachedAndPathsOutsideAreRefused)
     int found = 0;
     EXPECT_EQ(IsFileSuffixExistByUrl(m_client, (m_base + L"/app").c_str(), L".srw", 1, &found), 0);
     EXPECT_EQ(found, 1);
+}
+
+TEST(SvnProgram, AProxyServerTakesTheRequestsToOtherServers)
+{
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    // Nothing listens on the proxy's port: the request is refused there, not looked up by the server's name.
+    const auto result =
+        vcs::RunSvn({folder, {"list", "http://repository.invalid/app"}, nullptr, vcs::ProxyOptions(L"127.0.0.1", 1)});
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_NE(result.errors.find("Connection refused"), std::string::npos) << result.errors;
 }
 
 } // namespace

@@ -91,7 +91,7 @@ public:
         const std::lock_guard lock(m_mutex);
         return {m_url, m_credentials};
     }
-    void SetProxy(std::string options)
+    void SetProxy(std::vector<std::string> options)
     {
         const std::lock_guard lock(m_mutex);
         m_proxy = std::move(options);
@@ -103,7 +103,7 @@ private:
     uint64_t m_generation = 0;
     std::wstring m_url;
     SvnCredentials m_credentials;
-    std::string m_proxy;
+    std::vector<std::string> m_proxy;
 };
 
 std::mutex g_clientsMutex;
@@ -337,8 +337,7 @@ public:
             m_client->SetProxy({});
             return 1;
         }
-        m_client->SetProxy("servers:global:http-proxy-host=" + ToUtf8(server)
-                           + " servers:global:http-proxy-port=" + std::to_string(port));
+        m_client->SetProxy(ProxyOptions(server, port));
         return 1;
     }
 

@@ -47,6 +47,12 @@ int32_t KindOf(const std::string& item)
 
 } // namespace
 
+std::vector<std::string> ProxyOptions(const std::wstring& server, int port)
+{
+    return {"servers:global:http-proxy-host=" + ToUtf8(server),
+            "servers:global:http-proxy-port=" + std::to_string(port)};
+}
+
 ProgramResult RunSvn(const SvnCall& call)
 {
     ProgramRun run;
@@ -60,8 +66,8 @@ ProgramResult RunSvn(const SvnCall& call)
                      "servers:global:store-passwords=no",
                      "--config-option",
                      "config:miscellany:enable-auto-props=no"};
-    if (!call.proxyOptions.empty())
-        run.arguments.insert(run.arguments.end(), {"--config-option", call.proxyOptions});
+    for (const auto& option : call.proxyOptions)
+        run.arguments.insert(run.arguments.end(), {"--config-option", option});
     if (call.credentials && !call.credentials->user.empty()) {
         run.arguments.insert(run.arguments.end(),
                              {"--username", ToUtf8(call.credentials->user), "--password-from-stdin"});

@@ -22,10 +22,13 @@ struct SvnCall {
     std::wstring folder;
     std::vector<std::string> arguments; // after "svn"
     const SvnCredentials* credentials = nullptr;
-    std::string proxyOptions;
+    std::vector<std::string> proxyOptions; // each a configuration option, FILE:SECTION:OPTION=VALUE
 };
 
 ProgramResult RunSvn(const SvnCall& call);
+
+// The configuration options that send the program's requests through a proxy server.
+std::vector<std::string> ProxyOptions(const std::wstring& server, int port);
 
 // The first error number the program wrote, such as 155011; -303 for a cancelled run, -1 when it gave none.
 int SvnErrorCode(const ProgramResult& result);
