@@ -6,13 +6,16 @@
 #include "kz/database/sql_scanner.h"
 #include "support/text.h"
 
+#include <algorithm>
+#include <cwchar>
+
 namespace kz::qvj {
 
 using namespace db;
 
 namespace {
 
-// An outer join of the server's own form, outside quotes and comments.
+// An outer join of the server's own form, outside quotes and comments, in the text the parser read.
 bool HasOuterJoin(std::wstring_view text)
 {
     wchar_t quote = 0;
@@ -49,14 +52,19 @@ void ParseConditions(tagDBRequest* request)
     ItemList* conditions = nullptr;
     int position = 0, length = 0;
     const int kind = request->data3 == clause::Having ? clause::Having : clause::Where;
-    shr_SqlParseConditions(request, text, kind, &conditions, &position, &length);
+    shr_SqlParseConditionsRead(request, text, kind, &conditions, &position, &length);
     if (request->errorCode) {
-        // A clause the parser does not take leaves the tools without conditions; one with an outer join of the
-        // server's form is the caller's to hear of.
-        const bool outerJoin = HasOuterJoin(text);
-        request->errorCode = outerJoin ? error::Failed : 0;
+        // A clause the parser does not take leaves the tools without conditions; once an outer join of the
+        // server's form was read, the caller hears of it and keeps the conditions read before the fault.
+        const std::wstring_view read(text, std::min(wcslen(text), static_cast<size_t>(std::max(position + length, 0))));
+        const bool outerJoin = HasOuterJoin(read);
         request->messageText[0] = 0;
-        request->result = 0;
+        if (!outerJoin && conditions) {
+            shr_SqlConditionsFree(request, conditions);
+            conditions = nullptr;
+        }
+        request->errorCode = outerJoin ? error::Failed : 0;
+        request->result = reinterpret_cast<intptr_t>(conditions);
         return;
     }
     request->result = reinterpret_cast<intptr_t>(conditions);

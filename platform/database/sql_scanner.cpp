@@ -768,8 +768,28 @@ KZ_API int shr_SqlParseItemList(tagDBRequest* request, const wchar_t* text, Item
     return 0;
 }
 
-KZ_API int shr_SqlParseConditions(tagDBRequest* request, const wchar_t* text, int kind, ItemList** items,
-                                  int* errorPosition, int* errorLength)
+namespace {
+
+ItemList* ConditionItems(tagDBRequest* request, const std::vector<Condition>& conditions)
+{
+    ItemList* items = shr_ListCreate(request->heap, 0);
+    for (const Condition& condition : conditions) {
+        auto* item = static_cast<tagDBCondition*>(shr_MemAlloc(request->heap, sizeof(tagDBCondition)));
+        item->left = HeapCopy(request, condition.left);
+        item->right = condition.right.empty() ? nullptr : HeapCopy(request, condition.right);
+        item->connector = HeapCopy(request, condition.connector);
+        item->op = HeapCopy(request, condition.op);
+        item->join = condition.join;
+        item->start = int(condition.start);
+        item->length = int(condition.end - condition.start);
+        shr_ListAppend(items, item);
+    }
+    Remember(request, items, Handed::ConditionList);
+    return items;
+}
+
+int ParseConditions(tagDBRequest* request, const wchar_t* text, int kind, ItemList** items, int* errorPosition,
+                    int* errorLength, bool keepRead)
 {
     if (items)
         *items = nullptr;
@@ -790,23 +810,31 @@ KZ_API int shr_SqlParseConditions(tagDBRequest* request, const wchar_t* text, in
         return Refuse(request, L"The clause holds no condition.", tokens[*start - 1].start,
                       tokens[*start - 1].end - tokens[*start - 1].start, errorPosition, errorLength);
     std::vector<Condition> conditions;
-    if (ParseConditionList(request, view, tokens, *start, last, conditions, errorPosition, errorLength) != 0)
+    if (ParseConditionList(request, view, tokens, *start, last, conditions, errorPosition, errorLength) != 0) {
+        if (keepRead && !conditions.empty()) {
+            // The last one read no longer leads to another.
+            conditions.back().connector.clear();
+            *items = ConditionItems(request, conditions);
+        }
         return request->errorCode;
-    *items = shr_ListCreate(request->heap, 0);
-    for (const Condition& condition : conditions) {
-        auto* item = static_cast<tagDBCondition*>(shr_MemAlloc(request->heap, sizeof(tagDBCondition)));
-        item->left = HeapCopy(request, condition.left);
-        item->right = condition.right.empty() ? nullptr : HeapCopy(request, condition.right);
-        item->connector = HeapCopy(request, condition.connector);
-        item->op = HeapCopy(request, condition.op);
-        item->join = condition.join;
-        item->start = int(condition.start);
-        item->length = int(condition.end - condition.start);
-        shr_ListAppend(*items, item);
     }
-    Remember(request, *items, Handed::ConditionList);
+    *items = ConditionItems(request, conditions);
     Succeed(request);
     return 0;
+}
+
+} // namespace
+
+KZ_API int shr_SqlParseConditions(tagDBRequest* request, const wchar_t* text, int kind, ItemList** items,
+                                  int* errorPosition, int* errorLength)
+{
+    return ParseConditions(request, text, kind, items, errorPosition, errorLength, false);
+}
+
+KZ_API int shr_SqlParseConditionsRead(tagDBRequest* request, const wchar_t* text, int kind, ItemList** items,
+                                      int* errorPosition, int* errorLength)
+{
+    return ParseConditions(request, text, kind, items, errorPosition, errorLength, true);
 }
 
 KZ_API int shr_SqlScanName(tagDBRequest* request, tagPDVNameScan* scan, const wchar_t** end, int)

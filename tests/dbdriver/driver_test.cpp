@@ -1002,6 +1002,7 @@ TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
         const wchar_t* text;
         int clause;
         const wchar_t* conditions; // "left op right connector; ...", or null for no list
+        int error = 0;
     };
     const Case cases[] = {
         {L"select * from t where a = 1 and b > 2", 3, L"a = 1 and;b > 2 ;"},
@@ -1013,11 +1014,16 @@ TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
         {L"select * from t where (a = 1 and (b = 2)", 3, nullptr},
         {L"select * from t where", 3, nullptr},
         {L"select * from t /* where a = 1", 3, nullptr},
+        // A fault after an outer join was read is reported, with the conditions read before it.
+        {L"select * from a, b where a.x *= b.y and b.z >", 3, L"a.x = b.y ;", error::Failed},
+        {L"select * from a, b where b.z > and a.x *= b.y", 3, nullptr},
+        {L"select * from t where a = 1 and b >", 3, nullptr},
     };
     for (const Case& c : cases) {
         shr_DbSetText(m_request, &m_request->statementText, c.text);
         m_request->data3 = c.clause;
-        EXPECT_EQ(Run(req::ParseConditions), 0) << c.text;
+        Run(req::ParseConditions);
+        EXPECT_EQ(m_request->errorCode, c.error) << c.text;
         auto* list = reinterpret_cast<ItemList*>(m_request->result);
         if (!c.conditions) {
             EXPECT_EQ(list, nullptr) << c.text;

@@ -131,6 +131,10 @@ KZ_API int shr_SqlParseItemList(tagDBRequest* request, const wchar_t* text, Item
 // kind clause::Where or clause::Having; items are tagDBCondition.
 KZ_API int shr_SqlParseConditions(tagDBRequest* request, const wchar_t* text, int kind, ItemList** items,
                                   int* errorPosition, int* errorLength);
+// The same, except that a refused clause still hands back the conditions read before the fault (null when none),
+// the last of them without its connector; errorCode stays set.
+KZ_API int shr_SqlParseConditionsRead(tagDBRequest* request, const wchar_t* text, int kind, ItemList** items,
+                                      int* errorPosition, int* errorLength);
 // Negative when the text holds no valid name; *end is where the name ends.
 KZ_API int shr_SqlScanName(tagDBRequest* request, tagPDVNameScan* scan, const wchar_t** end, int flags);
 
