@@ -422,6 +422,92 @@ bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
         &rows);
 }
 
+namespace {
+
+// The table that a change of a cursor's row names: the word after the first " from " of a delete, after "update"
+// of an update; without its double quotes.
+std::wstring ChangedTable(std::wstring_view text, bool isDelete)
+{
+    size_t at = isDelete ? FindNoCase(text, L" from ") : 0;
+    if (at == std::wstring_view::npos)
+        return {};
+    at += 6; // past " from " or "update"
+    while (at < text.size() && iswspace(text[at]))
+        ++at;
+    size_t end = at;
+    while (end < text.size() && !iswspace(text[end]))
+        ++end;
+    std::wstring table(text.substr(at, end - at));
+    if (table.size() >= 2 && table.front() == L'"' && table.back() == L'"')
+        table = table.substr(1, table.size() - 2);
+    return table;
+}
+
+bool IsRowChange(std::wstring_view text)
+{
+    return StartsWithNoCase(text, L"update") || StartsWithNoCase(text, L"delete");
+}
+
+// An update or delete on a record in cursor mode changes the cursor's current row.
+void ChangeCursorRow(tagDBRequest* request, std::wstring_view text, bool withParameters)
+{
+    tagDBConnection* connection = request->connection;
+    if (!connection->cursorUpdate) {
+        FailWith(request, IDS_QVJ_CURSOR_NOT_UPDATABLE);
+        return;
+    }
+    auto* command = static_cast<cl::Command*>(connection->pendingCommand);
+    if (!command) {
+        FailWith(request, IDS_QVJ_CURSOR_NOT_UPDATABLE);
+        return;
+    }
+    const bool isDelete = StartsWithNoCase(text, L"delete");
+    const std::wstring table = ChangedTable(text, isDelete);
+    const std::wstring statement(text);
+    if (C().ct_cursor(command, isDelete ? cl::cursor_op::Delete : cl::cursor_op::Update, table.c_str(),
+                      cl::kNullTerminated, isDelete ? nullptr : statement.c_str(),
+                      isDelete ? cl::kUnused : cl::kNullTerminated, cl::kUnused)
+        != Succeed) {
+        ReportPending(request);
+        if (!request->errorCode)
+            request->errorCode = error::Failed;
+        return;
+    }
+    if (withParameters) {
+        BindParameters(request);
+        if (request->errorCode) {
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+            return;
+        }
+    }
+    if (C().ct_send(command) != Succeed) {
+        ReportPending(request);
+        C().ct_cancel(nullptr, command, cl::cancel::Current);
+        if (!request->errorCode)
+            request->errorCode = error::Failed;
+        return;
+    }
+    int32_t type = 0;
+    while (C().ct_results(command, &type) == Succeed) {
+        switch (type) {
+        case cl::result_type::Done:
+        case cl::result_type::Succeeded:
+            C().ct_res_info(command, cl::res_info::RowCount, &connection->rowCount, sizeof(int32_t), nullptr);
+            break;
+        case cl::result_type::Failed:
+            ReportPending(request);
+            if (!request->errorCode)
+                request->errorCode = error::Failed;
+            C().ct_cancel(nullptr, command, cl::cancel::Current);
+            break;
+        default: C().ct_cancel(nullptr, command, cl::cancel::Current); break;
+        }
+    }
+    ReportPending(request);
+}
+
+} // namespace
+
 void ExecuteImmediate(tagDBRequest* request)
 {
     if (!request->statementText) {
@@ -434,6 +520,10 @@ void ExecuteImmediate(tagDBRequest* request)
         return;
     }
     const std::wstring_view text = SkipBlanks(request->statementText);
+    if (connection->cursorMode && IsRowChange(text)) {
+        ChangeCursorRow(request, text, false);
+        return;
+    }
     if (IsCall(text))
         connection->isProcCall = 1;
     else if (StartsWithNoCase(text, L"select"))
@@ -756,9 +846,15 @@ void StatementWithParameters(tagDBRequest* request)
         Fail(request, L"The transaction is not connected.");
         return;
     }
-    ClosePending(request);
-    connection->paramsDeclared = 0;
     const std::wstring_view text = SkipBlanks(OrEmpty(request->statementText));
+    connection->paramsDeclared = 0;
+    if (connection->cursorMode && IsRowChange(text)) {
+        ChangeCursorRow(request, text, true);
+        connection->paramsDeclared = 0;
+        shr_DbParamListDone(request, &request->data);
+        return;
+    }
+    ClosePending(request);
     const bool rows = StartsWithNoCase(text, L"select");
     if (rows) {
         connection->selectByLanguage = 1;

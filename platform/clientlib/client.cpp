@@ -250,6 +250,13 @@ int32_t BeginResult(Command* command)
         command->stage = Stage::Failed;
         return result_type::Failed;
     }
+    // The row identity of a cursor that changes rows is the cursor's own.
+    if (command->identityWanted && !command->columns.empty() && EqualsNoCase(command->columns.back().name, L"ctid")) {
+        command->identityColumn = command->columns.size();
+        command->columns.pop_back();
+    }
+    command->identityWanted = false;
+    command->binds.resize(command->columns.size());
     if (!command->columns.empty()) {
         command->stage = Stage::Rows;
         if (command->rowsAreParams) {
@@ -904,6 +911,47 @@ RetCode CancelCommand(Command* command, int32_t type)
         SQLCancel(command->handle);
     DropStatement(command);
     command->stage = Stage::End;
+    return rc::Succeed;
+}
+
+namespace {
+
+// The identity of the cursor's current row, read once per row.
+bool ReadRowIdentity(Command* command)
+{
+    if (command->identityRow == command->rowsFetched)
+        return !command->rowIdentity.empty();
+    wchar_t identity[64] = {};
+    SQLLEN length = 0;
+    const SQLRETURN got = SQLGetData(command->handle, static_cast<SQLUSMALLINT>(command->identityColumn), SQL_C_WCHAR,
+                                     identity, sizeof identity, &length);
+    command->identityRow = command->rowsFetched;
+    command->rowIdentity = SQL_SUCCEEDED(got) && length != SQL_NULL_DATA ? identity : L"";
+    return !command->rowIdentity.empty();
+}
+
+} // namespace
+
+RetCode BeginRowChange(Command* command, int32_t type, const std::wstring& table, const std::wstring& statement)
+{
+    Connection* connection = command->connection;
+    const auto refuse = [connection](int32_t number, const wchar_t* text) {
+        ClientMessageTo(connection, connection->context, number, 1, text);
+        return rc::Fail;
+    };
+    if (!command->cursorDeclared || command->stage != Stage::Rows || command->rowsFetched == 0 || !command->handle)
+        return refuse(client_msg::CommandState, L"The cursor has no current row to change.");
+    if (!command->identityColumn)
+        return refuse(client_msg::NotSupported, L"The cursor's rows cannot be changed through it: it does not read "
+                                                L"one table, or it was not declared for update.");
+    if (!ReadRowIdentity(command))
+        return refuse(client_msg::CommandState, L"The cursor's current row has no identity on the server.");
+    auto change = std::make_unique<Command>();
+    change->connection = connection;
+    change->type = command_type::Language;
+    change->text = type == cursor_op::Delete ? AtRowIdentity(L"delete from " + table, command->rowIdentity)
+                                             : AtRowIdentity(statement, command->rowIdentity);
+    command->change = std::move(change);
     return rc::Succeed;
 }
 

@@ -116,6 +116,14 @@ struct Command {
     std::wstring cursorText;
     int32_t cursorOption = 0;
     bool cursorDeclared = false;
+    // A cursor that changes rows reads each row's identity in a column after its own (1-based; 0 for none).
+    bool identityWanted = false;
+    size_t identityColumn = 0;
+    std::wstring rowIdentity; // of the row fetched as identityRow
+    int64_t identityRow = -1;
+    // An update or delete of the cursor's current row: its parameters, its sending and its results are the
+    // command's until its results end; the cursor's rows stay where they are meanwhile.
+    std::unique_ptr<Command> change;
     // long values of the current row, read by ct_get_data
     int32_t dataItem = 0;
     std::vector<uint8_t> dataValue;
@@ -145,6 +153,9 @@ RetCode FetchRow(Command* command, int32_t* rowsRead);
 RetCode GetLongData(Command* command, int32_t item, void* buffer, int32_t length, int32_t* outLength);
 void DropStatement(Command* command);
 RetCode CancelCommand(Command* command, int32_t type);
+// Readies the change of the cursor's current row: type cursor_op::Update with the statement, or cursor_op::Delete
+// of the row from the table. The change runs when the command is sent.
+RetCode BeginRowChange(Command* command, int32_t type, const std::wstring& table, const std::wstring& statement);
 int32_t TypeOfColumn(const ResultColumn& column);
 
 } // namespace kz::cl

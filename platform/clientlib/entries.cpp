@@ -14,6 +14,12 @@ using namespace kz::cl;
 
 namespace {
 
+// The parameters given after a change of the cursor's current row was readied are the change's.
+Command* ParameterTarget(Command* command)
+{
+    return command->change && command->change->stage == Stage::Idle ? command->change.get() : command;
+}
+
 std::wstring TextArgument(const wchar_t* text, int32_t length)
 {
     if (!text)
@@ -328,6 +334,8 @@ RetCode WINAPI ct_cmd_drop(Command* command)
         return rc::Fail;
     if (command->stage != Stage::Idle && command->stage != Stage::End)
         return Refuse(command->connection, L"The command's results are pending.", client_msg::CommandState);
+    if (command->change)
+        CancelCommand(command->change.get(), cancel::All);
     DropStatement(command);
     auto& commands = command->connection->commands;
     commands.erase(std::remove(commands.begin(), commands.end(), command), commands.end());
@@ -357,6 +365,7 @@ RetCode WINAPI ct_param(Command* command, DataFormat* format, void* data, int32_
 {
     if (!command || !format)
         return rc::Fail;
+    command = ParameterTarget(command);
     Parameter parameter;
     parameter.format = *format;
     parameter.null = indicator == -1 || !data;
@@ -378,6 +387,7 @@ RetCode WINAPI ct_setparam(Command* command, DataFormat* format, void* data, int
 {
     if (!command || !format)
         return rc::Fail;
+    command = ParameterTarget(command);
     Parameter parameter;
     parameter.format = *format;
     parameter.deferred = true;
@@ -392,6 +402,8 @@ RetCode WINAPI ct_send(Command* command)
 {
     if (!command)
         return rc::Fail;
+    if (command->change)
+        return SendCommand(command->change.get());
     if (command->type == 0 && command->cursorDeclared)
         return Refuse(command->connection, L"Open the cursor before sending it.", client_msg::CommandState);
     if (command->type == 0)
@@ -403,6 +415,12 @@ RetCode WINAPI ct_results(Command* command, int32_t* resultType)
 {
     if (!command || !resultType)
         return rc::Fail;
+    if (command->change) {
+        const RetCode got = NextResult(command->change.get(), resultType);
+        if (got != rc::Succeed)
+            command->change.reset();
+        return got;
+    }
     return NextResult(command, resultType);
 }
 
@@ -410,6 +428,8 @@ RetCode WINAPI ct_res_info(Command* command, int32_t type, void* buffer, int32_t
 {
     if (!command)
         return rc::Fail;
+    if (command->change)
+        command = command->change.get();
     switch (type) {
     case res_info::RowCount: {
         int32_t rows = -1;
@@ -539,6 +559,12 @@ RetCode WINAPI ct_cancel(Connection* connection, Command* command, int32_t type)
         return rc::Fail;
     if (type != cancel::Current && type != cancel::All && type != cancel::Attention)
         return rc::Fail;
+    if (command && command->change) {
+        // The change of the current row goes; the cursor's rows stay.
+        CancelCommand(command->change.get(), cancel::All);
+        command->change.reset();
+        return rc::Succeed;
+    }
     if (command)
         return CancelCommand(command, type == cancel::Current ? cancel::Current : cancel::All);
     if (type == cancel::Current)
@@ -566,13 +592,27 @@ RetCode WINAPI ct_cursor(Command* command, int32_t type, const wchar_t* name, in
     case cursor_op::Open:
         if (!command->cursorDeclared)
             return Refuse(command->connection, L"No cursor was declared.", client_msg::CommandState);
-        // The cursor reads the rows of its statement; the rows come as a cursor result.
+        // The cursor reads the rows of its statement; the rows come as a cursor result. One that changes rows
+        // reads their identities too.
         command->type = command_type::Language;
         command->text = command->cursorText;
+        command->identityColumn = 0;
+        command->identityRow = -1;
+        if (command->cursorOption == cursor_op::ForUpdate) {
+            const std::wstring identified = SelectWithRowIdentity(command->cursorText);
+            if (!identified.empty()) {
+                command->text = identified;
+                command->identityWanted = true;
+            }
+        }
         command->rowsAreCursor = true;
         command->stage = Stage::Idle;
         return rc::Succeed;
     case cursor_op::Close:
+        if (command->change) {
+            CancelCommand(command->change.get(), cancel::All);
+            command->change.reset();
+        }
         if (command->handle)
             SQLCloseCursor(command->handle);
         DropStatement(command);
@@ -585,8 +625,7 @@ RetCode WINAPI ct_cursor(Command* command, int32_t type, const wchar_t* name, in
         return rc::Succeed;
     case cursor_op::Update:
     case cursor_op::Delete:
-        return Refuse(command->connection, L"Rows are changed through cursors by statements of their own here.",
-                      client_msg::NotSupported);
+        return BeginRowChange(command, type, TextArgument(name, nameLength), TextArgument(text, textLength));
     default: return Refuse(command->connection, L"No such cursor operation.", client_msg::NotSupported);
     }
 }

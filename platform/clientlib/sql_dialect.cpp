@@ -827,4 +827,121 @@ DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wst
     return Translator(batch, names).Run();
 }
 
+namespace {
+
+// The significant tokens of a statement with their depth in brackets.
+struct Placed {
+    size_t index;
+    int depth;
+};
+
+std::vector<Placed> TopLevel(const std::vector<Token>& tokens)
+{
+    std::vector<Placed> placed;
+    int depth = 0;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!Significant(tokens[i]))
+            continue;
+        if (tokens[i].text == L")")
+            --depth;
+        placed.push_back({i, depth});
+        if (tokens[i].text == L"(")
+            ++depth;
+    }
+    return placed;
+}
+
+bool IsName(const Token& token)
+{
+    return token.kind == Kind::Word || token.kind == Kind::QuotedName;
+}
+
+std::wstring Joined(const std::vector<Token>& tokens, size_t from, size_t to)
+{
+    std::wstring text;
+    for (size_t i = from; i < to && i < tokens.size(); ++i)
+        text += tokens[i].text;
+    return text;
+}
+
+} // namespace
+
+std::wstring SelectWithRowIdentity(std::wstring_view select)
+{
+    const std::vector<Token> tokens = Tokenize(select);
+    const std::vector<Placed> placed = TopLevel(tokens);
+    if (placed.empty() || !Is(tokens[placed[0].index], L"select"))
+        return {};
+    size_t from = placed.size();
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Token& token = tokens[placed[i].index];
+        if (placed[i].depth != 0)
+            continue;
+        for (const wchar_t* word :
+             {L"distinct", L"union", L"group", L"having", L"into", L"join", L"intersect", L"except", L"compute"})
+            if (Is(token, word))
+                return {};
+        if (from == placed.size() && Is(token, L"from"))
+            from = i;
+    }
+    // One table, perhaps with its owner and an alias, then the end or a clause.
+    size_t at = from + 1;
+    size_t nameStart = at;
+    while (at < placed.size() && IsName(tokens[placed[at].index])) {
+        ++at;
+        if (at < placed.size() && tokens[placed[at].index].text == L".")
+            ++at;
+        else
+            break;
+    }
+    if (at == nameStart || from == placed.size())
+        return {};
+    std::wstring qualifier = Joined(tokens, placed[nameStart].index, placed[at - 1].index + 1);
+    if (at < placed.size() && Is(tokens[placed[at].index], L"as"))
+        ++at;
+    if (at < placed.size() && IsName(tokens[placed[at].index])) {
+        const Token& alias = tokens[placed[at].index];
+        bool clause = false;
+        for (const wchar_t* word : {L"where", L"order", L"for", L"holdlock", L"noholdlock", L"at", L"limit"})
+            clause = clause || Is(alias, word);
+        if (!clause) {
+            qualifier = alias.text;
+            ++at;
+        }
+    }
+    if (at < placed.size()) {
+        const Token& next = tokens[placed[at].index];
+        if (next.text == L","
+            || !(Is(next, L"where") || Is(next, L"order") || Is(next, L"for") || Is(next, L"holdlock")
+                 || Is(next, L"limit") || next.text == L";"))
+            return {};
+    }
+    const size_t fromToken = placed[from].index;
+    return Joined(tokens, 0, fromToken) + L", " + qualifier + L".ctid " + Joined(tokens, fromToken, tokens.size());
+}
+
+std::wstring AtRowIdentity(std::wstring_view statement, std::wstring_view identity)
+{
+    const std::vector<Token> tokens = Tokenize(statement);
+    const std::vector<Placed> placed = TopLevel(tokens);
+    const std::wstring condition = L"ctid = '" + ReplaceAll(identity, L"'", L"''") + L"'";
+    size_t where = placed.size();
+    for (size_t i = 0; i < placed.size(); ++i)
+        if (placed[i].depth == 0 && Is(tokens[placed[i].index], L"where")) {
+            where = i;
+            break;
+        }
+    size_t end = tokens.size();
+    while (end > 0 && (!Significant(tokens[end - 1]) || tokens[end - 1].text == L";"))
+        --end;
+    if (where == placed.size())
+        return Joined(tokens, 0, end) + L" where " + condition;
+    const size_t whereToken = placed[where].index;
+    // "where current of cursor" names the row this condition now names.
+    if (where + 1 < placed.size() && Is(tokens[placed[where + 1].index], L"current"))
+        return Joined(tokens, 0, whereToken) + L"where " + condition;
+    return Joined(tokens, 0, whereToken) + L"where ("
+           + Joined(tokens, placed[where + 1 < placed.size() ? where + 1 : where].index, end) + L") and " + condition;
+}
+
 } // namespace kz::cl

@@ -23,4 +23,12 @@ struct DialectText {
 // names: the parameter names that the caller binds ("@Parm1"); each of their uses becomes a marker.
 DialectText TranslateDialect(std::wstring_view batch, const std::vector<std::wstring>& names = {});
 
+// A cursor that changes rows reads each row's identity on the server after its own columns: the select with
+// ", <table or its alias>.ctid" added to its columns. Empty when the select reads no single table (a join, a
+// union, a grouping, distinct rows), whose rows have no one identity.
+std::wstring SelectWithRowIdentity(std::wstring_view select);
+// An update or delete aimed at the one row of that identity: "where current of <cursor>" becomes that condition,
+// another condition is kept beside it.
+std::wstring AtRowIdentity(std::wstring_view statement, std::wstring_view identity);
+
 } // namespace kz::cl

@@ -1215,6 +1215,57 @@ TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
     EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3}));
     // The owner's connection is there for its own statements all along.
     EXPECT_EQ(Query(L"select 42"), (std::vector<Row>{{L"42"}}));
+
+    // Updates and deletes change the cursor's current row, while the cursor reads on.
+    ASSERT_EQ(Exec(L"drop table if exists cursor_rows"), 0);
+    ASSERT_EQ(Exec(L"create table cursor_rows (n int, note text)"), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"insert into cursor_rows values (1, null), (2, null), (3, null)"), 0);
+    // The caller sends a change of the current row between fetches, past the gate of the pending rows.
+    const auto change = [&](const wchar_t* statement) {
+        shr_DbSetText(attached, &attached->statementText, statement);
+        attached->pendingState = pending::None;
+        return run(req::ExecuteImmediate);
+    };
+    const auto open = [&](const wchar_t* select) {
+        shr_DbSetText(attached, &attached->statementText, select);
+        EXPECT_EQ(run(req::Prepare), 0) << attached->messageText;
+        EXPECT_EQ(run(req::DescribeResult, 1), 0) << attached->messageText;
+        EXPECT_EQ(run(req::BindColumns), 0) << attached->messageText;
+        return static_cast<tagDBColumnInfo*>(shr_ListFirst(static_cast<ItemList*>(attached->columnList)));
+    };
+    column = open(L"select n from cursor_rows order by n");
+    ASSERT_EQ(run(req::FetchNext), 0) << attached->messageText;
+    EXPECT_EQ(change(L"update cursor_rows set note = 'first'"), error::Failed);
+    EXPECT_NE(std::wstring(attached->messageText).find(L"Cursor is not updatable"), std::wstring::npos);
+    run(req::Cancel);
+
+    attached->connection->cursorUpdate = 1;
+    column = open(L"select n from cursor_rows order by n");
+    numbers.clear();
+    while (run(req::FetchNext) == 0) {
+        const int32_t n = *static_cast<int32_t*>(column->dataBuffer);
+        numbers.push_back(n);
+        if (n == 1) {
+            EXPECT_EQ(change(L"update cursor_rows set note = 'first' where current of qvccur2"), 0)
+                << attached->messageText;
+        }
+        if (n == 2) {
+            EXPECT_EQ(change(L"delete from cursor_rows"), 0) << attached->messageText;
+            EXPECT_EQ(run(req::RowsAffected), 0);
+            EXPECT_EQ(attached->result, 1);
+        }
+    }
+    EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(Query(L"select n, note from cursor_rows order by n"),
+              (std::vector<Row>{{L"1", L"first"}, {L"3", L"NULL"}}));
+
+    // The rows of a join are no one table's.
+    open(L"select a.n from cursor_rows a, cursor_rows b where a.n = b.n");
+    ASSERT_EQ(run(req::FetchNext), 0) << attached->messageText;
+    EXPECT_NE(change(L"delete from cursor_rows"), 0);
+    EXPECT_EQ(Query(L"select count(*) from cursor_rows"), (std::vector<Row>{{L"2"}}));
+    run(req::Cancel);
+    Exec(L"drop table cursor_rows");
     run(req::Disconnect);
     shr_DbRequestFree(attached);
 }

@@ -111,5 +111,33 @@ TEST(SqlDialect, ProcedureCallsAreMarked)
     EXPECT_EQ(bound.markers.size(), 1u);
 }
 
+TEST(SqlDialect, ACursorThatChangesRowsReadsTheirIdentities)
+{
+    const Rewrite selects[] = {
+        {L"select a, b from t where a > 1 order by a", L"select a, b , t.ctid from t where a > 1 order by a"},
+        {L"select * from dbo.t x", L"select * , x.ctid from dbo.t x"},
+        {L"select (select max(a) from u), b from \"T\" as y",
+         L"select (select max(a) from u), b , y.ctid from \"T\" as y"},
+        // Rows of no single table have no identity.
+        {L"select a from t, u where t.a = u.a", L""},
+        {L"select a from t join u on t.a = u.a", L""},
+        {L"select distinct a from t", L""},
+        {L"select a, count(*) from t group by a", L""},
+        {L"select a from t union select a from u", L""},
+        {L"update t set a = 1", L""},
+    };
+    for (const Rewrite& select : selects)
+        EXPECT_EQ(SelectWithRowIdentity(select.written), select.sent) << select.written;
+
+    const Rewrite changes[] = {
+        {L"update t set a = 1", L"update t set a = 1 where ctid = '(0,4)'"},
+        {L"update t set a = 1 where current of qvccur1", L"update t set a = 1 where ctid = '(0,4)'"},
+        {L"update t set a = 1 where a = 2 or b = 3;", L"update t set a = 1 where (a = 2 or b = 3) and ctid = '(0,4)'"},
+        {L"delete from t", L"delete from t where ctid = '(0,4)'"},
+    };
+    for (const Rewrite& change : changes)
+        EXPECT_EQ(AtRowIdentity(change.written, L"(0,4)"), change.sent) << change.written;
+}
+
 } // namespace
 } // namespace kz::cl
