@@ -125,4 +125,21 @@ void DataTypeList(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
+std::wstring DeclarationOfNative(const tagDBRequest* request, int nativeType, int length, int precision, int scale)
+{
+    for (int i = 0; i < ValidRows(request); ++i) {
+        const DataTypeRow& row = kDataTypeTable[i];
+        if (row.nativeType != nativeType)
+            continue;
+        if (row.code == type::Decimal || row.code == type::Numeric)
+            return Format(L"%s(%d,%d)", row.name, precision, scale);
+        if (row.code == type::UniChar || row.code == type::UniVarChar)
+            return Format(L"%s(%d)", row.name, length / 2);
+        if (TakesLength(row.code))
+            return Format(L"%s(%d)", row.name, length);
+        return row.name;
+    }
+    return {};
+}
+
 } // namespace kz::qvj

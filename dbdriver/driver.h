@@ -145,6 +145,9 @@ void TypeDeclaration(tagDBRequest* request);
 void TypeFromNative(tagDBRequest* request);
 void TypeAnswer(tagDBRequest* request);
 int TypeOfRuntime(const tagDBRequest* request, int runtimeType);
+// The declaration of a server type number with its length, or for decimals its precision and scale; empty for a
+// type the table does not know.
+std::wstring DeclarationOfNative(const tagDBRequest* request, int nativeType, int length, int precision, int scale);
 void DataTypeList(tagDBRequest* request);
 
 // Keys and indexes (keys.cpp).
@@ -191,6 +194,10 @@ void ProcedureText(tagDBRequest* request);
 void ProcedureArgumentList(tagDBRequest* request);
 void ViewText(tagDBRequest* request);
 void DatabaseList(tagDBRequest* request);
+
+// Procedure calls with output parameters or a status variable (call_batch.cpp): the text to send for a call, the
+// batch that declares and assigns its variables when it needs one.
+std::wstring CallBatch(tagDBRequest* request, std::wstring_view call);
 
 // Procedures (procedures.cpp)
 void RemoteProcedureCall(tagDBRequest* request);

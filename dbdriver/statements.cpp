@@ -530,7 +530,8 @@ void ExecuteImmediate(tagDBRequest* request)
         connection->isSelect = 1;
     if (connection->cursorMode && !connection->isProcCall && !connection->isSelect)
         connection->passThrough = 1;
-    cl::Command* command = SendLanguage(request, std::wstring(text));
+    cl::Command* command =
+        SendLanguage(request, connection->isProcCall ? CallBatch(request, text) : std::wstring(text));
     if (!command)
         return;
     int32_t type = 0;
@@ -636,6 +637,8 @@ void PrepareAndDescribe(tagDBRequest* request)
     if (!Connected(request))
         return;
     ClosePending(request);
+    // The types of a call's variables are read before the results become formats only.
+    const std::wstring sent = IsCall(text) ? CallBatch(request, text) : std::wstring(text);
     if (!request->argument) {
         int32_t on = 1;
         if (!connection->porthold
@@ -650,7 +653,7 @@ void PrepareAndDescribe(tagDBRequest* request)
     connection->isSelect = StartsWithNoCase(text, L"select");
     connection->isProcCall = IsCall(text);
     cl::Command* command = connection->cursorMode && connection->isSelect ? OpenCursor(request, std::wstring(text))
-                                                                          : SendLanguage(request, std::wstring(text));
+                                                                          : SendLanguage(request, sent);
     if (!command) {
         if (connection->rowCountSet) {
             int32_t off = 0;
@@ -1020,9 +1023,11 @@ void FormatsOnly(tagDBRequest* request)
 {
     if (!Connected(request))
         return;
+    const std::wstring_view text = SkipBlanks(OrEmpty(request->statementText));
+    const std::wstring sent = IsCall(text) ? CallBatch(request, text) : std::wstring(text);
     int32_t on = 1, off = 0;
     C().ct_options(ClientConnection(request), cl::action::Set, cl::option::NoExecution, &on, sizeof on, nullptr);
-    cl::Command* command = SendLanguage(request, std::wstring(SkipBlanks(OrEmpty(request->statementText))));
+    cl::Command* command = SendLanguage(request, sent);
     if (command) {
         int32_t type = 0;
         while (ResultsStep(request, command, &type) == Succeed) {

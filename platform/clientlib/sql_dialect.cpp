@@ -243,6 +243,10 @@ private:
             return *next;
         if (auto next = Use(cursor))
             return *next;
+        if (auto next = Declarations(cursor))
+            return *next;
+        if (auto next = Assignments(cursor))
+            return *next;
         if (auto next = Call(at))
             return *next;
         if (auto next = SetUser(cursor))
@@ -545,6 +549,97 @@ private:
         return cursor.Position();
     }
 
+    // "declare @v type[, @w type]": variables of the batch, which the client keeps. Each stands for the value that
+    // an assignment gives it, or null, where the batch uses it.
+    std::optional<size_t> Declarations(Cursor cursor)
+    {
+        if (!cursor.PeekIs(L"declare"))
+            return std::nullopt;
+        cursor.Next();
+        if (cursor.AtEnd() || cursor.Peek().kind != Kind::Variable)
+            return std::nullopt; // a cursor's declaration is the server's
+        std::vector<std::wstring> declared;
+        while (!cursor.AtEnd() && cursor.Peek().kind == Kind::Variable) {
+            declared.push_back(cursor.Peek().text);
+            cursor.Next();
+            if (cursor.AtEnd() || cursor.Peek().kind != Kind::Word)
+                return std::nullopt;
+            cursor.Next(); // the type, of one word or more ("double precision")
+            while (!cursor.AtEnd() && cursor.Peek().kind == Kind::Word && !StartsStatement(cursor.Peek()))
+                cursor.Next();
+            if (!cursor.AtEnd() && cursor.Peek().text == L"(") {
+                while (!cursor.AtEnd() && cursor.Peek().text != L")")
+                    cursor.Next();
+                if (cursor.AtEnd())
+                    return std::nullopt;
+                cursor.Next();
+            }
+            if (cursor.AtEnd() || cursor.Peek().text != L",")
+                break;
+            cursor.Next();
+        }
+        for (const std::wstring& name : declared)
+            m_variables.push_back({name, L"null"});
+        return cursor.Position();
+    }
+
+    // "select @v = value[, @w = value]" of declared variables: the values they stand for from then on.
+    std::optional<size_t> Assignments(Cursor cursor)
+    {
+        if (!cursor.PeekIs(L"select") || m_variables.empty())
+            return std::nullopt;
+        cursor.Next();
+        std::vector<std::pair<Variable*, std::wstring>> values;
+        while (true) {
+            if (cursor.AtEnd() || cursor.Peek().kind != Kind::Variable)
+                return std::nullopt;
+            Variable* variable = Declared(cursor.Peek().text);
+            if (!variable)
+                return std::nullopt;
+            cursor.Next();
+            if (cursor.AtEnd() || cursor.Peek().text != L"=")
+                return std::nullopt;
+            cursor.Next();
+            std::wstring value;
+            while (!cursor.AtEnd() && cursor.Peek().text != L"," && !cursor.PeekIs(L"exec")
+                   && !cursor.PeekIs(L"execute") && !cursor.PeekIs(L"select")) {
+                value += (value.empty() ? L"" : L" ") + Converted(cursor.Position());
+                cursor.Next();
+            }
+            if (value.empty())
+                return std::nullopt;
+            values.emplace_back(variable, std::move(value));
+            if (cursor.AtEnd() || cursor.Peek().text != L",")
+                break;
+            cursor.Next();
+        }
+        for (auto& [variable, value] : values)
+            variable->value = std::move(value);
+        return cursor.Position();
+    }
+
+    struct Variable {
+        std::wstring name;
+        std::wstring value;
+    };
+
+    static bool StartsStatement(const Token& token)
+    {
+        for (const wchar_t* word : {L"select", L"exec", L"execute", L"insert", L"update", L"delete", L"declare", L"set",
+                                    L"if", L"begin", L"return"})
+            if (Is(token, word))
+                return true;
+        return false;
+    }
+
+    Variable* Declared(std::wstring_view name)
+    {
+        for (Variable& variable : m_variables)
+            if (EqualsNoCase(variable.name, name))
+                return &variable;
+        return nullptr;
+    }
+
     bool IsBound(std::wstring_view variable) const
     {
         for (const auto& name : m_names)
@@ -755,6 +850,9 @@ private:
             m_out.markers.push_back(token.text);
             return L"?";
         }
+        if (token.kind == Kind::Variable)
+            if (const Variable* variable = Declared(token.text))
+                return variable->value;
         if (token.kind != Kind::Word)
             return token.text;
         for (const auto& function : kFunctions) {
@@ -816,6 +914,7 @@ private:
 
     std::vector<Token> m_tokens;
     const std::vector<std::wstring>& m_names;
+    std::vector<Variable> m_variables;
     DialectText m_out;
     size_t m_skipTo = 0;
 };

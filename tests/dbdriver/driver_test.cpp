@@ -781,6 +781,15 @@ TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)
     EXPECT_STREQ(m_request->messageText, L"Number of parameters does not agree.");
     EXPECT_EQ(total, 7);
     shr_ListDestroy(list);
+
+    // Written as a call, the output values are the call's row and the status comes after it.
+    for (const wchar_t* call : {L"exec rpc_tax @amount = 21, @total = 0 output, @label = 'a' output",
+                                L"exec @s = rpc_tax @amount = 4, @total = 0 output, @label = 'a''b' output"}) {
+        const std::vector<Row> rows = Query(call);
+        ASSERT_FALSE(rows.empty()) << call;
+        EXPECT_EQ(rows.front(), (Row{call[5] == L'@' ? L"8" : L"42", call[5] == L'@' ? L"x4" : L"x21"})) << call;
+        EXPECT_EQ(m_request->connection->wantReturnStatus, call[5] == L'@' ? 1 : 0);
+    }
     Exec(L"drop function rpc_tax");
 }
 

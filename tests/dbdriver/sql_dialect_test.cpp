@@ -111,6 +111,21 @@ TEST(SqlDialect, ProcedureCallsAreMarked)
     EXPECT_EQ(bound.markers.size(), 1u);
 }
 
+TEST(SqlDialect, TheVariablesOfABatchStandForTheirValues)
+{
+    const Rewrite batches[] = {
+        {L"DECLARE @P001 int SELECT @P001 = 5 exec p @a = @P001 output ", L"select * from p(a => 5)"},
+        {L"DECLARE @s int, @P002 double precision, @P003 varchar(20) SELECT @P002 = 1.5, @P003 = 'a,b' "
+         L"exec @s = p @a = @P002 output , @b = @P003 output ",
+         L"select * from p(a => 1.5, b => 'a,b')"},
+        // Declared without a value, a variable is null; a cursor's declaration is the server's.
+        {L"DECLARE @x int exec p @a = @x output", L"select * from p(a => null)"},
+        {L"declare c cursor for select 1", L"declare c cursor for select 1"},
+    };
+    for (const Rewrite& batch : batches)
+        EXPECT_EQ(TranslateDialect(batch.written).text, batch.sent) << batch.written;
+}
+
 TEST(SqlDialect, ACursorThatChangesRowsReadsTheirIdentities)
 {
     const Rewrite selects[] = {
