@@ -135,7 +135,7 @@ bool ConstantAnswer(tagDBRequest* request)
     case 123: Answer(request, 30); return true;
     case 125: Answer(request, 38); return true;
     case 126: Answer(request, 16); return true;
-    case 106: return true; // data unchanged, result as it was cleared
+    case 106: Answer(request, request->data); return true;
     case req::AggregateFunctions: AnswerTexts(request, kAggregateFunctions); return true;
     case req::ScalarFunctions: AnswerTexts(request, kScalarFunctions); return true;
     case req::ComputeKeywords: AnswerTexts(request, L"compute"); return true;

@@ -64,7 +64,7 @@ cl::Command* SendLanguage(tagDBRequest* request, const std::wstring& text)
 
 // A select of a record attached to another's connection reads its rows through a cursor of its own, so that the
 // records share the connection.
-cl::Command* OpenCursor(tagDBRequest* request, const std::wstring& text)
+cl::Command* OpenCursor(tagDBRequest* request, const std::wstring& text, bool withParameters)
 {
     static unsigned long cursors = 0;
     tagDBConnection* connection = request->connection;
@@ -75,11 +75,23 @@ cl::Command* OpenCursor(tagDBRequest* request, const std::wstring& text)
         return nullptr;
     }
     const std::wstring name = Format(L"qvccur%lu", ++cursors);
-    int32_t rows = 1;
-    if (C().ct_cursor(command, cl::cursor_op::Declare, name.c_str(), cl::kNullTerminated, text.c_str(),
-                      cl::kNullTerminated,
-                      connection->cursorUpdate ? cl::cursor_op::ForUpdate : cl::cursor_op::ReadOnly)
-            != Succeed
+    const int32_t rows = connection->blockSize < 2 ? 1 : connection->blockSize;
+    const bool declared = C().ct_cursor(command, cl::cursor_op::Declare, name.c_str(), cl::kNullTerminated,
+                                        text.c_str(), cl::kNullTerminated,
+                                        connection->cursorUpdate ? cl::cursor_op::ForUpdate : cl::cursor_op::ReadOnly)
+                          == Succeed;
+    if (declared && withParameters) {
+        // The parameters' formats and values go to the cursor's statement.
+        connection->pendingCommand = command;
+        connection->paramsDeclared = 0;
+        BindParameters(request);
+        connection->pendingCommand = nullptr;
+        if (request->errorCode) {
+            C().ct_cmd_drop(command);
+            return nullptr;
+        }
+    }
+    if (!declared
         || C().ct_cursor(command, cl::cursor_op::Rows, nullptr, cl::kUnused, nullptr, cl::kUnused, rows) != Succeed
         || C().ct_cursor(command, cl::cursor_op::Open, nullptr, cl::kUnused, nullptr, cl::kUnused, cl::kUnused)
                != Succeed
@@ -304,9 +316,14 @@ int32_t ReadReturnStatus(tagDBRequest* request, cl::Command* command)
         fetched = C().ct_fetch(command, cl::kUnused, cl::kUnused, cl::kUnused, nullptr);
     while (fetched == Succeed || fetched == cl::rc::RowFail);
     if (fetched != cl::rc::EndData) {
+        // A status that cannot be read to its end is a failure, not the end of the rows.
         ReportPending(request);
         C().ct_cancel(nullptr, command, cl::cancel::Current);
-        request->errorCode = error::NoMoreRows;
+        if (!request->errorCode || request->errorCode == error::NoMoreRows) {
+            request->errorCode = error::Failed;
+            if (!request->messageText[0])
+                CopyText(request->messageText, L"The return status of the procedure could not be read to its end.");
+        }
     }
     if (status != 0 || fetched != cl::rc::EndData)
         Trace(
@@ -528,6 +545,13 @@ void ExecuteImmediate(tagDBRequest* request)
         connection->isProcCall = 1;
     else if (StartsWithNoCase(text, L"select"))
         connection->isSelect = 1;
+    if (connection->cursorMode && connection->isSelect) {
+        // A select of a record in cursor mode reads its rows through a cursor.
+        cl::Command* cursor = OpenCursor(request, std::wstring(text), false);
+        if (cursor && (!ReadToRows(request, cursor) || connection->lastResultType == cl::result_type::Failed))
+            FailCommand(request, cursor);
+        return;
+    }
     if (connection->cursorMode && !connection->isProcCall && !connection->isSelect)
         connection->passThrough = 1;
     cl::Command* command =
@@ -652,8 +676,9 @@ void PrepareAndDescribe(tagDBRequest* request)
     }
     connection->isSelect = StartsWithNoCase(text, L"select");
     connection->isProcCall = IsCall(text);
-    cl::Command* command = connection->cursorMode && connection->isSelect ? OpenCursor(request, std::wstring(text))
-                                                                          : SendLanguage(request, sent);
+    cl::Command* command = connection->cursorMode && connection->isSelect
+                               ? OpenCursor(request, std::wstring(text), false)
+                               : SendLanguage(request, sent);
     if (!command) {
         if (connection->rowCountSet) {
             int32_t off = 0;
@@ -859,6 +884,15 @@ void StatementWithParameters(tagDBRequest* request)
     }
     ClosePending(request);
     const bool rows = StartsWithNoCase(text, L"select");
+    if (rows && connection->cursorMode) {
+        connection->isSelect = 1;
+        cl::Command* cursor = OpenCursor(request, std::wstring(text), true);
+        if (cursor && (!ReadToRows(request, cursor) || connection->lastResultType == cl::result_type::Failed))
+            FailCommand(request, cursor);
+        connection->paramsDeclared = 0;
+        shr_DbParamListDone(request, &request->data);
+        return;
+    }
     if (rows) {
         connection->selectByLanguage = 1;
         connection->isSelect = 1;

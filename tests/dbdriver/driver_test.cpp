@@ -1268,8 +1268,12 @@ TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
     EXPECT_EQ(Query(L"select n, note from cursor_rows order by n"),
               (std::vector<Row>{{L"1", L"first"}, {L"3", L"NULL"}}));
 
-    // The rows of a join are no one table's.
-    open(L"select a.n from cursor_rows a, cursor_rows b where a.n = b.n");
+    // The rows of a join are no one table's. Run at once, a select reads through a cursor as well.
+    shr_DbSetText(attached, &attached->statementText, L"select a.n from cursor_rows a, cursor_rows b where a.n = b.n");
+    ASSERT_EQ(run(req::ExecuteImmediate), 0) << attached->messageText;
+    EXPECT_EQ(attached->connection->selectByLanguage, 0);
+    ASSERT_EQ(run(req::DescribeResult, 1), 0) << attached->messageText;
+    ASSERT_EQ(run(req::BindColumns), 0) << attached->messageText;
     ASSERT_EQ(run(req::FetchNext), 0) << attached->messageText;
     EXPECT_NE(change(L"delete from cursor_rows"), 0);
     EXPECT_EQ(Query(L"select count(*) from cursor_rows"), (std::vector<Row>{{L"2"}}));
