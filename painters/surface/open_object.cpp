@@ -10,10 +10,55 @@
 #include "painters/surface/painter_traits.h"
 #include "painters/surface/runtime_owners.h"
 #include "painters/surface/surface_resources.h"
+#include "support/path.h"
 #include "support/string_ptr.h"
 
 namespace kz {
 namespace {
+
+// The temporary names handed out, with the groups that were made under them.
+struct TempName {
+    RuntimeSession* session;
+    GroupId group;
+    TypeId kind;
+    std::wstring name;
+};
+
+std::vector<TempName>& TempNames()
+{
+    static std::vector<TempName> names;
+    return names;
+}
+
+void KeepTempName(const SurfaceContext& surface, GroupId group, const std::wstring& name)
+{
+    if (group == kNoGroup)
+        return;
+    RuntimeSession* session = SessionOf(surface);
+    const auto same = [&](const TempName& each) { return each.session == session && each.group == group; };
+    if (std::ranges::none_of(TempNames(), same))
+        TempNames().push_back({session, group, TraitsOf(surface).objectKind, name});
+}
+
+// A session keeps every group it made, so an untitled object that was closed without being saved left its group
+// behind. Its name is taken again, and with it that group, so that the session does not grow by a group for every
+// untitled sheet. A group that was saved under another name, or is open, is not taken.
+std::wstring ReleasedTempName(const SurfaceContext& surface, const std::wstring& library)
+{
+    RuntimeSession* session = SessionOf(surface);
+    const PainterTraits& traits = TraitsOf(surface);
+    std::erase_if(TempNames(), [&](const TempName& each) {
+        return each.session == session && !EqualsNoCase(OrEmpty(vm_GroupGetName(session, each.group)), each.name);
+    });
+    for (const TempName& each : TempNames()) {
+        if (each.session == session && each.kind == traits.objectKind
+            && IsSamePath(OrEmpty(vm_GroupGetLibrary(session, each.group)), library)
+            && !vm_GroupIsOpenForRead(session, each.group) && !vm_GroupIsOpenForWrite(session, each.group)
+            && vm_LibraryFindEntry(session, library.c_str(), (each.name + traits.entrySuffix).c_str()) != 0)
+            return each.name;
+    }
+    return {};
+}
 
 // Unlike every stored object of the library, and every other untitled one. Empty when none was found.
 std::wstring KZWS_NewObjectTempName(const SurfaceContext& surface, const std::wstring& library)
@@ -21,6 +66,8 @@ std::wstring KZWS_NewObjectTempName(const SurfaceContext& surface, const std::ws
     constexpr int kTries = 1000;
     static DWORD lastNumber = 0;
     const PainterTraits& traits = TraitsOf(surface);
+    if (std::wstring released = ReleasedTempName(surface, library); !released.empty())
+        return released;
     for (int tried = 0; tried < kTries; ++tried) {
         lastNumber = std::max(GetTickCount(), lastNumber + 1);
         std::wstring name = traits.namePrefix + std::to_wstring(lastNumber);
@@ -100,6 +147,7 @@ ClassHandle KZWS_SurfaceNewObject(SurfaceContext& surface, const std::wstring& l
     if (name.empty())
         return kNoClass;
     const GroupId group = vm_GroupCreate(session, library.c_str(), name.c_str(), TraitsOf(surface).objectKind);
+    KeepTempName(surface, group, name);
     return vm_ClassCreate(session, group, name.c_str(), surface.newObjectKind, kNoType);
 }
 
@@ -129,6 +177,7 @@ ClassHandle KZWS_SurfaceInheritObject(SurfaceContext& surface, const std::wstrin
     if (name.empty())
         return kNoClass;
     const GroupId group = vm_GroupCreate(session, library.c_str(), name.c_str(), traits.objectKind);
+    KeepTempName(surface, group, name);
     return vm_ClassCreateInherited(session, group, name.c_str(), ancestor, kNoType);
 }
 
