@@ -599,12 +599,11 @@ TEST_F(Administration, UsersGroupsAndLoginsAreEditedInTheHostsPropertyGrid)
         EXPECT_NE(GetWindowLongW(host.Row(1), GWL_STYLE) & ES_PASSWORD, 0);
         EXPECT_NE(GetWindowLongW(host.Row(2), GWL_STYLE) & ES_PASSWORD, 0);
         EXPECT_EQ(Apply(host, editor.Get(), &record, L"A name for the login is required."), E_FAIL);
+        // Tab goes from one property to the next.
         host.Row(0).Click();
-        test::Type(L"kz_editee");
-        host.Row(1).Click();
-        test::Type(L"Editee's \"pw\"");
-        host.Row(2).Click();
-        test::Type(L"typo");
+        test::Type(L"kz_editee\tEditee's \"pw\"\ttypo");
+        EXPECT_EQ(host.Row(0).Text(), L"kz_editee");
+        EXPECT_EQ(test::FocusedControl(), host.Row(2));
         EXPECT_BECOMES(Modified(editor.Get()), true);
         EXPECT_EQ(Apply(host, editor.Get(), &record, L"Your passwords do not match"), E_FAIL);
         EXPECT_NE(m_shown.find(L"Login"), std::wstring::npos);
