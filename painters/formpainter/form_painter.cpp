@@ -123,8 +123,10 @@ CKZWS_FormPainter::CKZWS_FormPainter(tagThis* owner)
 
 HRESULT CKZWS_FormPainter::Notify(EventCode code, void* data, LONG* answer)
 {
-    if (code == event::BindExtraProperties)
+    if (code == event::BindExtraProperties) {
         m_extraProps->BindIfShown(*static_cast<PropertiesViewRecord*>(data));
+        ShowInnerStyle();
+    }
     return CKZWS_SharedPainter::Notify(code, data, answer);
 }
 

@@ -79,6 +79,8 @@ public:
     // Brings the picked object in front of the others of its control, or sends it behind them. False when none is
     // picked, so that the selection is moved.
     bool ReorderInnerObject(bool toFront);
+    // The style bar shows the font and colours of the object picked inside a form control.
+    void ShowInnerStyle();
     // Turns a yes-or-no criteria setting of the picked column over ("criteria.required", "criteria.override_edit").
     void ToggleCriteria(const wchar_t* setting);
     // Whether that setting of the picked column is on; empty while no column is picked.

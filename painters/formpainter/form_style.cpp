@@ -5,10 +5,12 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/runtime/control_record.h"
+#include "kz/shell/toolbars.h"
 #include "painters/designobjects/ravelin_inner.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/form_text.h"
 #include "painters/surface/selection.h"
+#include "painters/surface/style_tools.h"
 #include "painters/surface/surface_resources.h"
 #include "support/text.h"
 
@@ -284,6 +286,38 @@ void CKZWS_FormPainter::ToggleCriteria(const wchar_t* setting)
 std::vector<std::wstring> CKZWS_FormPainter::InnerObjectNames(HWND control)
 {
     return NamesOn(control);
+}
+
+void CKZWS_FormPainter::ShowInnerStyle()
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner || inner != innerObject)
+        return;
+    const HWND window = inner->m_pParent->ControlWindow();
+    const std::wstring& name = inner->m_szName;
+    if (IsTextLike(inner->m_innerKind)) {
+        LOGFONTW font{};
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+        if (const std::wstring face = DescribeOn(window, name + L".font.face"); !face.empty())
+            wcsncpy_s(font.lfFaceName, face.c_str(), _TRUNCATE);
+        // The engine keeps a height in pixels; the style bar shows points.
+        if (const int height = _wtoi(DescribeOn(window, name + L".font.height").c_str()); height != 0) {
+            const HDC screen = GetDC(nullptr);
+            font.lfHeight = -MulDiv(std::abs(height), 72, GetDeviceCaps(screen, LOGPIXELSY));
+            ReleaseDC(nullptr, screen);
+        }
+        if (const std::wstring weight = DescribeOn(window, name + L".font.weight"); !weight.empty())
+            font.lfWeight = _wtoi(weight.c_str());
+        font.lfItalic = DescribeOn(window, name + L".font.italic") == L"1";
+        font.lfUnderline = DescribeOn(window, name + L".font.underline") == L"1";
+        KZ_ToolBarSetFont(context, painterWindow, &font);
+    }
+    const bool line = inner->m_innerKind == InnerKind::Line;
+    const bool filled = IsFilled(inner->m_innerKind);
+    ToolColors colors = Colors(ColorKind::Input);
+    colors.text = ColorOn(window, name + (line || filled ? L".pen.color" : L".color"), colors.text);
+    colors.back = ColorOn(window, name + (filled ? L".brush.color" : L".background.color"), colors.back);
+    KZWS_SurfaceSetToolColors(*this, ColorKind::Input, colors);
 }
 
 } // namespace kz

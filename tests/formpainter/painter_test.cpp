@@ -476,6 +476,16 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(rebuilt, L"employee_last_name.font.face"), L"?");
     Ide().Settle();
     SaveScreenshot(L"form column font");
+    // The style bar shows the font of the object picked.
+    const auto styleBarFace = [&] {
+        LOGFONTW font{};
+        Ide().Run([&](tagThis*) { KZ_ToolBarGetFont(nullptr, KZ_GetSheet(reopened)->workWindow, &font); });
+        return std::wstring(font.lfFaceName);
+    };
+    ClickAt(rebuilt.ToScreen({350, 28}));
+    WaitFor(L"the last name's font on the style bar", [&] { return styleBarFace() != L"Courier New"; });
+    ClickAt(cell);
+    WaitFor(L"the first name's font on the style bar", [&] { return styleBarFace() == L"Courier New"; });
     for (int step = 0; step < 3; ++step)
         Ide().Command(cmd::Undo);
     WaitFor(L"the colour undone", [&] { return Describe(rebuilt, L"ravelin.detail.color") == L"?"; });
