@@ -800,10 +800,25 @@ std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int form
                      static_cast<int>(std::size(spec)));
     if (!freeform)
         return AddStyleOptions(spec, L"table_qualify_names=yes");
+    // The fields run down the form: a master's stop above its detail, a detail's start below its master.
     RECT client{};
-    GetClientRect(painterWindow, &client);
-    const int margin = 20;
-    const int height = std::max<int>(client.bottom - GetSystemMetrics(SM_CYHSCROLL), 100);
+    GetClientRect(layoutWindow ? layoutWindow : painterWindow, &client);
+    const int scroll = GetSystemMetrics(SM_CYHSCROLL);
+    const auto placeOf = [&](int kindBits) {
+        const CDS_Object* other = FirstFormControl(kindBits);
+        return other && other->ControlWindow() ? RectInParent(other->ControlWindow()) : std::optional<RECT>();
+    };
+    int margin = 20;
+    int height = client.bottom - scroll;
+    if (formKind == (kind::Freeform | kind::MasterOneToMany)) {
+        if (const auto detail = placeOf(kind::DetailOneToMany))
+            height = detail->top - scroll;
+    } else if (formKind == (kind::Freeform | kind::DetailManyToOne)) {
+        if (const auto master = placeOf(kind::MasterManyToOne))
+            margin = master->bottom + scroll / 2;
+        height = client.bottom - scroll * 3 / 2;
+    }
+    height = std::max(height, 100);
     (void)control;
     return ReplaceFirstGroup(spec, Format(L"style(type=form vertical_spread=35 table_qualify_names=yes "
                                           L"detail_top_margin=%d horizontal_spread=35 vertical_size=%d ) ",
