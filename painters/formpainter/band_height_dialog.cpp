@@ -87,14 +87,11 @@ private:
         }
         const std::wstring before = CKZWS_FormPainter::SourceOf(control);
         SendMessageW(control, WM_SETREDRAW, FALSE, 0);
-        wchar_t* error = rve_Modify(control, statement.c_str());
+        const bool applied = ApplyModify(control, statement, Window());
         SendMessageW(control, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(control, nullptr, TRUE);
-        if (error) {
-            MessageBoxW(Window(), error, L"rvModify Error", MB_OK);
-            rve_FreeString(error);
+        if (!applied)
             return;
-        }
         m_painter.MarkModified(m_control);
         m_painter.RecordEdit(m_control, before, kz::text::UndoPropertyChange);
         EndDialog(Window(), IDOK);

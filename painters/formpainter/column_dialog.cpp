@@ -161,15 +161,11 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control)
                             column.name.c_str(), x, width, height, QuoteForModify(ColumnHeading(column.name)).c_str());
     const std::wstring before = SourceOf(window);
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    wchar_t* error = rve_Modify(window, statement.c_str());
+    const bool applied = ApplyModify(window, statement);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(window, nullptr, TRUE);
-    if (error) {
-        MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
-        MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
-        rve_FreeString(error);
+    if (!applied)
         return false;
-    }
     MarkModified(control);
     RecordEdit(control, before, kz::text::UndoControlAdd);
     return true;

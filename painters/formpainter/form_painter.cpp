@@ -89,16 +89,9 @@ std::wstring Describe(HWND control, const wchar_t* property)
     return text;
 }
 
-// Applies a modify statement; an error is shown as the engine gave it, with the statement.
 bool Modify(HWND control, const std::wstring& statement)
 {
-    wchar_t* error = rve_Modify(control, statement.c_str());
-    if (!error)
-        return true;
-    MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
-    MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
-    rve_FreeString(error);
-    return false;
+    return ApplyModify(control, statement);
 }
 
 std::wstring ModuleFolder()
@@ -110,6 +103,18 @@ std::wstring ModuleFolder()
 }
 
 } // namespace
+
+bool ApplyModify(HWND control, const std::wstring& statement, HWND owner)
+{
+    wchar_t* error = rve_Modify(control, statement.c_str());
+    if (!error)
+        return true;
+    const HWND box = owner ? owner : GetActiveWindow();
+    MessageBoxW(box, error, L"rvModify Error", MB_OK);
+    MessageBoxW(box, statement.c_str(), L"rvModify Syntax", MB_OK);
+    rve_FreeString(error);
+    return false;
+}
 
 std::wstring StandardStyleLibrary()
 {

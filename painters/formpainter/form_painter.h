@@ -170,6 +170,10 @@ private:
     bool m_building = false;
 };
 
+// Applies a modify statement to a form control. An error is shown as the engine gave it, then the statement, each in
+// a box of its own over the owner (the active window when none is given); false then.
+bool ApplyModify(HWND control, const std::wstring& statement, HWND owner = nullptr);
+
 // The settings for new objects inside form controls ("new_form_text_color" and the like); empty when unset.
 std::wstring ProfileText(const wchar_t* key);
 // The colour that such a setting gives, else the one given.

@@ -118,15 +118,11 @@ bool CKZWS_FormPainter::ApplyToInner(CDS_RVObject& inner, const std::wstring& st
         return true;
     const std::wstring before = SourceOf(window);
     SendMessageW(window, WM_SETREDRAW, FALSE, 0);
-    wchar_t* error = rve_Modify(window, statement.c_str());
+    const bool applied = ApplyModify(window, statement);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (error) {
-        MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
-        MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
-        rve_FreeString(error);
+    if (!applied)
         return false;
-    }
     MarkModified(control);
     RecordEdit(control, before, kz::text::UndoPropertyChange);
     // The properties view shows the object's values as the engine has them now.
@@ -253,12 +249,8 @@ void CKZWS_FormPainter::RenumberColumnTabOrder()
         if (statement.empty())
             continue;
         const std::wstring before = SourceOf(window);
-        if (wchar_t* error = rve_Modify(window, statement.c_str())) {
-            MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
-            MessageBoxW(GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
-            rve_FreeString(error);
+        if (!ApplyModify(window, statement))
             continue;
-        }
         CDS_Object& control = *const_cast<CDS_Object*>(object);
         MarkModified(control);
         RecordEdit(control, before, kz::text::UndoPropertyChange);

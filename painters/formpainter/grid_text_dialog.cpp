@@ -59,13 +59,10 @@ private:
         const HWND control = m_control.ControlWindow();
         const std::wstring statement = m_name + L".text='" + QuoteForModify(text) + L"'";
         const std::wstring before = CKZWS_FormPainter::SourceOf(control);
-        wchar_t* error = rve_Modify(control, statement.c_str());
+        const bool applied = ApplyModify(control, statement, Window());
         InvalidateRect(control, nullptr, TRUE);
-        if (error) {
-            MessageBoxW(Window(), error, L"rvModify Error", MB_OK);
-            rve_FreeString(error);
+        if (!applied)
             return;
-        }
         m_painter.MarkModified(m_control);
         m_painter.RecordEdit(m_control, before, kz::text::UndoPropertyChange);
         EndDialog(Window(), IDOK);
@@ -107,13 +104,10 @@ bool CKZWS_FormPainter::DeleteInnerObject()
         && Describe(window, heading + L".band") == L"header")
         statement += L" destroy " + heading;
     const std::wstring before = SourceOf(window);
-    wchar_t* error = rve_Modify(window, statement.c_str());
+    const bool applied = ApplyModify(window, statement);
     InvalidateRect(window, nullptr, TRUE);
-    if (error) {
-        MessageBoxW(GetActiveWindow(), error, L"rvModify Error", MB_OK);
-        rve_FreeString(error);
+    if (!applied)
         return true;
-    }
     innerObject = nullptr;
     MarkModified(*control);
     RecordEdit(*control, before, kz::text::UndoControlDelete);

@@ -158,13 +158,8 @@ bool CKZWS_FormPainter::SetUpdateTable(CDS_Object& formControl, const std::wstri
     statement += L"ravelin.table.updatewhere=1 ravelin.table.updatekeyinplace=no ravelin.table.updatetable=\""
                  + QuoteForModify(table) + L"\"";
     const std::wstring before = SourceOf(control);
-    wchar_t* error = rve_Modify(control, statement.c_str());
-    if (error) {
-        MessageBoxW(owner ? owner : GetActiveWindow(), error, L"rvModify Error", MB_OK);
-        MessageBoxW(owner ? owner : GetActiveWindow(), statement.c_str(), L"rvModify Syntax", MB_OK);
-        rve_FreeString(error);
+    if (!ApplyModify(control, statement, owner))
         return false;
-    }
     MarkModified(formControl);
     if (owner)
         RecordEdit(formControl, before, kz::text::UndoPropertyChange);
