@@ -395,5 +395,33 @@ TEST_F(GitWorkflow, TheWorkspacesSettingsKeepAnActivityLogAndAskACommentOfEachCo
     EXPECT_NE(records.find(L" INFO: Git commit success.\r\n"), std::wstring::npos) << records;
 }
 
+TEST_F(GitWorkflow, TheContainingFolderIsOpenedAndOneThatIsGoneIsNamed)
+{
+    // A library's own source folder is shown.
+    RequestOnItem(L"sample.kzl", kz::scc::kCommandOpenFolder);
+    WaitForOutput(L"Open containing folder succeeded.");
+    WaitFor(L"the explorer", [] {
+        return std::ranges::any_of(TopLevelWindows(), [](const Control& window) {
+            return IsWindowVisible(window) && window.Text().find(L"sample.kzl.src") != std::wstring::npos;
+        });
+    });
+    SaveScreenshot(L"GitWorkflow.ContainingFolder");
+    for (const Control& window : TopLevelWindows())
+        if (window.Text().find(L"sample.kzl.src") != std::wstring::npos)
+            window.Post(WM_CLOSE);
+
+    // An object whose source file went is named, with the likely reasons.
+    const std::wstring help = Source(L"w_help.srw");
+    const std::wstring kept = Path(L"w_help.kept");
+    ide.Settle();
+    ide.Run([&](tagThis* context) {
+        ASSERT_TRUE(MoveFileW(help.c_str(), kept.c_str()));
+        RequestHandle(FindItem(L"w_help"), context->services, kz::scc::kCommandOpenFolder);
+    });
+    WaitForOutput(L"Unable to open the containing folder: " + help
+                  + L". It might have been deleted or existing permissions might be insufficient.");
+    EXPECT_TRUE(MoveFileW(kept.c_str(), help.c_str()));
+}
+
 } // namespace
 } // namespace kz::test
