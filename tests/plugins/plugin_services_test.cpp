@@ -1149,6 +1149,15 @@ TEST_F(PluginServices, TheSampleAsAToolsComponentReachesTheShellsGenericServices
     EXPECT_NE(std::ranges::find(lines, L"Hello from the sample tools component in " + frameTitle), lines.end())
         << Join(lines, L"\n");
     EXPECT_NE(std::ranges::find(lines, L"generic line  one"), lines.end());
+
+    // The sample's menu, as the user opens it.
+    SetForegroundWindow(ide.Frame());
+    Press('M', {VK_MENU});
+    ide.Settle();
+    SaveScreenshot(L"PluginServices.SampleMenu");
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    ide.Settle();
 }
 
 TEST_F(PluginServices, TheURLServiceTellsMissingFilesAndRemembersWhatItChecked)
