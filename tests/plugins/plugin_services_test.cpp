@@ -969,6 +969,22 @@ TEST_F(PluginServices, ComponentAndDotNetTargetsRunThroughProjectsAndKeepTheirAs
     EXPECT_EQ(ReadKeyFile(dotnet).Open(L"DNAssemblies").NumberedTexts(), (Texts{L"orders.dll", L"shared.dll"}));
 }
 
+TEST_F(PluginServices, RavelinSourceIsCheckedByTheRavelinEngine)
+{
+    ide.Run([&](tagThis* root) {
+        const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
+        Bstr error;
+        EXPECT_EQ(application->CheckRavelinSyntax(
+                      Bstr(L"ravelin(style=grid)\ndetail(height=20)\ntable(column=(type=long name=id key=yes))\n"
+                           L"column(band=detail id=1 name=id x=0 width=40)\n"),
+                      error.Out()),
+                  S_OK);
+        EXPECT_FALSE(error.text) << "nothing to say of good source";
+        EXPECT_EQ(application->CheckRavelinSyntax(Bstr(L"ravelin(style=grid)\ntable(column=("), error.Out()), E_FAIL);
+        EXPECT_FALSE(error.String().empty());
+    });
+}
+
 // The projects of a component target are told apart by the project painter, which comes with another product, and
 // run by the project runner service, which is not here either: the user is told which is missing.
 TEST_F(PluginServices, ProjectsOfAComponentTargetSayWhatIsMissingToRunThem)
