@@ -38,9 +38,9 @@ constexpr EventCode kFontChanged = 0x70000060;
 // The library manager's service, which answers source-control states; nothing registers it yet.
 constexpr GUID kLibraryManagerService = MakeGuid("{6F7E5E30-990A-11D3-9DA2-00104BA05EBE}");
 
-class ApplicationService;
+class CKZP_ApplicationService;
 // The service that the shell handed to the host, while it is advised.
-ApplicationService* g_advised = nullptr;
+CKZP_ApplicationService* g_advised = nullptr;
 
 using ApplicationPoint = EventPoint<IKZPApplicationEvents>;
 
@@ -95,9 +95,9 @@ bool IsPlainFileName(std::wstring_view name)
     return !name.empty() && name.find_first_of(L"\\/:") == std::wstring_view::npos && name != L"." && name != L"..";
 }
 
-class ApplicationService final : public EventSource<IKZPApplicationService, plugin::LibraryId> {
+class CKZP_ApplicationService final : public EventSource<IKZPApplicationService, plugin::LibraryId> {
 public:
-    explicit ApplicationService(IKZ_ServiceTable* services) : EventSource(services) {}
+    explicit CKZP_ApplicationService(IKZ_ServiceTable* services) : EventSource(services) {}
 
     HRESULT KZ_CALL GetTitle(BSTR* title) override { return ApplicationTitle(m_services.Get(), title); }
     HRESULT KZ_CALL GetFrameWindow(IOleWindow** window) override
@@ -256,7 +256,7 @@ private:
         }
     }
 
-    ~ApplicationService() override
+    ~CKZP_ApplicationService() override
     {
         Unadvise();
         if (m_point)
@@ -268,8 +268,8 @@ private:
     ComPtr<ApplicationPoint> m_point;
 };
 
-HRESULT ApplicationService::ImportApplication(BSTR targetPath, BSTR libraryPath, BSTR sourceEntry, BSTR application,
-                                              BSTR source)
+HRESULT CKZP_ApplicationService::ImportApplication(BSTR targetPath, BSTR libraryPath, BSTR sourceEntry,
+                                                   BSTR application, BSTR source)
 {
     const std::wstring library = PathOfBstr(libraryPath);
     const std::wstring entry = PathOfBstr(sourceEntry);
@@ -302,7 +302,7 @@ HRESULT ApplicationService::ImportApplication(BSTR targetPath, BSTR libraryPath,
     return loaded ? S_OK : E_FAIL;
 }
 
-HRESULT ApplicationService::CheckRavelinSyntax(BSTR source, BSTR* error)
+HRESULT CKZP_ApplicationService::CheckRavelinSyntax(BSTR source, BSTR* error)
 {
     if (!error)
         return E_POINTER;
@@ -320,7 +320,7 @@ HRESULT ApplicationService::CheckRavelinSyntax(BSTR source, BSTR* error)
     return ToBstr(message, error) == S_OK ? E_FAIL : E_OUTOFMEMORY;
 }
 
-HRESULT ApplicationService::ExportLibrarySources(BSTR targetPath, BSTR libraryPath, BSTR folder)
+HRESULT CKZP_ApplicationService::ExportLibrarySources(BSTR targetPath, BSTR libraryPath, BSTR folder)
 {
     const auto workspace = FindService<IKZ_Workspace>(m_services.Get());
     ComPtr<IKZ_Target> target;
@@ -367,7 +367,7 @@ HRESULT ApplicationService::ExportLibrarySources(BSTR targetPath, BSTR libraryPa
     return result;
 }
 
-HRESULT ApplicationService::GetTableNames(long* count, BSTR** names)
+HRESULT CKZP_ApplicationService::GetTableNames(long* count, BSTR** names)
 {
     if (!count || !names)
         return E_POINTER;
@@ -440,13 +440,13 @@ HRESULT CreatePluginApplicationService(IKZ_ServiceTable* services, IKZPApplicati
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) ApplicationService(services);
+    *service = new (std::nothrow) CKZP_ApplicationService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT AdvisePluginApplication(IKZPApplicationService* service)
 {
-    return service ? static_cast<ApplicationService*>(service)->Advise() : E_POINTER;
+    return service ? static_cast<CKZP_ApplicationService*>(service)->Advise() : E_POINTER;
 }
 
 void UnadvisePluginApplication()

@@ -76,9 +76,9 @@ bool ListProcesses(HMODULE library, std::vector<Process>& processes)
     return true;
 }
 
-class AttachDotNetDialog final : public KZDialog {
+class CKZ_AttachDotNETProcessDialog final : public KZDialog {
 public:
-    explicit AttachDotNetDialog(tagThis* context)
+    explicit CKZ_AttachDotNETProcessDialog(tagThis* context)
         : KZDialog(context, ThisModule(), IDD_ATTACH_DOTNET), m_library(LoadDotNetDebugger())
     {
     }
@@ -216,7 +216,7 @@ DWORD KZ_GetAspNetProcessID()
 
 int KZ_AttachDotNETProcessDlg(tagThis* context)
 {
-    AttachDotNetDialog dialog(context);
+    CKZ_AttachDotNETProcessDialog dialog(context);
     dialog.DoModal();
     return 0;
 }

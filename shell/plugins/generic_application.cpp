@@ -19,9 +19,9 @@
 namespace kz {
 namespace {
 
-class GenericApplication;
+class CGS_ApplicationService;
 // The application service that the shell handed to a tools component, while it is advised.
-GenericApplication* g_advised = nullptr;
+CGS_ApplicationService* g_advised = nullptr;
 
 using GeneralPoint = EventPoint<IGSApplicationEvents>;
 using ClassPathPoint = EventPoint<IGSClassPathEvents>;
@@ -38,9 +38,9 @@ std::wstring SavedEntryUrl(tagThis* context, const tagLibEntry& entry)
     return FormatUrl(keys);
 }
 
-class GenericApplication final : public EventSource<IGSApplicationService, generic::LibraryId> {
+class CGS_ApplicationService final : public EventSource<IGSApplicationService, generic::LibraryId> {
 public:
-    explicit GenericApplication(IKZ_ServiceTable* services) : EventSource(services) {}
+    explicit CGS_ApplicationService(IKZ_ServiceTable* services) : EventSource(services) {}
 
     HRESULT KZ_CALL GetTitle(BSTR* title) override { return ApplicationTitle(m_services.Get(), title); }
     HRESULT KZ_CALL GetOleWindow(IOleWindow** window) override
@@ -108,7 +108,7 @@ public:
     }
 
 private:
-    ~GenericApplication() override
+    ~CGS_ApplicationService() override
     {
         Unadvise();
         if (m_general) {
@@ -158,13 +158,13 @@ HRESULT CreateGenericApplicationService(IKZ_ServiceTable* services, IGSApplicati
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) GenericApplication(services);
+    *service = new (std::nothrow) CGS_ApplicationService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 
 HRESULT AdviseGenericApplication(IGSApplicationService* service)
 {
-    return service ? static_cast<GenericApplication*>(service)->Advise() : E_POINTER;
+    return service ? static_cast<CGS_ApplicationService*>(service)->Advise() : E_POINTER;
 }
 
 void UnadviseGenericApplication(IUnknown* service)

@@ -9,9 +9,9 @@
 namespace kz {
 namespace {
 
-class GenericMessageBox final : public AutomationPart<IGSMessageBox, generic::LibraryId> {
+class CGS_MessageBox final : public AutomationPart<IGSMessageBox, generic::LibraryId> {
 public:
-    GenericMessageBox(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
+    CGS_MessageBox(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
 
     HRESULT KZ_CALL ShowMessage(BSTR text, long style, long* answer) override
     {
@@ -26,9 +26,9 @@ private:
     IKZ_ServiceTable* m_services;
 };
 
-class GenericStatusText final : public AutomationPart<IGSStatusText, generic::LibraryId> {
+class CGS_StatusText final : public AutomationPart<IGSStatusText, generic::LibraryId> {
 public:
-    GenericStatusText(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
+    CGS_StatusText(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
 
     HRESULT KZ_CALL SetText(BSTR text, long flags) override { return SetFrameStatusText(m_services, text, flags); }
 
@@ -36,9 +36,9 @@ private:
     IKZ_ServiceTable* m_services;
 };
 
-class GenericMessageOutput final : public AutomationObject<IGSMessageOutput, generic::LibraryId> {
+class CGS_MessageOutput final : public AutomationObject<IGSMessageOutput, generic::LibraryId> {
 public:
-    GenericMessageOutput(IKZ_ServiceTable* services, IKZ_MessagingView* view) : m_services(services), m_view(view) {}
+    CGS_MessageOutput(IKZ_ServiceTable* services, IKZ_MessagingView* view) : m_services(services), m_view(view) {}
 
     HRESULT KZ_CALL IsCancelled(long, VARIANT* cancelled) override { return OutputCancelled(m_view.Get(), cancelled); }
     HRESULT KZ_CALL WriteLine(BSTR text, BSTR link) override
@@ -58,8 +58,8 @@ private:
     ComPtr<IKZ_MessagingView> m_view;
 };
 
-class GenericMessageService final : public MessageServiceOf<IGSMessageService, generic::LibraryId, GenericMessageBox,
-                                                            GenericStatusText, IGSMessageOutput, GenericMessageOutput> {
+class CGS_MessageService final : public MessageServiceOf<IGSMessageService, generic::LibraryId, CGS_MessageBox,
+                                                         CGS_StatusText, IGSMessageOutput, CGS_MessageOutput> {
 public:
     using MessageServiceOf::MessageServiceOf;
 
@@ -67,9 +67,9 @@ public:
 };
 
 // The progress of a tools component's work, which the output window does not show.
-class GenericMessageProgress final : public AutomationObject<IGSMessageProgress, generic::LibraryId> {
+class CGS_MessageProgress final : public AutomationObject<IGSMessageProgress, generic::LibraryId> {
 public:
-    explicit GenericMessageProgress(IKZ_ServiceTable* services) : m_services(services) {}
+    explicit CGS_MessageProgress(IKZ_ServiceTable* services) : m_services(services) {}
 
     HRESULT KZ_CALL Begin(BSTR, long) override { return E_NOTIMPL; }
     HRESULT KZ_CALL Step(long) override { return E_NOTIMPL; }
@@ -86,7 +86,7 @@ HRESULT CreateGenericMessageService(IKZ_ServiceTable* services, IGSMessageServic
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) GenericMessageService(services);
+    *service = new (std::nothrow) CGS_MessageService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -94,7 +94,7 @@ HRESULT CreateGenericMessageProgress(IKZ_ServiceTable* services, IGSMessageProgr
 {
     if (!services || !progress)
         return E_INVALIDARG;
-    *progress = new (std::nothrow) GenericMessageProgress(services);
+    *progress = new (std::nothrow) CGS_MessageProgress(services);
     return *progress ? S_OK : E_OUTOFMEMORY;
 }
 

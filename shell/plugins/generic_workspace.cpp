@@ -18,9 +18,9 @@
 namespace kz {
 namespace {
 
-class GenericWorkspaceService final : public AutomationObject<IGSWorkspaceService, generic::LibraryId> {
+class CGS_WorkspaceService final : public AutomationObject<IGSWorkspaceService, generic::LibraryId> {
 public:
-    explicit GenericWorkspaceService(IKZ_ServiceTable* services) : m_services(services) {}
+    explicit CGS_WorkspaceService(IKZ_ServiceTable* services) : m_services(services) {}
 
     // Fails while no workspace is open.
     HRESULT KZ_CALL GetWorkspace(IDispatch** workspace) override
@@ -51,9 +51,9 @@ std::wstring FileOfLink(std::wstring_view link)
     return path;
 }
 
-class GenericURLService final : public AutomationObject<IGSURLService, generic::LibraryId> {
+class CGS_URLService final : public AutomationObject<IGSURLService, generic::LibraryId> {
 public:
-    explicit GenericURLService(IKZ_ServiceTable* services) : m_services(services) {}
+    explicit CGS_URLService(IKZ_ServiceTable* services) : m_services(services) {}
 
     HRESULT KZ_CALL BeginCache() override
     {
@@ -132,7 +132,7 @@ HRESULT CreateGenericWorkspaceService(IKZ_ServiceTable* services, IGSWorkspaceSe
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) GenericWorkspaceService(services);
+    *service = new (std::nothrow) CGS_WorkspaceService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -140,7 +140,7 @@ HRESULT CreateGenericURLService(IKZ_ServiceTable* services, IGSURLService** serv
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) GenericURLService(services);
+    *service = new (std::nothrow) CGS_URLService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 

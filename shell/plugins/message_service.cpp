@@ -77,9 +77,9 @@ HRESULT WriteOutputLine(IKZ_ServiceTable* services, IKZ_MessagingView* view, BST
 
 namespace {
 
-class OleWindow final : public ComObject<IOleWindow> {
+class CKZP_OleWindow final : public ComObject<IOleWindow> {
 public:
-    OleWindow(IKZ_ServiceTable* services, HWND window) : m_services(services), m_window(window) {}
+    CKZP_OleWindow(IKZ_ServiceTable* services, HWND window) : m_services(services), m_window(window) {}
 
     HRESULT KZ_CALL GetWindow(HWND* window) override
     {
@@ -95,9 +95,9 @@ private:
     HWND m_window;
 };
 
-class MessageBoxPart final : public AutomationPart<IKZPMessageBox> {
+class CKZP_MessageBox final : public AutomationPart<IKZPMessageBox> {
 public:
-    MessageBoxPart(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
+    CKZP_MessageBox(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
 
     HRESULT KZ_CALL Show(BSTR text, long style, long* answer) override
     {
@@ -109,9 +109,9 @@ private:
     IKZ_ServiceTable* m_services;
 };
 
-class StatusTextPart final : public AutomationPart<IKZPStatusText> {
+class CKZP_StatusText final : public AutomationPart<IKZPStatusText> {
 public:
-    StatusTextPart(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
+    CKZP_StatusText(IUnknown* owner, IKZ_ServiceTable* services) : AutomationPart(owner), m_services(services) {}
 
     HRESULT KZ_CALL SetText(BSTR text, long flags) override { return SetFrameStatusText(m_services, text, flags); }
 
@@ -119,9 +119,9 @@ private:
     IKZ_ServiceTable* m_services;
 };
 
-class MessageOutput final : public AutomationObject<IKZPMessageOutput> {
+class CKZP_MessageOutput final : public AutomationObject<IKZPMessageOutput> {
 public:
-    MessageOutput(IKZ_ServiceTable* services, IKZ_MessagingView* view) : m_services(services), m_view(view) {}
+    CKZP_MessageOutput(IKZ_ServiceTable* services, IKZ_MessagingView* view) : m_services(services), m_view(view) {}
 
     HRESULT KZ_CALL IsCancelled(long, VARIANT* cancelled) override { return OutputCancelled(m_view.Get(), cancelled); }
     HRESULT KZ_CALL AddMessage(BSTR text, BSTR link) override
@@ -143,8 +143,8 @@ private:
     ComPtr<IKZ_MessagingView> m_view;
 };
 
-class MessageService final : public MessageServiceOf<IKZPMessageService, plugin::LibraryId, MessageBoxPart,
-                                                     StatusTextPart, IKZPMessageOutput, MessageOutput> {
+class CKZP_MessageService final : public MessageServiceOf<IKZPMessageService, plugin::LibraryId, CKZP_MessageBox,
+                                                          CKZP_StatusText, IKZPMessageOutput, CKZP_MessageOutput> {
 public:
     using MessageServiceOf::MessageServiceOf;
 
@@ -157,7 +157,7 @@ HRESULT CreatePluginMessageService(IKZ_ServiceTable* services, IKZPMessageServic
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) MessageService(services);
+    *service = new (std::nothrow) CKZP_MessageService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -165,7 +165,7 @@ HRESULT KZ_CreatePluginOleWindow(IKZ_ServiceTable* services, HWND window, IOleWi
 {
     if (!services || !object)
         return E_INVALIDARG;
-    *object = new (std::nothrow) OleWindow(services, window);
+    *object = new (std::nothrow) CKZP_OleWindow(services, window);
     return *object ? S_OK : E_OUTOFMEMORY;
 }
 

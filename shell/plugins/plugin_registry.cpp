@@ -9,9 +9,9 @@
 namespace kz {
 namespace {
 
-class PluginRegistry final : public AutomationObject<IKZPPluginRegistry> {
+class CKZP_PluginRegistry final : public AutomationObject<IKZPPluginRegistry> {
 public:
-    explicit PluginRegistry(IKZ_ServiceTable* services)
+    explicit CKZP_PluginRegistry(IKZ_ServiceTable* services)
     {
         const auto root = [services](REFGUID id) { return Key(FindService<IKZ_Key>(services, id)); };
         m_services = root(service::MachineKeyReadOnly).Open(plugin::kPluginsKey).Open(plugin::kServicesKey);
@@ -147,7 +147,7 @@ HRESULT KZ_CreatePluginRegistry(IKZ_ServiceTable* services, IKZPPluginRegistry**
 {
     if (!services || !registry)
         return E_INVALIDARG;
-    *registry = new (std::nothrow) PluginRegistry(services);
+    *registry = new (std::nothrow) CKZP_PluginRegistry(services);
     return *registry ? S_OK : E_OUTOFMEMORY;
 }
 

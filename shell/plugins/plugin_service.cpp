@@ -129,9 +129,9 @@ struct Command {
     std::wstring owner;
 };
 
-class PluginService final : public AutomationObject<IKZPPluginService> {
+class CKZP_PluginService final : public AutomationObject<IKZPPluginService> {
 public:
-    explicit PluginService(IKZ_ServiceTable* services) : m_services(services)
+    explicit CKZP_PluginService(IKZ_ServiceTable* services) : m_services(services)
     {
         m_context = FindService<tagThis>(services, service::RootContext).Get();
     }
@@ -270,7 +270,7 @@ public:
     }
 
 private:
-    ~PluginService() override
+    ~CKZP_PluginService() override
     {
         DestroyMenus();
         SetAccelerators({});
@@ -483,7 +483,7 @@ HRESULT KZ_CreatePluginService(IKZ_ServiceTable* services, IKZPPluginService** s
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) PluginService(services);
+    *service = new (std::nothrow) CKZP_PluginService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 

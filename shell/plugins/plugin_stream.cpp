@@ -22,9 +22,9 @@ DWORD SharingOf(long mode)
     }
 }
 
-class FileStream final : public ComObject<IStream> {
+class CKZP_Stream final : public ComObject<IStream> {
 public:
-    FileStream(IKZ_ServiceTable* owner, HANDLE file) : m_owner(owner), m_file(file) {}
+    CKZP_Stream(IKZ_ServiceTable* owner, HANDLE file) : m_owner(owner), m_file(file) {}
 
     HRESULT Load()
     {
@@ -110,7 +110,7 @@ public:
     HRESULT KZ_CALL Clone(IStream** clone) override { return m_memory->Clone(clone); }
 
 private:
-    ~FileStream() override
+    ~CKZP_Stream() override
     {
         if (m_changed && m_memory)
             Commit(STGC_DEFAULT);
@@ -143,8 +143,8 @@ HRESULT CreatePluginStream(IKZ_ServiceTable* owner, const std::wstring& path, lo
         if (file == INVALID_HANDLE_VALUE)
             return E_FAIL;
     }
-    ComPtr<FileStream> made;
-    *made.GetAddressOf() = new (std::nothrow) FileStream(owner, file);
+    ComPtr<CKZP_Stream> made;
+    *made.GetAddressOf() = new (std::nothrow) CKZP_Stream(owner, file);
     if (!made) {
         if (file)
             CloseHandle(file);

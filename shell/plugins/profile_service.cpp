@@ -16,9 +16,9 @@ std::wstring TextOf(BSTR text)
     return std::wstring(BstrView(text));
 }
 
-class Profile final : public AutomationObject<IKZPProfile> {
+class CKZP_Profile final : public AutomationObject<IKZPProfile> {
 public:
-    Profile(IKZ_ServiceTable* services, IKZ_DbProfile* profile) : m_services(services), m_profile(profile) {}
+    CKZP_Profile(IKZ_ServiceTable* services, IKZ_DbProfile* profile) : m_services(services), m_profile(profile) {}
 
     HRESULT KZ_CALL GetName(BSTR* name) override
     {
@@ -57,9 +57,11 @@ private:
     ComPtr<IKZ_DbProfile> m_profile;
 };
 
-class ProfileManager final : public AutomationObject<IKZPDBProfileManager> {
+class CKZP_DBProfileManager final : public AutomationObject<IKZPDBProfileManager> {
 public:
-    ProfileManager(IKZ_ServiceTable* services, IKZ_DbProfileStore* store) : m_services(services), m_store(store) {}
+    CKZP_DBProfileManager(IKZ_ServiceTable* services, IKZ_DbProfileStore* store) : m_services(services), m_store(store)
+    {
+    }
 
     HRESULT KZ_CALL GetProfile(BSTR name, IKZPProfile** profile) override
     {
@@ -69,7 +71,7 @@ public:
             return E_FAIL;
         ComPtr<IKZ_DbProfile> stored;
         KZ_RETURN_IF_FAILED(m_store->GetProfile(KZStringPtr(BstrView(name)), stored.GetAddressOf()));
-        *profile = new (std::nothrow) Profile(m_services.Get(), stored.Get());
+        *profile = new (std::nothrow) CKZP_Profile(m_services.Get(), stored.Get());
         return *profile ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT KZ_CALL GetProfileNames(long* count, BSTR** names) override
@@ -102,9 +104,9 @@ private:
     ComPtr<IKZ_DbProfileStore> m_store;
 };
 
-class ProfileService final : public AutomationObject<IKZPProfileService> {
+class CKZP_ProfileService final : public AutomationObject<IKZPProfileService> {
 public:
-    explicit ProfileService(IKZ_ServiceTable* services) : m_services(services) {}
+    explicit CKZP_ProfileService(IKZ_ServiceTable* services) : m_services(services) {}
 
     HRESULT KZ_CALL GetDBProfileManager(IKZPDBProfileManager** manager) override
     {
@@ -113,7 +115,7 @@ public:
         *manager = nullptr;
         ComPtr<IKZ_DbProfileStore> store;
         KZ_RETURN_IF_FAILED(QueryService(m_services.Get(), store));
-        *manager = new (std::nothrow) ProfileManager(m_services.Get(), store.Get());
+        *manager = new (std::nothrow) CKZP_DBProfileManager(m_services.Get(), store.Get());
         return *manager ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -127,7 +129,7 @@ HRESULT CreatePluginProfileService(IKZ_ServiceTable* services, IKZPProfileServic
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) ProfileService(services);
+    *service = new (std::nothrow) CKZP_ProfileService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 

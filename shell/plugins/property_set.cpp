@@ -119,16 +119,19 @@ private:
     ComPtr<IKZ_Key> m_key;
 };
 
+using CKZP_PropertySet = PropertySet<IKZPPropertySet, plugin::LibraryId>;
+using CGS_PropertySet = PropertySet<IPropertySet, generic::LibraryId>;
+
 } // namespace
 
 HRESULT KZ_CreatePluginPropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IKZPPropertySet** set)
 {
-    return PropertySet<IKZPPropertySet, plugin::LibraryId>::Create(services, key, set);
+    return CKZP_PropertySet::Create(services, key, set);
 }
 
 HRESULT KZ_CreatePropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IPropertySet** set)
 {
-    return PropertySet<IPropertySet, generic::LibraryId>::Create(services, key, set);
+    return CGS_PropertySet::Create(services, key, set);
 }
 
 } // namespace kz

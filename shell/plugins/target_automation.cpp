@@ -37,9 +37,9 @@ HRESULT AskText(Interface* object, HRESULT (KZ_CALL Interface::*get)(IKZ_String*
 }
 
 // An application target: its name, path and type; what only web targets have is not there.
-class StandaloneTarget final : public GenericObject<ITarget> {
+class CGS_StandaloneTarget final : public GenericObject<ITarget> {
 public:
-    explicit StandaloneTarget(IKZ_Target* target) : m_target(target) {}
+    explicit CGS_StandaloneTarget(IKZ_Target* target) : m_target(target) {}
 
     HRESULT KZ_CALL GetName(BSTR* name) override
     {
@@ -62,9 +62,9 @@ private:
     ComPtr<IKZ_Target> m_target;
 };
 
-class EnumTargets final : public GenericObject<IEnumTargets> {
+class CGS_EnumTargets final : public GenericObject<IEnumTargets> {
 public:
-    explicit EnumTargets(IEnumUnknown* targets) : m_targets(targets) {}
+    explicit CGS_EnumTargets(IEnumUnknown* targets) : m_targets(targets) {}
 
     HRESULT KZ_CALL Next(ITarget** target) override
     {
@@ -97,7 +97,7 @@ public:
         *clone = nullptr;
         ComPtr<IEnumUnknown> copy;
         KZ_RETURN_IF_FAILED(m_targets->Clone(copy.GetAddressOf()));
-        *clone = new (std::nothrow) EnumTargets(copy.Get());
+        *clone = new (std::nothrow) CGS_EnumTargets(copy.Get());
         return *clone ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT KZ_CALL NextMany(ULONG count, ITarget** targets, ULONG* fetched) override
@@ -120,9 +120,9 @@ private:
 
 } // namespace
 
-class WorkspaceAutomation final : public AutomationPart<IWorkspace, generic::LibraryId> {
+class CGS_Workspace final : public AutomationPart<IWorkspace, generic::LibraryId> {
 public:
-    WorkspaceAutomation(IKZ_Workspace* owner, IKZ_ServiceTable* services)
+    CGS_Workspace(IKZ_Workspace* owner, IKZ_ServiceTable* services)
         : AutomationPart(owner), m_owner(owner), m_services(services)
     {
     }
@@ -135,7 +135,7 @@ public:
         ComPtr<IEnumUnknown> items;
         if (FAILED(m_owner->EnumTargets(items.GetAddressOf())) || !items)
             return E_FAIL;
-        *targets = new (std::nothrow) EnumTargets(items.Get());
+        *targets = new (std::nothrow) CGS_EnumTargets(items.Get());
         return *targets ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT KZ_CALL GetTargetByName(BSTR name, ITarget** target) override
@@ -208,17 +208,17 @@ private:
     IKZ_ServiceTable* m_services;
 };
 
-void WorkspaceAutomationDeleter::operator()(WorkspaceAutomation* automation) const
+void WorkspaceAutomationDeleter::operator()(CGS_Workspace* automation) const
 {
     delete automation;
 }
 
 WorkspaceAutomationPtr CreateWorkspaceAutomation(IKZ_Workspace* owner, IKZ_ServiceTable* services)
 {
-    return WorkspaceAutomationPtr(new (std::nothrow) WorkspaceAutomation(owner, services));
+    return WorkspaceAutomationPtr(new (std::nothrow) CGS_Workspace(owner, services));
 }
 
-IWorkspace* AutomationInterface(WorkspaceAutomation& automation)
+IWorkspace* AutomationInterface(CGS_Workspace& automation)
 {
     return &automation;
 }
@@ -234,7 +234,7 @@ HRESULT KZ_CreateTargetAutomation(IUnknown* target, ITarget** automation)
     const auto wrapped = QueryAs<IKZ_Target>(target);
     if (!wrapped)
         return E_NOINTERFACE;
-    *automation = new (std::nothrow) StandaloneTarget(wrapped.Get());
+    *automation = new (std::nothrow) CGS_StandaloneTarget(wrapped.Get());
     return *automation ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -10,15 +10,15 @@
 
 namespace kz {
 
-class WorkspaceAutomation;
+class CGS_Workspace;
 
 struct WorkspaceAutomationDeleter {
-    void operator()(WorkspaceAutomation* automation) const;
+    void operator()(CGS_Workspace* automation) const;
 };
-using WorkspaceAutomationPtr = std::unique_ptr<WorkspaceAutomation, WorkspaceAutomationDeleter>;
+using WorkspaceAutomationPtr = std::unique_ptr<CGS_Workspace, WorkspaceAutomationDeleter>;
 
 WorkspaceAutomationPtr CreateWorkspaceAutomation(IKZ_Workspace* owner, IKZ_ServiceTable* services);
 // The view, without a reference of its own: the caller adds one, which goes to the workspace.
-IWorkspace* AutomationInterface(WorkspaceAutomation& automation);
+IWorkspace* AutomationInterface(CGS_Workspace& automation);
 
 } // namespace kz

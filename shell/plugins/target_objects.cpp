@@ -32,9 +32,9 @@ struct ListedEntry {
     long size = 0;
 };
 
-class KZObject final : public AutomationObject<IKZPKZObject> {
+class CKZP_KZObject final : public AutomationObject<IKZPKZObject> {
 public:
-    explicit KZObject(ListedEntry entry) : m_entry(std::move(entry)) {}
+    explicit CKZP_KZObject(ListedEntry entry) : m_entry(std::move(entry)) {}
 
     HRESULT KZ_CALL GetType(BSTR* type) override
     {
@@ -54,9 +54,9 @@ private:
     ListedEntry m_entry;
 };
 
-class EnumKZObjects final : public PluginEnumerator<IKZPEnumKZObjects, IKZPKZObject> {
+class CKZP_EnumKZObjects final : public PluginEnumerator<IKZPEnumKZObjects, IKZPKZObject> {
 public:
-    explicit EnumKZObjects(const std::wstring& library)
+    explicit CKZP_EnumKZObjects(const std::wstring& library)
     {
         const Library file(library, LibMode::Read);
         if (!file)
@@ -84,7 +84,7 @@ public:
         *object = nullptr;
         if (m_next >= m_entries.size())
             return S_FALSE;
-        *object = new (std::nothrow) KZObject(m_entries[m_next++]);
+        *object = new (std::nothrow) CKZP_KZObject(m_entries[m_next++]);
         return *object ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT KZ_CALL Reset() override
@@ -114,9 +114,9 @@ std::wstring DefaultValue(HKEY root, const std::wstring& path)
     return value;
 }
 
-class TargetObject final : public AutomationObject<IKZPTargetObject> {
+class CKZP_TargetObject final : public AutomationObject<IKZPTargetObject> {
 public:
-    TargetObject(IKZ_ServiceTable* services, IUnknown* target, std::wstring path)
+    CKZP_TargetObject(IKZ_ServiceTable* services, IUnknown* target, std::wstring path)
         : m_services(services), m_target(target), m_path(std::move(path))
     {
     }
@@ -226,9 +226,9 @@ private:
     std::wstring m_path;
 };
 
-class EnumTargetObjects final : public PluginEnumerator<IKZPEnumTargetObjects, IKZPTargetObject> {
+class CKZP_EnumTargetObjects final : public PluginEnumerator<IKZPEnumTargetObjects, IKZPTargetObject> {
 public:
-    EnumTargetObjects(IKZ_ServiceTable* services, IKZ_Target* target) : m_services(services), m_target(target)
+    CKZP_EnumTargetObjects(IKZ_ServiceTable* services, IKZ_Target* target) : m_services(services), m_target(target)
     {
         KZStringPtr list;
         if (const auto application = QueryAs<IKZ_KZTarget>(target))
@@ -248,7 +248,7 @@ public:
             const std::wstring& path = m_paths[m_next++];
             if (FolderExists(path))
                 continue;
-            *object = new (std::nothrow) TargetObject(m_services.Get(), m_target.Get(), path);
+            *object = new (std::nothrow) CKZP_TargetObject(m_services.Get(), m_target.Get(), path);
             return *object ? S_OK : E_OUTOFMEMORY;
         }
         return S_FALSE;
@@ -290,7 +290,7 @@ HRESULT CreatePluginEnumKZObjects(IKZ_ServiceTable*, const std::wstring& library
 {
     if (!out)
         return E_POINTER;
-    *out = new (std::nothrow) EnumKZObjects(library);
+    *out = new (std::nothrow) CKZP_EnumKZObjects(library);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -298,7 +298,7 @@ HRESULT CreatePluginEnumTargetObjects(IKZ_ServiceTable* services, IKZ_Target* ta
 {
     if (!out)
         return E_POINTER;
-    *out = new (std::nothrow) EnumTargetObjects(services, target);
+    *out = new (std::nothrow) CKZP_EnumTargetObjects(services, target);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -307,7 +307,7 @@ HRESULT KZP_CreateTargetObject(IKZ_ServiceTable* services, IUnknown* target, IKZ
 {
     if (!services || !object)
         return E_INVALIDARG;
-    *object = new (std::nothrow) TargetObject(services, target, KZStringPtr(path).ToString());
+    *object = new (std::nothrow) CKZP_TargetObject(services, target, KZStringPtr(path).ToString());
     return *object ? S_OK : E_OUTOFMEMORY;
 }
 

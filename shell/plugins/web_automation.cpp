@@ -44,9 +44,9 @@ std::wstring RootOf(IUnknown* target)
     return root.ToString();
 }
 
-class WebTargetObject final : public GenericObject<ITargetObject> {
+class CGS_TargetObject final : public GenericObject<ITargetObject> {
 public:
-    WebTargetObject(IKZ_ServiceTable* services, ITarget* owner, std::wstring root, std::wstring path)
+    CGS_TargetObject(IKZ_ServiceTable* services, ITarget* owner, std::wstring root, std::wstring path)
         : m_services(services), m_owner(owner), m_root(std::move(root)), m_path(std::move(path))
     {
     }
@@ -211,9 +211,10 @@ private:
     std::unique_ptr<FolderWalk> m_walk;
 };
 
-class Configuration final : public GenericObject<IGSConfiguration> {
+class CGS_Configuration final : public GenericObject<IGSConfiguration> {
 public:
-    Configuration(ComPtr<IPropertySet> own, ComPtr<IPropertySet> user) : m_own(std::move(own)), m_user(std::move(user))
+    CGS_Configuration(ComPtr<IPropertySet> own, ComPtr<IPropertySet> user)
+        : m_own(std::move(own)), m_user(std::move(user))
     {
     }
 
@@ -239,9 +240,9 @@ Key StoreOf(IKZ_ServiceTable* services, BSTR store)
 
 } // namespace
 
-class WebTargetAutomation final : public AutomationPart<ITarget, generic::LibraryId> {
+class CGS_Target final : public AutomationPart<ITarget, generic::LibraryId> {
 public:
-    explicit WebTargetAutomation(IKZ_WebTarget* outer) : AutomationPart(outer), m_outer(outer) {}
+    explicit CGS_Target(IKZ_WebTarget* outer) : AutomationPart(outer), m_outer(outer) {}
 
     void SetServices(IKZ_ServiceTable* services) { m_services = services; }
 
@@ -422,22 +423,22 @@ private:
     IKZ_ServiceTable* m_services = nullptr;
 };
 
-void WebTargetAutomationDeleter::operator()(WebTargetAutomation* automation) const
+void WebTargetAutomationDeleter::operator()(CGS_Target* automation) const
 {
     delete automation;
 }
 
 WebTargetAutomationPtr CreateWebTargetAutomation(IKZ_WebTarget* outer)
 {
-    return WebTargetAutomationPtr(new (std::nothrow) WebTargetAutomation(outer));
+    return WebTargetAutomationPtr(new (std::nothrow) CGS_Target(outer));
 }
 
-void SetAutomationServices(WebTargetAutomation& automation, IKZ_ServiceTable* services)
+void SetAutomationServices(CGS_Target& automation, IKZ_ServiceTable* services)
 {
     automation.SetServices(services);
 }
 
-ITarget* AutomationInterface(WebTargetAutomation& automation)
+ITarget* AutomationInterface(CGS_Target& automation)
 {
     return &automation;
 }
@@ -456,7 +457,7 @@ HRESULT CreateWebTargetObject(IKZ_ServiceTable* services, ITarget* owner, const 
 {
     if (!object)
         return E_POINTER;
-    *object = new (std::nothrow) WebTargetObject(services, owner, root, path);
+    *object = new (std::nothrow) CGS_TargetObject(services, owner, root, path);
     return *object ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -469,7 +470,7 @@ HRESULT CreateWebConfiguration(IKZ_ServiceTable* services, IKZ_Key* key, IKZ_Key
     ComPtr<IPropertySet> own, user;
     KZ_RETURN_IF_FAILED(KZ_CreatePropertySet(services, key, own.GetAddressOf()));
     KZ_RETURN_IF_FAILED(KZ_CreatePropertySet(services, userKey, user.GetAddressOf()));
-    *configuration = new (std::nothrow) Configuration(std::move(own), std::move(user));
+    *configuration = new (std::nothrow) CGS_Configuration(std::move(own), std::move(user));
     return *configuration ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -12,19 +12,19 @@ namespace kz {
 
 struct IKZ_Key;
 
-class WebTargetAutomation;
+class CGS_Target;
 
 struct WebTargetAutomationDeleter {
-    void operator()(WebTargetAutomation* automation) const;
+    void operator()(CGS_Target* automation) const;
 };
-using WebTargetAutomationPtr = std::unique_ptr<WebTargetAutomation, WebTargetAutomationDeleter>;
+using WebTargetAutomationPtr = std::unique_ptr<CGS_Target, WebTargetAutomationDeleter>;
 
 // Lives inside the web target, whose identity and count it has.
 WebTargetAutomationPtr CreateWebTargetAutomation(IKZ_WebTarget* outer);
 // The target's own table, once the target is open.
-void SetAutomationServices(WebTargetAutomation& automation, IKZ_ServiceTable* services);
+void SetAutomationServices(CGS_Target& automation, IKZ_ServiceTable* services);
 // Without a reference of its own.
-ITarget* AutomationInterface(WebTargetAutomation& automation);
+ITarget* AutomationInterface(CGS_Target& automation);
 
 // Walks every file below the root, depth first, holding one open search a folder; or, with a selection, the files of
 // its items, a folder item standing for all its files.

@@ -31,9 +31,9 @@ HRESULT AskText(Interface* object, HRESULT (KZ_CALL Interface::*get)(IKZ_String*
 
 // What the three enumerators share: Skip and NextMany in terms of Next.
 
-class Target final : public AutomationObject<IKZPTarget> {
+class CKZP_Target final : public AutomationObject<IKZPTarget> {
 public:
-    explicit Target(IKZ_Target* target) : m_target(target)
+    explicit CKZP_Target(IKZ_Target* target) : m_target(target)
     {
         if (target)
             target->GetServiceContainer(m_services.GetAddressOf());
@@ -174,7 +174,7 @@ private:
     ComPtr<IKZ_Target> m_target;
 };
 
-HRESULT Target::GetObjects(IKZPEnumTargetObjects** objects)
+HRESULT CKZP_Target::GetObjects(IKZPEnumTargetObjects** objects)
 {
     if (!objects)
         return E_POINTER;
@@ -184,9 +184,9 @@ HRESULT Target::GetObjects(IKZPEnumTargetObjects** objects)
     return CreatePluginEnumTargetObjects(m_services.Get(), m_target.Get(), objects);
 }
 
-class EnumTargets final : public PluginEnumerator<IKZPEnumTargets, IKZPTarget> {
+class CKZP_EnumTargets final : public PluginEnumerator<IKZPEnumTargets, IKZPTarget> {
 public:
-    explicit EnumTargets(IEnumUnknown* targets) : m_targets(targets) {}
+    explicit CKZP_EnumTargets(IEnumUnknown* targets) : m_targets(targets) {}
 
     HRESULT KZ_CALL Next(IKZPTarget** target) override
     {
@@ -207,7 +207,7 @@ public:
             return E_POINTER;
         ComPtr<IEnumUnknown> copy;
         KZ_RETURN_IF_FAILED(m_targets->Clone(copy.GetAddressOf()));
-        *clone = new (std::nothrow) EnumTargets(copy.Get());
+        *clone = new (std::nothrow) CKZP_EnumTargets(copy.Get());
         return *clone ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -215,9 +215,11 @@ private:
     ComPtr<IEnumUnknown> m_targets;
 };
 
-class Workspace final : public AutomationObject<IKZPWorkspace> {
+class CKZP_Workspace final : public AutomationObject<IKZPWorkspace> {
 public:
-    Workspace(IKZ_ServiceTable* services, IKZ_Workspace* workspace) : m_services(services), m_workspace(workspace) {}
+    CKZP_Workspace(IKZ_ServiceTable* services, IKZ_Workspace* workspace) : m_services(services), m_workspace(workspace)
+    {
+    }
 
     HRESULT KZ_CALL GetTargets(long, IKZPEnumTargets** targets) override
     {
@@ -227,7 +229,7 @@ public:
         ComPtr<IEnumUnknown> items;
         if (!m_workspace || FAILED(m_workspace->EnumTargets(items.GetAddressOf())) || !items)
             return E_FAIL;
-        *targets = new (std::nothrow) EnumTargets(items.Get());
+        *targets = new (std::nothrow) CKZP_EnumTargets(items.Get());
         return *targets ? S_OK : E_OUTOFMEMORY;
     }
     HRESULT KZ_CALL FindTarget(BSTR path, IKZPTarget** target) override
@@ -282,9 +284,9 @@ private:
     ComPtr<IKZ_Workspace> m_workspace;
 };
 
-class WorkspaceService final : public AutomationObject<IKZPWorkspaceService> {
+class CKZP_WorkspaceService final : public AutomationObject<IKZPWorkspaceService> {
 public:
-    explicit WorkspaceService(IKZ_ServiceTable* services) : m_services(services) {}
+    explicit CKZP_WorkspaceService(IKZ_ServiceTable* services) : m_services(services) {}
 
     HRESULT KZ_CALL GetWorkspace(IKZPWorkspace** workspace) override
     {
@@ -293,7 +295,7 @@ public:
         *workspace = nullptr;
         ComPtr<IKZ_Workspace> open;
         KZ_RETURN_IF_FAILED(QueryService(m_services.Get(), open));
-        *workspace = new (std::nothrow) Workspace(m_services.Get(), open.Get());
+        *workspace = new (std::nothrow) CKZP_Workspace(m_services.Get(), open.Get());
         return *workspace ? S_OK : E_OUTOFMEMORY;
     }
 
@@ -307,7 +309,7 @@ HRESULT CreatePluginTarget(IKZ_Target* target, IKZPTarget** out)
 {
     if (!out)
         return E_POINTER;
-    *out = new (std::nothrow) Target(target);
+    *out = new (std::nothrow) CKZP_Target(target);
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -315,7 +317,7 @@ HRESULT CreatePluginWorkspaceService(IKZ_ServiceTable* services, IKZPWorkspaceSe
 {
     if (!services || !service)
         return E_INVALIDARG;
-    *service = new (std::nothrow) WorkspaceService(services);
+    *service = new (std::nothrow) CKZP_WorkspaceService(services);
     return *service ? S_OK : E_OUTOFMEMORY;
 }
 
