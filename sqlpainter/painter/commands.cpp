@@ -13,6 +13,7 @@
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/options/options.h"
 #include "sqlpainter/options/resources.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/procedures/procedures.h"
 #include "sqlpainter/procedures/resources.h"
@@ -110,6 +111,18 @@ void NewStatement(tagPDVContext* context)
     KZ_ToolBarReset(context->shellContext, nullptr);
 }
 
+// Undo All: the tables chosen next replace the design, which starts again from the data source's SELECT.
+void UndoAll(tagPDVContext* context)
+{
+    if (context->activePage)
+        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    context->statementKind = stmt::SecondFrom;
+    PDV_SelectTables(context);
+    if (context->statementKind == stmt::SecondFrom)
+        context->statementKind = context->statement->kind = stmt::Select;
+    PDV_UpdateCommandState(1, context);
+}
+
 // Unions follow the statements that stand as a query on their own, where the database takes them.
 bool TakesUnions(const tagPDVContext* context)
 {
@@ -166,6 +179,42 @@ void EditArguments(tagPDVContext* context)
 }
 
 } // namespace
+
+void PDV_RestartSelect(tagPDVContext* context)
+{
+    const std::wstring text = context->requestText ? context->requestText : L"";
+    PDV_FreeQueryModel(context->statement, context);
+    context->statement->kind = context->statementKind;
+    PDV_RefreshWorkspace(context);
+    if (context->statementKind != stmt::Select || (text.empty() && context->graphicsMode))
+        return;
+    shr_MemFree(context->heap, context->convertedText);
+    context->convertedText = nullptr;
+    if (context->startedWithText) {
+        if (context->graphicsMode)
+            PDV_SetMode(context, true);
+        PDV_SetSyntaxText(context, text);
+        return;
+    }
+    if (context->syntaxMode)
+        PDV_SetMode(context, false);
+    if (!text.empty() && PDV_ReadKZSelect(text.c_str(), context, 0) != 0) {
+        db::tagDBRequest* request = PDV_Request(context);
+        const std::wstring why = request ? request->messageText : LoadText(PDV_TEXT_COULD_NOT_RECONSTRUCT);
+        if (PDV_MessageBox(context->painterWindow, 0, why.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES) {
+            PDV_FreeQueryModel(context->statement, context);
+            PDV_SetMode(context, true);
+            Ready(context);
+            return;
+        }
+    }
+    context->statement->kind = stmt::Select;
+    context->workspaceMode = workspace_mode::Select;
+    PDV_RefreshWorkspace(context);
+    PDV_RefreshPages(context);
+    PDV_UpdateCommandState(1, context);
+    Ready(context);
+}
 
 std::wstring PDV_SyntaxText(tagPDVContext* context)
 {
@@ -316,6 +365,10 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             PDV_ToSyntaxMode(context);
         return 0;
     case PDV_CMD_DISTINCT: ToggleDistinct(context); return 0;
+    case PDV_CMD_UNDO_ALL:
+        if (PDV_IsDataSource(context))
+            UndoAll(context);
+        return 0;
     case PDV_CMD_PREVIEW:
         if (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)
             Preview(context);
@@ -386,6 +439,9 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
     if (menu)
         EnableMenuItem(menu, PDV_CMD_RETURN, MF_BYCOMMAND | (context->callerPainter ? MF_ENABLED : MF_GRAYED));
+    // Only a data source has a SELECT of its caller's to start again from.
+    if (menu && !PDV_IsDataSource(context) && context->statementKind != stmt::SecondFrom)
+        DeleteMenu(menu, PDV_CMD_UNDO_ALL, MF_BYCOMMAND);
     if (!menu || context->syntaxMode)
         return;
     tagPDVStatement* statement = context->statement;

@@ -46,7 +46,8 @@ void PDV_ContextFree(tagPDVContext* context)
           reinterpret_cast<void**>(&context->convertedText), reinterpret_cast<void**>(&context->sourceOptions),
           reinterpret_cast<void**>(&context->objectEntry.name), reinterpret_cast<void**>(&context->objectEntry.library),
           reinterpret_cast<void**>(&context->untitledName), reinterpret_cast<void**>(&context->viewText),
-          reinterpret_cast<void**>(&context->dbRequest270), reinterpret_cast<void**>(&context->callerScript)}) {
+          reinterpret_cast<void**>(&context->dbRequest270), reinterpret_cast<void**>(&context->callerScript),
+          reinterpret_cast<void**>(&context->requestText)}) {
         shr_MemFree(heap, *block);
         *block = nullptr;
     }

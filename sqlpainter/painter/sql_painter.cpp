@@ -84,6 +84,8 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         resultGroup = start->resultGroup;
         if (start->script)
             callerScript = PDV_HeapText(this, start->script);
+        if (!sourceText.empty())
+            requestText = PDV_HeapText(this, sourceText);
     }
     // A data source and a query object may have retrieval arguments; a statement painted for a script offers the
     // script's variables as host variables.

@@ -57,6 +57,9 @@ void PDV_ShowWorkspace(tagPDVContext* context, BOOL show);
 void PDV_SetMode(tagPDVContext* context, bool syntax);
 void PDV_ToSyntaxMode(tagPDVContext* context);
 bool PDV_ToGraphicsMode(tagPDVContext* context);
+// After Undo All: the data source's SELECT as the caller gave it, in the mode it came in; the tables chosen in Select
+// Tables follow.
+void PDV_RestartSelect(tagPDVContext* context);
 
 // The editor's whole text, and its replacement.
 std::wstring PDV_SyntaxText(tagPDVContext* context);

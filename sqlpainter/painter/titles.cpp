@@ -3,6 +3,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/target.h"
 #include "kz/shell/workspace.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "support/services.h"
@@ -49,6 +50,24 @@ std::wstring SiteName(tagPDVContext* context, int which)
     return text;
 }
 
+// The connection's names as a title shows them, joined by "."; the catalog comes first only where the site names
+// catalogs (a file database's catalog is its file's path, which says nothing of the data).
+std::wstring SiteNames(tagPDVContext* context, bool withCatalog)
+{
+    std::wstring names;
+    for (int which : {db::site_name::Catalog, db::site_name::Owner, db::site_name::DataSource, db::site_name::User}) {
+        if (which == db::site_name::Catalog
+            && (!withCatalog
+                || !(PDV_SiteCapability(context, db::site_property::CatalogInTitle)
+                     || PDV_SiteCapability(context, db::site_property::Catalogs))))
+            continue;
+        const std::wstring name = SiteName(context, which);
+        if (!name.empty())
+            names += (names.empty() ? L"" : L".") + name;
+    }
+    return names;
+}
+
 } // namespace
 
 std::wstring PDV_TitleForKind(tagPDVContext* context)
@@ -89,13 +108,9 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
                              : entry->prefix;
     bool appended = false;
     if (entry->names && title != L"Insert From Select") {
-        for (int which : {db::site_name::DataSource, db::site_name::Catalog, db::site_name::User}) {
-            const std::wstring name = SiteName(context, which);
-            if (name.empty())
-                continue;
-            title += (appended ? L"." : L"") + name;
-            appended = true;
-        }
+        const std::wstring names = SiteNames(context, true);
+        title += names;
+        appended = !names.empty();
     }
     if (entry->untitled)
         title += (appended ? L"." : L"") + LoadText(PDV_TEXT_OPEN_PARENTHESIS) + context->untitledName
@@ -114,11 +129,8 @@ void PDV_SetStatementTitle(const wchar_t* name, tagPDVContext* context)
             entry = &t;
     }
     std::wstring title = entry->prefix;
-    for (int which : {db::site_name::Catalog, db::site_name::User}) {
-        const std::wstring part = SiteName(context, which);
-        if (!part.empty())
-            title += part + L".";
-    }
+    if (const std::wstring names = SiteNames(context, false); !names.empty())
+        title += names + L".";
     title += context->untitledName;
     if (context->painterWindow)
         SetWindowTextW(GetParent(context->painterWindow), title.c_str());

@@ -67,6 +67,11 @@ void Terminate(std::wstring& text, wchar_t terminator)
 
 } // namespace
 
+bool PDV_IsDataSource(const tagPDVContext* context)
+{
+    return context->statementKind == stmt::Select && IsDataSourceCaller(context->callerKind);
+}
+
 void PDV_LinkCaller(HWND callerSheet, tagPDVContext* context)
 {
     if (!callerSheet || !context->shellContext)
@@ -84,8 +89,7 @@ std::wstring PDV_ReturnText(tagPDVContext* context)
     std::wstring text;
     if (context->syntaxMode) {
         text = PDV_SyntaxText(context);
-    } else if ((context->statementKind == stmt::Select && IsDataSourceCaller(context->callerKind))
-               || context->statementKind == stmt::UnionMember) {
+    } else if (PDV_IsDataSource(context) || context->statementKind == stmt::UnionMember) {
         if (wchar_t* kzselect = PDV_WriteKZSelect(context, context->statementKind != stmt::UnionMember)) {
             text = kzselect;
             shr_MemFree(context->heap, kzselect);
@@ -112,8 +116,7 @@ int PDV_ReturnToCaller(int, tagPDVContext* context)
     if (!context->syntaxMode && context->statementKind == stmt::UnionMember && !PDV_CheckUnionCompatible(context))
         return 0;
     // A data source takes a query and nothing else: another statement is never handed back (and never run).
-    if (context->syntaxMode && context->statementKind == stmt::Select && IsDataSourceCaller(context->callerKind)
-        && !PDV_IsSingleQuery(PDV_SyntaxText(context))) {
+    if (context->syntaxMode && PDV_IsDataSource(context) && !PDV_IsSingleQuery(PDV_SyntaxText(context))) {
         if (PDV_MessageBox(context->painterWindow, PDV_TEXT_ONLY_SELECT_CORRECT, nullptr, MB_YESNO | MB_ICONQUESTION,
                            context)
             == IDYES)

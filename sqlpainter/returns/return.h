@@ -9,6 +9,8 @@
 
 namespace kz {
 
+// A SELECT painted for a data source: a form, report or pipeline, or a caller that keeps the design.
+bool PDV_IsDataSource(const tagPDVContext* context);
 // The caller's sheet is hidden while this painter works for it (the caller's message 1061).
 void PDV_LinkCaller(HWND callerSheet, tagPDVContext* context);
 // The text handed back: the statement as the caller keeps it, with the terminator where the caller wants one.

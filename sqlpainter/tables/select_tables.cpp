@@ -144,8 +144,6 @@ void Layout(HWND dialog, TablesState* state)
 void OpenChosen(HWND dialog, TablesState* state)
 {
     tagPDVContext* context = state->context;
-    if (context->statementKind == stmt::SecondFrom)
-        context->statementKind = context->statement->kind = stmt::Select;
     HWND list = GetDlgItem(dialog, PDV_TABLES_LIST);
     std::vector<int> chosen;
     if (OneTableOnly(context)) {
@@ -160,6 +158,11 @@ void OpenChosen(HWND dialog, TablesState* state)
         }
     }
     const WaitCursor wait;
+    // After Undo All the design starts again from the data source's SELECT, and the chosen tables join it.
+    if (context->statementKind == stmt::SecondFrom) {
+        context->statementKind = context->statement->kind = stmt::Select;
+        PDV_RestartSelect(context);
+    }
     for (int item : chosen) {
         const int index = static_cast<int>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
         auto* table = static_cast<db::tagDBTableInfo*>(PDV_ListItemAt(state->tables, index));

@@ -5,6 +5,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/sheets.h"
 #include "kz/sqlpainter/exports.h"
 #include "support/window.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -710,6 +711,62 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
         EXPECT_STREQ(table->name, L"emp");
     });
     CloseSheet(sheet);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kUndoAll = 4552;
+
+// Undo All takes a data source's design back to the SELECT its caller gave, and the tables chosen then join it.
+TEST_F(DesignTest, UndoAllStartsTheDataSourceAgainFromItsSelect)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select emp.name from emp", nullptr);
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = kzselect;
+        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+        shr_MemFree(context->heap, kzselect);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    // The title names the connection as the site does, not the sample database's file.
+    EXPECT_EQ(sheet.Text().find(L"kzdemo"), std::wstring::npos)
+        << std::string(sheet.Text().begin(), sheet.Text().end());
+    const Control emp = TableWindow(sheet, L"emp");
+    ClickColumn(emp, 1);
+    Ide().Settle();
+    Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 2); });
+    Ide().Command(kUndoAll);
+    PickTable(L"dept");
+    WaitFor(L"the design again, with dept", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    Ide().Run([&](tagThis*) {
+        tagPDVStatement* statement = PainterOf(sheet)->statement;
+        EXPECT_EQ(statement->kind, stmt::Select);
+        ASSERT_EQ(PDV_ListCount(statement->selection), 1);
+        EXPECT_STREQ(static_cast<tagPDVColumn*>(PDV_ListFirst(statement->selection))->name, L"name");
+        EXPECT_EQ(PDV_ListCount(statement->tables), 2);
+    });
+    SaveScreenshot(L"sql painter after undo all");
+    Close(sheet);
+}
+
+// A query object or a statement for a script has no caller's SELECT: its menu offers no Undo All.
+TEST_F(DesignTest, OnlyADataSourceOffersUndoAll)
+{
+    const Control sheet = OpenDesign(L"q_no_undo", L"select emp.name from emp");
+    Ide().Run([&](tagThis*) {
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), PainterOf(sheet)->painterWindow);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(GetMenuState(menu, kUndoAll, MF_BYCOMMAND), static_cast<UINT>(-1));
+    });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
 } // namespace

@@ -214,6 +214,7 @@ struct tagPDVContext {
     ISelectionService* selectionService;
     IUndoService* undoService;
     wchar_t* callerScript; // the text of the script that started the painter: its cursors and procedures
+    wchar_t* requestText;  // the caller's statement as it came: Undo All starts from it again
 };
 
 // The painter context service, registered under this id in the painter's service table: how a view reaches the
