@@ -423,5 +423,26 @@ TEST_F(GitWorkflow, TheContainingFolderIsOpenedAndOneThatIsGoneIsNamed)
     EXPECT_TRUE(MoveFileW(kept.c_str(), help.c_str()));
 }
 
+TEST_F(GitWorkflow, ANewFileThatCannotBeAddedIsNotCommitted)
+{
+    // Another git holds the index: nothing can be added.
+    const std::wstring lock = Path(L".git\\index.lock");
+    ASSERT_TRUE(SUCCEEDED(SaveFile(lock, "")));
+    const std::string head = Git(Path(L"."), {"rev-parse", "HEAD"});
+    ide.Folder().Write(L"ws_objects\\sample.kzl.src\\w_extra.srw", "extra\r\n");
+    RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
+    const Control commit = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the new file", [&] { return std::ranges::count(commit.Item(112).Items(), L"w_extra.srw") == 1; });
+    TypeInto(commit, 111, L"Extra");
+    commit.Item(kOk).Click();
+    WaitForOutput(L"Git commit completed.");
+    EXPECT_TRUE(OutputHas(L"Git client error code: Lock file prevented operation."));
+    EXPECT_TRUE(OutputHas(L"Git add failed."));
+    EXPECT_FALSE(OutputHas(L"Git commit success."));
+    DeleteFileW(lock.c_str());
+    EXPECT_EQ(Git(Path(L"."), {"rev-parse", "HEAD"}), head) << "nothing was committed";
+    DeleteFileW(Source(L"w_extra.srw").c_str());
+}
+
 } // namespace
 } // namespace kz::test

@@ -108,7 +108,7 @@ protected:
 
 class CGitCommitTask final : public GitFileTask<CommitTask> {
 public:
-    CGitCommitTask() : GitFileTask({320, 327, 231, 322, 323, 324, 325, 326}, false) {}
+    CGitCommitTask() : GitFileTask({320, 327, 231, 322, 328, 324, 325, 326}, false) {}
 
 private:
     // A merge left pending by a pull is committed whole, with nothing ticked.
