@@ -1,6 +1,7 @@
 // The RTC_Attr_ exports: (window, value, flag) where flag 0 reads the attribute and any other flag writes it.
 
 #include "richtext/exports_internal.h"
+#include "richtext/paper_lists.h"
 #include "support/text.h"
 
 #include <winspool.h>
@@ -413,25 +414,10 @@ void RTC_SetPaperSize(HWND window, int paper, int orientation)
     if (!instance)
         return;
     CKZTxText& text = instance->text_ctl->text;
-    if (paper > 0) {
-        wchar_t name[256];
-        DWORD size = 256;
-        if (GetDefaultPrinterW(name, &size)) {
-            const int count = DeviceCapabilitiesW(name, nullptr, DC_PAPERS, nullptr, nullptr);
-            if (count > 0) {
-                std::vector<WORD> papers(count);
-                std::vector<POINT> sizes(count);
-                DeviceCapabilitiesW(name, nullptr, DC_PAPERS, reinterpret_cast<LPWSTR>(papers.data()), nullptr);
-                DeviceCapabilitiesW(name, nullptr, DC_PAPERSIZE, reinterpret_cast<LPWSTR>(sizes.data()), nullptr);
-                for (int i = 0; i < count; ++i)
-                    if (papers[i] == paper && sizes[i].x > 0 && sizes[i].y > 0) {
-                        // Tenths of a millimetre to twips.
-                        text.PutInt(L"PageWidth", static_cast<int>(sizes[i].x * 10 * 0.3937 * 1.44 + 0.5), VT_I4);
-                        text.PutInt(L"PageHeight", static_cast<int>(sizes[i].y * 10 * 0.3937 * 1.44 + 0.5), VT_I4);
-                        break;
-                    }
-            }
-        }
+    int width = 0, height = 0;
+    if (paper >= 0 && PaperSizeTwips(paper, width, height)) {
+        text.PutInt(L"PageWidth", width, VT_I4);
+        text.PutInt(L"PageHeight", height, VT_I4);
     }
     Orient(text, orientation == 1);
 }

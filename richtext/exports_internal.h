@@ -7,7 +7,11 @@
 namespace kz::rtc {
 
 void ReadDefaultPrinter(tagRTCInstance& instance);
-void ShowPropertySheet(HWND window, tagRTCInstance& instance);
+// The sheet of what is at the caret: a field's, the selected text's, with pictures the current picture's, else the
+// whole object's. Each answers whether it was confirmed or applied.
+bool ShowPropertySheet(HWND window, tagRTCInstance& instance, bool pictures);
+bool ShowObjectSheet(HWND window, tagRTCInstance& instance);
+bool ShowNewComputeSheet(HWND window, tagRTCInstance& instance);
 void OpenFind(HWND window, tagRTCInstance& instance, bool replace);
 void DeleteKey(HWND window, tagRTCInstance& instance);
 // Writes a named field's data into every place it shows.

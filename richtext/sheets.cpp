@@ -1,25 +1,71 @@
-// The property sheet of a rich text window: the whole object's page, the selected text's page and an input field's.
+// The property sheets of a rich text window: the whole object (general settings, pointer, print specifications), an
+// input field, a computed field, the selected text and a picture. Each page reads the window when it is set up and
+// changes it when the sheet is applied.
 
 #include "richtext/exports_internal.h"
+#include "richtext/paper_lists.h"
 #include "richtext/resource.h"
 #include "support/text.h"
 
+#include "kz/shared/dialogs.h"
+#include "kz/shared/font_page.h"
+
 #include <prsht.h>
+
+#include <cmath>
 
 using namespace kz;
 using namespace kz::rtc;
 
-namespace {
+namespace kz::rtc {
 
-struct SheetContext {
-    HWND window;
-    tagRTCInstance* instance;
-    int field = 0; // the entry of the input field at the caret
+// What the pages of one sheet share: the window, the thing the sheet is about and the values its pages edit.
+struct PageRecord {
+    HWND window = nullptr;
+    tagRTCInstance* instance = nullptr;
+    bool changed = false;
+    int field = 0; // the entry of the field the sheet is about; 0 for a new computed field
+    int flags = 0; // 4 changeable, 0x20 names shown
+    std::wstring name;
+    std::wstring expression;
+    std::wstring data;
+    bool dataChanged = false;
+    bool selectedText = false; // the font page sets the text's background, not the fields'
+    // The general page.
+    std::vector<std::pair<UINT, int>> general; // attribute and value, in the order they are applied
+    int unit = 1000;
+    int backColor = 0;
+    int fieldColor = 0;
+    int alignment = 0;
+    // The print specifications.
+    std::wstring documentName;
+    tagRTCMargins margins{};
+    bool marginsShown = false;
+    short orientation = 0;
+    short paperSize = 0;
+    short paperSource = 0;
+    bool prompt = false;
+    std::vector<PaperEntry> papers;
+    std::vector<PaperEntry> sources;
+    // The pointer page.
+    std::wstring pointer;
+    FontPageRecord font{};
 };
 
-SheetContext* ContextOf(HWND page)
+} // namespace kz::rtc
+
+namespace {
+
+PageRecord* RecordOf(HWND page)
 {
-    return reinterpret_cast<SheetContext*>(GetWindowLongPtrW(page, DWLP_USER));
+    return reinterpret_cast<PageRecord*>(GetWindowLongPtrW(page, DWLP_USER));
+}
+
+PageRecord* KeepRecord(HWND page, LPARAM lParam)
+{
+    auto* record = reinterpret_cast<PageRecord*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
+    SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(record));
+    return record;
 }
 
 void Check(HWND page, int item, bool on)
@@ -32,181 +78,646 @@ bool Checked(HWND page, int item)
     return IsDlgButtonChecked(page, item) == BST_CHECKED;
 }
 
-// A page's context, kept with the page as it sets itself up.
-SheetContext* KeepContext(HWND page, LPARAM lParam)
+std::wstring ItemText(HWND page, int item, int limit)
 {
-    auto* context = reinterpret_cast<SheetContext*>(reinterpret_cast<PROPSHEETPAGEW*>(lParam)->lParam);
-    SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
-    return context;
+    std::wstring text(static_cast<size_t>(limit) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetDlgItemTextW(page, item, text.data(), limit + 1)));
+    return text;
 }
 
-// What a page does besides setting itself up: an edit marks the sheet changed, and applying the sheet runs apply.
-INT_PTR Edited(HWND page, UINT message, LPARAM lParam, const std::function<void(SheetContext&)>& apply)
+void AddItems(HWND page, int item, std::initializer_list<UINT> texts)
 {
-    if (message == WM_COMMAND) {
-        PropSheet_Changed(GetParent(page), page);
-        return TRUE;
-    }
-    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == PSN_APPLY) {
-        apply(*ContextOf(page));
-        SetWindowLongPtrW(page, DWLP_MSGRESULT, PSNRET_NOERROR);
+    for (UINT id : texts)
+        SendDlgItemMessageW(page, item, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadText(id).c_str()));
+}
+
+int Selected(HWND page, int item)
+{
+    return static_cast<int>(SendDlgItemMessageW(page, item, CB_GETCURSEL, 0, 0));
+}
+
+// The locale's decimal separator, as the page shows and reads thousandths of a unit.
+std::wstring DecimalSeparator()
+{
+    wchar_t separator[8] = L".";
+    GetProfileStringW(L"intl", L"sDecimal", L".", separator, 8);
+    return separator;
+}
+
+std::wstring ShowThousandths(int value)
+{
+    wchar_t text[32];
+    swprintf(text, 32, L"%d%s%3.3d", value / 1000, DecimalSeparator().c_str(), std::abs(value % 1000));
+    return text;
+}
+
+// A decimal number of the unit, as thousandths of it, rounded half away from zero.
+int ReadThousandths(const std::wstring& typed)
+{
+    std::wstring text = typed;
+    const std::wstring separator = DecimalSeparator();
+    if (separator != L".")
+        for (size_t at = text.find(separator); at != std::wstring::npos; at = text.find(separator, at + 1))
+            text.replace(at, separator.size(), L".");
+    const float value = static_cast<float>(wcstod(text.c_str(), nullptr));
+    return static_cast<int>(std::round(static_cast<double>(value) * 1000.0 * 10.0) / 10.0);
+}
+
+int Converted(int value, double factor)
+{
+    return static_cast<int>(value * factor + (value < 0 ? -0.5 : 0.5));
+}
+
+// The protocol of every page: an apply or a change of page validates the page; an apply of a valid, changed page
+// runs its callback. What is left goes to the page's own handling.
+INT_PTR PageNotice(HWND page, LPARAM lParam, bool (*validate)(HWND, PageRecord&), int (*apply)(void*))
+{
+    const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+    PageRecord* record = RecordOf(page);
+    if (!record)
+        return FALSE;
+    if (notice->code == PSN_KILLACTIVE || notice->code == PSN_APPLY) {
+        const bool valid = validate(page, *record);
+        SetWindowLongPtrW(page, DWLP_MSGRESULT, valid ? PSNRET_NOERROR : PSNRET_INVALID);
+        if (valid && notice->code == PSN_APPLY)
+            apply(record);
         return TRUE;
     }
     return FALSE;
 }
 
-// The switches of the window's page, each with the attribute it shows and sets.
+// ---- General page
+
 struct Switch {
     int item;
-    int (*attribute)(HWND, int*, int);
+    UINT attribute;
 };
-constexpr Switch kWindowSwitches[] = {
-    {IDC_RTC_RULER, RTC_Attr_RulerBar},        {IDC_RTC_TOOLBAR, RTC_Attr_ToolBar},
-    {IDC_RTC_STATUSBAR, RTC_Attr_StatusBar},   {IDC_RTC_POPMENU, RTC_Attr_PopMenu},
-    {IDC_RTC_DISPLAY_ONLY, RTC_Attr_ReadOnly}, {IDC_RTC_CONTROL_CHARS, RTC_Attr_ControlCharsVisible},
-    {IDC_RTC_WORD_WRAP, RTC_Attr_WordWrap},
+// In the order in which the page applies them.
+constexpr Switch kGeneralSwitches[] = {
+    {IDC_RTC_WORD_WRAP, 3072},      {IDC_RTC_POPMENU, 3080},           {IDC_RTC_DISPLAY_ONLY, 3087},
+    {IDC_RTC_PICTURE_FRAME, 3078},  {IDC_RTC_HEADER_FOOTER_BOX, 3076}, {IDC_RTC_FIELD_NAMES_VISIBLE, 3079},
+    {IDC_RTC_FIELDS_VISIBLE, 3077}, {IDC_RTC_CONTROL_CHARS, 3128},     {IDC_RTC_RULER, 3085},
+    {IDC_RTC_STATUSBAR, 3089},      {IDC_RTC_TOOLBAR, 3086},
 };
 
-INT_PTR CALLBACK GeneralPage(HWND page, UINT message, WPARAM, LPARAM lParam)
+void InitGeneral(HWND page, PageRecord& record)
+{
+    for (const Switch& each : kGeneralSwitches)
+        Check(page, each.item, SendMessageW(record.window, rtcmsg::GetAttribute, each.attribute, 0) != 0);
+    EnableWindow(GetDlgItem(page, IDC_RTC_HEADER_FOOTER_BOX), FALSE); // the creator decides it
+    EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_NAMES_VISIBLE), Checked(page, IDC_RTC_FIELDS_VISIBLE));
+    Check(page, record.unit == 1000 ? IDC_RTC_INCHES : IDC_RTC_CENTIMETRES, true);
+    for (const auto& [item, color] :
+         {std::pair{IDC_RTC_BACK_COLOR, record.backColor}, std::pair{IDC_RTC_FIELD_COLOR, record.fieldColor}}) {
+        const HWND combo = GetDlgItem(page, item);
+        shr_ColorComboInit(combo);
+        shr_ColorComboSelect(combo, static_cast<DWORD>(color));
+    }
+}
+
+bool ValidateGeneral(HWND page, PageRecord& record)
+{
+    const int unit = Checked(page, IDC_RTC_INCHES) ? 1000 : 2540;
+    if (unit != record.unit) {
+        // The margins keep their length in the other unit.
+        const double factor = unit == 2540 ? 2.54 : 0.3937;
+        tagRTCMargins& m = record.margins;
+        m = {Converted(m.left, factor), Converted(m.right, factor), Converted(m.top, factor),
+             Converted(m.bottom, factor)};
+        record.unit = unit;
+    }
+    record.general.clear();
+    for (const Switch& each : kGeneralSwitches)
+        record.general.emplace_back(each.attribute, Checked(page, each.item) ? 1 : 0);
+    record.backColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_BACK_COLOR)));
+    record.fieldColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_FIELD_COLOR)));
+    return true;
+}
+
+// ---- Pointer page
+
+constexpr const wchar_t* kPointers[] = {L"ARROW!",  L"CROSS!",    L"BEAM!",      L"ICON!",
+                                        L"SIZE!",   L"SIZENESW!", L"SIZENS!",    L"SIZENWSE!",
+                                        L"SIZEWE!", L"UPARROW!",  L"HOURGLASS!", L"HYPERLINK!"};
+
+INT_PTR CALLBACK PointerPage(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG) {
-        SheetContext* context = KeepContext(page, lParam);
-        tagRTCMargins margins{};
-        RTC_GetMargins(context->window, &margins);
-        SetDlgItemInt(page, IDC_RTC_MARGIN_LEFT, margins.left, TRUE);
-        SetDlgItemInt(page, IDC_RTC_MARGIN_RIGHT, margins.right, TRUE);
-        SetDlgItemInt(page, IDC_RTC_MARGIN_TOP, margins.top, TRUE);
-        SetDlgItemInt(page, IDC_RTC_MARGIN_BOTTOM, margins.bottom, TRUE);
-        SetDlgItemTextW(page, IDC_RTC_UNIT_LABEL,
-                        context->instance->unit == 1000 ? L"In thousandths of an inch"
-                                                        : L"In thousandths of a centimetre");
-        for (const Switch& each : kWindowSwitches) {
-            int value = 0;
-            each.attribute(context->window, &value, 0);
-            Check(page, each.item, value != 0);
-        }
+        PageRecord* record = KeepRecord(page, lParam);
+        const HWND list = GetDlgItem(page, IDC_RTC_POINTER_LIST);
+        for (const wchar_t* name : kPointers)
+            SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(record->pointer.c_str()));
         return TRUE;
     }
-    return Edited(page, message, lParam, [&](SheetContext& context) {
-        const HWND window = context.window;
-        const tagRTCMargins margins{static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_LEFT, nullptr, TRUE)),
-                                    static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_RIGHT, nullptr, TRUE)),
-                                    static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_TOP, nullptr, TRUE)),
-                                    static_cast<int32_t>(GetDlgItemInt(page, IDC_RTC_MARGIN_BOTTOM, nullptr, TRUE))};
-        RTC_SetMargins(window, &margins);
-        for (const Switch& each : kWindowSwitches) {
-            int value = Checked(page, each.item);
-            each.attribute(window, &value, 1);
-        }
-    });
+    if (message == WM_COMMAND && HIWORD(wParam) == LBN_SELCHANGE)
+        PropSheet_Changed(GetParent(page), page);
+    if (message == WM_NOTIFY)
+        return PageNotice(
+            page, lParam,
+            [](HWND self, PageRecord& record) {
+                const int at = static_cast<int>(SendDlgItemMessageW(self, IDC_RTC_POINTER_LIST, LB_GETCURSEL, 0, 0));
+                if (at >= 0 && at < static_cast<int>(std::size(kPointers)))
+                    record.pointer = kPointers[at];
+                return true;
+            },
+            RTC_PropPtrUpdate);
+    return FALSE;
 }
 
-int CALLBACK AddFont(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM box)
-{
-    if (font->lfFaceName[0] != L'@'
-        && SendMessageW(reinterpret_cast<HWND>(box), CB_FINDSTRINGEXACT, -1, reinterpret_cast<LPARAM>(font->lfFaceName))
-               == CB_ERR)
-        SendMessageW(reinterpret_cast<HWND>(box), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
-    return 1;
-}
+// ---- Print specifications page
 
-INT_PTR CALLBACK SelectedTextPage(HWND page, UINT message, WPARAM, LPARAM lParam)
+void InitPrintSpec(HWND page, PageRecord& record)
 {
-    if (message == WM_INITDIALOG) {
-        SheetContext* context = KeepContext(page, lParam);
-        CKZTxText& text = context->instance->text_ctl->text;
-        const HWND fonts = GetDlgItem(page, IDC_RTC_FONT_NAME);
-        LOGFONTW wanted{};
-        wanted.lfCharSet = DEFAULT_CHARSET;
-        const HDC screen = GetDC(nullptr);
-        EnumFontFamiliesExW(screen, &wanted, AddFont, reinterpret_cast<LPARAM>(fonts), 0);
-        ReleaseDC(nullptr, screen);
-        const wchar_t* name = text.GetText(L"FontName");
-        SetWindowTextW(fonts, name ? name : L"");
-        SetDlgItemInt(page, IDC_RTC_FONT_SIZE, text.GetShort(L"FontSize", 10), FALSE);
-        Check(page, IDC_RTC_BOLD, text.GetShort(L"FontBold", 0) != 0);
-        Check(page, IDC_RTC_ITALIC, text.GetShort(L"FontItalic", 0) != 0);
-        Check(page, IDC_RTC_UNDERLINE, text.GetShort(L"FontUnderline", 0) != 0);
-        Check(page, IDC_RTC_STRIKEOUT, text.GetShort(L"FontStrikethru", 0) != 0);
-        const HWND alignment = GetDlgItem(page, IDC_RTC_ALIGNMENT);
-        for (const wchar_t* item : {L"Left", L"Right", L"Center", L"Justify"})
-            SendMessageW(alignment, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-        SendMessageW(alignment, CB_SETCURSEL, std::clamp<int>(text.GetShort(L"Alignment", 0), 0, 3), 0);
-        return TRUE;
+    SetDlgItemTextW(page, IDC_RTC_DOCUMENT_NAME, record.documentName.c_str());
+    SendDlgItemMessageW(page, IDC_RTC_DOCUMENT_NAME, EM_LIMITTEXT, 31, 0);
+    for (int item : {IDC_RTC_MARGIN_LEFT, IDC_RTC_MARGIN_RIGHT, IDC_RTC_MARGIN_TOP, IDC_RTC_MARGIN_BOTTOM})
+        SendDlgItemMessageW(page, item, EM_LIMITTEXT, 6, 0);
+    AddItems(page, IDC_RTC_ORIENTATION, {IDS_RTC_DEFAULT, IDS_RTC_PORTRAIT, IDS_RTC_LANDSCAPE});
+    SendDlgItemMessageW(page, IDC_RTC_ORIENTATION, CB_SETCURSEL,
+                        record.orientation == 1   ? 2
+                        : record.orientation == 2 ? 1
+                                                  : 0,
+                        0);
+    record.papers = PaperSizes(Module());
+    int selected = 0;
+    for (size_t index = 0; index < record.papers.size(); ++index) {
+        SendDlgItemMessageW(page, IDC_RTC_PAPER_SIZE, CB_ADDSTRING, 0,
+                            reinterpret_cast<LPARAM>(record.papers[index].name.c_str()));
+        if (record.papers[index].code == record.paperSize)
+            selected = static_cast<int>(index);
     }
-    return Edited(page, message, lParam, [&](SheetContext& context) {
-        CKZTxText& text = context.instance->text_ctl->text;
-        wchar_t name[LF_FACESIZE] = {};
-        GetDlgItemTextW(page, IDC_RTC_FONT_NAME, name, LF_FACESIZE);
-        if (name[0])
-            text.PutText(L"FontName", name);
-        const UINT size = GetDlgItemInt(page, IDC_RTC_FONT_SIZE, nullptr, FALSE);
-        if (size > 0 && size < 1638)
-            text.PutInt(L"FontSize", static_cast<int>(size), VT_I2);
-        RTC_SetTextStyle(context.window, Checked(page, IDC_RTC_BOLD), Checked(page, IDC_RTC_UNDERLINE), 0, 0,
-                         Checked(page, IDC_RTC_ITALIC), Checked(page, IDC_RTC_STRIKEOUT));
-        RTC_SetAlignment(context.window,
-                         static_cast<int>(SendDlgItemMessageW(page, IDC_RTC_ALIGNMENT, CB_GETCURSEL, 0, 0)));
-    });
-}
-
-INT_PTR CALLBACK InputFieldPage(HWND page, UINT message, WPARAM, LPARAM lParam)
-{
-    if (message == WM_INITDIALOG) {
-        SheetContext* context = KeepContext(page, lParam);
-        if (const FieldEntry* entry = context->instance->fields.Find(context->field)) {
-            SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, ToLower(entry->name.substr(1, entry->name.size() - 2)).c_str());
-            SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, entry->data.c_str());
+    SendDlgItemMessageW(page, IDC_RTC_PAPER_SIZE, CB_ADDSTRING, 0,
+                        reinterpret_cast<LPARAM>(LoadText(IDS_RTC_CUSTOMIZED).c_str()));
+    if (record.paperSize == -1)
+        selected = static_cast<int>(record.papers.size());
+    SendDlgItemMessageW(page, IDC_RTC_PAPER_SIZE, CB_SETCURSEL, selected, 0);
+    // The paper source and the prompt belong to a Ravelin control's printing.
+    const bool ravelin = record.instance->rv_bound;
+    for (int item : {IDC_RTC_PAPER_SOURCE, IDC_RTC_PROMPT, IDC_RTC_SOURCE_LABEL})
+        ShowWindow(GetDlgItem(page, item), ravelin ? SW_SHOW : SW_HIDE);
+    if (ravelin) {
+        record.sources = PaperSources(Module());
+        int source = 0;
+        for (size_t index = 0; index < record.sources.size(); ++index) {
+            SendDlgItemMessageW(page, IDC_RTC_PAPER_SOURCE, CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(record.sources[index].name.c_str()));
+            if (record.sources[index].code == record.paperSource)
+                source = static_cast<int>(index);
         }
-        return TRUE;
+        SendDlgItemMessageW(page, IDC_RTC_PAPER_SOURCE, CB_SETCURSEL, source, 0);
+        Check(page, IDC_RTC_PROMPT, record.prompt || record.orientation == 3);
     }
-    return Edited(page, message, lParam, [&](SheetContext& context) {
-        // The whole value goes in, and only when the sheet is applied.
-        const HWND data = GetDlgItem(page, IDC_RTC_FIELD_DATA);
-        std::wstring value(static_cast<size_t>(GetWindowTextLengthW(data)) + 1, L'\0');
-        value.resize(GetWindowTextW(data, value.data(), static_cast<int>(value.size())));
-        WriteFieldData(*context.instance, context.field, value.c_str());
-    });
 }
 
-} // namespace
-
-namespace kz::rtc {
-
-void ShowPropertySheet(HWND window, tagRTCInstance& instance)
+// The margins as the record has them now: the general page may have changed their unit.
+void ShowMargins(HWND page, PageRecord& record)
 {
-    if (!instance.text_ctl)
-        return;
-    CKZTxText& text = instance.text_ctl->text;
-    SheetContext context{window, &instance};
-    const int field = text.GetShort(L"FieldAtInputPos", -1);
-    if (field > 0)
-        context.field = instance.fields.AtPosition(field, text.PartAtInput());
-    PROPSHEETPAGEW pages[3]{};
-    int count = 0;
-    auto add = [&](int dialog, DLGPROC procedure) {
-        PROPSHEETPAGEW& page = pages[count++];
+    ShowWindow(GetDlgItem(page, IDC_RTC_MARGINS_INCHES), record.unit == 1000 ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(page, IDC_RTC_MARGINS_CENTIMETRES), record.unit == 1000 ? SW_HIDE : SW_SHOW);
+    const tagRTCMargins& m = record.margins;
+    SetDlgItemTextW(page, IDC_RTC_MARGIN_LEFT, ShowThousandths(m.left).c_str());
+    SetDlgItemTextW(page, IDC_RTC_MARGIN_RIGHT, ShowThousandths(m.right).c_str());
+    SetDlgItemTextW(page, IDC_RTC_MARGIN_TOP, ShowThousandths(m.top).c_str());
+    SetDlgItemTextW(page, IDC_RTC_MARGIN_BOTTOM, ShowThousandths(m.bottom).c_str());
+    record.marginsShown = true;
+}
+
+bool ValidatePrintSpec(HWND page, PageRecord& record)
+{
+    const int orientation = Selected(page, IDC_RTC_ORIENTATION);
+    record.orientation = static_cast<short>(orientation == 1 ? 2 : orientation == 2 ? 1 : 0);
+    record.prompt = Checked(page, IDC_RTC_PROMPT);
+    record.documentName = ItemText(page, IDC_RTC_DOCUMENT_NAME, 63);
+    if (record.marginsShown) {
+        record.margins = {ReadThousandths(ItemText(page, IDC_RTC_MARGIN_LEFT, 11)),
+                          ReadThousandths(ItemText(page, IDC_RTC_MARGIN_RIGHT, 11)),
+                          ReadThousandths(ItemText(page, IDC_RTC_MARGIN_TOP, 11)),
+                          ReadThousandths(ItemText(page, IDC_RTC_MARGIN_BOTTOM, 11))};
+        record.marginsShown = false;
+    }
+    const int paper = Selected(page, IDC_RTC_PAPER_SIZE);
+    record.paperSize =
+        paper == static_cast<int>(record.papers.size())
+            ? -1
+            : (paper >= 0 && paper < static_cast<int>(record.papers.size()) ? record.papers[paper].code : 0);
+    const int source = Selected(page, IDC_RTC_PAPER_SOURCE);
+    record.paperSource =
+        source >= 0 && source < static_cast<int>(record.sources.size()) ? record.sources[source].code : 0;
+    return true;
+}
+
+// ---- Field pages
+
+std::wstring FirstShownText(tagRTCInstance& instance, const FieldEntry& entry)
+{
+    if (entry.positions.empty())
+        return entry.data;
+    CKZTxText& text = TextOf(instance);
+    const int part = text.PartAtInput();
+    const int current = text.FieldCurrent();
+    text.SelectHeaderFooter(static_cast<int>(entry.positions.front() >> 16), false);
+    text.SetFieldCurrent(static_cast<int>(entry.positions.front() & 0xFFFF));
+    const wchar_t* shown = text.GetText(L"FieldText");
+    std::wstring result = shown ? shown : L"";
+    text.SelectHeaderFooter(part, false);
+    text.SetFieldCurrent(current);
+    return result;
+}
+
+void InitCompute(HWND page, PageRecord& record)
+{
+    SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, record.name.c_str());
+    SetDlgItemTextW(page, IDC_RTC_EXPRESSION, record.expression.c_str());
+    if (const FieldEntry* entry = record.instance->fields.Find(record.field))
+        SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, FirstShownText(*record.instance, *entry).c_str());
+    // A running application shows what a computed field is; the painter changes it.
+    for (int item : {IDC_RTC_FIELD_DATA, IDC_RTC_MORE, IDC_RTC_EXPRESSION, IDC_RTC_FIELD_NAME, IDC_RTC_VERIFY})
+        EnableWindow(GetDlgItem(page, item), FALSE);
+}
+
+void InitField(HWND page, PageRecord& record)
+{
+    SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, record.name.c_str());
+    if (const FieldEntry* entry = record.instance->fields.Find(record.field))
+        SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, entry->data.c_str());
+    EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_DATA), (record.flags & 4) != 0);
+}
+
+bool ValidateField(HWND page, PageRecord& record)
+{
+    // The whole value, and only when the sheet is applied: the field changes in the callback.
+    const HWND data = GetDlgItem(page, IDC_RTC_FIELD_DATA);
+    std::wstring value(static_cast<size_t>(GetWindowTextLengthW(data)) + 1, L'\0');
+    value.resize(static_cast<size_t>(GetWindowTextW(data, value.data(), static_cast<int>(value.size()))));
+    if (value.size() > 15999)
+        value.resize(15999);
+    record.dataChanged = record.dataChanged || value != record.data;
+    record.data = std::move(value);
+    return true;
+}
+
+// ---- Selected text page: the combo lists Center, Justify, Left, Right; the control numbers Left 0, Right 1,
+// Center 2, Justify 3.
+
+constexpr int kAlignmentOfItem[] = {2, 3, 0, 1};
+
+void InitSelectedText(HWND page, PageRecord& record)
+{
+    AddItems(page, IDC_RTC_ALIGNMENT,
+             {IDS_RTC_ALIGN_CENTER, IDS_RTC_ALIGN_JUSTIFY, IDS_RTC_ALIGN_LEFT, IDS_RTC_ALIGN_RIGHT});
+    const int alignment = TextOf(*record.instance).GetShort(L"Alignment", 0);
+    for (int item = 0; item < 4; ++item)
+        if (kAlignmentOfItem[item] == alignment)
+            SendDlgItemMessageW(page, IDC_RTC_ALIGNMENT, CB_SETCURSEL, item, 0);
+}
+
+bool ValidateSelectedText(HWND page, PageRecord& record)
+{
+    const int item = Selected(page, IDC_RTC_ALIGNMENT);
+    record.alignment = item >= 0 && item < 4 ? kAlignmentOfItem[item] : 0;
+    return true;
+}
+
+// ---- Picture page
+
+void InitPicture(HWND page, PageRecord& record)
+{
+    CKZTxText& text = TextOf(*record.instance);
+    SetDlgItemInt(page, IDC_RTC_SCALE_WIDTH, text.GetShort(L"ObjectScaleX", 100), TRUE);
+    SetDlgItemInt(page, IDC_RTC_SCALE_HEIGHT, text.GetShort(L"ObjectScaleY", 100), TRUE);
+}
+
+bool ValidatePicture(HWND page, PageRecord& record)
+{
+    CKZTxText& text = TextOf(*record.instance);
+    const int width = std::clamp(static_cast<int>(GetDlgItemInt(page, IDC_RTC_SCALE_WIDTH, nullptr, TRUE)), 10, 250);
+    const int height = std::clamp(static_cast<int>(GetDlgItemInt(page, IDC_RTC_SCALE_HEIGHT, nullptr, TRUE)), 10, 250);
+    text.PutInt(L"ObjectScaleX", width, VT_I2);
+    text.PutInt(L"ObjectScaleY", height, VT_I2);
+    return true;
+}
+
+bool AlwaysValid(HWND, PageRecord&)
+{
+    return true;
+}
+
+// One page procedure, filled in by each page's set-up, validation and callback.
+template <void (*Init)(HWND, PageRecord&), bool (*Validate)(HWND, PageRecord&), int (*Apply)(void*)>
+INT_PTR PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG: Init(page, *KeepRecord(page, lParam)); return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == CBN_SELCHANGE) {
+            if (RecordOf(page) && LOWORD(wParam) == IDC_RTC_FIELDS_VISIBLE)
+                EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_NAMES_VISIBLE), Checked(page, IDC_RTC_FIELDS_VISIBLE));
+            PropSheet_Changed(GetParent(page), page);
+        }
+        return FALSE;
+    case WM_MEASUREITEM: shr_ColorComboMeasureItem(page, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_DRAWITEM: shr_ColorComboDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_SETACTIVE && Init == InitPrintSpec && RecordOf(page))
+            ShowMargins(page, *RecordOf(page));
+        return PageNotice(page, lParam, Validate, Apply);
+    default: return FALSE;
+    }
+}
+
+// ---- Sheets
+
+class Sheet {
+public:
+    Sheet(HWND window, tagRTCInstance& instance)
+    {
+        record.window = window;
+        record.instance = &instance;
+    }
+
+    void Page(UINT dialog, DLGPROC procedure)
+    {
+        PROPSHEETPAGEW& page = m_pages[m_count++];
+        page = {};
         page.dwSize = sizeof page;
         page.hInstance = Module();
         page.pszTemplate = MAKEINTRESOURCEW(dialog);
         page.pfnDlgProc = procedure;
-        page.lParam = reinterpret_cast<LPARAM>(&context);
-    };
-    if (context.field >= 10)
-        add(IDD_RTC_INPUT_FIELD, InputFieldPage);
+        page.lParam = reinterpret_cast<LPARAM>(&record);
+    }
+
+    // The shared font page, on the selection's format.
+    void FontPage()
+    {
+        CKZTxText& text = TextOf(*record.instance);
+        FontPageRecord& font = record.font;
+        font.flags = font_page::ScreenFonts | font_page::Effects | font_page::Colors;
+        font.font.lfHeight = -text.GetShort(L"FontSize", 10);
+        font.font.lfWeight = text.GetShort(L"FontBold", 0) ? FW_BOLD : FW_NORMAL;
+        font.font.lfItalic = text.GetShort(L"FontItalic", 0) != 0;
+        font.font.lfUnderline = text.GetShort(L"FontUnderline", 0) != 0;
+        font.font.lfStrikeOut = text.GetShort(L"FontStrikethru", 0) != 0;
+        if (const wchar_t* face = text.GetText(L"FontName"))
+            lstrcpynW(font.font.lfFaceName, face, LF_FACESIZE);
+        font.textColor = static_cast<DWORD>(text.GetInt(L"ForeColor", 0));
+        font.backColor =
+            static_cast<DWORD>(SendMessageW(record.window, rtcmsg::GetAttribute, record.selectedText ? 3088 : 3083, 0));
+        font.owner = &record;
+        font.apply = [](FontPageRecord* changed) { return RTC_UtilPropFontUpdate(changed) == 1 ? TRUE : FALSE; };
+        m_fontTitle = LoadText(IDS_RTC_PAGE_FONT);
+        shr_FontPageCreate(&m_pages[m_count++], m_fontTitle.c_str(), &font);
+    }
+
+    // True when the sheet was confirmed or a page applied its values.
+    bool Show(UINT caption)
+    {
+        PROPSHEETHEADERW header{};
+        header.dwSize = sizeof header;
+        header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP | PSH_USEICONID;
+        header.hwndParent = record.window;
+        header.hInstance = Module();
+        header.pszCaption = MAKEINTRESOURCEW(caption);
+        header.nPages = static_cast<UINT>(m_count);
+        header.ppsp = m_pages;
+        return shr_PropertySheet(&header) > 0 || record.changed;
+    }
+
+    PageRecord record;
+
+private:
+    PROPSHEETPAGEW m_pages[4]{};
+    int m_count = 0;
+    std::wstring m_fontTitle;
+};
+
+} // namespace
+
+INT_PTR __stdcall RTC_DlgGeneralProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PageProcedure<InitGeneral, ValidateGeneral, RTC_GeneralUpdate>(page, message, wParam, lParam);
+}
+
+INT_PTR __stdcall RTC_DlgPrintSpecProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PageProcedure<InitPrintSpec, ValidatePrintSpec, RTC_PrintSpecUpdate>(page, message, wParam, lParam);
+}
+
+INT_PTR __stdcall RTC_DlgComputeProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PageProcedure<InitCompute, AlwaysValid, RTC_ComputeUpdate>(page, message, wParam, lParam);
+}
+
+INT_PTR __stdcall RTC_DlgIFProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PageProcedure<InitField, ValidateField, RTC_IFUpdate>(page, message, wParam, lParam);
+}
+
+INT_PTR __stdcall RTC_DlgSelectedTextProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PageProcedure<InitSelectedText, ValidateSelectedText, RTC_SelectedTextUpdate>(page, message, wParam, lParam);
+}
+
+INT_PTR __stdcall RTC_DlgBitmapProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PageProcedure<InitPicture, ValidatePicture, RTC_BitmapUpdate>(page, message, wParam, lParam);
+}
+
+int RTC_GeneralUpdate(void* page)
+{
+    auto& record = *static_cast<PageRecord*>(page);
+    record.changed = true;
+    const HWND window = record.window;
+    for (const auto& [attribute, value] : record.general)
+        SendMessageW(window, rtcmsg::SetAttribute, attribute, value);
+    SendMessageW(window, rtcmsg::SetAttribute, 3081, record.unit);
+    SendMessageW(window, rtcmsg::SetAttribute, 3082, record.backColor);
+    SendMessageW(window, rtcmsg::SetAttribute, 3083, record.fieldColor);
+    return RTC_SetMargins(window, &record.margins);
+}
+
+int RTC_PrintSpecUpdate(void* page)
+{
+    auto& record = *static_cast<PageRecord*>(page);
+    tagRTCInstance& instance = *record.instance;
+    instance.print.orientation = record.orientation;
+    instance.print.paperSize = record.paperSize;
+    instance.print.documentName = record.documentName;
+    RTC_SetPaperSize(record.window, record.paperSize, record.orientation);
+    RTC_SetMargins(record.window, &record.margins);
+    record.changed = true;
+    return 1;
+}
+
+int RTC_PropPtrUpdate(void* page)
+{
+    auto& record = *static_cast<PageRecord*>(page);
+    SendMessageW(record.window, 3094, 0, reinterpret_cast<LPARAM>(record.pointer.c_str()));
+    record.changed = true;
+    return 1;
+}
+
+int RTC_ComputeUpdate(void* page)
+{
+    static_cast<PageRecord*>(page)->changed = true;
+    return 1;
+}
+
+int RTC_IFUpdate(void* page)
+{
+    auto& record = *static_cast<PageRecord*>(page);
+    if (record.dataChanged) {
+        WriteFieldData(*record.instance, record.field, record.data.c_str());
+        // A field bound to a Ravelin column hands the value to its row.
+        SendMessageW(record.window, 3103, static_cast<WPARAM>(record.field), 0);
+    }
+    record.changed = true;
+    return 1;
+}
+
+int RTC_SelectedTextUpdate(void* page)
+{
+    auto& record = *static_cast<PageRecord*>(page);
+    RTC_SetAlignment(record.window, record.alignment);
+    record.changed = true;
+    return 1;
+}
+
+int RTC_BitmapUpdate(void* page)
+{
+    static_cast<PageRecord*>(page)->changed = true;
+    return 1;
+}
+
+int RTC_UtilPropFontUpdate(void* font)
+{
+    auto* fontRecord = static_cast<FontPageRecord*>(font);
+    auto* record = fontRecord ? static_cast<PageRecord*>(fontRecord->owner) : nullptr;
+    tagRTCInstance* instance = record ? WithText(record->window) : nullptr;
+    if (!instance)
+        return 0;
+    CKZTxText& text = TextOf(*instance);
+    const int start = text.SelStart();
+    const int length = text.SelLength();
+    SendMessageW(record->window, rtcmsg::SetAttribute, record->selectedText ? 3088 : 3083,
+                 static_cast<LPARAM>(fontRecord->backColor));
+    if (text.GetShort(L"FieldAtInputPos", -1) > 0 && length == 0) {
+        // Nothing selected in a field: the whole field takes the format.
+        text.SetFieldCurrent(text.GetShort(L"FieldAtInputPos", -1));
+        text.SetSelStart(text.FieldStart() - 1);
+        text.SetSelLength(text.FieldEnd() - text.FieldStart() + 1);
+    }
+    const LOGFONTW& f = fontRecord->font;
+    text.PutInt(L"ForeColor", static_cast<int>(ResolveColor(static_cast<int>(fontRecord->textColor))), VT_UI4);
+    text.PutInt(L"FontSize", std::abs(f.lfHeight), VT_I2);
+    text.PutText(L"FontName", f.lfFaceName);
+    text.PutInt(L"FontBold", f.lfWeight > FW_NORMAL, VT_I2);
+    text.PutInt(L"FontItalic", f.lfItalic != 0, VT_I2);
+    text.PutInt(L"FontStrikethru", f.lfStrikeOut != 0, VT_I2);
+    text.PutInt(L"FontUnderline", f.lfUnderline != 0, VT_I2);
+    text.SetSelStart(start);
+    text.SetSelLength(length);
+    record->changed = true;
+    return 1;
+}
+
+namespace kz::rtc {
+
+namespace {
+
+// The values of the whole object's sheet: the window's, or those of the Ravelin control it presents.
+void ReadObjectValues(PageRecord& record)
+{
+    tagRTCInstance& instance = *record.instance;
+    record.unit = instance.unit;
+    record.backColor = static_cast<int>(SendMessageW(record.window, rtcmsg::GetAttribute, 3082, 0));
+    record.fieldColor = static_cast<int>(SendMessageW(record.window, rtcmsg::GetAttribute, 3083, 0));
+    record.documentName = instance.print.documentName;
+    record.margins = {instance.print.marginLeft, instance.print.marginRight, instance.print.marginTop,
+                      instance.print.marginBottom};
+    RTC_GetMargins(record.window, &record.margins);
+    record.orientation = instance.print.orientation;
+    record.paperSize = instance.print.paperSize;
+    record.pointer = instance.pointer_name.empty() ? L"ARROW!" : instance.pointer_name;
+}
+
+std::wstring BareName(const FieldEntry& entry)
+{
+    return ToLower(entry.name.substr(1, entry.name.size() - 2));
+}
+
+} // namespace
+
+bool ShowObjectSheet(HWND window, tagRTCInstance& instance)
+{
+    Sheet sheet(window, instance);
+    ReadObjectValues(sheet.record);
+    sheet.Page(IDD_RTC_GENERAL, RTC_DlgGeneralProc);
+    sheet.Page(IDD_RTC_POINTER, PointerPage);
+    sheet.Page(IDD_RTC_PRINT_SPEC, RTC_DlgPrintSpecProc);
+    return sheet.Show(IDS_RTC_SHEET_OBJECT);
+}
+
+bool ShowFieldSheet(HWND window, tagRTCInstance& instance, int field)
+{
+    const FieldEntry* entry = instance.fields.Find(field);
+    if (!entry)
+        return false;
+    CKZTxText& text = TextOf(instance);
+    Sheet sheet(window, instance);
+    sheet.record.field = field;
+    sheet.record.name = BareName(*entry);
+    sheet.record.data = entry->data;
+    if (entry->definition) {
+        sheet.record.expression = entry->definition->expression;
+        sheet.Page(IDD_RTC_COMPUTE, RTC_DlgComputeProc);
+    } else {
+        sheet.record.flags = (text.fieldNamesVisible ? 0x20 : 0) | (text.GetBool(L"FieldChangeable") ? 4 : 0);
+        sheet.Page(IDD_RTC_INPUT_FIELD, RTC_DlgIFProc);
+    }
+    sheet.FontPage();
+    return sheet.Show(entry->definition ? IDS_RTC_SHEET_COMPUTE : IDS_RTC_SHEET_FIELD);
+}
+
+bool ShowNewComputeSheet(HWND window, tagRTCInstance& instance)
+{
+    Sheet sheet(window, instance);
+    sheet.Page(IDD_RTC_COMPUTE, RTC_DlgComputeProc);
+    sheet.FontPage();
+    return sheet.Show(IDS_RTC_SHEET_COMPUTE);
+}
+
+bool ShowSelectedTextSheet(HWND window, tagRTCInstance& instance)
+{
+    Sheet sheet(window, instance);
+    sheet.record.selectedText = true;
+    sheet.Page(IDD_RTC_SELECTED_TEXT, RTC_DlgSelectedTextProc);
+    sheet.FontPage();
+    return sheet.Show(IDS_RTC_SHEET_SELECTED_TEXT);
+}
+
+bool ShowPictureSheet(HWND window, tagRTCInstance& instance)
+{
+    Sheet sheet(window, instance);
+    sheet.Page(IDD_RTC_PICTURE, RTC_DlgBitmapProc);
+    return sheet.Show(IDS_RTC_SHEET_PICTURE);
+}
+
+bool ShowPropertySheet(HWND window, tagRTCInstance& instance, bool pictures)
+{
+    if (!instance.text_ctl)
+        return false;
+    CKZTxText& text = TextOf(instance);
+    const int field = text.GetShort(L"FieldAtInputPos", -1);
+    const int id = field > 0 ? instance.fields.AtPosition(field, text.PartAtInput()) : -1;
+    if (id >= 10)
+        return ShowFieldSheet(window, instance, id);
+    // A picture that is current is selected too: its own sheet comes first.
+    if (pictures && instance.text_ctl->objectKind)
+        return ShowPictureSheet(window, instance);
     if (text.GetBool(L"CanCopy", true))
-        add(IDD_RTC_SELECTED_TEXT, SelectedTextPage);
-    add(IDD_RTC_GENERAL, GeneralPage);
-    const std::wstring title = LoadText(IDS_RTC_SHEET_TITLE);
-    PROPSHEETHEADERW header{};
-    header.dwSize = sizeof header;
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_NOCONTEXTHELP;
-    header.hwndParent = window;
-    header.hInstance = Module();
-    header.pszCaption = title.c_str();
-    header.nPages = count;
-    header.ppsp = pages;
-    PropertySheetW(&header);
+        return ShowSelectedTextSheet(window, instance);
+    return ShowObjectSheet(window, instance);
 }
 
 } // namespace kz::rtc

@@ -298,7 +298,7 @@ LRESULT OnCommand(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
         return 0;
     }
     case IDC_RTC_PASTE: SendMessageW(window, WM_PASTE, 0, 0); return 0;
-    case IDC_RTC_PROPERTIES: ShowPropertySheet(window, instance); return 0;
+    case IDC_RTC_PROPERTIES: ShowPropertySheet(window, instance, true); return 0;
     case IDC_RTC_SCROLL: RTC_Scroll(window, 10); return 0;
     case IDC_RTC_INSERT_FILE: InsertFile(window, instance); return 0;
     case IDC_RTC_FIND: OpenFind(window, instance, false); return 0;
@@ -686,8 +686,9 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case 3057: return text.SelectHeaderFooter(part::Header, false);
     case 3058: return text.SelectHeaderFooter(part::Footer, false);
     case 3059: return text.SelectHeaderFooter(0, false);
-    case rtcmsg::ObjectSheet:
-    case rtcmsg::DocumentSheet: ShowPropertySheet(window, *instance); return 0;
+    case rtcmsg::ObjectSheet: return ShowPropertySheet(window, *instance, false);
+    case rtcmsg::DocumentSheet: return ShowObjectSheet(window, *instance);
+    case 3060: return ShowNewComputeSheet(window, *instance);
     case rtcmsg::SetAttribute:
     case rtcmsg::GetAttribute: return Attribute(window, *instance, message == rtcmsg::SetAttribute, wParam, lParam);
     case 3090:

@@ -249,6 +249,8 @@ void TextView::Select(int start, int length)
     m_pending.reset();
     m_preferredX = -1;
     UpdateCaret();
+    // A picture selected from outside is the current object, as one clicked is.
+    CheckObjectAtSelection();
     Invalidate();
     NotifyFormat();
 }
@@ -779,6 +781,11 @@ void TextView::CheckFieldAtCaret()
         if (field)
             Fire(event::FieldEntered, {field});
     }
+    CheckObjectAtSelection();
+}
+
+void TextView::CheckObjectAtSelection()
+{
     const Selection s = selection();
     int object = 0;
     if (s.Length() == 1 && ActiveStory().text[s.Start()] == ch::Object)

@@ -178,6 +178,7 @@ private:
     int Step(int position, int direction) const;
     void PaintStory(HDC dc, StoryId id, int page, int dx, int dy, bool screen);
     void CheckFieldAtCaret();
+    void CheckObjectAtSelection();
 
     HWND m_window = nullptr;
     Document m_document;

@@ -19,7 +19,13 @@ namespace {
 constexpr int kFind = 2001;
 constexpr int kReplaceWith = 2005;
 constexpr int kReplaceAll = 2009;
-constexpr int kMarginLeft = 2201;
+constexpr int kMarginLeft = 2113;
+constexpr int kPaperSize = 2118;
+constexpr int kCentimetres = 2042;
+constexpr int kScaleWidth = 2016;
+constexpr int kScaleHeight = 2017;
+constexpr int kAlignment = 2012;
+constexpr int kFieldData = 2011;
 
 TEST(RichTextWindow, TypingTellsTheRuntimeOnceAndItsAnswerSwallowsAKey)
 {
@@ -174,26 +180,123 @@ TEST(RichTextWindow, ReplaceAllCutPasteAndUndo)
     EXPECT_EQ(rich.Text(), L"cats dog");
 }
 
-TEST(RichTextWindow, TheObjectSheetChangesTheMargins)
+// The page of a sheet at an index, made current; null when the sheet has none there.
+HWND SheetPage(HWND sheet, int index)
+{
+    SendMessageW(sheet, PSM_SETCURSEL, index, 0);
+    HWND page = nullptr;
+    const DWORD until = GetTickCount() + kPatienceMs;
+    while (!page && GetTickCount() < until) {
+        page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        Sleep(20);
+    }
+    return page;
+}
+
+std::wstring ComboText(HWND page, int item)
+{
+    wchar_t text[128] = {};
+    const LRESULT at = SendDlgItemMessageW(page, item, CB_GETCURSEL, 0, 0);
+    SendDlgItemMessageW(page, item, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+TEST(RichTextWindow, TheObjectSheetChangesTheMarginsUnitAndPaper)
 {
     RichTextWindow rich;
-    DialogHand hand(L"Rich Text Object", [](HWND sheet) {
+    std::wstring shownMargin;
+    std::vector<std::wstring> papers;
+    DialogHand hand(L"Rich Text Object", [&](HWND sheet) {
         SaveScreenshot(L"RichTextWindow.PropertySheet");
-        HWND page = nullptr;
-        const DWORD until = GetTickCount() + kPatienceMs;
-        while (!page && GetTickCount() < until) {
-            page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-            Sleep(20);
+        // Centimetres on the general page: the margins keep their length.
+        HWND general = SheetPage(sheet, 0);
+        SendDlgItemMessageW(general, kCentimetres, BM_CLICK, 0, 0);
+        HWND print = SheetPage(sheet, 2);
+        SaveScreenshot(L"RichTextWindow.PrintSpecifications");
+        wchar_t text[32] = {};
+        GetDlgItemTextW(print, kMarginLeft, text, 32);
+        shownMargin = text;
+        const HWND sizes = GetDlgItem(print, kPaperSize);
+        for (LRESULT item = 0; item < SendMessageW(sizes, CB_GETCOUNT, 0, 0); ++item) {
+            wchar_t name[128] = {};
+            SendMessageW(sizes, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(name));
+            papers.emplace_back(name);
         }
-        SetDlgItemInt(page, kMarginLeft, 2000, TRUE);
-        SendMessageW(page, WM_COMMAND, MAKEWPARAM(kMarginLeft, EN_CHANGE), 0);
+        SetDlgItemTextW(print, kMarginLeft, L"5.080");
+        SendMessageW(print, WM_COMMAND, MAKEWPARAM(kMarginLeft, EN_CHANGE), 0);
+        SendMessageW(sizes, CB_SETCURSEL, SendMessageW(sizes, CB_GETCOUNT, 0, 0) - 1, 0);
         SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     });
-    SendMessageW(rich.window, rtcmsg::DocumentSheet, 0, 0);
+    tagRTCMargins margins{1000, 1000, 1000, 1000};
+    RTC_SetMargins(rich.window, &margins);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::DocumentSheet, 0, 0), 1);
     ASSERT_TRUE(hand.done);
-    tagRTCMargins margins{};
+    EXPECT_EQ(shownMargin, L"2.540") << "an inch in thousandths of a centimetre";
+    ASSERT_GE(papers.size(), 2u);
+    EXPECT_EQ(papers.front(), L"Default");
+    EXPECT_EQ(papers.back(), L"Customized");
+    EXPECT_NE(std::find(papers.begin(), papers.end(), L"A4 210 x 297 mm"), papers.end())
+        << "the queue's printer offers A4";
+    int unit = 0;
+    RTC_Attr_Unit(rich.window, &unit, 0);
+    EXPECT_EQ(unit, 2540);
     RTC_GetMargins(rich.window, &margins);
-    EXPECT_EQ(margins.left, 2000);
+    EXPECT_EQ(margins.left, 5080);
+    EXPECT_EQ(margins.right, 2540);
+}
+
+TEST(RichTextWindow, ThePicturesAndTheSelectedTextsSheetsKeepToTheirRanges)
+{
+    const ScratchFolder scratch;
+    constexpr unsigned char kDot[] = {66, 77, 58, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0, 0, 40, 0,   0, 0, 1, 0,
+                                      0,  0,  1,  0, 0, 0, 1, 0, 24, 0, 0,  0, 0, 0, 4,  0,   0, 0, 0, 0,
+                                      0,  0,  0,  0, 0, 0, 0, 0, 0,  0, 0,  0, 0, 0, 0,  255, 0, 0};
+    const std::wstring picture =
+        scratch.Write(L"dot.bmp", std::string(reinterpret_cast<const char*>(kDot), sizeof kDot));
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"words");
+    ASSERT_EQ(RTC_InsertPicture(rich.window, picture.c_str(), 0), 1);
+    rich.Select(5, 1);
+    {
+        DialogHand hand(L"Rich Text - Picture Object", [](HWND sheet) {
+            HWND page = SheetPage(sheet, 0);
+            SaveScreenshot(L"RichTextWindow.PictureSheet");
+            SetDlgItemInt(page, kScaleWidth, 5, TRUE);
+            SetDlgItemInt(page, kScaleHeight, 300, TRUE);
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(kScaleWidth, EN_CHANGE), 0);
+            SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        SendMessageW(rich.window, WM_COMMAND, 477, 0);
+        ASSERT_TRUE(hand.done);
+    }
+    wchar_t* rtf = RTC_SaveToMemory(rich.window, 3);
+    ASSERT_TRUE(rtf);
+    const std::wstring saved = rtf;
+    shr_Delete(rtf);
+    EXPECT_NE(saved.find(L"\\picscalex10\\picscaley250"), std::wstring::npos) << "5 and 300 are kept to 10 to 250";
+    struct Case {
+        int alignment;
+        const wchar_t* shown;
+        int chosen;
+        int after;
+    };
+    constexpr Case kCases[] = {{3, L"Justify", 2, 0}, {1, L"Right", 0, 2}};
+    for (const Case& each : kCases) {
+        rich.Select(0, 5);
+        RTC_SetAlignment(rich.window, each.alignment);
+        std::wstring shown;
+        DialogHand hand(L"Rich Text - Selected Text Object", [&](HWND sheet) {
+            HWND page = SheetPage(sheet, 0);
+            shown = ComboText(page, kAlignment);
+            SendDlgItemMessageW(page, kAlignment, CB_SETCURSEL, each.chosen, 0);
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(kAlignment, CBN_SELCHANGE), 0);
+            SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        SendMessageW(rich.window, rtcmsg::ObjectSheet, 0, 0);
+        ASSERT_TRUE(hand.done);
+        EXPECT_EQ(shown, each.shown);
+        EXPECT_EQ(RTC_GetAlignment(rich.window), each.after);
+    }
 }
 
 TEST(RichTextWindow, TheFindDialogFindsWholeWordsOnBothSides)
@@ -368,15 +471,10 @@ TEST(RichTextWindow, AnInputFieldTakesItsWholeValueFromTheSheetAndOnlyOnOk)
     rich.Select(1, 0);
     const std::wstring value(3000, L'n');
     for (const bool confirm : {false, true}) {
-        DialogHand hand(L"Rich Text Object", [&](HWND sheet) {
-            HWND page = nullptr;
-            const DWORD until = GetTickCount() + kPatienceMs;
-            while (!page && GetTickCount() < until) {
-                page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-                Sleep(20);
-            }
-            SetDlgItemTextW(page, 2402, value.c_str());
-            SendMessageW(page, WM_COMMAND, MAKEWPARAM(2402, EN_CHANGE), 0);
+        DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
+            HWND page = SheetPage(sheet, 0);
+            SetDlgItemTextW(page, kFieldData, value.c_str());
+            SendMessageW(page, WM_COMMAND, MAKEWPARAM(kFieldData, EN_CHANGE), 0);
             SendMessageW(sheet, PSM_PRESSBUTTON, confirm ? PSBTN_OK : PSBTN_CANCEL, 0);
         });
         SendMessageW(rich.window, rtcmsg::ObjectSheet, 0, 0);

@@ -261,6 +261,23 @@ KZ_API int RTC_FindNext(HWND window);
 KZ_API INT_PTR __stdcall RTC_Find_Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 KZ_API INT_PTR __stdcall RTC_Replace_Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The pages of the window's property sheets and what they call when a sheet is applied, with the record that the
+// pages of one sheet share (the font and pointer callbacks with the record of their page).
+KZ_API INT_PTR __stdcall RTC_DlgGeneralProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR __stdcall RTC_DlgPrintSpecProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR __stdcall RTC_DlgComputeProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR __stdcall RTC_DlgIFProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR __stdcall RTC_DlgSelectedTextProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API INT_PTR __stdcall RTC_DlgBitmapProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+KZ_API int RTC_GeneralUpdate(void* page);
+KZ_API int RTC_PrintSpecUpdate(void* page);
+KZ_API int RTC_ComputeUpdate(void* page);
+KZ_API int RTC_IFUpdate(void* page);
+KZ_API int RTC_SelectedTextUpdate(void* page);
+KZ_API int RTC_BitmapUpdate(void* page);
+KZ_API int RTC_PropPtrUpdate(void* page);
+KZ_API int RTC_UtilPropFontUpdate(void* font);
+
 KZ_API int RTC_CopyRTF(HWND window, wchar_t* buffer, int selection);
 KZ_API int RTC_CopyRTFLength(HWND window, int selection);
 KZ_API int RTC_PasteRTF(HWND window, const wchar_t* rtf, int part, int insert);
