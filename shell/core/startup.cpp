@@ -212,6 +212,9 @@ bool KZ_SysStartup(tagThis* context, int show)
         return Fail(context, text::StartupFailed);
     if (!KZ_SysTestProfile(context))
         return false;
+    // The web site tools' hook, which says whether they started; nothing here depends on them.
+    if (context->InMode(mode::Ide) && SettingInt(L"Wickery", 1))
+        KZ_StartWickery(context->services);
     CreateToolWindows(context, request);
     RegisterAutomation(context);
     RecoverFromCrash(context);

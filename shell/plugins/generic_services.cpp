@@ -142,6 +142,11 @@ HRESULT KZ_CreateOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow**
     return KZ_CreatePluginOleWindow(services, window, object);
 }
 
+HRESULT KZ_StartWickery(IKZ_ServiceTable*)
+{
+    return E_FAIL;
+}
+
 HRESULT KZ_ReleaseGenericServices(IKZ_ServiceTable* services)
 {
     if (!services)

@@ -412,6 +412,13 @@ TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGre
         greetings = Control(combo).Items();
     });
     EXPECT_EQ(greetings, (Texts{L"Hello", L"Good morning", L"Good evening"}));
+    // While a plug-in's toolbar shows, the toolbars and the shortcuts are not the user's to change.
+    ide.Run([&](tagThis* root) {
+        const HMENU bar = GetMenu(root->hwndFrame);
+        SendMessageW(root->hwndFrame, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+        for (const UINT command : {cmd::Toolbars, cmd::KeyboardShortcuts})
+            EXPECT_TRUE(GetMenuState(bar, command, MF_BYCOMMAND) & MF_GRAYED) << command;
+    });
 
     SetForegroundWindow(ide.Frame());
     Press('H', {VK_CONTROL, VK_SHIFT});

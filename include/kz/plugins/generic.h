@@ -235,6 +235,9 @@ KZ_API HRESULT KZ_GetGenericService(IKZ_ServiceTable* services, REFGUID serviceI
 KZ_API BOOL KZ_IsWTAvailable();
 KZ_API HRESULT KZ_CreateOleWindow(IKZ_ServiceTable* services, HWND window, IOleWindow** object);
 KZ_API HRESULT KZ_CreatePropertySet(IKZ_ServiceTable* services, IKZ_Key* key, IPropertySet** set);
+// The web site tools start here when they are installed with the product. They are not: nothing starts, and the
+// answer is E_FAIL.
+KZ_API HRESULT KZ_StartWickery(IKZ_ServiceTable* services);
 // At the end, in the IDE, and before the plug-ins are reloaded: the shell's application service leaves the
 // environment's events, and the tools component's table is shut down and revoked.
 KZ_API HRESULT KZ_ReleaseGenericServices(IKZ_ServiceTable* services);
