@@ -39,6 +39,8 @@ constexpr int kGridStyle = 4152;
 constexpr int kOneToManyStyle = 4153;
 constexpr int kTables = 4701;
 constexpr int kColumns = 4703;
+constexpr int kTableRows = 4702;
+constexpr int kColumnRows = 4704;
 constexpr int kKeys = 7371;
 constexpr int kFirstFrom = 4221;
 constexpr int kFirstTo = 4231;
@@ -742,6 +744,62 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     EXPECT_NE(source.find(L"rectangle(band=detail"), std::wstring::npos) << source;
     EXPECT_NE(source.find(L"name=statictext1"), std::wstring::npos) << source;
     sheet.Post(WM_CLOSE);
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+TEST_F(FormPainterTest, QuickSelectOfATableWithoutItsKeyAsksAndYesAddsTheKey)
+{
+    Ide().Command(kNewForm);
+    const Control dialog = WaitForDialog(L"New Form");
+    dialog.Item(kQuickSelect).Click();
+    dialog.Item(kGridStyle).Click();
+    Ide().Settle();
+    dialog.Push(L"OK");
+    const Control select = WaitForDialog(L"Quick Select");
+    // The multi-table mode lists tables and columns in views of their own, a row a name.
+    const auto clickRow = [](const Control& view, const std::wstring& name) {
+        for (int row = 1; row <= static_cast<int>(view.Send(kGetRowCount)); ++row) {
+            std::wstring shown;
+            for (int column = 1; column <= 3; ++column) {
+                wchar_t text[300] = {};
+                rve_GetItemString(view, row, column, text, 300);
+                shown += std::wstring(text) + L"|";
+            }
+            if (shown.find(name + L"|") != std::wstring::npos || shown.find(L"." + name) != std::wstring::npos) {
+                ClickAt(view.ToScreen({40, (row - 1) * 18 + 9}));
+                Ide().Settle();
+                return true;
+            }
+        }
+        return false;
+    };
+    const Control tables = select.Item(kTableRows);
+    WaitFor(L"the tables", [&] { return tables.Send(kGetRowCount) > 0; });
+    ASSERT_TRUE(clickRow(tables, L"employee"));
+    const Control columns = select.Item(kColumnRows);
+    WaitFor(L"the columns of employee", [&] { return columns.Send(kGetRowCount) > 0; });
+    ASSERT_TRUE(clickRow(columns, L"first_name"));
+    ASSERT_TRUE(clickRow(columns, L"last_name"));
+    SaveScreenshot(L"form quick select without key");
+    select.Push(L"OK");
+    AnswerDialog(L"All columns in table index must be selected for data to be updatable. Include them in data source?",
+                 L"Yes");
+    // The columns that take no null are a question of their own; this form is not for new rows.
+    AnswerDialog(L"All columns in table that do not allow null values must be selected for rows to be inserted. "
+                 L"Include them in data source?",
+                 L"No");
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the generated grid with its key", [&] {
+        const Control grid = sheet.OfClass(kRavelinControlClass);
+        return grid && Describe(grid, L"ravelin.column.count") == L"3";
+    });
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    EXPECT_NE(Describe(grid, L"ravelin.table.select").find(L"emp_id"), std::wstring::npos);
+    EXPECT_EQ(Describe(grid, L"ravelin.table.updatetable"), L"employee");
+    Ide().Settle();
+    SaveScreenshot(L"form quick select key added");
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
