@@ -85,6 +85,7 @@
 #define PDV_TEXT_TABLES_AND_COLUMNS 4904
 #define PDV_TEXT_NO_TABLES 4905
 #define PDV_TEXT_PLAIN 4906
+#define PDV_TEXT_NESTED_SELECT_ITEM 4920
 
 // The retrieval argument dialog; its value column shows for parameters and when values are asked for.
 #define PDV_DIALOG_ARGUMENTS 4117

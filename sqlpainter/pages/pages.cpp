@@ -14,8 +14,11 @@
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/unions/unions.h"
 #include "support/text.h"
 #include "support/window.h"
+
+#include <windowsx.h>
 
 #include <algorithm>
 #include <string>
@@ -40,6 +43,10 @@ constexpr int kGroupPage = 2;
 constexpr int kHavingPage = 3;
 constexpr int kComputePage = 4;
 constexpr int kSyntaxPage = 5;
+constexpr UINT kNestedSelectCommand = 4236;
+constexpr UINT kWhereClauseCommand = 2130;
+constexpr UINT kHavingClauseCommand = 2134;
+constexpr wchar_t kValueEditProperty[] = L"KZ.RowValue";
 constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",     L">=", L"<>",
                                          L"like", L"not like", L"in", L"not in", L"is", L"is not"};
 
@@ -52,6 +59,9 @@ struct PagesState {
     int computeRows = 0;   // rows made
     bool computeEdited = false;
     std::vector<tagPDVColumn*> computed; // the computed column of each row, or null
+    // The nested select of each criteria row, or null: the criterion built from the row owns it.
+    std::vector<tagPDVStatement*> nested;
+    int nestedRow = -1; // the row whose nested select is open in a painter of its own
 };
 
 ItemList*& CriteriaList(PagesState* state)
@@ -108,6 +118,8 @@ void FillColumnChoices(HWND combo, tagPDVContext* context)
     SetWindowTextW(combo, typed.c_str());
 }
 
+LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+
 void MakeRow(HWND pages, int row)
 {
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -123,7 +135,10 @@ void MakeRow(HWND pages, int row)
     HWND op = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 1);
     for (const wchar_t* text : kOperators)
         SendMessageW(op, CB_ADDSTRING, 0, AsParam(text));
-    make(WC_EDITW, ES_AUTOHSCROLL, 2);
+    HWND value = make(WC_EDITW, ES_AUTOHSCROLL, 2);
+    SetPropW(
+        value, kValueEditProperty,
+        reinterpret_cast<HANDLE>(SetWindowLongPtrW(value, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueEditProc))));
     HWND logic = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 3);
     SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L""));
     SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L"and"));
@@ -194,11 +209,13 @@ void SetComboText(HWND combo, const wchar_t* text)
 void FillWhere(HWND pages, int page)
 {
     PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
     state->criteriaPage = page;
     state->edited = false;
     const int count = PDV_ListCount(CriteriaList(state));
     while (state->rows < std::max(kLeastRows, count + 1))
         MakeRow(pages, state->rows++);
+    state->nested.assign(static_cast<size_t>(state->rows), nullptr);
     state->filling = true;
     int row = 0;
     // A row's column choices are filled when it is entered or dropped down: filling every row with every column of
@@ -208,7 +225,10 @@ void FillWhere(HWND pages, int page)
         SetWindowTextW(RowControl(pages, row, 0), criterion->left ? criterion->left : L"");
         SetComboText(RowControl(pages, row, 1),
                      criterion->opText ? criterion->opText : PDV_OperatorText(criterion->op));
-        SetWindowTextW(RowControl(pages, row, 2), criterion->right ? criterion->right : L"");
+        state->nested[static_cast<size_t>(row)] = criterion->nested;
+        const std::wstring right =
+            criterion->nested ? PDV_NestedSqlText(criterion->nested, context) : OrEmpty(criterion->right);
+        SetWindowTextW(RowControl(pages, row, 2), right.c_str());
         SetComboText(RowControl(pages, row, 3), criterion->logicText);
         ++row;
     }
@@ -244,16 +264,27 @@ void StoreWhere(HWND pages)
     if (state->criteriaPage < 0)
         return;
     ItemList*& list = CriteriaList(state);
+    // The rows keep their nested selects while the criteria are made again from them.
+    for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(list))
+        criterion->nested = nullptr;
     PDV_FreeList(&list, PDV_FreeCriterion, context);
+    state->nested.resize(static_cast<size_t>(state->rows), nullptr);
     for (int row = 0; row < state->rows; ++row) {
         const std::wstring left(PDV_Trim(Text(RowControl(pages, row, 0))));
-        if (left.empty())
+        std::wstring right(PDV_Trim(Text(RowControl(pages, row, 2))));
+        // A nested select typed over is a value again: the statement goes, and nothing refers to it.
+        tagPDVStatement*& nested = state->nested[static_cast<size_t>(row)];
+        if (nested && (right != PDV_NestedSqlText(nested, context) || (left.empty() && right.empty()))) {
+            PDV_ReleaseStatement(nested, context);
+            nested = nullptr;
+        }
+        if (left.empty() && !nested)
             continue;
         const std::wstring op = ComboText(RowControl(pages, row, 1));
-        std::wstring right(PDV_Trim(Text(RowControl(pages, row, 2))));
-        if (const tagPDVColumn* column = ColumnByRef(left, context); column && !right.empty())
+        if (const tagPDVColumn* column = ColumnByRef(left, context); column && !right.empty() && !nested)
             right = PDV_SqlValue(context, column, right, false);
         tagPDVCriterion* criterion = PDV_NewCriterion(context);
+        criterion->nested = nested;
         criterion->left = PDV_HeapText(context, left);
         criterion->opText = PDV_HeapText(context, op.empty() ? L"=" : op);
         criterion->op = PDV_OperatorCode(op.empty() ? L"=" : op);
@@ -272,6 +303,76 @@ void StoreWhere(HWND pages)
     }
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
+}
+
+// The row's right expression becomes a select of its own, painted in a nested select painter.
+void OpenNestedSelect(HWND pages, int row)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    if (context->childPainter || row < 0 || row >= state->rows)
+        return;
+    StoreWhere(pages);
+    state->nestedRow = row;
+    context->clauseCommand = state->criteriaPage == kHavingPage ? kHavingClauseCommand : kWhereClauseCommand;
+    context->pendingStatement = state->nested[static_cast<size_t>(row)];
+    context->hostListFlag = 1;
+    if (!PDV_OpenChildPainter(stmt::NestedSelect, 0, nullptr, context)) {
+        context->hostListFlag = 0;
+        context->pendingStatement = nullptr;
+        state->nestedRow = -1;
+    }
+}
+
+// The nested select painter's statement takes the place of the row's.
+void NestedSelectReturned(HWND pages, tagPDVStatement* statement)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    const int row = std::exchange(state->nestedRow, -1);
+    context->hostListFlag = 0;
+    if (!statement)
+        return;
+    if (row < 0 || row >= state->rows) {
+        PDV_ReleaseStatement(statement, context);
+        return;
+    }
+    tagPDVStatement* old = std::exchange(state->nested[static_cast<size_t>(row)], statement);
+    state->filling = true;
+    SetWindowTextW(RowControl(pages, row, 2), PDV_NestedSqlText(statement, context).c_str());
+    state->filling = false;
+    StoreWhere(pages);
+    // The criterion of the row named the old statement until now; the new one has taken its place.
+    if (old)
+        PDV_ReleaseStatement(old, context);
+}
+
+// Right-clicking a row's value offers to make it a nested select.
+LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
+    if (message == WM_CONTEXTMENU) {
+        HWND pages = GetParent(edit);
+        PagesState* state = StateOf(pages);
+        if (state && !state->context->childPainter) {
+            HMENU menu = CreatePopupMenu();
+            AppendMenuW(menu, MF_STRING, kNestedSelectCommand, LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (at.x == -1 && at.y == -1) {
+                const RECT frame = ScreenRect(edit);
+                at = {frame.left, frame.bottom};
+            }
+            const UINT chosen =
+                TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
+            DestroyMenu(menu);
+            if (chosen == kNestedSelectCommand)
+                OpenNestedSelect(pages, (GetDlgCtrlID(edit) - kFirstRowId) / 4);
+        }
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemovePropW(edit, kValueEditProperty);
+    return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
 void FillSyntax(HWND pages)
@@ -570,6 +671,10 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case kPDVCommitEdit:
         if (state)
             CommitRows(window);
+        return 0;
+    case kPDVNestedReturned:
+        if (state)
+            NestedSelectReturned(window, reinterpret_cast<tagPDVStatement*>(lParam));
         return 0;
     case WM_NCDESTROY: delete state; break;
     default: break;

@@ -89,8 +89,11 @@ std::wstring PDV_ReturnText(tagPDVContext* context)
     std::wstring text;
     if (context->syntaxMode) {
         text = PDV_SyntaxText(context);
-    } else if (PDV_IsDataSource(context) || context->statementKind == stmt::UnionMember) {
-        if (wchar_t* kzselect = PDV_WriteKZSelect(context, context->statementKind != stmt::UnionMember)) {
+    } else if (PDV_IsDataSource(context) || context->statementKind == stmt::UnionMember
+               || context->statementKind == stmt::NestedSelect) {
+        // A union or nested select goes back as its design, which the parent reads into its own statement.
+        const bool child = context->statementKind == stmt::UnionMember || context->statementKind == stmt::NestedSelect;
+        if (wchar_t* kzselect = PDV_WriteKZSelect(context, !child)) {
             text = kzselect;
             shr_MemFree(context->heap, kzselect);
         }

@@ -456,18 +456,10 @@ private:
         tagPDVCriterion* criterion = Criterion(a);
         if (nested) {
             criterion->nested = nested;
-            tagPDVStatement* outer = m_context->statement;
-            const int kind = nested->kind;
-            nested->kind = stmt::NestedSelect;
-            m_context->statement = nested;
-            wchar_t* sql = PDV_BuildSQLText(0, m_context);
-            m_context->statement = outer;
-            nested->kind = kind;
-            if (sql) {
-                PDV_UtilityCondenseSyntax(sql, TRUE);
+            const std::wstring sql = PDV_NestedSqlText(nested, m_context);
+            if (!sql.empty()) {
                 shr_MemFree(m_context->heap, criterion->right);
-                criterion->right = PDV_HeapText(m_context, PDV_Trim(sql));
-                shr_MemFree(m_context->heap, sql);
+                criterion->right = PDV_HeapText(m_context, sql);
             }
         }
         PDV_ListAppend(&m_context->statement->where, criterion, m_context->heap);

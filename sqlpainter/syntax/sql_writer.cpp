@@ -2,6 +2,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/syntax/condense.h"
 #include "sqlpainter/syntax/texts.h"
 
 #include <cwctype>
@@ -829,6 +830,23 @@ private:
 };
 
 } // namespace
+
+std::wstring PDV_NestedSqlText(tagPDVStatement* nested, tagPDVContext* context)
+{
+    if (!nested)
+        return {};
+    tagPDVStatement* outer = std::exchange(context->statement, nested);
+    const int kind = std::exchange(nested->kind, stmt::NestedSelect);
+    wchar_t* sql = PDV_BuildSQLText(0, context);
+    context->statement = outer;
+    nested->kind = kind;
+    if (!sql)
+        return {};
+    PDV_UtilityCondenseSyntax(sql, TRUE);
+    std::wstring text(PDV_Trim(sql));
+    shr_MemFree(context->heap, sql);
+    return text;
+}
 
 bool PDV_IsFunctionCall(tagPDVContext* context, const wchar_t* text)
 {

@@ -6,6 +6,8 @@
 
 #include "kz/sqlpainter/context.h"
 
+#include <string>
+
 namespace kz {
 
 namespace sql_mode {
@@ -17,6 +19,8 @@ constexpr int Padded = 1;
 // A heap text, or null without a statement, or for a statement with neither tables nor a procedure call unless it
 // is a SELECT or a query.
 wchar_t* PDV_BuildSQLText(int mode, tagPDVContext* context);
+// A nested select's SQL, condensed to one line, as its criterion row shows it.
+std::wstring PDV_NestedSqlText(tagPDVStatement* nested, tagPDVContext* context);
 
 // A value of an INSERT or UPDATE as SQL: quoted for character and date columns unless it is null, a host variable,
 // a function call or already quoted.

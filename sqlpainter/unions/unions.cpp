@@ -282,6 +282,16 @@ void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* c
     tagPDVStatement* member = ReadStatement(text, context);
     if (!member)
         return;
+    // A nested select goes back to the criteria row it was opened from.
+    if (context->hostListFlag) {
+        context->pendingStatement = nullptr;
+        member->kind = stmt::NestedSelect;
+        if (context->activePage)
+            SendMessageW(context->activePage, kPDVNestedReturned, 0, AsParam(member));
+        else
+            PDV_ReleaseStatement(member, context);
+        return;
+    }
     tagPDVStatement* pending = std::exchange(context->pendingStatement, nullptr);
     ItemList*& unions = context->statement->unions;
     // The edited union keeps its place; a new one goes last.
@@ -312,6 +322,10 @@ void PDV_ChildFinished(HWND childSheet, tagPDVContext* context)
         return;
     context->childPainter = nullptr;
     context->pendingStatement = nullptr;
+    // A nested select painter closed without handing anything back leaves its row as it was.
+    if (context->hostListFlag && context->activePage)
+        SendMessageW(context->activePage, kPDVNestedReturned, 0, 0);
+    context->hostListFlag = 0;
     if (context->shellContext)
         KZ_SheetRestore(context->shellContext, CPDV_SqlPainter::FromContext(context)->Sheet());
     if (context->painterWindow)

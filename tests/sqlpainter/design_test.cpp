@@ -771,3 +771,46 @@ TEST_F(DesignTest, OnlyADataSourceOffersUndoAll)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// A criteria row's value can be a select of its own: painted in a nested painter, it comes back into the row, is
+// stored inside the query's design and runs with it; typing over it makes the row a plain value again.
+TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
+{
+    const Control sheet = OpenDesign(L"q_nested", L"select emp.name from emp");
+    sheet.Item(kFirstWhereColumn).SetText(L"emp.dept_id");
+    sheet.Item(kFirstWhereColumn + 1).Select(L"in");
+    const Control value = sheet.Item(kFirstWhereValue);
+    RECT frame{};
+    GetWindowRect(value, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+    Press(L'S');
+    const Control nested = Ide().Sheet(L"( Nested Select )");
+    PickTable(L"dept");
+    ClickColumn(TableWindow(nested, L"dept"), 1);
+    Ide().Settle();
+    SaveScreenshot(L"sql painter nested select");
+    Ide().Command(kReturn);
+    WaitFor(L"the nested painter to close", [&] { return !IsWindow(nested); });
+    WaitFor(L"the nested select in the row", [&] { return value.Text().find(L"dept.id") != std::wstring::npos; });
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring saved = Workspace().Read(L"q_nested.srq");
+    EXPECT_NE(saved.find(L"NEST = KZSELECT("), std::wstring::npos) << std::string(saved.begin(), saved.end());
+    Ide().Command(kPreview);
+    WaitForWindow(L"SQL Preview - 3 rows").Post(WM_CLOSE);
+    value.SetText(L"(1)");
+    Ide().Command(kSave);
+    Ide().Settle();
+    const std::wstring plain = Workspace().Read(L"q_nested.srq");
+    EXPECT_EQ(plain.find(L"NEST"), std::wstring::npos) << std::string(plain.begin(), plain.end());
+    EXPECT_NE(plain.find(L"(1)"), std::wstring::npos);
+    Ide().Command(kPreview);
+    WaitForWindow(L"SQL Preview - 2 rows").Post(WM_CLOSE);
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
