@@ -49,12 +49,20 @@ private:
     bool m_refused = false;
 };
 
-void Clear(BSTR* out)
+// An argument that is read and then written: its old string is the callee's to free.
+void Clear(BSTR* inOut)
 {
-    if (out) {
-        SysFreeString(*out);
-        *out = nullptr;
+    if (inOut) {
+        SysFreeString(*inOut);
+        *inOut = nullptr;
     }
+}
+
+// An argument that is only written: what it held on entry is no string of ours.
+void Reset(BSTR* out)
+{
+    if (out)
+        *out = nullptr;
 }
 
 // The answer's first part, and the rest after the tab; without a tab the rest is empty.
@@ -92,7 +100,7 @@ public:
                        *object = NewBstr(name);
                        *library = NewBstr(rest);
                    },
-                   {library, object});
+                   {library, object}, {});
     }
 
     HRESULT STDMETHODCALLTYPE SaveAs(BSTR type, BSTR targetPath, BSTR* library, BSTR* object, BSTR* comments) override
@@ -114,7 +122,7 @@ public:
                        *comments = NewBstr(comment);
                        *library = NewBstr(path);
                    },
-                   {library, object, comments});
+                   {library, object}, {comments});
     }
 
     HRESULT STDMETHODCALLTYPE SelectNamespace(BSTR targetPath, BSTR* assembly, BSTR* space) override
@@ -129,7 +137,7 @@ public:
                        *space = NewBstr(name);
                        *assembly = NewBstr(rest);
                    },
-                   {assembly, space});
+                   {}, {assembly, space});
     }
 
     HRESULT STDMETHODCALLTYPE Inherit(BSTR* objects) override { return RunWhole(L"w_inheritfromobject", objects); }
@@ -147,7 +155,7 @@ public:
             return E_FAIL;
         CommandText command(wizard->second);
         command.Add(L"targetpath=", TextOf(targetPath));
-        return Run(command, nullptr, {});
+        return Run(command, nullptr, {}, {});
     }
 
     HRESULT STDMETHODCALLTYPE SelectLibrary(BSTR startingDirectory, LONG allowCreate, BSTR* library) override
@@ -171,12 +179,13 @@ private:
     {
         if (!out)
             return E_POINTER;
-        return Run(command, [out](const std::wstring& answer) { *out = NewBstr(answer); }, {out});
+        return Run(command, [out](const std::wstring& answer) { *out = NewBstr(answer); }, {}, {out});
     }
     HRESULT RunWhole(const wchar_t* window, BSTR* out) { return RunWhole(CommandText(window), out); }
 
     template <typename Reader>
-    HRESULT Run(const CommandText& command, Reader read, std::initializer_list<BSTR*> outs)
+    HRESULT Run(const CommandText& command, Reader read, std::initializer_list<BSTR*> inOuts,
+                std::initializer_list<BSTR*> outs)
     {
         if (!m_context)
             return E_UNEXPECTED;
@@ -186,8 +195,10 @@ private:
             return E_FAIL;
         if (command.Refused())
             return E_INVALIDARG;
+        for (BSTR* inOut : inOuts)
+            Clear(inOut);
         for (BSTR* out : outs)
-            Clear(out);
+            Reset(out);
         int result = 0;
         const HRESULT status = automation->DoDialog(KZStringPtr(command.Text().c_str()), &result);
         if constexpr (!std::is_same_v<Reader, std::nullptr_t>) {
@@ -213,7 +224,6 @@ HRESULT Dialogs::RemoteStoredProcedures(BSTR* text)
             return S_FALSE;
     }
     if (wchar_t* chosen = PDV_DBRPC_GetText(m_context, m_context->hwndFrame)) {
-        Clear(text);
         *text = SysAllocString(chosen);
         shr_MemFree(m_context->heap, chosen);
     }

@@ -181,7 +181,6 @@ HRESULT PlugOut::GetKZLObjectSource(BSTR library, BSTR entry, BSTR* source)
     if (shr_LibEntryGetInfo(file, entry, &info) == LibStatus::Ok) {
         std::wstring text(info.size / sizeof(wchar_t), L'\0');
         if (shr_LibEntryRead(file, entry, text.data(), text.size() * sizeof(wchar_t)) == LibStatus::Ok) {
-            SysFreeString(*source);
             *source = NewBstr(text);
         }
     }

@@ -8,7 +8,11 @@
 #include "support/handles.h"
 #include "support/path.h"
 #include "support/services.h"
+#include "tests/harness/control.h"
 #include "tests/plugout/plugout_fixture.h"
+
+#include <atomic>
+#include <thread>
 
 namespace kz::test {
 namespace {
@@ -201,6 +205,22 @@ TEST_F(Objects, DialogsRefuseValuesThatWouldReadAsMoreParameters)
               E_INVALIDARG);
     const embedding::Bstr other(L"java"), path(L"a.kzt");
     EXPECT_EQ(dialogs->MigrateTarget(other.Get(), path.Get()), E_FAIL);
+
+    // What an argument that is only written holds on entry is not the server's to free.
+    BSTR assembly = reinterpret_cast<BSTR>(static_cast<INT_PTR>(0x10));
+    BSTR space = assembly;
+    std::atomic<bool> answered = false;
+    std::thread answering([&answered] {
+        AnswerDialog(L"not installed");
+        answered = true;
+    });
+    dialogs->SelectNamespace(path.Get(), &assembly, &space);
+    while (!answered) {
+        Pump();
+        Sleep(10);
+    }
+    answering.join();
+    EXPECT_EQ(std::pair(assembly, space), std::pair(BSTR{}, BSTR{}));
 }
 
 TEST_F(Objects, UrlsAreMadeFromParallelArraysAndLibrarySourcesAreRead)

@@ -95,6 +95,7 @@ TEST_F(ScriptExports, WalkTheHostsWorkspaceAndLibraries)
          L"0[][]0"},
         {L"return kzvsx_getlibraryobjects('orders.kzl', 10) + kzvsx_getlibraryobjects('orders.kzl', 7)",
          L"w_main\nq_staff\nq_plain\n"},
+        {L"return kzvsx_getlibraryobjects('orders.kzl', 11)", L"w_main\nd_staff\nq_staff\nq_plain\n"},
         {L"return kzvsx_getlibraryobjects2('orders.kzl', 'window', 1, 0)", L"w_main\tthe main window\n"},
         {L"return kzvsx_getcommentsforobject('w_main', 'window', 'orders.kzl')", L"the main window"},
         {L"return IsNull(kzvsx_getcommentsforobject('w_gone', 'window', 'orders.kzl'))", L"true"},

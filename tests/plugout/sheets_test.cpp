@@ -220,6 +220,18 @@ TEST_F(Sheets, OpeningAndClosingSheetsLeavesNoWindows)
     EXPECT_LE(count(), before + 2);
 }
 
+TEST_F(Sheets, TheStoredSourceOfALibraryEntryIsRead)
+{
+    Connect();
+    const embedding::Bstr library(m_sample.LibraryPath().c_str()), entry(L"sample.sra");
+    // An argument that is only written: what it held is no string.
+    BSTR source = reinterpret_cast<BSTR>(static_cast<INT_PTR>(0x10));
+    ASSERT_EQ(m_server->GetKZLObjectSource(library.Get(), entry.Get(), &source), S_OK);
+    ASSERT_NE(source, reinterpret_cast<BSTR>(static_cast<INT_PTR>(0x10)));
+    EXPECT_EQ(embedding::Text(source), m_sample.Read(L"sample.sra"));
+    SysFreeString(source);
+}
+
 TEST_F(Sheets, AnUnknownUrlOpensNothing)
 {
     Connect();
