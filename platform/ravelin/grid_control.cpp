@@ -2,6 +2,7 @@
 
 #include "kz/ravelin/control.h"
 #include "platform/ravelin/data/row_context.h"
+#include "platform/ravelin/rich_text_presentation.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -44,8 +45,12 @@ HWND GridControl::Create(DWORD exStyle, DWORD style, RECT bounds, HWND parent, U
     const HWND window =
         CreateWindowExW(exStyle, kRavelinControlClass, L"", style | WS_CLIPCHILDREN, bounds.left, bounds.top,
                         Width(bounds), Height(bounds), parent, FromParam<HMENU__>(UINT_PTR{id}), ThisModule(), nullptr);
-    if (window)
-        SetWindowLongPtrW(window, GWLP_USERDATA, AsParam(new GridControl(window, object)));
+    if (window) {
+        auto* grid = new GridControl(window, object);
+        SetWindowLongPtrW(window, GWLP_USERDATA, AsParam(grid));
+        if (RichTextPresentation::Wanted(*object))
+            grid->m_richText = RichTextPresentation::Create(window, *object);
+    }
     return window;
 }
 
@@ -77,11 +82,19 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
+        if (m_richText) {
+            ValidateRect(m_window, nullptr); // the document covers the control
+            break;
+        }
         Relayout();
         Paint();
         break;
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: Relayout(); break;
+    case WM_SIZE:
+        if (m_richText)
+            MoveWindow(m_richText, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        Relayout();
+        break;
     case WM_HSCROLL:
     case WM_VSCROLL: OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); break;
     case WM_MOUSEWHEEL:
@@ -300,6 +313,7 @@ bool GridControl::SetItem(Cell cell, std::wstring_view text)
     if (cell == m_current)
         OpenEditor();
     InvalidateRect(m_window, nullptr, FALSE);
+    RichTextPresentation::RowsChanged(m_richText);
     return true;
 }
 
@@ -308,6 +322,7 @@ int GridControl::InsertRow(int before)
     const int row = m_rows.Insert(before);
     m_current.row += m_current.row >= row;
     InvalidateRect(m_window, nullptr, FALSE);
+    RichTextPresentation::RowsChanged(m_richText);
     return row;
 }
 
@@ -321,6 +336,7 @@ void GridControl::DeleteRow(int row)
     if (wasCurrent)
         OpenEditor();
     Relayout();
+    RichTextPresentation::RowsChanged(m_richText);
 }
 
 void GridControl::Reset()
@@ -329,6 +345,7 @@ void GridControl::Reset()
     m_current = {};
     m_editor.Close();
     InvalidateRect(m_window, nullptr, FALSE);
+    RichTextPresentation::RowsChanged(m_richText);
 }
 
 std::wstring GridControl::TextMask(const ravelin::Element& column, int id) const

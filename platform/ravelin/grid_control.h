@@ -146,6 +146,8 @@ private:
     std::wstring m_filter;
     std::wstring m_lastError;
     db::tagDBRequest* m_transaction = nullptr;
+    // The rich text document that shows the rows of an object of style "richtext"; null for the other styles.
+    HWND m_richText = nullptr;
     mutable std::map<std::wstring, std::vector<ravelin::CodeEntry>> m_dropDowns; // by column name
 };
 

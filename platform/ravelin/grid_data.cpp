@@ -4,6 +4,7 @@
 #include "kz/ravelin/object.h"
 #include "platform/ravelin/data/database_rows.h"
 #include "platform/ravelin/grid_control.h"
+#include "platform/ravelin/rich_text_presentation.h"
 
 namespace kz {
 
@@ -31,6 +32,7 @@ int GridControl::Retrieve(const std::vector<std::wstring>& arguments)
     if (const std::vector<int> columns = EditableColumns(); RowCount() > 0 && !columns.empty())
         SetCurrentCell({1, columns.front()});
     Notify(rvn::RetrieveEnd);
+    RichTextPresentation::RowsRetrieved(m_richText);
     return RowCount();
 }
 
