@@ -50,7 +50,8 @@ LRESULT OnKey(HWND window, tagRTCInstance& instance, LPARAM value)
         return 1;
     instance.event_data[0] = key;
     instance.event_data[1] = modifiers;
-    if (!instance.rv_bound && Notify(window, instance, rtnotify::Key) != 0)
+    if (instance.rv_bound ? FireRavelinEvent(window, instance, ravelin_event::Key) != 0
+                          : Notify(window, instance, rtnotify::Key) != 0)
         return 1;
     if (GetKeyState(VK_RMENU) < 0 || (modifiers & 1))
         modifiers &= ~2;
@@ -133,6 +134,24 @@ void OnFormatChanged(HWND window, tagRTCInstance& instance)
         Notify(window, instance, rtnotify::FormatChanged);
 }
 
+// A click in a presentation: into a field of another column, the control's current column changes; elsewhere the
+// click is on the row.
+void RavelinClick(HWND window, tagRTCInstance& instance)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    const int field = text.GetShort(L"FieldAtInputPos", -1);
+    const int id = field > 0 ? instance.fields.AtPosition(field, text.PartAtInput()) : -1;
+    const FieldEntry* entry = id >= 10 ? instance.fields.Find(id) : nullptr;
+    const int column = entry ? entry->column : 0;
+    if (column > 0) {
+        if (column != instance.current_column)
+            FireRavelinEvent(window, instance, ravelin_event::CellChanged);
+        instance.current_column = column;
+        return;
+    }
+    FireRavelinEvent(window, instance, ravelin_event::RowClicked);
+}
+
 // The page count may have changed: page numbers of computed fields follow it.
 void OnPagesChanged(tagRTCInstance& instance)
 {
@@ -172,6 +191,11 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
             Notify(window, instance, rtnotify::RightButtonUp);
         return 0;
     case event::LeftUp:
+        if (instance.rv_bound)
+            RavelinClick(window, instance);
+        else
+            Notify(window, instance, rtnotify::ButtonUp);
+        return 0;
     case event::MiddleUp:
         if (!instance.rv_bound)
             Notify(window, instance, rtnotify::ButtonUp);
@@ -182,7 +206,9 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
             return 0;
         }
         ReleaseCapture();
-        if (!instance.rv_bound)
+        if (instance.rv_bound)
+            FireRavelinEvent(window, instance, ravelin_event::RightClicked);
+        else
             Notify(window, instance, rtnotify::RightButtonDown);
         return 0;
     case event::LeftDown:
@@ -191,7 +217,9 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
             Notify(window, instance, rtnotify::ButtonDown);
         return 0;
     case event::DoubleClick:
-        if (!instance.rv_bound)
+        if (instance.rv_bound)
+            FireRavelinEvent(window, instance, ravelin_event::DoubleClicked);
+        else
             Notify(window, instance, rtnotify::DoubleClicked);
         return 0;
     case event::MouseMove:
@@ -215,9 +243,12 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
         return 0;
     }
     case event::FocusLost:
+        if (instance.rv_bound) {
+            FireRavelinEvent(window, instance, ravelin_event::FocusLost);
+            return 0;
+        }
         instance.focus_info = event::FocusLost;
-        if (!instance.rv_bound)
-            Notify(window, instance, rtnotify::LostFocus);
+        Notify(window, instance, rtnotify::LostFocus);
         return 0;
     case event::Key: return OnKey(window, instance, value);
     case event::FileExists:

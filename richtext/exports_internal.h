@@ -23,6 +23,8 @@ void PopupMenu(HWND window, tagRTCInstance& instance, LPARAM position);
 // The fields of the Ravelin columns take the values of the current row; false when there are no rows.
 bool FillCurrentRow(tagRTCInstance& instance);
 int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
+// A presentation tells its control's parent what happened, as the control itself would; the parent's answer.
+LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code);
 
 // Computed fields and the page numbers their values may hold.
 bool DefineComputedField(tagRTCInstance& instance, const FieldDefinition& definition);

@@ -12,11 +12,6 @@ using namespace kz::rtc;
 
 namespace {
 
-// Events that a presentation raises in the name of its Ravelin control.
-namespace rvevent {
-constexpr int RowChanged = 2048;
-} // namespace rvevent
-
 HWND RavelinOf(const tagRTCInstance& instance)
 {
     const HWND control = reinterpret_cast<HWND>(instance.rv_object);
@@ -54,15 +49,6 @@ bool Shares(const tagRTCInstance& instance)
     return instance.shared_data || instance.rv_bound;
 }
 
-// Tells the Ravelin control's parent what happened, as the control itself would.
-void FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code)
-{
-    const HWND control = RavelinOf(instance);
-    if (instance.rv_bound && control && GetParent(control) && GetParent(control) != window)
-        SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
-                     reinterpret_cast<LPARAM>(control));
-}
-
 // Every bound field shows "??": there is no row to show.
 void ShowNoRow(HWND window, tagRTCInstance& instance)
 {
@@ -71,7 +57,7 @@ void ShowNoRow(HWND window, tagRTCInstance& instance)
     for (auto& entry : instance.fields.entries)
         if (entry.column > 0 || entry.definition)
             WriteFieldData(instance, entry.id, L"??");
-    FireRavelinEvent(window, instance, rvevent::RowChanged);
+    FireRavelinEvent(window, instance, ravelin_event::RowChanged);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
 }
 
@@ -106,6 +92,15 @@ void ScrollTop(tagRTCInstance& instance)
 } // namespace
 
 namespace kz::rtc {
+
+LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code)
+{
+    const HWND control = RavelinOf(instance);
+    if (!instance.rv_bound || !control || !GetParent(control) || GetParent(control) == window)
+        return 0;
+    return SendMessageW(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+                        reinterpret_cast<LPARAM>(control));
+}
 
 bool FillCurrentRow(tagRTCInstance& instance)
 {
@@ -189,7 +184,7 @@ int RTC_ScrollToRow(HWND window, int row)
         ScrollTop(*instance);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     if (instance->current_row != before)
-        FireRavelinEvent(window, *instance, rvevent::RowChanged);
+        FireRavelinEvent(window, *instance, ravelin_event::RowChanged);
     return 1;
 }
 
@@ -305,7 +300,7 @@ LRESULT DeleteRow(HWND window, tagRTCInstance& instance, int row)
     if (FillCurrentRow(instance))
         ScrollTop(instance);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
-    FireRavelinEvent(window, instance, rvevent::RowChanged);
+    FireRavelinEvent(window, instance, ravelin_event::RowChanged);
     return 1;
 }
 
@@ -321,7 +316,7 @@ LRESULT InsertRow(HWND window, tagRTCInstance& instance, LPARAM before)
     // A new row has nothing in it yet.
     for (auto& entry : instance.fields.entries)
         WriteFieldData(instance, entry.id, L"??");
-    FireRavelinEvent(window, instance, rvevent::RowChanged);
+    FireRavelinEvent(window, instance, ravelin_event::RowChanged);
     RefreshComputedFields(instance, false);
     SendMessageW(window, WM_SETREDRAW, TRUE, 0);
     return row;
@@ -391,6 +386,13 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
             ShowNoRow(window, instance);
             result = 0;
         }
+        return true;
+    case 3051:
+        // The control's rows changed: the current one is shown as it is now.
+        if (RavelinOf(instance) && instance.data_filled)
+            FillCurrentRow(instance);
+        text.CallMethod(L"Refresh", nullptr, 0, nullptr);
+        result = 0;
         return true;
     case 1329:
         Forward(instance, message, wParam, lParam);

@@ -547,7 +547,10 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 FocusHold hold(*instance);
                 SetFocus(instance->hwnd_text);
             }
-            Notify(window, *instance, rtnotify::GotFocus);
+            if (instance->rv_bound)
+                FireRavelinEvent(window, *instance, ravelin_event::FocusGot);
+            else
+                Notify(window, *instance, rtnotify::GotFocus);
         }
         return 0;
     case WM_KILLFOCUS:
@@ -556,6 +559,10 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             if (to && (to == instance->hwnd_text || IsChild(window, to)))
                 return 0;
             control.focus = false;
+            if (instance->rv_bound) {
+                FireRavelinEvent(window, *instance, ravelin_event::FocusLost);
+                return 0;
+            }
             instance->focus_info = static_cast<intptr_t>(wParam);
             Notify(window, *instance, rtnotify::LostFocus);
         }

@@ -4,6 +4,7 @@
 #include "kz/shared/memory.h"
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
+#include "tests/harness/screenshot.h"
 #include "tests/richtext/rich_text_window.h"
 
 namespace kz::test {
@@ -86,6 +87,66 @@ TEST(RichTextRows, APresentationShowsTheRowsOfItsControlAndMovesThroughThem)
     EXPECT_EQ(shown.Send(1329), 0);
     EXPECT_EQ(shown.rich.Text(), L"?? of ??");
     EXPECT_EQ(shown.Send(1313), 0);
+}
+
+// A parent that counts what its Ravelin control tells it.
+struct ControlParent {
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_COMMAND && lParam)
+            heard.push_back(HIWORD(wParam));
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    static inline std::vector<int> heard;
+};
+
+TEST(RichTextRows, AnObjectOfTheRichTextStyleShowsItsRowsAsADocument)
+{
+    WNDCLASSW type{};
+    type.lpfnWndProc = ControlParent::Procedure;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.lpszClassName = L"RavelinParent";
+    RegisterClassW(&type);
+    const HWND parent = CreateWindowExW(0, L"RavelinParent", L"Letters", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 700,
+                                        500, nullptr, nullptr, type.hInstance, nullptr);
+    RavelinObject* object = rve_ObjectCreate(
+        LR"(ravelin(style=richtext richtext.toolbar=yes richtext.text="{\rtf1 Dear {\field{\*\fldinst MERGEFIELD name}{\fldrslt name}} of {\field{\*\fldinst MERGEFIELD city}{\fldrslt city}}}")
+detail(height=200)
+table(column=(type=char(20) name=name) column=(type=char(20) name=city))
+column(band=detail id=1 name=name x=0 width=120)
+column(band=detail id=2 name=city x=120 width=120))",
+        nullptr, 0);
+    ASSERT_TRUE(object);
+    const HWND grid =
+        rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE, 0, 0, 680, 460, parent, 9, nullptr, object);
+    ASSERT_TRUE(grid);
+    const HWND document = FindWindowExW(grid, nullptr, kRichTextClass, nullptr);
+    ASSERT_TRUE(document) << "the control shows its rows through a rich text document";
+    for (const auto& [name, city] : {std::pair{L"Ada", L"Lisbon"}, std::pair{L"Bram", L"Utrecht"}}) {
+        const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
+        rve_SetItem(grid, row, 1, name);
+        rve_SetItem(grid, row, 2, city);
+    }
+    auto text = [&] {
+        std::wstring shown(256, L'\0');
+        shown.resize(static_cast<size_t>(
+            SendMessageW(document, WM_GETTEXT, shown.size(), reinterpret_cast<LPARAM>(shown.data()))));
+        return shown;
+    };
+    EXPECT_EQ(SendMessageW(document, 1306, 0, 0), 2) << "the rows are there";
+    EXPECT_EQ(text(), L"Dear Ada of Lisbon");
+    ControlParent::heard.clear();
+    EXPECT_EQ(RTC_ScrollNextRow(document), 2);
+    EXPECT_EQ(text(), L"Dear Bram of Utrecht");
+    EXPECT_NE(std::find(ControlParent::heard.begin(), ControlParent::heard.end(), ravelin_event::RowChanged),
+              ControlParent::heard.end())
+        << "the control's parent hears that the row changed";
+    // A change in the control shows at once in the document.
+    rve_SetItem(grid, 2, 2, L"Leiden");
+    EXPECT_EQ(text(), L"Dear Bram of Leiden");
+    RichTextWindow::Pump();
+    SaveScreenshot(L"RichTextRows.RichTextStyle");
+    DestroyWindow(parent);
 }
 
 TEST(RichTextRows, MessagesWithoutARowOrControlAnswerAsTheRuntimeExpects)

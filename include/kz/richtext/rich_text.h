@@ -58,6 +58,18 @@ inline constexpr int TooLong = 19;
 inline constexpr int FormatChanged = 20;
 } // namespace rtnotify
 
+// What a rich text presentation of a Ravelin control tells the control's parent, as the control's own events.
+namespace ravelin_event {
+inline constexpr int DoubleClicked = 1280;
+inline constexpr int RowClicked = 1281;
+inline constexpr int CellChanged = 1792;
+inline constexpr int RowChanged = 2048;
+inline constexpr int FocusLost = 2309;
+inline constexpr int FocusGot = 2310;
+inline constexpr int RightClicked = 2314;
+inline constexpr int Key = 2326;
+} // namespace ravelin_event
+
 // Parts of a document as the word-processing control numbers them.
 namespace part {
 inline constexpr int Header = 1;
