@@ -65,6 +65,7 @@
 #define PDV_CMD_SAVE_AS 4550
 #define PDV_CMD_DELETE_QUERY 4551
 #define PDV_CMD_UNDO_ALL 4552
+#define PDV_CMD_CUSTOM_COLORS 4051
 #define PDV_CMD_UNDO 1258
 #define PDV_CMD_CUT 1260
 #define PDV_CMD_COPY 1262
@@ -86,6 +87,8 @@
 #define PDV_TEXT_NO_TABLES 4905
 #define PDV_TEXT_PLAIN 4906
 #define PDV_TEXT_NESTED_SELECT_ITEM 4920
+#define PDV_TEXT_NO_RAVELIN_PAINTER 4921
+#define PDV_TEXT_NO_DATA_SETS 4922
 
 // The retrieval argument dialog; its value column shows for parameters and when values are asked for.
 #define PDV_DIALOG_ARGUMENTS 4117

@@ -1,6 +1,7 @@
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
 #include "kz/database/sql_scanner.h"
+#include "kz/ravelin/painter.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
@@ -29,6 +30,7 @@
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/values/values_dialog.h"
 #include "support/handles.h"
+#include "support/path.h"
 #include "support/text.h"
 
 namespace kz {
@@ -109,6 +111,19 @@ void NewStatement(tagPDVContext* context)
     }
     PDV_RefreshWorkspace(context);
     KZ_ToolBarReset(context->shellContext, nullptr);
+}
+
+// The 16 custom colours of the colour chooser, as the Ravelin painter keeps them for every painter.
+void CustomColors(tagPDVContext* context)
+{
+    HMODULE library = PDV_RavelinPainterLibrary();
+    auto* dialog = library ? FindExport<decltype(rvp_CustomColorsDialog)>(library, "rvp_CustomColorsDialog") : nullptr;
+    if (!dialog) {
+        PDV_MessageBox(context->painterWindow, PDV_TEXT_NO_RAVELIN_PAINTER, nullptr, MB_OK | MB_ICONINFORMATION,
+                       context);
+        return;
+    }
+    dialog(context->painterWindow);
 }
 
 // Undo All: the tables chosen next replace the design, which starts again from the data source's SELECT.
@@ -384,6 +399,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         }
         return 0;
     case PDV_CMD_OPTIONS: PDV_ShowOptions(context); return 0;
+    case PDV_CMD_CUSTOM_COLORS: CustomColors(context); return 0;
     case PDV_CMD_ARRANGE_TABLES:
         if (!context->syntaxMode)
             PDV_ArrangeTables(context);

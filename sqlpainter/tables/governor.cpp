@@ -13,12 +13,16 @@
 
 namespace kz {
 
+HMODULE PDV_RavelinPainterLibrary()
+{
+    HMODULE library = GetModuleHandleW(L"kzrvp170.dll");
+    return library ? library : LoadLibraryW(L"kzrvp170.dll");
+}
+
 void PDV_ReadGovernor(tagPDVContext* context)
 {
     context->queryGovernor = {};
-    HMODULE library = GetModuleHandleW(L"kzrvp170.dll");
-    if (!library)
-        library = LoadLibraryW(L"kzrvp170.dll");
+    HMODULE library = PDV_RavelinPainterLibrary();
     auto* read = library ? FindExport<decltype(rvp_GetPainterOptions)>(library, "rvp_GetPainterOptions") : nullptr;
     RavelinQueryRules rules{};
     if (!read || !read(context->shellContext, &rules))

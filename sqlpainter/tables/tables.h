@@ -39,6 +39,8 @@ void PDV_SetJoinMode(tagPDVContext* context, bool on);
 
 // The query governor's rules, read afresh; and their check of the design: 1 nothing to report, 0 reported (with ask,
 // the user will correct it), 2 reported and the user declined to correct it.
+// The Ravelin painter's library, whose options and colours the painter shares; null when it is not installed.
+HMODULE PDV_RavelinPainterLibrary();
 void PDV_ReadGovernor(tagPDVContext* context);
 int PDV_CheckGovernor(tagPDVContext* context, bool ask);
 

@@ -63,4 +63,10 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
 KZ_API int PDV_DBRPC_Browse(tagThis* context, HWND owner);
 KZ_API wchar_t* PDV_DBRPC_GetText(tagThis* context, HWND owner);
 
+// The column description of one table of an ADO data set ("name,type,size,scale,[K,]\t" a column), on the shell
+// heap in the given group, or null with the reason in the caller's buffer of 256 characters. This system has no ADO
+// data set support: the data set never opens.
+KZ_API wchar_t* PDVADO_Create(tagThis* context, HWND owner, int group, const wchar_t* dataSetName,
+                              const wchar_t* dataSetSource, wchar_t* errorText);
+
 } // namespace kz
