@@ -63,6 +63,7 @@ constexpr int kBandHeight = 7359;
 constexpr int kBandUnits = 7361;
 constexpr int kParameters = 7368;
 constexpr int kChooseMaster = 7355;
+constexpr int kChooseDetail = 7354;
 constexpr UINT kGetRowCount = 1320;
 
 std::wstring Describe(HWND control, const wchar_t* property)
@@ -674,6 +675,27 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     SaveScreenshot(L"form master detail relationship restored");
     byPairs.Push(L"Cancel");
     WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(byPairs); });
+
+    // A new SELECT for the detail that is refused at the question leaves the relationship as it was.
+    const std::wstring related = Describe(detail, L"ravelin.table.select");
+    sheet.Command(kEditDataSource);
+    const Control which = WaitForDialog(L"Select Data Source");
+    which.Item(kChooseDetail).Click();
+    which.Push(L"OK");
+    Control sql;
+    WaitFor(L"the SQL painter on the detail", [&] {
+        for (const Control& other : Ide().Sheets()) {
+            if (other != sheet && other.OfClass(L"wedit"))
+                sql = other;
+        }
+        return sql && sql.OfClass(L"wedit").Text().find(L"employee") != std::wstring::npos;
+    });
+    EXPECT_EQ(sql.OfClass(L"wedit").Text().find(L":emp_id"), std::wstring::npos) << "edited without its relation";
+    Ide().Command(kReturn);
+    AnswerDialog(L"This query may affect the current form content. OK to proceed?", L"Cancel");
+    WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
+    Ide().Settle();
+    EXPECT_EQ(Describe(detail, L"ravelin.table.select"), related);
 
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to w_md?", L"&No");
