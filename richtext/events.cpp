@@ -99,6 +99,7 @@ void OnTextChanged(HWND window, tagRTCInstance& instance)
         instance.text_length = length;
     }
     if (!text.modified) {
+        CallPainter(instance, painter_entry::SetNeedSave);
         text.modified = true;
         if (!instance.rv_bound)
             Notify(window, instance, rtnotify::Modified);
@@ -152,6 +153,50 @@ void RavelinClick(HWND window, tagRTCInstance& instance)
     FireRavelinEvent(window, instance, ravelin_event::RowClicked);
 }
 
+constexpr wchar_t kClickProperty[] = L"RTC_CLICK";
+
+// A click in the painter: the parent is told where it was and what the selection looks like, and the painter's
+// window takes the focus again.
+void PainterClick(HWND window, tagRTCInstance& instance)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    const HWND parent = GetParent(window);
+    auto* click = static_cast<tagRTCClick*>(GetPropW(parent, kClickProperty));
+    if (!click) {
+        instance.click_record = std::make_unique<tagRTCClick>();
+        click = instance.click_record.get();
+        SetPropW(parent, kClickProperty, click);
+    }
+    *click = {};
+    click->window = window;
+    int position[3] = {};
+    if (text.ReadInputPosition(position)) {
+        click->column = static_cast<int16_t>(position[2]);
+        click->line = position[1] - 1;
+    }
+    click->font.lfHeight = text.GetShort(L"FontSize", 10);
+    click->font.lfWeight = text.GetShort(L"FontBold", 0) ? FW_BOLD : FW_NORMAL;
+    click->font.lfItalic = text.GetShort(L"FontItalic", 0) != 0;
+    click->font.lfUnderline = text.GetShort(L"FontUnderline", 0) != 0;
+    click->font.lfStrikeOut = text.GetShort(L"FontStrikethru", 0) != 0;
+    if (const wchar_t* face = text.GetText(L"FontName"))
+        lstrcpynW(click->font.lfFaceName, face, LF_FACESIZE);
+    const int field = text.GetShort(L"FieldAtInputPos", -1);
+    const int id = field > 0 ? instance.fields.AtPosition(field, text.PartAtInput()) : -1;
+    const FieldEntry* entry = id >= 10 ? instance.fields.Find(id) : nullptr;
+    click->inField = entry ? 1 : 0;
+    click->backColor = entry ? instance.field_back_color : instance.back_color;
+    click->textColor = text.GetInt(L"ForeColor", 0);
+    click->alignment = text.GetShort(L"Alignment", 0);
+    static thread_local std::wstring status;
+    status = entry ? LoadText(IDS_RTC_COLUMN) + ToLower(entry->name.substr(1, entry->name.size() - 2))
+                   : LoadText(text.GetBool(L"CanCopy", true) ? IDS_RTC_TEXT_SELECTED : IDS_RTC_NOTHING_SELECTED);
+    SendMessageW(parent, 5555, 0, reinterpret_cast<LPARAM>(status.c_str()));
+    SendMessageW(parent, WM_COMMAND, 0x00180001, reinterpret_cast<LPARAM>(window));
+    if (const HWND grandparent = GetParent(parent))
+        SetFocus(grandparent);
+}
+
 // The page count may have changed: page numbers of computed fields follow it.
 void OnPagesChanged(tagRTCInstance& instance)
 {
@@ -187,11 +232,15 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
     switch (code) {
     case event::TextChanged: OnTextChanged(window, instance); return 0;
     case event::RightUp:
+        if (instance.painter_context && GetParent(GetParent(window)))
+            SetFocus(GetParent(GetParent(window)));
         if (!instance.rv_bound)
             Notify(window, instance, rtnotify::RightButtonUp);
         return 0;
     case event::LeftUp:
-        if (instance.rv_bound)
+        if (instance.painter_context)
+            PainterClick(window, instance);
+        else if (instance.rv_bound)
             RavelinClick(window, instance);
         else
             Notify(window, instance, rtnotify::ButtonUp);

@@ -23,6 +23,17 @@ void PopupMenu(HWND window, tagRTCInstance& instance, LPARAM position);
 // The fields of the Ravelin columns take the values of the current row; false when there are no rows.
 bool FillCurrentRow(tagRTCInstance& instance);
 int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
+// The painter's entry points, by their place in the order in which they are bound.
+namespace painter_entry {
+inline constexpr int SetNeedSave = 0;
+inline constexpr int DeleteCompute = 17;
+inline constexpr int RedoView = 23;
+inline constexpr int UpdateHeaderFooter = 24;
+} // namespace painter_entry
+// Binds them when the window is the painter's; a missing painter or shell library leaves them all null.
+void BindPainter(tagRTCInstance& instance);
+// Calls an entry with the painter's object first and the argument after it, when the entry is bound.
+void CallPainter(const tagRTCInstance& instance, int entry, const void* argument = nullptr);
 // A presentation tells its control's parent what happened, as the control itself would; the parent's answer.
 LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code);
 

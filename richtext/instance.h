@@ -97,6 +97,12 @@ struct tagRTCInstance {
     wchar_t last_font_name[32] = {};
     short transparency = 0;
     int unit = 1000; // 1000 thousandths of an inch, 2540 or 2541 of a centimetre
+    // The Ravelin painter's entry points, bound by name for a window that the painter made; null ones are skipped.
+    HMODULE painter_library = nullptr;
+    HMODULE shell_library = nullptr;
+    FARPROC help_entry = nullptr;
+    FARPROC painter_entries[25] = {};
+    std::unique_ptr<tagRTCClick> click_record;
     int current_column = 0;
     bool data_attached = false;
     // Texts handed to the runtime as new strings of the window: they live as long as the window.

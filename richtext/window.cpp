@@ -34,11 +34,51 @@ struct FocusHold {
     tagRTCInstance& m_instance;
 };
 
+constexpr const char* kPainterEntries[] = {
+    "PRV_RTE_SetNeedSave",
+    "PRV_RTE_GeneralInit",
+    "PRV_RTE_GeneralUpdate",
+    "PRV_RTE_PrintSpecInit",
+    "PRV_RTE_PrintSpecUpdate",
+    "PRV_RTE_PtrGet",
+    "PRV_RTE_PtrUpdate",
+    "PRV_RTE_GetColumnAttributes",
+    "PRV_RTE_GetColumnWidth",
+    "PRV_RTE_GetComputeExpression",
+    "PRV_RTE_GetComputeAttributes",
+    "PRV_RTE_GetComputeWidth",
+    "PRV_RTE_VerifyComputeName",
+    "PRV_RTE_VerifyExpr",
+    "PRV_RTE_ModifyExpr",
+    "PRV_RTE_ModifyCompute",
+    "PRV_RTE_ModifyColumn",
+    "PRV_RTE_DeleteCompute",
+    "PRV_RTE_AddCompute",
+    "PRV_RTE_ValidationPropSheet",
+    "PRV_RTE_FormatPropSheet",
+    "PRV_RTE_BackColorUpdate",
+    "PRV_RTE_IFBackColorUpdate",
+    "PRV_RTE_RedoView",
+    "PRV_RTE_UpdateHeaderFooter",
+};
+static_assert(std::size(kPainterEntries) == std::extent_v<decltype(tagRTCInstance::painter_entries)>);
+
+// A library of the product's folder, loaded only when its file is there.
+HMODULE LoadIfThere(const wchar_t* name)
+{
+    wchar_t path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameW(g_module, path, MAX_PATH);
+    std::wstring file(path, length);
+    file = file.substr(0, file.find_last_of(L"\\/") + 1) + name;
+    return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES ? LoadLibraryW(file.c_str()) : nullptr;
+}
+
 bool CreateBar(HWND window, std::unique_ptr<CKZTxBarCtl>& bar, const CLSID& id, const wchar_t* className, HWND parent,
                DWORD style, DWORD extendedStyle)
 {
     bar = std::make_unique<CKZTxBarCtl>(id, className);
-    RECT bounds{0, 0, 100, 25};
+    // A floating bar starts empty: it is placed when it is first shown.
+    RECT bounds = (style & WS_POPUP) ? RECT{} : RECT{0, 0, 100, 25};
     (void)window;
     return bar->CreateHostWindow(bounds, parent, style, extendedStyle);
 }
@@ -65,6 +105,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW& create)
     tagRTCCreate& c = record ? *record : defaults;
 
     instance->painter_context = c.painterContext;
+    BindPainter(*instance);
     instance->rv_bound = c.ravelin != 0;
     // The unit: one the record names, else the user's measuring system, written back for the creator.
     if (c.unit != 1000 && c.unit != 2540 && c.unit != 2541) {
@@ -252,6 +293,13 @@ void OnDestroy(HWND window)
     instance->toolbar_ctl.reset();
     instance->ruler_ctl.reset();
     instance->statusbar_ctl.reset();
+    // The parent must not keep a click record that goes with this window.
+    if (instance->click_record && GetPropW(GetParent(window), L"RTC_CLICK") == instance->click_record.get())
+        RemovePropW(GetParent(window), L"RTC_CLICK");
+    if (instance->painter_library)
+        FreeLibrary(instance->painter_library);
+    if (instance->shell_library)
+        FreeLibrary(instance->shell_library);
     delete instance;
     GlobalFree(holder);
 }
@@ -290,7 +338,10 @@ LRESULT OnCommand(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
         return 0;
     CKZTxText& text = instance.text_ctl->text;
     switch (LOWORD(wParam)) {
-    case IDC_RTC_DELETE: SendMessageW(window, rtcmsg::DeleteKey, 0, 0); return 0;
+    case IDC_RTC_DELETE:
+        SendMessageW(window, rtcmsg::DeleteKey, 0, 0);
+        CallPainter(instance, painter_entry::RedoView);
+        return 0;
     case IDC_RTC_CUT:
     case IDC_RTC_COPY: {
         FocusHold hold(instance);
@@ -298,9 +349,15 @@ LRESULT OnCommand(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
         return 0;
     }
     case IDC_RTC_PASTE: SendMessageW(window, WM_PASTE, 0, 0); return 0;
-    case IDC_RTC_PROPERTIES: ShowPropertySheet(window, instance, true); return 0;
+    case IDC_RTC_PROPERTIES:
+        ShowPropertySheet(window, instance, true);
+        CallPainter(instance, painter_entry::RedoView);
+        return 0;
     case IDC_RTC_SCROLL: RTC_Scroll(window, 10); return 0;
-    case IDC_RTC_INSERT_FILE: InsertFile(window, instance); return 0;
+    case IDC_RTC_INSERT_FILE:
+        InsertFile(window, instance);
+        CallPainter(instance, painter_entry::RedoView);
+        return 0;
     case IDC_RTC_FIND: OpenFind(window, instance, false); return 0;
     case IDC_RTC_FIND_NEXT:
     case IDC_RTC_FIND_PREVIOUS:
@@ -310,6 +367,44 @@ LRESULT OnCommand(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
     case IDC_RTC_REPLACE: OpenFind(window, instance, true); return 0;
     default: return 0;
     }
+}
+
+// The floating button bar comes up beside the text: above it when there is room, else below, as wide as the bar's
+// buttons; it is shown without taking the focus from the text.
+void ShowFloatingBar(tagRTCInstance& instance)
+{
+    if (!instance.floating_toolbar || !instance.toolbar_ctl || !instance.text_ctl)
+        return;
+    const HWND bar = instance.toolbar_ctl->Host();
+    if (IsWindowVisible(bar))
+        return;
+    RECT placed{};
+    GetWindowRect(bar, &placed);
+    if (placed.right <= 0 || placed.bottom <= 0) {
+        RECT text{};
+        GetWindowRect(instance.hwnd_text, &text);
+        int left = text.left;
+        if (left + 825 > 10000)
+            left = 9175;
+        const int top = text.top >= 25 ? text.top - 50 : text.bottom + 5;
+        MoveWindow(bar, left, top, 825, 50, FALSE);
+        // Taller until the bar's buttons fit inside the window's frame.
+        constexpr int kBarHeight = 25;
+        for (int height = 50; height < 200; height += 5) {
+            RECT client{};
+            MoveWindow(bar, left, top, 825, height, FALSE);
+            GetClientRect(bar, &client);
+            if (client.bottom >= kBarHeight)
+                break;
+        }
+    }
+    ShowWindow(bar, SW_SHOWNOACTIVATE);
+    MSG pending;
+    while (PeekMessageW(&pending, bar, 0, 0, PM_REMOVE))
+        if (pending.message != WM_LBUTTONDBLCLK)
+            DispatchMessageW(&pending);
+    FocusHold hold(instance);
+    SetFocus(instance.hwnd_text);
 }
 
 // Lays RTF text out in the window's text control, which it replaces.
@@ -748,6 +843,11 @@ LRESULT OnMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                              message == 3166);
     case 3119: return FontRecord(text, lParam);
     case 4240: return SelectionFont(text, lParam);
+    case 3137:
+        if (instance->floating_toolbar && instance->toolbar_ctl)
+            ShowWindow(instance->toolbar_ctl->Host(), SW_HIDE);
+        return 0;
+    case 3142: ShowFloatingBar(*instance); return 0;
     case 3143:
         instance->track_format = true;
         instance->last_bold = -1;
@@ -787,6 +887,31 @@ void PopupMenu(HWND window, tagRTCInstance& instance, LPARAM position)
 HINSTANCE Module()
 {
     return g_module;
+}
+
+void BindPainter(tagRTCInstance& instance)
+{
+    if (!instance.painter_context)
+        return;
+    instance.painter_library = LoadIfThere(L"kzrvp170.dll");
+    if (!instance.painter_library)
+        return;
+    instance.shell_library = LoadIfThere(L"kzsys170.dll");
+    if (!instance.shell_library)
+        return;
+    instance.help_entry = GetProcAddress(instance.shell_library, "KZ_HelpForDialogEx");
+    for (size_t entry = 0; entry < std::size(kPainterEntries); ++entry)
+        instance.painter_entries[entry] = GetProcAddress(instance.painter_library, kPainterEntries[entry]);
+}
+
+void CallPainter(const tagRTCInstance& instance, int entry, const void* argument)
+{
+    const FARPROC bound = instance.painter_entries[entry];
+    if (!bound || !instance.painter_context)
+        return;
+    // The painter's object is the first word of its context.
+    void* const object = *static_cast<void* const*>(instance.painter_context);
+    reinterpret_cast<void (*)(void*, const void*)>(reinterpret_cast<void (*)()>(bound))(object, argument);
 }
 
 bool HoldRecord(HWND window, const wchar_t* property, tagRTCInstance* instance)

@@ -806,6 +806,76 @@ TEST(RichTextWindow, AttributesReadBackWhatTheyWrite)
     EXPECT_EQ(RTC_Attr_DocumentName(rich.window, nullptr, 0), -1);
 }
 
+TEST(RichTextWindow, TheFloatingBarComesUpBesideTheTextAndGoesAgain)
+{
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.floatingToolBar = 1;
+    RichTextWindow rich(record);
+    HWND bar = nullptr;
+    for (HWND each = FindWindowExW(nullptr, nullptr, L"KZTxButtonBar", nullptr); each && !bar;
+         each = FindWindowExW(nullptr, each, L"KZTxButtonBar", nullptr))
+        if (GetWindowThreadProcessId(each, nullptr) == GetCurrentThreadId())
+            bar = each;
+    ASSERT_TRUE(bar) << "a floating bar is a window of its own";
+    EXPECT_FALSE(IsWindowVisible(bar));
+    SendMessageW(rich.window, 3142, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(bar));
+    RECT placed{}, text{};
+    GetWindowRect(bar, &placed);
+    GetWindowRect(FindWindowExW(rich.window, nullptr, L"KZTxTextControl", nullptr), &text);
+    EXPECT_EQ(placed.right - placed.left, 825);
+    EXPECT_TRUE(placed.bottom == text.top || placed.top == text.bottom + 5) << "above the text, or below it";
+    EXPECT_NE(GetForegroundWindow(), bar) << "the bar does not take the focus";
+    RichTextWindow::Pump();
+    SaveScreenshot(L"RichTextWindow.FloatingBar");
+    SendMessageW(rich.window, 3137, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(bar));
+}
+
+// A frame that keeps what a rich text window in the painter tells it.
+struct PainterFrame {
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == 5555)
+            statuses.emplace_back(reinterpret_cast<const wchar_t*>(lParam));
+        if (message == WM_COMMAND && wParam == 0x00180001)
+            ++clicks;
+        return CallWindowProcW(old, window, message, wParam, lParam);
+    }
+    static inline WNDPROC old = nullptr;
+    static inline std::vector<std::wstring> statuses;
+    static inline int clicks = 0;
+};
+
+TEST(RichTextWindow, InThePainterAClickTellsTheParentWhereItWasAndWhatIsSelected)
+{
+    void* painterObject = nullptr;
+    void* context[4] = {&painterObject, nullptr, nullptr, nullptr};
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.painterContext = context;
+    RichTextWindow rich(record);
+    const HWND frame = GetParent(rich.window);
+    PainterFrame::old = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PainterFrame::Procedure)));
+    RTC_ReplaceText(rich.window, L"Total: ");
+    RTC_IFInsert(rich.window, 0, L"total");
+    ASSERT_EQ(RTC_IFLocate(rich.window, 3, L"total"), 1);
+    const WPARAM click = MAKEWPARAM(kTextControlId, 4098);
+    SendMessageW(rich.window, WM_COMMAND, click, 0);
+    const auto* kept = static_cast<const tagRTCClick*>(GetPropW(frame, L"RTC_CLICK"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->window, rich.window);
+    EXPECT_EQ(kept->inField, 1);
+    EXPECT_EQ(kept->column, 7);
+    rich.Select(0, 5);
+    SendMessageW(rich.window, WM_COMMAND, click, 0);
+    EXPECT_EQ(GetPropW(frame, L"RTC_CLICK"), kept) << "a second click keeps the record";
+    EXPECT_EQ(kept->inField, 0);
+    EXPECT_EQ(PainterFrame::statuses, (std::vector<std::wstring>{L"Column: total", L"Text Selected "}));
+    EXPECT_EQ(PainterFrame::clicks, 2);
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PainterFrame::old));
+}
+
 TEST(RichTextWindow, ExportsAnswerMinusOneForAWindowThatIsNotOne)
 {
     const HWND plain = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);

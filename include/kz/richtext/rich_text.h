@@ -149,6 +149,27 @@ static_assert(offsetof(tagRTCPrintSettings, copies) == 32 && offsetof(tagRTCPrin
 static_assert(offsetof(tagRTCPrintSettings, options) == 46 && sizeof(tagRTCPrintSettings) == 66);
 #endif
 
+// What a click in a rich text window of the Ravelin painter tells the painter, kept in the property "RTC_CLICK" of
+// the window's parent.
+#pragma pack(push, 2)
+struct tagRTCClick {
+    HWND window;
+    int16_t column; // of the input position
+    int32_t line;   // counted from 0 over all pages
+    LOGFONTW font;  // at the selection; its height is the size in points
+    int32_t backColor;
+    int32_t textColor;
+    int16_t alignment;
+    int16_t reserved112;
+    int16_t reserved114;
+    int32_t inField; // 1 in a named input field
+};
+#pragma pack(pop)
+#if !defined(_WIN64)
+static_assert(offsetof(tagRTCClick, font) == 10 && offsetof(tagRTCClick, backColor) == 102);
+static_assert(offsetof(tagRTCClick, inField) == 116 && sizeof(tagRTCClick) == 120);
+#endif
+
 // A margin record, in the window's unit.
 struct tagRTCMargins {
     int32_t left;
