@@ -68,7 +68,9 @@ UniqueIcon LoadPictureFile(const std::wstring& path)
 
 HICON vm_PictureIcon(UINT pictureId)
 {
-    static std::unordered_map<UINT, UniqueIcon> s_icons;
+    // Kept to the end of the process, which frees the icons: destroying them as it ends can wait forever on the
+    // display's lock when a thread that the end stopped was holding it.
+    static auto& s_icons = *new std::unordered_map<UINT, UniqueIcon>;
     const auto [entry, isNew] = s_icons.try_emplace(pictureId);
     if (isNew && pictureId != 0)
         entry->second = LoadPicture(pictureId);
