@@ -9,14 +9,15 @@
 
 namespace kz {
 
-using ObjectVector = std::vector<ComPtr<IUnknown>>;
-
-// Walks its own copy of a list of objects.
-class SnapshotEnumerator final : public ComObject<IEnumUnknown> {
+// Walks its own copy of a list of objects, as an enumerator of the IEnumUnknown shape.
+template <typename Enumerator, typename Item>
+class SnapshotEnumeratorOf final : public ComObject<Enumerator> {
 public:
-    explicit SnapshotEnumerator(ObjectVector items, size_t next = 0) : m_items(std::move(items)), m_next(next) {}
+    using Items = std::vector<ComPtr<Item>>;
 
-    HRESULT KZ_CALL Next(ULONG wanted, IUnknown** items, ULONG* fetched) override
+    explicit SnapshotEnumeratorOf(Items items, size_t next = 0) : m_items(std::move(items)), m_next(next) {}
+
+    HRESULT KZ_CALL Next(ULONG wanted, Item** items, ULONG* fetched) override
     {
         if (!items)
             return E_POINTER;
@@ -41,14 +42,17 @@ public:
         return S_OK;
     }
 
-    HRESULT KZ_CALL Clone(IEnumUnknown** clone) override
+    HRESULT KZ_CALL Clone(Enumerator** clone) override
     {
-        return CreateCom<SnapshotEnumerator>(clone, m_items, m_next);
+        return CreateCom<SnapshotEnumeratorOf>(clone, m_items, m_next);
     }
 
 private:
-    ObjectVector m_items;
+    Items m_items;
     size_t m_next;
 };
+
+using SnapshotEnumerator = SnapshotEnumeratorOf<IEnumUnknown, IUnknown>;
+using ObjectVector = SnapshotEnumerator::Items;
 
 } // namespace kz

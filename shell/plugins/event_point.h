@@ -4,6 +4,7 @@
 // point for each sink interface, and the enumerator of a container's points.
 
 #include "support/com_object.h"
+#include "support/enumerator.h"
 
 #include <ocidl.h>
 #include <olectl.h>
@@ -77,43 +78,7 @@ private:
     DWORD m_lastCookie = 0;
 };
 
-class PointEnumerator final : public ComObject<IEnumConnectionPoints> {
-public:
-    explicit PointEnumerator(std::vector<ComPtr<IConnectionPoint>> points, ULONG next = 0)
-        : m_points(std::move(points)), m_next(next)
-    {
-    }
-
-    HRESULT KZ_CALL Next(ULONG wanted, IConnectionPoint** points, ULONG* fetched) override
-    {
-        if (!points)
-            return E_POINTER;
-        ULONG count = 0;
-        for (; count < wanted && m_next < m_points.size(); ++count)
-            m_points[m_next++].CopyTo(&points[count]);
-        if (fetched)
-            *fetched = count;
-        return count == wanted ? S_OK : S_FALSE;
-    }
-    HRESULT KZ_CALL Skip(ULONG count) override
-    {
-        const ULONG left = static_cast<ULONG>(m_points.size()) - m_next;
-        m_next += std::min(count, left);
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT KZ_CALL Reset() override
-    {
-        m_next = 0;
-        return S_OK;
-    }
-    HRESULT KZ_CALL Clone(IEnumConnectionPoints** clone) override
-    {
-        return CreateCom<PointEnumerator>(clone, m_points, m_next);
-    }
-
-private:
-    std::vector<ComPtr<IConnectionPoint>> m_points;
-    ULONG m_next;
-};
+// A container's points, in the order it keeps them.
+using PointEnumerator = SnapshotEnumeratorOf<IEnumConnectionPoints, IConnectionPoint>;
 
 } // namespace kz
