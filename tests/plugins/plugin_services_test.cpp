@@ -493,6 +493,20 @@ TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToo
     const Control greetings = Control(sheet).OfClass(L"ListBox");
     EXPECT_EQ(greetings.Items().back(), L"Hello from the sample's sheet");
     SaveScreenshot(L"PluginServices.SampleSheet");
+    // The File popup has the frame's commands in place of its placeholders.
+    const HMENU file = GetSubMenu(menu, 0);
+    for (int index = 0; index < GetMenuItemCount(file); ++index) {
+        wchar_t text[64] = L"";
+        GetMenuStringW(file, index, text, 64, MF_BYPOSITION);
+        EXPECT_NE(std::wstring(text).substr(0, 1), L"G") << text;
+    }
+    SetForegroundWindow(ide.Frame());
+    Press('F', {VK_MENU});
+    ide.Settle();
+    SaveScreenshot(L"PluginServices.SampleSheetFile");
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    ide.Settle();
 
     SwitchPlugins(ide, false);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
