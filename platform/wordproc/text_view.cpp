@@ -69,6 +69,8 @@ TextView::~TextView()
     Destroy();
 }
 
+constexpr wchar_t kPartClassName[] = L"KZTxTextPart";
+
 bool TextView::Create(HWND parent, const RECT& bounds)
 {
     static const ATOM registered = [] {
@@ -85,7 +87,58 @@ bool TextView::Create(HWND parent, const RECT& bounds)
     m_window = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_VSCROLL, bounds.left,
                                bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent, nullptr,
                                Module(), this);
-    return m_window != nullptr;
+    if (!m_window)
+        return false;
+    // The header's and the footer's own windows, in this order: they hold the keyboard while their part is edited.
+    static const ATOM parts = [] {
+        WNDCLASSW type{};
+        type.lpfnWndProc = PartProcedure;
+        type.hInstance = Module();
+        type.lpszClassName = kPartClassName;
+        return RegisterClassW(&type);
+    }();
+    for (HWND& part : m_partWindows)
+        part = parts
+                   ? CreateWindowExW(0, kPartClassName, L"", WS_CHILD, 0, 0, 0, 0, m_window, nullptr, Module(), nullptr)
+                   : nullptr;
+    if (m_partWindows[0] && m_partWindows[1])
+        SetWindowPos(m_partWindows[1], m_partWindows[0], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return true;
+}
+
+// A part's window passes what the keyboard does to the text's window, which edits the part that is active.
+LRESULT CALLBACK TextView::PartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* view = reinterpret_cast<TextView*>(GetWindowLongPtrW(GetParent(window), GWLP_USERDATA));
+    switch (message) {
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+    case WM_SYSKEYDOWN:
+    case WM_SYSCHAR:
+    case WM_GETDLGCODE:
+        if (view)
+            return view->Handle(message, wParam, lParam);
+        break;
+    default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The keyboard follows the active part: to its window for the header and footer, to the text's for the main text.
+void TextView::FocusActivePart()
+{
+    const HWND focus = GetFocus();
+    const bool ours = focus == m_window || focus == m_partWindows[0] || focus == m_partWindows[1];
+    if (!ours)
+        return;
+    const HWND wanted = m_active == StoryId::Header   ? m_partWindows[0]
+                        : m_active == StoryId::Footer ? m_partWindows[1]
+                                                      : m_window;
+    if (wanted && wanted != focus)
+        SetFocus(wanted);
 }
 
 void TextView::Destroy()
@@ -300,6 +353,7 @@ bool TextView::SelectPart(int number, bool activate)
         return true;
     m_active = target;
     m_pending.reset();
+    FocusActivePart();
     UpdateCaret();
     Invalidate();
     if (activate && target != StoryId::Main)

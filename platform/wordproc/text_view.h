@@ -178,9 +178,12 @@ private:
     int Step(int position, int direction) const;
     void PaintStory(HDC dc, StoryId id, int page, int dx, int dy, bool screen);
     void CheckFieldAtCaret();
+    void FocusActivePart();
+    static LRESULT CALLBACK PartProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void CheckObjectAtSelection();
 
     HWND m_window = nullptr;
+    HWND m_partWindows[2] = {}; // header, footer
     Document m_document;
     Fonts m_fonts;
     std::unique_ptr<Layout> m_layouts[kStoryCount];

@@ -806,6 +806,44 @@ TEST(RichTextWindow, AttributesReadBackWhatTheyWrite)
     EXPECT_EQ(RTC_Attr_DocumentName(rich.window, nullptr, 0), -1);
 }
 
+TEST(RichTextWindow, KeysInTheHeaderAndFooterPassThroughTheWindowFirst)
+{
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.headerFooter = 1;
+    RichTextWindow rich(record);
+    rich.Focus();
+    const HWND text =
+        FindWindowExW(FindWindowExW(rich.window, nullptr, L"KZTxTextControl", nullptr), nullptr, nullptr, nullptr);
+    const HWND header = GetWindow(text, GW_CHILD);
+    const HWND footer = header ? GetWindow(header, GW_HWNDNEXT) : nullptr;
+    ASSERT_TRUE(header && footer) << "the header and the footer have windows of their own";
+    struct Case {
+        int show; // header 1, footer 0
+        HWND window;
+        int answer; // what the runtime's key event answers
+        const wchar_t* after;
+    };
+    const Case kCases[] = {{1, header, 1, L""}, {1, header, 0, L"h"}, {0, footer, 0, L"f"}};
+    for (const Case& each : kCases) {
+        rich.answers[rtnotify::Key] = each.answer;
+        ASSERT_EQ(RTC_ShowHeadFoot(rich.window, 1, each.show), 1);
+        RichTextWindow::Pump();
+        EXPECT_EQ(GetFocus(), each.window) << "the part's window holds the keyboard";
+        EXPECT_TRUE(GetPropW(each.window, L"TxTextProc")) << "and passes its keys through the rich text window";
+        Type(each.show ? L"h" : L"f");
+        RichTextWindow::Pump();
+        wchar_t part[16] = {};
+        RTC_SelectTextAll(rich.window);
+        RTC_SelectedText(rich.window, part);
+        EXPECT_STREQ(part, each.after) << each.show << " " << each.answer;
+        RTC_Clear(rich.window, 0);
+    }
+    rich.answers[rtnotify::Key] = 0;
+    RTC_ShowHeadFoot(rich.window, 0, 1);
+    RichTextWindow::Pump();
+    EXPECT_EQ(GetFocus(), text) << "the main text takes the keyboard back";
+}
+
 TEST(RichTextWindow, TheFloatingBarComesUpBesideTheTextAndGoesAgain)
 {
     tagRTCCreate record = RichTextWindow::Defaults();
