@@ -89,6 +89,8 @@
 #define PDV_TEXT_NESTED_SELECT_ITEM 4920
 #define PDV_TEXT_NO_RAVELIN_PAINTER 4921
 #define PDV_TEXT_NO_DATA_SETS 4922
+#define PDV_TEXT_SELECT_TABLES_COLUMNS 4801
+#define PDV_TEXT_SELECT_COLUMNS 4802
 
 // The retrieval argument dialog; its value column shows for parameters and when values are asked for.
 #define PDV_DIALOG_ARGUMENTS 4117

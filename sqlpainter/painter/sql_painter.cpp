@@ -333,6 +333,14 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case msg::SheetUnlinked: PDV_ChildFinished(FromParam<HWND__>(wParam), this); return 0;
     case msg::HostMayClose: return PDV_Finish(wParam, lParam, this);
+    case msg::HostIsModified:
+    case msg::HostSetModified:
+    case msg::HostGetDocument:
+    case msg::HostCheckSave: {
+        LRESULT answer = 0;
+        PDV_HostMessage(message, wParam, lParam, this, &answer);
+        return answer;
+    }
     case msg::ToolbarCommands: return PDV_ToolbarCommands(wParam, lParam, this);
     case kPDVCommitEdit:
         if (pageWindow)

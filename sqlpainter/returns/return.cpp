@@ -102,9 +102,14 @@ std::wstring PDV_ReturnText(tagPDVContext* context)
         text = sql;
         shr_MemFree(context->heap, sql);
     }
+    PDV_AddTerminator(context, text);
+    return text;
+}
+
+void PDV_AddTerminator(tagPDVContext* context, std::wstring& text)
+{
     if (!text.empty() && TakesTerminator(context))
         Terminate(text, Terminator(context));
-    return text;
 }
 
 int PDV_ReturnToCaller(int, tagPDVContext* context)

@@ -13,6 +13,11 @@ namespace kz {
 bool PDV_IsDataSource(const tagPDVContext* context);
 // The caller's sheet is hidden while this painter works for it (the caller's message 1061).
 void PDV_LinkCaller(HWND callerSheet, tagPDVContext* context);
+// Ends a statement text with the terminator where the caller takes one.
+void PDV_AddTerminator(tagPDVContext* context, std::wstring& text);
+// The messages of a host that holds the painter's sheet: modified state (1104, 1105), a result by name (1106) and
+// the check before it saves (1120). Answers whether the message was one of them, and its answer.
+bool PDV_HostMessage(UINT message, WPARAM wParam, LPARAM lParam, tagPDVContext* context, LRESULT* answer);
 // The text handed back: the statement as the caller keeps it, with the terminator where the caller wants one.
 std::wstring PDV_ReturnText(tagPDVContext* context);
 // 1 when handed back (or when there is no caller), 0 when nothing could be.

@@ -180,3 +180,39 @@ TEST_F(PainterTest, AnUnreadableQueryFailsToOpenAndIsKept)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// What a host holding the sheet asks: the modified state, the statement's parts by name, and whether to save.
+TEST_F(PainterTest, AHostReadsTheStatementByNameAndTheModifiedState)
+{
+    Workspace().Write(L"q_host.srq", L"select emp.name from emp where emp.id > 1");
+    const Control sheet = Open(L"q_host");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"emp.id > 1") != std::wstring::npos; });
+    Ide().Run([&](tagThis*) {
+        HWND work = WorkWindow(sheet);
+        const auto ask = [&](const wchar_t* name) -> std::wstring {
+            wchar_t* cell = const_cast<wchar_t*>(name);
+            if (!SendMessageW(work, msg::HostGetDocument, 0, reinterpret_cast<LPARAM>(&cell)))
+                return L"(unknown)";
+            std::wstring text = cell ? cell : L"(none)";
+            shr_MemFree(KZ_GetKzThis()->heap, cell);
+            return text;
+        };
+        EXPECT_EQ(ask(L"type"), L"query");
+        EXPECT_NE(ask(L"sql").find(L"emp.id > 1"), std::wstring::npos);
+        EXPECT_EQ(ask(L"args"), L"(none)");
+        EXPECT_EQ(ask(L"nosuchthing"), L"(unknown)");
+        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 0);
+        SendMessageW(work, msg::HostSetModified, 1, 0);
+        EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 1);
+        EXPECT_NE(sheet.Text().find(L"q_host *"), std::wstring::npos);
+        SendMessageW(work, msg::HostSetModified, 0, 0);
+        EXPECT_EQ(SendMessageW(work, msg::HostCheckSave, 0, 0), 1);
+    });
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
