@@ -33,6 +33,9 @@ public:
     // Called when a click places the current tool, with the point in the surface's pixels; true when the painter
     // has placed it itself.
     virtual bool PlaceTool(POINT /*point*/) { return false; }
+    // An arrow key that moves the selection by the step given, or with `sizing` sizes it; true when the painter has
+    // moved something of its own instead.
+    virtual bool NudgeInside(POINT /*step*/, bool /*sizing*/) { return false; }
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;

@@ -5,6 +5,7 @@
 #include "kz/devservices/undo.h"
 #include "kz/painters/events.h"
 #include "kz/shell/toolbars.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/scriptviews/script_selection.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/hit_test.h"
@@ -430,6 +431,8 @@ void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key)
     const SIZE unit = surface.snapToGrid ? SIZE{surface.gridX, surface.gridY} : SIZE{1, 1};
     const POINT step{unit.cx * ((key == VK_RIGHT) - (key == VK_LEFT)), unit.cy * ((key == VK_DOWN) - (key == VK_UP))};
     const bool sizing = IsKeyDown(VK_SHIFT);
+    if (surface.painter && surface.painter->NudgeInside(step, sizing))
+        return;
 
     const ObjectList objects = MovingObjects(surface);
     for (CDS_Object* object : objects) {
