@@ -42,6 +42,8 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool StoreDataObjects(bool final) override;
     bool PlaceTool(POINT point) override;
+    // The arrow keys move the object picked inside a form control, or with Shift size it.
+    bool NudgeInside(POINT step, bool sizing) override;
 
     // For the New Form dialog.
     const std::vector<FormStyle>& Styles();

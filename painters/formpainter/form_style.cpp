@@ -312,4 +312,41 @@ void CKZWS_FormPainter::ShowInnerStyle()
     KZWS_SurfaceSetToolColors(*this, ColorKind::Input, colors);
 }
 
+bool CKZWS_FormPainter::NudgeInside(POINT step, bool sizing)
+{
+    // A grid places its columns and headings itself.
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner || inner != innerObject || (RecordOf(inner->m_pParent)->kind & form::kind::Grid))
+        return false;
+    const HWND window = inner->m_pParent->ControlWindow();
+    const std::wstring& name = inner->m_szName;
+    const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(window, name + attribute).c_str()); };
+    std::wstring statement;
+    if (inner->m_innerKind == InnerKind::Line) {
+        // A line moves with both its ends; sizing moves its second end.
+        const int x1 = number(L".x1") + (sizing ? 0 : step.x);
+        const int y1 = number(L".y1") + (sizing ? 0 : step.y);
+        const int x2 = number(L".x2") + step.x;
+        const int y2 = number(L".y2") + step.y;
+        if (std::min({x1, y1, x2, y2}) < 0)
+            return true;
+        statement = Format(L"%s.x1='%i' %s.x2='%i' %s.y1='%i' %s.y2='%i'", name.c_str(), x1, name.c_str(), x2,
+                           name.c_str(), y1, name.c_str(), y2);
+    } else if (sizing) {
+        const int width = number(L".width") + step.x;
+        const int height = number(L".height") + step.y;
+        if (width < 1 || height < 1)
+            return true;
+        statement = Format(L"%s.width='%i' %s.height='%i'", name.c_str(), width, name.c_str(), height);
+    } else {
+        const int x = number(L".x") + step.x;
+        const int y = number(L".y") + step.y;
+        if (x < 0 || y < 0)
+            return true;
+        statement = Format(L"%s.x='%i' %s.y='%i'", name.c_str(), x, name.c_str(), y);
+    }
+    ApplyToInner(*inner, statement);
+    return true;
+}
+
 } // namespace kz

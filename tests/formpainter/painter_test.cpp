@@ -747,6 +747,21 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the text in front", [&] { return objects().ends_with(L"\tstatictext1"); });
     EXPECT_EQ(Describe(form, L"statictext1.text"), L"text") << "the object is the same";
 
+    // The arrow keys move the picked text, with Shift they size it; each is a step of its own.
+    const int x = _wtoi(Describe(form, L"statictext1.x").c_str());
+    const int height = _wtoi(Describe(form, L"statictext1.height").c_str());
+    Press(VK_RIGHT);
+    WaitFor(L"the text moved", [&] { return _wtoi(Describe(form, L"statictext1.x").c_str()) > x; });
+    Press(VK_DOWN, {VK_SHIFT});
+    WaitFor(L"the text taller", [&] { return _wtoi(Describe(form, L"statictext1.height").c_str()) > height; });
+    EXPECT_GT(_wtoi(Describe(form, L"statictext1.x").c_str()), x) << "sizing keeps the place";
+    Ide().Command(cmd::Undo);
+    Ide().Command(cmd::Undo);
+    WaitFor(L"both undone", [&] {
+        return _wtoi(Describe(form, L"statictext1.x").c_str()) == x
+               && _wtoi(Describe(form, L"statictext1.height").c_str()) == height;
+    });
+
     // Setting the tab order numbers the columns that take part in it by tens, in their order.
     Ide().Run([&](tagThis*) {
         wchar_t* error = rve_Modify(form, L"department_dept_id.tabsequence=7 department_dept_name.tabsequence=3");
