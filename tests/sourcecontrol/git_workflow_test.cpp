@@ -78,6 +78,7 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
     EXPECT_EQ(tracked.find("sample.kzl\n"), std::string::npos) << "the library file itself stays out";
 
     WaitFor(L"the settings", [&] { return RegistryText(SettingsKey(), L"Type") == L"Git"; });
+    WaitForOutput(L"Git client has uploaded the files successfully.");
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetSourceControlType(), 2);
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4);
