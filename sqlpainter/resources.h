@@ -122,5 +122,6 @@
 #define PDV_TEXT_ALIAS_EXISTS 4413
 #define PDV_TEXT_TOO_MANY_ALIASES 4416
 #define PDV_CMD_ALIASES 4021
+#define PDV_CMD_CHECK_OPTION 4025
 #define PDV_CMD_ARRANGE_TABLES 4022
 #include "sqlpainter/tables/resources.h"

@@ -400,6 +400,14 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         return 0;
     case PDV_CMD_OPTIONS: PDV_ShowOptions(context); return 0;
     case PDV_CMD_CUSTOM_COLORS: CustomColors(context); return 0;
+    case PDV_CMD_CHECK_OPTION:
+        if (HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
+            menu && context->statementKind == stmt::View && context->dbCanCheckOption) {
+            const bool checked = GetMenuState(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND) & MF_CHECKED;
+            CheckMenuItem(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
+            context->syntaxModified = 1;
+        }
+        return 0;
     case PDV_CMD_ARRANGE_TABLES:
         if (!context->syntaxMode)
             PDV_ArrangeTables(context);
@@ -455,9 +463,11 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
     if (menu)
         EnableMenuItem(menu, PDV_CMD_RETURN, MF_BYCOMMAND | (context->callerPainter ? MF_ENABLED : MF_GRAYED));
-    // Only a data source has a SELECT of its caller's to start again from.
+    // Only a data source has a SELECT of its caller's to start again from; only a view takes a check option.
     if (menu && !PDV_IsDataSource(context) && context->statementKind != stmt::SecondFrom)
         DeleteMenu(menu, PDV_CMD_UNDO_ALL, MF_BYCOMMAND);
+    if (menu && context->statementKind != stmt::View)
+        DeleteMenu(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND);
     if (!menu || context->syntaxMode)
         return;
     tagPDVStatement* statement = context->statement;
@@ -478,6 +488,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_COLUMN_VALUES, PDV_TakesColumnValues(context) && tables > 0);
     enable(PDV_CMD_INTO_VARIABLES, PDV_TakesIntoVariables(context) && selected + computed > 0);
     enable(PDV_CMD_CURSORS, TakesCursor(context));
+    enable(PDV_CMD_CHECK_OPTION, kind == stmt::View && context->dbCanCheckOption);
+    enable(PDV_CMD_ALIASES, selected + computed > 0);
     enable(PDV_CMD_PROCEDURES, TakesProcedure(context) && PDV_Request(context));
     enable(PDV_CMD_PARAMETERS,
            kind == stmt::DeclareProcedure && PDV_ListCount(statement->procCalls) > 0
