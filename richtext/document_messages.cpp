@@ -104,6 +104,27 @@ bool DocumentMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM
         result = message == 3024 ? RTC_SelectTextLine(window) : RTC_SelectTextWord(window);
         TellSelection(window, instance, 0);
         return true;
+    case 3008: {
+        // The length of line lParam, counted from 1.
+        const int line = static_cast<int>(lParam);
+        const int start = text.GetCharFromLine(line - 1);
+        const int next = text.GetCharFromLine(line);
+        result = next > start ? next - start - 1 : std::max(0, text.CaretToEnd() - start);
+        return true;
+    }
+    case 3092: {
+        const auto* font = reinterpret_cast<const LOGFONTW*>(lParam);
+        if (!font)
+            return true;
+        text.PutInt(L"FontSize", std::abs(font->lfHeight), VT_I2);
+        text.PutInt(L"FontItalic", font->lfItalic != 0, VT_I2);
+        text.PutInt(L"FontUnderline", font->lfUnderline != 0, VT_I2);
+        text.PutInt(L"FontStrikethru", font->lfStrikeOut != 0, VT_I2);
+        text.PutText(L"FontName", font->lfFaceName);
+        text.PutInt(L"FontBold", font->lfWeight == FW_BOLD, VT_I2);
+        return true;
+    }
+    case 3115: result = RTC_IFDeleteAll(window, reinterpret_cast<const wchar_t*>(lParam)); return true;
     case 3095: {
         const auto* record = reinterpret_cast<const ComputeRecord*>(lParam);
         if (record && record->name && *record->name)

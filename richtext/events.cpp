@@ -41,17 +41,40 @@ bool RefuseKey(tagRTCInstance& instance, int key, int modifiers)
     return false;
 }
 
+// Backspace over exactly one whole field, while names are shown, takes the field away.
+bool DeleteSelectedField(HWND window, tagRTCInstance& instance)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    int field = text.GetShort(L"FieldAtInputPos", -1);
+    if (field <= 0)
+        field = text.FieldNext(text.FieldCurrent() > 0 ? text.FieldCurrent() : 0);
+    if (static_cast<short>(field) <= 0)
+        return false;
+    text.SetFieldCurrent(field);
+    if (text.SelStart() != text.FieldStart() - 1 || text.SelLength() != text.FieldEnd() - text.FieldStart() + 1)
+        return false;
+    RTC_IFDeleteCurrent(window);
+    text.PutInt(L"TextBkColor", text.GetInt(L"BackColor", 0xFFFFFF), VT_UI4);
+    return true;
+}
+
 LRESULT OnKey(HWND window, tagRTCInstance& instance, LPARAM value)
 {
     CKZTxText& text = instance.text_ctl->text;
     const int key = LOWORD(value);
     int modifiers = HIWORD(value);
+    // The page count a key starts from, for the page numbers of a window that shows rows.
+    if (instance.rv_object && text.PartAtInput() == part::Main && instance.text_ctl->pages == 0)
+        instance.text_ctl->pages = text.GetInt(L"CurrentPages", 0);
     if (RefuseKey(instance, key, modifiers))
         return 1;
     instance.event_data[0] = key;
     instance.event_data[1] = modifiers;
     if (instance.rv_bound ? FireRavelinEvent(window, instance, ravelin_event::Key) != 0
                           : Notify(window, instance, rtnotify::Key) != 0)
+        return 1;
+    if (key == VK_BACK && !(modifiers & 3) && !instance.painter_context && text.fieldNamesVisible
+        && text.SelLength() > 0 && DeleteSelectedField(window, instance))
         return 1;
     if (GetKeyState(VK_RMENU) < 0 || (modifiers & 1))
         modifiers &= ~2;
@@ -197,6 +220,31 @@ void PainterClick(HWND window, tagRTCInstance& instance)
         SetFocus(grandparent);
 }
 
+// A field became the current one: it shows its name, its data or nothing, as the window shows fields.
+void OnFieldActivated(HWND window, tagRTCInstance& instance, int field)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    text.SetFieldCurrent(field);
+    const int id = instance.fields.AtPosition(field, text.PartAtInput());
+    FieldEntry* entry = id >= 10 ? instance.fields.Find(id) : nullptr;
+    if (!entry)
+        return;
+    if (!text.fieldsVisible) {
+        text.PutText(L"FieldText", L" ");
+    } else if (text.fieldNamesVisible) {
+        const wchar_t* shown = text.GetText(L"FieldText");
+        if (!shown || std::wstring_view(shown) != L"\t")
+            text.PutText(L"FieldText", entry->name.c_str());
+    } else {
+        // A bound field's value goes to its row first; the row's answer is what it shows.
+        if (instance.rv_bound && entry->column > 0)
+            SendMessageW(window, 3103, static_cast<WPARAM>(id), 0);
+        SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+        WriteFieldData(instance, id, entry->data.c_str());
+        SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    }
+}
+
 // The page count may have changed: page numbers of computed fields follow it.
 void OnPagesChanged(tagRTCInstance& instance)
 {
@@ -318,9 +366,14 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
             name = ToLower(entry->name.substr(1, entry->name.size() - 2));
             instance.event_data[0] = reinterpret_cast<intptr_t>(name.c_str());
             Notify(window, instance, rtnotify::FieldEntered);
+        } else if (entry && instance.rv_bound && entry->column != instance.current_column) {
+            // Into the field of another column: the control's current column changes.
+            instance.current_column = entry->column;
+            FireRavelinEvent(window, instance, ravelin_event::CellChanged);
         }
         return 0;
     }
+    case event::FieldActivated: OnFieldActivated(window, instance, static_cast<int>(value)); return 0;
     case event::FieldLeft: text.SetFieldCurrent(0); return 0;
     case event::FormatChanged:
     case event::FormatChanged2: OnFormatChanged(window, instance); return 0;

@@ -6,6 +6,7 @@
 #include "richtext/instance.h"
 #include "richtext/resource.h"
 #include "support/encoding.h"
+#include "support/profile.h"
 #include "support/text.h"
 
 #include <commdlg.h>
@@ -189,6 +190,18 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTW& create)
         if (c.headerFooter) {
             text.PutInt(L"HeaderFooter", 5, VT_I4);
             text.PutInt(L"HeaderFooterStyle", 0, VT_I4);
+            // Where the header and footer stand, once for the process: the profile may say.
+            static const int header =
+                _wtoi(ReadProfileText(L"Ravelin Window", L"RichTextHeaderPosition", L"-2").c_str());
+            static const int footer =
+                _wtoi(ReadProfileText(L"Ravelin Window", L"RichTextFooterPosition", L"-2").c_str());
+            for (const auto& [part, position] : {std::pair{part::Header, header}, std::pair{part::Footer, footer}})
+                if (position > 0) {
+                    // The new value comes first, the part after it.
+                    CallArguments arguments;
+                    arguments.Int(part).Int(position);
+                    text.PutProperty(L"HeaderFooterPosition", arguments.Data(), arguments.Count());
+                }
         }
     } else {
         text.PutInt(L"ViewMode", 0, VT_I2);
@@ -304,6 +317,28 @@ void OnDestroy(HWND window)
     GlobalFree(holder);
 }
 
+// A presentation tells its control's parent; otherwise, when the profile says so, the page is as wide as the window.
+void OnSize(HWND window, tagRTCInstance& instance, int width)
+{
+    if (instance.rv_bound) {
+        FireRavelinEvent(window, instance, ravelin_event::Resized);
+        return;
+    }
+    if (!instance.text_ctl || !ReadProfileText(L"RichText", L"PageSizeAsControlSize", L"0").starts_with(L"1"))
+        return;
+    const HDC screen = GetDC(nullptr);
+    const int dpi = std::max(1, GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+    int twips = MulDiv(width, 1440, dpi);
+    if (instance.vscroll)
+        twips -= MulDiv(GetSystemMetrics(SM_CXVSCROLL), 1440, dpi);
+    CKZTxText& text = instance.text_ctl->text;
+    text.PutInt(L"PageWidth", std::max(0, twips), VT_I4);
+    // The page's orientation follows its shape.
+    instance.print.paperSize = -1;
+    instance.print.orientation = text.GetInt(L"PageWidth", 0) >= text.GetInt(L"PageHeight", 0) ? 1 : 2;
+}
+
 void InsertFile(HWND window, tagRTCInstance& instance)
 {
     wchar_t file[MAX_PATH] = L"*.rtf";
@@ -348,12 +383,29 @@ LRESULT OnCommand(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
         text.Clip(LOWORD(wParam) == IDC_RTC_CUT ? 1 : 2);
         return 0;
     }
-    case IDC_RTC_PASTE: SendMessageW(window, WM_PASTE, 0, 0); return 0;
+    case IDC_RTC_PASTE:
+        SendMessageW(window, WM_PASTE, 0, 0);
+        if (instance.painter_context)
+            ScanDocumentFields(instance, false);
+        return 0;
     case IDC_RTC_PROPERTIES:
         ShowPropertySheet(window, instance, true);
         CallPainter(instance, painter_entry::RedoView);
         return 0;
     case IDC_RTC_SCROLL: RTC_Scroll(window, 10); return 0;
+    case IDC_RTC_NEXT_PAGE: RTC_ScrollNextPage(window); return 0;
+    case IDC_RTC_NEXT_ROW: RTC_ScrollNextRow(window); return 0;
+    case IDC_RTC_HEADER_FOOTER: {
+        // The item's check mark says whether header and footer are shown now.
+        const UINT state =
+            instance.popup_menu ? GetMenuState(instance.popup_menu, IDC_RTC_HEADER_FOOTER, MF_BYCOMMAND) : UINT(-1);
+        const bool shown = state != UINT(-1) && (state & MF_CHECKED);
+        RTC_ShowHeadFoot(window, shown ? 0 : 1, 1);
+        if (instance.popup_menu)
+            CheckMenuItem(instance.popup_menu, IDC_RTC_HEADER_FOOTER,
+                          MF_BYCOMMAND | (shown ? MF_UNCHECKED : MF_CHECKED));
+        return 0;
+    }
     case IDC_RTC_INSERT_FILE:
         InsertFile(window, instance);
         CallPainter(instance, painter_entry::RedoView);
@@ -1068,8 +1120,10 @@ LRESULT __stdcall RTC_WndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CREATE: return OnCreate(window, *reinterpret_cast<CREATESTRUCTW*>(lParam));
     case WM_DESTROY: OnDestroy(window); return 0;
     case WM_SIZE:
-        if (tagRTCInstance* instance = InstanceOf(window))
+        if (tagRTCInstance* instance = InstanceOf(window)) {
             LayOut(window, *instance);
+            OnSize(window, *instance, LOWORD(lParam));
+        }
         return 0;
     default: return OnMessage(window, message, wParam, lParam);
     }

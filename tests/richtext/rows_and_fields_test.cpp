@@ -268,6 +268,16 @@ TEST(RichTextRows, TheRuntimesRecordsSelectCopyAndReplace)
         RTC_SelectedText(rich.window, selected);
         EXPECT_STREQ(selected, each.selected) << each.message;
     }
+    EXPECT_EQ(SendMessageW(rich.window, 3008, 0, 1), 10) << "the first line";
+    EXPECT_EQ(SendMessageW(rich.window, 3008, 0, 2), 11) << "the last line";
+    rich.Select(0, 5);
+    LOGFONTW font{};
+    font.lfHeight = -14;
+    font.lfWeight = FW_BOLD;
+    lstrcpyW(font.lfFaceName, L"Courier New");
+    SendMessageW(rich.window, 3092, 0, reinterpret_cast<LPARAM>(&font));
+    EXPECT_EQ(RTC_GetTextBold(rich.window), 1);
+    EXPECT_EQ(SendMessageW(rich.window, rtcmsg::GetAttribute, 3152, 0), 14);
     RTC_SetCursorPosition(rich.window, 2, 2);
     EXPECT_EQ(SendMessageW(rich.window, 3012, 0, reinterpret_cast<LPARAM>(&position)), 1);
     EXPECT_EQ(position.line1, 2);
@@ -302,6 +312,27 @@ TEST(RichTextRows, TheRuntimesRecordsSelectCopyAndReplace)
     int width = 0;
     RTC_Attr_PaperWidth(rich.window, &width, 0);
     EXPECT_EQ(width, 6250) << "9000 twips in thousandths of an inch";
+}
+
+TEST(RichTextRows, BackspaceOverAWholeFieldWithItsNameShownTakesItAway)
+{
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.inputFieldNamesVisible = 1;
+    RichTextWindow rich(record);
+    RTC_ReplaceText(rich.window, L"Sum: ");
+    RTC_IFInsert(rich.window, 0, L"total");
+    RTC_IFInsert(rich.window, 0, L"tax");
+    ASSERT_EQ(rich.Text(), L"Sum: {TOTAL}{TAX}");
+    const LPARAM backspace = VK_BACK;
+    const WPARAM key = MAKEWPARAM(kTextControlId, 4114);
+    rich.Select(6, 2);
+    EXPECT_EQ(SendMessageW(rich.window, WM_COMMAND, key, backspace), 1) << "inside the field: refused";
+    EXPECT_EQ(rich.Text(), L"Sum: {TOTAL}{TAX}");
+    rich.Select(5, 7);
+    EXPECT_EQ(SendMessageW(rich.window, WM_COMMAND, key, backspace), 1) << "the whole field: taken away";
+    EXPECT_EQ(rich.Text(), L"Sum: {TAX}");
+    EXPECT_EQ(SendMessageW(rich.window, 3115, 0, reinterpret_cast<LPARAM>(L"tax")), 1);
+    EXPECT_EQ(rich.Text(), L"Sum: ");
 }
 
 TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)

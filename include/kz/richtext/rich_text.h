@@ -66,6 +66,7 @@ inline constexpr int CellChanged = 1792;
 inline constexpr int RowChanged = 2048;
 inline constexpr int FocusLost = 2309;
 inline constexpr int FocusGot = 2310;
+inline constexpr int Resized = 2320;
 inline constexpr int RightClicked = 2314;
 inline constexpr int Key = 2326;
 } // namespace ravelin_event
