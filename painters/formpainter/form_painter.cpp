@@ -1156,8 +1156,13 @@ void CKZWS_FormPainter::Run()
     Broadcast(event::CommitPendingEdits);
     SyncModified();
     // The form is compiled where it is, with its changed objects in the temporary library; nothing is stored.
-    if ((modified || mainObject->m_szName.empty()) && !KZWS_GroupSave(*this, false, false))
-        return;
+    if (modified || mainObject->m_szName.empty()) {
+        const bool compiled = KZWS_GroupSave(*this, false, false);
+        // The compile gives the objects new types of their own.
+        AttachTypes();
+        if (!compiled)
+            return;
+    }
     KZ_RunForm(context, painterWindow, mainObject->m_hClass);
 }
 

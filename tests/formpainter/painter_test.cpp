@@ -773,6 +773,17 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the columns numbered", [&] { return Describe(form, L"department_dept_name.tabsequence") == L"10"; });
     EXPECT_EQ(Describe(form, L"department_dept_id.tabsequence"), L"20");
 
+    // Run unsaved, the form shows what was placed; the window still shows the form's settings afterwards.
+    sheet.Command(kRunForm);
+    const Control running = WaitForWindow(L"Free Form");
+    Ide().Settle();
+    SaveScreenshot(L"form freeform running unsaved");
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    painter.ClickSurface({4, 4});
+    WaitFor(L"the window's properties", [&] { return painter.Property(L"Title") == L"Free Form"; });
+    EXPECT_EQ(painter.Property(L"MenuName"), L"(no such row)");
+
     // What was placed is stored with the form's object.
     sheet.Command(kSaveForm);
     PainterDriver::AnswerSaveDialog(L"w_ff");
