@@ -82,6 +82,10 @@ struct TypeFields {
     int32_t typeCode;
 };
 
+// The SQL types of fixed-length character columns, as the client library gives them in a format's user type.
+constexpr int32_t kSqlChar = 1;
+constexpr int32_t kSqlWChar = -8;
+
 // The runtime's view of a described column.
 void Describe(tagDBColumnInfo* column, const cl::DataFormat& format)
 {
@@ -94,7 +98,13 @@ void Describe(tagDBColumnInfo* column, const cl::DataFormat& format)
     };
     const bool identity = (format.status & cl::status::Identity) != 0;
     switch (format.type) {
-    case cl::type::UniChar: set({rt::String, type::UniChar, type::UniVarChar}, format.maxLength / 2 + 1); break;
+    case cl::type::UniChar:
+        // Characters arrive as UTF-16 whatever their column's type; the column's own type tells fixed from varying.
+        if (format.userType == kSqlChar || format.userType == kSqlWChar)
+            set({rt::Char, rt::Char, type::Char}, format.maxLength / 2 + 1);
+        else
+            set({rt::String, rt::String, type::VarChar}, format.maxLength / 2 + 1);
+        break;
     case cl::type::Char:
     case cl::type::VarChar: set({rt::String, rt::String, type::VarChar}, format.maxLength + 1); break;
     case cl::type::UniText:
@@ -495,7 +505,7 @@ void BindRecords(tagDBRequest* request, cl::Command* command, const std::vector<
                         &staging.indicator)
             != Succeed) {
             ReportPending(request);
-            connection->asyncStatus = 0;
+            connection->asyncStatus = cl::rc::Fail; // the failing call's code
             return;
         }
     }

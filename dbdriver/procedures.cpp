@@ -299,12 +299,21 @@ void StoreStatus(tagDBRequest* request, int32_t status)
     target->indicator = 0;
     switch (target->runtimeType) {
     case rt::Double: *static_cast<double*>(target->value) = status; break;
+    case rt::Real: *static_cast<float*>(target->value) = static_cast<float>(status); break;
     case rt::Long:
-    case rt::UnsignedLong:
-    case rt::LongLong: *static_cast<int32_t*>(target->value) = status; break;
-    case rt::Integer:
+    case rt::UnsignedLong: *static_cast<int32_t*>(target->value) = status; break;
+    case rt::LongLong:
+    case rt::UnsignedLongLong: *static_cast<int64_t*>(target->value) = status; break;
     case rt::Boolean:
+        // The layer's truth value is one byte; a wider record takes a 16-bit one.
+        if (target->length == 1)
+            *static_cast<uint8_t*>(target->value) = static_cast<uint8_t>(status);
+        else
+            *static_cast<int16_t*>(target->value) = static_cast<int16_t>(status);
+        break;
+    case rt::Integer:
     case rt::UnsignedInteger: *static_cast<int16_t*>(target->value) = static_cast<int16_t>(status); break;
+    case rt::Byte: *static_cast<uint8_t*>(target->value) = static_cast<uint8_t>(status); break;
     default:
         CopyText(static_cast<wchar_t*>(target->value), static_cast<size_t>(target->length > 2 ? target->length / 2 : 1),
                  std::to_wstring(status));

@@ -105,6 +105,9 @@ std::wstring ConnectString(const Connection& connection, const std::wstring& dat
         text += L";PWD=" + Braced(connection.password);
     if (!database.empty())
         text += L";Database=" + Braced(database);
+    // Truth values arrive as bits, not as texts, unless the server text says otherwise.
+    if (FindNoCase(text, L"BoolsAsChar=") == std::wstring::npos)
+        text += L";BoolsAsChar=0";
     return text;
 }
 

@@ -1285,3 +1285,107 @@ TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, DescribedColumnsTakeTheTypesOfTheirResult)
+{
+    struct Expected {
+        const wchar_t* select;
+        int typeCode;
+        int runtimeType;
+        const wchar_t* value;
+    };
+    Connect();
+    for (const auto& [select, typeCode, runtimeType, value] :
+         {Expected{L"'ab'::char(5)", type::Char, rt::Char, L"ab"},
+          Expected{L"'ab '::varchar(10)", type::VarChar, rt::String, L"ab"},
+          Expected{L"'long'::text", type::Text, rt::Text, nullptr},
+          Expected{L"7::smallint", type::SmallInt, rt::Integer, L"7"}, Expected{L"7", type::Int, rt::Long, L"7"},
+          Expected{L"true", type::Bit, rt::Boolean, nullptr},
+          Expected{L"2.5::numeric(6,2)", type::Decimal, rt::Decimal, L"2.50"},
+          Expected{L"'2024-03-05'::date", type::Date, rt::Date, nullptr}}) {
+        const std::wstring sql = std::wstring(L"select ") + select;
+        const auto rows = Query(sql);
+        ASSERT_EQ(rows.size(), 1u) << sql;
+        const auto* column =
+            static_cast<tagDBColumnInfo*>(shr_ListFirst(static_cast<ItemList*>(m_request->columnList)));
+        EXPECT_EQ(column->typeCode, typeCode) << sql;
+        EXPECT_EQ(column->runtimeType, runtimeType) << sql;
+        if (value) {
+            EXPECT_EQ(rows[0][0], value) << sql;
+        }
+    }
+}
+
+TEST_F(Driver, ProcedureArgumentsTravelInTheirOwnTypesAndTheStatusFitsItsRecord)
+{
+    Connect();
+    ASSERT_EQ(Exec(L"create or replace function rpc_typed(amount numeric, day date, bits bytea, inout note varchar) "
+                   L"language plpgsql as $$ begin note := (amount * 2)::text || ' ' || to_char(day, 'YYYY-MM-DD') "
+                   L"|| ' ' || encode(bits, 'hex'); end $$"),
+              0)
+        << m_request->messageText;
+    wchar_t amount[] = L"1.25";
+    tagDBDateTime day{0, 124, 2, 5, datetime::NoTime, 0, 0, 0};
+    wchar_t bits[] = L"0x0A0b";
+    wchar_t note[64] = L"";
+    tagDBProcArg arguments[4] = {};
+    arguments[0].value = amount;
+    arguments[0].length = sizeof amount;
+    arguments[0].runtimeType = rt::String;
+    arguments[0].decimalText = 1;
+    arguments[1].value = &day;
+    arguments[1].runtimeType = rt::Date;
+    arguments[2].value = bits;
+    arguments[2].length = sizeof bits;
+    arguments[2].runtimeType = rt::Timestamp;
+    arguments[3].value = note;
+    arguments[3].length = sizeof note;
+    arguments[3].runtimeType = rt::String;
+    arguments[3].isOutput = 1;
+    ItemList* list = shr_ListCreate(m_request->heap, 0);
+    for (auto& argument : arguments)
+        shr_ListAppend(list, &argument);
+    m_request->data = reinterpret_cast<intptr_t>(list);
+    m_request->data2 = nullptr;
+    shr_DbSetText(m_request, &m_request->outputText, L"rpc_typed");
+    ASSERT_EQ(Run(req::RemoteProcedureCall), 0) << m_request->messageText;
+    EXPECT_STREQ(note, L"2.50 2024-03-05 0a0b");
+    shr_ListDestroy(list);
+    Exec(L"drop function rpc_typed");
+
+    // The status goes into the return value record as its own type, never past its buffer.
+    ASSERT_EQ(Exec(L"create or replace function rpc_five() returns void language sql as $$ select $$"), 0)
+        << m_request->messageText;
+    struct Status {
+        int runtimeType;
+        int length;
+        const char* bytes; // what the buffer holds afterwards, 8 bytes
+    };
+    for (const auto& [runtimeType, length, bytes] :
+         {Status{rt::Byte, 1, "\0\xff\xff\xff\xff\xff\xff\xff"},
+          Status{rt::Boolean, 1, "\0\xff\xff\xff\xff\xff\xff\xff"},
+          Status{rt::Integer, 2, "\0\0\xff\xff\xff\xff\xff\xff"}, Status{rt::LongLong, 8, "\0\0\0\0\0\0\0\0"},
+          Status{rt::Real, 4, "\0\0\0\0\xff\xff\xff\xff"}}) {
+        unsigned char buffer[8];
+        std::memset(buffer, 0xff, sizeof buffer);
+        tagDBProcArg returned{};
+        returned.value = buffer;
+        returned.length = length;
+        returned.runtimeType = runtimeType;
+        list = shr_ListCreate(m_request->heap, 0);
+        m_request->data = reinterpret_cast<intptr_t>(list);
+        m_request->data2 = &returned;
+        shr_DbSetText(m_request, &m_request->outputText, L"rpc_five");
+        ASSERT_EQ(Run(req::RemoteProcedureCall), 0) << m_request->messageText;
+        EXPECT_EQ(std::memcmp(buffer, bytes, sizeof buffer), 0) << runtimeType;
+        shr_ListDestroy(list);
+    }
+    m_request->data2 = nullptr;
+    Exec(L"drop function rpc_five");
+}
+
+} // namespace
+} // namespace kz::db
