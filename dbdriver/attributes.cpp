@@ -411,9 +411,26 @@ void DeleteAttributes(tagDBRequest* request)
     auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(list));
     if (!table || !EnsureCatalog(request))
         return;
-    const std::wstring id = table->objectId ? Number(table->objectId) : ObjectIdOf(table);
-    if (Run(request, L"delete from " + Table(request, L"kzcattbl") + L" where kzt_tid = " + id))
-        Run(request, L"delete from " + Table(request, L"kzcatcol") + L" where kzc_tid = " + id);
+    // The rows are the table's by name and owner, so that they go also when the table is gone already; a record
+    // without an owner names its table by id.
+    std::wstring tables, columns;
+    if (table->owner && *table->owner) {
+        tables = L" where kzt_tnam = " + Text(table->name) + L" and kzt_ownr = " + Text(table->owner);
+        columns = L" where kzc_tnam = " + Text(table->name) + L" and kzc_ownr = " + Text(table->owner);
+    } else {
+        const std::wstring id = table->objectId ? Number(table->objectId) : ObjectIdOf(table);
+        tables = L" where kzt_tid = " + id;
+        columns = L" where kzc_tid = " + id;
+    }
+    const bool first = Run(request, L"delete from " + Table(request, L"kzcattbl") + tables);
+    const int32_t code = request->errorCode;
+    const std::wstring message = request->messageText;
+    // Both statements run; the first failure is the one reported.
+    Run(request, L"delete from " + Table(request, L"kzcatcol") + columns);
+    if (!first) {
+        request->errorCode = code;
+        SetMessage(request, message);
+    }
 }
 
 void ColumnAttributes(tagDBRequest* request)

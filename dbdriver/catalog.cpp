@@ -375,6 +375,25 @@ void ListTables(tagDBRequest* request)
     request->result = reinterpret_cast<intptr_t>(list);
 }
 
+namespace {
+
+// The column rows of a table by its object id, its default texts with them, in column order.
+bool ColumnRows(tagDBRequest* request, int32_t objectId, Rows& rows)
+{
+    const std::wstring id = std::to_wstring(objectId);
+    return Select(request,
+                  L"select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, NULL from "
+                  L"syscolumns c where c.id = "
+                      + id
+                      + L" and c.cdefault = 0 "
+                        L"union select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, "
+                        L"m.text from syscolumns c, syscomments m where c.id = "
+                      + id + L" and c.cdefault = m.id and m.colid = 1 order by 1",
+                  rows);
+}
+
+} // namespace
+
 void ReadColumns(tagDBRequest* request)
 {
     auto* table = reinterpret_cast<tagDBTableInfo*>(request->data);
@@ -391,21 +410,18 @@ void ReadColumns(tagDBRequest* request)
             return;
         }
     }
-    const std::wstring id = std::to_wstring(table->objectId);
     Rows rows(9);
-    if (!Select(
-            request,
-            L"select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, NULL from "
-            L"syscolumns c where c.id = "
-                + id
-                + L" and c.cdefault = 0 "
-                  L"union select c.colid, c.status, c.type, c.length, c.name, c.usertype, c.prec, c.scale, m.text from "
-                  L"syscolumns c, syscomments m where c.id = "
-                + id
-                + L" and c.cdefault = m.id and m.colid = 1 "
-                  L"order by 1",
-            rows))
+    if (!ColumnRows(request, table->objectId, rows))
         return;
+    if (rows.values.empty()) {
+        // The record may hold the id of a table that was made again since it was read: the name decides.
+        const int32_t current = ObjectId(request, tableName, table->owner ? table->owner : request->ownerName);
+        if (request->errorCode || !current || current == table->objectId)
+            return;
+        table->objectId = current;
+        if (!ColumnRows(request, table->objectId, rows))
+            return;
+    }
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
     int number = 0;
     for (size_t r = 0; r < rows.values.size(); ++r) {

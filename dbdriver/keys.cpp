@@ -53,11 +53,17 @@ std::vector<std::wstring> ColumnNames(tagDBRequest* request, tagDBTableInfo* tab
     return names;
 }
 
-int PositionOf(const std::vector<std::wstring>& names, const std::wstring& name)
+// The 1-based position of the column of that name, 0 when there is none; the caller's column list of a primary key
+// record is matched in any case.
+int PositionOf(const std::vector<std::wstring>& names, const std::wstring& name, bool anyCase = false)
 {
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
             return static_cast<int>(i + 1);
+    if (anyCase)
+        for (size_t i = 0; i < names.size(); ++i)
+            if (EqualsNoCase(names[i], name))
+                return static_cast<int>(i + 1);
     return 0;
 }
 
@@ -146,7 +152,7 @@ void PrimaryKey(tagDBRequest* request)
     key->table = table;
     CopyText(key->owner, OrEmpty(table && table->owner ? table->owner : request->ownerName));
     for (const std::wstring& column : keyColumns) {
-        const int position = PositionOf(names, column);
+        const int position = PositionOf(names, column, request->outputText != nullptr);
         if (position && key->keyCount < kKeyColumns)
             key->columns[key->keyCount++] = position;
     }
@@ -191,6 +197,8 @@ void Indexes(tagDBRequest* request)
     Rows rows(6);
     if (!id || !Select(request, IndexColumnsQuery(id), rows))
         return;
+    // The table's indexes were read, whether it has any or not.
+    request->data3 = 1;
     const std::vector<std::wstring> names = ColumnNames(request, table, nullptr);
     ItemList* list = nullptr;
     tagDBIndexInfo* index = nullptr;

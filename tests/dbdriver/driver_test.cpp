@@ -1389,3 +1389,79 @@ TEST_F(Driver, ProcedureArgumentsTravelInTheirOwnTypesAndTheStatusFitsItsRecord)
 
 } // namespace
 } // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, ATableMadeAgainIsFoundByItsNameAndItsRowsGoByName)
+{
+    Connect();
+    ASSERT_EQ(Run(req::EnsureAttributeTables), 0) << m_request->messageText;
+    Exec(L"drop table if exists remade");
+    ASSERT_EQ(Exec(L"create table remade (id int, region int, primary key (region, id))"), 0) << m_request->messageText;
+    shr_DbSetText(m_request, &m_request->statementText, L"remade");
+    shr_DbSetText(m_request, &m_request->ownerName, L"public");
+    ASSERT_EQ(Run(req::ListTablesByName), 0) << m_request->messageText;
+    const auto found = Tables(m_request->result);
+    ASSERT_EQ(found.size(), 1u);
+    tagDBTableInfo* table = found[0];
+    const int32_t firstId = table->objectId;
+
+    // Its attribute rows, written while it stood, go with it by name once it is dropped.
+    ItemList* one = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(one, table);
+    m_request->data = reinterpret_cast<intptr_t>(one);
+    ASSERT_EQ(Run(req::WriteAttributes), 0) << m_request->messageText;
+    ASSERT_EQ(Exec(L"drop table remade"), 0);
+    tagDBTableInfo dropped{};
+    CopyText(dropped.name, L"remade");
+    dropped.owner = const_cast<wchar_t*>(L"public");
+    ItemList* gone = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(gone, &dropped);
+    m_request->data = reinterpret_cast<intptr_t>(gone);
+    ASSERT_EQ(Run(req::DeleteAttributes), 0) << m_request->messageText;
+    EXPECT_EQ(Query(L"select count(*) from dbo.kzcattbl where kzt_tnam = 'remade'"), (std::vector<Row>{{L"0"}}));
+
+    // Made again, the table has another id: the columns are read for the new one.
+    ASSERT_EQ(Exec(L"create table remade (id int, region int, note varchar(5), primary key (region, id))"), 0);
+    m_request->data = reinterpret_cast<intptr_t>(table);
+    ASSERT_EQ(Run(req::Columns), 0) << m_request->messageText;
+    EXPECT_NE(table->objectId, firstId);
+    EXPECT_EQ(shr_ListCount(reinterpret_cast<ItemList*>(m_request->result)), 3);
+
+    // The caller's column list names the key columns in its own case.
+    tagDBColumnInfo callers[2] = {};
+    callers[0].name = const_cast<wchar_t*>(L"ID");
+    callers[1].name = const_cast<wchar_t*>(L"Region");
+    ItemList* names = shr_ListCreate(m_request->heap, 0);
+    shr_ListAppend(names, &callers[0]);
+    shr_ListAppend(names, &callers[1]);
+    m_request->outputText = reinterpret_cast<wchar_t*>(names);
+    ASSERT_EQ(Run(req::PrimaryKey), 0) << m_request->messageText;
+    m_request->outputText = nullptr;
+    const auto* key = reinterpret_cast<const tagDBPrimaryKeyInfo*>(m_request->result);
+    ASSERT_NE(key, nullptr);
+    ASSERT_EQ(key->keyCount, 2);
+    EXPECT_EQ(key->columns[0], 2);
+    EXPECT_EQ(key->columns[1], 1);
+
+    // A table without indexes has none to list, and says it looked.
+    ASSERT_EQ(Exec(L"drop table remade"), 0);
+    ASSERT_EQ(Exec(L"create table remade (id int)"), 0);
+    tagDBTableInfo plain{};
+    CopyText(plain.name, L"remade");
+    plain.owner = const_cast<wchar_t*>(L"public");
+    m_request->data = reinterpret_cast<intptr_t>(&plain);
+    m_request->data3 = 0;
+    ASSERT_EQ(Run(req::Indexes), 0) << m_request->messageText;
+    EXPECT_EQ(m_request->result, 0);
+    EXPECT_EQ(m_request->data3, 1);
+    m_request->data3 = 0;
+    shr_ListDestroy(one);
+    shr_ListDestroy(gone);
+    shr_ListDestroy(names);
+    Exec(L"drop table remade");
+}
+
+} // namespace
+} // namespace kz::db
