@@ -69,6 +69,58 @@ int Modifiers()
            | (GetKeyState(VK_MENU) < 0 ? 4 : 0);
 }
 
+// What the rich text window's parent shows behind this window: the parent paints its client area into a memory
+// context (message 2060), of which the part under this window is copied into the target.
+void PaintParentBackground(HWND window, HWND rich, HDC target, SIZE size)
+{
+    const HWND parent = GetParent(rich);
+    RECT client{};
+    if (!parent || !GetClientRect(parent, &client))
+        return;
+    const HDC screen = GetDC(window);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, std::max(1L, client.right), std::max(1L, client.bottom));
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    SendMessageW(parent, 2060, reinterpret_cast<WPARAM>(memory), reinterpret_cast<LPARAM>(rich));
+    POINT origin{};
+    MapWindowPoints(window, parent, &origin, 1);
+    BitBlt(target, 0, 0, size.cx, size.cy, memory, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+}
+
+// A transparent control: its own picture blended over what lies behind it.
+void PaintTransparent(HWND window, HWND rich, int transparency, HDC given)
+{
+    PAINTSTRUCT paint{};
+    const HDC dc = given ? given : BeginPaint(window, &paint);
+    RECT client{};
+    GetClientRect(window, &client);
+    const SIZE size{std::max(1L, client.right), std::max(1L, client.bottom)};
+    const HDC back = CreateCompatibleDC(dc);
+    const HDC front = CreateCompatibleDC(dc);
+    const HBITMAP backBitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    const HBITMAP frontBitmap = CreateCompatibleBitmap(dc, size.cx, size.cy);
+    const HGDIOBJ oldBack = SelectObject(back, backBitmap);
+    const HGDIOBJ oldFront = SelectObject(front, frontBitmap);
+    PaintParentBackground(window, rich, back, size);
+    BitBlt(front, 0, 0, size.cx, size.cy, back, 0, 0, SRCCOPY);
+    SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(front), PRF_CLIENT);
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, TransparentAlpha(transparency), 0};
+    AlphaBlend(back, 0, 0, size.cx, size.cy, front, 0, 0, size.cx, size.cy, blend);
+    BitBlt(dc, 0, 0, size.cx, size.cy, back, 0, 0, SRCCOPY);
+    SelectObject(front, oldFront);
+    SelectObject(back, oldBack);
+    DeleteObject(frontBitmap);
+    DeleteObject(backBitmap);
+    DeleteDC(front);
+    DeleteDC(back);
+    if (!given)
+        EndPaint(window, &paint);
+}
+
 LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kOldProcedure));
@@ -85,10 +137,39 @@ LRESULT CALLBACK SubclassProcedure(HWND window, UINT message, WPARAM wParam, LPA
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         const LRESULT result = pass();
-        if (rich && (!instance || !instance->text_ctl || !instance->text_ctl->text.switchingParts))
+        // The header's and footer's windows keep their focus changes: the text as a whole has not moved.
+        if (rich
+            && (!instance || !instance->text_ctl
+                || (!instance->text_ctl->text.switchingParts && window == instance->hwnd_text)))
             SendMessageW(rich, message, wParam, lParam);
         return result;
     }
+    case WM_PAINT:
+        if (instance && instance->transparency > 0) {
+            PaintTransparent(window, rich, instance->transparency, reinterpret_cast<HDC>(wParam));
+            return 0;
+        }
+        return pass();
+    case WM_ERASEBKGND:
+        if (instance && !instance->bare && !instance->floating_toolbar && instance->text_ctl
+            && instance->text_ctl->text.GetShort(L"BackStyle", 0) == 0) {
+            RECT client{};
+            GetClientRect(window, &client);
+            PaintParentBackground(window, rich, reinterpret_cast<HDC>(wParam), {client.right, client.bottom});
+            return 1;
+        }
+        return pass();
+    case WM_MOUSEACTIVATE:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        // A floating window's bar must not take what belongs to the text while it scrolls or is clicked.
+        if (instance && instance->floating_toolbar && (message != WM_MOUSEACTIVATE || LOWORD(lParam) == 7)) {
+            instance->floating_toolbar = false;
+            const LRESULT result = pass();
+            instance->floating_toolbar = true;
+            return result;
+        }
+        return pass();
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
         const int modifiers = Modifiers();

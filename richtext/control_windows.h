@@ -68,6 +68,12 @@ private:
     const wchar_t* m_className;
 };
 
+// The constant alpha with which a control of that transparency in percent is blended over its background.
+inline BYTE TransparentAlpha(int transparency)
+{
+    return static_cast<BYTE>((25500 - transparency * 255) / 100);
+}
+
 // The rich text window that a window of the control belongs to, or null.
 HWND RichTextWindowOf(HWND window);
 

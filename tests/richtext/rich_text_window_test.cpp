@@ -844,6 +844,47 @@ TEST(RichTextWindow, KeysInTheHeaderAndFooterPassThroughTheWindowFirst)
     EXPECT_EQ(GetFocus(), text) << "the main text takes the keyboard back";
 }
 
+// A frame that paints its own background, red, into the context that a transparent control asks it to.
+LRESULT CALLBACK RedFrame(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == 2060) {
+        RECT all{0, 0, 4000, 4000};
+        const HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(reinterpret_cast<HDC>(wParam), &all, red);
+        DeleteObject(red);
+        return 1;
+    }
+    return CallWindowProcW(reinterpret_cast<WNDPROC>(GetPropW(window, L"OldProcedure")), window, message, wParam,
+                           lParam);
+}
+
+TEST(RichTextWindow, ATransparentControlIsBlendedOverWhatLiesBehindIt)
+{
+    struct Case {
+        short transparency;
+        int green; // white blended over red: the red stays, green and blue come from the white's share
+    };
+    for (const Case each : {Case{50, 127}, Case{100, 0}}) {
+        tagRTCCreate record = RichTextWindow::Defaults();
+        record.transparency = each.transparency;
+        record.rulerVisible = record.toolBarVisible = record.statusBarVisible = 0;
+        RichTextWindow rich(record);
+        const HWND frame = GetParent(rich.window);
+        SetPropW(
+            frame, L"OldProcedure",
+            reinterpret_cast<HANDLE>(SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RedFrame))));
+        const HWND text =
+            FindWindowExW(FindWindowExW(rich.window, nullptr, L"KZTxTextControl", nullptr), nullptr, nullptr, nullptr);
+        RedrawWindow(text, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const HDC dc = GetDC(text);
+        const COLORREF pixel = GetPixel(dc, 5, 5);
+        ReleaseDC(text, dc);
+        EXPECT_EQ(GetRValue(pixel), 255) << each.transparency;
+        EXPECT_NEAR(GetGValue(pixel), each.green, 2) << each.transparency;
+        SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GetPropW(frame, L"OldProcedure")));
+    }
+}
+
 TEST(RichTextWindow, TheFloatingBarComesUpBesideTheTextAndGoesAgain)
 {
     tagRTCCreate record = RichTextWindow::Defaults();
