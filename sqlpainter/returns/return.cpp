@@ -90,9 +90,11 @@ std::wstring PDV_ReturnText(tagPDVContext* context)
     if (context->syntaxMode) {
         text = PDV_SyntaxText(context);
     } else if (PDV_IsDataSource(context) || context->statementKind == stmt::UnionMember
-               || context->statementKind == stmt::NestedSelect) {
-        // A union or nested select goes back as its design, which the parent reads into its own statement.
-        const bool child = context->statementKind == stmt::UnionMember || context->statementKind == stmt::NestedSelect;
+               || context->statementKind == stmt::NestedSelect
+               || (context->statementKind == stmt::Select && context->callerKind == caller_kind::Insert)) {
+        // A union, nested select or an INSERT's SELECT goes back as its design, which the parent reads into its own
+        // statement.
+        const bool child = !PDV_IsDataSource(context);
         if (wchar_t* kzselect = PDV_WriteKZSelect(context, !child)) {
             text = kzselect;
             shr_MemFree(context->heap, kzselect);

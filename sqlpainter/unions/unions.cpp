@@ -12,6 +12,7 @@
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/resources.h"
+#include "sqlpainter/values/resources.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -282,6 +283,25 @@ void PDV_MergeChildResult(HWND childSheet, const wchar_t* text, tagPDVContext* c
     tagPDVStatement* member = ReadStatement(text, context);
     if (!member)
         return;
+    // An INSERT's SELECT gives the rows: it must give as many columns as the INSERT fills.
+    if (context->statementKind == stmt::Insert) {
+        context->pendingStatement = nullptr;
+        tagPDVStatement* statement = context->statement;
+        if (PDV_ListCount(member->selection) + PDV_ListCount(member->computed)
+            != PDV_ListCount(statement->insertValues)) {
+            PDV_MessageBox(context->painterWindow, PDV_TEXT_INSERT_SELECT_MISMATCH, nullptr, MB_OK | MB_ICONWARNING,
+                           context);
+            PDV_ReleaseStatement(member, context);
+            return;
+        }
+        if (statement->linked)
+            PDV_ReleaseStatement(statement->linked, context);
+        member->kind = stmt::Select;
+        statement->linked = member;
+        context->syntaxModified = context->designModified = 1;
+        PDV_DesignChanged(context);
+        return;
+    }
     // A nested select goes back to the criteria row it was opened from.
     if (context->hostListFlag) {
         context->pendingStatement = nullptr;

@@ -15,6 +15,7 @@
 #define PDV_VALUES_DELETE 4201
 #define PDV_VALUES_INSERT 4266
 #define PDV_VALUES_HELP 4397
+#define PDV_VALUES_SELECT 4236 // an INSERT's rows from a SELECT
 #define PDV_VALUES_HEADER 4335
 #define PDV_VALUES_ROW_FIRST 4268 // four controls a row: marker, column, "=", value
 #define PDV_VALUES_OP_FIRST 4208  // "+" "-" "*" "/" "(" ")"
@@ -23,6 +24,7 @@
 #define PDV_INTO_SOURCE 4352
 
 #define PDV_TEXT_CLEAR_VALUES 4790
+#define PDV_TEXT_INSERT_SELECT_MISMATCH 4485
 #define PDV_TEXT_NEEDS_INTO 4791
 #define PDV_TEXT_NULL 4792
 #define PDV_TEXT_PROCEDURE_SOURCE 4793

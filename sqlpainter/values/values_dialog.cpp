@@ -14,6 +14,7 @@
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/unions/unions.h"
 #include "sqlpainter/values/resources.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -324,6 +325,28 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case PDV_VALUES_HELP:
             KZ_HelpForDialogEx(state->context->shellContext, state->insert ? kInsertHelpTopic : kUpdateHelpTopic);
             return TRUE;
+        case PDV_VALUES_SELECT: {
+            // The rows' columns stay; a SELECT painted next gives them their values.
+            SaveRows(dialog, state);
+            std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
+            const std::wstring null = LoadText(PDV_TEXT_NULL);
+            const bool valued = std::ranges::any_of(state->rows, [&](const ValueRow& row) {
+                const std::wstring_view value = PDV_Trim(row.value);
+                return !value.empty() && !PDV_EqualNoCase(value, null);
+            });
+            if (valued
+                && PDV_MessageBox(dialog, PDV_TEXT_CLEAR_VALUES, nullptr, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+                                  state->context)
+                       != IDYES) {
+                SetFocus(GetDlgItem(dialog, IDOK));
+                return TRUE;
+            }
+            for (ValueRow& row : state->rows)
+                row.value.clear();
+            Store(state);
+            EndDialog(dialog, PDV_VALUES_SELECT);
+            return TRUE;
+        }
         case IDOK:
             SaveRows(dialog, state);
             std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
@@ -522,6 +545,14 @@ int PDV_ColumnValuesDialog(tagPDVContext* context)
     const INT_PTR answer = DialogBoxParamW(
         ThisModule(), MAKEINTRESOURCEW(state.insert ? PDV_DIALOG_INSERT_VALUES : PDV_DIALOG_UPDATE_VALUES),
         context->painterWindow, &ValuesProc, AsParam(&state));
+    if (answer == PDV_VALUES_SELECT) {
+        PDV_DesignChanged(context);
+        // Insert From Select: the rows come from a SELECT painted in a painter of its own, the current one when
+        // there is one.
+        context->pendingStatement = context->statement->linked;
+        PDV_OpenChildPainter(stmt::Select, 0, nullptr, context);
+        return 1;
+    }
     if (answer == IDOK)
         PDV_DesignChanged(context);
     return answer == IDOK ? 1 : 0;

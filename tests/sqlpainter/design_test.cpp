@@ -814,3 +814,54 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// Insert From Select: the INSERT's columns take their rows from a SELECT painted in a painter of its own; one of
+// another column count is refused.
+TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+    const Control function = Ide().Sheet(L"(Untitled)");
+    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    view.OfClass(L"wedit").Click();
+    view.Command(6234);
+    const Control painter = Ide().Sheet(L"Insert");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    Ide().Command(kSelectTables);
+    PickTable(L"emp", L"Select Table");
+    WaitForDialog(L"Insert Column Values").Push(L"&Select");
+    const auto paintSelect = [&](int columns) {
+        const Control select = Ide().Sheet(L"Insert From Select");
+        PickTable(L"emp");
+        const Control emp = TableWindow(select, L"emp");
+        for (int column = 1; column <= columns; ++column)
+            ClickColumn(emp, column);
+        Ide().Settle();
+        Ide().Command(kReturn);
+        return select;
+    };
+    // Two columns for three: refused, and the INSERT keeps no SELECT.
+    const Control wrong = paintSelect(2);
+    AnswerDialog(L"This insert and select are not compatible.");
+    WaitFor(L"the select painter to close", [&] { return !IsWindow(wrong); });
+    Ide().Command(2142);
+    WaitForDialog(L"Insert Column Values").Push(L"&Select");
+    const Control right = paintSelect(3);
+    WaitFor(L"the select painter to close", [&] { return !IsWindow(right); });
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script",
+            [&] { return view.OfClass(L"wedit").Text().find(L"INSERT INTO") != std::wstring::npos; });
+    const std::wstring text = view.OfClass(L"wedit").Text();
+    const std::string shown(text.begin(), text.end());
+    EXPECT_NE(text.find(L"SELECT"), std::wstring::npos) << shown;
+    EXPECT_EQ(text.find(L"VALUES"), std::wstring::npos) << shown;
+    EXPECT_NE(text.find(L"FROM emp"), std::wstring::npos) << shown;
+    SaveScreenshot(L"sql painter insert from select returned");
+}
+
+} // namespace
+} // namespace kz::test
