@@ -37,6 +37,34 @@ TEST_F(WindowPainter, ANewWindowWithAButtonIsSavedAndComesBack)
     EXPECT_EQ(Source(L"w_first"), saved);
 }
 
+// The first window of a class among the descendants of a window.
+HWND Descendant(HWND window, const wchar_t* className)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        if (std::wstring_view(name) == className)
+            return child;
+        if (const HWND inner = Descendant(child, className))
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST_F(WindowPainter, ARichTextEditIsPlacedAsTheRealControlAndSaved)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolRichTextEdit, {16, 16});
+    WaitFor(L"the rich text window on the surface",
+            [&] { return Descendant(painter.Surface(), L"KZRTC170") != nullptr; });
+    SaveScreenshot(L"window-painter-rich-text");
+    painter.Command(cmd::Save);
+    painter.AnswerSaveDialog(L"w_letter");
+    ide.Sheet(L"w_letter");
+    EXPECT_CONTAINS(Source(L"w_letter"), L"richtextedit");
+    painter.Close();
+}
+
 TEST_F(WindowPainter, ClosingAsksAboutATextThatIsStillBeingTyped)
 {
     const PainterDriver painter = OpenWindow();
