@@ -10,11 +10,28 @@ namespace {
 
 const GUID kLibrary = {0x4a75dd25, 0x8ac2, 0x4169, {0xae, 0xa6, 0x5f, 0x5e, 0x42, 0x13, 0xb0, 0x1a}};
 
+// The type library as the user registered it. Where the system's lookup does not read the user's classes (as under
+// Wine), the registration is followed by hand.
+HRESULT LoadLibraryOfUser(ITypeLib** library)
+{
+    if (SUCCEEDED(LoadRegTypeLib(kLibrary, 17, 0, 0, library)))
+        return S_OK;
+    wchar_t id[40] = {};
+    StringFromGUID2(kLibrary, id, 40);
+    const std::wstring key = std::wstring(L"Software\\Classes\\TypeLib\\") + id
+                             + (sizeof(void*) == 8 ? L"\\17.0\\0\\win64" : L"\\17.0\\0\\win32");
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = sizeof path;
+    if (RegGetValueW(HKEY_CURRENT_USER, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, path, &size) != ERROR_SUCCESS)
+        return TYPE_E_CANTLOADLIBRARY;
+    return LoadTypeLibEx(path, REGKIND_NONE, library);
+}
+
 ITypeInfo* TypeInfoOf(REFIID id)
 {
     ITypeLib* library = nullptr;
     ITypeInfo* info = nullptr;
-    if (SUCCEEDED(LoadRegTypeLib(kLibrary, 17, 0, 0, &library))) {
+    if (SUCCEEDED(LoadLibraryOfUser(&library))) {
         library->GetTypeInfoOfGuid(id, &info);
         library->Release();
     }

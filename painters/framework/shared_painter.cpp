@@ -112,7 +112,11 @@ LRESULT CKZWS_SharedPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case msg::IsVisualPainterOpen:
     case msg::IsPainterOpen:
     case msg::IsObjectPainterOpen: return TRUE;
-    case msg::GetContext: StoreContext(lParam); break;
+    case msg::GetContext:
+    case msg::HostGetContext: StoreContext(lParam); break;
+    // The plug-out host's document window asks about the sheet that it holds.
+    case msg::HostIsModified: return modified;
+    case msg::HostSetModified: modified = wParam != 0; return 0;
     default: OnShellNotice(message, wParam, lParam);
     }
     return CKZWS_Painter::WindowProc(message, wParam, lParam);

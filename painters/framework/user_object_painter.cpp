@@ -117,6 +117,9 @@ LRESULT CKZWS_UserObjectPainter::WindowProc(UINT message, WPARAM wParam, LPARAM 
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !AskSave(MB_YESNOCANCEL);
     case msg::MayCloseWorkspace: StoreContext(lParam); return AskSave(MB_YESNOCANCEL);
+    case msg::HostMayClose:
+        return lParam ? AskSave(MB_YESNOCANCEL) : !wParam || !modified || KZWS_GroupSave(*this, false, true);
+    case msg::HostCheckSave: return AskSave(MB_YESNOCANCEL);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !AskSave(MB_YESNO);
     default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);

@@ -68,6 +68,9 @@ LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
     case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose();
+    // The host closes its document window: with the question, saving without it, or dropping the changes.
+    case msg::HostMayClose: return lParam ? MayClose() : !wParam || !modified || KZWS_GroupSave(*this, false, true);
+    case msg::HostCheckSave: return MayClose();
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
     default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);

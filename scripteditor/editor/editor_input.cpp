@@ -1,7 +1,10 @@
 // What the editor tells its host about the user's input and the control's notifications.
+#include "kz/shared/service_table.h"
 #include "kz/shell/context.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/service_ids.h"
 #include "scripteditor/editor/editor.h"
+#include "support/dispatch_call.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -184,8 +187,13 @@ int CQN_Editor::ForwardUserData(int code, const wed::UserDataNotice* notice)
 void CQN_Editor::ReportCaret()
 {
     const Caret caret{Control().CaretLine(), Control().CaretColumn()};
-    // A plug-out host has a status bar of its own.
-    if (!m_context->InMode(mode::PlugOut)) {
+    // A plug-out host has a status bar of its own, in the document window that holds the sheet; it counts from 0.
+    if (m_context->InMode(mode::PlugOut)) {
+        ComPtr<IUnknown> document;
+        if (SUCCEEDED(m_context->services->Query(service::HostDocumentWindow, document.GetAddressOf())))
+            CallByName(document.Get(), L"SetStatusLineCol",
+                       {LongArgument(static_cast<LONG>(caret.line)), LongArgument(static_cast<LONG>(caret.column))});
+    } else {
         const std::wstring text =
             Format(L"%s %04ld:%04ld ", m_modified ? L"*" : L" ", caret.line + 1, caret.column + 1);
         Tell(&IQN_EditorCB::SetMicroHelp, text.c_str());

@@ -1,11 +1,14 @@
 #include "shell/util/micro_help.h"
 
 #include "kz/runtime/toolbar.h"
+#include "kz/shared/service_table.h"
+#include "kz/shell/service_ids.h"
 #include "kz/shell/util.h"
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
 #include "shell/core/web_links.h"
 #include "shell/toolbars/command_texts.h"
+#include "support/dispatch_call.h"
 #include "support/handles.h"
 #include "support/window.h"
 
@@ -163,8 +166,14 @@ int KZ_SetStatusBarText(tagThis*, const wchar_t* text, UINT flags)
 
 HRESULT _KZ_HelpSetMicro(tagThis* context, HINSTANCE instance, UINT textId, UINT flags, ...)
 {
-    // A host shows the text in a status bar of its own, through a service that comes with it.
-    if (context->InMode(mode::Hosted))
+    // A host shows the text in a status bar of its own, through a service that comes with it. Of the hosts, the
+    // plug-out's document window is the one that is there.
+    ComPtr<IUnknown> document;
+    if (context->InMode(mode::PlugOut))
+        context->services->Query(service::HostDocumentWindow, document.GetAddressOf());
+    else if (context->InMode(mode::Hosted))
+        return E_NOINTERFACE;
+    if (context->InMode(mode::PlugOut) && !document)
         return E_NOINTERFACE;
     const bool isIdle = textId == 0 || (flags & MF_POPUP);
     std::wstring text = isIdle ? L"" : KZ_ToolBarCommandString(context, instance, LOWORD(textId), CommandString::Help);
@@ -174,6 +183,13 @@ HRESULT _KZ_HelpSetMicro(tagThis* context, HINSTANCE instance, UINT textId, UINT
         va_start(arguments, flags);
         text = FormatList(text.c_str(), arguments);
         va_end(arguments);
+    }
+    if (document) {
+        const BSTR shown = SysAllocString((text.empty() ? LoadText(text::Ready) : text).c_str());
+        const HRESULT result =
+            CallByName(document.Get(), L"SetStatusbarText", {StringArgument(shown), LongArgument(flags != 0 ? 1 : 0)});
+        SysFreeString(shown);
+        return result;
     }
     ShowOrReady(context, text, flags);
     return S_OK;

@@ -2,6 +2,8 @@
 
 #include "kz/painters/commands.h"
 #include "kz/shell/context.h"
+#include "kz/shell/help.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
 #include "plugout/plugout_object.h"
 #include "support/services.h"
@@ -87,6 +89,34 @@ TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
     EXPECT_TRUE(IsWindowVisible(window));
     EXPECT_NE(GetWindow(window, GW_CHILD), nullptr);
 
+    // The sheet's status text goes to the host's document window.
+    tagThis* sheetContext = nullptr;
+    SendMessageW(window, msg::HostGetContext, 0, reinterpret_cast<LPARAM>(&sheetContext));
+    ASSERT_NE(sheetContext, nullptr);
+    m_window->statusText.clear();
+    EXPECT_EQ(_KZ_HelpSetMicro(sheetContext, nullptr, 0, micro::Plain), S_OK);
+    EXPECT_EQ(m_window->statusText, L"Ready");
+
+    // So does the caret's place in a script, counted from 0.
+    HWND editor = nullptr;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM found) {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (_wcsicmp(name, L"wedit") != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = child;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&editor));
+    ASSERT_NE(editor, nullptr) << "the window's script view";
+    SetFocus(editor);
+    for (const wchar_t typed : std::wstring(L"abcd"))
+        SendMessageW(editor, WM_CHAR, typed, 0);
+    PumpFor(200);
+    EXPECT_EQ(std::pair(m_window->line, m_window->column), std::pair(0, 4));
+
     embedding::Bstr title;
     EXPECT_EQ(sheet->get_Title(title.Out()), S_OK);
     EXPECT_NE(embedding::Text(title.Get()).find(L"Untitled"), std::wstring::npos);
@@ -113,8 +143,19 @@ TEST_F(Sheets, ANewWindowOpensInTheHostsDocumentWindowAndAnswersItsCommands)
     embedding::Bstr current;
     EXPECT_EQ(sheet->get_CurrentObject(current.Out()), S_OK);
     EXPECT_EQ(embedding::Text(current.Get()).find(L'?') != std::wstring::npos, true);
+    // The host reads and sets the painter's modified flag, and may close a sheet whose changes are dropped.
+    LONG dirty = -1;
+    ASSERT_EQ(sheet->put_IsDirty(TRUE), S_OK);
+    EXPECT_EQ(sheet->get_IsDirty(&dirty), S_OK);
+    EXPECT_EQ(dirty, 1);
+    ASSERT_EQ(sheet->put_IsDirty(FALSE), S_OK);
     LONG goOn = 0;
+    EXPECT_EQ(sheet->CheckSave(&goOn), S_OK);
+    EXPECT_EQ(goOn, 1) << "nothing to save";
+    ASSERT_EQ(sheet->put_IsDirty(TRUE), S_OK);
+    goOn = 0;
     EXPECT_EQ(sheet->Close(FALSE, FALSE, &goOn), S_OK);
+    EXPECT_EQ(goOn, 1) << "the changes may be dropped";
     ASSERT_EQ(sheet->put_VSWindow(nullptr), S_OK);
 }
 

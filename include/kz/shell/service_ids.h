@@ -22,6 +22,10 @@ inline constexpr GUID DialogAnswer = MakeGuid("{A343AD0D-E49A-469B-8C3A-EE175F02
 inline constexpr GUID WorkspaceEvents = MakeGuid("{41640961-1D38-11D3-8109-000000000000}");
 inline constexpr GUID ShellEvents = MakeGuid("{DF6EF84A-C7E5-11D3-812B-00C04F7947B4}");
 
+// The plug-out host's document window that holds the sheet (IKZVSX_Window of the plug-out server's type library,
+// reached by name): it shows the sheet's status text, caret place and modified state.
+inline constexpr GUID HostDocumentWindow = MakeGuid("{BDE4FBC9-E0D0-4473-A1EA-040A90338A0F}");
+
 // IKZ_String: the URL of the new object for which the New dialog is showing.
 inline constexpr GUID NewObjectArgument = MakeGuid("{00E541C0-AF00-11D1-BB3E-000086095DDA}");
 // IKZ_String: the folder in which the last dialog for a target or a text file ended.

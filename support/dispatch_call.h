@@ -1,0 +1,51 @@
+#pragma once
+
+// Calls a member of an automation object by its name, for objects whose interface is known only by its type library.
+
+#include "support/com_object.h"
+
+#include <oaidl.h>
+#include <oleauto.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
+
+namespace kz {
+
+// The arguments in the member's order. The variants stay the caller's.
+inline HRESULT CallByName(IUnknown* object, const wchar_t* member, std::initializer_list<VARIANT> arguments)
+{
+    const auto dispatch = QueryAs<IDispatch>(object);
+    if (!dispatch)
+        return E_NOINTERFACE;
+    DISPID id = DISPID_UNKNOWN;
+    auto* name = const_cast<LPOLESTR>(member);
+    KZ_RETURN_IF_FAILED(dispatch->GetIDsOfNames(IID_NULL, &name, 1, LOCALE_USER_DEFAULT, &id));
+    // Automation takes the arguments last first.
+    std::vector<VARIANT> reversed(arguments.begin(), arguments.end());
+    std::ranges::reverse(reversed);
+    DISPPARAMS parameters{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+}
+
+inline VARIANT LongArgument(LONG value)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_I4;
+    argument.lVal = value;
+    return argument;
+}
+
+// The string is the caller's to free.
+inline VARIANT StringArgument(BSTR value)
+{
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_BSTR;
+    argument.bstrVal = value;
+    return argument;
+}
+
+} // namespace kz
