@@ -13,6 +13,7 @@
 #include "support/window.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kz {
 
@@ -22,7 +23,10 @@ constexpr wchar_t kTableClass[] = L"kzsqltb40";
 constexpr int kMostRows = 12;
 constexpr LONG_PTR kContextSlot = 0;
 constexpr int kTopRowSlot = sizeof(void*);
-constexpr UINT kCloseTable = 1;
+constexpr UINT kSelectAll = 4305;
+constexpr UINT kDeselectAll = 4306;
+constexpr UINT kHoldlock = 4350;
+constexpr UINT kCloseTable = 4474;
 
 struct Metrics {
     int character;
@@ -215,15 +219,57 @@ void Scroll(HWND window, int code, tagPDVContext* context)
     RedrawJoins(context);
 }
 
+// Every column of the table into the selection, or every one out of it.
+void SelectAllColumns(tagPDVTable* table, bool select, tagPDVContext* context)
+{
+    std::vector<tagPDVColumn*> columns;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+        if (Selected(column, context) != select)
+            columns.push_back(column);
+    }
+    for (tagPDVColumn* column : columns) {
+        if (!PDV_ToggleSelection(column, context))
+            break;
+    }
+    context->syntaxModified = 1;
+    InvalidateRect(table->tableWindow, nullptr, TRUE);
+    PDV_DesignChanged(context);
+    PDV_UpdateCommandState(1, context);
+}
+
 void ShowTableMenu(HWND window, POINT screen, tagPDVContext* context)
 {
+    tagPDVTable* table = PDV_TableFromWindow(window, context);
+    if (!table)
+        return;
+    bool anyOut = false;
+    bool anyIn = false;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
+        (Selected(column, context) ? anyIn : anyOut) = true;
+    // The columns of an INSERT, UPDATE or DELETE are not chosen here; a nested select is not filled wholesale.
+    const bool dml = context->dmlStatement || context->statementKind == stmt::Insert
+                     || context->statementKind == stmt::Update || context->statementKind == stmt::Delete;
+    const auto state = [](bool on) { return MF_STRING | (on ? MF_ENABLED : MF_GRAYED); };
     HMENU menu = CreatePopupMenu();
+    AppendMenuW(menu, state(anyOut && !dml && context->statementKind != stmt::NestedSelect), kSelectAll,
+                LoadText(PDV_TEXT_SELECT_ALL_COLUMNS).c_str());
+    AppendMenuW(menu, state(anyIn && !dml), kDeselectAll, LoadText(PDV_TEXT_DESELECT_ALL_COLUMNS).c_str());
     AppendMenuW(menu, MF_STRING, kCloseTable, LoadText(PDV_TEXT_CLOSE_TABLE).c_str());
+    if (context->dbHoldlock)
+        AppendMenuW(menu, MF_STRING | ((table->flags & table_flag::Holdlock) ? MF_CHECKED : 0), kHoldlock,
+                    LoadText(PDV_TEXT_HOLDLOCK).c_str());
     const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, window, nullptr);
     DestroyMenu(menu);
-    if (chosen == kCloseTable) {
-        if (tagPDVTable* table = PDV_TableFromWindow(window, context))
-            PDV_RemoveTable(table, context);
+    switch (chosen) {
+    case kSelectAll: SelectAllColumns(table, true, context); break;
+    case kDeselectAll: SelectAllColumns(table, false, context); break;
+    case kHoldlock:
+        table->flags ^= table_flag::Holdlock;
+        context->syntaxModified = 1;
+        PDV_DesignChanged(context);
+        break;
+    case kCloseTable: PDV_RemoveTable(table, context); break;
+    default: break;
     }
 }
 

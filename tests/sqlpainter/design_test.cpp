@@ -865,3 +865,39 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// The table window's menu takes every column of the table into the selection, or every one out of it.
+TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
+{
+    const Control sheet = OpenDesign(L"q_all", L"select emp.name from emp");
+    const Control emp = TableWindow(sheet, L"emp");
+    const auto menu = [&](wchar_t key) {
+        RECT frame{};
+        GetWindowRect(emp, &frame);
+        RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
+        Ide().Settle();
+        Press(key);
+        Ide().Settle();
+    };
+    const auto selected = [&] {
+        int count = 0;
+        Ide().Run([&](tagThis*) { count = PDV_ListCount(PainterOf(sheet)->statement->selection); });
+        return count;
+    };
+    menu(L'A');
+    EXPECT_EQ(selected(), 3);
+    SaveScreenshot(L"sql painter all columns selected");
+    menu(L'D');
+    EXPECT_EQ(selected(), 0);
+    menu(L'A');
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_NE(Workspace().Read(L"q_all.srq").find(L"COLUMN(NAME=\"emp.dept_id\")"), std::wstring::npos);
+    Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
