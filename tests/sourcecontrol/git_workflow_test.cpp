@@ -38,6 +38,16 @@ protected:
             ASSERT_TRUE(result.Succeeded()) << result.errors;
         }
     }
+    // As the user opens them: the object's context menu, its source-control submenu and the settings item.
+    Control OpenAdvancedSettings() const
+    {
+        ide.Settle();
+        const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+        RightClickAt(tree.ItemPoint(L"w_main"));
+        Press('T');
+        Press('T');
+        return WaitForDialog(L"Proxy server");
+    }
     std::string File(const std::wstring& name) const
     {
         std::string bytes;
@@ -113,6 +123,8 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
     WaitFor(L"the second commit", [&] {
         return Git(Path(L"."), {"log", "--format=%s"}) == "Main changed\nThe first objects\n";
     });
+    // The marks are asked once the command has ended: until then its client may still be at work.
+    WaitForOutput(L"Git commit completed.");
     ide.Run([&](tagThis*) {
         EXPECT_EQ(GetStatus(Source(L"w_main.srw").c_str()), 4);
         EXPECT_EQ(GetStatus(Source(L"w_help.srw").c_str()), 1) << "the unticked file stays changed";
@@ -293,12 +305,7 @@ TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)
     const std::wstring seen = Path(L"diff arguments.txt");
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
-    ide.Settle();
-    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
-    RightClickAt(tree.ItemPoint(L"w_main"));
-    Press('T');
-    Press('T');
-    const Control settings = WaitForDialog(L"Proxy server");
+    const Control settings = OpenAdvancedSettings();
     TypeInto(settings, 120, JoinPath(system, L"cmd.exe"));
     TypeInto(settings, 121, L"/c echo %base %mine> \"" + seen + L"\"");
     settings.Item(126).Click();
@@ -357,12 +364,7 @@ TEST_F(GitWorkflow, UploadingTheLibraryCommitsTheLibraryFileItself)
 TEST_F(GitWorkflow, TheWorkspacesSettingsKeepAnActivityLogAndAskACommentOfEachCommit)
 {
     const std::wstring log = Path(L"activity.log");
-    ide.Settle();
-    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
-    RightClickAt(tree.ItemPoint(L"w_main"));
-    Press('T');
-    Press('T');
-    const Control settings = WaitForDialog(L"Proxy server");
+    const Control settings = OpenAdvancedSettings();
     EXPECT_TRUE(settings.Item(131).IsEnabled()) << "the workspace is under source control";
     settings.Item(131).Click();
     TypeInto(settings, 132, log);
