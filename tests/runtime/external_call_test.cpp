@@ -65,15 +65,16 @@ TEST(ExternalCalls, MissingLibrariesAndFunctionsAreRuntimeErrors)
               L"ext_absent");
 }
 
-TEST(ExternalCalls, ASystemLibraryFunctionOpensAWindow)
+TEST(ExternalCalls, ASystemLibraryFunctionOpensAWindowWithAParameter)
 {
     ScriptSession session;
     session.Write(L"w_probe.srw", WindowSource(L"w_probe"));
-    EXPECT_EQ(session.Evaluate(L"w_probe w\nstring s = String(ext_open(w)) + String(IsValid(w))\nClose(w)\n"
-                               L"return s",
+    EXPECT_EQ(session.Evaluate(L"w_probe w\nstring s = String(ext_open(w, 'hello')) + String(IsValid(w))\nClose(w)\n"
+                               L"ext_open(w, 42)\nClose(w)\nreturn s + Message.StringParm + String(Message.NumberParm)",
                                L"",
-                               L"function integer ext_open (ref w_probe w) system library \"external_functions.dll\""),
-              L"1true");
+                               L"function integer ext_open (ref w_probe w, any parm) system library "
+                               L"\"external_functions.dll\""),
+              L"1truehello42");
 }
 
 TEST(ExternalCalls, ObjectsCallTheirLocalExternalFunctions)

@@ -86,7 +86,8 @@ extern "C" __declspec(dllexport) int __stdcall ext_refuse(tagExternalCall*, int)
     return 0;
 }
 
-// (ref window w): opens the window, made from the variable's class when it holds none.
+// (ref window w, any parameter): opens the window, made from the variable's class when it holds none, with the
+// parameter in the Message object.
 extern "C" __declspec(dllexport) int __stdcall ext_open(tagExternalCall* call, int count)
 {
     return vm_OpenWithParm(call->session, count);

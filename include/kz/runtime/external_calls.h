@@ -53,8 +53,9 @@ KZ_API bool vm_RefSetString(tagExternalCall* call, const tagValueRef* reference,
 KZ_API bool vm_RefSetArray(tagExternalCall* call, const tagValueRef* reference, RuntimeArray* array);
 
 // For a "system library" function that stands for opening a window: opens the window of the call's first argument,
-// made from the argument's declared class when the variable holds none, and sets the call's result to 1, or to -1
-// when nothing opened. Answers 1, or 0 outside such a call.
+// made from the argument's declared class when the variable holds none, after putting the second argument into the
+// application's Message object (a string in StringParm, a number in NumberParm, an object in ObjectParm). Sets the
+// call's result to 1, or to -1 when nothing opened. Answers 1, or 0 outside such a call.
 KZ_API int vm_OpenWithParm(RuntimeSession* session, int argumentCount);
 
 } // namespace kz

@@ -55,6 +55,32 @@ bool StoreReference(tagExternalCall* call, const tagValueRef* reference, Value v
     return true;
 }
 
+// The application's global Message object, when it has made one.
+Object* MessageObject(Session& session)
+{
+    Group* application = session.Application();
+    const int slot = application ? application->Statics().Find(L"message") : -1;
+    if (slot < 0 || static_cast<size_t>(slot) >= application->staticValues.size())
+        return nullptr;
+    Object* message = ValidObject(application->staticValues[static_cast<size_t>(slot)]);
+    const Class* messageClass = session.FindSystemClass(L"message");
+    return message && messageClass && message->cls.DescendsFrom(*messageClass) ? message : nullptr;
+}
+
+// A string goes to StringParm, a number to NumberParm and an object to ObjectParm.
+void PassParameter(Session& session, const Value& parameter)
+{
+    Object* message = MessageObject(session);
+    if (!message || parameter.IsNull())
+        return;
+    if (IsTextType(parameter.Type()))
+        message->Set(L"StringParm", parameter);
+    else if (IsNumberType(parameter.Type()))
+        message->Set(L"NumberParm", Value::Float(parameter.AsDouble()));
+    else if (parameter.Type() == kObjectValue)
+        message->Set(L"ObjectParm", parameter);
+}
+
 std::optional<Type> ArrayTypeOf(Session& session, ClassHandle element)
 {
     if (element.IsBuiltIn())
@@ -207,6 +233,8 @@ int vm_OpenWithParm(RuntimeSession* session, int argumentCount)
             window = made.Get();
         }
     }
+    if (argumentCount >= 2 && record->arguments.size() >= 2)
+        PassParameter(runtime, record->arguments[1]);
     const bool opened = window && window->cls.IsA(objectkind::Window) && OpenWindow(runtime, *window);
     record->result = Value::Whole(opened ? 1 : -1, datatype::Integer);
     return 1;
