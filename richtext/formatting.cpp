@@ -252,6 +252,7 @@ int RTC_Preview(HWND window, int on)
         ReleaseDC(nullptr, screen);
         const double pageHeight = text.GetInt(L"PageHeight", 15840) / 1440.0 * dpi;
         text.PutInt(L"ZoomFactor", std::clamp(static_cast<int>(client.bottom * 90 / pageHeight), 10, 100), VT_I2);
+        FireRavelinEvent(window, *instance, ravelin_event::PrintStart);
     } else {
         control.previewOn = false;
         text.PutInt(L"EditMode", instance->display_only ? 2 : 0, VT_I2);

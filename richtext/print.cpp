@@ -137,6 +137,7 @@ void WalkPages(HWND window, tagRTCInstance& instance, const PageWalk& walk, Stop
 {
     const int rows = RowsToPrint(instance);
     const int keptRow = instance.current_row;
+    FireRavelinEvent(window, instance, ravelin_event::PrintStart);
     for (int repeat = 0; repeat < walk.documentRepeats && !stop(); ++repeat) {
         int number = 0;
         for (int row = 1; row <= std::max(rows, 1) && !stop(); ++row) {
@@ -148,13 +149,20 @@ void WalkPages(HWND window, tagRTCInstance& instance, const PageWalk& walk, Stop
             for (int page = 1; page <= total && !stop(); ++page) {
                 ++number;
                 for (int copy = 0; Wanted(walk.pages, walk.parity, number) && copy < walk.pageRepeats && !stop();
-                     ++copy)
+                     ++copy) {
+                    // A presentation's control may pass over a page.
+                    if (FireRavelinEvent(window, instance, ravelin_event::PrintPage) != 0)
+                        continue;
+                    if (instance.rv_bound)
+                        RefreshComputedFields(instance, false);
                     if (!print(page, number, total * std::max(rows, 1)))
                         return;
+                }
             }
         }
     }
     if (rows > 0 && IsWindow(window) && WithText(window) == &instance) {
+        FireRavelinEvent(window, instance, ravelin_event::PrintEnd);
         instance.current_row = keptRow;
         FillCurrentRow(instance);
     }

@@ -179,7 +179,15 @@ TEST(RichTextRows, ComputedPageNumbersCountOnOverTheRowsOfAPrint)
     ASSERT_EQ(shown.Send(1306), 3);
     // The footer's field became a text piece, a page number field and a piece after it.
     EXPECT_EQ(shown.rich.Text(), L"Dear Ada");
+    const HWND frame = GetParent(shown.rich.window);
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlParent::Procedure));
+    ControlParent::heard.clear();
     ASSERT_EQ(shown.Send(1303), 1);
+    SetWindowLongPtrW(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+    auto count = [](int code) { return std::count(ControlParent::heard.begin(), ControlParent::heard.end(), code); };
+    EXPECT_EQ(count(ravelin_event::PrintStart), 1);
+    EXPECT_EQ(count(ravelin_event::PrintPage), 3) << "one a page of each row";
+    EXPECT_EQ(count(ravelin_event::PrintEnd), 1);
     const std::wstring pdf = printed.WaitForJob();
     ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
     const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);

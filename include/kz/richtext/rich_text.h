@@ -67,6 +67,9 @@ inline constexpr int RowChanged = 2048;
 inline constexpr int FocusLost = 2309;
 inline constexpr int FocusGot = 2310;
 inline constexpr int Resized = 2320;
+inline constexpr int PrintStart = 2323; // also the preview coming up
+inline constexpr int PrintPage = 2324;  // a nonzero answer skips the page
+inline constexpr int PrintEnd = 2325;
 inline constexpr int RightClicked = 2314;
 inline constexpr int Key = 2326;
 } // namespace ravelin_event
