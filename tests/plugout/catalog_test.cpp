@@ -49,7 +49,11 @@ protected:
     void SetUp() override
     {
         PlugOutHost::SetUp();
-        UseProfile(ConnectString());
+        const std::wstring connectString = ConnectString();
+        // Without the server's data sources the sign-on would wait on its message box.
+        if (HasFailure())
+            GTEST_FAIL() << "no database to connect to";
+        UseProfile(connectString);
         Connect();
         int connection = 0;
         ASSERT_EQ(m_server->GetDBConnection(&connection), S_OK);
