@@ -363,7 +363,8 @@ TEST_F(GitWorkflow, UploadingTheLibraryCommitsTheLibraryFileItself)
 
 TEST_F(GitWorkflow, TheWorkspacesSettingsKeepAnActivityLogAndAskACommentOfEachCommit)
 {
-    const std::wstring log = Path(L"activity.log");
+    // Longer than the paths of old.
+    const std::wstring log = Path(L"activity-" + std::wstring(240, L'l') + L".log");
     const Control settings = OpenAdvancedSettings();
     EXPECT_TRUE(settings.Item(131).IsEnabled()) << "the workspace is under source control";
     settings.Item(131).Click();
@@ -396,6 +397,11 @@ TEST_F(GitWorkflow, TheWorkspacesSettingsKeepAnActivityLogAndAskACommentOfEachCo
     ASSERT_TRUE(SUCCEEDED(LoadFile(log, bytes)));
     const std::wstring records(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
     EXPECT_NE(records.find(L" INFO: Git commit success.\r\n"), std::wstring::npos) << records;
+    ide.Run([&](tagThis*) {
+        std::vector<wchar_t> path(1024);
+        EXPECT_EQ(GetLogallActivityFilePath(path.data(), 1024), 0);
+        EXPECT_EQ(std::wstring(path.data()), log);
+    });
 }
 
 TEST_F(GitWorkflow, TheContainingFolderIsOpenedAndOneThatIsGoneIsNamed)

@@ -154,7 +154,7 @@ void WriteSourceControlOutput(const std::wstring& text, int level)
         write(text.c_str(), 4, level);
     }
     if (LoggingOn())
-        AppendActivityLog(GetStatusManager()->Data().GetValue(setting::LogFilePath).substr(0, 260), 1, text);
+        AppendActivityLog(GetStatusManager()->Data().GetValue(setting::LogFilePath), 1, text);
 }
 
 std::wstring LoadSourceControlString(unsigned id, const wchar_t* fallback)

@@ -241,7 +241,8 @@ KZ_API long GetLogallActivityFilePath(wchar_t* buffer, int size)
     auto* manager = GetStatusManager();
     if (!buffer || size <= 0 || !manager)
         return -1;
-    const std::wstring path = manager->Data().GetValue(setting::LogFilePath).substr(0, 259);
+    // The path is given whole, as far as the caller's buffer holds it: a cut path would name another file.
+    const std::wstring path = manager->Data().GetValue(setting::LogFilePath);
     if (path.empty())
         return -1;
     CopyText(buffer, static_cast<size_t>(size), path);
