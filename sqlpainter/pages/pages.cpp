@@ -44,6 +44,9 @@ constexpr int kHavingPage = 3;
 constexpr int kComputePage = 4;
 constexpr int kSyntaxPage = 5;
 constexpr UINT kNestedSelectCommand = 4236;
+constexpr UINT kClearCommand = 4332;
+constexpr UINT kInsertRowCommand = 4266;
+constexpr UINT kDeleteRowCommand = 4201;
 constexpr UINT kWhereClauseCommand = 2130;
 constexpr UINT kHavingClauseCommand = 2134;
 constexpr wchar_t kValueEditProperty[] = L"KZ.RowValue";
@@ -347,16 +350,97 @@ void NestedSelectReturned(HWND pages, tagPDVStatement* statement)
         PDV_ReleaseStatement(old, context);
 }
 
-// Right-clicking a row's value offers to make it a nested select.
+// A row's four texts, moved from one row to another as rows are inserted and deleted.
+struct RowTexts {
+    std::wstring column;
+    std::wstring op;
+    std::wstring value;
+    std::wstring logic;
+};
+
+RowTexts ReadRow(HWND pages, int row)
+{
+    return {Text(RowControl(pages, row, 0)), ComboText(RowControl(pages, row, 1)), Text(RowControl(pages, row, 2)),
+            ComboText(RowControl(pages, row, 3))};
+}
+
+void WriteRow(HWND pages, int row, const RowTexts& texts)
+{
+    SetWindowTextW(RowControl(pages, row, 0), texts.column.c_str());
+    SetComboText(RowControl(pages, row, 1), texts.op.empty() ? L"=" : texts.op.c_str());
+    SetWindowTextW(RowControl(pages, row, 2), texts.value.c_str());
+    SetComboText(RowControl(pages, row, 3), texts.logic.c_str());
+}
+
+// Insert Clause puts an empty row before this one; Delete Clause takes this one out; Clear empties them all.
+void EditRows(HWND pages, UINT command, int row)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    std::vector<RowTexts> rows;
+    for (int r = 0; r < state->rows; ++r)
+        rows.push_back(ReadRow(pages, r));
+    state->nested.resize(static_cast<size_t>(state->rows), nullptr);
+    const auto at = static_cast<size_t>(row);
+    switch (command) {
+    case kInsertRowCommand:
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), RowTexts{});
+        state->nested.insert(state->nested.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
+        if (!rows.back().column.empty() || !rows.back().value.empty() || state->nested.back())
+            MakeRow(pages, state->rows++);
+        break;
+    case kDeleteRowCommand:
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(at));
+        rows.emplace_back();
+        if (tagPDVStatement* gone = state->nested[at]) {
+            // Its criterion goes with the next store; the statement goes now, with nothing left naming it.
+            for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(CriteriaList(state))) {
+                if (criterion->nested == gone)
+                    criterion->nested = nullptr;
+            }
+            PDV_ReleaseStatement(gone, context);
+        }
+        state->nested.erase(state->nested.begin() + static_cast<std::ptrdiff_t>(at));
+        state->nested.push_back(nullptr);
+        break;
+    case kClearCommand:
+        for (RowTexts& texts : rows)
+            texts = {};
+        break;
+    default: return;
+    }
+    state->filling = true;
+    for (int r = 0; r < state->rows; ++r)
+        WriteRow(pages, r, r < std::ssize(rows) ? rows[static_cast<size_t>(r)] : RowTexts{});
+    state->filling = false;
+    state->nested.resize(static_cast<size_t>(state->rows), nullptr);
+    Layout(pages);
+    if (command == kInsertRowCommand) {
+        // An empty row is no criterion yet: it is filled in place, and stored when it is left.
+        state->edited = true;
+        SetFocus(RowControl(pages, row, 0));
+        return;
+    }
+    StoreWhere(pages);
+}
+
+// Right-clicking a row's value offers to make it a nested select, and the row commands.
 LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
     if (message == WM_CONTEXTMENU) {
         HWND pages = GetParent(edit);
         PagesState* state = StateOf(pages);
-        if (state && !state->context->childPainter) {
+        if (state) {
+            const bool open = state->context->childPainter != nullptr;
             HMENU menu = CreatePopupMenu();
-            AppendMenuW(menu, MF_STRING, kNestedSelectCommand, LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
+            AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
+                        LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            for (const auto& [command, text] :
+                 {std::pair{kClearCommand, PDV_TEXT_CLEAR_ROWS}, std::pair{kInsertRowCommand, PDV_TEXT_INSERT_CLAUSE},
+                  std::pair{kDeleteRowCommand, PDV_TEXT_DELETE_CLAUSE}})
+                AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), command, LoadText(text).c_str());
             POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             if (at.x == -1 && at.y == -1) {
                 const RECT frame = ScreenRect(edit);
@@ -365,8 +449,11 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
             const UINT chosen =
                 TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
             DestroyMenu(menu);
+            const int row = (GetDlgCtrlID(edit) - kFirstRowId) / 4;
             if (chosen == kNestedSelectCommand)
-                OpenNestedSelect(pages, (GetDlgCtrlID(edit) - kFirstRowId) / 4);
+                OpenNestedSelect(pages, row);
+            else if (chosen)
+                EditRows(pages, chosen, row);
         }
         return 0;
     }

@@ -901,3 +901,48 @@ TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// A row's menu inserts an empty row before it, deletes it, and clears them all; the criteria follow the rows.
+TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
+{
+    const Control sheet = OpenDesign(L"q_rows", L"select emp.name from emp");
+    sheet.Item(kFirstWhereColumn).SetText(L"emp.id");
+    sheet.Item(kFirstWhereValue).SetText(L"1");
+    const auto rowMenu = [&](int row, wchar_t key) {
+        RECT frame{};
+        GetWindowRect(sheet.Item(kFirstWhereValue + 4 * row), &frame);
+        RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+        Press(key);
+        Ide().Settle();
+    };
+    const auto criteria = [&] {
+        std::vector<std::wstring> lefts;
+        Ide().Run([&](tagThis*) {
+            for (tagPDVCriterion* c : PDV_Items<tagPDVCriterion>(PainterOf(sheet)->statement->where))
+                lefts.emplace_back(c->left ? c->left : L"");
+        });
+        return lefts;
+    };
+    rowMenu(0, L'I');
+    EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"");
+    EXPECT_EQ(sheet.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
+    sheet.Item(kFirstWhereColumn).SetText(L"emp.name");
+    sheet.Item(kFirstWhereValue).SetText(L"'Ann'");
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(criteria(), (std::vector<std::wstring>{L"emp.name", L"emp.id"}));
+    rowMenu(0, L'D');
+    EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"emp.id");
+    EXPECT_EQ(sheet.Item(kFirstWhereValue).Text(), L"1");
+    rowMenu(0, L'L');
+    EXPECT_TRUE(criteria().empty());
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test
