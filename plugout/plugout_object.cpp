@@ -12,6 +12,7 @@
 #include "kz/shell/target.h"
 #include "kz/shell/tools.h"
 #include "plugout/objects.h"
+#include "plugout/syntax_view.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -272,8 +273,8 @@ HRESULT PlugOut::RunWizard(int parentWindow, BSTR name, int* rc)
     const KZStringPtr wizard(TextOf(name).c_str());
     HRESULT result = S_OK;
     if (EqualsNoCase(TextOf(name), kSyntaxSheet)) {
-        int ignored = 0;
-        result = automation->CreateChildWindow(wizard, WindowOf(parentWindow), &ignored);
+        // The server's own view: the shell's automation has no window of that name.
+        result = CreateSyntaxView(WindowOf(parentWindow)) ? S_OK : E_FAIL;
         if (rc)
             *rc = 0;
     } else {

@@ -15,6 +15,8 @@
 #include "tests/harness/sample_workspace.h"
 #include "tests/plugout/plugout_fixture.h"
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -271,6 +273,37 @@ TEST_F(Sheets, TheStoredSourceOfALibraryEntryIsRead)
     ASSERT_NE(source, reinterpret_cast<BSTR>(static_cast<INT_PTR>(0x10)));
     EXPECT_EQ(embedding::Text(source), m_sample.Read(L"sample.sra"));
     SysFreeString(source);
+}
+
+// The syntax view that a host opens by its wizard name, in any case, inside its own window.
+TEST_F(Sheets, TheRavelinSyntaxViewListsTheKindsAndTheirAttributes)
+{
+    Connect();
+    int rc = -1;
+    const embedding::Bstr name(L"K60_RVSYNTAX_SHEET");
+    ASSERT_EQ(m_server->RunWizard(Handle(m_document), name.Get(), &rc), S_OK);
+    EXPECT_EQ(rc, 0);
+    const HWND tree = FindWindowExW(m_document, nullptr, WC_TREEVIEWW, nullptr);
+    ASSERT_NE(tree, nullptr);
+    const auto text = [tree](HTREEITEM item) {
+        wchar_t buffer[64] = {};
+        TVITEMW read{.mask = TVIF_TEXT, .hItem = item, .pszText = buffer, .cchTextMax = 64};
+        SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&read));
+        return std::wstring(buffer);
+    };
+    const auto next = [tree](HTREEITEM item, UINT relation) {
+        return reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+    };
+    std::vector<std::wstring> columnAttributes;
+    for (HTREEITEM kind = next(nullptr, TVGN_ROOT); kind; kind = next(kind, TVGN_NEXT)) {
+        if (text(kind) != L"column")
+            continue;
+        for (HTREEITEM attribute = next(kind, TVGN_CHILD); attribute; attribute = next(attribute, TVGN_NEXT))
+            columnAttributes.push_back(text(attribute));
+    }
+    EXPECT_NE(std::ranges::find(columnAttributes, L"tabsequence"), columnAttributes.end());
+    DestroyWindow(tree);
 }
 
 TEST_F(Sheets, AnUnknownUrlOpensNothing)
