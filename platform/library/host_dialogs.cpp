@@ -62,6 +62,43 @@ bool RunSelectObject(const ToolRequest& request)
     return true;
 }
 
+// Answers the name, the comment and the library, joined by tabs.
+bool RunSaveAsObject(const ToolRequest& request)
+{
+    auto values = Parameters(request.page);
+    const std::wstring& name = values[L"selectobject"];
+    const std::wstring& library = values[L"selectlibrary"];
+    SaveChoice choice{};
+    lib_SaveObjectDialog(request.context, KindNamed(values[L"type"]), request.owner,
+                         name.empty() ? nullptr : name.c_str(), library.empty() ? nullptr : library.c_str(), FALSE,
+                         &choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return false;
+    Answer(request, std::wstring(choice.name) + L"\t" + choice.comment + L"\t" + choice.library);
+    return true;
+}
+
+// Both answer the chosen object's name and its library, joined by a tab.
+bool RunInheritFromObject(const ToolRequest& request)
+{
+    EntryChoice choice{};
+    lib_InheritDialog(request.context, ObjectKind::All, request.owner, &choice);
+    if (choice.status != ChoiceStatus::Inherit)
+        return false;
+    Answer(request, std::wstring(choice.name) + L"\t" + choice.library);
+    return true;
+}
+
+bool RunOpenObject(const ToolRequest& request)
+{
+    EntryChoice choice{};
+    lib_SelectEntryDialog(request.context, ObjectKind::All, request.owner, &choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return false;
+    Answer(request, std::wstring(choice.name) + L"\t" + choice.library);
+    return true;
+}
+
 bool RunLibraryFile(const ToolRequest& request, bool create)
 {
     wchar_t path[MAX_PATH] = {};
@@ -115,10 +152,13 @@ bool RunBrowseFolders(const ToolRequest& request)
 
 } // namespace
 
-const HostDialog kHostDialogs[4] = {
+const HostDialog kHostDialogs[7] = {
     {L"w_browsefolders", RunBrowseFolders},
     {L"w_browsekzls", RunBrowseLibraries},
+    {L"w_inheritfromobject", RunInheritFromObject},
     {L"w_newkzls", RunNewLibraries},
+    {L"w_openobject", RunOpenObject},
+    {L"w_saveasobject", RunSaveAsObject},
     {L"w_selectobject", RunSelectObject},
 };
 

@@ -29,7 +29,7 @@ struct HostDialog {
     const wchar_t* name;
     bool (*run)(const ToolRequest& request);
 };
-extern const HostDialog kHostDialogs[4];
+extern const HostDialog kHostDialogs[7];
 bool RunWorkspaceProperties(const ToolRequest& request);
 
 } // namespace kz

@@ -244,6 +244,51 @@ TEST_F(Sheets, TheEntryChooserAnswersTheObjectAndItsLibrary)
     EXPECT_EQ(object.Get(), nullptr);
 }
 
+TEST_F(Sheets, TheSaveAndOpenChoosersAnswerThroughTheirWindows)
+{
+    m_sample.Write(L"w_pick.srw", WindowSource(L"w_pick"));
+    m_sample.Build();
+    Connect();
+    ComPtr<IKZVSX_Dialogs> dialogs;
+    ASSERT_EQ(m_server->GetDialogs(dialogs.GetAddressOf()), S_OK);
+    const auto answered = [](std::function<void()> answer, std::function<HRESULT()> run) {
+        std::atomic<bool> done = false;
+        std::thread answering([&] {
+            answer();
+            done = true;
+        });
+        const HRESULT result = run();
+        while (!done) {
+            Pump();
+            Sleep(10);
+        }
+        answering.join();
+        return result;
+    };
+
+    embedding::Bstr library, object, comments;
+    const embedding::Bstr type(L"window"), target(L"sample.kzt");
+    EXPECT_EQ(answered([] { PainterDriver::AnswerSaveDialog(L"w_saved"); },
+                       [&] {
+                           return dialogs->SaveAs(type.Get(), target.Get(), library.InOut(), object.InOut(),
+                                                  comments.Out());
+                       }),
+              S_OK);
+    EXPECT_EQ(embedding::Text(object.Get()), L"w_saved");
+    EXPECT_TRUE(IsSamePath(embedding::Text(library.Get()), m_sample.LibraryPath()));
+
+    embedding::Bstr opened;
+    EXPECT_EQ(answered(
+                  [] {
+                      const Control dialog = WaitForDialog(L"Application Libraries:");
+                      dialog.Item(100).SetText(L"w_pick");
+                      dialog.Push(L"OK");
+                  },
+                  [&] { return dialogs->Open(opened.Out()); }),
+              S_OK);
+    EXPECT_EQ(embedding::Text(opened.Get()), L"w_pick\t" + m_sample.LibraryPath());
+}
+
 TEST_F(Sheets, OpeningAndClosingSheetsLeavesNoWindows)
 {
     Connect();
