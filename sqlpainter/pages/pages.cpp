@@ -7,6 +7,7 @@
 #include "kz/shell/context.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/paste_list.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -434,6 +435,7 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         if (state) {
             const bool open = state->context->childPainter != nullptr;
             HMENU menu = CreatePopupMenu();
+            PDV_AppendPasteItems(menu, state->context);
             AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
                         LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -450,10 +452,13 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
                 TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
             DestroyMenu(menu);
             const int row = (GetDlgCtrlID(edit) - kFirstRowId) / 4;
-            if (chosen == kNestedSelectCommand)
+            if (chosen == kNestedSelectCommand) {
                 OpenNestedSelect(pages, row);
-            else if (chosen)
+            } else if (PDV_RunPasteCommand(chosen, edit, state->context)) {
+                state->edited = true;
+            } else if (chosen) {
                 EditRows(pages, chosen, row);
+            }
         }
         return 0;
     }

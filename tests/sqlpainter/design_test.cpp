@@ -926,6 +926,19 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
         });
         return lefts;
     };
+    // The paste list puts a column of the statement's tables into the value.
+    sheet.Item(kFirstWhereValue).SetText(L"");
+    RECT value{};
+    GetWindowRect(sheet.Item(kFirstWhereValue), &value);
+    RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
+    Press(L'O');
+    const Control paste = WaitForDialog(L"Columns");
+    EXPECT_EQ(paste.Item(4591).Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
+    SaveScreenshot(L"sql painter paste list");
+    paste.Item(4591).Select(L"emp.dept_id");
+    paste.Push(L"Paste");
+    WaitFor(L"the pasted column", [&] { return sheet.Item(kFirstWhereValue).Text() == L"emp.dept_id"; });
+    sheet.Item(kFirstWhereValue).SetText(L"1");
     rowMenu(0, L'I');
     EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"");
     EXPECT_EQ(sheet.Item(kFirstWhereColumn + 4).Text(), L"emp.id");

@@ -1,0 +1,22 @@
+#pragma once
+
+// The paste list of the clause pages: a column of the statement's tables, a function of the database or a program
+// variable or argument, chosen from a list at the pointer and pasted into the edit the menu was opened on.
+
+#include "kz/sqlpainter/context.h"
+
+namespace kz {
+
+namespace paste_list {
+constexpr int Columns = 0;
+constexpr int Functions = 1;
+constexpr int Arguments = 2;
+} // namespace paste_list
+
+// Adds "Columns...", "Functions..." and "Arguments..." to a menu, each enabled when its list has entries.
+void PDV_AppendPasteItems(HMENU menu, tagPDVContext* context);
+// Runs the paste list for a command of those items; the chosen text replaces the edit's selection. False for
+// another command.
+bool PDV_RunPasteCommand(UINT command, HWND edit, tagPDVContext* context);
+
+} // namespace kz
