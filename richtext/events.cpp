@@ -220,6 +220,27 @@ void PainterClick(HWND window, tagRTCInstance& instance)
         SetFocus(grandparent);
 }
 
+// The field under the caret in the main text takes the input field colour as its background.
+void ColorFieldAtCaret(tagRTCInstance& instance)
+{
+    CKZTxText& text = instance.text_ctl->text;
+    if (text.PartAtInput() != part::Main)
+        return;
+    const int field = text.GetShort(L"FieldAtInputPos", -1);
+    if (field <= 0)
+        return;
+    const int current = text.FieldCurrent();
+    const int start = text.SelStart();
+    const int length = text.SelLength();
+    text.SetFieldCurrent(field);
+    text.SetSelStart(text.FieldStart() - 1);
+    text.SetSelLength(text.FieldEnd() - text.FieldStart() + 1);
+    text.PutInt(L"TextBkColor", static_cast<int>(text.inputFieldBackColor), VT_UI4);
+    text.SetFieldCurrent(current);
+    text.SetSelStart(start);
+    text.SetSelLength(length);
+}
+
 // A field became the current one: it shows its name, its data or nothing, as the window shows fields.
 void OnFieldActivated(HWND window, tagRTCInstance& instance, int field)
 {
@@ -373,6 +394,21 @@ LRESULT HandleEvent(HWND window, tagRTCInstance& instance, int code, LPARAM valu
         }
         return 0;
     }
+    case event::Changed:
+        if (instance.rv_bound) {
+            FireRavelinEvent(window, instance, ravelin_event::Changed);
+            RefreshComputedFields(instance, false);
+        } else {
+            Notify(window, instance, rtnotify::Changed);
+        }
+        return 0;
+    case event::ObjectChanged:
+        if (instance.rv_bound)
+            FireRavelinEvent(window, instance, ravelin_event::ObjectChanged);
+        else
+            Notify(window, instance, rtnotify::ObjectChanged);
+        return 0;
+    case event::FieldColored: ColorFieldAtCaret(instance); return 0;
     case event::FieldActivated: OnFieldActivated(window, instance, static_cast<int>(value)); return 0;
     case event::FieldLeft: text.SetFieldCurrent(0); return 0;
     case event::FormatChanged:

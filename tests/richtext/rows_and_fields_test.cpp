@@ -343,6 +343,25 @@ TEST(RichTextRows, BackspaceOverAWholeFieldWithItsNameShownTakesItAway)
     EXPECT_EQ(rich.Text(), L"Sum: ");
 }
 
+TEST(RichTextRows, TheControlsEventsBecomeTheRuntimesNotifications)
+{
+    RichTextWindow rich;
+    struct Case {
+        int event;
+        int notification;
+    };
+    constexpr Case kCases[] = {{4096, 7},  {4097, 14}, {4099, 12}, {4101, 11}, {4102, 11}, {4103, 3},
+                               {4104, 13}, {4115, 10}, {4116, 9},  {4130, 1},  {4112, 17}};
+    for (const Case& each : kCases) {
+        rich.notices.clear();
+        SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, each.event), 0);
+        EXPECT_EQ(rich.notices, std::vector<int>{each.notification}) << each.event;
+    }
+    rich.notices.clear();
+    SendMessageW(rich.window, WM_COMMAND, MAKEWPARAM(kTextControlId, 4096), 0);
+    EXPECT_TRUE(rich.notices.empty()) << "only the first change tells";
+}
+
 TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
 {
     const ScratchFolder scratch;
