@@ -168,6 +168,9 @@ LRESULT GridControl::OnRowMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case rvm::DesignTime:
         m_designTime = true;
         m_editor.Close();
+        // A rich text document shows its fields by name while it is designed.
+        if (m_richText)
+            SendMessageW(m_richText, 3070, 3079, 1);
         break;
     }
     return 0;
