@@ -93,7 +93,13 @@ LRESULT OnKey(HWND window, tagRTCInstance& instance, LPARAM value)
     case 'J': RTC_SetAlignment(window, 3); return 0;
     case 'K': toggle(L"FontStrikethru"); return 0;
     case 'L': RTC_SetAlignment(window, 0); return 0;
-    case 'P': SendMessageW(window, rtcmsg::Print, 0, 0); return 0;
+    case 'P':
+        // A presentation prints its control's rows, quietly; a window its own document with its own settings.
+        if (instance.rv_bound)
+            SendMessageW(window, 1303, 1, 0);
+        else
+            RTC_Print(window, nullptr, nullptr, instance.print.options[1]);
+        return 0;
     case 'R': RTC_SetAlignment(window, 1); return 0;
     case 'U': toggle(L"FontUnderline"); return 0;
     default:

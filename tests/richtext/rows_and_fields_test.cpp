@@ -146,6 +146,8 @@ column(band=detail id=2 name=city x=120 width=120))",
     EXPECT_EQ(text(), L"Dear Bram of Leiden");
     RichTextWindow::Pump();
     SaveScreenshot(L"RichTextRows.RichTextStyle");
+    SendMessageW(grid, rvm::DesignTime, 0, 0);
+    EXPECT_EQ(text(), L"Dear {NAME} of {CITY}") << "designed, the document shows its fields by name";
     DestroyWindow(parent);
 }
 
