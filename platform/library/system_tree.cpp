@@ -167,6 +167,9 @@ private:
             if (m_tree.NodeOf(target)->isBold)
                 ExpandTarget(target);
         }
+        // A project's first library is its application's.
+        if (PlaceOf(root).level == Level::Project && !targets.empty())
+            m_tree.Expand(targets.front());
         TreeView_SelectSetFirstVisible(m_tree, root);
         UpdateMarks();
         WatchSources(open);

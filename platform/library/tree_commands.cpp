@@ -166,9 +166,9 @@ void Delete(tagThis* context, const LibraryObject& object)
     lib_NotifyChanged(object.library.c_str());
 }
 
-void RunOnObject(IKZ_Target& target, const LibraryObject& object, CommandId command)
+// Without a target (the objects of a Ravelin project) the object opens in the root context.
+void RunOnObject(tagThis* context, IKZ_Target* target, const LibraryObject& object, CommandId command)
 {
-    tagThis* context = ContextOf(&target);
     const auto open = [&](const wchar_t* action) { KZ_Hyperlink(context, object.Url(action).c_str()); };
     switch (command) {
     case cmd::TreeEditSource: open(L"opensource"); break;
@@ -183,7 +183,8 @@ void RunOnObject(IKZ_Target& target, const LibraryObject& object, CommandId comm
         break;
     case cmd::RunPreview:
         if (object.kind->kind == ObjectKind::Application) {
-            target.Run();
+            if (target)
+                target->Run();
         } else {
             const CommandId runner = object.kind->kind == ObjectKind::Window ? cmd::RunWindow : cmd::RunReport;
             KZ_SysPainterCmd(
@@ -208,7 +209,7 @@ bool IsTreeCommandEnabled(tagThis* root, const TreePlace& place, CommandId comma
         return kind == ObjectKind::Window || kind == ObjectKind::UserObject || kind == ObjectKind::Menu;
     if (command == cmd::RunPreview) {
         return kind == ObjectKind::Window || kind == ObjectKind::Ravelin
-               || IsTargetsApplication(ContextOf(place.target.Get()), place.object);
+               || (place.target && IsTargetsApplication(ContextOf(place.target.Get()), place.object));
     }
     return true;
 }
@@ -224,20 +225,21 @@ void RunTreeCommand(tagThis* root, TreePlace place, CommandId command)
     }
     if (place.target)
         workspace->SetActiveTarget(place.target.Get());
+    tagThis* context = place.target ? ContextOf(place.target.Get()) : root;
     if (place.level == Level::Library)
-        dev_SetDefaultLibrary(ContextOf(place.target.Get()), place.object.library.c_str());
+        dev_SetDefaultLibrary(context, place.object.library.c_str());
 
     if (command == cmd::New)
         PostMessageW(root->hwndFrame, WM_COMMAND, cmd::New, place.target ? TRUE : FALSE);
     else if (place.level == Level::Library && command == cmd::Print)
-        PrintLibrary(ContextOf(place.target.Get()), place.object.library);
+        PrintLibrary(context, place.object.library);
     else if (place.level == Level::Object)
-        RunOnObject(*place.target.Get(), place.object, command);
+        RunOnObject(context, place.target.Get(), place.object, command);
     else if (place.target)
         RunOnTarget(root, *workspace.Get(), *place.target.Get(), command);
     else if (command == cmd::TreeAddTarget)
         KZ_SysAddTargetDlg();
-    else if (command == cmd::Properties)
+    else if (command == cmd::Properties && workspace)
         QueryAs<IKZ_WorkspaceUI>(workspace)->ShowProperties();
     else
         PostMessageW(root->hwndFrame, WM_COMMAND, command, 0);

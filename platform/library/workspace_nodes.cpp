@@ -1,5 +1,6 @@
 #include "platform/library/workspace_nodes.h"
 
+#include "kz/shell/rv_project.h"
 #include "platform/library/texts.h"
 #include "support/path.h"
 #include "support/targets.h"
@@ -17,6 +18,8 @@ WorkspaceNode::WorkspaceNode(IKZ_ServiceTable* services, const Images& images, T
 TreeNode::List WorkspaceNode::Roots(IKZ_ServiceTable* services, const Images& images, bool workspaceOpen)
 {
     const auto workspace = workspaceOpen ? FindService<IKZ_Workspace>(services) : nullptr;
+    if (const auto project = workspaceOpen && !workspace ? FindService<IKZ_RVProject>(services) : nullptr)
+        return ProjectRoot(services, images, project.Get());
     auto root =
         std::make_unique<WorkspaceNode>(services, images, TreePlace{workspace ? Level::Workspace : Level::NoWorkspace});
     root->key = root->label = workspace ? TitleOf(workspace.Get()) : LoadText(text::NoWorkspace);
@@ -26,9 +29,25 @@ TreeNode::List WorkspaceNode::Roots(IKZ_ServiceTable* services, const Images& im
     return roots;
 }
 
+// The designer's project, by its title and with its icon, its libraries below it.
+TreeNode::List WorkspaceNode::ProjectRoot(IKZ_ServiceTable* services, const Images& images, IKZ_RVProject* project)
+{
+    auto root = std::make_unique<WorkspaceNode>(services, images, TreePlace{Level::Project});
+    const auto ui = QueryAs<IKZ_RVProjectUI>(project);
+    root->key = root->label = detail::AskText(ui.Get(), &IKZ_RVProjectUI::GetTitle);
+    int icon = -1;
+    if (!ui || FAILED(ui->GetIconIndex(&icon)) || icon < 0)
+        icon = images.IndexOf(Images::WorkspaceIcon);
+    root->image = icon;
+    List roots;
+    roots.push_back(std::move(root));
+    return roots;
+}
+
 TreeNode::List WorkspaceNode::Children()
 {
     switch (place.level) {
+    case Level::Project: return ProjectLibraries();
     case Level::Workspace: return Targets();
     case Level::Target: return Libraries();
     case Level::Library: return Objects();
@@ -66,6 +85,22 @@ TreeNode::List WorkspaceNode::Libraries() const
         node.key = path;
         node.label = FileNameOf(path);
         if (const std::wstring folder = FolderOf(path); !EqualsNoCase(folder, targetFolder))
+            node.label += L" (" + folder + L")";
+        node.image = m_images.IndexOf(Images::LibraryIcon);
+    }
+    return children;
+}
+
+TreeNode::List WorkspaceNode::ProjectLibraries() const
+{
+    List children;
+    const auto project = FindService<IKZ_RVProject>(m_services);
+    const std::wstring projectFolder = FolderOf(detail::AskText(project.Get(), &IKZ_RVProject::GetPath));
+    for (const std::wstring& path : SplitLibraryList(detail::AskText(project.Get(), &IKZ_RVProject::GetLibraryList))) {
+        WorkspaceNode& node = AddChild(children, {Level::Library, nullptr, {.library = path}});
+        node.key = path;
+        node.label = FileNameOf(path);
+        if (const std::wstring folder = FolderOf(path); !EqualsNoCase(folder, projectFolder))
             node.label += L" (" + folder + L")";
         node.image = m_images.IndexOf(Images::LibraryIcon);
     }

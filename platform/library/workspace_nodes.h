@@ -9,8 +9,9 @@ namespace kz {
 
 // What an item of the system tree stands for. Each level also has the fields of those above it.
 struct TreePlace {
-    // In the order of the tree's context menus.
-    enum class Level { NoWorkspace, Workspace, Target, Library, Object };
+    // In the order of the tree's context menus. A Ravelin project stands where a workspace would, its libraries
+    // below it without a target.
+    enum class Level { NoWorkspace, Workspace, Target, Library, Object, Project };
 
     Level level = Level::NoWorkspace;
     ComPtr<IKZ_Target> target;
@@ -19,8 +20,11 @@ struct TreePlace {
 };
 
 // Nodes hold no reference to the workspace, whose targets close when its last one goes.
+struct IKZ_RVProject;
+
 struct WorkspaceNode : TreeNode {
     static List Roots(IKZ_ServiceTable* services, const Images& images, bool workspaceOpen);
+    static List ProjectRoot(IKZ_ServiceTable* services, const Images& images, IKZ_RVProject* project);
 
     WorkspaceNode(IKZ_ServiceTable* services, const Images& images, TreePlace place);
     List Children() override;
@@ -31,6 +35,7 @@ private:
     WorkspaceNode& AddChild(List& children, TreePlace child) const;
     List Targets() const;
     List Libraries() const;
+    List ProjectLibraries() const;
     List Objects() const;
 
     IKZ_ServiceTable* m_services;

@@ -1,15 +1,21 @@
 // The designer variant with a Ravelin builder project on its command line.
 
 #include "kz/shell/commands.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/workspace.h"
+#include "support/path.h"
 #include "tests/harness/control.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/input.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/harness/wait.h"
 
 #include <gtest/gtest.h>
 
 namespace kz::test {
 namespace {
+
+using Texts = std::vector<std::wstring>;
 
 TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFiles)
 {
@@ -17,10 +23,19 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     const SampleWorkspace sample(ide.Folder());
     const std::wstring project =
         ide.Folder().Write(L"orders.rvp", "Korvane keys 1\nappname = \"sample\"\napplib = \"sample.kzl\"\nend\n");
+    sample.Write(L"d_staff.srd", L"ravelin(style=grid)\nheader(height=20)\ndetail(height=20)\n"
+                                 L"table(column=(type=long name=id key=yes))\n"
+                                 L"column(band=detail id=1 name=id x=0 width=40)");
     ide.Start(L"-designer /project " + project);
     EXPECT_NE(ide.Frame().Text().find(L"orders"), std::wstring::npos) << ide.Frame().Text();
-    // The project's library list, in the designer's own sheet.
-    ide.Command(cmd::LibraryList);
+    // The Project tab shows the project, its libraries and what they hold.
+    const Control tree = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    const std::wstring folder = FolderOf(project);
+    EXPECT_BECOMES(tree.Items(), (Texts{L"orders (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}));
+    SaveScreenshot(L"RavelinProject.ProjectTab");
+    // The project's library list, in the designer's own sheet, from the project's menu in the tree.
+    RightClickAt(tree.ItemPoint(L"orders (" + folder + L")"));
+    Press('L');
     const Control sheet = WaitForDialog(L"Library List");
     const std::wstring list = sheet.Item(1037).Text();
     EXPECT_NE(list.find(sample.LibraryPath() + L";"), std::wstring::npos) << list;
