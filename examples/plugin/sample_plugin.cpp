@@ -229,6 +229,11 @@ ComPtr<CommandNode> SayHello()
     return Node(kSayHello, L"Say &Hello", L"Greets the user from the sample plug-in", true, WORD{'H'});
 }
 
+ComPtr<CommandNode> ToggleView()
+{
+    return Node(kToggleView, L"Sample &View", L"Shows or hides the sample plug-in's view", true);
+}
+
 // Hears the environment's events: here, that an object was saved.
 class EventSink final : public UntypedDispatch<kz::IKZPApplicationEvents> {
 public:
@@ -525,7 +530,7 @@ public:
         popup->Add(Node(kWalkWorkspace, L"&Walk the Workspace",
                         L"Lists the targets, libraries and entries of the workspace in the output window"));
         popup->Add(Node(kExportSources, L"&Export Sources", L"Writes the source of every entry into files"));
-        popup->Add(Node(kToggleView, L"Sample &View", L"Shows or hides the sample plug-in's view"));
+        popup->Add(ToggleView());
         popup->Add(Node(kOpenSheet, L"Sample &Sheet", L"Opens the sample plug-in's sheet"));
         popup->Add(Node(kToolsHello, L"Greet as a &Tools Component",
                         L"Greets the user in the output window through the generic services"));
@@ -540,6 +545,7 @@ public:
             return E_POINTER;
         const auto toolbar = Node(L"Sample");
         toolbar->Add(SayHello());
+        toolbar->Add(ToggleView());
         const auto greetings = Node(kGreetings, L"Greetings", L"Chooses a greeting");
         greetings->MakeComboBox();
         for (const wchar_t* greeting : {L"Hello", L"Good morning", L"Good evening"})
@@ -576,14 +582,23 @@ public:
         }
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE QueryState(const GUID*, long, long* state) override
+    // The view's button is checked while the view shows.
+    HRESULT STDMETHODCALLTYPE QueryState(const GUID*, long id, long* state) override
     {
         if (!state)
             return E_POINTER;
-        *state = 0;
+        *state = id == kToggleView && m_viewShown ? kz::plugin::kStateChecked : 0;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE Refresh() override { return S_OK; }
+    // The IDE asks for the buttons' states after this: the view may have been closed by its pane's button.
+    HRESULT STDMETHODCALLTYPE Refresh() override
+    {
+        LONG_PTR pane = 0;
+        const auto application = Service<kz::IKZPApplicationService>(kz::plugin::kApplicationService);
+        m_viewShown = application && SUCCEEDED(application->GetToolWindow(kViewDockId, &pane)) && pane
+                      && IsWindowVisible(reinterpret_cast<HWND>(pane));
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnObjectSaved(long, BSTR url) override
     {
         m_lastSaved = url ? url : L"";
@@ -826,6 +841,7 @@ private:
     DWORD m_cookie = 0;
     std::wstring m_result;
     long m_runs = 0;
+    bool m_viewShown = false;
     long m_lastCommand = 0;
     std::wstring m_lastText;
     std::wstring m_lastSaved;

@@ -134,6 +134,9 @@ bool HasPluginToolbars(const tagThis* context)
     return false;
 }
 
+// A plug-in's answer goes to the button as it is.
+static_assert(plugin::kStateDisabled == button_state::Disabled && plugin::kStateChecked == button_state::Checked);
+
 void RefreshPluginToolbarStates(const tagThis* context)
 {
     const auto service = FindPluginService(context);

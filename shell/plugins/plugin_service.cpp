@@ -23,6 +23,7 @@ using UniqueBstr = Unique<BSTR, SysFreeString>;
 
 constexpr size_t kMaxToolbarEntries = plugin::kToolbarWords - 1;
 constexpr size_t kMaxAccelerators = 100;
+constexpr UINT kToolbarIdStep = 2;
 constexpr UINT kFirstMenuCommand = cmd::FirstPlugin;
 constexpr UINT kLastMenuCommand = cmd::LastOwnerControl;
 
@@ -171,6 +172,7 @@ public:
                     continue;
                 if (m_toolbarCount >= plugin::kToolbarSlots)
                     return S_OK;
+                m_toolbarOwners[m_toolbarCount] = plugin.classText;
                 auto& record = m_toolbars[m_toolbarCount++];
                 record.fill(0);
                 record[0] = 1;
@@ -179,7 +181,8 @@ public:
                         break;
                     long id = 0;
                     item->GetCommandId(&id);
-                    record[record[0]++] = id == -1 || id == 0 ? cmd::Separator : CommandFor(plugin.classText, id, item);
+                    record[record[0]++] =
+                        id == -1 || id == 0 ? cmd::Separator : CommandFor(plugin.classText, id, item, kToolbarIdStep);
                 }
             }
         }
@@ -283,15 +286,17 @@ private:
         return PluginCommandsOf(m_services, classText);
     }
 
-    // A plug-in's command keeps its shell id for the process's lifetime, across reloads.
-    CommandId CommandFor(const std::wstring& owner, long id, const ComPtr<IKZPCommandNode>& item)
+    // A plug-in's command keeps its shell id for the process's lifetime, across reloads. A toolbar's command takes
+    // two ids, a menu's one.
+    CommandId CommandFor(const std::wstring& owner, long id, const ComPtr<IKZPCommandNode>& item, UINT step = 1)
     {
         const auto key = std::make_pair(owner, id);
         auto found = m_ids.find(key);
         if (found == m_ids.end()) {
             if (m_nextCommand > kLastMenuCommand)
                 return cmd::Separator;
-            found = m_ids.emplace(key, static_cast<CommandId>(m_nextCommand++)).first;
+            found = m_ids.emplace(key, static_cast<CommandId>(m_nextCommand)).first;
+            m_nextCommand += step;
         }
         m_commands[found->second] = {item, owner};
         return found->second;

@@ -235,13 +235,16 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
             firstId = hello;
         EXPECT_EQ(hello, firstId) << "a command keeps its id across reloads";
 
-        // The toolbar's button is the same command; the three slots stay free for the next reload.
+        // The toolbar's first button is the same command, and each of its commands takes two ids; the three slots
+        // stay free for the next reload.
         const WORD* toolbar = nullptr;
         ASSERT_EQ(service->GetToolbar(0, &toolbar), S_OK);
         ASSERT_NE(toolbar, nullptr) << "reload " << reload;
-        EXPECT_EQ(toolbar[0], 3);
+        EXPECT_EQ(toolbar[0], 4);
+        EXPECT_EQ(toolbar[1], cmd::FirstPlugin);
         EXPECT_EQ(toolbar[1], hello);
-        EXPECT_GT(toolbar[2], hello);
+        EXPECT_EQ(toolbar[2], cmd::FirstPlugin + 2);
+        EXPECT_EQ(toolbar[3], cmd::FirstPlugin + 4);
         ASSERT_EQ(service->GetToolbar(1, &toolbar), S_OK);
         EXPECT_EQ(toolbar, nullptr);
 
@@ -261,7 +264,7 @@ TEST_F(PluginHost, TheSamplesMenuAndButtonRunItsCommandThroughEveryReload)
     const WORD* toolbar = nullptr;
     service->GetToolbar(0, &toolbar);
     SIZE size{};
-    service->HandleMessage(msg::OwnerControlSize, toolbar[2], reinterpret_cast<LPARAM>(&size));
+    service->HandleMessage(msg::OwnerControlSize, toolbar[3], reinterpret_cast<LPARAM>(&size));
     EXPECT_EQ(size.cx, 150);
     EXPECT_EQ(size.cy, 120);
     size = {};

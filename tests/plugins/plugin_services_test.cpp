@@ -406,8 +406,8 @@ TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGre
         const auto service = FindService<IKZPPluginService>(root->services, plugin::Service);
         const WORD* toolbar = nullptr;
         service->GetToolbar(0, &toolbar);
-        ASSERT_TRUE(toolbar && toolbar[0] == 3);
-        const HWND combo = vm_ToolbarFirstWindow(root->toolThis, root->hwndFrame, toolbar[2]);
+        ASSERT_TRUE(toolbar && toolbar[0] == 4);
+        const HWND combo = vm_ToolbarFirstWindow(root->toolThis, root->hwndFrame, toolbar[3]);
         ASSERT_TRUE(combo) << "the greetings are on the frame's toolbar";
         greetings = Control(combo).Items();
     });
@@ -430,10 +430,27 @@ TEST_F(PluginServices, TheSamplesShortcutRunsItsCommandAndItsComboBoxListsTheGre
     });
 }
 
+// The state of the sample's view button, as the frame shows it once a menu opens.
+bool ViewButtonChecked(HostedIde& ide)
+{
+    bool checked = false;
+    ide.Run([&](tagThis* root) {
+        const auto service = FindService<IKZPPluginService>(root->services, plugin::Service);
+        const WORD* toolbar = nullptr;
+        service->GetToolbar(0, &toolbar);
+        ASSERT_TRUE(toolbar && toolbar[0] > 2);
+        SendMessageW(root->hwndFrame, WM_INITMENU, reinterpret_cast<WPARAM>(GetMenu(root->hwndFrame)), 0);
+        checked = vm_ToolbarGetState(root->toolThis, root->hwndFrame, toolbar[2]) & button_state::Checked;
+    });
+    return checked;
+}
+
 TEST_F(PluginServices, TheSampleDocksItsViewAndTakesItAway)
 {
+    EXPECT_FALSE(ViewButtonChecked(ide));
     ide.Run([&](tagThis* root) { ASSERT_EQ(Sample(root)->Exec(kToggleView, Bstr(L"service"), nullptr), S_OK); });
     ide.Settle();
+    EXPECT_TRUE(ViewButtonChecked(ide)) << "the sample's Refresh saw its view, and its QueryState checks the button";
     const Control pane = ide.Frame().Item(kViewDockId);
     EXPECT_EQ(pane.ClassName(), L"CPluginWnd");
     EXPECT_TRUE(IsWindowVisible(pane));
@@ -447,6 +464,7 @@ TEST_F(PluginServices, TheSampleDocksItsViewAndTakesItAway)
     ide.Run([&](tagThis* root) { ASSERT_EQ(Sample(root)->Exec(kToggleView, Bstr(L"service"), nullptr), S_OK); });
     ide.Settle();
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
+    EXPECT_FALSE(ViewButtonChecked(ide));
 }
 
 // The one user plug-in's item in the Plug-in Manager, checked or not, and OK.

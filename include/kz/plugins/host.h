@@ -56,6 +56,11 @@ inline constexpr wchar_t kUserPluginsKey[] = L"Draftholm";
 inline constexpr wchar_t kStateValue[] = L"State";
 inline constexpr wchar_t kUserType[] = L"user";
 
+// What QueryState answers for a toolbar button.
+inline constexpr long kStateNormal = 0;
+inline constexpr long kStateDisabled = 2;
+inline constexpr long kStateChecked = 4;
+
 } // namespace plugin
 
 // The host's table of services, by class id text. A class id that nothing registered is made from the plug-in's
