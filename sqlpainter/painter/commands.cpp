@@ -15,6 +15,7 @@
 #include "sqlpainter/options/options.h"
 #include "sqlpainter/options/resources.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/procedures/procedures.h"
 #include "sqlpainter/procedures/resources.h"
@@ -124,6 +125,20 @@ void CustomColors(tagPDVContext* context)
         return;
     }
     dialog(context->painterWindow);
+}
+
+// Comments, data types and labels of the table windows, shown or not, for this painter and the next.
+void ToggleShown(tagPDVContext* context, int* hidden)
+{
+    *hidden = *hidden ? 0 : 1;
+    PDV_SaveHideFlags(context);
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        if ((!context->hideComments || !context->hideLabels) && !PDV_LoadTableComments(context, table))
+            PDV_ShowDbError(context);
+        if (table->tableWindow)
+            InvalidateRect(table->tableWindow, nullptr, TRUE);
+    }
+    PDV_UpdateCommandState(0, context);
 }
 
 // Undo All: the tables chosen next replace the design, which starts again from the data source's SELECT.
@@ -400,6 +415,9 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         return 0;
     case PDV_CMD_OPTIONS: PDV_ShowOptions(context); return 0;
     case PDV_CMD_CUSTOM_COLORS: CustomColors(context); return 0;
+    case PDV_CMD_SHOW_COMMENTS: ToggleShown(context, &context->hideComments); return 0;
+    case PDV_CMD_SHOW_DATATYPES: ToggleShown(context, &context->hideDatatypes); return 0;
+    case PDV_CMD_SHOW_LABELS: ToggleShown(context, &context->hideLabels); return 0;
     case PDV_CMD_CHECK_OPTION:
         if (HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
             menu && context->statementKind == stmt::View && context->dbCanCheckOption) {
@@ -496,6 +514,9 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
                && PDV_ListCount(static_cast<tagPDVProcCall*>(PDV_ListFirst(statement->procCalls))->params) > 0);
     enable(PDV_CMD_CREATE_UNION, TakesUnions(context) && tables > 0 && !context->childPainter);
     enable(PDV_CMD_UNIONS, TakesUnions(context) && PDV_ListCount(statement->unions) > 0 && !context->childPainter);
+    CheckMenuItem(menu, PDV_CMD_SHOW_COMMENTS, MF_BYCOMMAND | (context->hideComments ? MF_UNCHECKED : MF_CHECKED));
+    CheckMenuItem(menu, PDV_CMD_SHOW_DATATYPES, MF_BYCOMMAND | (context->hideDatatypes ? MF_UNCHECKED : MF_CHECKED));
+    CheckMenuItem(menu, PDV_CMD_SHOW_LABELS, MF_BYCOMMAND | (context->hideLabels ? MF_UNCHECKED : MF_CHECKED));
     CheckMenuItem(menu, PDV_CMD_JOINS,
                   MF_BYCOMMAND | (context->workspaceMode == workspace_mode::Join ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, PDV_CMD_DISTINCT,

@@ -5,6 +5,7 @@
 #include "kz/devservices/undo.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/service_table.h"
+#include "kz/shell/help.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
@@ -361,7 +362,9 @@ void* Reconnect(tagThis* context)
         != IDYES)
         return nullptr;
     const WaitCursor wait;
+    _KZ_HelpSetMicro(context, ThisModule(), PDV_TEXT_CONNECTING, 0);
     context->transaction = KZ_Signon(context);
+    _KZ_HelpSetMicro(context, nullptr, 0, 0);
     return context->transaction;
 }
 
@@ -373,6 +376,13 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
     const ScopeExit freeEntry([&] { KZ_EntryFree(context, entry); });
     if (!context)
         return nullptr;
+    // A query object of a library that is not there cannot be opened, nor saved where it belongs.
+    if (entry && entry->library[0] && GetFileAttributesW(entry->library) == INVALID_FILE_ATTRIBUTES) {
+        const std::wstring caption = LoadText(PDV_TEXT_LIBRARY_MISSING_CAPTION);
+        _KZ_UtilMsgBox(context, context->DialogOwner(), caption.c_str(), MB_OK | MB_ICONSTOP, ThisModule(),
+                       PDV_TEXT_LIBRARY_MISSING, entry->library);
+        return nullptr;
+    }
     if (!context->transaction && !Reconnect(context))
         return nullptr;
     if (statementKind == 0)

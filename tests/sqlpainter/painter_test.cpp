@@ -5,9 +5,11 @@
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/profile.h"
 #include "kz/shared/service_table.h"
+#include "kz/shell/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/sqlpainter/context.h"
+#include "kz/sqlpainter/exports.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -212,6 +214,28 @@ TEST_F(PainterTest, AHostReadsTheStatementByNameAndTheModifiedState)
         EXPECT_EQ(SendMessageW(work, msg::HostCheckSave, 0, 0), 1);
     });
     Close(sheet);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// A query of a library that is not there opens no painter, and says which library is missing.
+TEST_F(PainterTest, AQueryOfAMissingLibraryOpensNothing)
+{
+    const std::wstring missing = Ide().Folder().Path(L"nowhere.kzl");
+    Ide().Begin([missing](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        tagLibEntry* entry = KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::Open, missing.c_str(), L"q_lost");
+        EXPECT_EQ(PDV_Create(context->hwndFrame, 1029, 0, entry, context, nullptr, 0), nullptr);
+    });
+    const std::wstring said = AnswerDialog(L"Library Does Not Exist");
+    EXPECT_NE(said.find(L"nowhere.kzl does not exist."), std::wstring::npos) << std::string(said.begin(), said.end());
+    Ide().Settle();
+    for (const Control& sheet : Ide().Sheets())
+        EXPECT_EQ(sheet.Text().find(L"q_lost"), std::wstring::npos);
 }
 
 } // namespace
