@@ -97,6 +97,8 @@ TEST(RunningRichText, TypedTextFormatsAndFieldsAreKeptBySaveAndReopen)
         SendMessageW(running.rich, rtcmsg::SetSelStart, 0, 0);
         SendMessageW(running.rich, rtcmsg::SetSelLength, 4, 0);
         SendMessageW(running.rich, rtcmsg::SetAttribute, 3145, 1);
+        // The application's thread paints what the messages changed before the picture is taken.
+        RedrawWindow(running.rich, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         SaveScreenshot(L"RunningRichText.Typed");
         ASSERT_EQ(SendMessageW(running.rich, rtcmsg::SaveDocument, 0, reinterpret_cast<LPARAM>(file.c_str())), 1);
     }
