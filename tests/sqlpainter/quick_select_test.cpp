@@ -7,6 +7,7 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "kz/sqlpainter/quick_select.h"
 #include "tests/harness/input.h"
@@ -265,6 +266,55 @@ TEST_P(RemoteProcedureBrowserTest, DeclaresTheChosenProcedures)
     EXPECT_NE(text.find(L" kz_touch("), std::wstring::npos) << shown;
     EXPECT_NE(text.find(L"id) RPCFUNC ALIAS FOR \"kz_touch\"\r\n"), std::wstring::npos) << shown;
     EXPECT_EQ(std::count(text.begin(), text.end(), L'\n'), 2) << shown;
+}
+
+// DECLARE PROCEDURE: Select Procedure lists the server's procedures with their source; the chosen one's parameters
+// take their values in Parameters, and the statement calls it with them.
+TEST_P(RemoteProcedureBrowserTest, ADeclaredProcedureCallsTheChosenProcedureWithItsParameters)
+{
+    for (const wchar_t* sql :
+         {L"drop function if exists kz_scale(numeric, integer)",
+          L"create function kz_scale(amount numeric, factor integer) returns numeric language sql as "
+          L"'select amount * factor'"})
+        ASSERT_EQ(m_session->Exec(sql), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(nullptr, stmt::DeclareProcedure, 1016, nullptr, context, nullptr, 0);
+    });
+    const Control select = WaitForDialog(L"Select Procedure");
+    const Control list = select.Item(4200);
+    const std::vector<std::wstring> items = list.Items();
+    ASSERT_NE(std::find(items.begin(), items.end(), L"kz_scale"), items.end());
+    list.Select(L"kz_scale");
+    WaitFor(L"the procedure's source", [&] { return select.Item(4352).Text().find(L"amount") != std::wstring::npos; });
+    SaveScreenshot(L"sql painter select procedure");
+    select.Push(L"OK");
+    const Control parameters = WaitForDialog(L"Parameters");
+    EXPECT_EQ(parameters.Item(4354).Text(), L"amount");
+    EXPECT_EQ(parameters.Item(4358).Text(), L"factor");
+    parameters.Item(4356).SetText(L":ldc_amount");
+    parameters.Item(4360).SetText(L"3");
+    SaveScreenshot(L"sql painter procedure parameters");
+    parameters.Push(L"OK");
+    WaitFor(L"Parameters to close", [&] { return !IsWindow(parameters); });
+    const Control sheet = Ide().Sheet(L"Declare Procedure");
+    std::vector<std::pair<std::wstring, std::wstring>> values;
+    Ide().Run([&](tagThis*) {
+        HWND work = GetWindow(sheet, GW_CHILD);
+        while (work && !GetPropW(work, kPDVMainProperty))
+            work = GetWindow(work, GW_HWNDNEXT);
+        HGLOBAL block = GetPropW(work, kPDVMainProperty);
+        auto* painter = *static_cast<tagPDVContext**>(GlobalLock(block));
+        GlobalUnlock(block);
+        auto* call = static_cast<tagPDVProcCall*>(PDV_ListFirst(painter->statement->procCalls));
+        ASSERT_NE(call, nullptr);
+        EXPECT_STREQ(call->name, L"kz_scale");
+        for (tagPDVProcParam* param : PDV_Items<tagPDVProcParam>(call->params))
+            values.emplace_back(param->name, param->value ? param->value : L"");
+    });
+    EXPECT_EQ(values,
+              (std::vector<std::pair<std::wstring, std::wstring>>{{L"amount", L":ldc_amount"}, {L"factor", L"3"}}));
+    CloseSheet(sheet);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, QuickSelectTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
