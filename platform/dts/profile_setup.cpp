@@ -159,6 +159,24 @@ bool TestProfile(tagThis* context, HWND owner, Profile profile)
     return true;
 }
 
+// The pages' tabs stay in one row, which scrolls when an interface brings more pages than the sheet is wide; the
+// page shown first moves up to the row's height.
+int CALLBACK OneTabRow(HWND sheet, UINT message, LPARAM)
+{
+    if (message != PSCB_INITIALIZED)
+        return 0;
+    const HWND tabs = PropSheet_GetTabControl(sheet);
+    SetWindowLongPtrW(tabs, GWL_STYLE, GetWindowLongPtrW(tabs, GWL_STYLE) & ~static_cast<LONG_PTR>(TCS_MULTILINE));
+    if (const HWND page = PropSheet_GetCurrentPageHwnd(sheet)) {
+        RECT area{};
+        GetClientRect(tabs, &area);
+        TabCtrl_AdjustRect(tabs, FALSE, &area);
+        MapWindowPoints(tabs, sheet, reinterpret_cast<POINT*>(&area), 2);
+        SetWindowPos(page, nullptr, area.left, area.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return 0;
+}
+
 std::wstring EditProfile(tagThis* context, HWND owner, const Profile& profile, bool isNew)
 {
     Profile edited = profile;
@@ -169,7 +187,7 @@ std::wstring EditProfile(tagThis* context, HWND owner, const Profile& profile, b
     driverPages.AddPages(pages);
 
     const std::wstring caption = FormatText(IDS_SETUP_CAPTION, profile.dbms.empty() ? L"ODBC" : profile.dbms);
-    if (ShowPropertySheet(owner, caption, pages, PSH_NOAPPLYNOW) <= 0)
+    if (ShowPropertySheet(owner, caption, pages, PSH_NOAPPLYNOW, 0, OneTabRow) <= 0)
         return L"";
     driverPages.Apply(edited);
     if (FAILED(WriteProfile(edited))) {

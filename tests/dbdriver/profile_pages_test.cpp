@@ -35,6 +35,8 @@ TEST(QvjProfilePages, EditTheInterfacesParametersWithTheirOwnControls)
     EXPECT_BECOMES(setup.Text(), L"Database Profile Setup - QVJ");
     const Control tabs = setup.OfClass(WC_TABCONTROLW);
     EXPECT_BECOMES(tabs.Items().size(), 10u);
+    // All the tabs in one row, which scrolls.
+    EXPECT_EQ(tabs.Send(TCM_GETROWCOUNT), 1);
     // The environment's own Connection page comes first; the interface's pages follow it.
     for (const wchar_t* page : {L"Syntax", L"Network", L"Security", L"Directory Services", L"Corvex",
                                 L"Regional Settings", L"System", L"Transaction"}) {

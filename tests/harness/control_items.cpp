@@ -3,6 +3,7 @@
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/control.h"
+#include "tests/harness/input.h"
 #include "tests/harness/wait.h"
 
 namespace kz::test {
@@ -120,6 +121,29 @@ RECT RevealItem(const Control& control, Kind kind, ItemKey key)
         rect.Send(TVM_GETITEMRECT, TRUE);
     } else if (kind == Kind::Tabs) {
         rect.Send(TCM_GETITEMRECT, key);
+        // A single row of tabs scrolls: its arrows bring a tab out of sight into the row, as the user brings it.
+        const HWND arrows = FindWindowExW(control, nullptr, UPDOWN_CLASSW, nullptr);
+        for (int step = 0; step < 64 && arrows && IsWindowVisible(arrows); ++step) {
+            RECT shownArrows{};
+            GetWindowRect(arrows, &shownArrows);
+            RECT inTabs = shownArrows;
+            MapWindowPoints(nullptr, control, reinterpret_cast<POINT*>(&inTabs), 2);
+            // A tab scrolled off to the left has no place in the row at all.
+            const bool before = rect->left < 0 || rect->right <= rect->left, after = rect->right > inTabs.left;
+            if (!before && !after)
+                break;
+            const int height = shownArrows.bottom - shownArrows.top;
+            // The last tab always has its place, in the row or after it: it moves with every step.
+            const ItemKey last = control.Send(TCM_GETITEMCOUNT) - 1;
+            rect.Send(TCM_GETITEMRECT, last);
+            const LONG was = rect->left;
+            ClickAt({before ? shownArrows.left + 3 : shownArrows.right - 3, shownArrows.top + height / 2});
+            Eventually([&] {
+                rect.Send(TCM_GETITEMRECT, last);
+                return rect->left != was;
+            });
+            rect.Send(TCM_GETITEMRECT, key);
+        }
     } else {
         control.Send(LB_SETTOPINDEX, key);
         control.Send(LB_GETITEMRECT, key, AsParam(&*rect));
