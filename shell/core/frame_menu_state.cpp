@@ -49,6 +49,7 @@ public:
         CheckPanes();
         EnableOutputCommands();
         NameTargets();
+        StartSheetTick(m_context);
     }
 
 private:

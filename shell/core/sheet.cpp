@@ -267,8 +267,7 @@ void ActivateSheet(tagSheet& sheet)
     }
     KZ_MicroHelpLayout(context);
     SendMessageW(context->hwndFrame, WM_QUERYNEWPALETTE, 0, 0);
-    // Only the active sheet's buttons show, so only it needs the tick that refreshes them.
-    SetTimer(window, kSheetTimer, context->InMode(mode::Reporting) ? kReportingTickTime : kTickTime, nullptr);
+    StartSheetTick(context);
     if (context->InMode(mode::SingleSheet) && !IsWindowVisible(context->hwndFrame))
         ShowWindow(context->hwndFrame, SW_SHOW);
 
@@ -277,6 +276,14 @@ void ActivateSheet(tagSheet& sheet)
     context->frameBlock->savedFocus = nullptr;
     if (KZ_GetSheet(window) && savedFocus && MayHoldFocusFor(sheet, savedFocus))
         SetFocus(savedFocus);
+}
+
+void StartSheetTick(const tagThis* context)
+{
+    // Only the active sheet's buttons show, so only it needs the tick that refreshes them. Without a window SetTimer
+    // would make a new thread timer at every call, and they would flood the queue.
+    if (const HWND window = context->hwndActiveSheet; window && KZ_GetSheet(window))
+        SetTimer(window, kSheetTimer, context->InMode(mode::Reporting) ? kReportingTickTime : kTickTime, nullptr);
 }
 
 void DeactivateSheet(tagSheet& sheet, bool anotherFollows)

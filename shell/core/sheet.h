@@ -34,6 +34,8 @@ void CreateWorkWindow(tagSheet& sheet);
 void ActivateSheet(tagSheet& sheet);
 void DeactivateSheet(tagSheet& sheet, bool anotherFollows);
 void FreeSheet(tagSheet* sheet);
+// (Re)starts the tick that refreshes the active sheet's buttons; nothing without an active sheet.
+void StartSheetTick(const tagThis* context);
 
 constexpr UINT_PTR kSheetTimer = 669;
 

@@ -1,5 +1,6 @@
 #include "kz/shared/menu_renderer.h"
 #include "kz/shell/commands.h"
+#include "kz/shell/frame.h"
 #include "kz/shell/version.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -133,6 +134,34 @@ TEST_F(FrameMenus, ASheetsCommandShowsItsHelpForAMomentAndThenReady)
     Control(painter->Sheet()).Post(WM_COMMAND, cmd::About);
     EXPECT_EVENTUALLY(status.Text() != L"Ready");
     EXPECT_BECOMES(status.Text(), L"Ready");
+}
+
+TEST_F(FrameMenus, AMenuResetRestartsTheActiveSheetsTickAndNoOtherTimer)
+{
+    constexpr UINT_PTR kSheetTick = 669;
+    const auto threadTimerPending = [] {
+        Sleep(120);
+        MSG message;
+        for (int each = 0; each < 100 && PeekMessageW(&message, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE); ++each) {
+            if (!message.hwnd)
+                return true;
+        }
+        return false;
+    };
+    // Without a sheet there is no window to tick, and a reset must not leave timers behind that flood the queue.
+    ide.Run([&](tagThis* context) {
+        ASSERT_EQ(context->hwndActiveSheet, nullptr);
+        for (int reset = 0; reset < 50; ++reset)
+            ResetFrameMenus(context);
+        EXPECT_FALSE(threadTimerPending());
+    });
+    const auto painter = OpenPainter(L"probe");
+    ide.Run([&](tagThis* context) {
+        ASSERT_TRUE(KillTimer(painter->Sheet(), kSheetTick));
+        ResetFrameMenus(context);
+        EXPECT_TRUE(KillTimer(painter->Sheet(), kSheetTick));
+        ResetFrameMenus(context);
+    });
 }
 
 TEST_F(FrameMenus, TheAboutBoxShowsTheVersionLineOfTheBanner)
