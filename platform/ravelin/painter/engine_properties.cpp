@@ -263,32 +263,54 @@ public:
     }
 
 private:
-    // A flag reads "yes" or "no", whatever spelling the object holds.
+    bool IsColor() const { return std::wstring_view(m_row.descriptor).find(L"Style=Color") != std::wstring_view::npos; }
+    bool IsBackground() const { return std::wstring_view(m_row.attribute) == L"background.color"; }
+
+    // A flag reads "yes" or "no", whatever spelling the object holds. A transparent colour, which the object keeps
+    // with every colour bit set, reads as the view's transparent colour, as does a background the object leaves
+    // transparent.
     std::wstring Value() const
     {
         std::wstring value = m_object.Describe(m_row.attribute);
         if (value.empty())
             value = m_row.fallback;
+        if (IsColor()
+            && ((std::wcstoul(value.c_str(), nullptr, 10) & kTransparentBit)
+                || (IsBackground() && m_object.Describe(L"background.mode") == L"1")))
+            return std::to_wstring(kTransparentBit);
         return m_row.kind == Kind::Flag ? (IsYes(value) ? L"yes" : L"no") : value;
     }
 
-    // The object takes the value first; a sink that refuses it gets the old value back.
+    // The object takes the value first; a sink that refuses it gets the old value back. A background is drawn or
+    // left transparent as its colour says.
     HRESULT Set(const std::wstring& value)
     {
-        const std::wstring stored = m_row.kind == Kind::Flag ? (IsYes(value) ? L"yes" : L"no") : value;
+        std::wstring stored = m_row.kind == Kind::Flag ? (IsYes(value) ? L"yes" : L"no") : value;
+        const bool transparent = IsColor() && (std::wcstoul(value.c_str(), nullptr, 10) & kTransparentBit);
+        if (transparent)
+            stored = std::to_wstring(kTransparentValue);
         const std::wstring before = m_object.Describe(m_row.attribute);
+        const std::wstring modeBefore = IsBackground() ? m_object.Describe(L"background.mode") : L"";
         for (IMT_VariableCallback* sink : std::vector(m_sinks))
             sink->OnChanging(this);
         if (!m_object.Modify(m_row.attribute, stored))
             return E_FAIL;
+        if (IsColor() && IsBackground())
+            m_object.Modify(L"background.mode", transparent ? L"1" : L"0");
         for (IMT_VariableCallback* sink : std::vector(m_sinks)) {
             if (sink->OnValueChanged(this) != S_OK) {
                 m_object.Modify(m_row.attribute, before);
+                if (!modeBefore.empty())
+                    m_object.Modify(L"background.mode", modeBefore);
                 return E_FAIL;
             }
         }
         return S_OK;
     }
+
+    // The view's transparent colour, and the engine's way of writing one.
+    static constexpr unsigned long kTransparentBit = 0x20000000;
+    static constexpr unsigned long kTransparentValue = 0x20FFFFFF;
 
     EngineObject m_object;
     const PropertyRow& m_row;
