@@ -11,6 +11,7 @@
 #include "painters/surface/ravelin_commands.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_context.h"
+#include "painters/surface/tracking.h"
 #include "support/library.h"
 #include "support/string_ptr.h"
 
@@ -111,24 +112,38 @@ LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     const SurfaceContext& surface = Surface();
     const bool picking = message == WM_LBUTTONDOWN && surface.selection.size() == 1 && surface.selection.front() == this
                          && surface.currentTool == cmd::ToolSelect;
+    // A painter that moves the objects inside its controls drags the one under the pointer rather than the control.
+    if (picking && !surface.tabOrderMode) {
+        if (CDS_RVObject* inner = InnerObjectAtPointer()) {
+            const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            ShowInnerObject(*inner);
+            if (KZWS_SurfacePressInside(Surface(), *inner, point))
+                return 0;
+        }
+    }
     const LRESULT result = CDS_DragObject::WindowProc(message, wParam, lParam);
     if (picking)
-        ShowInnerObjectAtPointer();
+        if (CDS_RVObject* inner = InnerObjectAtPointer())
+            ShowInnerObject(*inner);
     return result;
 }
 
-void CDS_Ravelin::ShowInnerObjectAtPointer()
+CDS_RVObject* CDS_Ravelin::InnerObjectAtPointer()
 {
     const HWND control = ControlWindow();
     wchar_t hit[400] = L"";
     if (!control || rve_GetObjectAtPointer(control, hit, static_cast<int>(std::size(hit))) <= 0)
-        return;
-    const std::wstring name(hit, wcscspn(hit, L"\t"));
-    CDS_RVObject* inner = InnerObject(name);
-    if (!inner || !inner->m_pType)
-        return;
+        return nullptr;
+    CDS_RVObject* inner = InnerObject(std::wstring(hit, wcscspn(hit, L"\t")));
+    return inner && inner->m_pType ? inner : nullptr;
+}
+
+void CDS_Ravelin::ShowInnerObject(CDS_RVObject& inner)
+{
     SurfaceContext& surface = Surface();
-    surface.innerObject = inner;
+    if (surface.innerObject == &inner)
+        return;
+    surface.innerObject = &inner;
     KZWS_PainterSelectedObjects(surface);
 }
 

@@ -33,7 +33,8 @@ public:
     CDS_RVObject* InnerObject(const std::wstring& name);
 
 private:
-    void ShowInnerObjectAtPointer();
+    CDS_RVObject* InnerObjectAtPointer();
+    void ShowInnerObject(CDS_RVObject& inner);
     void ForgetInnerObjects();
 
     bool m_objectChanged = false;

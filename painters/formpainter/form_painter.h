@@ -44,6 +44,8 @@ public:
     bool PlaceTool(POINT point) override;
     // The arrow keys move the object picked inside a form control, or with Shift size it.
     bool NudgeInside(POINT step, bool sizing) override;
+    // A drag on the object picked inside a freeform form control moves it; from its lower right corner it sizes it.
+    bool PressInside(CDS_Object& inner, POINT point) override;
 
     // For the New Form dialog.
     const std::vector<FormStyle>& Styles();

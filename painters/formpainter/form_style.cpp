@@ -349,4 +349,76 @@ bool CKZWS_FormPainter::NudgeInside(POINT step, bool sizing)
     return true;
 }
 
+namespace {
+
+// Where the drag shows the object while the button is down.
+RECT DraggedRect(RECT start, POINT delta, bool sizing)
+{
+    if (sizing)
+        return {start.left, start.top, std::max(start.right + delta.x, start.left + 1),
+                std::max(start.bottom + delta.y, start.top + 1)};
+    OffsetRect(&start, delta.x, delta.y);
+    return start;
+}
+
+} // namespace
+
+bool CKZWS_FormPainter::PressInside(CDS_Object& object, POINT point)
+{
+    CDS_RVObject* inner = PickedInnerObject();
+    if (!inner || inner != &object || (RecordOf(inner->m_pParent)->kind & form::kind::Grid))
+        return false;
+    const HWND window = inner->m_pParent->ControlWindow();
+    const std::wstring& name = inner->m_szName;
+    const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(window, name + attribute).c_str()); };
+    RECT start{};
+    if (inner->m_innerKind == InnerKind::Line) {
+        start = {std::min(number(L".x1"), number(L".x2")), std::min(number(L".y1"), number(L".y2")),
+                 std::max(number(L".x1"), number(L".x2")), std::max(number(L".y1"), number(L".y2"))};
+    } else {
+        start.left = number(L".x");
+        start.top = number(L".y");
+        start.right = start.left + number(L".width");
+        start.bottom = start.top + number(L".height");
+    }
+    constexpr int kCorner = 5;
+    const bool sizing = point.x >= start.right - kCorner && point.y >= start.bottom - kCorner
+                        && point.x <= start.right + kCorner && point.y <= start.bottom + kCorner;
+    SetFocus(surfaceWindow);
+    SetCapture(window);
+    const HDC dc = GetDC(window);
+    RECT shown = start;
+    DrawFocusRect(dc, &shown);
+    POINT delta{};
+    bool dropped = false;
+    MSG message{};
+    while (GetCapture() == window && GetMessageW(&message, nullptr, 0, 0)) {
+        if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
+            POINT now = message.pt;
+            ScreenToClient(window, &now);
+            delta = {now.x - point.x, now.y - point.y};
+            DrawFocusRect(dc, &shown);
+            shown = DraggedRect(start, delta, sizing);
+            DrawFocusRect(dc, &shown);
+            if (message.message == WM_LBUTTONUP) {
+                dropped = true;
+                break;
+            }
+            continue;
+        }
+        if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE)
+            break;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    DrawFocusRect(dc, &shown);
+    ReleaseDC(window, dc);
+    if (GetCapture() == window)
+        ReleaseCapture();
+    // A click without a move only picks the object.
+    if (dropped && (std::abs(delta.x) > 1 || std::abs(delta.y) > 1))
+        NudgeInside(delta, sizing);
+    return true;
+}
+
 } // namespace kz

@@ -36,6 +36,9 @@ public:
     // An arrow key that moves the selection by the step given, or with `sizing` sizes it; true when the painter has
     // moved something of its own instead.
     virtual bool NudgeInside(POINT /*step*/, bool /*sizing*/) { return false; }
+    // The button went down on an object picked inside a control, at a point of the control's client area; true when
+    // the painter has tracked the mouse itself (a drag that moves or sizes the object), so the control stays put.
+    virtual bool PressInside(CDS_Object& /*inner*/, POINT /*point*/) { return false; }
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;

@@ -426,6 +426,11 @@ void CancelDrag(SurfaceContext& surface)
     KZWS_SurfaceRefreshFrames(surface);
 }
 
+bool KZWS_SurfacePressInside(SurfaceContext& surface, CDS_Object& inner, POINT point)
+{
+    return surface.painter && surface.painter->PressInside(inner, point);
+}
+
 void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key)
 {
     const SIZE unit = surface.snapToGrid ? SIZE{surface.gridX, surface.gridY} : SIZE{1, 1};

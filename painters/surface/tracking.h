@@ -15,6 +15,9 @@ void KZWS_SurfaceDoubleClick(SurfaceContext& surface);
 
 // An arrow key moves the selection by one step, or sizes it with Shift held.
 void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key);
+// The button went down on an object picked inside a control (point in the control's client area); true when the
+// painter dragged it itself, so that the control is not moved.
+bool KZWS_SurfacePressInside(SurfaceContext& surface, CDS_Object& inner, POINT point);
 
 // The pixels that one step of a scroll bar stands for, given the metric of its thumb.
 int ScrollUnit(int thumbMetric);

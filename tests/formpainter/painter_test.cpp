@@ -762,6 +762,36 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
                && _wtoi(Describe(form, L"statictext1.height").c_str()) == height;
     });
 
+    // With the mouse the picked text is dragged to another place, and from its lower right corner made larger;
+    // each drop is a step of its own, and the control itself stays where it was.
+    const int left = _wtoi(Describe(form, L"statictext1.x").c_str());
+    const int top = _wtoi(Describe(form, L"statictext1.y").c_str());
+    const int width = _wtoi(Describe(form, L"statictext1.width").c_str());
+    RECT frame{};
+    GetWindowRect(form, &frame);
+    ClickAt(onText);
+    Ide().Settle();
+    ClickAt(onText);
+    WaitFor(L"the text picked again", [&] { return painter.Property(L"Text") == L"text"; });
+    EXPECT_EQ(painter.Property(L"Background Color"), L"Transparent") << "a text stands on a transparent background";
+    Drag(form.ToScreen({left + 6, top + 4}), form.ToScreen({left + 6 - 40, top + 4 - 30}));
+    WaitFor(L"the text dragged", [&] { return _wtoi(Describe(form, L"statictext1.x").c_str()) == left - 40; });
+    EXPECT_EQ(_wtoi(Describe(form, L"statictext1.y").c_str()), top - 30);
+    RECT after{};
+    GetWindowRect(form, &after);
+    EXPECT_EQ(after.left, frame.left) << "the control is not moved";
+    const int height2 = _wtoi(Describe(form, L"statictext1.height").c_str());
+    const POINT corner = form.ToScreen({left - 40 + width - 2, top - 30 + height2 - 2});
+    Drag(corner, {corner.x + 25, corner.y + 12});
+    WaitFor(L"the text sized", [&] { return _wtoi(Describe(form, L"statictext1.width").c_str()) == width + 25; });
+    EXPECT_EQ(_wtoi(Describe(form, L"statictext1.height").c_str()), height2 + 12);
+    EXPECT_EQ(_wtoi(Describe(form, L"statictext1.x").c_str()), left - 40) << "sizing keeps the place";
+    SaveScreenshot(L"form freeform text dragged");
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the size undone", [&] { return _wtoi(Describe(form, L"statictext1.width").c_str()) == width; });
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the drag undone", [&] { return _wtoi(Describe(form, L"statictext1.x").c_str()) == left; });
+
     // Setting the tab order numbers the columns that take part in it by tens, in their order.
     Ide().Run([&](tagThis*) {
         wchar_t* error = rve_Modify(form, L"department_dept_id.tabsequence=7 department_dept_name.tabsequence=3");
