@@ -283,6 +283,8 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
             return CKZWS_SharedPainter::OnCommand(command, control, notification);
         break;
     case cmd::TabOrder: {
+        if (!tabOrderMode)
+            BeginColumnTabOrder();
         const LRESULT result = CKZWS_SharedPainter::OnCommand(command, control, notification);
         if (!tabOrderMode)
             RenumberColumnTabOrder();

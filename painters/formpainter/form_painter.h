@@ -46,6 +46,11 @@ public:
     bool NudgeInside(POINT step, bool sizing) override;
     // A drag on the object picked inside a freeform form control moves it; from its lower right corner it sizes it.
     bool PressInside(CDS_Object& inner, POINT point) override;
+    // In tab-order mode the columns of a freeform form control show their numbers; a click picks one and the digits
+    // typed next are its number.
+    bool TabOrderClickInside(POINT point) override;
+    bool TabOrderKeyInside(UINT key) override;
+    void DrawTabOrderInside() override;
 
     // For the New Form dialog.
     const std::vector<FormStyle>& Styles();
@@ -171,6 +176,16 @@ private:
     std::vector<HICON> m_styleIcons;
     std::vector<HICON> m_sourceIcons;
     HWND m_sqlPainter = nullptr; // the sheet that works on the current control's SELECT
+    // Tab-order mode: the column being numbered, the digits typed for it, and each control's source when the mode
+    // began, so that leaving it is one undo step.
+    struct TabColumn {
+        const CDS_Object* control = nullptr;
+        std::wstring name;
+    };
+    TabColumn m_tabColumn;
+    std::wstring m_tabDigits;
+    std::map<const CDS_Object*, std::wstring> m_tabOrderBefore;
+    void BeginColumnTabOrder();
     bool m_building = false;
 };
 

@@ -227,8 +227,135 @@ bool CKZWS_FormPainter::ReorderInnerObject(bool toFront)
     return true;
 }
 
+namespace {
+
+std::vector<std::wstring> ColumnsOn(HWND control)
+{
+    std::vector<std::wstring> columns;
+    for (const std::wstring& name : NamesOn(control)) {
+        if (KindOn(control, name) == L"column")
+            columns.push_back(name);
+    }
+    return columns;
+}
+
+RECT RectOn(HWND control, const std::wstring& name)
+{
+    const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(control, name + attribute).c_str()); };
+    const int x = number(L".x");
+    const int y = number(L".y");
+    return {x, y, x + number(L".width"), y + number(L".height")};
+}
+
+} // namespace
+
+void CKZWS_FormPainter::BeginColumnTabOrder()
+{
+    m_tabColumn = {};
+    m_tabDigits.clear();
+    m_tabOrderBefore.clear();
+    for (const auto& [object, record] : m_records) {
+        if ((record.kind & form::kind::Freeform) && record.hasContent && object->ControlWindow())
+            m_tabOrderBefore[object] = SourceOf(object->ControlWindow());
+    }
+}
+
+bool CKZWS_FormPainter::TabOrderClickInside(POINT point)
+{
+    const TabColumn previous = std::exchange(m_tabColumn, {});
+    m_tabDigits.clear();
+    for (const auto& [object, before] : m_tabOrderBefore) {
+        const HWND window = object->ControlWindow();
+        POINT inside = point;
+        MapWindowPoints(surfaceWindow, window, &inside, 1);
+        RECT client{};
+        if (!window || !IsWindowVisible(window) || !GetClientRect(window, &client) || !PtInRect(&client, inside))
+            continue;
+        for (const std::wstring& name : ColumnsOn(window)) {
+            const RECT box = RectOn(window, name);
+            if (PtInRect(&box, inside))
+                m_tabColumn = {object, name};
+        }
+    }
+    for (const CDS_Object* control : {previous.control, m_tabColumn.control}) {
+        if (control && control->ControlWindow())
+            RedrawWindow(control->ControlWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    return m_tabColumn.control != nullptr;
+}
+
+bool CKZWS_FormPainter::TabOrderKeyInside(UINT key)
+{
+    const HWND window = m_tabColumn.control ? m_tabColumn.control->ControlWindow() : nullptr;
+    if (!window)
+        return false;
+    // At most three digits, as for the controls: a digit is added, Delete takes the last one, Backspace all.
+    constexpr size_t kMaxDigits = 3;
+    wchar_t digit = 0;
+    if (key >= '0' && key <= '9')
+        digit = static_cast<wchar_t>(key);
+    else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        digit = static_cast<wchar_t>(L'0' + key - VK_NUMPAD0);
+    if (digit) {
+        if (m_tabDigits.size() == kMaxDigits) {
+            MessageBeep(MB_OK);
+            return true;
+        }
+        if (m_tabDigits == L"0")
+            m_tabDigits.clear();
+        m_tabDigits += digit;
+    } else if (key == VK_DELETE) {
+        if (m_tabDigits.empty())
+            m_tabDigits = DescribeOn(window, m_tabColumn.name + L".tabsequence").substr(0, kMaxDigits);
+        if (!m_tabDigits.empty())
+            m_tabDigits.pop_back();
+    } else if (key == VK_BACK) {
+        m_tabDigits.clear();
+    } else {
+        return true;
+    }
+    const int value = m_tabDigits.empty() ? 0 : _wtoi(m_tabDigits.c_str());
+    ApplyModify(window, Format(L"%s.tabsequence=%i", m_tabColumn.name.c_str(), value));
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    return true;
+}
+
+// Each number stands in the upper right corner of its column, red; the one being typed is blue on red.
+void CKZWS_FormPainter::DrawTabOrderInside()
+{
+    if (!tabOrderMode)
+        return;
+    constexpr COLORREF kRed = RGB(255, 0, 0);
+    constexpr COLORREF kBlue = RGB(0, 0, 255);
+    const int width = 4 * context->charWidth;
+    const int height = context->charHeight;
+    for (const auto& [object, before] : m_tabOrderBefore) {
+        const HWND window = object->ControlWindow();
+        if (!window || !IsWindowVisible(window))
+            continue;
+        const HDC dc = GetDC(window);
+        SetBkMode(dc, TRANSPARENT);
+        for (const std::wstring& name : ColumnsOn(window)) {
+            const RECT column = RectOn(window, name);
+            RECT box{std::max(column.right - width, column.left), column.top, column.right, column.top + height};
+            const bool current = !tabOrderCurrent && m_tabColumn.control == object && m_tabColumn.name == name;
+            if (current) {
+                const HBRUSH red = CreateSolidBrush(kRed);
+                FillRect(dc, &box, red);
+                DeleteObject(red);
+            }
+            SetTextColor(dc, current ? kBlue : kRed);
+            DrawTextW(dc, DescribeOn(window, name + L".tabsequence").c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
+        }
+        ReleaseDC(window, dc);
+    }
+}
+
 void CKZWS_FormPainter::RenumberColumnTabOrder()
 {
+    const std::map<const CDS_Object*, std::wstring> begun = std::exchange(m_tabOrderBefore, {});
+    m_tabColumn = {};
+    m_tabDigits.clear();
     for (const auto& [object, record] : m_records) {
         const HWND window = object->ControlWindow();
         if (!(record.kind & form::kind::Freeform) || !record.hasContent || !window)
@@ -246,10 +373,12 @@ void CKZWS_FormPainter::RenumberColumnTabOrder()
             if (stops[index].first != value)
                 statement += Format(L"%s.tabsequence=%i ", stops[index].second.c_str(), value);
         }
-        if (statement.empty())
+        // The numbers typed in the mode and the renumbering are one step.
+        const auto found = begun.find(object);
+        const std::wstring before = found != begun.end() ? found->second : SourceOf(window);
+        if (!statement.empty() && !ApplyModify(window, statement))
             continue;
-        const std::wstring before = SourceOf(window);
-        if (!ApplyModify(window, statement))
+        if (SourceOf(window) == before)
             continue;
         CDS_Object& control = *const_cast<CDS_Object*>(object);
         MarkModified(control);

@@ -39,6 +39,12 @@ public:
     // The button went down on an object picked inside a control, at a point of the control's client area; true when
     // the painter has tracked the mouse itself (a drag that moves or sizes the object), so the control stays put.
     virtual bool PressInside(CDS_Object& /*inner*/, POINT /*point*/) { return false; }
+    // In tab-order mode: a click at a point of the surface that picks an object inside a control (true, the painter
+    // numbers it), a key that gives the picked one its number (true when taken), and the numbers drawn over the
+    // controls that hold such objects.
+    virtual bool TabOrderClickInside(POINT /*point*/) { return false; }
+    virtual bool TabOrderKeyInside(UINT /*key*/) { return false; }
+    virtual void DrawTabOrderInside() {}
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;

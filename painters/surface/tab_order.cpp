@@ -3,6 +3,7 @@
 #include "kz/devservices/undo.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/invalidate.h"
 #include "painters/surface/object_facts.h"
@@ -193,6 +194,8 @@ void RedrawTabOrderOver(SurfaceContext& surface, HWND window)
         if (IntersectRect(&box, &box, &area))
             KZWS_DrawTabOrderNumber(surface, *control, dc);
     }
+    if (surface.painter)
+        surface.painter->DrawTabOrderInside();
 }
 
 void KZWS_TabOrderSetCurrent(SurfaceContext& surface, CDS_Object* object)
@@ -206,6 +209,12 @@ void KZWS_TabOrderSetCurrent(SurfaceContext& surface, CDS_Object* object)
 
 void KZWS_TabOrderClick(SurfaceContext& surface, POINT point)
 {
+    // An object inside a control, such as a column of a form, has a number of its own.
+    if (surface.painter && surface.painter->TabOrderClickInside(point)) {
+        KZWS_TabOrderSetCurrent(surface, nullptr);
+        surface.painter->DrawTabOrderInside();
+        return;
+    }
     const ObjectList controls = ShownControls(surface);
     const auto holdsPoint = [point](const RECT& rect) { return PtInRect(&rect, point) != FALSE; };
 
@@ -222,6 +231,8 @@ void KZWS_TabOrderClick(SurfaceContext& surface, POINT point)
 
 void KZWS_TabOrderTypeDigit(SurfaceContext& surface, UINT key)
 {
+    if (!surface.tabOrderCurrent && surface.painter && surface.painter->TabOrderKeyInside(key))
+        return;
     CDS_Object* control = surface.tabOrderCurrent;
     if (!control || !EditDigits(surface.tabOrderDigits, key, TabValue(control)))
         return;

@@ -792,16 +792,33 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     Ide().Command(cmd::Undo);
     WaitFor(L"the drag undone", [&] { return _wtoi(Describe(form, L"statictext1.x").c_str()) == left; });
 
-    // Setting the tab order numbers the columns that take part in it by tens, in their order.
-    Ide().Run([&](tagThis*) {
-        wchar_t* error = rve_Modify(form, L"department_dept_id.tabsequence=7 department_dept_name.tabsequence=3");
-        rve_FreeString(error);
-    });
+    // In tab-order mode a click on a column picks it and the digits typed give its number; leaving the mode numbers
+    // the columns that take part by tens, in that order, as one step.
+    const std::wstring idBefore = Describe(form, L"department_dept_id.tabsequence");
+    const std::wstring nameBefore = Describe(form, L"department_dept_name.tabsequence");
+    const auto onColumn = [&](const wchar_t* name) {
+        const std::wstring column(name);
+        return form.ToScreen({_wtoi(Describe(form, (column + L".x").c_str()).c_str()) + 8,
+                              _wtoi(Describe(form, (column + L".y").c_str()).c_str()) + 6});
+    };
     Ide().Command(cmd::TabOrder);
     Ide().Settle();
+    ClickAt(onColumn(L"department_dept_name"));
+    Type(L"5");
+    WaitFor(L"the name's number", [&] { return Describe(form, L"department_dept_name.tabsequence") == L"5"; });
+    ClickAt(onColumn(L"department_dept_id"));
+    Type(L"9");
+    WaitFor(L"the id's number", [&] { return Describe(form, L"department_dept_id.tabsequence") == L"9"; });
+    Ide().Settle();
+    SaveScreenshot(L"form freeform tab order");
     Ide().Command(cmd::TabOrder);
     WaitFor(L"the columns numbered", [&] { return Describe(form, L"department_dept_name.tabsequence") == L"10"; });
     EXPECT_EQ(Describe(form, L"department_dept_id.tabsequence"), L"20");
+    Ide().Command(cmd::Undo);
+    WaitFor(L"the tab order undone", [&] { return Describe(form, L"department_dept_id.tabsequence") == idBefore; });
+    EXPECT_EQ(Describe(form, L"department_dept_name.tabsequence"), nameBefore);
+    Ide().Command(cmd::Redo);
+    WaitFor(L"the tab order redone", [&] { return Describe(form, L"department_dept_name.tabsequence") == L"10"; });
 
     // Run unsaved, the form shows what was placed; the window still shows the form's settings afterwards.
     sheet.Command(kRunForm);
