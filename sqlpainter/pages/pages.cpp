@@ -434,8 +434,11 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
         PagesState* state = StateOf(pages);
         if (state) {
             const bool open = state->context->childPainter != nullptr;
+            const int row = (GetDlgCtrlID(edit) - kFirstRowId) / 4;
+            const tagPDVColumn* column =
+                ColumnByRef(std::wstring(PDV_Trim(Text(RowControl(pages, row, 0)))), state->context);
             HMENU menu = CreatePopupMenu();
-            PDV_AppendPasteItems(menu, state->context);
+            PDV_AppendPasteItems(menu, column, state->context);
             AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
                         LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -451,10 +454,9 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
             const UINT chosen =
                 TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
             DestroyMenu(menu);
-            const int row = (GetDlgCtrlID(edit) - kFirstRowId) / 4;
             if (chosen == kNestedSelectCommand) {
                 OpenNestedSelect(pages, row);
-            } else if (PDV_RunPasteCommand(chosen, edit, state->context)) {
+            } else if (PDV_RunPasteCommand(chosen, edit, column, state->context)) {
                 state->edited = true;
             } else if (chosen) {
                 EditRows(pages, chosen, row);

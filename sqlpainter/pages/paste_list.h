@@ -11,12 +11,14 @@ namespace paste_list {
 constexpr int Columns = 0;
 constexpr int Functions = 1;
 constexpr int Arguments = 2;
+constexpr int Values = 3;
 } // namespace paste_list
 
-// Adds "Columns...", "Functions..." and "Arguments..." to a menu, each enabled when its list has entries.
-void PDV_AppendPasteItems(HMENU menu, tagPDVContext* context);
+// Adds "Columns...", "Functions...", "Arguments..." and "Value..." to a menu, each enabled when its list can have
+// entries; values are those of the column, when there is one.
+void PDV_AppendPasteItems(HMENU menu, const tagPDVColumn* column, tagPDVContext* context);
 // Runs the paste list for a command of those items; the chosen text replaces the edit's selection. False for
 // another command.
-bool PDV_RunPasteCommand(UINT command, HWND edit, tagPDVContext* context);
+bool PDV_RunPasteCommand(UINT command, HWND edit, const tagPDVColumn* column, tagPDVContext* context);
 
 } // namespace kz

@@ -938,6 +938,17 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     paste.Item(4591).Select(L"emp.dept_id");
     paste.Push(L"Paste");
     WaitFor(L"the pasted column", [&] { return sheet.Item(kFirstWhereValue).Text() == L"emp.dept_id"; });
+    // The values list gives the column's values from the database, a text as a literal.
+    sheet.Item(kFirstWhereColumn).SetText(L"emp.name");
+    sheet.Item(kFirstWhereValue).SetText(L"");
+    RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
+    Press(L'V');
+    const Control values = WaitForDialog(L"Value");
+    EXPECT_EQ(values.Item(4591).Items(), (std::vector<std::wstring>{L"'Ann'", L"'Bob'", L"'Cy'"}));
+    values.Item(4591).Select(L"'Bob'");
+    values.Push(L"Paste");
+    WaitFor(L"the pasted value", [&] { return sheet.Item(kFirstWhereValue).Text() == L"'Bob'"; });
+    sheet.Item(kFirstWhereColumn).SetText(L"emp.id");
     sheet.Item(kFirstWhereValue).SetText(L"1");
     rowMenu(0, L'I');
     EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"");
