@@ -28,6 +28,14 @@ LRESULT SelectedNumber(HWND list)
     return SendMessageW(list, LB_GETITEMDATA, SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
 }
 
+// Its toolbars cannot take the contemporary look, so the dialog turns that setting off for later starts.
+bool IsWindows2000()
+{
+    OSVERSIONINFOW version{.dwOSVersionInfoSize = sizeof version};
+    return GetVersionExW(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT && version.dwMajorVersion == 5
+           && version.dwMinorVersion == 0;
+}
+
 // Every change takes effect at once.
 class ToolbarsDialog : public KZDialog {
 public:
@@ -94,6 +102,8 @@ private:
             SendItem(kFace, CB_SETCURSEL, 0);
         shr_FontFaceSelect(m_fonts.get(), Item(kSize), SelectedText(kFace).c_str());
         SetItemText(kSize, SettingText(L"ToolbarFontHeight", L"6"));
+        if (IsWindows2000())
+            PutSetting(m_context, L"XPStyleTB", L"0");
     }
 
     void ShowSelection()
@@ -119,12 +129,12 @@ private:
     {
         if (notification != CBN_SELCHANGE && notification != CBN_EDITCHANGE)
             return;
-        constexpr int kMostPoints = 72;
         const std::wstring face = SelectedText(kFace);
         const std::wstring size =
             combo == kSize && notification == CBN_SELCHANGE ? SelectedText(kSize) : ItemText(kSize);
+        // The manager keeps sizes within its limits only when it starts; until then the size is the user's.
         const int points = ParseInt(size).value_or(0);
-        if (points <= 0 || points > kMostPoints)
+        if (points == 0)
             return;
         if (combo == kFace)
             shr_FontFaceSelect(m_fonts.get(), Item(kSize), face.c_str());

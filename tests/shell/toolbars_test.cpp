@@ -16,6 +16,7 @@ constexpr int kArrow = 11;
 // The controls of the toolbar dialogs.
 constexpr int kToolbarList = 400; // of the toolbars dialog, and of the choice of a new toolbar
 constexpr int kShowText = 407;
+constexpr int kFontSize = 412;
 constexpr int kPalette = 404; // of the customize dialog
 constexpr int kCurrent = 405;
 constexpr int kDescription = 407;
@@ -205,6 +206,25 @@ TEST_F(Toolbars, TheToolbarsDialogMovesAToolbarAndSwitchesItsText)
     EXPECT_BECOMES(setting(L"ToolbarText"), L"1");
     dialog.Item(kShowText).SetChecked(false);
     EXPECT_BECOMES(setting(L"ToolbarText"), L"0");
+    dialog.Push(L"Close");
+}
+
+TEST_F(Toolbars, ATypedFontSizeIsStoredUnlessItReadsAsZero)
+{
+    const auto stored = [this] {
+        std::wstring value;
+        ide.Run([&](tagThis*) { value = SettingText(L"ToolbarFontHeight"); });
+        return value;
+    };
+    ide.Command(cmd::Toolbars);
+    const Control dialog = WaitForDialog(L"Select Toolbar:");
+    // Sizes beyond those the manager starts with are the user's to choose.
+    for (const auto& [typed, kept] : {std::pair(L"20", L"20"), {L"0", L"20"}, {L"big", L"20"}, {L"80", L"80"}}) {
+        const Control size = dialog.Item(kFontSize);
+        size.SetText(typed);
+        dialog.Send(WM_COMMAND, MAKEWPARAM(kFontSize, CBN_EDITCHANGE), AsParam(static_cast<HWND>(size)));
+        EXPECT_EQ(stored(), kept) << typed;
+    }
     dialog.Push(L"Close");
 }
 
