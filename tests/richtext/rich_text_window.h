@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <prsht.h>
+
 #include <atomic>
 #include <functional>
 #include <map>
@@ -162,6 +164,19 @@ column(band=detail id=2 name=city x=120 width=120)
         rve_SetItem(grid, row, 2, city);
     }
     return grid;
+}
+
+// The page of a sheet at an index, made current; null when the sheet has none there.
+inline HWND SheetPage(HWND sheet, int index)
+{
+    SendMessageW(sheet, PSM_SETCURSEL, index, 0);
+    HWND page = nullptr;
+    const DWORD until = GetTickCount() + kPatienceMs;
+    while (!page && GetTickCount() < until) {
+        page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+        Sleep(20);
+    }
+    return page;
 }
 
 } // namespace kz::test

@@ -180,19 +180,6 @@ TEST(RichTextWindow, ReplaceAllCutPasteAndUndo)
     EXPECT_EQ(rich.Text(), L"cats dog");
 }
 
-// The page of a sheet at an index, made current; null when the sheet has none there.
-HWND SheetPage(HWND sheet, int index)
-{
-    SendMessageW(sheet, PSM_SETCURSEL, index, 0);
-    HWND page = nullptr;
-    const DWORD until = GetTickCount() + kPatienceMs;
-    while (!page && GetTickCount() < until) {
-        page = reinterpret_cast<HWND>(SendMessageW(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
-        Sleep(20);
-    }
-    return page;
-}
-
 std::wstring ComboText(HWND page, int item)
 {
     wchar_t text[128] = {};

@@ -151,6 +151,50 @@ column(band=detail id=2 name=city x=120 width=120))",
     DestroyWindow(parent);
 }
 
+TEST(RichTextRows, AComputedFieldsSheetShowsItsExpressionAndTheObjectsSheetSetsThePointer)
+{
+    Presentation shown;
+    shown.Field(L"greeting");
+    ASSERT_EQ(shown.Send(1306), 3);
+    ASSERT_EQ(RTC_IFLocate(shown.rich.window, 3, L"greeting"), 1);
+    std::wstring expression, data;
+    bool readOnly = false;
+    {
+        DialogHand hand(L"Rich Text - Input Field Computed Column Object", [&](HWND sheet) {
+            const HWND page = SheetPage(sheet, 0);
+            SaveScreenshot(L"RichTextRows.ComputeSheet");
+            wchar_t text[128] = {};
+            GetDlgItemTextW(page, 2022, text, 128);
+            expression = text;
+            GetDlgItemTextW(page, 2011, text, 128);
+            data = text;
+            readOnly = !IsWindowEnabled(GetDlgItem(page, 2022));
+            SheetPage(sheet, 1);
+            SaveScreenshot(L"RichTextRows.FontPage");
+            PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        shown.Send(rtcmsg::ObjectSheet);
+        ASSERT_TRUE(hand.done);
+    }
+    EXPECT_EQ(expression, L"'Dear ' + name");
+    EXPECT_EQ(data, L"Dear Ada");
+    EXPECT_TRUE(readOnly) << "a running application shows what a computed field is";
+
+    DialogHand hand(L"Rich Text Object", [](HWND sheet) {
+        const HWND page = SheetPage(sheet, 1);
+        SaveScreenshot(L"RichTextRows.PointerPage");
+        SendDlgItemMessageW(page, 2050, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                            reinterpret_cast<LPARAM>(L"HOURGLASS!"));
+        SendMessageW(page, WM_COMMAND, MAKEWPARAM(2050, LBN_SELCHANGE), 0);
+        SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+    });
+    shown.Send(rtcmsg::DocumentSheet);
+    ASSERT_TRUE(hand.done);
+    wchar_t pointer[32] = {};
+    RTC_Attr_Pointer(shown.rich.window, pointer, 0);
+    EXPECT_STREQ(pointer, L"HOURGLASS!");
+}
+
 TEST(RichTextRows, MessagesWithoutARowOrControlAnswerAsTheRuntimeExpects)
 {
     RichTextWindow rich;
