@@ -13,6 +13,8 @@
 #include "support/text.h"
 #include "support/window.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 namespace kz::test {
@@ -27,6 +29,26 @@ HWND MakeHostWindow()
     RegisterClassW(&host);
     return CreateWindowW(kHostClass, L"Host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr,
                          GetModuleHandleW(nullptr), nullptr);
+}
+
+// What a start may leave behind: the process's threads and the top-level windows of this one.
+std::pair<size_t, size_t> ThreadsAndWindows()
+{
+    size_t threads = 0;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 thread{sizeof thread};
+    for (BOOL more = Thread32First(snapshot, &thread); more; more = Thread32Next(snapshot, &thread))
+        threads += thread.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    size_t windows = 0;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND, LPARAM count) {
+            ++*reinterpret_cast<size_t*>(count);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return {threads, windows};
 }
 
 bool QuitPosted()
@@ -69,6 +91,7 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
     };
     // The reporting product's start also gets the painters that the reporting product always has.
     for (const Case& each : {Case{TRUE, 0x20002 | 0x700 | 0x200}, Case{FALSE, 0x20001 | 0x200}}) {
+        const auto before = ThreadsAndWindows();
         tagThis* context = KZVSX_Start(m_host, each.reporting);
         ASSERT_NE(context, nullptr);
         EXPECT_EQ(context->modeFlags, each.modes);
@@ -91,6 +114,7 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
         KZVSX_Stop(context);
         EXPECT_EQ(KZ_GetKzThis(), nullptr);
         EXPECT_FALSE(QuitPosted());
+        EXPECT_EQ(ThreadsAndWindows(), before) << "the threads and windows that the start made are gone";
     }
 }
 
