@@ -151,7 +151,7 @@ public:
         if (info->mask & kz::item::Description)
             info->description = Copy(m_description);
         if ((info->mask & kz::item::Picture) && m_hasPicture)
-            info->picture = MakePicture();
+            info->picture = MakePicture(m_id == kToggleView);
         if (info->mask & kz::item::Key) {
             info->keyFlags = m_key ? FVIRTKEY | FCONTROL | FSHIFT : 0;
             info->key = m_key;
@@ -181,19 +181,20 @@ public:
 private:
     ~CommandNode() override { InterlockedDecrement(&g_objects); }
 
-    // A green square with a white bar: the button's picture, owned by the picture object.
-    static IUnknown* MakePicture()
+    // The button's picture, owned by the picture object: a green square with a white bar, or for the view a blue one
+    // with a white pane.
+    static IUnknown* MakePicture(bool view)
     {
         constexpr int kSize = 16;
         const HDC screen = GetDC(nullptr);
         const HBITMAP bitmap = CreateCompatibleBitmap(screen, kSize, kSize);
         const HDC drawing = CreateCompatibleDC(screen);
         const HGDIOBJ old = SelectObject(drawing, bitmap);
-        const RECT all{0, 0, kSize, kSize}, bar{3, 7, 13, 10};
-        const HBRUSH green = CreateSolidBrush(RGB(40, 150, 60));
-        FillRect(drawing, &all, green);
-        FillRect(drawing, &bar, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        DeleteObject(green);
+        const RECT all{0, 0, kSize, kSize}, bar{3, 7, 13, 10}, pane{3, 5, 13, 13};
+        const HBRUSH ground = CreateSolidBrush(view ? RGB(40, 90, 170) : RGB(40, 150, 60));
+        FillRect(drawing, &all, ground);
+        FillRect(drawing, view ? &pane : &bar, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DeleteObject(ground);
         SelectObject(drawing, old);
         DeleteDC(drawing);
         ReleaseDC(nullptr, screen);

@@ -162,6 +162,28 @@ TEST_F(PluginServices, TheSampleExportsEachEntryAsAnAnsiFile)
     EXPECT_FALSE(ide.Folder().Read(L"exported\\d_orders.srq").empty());
     EXPECT_FALSE(ide.Folder().Read(L"exported\\w_main.srw").empty());
 
+    // An entry whose name would leave the folder is refused, and the export says so; the others are written.
+    const std::wstring odd = Path(L"odd.kzl");
+    shr_LibCreate(odd.c_str(), L"");
+    {
+        Library library(odd, LibMode::Write);
+        for (const wchar_t* name : {L"f_fine.srf", L"sub\\f_out.srf", L"c:f_drive.srf", L"up/f_up.srf"})
+            ASSERT_EQ(library.WriteSource(name, L"global function integer f ();return 1\nend function\n"),
+                      LibStatus::Ok)
+                << name;
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    const std::wstring oddFolder = Path(L"odd") + L"\\";
+    CreateFolder(oddFolder);
+    CreateFolder(oddFolder + L"sub");
+    ide.Run([&](tagThis* root) {
+        const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
+        EXPECT_EQ(application->ExportLibrarySources(Bstr(Path(L"sample.kzt")), Bstr(odd), Bstr(oddFolder)), E_FAIL);
+    });
+    EXPECT_FALSE(ide.Folder().Read(L"odd\\f_fine.srf").empty());
+    for (const wchar_t* written : {L"odd\\sub\\f_out.srf", L"odd\\up\\f_up.srf", L"odd\\f_out.srf"})
+        EXPECT_FALSE(FileExists(Path(written))) << written;
+
     // A library that is not there is a failure, not an export of nothing.
     ide.Run([&](tagThis* root) {
         const auto application = Service<IKZPApplicationService>(root, plugin::kApplicationService);
@@ -465,6 +487,61 @@ TEST_F(PluginServices, TheSampleDocksItsViewAndTakesItAway)
     ide.Settle();
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
     EXPECT_FALSE(ViewButtonChecked(ide));
+}
+
+// The user's way in: the Sample menu and the sample's toolbar, with the mouse.
+TEST_F(PluginServices, TheSamplesMenuAndButtonsWorkWithTheMouse)
+{
+    const HWND frame = ide.Frame();
+    SetForegroundWindow(frame);
+    const auto runs = [&] {
+        int count = 0;
+        ide.Run([&](tagThis* root) { count = std::stoi(Description(Sample(root).Get())); });
+        return count;
+    };
+    const int before = runs();
+    const HMENU bar = GetMenu(frame);
+    int sample = -1;
+    for (int index = 0; index < GetMenuItemCount(bar); ++index) {
+        wchar_t text[64] = L"";
+        if (GetMenuStringW(bar, index, text, 64, MF_BYPOSITION) && std::wstring(text) == L"Sa&mple")
+            sample = index;
+    }
+    ASSERT_GE(sample, 0) << "the plug-in's menu is on the frame's menu bar";
+    RECT item{};
+    ASSERT_TRUE(GetMenuItemRect(frame, bar, sample, &item));
+    ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    ide.Settle();
+    SaveScreenshot(L"PluginServices.SampleMenuByMouse");
+    ASSERT_TRUE(GetMenuItemRect(nullptr, GetSubMenu(bar, sample), 0, &item));
+    ClickAt({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    ide.Settle();
+    EXPECT_EQ(runs(), before + 1) << "Say Hello from the menu";
+
+    // The toolbar: Say Hello, then the view's button, which shows the view and is checked while it shows.
+    HWND toolbar = nullptr;
+    ide.Run([&](tagThis* root) {
+        for (ToolbarId each = vm_ToolbarFirstBar(root->toolThis); each;
+             each = vm_ToolbarNextBar(root->toolThis, each)) {
+            KZ_ToolbarInfo info{};
+            if (vm_ToolbarGetInfo(root->toolThis, each, &info) && info.fromPlugin)
+                toolbar = vm_ToolbarGetWindow(root->toolThis, each);
+        }
+    });
+    ASSERT_TRUE(IsWindowVisible(toolbar));
+    constexpr int kGrip = 8, kButton = 24;
+    ClickAt(Control(toolbar).ToScreen({kGrip + kButton / 2, kButton / 2}));
+    ide.Settle();
+    EXPECT_EQ(runs(), before + 2) << "Say Hello from its button";
+    const bool shown = IsWindowVisible(GetDlgItem(frame, kViewDockId));
+    ClickAt(Control(toolbar).ToScreen({kGrip + kButton + kButton / 2, kButton / 2}));
+    ide.Settle();
+    EXPECT_NE(IsWindowVisible(GetDlgItem(frame, kViewDockId)), shown);
+    EXPECT_EQ(ViewButtonChecked(ide), !shown);
+    SaveScreenshot(L"PluginServices.SampleButtons");
+    ClickAt(Control(toolbar).ToScreen({kGrip + kButton + kButton / 2, kButton / 2}));
+    ide.Settle();
+    EXPECT_EQ(ViewButtonChecked(ide), shown);
 }
 
 // The one user plug-in's item in the Plug-in Manager, checked or not, and OK.
