@@ -321,7 +321,12 @@ void OpenNestedSelect(HWND pages, int row)
     context->clauseCommand = state->criteriaPage == kHavingPage ? kHavingClauseCommand : kWhereClauseCommand;
     context->pendingStatement = state->nested[static_cast<size_t>(row)];
     context->hostListFlag = 1;
-    if (!PDV_OpenChildPainter(stmt::NestedSelect, 0, nullptr, context)) {
+    const std::wstring left(PDV_Trim(Text(RowControl(pages, row, 0))));
+    const std::wstring op = ComboText(RowControl(pages, row, 1));
+    tagPDVCriterion named{};
+    named.left = const_cast<wchar_t*>(left.c_str());
+    named.opText = const_cast<wchar_t*>(op.c_str());
+    if (!PDV_OpenChildPainter(stmt::NestedSelect, 0, &named, context)) {
         context->hostListFlag = 0;
         context->pendingStatement = nullptr;
         state->nestedRow = -1;

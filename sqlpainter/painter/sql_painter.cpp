@@ -77,6 +77,15 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     const bool open = entry && entry->action != EntryAction::New && !name.empty();
     const auto* start = static_cast<const tagPDVStartRequest*>(startRequest);
     const bool child = start && start->kind == start_request::Child && start->parent;
+    if (child && start->nestedRow) {
+        const tagPDVCriterion* row = start->nestedRow;
+        std::wstring text;
+        if (row->left && *row->left)
+            text.append(row->left).append(L" ");
+        if (row->opText && *row->opText)
+            text.append(row->opText).append(L" ");
+        nestedRowText = PDV_HeapText(this, text);
+    }
     // A data source's text: SQL starts as text, a KZSELECT description as its design.
     const std::wstring sourceText = start && !child && start->text ? start->text : L"";
     const bool sourceIsSql = !sourceText.empty() && PDV_IsSingleQuery(sourceText);

@@ -106,6 +106,9 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
     std::wstring title = context->statementKind == stmt::Select && context->callerKind == caller_kind::Insert
                              ? L"Insert From Select"
                              : entry->prefix;
+    // A nested select is named by the criteria row it stands in.
+    if (context->statementKind == stmt::NestedSelect && context->nestedRowText)
+        title = context->nestedRowText + title;
     bool appended = false;
     if (entry->names && title != L"Insert From Select") {
         const std::wstring names = SiteNames(context, true);

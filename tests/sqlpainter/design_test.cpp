@@ -787,7 +787,7 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
     GetWindowRect(value, &frame);
     RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
     Press(L'S');
-    const Control nested = Ide().Sheet(L"( Nested Select )");
+    const Control nested = Ide().Sheet(L"emp.dept_id in ( Nested Select )");
     PickTable(L"dept");
     ClickColumn(TableWindow(nested, L"dept"), 1);
     Ide().Settle();

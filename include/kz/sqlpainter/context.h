@@ -213,8 +213,9 @@ struct tagPDVContext {
     IKZ_ServiceTable* services;
     ISelectionService* selectionService;
     IUndoService* undoService;
-    wchar_t* callerScript; // the text of the script that started the painter: its cursors and procedures
-    wchar_t* requestText;  // the caller's statement as it came: Undo All starts from it again
+    wchar_t* callerScript;  // the text of the script that started the painter: its cursors and procedures
+    wchar_t* requestText;   // the caller's statement as it came: Undo All starts from it again
+    wchar_t* nestedRowText; // a nested select's criteria row as its title begins: "left op "
 };
 
 // The painter context service, registered under this id in the painter's service table: how a view reaches the
