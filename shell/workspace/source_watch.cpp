@@ -6,6 +6,7 @@
 #include "kz/shell/messages.h"
 #include "shell/workspace/open_sheets.h"
 #include "shell/workspace/texts.h"
+#include "support/encoding.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -31,22 +32,17 @@ std::wstring SourceFileOf(const tagLibEntry& entry)
     return JoinPath(SourceFolderOf(entry.library), std::wstring(entry.name) + kind->sourceExtension);
 }
 
-// An export may start with lines that name the object and give its comment.
-std::wstring_view WithoutExportHeader(std::wstring_view text)
-{
-    while (text.starts_with(L"$KZExport") && text.find(L'\n') != std::wstring_view::npos)
-        text.remove_prefix(text.find(L'\n') + 1);
-    return text;
-}
-
-// What cannot be read counts as the same: there is nothing to offer the user then.
+// What cannot be read counts as the same: there is nothing to offer the user then. Otherwise the file must hold the
+// bytes that an export of the object writes, the UTF-8 mark and the text; the same text in another form is a change
+// that the library does not have.
 bool IsSameSource(const std::wstring& file, const wchar_t* library, const std::wstring& entryName)
 {
-    std::wstring exported;
+    std::string exported;
     std::wstring stored;
-    return FAILED(LoadTextFile(file, exported, Encoding::Utf8))
-           || Library(library, LibMode::Read).ReadSource(entryName, stored) != LibStatus::Ok
-           || WithoutExportHeader(exported) == stored;
+    if (FAILED(LoadFile(file, exported))
+        || Library(library, LibMode::Read).ReadSource(entryName, stored) != LibStatus::Ok)
+        return true;
+    return exported == std::string(ByteOrderMark(Encoding::Utf8)) + ToUtf8(stored);
 }
 
 bool FileMatchesEntry(const wchar_t* file, const tagLibEntry& entry)

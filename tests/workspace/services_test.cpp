@@ -256,6 +256,14 @@ TEST_F(Services, AChangedSourceFileOffersToReloadItsPainter)
         EXPECT_EQ(context->hwndActiveSheet, active);
     });
 
+    // Only the bytes of an export are the same source.
+    for (const auto& [content, same] : {std::pair("\xEF\xBB\xBF" + ToUtf8(source), true),
+                                        {ToUtf8(source), false},
+                                        {"\xEF\xBB\xBF" + ToUtf8(source) + "\r\n", false},
+                                        {"\xEF\xBB\xBF" + ToUtf8(source).substr(1), false}}) {
+        ide.Folder().Write(L"sample.kzl.src\\w_main.srw", content);
+        EXPECT_EQ(isSame(), same) << content.size();
+    }
     ide.Folder().Write(L"sample.kzl.src\\w_main.srw", "changed");
     EXPECT_FALSE(isSame());
     for (const wchar_t* answer : {L"No", L"Yes"}) {
