@@ -1021,6 +1021,52 @@ TEST_F(PluginServices, AWebTargetDeploysDebugsAndMigratesThroughTheWebTools)
     EXPECT_EQ(ReadKeyFile(file).Open(L"Deploy").Text(L"Order"), L"shared");
 }
 
+// Without a tools component the web tools are absent: a web target's file is refused, and a target made before
+// says in the output window why its build does nothing.
+TEST_F(PluginServices, WithoutTheWebToolsWebTargetsSaySoAndBuildNothing)
+{
+    ide.Folder().Write(L"bare\\index.html", "<html></html>");
+    const std::wstring file = ide.Folder().Write(L"bare.kzt", "Korvane keys 1\ntype = \"web\"\nroot = \"bare\"\nend\n");
+    ComPtr<IKZ_Target> made;
+    ide.Run([&](tagThis* root) {
+        ASSERT_EQ(KZ_CreateTarget(KZStringPtr(file), root->services, &made, Migration::Refuse), S_OK);
+        ComPtr<IDispatch> configuration;
+        ASSERT_EQ(
+            QueryAs<ITarget>(made)->GetConfiguration(Bstr(L"Build"), Bstr(L"file"), Bstr(L"release"), &configuration),
+            S_OK);
+        ComPtr<IPropertySet> properties;
+        QueryAs<IGSConfiguration>(configuration)->GetProperties(&properties);
+        properties->SetString(Bstr(L"Enabled"), Bstr(L"1"));
+    });
+    const std::wstring before = [&] {
+        std::wstring text;
+        ide.Run([&](tagThis* root) { text = Description(Sample(root).Get()); });
+        return text;
+    }();
+    SwitchPlugins(ide, false);
+
+    BOOL opened = TRUE;
+    ide.Begin([&](tagThis*) { opened = KZ_OpenFile(file.c_str(), TRUE); });
+    EXPECT_TRUE(Contains(AnswerDialog(L"Web Targets are not supported."), L"Web Targets are not supported."));
+    HRESULT built = S_OK;
+    ide.Run([&](tagThis*) {
+        EXPECT_FALSE(opened);
+        built = made->BuildFull();
+        EXPECT_EQ(made->Close(), S_OK);
+        made = nullptr;
+    });
+    // The user's store has nothing enabled and the file's build failed: the two walks disagree.
+    EXPECT_EQ(built, S_FALSE) << "a build that no one ran is no success";
+    ide.Settle();
+    const std::vector<std::wstring> lines = OutputList(ide).Items();
+    EXPECT_NE(std::ranges::find(lines, L"Web Targets are not supported."), lines.end()) << Join(lines, L" | ");
+
+    SwitchPlugins(ide, true);
+    ide.Run([&](tagThis* root) {
+        EXPECT_EQ(Occurrences(Description(Sample(root).Get()), L"; built "), Occurrences(before, L"; built "));
+    });
+}
+
 // A copy of the sample target of another type.
 std::wstring TargetOfType(const ScratchFolder& folder, const std::wstring& type)
 {
