@@ -22,7 +22,7 @@ using namespace db;
 
 namespace {
 
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 constexpr int kSchemaResource = 1;
 
 std::mutex g_readyLock;
@@ -348,12 +348,16 @@ void ListTables(tagDBRequest* request)
                     L"where p.id = o.id and (p.uid = 0 or p.uid = user_id() or p.uid = u.gid) and "
                     L"(action in (193,224)))&1) = 1) ";
     }
-    text += L" order by 5, 1";
+    // The session's temporary tables come after the others, and only when they are to be shown.
+    text += L" order by case when user_name(o.uid) like 'pg\\_temp%' then 1 else 0 end, 5, 1";
     Rows rows(5);
     Select(request, text, rows);
     ItemList* list = shr_ListCreate(request->heap, request->memoryGroup);
     for (const auto& row : rows.values) {
         if (!row[0].empty() && row[0][0] == L'#')
+            continue;
+        const bool temporary = StartsWithNoCase(row[4], L"pg_temp");
+        if (temporary && given.empty() && !connection->showTempTables)
             continue;
         auto* table = static_cast<tagDBTableInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBTableInfo)));
         std::memset(table, 0, sizeof *table);

@@ -11,6 +11,8 @@ select c.oid::int as id, c.relname::text as name,
 from pg_class c join pg_namespace n on n.oid = c.relnamespace
 where c.relkind in ('r', 'p', 'v', 'm')
   and n.nspname not in ('pg_catalog', 'information_schema', 'kzcompat') and n.nspname not like 'pg\_toast%'
+  -- Temporary tables are those of the session alone: another session's cannot be read.
+  and (n.nspname not like 'pg\_temp%' or n.oid = pg_my_temp_schema())
 union all
 select p.oid::int, p.proname::text, 'P', p.pronamespace::int, 0, 0
 from pg_proc p join pg_namespace n on n.oid = p.pronamespace
@@ -286,4 +288,4 @@ grant usage on schema kzcompat to public;
 grant select on all tables in schema kzcompat to public;
 
 -- The version of these views, which the driver compares with its own.
-comment on schema kzcompat is '6';
+comment on schema kzcompat is '7';

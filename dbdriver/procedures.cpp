@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <vector>
 
 namespace kz::qvj {
@@ -200,6 +201,15 @@ bool SendArgument(tagDBRequest* request, cl::Command* command, tagDBProcArg* arg
         text = null ? std::wstring() : std::wstring(static_cast<const wchar_t*>(argument->value));
         if (!null && text.empty())
             text = L" ";
+        if (argument->decimalText) {
+            // The scale the value is sent with: the declared one, else the digits written after its point.
+            int32_t digits = 0;
+            const size_t point = text.find(L'.');
+            for (size_t at = point == std::wstring::npos ? text.size() : point + 1;
+                 at < text.size() && iswdigit(text[at]); ++at)
+                ++digits;
+            argument->scaleUsed = argument->declaredScale ? argument->declaredScale : digits;
+        }
         data = text.c_str();
         length = static_cast<int32_t>(text.size() * sizeof(wchar_t));
         break;

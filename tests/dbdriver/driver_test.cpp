@@ -1353,6 +1353,7 @@ TEST_F(Driver, ProcedureArgumentsTravelInTheirOwnTypesAndTheStatusFitsItsRecord)
     shr_DbSetText(m_request, &m_request->outputText, L"rpc_typed");
     ASSERT_EQ(Run(req::RemoteProcedureCall), 0) << m_request->messageText;
     EXPECT_STREQ(note, L"2.50 2024-03-05 0a0b");
+    EXPECT_EQ(arguments[0].scaleUsed, 2); // the digits after the point of 1.25
     shr_ListDestroy(list);
     Exec(L"drop function rpc_typed");
 
@@ -1461,6 +1462,59 @@ TEST_F(Driver, ATableMadeAgainIsFoundByItsNameAndItsRowsGoByName)
     shr_ListDestroy(gone);
     shr_ListDestroy(names);
     Exec(L"drop table remade");
+}
+
+} // namespace
+} // namespace kz::db
+
+namespace kz::db {
+namespace {
+
+TEST_F(Driver, TheTableListHoldsTheSessionsOwnTemporaryTablesOnlyWhenAskedAndLast)
+{
+    Connect();
+    // Another session's temporary table cannot be read from this one: it is never listed.
+    tagDBRequest* other = shr_DbRequestCreate(m_heap.get());
+    CopyText(other->dbmsName, L"QVJ");
+    shr_DbSetText(other, &other->serverName, kServer);
+    other->requestCode = req::Connect;
+    ASSERT_EQ(shr_DbRequest(other), 0) << other->messageText;
+    shr_DbSetText(other, &other->statementText, L"create temporary table theirs_temp (id int)");
+    other->requestCode = req::ExecuteImmediate;
+    ASSERT_EQ(shr_DbRequest(other), 0) << other->messageText;
+    ASSERT_EQ(Exec(L"create temporary table mine_temp (id int)"), 0) << m_request->messageText;
+
+    // Name and owner of each table listed, in order.
+    const auto listed = [&] {
+        std::vector<std::pair<std::wstring, std::wstring>> found;
+        EXPECT_EQ(Run(req::ListTables), 0) << m_request->messageText;
+        for (const tagDBTableInfo* table : Tables(m_request->result))
+            found.emplace_back(table->name, OrEmpty(table->owner));
+        return found;
+    };
+    const auto position = [](const auto& tables, const wchar_t* name) {
+        return std::find_if(tables.begin(), tables.end(), [name](const auto& table) { return table.first == name; });
+    };
+    m_request->connection->showTempTables = 0;
+    auto tables = listed();
+    EXPECT_EQ(position(tables, L"mine_temp"), tables.end());
+    EXPECT_EQ(position(tables, L"theirs_temp"), tables.end());
+    m_request->connection->showTempTables = 1;
+    tables = listed();
+    EXPECT_EQ(position(tables, L"theirs_temp"), tables.end());
+    const auto mine = position(tables, L"mine_temp");
+    ASSERT_NE(mine, tables.end());
+    // The permanent tables first, then the session's temporary ones.
+    const auto isTemporary = [](const auto& table) { return StartsWithNoCase(table.second, L"pg_temp"); };
+    const auto firstTemporary = std::find_if(tables.begin(), tables.end(), isTemporary);
+    EXPECT_NE(firstTemporary, tables.begin());
+    EXPECT_TRUE(std::all_of(firstTemporary, tables.end(), isTemporary));
+    EXPECT_GE(mine - tables.begin(), firstTemporary - tables.begin());
+
+    other->requestCode = req::Disconnect;
+    shr_DbRequest(other);
+    shr_DbRequestFree(other);
+    Exec(L"drop table mine_temp");
 }
 
 } // namespace
