@@ -544,15 +544,27 @@ TEST_F(PluginServices, TheSamplesMenuAndButtonsWorkWithTheMouse)
     EXPECT_EQ(ViewButtonChecked(ide), shown);
 }
 
-// The one user plug-in's item in the Plug-in Manager, checked or not, and OK.
-void SwitchPlugins(HostedIde& ide, bool enabled)
+// The frame's toolbars that plug-ins filled.
+int PluginBars(tagThis* root)
+{
+    int count = 0;
+    for (ToolbarId bar = vm_ToolbarFirstBar(root->toolThis); bar; bar = vm_ToolbarNextBar(root->toolThis, bar)) {
+        KZ_ToolbarInfo info{};
+        count += vm_ToolbarGetInfo(root->toolThis, bar, &info) && info.fromPlugin;
+    }
+    return count;
+}
+
+// The one user plug-in's item in the Plug-in Manager, checked or not, and OK or Cancel.
+void SwitchPlugins(HostedIde& ide, bool enabled, const wchar_t* button = L"OK")
 {
     ide.Command(cmd::PluginManager);
     const Control manager = WaitForDialog(L"Plug-in Manager");
     const Control tree = manager.Item(1110);
     WaitFor(L"the sample's item", [&] { return TreeView_GetRoot(tree) != nullptr; });
+    SaveScreenshot(L"PluginServices.PluginManager");
     TreeView_SetCheckState(tree, TreeView_GetRoot(tree), enabled);
-    manager.Push(L"OK");
+    manager.Push(button);
     ide.Settle();
 }
 
@@ -603,9 +615,16 @@ TEST_F(PluginServices, DisablingThePluginsInTheManagerTakesTheirViewSheetsAndToo
     Press(VK_ESCAPE);
     ide.Settle();
 
+    // Cancel changes nothing.
+    SwitchPlugins(ide, false, L"Cancel");
+    EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 1);
+    EXPECT_TRUE(IsWindow(sheet));
+    ide.Run([&](tagThis* root) { EXPECT_EQ(PluginBars(root), 1); });
+
     SwitchPlugins(ide, false);
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(ide.Frame(), kViewDockId)));
     EXPECT_FALSE(IsWindow(sheet)) << "the plug-in's sheet closes with it";
+    ide.Run([&](tagThis* root) { EXPECT_EQ(PluginBars(root), 0); });
     EXPECT_EQ(ProductKey().Open(L"kzplugins\\Draftholm").Int(L"State"), 0);
     ide.Run([&](tagThis* root) {
         EXPECT_FALSE(KZ_IsWTAvailable());
