@@ -15,6 +15,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/run.h"
+#include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
@@ -787,8 +788,21 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const wchar_t* text)
         return;
     FormRecord& record = *RecordOf(m_current);
     const bool existing = record.hasContent;
-    if (existing && Message(MB_OKCANCEL | MB_ICONQUESTION, ftext::AffectsContent) != IDOK)
-        return;
+    if (existing) {
+        // A changed statement text asks before the form is made again; changed arguments make it again at once;
+        // other changes give the control the new SELECT and keep its layout. A detail keeps its SELECT, which holds
+        // the conditions that relate it to its master.
+        const tagSheet* sheet = KZ_GetSheet(sender);
+        const LRESULT changes = sheet ? SendMessageW(sheet->workWindow, msg::ReturnedChanges, 0, 0) : 0;
+        if (changes & returned_change::Syntax) {
+            if (Message(MB_OKCANCEL | MB_ICONQUESTION, ftext::AffectsContent) != IDOK)
+                return;
+        } else if (!(changes & returned_change::Arguments)) {
+            if ((changes & (returned_change::Design | returned_change::Structure)) && !(record.kind & kind::Detail))
+                ReplaceSelect(*m_current, text);
+            return;
+        }
+    }
     const WaitCursor wait;
     const ScopedValue building(m_building, true);
     ShowStatus(context, micro::Plain, ftext::CreatingForm);
@@ -832,6 +846,36 @@ std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int form
                                           margin, height));
 }
 
+// Query entries and the SQL painter hand a KZSELECT text; the engine takes SQL.
+std::optional<std::wstring> CKZWS_FormPainter::SqlOf(const std::wstring& select)
+{
+    if (select.find(L"KZSELECT") == std::wstring::npos)
+        return select;
+    auto* convert =
+        FindExport<decltype(PDV_KZSelectToSelect)>(LoadProductLibrary(L"kzsql170.dll"), "PDV_KZSelectToSelect");
+    wchar_t* converted = convert ? convert(context, select.c_str()) : nullptr;
+    if (!converted) {
+        Message(MB_OK | MB_ICONSTOP, ftext::GenerationError, select);
+        return std::nullopt;
+    }
+    std::wstring sql = converted;
+    shr_MemFree(context->heap, converted);
+    return sql;
+}
+
+void CKZWS_FormPainter::ReplaceSelect(CDS_Object& control, const std::wstring& select)
+{
+    const HWND window = control.ControlWindow();
+    const std::optional<std::wstring> sql = SqlOf(select);
+    if (!sql || !window)
+        return;
+    const std::wstring before = SourceOf(window);
+    if (!Modify(window, L"ravelin.table.select=\"" + QuoteForModify(*sql) + L"\""))
+        return;
+    MarkModified(control);
+    RecordEdit(control, before, kz::text::UndoPropertyChange);
+}
+
 bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring& select)
 {
     FormRecord* record = RecordOf(&control);
@@ -840,19 +884,10 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
         return false;
     m_current = &control;
 
-    // Query entries and the SQL painter hand a KZSELECT text; the engine generates from SQL.
-    std::wstring sql = select;
-    if (select.find(L"KZSELECT") != std::wstring::npos) {
-        auto* convert =
-            FindExport<decltype(PDV_KZSelectToSelect)>(LoadProductLibrary(L"kzsql170.dll"), "PDV_KZSelectToSelect");
-        wchar_t* converted = convert ? convert(context, select.c_str()) : nullptr;
-        if (!converted) {
-            Message(MB_OK | MB_ICONSTOP, ftext::GenerationError, select);
-            return false;
-        }
-        sql = converted;
-        shr_MemFree(context->heap, converted);
-    }
+    const std::optional<std::wstring> converted = SqlOf(select);
+    if (!converted)
+        return false;
+    const std::wstring& sql = *converted;
 
     const std::wstring style = StyleSpecFor(control, record->kind);
     wchar_t error[512] = L"";

@@ -134,6 +134,10 @@ private:
     bool BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement);
     void OpenSqlPainter(const std::wstring& select);
     void ReceiveStatement(HWND sender, const wchar_t* text);
+    // The SQL of a KZSELECT text; empty, after a message, when it cannot be read.
+    std::optional<std::wstring> SqlOf(const std::wstring& select);
+    // Gives a control a new SELECT and keeps what it shows.
+    void ReplaceSelect(CDS_Object& control, const std::wstring& select);
     // What a new SELECT must not take from a form control: the table that its Update writes to and its columns'
     // code tables.
     struct CodeTable {

@@ -342,6 +342,15 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PDV_MergeChildResult(FromParam<HWND__>(wParam), FromParam<const wchar_t>(lParam), this);
         return 0;
     case msg::SheetUnlinked: PDV_ChildFinished(FromParam<HWND__>(wParam), this); return 0;
+    case msg::ReturnedChanges: {
+        // Text typed in the editor counts as a change of the statement's syntax.
+        BOOL typed = FALSE;
+        if (syntaxMode && syntaxEditor)
+            syntaxEditor->GetModified(&typed);
+        return (syntaxModified || typed ? returned_change::Syntax : 0) | (designModified ? returned_change::Design : 0)
+               | (structureModified ? returned_change::Structure : 0)
+               | (argumentsModified ? returned_change::Arguments : 0);
+    }
     case msg::HostMayClose: return PDV_Finish(wParam, lParam, this);
     case msg::HostIsModified:
     case msg::HostSetModified:

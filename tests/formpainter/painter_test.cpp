@@ -359,6 +359,29 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     SaveScreenshot(L"form rebuilt");
     EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values"), codes);
 
+    // A statement handed back as it was sent, with its arguments given again, makes the form again without asking:
+    // a heading's own text goes back to the generated one.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text='Mail'");
+        EXPECT_EQ(error, nullptr);
+        rve_FreeString(error);
+    });
+    reopened.Command(kEditDataSource);
+    Control unchanged;
+    WaitFor(L"the SQL painter", [&] {
+        for (const Control& other : Ide().Sheets()) {
+            if (other != reopened && other.OfClass(L"wedit"))
+                unchanged = other;
+        }
+        return !!unchanged;
+    });
+    WaitFor(L"the form's SELECT",
+            [&] { return unchanged.OfClass(L"wedit").Text().find(L"employee.email") != std::wstring::npos; });
+    Ide().Command(kReturn);
+    WaitFor(L"the SQL painter to close", [&] { return !IsWindow(unchanged); });
+    WaitFor(L"the form made again",
+            [&] { return Describe(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text") == L"Email"; });
+
     // A column that the grid does not show is offered and placed with its heading.
     const Control rebuilt = reopened.OfClass(kRavelinControlClass);
     Ide().Run([&](tagThis*) {
@@ -691,6 +714,9 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
         return sql && sql.OfClass(L"wedit").Text().find(L"employee") != std::wstring::npos;
     });
     EXPECT_EQ(sql.OfClass(L"wedit").Text().find(L":emp_id"), std::wstring::npos) << "edited without its relation";
+    sql.OfClass(L"wedit").Click();
+    Press(VK_END, {VK_CONTROL});
+    Type(L" ");
     Ide().Command(kReturn);
     AnswerDialog(L"This query may affect the current form content. OK to proceed?", L"Cancel");
     WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });

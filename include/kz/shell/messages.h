@@ -58,6 +58,10 @@ constexpr UINT HostMayClose = 1107;    // wParam: save, lParam: prompt; nonzero 
 constexpr UINT HostGetContext = 1109;  // lParam: tagThis**; the sheet's block
 constexpr UINT HostCheckSave = 1120;   // nonzero when the changes are saved or may be dropped
 
+// To the SQL painter's work window while it hands a statement back (LinkedSheetText): what the user changed since it
+// opened or was last saved, as returned_change bits.
+constexpr UINT ReturnedChanges = 1121;
+
 // To the window that a key is meant for, with the key's parameters. Nonzero keeps the key from the accelerators.
 constexpr UINT ClaimKey = 1087;
 
@@ -90,6 +94,13 @@ constexpr UINT AnnounceSaved = 3024;
 constexpr UINT AnnounceRemoved = 3025;
 
 } // namespace msg
+
+namespace returned_change {
+constexpr LRESULT Syntax = 1;    // the statement's text or its selection
+constexpr LRESULT Design = 2;    // an option such as Distinct
+constexpr LRESULT Structure = 4; // tables, joins, clauses or unions
+constexpr LRESULT Arguments = 8; // the retrieval arguments
+} // namespace returned_change
 
 // What has happened to the context's lastEntry (msg::RecentChanged).
 namespace recent {
