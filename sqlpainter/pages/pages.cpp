@@ -595,6 +595,32 @@ void GroupChanged(HWND pages, int row)
     PDV_DesignChanged(context);
 }
 
+// Right-clicking a computed expression offers the paste list.
+LRESULT CALLBACK ComputeEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
+    if (message == WM_CONTEXTMENU) {
+        if (PagesState* state = StateOf(GetParent(edit))) {
+            HMENU menu = CreatePopupMenu();
+            PDV_AppendPasteItems(menu, nullptr, state->context);
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (at.x == -1 && at.y == -1) {
+                const RECT frame = ScreenRect(edit);
+                at = {frame.left, frame.bottom};
+            }
+            const UINT chosen =
+                TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
+            DestroyMenu(menu);
+            if (PDV_RunPasteCommand(chosen, edit, nullptr, state->context))
+                state->computeEdited = true;
+        }
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemovePropW(edit, kValueEditProperty);
+    return CallWindowProcW(previous, edit, message, wParam, lParam);
+}
+
 // The Compute page: a row per computed column of the statement, and an empty one to type a new expression into.
 void MakeComputeRow(HWND pages, int row)
 {
@@ -605,6 +631,10 @@ void MakeComputeRow(HWND pages, int row)
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstComputeId + 2 * row + part)),
                                        ThisModule(), nullptr);
         SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
+        if (part == 0)
+            SetPropW(control, kValueEditProperty,
+                     reinterpret_cast<HANDLE>(
+                         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComputeEditProc))));
     }
 }
 

@@ -970,3 +970,31 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// A computed column's expression takes a function of the database from the paste list.
+TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
+{
+    const Control sheet = OpenDesign(L"q_paste_compute", L"select emp.name from emp");
+    sheet.OfClass(WC_TABCONTROLW).Select(L"Compute");
+    const Control expression = sheet.Item(kFirstCompute);
+    RECT frame{};
+    GetWindowRect(expression, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+    Press(L'F');
+    const Control paste = WaitForDialog(L"Functions");
+    const std::vector<std::wstring> functions = paste.Item(4591).Items();
+    ASSERT_FALSE(functions.empty());
+    paste.Item(4591).Select(functions.front());
+    paste.Push(L"Paste");
+    WaitFor(L"the pasted function", [&] { return expression.Text() == functions.front(); });
+    expression.SetText(L"");
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test
