@@ -2,6 +2,7 @@
 
 #include "painters/designobjects/date_picker.h"
 #include "painters/designobjects/edit_mask.h"
+#include "painters/designobjects/graph.h"
 #include "painters/designobjects/list_view.h"
 #include "painters/designobjects/month_calendar.h"
 #include "painters/designobjects/non_visual.h"

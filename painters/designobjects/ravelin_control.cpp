@@ -1,7 +1,6 @@
 #include "painters/designobjects/ravelin_control.h"
 
 #include "kz/ravelin/control.h"
-#include "kz/ravelin/graph.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/session.h"
 #include "kz/shell/message_boxes.h"
@@ -44,18 +43,6 @@ constexpr ControlClass kRavelinClass{
     .flags = kRavelinFlags,
     .rules = kRavelinRules,
     .rebuild = Rebuild::OnNewStyle,
-};
-
-constexpr PropertyRule kGraphRules[] = {
-    {name::GraphType, store::Field<&GraphBlock::graphType>}, {name::Title, store::Field<&GraphBlock::title>},
-    {name::Render3D, store::Field<&GraphBlock::render3D>},   {name::Legend, store::Field<&GraphBlock::legend>},
-    {name::Spacing, store::Field<&GraphBlock::spacing>},
-};
-
-constexpr ControlClass kGraphClass{
-    .presets = has::Input,
-    .traits = trait::Framed,
-    .rules = kGraphRules,
 };
 
 // The rows a control shows at design time, so that its detail band can be seen.
@@ -242,43 +229,6 @@ HRESULT CDS_Ravelin::SetDefaultProperties()
     KZ_RETURN_IF_FAILED(SetBoolProperty(name::LiveScroll, true));
     KZ_RETURN_IF_FAILED(SetShortProperty(name::Width, vm_PixelsToUnits(150, UnitConversion::XToUnits)));
     return SetShortProperty(name::Height, vm_PixelsToUnits(100, UnitConversion::YToUnits));
-}
-
-CDS_Graph::CDS_Graph(IKZ_ServiceTable* services) : CDS_DragObject(services, systype::Graph, kGraphClass) {}
-
-HRESULT CDS_Graph::CreateControl(HWND parent)
-{
-    KZ_RETURN_IF_FAILED(CDS_DragObject::CreateControl(parent));
-    const HWND graph = m_pRecord->window;
-    if (!graph)
-        return S_OK;
-    constexpr const wchar_t* kCategories[] = {L"A", L"B", L"C", L"D"};
-    for (int series = 1; series <= 2; ++series) {
-        const int number = rve_GraphAddSeries(graph, Format(L"Series %d", series).c_str());
-        for (int category = 0; category < static_cast<int>(std::size(kCategories)); ++category)
-            rve_GraphAddData(graph, number, kCategories[category], 10 + ((category * 7 + series * 5) % 13));
-    }
-    return S_OK;
-}
-
-// Its settings live in the block, which the window takes again.
-HRESULT CDS_Graph::ApplyStyle(const ControlSettings& previous)
-{
-    KZ_RETURN_IF_FAILED(CDS_DragObject::ApplyStyle(previous));
-    if (previous.block != m_pRecord->block && m_pRecord->window)
-        vm_ControlRefresh(Host(), m_pRecord);
-    return S_OK;
-}
-
-// A new graph is 200 by 150 pixels, with columns and a legend at the right.
-HRESULT CDS_Graph::SetDefaultProperties()
-{
-    KZ_RETURN_IF_FAILED(CDS_DragObject::SetDefaultProperties());
-    KZ_RETURN_IF_FAILED(SetIntProperty(name::GraphType, static_cast<int>(GraphType::Column)));
-    KZ_RETURN_IF_FAILED(SetIntProperty(name::Legend, static_cast<int>(GraphLegend::Right)));
-    KZ_RETURN_IF_FAILED(SetIntProperty(name::Spacing, 100));
-    KZ_RETURN_IF_FAILED(SetShortProperty(name::Width, vm_PixelsToUnits(200, UnitConversion::XToUnits)));
-    return SetShortProperty(name::Height, vm_PixelsToUnits(150, UnitConversion::YToUnits));
 }
 
 } // namespace kz

@@ -44,14 +44,4 @@ private:
     static void PrepareForDesign(HWND control);
 };
 
-// The design object of a graph. At design time it draws sample series, since its data comes only at run time.
-class CDS_Graph : public CDS_DragObject {
-public:
-    explicit CDS_Graph(IKZ_ServiceTable* services);
-
-    HRESULT CreateControl(HWND parent) override;
-    HRESULT ApplyStyle(const ControlSettings& previous) override;
-    HRESULT SetDefaultProperties() override;
-};
-
 } // namespace kz

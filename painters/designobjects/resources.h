@@ -48,4 +48,30 @@ constexpr TextId SourceCreateMenu = 25011;
 
 constexpr TextId RavelinStoreFailed = 25020;
 
+// The graph's rows in the properties view, its create and destroy events and its messages.
+constexpr TextId GraphAxisRow = 51425; // the rows follow in item order, to GraphFormatRow
+constexpr TextId GraphFormatRow = 51462;
+constexpr TextId GraphSeriesChoice = 51465;
+constexpr TextId GraphAxisGroup = 51466;
+constexpr TextId GraphTextChoice = 51467;
+constexpr TextId GraphRoundToNumber = 51468;
+constexpr TextId GraphRoundToDate = 51469;
+constexpr TextId GraphRoundToTime = 51470;
+constexpr TextId GraphRoundToDateTime = 51471;
+constexpr TextId GraphPieTextObjects = 51476;
+constexpr TextId GraphAutoAlignment = 51477;
+constexpr TextId GraphMinimumRefused = 51515;
+constexpr TextId GraphMaximumRefused = 51516;
+constexpr TextId GraphCreateHeader = 50609;
+constexpr TextId GraphCreateSeries = 50610;
+constexpr TextId GraphCreateCategory = 50611;
+constexpr TextId GraphCreateValues = 50612;
+constexpr TextId GraphDestroyHeader = 50668;
+constexpr TextId GraphDestroyMiddle = 50669;
+constexpr TextId GraphDestroyAxes = 50670;
+constexpr TextId GraphEntryNotValid = 25030;
+constexpr TextId GraphCaption = 25031;
+constexpr TextId GraphNoTitle = 25032;
+constexpr TextId GraphRefusal = 25033;
+
 } // namespace kz::text

@@ -3,6 +3,7 @@
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "painters/application/application_source.h"
+#include "painters/designobjects/graph.h"
 #include "painters/designobjects/object_source.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/nvo_list.h"
@@ -102,6 +103,8 @@ void KZWS_WriteControlDeclBody(SurfaceContext& surface, CDS_Object& control, std
         CDS_UserObjectWriteControlCreate(surface, control, out);
     else if (IsTab(control))
         CDS_TabWriteCreateEvent(surface, control, out);
+    else if (control.m_typeId == systype::Graph)
+        CDS_GraphWriteCreateEvent(surface, control);
 }
 
 void WriteMainProperties(SurfaceContext& surface, std::wstring& out)

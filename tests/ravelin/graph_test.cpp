@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
+#include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "platform/ravelin/graph/graph_data.h"
 #include "support/text.h"
@@ -48,16 +50,105 @@ TEST(RavelinGraph, TheWindowDrawsEveryTypeOfItsData)
     EXPECT_EQ(rve_GraphAddCategory(graph, L"North"), 1);
     EXPECT_EQ(rve_GraphGetData(graph, 1, 2), 30);
     rve_GraphSetTitle(graph, L"Regions");
-    rve_GraphSetLegend(graph, GraphLegend::Bottom);
-    for (int type = 0; type <= 7; ++type) {
+    rve_GraphSetLegend(graph, GraphLegend::AtBottom);
+    for (int type = -1; type <= kGraphTypeCount; ++type) {
         rve_GraphSetType(graph, static_cast<GraphType>(type));
-        rve_GraphSetRender(graph, type % 2);
+        rve_GraphSetRender3D(graph, type % 2);
         UpdateWindow(graph);
     }
+    GraphSettings settings;
+    rve_GraphGetSettings(graph, &settings);
+    EXPECT_EQ(settings.type, GraphType::ColGraph); // unknown types draw columns
+    EXPECT_EQ(settings.title, ControlText(L"Regions"));
     rve_GraphReset(graph);
     EXPECT_EQ(rve_GraphSeriesCount(graph), 0);
     EXPECT_EQ(rve_GraphCategoryCount(graph), 0);
     EXPECT_EQ(rve_GraphSeriesCount(parent), -1); // no graph
+    DestroyWindow(parent);
+}
+
+TEST(RavelinGraph, AFixedValueAxisTakesItsBoundsAndDivisionsAndStacksAddUp)
+{
+    ravelin::GraphData data;
+    data.AddSeries(L"A");
+    data.AddSeries(L"B");
+    data.AddData(1, L"Q1", 30);
+    data.AddData(2, L"Q1", 45);
+    data.AddData(1, L"Q2", -10);
+
+    const auto automatic = data.ValueScale(false);
+    EXPECT_LE(automatic.bottom, -10);
+    EXPECT_GE(automatic.top, 45);
+    EXPECT_GE(data.ValueScale(true).top, 75); // the bars of Q1 stand on each other
+
+    GraphAxis& values = data.settings.Axis(GraphAxisKind::Value);
+    values.autoScale = false;
+    values.minimumValue = 0;
+    values.maximumValue = 50;
+    values.majorDivisions = 5;
+    const auto fixed = data.ValueScale(false);
+    EXPECT_EQ(std::tuple(fixed.bottom, fixed.top, fixed.step, fixed.steps), std::tuple(0.0, 50.0, 10.0, 5));
+    values.maximumValue = -5; // no range: the axis scales itself again
+    EXPECT_EQ(data.ValueScale(false).top, automatic.top);
+}
+
+TEST(RavelinGraph, AxisBoundsAreReadAsTheAxisTypeAndARefusedPairChangesNothing)
+{
+    const HWND parent =
+        CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, ThisModule(), nullptr);
+    const HWND graph = rve_GraphCreateControl(0, WS_CHILD | WS_VISIBLE, 0, 0, 280, 180, parent, 1);
+    ASSERT_TRUE(graph);
+    const auto text = [&](bool maximum) {
+        wchar_t* bound = maximum ? rve_GraphGetAxisMaxText(graph, GraphAxisKind::Value)
+                                 : rve_GraphGetAxisMinText(graph, GraphAxisKind::Value);
+        std::wstring value = bound;
+        rve_FreeString(bound);
+        return value;
+    };
+    const struct {
+        AxisDataType type;
+        const wchar_t* minimum;
+        const wchar_t* maximum;
+        bool taken;
+    } kCases[] = {
+        {AxisDataType::Double, L"0", L"12.5", true},
+        {AxisDataType::Double, L"12x", L"100", false},
+        {AxisDataType::Double, L"5", L"5", false},
+        {AxisDataType::Double, L"", L"3", false},
+        {AxisDataType::Date, L"2024-01-31", L"2024-12-31", true},
+        {AxisDataType::Date, L"2024-13-01", L"2024-12-31", false},
+        {AxisDataType::Date, L"2024-12-31", L"2024-01-31", false},
+        {AxisDataType::DateTime, L"2024-01-31 10:20:30", L"2024-01-31 10:20:31.5", true},
+        {AxisDataType::Time, L"08:00:00", L"17:30:00", true},
+        {AxisDataType::Time, L"17:30:00", L"25:00:00", false},
+    };
+    for (const auto& each : kCases) {
+        GraphAxis axis;
+        axis.dataType = each.type;
+        rve_GraphSetAxis(graph, GraphAxisKind::Value, &axis);
+        ASSERT_EQ(rve_GraphSetAxisRange(graph, GraphAxisKind::Value, L"2024-01-01 00:00:00", L"2025-01-01 00:00:00")
+                      == 0,
+                  each.type == AxisDataType::DateTime);
+        const std::wstring before[] = {text(false), text(true)};
+        EXPECT_EQ(rve_GraphSetAxisRange(graph, GraphAxisKind::Value, each.minimum, each.maximum) == 0, each.taken)
+            << each.minimum << L" " << each.maximum;
+        if (!each.taken) {
+            EXPECT_EQ(text(false), before[0]);
+            EXPECT_EQ(text(true), before[1]);
+            continue;
+        }
+        EXPECT_EQ(text(false), each.minimum);
+        EXPECT_EQ(text(true),
+                  each.type == AxisDataType::DateTime ? ReplaceAll(each.maximum, L".5", L".500000") : each.maximum);
+    }
+    GraphDispAttr attr;
+    EXPECT_FALSE(rve_GraphGetDispAttr(graph, static_cast<GraphText>(0), &attr));
+    attr.font.lfWeight = FW_BOLD;
+    rve_GraphSetDispAttr(graph, GraphText::CategoryLabel, &attr);
+    GraphAxis category;
+    ASSERT_TRUE(rve_GraphGetAxis(graph, GraphAxisKind::Category, &category));
+    EXPECT_EQ(category.title.font.lfWeight, FW_BOLD);
+    EXPECT_EQ(category.text.font.lfWeight, FW_NORMAL);
     DestroyWindow(parent);
 }
 

@@ -10,6 +10,7 @@
 #include "tests/harness/script_session.h"
 
 #include <thread>
+#include <tuple>
 
 namespace kz::test {
 namespace {
@@ -61,7 +62,7 @@ protected:
     }
 
     const Control& Run(const std::wstring& clicked, const std::wstring& itemChanged = L"",
-                       const wchar_t* object = kStaff)
+                       const wchar_t* object = kStaff, const std::wstring& graphEvents = L"")
     {
         const ObjectSource window{
             L"w_main",
@@ -70,7 +71,8 @@ protected:
             L"",
             {{L"dw_1", L"ravelin", At(10, 10, 400, 200) + L"string dataobject = \"d_staff\"\ninteger taborder = 10",
               itemChanged.empty() ? L"" : Event(L"itemchanged", itemChanged)},
-             {L"gr_1", L"graph", At(10, 220, 200, 90) + L"integer graphtype = 4\nstring title = \"Sales\""},
+             {L"gr_1", L"graph", At(10, 220, 200, 90) + L"grgraphtype graphtype = LineGraph!\nstring title = \"Sales\"",
+              graphEvents},
              {L"cb_1", L"commandbutton", At(420, 10, 80, 30) + L"string text = \"Go\"", Event(L"clicked", clicked)}}};
         m_session.Write(L"d_staff.srd", object);
         m_session.Write(L"w_main.srw", SourceOf(window));
@@ -149,6 +151,54 @@ TEST_F(RavelinRunning, AGraphDrawsTheSeriesThatScriptsGiveIt)
     EXPECT_EQ(window.AllOfClass(kRavelinGraphClass).size(), 1u);
     window.WithText(L"Go").Click();
     EXPECT_BECOMES(window.Text(), L"1/30");
+}
+
+// As the window painter writes a graph whose axes and texts were changed.
+constexpr wchar_t kGraphEvents[] = L"on gr_1.create\r\n"
+                                   L"TitleDispAttr = create grDispAttr\r\nLegendDispAttr = create grDispAttr\r\n"
+                                   L"PieDispAttr = create grDispAttr\r\n"
+                                   L"Series = create grAxis\r\nSeries.DispAttr = create grDispAttr\r\n"
+                                   L"Series.LabelDispAttr = create grDispAttr\r\n"
+                                   L"Category = create grAxis\r\nCategory.DispAttr = create grDispAttr\r\n"
+                                   L"Category.LabelDispAttr = create grDispAttr\r\n"
+                                   L"Values = create grAxis\r\nValues.DispAttr = create grDispAttr\r\n"
+                                   L"Values.LabelDispAttr = create grDispAttr\r\n"
+                                   L"TitleDispAttr.Weight=700\r\nTitleDispAttr.FaceName=\"Ar~\"ial\"\r\n"
+                                   L"Category.Label=\"Quarter\"\r\nCategory.LabelDispAttr.TextSize=-12\r\n"
+                                   L"Category.DisplayEveryNLabels=2\r\n"
+                                   L"Values.AutoScale=false\r\nValues.MaximumValue=50\r\n"
+                                   L"Values.MajorGridLine=Dot!\r\nValues.DataType=adtDate!\r\n"
+                                   L"Values.MinValDateTime=DateTime(2024-01-31,00:00:00.000000)\r\n"
+                                   L"LegendDispAttr.TextColor=255\r\nend on\r\n"
+                                   L"on gr_1.destroy\r\ndestroy TitleDispAttr\r\ndestroy Category\r\nend on\r\n";
+
+TEST_F(RavelinRunning, AGraphsCreateEventGivesItsAxesAndTextsTheirSettings)
+{
+    const Control& window = Run(L"Parent.Title = gr_1.Category.Label + \"/\" + String(gr_1.Values.MaximumValue)", L"",
+                                kStaff, kGraphEvents);
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"Quarter/50");
+    const HWND graph = window.OfClass(kRavelinGraphClass);
+    GraphSettings settings;
+    ASSERT_TRUE(rve_GraphGetSettings(graph, &settings));
+    EXPECT_EQ(settings.type, GraphType::LineGraph);
+    EXPECT_EQ(settings.titleText.font.lfWeight, 700);
+    EXPECT_STREQ(settings.titleText.font.lfFaceName, L"Ar\"ial");
+    const GraphAxis& category = settings.Axis(GraphAxisKind::Category);
+    EXPECT_STREQ(category.label.c_str(), L"Quarter");
+    EXPECT_EQ(category.title.font.lfHeight, -12);
+    EXPECT_EQ(category.text.font.lfHeight, -8);
+    EXPECT_EQ(category.displayEveryNLabels, 2);
+    const GraphAxis& values = settings.Axis(GraphAxisKind::Value);
+    EXPECT_FALSE(values.autoScale);
+    EXPECT_EQ(values.maximumValue, 50);
+    EXPECT_EQ(values.majorGridLine, GraphLine::Dot);
+    EXPECT_EQ(std::tuple(values.minimumDateTime.year, values.minimumDateTime.month, values.minimumDateTime.day),
+              std::tuple(2024, 1, 31));
+    EXPECT_TRUE(settings.Axis(GraphAxisKind::Series).autoScale); // made, and left as it is
+    EXPECT_EQ(settings.legendText.textColor, 255u);
+    EXPECT_EQ(settings.pieText, GraphDispAttr());
+    SaveScreenshot(L"ravelin-running-graph-settings");
 }
 
 TEST_F(RavelinRunning, AColumnsEditStyleAndFormatWorkWhenTheWindowRuns)

@@ -2,6 +2,7 @@
 // properties that they hold.
 #pragma once
 
+#include "kz/ravelin/graph.h"
 #include "kz/runtime/control_record.h"
 
 namespace kz {
@@ -122,12 +123,9 @@ struct RavelinBlock {
 };
 
 // A graph: how it draws its series. Its data is given at run time.
+// Graphs: the settings of the graph, of its axes and of its texts (kz/ravelin/graph.h).
 struct GraphBlock {
-    int graphType = 0;
-    ControlText title;
-    bool render3D = false;
-    int legend = 0;
-    int spacing = 100;
+    GraphSettings settings;
     bool operator==(const GraphBlock&) const = default;
 };
 

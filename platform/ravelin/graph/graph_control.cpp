@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "kz/ravelin/graph.h"
+#include "platform/ravelin/engine_text.h"
 #include "platform/ravelin/graph/graph_data.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -63,142 +65,309 @@ void Box(HDC dc, RECT area, COLORREF color, bool threeD)
     Fill(dc, area, color);
 }
 
+// The pen of a line style; null for a line that is not drawn.
+HPEN NewPen(GraphLine style, COLORREF color)
+{
+    constexpr int kStyles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+    const auto index = static_cast<size_t>(style);
+    return index < std::size(kStyles) ? CreatePen(kStyles[index], 1, color) : nullptr;
+}
+
+enum class Family { Area, Bar, Column, Line, Pie, Scatter };
+
+Family FamilyOf(GraphType type)
+{
+    switch (type) {
+    case GraphType::AreaGraph:
+    case GraphType::Area3D: return Family::Area;
+    case GraphType::BarGraph:
+    case GraphType::Bar3DGraph:
+    case GraphType::Bar3DObjGraph:
+    case GraphType::BarStackGraph:
+    case GraphType::BarStack3DObjGraph: return Family::Bar;
+    case GraphType::LineGraph:
+    case GraphType::Line3D: return Family::Line;
+    case GraphType::PieGraph:
+    case GraphType::Pie3D: return Family::Pie;
+    case GraphType::ScatterGraph: return Family::Scatter;
+    default: return Family::Column;
+    }
+}
+
+bool IsStacked(GraphType type)
+{
+    return type == GraphType::BarStackGraph || type == GraphType::BarStack3DObjGraph || type == GraphType::ColStackGraph
+           || type == GraphType::ColStack3DObjGraph;
+}
+
+// The size at which a text with AutoSize is drawn: larger in a larger graph, the title a little larger still.
+int AutoTextSize(GraphText text, RECT client)
+{
+    const int points = std::clamp(static_cast<int>(client.bottom - client.top) / 28, 7, 12);
+    return -(text == GraphText::Title ? points + 2 : points);
+}
+
+// A text drawn with its display attributes.
+class TextStyle {
+public:
+    TextStyle(HDC dc, const GraphDispAttr& attr, GraphText text, RECT client) : m_dc(dc), m_attr(attr)
+    {
+        LOGFONTW font = attr.font;
+        const int points = attr.autoSize ? AutoTextSize(text, client) : font.lfHeight;
+        font.lfHeight = -MulDiv(std::abs(points), GetDeviceCaps(dc, LOGPIXELSY), 72);
+        font.lfOrientation = font.lfEscapement;
+        m_font.reset(CreateFontIndirectW(&font));
+    }
+
+    void Draw(const std::wstring& text, RECT area, UINT format) const
+    {
+        const SelectedObject font(m_dc, m_font.get());
+        if (!color::IsTransparent(m_attr.backColor)) {
+            RECT used = area;
+            DrawTextW(m_dc, text.c_str(), -1, &used, format | DT_CALCRECT);
+            OffsetRect(&used,
+                       (format & DT_CENTER)  ? (Width(area) - Width(used)) / 2
+                       : (format & DT_RIGHT) ? Width(area) - Width(used)
+                                             : 0,
+                       (format & DT_VCENTER) ? (Height(area) - Height(used)) / 2 : 0);
+            Fill(m_dc, used, color::ToRgb(m_attr.backColor));
+        }
+        SetTextColor(m_dc, color::ToRgb(m_attr.textColor));
+        DrawTextW(m_dc, text.c_str(), -1, &area, format | DT_NOPREFIX);
+    }
+
+    UINT Aligned(UINT usual) const
+    {
+        switch (m_attr.alignment) {
+        case GraphTextAlignment::Left: return DT_LEFT;
+        case GraphTextAlignment::Center: return DT_CENTER;
+        case GraphTextAlignment::Right: return DT_RIGHT;
+        default: return usual;
+        }
+    }
+
+    int LineHeight() const
+    {
+        const SelectedObject font(m_dc, m_font.get());
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(m_dc, &metrics);
+        return metrics.tmHeight + 2;
+    }
+
+private:
+    HDC m_dc;
+    const GraphDispAttr& m_attr;
+    UniqueFont m_font;
+};
+
 class Painter {
 public:
-    Painter(HDC dc, const GraphData& data, RECT client) : m_dc(dc), m_data(data), m_client(client) {}
+    Painter(HDC dc, const GraphData& data, RECT client)
+        : m_dc(dc), m_data(data), m_settings(data.settings), m_client(client), m_family(FamilyOf(m_settings.type))
+    {
+    }
 
     void Draw()
     {
-        Fill(m_dc, m_client, GetSysColor(COLOR_WINDOW));
+        Fill(m_dc, m_client, color::ToRgb(m_settings.backColor));
         SetBkMode(m_dc, TRANSPARENT);
-        SetTextColor(m_dc, GetSysColor(COLOR_WINDOWTEXT));
-        const SelectedObject font(m_dc, InterfaceFont());
         RECT plot = m_client;
         InflateRect(&plot, -kMargin, -kMargin);
-        if (!m_data.title.empty()) {
-            RECT title = plot;
-            title.bottom = title.top + 18;
-            DrawTextW(m_dc, m_data.title.c_str(), -1, &title,
-                      DT_CENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-            plot.top = title.bottom + 4;
+        if (const std::wstring title = m_settings.title.c_str(); !title.empty()) {
+            const TextStyle style(m_dc, m_settings.titleText, GraphText::Title, m_client);
+            RECT area = plot;
+            area.bottom = area.top + style.LineHeight();
+            style.Draw(title, area, style.Aligned(DT_CENTER) | DT_SINGLELINE | DT_END_ELLIPSIS);
+            plot.top = area.bottom + 4;
         }
         plot = Legend(plot);
-        if (m_data.type == GraphType::Pie)
+        if (m_family == Family::Pie)
             return Pie(plot);
         Axes(plot);
     }
 
 private:
+    bool Depth() const { return HasDepth(m_settings.type); }
+
     // Takes the legend's place from the plot.
     RECT Legend(RECT plot)
     {
-        if (m_data.legend == GraphLegend::None || m_data.series.empty())
+        const GraphLegend legend = m_settings.legend;
+        const bool pie = m_family == Family::Pie;
+        if (legend == GraphLegend::None || m_data.series.empty())
             return plot;
-        const bool beside = m_data.legend == GraphLegend::Left || m_data.legend == GraphLegend::Right;
+        const TextStyle style(m_dc, m_settings.legendText, GraphText::Legend, m_client);
+        const int line = std::max(style.LineHeight(), 14);
+        const bool beside = legend == GraphLegend::AtLeft || legend == GraphLegend::AtRight;
         // A small graph gives its legend a third of its width at the most.
         const int legendWidth = std::min(kWidestLegend, static_cast<int>(plot.right - plot.left) / 3);
         RECT area = plot;
-        const int rows =
-            static_cast<int>(m_data.type == GraphType::Pie ? m_data.categories.size() : m_data.series.size());
+        const int rows = static_cast<int>(pie ? m_data.categories.size() : m_data.series.size());
         if (beside) {
-            if (m_data.legend == GraphLegend::Left)
+            if (legend == GraphLegend::AtLeft)
                 area.right = (plot.left += legendWidth);
             else
                 area.left = (plot.right -= legendWidth);
-        } else if (m_data.legend == GraphLegend::Top) {
-            area.bottom = (plot.top += 18);
+        } else if (legend == GraphLegend::AtTop) {
+            area.bottom = (plot.top += line + 2);
         } else {
-            area.top = (plot.bottom -= 18);
+            area.top = (plot.bottom -= line + 2);
         }
         for (int i = 0; i < rows; ++i) {
-            RECT key = beside ? RECT{area.left + 4, area.top + i * 18, area.left + 14, area.top + i * 18 + 10}
+            RECT key = beside ? RECT{area.left + 4, area.top + i * line + 2, area.left + 14, area.top + i * line + 12}
                               : RECT{area.left + i * legendWidth, area.top + 4, area.left + i * legendWidth + 10,
                                      area.top + 14};
             Fill(m_dc, key, SeriesColor(i));
-            RECT label{key.right + 4, key.top - 3, key.right + legendWidth - 20, key.bottom + 4};
-            const std::wstring& text = m_data.type == GraphType::Pie ? m_data.categories[i] : m_data.series[i].name;
-            DrawTextW(m_dc, text.c_str(), -1, &label, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+            RECT label{key.right + 4, key.top - 3, key.right + legendWidth - 20, key.top - 3 + line};
+            const std::wstring& text = pie ? m_data.categories[i] : m_data.series[i].name;
+            style.Draw(text, label, DT_SINGLELINE | DT_END_ELLIPSIS);
         }
         return plot;
     }
 
     void Axes(RECT plot)
     {
-        const auto [low, high] = m_data.Range();
-        const auto [step, steps] = GraphData::Steps(low, high);
-        const double bottom = std::floor(low / step) * step;
-        const double top = bottom + step * std::max(steps, 1);
-        plot.left += 48;
-        plot.bottom -= 20;
-        if (m_data.threeD)
-            plot.top += kDepth, plot.right -= kDepth;
-        const auto y = [&](double value) {
-            return static_cast<int>(plot.bottom)
-                   - static_cast<int>((value - bottom) / (top - bottom) * (plot.bottom - plot.top));
+        const GraphAxis& valueAxis = m_settings.Axis(GraphAxisKind::Value);
+        const GraphAxis& categoryAxis = m_settings.Axis(GraphAxisKind::Category);
+        const bool horizontal = m_family == Family::Bar;
+        const bool stacked = IsStacked(m_settings.type);
+        const GraphData::Scale scale = m_data.ValueScale(stacked);
+        const TextStyle valueText(m_dc, valueAxis.text, GraphText::ValueText, m_client);
+        const TextStyle categoryText(m_dc, categoryAxis.text, GraphText::CategoryText, m_client);
+        const int line = std::max(valueText.LineHeight(), categoryText.LineHeight());
+
+        // The axis labels take their room first: the value axis's above the plot, the category axis's below.
+        const auto axisLabel = [&](const GraphAxis& axis, GraphText text, bool top) {
+            const std::wstring label = axis.label.c_str();
+            if (label.empty())
+                return;
+            const TextStyle style(m_dc, axis.title, text, m_client);
+            const int height = style.LineHeight();
+            RECT area = plot;
+            if (top)
+                area.bottom = (plot.top += height) - 0;
+            else
+                area.top = (plot.bottom -= height);
+            style.Draw(label, area, style.Aligned(top ? DT_LEFT : DT_CENTER) | DT_SINGLELINE | DT_END_ELLIPSIS);
         };
-        const UniquePen grid(CreatePen(PS_DOT, 1, GetSysColor(COLOR_3DSHADOW)));
-        // Labels that would overlap in a low graph stand on every second, fifth ... line only.
-        constexpr int kLabelHeight = 16;
-        const int spacing = std::max(static_cast<int>(plot.bottom - plot.top) / std::max(steps, 1), 1);
-        const int labelEvery = (kLabelHeight + spacing - 1) / spacing;
-        for (int i = 0; i <= steps; ++i) {
-            const double value = bottom + i * step;
-            const SelectedObject pen(m_dc, grid.get());
-            MoveToEx(m_dc, plot.left, y(value), nullptr);
-            LineTo(m_dc, plot.right, y(value));
+        axisLabel(horizontal ? categoryAxis : valueAxis, horizontal ? GraphText::CategoryLabel : GraphText::ValueLabel,
+                  true);
+        axisLabel(horizontal ? valueAxis : categoryAxis, horizontal ? GraphText::ValueLabel : GraphText::CategoryLabel,
+                  false);
+
+        plot.left += horizontal ? 56 : 48;
+        plot.bottom -= line + 4;
+        if (Depth())
+            plot.top += kDepth, plot.right -= kDepth;
+        if (plot.right <= plot.left || plot.bottom <= plot.top)
+            return;
+        const int length = horizontal ? plot.right - plot.left : plot.bottom - plot.top;
+        // The pixel of a value along the value axis.
+        const auto at = [&](double value) {
+            const int offset = static_cast<int>((value - scale.bottom) / (scale.top - scale.bottom) * length);
+            return horizontal ? static_cast<int>(plot.left) + offset : static_cast<int>(plot.bottom) - offset;
+        };
+
+        // Grid lines and the values at each step; labels that would overlap stand on every second, fifth ... step.
+        const int spacing = std::max(length / std::max(scale.steps, 1), 1);
+        const int labelEvery = ((horizontal ? 40 : line) + spacing - 1) / spacing;
+        const UniquePen grid(NewPen(valueAxis.majorGridLine, GetSysColor(COLOR_3DSHADOW)));
+        for (int i = 0; i <= scale.steps; ++i) {
+            const double value = scale.bottom + i * scale.step;
+            const int p = at(value);
+            if (grid && i > 0) {
+                const SelectedObject pen(m_dc, grid.get());
+                horizontal ? (MoveToEx(m_dc, p, plot.top, nullptr), LineTo(m_dc, p, plot.bottom))
+                           : (MoveToEx(m_dc, plot.left, p, nullptr), LineTo(m_dc, plot.right, p));
+            }
             if (i % labelEvery != 0)
                 continue;
-            RECT label{m_client.left, y(value) - 8, plot.left - 4, y(value) + 8};
             const std::wstring text = Format(L"%g", value);
-            DrawTextW(m_dc, text.c_str(), -1, &label, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
+            if (horizontal)
+                valueText.Draw(text, RECT{p - 30, plot.bottom + 2, p + 30, plot.bottom + 2 + line},
+                               DT_CENTER | DT_SINGLELINE);
+            else
+                valueText.Draw(text, RECT{m_client.left, p - line / 2, plot.left - 4, p + line / 2},
+                               DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
         }
-        MoveToEx(m_dc, plot.left, plot.top, nullptr);
-        LineTo(m_dc, plot.left, plot.bottom);
-        LineTo(m_dc, plot.right, plot.bottom);
 
         const int categories = std::max(static_cast<int>(m_data.categories.size()), 1);
-        const int slot = std::max(static_cast<int>(plot.right - plot.left) / categories, 1);
-        for (int c = 0; c < static_cast<int>(m_data.categories.size()); ++c) {
-            RECT label{plot.left + c * slot, plot.bottom + 2, plot.left + (c + 1) * slot, plot.bottom + 20};
-            DrawTextW(m_dc, m_data.categories[c].c_str(), -1, &label, DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+        const int slot =
+            std::max(static_cast<int>(horizontal ? plot.bottom - plot.top : plot.right - plot.left) / categories, 1);
+        const int every = std::max(categoryAxis.displayEveryNLabels, 1);
+        for (int c = 0; c < static_cast<int>(m_data.categories.size()); c += every) {
+            const std::wstring& name = m_data.categories[c];
+            if (horizontal)
+                categoryText.Draw(name,
+                                  RECT{m_client.left, plot.top + c * slot, plot.left - 4, plot.top + (c + 1) * slot},
+                                  DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
+            else
+                categoryText.Draw(
+                    name,
+                    RECT{plot.left + c * slot, plot.bottom + 2, plot.left + (c + 1) * slot, plot.bottom + 2 + line},
+                    DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
         }
+
+        const int zero = at(std::clamp(0.0, scale.bottom, scale.top));
         const int series = static_cast<int>(m_data.series.size());
-        const int zero = y(std::clamp(0.0, bottom, top));
+        std::vector<double> above(m_data.categories.size()), below(m_data.categories.size());
         for (int s = 0; s < series; ++s) {
             POINT previous{};
-            const UniquePen line(CreatePen(PS_SOLID, 2, SeriesColor(s)));
+            const UniquePen pen(CreatePen(PS_SOLID, 2, SeriesColor(s)));
             for (int c = 0; c < static_cast<int>(m_data.categories.size()); ++c) {
                 const std::optional<double> value = m_data.Value(s + 1, c + 1);
-                if (!value)
+                if (!value && !m_settings.plotNullData)
                     continue;
+                const double v = value.value_or(0);
                 const int middle = plot.left + c * slot + slot / 2;
-                if (m_data.type == GraphType::Line || m_data.type == GraphType::Scatter
-                    || m_data.type == GraphType::Area) {
-                    const POINT point{middle, y(*value)};
-                    const SelectedObject pen(m_dc, line.get());
-                    if (m_data.type == GraphType::Area) {
-                        RECT column{middle - slot / 2, std::min<LONG>(point.y, zero), middle + slot / 2,
-                                    std::max<LONG>(point.y, zero)};
-                        Fill(m_dc, column, SeriesColor(s));
-                    } else if (m_data.type == GraphType::Scatter || previous.x == 0) {
+                if (m_family == Family::Line || m_family == Family::Scatter || m_family == Family::Area) {
+                    const POINT point{middle, at(v)};
+                    const SelectedObject selected(m_dc, pen.get());
+                    if (m_family == Family::Area) {
+                        Box(m_dc,
+                            RECT{middle - slot / 2, std::min<LONG>(point.y, zero), middle + slot / 2,
+                                 std::max<LONG>(point.y, zero)},
+                            SeriesColor(s), Depth());
+                    } else if (m_family == Family::Scatter || previous.x == 0) {
                         Ellipse(m_dc, point.x - 3, point.y - 3, point.x + 4, point.y + 4);
                     }
-                    if (m_data.type == GraphType::Line && previous.x != 0) {
+                    if (m_family == Family::Line && previous.x != 0) {
                         MoveToEx(m_dc, previous.x, previous.y, nullptr);
                         LineTo(m_dc, point.x, point.y);
                     }
                     previous = point;
                     continue;
                 }
-                // Bars of a category stand side by side, with the spacing as the gap between categories.
-                const int gap = slot * std::clamp(m_data.spacing, 0, 300)
-                                / (100 * (series + 1) + std::clamp(m_data.spacing, 0, 300));
-                const int width = std::max((slot - gap) / std::max(series, 1), 1);
-                const int left = plot.left + c * slot + gap / 2 + s * width;
-                const RECT bar{left, std::min(y(*value), zero), left + width - 1, std::max(y(*value), zero)};
-                Box(m_dc, bar, SeriesColor(s), m_data.threeD);
+                // Bars of a category stand side by side (or on each other, stacked), with the spacing as the gap
+                // between categories and the overlap taken from their width.
+                const int spacingPercent = std::clamp(m_settings.spacing < 0 ? 100 : m_settings.spacing, 0, 300);
+                const int lanes = stacked ? 1 : std::max(series, 1);
+                const int gap = slot * spacingPercent / (100 * (lanes + 1) + spacingPercent);
+                const int overlap = std::clamp(m_settings.overlapPercent, 0, 100);
+                const int width = std::max((slot - gap) / lanes, 1);
+                const int step = lanes > 1 ? width * (100 - overlap) / 100 : 0;
+                const int start = (horizontal ? plot.top : plot.left) + c * slot + gap / 2 + (stacked ? 0 : s * step);
+                double& base = v < 0 ? below[c] : above[c];
+                const int from = stacked ? at(base) : zero;
+                const int to = at(stacked ? base + v : v);
+                base += stacked ? v : 0;
+                const RECT bar = horizontal ? RECT{std::min(from, to), start, std::max(from, to), start + width - 1}
+                                            : RECT{start, std::min(from, to), start + width - 1, std::max(from, to)};
+                Box(m_dc, bar, SeriesColor(s), Depth());
             }
         }
+
+        // The axes themselves, over the data.
+        const auto axisLine = [&](const GraphAxis& axis, POINT from, POINT to) {
+            const UniquePen style(NewPen(axis.primaryLine, GetSysColor(COLOR_WINDOWTEXT)));
+            if (!style)
+                return;
+            const SelectedObject selected(m_dc, style.get());
+            MoveToEx(m_dc, from.x, from.y, nullptr);
+            LineTo(m_dc, to.x, to.y);
+        };
+        axisLine(horizontal ? categoryAxis : valueAxis, {plot.left, plot.top}, {plot.left, plot.bottom});
+        axisLine(horizontal ? valueAxis : categoryAxis, {plot.left, plot.bottom}, {plot.right, plot.bottom});
     }
 
     void Pie(RECT plot)
@@ -206,21 +375,35 @@ private:
         double total = 0;
         for (int c = 1; c <= static_cast<int>(m_data.categories.size()); ++c)
             total += std::max(m_data.Value(1, c).value_or(0), 0.0);
-        const int size = std::min(plot.right - plot.left, plot.bottom - plot.top);
+        const int size = std::min(plot.right - plot.left, plot.bottom - plot.top) - (Depth() ? kDepth : 0);
         if (total <= 0 || size <= 0)
             return;
         const POINT centre{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
         const int radius = size / 2;
-        double angle = 0;
-        for (int c = 1; c <= static_cast<int>(m_data.categories.size()); ++c) {
-            const double share = std::max(m_data.Value(1, c).value_or(0), 0.0) / total;
-            if (share <= 0)
-                continue;
-            const double end = angle + share * 2 * std::numbers::pi;
-            const UniqueBrush brush(CreateSolidBrush(SeriesColor(c - 1)));
-            const SelectedObject selected(m_dc, brush.get());
-            Pie(m_dc, centre, radius, angle, end);
-            angle = end;
+        const TextStyle labels(m_dc, m_settings.pieText, GraphText::PieLabels, m_client);
+        for (int layer = Depth() ? kDepth : 0; layer >= 0; layer -= Depth() ? kDepth : 1) {
+            double angle = 0;
+            for (int c = 1; c <= static_cast<int>(m_data.categories.size()); ++c) {
+                const double share = std::max(m_data.Value(1, c).value_or(0), 0.0) / total;
+                if (share <= 0)
+                    continue;
+                const double end = angle + share * 2 * std::numbers::pi;
+                const COLORREF color = layer ? Darker(SeriesColor(c - 1)) : SeriesColor(c - 1);
+                const UniqueBrush brush(CreateSolidBrush(color));
+                const SelectedObject selected(m_dc, brush.get());
+                Pie(m_dc, POINT{centre.x, centre.y + layer}, radius, angle, end);
+                if (!layer) {
+                    const double middle = (angle + end) / 2;
+                    const POINT label{centre.x + static_cast<int>(radius * 0.6 * std::cos(middle)),
+                                      centre.y - static_cast<int>(radius * 0.6 * std::sin(middle))};
+                    labels.Draw(Format(L"%.0f%%", share * 100),
+                                RECT{label.x - 30, label.y - 8, label.x + 30, label.y + 8},
+                                DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+                }
+                angle = end;
+            }
+            if (!Depth())
+                break;
         }
     }
 
@@ -238,7 +421,9 @@ private:
 
     HDC m_dc;
     const GraphData& m_data;
+    const GraphSettings& m_settings;
     RECT m_client;
+    Family m_family;
 };
 
 LRESULT CALLBACK GraphProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -285,6 +470,23 @@ void Change(HWND graph, Edit change)
     }
 }
 
+bool KnownAxis(GraphAxisKind axis)
+{
+    return axis >= GraphAxisKind::Series && axis <= GraphAxisKind::Value;
+}
+
+wchar_t* BoundText(HWND graph, GraphAxisKind axis, bool maximum)
+{
+    const GraphData* data = DataOf(graph);
+    if (!data || !KnownAxis(axis))
+        return ravelin::NewString(L"");
+    const GraphAxis& settings = data->settings.Axis(axis);
+    if (ravelin::IsDateAxis(settings.dataType))
+        return ravelin::NewString(ravelin::AxisDateTimeText(
+            maximum ? settings.maximumDateTime : settings.minimumDateTime, settings.dataType));
+    return ravelin::NewString(ravelin::AxisNumberText(maximum ? settings.maximumValue : settings.minimumValue));
+}
+
 } // namespace
 
 HWND rve_GraphCreateControl(DWORD exStyle, DWORD style, int x, int y, int width, int height, HWND parent, UINT id)
@@ -297,31 +499,127 @@ HWND rve_GraphCreateControl(DWORD exStyle, DWORD style, int x, int y, int width,
                            FromParam<HMENU__>(UINT_PTR{id}), ThisModule(), nullptr);
 }
 
+BOOL rve_GraphSetSettings(HWND graph, const GraphSettings* settings)
+{
+    if (!settings || !DataOf(graph))
+        return FALSE;
+    Change(graph, [&](GraphData& data) { data.settings = *settings; });
+    return TRUE;
+}
+
+BOOL rve_GraphGetSettings(HWND graph, GraphSettings* settings)
+{
+    const GraphData* data = DataOf(graph);
+    if (!data || !settings)
+        return FALSE;
+    *settings = data->settings;
+    return TRUE;
+}
+
 void rve_GraphSetType(HWND graph, GraphType type)
 {
-    const bool known = type >= GraphType::Area && type <= GraphType::Scatter;
-    Change(graph, [&](GraphData& data) { data.type = known ? type : GraphType::Column; });
+    const bool known = static_cast<int>(type) >= 0 && static_cast<int>(type) < kGraphTypeCount;
+    Change(graph, [&](GraphData& data) { data.settings.type = known ? type : GraphType::ColGraph; });
 }
 
 void rve_GraphSetTitle(HWND graph, const wchar_t* title)
 {
-    Change(graph, [&](GraphData& data) { data.title = OrEmpty(title); });
+    Change(graph, [&](GraphData& data) { data.settings.title = title; });
 }
 
-void rve_GraphSetRender(HWND graph, BOOL threeD)
+void rve_GraphSetRender3D(HWND graph, BOOL threeD)
 {
-    Change(graph, [&](GraphData& data) { data.threeD = threeD != 0; });
+    Change(graph, [&](GraphData& data) { data.settings.render3D = threeD != 0; });
 }
 
 void rve_GraphSetLegend(HWND graph, GraphLegend legend)
 {
-    const bool known = legend >= GraphLegend::None && legend <= GraphLegend::Bottom;
-    Change(graph, [&](GraphData& data) { data.legend = known ? legend : GraphLegend::None; });
+    const bool known = legend >= GraphLegend::None && legend <= GraphLegend::AtBottom;
+    Change(graph, [&](GraphData& data) { data.settings.legend = known ? legend : GraphLegend::None; });
 }
 
 void rve_GraphSetSpacing(HWND graph, int percent)
 {
-    Change(graph, [&](GraphData& data) { data.spacing = percent < 0 ? 100 : percent; });
+    Change(graph, [&](GraphData& data) { data.settings.spacing = percent; });
+}
+
+void rve_GraphSetAxis(HWND graph, GraphAxisKind axis, const GraphAxis* settings)
+{
+    if (settings && KnownAxis(axis))
+        Change(graph, [&](GraphData& data) { data.settings.Axis(axis) = *settings; });
+}
+
+BOOL rve_GraphGetAxis(HWND graph, GraphAxisKind axis, GraphAxis* settings)
+{
+    const GraphData* data = DataOf(graph);
+    if (!data || !settings || !KnownAxis(axis))
+        return FALSE;
+    *settings = data->settings.Axis(axis);
+    return TRUE;
+}
+
+void rve_GraphSetDispAttr(HWND graph, GraphText text, const GraphDispAttr* settings)
+{
+    Change(graph, [&](GraphData& data) {
+        if (GraphDispAttr* attr = settings ? data.settings.Text(text) : nullptr)
+            *attr = *settings;
+    });
+}
+
+BOOL rve_GraphGetDispAttr(HWND graph, GraphText text, GraphDispAttr* settings)
+{
+    const GraphData* data = DataOf(graph);
+    const GraphDispAttr* attr = data ? data->settings.Text(text) : nullptr;
+    if (!attr || !settings)
+        return FALSE;
+    *settings = *attr;
+    return TRUE;
+}
+
+BOOL rve_GraphIs3D(HWND graph)
+{
+    const GraphData* data = DataOf(graph);
+    return data && data->settings.Is3D();
+}
+
+int rve_GraphSetAxisRange(HWND graph, GraphAxisKind axis, const wchar_t* minimum, const wchar_t* maximum)
+{
+    GraphData* data = DataOf(graph);
+    if (!data || !KnownAxis(axis))
+        return 1;
+    GraphAxis& settings = data->settings.Axis(axis);
+    if (ravelin::IsDateAxis(settings.dataType)) {
+        const auto low = ravelin::ParseAxisDateTime(OrEmpty(minimum), settings.dataType);
+        const auto high = ravelin::ParseAxisDateTime(OrEmpty(maximum), settings.dataType);
+        const auto key = [](const GraphDateTime& t) {
+            return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second, t.microsecond);
+        };
+        if (!low || !high || key(*low) >= key(*high))
+            return 1;
+        Change(graph, [&](GraphData&) { settings.minimumDateTime = *low, settings.maximumDateTime = *high; });
+        return 0;
+    }
+    const auto low = ravelin::ParseAxisNumber(OrEmpty(minimum));
+    const auto high = ravelin::ParseAxisNumber(OrEmpty(maximum));
+    if (!low || !high || *low >= *high)
+        return 1;
+    Change(graph, [&](GraphData&) { settings.minimumValue = *low, settings.maximumValue = *high; });
+    return 0;
+}
+
+wchar_t* rve_GraphGetAxisMinText(HWND graph, GraphAxisKind axis)
+{
+    return BoundText(graph, axis, false);
+}
+
+wchar_t* rve_GraphGetAxisMaxText(HWND graph, GraphAxisKind axis)
+{
+    return BoundText(graph, axis, true);
+}
+
+int rve_GraphGetAutoTextSize(HWND graph, GraphText text)
+{
+    return AutoTextSize(text, ClientRect(graph));
 }
 
 int rve_GraphAddSeries(HWND graph, const wchar_t* name)

@@ -101,5 +101,6 @@ std::span<const SystemClass> WindowClasses();
 std::span<const SystemClass> ControlClasses();
 std::span<const SystemClass> ListClasses();
 std::span<const SystemClass> NonVisualClasses();
+std::span<const SystemClass> GraphClasses();
 
 } // namespace kz::vm

@@ -18,7 +18,18 @@ constexpr SystemEnum kEnums[] = {
                      L" ThaiCharSet = 222, EastEuropeCharSet = 238, Oem = 255"},
     {L"fontfamily", L"AnyFont, Roman, Swiss, Modern, Script, Decorative"},
     {L"fontpitch", L"Default, Fixed, Variable"},
-    {L"linestyle", L"Continuous, Dash, Dot, DashDot, DashDotDot, NoLine"},
+    {L"graxisdatatype", L"adtDefault, adtText, adtDouble, adtDateTime, adtDate, adtTime"},
+    {L"grgraphtype", L"AreaGraph, BarGraph, Bar3DGraph, Bar3DObjGraph, BarStackGraph, BarStack3DObjGraph, ColGraph,"
+                     L" Col3DGraph, Col3DObjGraph, ColStackGraph, ColStack3DObjGraph, LineGraph, PieGraph,"
+                     L" ScatterGraph, Pie3D, Area3D, Line3D"},
+    {L"grlegendtype", L"NoLegend, AtLeft, AtRight, AtTop, AtBottom"},
+    {L"grroundtotype", L"rndDefault, rndYears, rndMonths, rndDays, rndHours, rndMinutes, rndSeconds, rndMicroSeconds,"
+                       L" rndNumber"},
+    {L"grscaletype", L"Linear, Log10, LogE"},
+    {L"grscalevalue", L"Actual, Cumulative, Percentage, CumulativePercent"},
+    {L"grsorttype", L"Unsorted, Ascending, Descending, UserDefinedSort"},
+    {L"grtictype", L"NoTic, Inside, Outside, Straddle"},
+    {L"linestyle", L"Continuous, Dash, Dot, DashDot, DashDotDot, NoLine, Transparent = 5"},
     {L"listviewview", L"LargeIcons, Report, SmallIcons, List"},
     {L"maskdatatype", L"StringMask = 1, NumericMask, DateMask, TimeMask, DateTimeMask, DecimalMask"},
     {L"menustyle", L"PlainMenu, StyledMenu"},
@@ -91,7 +102,7 @@ constexpr SystemEventId kEventIds[] = {
 std::vector<SystemClass> AllClasses()
 {
     std::vector<SystemClass> classes;
-    for (const auto family : {NonVisualClasses(), WindowClasses(), ControlClasses(), ListClasses()})
+    for (const auto family : {NonVisualClasses(), GraphClasses(), WindowClasses(), ControlClasses(), ListClasses()})
         classes.insert(classes.end(), family.begin(), family.end());
     return classes;
 }

@@ -1,12 +1,14 @@
 // Turns the properties of an instance into a control record.
 #include <bit>
+#include <cmath>
+#include <cwchar>
 
 #include "kz/ravelin/control.h"
 #include "kz/runtime/control_styles.h"
 #include "kz/runtime/run.h"
 #include "kz/runtime/window_host.h"
+#include "platform/runtime/model/conversion.h"
 #include "platform/runtime/windowhost/control_kinds.h"
-
 #include "platform/runtime/windowhost/property_reader.h"
 #include "support/text.h"
 
@@ -151,10 +153,101 @@ void ReadRavelin(Properties p, ControlSettings& record)
                               {L"LiveScroll", rvs::LiveScroll}});
 }
 
+// The display attributes and axes of a graph are objects that its create event makes; one that is not there
+// keeps its defaults.
+GraphDispAttr ReadDispAttr(const Object* attributes)
+{
+    GraphDispAttr attr;
+    if (!attributes)
+        return attr;
+    const PropertyReader p(*attributes);
+    attr.font = {ReadFont(p, L"", L"FaceName", L"Weight")};
+    attr.font.lfEscapement = p.Int(L"Escapement");
+    attr.textColor = p.Color(L"TextColor");
+    attr.backColor = p.Color(L"BackColor");
+    attr.fillPattern = p.Int(L"FillPattern");
+    attr.autoSize = p.Flag(L"AutoSize");
+    attr.alignment = p.As<GraphTextAlignment>(L"Alignment");
+    attr.format = p.Text(L"Format");
+    attr.displayExpression = p.Text(L"DisplayExpression");
+    return attr;
+}
+
+GraphDateTime ReadDateTime(const Value& value)
+{
+    GraphDateTime moment;
+    if (value.IsNull())
+        return moment;
+    const std::wstring text = ValueText(value);
+    double seconds = 0;
+    const int read = swscanf(text.c_str(), L"%d-%d-%d %d:%d:%lf", &moment.year, &moment.month, &moment.day,
+                             &moment.hour, &moment.minute, &seconds);
+    moment.hasDate = read >= 3;
+    moment.hasTime = read == 6;
+    moment.second = static_cast<int>(seconds);
+    moment.microsecond = static_cast<int>(std::lround((seconds - moment.second) * 1e6));
+    return moment;
+}
+
+GraphAxis ReadAxis(const Object* axisObject)
+{
+    GraphAxis axis;
+    if (!axisObject)
+        return axis;
+    const PropertyReader p(*axisObject);
+    axis.label = p.Text(L"Label");
+    axis.autoScale = p.Flag(L"AutoScale");
+    axis.minimumValue = p.Get(L"MinimumValue").AsDouble();
+    axis.maximumValue = p.Get(L"MaximumValue").AsDouble();
+    axis.roundTo = p.Get(L"RoundTo").AsDouble();
+    axis.roundToUnit = p.Int(L"RoundToUnit");
+    axis.majorDivisions = p.Int(L"MajorDivisions");
+    axis.minorDivisions = p.Int(L"MinorDivisions");
+    axis.scaleValue = p.As<GraphScaleValue>(L"ScaleValue");
+    axis.scaleType = p.As<GraphScale>(L"ScaleType");
+    axis.frame = p.As<GraphLine>(L"Frame");
+    axis.primaryLine = p.As<GraphLine>(L"PrimaryLine");
+    axis.secondaryLine = p.As<GraphLine>(L"SecondaryLine");
+    axis.majorGridLine = p.As<GraphLine>(L"MajorGridLine");
+    axis.minorGridLine = p.As<GraphLine>(L"MinorGridLine");
+    axis.dropLines = p.As<GraphLine>(L"DropLines");
+    axis.originLine = p.As<GraphLine>(L"OriginLine");
+    axis.majorTic = p.As<GraphTic>(L"MajorTic");
+    axis.minorTic = p.As<GraphTic>(L"MinorTic");
+    axis.shadeBackEdge = p.Flag(L"ShadeBackEdge");
+    axis.dataType = p.As<AxisDataType>(L"DataType");
+    axis.displayEveryNLabels = p.Int(L"DisplayEveryNLabels");
+    axis.minimumDateTime = ReadDateTime(p.Get(L"MinValDateTime"));
+    axis.maximumDateTime = ReadDateTime(p.Get(L"MaxValDateTime"));
+    axis.text = ReadDispAttr(ValidObject(p.Get(L"DispAttr")));
+    axis.title = ReadDispAttr(ValidObject(p.Get(L"LabelDispAttr")));
+    return axis;
+}
+
 void ReadGraph(Properties p, ControlSettings& record)
 {
-    SetBlock(record, GraphBlock{p.Int(L"GraphType"), p.Text(L"Title"), p.Flag(L"Render3D"), p.Int(L"Legend"),
-                                p.Int(L"Spacing")});
+    GraphSettings settings;
+    settings.type = p.As<GraphType>(L"GraphType");
+    settings.title = p.Text(L"Title");
+    settings.legend = p.As<GraphLegend>(L"Legend");
+    settings.render3D = p.Flag(L"Render3D");
+    settings.plotNullData = p.Flag(L"PlotNullData");
+    settings.overlapPercent = p.Int(L"OverlapPercent");
+    settings.spacing = p.Int(L"Spacing");
+    settings.elevation = p.Int(L"Elevation");
+    settings.rotation = p.Int(L"Rotation");
+    settings.perspective = p.Int(L"Perspective");
+    settings.depth = p.Int(L"Depth");
+    settings.seriesSort = p.Int(L"SeriesSort");
+    settings.categorySort = p.Int(L"CategorySort");
+    settings.shadeColor = p.Color(L"ShadeColor");
+    settings.Axis(GraphAxisKind::Series) = ReadAxis(ValidObject(p.Get(L"Series")));
+    settings.Axis(GraphAxisKind::Category) = ReadAxis(ValidObject(p.Get(L"Category")));
+    settings.Axis(GraphAxisKind::Value) = ReadAxis(ValidObject(p.Get(L"Values")));
+    settings.titleText = ReadDispAttr(ValidObject(p.Get(L"TitleDispAttr")));
+    settings.legendText = ReadDispAttr(ValidObject(p.Get(L"LegendDispAttr")));
+    settings.pieText = ReadDispAttr(ValidObject(p.Get(L"PieDispAttr")));
+    SetBlock(record, GraphBlock{std::move(settings)});
 }
 
 void ReadUserObject(Properties p, ControlSettings& record)

@@ -47,16 +47,15 @@ void RefreshCheck(ControlRecord& record)
     SendMessageW(record.window, BM_SETCHECK, state, 0);
 }
 
+// The graph takes its colours from the record.
 void RefreshGraph(ControlRecord& record)
 {
     if (!record.window)
         return;
-    const auto& block = record.Block<GraphBlock>();
-    rve_GraphSetType(record.window, static_cast<GraphType>(block.graphType));
-    rve_GraphSetTitle(record.window, block.title.c_str());
-    rve_GraphSetRender(record.window, block.render3D);
-    rve_GraphSetLegend(record.window, static_cast<GraphLegend>(block.legend));
-    rve_GraphSetSpacing(record.window, block.spacing);
+    GraphSettings settings = record.Block<GraphBlock>().settings;
+    settings.textColor = record.textColor;
+    settings.backColor = record.backColor;
+    rve_GraphSetSettings(record.window, &settings);
 }
 
 void RefreshPicture(ControlRecord& record)
