@@ -275,6 +275,10 @@ bool CDS_Graph::AddRow(Row row, TextId descriptor)
 
 void CDS_Graph::RebuildRow(Row row, TextId descriptor)
 {
+    // A row is made again only when its choices change: the view loses its place in the rows each time.
+    if (std::exchange(m_descriptors[row], descriptor) == descriptor)
+        return;
+    const ScopedValue showing(m_showing, true);
     m_list->RemoveProperty(RowName(row));
     AddRow(row, descriptor);
 }
@@ -295,8 +299,10 @@ void CDS_Graph::AddExtraProperties(IKZ_PropertyList& list, bool several)
     if (several)
         return;
     m_list = &list;
-    for (int row = 0; row < RowCount; ++row)
-        AddRow(static_cast<Row>(row), text::GraphAxisRow + row);
+    for (int row = 0; row < RowCount; ++row) {
+        m_descriptors[row] = text::GraphAxisRow + row;
+        AddRow(static_cast<Row>(row), m_descriptors[row]);
+    }
     m_rows.Find(list, {kOverlapRow, L"Spacing", L"Elevation", L"Rotation", L"Perspective", L"Depth", L"PlotNullData",
                        L"Legend", L"Render3D"});
     m_axis = GraphAxisKind::Category;
@@ -439,6 +445,7 @@ void CDS_Graph::RefreshTextRows()
 // Shows the value of the selected axis or text in the row.
 void CDS_Graph::ShowRow(Row row)
 {
+    const ScopedValue showing(m_showing, true);
     const GraphSettings& settings = Settings();
     if (row == Row::TextSizeRow)
         return ShowTextSize();
@@ -467,6 +474,7 @@ void CDS_Graph::ShowRow(Row row)
 // In points; with AutoSize the size the graph draws the text at.
 void CDS_Graph::ShowTextSize()
 {
+    const ScopedValue showing(m_showing, true);
     const GraphDispAttr& attr = *Settings().Text(m_text);
     const int size =
         attr.autoSize && ControlWindow() ? rve_GraphGetAutoTextSize(ControlWindow(), m_text) : attr.font.lfHeight;
@@ -645,7 +653,7 @@ std::optional<std::wstring> CDS_Graph::TypedValue(Row row) const
 void CDS_Graph::OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem& item, bool several)
 {
     CDS_DragObject::OnExtraPropertyChanged(list, item, several);
-    if (several || !m_list)
+    if (several || !m_list || m_showing || !IsUserEdit())
         return;
     int found = -1;
     for (int row = 0; row < RowCount && found < 0; ++row)
@@ -671,8 +679,11 @@ void CDS_Graph::OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem&
         item.Commit();
         return;
     }
+    const std::wstring after = StoredValue(row, m_axis, m_text);
+    if (after == before)
+        return;
     Undo().Add(MakeCom<CKZWS_UndoGraph>(*this, &CDS_Graph::ApplyChange, Change{row, m_axis, m_text, before},
-                                        Change{row, m_axis, m_text, StoredValue(row, m_axis, m_text)})
+                                        Change{row, m_axis, m_text, after})
                    .Get());
     Redraw();
     if (row == Row::DataTypeRow || row == Row::AutoScaleRow)
@@ -701,9 +712,8 @@ void CDS_Graph::Select(GraphAxisKind axis, GraphText text)
     m_text = text;
     if (!Shown())
         return;
+    // The two choosing rows show the choice already.
     m_list->SetRedraw(FALSE);
-    ShowRow(Row::AxisRow);
-    ShowRow(Row::TextObjectRow);
     RefreshAxisRows();
     RefreshTextRows();
     m_list->SetRedraw(TRUE);

@@ -110,6 +110,8 @@ private:
     bool m_axisGroupShown = true;
     GraphAxisKind m_axis = GraphAxisKind::Category;
     GraphText m_text = GraphText::Title;
+    bool m_showing = false; // the rows are being filled, not changed by the user
+    TextId m_descriptors[RowCount] = {};
 };
 
 // Writes the create and destroy events of a graph control.

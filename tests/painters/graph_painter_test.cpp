@@ -1,0 +1,96 @@
+// A graph in the window painter: its axes and texts in the properties view, undone, saved and read back.
+
+#include "kz/ravelin/graph.h"
+#include "support/text.h"
+#include "tests/painters/painter_fixture.h"
+
+namespace kz::test {
+namespace {
+
+using GraphPainter = PainterTest;
+
+// The create event of the graph, as the saved source holds it.
+std::wstring CreateEventOf(const std::wstring& source)
+{
+    const size_t start = source.find(L"on gr_1.create");
+    const size_t end = start == source.npos ? source.npos : source.find(L"end on", start);
+    return end == source.npos ? L"" : source.substr(start, end - start);
+}
+
+// A choice is found by its first letter in the list that typing opens, and taken with Enter.
+void Choose(const PainterDriver& painter, const std::wstring& label, const wchar_t* letter)
+{
+    // A row that is out of view may take the first click to come into it.
+    painter.GoToProperty(label);
+    painter.GoToProperty(label);
+    Type(letter);
+    Press(VK_RETURN);
+    Settle(painter.Sheet());
+}
+
+TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBack)
+{
+    const std::wstring name = L"w_graph";
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolGraph, {40, 40});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    EXPECT_EQ(painter.Property(L"Title"), L"(None)");
+    EXPECT_EQ(painter.Property(L"Text Object"), L"Title");
+
+    painter.SetProperty(L"Label", L"Quarter \"Q\"");
+    Choose(painter, L"Text Object", L"C");
+    EXPECT_BECOMES(painter.Property(L"Text Object"), L"Category Axis Label");
+    painter.GoToProperty(L"AutoSize");
+    painter.GoToProperty(L"AutoSize");
+    Type(L" "); // the size is typed once the text no longer takes it from the graph
+    EXPECT_BECOMES(painter.Property(L"AutoSize"), L"false");
+    painter.SetProperty(L"TextSize", L"12");
+    painter.SetProperty(L"FaceName", L"Arial");
+    Choose(painter, L"MajorGridLine", L"C");
+    Choose(painter, L"GraphType", L"B");
+    SaveScreenshot(L"graph-properties");
+
+    // A change of a row of its own is one undo step, among those of the properties; redo brings them back.
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"GraphType"), L"ColGraph!");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"MajorGridLine"), L"Transparent!");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"MajorGridLine"), L"Continuous!");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"GraphType"), L"BarGraph!");
+
+    painter.Command(cmd::Save);
+    painter.AnswerSaveDialog(name);
+    ide.Sheet(name);
+    const std::wstring saved = Source(name);
+    const std::wstring create = CreateEventOf(saved);
+    EXPECT_CONTAINS(create, L"Category = create grAxis");
+    EXPECT_CONTAINS(create, L"Category.Label=\"Quarter ~\"Q~\"\"");
+    EXPECT_CONTAINS(create, L"Category.LabelDispAttr.TextSize=-12");
+    EXPECT_CONTAINS(create, L"Category.LabelDispAttr.FaceName=\"Arial\"");
+    EXPECT_CONTAINS(create, L"Category.MajorGridLine=Continuous!");
+    EXPECT_EQ(create.find(L"TitleDispAttr."), create.npos) << create; // the title keeps its defaults
+    EXPECT_CONTAINS(saved, L"on gr_1.destroy");
+    EXPECT_CONTAINS(saved, L"BarGraph!");
+    painter.Close();
+
+    const PainterDriver reopened = OpenWindow(name);
+    EXPECT_EVENTUALLY(!reopened.Sheet().AllOfClass(kRavelinGraphClass).empty());
+    const Control graph = reopened.Sheet().OfClass(kRavelinGraphClass);
+    graph.Click();
+    EXPECT_BECOMES(reopened.Property(L"Label"), L"Quarter \"Q\"");
+    EXPECT_EQ(reopened.Property(L"MajorGridLine"), L"Continuous!");
+    Choose(reopened, L"Text Object", L"C");
+    EXPECT_BECOMES(reopened.Property(L"TextSize"), L"12");
+    EXPECT_EQ(reopened.Property(L"FaceName"), L"Arial");
+    GraphSettings settings;
+    ASSERT_TRUE(rve_GraphGetSettings(graph, &settings));
+    EXPECT_EQ(settings.type, GraphType::BarGraph);
+    reopened.Command(cmd::Save);
+    EXPECT_EQ(Source(name), saved);
+    reopened.Close();
+}
+
+} // namespace
+} // namespace kz::test
