@@ -255,6 +255,10 @@ int Route(tagDBRequest* request)
         request->messageText[0] = 0;
     }
     switch (code) {
+    case req::Trace:
+        // The driver's own line: written here, and the outcome before it stays.
+        WriteTraceLine(request);
+        return request->errorCode;
     case req::LoginText:
         LoginText(request, state);
         SetOutcome(request);

@@ -6,8 +6,11 @@
 #include "kz/shared/host_mode.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
+#include "kz/shared/profile.h"
 #include "kz/shared/property_page.h"
 #include "support/com_object.h"
+#include "support/encoding.h"
+#include "support/file.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "tests/dbdriver/test_database.h"
@@ -295,6 +298,13 @@ protected:
 
 TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
 {
+    // Administered with the trace on: its statements go to the trace file, the passwords typed never do.
+    wchar_t temporary[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, temporary);
+    const std::wstring trace = std::wstring(temporary) + L"kzqvj_admin_trace.log";
+    DeleteFileW(trace.c_str());
+    ASSERT_TRUE(shr_ProfilePutString(L"Database", L"TraceFile", trace.c_str()));
+    CopyText(m_request->dbmsName, L"TRA QVJ");
     ASSERT_EQ(Run(req::Connect), 0) << m_request->messageText;
     DropLeftovers();
     ASSERT_EQ(Exec(L"create table teller_open (id int, note text)"), 0) << m_request->messageText;
@@ -502,6 +512,13 @@ TEST_F(Administration, LoginsGroupsUsersAndTheirRightsAreMadeInTheDialogs)
     EXPECT_EQ(m_request->errorCode, 0) << m_request->messageText;
     EXPECT_FALSE(Has(Names(req::LoginList), L"kz_teller"));
     EXPECT_FALSE(Has(Names(req::GroupList, kDatabase), L"kz_tellers"));
+
+    std::wstring traced;
+    ASSERT_EQ(LoadTextFile(trace, traced, Encoding::Utf8), S_OK);
+    EXPECT_NE(traced.find(L"Sys2_NonSelEx: sp_addgroup kz_tellers\r\n"), std::wstring::npos) << ToUtf8(traced);
+    for (const wchar_t* secret : {L"Teller's pass", L"Teller''s pass", L"Other pass", L"New pass", L"sp_addlogin"})
+        EXPECT_EQ(traced.find(secret), std::wstring::npos) << ToUtf8(secret);
+    shr_ProfilePutString(L"Database", L"TraceFile", nullptr);
 }
 
 TEST_F(Administration, AConnectWithPromptingAsksForWhatIsMissing)
