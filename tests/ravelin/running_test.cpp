@@ -37,6 +37,16 @@ table(column=(type=long name=emp_id key=yes)
 column(band=detail id=1 name=emp_id x=0 width=40)
 column(band=detail id=2 name=last_name x=40 width=120))src";
 
+// Pay by department, which a graph shows.
+constexpr wchar_t kPayByDepartment[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=char(40) name=dept_name)
+      column=(type=decimal(2) name=pay)
+      select="SELECT d.dept_name, AVG(e.salary) AS pay FROM employee e JOIN department d ON d.dept_id = e.dept_id GROUP BY d.dept_name ORDER BY d.dept_name")
+column(band=detail id=1 name=dept_name x=0 width=120)
+column(band=detail id=2 name=pay x=120 width=80))src";
+
 // As the window painter stores it once a column became a check box and another got a display format.
 constexpr wchar_t kStyledStaff[] = LR"src(ravelin(style=grid)
 header(height=20)
@@ -199,6 +209,50 @@ TEST_F(RavelinRunning, AGraphsCreateEventGivesItsAxesAndTextsTheirSettings)
     EXPECT_EQ(settings.legendText.textColor, 255u);
     EXPECT_EQ(settings.pieText, GraphDispAttr());
     SaveScreenshot(L"ravelin-running-graph-settings");
+}
+
+// A column graph of them, with labels and grid lines.
+constexpr wchar_t kPayGraphEvents[] = L"on gr_1.create\r\n"
+                                      L"Category = create grAxis\r\nCategory.DispAttr = create grDispAttr\r\n"
+                                      L"Category.LabelDispAttr = create grDispAttr\r\n"
+                                      L"Values = create grAxis\r\nValues.DispAttr = create grDispAttr\r\n"
+                                      L"Values.LabelDispAttr = create grDispAttr\r\n"
+                                      L"Category.Label=\"Department\"\r\nValues.Label=\"Average salary\"\r\n"
+                                      L"Values.MajorGridLine=Dot!\r\nValues.LabelDispAttr.Weight=700\r\nend on\r\n";
+
+TEST_F(RavelinRunning, AGraphDrawsRowsOfTheSampleDatabaseWithTheAxesItsCreateEventSet)
+{
+    const std::wstring copy = m_session.Folder().Path(L"sample.db");
+    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
+    const Control& window = Run(L"long row\n"
+                                L"sqlca.DBMS = \"ODBC\"\n"
+                                L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
+                                    + copy
+                                    + L"'\"\n"
+                                      L"connect using sqlca;\n"
+                                      L"dw_1.SetTransObject(sqlca)\n"
+                                      L"dw_1.Retrieve()\n"
+                                      L"gr_1.AddSeries(\"Average pay\")\n"
+                                      L"for row = 1 to dw_1.RowCount()\n"
+                                      L"gr_1.AddData(1, dw_1.GetItemNumber(row, \"pay\"), "
+                                      L"dw_1.GetItemString(row, \"dept_name\"))\n"
+                                      L"next\n"
+                                      L"Parent.Title = String(dw_1.RowCount()) + \"/\" + String(gr_1.SeriesCount())",
+                                L"", kPayByDepartment, kPayGraphEvents);
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"8/1");
+    const HWND graph = window.OfClass(kRavelinGraphClass);
+    EXPECT_EQ(rve_GraphCategoryCount(graph), 8);
+    EXPECT_GT(rve_GraphGetData(graph, 1, 1), 1000);
+    rve_GraphSetType(graph, GraphType::ColGraph);
+    GraphAxis values;
+    ASSERT_TRUE(rve_GraphGetAxis(graph, GraphAxisKind::Value, &values));
+    EXPECT_STREQ(values.label.c_str(), L"Average salary");
+    EXPECT_EQ(values.title.font.lfWeight, 700);
+    MoveWindow(window, 40, 40, 640, 520, TRUE);
+    MoveWindow(graph, 10, 220, 600, 250, TRUE);
+    Settle(window);
+    SaveScreenshot(L"ravelin-running-graph-of-sample-database");
 }
 
 TEST_F(RavelinRunning, AColumnsEditStyleAndFormatWorkWhenTheWindowRuns)

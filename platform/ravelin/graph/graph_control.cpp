@@ -308,6 +308,10 @@ private:
                     DT_CENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
         }
 
+        // Values beyond a fixed scale are cut at the plot's edges.
+        const int saved = SaveDC(m_dc);
+        IntersectClipRect(m_dc, plot.left, plot.top - (Depth() ? kDepth : 0), plot.right + (Depth() ? kDepth : 0),
+                          plot.bottom + 1);
         const int zero = at(std::clamp(0.0, scale.bottom, scale.top));
         const int series = static_cast<int>(m_data.series.size());
         std::vector<double> above(m_data.categories.size()), below(m_data.categories.size());
@@ -356,6 +360,8 @@ private:
                 Box(m_dc, bar, SeriesColor(s), Depth());
             }
         }
+
+        RestoreDC(m_dc, saved);
 
         // The axes themselves, over the data.
         const auto axisLine = [&](const GraphAxis& axis, POINT from, POINT to) {
