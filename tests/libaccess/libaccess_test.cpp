@@ -223,6 +223,126 @@ TEST_F(LibraryAccess, ExportSurvivesAnImportInEveryEncoding)
     }
 }
 
+// A window with a data presentation control and a graph whose axes and texts its create event sets, as the window
+// painter saves it.
+constexpr wchar_t kChartWindow[] = LR"(forward
+global type w_chart from window
+end type
+type dw_1 from ravelin within w_chart
+end type
+type gr_1 from graph within w_chart
+end type
+end forward
+
+global type w_chart from window
+integer width = 2000
+integer height = 1400
+boolean titlebar = true
+string title = "Chart"
+dw_1 dw_1
+gr_1 gr_1
+end type
+global w_chart w_chart
+
+on w_chart.create
+this.dw_1=create dw_1
+this.gr_1=create gr_1
+this.Control[]={this.dw_1,&
+this.gr_1}
+end on
+
+on w_chart.destroy
+destroy(this.dw_1)
+destroy(this.gr_1)
+end on
+
+type dw_1 from ravelin within w_chart
+integer x = 40
+integer y = 40
+integer width = 1200
+integer height = 500
+string DataObject = "d_staff"
+end type
+
+type gr_1 from graph within w_chart
+integer x = 40
+integer y = 600
+integer width = 1200
+integer height = 600
+grGraphType GraphType = BarGraph!
+string Title = "Pay ~"by~" team"
+end type
+
+on gr_1.create
+TitleDispAttr = create grDispAttr
+LegendDispAttr = create grDispAttr
+PieDispAttr = create grDispAttr
+Series = create grAxis
+Series.DispAttr = create grDispAttr
+Series.LabelDispAttr = create grDispAttr
+Category = create grAxis
+Category.DispAttr = create grDispAttr
+Category.LabelDispAttr = create grDispAttr
+Values = create grAxis
+Values.DispAttr = create grDispAttr
+Values.LabelDispAttr = create grDispAttr
+Category.Label="Team ~"A~""
+Category.LabelDispAttr.TextSize=-12
+Category.LabelDispAttr.FaceName="Ar~~ial"
+Values.AutoScale=false
+Values.MaximumValue=50
+Values.DisplayEveryNLabels=2
+Values.RoundToUnit=rndYears!
+end on
+
+on gr_1.destroy
+destroy TitleDispAttr
+destroy LegendDispAttr
+destroy PieDispAttr
+destroy Series.DispAttr
+destroy Series.LabelDispAttr
+destroy Series
+destroy Category.DispAttr
+destroy Category.LabelDispAttr
+destroy Category
+destroy Values.DispAttr
+destroy Values.LabelDispAttr
+destroy Values
+end on
+)";
+
+constexpr wchar_t kStaffObject[] = LR"(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=char(20) name=name update=yes)
+      updatetable=staff)
+column(band=detail id=1 name=id x=0 width=40)
+column(band=detail id=2 name=name x=40 width=120))";
+
+TEST_F(LibraryAccess, AWindowWithADataPresentationControlAndAGraphIsExportedAndImportedWhole)
+{
+    ASSERT_EQ(Import(L"d_staff", KZKELP_RAVELIN, kStaffObject), 0) << Join(m_messages, L"\n");
+    ASSERT_EQ(Import(L"w_chart", KZKELP_WINDOW, kChartWindow), 0) << Join(m_messages, L"\n");
+    Configure({.ExportEncoding = KZKELP_UTF8, .ExportHeaders = TRUE, .ImportEncoding = KZKELP_UTF8});
+    for (const auto& [name, type] : {std::pair(L"d_staff", KZKELP_RAVELIN), std::pair(L"w_chart", KZKELP_WINDOW)}) {
+        const std::string text = Export(kA, name, type);
+        ASSERT_FALSE(text.empty()) << name;
+        KZKELP_EntryInfo info{};
+        KELP(LibraryEntryInformation)(m_session, kA, name, type, &info);
+        m_messages.clear();
+        EXPECT_EQ(KELP(CompileEntryImport)(m_session, kB, name, type, info.Comment, text.data(),
+                                           static_cast<int>(text.size()), kCollectMessages, &m_messages),
+                  0)
+            << Join(m_messages, L"\n");
+        EXPECT_EQ(Export(kB, name, type), text) << name;
+    }
+    std::wstring source;
+    ASSERT_EQ(Library(kB, LibMode::Read).ReadSource(L"w_chart.srw", source), LibStatus::Ok);
+    EXPECT_EQ(source, Stored(kChartWindow));
+    EXPECT_TRUE(Library(kB, LibMode::Read).Entries().size() >= 2);
+}
+
 TEST_F(LibraryAccess, ImportRemovesOnlyTaggedLines)
 {
     Import(L"q", KZKELP_QUERY, L"first\n$KZExportComments$x\nthird");
