@@ -3,6 +3,7 @@
 #include "kz/shell/entry.h"
 #include "platform/library/object_list_dialog.h"
 #include "platform/library/texts.h"
+#include "platform/library/tree_commands.h"
 #include "support/text.h"
 
 namespace kz {
@@ -89,6 +90,15 @@ void lib_SelectEntryDialog(tagThis* context, ObjectKind kind, HWND owner, EntryC
     const bool toPlace = kind == ObjectKind::UserObjectForUserObject || kind == ObjectKind::UserObjectForWindow;
     SelectDialog(context, text::SelectCaption, kind, owner, toPlace ? SelectDialog::OfferNew : SelectDialog::Nothing)
         .Choose(*choice);
+}
+
+BOOL lib_DeleteEntry(tagThis* context, ObjectKind kind, HWND owner)
+{
+    EntryChoice choice;
+    SelectDialog(context, text::DeleteCaption, kind, owner, SelectDialog::Nothing).Choose(choice);
+    if (choice.status != ChoiceStatus::Chosen)
+        return FALSE;
+    return DeleteLibraryObject(context, LibraryObject{FindObjectKind(choice.kind), choice.name, choice.library}, owner);
 }
 
 void lib_BrowserOpen(tagThis* context, HWND owner)

@@ -28,6 +28,7 @@ constexpr TextId AttributesColumn = 21029;
 constexpr TextId NewFolderName = 21030;
 constexpr TextId FolderType = 21031;
 constexpr TextId FileType = 21032;
+constexpr TextId DeleteCaption = 21033;
 
 constexpr TextId WizardAbsent = 21040;
 constexpr TextId LibraryPainterAbsent = 21066;

@@ -140,32 +140,6 @@ bool IsInUse(tagThis* context, const LibraryObject& object)
     return false;
 }
 
-void Delete(tagThis* context, const LibraryObject& object)
-{
-    if (IsTargetsApplication(context, object))
-        return ShowError(context, text::ApplicationObjectStays);
-
-    tagLibEntry entry{.painterCommand = object.kind->painterCommand};
-    CopyText(entry.name, object.name);
-    CopyText(entry.library, object.library);
-    tagLibEntry asSource = entry;
-    asSource.action = EntryAction::OpenSource;
-    if (KZ_SheetQueryEx(context, msg::ShowsEntry, 0, AsParam(&entry))
-        || KZ_SheetQueryEx(context, msg::ShowsEntry, 0, AsParam(&asSource)) || IsInUse(context, object))
-        return ShowError(context, text::ObjectIsOpen, object.name);
-    if (ShowMessage(context, nullptr, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2, text::AskDeleteObject, object.name,
-                    object.library)
-        != IDYES)
-        return;
-
-    if (const LibStatus status = DeleteObjectEntries(object); status != LibStatus::Ok)
-        return ShowError(context, text::CannotWriteLibrary, object.library, DescribeLibStatus(status));
-    vm_SessionRefresh(context->session);
-    const ScopedValue removed(context->lastEntry, &entry);
-    SendMessageW(context->hwndFrame, msg::RecentChanged, recent::Removed, 0);
-    lib_NotifyChanged(object.library.c_str());
-}
-
 // Without a target (the objects of a Ravelin project) the object opens in the root context.
 void RunOnObject(tagThis* context, IKZ_Target* target, const LibraryObject& object, CommandId command)
 {
@@ -173,7 +147,7 @@ void RunOnObject(tagThis* context, IKZ_Target* target, const LibraryObject& obje
     switch (command) {
     case cmd::TreeEditSource: open(L"opensource"); break;
     case cmd::Inherit: open(L"inherit"); break;
-    case cmd::Delete: Delete(context, object); break;
+    case cmd::Delete: DeleteLibraryObject(context, object, nullptr); break;
     case cmd::Print: PrintObject(context, object); break;
     case cmd::TreeEdit:
         if (object.kind->kind == ObjectKind::Application && !IsTargetsApplication(context, object))
@@ -196,6 +170,38 @@ void RunOnObject(tagThis* context, IKZ_Target* target, const LibraryObject& obje
 }
 
 } // namespace
+
+// Refused for the target's application and for an object that is open; asks first.
+bool DeleteLibraryObject(tagThis* context, const LibraryObject& object, HWND owner)
+{
+    const auto refuse = [&](UINT textId, const auto&... arguments) {
+        ShowMessage(context, owner, MB_ICONERROR, textId, arguments...);
+        return false;
+    };
+    if (IsTargetsApplication(context, object))
+        return refuse(text::ApplicationObjectStays);
+
+    tagLibEntry entry{.painterCommand = object.kind->painterCommand};
+    CopyText(entry.name, object.name);
+    CopyText(entry.library, object.library);
+    tagLibEntry asSource = entry;
+    asSource.action = EntryAction::OpenSource;
+    if (KZ_SheetQueryEx(context, msg::ShowsEntry, 0, AsParam(&entry))
+        || KZ_SheetQueryEx(context, msg::ShowsEntry, 0, AsParam(&asSource)) || IsInUse(context, object))
+        return refuse(text::ObjectIsOpen, object.name);
+    if (ShowMessage(context, owner, MB_ICONWARNING | MB_YESNO | MB_DEFBUTTON2, text::AskDeleteObject, object.name,
+                    object.library)
+        != IDYES)
+        return false;
+
+    if (const LibStatus status = DeleteObjectEntries(object); status != LibStatus::Ok)
+        return refuse(text::CannotWriteLibrary, object.library, DescribeLibStatus(status));
+    vm_SessionRefresh(context->session);
+    const ScopedValue removed(context->lastEntry, &entry);
+    SendMessageW(context->hwndFrame, msg::RecentChanged, recent::Removed, 0);
+    lib_NotifyChanged(object.library.c_str());
+    return true;
+}
 
 bool IsTreeCommandEnabled(tagThis* root, const TreePlace& place, CommandId command)
 {

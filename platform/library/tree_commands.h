@@ -15,6 +15,9 @@ constexpr CommandId TreeEdit = 21002;
 constexpr CommandId TreeEditSource = 21003;
 } // namespace cmd
 
+// Deletes an object's entries after asking, with messages over the owner (the frame when null); true when deleted.
+bool DeleteLibraryObject(tagThis* context, const LibraryObject& object, HWND owner);
+
 bool IsTreeCommandEnabled(tagThis* root, const TreePlace& place, CommandId command);
 
 // The place is a copy, because a command may delete its item.

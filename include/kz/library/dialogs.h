@@ -31,6 +31,9 @@ KZ_API void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, 
 KZ_API void lib_InheritDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
 // For a user object to place it also offers New.
 KZ_API void lib_SelectEntryDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
+// Lets the user pick an object of the kind and deletes it after asking; one that is open, or the application of the
+// current target, stays. TRUE when an object was deleted.
+KZ_API BOOL lib_DeleteEntry(tagThis* context, ObjectKind kind, HWND owner);
 
 // Asks for a name, a library and a comment, and confirms overwriting another object. The name and the library are
 // proposals and may be null. A plain save of an object that has both asks nothing, and gives its stored comment.
