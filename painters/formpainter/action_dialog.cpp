@@ -15,6 +15,7 @@
 #include "painters/formpainter/formpainter_resources.h"
 #include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/window.h"
 
 namespace kz {
 namespace {
@@ -112,6 +113,51 @@ private:
             if (static_cast<size_t>(i) < values.size())
                 SetItemText(ctl::FirstArgument + i, values[static_cast<size_t>(i)]);
         }
+        FitToArguments(static_cast<int>(m_action.arguments.size()));
+    }
+
+    // The labels keep the width of the longest one; the edits and buttons move up to them, and the dialog ends
+    // below the last row it uses.
+    void FitToArguments(int count)
+    {
+        const HWND dialog = Window();
+        const HWND firstLabel = GetDlgItem(dialog, ctl::FirstArgumentLabel);
+        const HDC dc = GetDC(dialog);
+        const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+        int widest = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::wstring label = ItemText(ctl::FirstArgumentLabel + i);
+            SIZE size{};
+            GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        SelectObject(dc, oldFont);
+        ReleaseDC(dialog, dc);
+        const RECT labelRect = RectInParent(firstLabel);
+        const int shift = std::max<int>(0, (labelRect.right - labelRect.left) - widest);
+        const auto moveLeft = [&](int id, bool shrink) {
+            const HWND item = GetDlgItem(dialog, id);
+            const RECT box = RectInParent(item);
+            SetWindowPos(item, nullptr, shrink ? box.left : box.left - shift, box.top,
+                         box.right - box.left - (shrink ? shift : 0), box.bottom - box.top, SWP_NOZORDER);
+        };
+        for (int i = 0; i < count; ++i) {
+            moveLeft(ctl::FirstArgumentLabel + i, true);
+            moveLeft(ctl::FirstArgument + i, false);
+        }
+        for (const int id : {IDOK, IDCANCEL, static_cast<int>(ctl::Help)})
+            moveLeft(id, false);
+        RECT frame{};
+        GetWindowRect(dialog, &frame);
+        int height = frame.bottom - frame.top;
+        if (count < kMostArguments) {
+            const int reference = count <= 2 ? static_cast<int>(ctl::Help) : ctl::FirstArgument + count - 1;
+            const RECT client = ClientRect(dialog);
+            const int bottom = RectInParent(GetDlgItem(dialog, reference)).bottom + GetSystemMetrics(SM_CYMENU) / 3 * 2;
+            height += bottom - client.bottom;
+        }
+        SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left - shift, height, SWP_NOMOVE | SWP_NOZORDER);
+        KZ_UtilDlgBoxCenter(nullptr, dialog);
     }
 
     void OnOk()

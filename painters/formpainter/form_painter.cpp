@@ -63,6 +63,7 @@ constexpr CommandId EditDataSource = 1274;
 constexpr CommandId EditDataSourcePopup = 40119;
 constexpr CommandId NewFormDataSource = 40060;
 constexpr CommandId SaveFormAs = 40063;
+constexpr CommandId DeleteForm = 40062;
 constexpr CommandId MasterDetail = 40145;
 constexpr CommandId EditScriptOfSelection = 1416;
 constexpr CommandId DetailHeight = 40104;
@@ -253,6 +254,14 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
             record.entry.clear();
         }
         Save(true);
+        break;
+    case fcmd::DeleteForm:
+        lib_DeleteEntry(context, ObjectKind::Form, painterWindow);
+        // Whatever went, the form's own entries are all written again at the next save.
+        for (auto& [object, record] : m_records)
+            record.needsSave = record.tempStale = true;
+        modified = true;
+        RefreshCaption(*this);
         break;
     case cmd::RunForm: Run(); break;
     case fcmd::MasterDetail: RelateMasterAndDetail(); break;

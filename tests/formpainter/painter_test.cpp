@@ -868,6 +868,66 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDeletedFromItsLibrary)
+{
+    s_workspace->Write(L"w_act.srw",
+                       WindowSource(L"w_act", L"public function long wf_show (string a_name, long a_count);"
+                                              L"return a_count\nend function"));
+    s_workspace->Write(L"w_old.srw", WindowSource(L"w_old"));
+    s_workspace->Build();
+    Ide().Begin([](tagThis* context) {
+        KZ_SysPainterCmd(
+            context, kNewForm, 0,
+            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_act"));
+    });
+    const Control sheet = Ide().Sheet(L"w_act");
+    const Control button = sheet.WithText(L"Push");
+    ASSERT_TRUE(button);
+    button.Click();
+    Ide().Settle();
+
+    // The window's function is an action; its arguments are asked for under their names, a string is quoted.
+    Ide().Command(cmd::EditScript);
+    const Control action = WaitForDialog(L"Select Action");
+    action.Item(kActions).Select(L"Wf_Show");
+    WaitFor(L"Parameters enabled", [&] { return action.Item(kParameters).IsEnabled(); });
+    EXPECT_FALSE(action.Item(IDOK).IsEnabled()) << "no call until its arguments are given";
+    action.Item(kParameters).Click();
+    const Control parameters = WaitForDialog(L"Specify Action Parameters");
+    EXPECT_EQ(parameters.Item(4181).Text(), L"A Name:");
+    EXPECT_EQ(parameters.Item(4182).Text(), L"A Count:");
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(parameters, 4203))) << "two arguments, two edits";
+    parameters.Item(4201).Click();
+    Type(L"abc");
+    parameters.Item(4202).Click();
+    Type(L"3");
+    SaveScreenshot(L"form specify action parameters");
+    parameters.Push(L"OK");
+    WaitFor(L"the parameters dialog to end", [&] { return !IsWindow(parameters); });
+    WaitFor(L"OK enabled", [&] { return action.Item(IDOK).IsEnabled(); });
+    action.Push(L"OK");
+    WaitFor(L"the action dialog to end", [&] { return !IsWindow(action); });
+    sheet.Command(kSaveForm);
+    WaitFor(L"the saved button", [&] {
+        return s_workspace->Read(L"w_act.srw").find(L"event clicked;Wf_Show( \"abc\", 3 )\r\nend event")
+               != std::wstring::npos;
+    });
+
+    // Delete Form lists the library's windows; the one chosen goes after a question.
+    sheet.Command(40062);
+    const Control choose = WaitForDialog(L"Delete Window");
+    SaveScreenshot(L"form delete form");
+    choose.OfClass(L"SysListView32").Select(L"w_old");
+    choose.Push(L"OK");
+    AnswerDialog(L"Delete \"w_old\" from \"" + s_workspace->LibraryPath() + L"\"?\n\nThis cannot be undone.", L"&Yes");
+    WaitFor(L"the window deleted", [&] { return s_workspace->Read(L"w_old.srw").empty(); });
+    EXPECT_FALSE(s_workspace->Read(L"w_act.srw").empty());
+
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to w_act?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 TEST_F(FormPainterTest, QuickSelectOfATableWithoutItsKeyAsksAndYesAddsTheKey)
 {
     Ide().Command(kNewForm);
