@@ -3,6 +3,7 @@
 // the Ravelin painter library. They share the retrieval-argument text of the last query.
 
 #include "kz/database/signon.h"
+#include "kz/ravelin/painter_scripts.h"
 #include "plugout/resource_ids.h"
 #include "plugout/script_call.h"
 #include "support/handles.h"
@@ -13,25 +14,7 @@
 namespace kz::plugout {
 namespace {
 
-constexpr wchar_t kPainterLibrary[] = L"kzrvp170.dll";
 constexpr size_t kMaxQueryText = 1000000;
-
-// The painter's list of a query's retrieval arguments.
-struct QueryArgument {
-    wchar_t name[128];
-    std::uint8_t type;
-    std::uint8_t reserved[203];
-};
-static_assert(sizeof(QueryArgument) == 460);
-struct QueryArgumentList {
-    std::uint16_t reserved;
-    std::uint16_t count;
-    QueryArgument arguments[1];
-};
-
-using PainterForward = int(__stdcall*)(tagExternalCall* call, int count);
-using SetQueryArguments = void(__stdcall*)(const wchar_t* arguments);
-using GetQueryArguments = const QueryArgumentList*(__stdcall*)();
 
 // The retrieval-argument part of the last query, from " ARG(" on.
 std::wstring& SavedArguments()
@@ -40,32 +23,16 @@ std::wstring& SavedArguments()
     return saved;
 }
 
-// The painter library for one call, when it is installed.
-class Painter {
-public:
-    Painter() : m_module(LoadLibraryW(kPainterLibrary)) {}
-    template <typename Function>
-    Function Find(const char* name) const
-    {
-        return m_module ? reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(m_module.get(), name)))
-                        : nullptr;
-    }
-
-private:
-    UniqueModule m_module;
-};
-
-// Runs the painter's own script function. Without the painter, or without that function, the call fails and the
-// script gets its runtime error.
+// Runs the painter's own script function, after handing it the saved arguments when it asks for them. Its script
+// functions are called by their undecorated names, as the runtime calls them.
 int ForwardToPainter(tagExternalCall* call, int count, const char* name, bool handsArguments)
 {
-    const Painter painter;
-    const auto forward = painter.Find<PainterForward>(name);
+    const auto forward = reinterpret_cast<SystemLibraryFunction>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kzrvp170.dll"), name)));
     if (!forward)
         return 0;
-    if (const auto set = painter.Find<SetQueryArguments>("rvp_SetQueryArguments");
-        handsArguments && set && !SavedArguments().empty())
-        set(SavedArguments().c_str());
+    if (handsArguments && !SavedArguments().empty())
+        rvp_SetQueryArguments(SavedArguments().c_str());
     return forward(call, count);
 }
 
@@ -91,27 +58,17 @@ std::wstring From(const std::wstring& text, std::wstring_view marker)
     return at == std::wstring::npos ? std::wstring() : text.substr(at, kMaxQueryText);
 }
 
-const wchar_t* ArgumentTypeWord(std::uint8_t code)
-{
-    constexpr const wchar_t* kWords[] = {L"number",   L"numberlist",   L"string",  L"stringlist",
-                                         L"datetime", L"datetimelist", L"date",    L"datelist",
-                                         L"time",     L"timelist",     L"decimal", L"decimallist"};
-    return code >= 1 && code <= std::size(kWords) ? kWords[code - 1] : L"";
-}
-
 // The saved argument text, made from the painter's list when there is none.
 const std::wstring& RetrievalArguments()
 {
     std::wstring& saved = SavedArguments();
     if (!saved.empty())
         return saved;
-    const Painter painter;
-    const auto get = painter.Find<GetQueryArguments>("rvp_GetQueryArguments");
-    const QueryArgumentList* list = get ? get() : nullptr;
+    const RavelinQueryArgumentList* list = rvp_GetQueryArguments();
     for (int i = 0; list && i < list->count; ++i) {
-        const QueryArgument& argument = list->arguments[i];
+        const RavelinQueryArgument& argument = list->arguments[i];
         const std::wstring name(argument.name, wcsnlen(argument.name, std::size(argument.name)));
-        saved += Format(L" ARG(NAME = \"%s\" TYPE = %s)", name, ArgumentTypeWord(argument.type));
+        saved += Format(L" ARG(NAME = \"%s\" TYPE = %s)", name, rvp_QueryArgumentTypeWord(argument.type));
     }
     return saved;
 }

@@ -1,7 +1,9 @@
 // Catalog data of the connected database, as the host's catalog object gives it.
 
+#include "kz/database/layer.h"
 #include "kz/database/signon.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/context.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/path.h"
@@ -164,6 +166,45 @@ function integer kzvsx_getforeignkeys (string primarytable, string foreigntable,
                                L"UpperBound(c) = 0",
                                L"", kExports),
               L"true");
+}
+
+// The wizards read the result columns of a stored procedure: on the server from a function that returns a table and
+// from one with output arguments; a database without procedures has none to give.
+TEST_P(Catalog, StoredProcedureResultColumns)
+{
+    constexpr wchar_t kExports[] =
+        LR"(function long kzvsx_rv_getspcolnames (string proc, ref string columns[]) system library "KZVSX_PlugOut170.dll")";
+    constexpr wchar_t kColumns[] = L"string c[]; string s; long i, n\nn = kzvsx_rv_getspcolnames('%s', c)\n"
+                                   L"s = String(n)\nfor i = 1 to UpperBound(c)\ns += ' ' + c[i]\nnext\nreturn s";
+    ScriptSession session;
+    const auto columns = [&](const wchar_t* procedure) {
+        return session.Evaluate(Format(kColumns, procedure), L"", kExports);
+    };
+    db::tagDBRequest* connection = db::dts_Signon(KZ_GetKzThis(), L"", nullptr, 0);
+    ASSERT_NE(connection, nullptr);
+    if (!OnServer()) {
+        EXPECT_EQ(columns(L"employee"), L"-1");
+        return;
+    }
+    ASSERT_EQ(db::shr_DbExecSql(connection,
+                                L"create or replace function kz_staff_of(dept integer) returns table(emp_id integer, "
+                                L"last_name varchar) as $$ select emp_id, last_name from employee where dept_id = dept "
+                                L"$$ language sql"),
+              0)
+        << connection->messageText;
+    ASSERT_EQ(db::shr_DbExecSql(connection,
+                                L"create or replace function kz_twice(amount integer, out doubled integer, out tripled "
+                                L"numeric) as $$ select amount * 2, amount * 3.0 $$ language sql"),
+              0)
+        << connection->messageText;
+    db::shr_DbCommit(connection);
+    EXPECT_EQ(columns(L"kz_staff_of"), L"2 emp_id last_name");
+    EXPECT_EQ(columns(L"KZ_TWICE"), L"2 doubled tripled");
+    EXPECT_EQ(columns(L"kz_none"), L"-1");
+    EXPECT_EQ(columns(L"kz_staff_of(1); drop table employee"), L"-1");
+    EXPECT_EQ(db::shr_DbExecSql(connection, L"drop function kz_staff_of(integer)"), 0) << connection->messageText;
+    EXPECT_EQ(db::shr_DbExecSql(connection, L"drop function kz_twice(integer)"), 0) << connection->messageText;
+    db::shr_DbCommit(connection);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Catalog, testing::Values(false, true),

@@ -28,7 +28,7 @@ function integer kzvsx_getspecialpath (string kind, ref string path, ref string 
 function integer kzvsx_debugoutput (string text) system library "KZVSX_PlugOut170.dll"
 function string kzvsx_rv_query2kzselect (string name, string lib) system library "KZVSX_PlugOut170.dll"
 function string kzvsx_sql_select (string sel) system library "KZVSX_PlugOut170.dll"
-function integer kzvsx_init_opendatasource () system library "KZVSX_PlugOut170.dll"
+function integer kzvsx_init_opendatasource (string arguments) system library "KZVSX_PlugOut170.dll"
 function string kzvsx_modifyexpression (string syntax, string expression, string target, integer level) system library "KZVSX_PlugOut170.dll"
 function long kzvsx_validatenestrv (string name, long unused) system library "KZVSX_PlugOut170.dll"
 subroutine kzvsx_rv_saveoptions (string key, string value) system library "KZVSX_PlugOut170.dll"
@@ -37,7 +37,7 @@ function string kzvsx_rv_getstyle (string target, ulong textcolor, ulong textbor
 function integer kzvsx_rv_getcolors (ref string names[], ref long colors[]) system library "KZVSX_PlugOut170.dll"
 function integer kzvsx_create_rv (string names[], string values[], long open) system library "KZVSX_PlugOut170.dll"
 function string kzvsx_syntaxfromsql (string sel, string style, ref string error) system library "KZVSX_PlugOut170.dll"
-function string kzvsx_getrvsyntax () system library "KZVSX_PlugOut170.dll")";
+function string kzvsx_getrvsyntax (string sel, string style, ref string error) system library "KZVSX_PlugOut170.dll")";
 
 struct Case {
     const wchar_t* script;
@@ -216,12 +216,58 @@ TEST_F(ScriptExports, StylesComeFromTheTargetsFonts)
     });
 }
 
-TEST_F(ScriptExports, ThePainterForwardsNeedTheRavelinPainter)
+// The painter keeps the arguments of the data source that a wizard opens; a new object and the syntax made for a
+// SELECT take them, unless a query's own arguments were saved since.
+TEST_F(ScriptExports, TheDataSourceArgumentsReachTheNewObjectAndItsSyntax)
 {
+    UseProfile(SampleDatabaseCopy(m_folder));
     Connect();
+    const auto createdArguments = [&] {
+        EXPECT_EQ(m_session.Evaluate(L"string n[] = {'name'}, v[] = {'d_new'}\nreturn kzvsx_create_rv(n, v, 0)", L"",
+                                     kExports),
+                  L"0");
+        return m_shell->ravelin->createdValues.empty() ? std::wstring() : m_shell->ravelin->createdValues.back();
+    };
+    constexpr wchar_t kSyntaxArguments[] =
+        L"string e = 'x', s\ns = kzvsx_getrvsyntax('select emp_id from employee where dept_id = :dept', 'Grid', e)\n"
+        L"return e + Mid(s, Pos(s, 'arguments='), Pos(s, ')', Pos(s, 'arguments=') + 24) - Pos(s, 'arguments=') + 1)";
+
+    Expect({{L"return kzvsx_init_opendatasource(' ARG(NAME = \"dept\" TYPE = number) arg(name=\"who\" "
+             L"type=StringList) ARG(NAME = \"at\" TYPE = moment)')",
+             L"1"}});
+    EXPECT_EQ(createdArguments(),
+              L" ARG(NAME = \"dept\" TYPE = number) ARG(NAME = \"who\" TYPE = stringlist) ARG(NAME = \"at\" TYPE = )");
+
     Expect({
-        {L"return IsNull(kzvsx_init_opendatasource())", L"true"},
-        {L"return kzvsx_getrvsyntax()", L"!runtimeerror: Error calling external function kzvsx_getrvsyntax"},
+        {L"return kzvsx_init_opendatasource(' ARG(NAME = \"dept\" TYPE = number)')", L"1"},
+        {kSyntaxArguments, L"arguments=((\"dept\", number)"},
+        // A text that holds a group it cannot read leaves no arguments.
+        {L"return kzvsx_init_opendatasource(' ARG(NAME = \"dept\" TYPE = number) ARG(NAME = \"x\"')", L"-1"},
+    });
+    EXPECT_EQ(createdArguments(), L"");
+
+    // A saved query's arguments are handed to the painter before it makes the syntax; opening a data source
+    // forgets them.
+    Expect({
+        {L"return Len(kzvsx_rv_query2kzselect('q_staff', 'orders.kzl')) > 0", L"true"},
+        {L"return kzvsx_init_opendatasource('')", L"1"},
+        {L"return Len(kzvsx_rv_query2kzselect('q_staff', 'orders.kzl')) > 0", L"true"},
+        {kSyntaxArguments, L"arguments=((\"dept\", number)"},
+        {L"return kzvsx_init_opendatasource('')", L"1"},
+    });
+    EXPECT_EQ(createdArguments(), L"");
+
+    Expect({
+        {L"string e\nreturn String(IsNull(kzvsx_getrvsyntax('select emp_id from employee', 'pie', e))) + e",
+         L"trueThe style \"pie\" is not known."},
+        {L"string e\nreturn String(IsNull(kzvsx_getrvsyntax('', 'grid', e))) + e",
+         L"trueThere is no SELECT to make the object of."},
+        {L"string e\nreturn String(IsNull(kzvsx_getrvsyntax('select nothing from nowhere', 'tabular', e))) + "
+         L"String(Len(e) > 0)",
+         L"truetrue"},
+        {L"string e = 'x', s\ns = kzvsx_getrvsyntax('select emp_id, last_name from employee', 'freeform', e)\n"
+         L"return e + String(Pos(s, 'text(band=detail name=emp_id_t') > 0) + String(Pos(s, 'name=last_name') > 0)",
+         L"truetrue"},
     });
 }
 
