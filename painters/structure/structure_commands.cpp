@@ -66,6 +66,8 @@ LRESULT CKZWS_StructureView::OnCommand(CommandId command, HWND control, UINT not
         PostMessageW(Window(), WM_COMMAND, cmd::StructureNameLeft, 0);
     else if (command == cmd::StructureNameLeft)
         ApplyNameEdit();
+    else if (command == cmd::CloseViewPane && SUCCEEDED(Commit()))
+        m_pane->ClosePane();
     else if (!control && !DoEditCommand(command))
         return CKZWS_View::OnCommand(command, control, notification);
     return 0;
@@ -221,8 +223,13 @@ void CKZWS_StructureView::ReplaceRows(const std::vector<int>& removed, const Str
     MemberGrid::Content content;
     for (int row = 1; row <= std::ssize(old.rows); ++row) {
         const bool isEntryRow = row == old.entryRow;
-        if (row == before)
-            content.rows.insert(content.rows.end(), inserted.begin(), inserted.end());
+        if (row == before) {
+            // Pasted members may come with the short forms of their types, as typed ones do.
+            for (KZWS_StructureRow member : inserted) {
+                member.type = ExpandTypeName(Trim(member.type));
+                content.rows.push_back(std::move(member));
+            }
+        }
         if (std::ranges::binary_search(removed, row) && (!isEntryRow || entryRow == EntryRow::Removable))
             continue;
         content.rows.push_back(old.rows[row - 1]);

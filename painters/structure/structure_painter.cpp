@@ -230,12 +230,11 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
         return false;
     }
     ShowStatus(Context(), micro::Plain, text::SavingStructure);
-    const ScopeExit ready([this] { ShowReady(Context()); });
     if (!save.classHandle || !vm_GroupSave(session, group, choice.library, choice.comment)) {
-        _KZ_UtilMsgBox(Context(), Window(), WindowText(Sheet()).c_str(), MB_ICONWARNING, ThisModule(),
-                       text::StructureSaveFailed);
+        ShowStatus(Context(), micro::Alert, text::StructureSaveFailed);
         return false;
     }
+    const ScopeExit ready([this] { ShowReady(Context()); });
     forget.Dismiss();
     m_name = structureName;
     m_library = choice.library;

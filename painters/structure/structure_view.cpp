@@ -275,6 +275,9 @@ void CKZWS_StructureView::ApplyNameEdit()
 bool CKZWS_StructureView::Check(const std::wstring& structureName, Telling telling) const
 {
     const auto fault = ValidateRows({structureName, m_state.content.rows});
+    // While the structure has no name yet, its members are not found fault with as they are typed.
+    if (fault && structureName.empty() && telling == Telling::InStatusBar)
+        return false;
     if (fault)
         ShowStatus(m_context, telling == Telling::Fully ? micro::Alert : micro::Highlighted, fault->message);
     if (fault && fault->row && telling == Telling::Fully)

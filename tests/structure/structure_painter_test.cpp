@@ -330,6 +330,45 @@ TEST_F(StructurePainter, RowsAreCopiedPastedDraggedAndUndone)
     EXPECT_EQ(Rows(), start);
 }
 
+TEST_F(StructurePainter, PastedMembersHaveTheirTypesSpelledOut)
+{
+    Open();
+    {
+        Clipboard clipboard(nullptr);
+        clipboard.Empty();
+        clipboard.PutText(L"int\tcount\t\tDEC\tprice\t\tchar\tinitial\t\tlong\ttotal\t\t",
+                          RegisterClipboardFormatW(L"STRUCTURECLIP170"));
+    }
+    ide.Command(cmd::Paste);
+    EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal price", L"character initial", L"long total", L"string"}));
+}
+
+TEST_F(StructurePainter, MembersOfAStructureWithoutANameAreFoundFaultWithOnlyWhenItIsSaved)
+{
+    Open();
+    const Control status = ide.Frame().OfClass(L"KZHELP170");
+    Type(L"same\nsame\n");
+    ide.Settle();
+    EXPECT_NE(status.Text(), L"Duplicate variable name.");
+    ide.Command(cmd::SaveStructure);
+    EXPECT_CONTAINS(ide.Frame().AllText(), L"Duplicate variable name.");
+}
+
+TEST_F(StructurePainter, ClosingTheNestedStructureViewCommitsItsStructure)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::ViewStructureList);
+    painter.Command(cmd::InsertStructure);
+    Type(L"str_closed\tint\tcount\t");
+    const Control view = painter.Sheet().OfClass(L"CKZWS_StructureView");
+    view.Post(WM_COMMAND, cmd::CloseViewPane);
+    EXPECT_EVENTUALLY(!IsWindowVisible(view));
+    EXPECT_EQ(painter.Pane(L"Structure List").OfClass(WC_LISTVIEWW).Items(), Texts{L"str_closed"});
+    painter.Sheet().Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to", L"No");
+    EXPECT_EVENTUALLY(!IsWindow(painter.Sheet()));
+}
+
 TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
 {
     const PainterDriver painter = OpenWindow();
