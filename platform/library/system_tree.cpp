@@ -284,7 +284,12 @@ private:
 
         const TreePlace place = PlaceOf(m_tree.Selection());
         const UniqueMenu menus(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kMenus)));
-        const HMENU menu = GetSubMenu(menus.get(), static_cast<int>(place.level));
+        // The designer opens projects, not workspaces.
+        constexpr int kNoProjectMenu = static_cast<int>(Level::Project) + 1;
+        const int index = place.level == Level::NoWorkspace && m_root->InMode(mode::Designer)
+                              ? kNoProjectMenu
+                              : static_cast<int>(place.level);
+        const HMENU menu = GetSubMenu(menus.get(), index);
         SetMenuDefaultItem(menu, cmd::TreeEdit, FALSE);
         for (int position = 0; position < GetMenuItemCount(menu); ++position) {
             if (!IsTreeCommandEnabled(m_root, place, GetMenuItemID(menu, position)))

@@ -52,5 +52,6 @@ constexpr TextId ObjectIsOpen = 21062;
 constexpr TextId ApplicationObjectStays = 21063;
 constexpr TextId AskRemoveTarget = 21064;
 constexpr TextId ForeignApplication = 21065;
+constexpr TextId NoProject = 21068;
 
 } // namespace kz::text

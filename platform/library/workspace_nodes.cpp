@@ -22,7 +22,10 @@ TreeNode::List WorkspaceNode::Roots(IKZ_ServiceTable* services, const Images& im
         return ProjectRoot(services, images, project.Get());
     auto root =
         std::make_unique<WorkspaceNode>(services, images, TreePlace{workspace ? Level::Workspace : Level::NoWorkspace});
-    root->key = root->label = workspace ? TitleOf(workspace.Get()) : LoadText(text::NoWorkspace);
+    const tagThis* context = ContextOf(services);
+    const bool designer = context && context->InMode(mode::Designer);
+    root->key = root->label =
+        workspace ? TitleOf(workspace.Get()) : LoadText(designer ? text::NoProject : text::NoWorkspace);
     root->image = images.IndexOf(Images::WorkspaceIcon);
     List roots;
     roots.push_back(std::move(root));

@@ -5,6 +5,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/run.h"
+#include "kz/shell/rv_project.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/tools.h"
 #include "shell/core/context_blocks.h"
@@ -98,7 +99,7 @@ void RunEntryService(tagThis* context, CommandId command, const tagLibEntry& ent
     case cmd::WorkspaceService: KZ_SysOpenWorkspace(root, entry.library); return;
     case cmd::TargetService: return AddTarget(root, entry.library);
     case cmd::SystemService: return KZ_SysSystemCommand(root, KeyOf(entry, L"action"));
-    case cmd::ProjectService: return ShowError(root, text::PainterNotInstalled);
+    case cmd::ProjectService: OpenRVProject(root, nullptr); return;
     case cmd::SystemOptions:
         PostMessageW(root->hwndFrame, WM_COMMAND, cmd::SystemOptions, ParseInt(KeyOf(entry, L"page")).value_or(0));
         break;

@@ -50,6 +50,17 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     EXPECT_EQ(shown.substr(0, 20), L"Open Ravelin Project") << "the box's caption";
     ide.WaitForFrame();
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
+    // Without a project the tree says so, and its menu opens one.
+    const Control empty = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+    EXPECT_BECOMES(empty.Items(), Texts{L"No Project"});
+    RightClickAt(empty.ItemPoint(L"No Project"));
+    SaveScreenshot(L"RavelinProject.NoProjectMenu");
+    Press('O');
+    const Control open = WaitForDialog(L"Open Ravelin Project");
+    open.OfClass(L"Edit").SetText(project);
+    open.Command(IDOK);
+    EXPECT_BECOMES(empty.Items(), (Texts{L"orders (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}));
+    EXPECT_NE(ide.Frame().Text().find(L"orders"), std::wstring::npos) << ide.Frame().Text();
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
