@@ -17,6 +17,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"KZWordProcessorText";
 constexpr int kPageGap = 300; // twips between pages and around them
 constexpr int kScrollUnit = 20;
+constexpr int kDocxFormat = 13; // load format of the zipped XML word-processing documents
 
 UINT RtfClipboardFormat()
 {
@@ -654,13 +655,16 @@ int TextView::Find(std::wstring_view text, int from, int flags)
 
 bool TextView::LoadData(const std::string& bytes, const std::wstring& wide, int format, bool intoSelection)
 {
-    if (format != 1 && format != 4 && format != 5 && format != 6) {
+    if (format != 1 && format != 4 && format != 5 && format != 6 && format != kDocxFormat) {
         Fire(event::Error, {321});
         return false;
     }
     Document loaded;
-    if (format == 4 || format == 5) {
-        if (!(format == 5 ? ReadRtf(bytes, loaded) : ReadHtml(bytes, loaded))) {
+    if (format == 4 || format == 5 || format == kDocxFormat) {
+        const bool read = format == 5   ? ReadRtf(bytes, loaded)
+                          : format == 4 ? ReadHtml(bytes, loaded)
+                                        : ReadDocx(bytes, loaded);
+        if (!read) {
             Fire(event::Error, {321});
             return false;
         }

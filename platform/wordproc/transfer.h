@@ -31,6 +31,9 @@ std::string WriteHtml(const Document& document, const Extent& extent = {});
 // Fills an empty document from a page in the code page or UTF-8; false when the bytes hold no markup.
 bool ReadHtml(std::string_view html, Document& into);
 
+// Fills an empty document from a package of the zipped XML word-processing format; false when it is none or damaged.
+bool ReadDocx(std::string_view package, Document& into);
+
 // The pixel size of PNG, JPEG and BMP data; false for anything else.
 bool ReadPictureSize(std::string_view bytes, PictureKind& kind, int& width, int& height);
 

@@ -5,6 +5,7 @@
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/screenshot.h"
+#include "tests/richtext/letter_package.h"
 #include "tests/richtext/rich_text_window.h"
 
 namespace kz::test {
@@ -431,13 +432,22 @@ TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
     ASSERT_EQ(RTC_InsertDocument(rich.window, utf8.c_str(), 1, 7), 1);
     EXPECT_NE(rich.Text().find(L"secret"), std::wstring::npos);
 
-    // Word documents and the other formats of outside programs are not read: the text stays.
+    // A damaged package and the binary Word formats are not read: the text stays.
     const std::wstring word = scratch.Write(L"letter.docx", "PK\x03\x04 not read here");
     RTC_ReplaceText(rich.window, L"kept");
     const std::wstring before = rich.Text();
     for (int type : {8, 9, 10})
         EXPECT_EQ(RTC_InsertDocument(rich.window, word.c_str(), 1, type), -1) << type;
     EXPECT_EQ(rich.Text(), before);
+    // A package of the zipped XML format comes in with its runs' formats.
+    const std::wstring letter = scratch.Write(L"letter.DocX", kLetter);
+    ASSERT_EQ(RTC_InsertDocument(rich.window, letter.c_str(), 1, 8), 1);
+    const std::wstring read = rich.Text();
+    EXPECT_EQ(read.find(L"Plain bold italic"), 0u) << read;
+    rich.Select(6, 4);
+    EXPECT_EQ(RTC_GetTextBold(rich.window), 1);
+    rich.Select(0, 5);
+    EXPECT_EQ(RTC_GetTextBold(rich.window), 0);
 }
 
 } // namespace

@@ -1,0 +1,110 @@
+#include "platform/wordproc/document.h"
+#include "platform/wordproc/transfer.h"
+#include "platform/wordproc/zip_archive.h"
+#include "tests/richtext/letter_package.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+using namespace wp;
+
+const std::string kFixed(
+    "\x2b\xc9\x57\x48\x4a\x55\xc8\x2f\x52\xc8\xcb\x2f\x51\x28\x01\x71\x74\x14\x4a\x32\x12\x4b\x14\x32\x8b\x81\x74\xaa"
+    "\x42\x61\x69\x6a\x71\x49\x66\x7e\x9e\x35\x44\x12\x45\x25\x00",
+    43);
+const std::string kDynamic(
+    "\xed\x8d\x31\x0e\x02\x31\x0c\x04\xbf\xb2\x0f\x40\xbc\xe4\x3e\x61\x62\xeb\x64\x29\x76\x72\xb1\xdd\xf0\x7a\x22\x21"
+    "\xd1\xd0\x53\x31\xed\x6a\x66\x8f\xb1\xc4\xa0\x33\xca\xc0\xa3\x8f\x85\xd0\x04\x99\xe4\x0d\x6d\x78\x48\x4b\xc9\x5a"
+    "\x20\xd6\xa9\xd1\xd4\x4f\x48\xd7\x3d\x86\xf0\x16\x20\x5a\x61\x83\x91\x62\x73\xcb\xea\x4d\x59\xb9\x3c\x51\x89\x4e"
+    "\x8f\x9d\x87\xe4\x3b\x2d\x30\x3a\x9d\x40\x5d\xaf\xa2\x3b\x8e\xff\xf7\xcf\xbf\x9f\x5f\x5c\x1f\x5e",
+    108);
+const std::string kLorem = [] {
+    std::string text;
+    for (int i = 0; i < 4; ++i)
+        text += "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor incididunt ut "
+                "labore et dolore magna aliqua. ";
+    return text + "zzzzzzzzzzzzzzzzzzqqqqqqqqqq";
+}();
+
+TEST(Docx, InflatesEachKindOfBlockAndRefusesDamage)
+{
+    EXPECT_EQ(Inflate(std::string("\x01\x05\x00\xfa\xffhello", 10), 100), "hello") << "stored";
+    EXPECT_EQ(Inflate(kFixed, 100), "to be or not to be, that is the question; to be or not to be") << "fixed codes";
+    EXPECT_EQ(Inflate(kDynamic, 1000), kLorem) << "dynamic codes";
+    struct Case {
+        std::string data;
+        size_t limit;
+        const char* what;
+    };
+    const Case kDamaged[] = {
+        {kFixed.substr(0, 20), 100, "cut short"},
+        {kDynamic.substr(0, 30), 1000, "cut in its codes"},
+        {"\x07", 100, "reserved block type"},
+        {std::string("\x01\x05\x00\xfa\xfehello", 10), 100, "stored length and its complement differ"},
+        {kDynamic, 100, "beyond the limit"},
+    };
+    for (const Case& each : kDamaged)
+        EXPECT_FALSE(Inflate(each.data, each.limit)) << each.what;
+}
+
+TEST(Docx, ZipMembersAreFoundStoredOrDeflated)
+{
+    EXPECT_EQ(ZipMember(kLetter, "[Content_Types].xml"), "<Types/>");
+    const auto document = ZipMember(kLetter, "word/document.xml");
+    ASSERT_TRUE(document);
+    EXPECT_NE(document->find("<w:t>bold</w:t>"), std::string::npos);
+    EXPECT_FALSE(ZipMember(kLetter, "word/missing.xml"));
+    EXPECT_FALSE(ZipMember(kLetter.substr(0, kLetter.size() - 10), "word/document.xml")) << "no end record";
+    EXPECT_FALSE(ZipMember("PK\x03\x04 no archive", "word/document.xml"));
+    std::string damaged = kLetter;
+    damaged[damaged.rfind("word/document.xml") - 4] ^= 0x40; // the central entry's local offset
+    EXPECT_FALSE(ZipMember(damaged, "word/document.xml"));
+}
+
+TEST(Docx, ParagraphsAndRunsComeInWithTheirFormats)
+{
+    Document document;
+    ASSERT_TRUE(ReadDocx(kLetter, document));
+    const Story& story = document.story(StoryId::Main);
+    EXPECT_EQ(story.text, L"Plain bold italic & under\tcaf\u00e9 \U0001F600\ncell\nsecond\vline\fnext page");
+    ASSERT_EQ(story.ParagraphCount(), 3);
+    EXPECT_EQ(story.paragraphs[0].align, Align::Center);
+    EXPECT_EQ(story.paragraphs[0].spaceBefore, 120);
+    EXPECT_EQ(story.paragraphs[0].spaceAfter, 60);
+    EXPECT_EQ(story.paragraphs[0].lineSpacing, 150);
+    EXPECT_EQ(story.paragraphs[2].align, Align::Justify);
+    EXPECT_EQ(story.paragraphs[2].leftIndent, 720);
+    EXPECT_EQ(story.paragraphs[2].firstIndent, -360);
+
+    const auto formatAt = [&](std::wstring_view piece) {
+        return document.format(story.formats[story.text.find(piece)]);
+    };
+    const CharFormat plain = formatAt(L"Plain");
+    EXPECT_EQ(plain.font, L"Calibri") << "the document's defaults";
+    EXPECT_EQ(plain.sizeHalfPoints, 22);
+    EXPECT_FALSE(plain.bold) << "the paragraph mark's format is not the text's";
+    const CharFormat bold = formatAt(L"bold");
+    EXPECT_TRUE(bold.bold);
+    EXPECT_EQ(bold.sizeHalfPoints, 32);
+    EXPECT_EQ(bold.color, RGB(255, 0, 0));
+    EXPECT_EQ(bold.font, L"Courier New");
+    const CharFormat italic = formatAt(L"italic");
+    EXPECT_TRUE(italic.italic);
+    EXPECT_FALSE(italic.bold) << "a property switched off";
+    EXPECT_EQ(italic.color, kAutoColor) << "each run starts from the defaults";
+    const CharFormat under = formatAt(L"under");
+    EXPECT_TRUE(under.underline);
+    EXPECT_TRUE(under.strike);
+    EXPECT_EQ(under.baseline, 1);
+
+    Document none;
+    EXPECT_FALSE(ReadDocx("PK\x03\x04 not a package", none));
+    std::string noBody = kLetter;
+    noBody.replace(noBody.rfind("word/document.xml"), 4, "text"); // in the central directory
+    EXPECT_FALSE(ReadDocx(noBody, none));
+}
+
+} // namespace
+} // namespace kz::test
