@@ -71,8 +71,14 @@ void DockingRows::Add(IKZ_PropertyList& list)
     m_rows.Add(list, kTitleStateSelector, text::DockingTitleStateRow);
     for (const wchar_t* selector : {kKindSelector, kTabStateSelector, kTitleStateSelector})
         m_rows.SetInt(selector, 1);
-    for (const DockingProperty& property : Properties())
+    bool offered = false;
+    for (const DockingProperty& property : Properties()) {
         m_rows.Find(list, property.name);
+        offered = offered || m_rows.Row(property.name);
+    }
+    // A type that offers none of the settings, as a form's does, shows no choice between them.
+    if (!offered)
+        m_rows.Show({kKindSelector, kTabStateSelector, kTitleStateSelector}, false);
 }
 
 void DockingRows::ShowChosen(IKZ_PropertyList& list) const

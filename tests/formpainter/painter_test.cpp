@@ -856,6 +856,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     painter.ClickSurface({4, 4});
     WaitFor(L"the window's properties", [&] { return painter.Property(L"Title") == L"Free Form"; });
     EXPECT_EQ(painter.Property(L"MenuName"), L"(no such row)");
+    EXPECT_EQ(painter.Property(L"Property Set"), L"(no such row)") << "no docking choice without docking settings";
 
     // What was placed is stored with the form's object.
     sheet.Command(kSaveForm);
