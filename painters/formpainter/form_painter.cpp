@@ -130,6 +130,9 @@ CKZWS_FormPainter::CKZWS_FormPainter(tagThis* owner)
 
 HRESULT CKZWS_FormPainter::Notify(EventCode code, void* data, LONG* answer)
 {
+    // The panes are laid out again: nothing stays selected across it.
+    if (code == event::BeforeLayoutChange && !selection.empty())
+        KZWS_SelectionClear(*this);
     if (code == event::BindExtraProperties) {
         m_extraProps->BindIfShown(*static_cast<PropertiesViewRecord*>(data));
         ShowInnerStyle();
