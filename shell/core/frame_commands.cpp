@@ -7,6 +7,7 @@
 #include "kz/shell/dotnet_attach.h"
 #include "kz/shell/help.h"
 #include "kz/shell/run.h"
+#include "kz/shell/rv_project.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
@@ -120,6 +121,21 @@ void ForWorkspace(tagThis* context, const std::function<void(IKZ_Workspace&)>& a
         action(*workspace.Get());
 }
 
+// The designer's project plays the workspace's part.
+void ForProject(tagThis* context, const std::function<void(IKZ_RVProject&)>& action)
+{
+    if (const auto project = FindService<IKZ_RVProject>(context->services))
+        action(*project.Get());
+}
+
+void SaveAll(tagThis* context)
+{
+    if (context->InMode(mode::Designer))
+        ForProject(context, [](auto& project) { project.QueryClose(); });
+    else
+        ForWorkspace(context, [](auto& workspace) { workspace.QueryClose(); });
+}
+
 struct Command {
     CommandId id;
     void (*run)(tagThis* context, LPARAM argument);
@@ -140,12 +156,14 @@ constexpr Command kCommands[] = {
     {cmd::StartDialog,               [](tagThis* c, LPARAM) { KZ_SysShowIntroWindow(c); }},
     {cmd::NewWorkspaceThenTarget,    [](tagThis* c, LPARAM) { KZ_SysNewWorkspaceThenNewDlg(c); }},
     {cmd::NewWorkspaceThenAddTarget, [](tagThis* c, LPARAM) { KZ_SysNewWorkspaceThenAddTarget(c); }},
-    {cmd::SaveAll,                   [](tagThis* c, LPARAM) { ForWorkspace(c, [](auto& w) { w.QueryClose(); }); }},
+    {cmd::SaveAll,                   [](tagThis* c, LPARAM) { SaveAll(c); }},
     {cmd::CloseAll,                  [](tagThis* c, LPARAM) { if (const auto w = OpenWorkspace(c)) w->CloseAll(TRUE); else KZ_SheetCloseAll(c, 0); }},
     {cmd::SetCurrentTarget,          [](tagThis* c, LPARAM) { KZ_SetCurrentTargetDlg(c); }},
     {cmd::SelectLibrary,             [](tagThis* c, LPARAM) { KZ_SysAddTarget(c, nullptr, SelectMode::Application); }},
     {cmd::LibraryList,               [](tagThis* c, LPARAM) { ShowLibraryList(c); }},
     {cmd::OpenProject,               [](tagThis* c, LPARAM) { KZ_SysPainterCmd(c, cmd::ProjectService, 0, nullptr); }},
+    {cmd::CloseProject,              [](tagThis* c, LPARAM) { KZ_SysCloseRVProject(c); }},
+    {cmd::NewLibrary,                [](tagThis* c, LPARAM) { if (c->InMode(mode::Designer)) ForProject(c, [](auto& p) { p.NotifyChanged(); }); }},
     {cmd::ConnectToWorkspace,        [](tagThis* c, LPARAM) { CallSourceControl(c, "SourceControlConnectToWorkspaceDialog", c->services, cmd::ConnectToWorkspace); }},
     {cmd::PrinterSetup,              [](tagThis* c, LPARAM) { KZ_SysPrinterSetup(c); }},
     {cmd::Exit,                      [](tagThis* c, LPARAM) { SendMessageW(c->hwndFrame, WM_CLOSE, 0, 0); }},

@@ -61,6 +61,9 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     open.Command(IDOK);
     EXPECT_BECOMES(empty.Items(), (Texts{L"orders (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}));
     EXPECT_NE(ide.Frame().Text().find(L"orders"), std::wstring::npos) << ide.Frame().Text();
+    ide.Command(cmd::CloseProject);
+    EXPECT_BECOMES(empty.Items(), Texts{L"No Project"});
+    EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
