@@ -7,6 +7,7 @@
 #include "kz/devservices/images.h"
 #include "kz/devservices/selection.h"
 #include "kz/shared/dialogs.h"
+#include "kz/shared/host_mode.h"
 #include "kz/shared/paths.h"
 #include "kz/shared/tracing.h"
 #include "kz/shell/frame.h"
@@ -137,6 +138,8 @@ void KZ_SysRegisterServices(tagThis* context)
 {
     const TextId title = Choose(context, kTitles, 0);
     CopyText(context->sheetBlock->title, title ? LoadText(title) : L" ");
+    if (title == text::DesignerTitle)
+        shr_SetProductMode(kDesignerProduct);
     shr_ProfilePutString(nullptr, nullptr, nullptr);
     shr_SetEnableModelessHook(KZ_AppEnableModeless);
     KZ_SysOpenDiagnosticLog();

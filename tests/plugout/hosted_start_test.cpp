@@ -2,6 +2,7 @@
 
 #include "kz/devservices/application.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/host_mode.h"
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "kz/shell/frame.h"
@@ -108,6 +109,7 @@ TEST_F(HostedStart, PlugOutModesKeysAndFrame)
         EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyWrite));
         EXPECT_TRUE(FindService<IKZ_Key>(context->services, service::TargetKeyRead));
         EXPECT_NE(std::wstring(context->sheetBlock->title), L" ");
+        EXPECT_EQ(shr_GetProductMode(nullptr), 0) << "the plug-out server is not the designer";
 
         // The host destroys the frame with its window; neither that nor the stop may end the host's loop.
         DestroyWindow(frame);
@@ -124,6 +126,7 @@ TEST_F(HostedStart, DesignerPluginAndEclipse)
     ASSERT_NE(designer, nullptr);
     EXPECT_EQ(designer->modeFlags, 0x10708u);
     EXPECT_EQ(designer->hwndFrame, nullptr);
+    EXPECT_EQ(shr_GetProductMode(nullptr), kDesignerProduct);
     // Its painters work on a default application until the host names one.
     ASSERT_NE(designer->appRecord, nullptr);
     const AppRecord& application = *designer->appRecord;

@@ -16,4 +16,10 @@ constexpr int ApplicationServer = 1; // until a caller says otherwise
 KZ_API int shr_GetHostMode();
 KZ_API void shr_SetHostMode(int mode);
 
+// The product that the process runs, as the shell records it at start: 0 for the development environment,
+// kDesignerProduct for the Ravelin designer. `reserved` is null.
+inline constexpr int kDesignerProduct = 0x20000;
+KZ_API int shr_GetProductMode(void* reserved);
+KZ_API void shr_SetProductMode(int mode);
+
 } // namespace kz
