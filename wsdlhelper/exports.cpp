@@ -1,5 +1,6 @@
 // The library's one state: the parser and the lists of the last description, read out an item at a time.
 
+#include "kz/shared/host_mode.h"
 #include "kz/wsdlhelper/kzspprxy.h"
 
 #include "support/com_object.h"
@@ -44,12 +45,15 @@ void SetError(const std::wstring& title, const std::wstring& message)
     TheState().errorMessage = message;
 }
 
-// COM and the parser are started by the first call, on the caller's thread, never while the library loads.
+// COM and the parser are started by the first call, on the caller's thread, never while the library loads. The
+// designer has no use for web services: there is no parser in it.
 IDescriptionParser* Parser()
 {
     State& state = TheState();
     if (!state.started) {
         state.started = true;
+        if (shr_GetProductMode(nullptr) == kDesignerProduct)
+            return nullptr;
         const HRESULT init = CoInitialize(nullptr);
         state.comStarted = SUCCEEDED(init);
         HRESULT made = CoCreateInstance(kParserClass, nullptr, kParserContext, __uuidof(IDescriptionParser),

@@ -1,5 +1,6 @@
 // Web service descriptions read through the helper's exports, and the sources it makes compiled by the compiler.
 
+#include "kz/shared/host_mode.h"
 #include "kz/wsdlhelper/kzspprxy.h"
 #include "support/encoding.h"
 #include "tests/harness/scratch.h"
@@ -267,6 +268,32 @@ TEST_F(WsdlHelper, AnswersZeroOutsideTheLists)
     EXPECT_EQ(ErrorString(), L"Cannot load/parse the WSDL file");
     EXPECT_EQ(ws_SetWsdlLocation(nullptr), 0);
     EXPECT_EQ(ws_GetServiceCount(), 0);
+}
+
+// A copy of the library, loaded apart, starts its own parser by the product mode of the moment.
+TEST_F(WsdlHelper, TheDesignerHasNoParser)
+{
+    wchar_t built[MAX_PATH] = L"";
+    GetModuleFileNameW(GetModuleHandleW(L"kzspprxy.dll"), built, MAX_PATH);
+    for (const int product : {kDesignerProduct, 0}) {
+        const std::wstring copy = folder.Path(product ? L"designer.dll" : L"environment.dll");
+        ASSERT_TRUE(CopyFileW(built, copy.c_str(), FALSE));
+        HMODULE library = LoadLibraryW(copy.c_str());
+        ASSERT_NE(library, nullptr);
+        ASSERT_NE(library, GetModuleHandleW(L"kzspprxy.dll"));
+        const auto load = reinterpret_cast<decltype(&ws_SetWsdlLocation)>(
+            reinterpret_cast<void*>(GetProcAddress(library, "ws_SetWsdlLocation")));
+        const auto error = reinterpret_cast<decltype(&ws_GetErrorString)>(
+            reinterpret_cast<void*>(GetProcAddress(library, "ws_GetErrorString")));
+        shr_SetProductMode(product);
+        const unsigned char loaded = load(path.c_str());
+        shr_SetProductMode(0);
+        wchar_t message[128] = L"";
+        error(message);
+        EXPECT_EQ(loaded, product ? 0 : 1) << product;
+        EXPECT_STREQ(message, product ? L"The web service description parser is not available" : L"");
+        FreeLibrary(library);
+    }
 }
 
 } // namespace
