@@ -284,6 +284,8 @@ void CDS_RVColumn::OnExtraPropertyChanged(IKZ_PropertyList&, IKZ_PropertyItem& i
 {
     if (several)
         return;
+    // The validation rows stand for no variable of the column's type, whose own undo items put the others back.
+    const RowEdit edit(*this, m_rows.Is(item, kValidation) || m_rows.Is(item, kValidationMsg));
     const std::wstring name = ItemName(item);
     if (m_rows.Is(item, kStyleType)) {
         OnStyleTypeChanged();

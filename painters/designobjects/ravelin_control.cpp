@@ -212,6 +212,28 @@ HRESULT CDS_Ravelin::ApplyStyle(const ControlSettings& previous)
     return S_OK;
 }
 
+std::wstring CDS_Ravelin::ObjectSource() const
+{
+    return ControlWindow() ? DescribeOn(ControlWindow(), L"ravelin.syntax") : L"";
+}
+
+bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)
+{
+    const HWND control = ControlWindow();
+    if (!control || source.empty())
+        return false;
+    wchar_t* error = rve_Modify(control, (L"ravelin.syntax=" + TildeQuoted(source, L'"')).c_str());
+    const bool restored = !error;
+    rve_FreeString(error);
+    if (!restored)
+        return false;
+    PrepareForDesign(control);
+    MarkObjectChanged();
+    Surface().modified = true;
+    PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+    return true;
+}
+
 void CDS_Ravelin::PrepareForDesign(HWND control)
 {
     for (int row = 1; row <= kDesignRows; ++row)

@@ -31,6 +31,9 @@ public:
     bool StoreObject(const std::wstring& library);
     // The design object of the object named, made when first asked for; null when the control has none.
     CDS_RVObject* InnerObject(const std::wstring& name);
+    // The control's object as source, and the object made again from such a source (an edit undone or redone).
+    std::wstring ObjectSource() const;
+    bool RestoreObjectSource(const std::wstring& source);
 
 private:
     CDS_RVObject* InnerObjectAtPointer();

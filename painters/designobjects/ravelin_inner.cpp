@@ -6,6 +6,7 @@
 #include "painters/designobjects/ravelin_column.h"
 #include "painters/designobjects/ravelin_control.h"
 #include "painters/designobjects/ravelin_rules.h"
+#include "painters/designobjects/value_undo.h"
 #include "painters/surface/surface_context.h"
 #include "painters/surface/undo_items.h"
 #include "support/string_ptr.h"
@@ -75,6 +76,26 @@ bool CDS_RVObject::Assign(std::wstring_view attribute, std::wstring_view value)
         MarkParentChanged();
     }
     return applied;
+}
+
+CDS_RVObject::RowEdit::RowEdit(CDS_RVObject& object, bool recorded) : m_object(object)
+{
+    if (auto* control = dynamic_cast<CDS_Ravelin*>(object.m_pParent); control && recorded && object.IsUserEdit())
+        m_before = control->ObjectSource();
+}
+
+CDS_RVObject::RowEdit::~RowEdit()
+{
+    auto* control = dynamic_cast<CDS_Ravelin*>(m_object.m_pParent);
+    if (!control || m_before.empty())
+        return;
+    std::wstring after = control->ObjectSource();
+    if (after.empty() || after == m_before)
+        return;
+    const auto apply = [](CDS_Object& object, const std::wstring& source) {
+        static_cast<CDS_Ravelin&>(object).RestoreObjectSource(source);
+    };
+    m_object.Undo().Add(MakeCom<CKZWS_UndoValue<std::wstring>>(*control, apply, m_before, std::move(after)).Get());
 }
 
 void CDS_RVObject::MarkParentChanged() const

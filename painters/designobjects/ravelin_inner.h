@@ -54,6 +54,17 @@ protected:
     void MarkParentChanged() const;
     // color, background.color and Alignment, which texts, columns and computed fields share.
     bool OnTextProperty(IMT_VariableQuery& variable, IKZ_String* property);
+    // The rows that an object adds, and no variable stands for, change the control's object directly: each change
+    // that the user makes there is one undo step, which puts the object's source from before or after it back.
+    class RowEdit {
+    public:
+        RowEdit(CDS_RVObject& object, bool recorded);
+        ~RowEdit();
+
+    private:
+        CDS_RVObject& m_object;
+        std::wstring m_before;
+    };
 
 private:
     std::wstring m_valueBefore; // of the variable being changed, for its undo item

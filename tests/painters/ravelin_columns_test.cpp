@@ -99,6 +99,32 @@ TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
     reopened.Close();
 }
 
+TEST_F(RavelinColumns, AColumnsValidationRuleAndMessageAreUndoneAndRedoneEachAsOneStep)
+{
+    WriteStaffWindow(L"w_staff_undo");
+    const PainterDriver painter = OpenWindow(L"w_staff_undo");
+    Pick(painter, kSalaryCell);
+    EXPECT_BECOMES(painter.Property(L"Validation Expression"), L"");
+    painter.SetProperty(L"Validation Expression", L"salary > 0");
+    painter.SetProperty(L"Validation Message", L"Say ~\"why\"");
+    EXPECT_BECOMES(painter.Property(L"Validation Message"), L"Say ~\"why\"");
+
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Validation Message"), L"");
+    EXPECT_EQ(painter.Property(L"Validation Expression"), L"salary > 0");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Validation Expression"), L"");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"Validation Expression"), L"salary > 0");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"Validation Message"), L"Say ~\"why\"");
+    painter.Command(cmd::Save);
+    const std::wstring stored = Source(L"d_staff", L".srd");
+    EXPECT_CONTAINS(stored, L"validation=\"salary > 0\"");
+    EXPECT_CONTAINS(stored, L"validationmsg=\"Say ~~~\"why~\"\"");
+    painter.Close();
+}
+
 // A placed control shows the object that DataObject names, whose columns then have their properties.
 TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
 {
