@@ -186,6 +186,36 @@ TEST_F(PainterFramework, TheScriptsPositionPaneFollowsAScriptSavedWhileAListWasI
     EXPECT_TRUE(position().starts_with(L"  0002:")) << position();
 }
 
+// The mark of unsaved text goes with a save from the menu, the keyboard or the toolbar while the script is in front.
+TEST_F(PainterFramework, TheScriptsPositionPaneLosesItsMarkAtASaveFromTheScript)
+{
+    s_workspace->Write(L"w_marked.srw", WindowSource(L"w_marked"));
+    const PainterDriver painter = OpenWindow(L"w_marked");
+    painter.Command(cmd::EditScript);
+    const auto position = [&] {
+        std::wstring text;
+        ide.Run([&](tagThis*) {
+            if (const wchar_t* shown = KZ_GetSheet(painter.Sheet())->microBar->panes[0].text)
+                text = shown;
+        });
+        return text;
+    };
+    const std::pair<const wchar_t*, std::function<void()>> saves[] = {
+        {L"menu", [&] { painter.Command(cmd::Save); }},
+        {L"keys", [&] { Press('S', {VK_CONTROL}); }},
+    };
+    for (int round = 0; const auto& [how, save] : saves) {
+        painter.Pane(L"Script").OfClass(L"wedit").Click();
+        Type(Format(L"integer li_unused%d\n", ++round));
+        EXPECT_TRUE(position().starts_with(L"* ")) << how << L": " << position();
+        save();
+        EXPECT_BECOMES(painter.Sheet().Text().find(L'*'), std::wstring::npos);
+        ide.Settle();
+        EXPECT_TRUE(position().starts_with(L"  ")) << how << L": " << position();
+    }
+    EXPECT_CONTAINS(Source(L"w_marked"), L"integer li_unused2");
+}
+
 // Their toolbar buttons follow the menu items, so both must stand for the script view's paste menus.
 TEST_F(PainterFramework, ThePasteSpecialMenusOfTheScriptCanBeChosen)
 {

@@ -319,6 +319,35 @@ TEST(Running, AnExitWhileTheApplicationRunsKeepsThePlacementTheUserGaveTheFrame)
     EXPECT_EQ(Setting(L"Maximized"), L"0");
 }
 
+TEST(Running, AfterARunTheFrameComesBackAsTheUserLeftIt)
+{
+    Ide ide;
+    const SampleWorkspace workspace(ide.Folder());
+    shr_ProfilePutString(L"kz", L"Maximized", L"1");
+    StartTheApplication(ide, workspace);
+    const auto closeTheApplication = [] {
+        for (const Control& window : TopLevelWindows()) {
+            if (window.AllText().find(L"Push") != std::wstring::npos)
+                window.Post(WM_CLOSE);
+        }
+    };
+    closeTheApplication();
+    EXPECT_EVENTUALLY(!ApplicationRuns() && IsZoomed(ide.Frame()));
+    ide.Frame().Send(WM_SYSCOMMAND, SC_RESTORE);
+    MoveWindow(ide.Frame(), 30, 40, 800, 600, TRUE);
+
+    ide.Command(cmd::Run);
+    WaitFor(L"the application's window", ApplicationRuns);
+    closeTheApplication();
+    constexpr RECT kLeft{30, 40, 830, 640};
+    const auto asLeft = [&] {
+        const RECT frame = ScreenRect(ide.Frame());
+        return !ApplicationRuns() && !IsIconic(ide.Frame()) && !IsZoomed(ide.Frame()) && EqualRect(&frame, &kLeft);
+    };
+    EXPECT_EVENTUALLY(asLeft());
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 TEST(Running, RestoringTheMinimizedFrameAsksWhatBecomesOfTheApplication)
 {
     Ide ide;
