@@ -1,6 +1,7 @@
 // The database layer against the two back ends: fetching beside a bare ODBC loop, listing and describing tables.
 
 #include "kz/shared/memory.h"
+#include "support/host_path.h"
 #include "support/text.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
@@ -52,15 +53,9 @@ protected:
     {
         if (GetParam() == Backend::PostgreSQL)
             return L"DSN=KZ PostgreSQL";
-        using UnixName = char*(CDECL*)(const wchar_t*);
-        const auto unixName = reinterpret_cast<UnixName>(
-            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
         const std::wstring path = folder.Path() + L"\\kzdemo.db";
-        char* host = unixName ? unixName(path.c_str()) : nullptr;
-        const std::wstring hostPath = host ? std::wstring(host, host + strlen(host)) : path;
-        if (host)
-            HeapFree(GetProcessHeap(), 0, host);
-        return L"Driver=SQLite3;Database=" + hostPath;
+        const std::wstring host = HostFileName(path);
+        return L"Driver=SQLite3;Database=" + (host.empty() ? path : host);
     }
 
     // Fetches the rows through the layer; returns how many came.

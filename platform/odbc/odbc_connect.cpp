@@ -3,6 +3,7 @@
 #include "platform/odbc/odbc_connection.h"
 
 #include "kz/shared/memory.h"
+#include "support/host_path.h"
 #include "support/text.h"
 
 namespace kz::odbc {
@@ -70,19 +71,10 @@ bool IsWindowsPath(std::wstring_view value)
 // host name. On Windows the path stays as it is.
 std::wstring HostPath(const std::wstring& path)
 {
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    static const auto unixName = reinterpret_cast<UnixName>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixName || !IsWindowsPath(path))
+    if (!IsWindowsPath(path))
         return path;
-    char* host = unixName(path.c_str());
-    if (!host)
-        return path;
-    const int length = MultiByteToWideChar(CP_UTF8, 0, host, -1, nullptr, 0);
-    std::wstring converted(length > 0 ? length - 1 : 0, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, host, -1, converted.data(), length);
-    HeapFree(GetProcessHeap(), 0, host);
-    return converted;
+    std::wstring host = HostFileName(path);
+    return host.empty() ? path : host;
 }
 
 constexpr const wchar_t* kFileKeys[] = {L"database", L"dbq", L"databasefile", L"dbf", L"filedsn", L"savefile"};

@@ -3,6 +3,7 @@
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/handles.h"
+#include "support/host_path.h"
 #include "support/path.h"
 
 #include <windows.h>
@@ -352,13 +353,7 @@ std::string HostPath(const std::wstring& path)
 {
     if (!IsUnderWine())
         return ToUtf8(path);
-    const std::wstring full = FullPath(path);
-    char* name = Wine().unixName(full.c_str());
-    if (!name)
-        return {};
-    std::string host = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return host;
+    return ToUtf8(HostFileName(FullPath(path)));
 }
 
 ProgramResult RunProgram(const ProgramRun& run)
