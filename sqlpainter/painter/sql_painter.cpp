@@ -147,10 +147,19 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     if (declared && !child && !open)
         PostMessageW(m_window, WM_COMMAND, declared, 0);
     startRequest = nullptr;
+    m_startArguments = ShapeOf(retrievalArgs);
     PDV_ShowWorkspace(this, graphicsMode);
     PDV_Retitle(this);
     PDV_UpdateCommandState(0, this);
     return Sheet();
+}
+
+CPDV_SqlPainter::ArgumentShape CPDV_SqlPainter::ShapeOf(const tagPDVArgList* arguments)
+{
+    ArgumentShape shape;
+    for (int i = 0; arguments && i < arguments->count; ++i)
+        shape.emplace_back(arguments->args[i].name, arguments->args[i].type);
+    return shape;
 }
 
 // A caller's statement: SQL into the editor (and the model, when it reads), KZSELECT into the design.
@@ -347,6 +356,8 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         BOOL typed = FALSE;
         if (syntaxMode && syntaxEditor)
             syntaxEditor->GetModified(&typed);
+        // The arguments count as changed only when they differ from those the painter started with.
+        argumentsModified = ShapeOf(retrievalArgs) != m_startArguments ? 1 : 0;
         return (syntaxModified || typed ? returned_change::Syntax : 0) | (designModified ? returned_change::Design : 0)
                | (structureModified ? returned_change::Structure : 0)
                | (argumentsModified ? returned_change::Arguments : 0);

@@ -9,6 +9,8 @@
 
 #include "shell/winbase/window.h"
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kz {
 
@@ -32,6 +34,12 @@ private:
     void OnConnectionChanged();
     bool MayClose();
     bool DescribeEntry(tagLibEntry& entry) const;
+
+    // The retrieval arguments the painter started with, by name and type, so that a caller hears of a change only
+    // when they differ.
+    using ArgumentShape = std::vector<std::pair<std::wstring, BYTE>>;
+    static ArgumentShape ShapeOf(const tagPDVArgList* arguments);
+    ArgumentShape m_startArguments;
 };
 
 // The painter's own services, over its context.

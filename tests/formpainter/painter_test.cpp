@@ -54,6 +54,9 @@ constexpr int kUpdateTable = 3432;
 constexpr int kCriteriaColumns = 3441;
 constexpr UINT kEditDataSource = 1274;
 constexpr UINT kReturn = 4035;
+constexpr UINT kArguments = 4047;
+constexpr int kFirstArgumentName = 4378;
+constexpr int kFirstArgumentType = 4379;
 constexpr int kActions = 7349;
 constexpr int kColumnList = 7350;
 constexpr UINT kDetailHeight = 40104;
@@ -359,28 +362,40 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     SaveScreenshot(L"form rebuilt");
     EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values"), codes);
 
-    // A statement handed back as it was sent, with its arguments given again, makes the form again without asking:
-    // a heading's own text goes back to the generated one.
+    // A statement handed back as it was sent keeps the form as the user laid it out; one whose retrieval arguments
+    // were changed makes the form again without asking, and a heading's own text goes back to the generated one.
     Ide().Run([&](tagThis*) {
         wchar_t* error = rve_Modify(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text='Mail'");
         EXPECT_EQ(error, nullptr);
         rve_FreeString(error);
     });
-    reopened.Command(kEditDataSource);
-    Control unchanged;
-    WaitFor(L"the SQL painter", [&] {
-        for (const Control& other : Ide().Sheets()) {
-            if (other != reopened && other.OfClass(L"wedit"))
-                unchanged = other;
+    for (const bool newArgument : {false, true}) {
+        reopened.Command(kEditDataSource);
+        Control sql;
+        WaitFor(L"the SQL painter", [&] {
+            for (const Control& other : Ide().Sheets()) {
+                if (other != reopened && other.OfClass(L"wedit"))
+                    sql = other;
+            }
+            return !!sql;
+        });
+        WaitFor(L"the form's SELECT",
+                [&] { return sql.OfClass(L"wedit").Text().find(L"employee.email") != std::wstring::npos; });
+        if (newArgument) {
+            Ide().Command(kArguments);
+            const Control arguments = WaitForDialog(L"Specify Retrieval Arguments");
+            arguments.Item(kFirstArgumentName).SetText(L"low");
+            arguments.Item(kFirstArgumentType).Select(L"Number");
+            arguments.Push(L"OK");
+            WaitFor(L"the arguments to close", [&] { return !IsWindow(arguments); });
         }
-        return !!unchanged;
-    });
-    WaitFor(L"the form's SELECT",
-            [&] { return unchanged.OfClass(L"wedit").Text().find(L"employee.email") != std::wstring::npos; });
-    Ide().Command(kReturn);
-    WaitFor(L"the SQL painter to close", [&] { return !IsWindow(unchanged); });
-    WaitFor(L"the form made again",
-            [&] { return Describe(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text") == L"Email"; });
+        Ide().Command(kReturn);
+        WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
+        Ide().Settle();
+        EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text"),
+                  newArgument ? L"Email" : L"Mail")
+            << newArgument;
+    }
 
     // A column that the grid does not show is offered and placed with its heading.
     const Control rebuilt = reopened.OfClass(kRavelinControlClass);
