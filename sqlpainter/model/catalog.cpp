@@ -2,6 +2,7 @@
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
 #include "kz/database/site.h"
+#include "kz/database/types.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/string_ptr.h"
@@ -73,6 +74,21 @@ int PDV_SiteCapability(tagPDVContext* context, int code, int fallback)
     if (!context->dbSite || context->dbSite->GetProperty(0, code, &value) != S_OK)
         return fallback;
     return value;
+}
+
+bool PDV_FilterPasteItem(int dataType, tagPDVContext* context)
+{
+    if (dataType == db::rt::Blob)
+        return false;
+    if (dataType != db::rt::Text)
+        return true;
+    switch (context->statementKind) {
+    case stmt::DeclareCursor:
+    case stmt::SingletonSelect:
+    case stmt::Select:
+    case stmt::Query: return PDV_SiteCapability(context, db::req::BlobColumnsAllowed) != 0;
+    default: return true;
+    }
 }
 
 bool PDV_EqualNames(tagPDVContext* context, std::wstring_view a, std::wstring_view b)

@@ -46,6 +46,9 @@ bool PDV_EqualNames(tagPDVContext* context, std::wstring_view a, std::wstring_vi
 std::wstring PDV_QuoteName(tagPDVContext* context, std::wstring_view name);
 // A capability of the site; fallback when the site has none or does not know the number.
 int PDV_SiteCapability(tagPDVContext* context, int code, int fallback = 0);
+// Whether a column of this data type may be selected or pasted here: binary data never, long text in the statements
+// that fetch into program variables only where the data source can select it.
+bool PDV_FilterPasteItem(int dataType, tagPDVContext* context);
 // The lower-cased names of the functions the site lists.
 void PDV_LoadFunctionNames(tagPDVContext* context);
 

@@ -595,14 +595,23 @@ void GroupChanged(HWND pages, int row)
     PDV_DesignChanged(context);
 }
 
-// Right-clicking a computed expression offers the paste list.
+void EditComputeRows(HWND pages, UINT command, int row);
+
+// Right-clicking a computed expression offers the paste list and the row commands.
 LRESULT CALLBACK ComputeEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
     if (message == WM_CONTEXTMENU) {
-        if (PagesState* state = StateOf(GetParent(edit))) {
+        HWND pages = GetParent(edit);
+        if (PagesState* state = StateOf(pages)) {
+            const int row = (GetDlgCtrlID(edit) - kFirstComputeId) / 2;
             HMENU menu = CreatePopupMenu();
             PDV_AppendPasteItems(menu, nullptr, state->context);
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            for (const auto& [command, text] :
+                 {std::pair{kClearCommand, PDV_TEXT_CLEAR_ROWS}, std::pair{kInsertRowCommand, PDV_TEXT_INSERT_COMPUTE},
+                  std::pair{kDeleteRowCommand, PDV_TEXT_DELETE_COMPUTE}})
+                AppendMenuW(menu, MF_STRING, command, LoadText(text).c_str());
             POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
             if (at.x == -1 && at.y == -1) {
                 const RECT frame = ScreenRect(edit);
@@ -613,6 +622,8 @@ LRESULT CALLBACK ComputeEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
             DestroyMenu(menu);
             if (PDV_RunPasteCommand(chosen, edit, nullptr, state->context))
                 state->computeEdited = true;
+            else if (chosen)
+                EditComputeRows(pages, chosen, row);
         }
         return 0;
     }
@@ -716,6 +727,51 @@ void StoreCompute(HWND pages)
     }
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
+}
+
+// Insert Compute adds an empty row after the last one; Delete Compute takes this row and its computed column out,
+// moving the rows below up; Clear empties this row, taking its column out and keeping the row in its place.
+void EditComputeRows(HWND pages, UINT command, int row)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    if (row < 0 || row >= state->computeRows)
+        return;
+    StoreCompute(pages);
+    if (command == kInsertRowCommand) {
+        MakeComputeRow(pages, state->computeRows++);
+        state->computed.push_back(nullptr);
+        Layout(pages);
+        SetFocus(ComputeControl(pages, state->computeRows - 1, 0));
+        context->designModified = 1;
+        PDV_DesignChanged(context);
+        return;
+    }
+    std::vector<std::pair<std::wstring, std::wstring>> texts;
+    for (int r = 0; r < state->computeRows; ++r)
+        texts.emplace_back(Text(ComputeControl(pages, r, 0)), Text(ComputeControl(pages, r, 1)));
+    const auto at = static_cast<size_t>(row);
+    if (command == kDeleteRowCommand) {
+        if (tagPDVColumn* column = std::exchange(state->computed[at], nullptr))
+            RemoveComputed(column, context);
+        texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(at));
+        texts.emplace_back();
+        state->computed.erase(state->computed.begin() + static_cast<std::ptrdiff_t>(at));
+        state->computed.push_back(nullptr);
+    } else if (command == kClearCommand) {
+        texts[at] = {};
+    } else {
+        return;
+    }
+    state->filling = true;
+    for (int r = 0; r < state->computeRows; ++r) {
+        SetWindowTextW(ComputeControl(pages, r, 0), texts[static_cast<size_t>(r)].first.c_str());
+        SetWindowTextW(ComputeControl(pages, r, 1), texts[static_cast<size_t>(r)].second.c_str());
+    }
+    state->filling = false;
+    context->designModified = 1;
+    StoreCompute(pages);
+    SetFocus(ComputeControl(pages, row, 0));
 }
 
 // What the rows of the page being left hold goes into the statement first.

@@ -112,8 +112,10 @@ std::vector<std::wstring> Items(int mode, const tagPDVColumn* column, tagPDVCont
     switch (mode) {
     case paste_list::Columns:
         for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
-            for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
-                items.push_back(PDV_ColumnRefName(column, context));
+            for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+                if (PDV_FilterPasteItem(column->dataType, context))
+                    items.push_back(PDV_ColumnRefName(column, context));
+            }
         }
         break;
     case paste_list::Functions: {

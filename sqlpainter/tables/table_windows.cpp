@@ -224,7 +224,8 @@ void SelectAllColumns(tagPDVTable* table, bool select, tagPDVContext* context)
 {
     std::vector<tagPDVColumn*> columns;
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-        if (Selected(column, context) != select)
+        // Select All leaves out the columns that cannot be selected here.
+        if (Selected(column, context) != select && (!select || PDV_FilterPasteItem(column->dataType, context)))
             columns.push_back(column);
     }
     for (tagPDVColumn* column : columns) {
@@ -315,11 +316,17 @@ LRESULT CALLBACK TableProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             tagPDVColumn* column = ColumnAt(window, static_cast<short>(HIWORD(lParam)), context);
             if (!column)
                 return 0;
-            if (context->workspaceMode == workspace_mode::Join)
+            if (context->workspaceMode == workspace_mode::Join) {
                 PDV_JoinClick(column, context);
-            else if (context->statementKind != stmt::Insert && context->statementKind != stmt::Update
-                     && context->statementKind != stmt::Delete)
+            } else if (context->statementKind != stmt::Insert && context->statementKind != stmt::Update
+                       && context->statementKind != stmt::Delete) {
+                if (!PDV_FilterPasteItem(column->dataType, context)) {
+                    PDV_MessageBox(context->painterWindow, PDV_TEXT_EMBEDDED_TYPE, nullptr, MB_OK | MB_ICONWARNING,
+                                   context);
+                    return 0;
+                }
                 PDV_ToggleSelection(column, context);
+            }
             InvalidateRect(window, nullptr, TRUE);
         }
         return 0;

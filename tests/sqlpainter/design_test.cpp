@@ -998,3 +998,75 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// The Compute page's menu deletes a row, moving the rows below up, adds an empty row after the last one, and
+// clears a row; the computed columns of the statement follow the rows.
+TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
+{
+    const Control sheet = OpenDesign(L"q_compute_rows", L"select emp.name from emp");
+    sheet.OfClass(WC_TABCONTROLW).Select(L"Compute");
+    sheet.Item(kFirstCompute).SetText(L"count(*)");
+    sheet.Item(kFirstCompute + 2).SetText(L"max(emp.id)");
+    const auto rowMenu = [&](int row, wchar_t key) {
+        RECT frame{};
+        GetWindowRect(sheet.Item(kFirstCompute + 2 * row), &frame);
+        RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+        Press(key);
+        Ide().Settle();
+    };
+    const auto computed = [&] {
+        std::vector<std::wstring> names;
+        Ide().Run([&](tagThis*) {
+            for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(PainterOf(sheet)->statement->computed))
+                names.emplace_back(column->name);
+        });
+        return names;
+    };
+    rowMenu(0, L'D');
+    EXPECT_EQ(sheet.Item(kFirstCompute).Text(), L"max(emp.id)");
+    EXPECT_EQ(sheet.Item(kFirstCompute + 2).Text(), L"");
+    EXPECT_EQ(computed(), std::vector<std::wstring>{L"max(emp.id)"});
+    // A row is one shown edit: the output name is typed only for a view.
+    const size_t rows = sheet.AllOfClass(WC_EDITW).size();
+    rowMenu(0, L'I');
+    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), rows + 1);
+    EXPECT_EQ(sheet.Item(kFirstCompute).Text(), L"max(emp.id)");
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_NE(Workspace().Read(L"q_compute_rows.srq").find(L"COMPUTE(NAME=\"max(emp.id)\")"), std::wstring::npos);
+    rowMenu(0, L'L');
+    EXPECT_EQ(sheet.Item(kFirstCompute).Text(), L"");
+    EXPECT_TRUE(computed().empty());
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(Workspace().Read(L"q_compute_rows.srq").find(L"COMPUTE("), std::wstring::npos);
+    Close(sheet);
+}
+
+// A binary column is neither selected by a click nor offered by the paste list.
+TEST_F(DesignTest, ABinaryColumnIsNotSelected)
+{
+    ASSERT_EQ(Session().Exec(L"create table if not exists photo (id integer primary key, body blob)"), 0);
+    const Control sheet = OpenDesign(L"q_blob", L"select photo.id from photo");
+    ClickColumn(TableWindow(sheet, L"photo"), 2);
+    AnswerDialog(L"This column's data type requires the use of an embedded SQL statement.");
+    Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 1); });
+    RECT value{};
+    GetWindowRect(sheet.Item(kFirstWhereValue), &value);
+    RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
+    Press(L'O');
+    const Control paste = WaitForDialog(L"Columns");
+    EXPECT_EQ(paste.Item(4591).Items(), std::vector<std::wstring>{L"photo.id"});
+    paste.Push(L"Cancel");
+    WaitFor(L"the paste list to close", [&] { return !IsWindow(paste); });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    ASSERT_EQ(Session().Exec(L"drop table photo"), 0);
+}
+
+} // namespace
+} // namespace kz::test
