@@ -241,6 +241,13 @@ TEST_F(ScriptExports, TheDataSourceArgumentsReachTheNewObjectAndItsSyntax)
     Expect({
         {L"return kzvsx_init_opendatasource(' ARG(NAME = \"dept\" TYPE = number)')", L"1"},
         {kSyntaxArguments, L"arguments=((\"dept\", number)"},
+        // A retrieval's values are passed over, and what follows the groups is not read.
+        {L"return kzvsx_init_opendatasource(' ARG(NAME = \"dept\" TYPE = number VALUE = 100) ARG(NAME = \"who\" "
+         L"TYPE = string VALUE = \"Smith ~~\" Jones\") ) ORDER(NAME=\"x\")')",
+         L"1"},
+    });
+    EXPECT_EQ(createdArguments(), L" ARG(NAME = \"dept\" TYPE = number) ARG(NAME = \"who\" TYPE = string)");
+    Expect({
         // A text that holds a group it cannot read leaves no arguments.
         {L"return kzvsx_init_opendatasource(' ARG(NAME = \"dept\" TYPE = number) ARG(NAME = \"x\"')", L"-1"},
     });

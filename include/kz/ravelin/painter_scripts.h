@@ -4,9 +4,9 @@
 // wizard is building. The script functions are "system library" functions (kz/runtime/external_calls.h):
 //
 //   function integer rvp_ScriptInitOpenDataSource (string arguments) system library "kzrvp170.dll"
-//     The arguments of the data source being opened, as " ARG(NAME = "dept" TYPE = number)" groups, become the
-//     painter's argument list; a null or empty text clears it. Gives 1, or -1 (and an empty list) when the text
-//     holds a group that cannot be read.
+//     The arguments of the data source being opened, as " ARG(NAME = "dept" TYPE = number)" groups (a VALUE in
+//     them is passed over; text after the last group is not read), become the painter's argument list; a null or
+//     empty text clears it. Gives 1, or -1 (and an empty list) when a group cannot be read.
 //   function long rvp_ScriptGetSPColNames (string procedure, ref string columns[]) system library "kzrvp170.dll"
 //     The result columns of a stored procedure of the wizard's connection, by its name as the procedure list shows
 //     it ("name", "owner.name", "name;2"). Gives their count, or -1 with an empty array when the procedure is not
@@ -56,7 +56,8 @@ static_assert(offsetof(RavelinQueryArgumentList, arguments) == 4);
 // The type word of a code ("number", "stringlist" ...); empty for another code.
 KZ_API const wchar_t* rvp_QueryArgumentTypeWord(std::uint8_t code);
 
-// Replaces the painter's argument list by the groups of the text; FALSE (and an empty list) when one cannot be read.
+// Replaces the painter's argument list by the groups at the start of the text; FALSE (and an empty list) when one
+// cannot be read.
 KZ_API BOOL rvp_SetQueryArguments(const wchar_t* arguments);
 // The painter's argument list, null when it holds none. It stays valid until the list is next set.
 KZ_API const RavelinQueryArgumentList* rvp_GetQueryArguments();

@@ -40,13 +40,24 @@ public:
     bool Read(RavelinQueryArgumentList& list)
     {
         list.count = 0;
+        // What follows the last group (the rest of a query's source) is not read.
         while (Skip(), m_at < m_text.size()) {
-            if (list.count == kMostQueryArguments || !Word(L"ARG") || !Mark(L'(') || !Word(L"NAME") || !Mark(L'='))
+            const size_t group = m_at;
+            if (!Word(L"ARG") || !Mark(L'(')) {
+                m_at = group;
+                return true;
+            }
+            if (list.count == kMostQueryArguments || !Word(L"NAME") || !Mark(L'='))
                 return false;
-            const std::optional<std::wstring> name = Quoted();
+            const std::optional<std::wstring> name = Quoted(L'"');
             if (!name || name->empty() || name->size() >= kQueryArgumentNameLength || !Word(L"TYPE") || !Mark(L'='))
                 return false;
             const std::wstring type = Name();
+            // A retrieval's value, when the query carries one, is not an argument's definition.
+            if (const size_t value = m_at; !Word(L"VALUE"))
+                m_at = value;
+            else if (!Mark(L'=') || !(Peek(L'\'') ? Quoted(L'\'') : Peek(L'"') ? Quoted(L'"') : Value()))
+                return false;
             if (!Mark(L')'))
                 return false;
             RavelinQueryArgument& argument = list.arguments[list.count++];
@@ -83,19 +94,34 @@ private:
         ++m_at;
         return true;
     }
-    // A name in double quotes; a doubled quote or "~"" stands for a quote in it.
-    std::optional<std::wstring> Quoted()
+    bool Peek(wchar_t mark)
     {
-        if (!Mark(L'"'))
+        Skip();
+        return m_at < m_text.size() && m_text[m_at] == mark;
+    }
+    // An unquoted value: up to the group's end or the next blank.
+    std::optional<std::wstring> Value()
+    {
+        Skip();
+        const size_t start = m_at;
+        while (m_at < m_text.size() && m_text[m_at] != L')' && !iswspace(m_text[m_at]))
+            ++m_at;
+        return m_at > start ? std::optional<std::wstring>(std::wstring(m_text.substr(start, m_at - start)))
+                            : std::nullopt;
+    }
+    // A text in quotes; a doubled quote or "~" before a character stands for that character.
+    std::optional<std::wstring> Quoted(wchar_t quote)
+    {
+        if (!Mark(quote))
             return std::nullopt;
         std::wstring text;
         for (; m_at < m_text.size(); ++m_at) {
             const wchar_t c = m_text[m_at];
             if (c == L'~' && m_at + 1 < m_text.size()) {
                 text += m_text[++m_at];
-            } else if (c == L'"') {
-                if (m_at + 1 < m_text.size() && m_text[m_at + 1] == L'"') {
-                    text += L'"';
+            } else if (c == quote) {
+                if (m_at + 1 < m_text.size() && m_text[m_at + 1] == quote) {
+                    text += quote;
                     ++m_at;
                     continue;
                 }
