@@ -3,34 +3,16 @@
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
-#include "platform/vcsclient/runner/program_runner.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/sourcecontrol/host_git.h"
 
 #include <gtest/gtest.h>
 
 namespace kz::test {
 namespace {
-
-std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "git");
-    // A folder that is no repository yet must not find the one it lies in.
-    const auto result = vcs::RunProgram(
-        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
-    EXPECT_TRUE(result.Succeeded()) << result.errors;
-    return result.output;
-}
-
-std::wstring RegistryText(const std::wstring& key, const wchar_t* name)
-{
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof buffer - sizeof(wchar_t);
-    RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size);
-    return buffer;
-}
 
 // The first developer's workspace on a bare server; the IDE starts without a workspace.
 struct Server {

@@ -1,10 +1,10 @@
 #include "platform/vcsclient/git/entry_points.h"
 #include "platform/vcsclient/git/git_program.h"
-#include "platform/vcsclient/runner/program_runner.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "tests/harness/scratch.h"
+#include "tests/sourcecontrol/host_git.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +38,6 @@ int __cdecl OnPulled(const char* path, int, int, int status, void* context)
 {
     (*static_cast<std::map<std::wstring, int>*>(context))[FromUtf8(path)] = status;
     return 0;
-}
-
-std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "git");
-    // A folder that is no repository yet must not find the one it lies in.
-    const auto result = vcs::RunProgram(
-        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
-    EXPECT_TRUE(result.Succeeded()) << result.errors;
-    return result.output;
 }
 
 // One working copy, reached through the entry points only.

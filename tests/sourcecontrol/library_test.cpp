@@ -6,28 +6,18 @@
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
-#include "platform/vcsclient/runner/program_runner.h"
 #include "support/file.h"
 #include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/scratch.h"
+#include "tests/sourcecontrol/host_git.h"
 
 #include <gtest/gtest.h>
 
 namespace kz::test {
 namespace {
-
-std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "git");
-    // A folder that is no repository yet must not find the one it lies in.
-    const auto result = vcs::RunProgram(
-        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
-    EXPECT_TRUE(result.Succeeded()) << result.errors;
-    return result.output;
-}
 
 std::wstring SettingsKey(const std::wstring& workspace)
 {
