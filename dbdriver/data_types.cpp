@@ -3,6 +3,7 @@
 #include "dbdriver/driver.h"
 
 #include "kz/database/request_codes.h"
+#include "kz/database/type_declaration.h"
 #include "kz/database/types.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
@@ -32,22 +33,6 @@ const DataTypeRow* RowOf(const tagDBRequest* request, int code)
         if (kDataTypeTable[i].code == code)
             return &kDataTypeTable[i];
     return nullptr;
-}
-
-bool TakesLength(int code)
-{
-    switch (code) {
-    case type::VarBinary:
-    case type::Binary:
-    case type::Char:
-    case type::Float:
-    case type::NChar:
-    case type::NVarChar:
-    case type::VarChar:
-    case type::UniChar:
-    case type::UniVarChar: return true;
-    default: return false;
-    }
 }
 
 } // namespace

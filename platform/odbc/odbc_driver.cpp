@@ -4,6 +4,7 @@
 #include "platform/odbc/odbc_connection.h"
 
 #include "kz/database/sql_scanner.h"
+#include "kz/database/type_declaration.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
@@ -53,20 +54,10 @@ void TypeDeclaration(tagDBRequest* request)
     const unsigned length = unsigned(request->data) & 0xFFFF;
     const int scale = int16_t(uint32_t(request->data) >> 16);
     std::wstring text = row->name;
-    switch (code) {
-    case type::VarBinary:
-    case type::Binary:
-    case type::Char:
-    case type::Float:
-    case type::NChar:
-    case type::NVarChar:
-    case type::VarChar:
-    case type::UniChar:
-    case type::UniVarChar: text += Format(L"(%u)", length); break;
-    case type::Decimal:
-    case type::Numeric: text += Format(L"(%u,%d)", length, scale); break;
-    default: break;
-    }
+    if (TakesLength(code))
+        text += Format(L"(%u)", length);
+    else if (code == type::Decimal || code == type::Numeric)
+        text += Format(L"(%u,%d)", length, scale);
     wchar_t* out = request->outputText ? request->outputText : HeapText(request, text);
     if (request->outputText)
         CopyText(out, 30, text);
