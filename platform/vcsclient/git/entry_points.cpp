@@ -224,20 +224,13 @@ KnownServer& LastServer()
     return server;
 }
 
-std::string TempFolder()
-{
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return ToUtf8(std::wstring(buffer, length));
-}
-
 } // namespace
 
 extern "C" {
 
 int libgit_int()
 {
-    const auto result = RunGit({FromUtf8(TempFolder()), {"--version"}});
+    const auto result = RunGit({TempFolder(), {"--version"}});
     return result.Succeeded() ? 0 : -1;
 }
 
@@ -305,7 +298,7 @@ int remote_connect(KZGitRemote** remote, const char* url, const char* user, cons
     if (!remote || !url || !*url)
         return -302;
     const GitCredentials credentials{user ? user : "", password ? password : "", CredentialHost(url)};
-    GitCall call{FromUtf8(TempFolder()), {"ls-remote", "-q", "--heads", "--", HostUrl(url)}, {}, &credentials};
+    GitCall call{TempFolder(), {"ls-remote", "-q", "--heads", "--", HostUrl(url)}, {}, &credentials};
     const auto result = RunGit(call);
     *remote = new KZGitRemote{url};
     if (result.Succeeded()) {
@@ -696,7 +689,7 @@ int GetBaseTempFilePath(KZGitRepository* repository, const char* path, char* buf
     if (!base.Succeeded())
         return GitErrorCode(base);
     const std::wstring name = FromUtf8(*relative);
-    const std::wstring file = FromUtf8(TempFolder()) + L"kzgit_base_" + std::to_wstring(GetCurrentProcessId()) + L"_"
+    const std::wstring file = TempFolder() + L"kzgit_base_" + std::to_wstring(GetCurrentProcessId()) + L"_"
                               + FileNameOf(std::wstring(name.begin(), name.end()));
     if (FAILED(SaveFile(file, base.output)))
         return -1;

@@ -82,13 +82,6 @@ private:
     std::atomic<bool> m_stop{false};
 };
 
-std::wstring TempFolder()
-{
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return length ? std::wstring(buffer, length) : std::wstring(L".\\");
-}
-
 // A set of files for one run, removed afterwards.
 class RunFiles : NonCopyable {
 public:
@@ -343,6 +336,13 @@ ProgramResult RunWithPipes(const ProgramRun& run)
 }
 
 } // namespace
+
+std::wstring TempFolder()
+{
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    return length ? std::wstring(buffer, length) : std::wstring(L".\\");
+}
 
 bool IsUnderWine()
 {

@@ -48,6 +48,9 @@ std::string HostPath(const std::wstring& path);
 
 bool IsUnderWine();
 
+// The user's folder of temporary files, with its trailing backslash; the current folder when there is none.
+std::wstring TempFolder();
+
 // A server address as the host's program reads it: a Windows path, or a file URL of one, becomes a file URL of the
 // host's path; any other address is kept.
 std::string HostUrl(const std::string& url);

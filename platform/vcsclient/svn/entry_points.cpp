@@ -301,13 +301,6 @@ void CopyOut(wchar_t* buffer, int size, const std::wstring& text)
         CopyText(buffer, static_cast<size_t>(size), text);
 }
 
-std::wstring TempFolder()
-{
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return std::wstring(buffer, length);
-}
-
 class StatusList final : public KZSvnStatusList {
 public:
     void KZ_CALL Unused() override {}
@@ -407,9 +400,7 @@ extern "C" {
 
 KZSvnClient Init()
 {
-    wchar_t folder[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, folder);
-    if (!RunProgram({{"svn", "--version", "--quiet"}, folder}).Succeeded())
+    if (!RunProgram({{"svn", "--version", "--quiet"}, TempFolder()}).Succeeded())
         return 0;
     const KZSvnClient handle = g_nextClient++;
     const std::lock_guard lock(g_clientsMutex);
