@@ -2,6 +2,7 @@
 
 // What the window procedure and the exports of the library share beyond the exported functions.
 
+#include "kz/richtext/painter_entries.h"
 #include "richtext/instance.h"
 
 namespace kz::rtc {
@@ -26,14 +27,32 @@ int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
 // The painter's entry points, by their place in the order in which they are bound.
 namespace painter_entry {
 inline constexpr int SetNeedSave = 0;
+inline constexpr int GetComputeExpression = 9;
+inline constexpr int GetComputeAttributes = 10;
+inline constexpr int GetComputeWidth = 11;
+inline constexpr int VerifyComputeName = 12;
+inline constexpr int VerifyExpr = 13;
+inline constexpr int ModifyExpr = 14;
+inline constexpr int ModifyCompute = 15;
 inline constexpr int DeleteCompute = 17;
+inline constexpr int AddCompute = 18;
 inline constexpr int RedoView = 23;
 inline constexpr int UpdateHeaderFooter = 24;
 } // namespace painter_entry
 // Binds them when the window is the painter's; a missing painter or shell library leaves them all null.
 void BindPainter(tagRTCInstance& instance);
-// Calls an entry with the painter's object first and the argument after it, when the entry is bound.
-void CallPainter(const tagRTCInstance& instance, int entry, const void* argument = nullptr);
+// Calls an entry that takes only the painter's object, when the entry is bound.
+void CallPainter(const tagRTCInstance& instance, int entry);
+// The painter's object: the Ravelin control whose rich text object the window edits; null outside the painter.
+HWND PainterObject(const tagRTCInstance& instance);
+// A bound entry of the painter as the function it is; null outside the painter or when the library lacks it.
+template <auto& Export>
+auto* PainterEntry(const tagRTCInstance& instance, int entry)
+{
+    using Function = std::remove_reference_t<decltype(Export)>;
+    FARPROC bound = instance.painter_context ? instance.painter_entries[entry] : nullptr;
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(bound));
+}
 // A presentation tells its control's parent what happened, as the control itself would; the parent's answer.
 LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code);
 

@@ -152,6 +152,12 @@ void DeleteKey(HWND window, tagRTCInstance& instance)
     const int field = text.GetShort(L"FieldAtInputPos", -1);
     const int id = field > 0 ? instance.fields.AtPosition(field, text.PartAtInput()) : -1;
     if (id >= 10) {
+        // In the painter a computed field leaves the object too.
+        if (auto* remove = PainterEntry<PRV_RTE_DeleteCompute>(instance, painter_entry::DeleteCompute)) {
+            const std::wstring& name = instance.fields.Find(id)->name;
+            if (instance.fields.Find(id)->definition && name.size() > 2)
+                remove(PainterObject(instance), ToLower(name.substr(1, name.size() - 2)).c_str());
+        }
         text.SetFieldCurrent(field);
         RTC_IFDeleteCurrent(window);
         return;

@@ -24,8 +24,10 @@ struct PageRecord {
     HWND window = nullptr;
     tagRTCInstance* instance = nullptr;
     bool changed = false;
-    int field = 0; // the entry of the field the sheet is about; 0 for a new computed field
-    int flags = 0; // 4 changeable, 0x20 names shown
+    int field = 0;    // the entry of the field the sheet is about; 0 for a new computed field
+    int flags = 0;    // 4 changeable, 0x20 names shown
+    int width = 0;    // of a computed field, in thousandths of the unit
+    int verified = 0; // the painter's answer for the expression
     std::wstring name;
     std::wstring expression;
     std::wstring data;
@@ -328,12 +330,71 @@ std::wstring FirstShownText(tagRTCInstance& instance, const FieldEntry& entry)
 void InitCompute(HWND page, PageRecord& record)
 {
     SetDlgItemTextW(page, IDC_RTC_FIELD_NAME, record.name.c_str());
+    SendDlgItemMessageW(page, IDC_RTC_FIELD_NAME, EM_LIMITTEXT, 81, 0);
     SetDlgItemTextW(page, IDC_RTC_EXPRESSION, record.expression.c_str());
     if (const FieldEntry* entry = record.instance->fields.Find(record.field))
         SetDlgItemTextW(page, IDC_RTC_FIELD_DATA, FirstShownText(*record.instance, *entry).c_str());
-    // A running application shows what a computed field is; the painter changes it.
-    for (int item : {IDC_RTC_FIELD_DATA, IDC_RTC_MORE, IDC_RTC_EXPRESSION, IDC_RTC_FIELD_NAME, IDC_RTC_VERIFY})
-        EnableWindow(GetDlgItem(page, item), FALSE);
+    // A running application shows what a computed field is; the painter changes it, and names a new one.
+    const bool painter = record.instance->painter_context != nullptr;
+    EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_DATA), FALSE);
+    for (int item : {IDC_RTC_MORE, IDC_RTC_EXPRESSION, IDC_RTC_VERIFY})
+        EnableWindow(GetDlgItem(page, item), painter);
+    EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_NAME), painter && record.field == 0);
+}
+
+void Warn(HWND page, UINT text)
+{
+    MessageBoxW(GetParent(page), LoadText(text).c_str(), LoadText(IDS_RTC_SHEET_COMPUTE).c_str(),
+                MB_OK | MB_ICONWARNING);
+}
+
+bool ValidateCompute(HWND page, PageRecord& record)
+{
+    tagRTCInstance& instance = *record.instance;
+    if (!instance.painter_context)
+        return true;
+    std::wstring name = ToLower(ItemText(page, IDC_RTC_FIELD_NAME, 81));
+    if (name.find_first_not_of(L" \t\n") == std::wstring::npos) {
+        Warn(page, IDS_RTC_NO_NAME);
+        return false;
+    }
+    const HWND object = PainterObject(instance);
+    auto* accepts = PainterEntry<PRV_RTE_VerifyComputeName>(instance, painter_entry::VerifyComputeName);
+    if (!(record.field > 9 || (accepts && accepts(object, name.c_str())))) {
+        Warn(page, IDS_RTC_DUPLICATE_NAME);
+        return false;
+    }
+    const std::wstring expression = ItemText(page, IDC_RTC_EXPRESSION, 31999);
+    int verified = 1;
+    if (auto* verify = PainterEntry<PRV_RTE_VerifyExpr>(instance, painter_entry::VerifyExpr))
+        verified = verify(object, page, expression.c_str(), 0);
+    if (verified == 0)
+        return false;
+    record.name = std::move(name);
+    record.expression = expression;
+    record.verified = verified;
+    if (FieldEntry* entry = instance.fields.Find(record.field); entry && entry->definition)
+        entry->definition->expression = expression;
+    CallPainter(instance, painter_entry::SetNeedSave);
+    return true;
+}
+
+// "More..." and "Verify" hand the expression to the painter.
+void ComputeCommand(HWND page, PageRecord& record, int command)
+{
+    tagRTCInstance& instance = *record.instance;
+    const HWND object = PainterObject(instance);
+    std::wstring expression = ItemText(page, IDC_RTC_EXPRESSION, 31999);
+    if (command == IDC_RTC_MORE) {
+        auto* edit = PainterEntry<PRV_RTE_ModifyExpr>(instance, painter_entry::ModifyExpr);
+        expression.resize(32000);
+        if (edit && edit(object, GetParent(page), expression.data(), 32000, record.name.c_str())) {
+            SetDlgItemTextW(page, IDC_RTC_EXPRESSION, expression.c_str());
+            PropSheet_Changed(GetParent(page), page);
+        }
+    } else if (auto* verify = PainterEntry<PRV_RTE_VerifyExpr>(instance, painter_entry::VerifyExpr)) {
+        verify(object, page, expression.c_str(), 1);
+    }
 }
 
 void InitField(HWND page, PageRecord& record)
@@ -395,11 +456,6 @@ bool ValidatePicture(HWND page, PageRecord& record)
     const int height = std::clamp(static_cast<int>(GetDlgItemInt(page, IDC_RTC_SCALE_HEIGHT, nullptr, TRUE)), 10, 250);
     text.PutInt(L"ObjectScaleX", width, VT_I2);
     text.PutInt(L"ObjectScaleY", height, VT_I2);
-    return true;
-}
-
-bool AlwaysValid(HWND, PageRecord&)
-{
     return true;
 }
 
@@ -505,7 +561,12 @@ INT_PTR __stdcall RTC_DlgPrintSpecProc(HWND page, UINT message, WPARAM wParam, L
 
 INT_PTR __stdcall RTC_DlgComputeProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PageProcedure<InitCompute, AlwaysValid, RTC_ComputeUpdate>(page, message, wParam, lParam);
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED
+        && (LOWORD(wParam) == IDC_RTC_MORE || LOWORD(wParam) == IDC_RTC_VERIFY) && RecordOf(page)) {
+        ComputeCommand(page, *RecordOf(page), LOWORD(wParam));
+        return TRUE;
+    }
+    return PageProcedure<InitCompute, ValidateCompute, RTC_ComputeUpdate>(page, message, wParam, lParam);
 }
 
 INT_PTR __stdcall RTC_DlgIFProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
@@ -559,7 +620,25 @@ int RTC_PropPtrUpdate(void* page)
 
 int RTC_ComputeUpdate(void* page)
 {
-    static_cast<PageRecord*>(page)->changed = true;
+    auto& record = *static_cast<PageRecord*>(page);
+    record.changed = true;
+    tagRTCInstance& instance = *record.instance;
+    if (!instance.painter_context)
+        return 1;
+    const HWND object = PainterObject(instance);
+    const int flags = record.flags;
+    if (record.field == 0) {
+        auto* accepts = PainterEntry<PRV_RTE_VerifyComputeName>(instance, painter_entry::VerifyComputeName);
+        auto* add = PainterEntry<PRV_RTE_AddCompute>(instance, painter_entry::AddCompute);
+        if (accepts && accepts(object, record.name.c_str())) {
+            if (add)
+                add(object, record.name.c_str(), record.expression.c_str(), flags, record.width, record.verified);
+            RTC_IFInsert(record.window, flags, record.name.c_str());
+            DefineComputedField(instance, {record.name, record.expression, L""});
+        }
+    } else if (auto* modify = PainterEntry<PRV_RTE_ModifyCompute>(instance, painter_entry::ModifyCompute)) {
+        modify(object, record.name.c_str(), record.expression.c_str(), flags, record.width, record.verified);
+    }
     return 1;
 }
 
@@ -646,6 +725,23 @@ std::wstring BareName(const FieldEntry& entry)
     return ToLower(entry.name.substr(1, entry.name.size() - 2));
 }
 
+// What the painter's object keeps of a computed field: its expression, flags and width.
+void ReadPainterCompute(PageRecord& record)
+{
+    const tagRTCInstance& instance = *record.instance;
+    const HWND object = PainterObject(instance);
+    if (auto* read = PainterEntry<PRV_RTE_GetComputeExpression>(instance, painter_entry::GetComputeExpression)) {
+        std::wstring expression(32000, L'\0');
+        expression.resize(static_cast<size_t>(read(object, record.name.c_str(), expression.data(), 32000)));
+        if (!expression.empty())
+            record.expression = std::move(expression);
+    }
+    if (auto* flags = PainterEntry<PRV_RTE_GetComputeAttributes>(instance, painter_entry::GetComputeAttributes))
+        record.flags = flags(object, record.name.c_str());
+    if (auto* width = PainterEntry<PRV_RTE_GetComputeWidth>(instance, painter_entry::GetComputeWidth))
+        record.width = width(object, record.name.c_str());
+}
+
 } // namespace
 
 bool ShowObjectSheet(HWND window, tagRTCInstance& instance)
@@ -670,6 +766,7 @@ bool ShowFieldSheet(HWND window, tagRTCInstance& instance, int field)
     sheet.record.data = entry->data;
     if (entry->definition) {
         sheet.record.expression = entry->definition->expression;
+        ReadPainterCompute(sheet.record);
         sheet.Page(IDD_RTC_COMPUTE, RTC_DlgComputeProc);
     } else {
         sheet.record.flags = (text.fieldNamesVisible ? 0x20 : 0) | (text.GetBool(L"FieldChangeable") ? 4 : 0);
@@ -682,6 +779,7 @@ bool ShowFieldSheet(HWND window, tagRTCInstance& instance, int field)
 bool ShowNewComputeSheet(HWND window, tagRTCInstance& instance)
 {
     Sheet sheet(window, instance);
+    sheet.record.flags = 0x24;
     sheet.Page(IDD_RTC_COMPUTE, RTC_DlgComputeProc);
     sheet.FontPage();
     return sheet.Show(IDS_RTC_SHEET_COMPUTE);

@@ -956,14 +956,17 @@ void BindPainter(tagRTCInstance& instance)
         instance.painter_entries[entry] = GetProcAddress(instance.painter_library, kPainterEntries[entry]);
 }
 
-void CallPainter(const tagRTCInstance& instance, int entry, const void* argument)
+HWND PainterObject(const tagRTCInstance& instance)
 {
-    const FARPROC bound = instance.painter_entries[entry];
-    if (!bound || !instance.painter_context)
-        return;
     // The painter's object is the first word of its context.
-    void* const object = *static_cast<void* const*>(instance.painter_context);
-    reinterpret_cast<void (*)(void*, const void*)>(reinterpret_cast<void (*)()>(bound))(object, argument);
+    return instance.painter_context ? *static_cast<const HWND*>(instance.painter_context) : nullptr;
+}
+
+void CallPainter(const tagRTCInstance& instance, int entry)
+{
+    const FARPROC bound = instance.painter_context ? instance.painter_entries[entry] : nullptr;
+    if (bound)
+        reinterpret_cast<void (*)(HWND)>(reinterpret_cast<void (*)()>(bound))(PainterObject(instance));
 }
 
 bool HoldRecord(HWND window, const wchar_t* property, tagRTCInstance* instance)

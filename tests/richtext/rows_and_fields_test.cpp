@@ -450,5 +450,109 @@ TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
     EXPECT_EQ(RTC_GetTextBold(rich.window), 0);
 }
 
+// A message box that a dialog shows over itself: its text, after which it is closed.
+std::wstring CloseOwnedBox(HWND owner)
+{
+    const DWORD until = GetTickCount() + kPatienceMs;
+    while (GetTickCount() < until) {
+        for (HWND each = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); each;
+             each = FindWindowExW(nullptr, each, L"#32770", nullptr))
+            if (each != owner && GetWindow(each, GW_OWNER) == owner && IsWindowVisible(each)) {
+                wchar_t text[256] = L"";
+                GetDlgItemTextW(each, 0xFFFF, text, 256);
+                PostMessageW(each, WM_COMMAND, IDOK, 0);
+                while (IsWindow(each) && GetTickCount() < until)
+                    Sleep(20);
+                return text;
+            }
+        Sleep(50);
+    }
+    return L"(no message)";
+}
+
+TEST(RichTextRows, InThePainterTheComputePageChecksTheNameAndExpressionAndKeepsTheFieldInTheObject)
+{
+    RichTextWindow rich;
+    // The painter edits the rich text object of a Ravelin control: the control is the painter's object.
+    RavelinObject* object = rve_ObjectCreate(LR"(ravelin(style=richtext)
+detail(height=200)
+table(column=(type=char(20) name=name) column=(type=char(20) name=city))
+column(band=detail id=1 name=name x=0 width=120)
+column(band=detail id=2 name=city x=120 width=120))",
+                                             nullptr, 0);
+    ASSERT_TRUE(object);
+    const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 300, 200, GetParent(rich.window), 9,
+                                        nullptr, object);
+    ASSERT_TRUE(grid);
+    rve_FreeString(rve_Modify(grid, L"ravelin.syntax.modified=no"));
+    HWND context[4] = {grid, nullptr, nullptr, nullptr};
+    tagRTCCreate record = RichTextWindow::Defaults();
+    record.painterContext = context;
+    RichTextWindow painter(record);
+    RTC_ReplaceText(painter.window, L"Total: ");
+    const wchar_t* caption = L"Rich Text - Input Field Computed Column Object";
+    std::vector<std::wstring> warnings;
+    {
+        DialogHand hand(caption, [&](HWND sheet) {
+            const HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 2010))) << "a new field is named";
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page, 2022)));
+            struct Try {
+                const wchar_t* name;
+                const wchar_t* expression;
+            };
+            // No name, a column's name, a name that is no name, a bad expression.
+            for (const Try& each :
+                 {Try{L" ", L"name"}, Try{L"city", L"name"}, Try{L"2nd", L"name"}, Try{L"Total", L"len(name"}}) {
+                SetDlgItemTextW(page, 2010, each.name);
+                SetDlgItemTextW(page, 2022, each.expression);
+                PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+                warnings.push_back(CloseOwnedBox(sheet));
+            }
+            SetDlgItemTextW(page, 2022, L"name");
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        EXPECT_EQ(SendMessageW(painter.window, 3060, 0, 0), 1);
+        EXPECT_TRUE(hand.done);
+    }
+    const std::wstring duplicate =
+        L"Name chosen is a duplicate of existing column/computed column name or is not a valid name.";
+    EXPECT_EQ(warnings, (std::vector<std::wstring>{L"No name has been entered.", duplicate, duplicate,
+                                                   L"The expression is not valid."}));
+    const auto describe = [&](const wchar_t* property) {
+        wchar_t* answer = rve_Describe(grid, property);
+        std::wstring text = answer ? answer : L"";
+        rve_FreeString(answer);
+        return text;
+    };
+    EXPECT_EQ(describe(L"total.expression"), L"name") << "the object has the computed field, by its lower-case name";
+    EXPECT_EQ(describe(L"total.richtext.flags"), L"36");
+    EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
+    ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"total"), 1) << "and the document shows it";
+
+    // The field's sheet reads the expression from the object and hands the change back; its name stays.
+    rve_FreeString(rve_Modify(grid, L"total.expression='city'"));
+    {
+        DialogHand hand(caption, [&](HWND sheet) {
+            const HWND page = PropSheet_GetCurrentPageHwnd(sheet);
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(page, 2010)));
+            wchar_t shown[64] = L"";
+            GetDlgItemTextW(page, 2022, shown, 64);
+            EXPECT_STREQ(shown, L"city");
+            SetDlgItemTextW(page, 2022, L"name + city");
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        SendMessageW(painter.window, WM_COMMAND, 477, 0);
+        EXPECT_TRUE(hand.done);
+    }
+    EXPECT_EQ(describe(L"total.expression"), L"name + city");
+
+    // Deleting the field in the document takes it out of the object.
+    ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"total"), 1);
+    SendMessageW(painter.window, 3001, 0, 0);
+    EXPECT_EQ(RTC_IFLocate(painter.window, 3, L"total"), -1) << "no field of that name is left";
+    EXPECT_EQ(describe(L"total"), L"?");
+}
+
 } // namespace
 } // namespace kz::test
