@@ -1,5 +1,6 @@
 #include "ide/sourcecontrol/Source/credentials.h"
 
+#include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
 #include "kz/shared/keys.h"
 #include "support/handles.h"
@@ -152,13 +153,6 @@ bool Save(const wchar_t* provider, const Field (&fields)[Count], const SccCreden
     return true;
 }
 
-std::wstring LibraryManagerText(int id)
-{
-    LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
-    wchar_t text[1000] = {};
-    return dialogs && dialogs->LoadText(text, 1000, id) ? std::wstring(text) : std::wstring();
-}
-
 } // namespace
 
 CredentialRecords::CredentialRecords() : SccCredentialList{}
@@ -205,7 +199,7 @@ int EditConnectCredentials(void* owner, int& type, CredentialRecords& records)
     LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
     if (!dialogs)
         return 1;
-    type = dialogs->ShowConnectDialog(owner, 1, &records, LibraryManagerText(210).c_str());
+    type = dialogs->ShowConnectDialog(owner, 1, &records, LoadLibraryManagerText(210).c_str());
     if (type != 1 && type != 2)
         return 1;
     SaveSvnUserInfo(records.Svn());
