@@ -647,6 +647,15 @@ bool CKZWS_FormPainter::ChooseCurrent(bool askMasterOrDetail)
         m_current = answer == IDYES ? master : detail;
         return true;
     }
+    // The other form controls of a plain grid form read the grid's data: the grid is the one worked on.
+    if (!master && !detail) {
+        for (CDS_Object* object : controlList) {
+            if (const FormRecord* record = RecordOf(object); record && record->kind == kind::Grid)
+                m_current = object;
+        }
+        if (m_current && RecordOf(m_current) && RecordOf(m_current)->kind == kind::Grid)
+            return true;
+    }
     if (currentObject && RecordOf(currentObject))
         m_current = currentObject;
     else if (!m_current || !RecordOf(m_current))
@@ -888,7 +897,7 @@ void CKZWS_FormPainter::ReplaceSelect(CDS_Object& control, const std::wstring& s
     RecordEdit(control, before, kz::text::UndoPropertyChange);
 }
 
-bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring& select)
+bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring& select, bool nested)
 {
     FormRecord* record = RecordOf(&control);
     const HWND window = control.ControlWindow();
@@ -910,7 +919,8 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
         Message(MB_OK | MB_ICONSTOP, ftext::GenerationError, error);
         return false;
     }
-    const std::wstring generated = source;
+    // A nested control gets the data definitions alone, without the objects that show them.
+    const std::wstring generated = nested ? SourceBefore(source, L"text") : std::wstring(source);
     rve_FreeSyntax(context->heap, source);
 
     const std::optional<UpdateSettings> kept =
@@ -921,8 +931,35 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
         RestoreUpdateSettings(control, *kept);
     record->hasContent = true;
     MarkModified(control);
+    if (nested)
+        return true;
+    if (record->kind == kind::Grid)
+        BuildBesideGrid(control, select, StatementOf(generated, L"table"));
     WarnUnlessUpdatable(window);
     return true;
+}
+
+// The other form controls of a plain grid form read the grid's data. One without content is generated from the
+// grid's statement, with no objects for the user to lay out; one that has content gets the grid's new table and
+// keeps what the user placed on it.
+void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& select, const std::wstring& table)
+{
+    const std::vector<CDS_Object*> controls(controlList.begin(), controlList.end());
+    for (CDS_Object* other : controls) {
+        FormRecord* record = RecordOf(other);
+        if (other == &grid || !record || !other->ControlWindow())
+            continue;
+        if (!record->hasContent) {
+            BuildFromSelect(*other, select, true);
+            continue;
+        }
+        const UpdateSettings kept = KeepUpdateSettings(*other);
+        if (table.empty() || !Modify(other->ControlWindow(), table))
+            continue;
+        RestoreUpdateSettings(*other, kept);
+        MarkModified(*other);
+    }
+    m_current = &grid;
 }
 
 // The whole source is replaced at once, so that a failure leaves the control as it was; the control is then shown

@@ -63,9 +63,10 @@ public:
     FormRecord* RecordOf(const CDS_Object* object);
     CDS_Object* CurrentFormControl() const { return m_current; }
 
-    // Generates the content of a form control from a SELECT (SQL or KZSELECT text). False, after a message, when
-    // the engine cannot; the control keeps what it had.
-    bool BuildFromSelect(CDS_Object& control, const std::wstring& select);
+    // Generates the content of a form control from a SELECT (SQL or KZSELECT text); a nested one gets the data
+    // definitions without objects that show them. A plain grid's other form controls follow it. False, after a
+    // message, when the engine cannot; the control keeps what it had.
+    bool BuildFromSelect(CDS_Object& control, const std::wstring& select, bool nested = false);
     void MarkModified(CDS_Object& control);
     // Lets the user choose a column of the control's data source that it does not show, and shows it. A beep when
     // the control has no data source yet.
@@ -131,6 +132,7 @@ private:
     std::optional<std::wstring> QuickSelect(bool multiTable);
     CDS_Object* FirstFormControl(int kindBits) const;
     bool HasPlainGrid() const;
+    void BuildBesideGrid(CDS_Object& grid, const std::wstring& select, const std::wstring& table);
     bool BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement);
     void OpenSqlPainter(const std::wstring& select);
     void ReceiveStatement(HWND sender, const wchar_t* text);

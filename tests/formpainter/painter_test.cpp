@@ -1,9 +1,11 @@
 // The form painter in the running IDE, on the sample database: a new form from a style and a stored query is
 // generated, saved beside its window and reopened as it was.
 
+#include "kz/compiler/compiler.h"
 #include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/object.h"
+#include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/commands.h"
@@ -37,6 +39,7 @@ constexpr int kQuery = 4142;
 constexpr int kFreeformStyle = 4151;
 constexpr int kGridStyle = 4152;
 constexpr int kOneToManyStyle = 4153;
+constexpr int kOwnStyle = 4155;
 constexpr int kTables = 4701;
 constexpr int kColumns = 4703;
 constexpr int kTableRows = 4702;
@@ -1065,6 +1068,107 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
               std::wstring::npos)
         << spec;
     shr_ProfilePutString(L"Ravelin", L"Style3", L"");
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+// A style of the user's own, in a library of the search list, with a grid beside a freeform control: the grid is
+// generated from the statement, the freeform control gets the grid's data alone, for fields placed by hand, and a
+// new statement for the grid gives both of them its table while the hand-placed field stays.
+TEST_F(FormPainterTest, AUsersStyleWithAGridBesideAFreeformControlGeneratesBothFromTheGridsStatement)
+{
+    const std::wstring styles = Ide().Folder().Path() + L"\\own_styles.kzl";
+    ASSERT_EQ(shr_LibCreate(styles.c_str(), L""), LibStatus::Ok);
+    {
+        Library library(styles, LibMode::Write);
+        library.WriteSource(L"w_kzstyle_pair.srw",
+                            L"forward\r\nglobal type w_kzstyle_pair from window\r\nend type\r\n"
+                            L"type rv_grid from ravelin within w_kzstyle_pair\r\nend type\r\n"
+                            L"type rv_freeform from ravelin within w_kzstyle_pair\r\nend type\r\nend forward\r\n\r\n"
+                            L"global type w_kzstyle_pair from window\r\ninteger Width = 2400\r\n"
+                            L"integer Height = 1500\r\nboolean TitleBar = true\r\nstring Title = \"Pair\"\r\n"
+                            L"rv_grid rv_grid\r\nrv_freeform rv_freeform\r\nend type\r\n"
+                            L"global w_kzstyle_pair w_kzstyle_pair\r\n\r\n"
+                            L"on w_kzstyle_pair.create\r\nthis.rv_grid=create rv_grid\r\n"
+                            L"this.rv_freeform=create rv_freeform\r\n"
+                            L"this.Control[]={this.rv_grid,this.rv_freeform}\r\nend on\r\n\r\n"
+                            L"on w_kzstyle_pair.destroy\r\ndestroy(this.rv_grid)\r\ndestroy(this.rv_freeform)\r\n"
+                            L"end on\r\n\r\n"
+                            L"type rv_grid from ravelin within w_kzstyle_pair\r\ninteger X = 0\r\ninteger Y = 0\r\n"
+                            L"integer Width = 1100\r\ninteger Height = 600\r\nend type\r\n\r\n"
+                            L"type rv_freeform from ravelin within w_kzstyle_pair\r\ninteger X = 1150\r\n"
+                            L"integer Y = 0\r\ninteger Width = 1100\r\ninteger Height = 600\r\nend type\r\n",
+                            L"  style: Grid and Card");
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    {
+        const Unique<RuntimeSession*, vm_SessionEnd> session(vm_BatchSessionCreate(nullptr, nullptr));
+        const Unique<CompilerSession*, cmp_SessionEnd> compiler(
+            cmp_SessionCreate(session.get(), nullptr, nullptr, nullptr, nullptr, compileroption::DashesInIdentifiers));
+        const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
+        vm_LibListSet(session.get(), libraries, 2);
+        vm_ApplicationSet(session.get(), libraries[0], L"sample");
+        ASSERT_NE(cmp_Rebuild(session.get(), RebuildMode::Full, nullptr), RebuildOutcome::Failed);
+    }
+    Ide().Run([&](tagThis*) {
+        const wchar_t* libraries[] = {s_workspace->LibraryPath().c_str(), styles.c_str()};
+        vm_LibListSet(KZ_GetKzThis()->session, libraries, 2);
+    });
+    s_workspace->Write(L"q_pair.srq", L"select employee.emp_id, employee.first_name from employee\r\n");
+    ChooseStyleAndQuery(kOwnStyle, L"q_pair");
+    const Control sheet = Ide().Sheet(L"Form");
+    std::vector<Control> controls;
+    WaitFor(L"the generated grid", [&] {
+        controls = sheet.AllOfClass(kRavelinControlClass);
+        return controls.size() == 2 && Describe(controls[0], L"ravelin.column.count") == L"2"
+               && Describe(controls[1], L"ravelin.column.count") == L"2";
+    });
+    Ide().Settle();
+    SaveScreenshot(L"form own style generated");
+    const auto isGrid = [](const Control& control) {
+        return Describe(control, L"ravelin.objects").find(L"employee_first_name_t") != std::wstring::npos;
+    };
+    const Control grid = isGrid(controls[0]) ? controls[0] : controls[1];
+    const Control card = isGrid(controls[0]) ? controls[1] : controls[0];
+    ASSERT_TRUE(isGrid(grid));
+    EXPECT_EQ(Describe(card, L"ravelin.objects"), L"") << "the card's fields are placed by hand";
+    EXPECT_NE(Describe(card, L"ravelin.table.select").find(L"employee.first_name"), std::wstring::npos);
+
+    // A field placed on the card stays when the grid's statement changes; both read the new column.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(card, L"create column(band=detail id=2 name=first x=10 y=10 width=120 "
+                                          L"height=18)");
+        EXPECT_EQ(error, nullptr);
+        rve_FreeString(error);
+    });
+    sheet.Command(kEditDataSource);
+    Control sql;
+    WaitFor(L"the SQL painter", [&] {
+        for (const Control& other : Ide().Sheets()) {
+            if (other != sheet && other.OfClass(L"wedit"))
+                sql = other;
+        }
+        return !!sql;
+    });
+    const Control editor = sql.OfClass(L"wedit");
+    WaitFor(L"the grid's SELECT", [&] { return editor.Text().find(L"employee.first_name") != std::wstring::npos; });
+    editor.Click();
+    Press('A', {VK_CONTROL});
+    Type(L"select employee.emp_id, employee.first_name, employee.last_name from employee");
+    Ide().Command(kReturn);
+    AnswerDialog(L"This query may affect the current form content. OK to proceed?", L"OK");
+    WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
+    Ide().Settle();
+    EXPECT_EQ(Describe(grid, L"ravelin.column.count"), L"3");
+    EXPECT_EQ(Describe(card, L"ravelin.column.count"), L"3");
+    EXPECT_EQ(Describe(card, L"first.id"), L"2");
+    EXPECT_NE(Describe(card, L"ravelin.table.select").find(L"employee.last_name"), std::wstring::npos);
+    SaveScreenshot(L"form own style rebuilt");
+    Ide().Run([](tagThis*) {
+        const wchar_t* library = s_workspace->LibraryPath().c_str();
+        vm_LibListSet(KZ_GetKzThis()->session, &library, 1);
+    });
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
