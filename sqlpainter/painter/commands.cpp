@@ -1,6 +1,7 @@
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
 #include "kz/database/sql_scanner.h"
+#include "kz/library/dialogs.h"
 #include "kz/ravelin/painter.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shell/context.h"
@@ -387,6 +388,12 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     case PDV_CMD_SAVE_AS:
         if (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)
             PDV_SaveQuery(context, 1);
+        return 0;
+    case PDV_CMD_DELETE_QUERY:
+        // The library asks which query goes and asks again before it deletes; the one open here stays.
+        if (context->shellContext)
+            lib_DeleteEntry(context->shellContext, ObjectKind::Query, context->painterWindow);
+        KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
     case PDV_CMD_CONVERT:
         if (context->syntaxMode)

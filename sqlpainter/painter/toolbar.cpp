@@ -51,7 +51,7 @@ std::span<const CommandId> Commands(const tagPDVContext* context)
     static constexpr CommandId kDataSource[] = {1452, kSep, 2122, 2128, kSep, kBack};
     static constexpr CommandId kProcedure[] = {2170, 2160, kSep, kBack};
     static constexpr CommandId kFetchProcedure[] = {2170, 2140, kSep, kBack};
-    static constexpr CommandId kQuery[] = {1452, kSep, 2122, 2128, kSep, 1746, kSep, 2290};
+    static constexpr CommandId kQuery[] = {1452, 4551, kSep, 2122, 2128, kSep, 1746, kSep, 2290};
     static constexpr CommandId kText[] = {1258, 1260, 1262, 1264, 1266, 1268, kSep, kBack};
     static constexpr CommandId kOther[] = {1450, 2178, 1452, kSep, 2122, 2128, kSep, 1746, kSep, kBack};
     switch (SheetKindOf(context)) {
@@ -165,6 +165,7 @@ LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* con
         case 2160: return 1356;
         case 2170: return 1070;
         case 2178: return 1110;
+        case 4551: return 1266;
         default: return PDV_IsReturnCommand(static_cast<UINT>(buffer)) ? 1314 : 0;
         }
     default: return 0;

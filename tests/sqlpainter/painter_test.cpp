@@ -240,3 +240,38 @@ TEST_F(PainterTest, AQueryOfAMissingLibraryOpensNothing)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// The query toolbar's delete button lets the user pick a query of the library and deletes it after asking.
+TEST_F(PainterTest, TheDeleteButtonDeletesAQueryOfTheLibrary)
+{
+    Workspace().Write(L"q_keep.srq", L"select emp.name from emp");
+    Workspace().Write(L"q_gone.srq", L"select emp.id from emp");
+    const Control sheet = Open(L"q_keep");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    Ide().Command(kConvert);
+    WaitFor(L"a table window", [&] { return !sheet.AllOfClass(L"kzsqltb40").empty(); });
+    Ide().Settle();
+    // The painter's bar: its grip, then Save and Delete, each button 24 pixels wide.
+    const Control bar = Ide().Frame().Find(L"the painter's toolbar", [](const Control& each) {
+        return each.ClassName() == L"KZTOOLBAR170" && each.Text() == L"PainterBar1";
+    });
+    SaveScreenshot(L"sql painter query toolbar");
+    ClickAt(bar.ToScreen({8 + 24 + 12, 12}));
+    const Control choose = WaitForDialog(L"Delete Query");
+    SaveScreenshot(L"sql painter delete query");
+    choose.OfClass(WC_LISTVIEWW).Select(L"q_gone");
+    choose.Push(L"OK");
+    AnswerDialog(L"Delete \"q_gone\" from \"" + Workspace().LibraryPath() + L"\"?\n\nThis cannot be undone.", L"&Yes");
+    WaitFor(L"the query deleted", [&] { return Workspace().Read(L"q_gone.srq").empty(); });
+    EXPECT_FALSE(Workspace().Read(L"q_keep.srq").empty());
+    EXPECT_TRUE(IsWindow(sheet));
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test

@@ -36,7 +36,7 @@ TEST(ToolbarTest, CommandsAndTheReturnButtonFollowTheStatementAndItsCaller)
          2156},
         {stmt::Select, caller_kind::FormPainter, false, {1452, 0xFFFF, 2122, 2128, 0xFFFF, 1}, 1314},
         // A query object has no Return button: its list ends with Close.
-        {stmt::Query, caller_kind::None, false, {1452, 0xFFFF, 2122, 2128, 0xFFFF, 1746, 0xFFFF, 2290}, 2146},
+        {stmt::Query, caller_kind::None, false, {1452, 4551, 0xFFFF, 2122, 2128, 0xFFFF, 1746, 0xFFFF, 2290}, 2146},
         {stmt::Insert, caller_kind::Script, false, {2122, 2142, 0xFFFF, 1}, 2148},
         {stmt::Select, caller_kind::Script, true, {1258, 1260, 1262, 1264, 1266, 1268, 0xFFFF, 1}, 2148},
         {stmt::UnionMember, stmt::Query, false, {1450, 2178, 1452, 0xFFFF, 2122, 2128, 0xFFFF, 1746, 0xFFFF, 1}, 2008},
