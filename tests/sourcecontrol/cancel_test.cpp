@@ -3,12 +3,12 @@
 
 #include "kz/shared/keys.h"
 #include "kz/shell/docking.h"
-#include "platform/vcsclient/runner/program_runner.h"
 #include "support/file.h"
 #include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/sourcecontrol/host_git.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,7 @@ namespace {
 bool Git(const std::wstring& folder, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "git");
-    const auto result = vcs::RunProgram(
-        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
+    const auto result = RunInFolder(folder, std::move(arguments));
     EXPECT_TRUE(result.Succeeded()) << result.errors;
     return result.Succeeded();
 }

@@ -8,17 +8,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kz::test {
+
+// A host program with its arguments, in the folder. A folder that is no repository yet does not find the one it
+// lies in.
+inline vcs::ProgramResult RunInFolder(const std::wstring& folder, std::vector<std::string> arguments)
+{
+    return vcs::RunProgram(
+        {std::move(arguments), folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
+}
 
 // git with the arguments, in the folder; expected to succeed. Its output.
 inline std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
 {
     arguments.insert(arguments.begin(), "git");
-    // A folder that is no repository yet must not find the one it lies in.
-    const auto result = vcs::RunProgram(
-        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
+    const auto result = RunInFolder(folder, std::move(arguments));
     EXPECT_TRUE(result.Succeeded()) << result.errors;
     return result.output;
 }

@@ -14,6 +14,7 @@
 #include "support/library.h"
 #include "support/path.h"
 #include "tests/harness/sample_workspace.h"
+#include "tests/sourcecontrol/host_git.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +25,8 @@ constexpr int kOk = IDOK;
 // A host program's output; empty when it failed.
 inline std::string RunTool(const std::wstring& folder, std::vector<std::string> arguments)
 {
-    // A folder that is no repository yet must not find the one it lies in.
-    const auto result = vcs::RunProgram(
-        {arguments, folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
+    const auto result = RunInFolder(folder, std::move(arguments));
     return result.Succeeded() ? result.output : std::string();
-}
-
-inline std::wstring RegistryText(const std::wstring& key, const wchar_t* name)
-{
-    wchar_t buffer[1024] = {};
-    DWORD size = sizeof buffer - sizeof(wchar_t);
-    RegGetValueW(HKEY_CURRENT_USER, key.c_str(), name, RRF_RT_REG_SZ, nullptr, buffer, &size);
-    return buffer;
 }
 
 // Keys go to the field only once the click has given it the focus: typed into the tree, a space would tick a box.
