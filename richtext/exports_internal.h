@@ -27,6 +27,8 @@ int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
 // The painter's entry points, by their place in the order in which they are bound.
 namespace painter_entry {
 inline constexpr int SetNeedSave = 0;
+inline constexpr int PtrGet = 5;
+inline constexpr int PtrUpdate = 6;
 inline constexpr int GetComputeExpression = 9;
 inline constexpr int GetComputeAttributes = 10;
 inline constexpr int GetComputeWidth = 11;

@@ -193,6 +193,7 @@ bool ValidateGeneral(HWND page, PageRecord& record)
         record.general.emplace_back(each.attribute, Checked(page, each.item) ? 1 : 0);
     record.backColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_BACK_COLOR)));
     record.fieldColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_FIELD_COLOR)));
+    CallPainter(*record.instance, painter_entry::SetNeedSave);
     return true;
 }
 
@@ -437,6 +438,7 @@ bool ValidateSelectedText(HWND page, PageRecord& record)
 {
     const int item = Selected(page, IDC_RTC_ALIGNMENT);
     record.alignment = item >= 0 && item < 4 ? kAlignmentOfItem[item] : 0;
+    CallPainter(*record.instance, painter_entry::SetNeedSave);
     return true;
 }
 
@@ -613,7 +615,10 @@ int RTC_PrintSpecUpdate(void* page)
 int RTC_PropPtrUpdate(void* page)
 {
     auto& record = *static_cast<PageRecord*>(page);
-    SendMessageW(record.window, 3094, 0, reinterpret_cast<LPARAM>(record.pointer.c_str()));
+    if (auto* update = PainterEntry<PRV_RTE_PtrUpdate>(*record.instance, painter_entry::PtrUpdate))
+        update(PainterObject(*record.instance), record.pointer.c_str());
+    else
+        SendMessageW(record.window, 3094, 0, reinterpret_cast<LPARAM>(record.pointer.c_str()));
     record.changed = true;
     return 1;
 }
@@ -664,7 +669,9 @@ int RTC_SelectedTextUpdate(void* page)
 
 int RTC_BitmapUpdate(void* page)
 {
-    static_cast<PageRecord*>(page)->changed = true;
+    auto& record = *static_cast<PageRecord*>(page);
+    record.changed = true;
+    CallPainter(*record.instance, painter_entry::SetNeedSave);
     return 1;
 }
 
@@ -718,6 +725,11 @@ void ReadObjectValues(PageRecord& record)
     record.orientation = instance.print.orientation;
     record.paperSize = instance.print.paperSize;
     record.pointer = instance.pointer_name.empty() ? L"ARROW!" : instance.pointer_name;
+    if (auto* read = PainterEntry<PRV_RTE_PtrGet>(instance, painter_entry::PtrGet)) {
+        wchar_t pointer[64] = L"";
+        if (read(PainterObject(instance), pointer, 64) > 0)
+            record.pointer = pointer;
+    }
 }
 
 std::wstring BareName(const FieldEntry& entry)
@@ -751,7 +763,14 @@ bool ShowObjectSheet(HWND window, tagRTCInstance& instance)
     sheet.Page(IDD_RTC_GENERAL, RTC_DlgGeneralProc);
     sheet.Page(IDD_RTC_POINTER, PointerPage);
     sheet.Page(IDD_RTC_PRINT_SPEC, RTC_DlgPrintSpecProc);
-    return sheet.Show(IDS_RTC_SHEET_OBJECT);
+    const bool shown = sheet.Show(IDS_RTC_SHEET_OBJECT);
+    if (auto* update = PainterEntry<PRV_RTE_UpdateHeaderFooter>(instance, painter_entry::UpdateHeaderFooter)) {
+        const auto& general = sheet.record.general;
+        const auto headerFooter = std::ranges::find(general, 3076u, &std::pair<UINT, int>::first);
+        if (headerFooter != general.end())
+            update(PainterObject(instance), headerFooter->second);
+    }
+    return shown;
 }
 
 bool ShowFieldSheet(HWND window, tagRTCInstance& instance, int field)
@@ -773,7 +792,11 @@ bool ShowFieldSheet(HWND window, tagRTCInstance& instance, int field)
         sheet.Page(IDD_RTC_INPUT_FIELD, RTC_DlgIFProc);
     }
     sheet.FontPage();
-    return sheet.Show(entry->definition ? IDS_RTC_SHEET_COMPUTE : IDS_RTC_SHEET_FIELD);
+    const bool computed = entry->definition.has_value();
+    const bool confirmed = sheet.Show(computed ? IDS_RTC_SHEET_COMPUTE : IDS_RTC_SHEET_FIELD);
+    if (confirmed && !computed)
+        CallPainter(instance, painter_entry::SetNeedSave);
+    return confirmed;
 }
 
 bool ShowNewComputeSheet(HWND window, tagRTCInstance& instance)

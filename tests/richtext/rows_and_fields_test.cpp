@@ -547,6 +547,25 @@ column(band=detail id=2 name=city x=120 width=120))",
     }
     EXPECT_EQ(describe(L"total.expression"), L"name + city");
 
+    // The whole object's sheet shows the object's pointer and gives the chosen one back to the object.
+    rve_FreeString(rve_Modify(grid, L"ravelin.pointer=\"BEAM!\" ravelin.syntax.modified=no"));
+    {
+        DialogHand hand(L"Rich Text Object", [&](HWND sheet) {
+            const HWND list = GetDlgItem(SheetPage(sheet, 1), 2050);
+            wchar_t shown[32] = L"";
+            SendMessageW(list, LB_GETTEXT, SendMessageW(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(shown));
+            EXPECT_STREQ(shown, L"BEAM!");
+            SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"CROSS!"));
+            SendMessageW(GetParent(list), WM_COMMAND, MAKEWPARAM(2050, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        EXPECT_EQ(SendMessageW(painter.window, rtcmsg::DocumentSheet, 0, 0), 1);
+        EXPECT_TRUE(hand.done);
+    }
+    EXPECT_EQ(describe(L"ravelin.pointer"), L"CROSS!");
+    EXPECT_EQ(describe(L"ravelin.richtext.headerfooter"), L"no") << "the general page's header and footer";
+    EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
+
     // Deleting the field in the document takes it out of the object.
     ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"total"), 1);
     SendMessageW(painter.window, 3001, 0, 0);

@@ -27,5 +27,10 @@ KZ_API BOOL PRV_RTE_AddCompute(HWND control, const wchar_t* name, const wchar_t*
 KZ_API BOOL PRV_RTE_ModifyCompute(HWND control, const wchar_t* name, const wchar_t* expression, int flags, int width,
                                   int verified);
 KZ_API BOOL PRV_RTE_DeleteCompute(HWND control, const wchar_t* name);
+// The object's mouse pointer ("ARROW!" when it names none) into the buffer, and a new one.
+KZ_API int PRV_RTE_PtrGet(HWND control, wchar_t* buffer, int size);
+KZ_API BOOL PRV_RTE_PtrUpdate(HWND control, const wchar_t* pointer);
+// Whether the object's documents have a header and a footer.
+KZ_API BOOL PRV_RTE_UpdateHeaderFooter(HWND control, int headerFooter);
 // The control draws its object again after the document's fields changed.
 KZ_API void PRV_RTE_RedoView(HWND control);

@@ -124,6 +124,27 @@ BOOL PRV_RTE_DeleteCompute(HWND control, const wchar_t* name)
     return IsCompute(control, field) && Apply(control, L"destroy " + field);
 }
 
+int PRV_RTE_PtrGet(HWND control, wchar_t* buffer, int size)
+{
+    std::wstring pointer = rvp::DescribeText(control, L"ravelin.pointer");
+    if (pointer.empty() || pointer[0] == L'?')
+        pointer = L"ARROW!";
+    if (!buffer || size <= 0)
+        return 0;
+    CopyText(buffer, static_cast<size_t>(size), pointer);
+    return static_cast<int>(std::min(pointer.size(), static_cast<size_t>(size - 1)));
+}
+
+BOOL PRV_RTE_PtrUpdate(HWND control, const wchar_t* pointer)
+{
+    return pointer && *pointer && Apply(control, L"ravelin.pointer=" + TildeQuoted(pointer, L'"'));
+}
+
+BOOL PRV_RTE_UpdateHeaderFooter(HWND control, int headerFooter)
+{
+    return Apply(control, headerFooter ? L"ravelin.richtext.headerfooter=yes" : L"ravelin.richtext.headerfooter=no");
+}
+
 void PRV_RTE_RedoView(HWND control)
 {
     InvalidateRect(control, nullptr, FALSE);
