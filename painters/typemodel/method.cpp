@@ -36,8 +36,6 @@ CDS_Method::CDS_Method(IKZ_ServiceTable* services, IMT_TypeQuery* owner, Runtime
       m_access(info.access),
       m_returnType(TypeNamed(info.returnType))
 {
-    if (info.kind == RoutineKind::Event && info.eventId != kNoEventId)
-        m_id = vm_ClassMapEventId(session, handle, info.eventId);
 }
 
 namespace {
@@ -139,10 +137,12 @@ void CDS_Method::LoadArguments()
                           record.passing == Passing::Reference ? qualifier::ByReference : qualifier::ReadOnly);
         arguments.emplace_back(argument.Get());
     }
-    if (info.argumentCount > 0) {
-        m_arguments = std::move(arguments);
-        m_variableArguments = variableArguments;
-    }
+    if (info.argumentCount == 0)
+        return;
+    std::vector<IMT_VariableQuery*> entries;
+    for (const auto& argument : arguments)
+        entries.push_back(argument.Get());
+    SetArguments(static_cast<uint32_t>(entries.size()), entries.data(), variableArguments);
 }
 
 HRESULT CDS_LoadMethods(IKZ_ServiceTable* services, IMT_TypeQuery* owner, RuntimeSession* session, ClassHandle handle,
@@ -156,8 +156,12 @@ HRESULT CDS_LoadMethods(IKZ_ServiceTable* services, IMT_TypeQuery* owner, Runtim
     for (size_t index = events ? kFirstEventEntry : 0; index < scripts.size(); ++index) {
         ScriptInfo info;
         ReadScript(session, handle, scripts[index], info);
-        if (!info.hidden && !info.inherited && info.name && *info.name)
-            methods.emplace_back(MakeCom<CDS_Method>(services, owner, session, handle, scripts[index], info).Get());
+        if (info.hidden || info.inherited || !info.name || !*info.name)
+            continue;
+        const auto method = MakeCom<CDS_Method>(services, owner, session, handle, scripts[index], info);
+        if (events && info.eventId != kNoEventId)
+            method->SetMethodId(vm_ClassMapEventId(session, handle, info.eventId));
+        methods.emplace_back(method.Get());
     }
 
     ComPtr<IMT_TypeQuery> ancestor;

@@ -1,4 +1,5 @@
 #include "kz/devservices/undo.h"
+#include "kz/painters/editable_session.h"
 #include "painters/designobjects/names.h"
 #include "painters/surface/undo_items.h"
 #include "painters/typemodel/method.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace kz {
 
@@ -53,6 +55,49 @@ std::wstring Text(HRESULT (IDS_Convert::*convert)(int32_t, IKZ_String**), IDS_Co
     EXPECT_EQ((type.*convert)(value, text.Out()), S_OK);
     return text.ToString();
 }
+
+std::wstring Attribute(IUnknown* description, IKZ_String* key)
+{
+    KZStringPtr value;
+    if (FAILED(QueryAs<IKZ_PropertySet>(description)->Get(key, value.Out())))
+        return L"";
+    return value.ToString();
+}
+
+// Resolves the type names that it was given and no others.
+class KnownTypes final : public ComObject<IDS_EditableSession> {
+public:
+    explicit KnownTypes(std::map<std::wstring, IMT_TypeQuery*> types) : m_types(std::move(types)) {}
+
+    HRESULT KZ_CALL GetTypeByName(IKZ_String* name, IMT_TypeQuery** type) override
+    {
+        const auto found = m_types.find(std::wstring(TextOf(name)));
+        *type = found == m_types.end() ? nullptr : found->second;
+        if (!*type)
+            return TYPE_E_ELEMENTNOTFOUND;
+        (*type)->AddRef();
+        return S_OK;
+    }
+    HRESULT KZ_CALL GetTypeByHandle(ClassHandle, IMT_TypeQuery** type) override { return Nothing(type); }
+    HRESULT KZ_CALL GetSimpleType(TypeId, IMT_TypeQuery** type) override { return Nothing(type); }
+    HRESULT KZ_CALL GetEnumType(ClassHandle, IMT_TypeQuery** type) override { return Nothing(type); }
+    HRESULT KZ_CALL GetClassType(ClassHandle, IMT_TypeQuery** type) override { return Nothing(type); }
+    HRESULT KZ_CALL CreateArrayType(IMT_TypeQuery*, uint32_t, const ArrayBounds*, IMT_TypeQuery** type) override
+    {
+        return Nothing(type);
+    }
+    HRESULT KZ_CALL DropClassType(ClassHandle) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL RefreshTypes(ClassHandle, ClassHandle) override { return E_NOTIMPL; }
+
+private:
+    static HRESULT Nothing(IMT_TypeQuery** type)
+    {
+        *type = nullptr;
+        return E_NOTIMPL;
+    }
+
+    std::map<std::wstring, IMT_TypeQuery*> m_types;
+};
 
 class TypeModel : public testing::Test {
 protected:
@@ -255,6 +300,95 @@ TEST_F(TypeModel, AVariableArgumentListIsAnEmptyEntryThatTheCountIncludes)
         ASSERT_EQ(arguments->GetAt(index, &entry), S_OK);
         EXPECT_EQ(QueryAs<IMT_VariableQuery>(entry).Get(), given[index]) << index;
     }
+}
+
+// Reading a script's arguments replaces the list only when every argument type is known.
+TEST_F(TypeModel, ArgumentsComeFromTheScriptAndAnUnknownTypeKeepsTheList)
+{
+    const auto types = MakeCom<KnownTypes>(std::map<std::wstring, IMT_TypeQuery*>{
+        {L"long", number.Get()}, {L"boolean", static_cast<IMT_TypeQuery*>(boolean.Get())}});
+    services->Register(__uuidof(IDS_EditableSession), types.Get());
+    test::ScriptSession session;
+    session.WriteFunction(L"long f_args (long a, ref boolean b, readonly long c)", L"return a");
+    session.WriteFunction(L"long f_text (string s)", L"return 0");
+    ASSERT_EQ(session.Rebuild(), L"");
+    const auto methodOf = [&](const wchar_t* name) {
+        const ClassHandle function = session.Class(name);
+        const auto scripts = RuntimeList(vm_ClassListFunctions, session, function, true, false);
+        EXPECT_GT(scripts.size(), 0u);
+        ScriptInfo info;
+        ReadScript(session, function, scripts[0], info);
+        return MakeCom<CDS_Method>(services.Get(), boolean.Get(), session, function, scripts[0], info);
+    };
+
+    const auto withArguments = methodOf(L"f_args");
+    uint32_t count = 0;
+    ComPtr<IKZ_List> arguments;
+    ASSERT_EQ(withArguments->GetArguments(&count, &arguments), S_OK);
+    ASSERT_EQ(count, 3u);
+    const std::pair<const wchar_t*, const wchar_t*> expected[] = {
+        {L"a", L""}, {L"b", L"by_reference"}, {L"c", L"readonly"}};
+    for (int index = 0; index < 3; ++index) {
+        ComPtr<IUnknown> entry;
+        ASSERT_EQ(arguments->GetAt(index, &entry), S_OK);
+        const auto argument = QueryAs<IMT_VariableQuery>(entry);
+        ASSERT_TRUE(argument) << index;
+        KZStringPtr name;
+        argument->GetName(name.Out());
+        EXPECT_EQ(name.ToString(), expected[index].first);
+        EXPECT_EQ(Attribute(argument.Get(), qualifier::ArgumentType), expected[index].second) << index;
+    }
+
+    // What the interface was given stays while the script names a type that cannot be resolved.
+    const auto unresolved = methodOf(L"f_text");
+    const auto modify = QueryAs<IMT_MethodModify>(static_cast<IMT_MethodQuery*>(unresolved.Get()));
+    ASSERT_TRUE(modify);
+    const auto kept = Variable(number.Get());
+    IMT_VariableQuery* const given[] = {kept.Get()};
+    ASSERT_EQ(modify->SetArguments(1, given, FALSE), S_OK);
+    ASSERT_EQ(unresolved->GetArguments(&count, &arguments), S_OK);
+    ASSERT_EQ(count, 1u);
+    ComPtr<IUnknown> entry;
+    ASSERT_EQ(arguments->GetAt(0, &entry), S_OK);
+    EXPECT_EQ(QueryAs<IMT_VariableQuery>(entry).Get(), kept.Get());
+
+    // The return type and the id may be replaced through the interface.
+    ComPtr<IMT_TypeQuery> returned;
+    EXPECT_EQ(unresolved->QueryReturnType(IID_PPV_ARGS(&returned)), S_OK);
+    EXPECT_EQ(returned.Get(), number.Get());
+    uint32_t id = 0;
+    EXPECT_EQ(unresolved->GetMethodId(&id), S_OK);
+    EXPECT_EQ(id, 0xFFFFu);
+    EXPECT_EQ(modify->SetReturnType(nullptr), S_OK);
+    EXPECT_EQ(unresolved->QueryReturnType(IID_PPV_ARGS(&returned)), E_NOTIMPL);
+    EXPECT_EQ(modify->SetMethodId(12), S_OK);
+    unresolved->GetMethodId(&id);
+    EXPECT_EQ(id, 12u);
+}
+
+// An event that is mapped to a system event id is found by that id; other events and functions have none.
+TEST_F(TypeModel, EventsMappedToASystemEventCarryItsId)
+{
+    test::ScriptSession session;
+    session.WriteObject(L"n_events", L"nonvisualobject\nevent ue_changed kzm_modified\nevent ue_plain ( )",
+                        L"event ue_changed;return 0\nend event\nevent ue_plain;return\nend event\n"
+                        L"public function long of_one ();return 1\nend function\n");
+    ASSERT_EQ(session.Rebuild(), L"");
+    const ClassHandle handle = session.Class(L"n_events");
+    MethodList methods;
+    for (const RoutineKind kind : {RoutineKind::Function, RoutineKind::Event})
+        CDS_LoadMethods(services.Get(), boolean.Get(), session, handle, kind, methods);
+    std::map<std::wstring, uint32_t> ids;
+    for (const auto& method : methods) {
+        KZStringPtr name;
+        method->GetName(name.Out());
+        method->GetMethodId(&ids[name.ToString()]);
+    }
+    ASSERT_TRUE(ids.contains(L"ue_changed") && ids.contains(L"ue_plain") && ids.contains(L"of_one"))
+        << testing::PrintToString(ids);
+    EXPECT_NE(ids[L"ue_changed"], 0xFFFFu);
+    EXPECT_EQ(ids[L"ue_plain"], 0xFFFFu);
+    EXPECT_EQ(ids[L"of_one"], 0xFFFFu);
 }
 
 } // namespace
