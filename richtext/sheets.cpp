@@ -352,6 +352,8 @@ void Warn(HWND page, UINT text)
 bool ValidateCompute(HWND page, PageRecord& record)
 {
     tagRTCInstance& instance = *record.instance;
+    // A computed field is never changeable; its size, alignment and lines are not offered here.
+    record.flags = (record.flags & ~0x44) | 0x20;
     if (!instance.painter_context)
         return true;
     std::wstring name = ToLower(ItemText(page, IDC_RTC_FIELD_NAME, 81));

@@ -526,7 +526,7 @@ column(band=detail id=2 name=city x=120 width=120))",
         return text;
     };
     EXPECT_EQ(describe(L"total.expression"), L"name") << "the object has the computed field, by its lower-case name";
-    EXPECT_EQ(describe(L"total.richtext.flags"), L"36");
+    EXPECT_EQ(describe(L"total.richtext.flags"), L"32") << "a computed field is not changeable";
     EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
     ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"total"), 1) << "and the document shows it";
 
