@@ -118,6 +118,14 @@ std::vector<std::wstring> PrintedPages::Unseen() const
     return unseen;
 }
 
+std::string Joined(const std::vector<std::string>& pages)
+{
+    std::string all;
+    for (const std::string& page : pages)
+        all += page;
+    return all;
+}
+
 std::vector<std::string> PrintedPages::PageTexts(const std::wstring& pdf)
 {
     const std::wstring out = ScratchText();

@@ -10,6 +10,9 @@ namespace kz::test {
 // Runs a shell command line of the machine and gives its exit code, -2 when it does not end in time.
 int RunHostProgram(const std::wstring& commandLine, unsigned timeoutMs = 30000);
 
+// The texts of pages one after the other, as one text.
+std::string Joined(const std::vector<std::string>& pages);
+
 // The jobs that reach the queue after it is made.
 class PrintedPages {
 public:

@@ -16,14 +16,6 @@ int CountOf(const std::string& text, const std::string& part)
     return count;
 }
 
-std::string Joined(const std::vector<std::string>& pages)
-{
-    std::string all;
-    for (const std::string& page : pages)
-        all += page;
-    return all;
-}
-
 class PrintLayer : public testing::Test {
 protected:
     PrintedPages m_printed;

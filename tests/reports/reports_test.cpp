@@ -28,14 +28,6 @@ struct ReportContext : tagThis {
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
 };
 
-std::string Joined(const std::vector<std::string>& pages)
-{
-    std::string all;
-    for (const std::string& page : pages)
-        all += page;
-    return all;
-}
-
 // The PDF's text has its blanks as the layout gives them, so runs of blanks count as one.
 std::string Collapsed(const std::string& text)
 {

@@ -354,9 +354,7 @@ TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
     EXPECT_BECOMES(ShownStatus(m_ide.Frame()), L"Ready");
     const std::wstring pdf = printed.WaitForJob();
     ASSERT_FALSE(pdf.empty()) << "nothing was printed";
-    std::string pages;
-    for (const std::string& page : PrintedPages::PageTexts(pdf))
-        pages += page;
+    const std::string pages = Joined(PrintedPages::PageTexts(pdf));
     EXPECT_NE(pages.find("w_base"), std::string::npos) << pages;
     EXPECT_NE(pages.find("global type w_base from window"), std::string::npos) << pages;
 }
@@ -385,9 +383,7 @@ TEST_F(FileEditor, CancelInTheMiddleOfALongPrintSendsNothingMore)
     Press('P', {VK_CONTROL});
     const std::wstring pdf = printed.WaitForJob();
     ASSERT_FALSE(pdf.empty()) << "the marker was not printed";
-    std::string pages;
-    for (const std::string& page : PrintedPages::PageTexts(pdf))
-        pages += page;
+    const std::string pages = Joined(PrintedPages::PageTexts(pdf));
     EXPECT_NE(pages.find("the marker"), std::string::npos) << pages;
     EXPECT_EQ(pages.find("long job"), std::string::npos) << pages;
     EXPECT_TRUE(printed.Unseen().empty());
