@@ -510,6 +510,7 @@ column(band=detail id=2 name=city x=120 width=120))",
                 warnings.push_back(CloseOwnedBox(sheet));
             }
             SetDlgItemTextW(page, 2022, L"name");
+            SaveScreenshot(L"RichTextRows.PainterComputePage");
             PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
         });
         EXPECT_EQ(SendMessageW(painter.window, 3060, 0, 0), 1);
