@@ -123,6 +123,7 @@ void FillColumnChoices(HWND combo, tagPDVContext* context)
 }
 
 LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ColumnEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
 void MakeRow(HWND pages, int row)
 {
@@ -135,7 +136,12 @@ void MakeRow(HWND pages, int row)
         SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
         return control;
     };
-    make(WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL, 0);
+    HWND column = make(WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL, 0);
+    // The left expression is typed in the drop-down's edit, which gets the same paste and row commands.
+    if (HWND typed = FindWindowExW(column, nullptr, WC_EDITW, nullptr))
+        SetPropW(typed, kValueEditProperty,
+                 reinterpret_cast<HANDLE>(
+                     SetWindowLongPtrW(typed, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ColumnEditProc))));
     HWND op = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 1);
     for (const wchar_t* text : kOperators)
         SendMessageW(op, CB_ADDSTRING, 0, AsParam(text));
@@ -428,6 +434,43 @@ void EditRows(HWND pages, UINT command, int row)
         return;
     }
     StoreWhere(pages);
+}
+
+// Right-clicking a row's left expression offers the paste list and the row commands.
+LRESULT CALLBACK ColumnEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
+    if (message == WM_CONTEXTMENU) {
+        HWND combo = GetParent(edit);
+        HWND pages = GetParent(combo);
+        if (PagesState* state = StateOf(pages)) {
+            const bool open = state->context->childPainter != nullptr;
+            const int row = (GetDlgCtrlID(combo) - kFirstRowId) / 4;
+            HMENU menu = CreatePopupMenu();
+            PDV_AppendPasteItems(menu, nullptr, state->context);
+            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            for (const auto& [command, text] :
+                 {std::pair{kClearCommand, PDV_TEXT_CLEAR_ROWS}, std::pair{kInsertRowCommand, PDV_TEXT_INSERT_CLAUSE},
+                  std::pair{kDeleteRowCommand, PDV_TEXT_DELETE_CLAUSE}})
+                AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), command, LoadText(text).c_str());
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            if (at.x == -1 && at.y == -1) {
+                const RECT frame = ScreenRect(edit);
+                at = {frame.left, frame.bottom};
+            }
+            const UINT chosen =
+                TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
+            DestroyMenu(menu);
+            if (PDV_RunPasteCommand(chosen, edit, nullptr, state->context))
+                state->edited = true;
+            else if (chosen)
+                EditRows(pages, chosen, row);
+        }
+        return 0;
+    }
+    if (message == WM_NCDESTROY)
+        RemovePropW(edit, kValueEditProperty);
+    return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
 // Right-clicking a row's value offers to make it a nested select, and the row commands.

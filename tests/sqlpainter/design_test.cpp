@@ -1070,3 +1070,35 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// A criteria row's left expression takes a column from the paste list, and its menu has the row commands.
+TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
+{
+    const Control sheet = OpenDesign(L"q_left_paste", L"select emp.name from emp");
+    const auto leftMenu = [&](int row, wchar_t key) {
+        RECT frame{};
+        GetWindowRect(sheet.Item(kFirstWhereColumn + 4 * row), &frame);
+        RightClickAt({frame.left + 20, (frame.top + frame.bottom) / 2});
+        Press(key);
+    };
+    leftMenu(0, L'O');
+    const Control paste = WaitForDialog(L"Columns");
+    paste.Item(4591).Select(L"emp.id");
+    paste.Push(L"Paste");
+    WaitFor(L"the pasted column", [&] { return sheet.Item(kFirstWhereColumn).Text() == L"emp.id"; });
+    sheet.Item(kFirstWhereValue).SetText(L"2");
+    leftMenu(0, L'I');
+    Ide().Settle();
+    EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"");
+    EXPECT_EQ(sheet.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
+    EXPECT_EQ(sheet.Item(kFirstWhereValue + 4).Text(), L"2");
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test
