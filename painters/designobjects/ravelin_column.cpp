@@ -5,6 +5,7 @@
 #include "kz/ravelin/object.h"
 #include "kz/runtime/session.h"
 #include "kz/shared/memory.h"
+#include "kz/shell/context.h"
 #include "painters/designobjects/ravelin_rules.h"
 #include "painters/surface/surface_context.h"
 #include "support/string_ptr.h"
@@ -166,8 +167,17 @@ void CDS_RVFormatRows::Add(CDS_RVObject& owner, IKZ_PropertyList& list, int colu
 void CDS_RVFormatRows::Refresh()
 {
     const std::wstring current = Text(m_context.format);
-    // The database's own display formats are not read by this layer: every kind gets the short list.
-    SetChoices(m_rows, kFormat, rvrules::FormatChoices({}, Kind(), current));
+    // The display formats of the connected database; without a connection, or when they cannot be read, the short
+    // list.
+    std::vector<rvrules::DisplayFormat> formats;
+    if (m_context.context && m_context.heap) {
+        auto* transaction = static_cast<db::tagDBRequest*>(m_context.context->transaction);
+        RavelinDisplayFormat* read = nullptr;
+        const int count = rvp_ReadDisplayFormats(transaction, m_context.heap, &read);
+        for (int index = 0; index < count; ++index)
+            formats.push_back({read[index].name, read[index].format, read[index].kind});
+    }
+    SetChoices(m_rows, kFormat, rvrules::FormatChoices(formats, Kind(), current));
     m_rows.SetText(kFormat, current);
     m_rows.SetText(kSample, Sample());
 }

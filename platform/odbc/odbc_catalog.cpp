@@ -2,6 +2,8 @@
 
 #include "platform/odbc/odbc_connection.h"
 
+#include "kz/database/edit_styles.h"
+#include "kz/shared/hash_table.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
@@ -768,6 +770,55 @@ void ViewText(tagDBRequest* request)
     else
         NotFound(request, name.name);
     EndReadingTransaction(connection);
+}
+
+namespace {
+
+std::wstring TrimmedEnd(std::wstring text)
+{
+    while (!text.empty() && text.back() == L' ')
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+// The attribute tables are those of the connection's own schema. Names are cut at 254 characters; a text that is
+// missing, empty or begins with a blank counts as none; the edit styles come in name and sequence order.
+void ReadStyleTable(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    const int code = request->requestCode;
+    const wchar_t* query =
+        code == req::DisplayFormats    ? L"select kzf_name, kzf_frmt, kzf_type, kzf_cntr, '' from kzcatfmt"
+        : code == req::ValidationRules ? L"select kzv_name, kzv_vald, kzv_type, kzv_cntr, kzv_msg from kzcatvld"
+                                       : L"select kze_name, kze_edit, kze_type, kze_cntr, kze_work, kze_seqn, kze_flag "
+                                         L"from kzcatedt order by kze_name, kze_seqn";
+    Statement statement(connection);
+    if (!Check(request, SQLExecDirectW(statement.handle(), Sql(query), SQL_NTS), SQL_HANDLE_STMT, statement.handle())) {
+        EndReadingTransaction(connection);
+        return;
+    }
+    HashTable* table = shr_HashCreate(request->heap, 259, EditStyleKey,
+                                      code == req::EditStyles ? hash_keys::Repeated : hash_keys::Unique);
+    Heap* heap = request->heap;
+    while (SQL_SUCCEEDED(SQLFetch(statement.handle()))) {
+        auto* line = static_cast<tagDBEditStyleLine*>(shr_MemAlloc(heap, sizeof(tagDBEditStyleLine)));
+        std::memset(line, 0, sizeof *line);
+        line->name = shr_StrDup(heap, TrimmedEnd(statement.Text(1).substr(0, 254)).c_str());
+        const std::wstring text = statement.Text(2);
+        line->text = shr_StrDup(heap, text.empty() || text[0] == L' ' ? L"" : TrimmedEnd(text).c_str());
+        line->type = static_cast<int32_t>(statement.Number(3).value_or(0));
+        line->counter = static_cast<int32_t>(statement.Number(4).value_or(0));
+        line->work = shr_StrDup(heap, code == req::DisplayFormats ? L"" : TrimmedEnd(statement.Text(5)).c_str());
+        if (code == req::EditStyles) {
+            line->sequence = static_cast<int16_t>(statement.Number(6).value_or(0));
+            line->flag = static_cast<int32_t>(statement.Number(7).value_or(0));
+        }
+        shr_HashInsert(table, line);
+    }
+    EndReadingTransaction(connection);
+    request->result = reinterpret_cast<intptr_t>(table);
 }
 
 } // namespace kz::odbc

@@ -147,6 +147,8 @@ void ProcedureList(tagDBRequest* request);
 void ProcedureArguments(tagDBRequest* request);
 void ViewText(tagDBRequest* request);
 void ReadAttributes(tagDBRequest* request);
+// The display formats, validation rules or edit styles of the attribute tables (requests 89, 90, 215).
+void ReadStyleTable(tagDBRequest* request);
 void ProcedureText(tagDBRequest* request);
 void DatabaseList(tagDBRequest* request);
 void UseDatabase(tagDBRequest* request);

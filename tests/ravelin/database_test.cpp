@@ -5,6 +5,7 @@
 #include "kz/ravelin/painter.h"
 #include "kz/shared/library_file.h"
 #include "kz/shared/memory.h"
+#include "painters/designobjects/ravelin_rules.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -235,6 +236,68 @@ TEST_F(RavelinDatabase, ThePreviewShowsTheRowsOfAnObjectMadeInTheGridStyle)
     const std::wstring count = Single(connection, L"SELECT count(*) FROM employee WHERE dept_id = 3");
     EXPECT_EQ(WindowText(preview), L"Employees - " + count + L" rows");
     DestroyWindow(preview);
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// The display formats stored in the attribute table are the Format row's menu for the column's kind, and the one
+// chosen is the column's format; where the table cannot be read the menu is the short list.
+TEST_F(RavelinDatabase, TheDatabasesDisplayFormatsAreOfferedForTheColumnsKindAndApplied)
+{
+    const UniqueHeap heap(shr_HeapCreate(L"formats"));
+    for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        SCOPED_TRACE(backend == Backend::SQLite ? "SQLite" : "PostgreSQL");
+        DbSession connection(backend, folder.Path());
+        ASSERT_EQ(connection.Connect(), 0) << connection.Message();
+        RavelinDisplayFormat* formats = nullptr;
+        if (backend == Backend::SQLite) {
+            // The sample database has no attribute tables.
+            EXPECT_EQ(rvp_ReadDisplayFormats(connection.Request(), heap.get(), &formats), -1);
+            EXPECT_EQ(formats, nullptr);
+        }
+        ASSERT_EQ(connection.Exec(L"CREATE TABLE IF NOT EXISTS kzcatfmt (kzf_name varchar(30) NOT NULL, kzf_frmt "
+                                  L"varchar(254), kzf_type smallint, kzf_cntr int)"),
+                  0)
+            << connection.Message();
+        ASSERT_EQ(connection.Exec(L"DELETE FROM kzcatfmt WHERE kzf_name LIKE 'kz %'"), 0) << connection.Message();
+        ASSERT_EQ(connection.Exec(L"INSERT INTO kzcatfmt VALUES ('kz money', '#,##0.000', 81, 0), "
+                                  L"('kz day', 'dd mmm yyyy', 82, 0), ('kz blank', ' #', 81, 0)"),
+                  0)
+            << connection.Message();
+
+        const int count = rvp_ReadDisplayFormats(connection.Request(), heap.get(), &formats);
+        ASSERT_GE(count, 2) << connection.Message();
+        std::vector<rvrules::DisplayFormat> read;
+        for (int index = 0; index < count; ++index)
+            read.push_back({formats[index].name, formats[index].format, formats[index].kind});
+        EXPECT_FALSE(std::ranges::any_of(read, [](const auto& format) { return format.name == L"kz blank"; }));
+
+        const HWND grid = Grid(connection);
+        ASSERT_EQ(Describe(grid, L"salary.coltype"), L"decimal(2)");
+        const int kind = rvrules::FormatKind(L"decimal(2)", false);
+        const std::wstring menu = rvrules::FormatChoices(read, kind, L"");
+        EXPECT_NE(menu.find(L"Items=kz money"), std::wstring::npos) << menu;
+        EXPECT_NE(menu.find(L"Values=#,##0.000"), std::wstring::npos) << menu;
+        EXPECT_EQ(menu.find(L"kz day"), std::wstring::npos) << menu;
+        EXPECT_NE(rvrules::FormatChoices(read, rvrules::FormatKind(L"date", false), L"").find(L"dd mmm yyyy"),
+                  std::wstring::npos);
+
+        RavelinFormatContext salary{.control = grid, .object = L"salary", .column = -1};
+        ASSERT_TRUE(rvp_FormatBegin(&salary));
+        salary.format = shr_StrDup(salary.heap, L"#,##0.000");
+        ASSERT_TRUE(rvp_FormatEnd(&salary));
+        rvp_FormatFree(&salary);
+        EXPECT_EQ(Describe(grid, L"salary.format"), L"#,##0.000");
+        wchar_t* shown = rve_FormatValue(RavelinType::Decimal, L"1234.5", L"#,##0.000");
+        EXPECT_STREQ(shown, L"1,234.500");
+        rve_FreeString(shown);
+        DestroyWindow(grid);
+        connection.Exec(L"DELETE FROM kzcatfmt WHERE kzf_name LIKE 'kz %'");
+    }
 }
 
 } // namespace

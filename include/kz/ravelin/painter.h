@@ -158,6 +158,18 @@ struct RavelinFormatContext {
     wchar_t* format; // on the heap; null when the object has none
 };
 
+// A display format of the transaction's database: its shown name, its format text and its kind (80 text, 81 number,
+// 82 date, 83 time, 84 date and time).
+struct RavelinDisplayFormat {
+    wchar_t* name;
+    wchar_t* format;
+    int32_t kind;
+};
+
+// Reads the database's display formats through the transaction into an array on the heap, ordered by name; the
+// count, or -1 (with formats null) when the transaction is not connected or the formats cannot be read.
+KZ_API int rvp_ReadDisplayFormats(db::tagDBRequest* transaction, Heap* heap, RavelinDisplayFormat** formats);
+
 KZ_API BOOL rvp_FormatBegin(RavelinFormatContext* context);
 KZ_API BOOL rvp_FormatEnd(RavelinFormatContext* context);
 KZ_API void rvp_FormatFree(RavelinFormatContext* context);

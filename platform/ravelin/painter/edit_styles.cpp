@@ -1,10 +1,18 @@
 // A column's edit style and display format while a painter edits them: read from the control's object into a
 // record, and written back as one modify.
 
+#include <algorithm>
 #include <array>
+#include <cwchar>
+#include <vector>
 
+#include "kz/database/edit_styles.h"
+#include "kz/database/layer.h"
+#include "kz/database/request.h"
+#include "kz/database/request_codes.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
+#include "kz/shared/hash_table.h"
 #include "kz/shared/memory.h"
 #include "platform/ravelin/painter/engine_properties.h"
 #include "support/text.h"
@@ -256,6 +264,54 @@ void rvp_FormatFree(RavelinFormatContext* context)
     shr_HeapDestroy(context->heap);
     context->heap = nullptr;
     context->format = nullptr;
+}
+
+} // namespace kz
+
+namespace kz {
+
+int rvp_ReadDisplayFormats(db::tagDBRequest* transaction, Heap* heap, RavelinDisplayFormat** formats)
+{
+    if (!formats)
+        return -1;
+    *formats = nullptr;
+    if (!transaction || !transaction->clientConnection)
+        return -1;
+    transaction->requestCode = db::req::DisplayFormats;
+    transaction->result = 0;
+    shr_DbRequest(transaction);
+    auto* table = reinterpret_cast<HashTable*>(transaction->result);
+    transaction->result = 0;
+    if (transaction->errorCode || !table) {
+        if (table)
+            shr_HashDestroy(table);
+        return -1;
+    }
+    std::vector<const db::tagDBEditStyleLine*> lines;
+    for (void* item = shr_HashFirst(table); item; item = shr_HashNext(table))
+        lines.push_back(static_cast<const db::tagDBEditStyleLine*>(item));
+    std::ranges::sort(lines, [](const auto* a, const auto* b) {
+        return std::wcscmp(Text(a->name).c_str(), Text(b->name).c_str()) < 0;
+    });
+    auto* read = static_cast<RavelinDisplayFormat*>(
+        shr_MemAlloc(heap, sizeof(RavelinDisplayFormat) * std::max<size_t>(lines.size(), 1)));
+    int count = 0;
+    for (const db::tagDBEditStyleLine* line : lines) {
+        // A format that is missing or blank is no entry of the menu.
+        if (!line->name || !*line->name || !line->text || !*line->text)
+            continue;
+        read[count++] = {shr_StrDup(heap, line->name), shr_StrDup(heap, line->text), line->type};
+    }
+    shr_HashDestroy(table);
+    for (const db::tagDBEditStyleLine* line : lines) {
+        for (const wchar_t* text : {line->name, line->text, line->work}) {
+            if (text)
+                shr_MemFree(transaction->heap, text);
+        }
+        shr_MemFree(transaction->heap, line);
+    }
+    *formats = read;
+    return count;
 }
 
 } // namespace kz
