@@ -4,6 +4,7 @@
 #include "kz/ravelin/control.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/scratch.h"
+#include "tests/harness/ui_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -40,15 +41,6 @@ public:
         text = FindWindowExW(FindWindowExW(window, nullptr, L"KZTxTextControl", nullptr), nullptr, nullptr, nullptr);
     }
     ~Document() { DestroyWindow(m_frame); }
-
-    static void Pump()
-    {
-        MSG message;
-        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
-        }
-    }
 
     // One key as the keyboard gives it, until the text window has painted it.
     void Key(wchar_t c) const
@@ -98,12 +90,12 @@ TEST(RichText, TypingInAMegabyteStaysQuickAtTheEndAndInTheMiddle)
     ASSERT_TRUE(document.text);
     const std::wstring text = MegabyteOfText();
     ASSERT_EQ(RTC_LoadFromMemory(document.window, text.c_str(), 1, 1), 1);
-    Document::Pump();
+    PumpMessages();
     for (const auto& [where, position] :
          {std::pair{"end", -1}, std::pair{"middle", static_cast<int>(text.size() / 2)}}) {
         int at = position;
         RTC_Attr_SelectStart(document.window, &at, 1);
-        Document::Pump();
+        PumpMessages();
         const double seconds = MedianSeconds(21, [&] { document.Key(L'x'); });
         ReportAtMost(std::string("typing a key in 1 MB of text, at the ") + where + ", to its paint", seconds * 1000,
                      10, "ms");

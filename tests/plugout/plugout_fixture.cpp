@@ -3,6 +3,7 @@
 #include "kz/database/signon.h"
 #include "kz/shared/profile.h"
 #include "support/path.h"
+#include "tests/harness/ui_thread.h"
 
 namespace kz::test {
 namespace {
@@ -48,11 +49,7 @@ std::wstring SampleDatabaseCopy(const ScratchFolder& folder)
 
 void Pump()
 {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    PumpMessages();
 }
 
 void PlugOutHost::SetUpTestSuite()
