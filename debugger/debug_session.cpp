@@ -63,6 +63,7 @@ CKZX_DebugSession::CKZX_DebugSession(const DebugSessionRecord& record)
         [](tagBreakHit* hit, void* self) { return static_cast<CKZX_DebugSession*>(self)->OnVmBreak(*hit); },
         [](int watchId, void* self) { static_cast<CKZX_DebugSession*>(self)->OnVmWatchDropped(watchId); },
     };
+    m_throwable = TypeOf(vm_TypeFind(m_runtime, L"throwable", nullptr));
     vm_DebugRegister(m_runtime, &kCallbacks, this);
 }
 
@@ -330,7 +331,7 @@ CKZX_Type* CKZX_DebugSession::TypeOf(ClassHandle handle)
         return nullptr;
     auto& type = m_types[handle.Pack()];
     if (!type)
-        type = std::make_unique<CKZX_Type>(*this, handle);
+        type.reset(new CKZX_Type(*this, handle));
     return type.get();
 }
 
@@ -347,7 +348,7 @@ int CKZX_DebugSession::SetExceptionBreak(const wchar_t* exception, ExceptionMode
     if (text == kExceptionPrefix || !text.starts_with(kExceptionPrefix))
         return 0;
     const ClassHandle type = vm_TypeFind(m_runtime, exception + kExceptionPrefix.size(), nullptr);
-    if (!vm_ClassIsDescendant(m_runtime, vm_TypeFind(m_runtime, L"throwable", nullptr), type))
+    if (!m_throwable || !vm_ClassIsDescendant(m_runtime, m_throwable->Handle(), type))
         return -1;
     m_exceptions.Set(*TypeOf(type), mode);
     return 0;

@@ -128,7 +128,8 @@ private:
     std::vector<std::unique_ptr<CKZX_RoutineBreakpoint>> m_routineBreakpoints;
     std::vector<std::unique_ptr<CKZX_VariableBreakpoint>> m_variableBreakpoints;
     ExceptionSettings m_exceptions;
-    std::map<std::uint32_t, std::unique_ptr<CKZX_Type>> m_types;
+    std::map<std::uint32_t, OwnedType> m_types;
+    CKZX_Type* m_throwable = nullptr;
     StopState m_stop;
 };
 

@@ -6,6 +6,7 @@
 #include "kz/runtime/types.h"
 
 #include <map>
+#include <memory>
 
 namespace kz {
 
@@ -20,10 +21,16 @@ public:
     bool KZ_CALL IsSystemType() override { return m_handle.index < kFirstGroupType; }
     const wchar_t* KZ_CALL GetName() override;
     const wchar_t* KZ_CALL GetFullName() override { return GetName(); }
+    void KZ_CALL Destroy() override { delete this; }
 
 private:
     ClassHandle m_handle;
 };
+
+struct DestroyType {
+    void operator()(IKZX_Type* type) const { type->Destroy(); }
+};
+using OwnedType = std::unique_ptr<CKZX_Type, DestroyType>;
 
 class ExceptionSettings {
 public:

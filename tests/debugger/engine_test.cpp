@@ -326,9 +326,34 @@ TEST_F(Engine, StopsAtThrowsByClass)
              ASSERT_EQ(reason->GetKind(), BreakKind::Exception);
              IKZX_ObjectVariable* thrown = static_cast<IKZX_ExceptionBreak*>(reason)->GetExceptionObject();
              EXPECT_STREQ(thrown->GetType()->GetName(), L"dividebyzeroerror");
+             EXPECT_EQ(thrown->GetType(), session->FindType(L"dividebyzeroerror"));
              EXPECT_STREQ(thrown->FindChild(L"text")->GetValueText(), L"\"Divide by zero\"");
              EXPECT_EQ(Location(), L"f_divide.2");
          }});
+}
+
+// A session has one object per type, whatever way it is reached.
+TEST_F(Engine, TypesAreFoundByNameAndWalkToTheirAncestors)
+{
+    scripts.WriteObject(L"n_failure", L"exception", L"");
+    ASSERT_EQ(scripts.Rebuild(), L"");
+    IKZX_Type* failure = session->FindType(L"n_failure");
+    ASSERT_NE(failure, nullptr);
+    EXPECT_EQ(session->FindType(L"N_Failure"), failure);
+    EXPECT_TRUE(failure->IsClass());
+    std::vector<std::wstring> ancestors;
+    for (IKZX_Type* type = failure->GetAncestor(); type; type = type->GetAncestor())
+        ancestors.push_back(type->GetName());
+    EXPECT_EQ(ancestors, (std::vector<std::wstring>{L"exception", L"throwable", L"nonvisualobject", L"rootling"}));
+    EXPECT_EQ(failure->GetAncestor()->GetAncestor(), session->FindType(L"throwable"));
+    EXPECT_EQ(session->SetExceptionBreak(L"Quillon/n_failure", ExceptionMode::Break), 0);
+
+    IKZX_Type* number = session->FindType(L"long");
+    ASSERT_NE(number, nullptr);
+    EXPECT_FALSE(number->IsClass());
+    EXPECT_EQ(number->GetAncestor(), nullptr);
+    EXPECT_STREQ(number->GetFullName(), L"long");
+    EXPECT_EQ(session->FindType(L"n_absent"), nullptr);
 }
 
 TEST_F(Engine, MayBeStoppedAndReleasedDuringAStop)

@@ -22,6 +22,8 @@ struct IKZX_Type : IKZX_DebuggeeBase {
     virtual bool KZ_CALL IsSystemType() = 0;
     virtual const wchar_t* KZ_CALL GetName() = 0;
     virtual const wchar_t* KZ_CALL GetFullName() = 0;
+    // Only the session that made the type destroys it, when it ends.
+    virtual void KZ_CALL Destroy() = 0;
 };
 
 enum class VariableKind : int { Simple, Object, Array, Expression, SharedHeader, InstantiatedType };
