@@ -91,6 +91,20 @@ std::wstring Describe(HWND control, const wchar_t* property)
     return text;
 }
 
+// An argument's type word, a list as its element's type.
+RavelinType ArgumentTypeOf(const std::wstring& word)
+{
+    constexpr std::pair<const wchar_t*, RavelinType> kTypes[] = {
+        {L"string", RavelinType::String}, {L"datetime", RavelinType::DateTime}, {L"date", RavelinType::Date},
+        {L"time", RavelinType::Time},     {L"decimal", RavelinType::Decimal},
+    };
+    for (const auto& [prefix, type] : kTypes) {
+        if (_wcsnicmp(word.c_str(), prefix, wcslen(prefix)) == 0)
+            return type;
+    }
+    return RavelinType::Number;
+}
+
 bool Modify(HWND control, const std::wstring& statement)
 {
     return ApplyModify(control, statement);
@@ -870,8 +884,9 @@ std::wstring CKZWS_FormPainter::StyleSpecFor(const CDS_Object& control, int form
 // Query entries and the SQL painter hand a KZSELECT text; the engine takes SQL.
 std::optional<std::wstring> CKZWS_FormPainter::SqlOf(const std::wstring& select)
 {
+    // A stored query's text carries its arguments after the statement.
     if (select.find(L"KZSELECT") == std::wstring::npos)
-        return select;
+        return select.substr(0, select.find(L'\x0001'));
     auto* convert =
         FindExport<decltype(PDV_KZSelectToSelect)>(LoadProductLibrary(L"kzsql170.dll"), "PDV_KZSelectToSelect");
     wchar_t* converted = convert ? convert(context, select.c_str()) : nullptr;
@@ -911,10 +926,16 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
     const std::wstring& sql = *converted;
 
     const std::wstring style = StyleSpecFor(control, record->kind);
+    // The statement's retrieval arguments become the object's.
+    const std::vector<SelectArgument> declared = SelectArguments(select);
+    std::vector<RavelinArgument> arguments;
+    for (const SelectArgument& argument : declared)
+        arguments.push_back({argument.name.c_str(), ArgumentTypeOf(argument.type), nullptr});
     wchar_t error[512] = L"";
     wchar_t* source =
-        rve_SyntaxFromSelect(context->heap, static_cast<db::tagDBRequest*>(context->transaction), sql.c_str(), nullptr,
-                             0, style.c_str(), error, static_cast<int>(std::size(error)));
+        rve_SyntaxFromSelect(context->heap, static_cast<db::tagDBRequest*>(context->transaction), sql.c_str(),
+                             arguments.empty() ? nullptr : arguments.data(), static_cast<int>(arguments.size()),
+                             style.c_str(), error, static_cast<int>(std::size(error)));
     if (!source) {
         Message(MB_OK | MB_ICONSTOP, ftext::GenerationError, error);
         return false;

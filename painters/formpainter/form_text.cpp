@@ -259,4 +259,73 @@ std::wstring ReplaceFirstGroup(std::wstring_view spec, std::wstring_view group)
     return result;
 }
 
+std::vector<SelectArgument> SelectArguments(std::wstring_view text)
+{
+    std::vector<SelectArgument> arguments;
+    const auto skipBlanks = [&](size_t at) {
+        while (at < text.size() && std::iswspace(text[at]))
+            ++at;
+        return at;
+    };
+    // The word at a place, and the place after it.
+    const auto wordAt = [&](size_t at) {
+        size_t end = at;
+        while (end < text.size() && (std::iswalnum(text[end]) || text[end] == L'_'))
+            ++end;
+        return std::pair(text.substr(at, end - at), end);
+    };
+    wchar_t quote = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (quote) {
+            if (c == L'~')
+                ++at;
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+        if (c == L'"' || c == L'\'') {
+            quote = c;
+            continue;
+        }
+        if ((at > 0 && (std::iswalnum(text[at - 1]) || text[at - 1] == L'_')) || !StartsNoCase(text.substr(at), L"arg"))
+            continue;
+        size_t next = skipBlanks(at + 3);
+        if (next >= text.size() || text[next] != L'(')
+            continue;
+        // NAME = "..." and TYPE = word, in either order, up to the closing bracket.
+        SelectArgument argument;
+        next = skipBlanks(next + 1);
+        while (next < text.size() && text[next] != L')') {
+            const auto [key, afterKey] = wordAt(next);
+            next = skipBlanks(afterKey);
+            if (key.empty() || next >= text.size() || text[next] != L'=')
+                break;
+            next = skipBlanks(next + 1);
+            std::wstring value;
+            if (next < text.size() && text[next] == L'"') {
+                for (++next; next < text.size() && text[next] != L'"'; ++next) {
+                    if (text[next] == L'~' && next + 1 < text.size())
+                        ++next;
+                    value += text[next];
+                }
+                ++next;
+            } else {
+                const auto [word, afterWord] = wordAt(next);
+                value = word;
+                next = afterWord;
+            }
+            if (EqualNoCase(key, L"name"))
+                argument.name = value;
+            else if (EqualNoCase(key, L"type"))
+                argument.type = value;
+            next = skipBlanks(next);
+        }
+        if (!argument.name.empty())
+            arguments.push_back(std::move(argument));
+        at = next;
+    }
+    return arguments;
+}
+
 } // namespace kz::form

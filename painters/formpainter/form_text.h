@@ -59,6 +59,15 @@ std::vector<TableColumn> TableColumns(std::wstring_view table);
 // The source up to the first statement of the given kind, which is left out with everything after it.
 std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind);
 
+// The retrieval arguments that a statement carries as ARG items, as a KZSELECT text or a stored query's text holds
+// them: each one's name and type word ("number", "string", "datelist" ...), in their order. Quoted texts are
+// stepped over.
+struct SelectArgument {
+    std::wstring name;
+    std::wstring type;
+};
+std::vector<SelectArgument> SelectArguments(std::wstring_view text);
+
 // A style specification with options added to its first group, before that group's closing bracket.
 std::wstring AddStyleOptions(std::wstring_view spec, std::wstring_view options);
 // A style specification whose first group is replaced.

@@ -80,5 +80,26 @@ TEST(FormText, StyleSpecificationsGetTheirOptionsInTheFirstGroup)
               L"style(type=form)  column(alignment=\"0\")");
 }
 
+TEST(FormText, RetrievalArgumentsAreReadFromTheStatementsArgItems)
+{
+    using Arguments = std::vector<std::pair<std::wstring, std::wstring>>;
+    const std::pair<const wchar_t*, Arguments> kCases[] = {
+        {L"select emp.name from emp where emp.id > :low\x0001 ARG(NAME = \"low\" TYPE = number) ",
+         {{L"low", L"number"}}},
+        {L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") ) ARG(NAME = \"a\" TYPE = string)  arg(type = datelist name = "
+         L"\"b\")",
+         {{L"a", L"string"}, {L"b", L"datelist"}}},
+        // Inside literals and names an ARG( is no item.
+        {L"select 'ARG(NAME = \"x\" TYPE = number)' from emp where emp.target_arg(1) = 1", {}},
+        {L"select emp.name from emp", {}},
+    };
+    for (const auto& [text, expected] : kCases) {
+        Arguments found;
+        for (const SelectArgument& argument : SelectArguments(text))
+            found.emplace_back(argument.name, argument.type);
+        EXPECT_EQ(found, expected) << text;
+    }
+}
+
 } // namespace
 } // namespace kz::form

@@ -1174,5 +1174,26 @@ TEST_F(FormPainterTest, AUsersStyleWithAGridBesideAFreeformControlGeneratesBothF
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// A query's retrieval arguments become the arguments of the form's object, which its statement reads.
+TEST_F(FormPainterTest, AQueryWithRetrievalArgumentsGivesTheFormTheSameArguments)
+{
+    s_workspace->Write(L"q_low.srq", L"select employee.emp_id, employee.first_name from employee "
+                                     L"where employee.emp_id > :low\x0001 ARG(NAME = \"low\" TYPE = number) \r\n");
+    ChooseStyleAndQuery(kGridStyle, L"q_low");
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the generated grid", [&] {
+        const Control grid = sheet.OfClass(kRavelinControlClass);
+        return grid && Describe(grid, L"ravelin.column.count") == L"2";
+    });
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    const std::wstring arguments = Describe(grid, L"ravelin.table.arguments");
+    EXPECT_NE(arguments.find(L"low"), std::wstring::npos) << arguments;
+    EXPECT_NE(arguments.find(L"number"), std::wstring::npos) << arguments;
+    EXPECT_EQ(Describe(grid, L"ravelin.table.select").find(L'\x0001'), std::wstring::npos);
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 } // namespace
 } // namespace kz::test
