@@ -155,5 +155,6 @@ std::vector<LONG> LongsOf(SAFEARRAY* array);
 
 // Publishes a text as the thread's error information for the interface, and answers the status.
 HRESULT ReportError(HRESULT status, REFIID id, UINT textId);
+HRESULT ReportError(HRESULT status, REFIID id, const std::wstring& text);
 
 } // namespace kz::plugout

@@ -175,10 +175,14 @@ std::vector<LONG> LongsOf(SAFEARRAY* array)
 
 HRESULT ReportError(HRESULT status, REFIID id, UINT textId)
 {
+    return ReportError(status, id, LoadText(textId));
+}
+
+HRESULT ReportError(HRESULT status, REFIID id, const std::wstring& text)
+{
     ComPtr<ICreateErrorInfo> create;
     if (FAILED(CreateErrorInfo(create.GetAddressOf())))
         return status;
-    const std::wstring text = LoadText(textId);
     create->SetDescription(const_cast<LPOLESTR>(text.c_str()));
     create->SetGUID(id);
     create->SetSource(const_cast<LPOLESTR>(LoadText(text::ServerName).c_str()));

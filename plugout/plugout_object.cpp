@@ -12,6 +12,7 @@
 #include "kz/shell/target.h"
 #include "kz/shell/tools.h"
 #include "plugout/objects.h"
+#include "plugout/resource_ids.h"
 #include "plugout/syntax_view.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -137,6 +138,7 @@ void PlugOut::OpenHostApplication()
     for (const std::wstring& library : StringsOf(list))
         searchList += (searchList.empty() ? L"" : L";") + library;
     SafeArrayDestroy(list);
+    m_hostApplication = {application.Text(), applicationLibrary.Text()};
     if (!application.Empty() && !applicationLibrary.Empty())
         dev_ApplicationOpen(m_context, application.Text().c_str(), applicationLibrary.Text().c_str(),
                             searchList.empty() ? nullptr : searchList.c_str(), TRUE, Migration::Refuse);
@@ -183,6 +185,7 @@ void PlugOut::TearDown()
         KZVSX_Stop(context);
     }
     m_frame = nullptr;
+    m_hostApplication = {};
     m_callback = nullptr;
     m_connected = false;
 }
@@ -230,7 +233,21 @@ HRESULT PlugOut::OpenWindow(int parentWindow, BSTR url, IKZVSX_SheetWindow** win
         *window = object.Detach();
     }
     m_context->hwndFrame = m_frame;
-    return result;
+    return SUCCEEDED(result) ? result : ReportOpenFailure(result, url);
+}
+
+HRESULT PlugOut::ReportOpenFailure(HRESULT result, BSTR url) const
+{
+    const std::wstring what = TextOf(url);
+    const auto& [application, library] = m_hostApplication;
+    std::wstring text;
+    if (m_context->appRecord)
+        text = FormatText(text::NothingOpened, what);
+    else if (application.empty() || library.empty())
+        text = FormatText(text::NoApplication, what);
+    else
+        text = FormatText(text::ApplicationNotOpened, what, application, library);
+    return ReportError(result, IID_IKZVSX_PlugOut, text);
 }
 
 HRESULT PlugOut::OpenInSecondary(HWND parent, BSTR url, IKZVSX_SheetWindow** window)
@@ -257,7 +274,7 @@ HRESULT PlugOut::OpenInSecondary(HWND parent, BSTR url, IKZVSX_SheetWindow** win
         secondary->hwndActiveSheet = sheet;
     }
     ReleaseSecondaries(false);
-    return result;
+    return SUCCEEDED(result) ? result : ReportOpenFailure(result, url);
 }
 
 HRESULT PlugOut::RunWizard(int parentWindow, BSTR name, int* rc)

@@ -67,6 +67,8 @@ private:
     void RegisterServices(IKZVSX_ShellCallBack* callback);
     // The application of the host's current target, when the host names one.
     void OpenHostApplication();
+    // Tells the host, through the thread's error information, why nothing opened; answers `result`.
+    HRESULT ReportOpenFailure(HRESULT result, BSTR url) const;
     // Frees the blocks of sheets whose windows are gone; with `all`, ends the others' windows first.
     void ReleaseSecondaries(bool all);
     HRESULT OpenInSecondary(HWND parent, BSTR url, IKZVSX_SheetWindow** window);
@@ -76,6 +78,8 @@ private:
     bool m_connected = false;
     HWND m_frame = nullptr;
     std::vector<std::pair<tagThis*, HWND>> m_secondaries;
+    // The application and library that the host's current target named at Connect.
+    std::pair<std::wstring, std::wstring> m_hostApplication;
 };
 
 // Messages of the host's thread that the hooks watch.

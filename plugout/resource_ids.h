@@ -16,5 +16,8 @@ constexpr unsigned ChooseEntryLibrary = 106;
 constexpr unsigned ChooseEntryName = 107;
 constexpr unsigned NoEntries = 108;
 constexpr unsigned SyntaxTitle = 109;
+constexpr unsigned NoApplication = 110;
+constexpr unsigned ApplicationNotOpened = 111;
+constexpr unsigned NothingOpened = 112;
 } // namespace kz::plugout::text
 #endif

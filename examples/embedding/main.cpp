@@ -99,6 +99,26 @@ HRESULT Start(const std::wstring& url)
     return S_OK;
 }
 
+// What the server said about its last failure, or the status when it said nothing.
+std::wstring FailureText(HRESULT status)
+{
+    std::wstring text;
+    IErrorInfo* info = nullptr;
+    if (GetErrorInfo(0, &info) == S_OK && info) {
+        BSTR description = nullptr;
+        if (SUCCEEDED(info->GetDescription(&description)))
+            text = embedding::Text(description);
+        SysFreeString(description);
+        info->Release();
+    }
+    if (text.empty()) {
+        wchar_t number[80];
+        wsprintfW(number, L"The plug-out server did not start (0x%08X).", static_cast<unsigned>(status));
+        text = number;
+    }
+    return text;
+}
+
 void Stop(bool unregister)
 {
     if (g_host.sheet) {
@@ -167,9 +187,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, wchar_t*, int show)
         }
     } else {
         exitCode = 1;
-        wchar_t text[80];
-        wsprintfW(text, L"The plug-out server did not start (0x%08X).", static_cast<unsigned>(started));
-        MessageBoxW(g_host.frame, text, L"Embedding host", MB_ICONERROR);
+        MessageBoxW(g_host.frame, FailureText(started).c_str(), L"Embedding host", MB_ICONERROR);
         DestroyWindow(g_host.frame);
     }
     Stop(unregister);

@@ -138,6 +138,11 @@ tagThis* Prepare(tagThis* context, CommandId command, const tagLibEntry* entry)
         if (!context)
             return nullptr;
         RememberSelections(context, command);
+    } else if (context->InMode(mode::PlugOut) && !context->appRecord
+               && NeedsOf(command, entry) == Needs::ApplicationTarget) {
+        // The host names the application; without it such a painter has nothing to work on, and the server tells
+        // its host why nothing opened.
+        return nullptr;
     }
     const auto workspace = OpenWorkspace(context);
     if (const auto target = FindService<IKZ_Target>(context->services); target && workspace)

@@ -351,12 +351,56 @@ TEST_F(Sheets, TheRavelinSyntaxViewListsTheKindsAndTheirAttributes)
     DestroyWindow(tree);
 }
 
+// What the server told the host about its last failure.
+std::wstring ErrorText()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.GetAddressOf()) != S_OK || !info)
+        return {};
+    embedding::Bstr description;
+    info->GetDescription(description.Out());
+    return embedding::Text(description.Get());
+}
+
 TEST_F(Sheets, AnUnknownUrlOpensNothing)
 {
     Connect();
     const auto sheet = Open(L"nothing://here");
     EXPECT_TRUE(FAILED(m_opened));
     EXPECT_FALSE(sheet);
+    EXPECT_EQ(ErrorText(), L"Cannot open nothing://here.");
+}
+
+// A painter of the application's objects opens nothing when the host's application cannot be opened, and the host is
+// told why; the next target that names a library that is there opens as before.
+TEST_F(Sheets, APainterOpensNothingWithoutTheHostsApplication)
+{
+    const std::wstring missing = m_folder.Path(L"gone\\sample.kzl");
+    m_shell->libraries->applicationLibrary = missing;
+    Connect();
+    ComPtr<ISupportErrorInfo> supports;
+    ASSERT_EQ(m_server->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(supports.GetAddressOf())), S_OK);
+    EXPECT_EQ(supports->InterfaceSupportsErrorInfo(IID_IKZVSX_PlugOut), S_OK);
+    const auto sheet = Open(L"window://?action=new");
+    EXPECT_EQ(m_opened, E_FAIL);
+    EXPECT_FALSE(sheet);
+    EXPECT_EQ(ErrorText(),
+              L"Cannot open window://?action=new: the application sample could not be opened from " + missing + L".");
+    EXPECT_EQ(GetWindow(m_document, GW_CHILD), nullptr) << "a sheet was left in the host's window";
+
+    m_shell->libraries->applicationName.clear();
+    m_server->Disconnect();
+    Connect();
+    Open(L"window://?action=new");
+    EXPECT_EQ(m_opened, E_FAIL);
+    EXPECT_EQ(ErrorText(), L"Cannot open window://?action=new: the host names no application for its objects.");
+
+    m_shell->libraries->applicationName = L"sample";
+    m_shell->libraries->applicationLibrary = m_sample.LibraryPath();
+    m_server->Disconnect();
+    Connect();
+    EXPECT_TRUE(Open(L"window://?action=new"));
+    EXPECT_EQ(m_opened, S_OK);
 }
 
 } // namespace
