@@ -592,17 +592,10 @@ int RTC_PageCount(HWND window)
     return pages;
 }
 
+// The page of the input position, as the selection gives it.
 int RTC_PageNo(HWND window)
 {
-    tagRTCInstance* instance = WithText(window);
-    if (!instance)
-        return -1;
-    int position[3];
-    if (!TextOf(*instance).ReadInputPosition(position))
-        return -1;
-    if (instance->rv_bound && instance->current_row > 1)
-        return position[0] + TextOf(*instance).GetInt(L"CurrentPages", 0) * (instance->current_row - 1);
-    return position[0];
+    return RTC_SelectedPage(window);
 }
 
 int RTC_ShowHeadFoot(HWND window, int show, int header)
