@@ -2,20 +2,54 @@
 // between them.
 
 #include "kz/shell/context.h"
+#include "kz/shell/sheets.h"
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/resources.h"
 #include "sqlpainter/tables/tables.h"
 #include "support/text.h"
 
 #include <string>
+#include <tuple>
+
+#include <windowsx.h>
 
 namespace kz {
 
 namespace {
 
 constexpr wchar_t kWorkspaceClass[] = L"kzsqlwk40";
+
+// The menu of the workspace outside the table windows: the sheet menu's Select Tables and Arrange Tables, in the
+// states the sheet menu gives them, and the Show items.
+void ShowWorkspaceMenu(POINT at, tagPDVContext* context)
+{
+    HMENU sheet = context->shellContext ? KZ_SheetGetMenu(context->shellContext, context->painterWindow) : nullptr;
+    const auto state = [sheet](UINT command) {
+        const UINT flags = sheet ? GetMenuState(sheet, command, MF_BYCOMMAND) : 0;
+        return flags == static_cast<UINT>(-1) ? MF_GRAYED : flags & (MF_GRAYED | MF_DISABLED);
+    };
+    HMENU menu = CreatePopupMenu();
+    HMENU show = CreatePopupMenu();
+    AppendMenuW(menu, MF_STRING | state(PDV_CMD_SELECT_TABLES), PDV_CMD_SELECT_TABLES,
+                LoadText(PDV_TEXT_MENU_SELECT_TABLES).c_str());
+    if (!context->odataSource)
+        AppendMenuW(menu, MF_STRING | state(PDV_CMD_ARRANGE_TABLES), PDV_CMD_ARRANGE_TABLES,
+                    LoadText(PDV_TEXT_MENU_ARRANGE_TABLES).c_str());
+    for (const auto& [command, text, hidden] :
+         {std::tuple{PDV_CMD_SHOW_DATATYPES, PDV_TEXT_MENU_DATATYPES, context->hideDatatypes},
+          std::tuple{PDV_CMD_SHOW_LABELS, PDV_TEXT_MENU_LABELS, context->hideLabels},
+          std::tuple{PDV_CMD_SHOW_COMMENTS, PDV_TEXT_MENU_COMMENTS, context->hideComments}})
+        AppendMenuW(show, MF_STRING | (hidden ? MF_UNCHECKED : MF_CHECKED), command, LoadText(text).c_str());
+    AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(show), LoadText(PDV_TEXT_MENU_SHOW).c_str());
+    const UINT chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                                       context->workspaceWindow, nullptr);
+    DestroyMenu(menu);
+    if (chosen)
+        PDV_DoCommand(chosen, 0, context);
+}
 
 LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -39,6 +73,18 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
             }
         }
         EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_CONTEXTMENU: {
+        auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
+        if (!context || context->noWorkspaceMenu)
+            return 0;
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) {
+            at = {0, 0};
+            ClientToScreen(window, &at);
+        }
+        ShowWorkspaceMenu(at, context);
         return 0;
     }
     default: return DefWindowProcW(window, message, wParam, lParam);

@@ -1102,3 +1102,44 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
 
 } // namespace
 } // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+// The workspace's own menu, outside the table windows, shows and hides the datatypes and opens Select Tables.
+TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
+{
+    const Control sheet = OpenDesign(L"q_workspace_menu", L"select emp.name from emp");
+    const Control workspace = sheet.OfClass(L"kzsqlwk40");
+    RECT client{};
+    GetClientRect(workspace, &client);
+    const POINT empty = workspace.ToScreen({client.right - 40, client.bottom - 20});
+    const auto hidden = [&] {
+        int value = 0;
+        Ide().Run([&](tagThis*) { value = PainterOf(sheet)->hideDatatypes; });
+        return value;
+    };
+    const int before = hidden();
+    RightClickAt(empty);
+    SaveScreenshot(L"sql painter workspace menu");
+    Press(L'H');
+    Press(L'D');
+    Ide().Settle();
+    EXPECT_NE(hidden(), before);
+    RightClickAt(empty);
+    Press(L'H');
+    Press(L'D');
+    Ide().Settle();
+    EXPECT_EQ(hidden(), before);
+    RightClickAt(empty);
+    Press(L'T');
+    const Control dialog = WaitForDialog(L"Select Tables");
+    dialog.Push(L"Cancel");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test
