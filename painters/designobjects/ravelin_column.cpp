@@ -121,6 +121,12 @@ void AddRow(PropertyRows& rows, IKZ_PropertyList& list, const wchar_t* name, con
     rows.AddDescribed(list, name, descriptor);
 }
 
+// The painter's transaction; null without one.
+db::tagDBRequest* TransactionOf(const tagThis* context)
+{
+    return context ? static_cast<db::tagDBRequest*>(context->transaction) : nullptr;
+}
+
 void SetChoices(const PropertyRows& rows, std::wstring_view name, const std::wstring& choices, bool clear = true)
 {
     if (const auto list = QueryAs<IKZ_PropertyChoices>(rows.Row(name))) {
@@ -171,9 +177,8 @@ void CDS_RVFormatRows::Refresh()
     // list.
     std::vector<rvrules::DisplayFormat> formats;
     if (m_context.context && m_context.heap) {
-        auto* transaction = static_cast<db::tagDBRequest*>(m_context.context->transaction);
         RavelinDisplayFormat* read = nullptr;
-        const int count = rvp_ReadDisplayFormats(transaction, m_context.heap, &read);
+        const int count = rvp_ReadDisplayFormats(TransactionOf(m_context.context), m_context.heap, &read);
         for (int index = 0; index < count; ++index)
             formats.push_back({read[index].name, read[index].format, read[index].kind});
     }
@@ -254,9 +259,22 @@ void CDS_RVColumn::AddExtraProperties(IKZ_PropertyList& list, bool several)
     AddRow(m_rows, list, kStyleType, kStyleTypeDescriptor);
     if (!BeginStyle())
         return;
-    // The database's named edit styles are not read by this layer; the column's own name stays its only choice.
-    if (const RavelinEditStyle* style = Style(); style->styleName[0])
-        SetChoices(m_rows, kStyleName, style->styleName);
+    // The named styles of the connected database that suit the column's type; the column's own name stays a
+    // choice when the database does not hold it.
+    bool cleared = false;
+    bool named = false;
+    const RavelinEditStyle* current = Style();
+    RavelinStoredStyle* stored = nullptr;
+    const int count = rvp_ReadEditStyles(TransactionOf(m_context.context), m_context.heap, &stored);
+    for (int index = 0; index < count; ++index) {
+        if (!rvrules::OffersStyle(stored[index].type, Text(stored[index].dataType), current->dataType))
+            continue;
+        SetChoices(m_rows, kStyleName, stored[index].name, !cleared);
+        cleared = true;
+        named = named || Text(stored[index].name) == current->styleName;
+    }
+    if (current->styleName[0] && !named)
+        SetChoices(m_rows, kStyleName, current->styleName, !cleared);
     m_rows.SetText(kStyleName, Style()->styleName);
     m_rows.SetText(kStyleType, rvrules::StyleTypeValue(Style()->flags));
     if (m_threeStatesOn)
@@ -408,10 +426,14 @@ void CDS_RVColumn::OnStyleTypeChanged()
 
 void CDS_RVColumn::OnStyleNameChanged()
 {
-    // Named styles come from the database's edit-style table, which this layer does not read; the column keeps
-    // its own settings under the name.
-    if (RavelinEditStyle* style = Style())
-        CopyText(style->styleName, m_rows.Text(kStyleName).value_or(L""));
+    // The named style of the database, when it can be read, becomes the column's; otherwise the column keeps its
+    // own settings under the name.
+    const std::wstring name = m_rows.Text(kStyleName).value_or(L"");
+    RavelinEditStyle* style = Style();
+    if (!style)
+        return;
+    if (name.empty() || !rvp_EditStyleLoad(&m_context, TransactionOf(m_context.context), name.c_str()))
+        CopyText(Style()->styleName, name);
 }
 
 void CDS_RVColumn::ApplyEditStyle(bool refresh)

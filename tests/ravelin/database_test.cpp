@@ -300,5 +300,53 @@ TEST_F(RavelinDatabase, TheDatabasesDisplayFormatsAreOfferedForTheColumnsKindAnd
     }
 }
 
+// The database's named edit styles are offered once each, edit mask styles only for their kind of column, and the
+// one chosen becomes the column's edit style under its name.
+TEST_F(RavelinDatabase, TheDatabasesEditStylesAreOfferedByKindAndAppliedWhenChosen)
+{
+    const UniqueHeap heap(shr_HeapCreate(L"styles"));
+    for (const Backend backend : {Backend::SQLite, Backend::PostgreSQL}) {
+        SCOPED_TRACE(backend == Backend::SQLite ? "SQLite" : "PostgreSQL");
+        DbSession connection(backend, folder.Path());
+        ASSERT_EQ(connection.Connect(), 0) << connection.Message();
+        ASSERT_EQ(connection.Exec(L"CREATE TABLE IF NOT EXISTS kzcatedt (kze_name varchar(30) NOT NULL, kze_edit "
+                                  L"varchar(254) NOT NULL, kze_type smallint NOT NULL, kze_cntr int, kze_seqn "
+                                  L"smallint NOT NULL, kze_flag int, kze_work char(32))"),
+                  0)
+            << connection.Message();
+        ASSERT_EQ(connection.Exec(L"DELETE FROM kzcatedt WHERE kze_name LIKE 'kz %'"), 0) << connection.Message();
+        ASSERT_EQ(connection.Exec(L"INSERT INTO kzcatedt VALUES ('kz money', '#,##0.0', 90, 1, 1, 32, '10'), "
+                                  L"('kz day', 'dd/mm/yyyy', 90, 1, 1, 32, '20'), ('kz codes', 'a', 85, 1, 1, 1, ''), "
+                                  L"('kz codes', 'b', 85, 1, 2, 1, '')"),
+                  0)
+            << connection.Message();
+
+        RavelinStoredStyle* stored = nullptr;
+        const int count = rvp_ReadEditStyles(connection.Request(), heap.get(), &stored);
+        ASSERT_GE(count, 3) << connection.Message();
+        std::vector<std::wstring> offered;
+        for (int index = 0; index < count; ++index) {
+            const std::wstring name = stored[index].name;
+            if (name.starts_with(L"kz ") && rvrules::OffersStyle(stored[index].type, stored[index].dataType, 10))
+                offered.push_back(name);
+        }
+        EXPECT_EQ(offered, (std::vector<std::wstring>{L"kz codes", L"kz money"}));
+
+        const HWND grid = Grid(connection);
+        RavelinEditStyleContext salary{.control = grid, .column = L"salary", .owner = parent};
+        ASSERT_TRUE(rvp_EditStyleBegin(&salary));
+        EXPECT_FALSE(rvp_EditStyleLoad(&salary, connection.Request(), L"kz codes"));
+        EXPECT_FALSE(rvp_EditStyleLoad(&salary, connection.Request(), L"kz nothing"));
+        EXPECT_EQ(salary.loaded, nullptr);
+        ASSERT_TRUE(rvp_EditStyleLoad(&salary, connection.Request(), L"kz money"));
+        ASSERT_TRUE(rvp_EditStyleEnd(&salary)) << Error(grid);
+        rvp_EditStyleFree(&salary);
+        EXPECT_EQ(Describe(grid, L"salary.edit.style\tsalary.edit.name\tsalary.editmask.mask"),
+                  L"editmask\nkz money\n#,##0.0");
+        DestroyWindow(grid);
+        connection.Exec(L"DELETE FROM kzcatedt WHERE kze_name LIKE 'kz %'");
+    }
+}
+
 } // namespace
 } // namespace kz::test

@@ -170,6 +170,21 @@ struct RavelinDisplayFormat {
 // count, or -1 (with formats null) when the transaction is not connected or the formats cannot be read.
 KZ_API int rvp_ReadDisplayFormats(db::tagDBRequest* transaction, Heap* heap, RavelinDisplayFormat** formats);
 
+// A named edit style of the transaction's database: its name, its type (90 an edit mask style) and its data type
+// text, whose first digit tells the column kind that an edit mask style suits.
+struct RavelinStoredStyle {
+    wchar_t* name;
+    int32_t type;
+    wchar_t* dataType;
+};
+
+// Reads the database's edit styles through the transaction, one entry a name in name order, into an array on the
+// heap; the count, or -1 (with styles null) when they cannot be read.
+KZ_API int rvp_ReadEditStyles(db::tagDBRequest* transaction, Heap* heap, RavelinStoredStyle** styles);
+// Copies the named style of the database into the context's loaded record, which then stands for the column's
+// own; FALSE with the loaded record cleared when the style cannot be read or is of no kind that a column takes.
+KZ_API BOOL rvp_EditStyleLoad(RavelinEditStyleContext* context, db::tagDBRequest* transaction, const wchar_t* name);
+
 KZ_API BOOL rvp_FormatBegin(RavelinFormatContext* context);
 KZ_API BOOL rvp_FormatEnd(RavelinFormatContext* context);
 KZ_API void rvp_FormatFree(RavelinFormatContext* context);

@@ -270,48 +270,121 @@ void rvp_FormatFree(RavelinFormatContext* context)
 
 namespace kz {
 
+namespace {
+
+// The rows of one of the attribute tables, read through the transaction and freed with the reading.
+class StoredRows {
+public:
+    StoredRows(db::tagDBRequest* transaction, int code) : m_transaction(transaction)
+    {
+        if (!transaction || !transaction->clientConnection)
+            return;
+        transaction->requestCode = code;
+        transaction->result = 0;
+        shr_DbRequest(transaction);
+        auto* table = reinterpret_cast<HashTable*>(transaction->result);
+        transaction->result = 0;
+        if (!table)
+            return;
+        m_read = !transaction->errorCode;
+        for (void* item = shr_HashFirst(table); item; item = shr_HashNext(table))
+            m_lines.push_back(static_cast<db::tagDBEditStyleLine*>(item));
+        shr_HashDestroy(table);
+        // By name, and the lines of one name in their order.
+        std::ranges::stable_sort(m_lines, [](const auto* a, const auto* b) {
+            const int order = std::wcscmp(Text(a->name).c_str(), Text(b->name).c_str());
+            return order < 0 || (order == 0 && a->sequence < b->sequence);
+        });
+    }
+
+    ~StoredRows()
+    {
+        for (db::tagDBEditStyleLine* line : m_lines) {
+            for (const wchar_t* text : {line->name, line->text, line->work}) {
+                if (text)
+                    shr_MemFree(m_transaction->heap, text);
+            }
+            shr_MemFree(m_transaction->heap, line);
+        }
+    }
+
+    StoredRows(const StoredRows&) = delete;
+    StoredRows& operator=(const StoredRows&) = delete;
+
+    bool Read() const { return m_read; }
+    const std::vector<db::tagDBEditStyleLine*>& Lines() const { return m_lines; }
+
+private:
+    db::tagDBRequest* m_transaction;
+    bool m_read = false;
+    std::vector<db::tagDBEditStyleLine*> m_lines;
+};
+
+constexpr int32_t kEditMaskStyle = 90;
+
+} // namespace
+
 int rvp_ReadDisplayFormats(db::tagDBRequest* transaction, Heap* heap, RavelinDisplayFormat** formats)
 {
     if (!formats)
         return -1;
     *formats = nullptr;
-    if (!transaction || !transaction->clientConnection)
+    const StoredRows rows(transaction, db::req::DisplayFormats);
+    if (!rows.Read())
         return -1;
-    transaction->requestCode = db::req::DisplayFormats;
-    transaction->result = 0;
-    shr_DbRequest(transaction);
-    auto* table = reinterpret_cast<HashTable*>(transaction->result);
-    transaction->result = 0;
-    if (transaction->errorCode || !table) {
-        if (table)
-            shr_HashDestroy(table);
-        return -1;
-    }
-    std::vector<const db::tagDBEditStyleLine*> lines;
-    for (void* item = shr_HashFirst(table); item; item = shr_HashNext(table))
-        lines.push_back(static_cast<const db::tagDBEditStyleLine*>(item));
-    std::ranges::sort(lines, [](const auto* a, const auto* b) {
-        return std::wcscmp(Text(a->name).c_str(), Text(b->name).c_str()) < 0;
-    });
     auto* read = static_cast<RavelinDisplayFormat*>(
-        shr_MemAlloc(heap, sizeof(RavelinDisplayFormat) * std::max<size_t>(lines.size(), 1)));
+        shr_MemAlloc(heap, sizeof(RavelinDisplayFormat) * std::max<size_t>(rows.Lines().size(), 1)));
     int count = 0;
-    for (const db::tagDBEditStyleLine* line : lines) {
+    for (const db::tagDBEditStyleLine* line : rows.Lines()) {
         // A format that is missing or blank is no entry of the menu.
         if (!line->name || !*line->name || !line->text || !*line->text)
             continue;
         read[count++] = {shr_StrDup(heap, line->name), shr_StrDup(heap, line->text), line->type};
     }
-    shr_HashDestroy(table);
-    for (const db::tagDBEditStyleLine* line : lines) {
-        for (const wchar_t* text : {line->name, line->text, line->work}) {
-            if (text)
-                shr_MemFree(transaction->heap, text);
-        }
-        shr_MemFree(transaction->heap, line);
-    }
     *formats = read;
     return count;
+}
+
+int rvp_ReadEditStyles(db::tagDBRequest* transaction, Heap* heap, RavelinStoredStyle** styles)
+{
+    if (!styles)
+        return -1;
+    *styles = nullptr;
+    const StoredRows rows(transaction, db::req::EditStyles);
+    if (!rows.Read())
+        return -1;
+    auto* read = static_cast<RavelinStoredStyle*>(
+        shr_MemAlloc(heap, sizeof(RavelinStoredStyle) * std::max<size_t>(rows.Lines().size(), 1)));
+    int count = 0;
+    for (const db::tagDBEditStyleLine* line : rows.Lines()) {
+        if (!line->name || !*line->name || (count && Text(read[count - 1].name) == line->name))
+            continue;
+        read[count++] = {shr_StrDup(heap, line->name), line->type, shr_StrDup(heap, Text(line->work).c_str())};
+    }
+    *styles = read;
+    return count;
+}
+
+// A stored edit mask style is one line: the mask as its text and the style flags, the edit mask's own options
+// among them.
+BOOL rvp_EditStyleLoad(RavelinEditStyleContext* context, db::tagDBRequest* transaction, const wchar_t* name)
+{
+    if (!context || !context->style || !context->heap || !name || !*name)
+        return FALSE;
+    context->loaded = nullptr;
+    const StoredRows rows(transaction, db::req::EditStyles);
+    const auto line = std::ranges::find_if(rows.Lines(), [&](const auto* row) { return Text(row->name) == name; });
+    if (line == rows.Lines().end() || (*line)->type != kEditMaskStyle || !(*line)->text || !*(*line)->text)
+        return FALSE;
+    auto* loaded = static_cast<RavelinEditStyle*>(shr_MemAlloc(context->heap, sizeof(RavelinEditStyle)));
+    *loaded = {};
+    loaded->column = context->style->column;
+    loaded->dataType = context->style->dataType;
+    loaded->flags = (static_cast<DWORD>((*line)->flag) & ~rves::StyleMask) | rves::EditMask;
+    loaded->mask = shr_StrDup(context->heap, (*line)->text);
+    CopyText(loaded->styleName, std::wstring(name).substr(0, std::size(loaded->styleName) - 1));
+    context->loaded = loaded;
+    return TRUE;
 }
 
 } // namespace kz
