@@ -48,6 +48,24 @@ TEST(RavelinValues, DisplayFormatsShowNumbersAndDates)
     EXPECT_EQ(FormatValue(RavelinType::Decimal, L"1234567.5", L"#,##0.00"), L"1,234,567.50");
     EXPECT_EQ(FormatValue(RavelinType::Decimal, L"-1234.5", L"#,##0"), L"-1,235");
     EXPECT_EQ(FormatValue(RavelinType::Long, L"7", L"0.000"), L"7.000");
+    // Text around the digits, percentages, optional decimals and a form for negative numbers.
+    const struct {
+        const wchar_t* value;
+        const wchar_t* mask;
+        const wchar_t* shown;
+    } numbers[] = {
+        {L"1234.5", L"$#,##0.00", L"$1,234.50"},
+        {L"-1234.5", L"$#,##0.00", L"-$1,234.50"},
+        {L"-1234.5", L"$#,##0.00;($#,##0.00)", L"($1,234.50)"},
+        {L"1234.5", L"$#,##0.00;($#,##0.00)", L"$1,234.50"},
+        {L"0.125", L"0.0%", L"12.5%"},
+        {L"12", L"#,##0 \"pcs\"", L"12 pcs"},
+        {L"2.5", L"0.##", L"2.5"},
+        {L"2", L"0.##", L"2"},
+        {L"2.456", L"0.0#", L"2.46"},
+    };
+    for (const auto& c : numbers)
+        EXPECT_EQ(FormatValue(RavelinType::Decimal, c.value, c.mask), c.shown) << c.mask;
     EXPECT_EQ(FormatValue(RavelinType::Date, L"2026-12-29", L"dd/mm/yyyy"), L"29/12/2026");
     EXPECT_EQ(FormatValue(RavelinType::DateTime, L"2026-12-29 03:04:05", L"dd mmm yy hh:mm"), L"29 Dec 26 03:04");
     EXPECT_EQ(FormatValue(RavelinType::String, L"x", L"[general]"), L"x");

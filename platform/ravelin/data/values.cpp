@@ -1,5 +1,6 @@
 #include "platform/ravelin/data/values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cwctype>
 
@@ -137,18 +138,64 @@ std::wstring GroupThousands(std::wstring digits)
     return digits;
 }
 
-// "#,##0.00" and its relatives: grouping when the mask has a comma, the places of its decimals.
+// The literal text of a mask around its digits: quotes and backslashes only mark text as such.
+std::wstring MaskLiteral(std::wstring_view text)
+{
+    std::wstring literal;
+    for (const wchar_t character : text) {
+        if (character != L'"' && character != L'\\')
+            literal += character;
+    }
+    return literal;
+}
+
+// "#,##0.00" and its relatives: text before and after one run of digit places ("$#,##0.00", "0.0%"), grouping when
+// the run has a comma, as many decimals as the run has places after its point, of which those written "#" are shown
+// only when they are not 0. A second section after ";" is the form of negative numbers, which gives its own sign.
 std::wstring FormatNumber(const std::wstring& value, std::wstring_view mask)
 {
-    const size_t point = mask.find(L'.');
-    const int places = point == mask.npos ? 0 : static_cast<int>(mask.size() - point - 1);
-    const double number = wcstod(value.c_str(), nullptr);
+    double number = wcstod(value.c_str(), nullptr);
+    std::wstring_view section = mask;
+    if (const size_t semicolon = mask.find(L';'); semicolon != mask.npos) {
+        const std::wstring_view negative = mask.substr(semicolon + 1);
+        if (number < 0 && negative.find_first_of(L"#0") != negative.npos) {
+            section = negative.substr(0, negative.find(L';'));
+            number = -number;
+        } else {
+            section = mask.substr(0, semicolon);
+        }
+    }
+    const size_t first = section.find_first_of(L"#0");
+    if (first == section.npos)
+        return MaskLiteral(section);
+    size_t last = section.find_last_of(L"#0");
+    const std::wstring_view run = section.substr(first, last - first + 1);
+    const std::wstring prefix = MaskLiteral(section.substr(0, first));
+    const std::wstring suffix = MaskLiteral(section.substr(last + 1));
+    if (prefix.find(L'%') != prefix.npos || suffix.find(L'%') != suffix.npos)
+        number *= 100;
+
+    const size_t point = run.find(L'.');
+    const std::wstring_view decimals = point == run.npos ? std::wstring_view{} : run.substr(point + 1);
+    const int places =
+        static_cast<int>(std::ranges::count_if(decimals, [](wchar_t c) { return c == L'0' || c == L'#'; }));
+    const int fixed = static_cast<int>(std::ranges::count(decimals, L'0'));
     std::wstring text = Format(L"%.*f", places, number);
+    if (places > fixed) {
+        const size_t keep = text.find(L'.') + 1 + static_cast<size_t>(fixed);
+        while (text.size() > keep && text.back() == L'0')
+            text.pop_back();
+        if (text.back() == L'.')
+            text.pop_back();
+    }
     const size_t dot = text.find(L'.');
     std::wstring whole = text.substr(0, dot);
-    if (mask.find(L',') != mask.npos)
+    const bool negative = whole.starts_with(L'-');
+    if (negative)
+        whole.erase(0, 1);
+    if (run.substr(0, point).find(L',') != run.npos)
         whole = GroupThousands(whole);
-    return dot == text.npos ? whole : whole + text.substr(dot);
+    return (negative ? L"-" : L"") + prefix + whole + (dot == text.npos ? L"" : text.substr(dot)) + suffix;
 }
 
 std::wstring FormatDateTime(const DateTimeParts& parts, std::wstring_view mask)
