@@ -125,6 +125,30 @@ void FillColumnChoices(HWND combo, tagPDVContext* context)
 LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ColumnEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The row commands at the end of a row edit's menu: Clear, and the page's own Insert and Delete.
+void AppendRowCommands(HMENU menu, UINT insertText, UINT deleteText, bool grayed)
+{
+    for (const auto& [command, text] :
+         {std::pair{kClearCommand, static_cast<UINT>(PDV_TEXT_CLEAR_ROWS)}, std::pair{kInsertRowCommand, insertText},
+          std::pair{kDeleteRowCommand, deleteText}})
+        AppendMenuW(menu, MF_STRING | (grayed ? MF_GRAYED : 0), command, LoadText(text).c_str());
+}
+
+// Shows a row edit's menu at the pointer, or below the edit when the keyboard opened it, and destroys it; the
+// command chosen, or 0.
+UINT TrackRowMenu(HMENU menu, HWND edit, LPARAM lParam)
+{
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {
+        const RECT frame = ScreenRect(edit);
+        at = {frame.left, frame.bottom};
+    }
+    const UINT chosen =
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
+    DestroyMenu(menu);
+    return chosen;
+}
+
 void MakeRow(HWND pages, int row)
 {
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -449,18 +473,8 @@ LRESULT CALLBACK ColumnEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM l
             HMENU menu = CreatePopupMenu();
             PDV_AppendPasteItems(menu, nullptr, state->context);
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            for (const auto& [command, text] :
-                 {std::pair{kClearCommand, PDV_TEXT_CLEAR_ROWS}, std::pair{kInsertRowCommand, PDV_TEXT_INSERT_CLAUSE},
-                  std::pair{kDeleteRowCommand, PDV_TEXT_DELETE_CLAUSE}})
-                AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), command, LoadText(text).c_str());
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (at.x == -1 && at.y == -1) {
-                const RECT frame = ScreenRect(edit);
-                at = {frame.left, frame.bottom};
-            }
-            const UINT chosen =
-                TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
-            DestroyMenu(menu);
+            AppendRowCommands(menu, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, open);
+            const UINT chosen = TrackRowMenu(menu, edit, lParam);
             if (PDV_RunPasteCommand(chosen, edit, nullptr, state->context))
                 state->edited = true;
             else if (chosen)
@@ -490,18 +504,8 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
             AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
                         LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            for (const auto& [command, text] :
-                 {std::pair{kClearCommand, PDV_TEXT_CLEAR_ROWS}, std::pair{kInsertRowCommand, PDV_TEXT_INSERT_CLAUSE},
-                  std::pair{kDeleteRowCommand, PDV_TEXT_DELETE_CLAUSE}})
-                AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), command, LoadText(text).c_str());
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (at.x == -1 && at.y == -1) {
-                const RECT frame = ScreenRect(edit);
-                at = {frame.left, frame.bottom};
-            }
-            const UINT chosen =
-                TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
-            DestroyMenu(menu);
+            AppendRowCommands(menu, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, open);
+            const UINT chosen = TrackRowMenu(menu, edit, lParam);
             if (chosen == kNestedSelectCommand) {
                 OpenNestedSelect(pages, row);
             } else if (PDV_RunPasteCommand(chosen, edit, column, state->context)) {
@@ -651,18 +655,8 @@ LRESULT CALLBACK ComputeEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM 
             HMENU menu = CreatePopupMenu();
             PDV_AppendPasteItems(menu, nullptr, state->context);
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            for (const auto& [command, text] :
-                 {std::pair{kClearCommand, PDV_TEXT_CLEAR_ROWS}, std::pair{kInsertRowCommand, PDV_TEXT_INSERT_COMPUTE},
-                  std::pair{kDeleteRowCommand, PDV_TEXT_DELETE_COMPUTE}})
-                AppendMenuW(menu, MF_STRING, command, LoadText(text).c_str());
-            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            if (at.x == -1 && at.y == -1) {
-                const RECT frame = ScreenRect(edit);
-                at = {frame.left, frame.bottom};
-            }
-            const UINT chosen =
-                TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, edit, nullptr);
-            DestroyMenu(menu);
+            AppendRowCommands(menu, PDV_TEXT_INSERT_COMPUTE, PDV_TEXT_DELETE_COMPUTE, false);
+            const UINT chosen = TrackRowMenu(menu, edit, lParam);
             if (PDV_RunPasteCommand(chosen, edit, nullptr, state->context))
                 state->computeEdited = true;
             else if (chosen)
