@@ -39,6 +39,14 @@ protected:
         return sheet;
     }
 
+    // Closes a changed painter and answers No to saving it.
+    void CloseWithoutSaving(const Control& sheet) const
+    {
+        Ide().Command(kClose);
+        AnswerDialog(L"Save changes", L"&No");
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+
     static Control TableWindow(const Control& sheet, const std::wstring& name)
     {
         return sheet.Find(L"the table window of " + name, [&](const Control& window) {
@@ -147,12 +155,6 @@ TEST_F(DesignTest, ClosingATableTakesItsJoinAndColumnsWithIt)
     Close(sheet);
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 constexpr UINT kReturn = 4035;
 constexpr UINT kPasteInsert = 6234;
 
@@ -180,12 +182,6 @@ TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
     SaveScreenshot(L"sql painter statement returned to the script");
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 // With cross products forbidden, a design whose tables are not joined is neither saved nor previewed.
 TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
 {
@@ -205,12 +201,6 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
     EXPECT_EQ(Workspace().Read(L"q_cross.srq").rfind(L"KZSELECT", 0), 0u);
     Close(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 constexpr int kFirstWhereColumn = 200;
 constexpr int kFirstWhereValue = 202;
@@ -235,12 +225,6 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     preview.Post(WM_CLOSE);
     Close(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 constexpr int kSortColumns = 102;
 constexpr int kSortList = 103;
@@ -271,12 +255,6 @@ TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
     Close(sheet);
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 constexpr int kGroupList = 104;
 
 TEST_F(DesignTest, TheGroupPageGroupsOnTheTickedColumns)
@@ -296,12 +274,6 @@ TEST_F(DesignTest, TheGroupPageGroupsOnTheTickedColumns)
     EXPECT_NE(Workspace().Read(L"q_group.srq").find(L"GROUP("), std::wstring::npos) << Workspace().Read(L"q_group.srq");
     Close(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 constexpr UINT kCreateUnion = 4038;
 constexpr UINT kUnions = 4039;
@@ -374,12 +346,6 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     Close(sheet);
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 constexpr int kFirstCompute = 600;
 constexpr wchar_t kColumnListClass[] = L"kzsqlcl40";
 
@@ -427,12 +393,6 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     Close(sheet);
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 constexpr UINT kColumnValues = 2142;
 constexpr int kFirstValueEdit = 4271;
 
@@ -469,12 +429,6 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     SaveScreenshot(L"sql painter insert returned to the script");
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 // A view painter ends by naming its view: Create makes it in the database, Log Only runs nothing.
 TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
 {
@@ -497,12 +451,6 @@ TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
     EXPECT_EQ(Session().Query(L"select count(*) from sqlite_master where name = 'v_logged'")[0][0], L"0");
     EXPECT_EQ(Session().Query(L"select count(*) from v_made")[0][0], L"3");
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 constexpr int kFormPainterCaller = 1027;
 
@@ -530,12 +478,6 @@ TEST_F(DesignTest, ADataSourceThatIsNoQueryIsRefusedAndNothingRuns)
     EXPECT_EQ(Session().Query(L"select count(*) from emp")[0][0], L"3");
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 constexpr UINT kArrangeTables = 4022;
 
 TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
@@ -558,12 +500,6 @@ TEST_F(DesignTest, ArrangeTablesPutsTheTableWindowsInOneRowInTheirOrder)
     Ide().Settle();
     Close(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 constexpr UINT kOptions = 4052;
 constexpr int kShowDatatypes = 4630;
@@ -590,12 +526,6 @@ TEST_F(DesignTest, ThePreferencesHideTheDatatypesOfTheTableWindows)
     Ide().Settle();
     Close(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 constexpr UINT kHostMayClose = 1107;
 
@@ -625,12 +555,6 @@ TEST_F(DesignTest, FinishAnswersThatThePainterStaysAfterCancel)
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 constexpr wchar_t kStaffBlocks[] = L"type s_pair from structure\r\n"
                                    L"\tlong\t\tlow\r\n"
@@ -713,12 +637,6 @@ TEST_F(DesignTest, AFetchStartsFromTheScriptsCursorAndFetchesIntoTheObjectsVaria
     CloseSheet(sheet);
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 constexpr UINT kUndoAll = 4552;
 
 // Undo All takes a data source's design back to the SELECT its caller gave, and the tables chosen then join it.
@@ -764,16 +682,8 @@ TEST_F(DesignTest, OnlyADataSourceOffersUndoAll)
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(GetMenuState(menu, kUndoAll, MF_BYCOMMAND), static_cast<UINT>(-1));
     });
-    Ide().Command(kClose);
-    AnswerDialog(L"Save changes", L"&No");
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    CloseWithoutSaving(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 // A criteria row's value can be a select of its own: painted in a nested painter, it comes back into the row, is
 // stored inside the query's design and runs with it; typing over it makes the row a plain value again.
@@ -811,12 +721,6 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
     WaitForWindow(L"SQL Preview - 2 rows").Post(WM_CLOSE);
     Close(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 // Insert From Select: the INSERT's columns take their rows from a SELECT painted in a painter of its own; one of
 // another column count is refused.
@@ -863,12 +767,6 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     SaveScreenshot(L"sql painter insert from select returned");
 }
 
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
-
 // The table window's menu takes every column of the table into the selection, or every one out of it.
 TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
 {
@@ -898,12 +796,6 @@ TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
     EXPECT_NE(Workspace().Read(L"q_all.srq").find(L"COLUMN(NAME=\"emp.dept_id\")"), std::wstring::npos);
     Close(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 // A row's menu inserts an empty row before it, deletes it, and clears them all; the criteria follow the rows.
 TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
@@ -963,16 +855,8 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     EXPECT_EQ(sheet.Item(kFirstWhereValue).Text(), L"1");
     rowMenu(0, L'L');
     EXPECT_TRUE(criteria().empty());
-    Ide().Command(kClose);
-    AnswerDialog(L"Save changes", L"&No");
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    CloseWithoutSaving(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 // A computed column's expression takes a function of the database from the paste list.
 TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
@@ -991,16 +875,8 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     paste.Push(L"Paste");
     WaitFor(L"the pasted function", [&] { return expression.Text() == functions.front(); });
     expression.SetText(L"");
-    Ide().Command(kClose);
-    AnswerDialog(L"Save changes", L"&No");
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    CloseWithoutSaving(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 // The Compute page's menu deletes a row, moving the rows below up, adds an empty row after the last one, and
 // clears a row; the computed columns of the statement follow the rows.
@@ -1062,17 +938,9 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
     EXPECT_EQ(paste.Item(4591).Items(), std::vector<std::wstring>{L"photo.id"});
     paste.Push(L"Cancel");
     WaitFor(L"the paste list to close", [&] { return !IsWindow(paste); });
-    Ide().Command(kClose);
-    AnswerDialog(L"Save changes", L"&No");
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    CloseWithoutSaving(sheet);
     ASSERT_EQ(Session().Exec(L"drop table photo"), 0);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 // A criteria row's left expression takes a column from the paste list, and its menu has the row commands.
 TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
@@ -1095,16 +963,8 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
     EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"");
     EXPECT_EQ(sheet.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
     EXPECT_EQ(sheet.Item(kFirstWhereValue + 4).Text(), L"2");
-    Ide().Command(kClose);
-    AnswerDialog(L"Save changes", L"&No");
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    CloseWithoutSaving(sheet);
 }
-
-} // namespace
-} // namespace kz::test
-
-namespace kz::test {
-namespace {
 
 // The workspace's own menu, outside the table windows, shows and hides the datatypes and opens Select Tables.
 TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
@@ -1136,9 +996,7 @@ TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
     const Control dialog = WaitForDialog(L"Select Tables");
     dialog.Push(L"Cancel");
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
-    Ide().Command(kClose);
-    AnswerDialog(L"Save changes", L"&No");
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    CloseWithoutSaving(sheet);
 }
 
 } // namespace
