@@ -117,6 +117,21 @@ protected:
         });
     }
 
+    // The SQL painter that Edit Data Source opens on a form's SELECT, as a sheet beside the form's.
+    static Control EditDataSource(const Control& form)
+    {
+        form.Command(kEditDataSource);
+        Control sql;
+        WaitFor(L"the SQL painter", [&] {
+            for (const Control& other : Ide().Sheets()) {
+                if (other != form && other.OfClass(L"wedit"))
+                    sql = other;
+            }
+            return !!sql;
+        });
+        return sql;
+    }
+
     // The New Form dialog, with a style and the Query data source chosen; the query is picked in the next dialog.
     static void ChooseStyleAndQuery(int style, const std::wstring& query)
     {
@@ -342,15 +357,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     const std::wstring codes = Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values");
     ASSERT_EQ(codes, L"Ann\tA/Bo\tB");
     for (const wchar_t* answer : {L"Cancel", L"OK"}) {
-        reopened.Command(kEditDataSource);
-        Control sql;
-        WaitFor(L"the SQL painter", [&] {
-            for (const Control& other : Ide().Sheets()) {
-                if (other != reopened && other.OfClass(L"wedit"))
-                    sql = other;
-            }
-            return !!sql;
-        });
+        const Control sql = EditDataSource(reopened);
         const Control editor = sql.OfClass(L"wedit");
         WaitFor(L"the form's SELECT", [&] { return editor.Text().find(L"employee.last_name") != std::wstring::npos; });
         editor.Click();
@@ -373,15 +380,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         rve_FreeString(error);
     });
     for (const bool newArgument : {false, true}) {
-        reopened.Command(kEditDataSource);
-        Control sql;
-        WaitFor(L"the SQL painter", [&] {
-            for (const Control& other : Ide().Sheets()) {
-                if (other != reopened && other.OfClass(L"wedit"))
-                    sql = other;
-            }
-            return !!sql;
-        });
+        const Control sql = EditDataSource(reopened);
         WaitFor(L"the form's SELECT",
                 [&] { return sql.OfClass(L"wedit").Text().find(L"employee.email") != std::wstring::npos; });
         if (newArgument) {
@@ -1142,15 +1141,7 @@ TEST_F(FormPainterTest, AUsersStyleWithAGridBesideAFreeformControlGeneratesBothF
         EXPECT_EQ(error, nullptr);
         rve_FreeString(error);
     });
-    sheet.Command(kEditDataSource);
-    Control sql;
-    WaitFor(L"the SQL painter", [&] {
-        for (const Control& other : Ide().Sheets()) {
-            if (other != sheet && other.OfClass(L"wedit"))
-                sql = other;
-        }
-        return !!sql;
-    });
+    const Control sql = EditDataSource(sheet);
     const Control editor = sql.OfClass(L"wedit");
     WaitFor(L"the grid's SELECT", [&] { return editor.Text().find(L"employee.first_name") != std::wstring::npos; });
     editor.Click();
