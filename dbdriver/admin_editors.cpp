@@ -183,6 +183,16 @@ public:
 protected:
     BaseEditor(tagDBRequest* request, UINT titleId) : m_request(request), m_titleId(titleId) {}
 
+    // Starts a description: the editor is unchanged, and the record is the object that the descriptor names when an
+    // existing one is edited; false when an existing object is asked for and none is named.
+    template <typename Record>
+    bool BeginDescribe(BOOL existing, const tagDBObjectDescriptor* descriptor, Record*& record)
+    {
+        m_modified = false;
+        record = ExistingOf<Record>(existing, descriptor);
+        return !existing || record;
+    }
+
     tagDBRequest* const m_request;
     const UINT m_titleId;
     bool m_modified = false;
@@ -202,9 +212,7 @@ public:
     HRESULT KZ_CALL DescribeProperties(BOOL existing, const tagDBObjectDescriptor* descriptor,
                                        IKZ_PropPageSink* sink) override
     {
-        m_modified = false;
-        m_user = ExistingOf<tagUserRec>(existing, descriptor);
-        if (existing && !m_user)
+        if (!BeginDescribe(existing, descriptor, m_user))
             return E_INVALIDARG;
         m_database = m_user ? std::wstring(m_user->database) : DatabaseOf(descriptor);
         if (!sink)
@@ -279,9 +287,7 @@ public:
     HRESULT KZ_CALL DescribeProperties(BOOL existing, const tagDBObjectDescriptor* descriptor,
                                        IKZ_PropPageSink* sink) override
     {
-        m_modified = false;
-        m_group = ExistingOf<tagGroupRec>(existing, descriptor);
-        if (existing && !m_group)
+        if (!BeginDescribe(existing, descriptor, m_group))
             return E_INVALIDARG;
         m_created = m_group != nullptr;
         m_database = m_group ? std::wstring(m_group->database) : DatabaseOf(descriptor);
@@ -392,9 +398,8 @@ public:
     HRESULT KZ_CALL DescribeProperties(BOOL existing, const tagDBObjectDescriptor* descriptor,
                                        IKZ_PropPageSink* sink) override
     {
-        m_modified = false;
-        const auto* login = ExistingOf<const wchar_t>(existing, descriptor);
-        if (existing && !login)
+        const wchar_t* login = nullptr;
+        if (!BeginDescribe(existing, descriptor, login))
             return E_INVALIDARG;
         m_login = login ? std::optional<std::wstring>(login) : std::nullopt;
         if (!sink)
