@@ -40,6 +40,20 @@ public:
         m_hasParameters = true;
         m_refused = m_refused || value.find(L'\t') != std::wstring::npos;
     }
+    // The object type and the target of an object chooser.
+    void AddTypeAndTarget(BSTR type, BSTR targetPath)
+    {
+        Add(L"type=", TextOf(type));
+        Add(L"targetpath=", TextOf(targetPath));
+    }
+    // The object a chooser selects first, when both its names are given.
+    void AddSelection(BSTR library, BSTR object)
+    {
+        if (!TextOf(library).empty() && !TextOf(object).empty()) {
+            Add(L"selectobject=", TextOf(object));
+            Add(L"selectlibrary=", TextOf(library));
+        }
+    }
     bool Refused() const { return m_refused; }
     const std::wstring& Text() const { return m_text; }
 
@@ -84,16 +98,12 @@ public:
         if (!library || !object)
             return E_POINTER;
         CommandText command(L"w_selectobject");
-        command.Add(L"type=", TextOf(type));
-        command.Add(L"targetpath=", TextOf(targetPath));
+        command.AddTypeAndTarget(type, targetPath);
         if (!TextOf(excludeLibrary).empty() && !TextOf(excludeObject).empty()) {
             command.Add(L"excludeobject=", TextOf(excludeObject));
             command.Add(L"excludelibrary=", TextOf(excludeLibrary));
         }
-        if (!TextOf(*library).empty() && !TextOf(*object).empty()) {
-            command.Add(L"selectobject=", TextOf(*object));
-            command.Add(L"selectlibrary=", TextOf(*library));
-        }
+        command.AddSelection(*library, *object);
         return Run(command,
                    [&](const std::wstring& answer) {
                        const auto [name, rest] = SplitAtTab(answer);
@@ -108,12 +118,8 @@ public:
         if (!library || !object || !comments)
             return E_POINTER;
         CommandText command(L"w_saveasobject");
-        command.Add(L"type=", TextOf(type));
-        command.Add(L"targetpath=", TextOf(targetPath));
-        if (!TextOf(*library).empty() && !TextOf(*object).empty()) {
-            command.Add(L"selectobject=", TextOf(*object));
-            command.Add(L"selectlibrary=", TextOf(*library));
-        }
+        command.AddTypeAndTarget(type, targetPath);
+        command.AddSelection(*library, *object);
         return Run(command,
                    [&](const std::wstring& answer) {
                        const auto [name, rest] = SplitAtTab(answer);
