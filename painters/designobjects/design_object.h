@@ -9,8 +9,8 @@
 #include "kz/runtime/control_blocks.h"
 #include "painters/designobjects/names.h"
 #include "painters/designobjects/object_flags.h"
-#include "shell/winbase/window.h"
 #include "support/com_object.h"
+#include "support/winbase/window.h"
 
 namespace kz {
 

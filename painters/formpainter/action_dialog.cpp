@@ -13,8 +13,8 @@
 #include "painters/formpainter/action_text.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

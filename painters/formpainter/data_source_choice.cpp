@@ -4,8 +4,8 @@
 #include "kz/shell/util.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

@@ -8,8 +8,8 @@
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_resources.h"
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

@@ -15,9 +15,9 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/relation.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

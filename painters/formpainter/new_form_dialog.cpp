@@ -8,10 +8,10 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/runtime_owners.h"
-#include "shell/winbase/dialog.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

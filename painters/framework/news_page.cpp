@@ -5,10 +5,10 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "painters/framework/framework_resources.h"
-#include "shell/winbase/window.h"
 #include "support/com_object.h"
 #include "support/handles.h"
 #include "support/text.h"
+#include "support/winbase/window.h"
 #include "support/window.h"
 
 #include <exdisp.h>

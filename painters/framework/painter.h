@@ -6,8 +6,8 @@
 #include "kz/painters/events.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/sheets.h"
-#include "shell/winbase/window.h"
 #include "support/services.h"
+#include "support/winbase/window.h"
 
 #include <memory>
 

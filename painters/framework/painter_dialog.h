@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 

@@ -2,8 +2,8 @@
 
 #include "kz/devservices/view.h"
 #include "kz/painters/events.h"
-#include "shell/winbase/window.h"
 #include "support/services.h"
+#include "support/winbase/window.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "painters/menupainter/menu_document.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 namespace kz {
 

@@ -2,7 +2,7 @@
 
 // The pages that the script views add to a painter's Options sheet.
 
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 
 #include <memory>
 #include <vector>

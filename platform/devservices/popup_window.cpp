@@ -1,6 +1,6 @@
 #include "kz/devservices/popup.h"
-#include "shell/winbase/window.h"
 #include "support/text.h"
+#include "support/winbase/window.h"
 
 namespace kz {
 namespace {

@@ -4,9 +4,9 @@
 #include "kz/shell/context.h"
 #include "platform/dts/connections.h"
 #include "platform/dts/db_parm.h"
-#include "shell/winbase/dialog.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz::dts {

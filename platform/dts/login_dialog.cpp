@@ -1,8 +1,8 @@
 #include "platform/dts/login_dialog.h"
 
 #include "platform/dts/resource_ids.h"
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz::dts {
 namespace {

@@ -6,9 +6,9 @@
 #include "platform/dts/driver_pages.h"
 #include "platform/dts/login_dialog.h"
 #include "platform/dts/resource_ids.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 #include <memory>

@@ -7,9 +7,9 @@
 #include "platform/dts/profile_setup.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"
-#include "shell/winbase/dialog.h"
 #include "support/list_view.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz::dts {

@@ -2,11 +2,11 @@
 #include "platform/library/browse_item.h"
 #include "platform/library/lazy_tree.h"
 #include "platform/library/texts.h"
-#include "shell/winbase/window.h"
 #include "support/handles.h"
 #include "support/list_view.h"
 #include "support/path.h"
 #include "support/targets.h"
+#include "support/winbase/window.h"
 #include "support/window.h"
 
 namespace kz {

@@ -8,10 +8,10 @@
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tool_dialogs.h"
-#include "shell/winbase/dialog.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "support/targets.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/library/images.h"
 #include "platform/library/objects.h"
-#include "shell/winbase/dialog.h"
 #include "support/list_view.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 

@@ -7,10 +7,10 @@
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tool_dialogs.h"
-#include "shell/winbase/dialog.h"
 #include "support/file.h"
 #include "support/list_view.h"
 #include "support/targets.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

@@ -8,7 +8,6 @@
 #include "platform/library/objects.h"
 #include "platform/library/source_control_resources.h"
 #include "platform/library/tree_source_control.h"
-#include "shell/winbase/dialog.h"
 #include "support/com_object.h"
 #include "support/encoding.h"
 #include "support/file.h"
@@ -20,6 +19,7 @@
 #include "support/string_ptr.h"
 #include "support/targets.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 #include <commctrl.h>

@@ -11,9 +11,9 @@
 #include "platform/library/texts.h"
 #include "platform/library/tree_commands.h"
 #include "platform/library/tree_source_control.h"
-#include "shell/winbase/window.h"
 #include "support/path.h"
 #include "support/targets.h"
+#include "support/winbase/window.h"
 #include "support/window.h"
 
 namespace kz {

@@ -9,8 +9,8 @@
 #include "kz/shell/version.h"
 #include "kz/shell/workspace.h"
 #include "platform/library/texts.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

@@ -7,7 +7,7 @@
 #include "scripteditor/debugui/live_stops.h"
 #include "scripteditor/debugui/underlying_debugger.h"
 #include "scripteditor/editor/find_dialog.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 #include <optional>
 

@@ -3,8 +3,8 @@
 #include "kz/debugger/session.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/debugui/variable_text.h"
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

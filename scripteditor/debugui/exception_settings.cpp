@@ -5,9 +5,9 @@
 #include "kz/shell/util.h"
 #include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
-#include "shell/winbase/dialog.h"
 #include "support/profile.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 #include <algorithm>

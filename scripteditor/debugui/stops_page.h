@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scripteditor/debugui/stop_list.h"
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 
 #include <memory>
 #include <optional>

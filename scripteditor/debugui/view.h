@@ -2,8 +2,8 @@
 
 #include "kz/devservices/view.h"
 #include "scripteditor/debugui/notifications.h"
-#include "shell/winbase/window.h"
 #include "support/com_object.h"
+#include "support/winbase/window.h"
 
 #include <commctrl.h>
 

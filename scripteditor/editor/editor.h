@@ -4,9 +4,9 @@
 #include "kz/scripteditor/editor.h"
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/find_dialog.h"
-#include "shell/winbase/window.h"
 #include "support/com_object.h"
 #include "support/handles.h"
+#include "support/winbase/window.h"
 
 #include <vector>
 

@@ -4,10 +4,10 @@
 #include "kz/scripteditor/editor.h"
 #include "kz/shell/message_boxes.h"
 #include "scripteditor/editor/resources.h"
-#include "shell/winbase/window.h"
 #include "support/com_object.h"
 #include "support/handles.h"
 #include "support/text.h"
+#include "support/winbase/window.h"
 #include "support/window.h"
 
 #include <windowsx.h>

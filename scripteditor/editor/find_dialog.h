@@ -2,7 +2,7 @@
 
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/search_history.h"
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 
 #include <optional>
 

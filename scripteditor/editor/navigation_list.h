@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scripteditor/editor/navigation_contents.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scripteditor/editor/editor.h"
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 

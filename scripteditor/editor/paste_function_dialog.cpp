@@ -4,9 +4,9 @@
 #include "kz/shell/help.h"
 #include "scripteditor/editor/resources.h"
 #include "scripteditor/editor/runtime_lists.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 #include <set>

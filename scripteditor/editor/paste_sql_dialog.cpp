@@ -3,9 +3,9 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "scripteditor/editor/resources.h"
-#include "shell/winbase/dialog.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 #include <map>

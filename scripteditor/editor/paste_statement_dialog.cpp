@@ -3,8 +3,8 @@
 #include "kz/shell/help.h"
 #include "scripteditor/editor/resources.h"
 #include "scripteditor/editor/script_text.h"
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

@@ -17,9 +17,9 @@
 #include "shell/core/startup.h"
 #include "shell/core/texts.h"
 #include "shell/util/micro_help.h"
-#include "shell/winbase/dialog.h"
 #include "shell/workspace/commands.h"
 #include "support/handles.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

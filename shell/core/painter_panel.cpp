@@ -5,9 +5,9 @@
 #include "kz/shell/help.h"
 #include "shell/core/outside_libraries.h"
 #include "shell/toolbars/command_texts.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/services.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

@@ -11,7 +11,7 @@
 #include "shell/core/painter_launch.h"
 #include "shell/core/run_scope.h"
 #include "shell/core/texts.h"
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

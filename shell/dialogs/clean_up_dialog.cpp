@@ -3,12 +3,12 @@
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
-#include "shell/winbase/dialog.h"
 #include "shell/workspace/commands.h"
 #include "shell/workspace/key_names.h"
 #include "shell/workspace/object_keys.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

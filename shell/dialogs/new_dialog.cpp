@@ -11,12 +11,12 @@
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/dialogs/tool.h"
-#include "shell/winbase/dialog.h"
 #include "shell/workspace/commands.h"
 #include "shell/workspace/presentation.h"
 #include "support/anchor_layout.h"
 #include "support/handles.h"
 #include "support/targets.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

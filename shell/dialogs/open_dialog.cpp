@@ -7,10 +7,10 @@
 #include "shell/dialogs/open_page.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
-#include "shell/winbase/dialog.h"
 #include "shell/workspace/commands.h"
 #include "support/anchor_layout.h"
 #include "support/targets.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

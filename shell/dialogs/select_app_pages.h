@@ -2,8 +2,8 @@
 
 // The pages of the sheet in which the user chooses an application, a library or a target file.
 
-#include "shell/winbase/dialog.h"
 #include "shell/workspace/commands.h"
+#include "support/winbase/dialog.h"
 
 #include <memory>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/target_choice.h"
 #include "shell/dialogs/texts.h"
-#include "shell/winbase/dialog.h"
 #include "support/targets.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

@@ -3,11 +3,11 @@
 #include "kz/shell/util.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
-#include "shell/winbase/dialog.h"
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/path.h"
 #include "support/result.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

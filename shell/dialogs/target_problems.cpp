@@ -7,11 +7,11 @@
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
-#include "shell/winbase/dialog.h"
 #include "shell/workspace/output_operation.h"
 #include "shell/workspace/texts.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

@@ -11,12 +11,12 @@
 #include "kz/shell/target.h"
 #include "shell/core/context_blocks.h"
 #include "shell/plugins/resource.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
 #include "support/targets.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 #include <commctrl.h>
 

@@ -10,10 +10,10 @@
 #include "shell/plugins/plugin_objects.h"
 #include "shell/plugins/resource.h"
 #include "shell/toolbars/toolbar_layout.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/services.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 #include <commctrl.h>
 

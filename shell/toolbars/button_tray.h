@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kz/base.h"
-#include "shell/winbase/window.h"
 #include "support/handles.h"
+#include "support/winbase/window.h"
 
 #include <string>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "shell/core/outside_libraries.h"
 #include "shell/core/texts.h"
 #include "shell/toolbars/custom_commands.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

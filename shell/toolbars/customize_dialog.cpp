@@ -10,9 +10,9 @@
 #include "shell/toolbars/custom_commands.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/toolbar_layout.h"
-#include "shell/winbase/dialog.h"
 #include "support/bytes.h"
 #include "support/file.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

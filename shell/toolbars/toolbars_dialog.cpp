@@ -7,8 +7,8 @@
 #include "shell/core/texts.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/toolbar_layout.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/tools/option_page.h"
-#include "shell/winbase/window.h"
 #include "support/handles.h"
+#include "support/winbase/window.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kz/shell/context.h"
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 
 #include <span>
 

@@ -4,7 +4,7 @@
 #include "shell/tools/key_capture_edit.h"
 #include "shell/tools/recent_lists.h"
 #include "shell/tools/shortcuts.h"
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz::tools {

@@ -3,10 +3,10 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/util.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/key.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz::tools {

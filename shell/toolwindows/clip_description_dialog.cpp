@@ -1,7 +1,7 @@
 #include "shell/toolwindows/clip_description_dialog.h"
 
 #include "kz/shell/help.h"
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/toolwindows/dock_layout.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 namespace kz {
 

@@ -2,8 +2,8 @@
 
 #include "kz/shell/context.h"
 #include "kz/shell/docking.h"
-#include "shell/winbase/window.h"
 #include "support/com_object.h"
+#include "support/winbase/window.h"
 
 namespace kz {
 

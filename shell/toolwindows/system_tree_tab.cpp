@@ -5,11 +5,11 @@
 #include "shell/toolwindows/panes.h"
 #include "shell/toolwindows/texts.h"
 #include "shell/toolwindows/tool_windows.h"
-#include "shell/winbase/window.h"
 #include "shell/workspace/presentation.h"
 #include "support/handles.h"
 #include "support/services.h"
 #include "support/text.h"
+#include "support/winbase/window.h"
 #include "support/window.h"
 
 namespace kz {

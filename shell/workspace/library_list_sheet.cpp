@@ -9,12 +9,12 @@
 #include "kz/shell/settings.h"
 #include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
-#include "shell/winbase/dialog.h"
 #include "shell/workspace/texts.h"
 #include "support/path.h"
 #include "support/result.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 namespace kz {
 namespace {

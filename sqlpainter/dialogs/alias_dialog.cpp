@@ -2,7 +2,6 @@
 #include "kz/database/site.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
-#include "shell/winbase/dialog.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
@@ -10,6 +9,7 @@
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 
 #include <cwctype>
 #include <vector>

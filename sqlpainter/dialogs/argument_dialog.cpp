@@ -1,11 +1,11 @@
 #include "sqlpainter/dialogs/argument_dialog.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
-#include "shell/winbase/dialog.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 #include <algorithm>

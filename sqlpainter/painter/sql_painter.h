@@ -7,7 +7,7 @@
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 #include <string>
 #include <utility>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "shell/winbase/window.h"
 #include "support/text.h"
+#include "support/winbase/window.h"
 #include "support/window.h"
 #include "tests/harness/control.h"
 

@@ -4,7 +4,7 @@
 #include "painters/scriptviews/prototype/prototype_checks.h"
 #include "painters/scriptviews/prototype/prototype_fields.h"
 #include "painters/scriptviews/script_host.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 namespace kz {
 

@@ -6,8 +6,8 @@
 #include "painters/scriptviews/script_resources.h"
 #include "painters/scriptviews/small_icons.h"
 #include "painters/scriptviews/view/pane_geometry.h"
-#include "shell/winbase/window.h"
 #include "support/handles.h"
+#include "support/winbase/window.h"
 
 #include <algorithm>
 

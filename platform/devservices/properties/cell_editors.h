@@ -3,7 +3,7 @@
 // The two controls that lie over the value of the row being edited.
 
 #include "platform/devservices/properties/descriptor.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 namespace kz {
 

@@ -1,9 +1,9 @@
 #include "platform/devservices/mouse_tracking.h"
 #include "platform/devservices/properties/resources.h"
 #include "platform/devservices/properties/value_dialogs.h"
-#include "shell/winbase/dialog.h"
 #include "support/handles.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

@@ -4,8 +4,8 @@
 #include "kz/runtime/units.h"
 #include "kz/shared/dialogs.h"
 #include "platform/devservices/properties/resources.h"
-#include "shell/winbase/dialog.h"
 #include "support/text.h"
+#include "support/winbase/dialog.h"
 #include "support/window.h"
 
 namespace kz {

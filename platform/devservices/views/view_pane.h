@@ -1,8 +1,8 @@
 #pragma once
 
 #include "kz/devservices/view.h"
-#include "shell/winbase/window.h"
 #include "support/com_object.h"
+#include "support/winbase/window.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kz/runtime/toolbar.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 #include <span>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/runtime/toolbar/toolbar_look.h"
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 #include <vector>
 

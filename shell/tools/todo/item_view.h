@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/tools/todo/items.h"
-#include "shell/winbase/window.h"
 #include "support/handles.h"
+#include "support/winbase/window.h"
 
 namespace kz::todo {
 

@@ -1,4 +1,4 @@
-#include "shell/winbase/window.h"
+#include "support/winbase/window.h"
 
 #include "support/window.h"
 

@@ -1,4 +1,4 @@
-#include "shell/winbase/dialog.h"
+#include "support/winbase/dialog.h"
 
 #include "kz/shared/dialogs.h"
 #include "kz/shell/context.h"
