@@ -226,7 +226,10 @@ LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
     case WM_QUERYENDSESSION:
         KZ_ToolBarReset(context, nullptr);
         return wParam == 0 && PromptSave(MB_YESNOCANCEL | MB_ICONQUESTION) != IDNO;
-    case msg::LinkedSheetText: ReceiveStatement(reinterpret_cast<HWND>(wParam), FromParam<wchar_t>(lParam)); return 0;
+    case msg::LinkedSheetText:
+        if (const auto* reply = FromParam<const tagPDVReply>(lParam))
+            ReceiveStatement(reinterpret_cast<HWND>(wParam), reply->text);
+        return 0;
     case msg::SheetUnlinked:
         if (reinterpret_cast<HWND>(wParam) == m_sqlPainter) {
             m_sqlPainter = nullptr;

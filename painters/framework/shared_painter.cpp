@@ -9,6 +9,7 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
+#include "kz/sqlpainter/exports.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
@@ -283,7 +284,9 @@ void CKZWS_SharedPainter::OnShellNotice(UINT message, WPARAM wParam, LPARAM lPar
         break;
     case msg::MicroBarLayout: KZWS_SurfaceMicroBarLayout(*this, static_cast<int>(wParam)); break;
     case msg::ToolbarsChanged: KZWS_SurfaceRefreshTools(*this); break;
-    case msg::LinkedSheetText: OnLinkedSheetText(reinterpret_cast<HWND>(wParam), FromParam<wchar_t>(lParam)); break;
+    case msg::LinkedSheetText:
+        OnLinkedSheetText(reinterpret_cast<HWND>(wParam), FromParam<const tagPDVReply>(lParam));
+        break;
     case msg::SheetLinked:
         m_partnerSheet = reinterpret_cast<HWND>(wParam);
         KZ_SheetMinimize(context, m_partnerSheet);
@@ -305,12 +308,12 @@ void CKZWS_SharedPainter::BeginPlacing(const wchar_t* className)
 }
 
 // Only the painter that a script view has asked for a text may hand one over.
-void CKZWS_SharedPainter::OnLinkedSheetText(HWND sender, const wchar_t* text)
+void CKZWS_SharedPainter::OnLinkedSheetText(HWND sender, const tagPDVReply* reply)
 {
     HWND requester = nullptr;
     Broadcast(event::GetPasteSource, &requester);
-    if (requester && requester == sender && text)
-        Broadcast(event::PasteText, text);
+    if (requester && requester == sender && reply && reply->text)
+        Broadcast(event::PasteText, reply->text);
 }
 
 bool CKZWS_SharedPainter::DescribeEntry(tagLibEntry& entry)

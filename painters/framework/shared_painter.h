@@ -10,6 +10,8 @@
 
 namespace kz {
 
+struct tagPDVReply;
+
 // The base of the painters that edit an object on a design surface or share its frame: window, user object,
 // application and menu. It is the surface's context too.
 class CKZWS_SharedPainter : public ComExtension<CKZWS_Painter, IKZWS_Surface>, public SurfaceContext {
@@ -98,7 +100,7 @@ private:
     void OnNotify(const NMHDR& header);
     void OnShellNotice(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginPlacing(const wchar_t* className);
-    void OnLinkedSheetText(HWND sender, const wchar_t* text);
+    void OnLinkedSheetText(HWND sender, const tagPDVReply* reply);
     bool DescribeEntry(tagLibEntry& entry);
     HWND ShowIfEdited(const tagLibEntry& entry);
     CommandId EntryPainterCommand() const;

@@ -8,6 +8,7 @@
 #include "kz/shell/target.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
+#include "kz/sqlpainter/exports.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
 #include "painters/function/function_resources.h"
@@ -247,8 +248,9 @@ LRESULT CKZWS_FunctionPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         // Only the painter that a script view asked for a statement may hand one over.
         HWND requester = nullptr;
         Broadcast(event::GetPasteSource, &requester);
-        if (requester && requester == FromParam<HWND__>(wParam) && lParam)
-            Broadcast(event::PasteText, FromParam<void>(lParam));
+        const auto* reply = FromParam<const tagPDVReply>(lParam);
+        if (requester && requester == FromParam<HWND__>(wParam) && reply && reply->text)
+            Broadcast(event::PasteText, reply->text);
         return 0;
     }
     case WM_INITMENU: UpdateMenu(FromParam<HMENU__>(wParam)); break;

@@ -154,6 +154,14 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     return Sheet();
 }
 
+bool CPDV_SqlPainter::SyntaxTyped() const
+{
+    BOOL typed = FALSE;
+    if (syntaxMode && syntaxEditor)
+        syntaxEditor->GetModified(&typed);
+    return typed != FALSE;
+}
+
 CPDV_SqlPainter::ArgumentShape CPDV_SqlPainter::ShapeOf(const tagPDVArgList* arguments)
 {
     ArgumentShape shape;
@@ -348,20 +356,15 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::TransactionChanged: OnConnectionChanged(); return 0;
     case msg::SheetLinked: PDV_LinkCaller(FromParam<HWND__>(wParam), this); return 0;
     case msg::LinkedSheetText:
-        PDV_MergeChildResult(FromParam<HWND__>(wParam), FromParam<const wchar_t>(lParam), this);
+        if (const auto* reply = FromParam<const tagPDVReply>(lParam); reply && reply->kind == start_request::Child)
+            PDV_MergeChildResult(FromParam<HWND__>(wParam), reply->text, this);
         return 0;
     case msg::SheetUnlinked: PDV_ChildFinished(FromParam<HWND__>(wParam), this); return 0;
-    case msg::ReturnedChanges: {
-        // Text typed in the editor counts as a change of the statement's syntax.
-        BOOL typed = FALSE;
-        if (syntaxMode && syntaxEditor)
-            syntaxEditor->GetModified(&typed);
-        // The arguments count as changed only when they differ from those the painter started with.
-        argumentsModified = ShapeOf(retrievalArgs) != m_startArguments ? 1 : 0;
-        return (syntaxModified || typed ? returned_change::Syntax : 0) | (designModified ? returned_change::Design : 0)
-               | (structureModified ? returned_change::Structure : 0)
+    case msg::ReturnedChanges:
+        NoteArgumentChanges();
+        return (syntaxModified || SyntaxTyped() ? returned_change::Syntax : 0)
+               | (designModified ? returned_change::Design : 0) | (structureModified ? returned_change::Structure : 0)
                | (argumentsModified ? returned_change::Arguments : 0);
-    }
     case msg::HostMayClose: return PDV_Finish(wParam, lParam, this);
     case msg::HostIsModified:
     case msg::HostSetModified:

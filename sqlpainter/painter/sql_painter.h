@@ -25,6 +25,10 @@ public:
 
     static CPDV_SqlPainter* FromContext(tagPDVContext* context) { return static_cast<CPDV_SqlPainter*>(context); }
     HWND Sheet() const { return GetParent(m_window); }
+    // Text typed in the editor counts as a change of the statement's syntax.
+    bool SyntaxTyped() const;
+    // The arguments count as changed only when they differ from those the painter started with.
+    void NoteArgumentChanges() { argumentsModified = ShapeOf(retrievalArgs) != m_startArguments ? 1 : 0; }
 
 private:
     void StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);

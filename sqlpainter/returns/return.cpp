@@ -17,7 +17,11 @@
 #include "sqlpainter/unions/unions.h"
 #include "support/window.h"
 
+#include "sqlpainter/returns/resources.h"
+
+#include <algorithm>
 #include <cwctype>
+#include <vector>
 
 namespace kz {
 
@@ -38,13 +42,38 @@ bool TakesTerminator(tagPDVContext* context)
            || kind == stmt::DeclareProcedure || kind == stmt::FetchProcedure;
 }
 
-wchar_t Terminator(tagPDVContext* context)
+// Only the setting's first character counts.
+wchar_t TerminatorSetting()
 {
-    if (context->callerKind != caller_kind::Script)
-        return L';';
     wchar_t text[8] = {};
     shr_ProfileGetString(L"Database", L"TerminatorCharacter", L";", text, 7);
     return text[0] ? text[0] : L';';
+}
+
+wchar_t Terminator(tagPDVContext* context)
+{
+    return context->callerKind == caller_kind::Script ? TerminatorSetting() : L';';
+}
+
+// How wide the caller must make the log's column: its widest piece of 120 characters in the painter's font.
+int LogWidth(const std::wstring& log, tagPDVContext* context)
+{
+    HDC dc = GetDC(context->painterWindow);
+    const HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (size_t at = 0; at < log.size(); at += 120) {
+        std::wstring piece = log.substr(at, 120);
+        while (!piece.empty() && std::iswspace(piece.back()))
+            piece.pop_back();
+        SIZE size{};
+        GetTextExtentPoint32W(dc, piece.c_str(), static_cast<int>(piece.size()), &size);
+        widest = std::max<int>(widest, size.cx);
+    }
+    SIZE terminator{};
+    GetTextExtentPoint32W(dc, L";", 1, &terminator);
+    SelectObject(dc, old);
+    ReleaseDC(context->painterWindow, dc);
+    return widest + terminator.cx;
 }
 
 // The terminator takes the place of the blank before the last line break; a text whose last line ends in no blank
@@ -114,7 +143,7 @@ void PDV_AddTerminator(tagPDVContext* context, std::wstring& text)
         Terminate(text, Terminator(context));
 }
 
-int PDV_ReturnToCaller(int, tagPDVContext* context)
+int PDV_ReturnToCaller(int mode, tagPDVContext* context)
 {
     PDV_SaveHideFlags(context);
     if (context->activePage)
@@ -137,8 +166,35 @@ int PDV_ReturnToCaller(int, tagPDVContext* context)
     const std::wstring text = PDV_ReturnText(context);
     if (text.empty())
         return 0;
-    SendMessageW(context->callerPainter, msg::LinkedSheetText, AsParam(CPDV_SqlPainter::FromContext(context)->Sheet()),
-                 AsParam(text.c_str()));
+    auto* painter = CPDV_SqlPainter::FromContext(context);
+    painter->NoteArgumentChanges();
+    tagPDVReply reply{.flags = start_request::Flag,
+                      .kind = start_request::Child,
+                      .arguments = context->retrievalArgs && context->retrievalArgs->count > 0 ? context->retrievalArgs
+                                                                                               : nullptr,
+                      .text = text.c_str(),
+                      .syntaxModified = context->syntaxModified || painter->SyntaxTyped(),
+                      .designModified = context->designModified,
+                      .structureModified = context->structureModified,
+                      .optionsModified = context->optionsModified,
+                      .argumentsModified = context->argumentsModified};
+    std::wstring log;
+    if (context->statementKind == stmt::View) {
+        // The caller's log of a view: its statement on one line, as a script would run it.
+        std::vector<wchar_t> condensed(text.begin(), text.end());
+        condensed.push_back(L'\0');
+        PDV_UtilityCondenseSyntax(condensed.data(), TRUE);
+        log.assign(condensed.data());
+        while (!log.empty() && std::iswspace(log.back()))
+            log.pop_back();
+        log += TerminatorSetting();
+        log += L'\n';
+        reply.log = log.c_str();
+        reply.width = LogWidth(log, context);
+        if (mode != PDV_VIEW_LOG_ONLY)
+            reply.viewName = context->untitledName;
+    }
+    SendMessageW(context->callerPainter, msg::LinkedSheetText, AsParam(painter->Sheet()), AsParam(&reply));
     return 1;
 }
 

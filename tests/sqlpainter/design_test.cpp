@@ -5,6 +5,7 @@
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
 #include "kz/sqlpainter/exports.h"
 #include "support/window.h"
@@ -997,6 +998,62 @@ TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
     dialog.Push(L"Cancel");
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
     CloseWithoutSaving(sheet);
+}
+
+// What the caller of a data source hears: the statement, the retrieval arguments it has now and what changed.
+struct HeardReply {
+    std::wstring text;
+    std::vector<std::wstring> arguments;
+    int argumentsModified = -1;
+    int syntaxModified = -1;
+};
+HeardReply g_heard;
+
+LRESULT CALLBACK CallerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == msg::LinkedSheetText) {
+        const auto* reply = reinterpret_cast<const tagPDVReply*>(lParam);
+        g_heard.text = reply->text ? reply->text : L"";
+        g_heard.arguments.clear();
+        for (int i = 0; reply->arguments && i < reply->arguments->count; ++i)
+            g_heard.arguments.emplace_back(reply->arguments->args[i].name);
+        g_heard.argumentsModified = reply->argumentsModified;
+        g_heard.syntaxModified = reply->syntaxModified;
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A SELECT given as text keeps the retrieval arguments it came with on its way back, and they count as unchanged.
+TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
+{
+    static HWND caller = nullptr;
+    g_heard = {};
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
+                             .hInstance = GetModuleHandleW(nullptr),
+                             .lpszClassName = L"KZTestSqlCaller"};
+        RegisterClassW(&type);
+        caller =
+            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        tagPDVArgList arguments{.capacity = 1, .count = 1};
+        wcscpy(arguments.args[0].name, L"lowest");
+        arguments.args[0].type = arg_type::Number;
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp where emp.id > :lowest";
+        request.arguments = &arguments;
+        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) { DestroyWindow(caller); });
+    EXPECT_NE(g_heard.text.find(L"emp.id > :lowest"), std::wstring::npos);
+    EXPECT_EQ(g_heard.arguments, std::vector<std::wstring>{L"lowest"});
+    EXPECT_EQ(g_heard.argumentsModified, 0);
+    EXPECT_EQ(g_heard.syntaxModified, 0);
 }
 
 } // namespace

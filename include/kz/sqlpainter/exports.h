@@ -36,6 +36,24 @@ constexpr WORD Flag = 0x2000;
 constexpr WORD Child = 13;
 } // namespace start_request
 
+// What a painter hands back to its caller: lParam of msg::LinkedSheetText, sent before msg::SheetUnlinked.
+// In-process: the block and its texts are the sender's and live until the message returns; a caller keeps copies.
+struct tagPDVReply {
+    WORD flags;                     // start_request::Flag
+    WORD kind;                      // start_request::Child
+    const wchar_t* log;             // a view's statements as run or logged, each ended by the terminator, or null
+    const tagPDVArgList* arguments; // the retrieval arguments the statement has now, or null without any
+    const wchar_t* text;            // the statement: SQL, or KZSELECT for a data source that was painted
+    const wchar_t* viewName;        // a view that was made: its name; null otherwise
+    int width;                      // a view's log: the widest of its lines in the painter's font, in pixels
+    // What the user changed since the painter opened (or the query was last saved).
+    int syntaxModified;
+    int designModified;
+    int structureModified;
+    int optionsModified;
+    int argumentsModified; // the arguments differ, by name or type, from those the caller gave
+};
+
 // Opens an SQL painter and answers its sheet, or null when it cannot start. Kind 0 opens a view painter. The caller
 // window, when given, hears of the result; the start request is a handle the caller's message block gave. A script
 // that starts a painter names its object's group as the caller id: its variables are the statement's host variables.
