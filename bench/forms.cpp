@@ -2,8 +2,8 @@
 // colour given to one of its columns, which goes to all of them, repaints the grid once.
 
 #include "kz/ravelin/control.h"
+#include "kz/runtime/commands.h"
 #include "kz/runtime/toolbar.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
 #include "support/text.h"

@@ -1,4 +1,4 @@
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "shell/tools/todo/commands.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/sample_workspace.h"

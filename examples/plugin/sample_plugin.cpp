@@ -7,7 +7,7 @@
 #include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
 #include "kz/plugins/services.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"

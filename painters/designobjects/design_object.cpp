@@ -1,9 +1,9 @@
 #include "painters/designobjects/design_object.h"
 
 #include "kz/devservices/application.h"
+#include "kz/devservices/editable_session.h"
 #include "kz/devservices/selection.h"
 #include "kz/devservices/undo.h"
-#include "kz/painters/editable_session.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/objects.h"

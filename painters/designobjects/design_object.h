@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "kz/runtime/control_blocks.h"
 #include "painters/designobjects/names.h"
 #include "painters/designobjects/object_flags.h"

@@ -1,8 +1,8 @@
 #include "painters/designobjects/drag_object.h"
 
 #include "kz/devservices/cell_grid.h"
+#include "kz/runtime/commands.h"
 #include "kz/runtime/control_styles.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/toolbars.h"
 #include "painters/surface/object_services.h"
 #include "support/handles.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "support/com_object.h"
 
 namespace kz {

@@ -1,7 +1,7 @@
 #include "painters/framework/code_assistant_frame.h"
 
 #include "kz/compiler/compiler.h"
-#include "kz/painters/editable_session.h"
+#include "kz/devservices/editable_session.h"
 #include "kz/shared/collections.h"
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/tools.h"

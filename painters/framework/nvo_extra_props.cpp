@@ -1,8 +1,8 @@
 #include "painters/framework/nvo_extra_props.h"
 #include "painters/designobjects/resources.h"
 
+#include "kz/devservices/editable_session.h"
 #include "kz/library/entries.h"
-#include "kz/painters/editable_session.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/classes.h"
 #include "kz/shell/message_boxes.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "painters/framework/extra_props.h"
 
 namespace kz {

@@ -1,7 +1,7 @@
 #include "painters/framework/nvo_list_view.h"
 
+#include "kz/devservices/editable_session.h"
 #include "kz/library/dialogs.h"
-#include "kz/painters/editable_session.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
 #include "kz/runtime/toolbar.h"

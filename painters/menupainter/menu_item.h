@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "kz/runtime/types.h"
 #include "support/com_object.h"
 

@@ -3,7 +3,7 @@
 // The commands that only the script views, the prototype pane and the script lists carry out.
 
 #include "kz/painters/commands.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 
 namespace kz::cmd {
 

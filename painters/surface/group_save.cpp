@@ -2,10 +2,10 @@
 
 #include "kz/compiler/compiler.h"
 #include "kz/devservices/application.h"
+#include "kz/devservices/editable_session.h"
 #include "kz/devservices/undo.h"
 #include "kz/library/dialogs.h"
 #include "kz/painters/document.h"
-#include "kz/painters/editable_session.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"

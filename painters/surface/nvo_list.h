@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "painters/surface/surface_context.h"
 #include "support/com_object.h"
 

@@ -1,9 +1,9 @@
 #include "painters/surface/ravelin_commands.h"
 
 #include "kz/painters/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/system_types.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"

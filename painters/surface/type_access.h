@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "kz/painters/editable_session.h"
+#include "kz/devservices/editable_session.h"
 #include "support/com_object.h"
 #include "support/string_ptr.h"
 

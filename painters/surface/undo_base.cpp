@@ -1,6 +1,6 @@
 #include "painters/surface/undo_base.h"
 
-#include "kz/painters/editable_session.h"
+#include "kz/devservices/editable_session.h"
 #include "painters/surface/selection.h"
 #include "support/services.h"
 #include "support/string_ptr.h"

@@ -2,7 +2,7 @@
 
 // What the descriptions of types, methods and variables have in common.
 
-#include "kz/painters/editable_session.h"
+#include "kz/devservices/editable_session.h"
 #include "support/collections.h"
 #include "support/services.h"
 #include "support/string_ptr.h"

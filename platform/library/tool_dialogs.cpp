@@ -1,7 +1,7 @@
 #include "platform/library/tool_dialogs.h"
 
 #include "kz/library/dialogs.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"

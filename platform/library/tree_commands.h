@@ -2,7 +2,7 @@
 
 // What the system tree's menus and keys do.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "platform/library/workspace_nodes.h"
 
 namespace kz {

@@ -2,7 +2,7 @@
 
 // The ids of debugger.rc.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 
 namespace kz {
 

@@ -1,8 +1,8 @@
 #include "scripteditor/debugui/underlying_debugger.h"
 
+#include "kz/runtime/commands.h"
 #include "kz/runtime/debug.h"
 #include "kz/scripteditor/painters.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "scripteditor/debugui/exception_settings.h"
 #include "support/path.h"

@@ -1,6 +1,6 @@
 #include "shell/core/web_links.h"
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/util.h"
 
 #include <shellapi.h>

@@ -1,6 +1,6 @@
 #include "shell/dialogs/target_problems.h"
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"

@@ -2,9 +2,9 @@
 
 #include "kz/shell/dotnet_attach.h"
 
+#include "kz/runtime/commands.h"
 #include "kz/scripteditor/debugger.h"
 #include "kz/shared/memory.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/help.h"

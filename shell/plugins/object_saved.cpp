@@ -1,4 +1,4 @@
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/workspace.h"

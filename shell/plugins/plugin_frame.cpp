@@ -1,7 +1,7 @@
 #include "shell/plugins/plugin_frame.h"
 
+#include "kz/runtime/commands.h"
 #include "kz/runtime/toolbar.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/messages.h"

@@ -1,5 +1,5 @@
+#include "kz/runtime/commands.h"
 #include "kz/runtime/toolbar.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"

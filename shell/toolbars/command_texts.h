@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 // Toolbar buttons whose action the user writes: a menu path, an entry URL, an object to open, or a program.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 
 #include <string>

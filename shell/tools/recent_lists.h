@@ -2,7 +2,7 @@
 
 // The five recent lists: where each is kept and how it shows in the menus.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/entry.h"
 #include "shell/tools/recent_list_store.h"
 

@@ -1,6 +1,6 @@
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/selection.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/workspace.h"
 #include "shell/toolwindows/clip_description_dialog.h"

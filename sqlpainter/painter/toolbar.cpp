@@ -1,7 +1,7 @@
 // The sheet toolbar: its commands by what the sheet shows (the statement painter, or the text in syntax mode) and
 // by who started the painter, which the Return button names. Each painter answers for itself.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "sqlpainter/painter/sql_painter.h"

@@ -1,7 +1,7 @@
 // The server database interface's pages in the database profile dialog of the environment.
 
 #include "dbdriver/resource_ids.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/workspace.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"

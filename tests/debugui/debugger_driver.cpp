@@ -1,5 +1,6 @@
 #include "tests/debugui/debugger_driver.h"
 
+#include "kz/devservices/view.h"
 #include "support/text.h"
 #include "support/window.h"
 

@@ -1,4 +1,4 @@
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/workspace.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"

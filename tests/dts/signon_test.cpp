@@ -1,6 +1,6 @@
 // Connecting through profiles, against the sample database and the PostgreSQL server that ./kz starts.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "platform/dts/profile_store.h"
 #include "platform/dts/resource_ids.h"
 #include "support/file.h"

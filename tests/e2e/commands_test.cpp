@@ -1,7 +1,7 @@
 // Whatever the menus offer can be chosen, in any order, without a crash or a hang.
 
 #include "kz/painters/commands.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/sheets.h"

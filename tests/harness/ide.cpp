@@ -1,7 +1,7 @@
 #include "tests/harness/ide.h"
 
+#include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
-#include "kz/shell/commands.h"
 #include "support/path.h"
 #include "support/text.h"
 

@@ -2,7 +2,7 @@
 
 #include "kz/plugins/generic.h"
 #include "kz/plugins/host.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/dotnet_attach.h"
 #include "kz/shell/entry.h"

@@ -1,6 +1,6 @@
 // The designer variant with a Ravelin builder project on its command line.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/workspace.h"
 #include "support/path.h"

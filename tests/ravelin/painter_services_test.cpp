@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shared/memory.h"

@@ -1,6 +1,6 @@
 #include "kz/painters/reports.h"
+#include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/docking.h"
 #include "support/encoding.h"
 #include "support/window.h"

@@ -1,7 +1,7 @@
 // The example application, used as a person would: by itself, and from the IDE after its painters have rewritten it.
 
 #include "kz/painters/commands.h"
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "support/text.h"
 #include "tests/harness/script_session.h"
 

@@ -1,5 +1,5 @@
+#include "kz/runtime/commands.h"
 #include "kz/shared/menu_renderer.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/version.h"
 #include "support/handles.h"

@@ -1,7 +1,7 @@
 // The real program, from its command line to its exit code.
 
+#include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
-#include "kz/shell/commands.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/key.h"

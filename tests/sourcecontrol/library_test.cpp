@@ -1,8 +1,8 @@
 // The source-control library in the running IDE: a workspace whose settings name Git is bound when it opens, and
 // its files' marks, deletions and activity log come from the real repository.
 
+#include "kz/runtime/commands.h"
 #include "kz/shared/keys.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/sourcecontrol/sourcecontrol.h"

@@ -2,10 +2,10 @@
 // turns into its design and back, and one that cannot be read is not overwritten.
 
 #include "kz/database/signon.h"
+#include "kz/runtime/commands.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/profile.h"
 #include "kz/shared/service_table.h"
-#include "kz/shell/commands.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/sqlpainter/context.h"

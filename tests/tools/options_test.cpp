@@ -1,4 +1,4 @@
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "support/key.h"
 #include "support/profile.h"
 #include "support/text.h"

@@ -1,4 +1,4 @@
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "shell/tools/recent_list_store.h"
 #include "support/profile.h"
 #include "tests/harness/sample_workspace.h"

@@ -1,4 +1,4 @@
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "shell/tools/todo/commands.h"
 #include "support/encoding.h"
 #include "support/key.h"

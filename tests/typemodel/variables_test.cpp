@@ -1,5 +1,5 @@
+#include "kz/devservices/editable_session.h"
 #include "kz/devservices/undo.h"
-#include "kz/painters/editable_session.h"
 #include "painters/designobjects/names.h"
 #include "painters/surface/undo_items.h"
 #include "painters/typemodel/method.h"

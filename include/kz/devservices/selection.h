@@ -27,7 +27,19 @@ constexpr EventCode BringViewForward = 0x70000040;     // [view code]
 constexpr EventCode BeforeLayoutChange = 0x70000042;   // any answer refuses
 constexpr EventCode AfterLayoutChange = 0x70000043;
 constexpr EventCode CommitPendingEdits = 0x70000044;
+// Published by the painter before it undoes or redoes: views drop the edit they hold.
+constexpr EventCode BeforeUndo = 214;
+// The objects that the properties view may show have changed.
+constexpr EventCode ControlsChanged = 800;
+constexpr EventCode NonVisualObjectsChanged = 1000;
+constexpr EventCode UndoOrRedoDone = 1002;
 } // namespace event
+
+namespace view_code {
+// The properties view, and the same view over a target's services.
+inline constexpr wchar_t Properties[] = L"KZPL";
+inline constexpr wchar_t Services[] = L"KZPS";
+} // namespace view_code
 
 struct IKZ_Subscriber : IUnknown {
     // `answer` is never null and starts at 0; writing anything else stops the event.

@@ -9,8 +9,12 @@ namespace kz {
 struct IKZ_ServiceTable;
 struct IKZ_String;
 
-// The view service takes this command in PreTranslate, as it does those for the next pane and tab.
+// The view service takes these commands in PreTranslate.
 namespace cmd {
+constexpr CommandId NextViewPane = 122;
+constexpr CommandId PreviousViewPane = 123;
+constexpr CommandId NextViewTab = 124;
+constexpr CommandId PreviousViewTab = 125;
 constexpr CommandId DefaultLayout = 23000;
 } // namespace cmd
 

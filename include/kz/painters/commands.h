@@ -2,7 +2,7 @@
 
 // The menu, accelerator and toolbar commands of the object painters, beside those that the shell knows.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 
 namespace kz::cmd {
 

@@ -20,18 +20,14 @@ constexpr EventCode CollectOptionPages = 205;
 constexpr EventCode BreakpointChanged = 206;
 constexpr EventCode DescribeEntry = 207;      // [tagLibEntry]
 constexpr EventCode DropNavigationList = 211; // [CommandRecord]
-constexpr EventCode BeforeUndo = 214;
 constexpr EventCode ReloadBreakpoints = 216;
 constexpr EventCode SaveBreakpoints = 217;
 constexpr EventCode SheetActivated = 218;
 constexpr EventCode SetCurrentClass = 504; // [ClassHandle*]
 constexpr EventCode GetCurrentClass = 505; // [ClassHandle* to fill]
 constexpr EventCode Modified = 507;
-constexpr EventCode ControlsChanged = 800;
 constexpr EventCode SelectionChanged = 900;
-constexpr EventCode NonVisualObjectsChanged = 1000;
 constexpr EventCode AddNonVisualObject = 1001; // [class name]
-constexpr EventCode UndoOrRedoDone = 1002;
 } // namespace event
 
 namespace view_code {
@@ -49,8 +45,6 @@ inline constexpr wchar_t FunctionList[] = L"WSFL";
 inline constexpr wchar_t StructureList[] = L"WSSL";
 inline constexpr wchar_t Ravelin[] = L"WSRV";
 inline constexpr wchar_t Browser[] = L"WSBR";
-inline constexpr wchar_t Properties[] = L"KZPL";
-inline constexpr wchar_t Services[] = L"KZPS";
 } // namespace view_code
 
 struct CommandRecord {

@@ -2,13 +2,37 @@
 
 // The toolbar engine: toolbars that dock around a frame's client window or float, and the pictures of commands.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
+
+#include <algorithm>
+#include <span>
 
 namespace kz {
 
 struct ob_this;
 
 struct fn_toolthis;
+
+// What msg::ToolbarCommands asks for besides the default commands of a sheet's toolbar kinds 0 to 8.
+namespace toolbar {
+constexpr WPARAM MainBar = 0; // the first of a sheet's kinds, which every painter answers
+constexpr WPARAM StyleBar = 8;
+constexpr WPARAM FirstFrameKind = 12;
+constexpr WPARAM LastFrameKind = 15;
+constexpr WPARAM Palette = 16;     // all that the user may put on a toolbar
+constexpr WPARAM Placeholder = 17; // the one command that stands for cmd::Placeholder
+constexpr WPARAM Picture = 18;     // lParam is a command; answer the one whose picture it shows, or 0
+} // namespace toolbar
+
+// The answer to msg::ToolbarCommands. The shell's buffer is zeroed and holds kMaxToolbarAnswer ids of 16 bits.
+constexpr size_t kMaxToolbarAnswer = 255;
+
+inline LRESULT AnswerToolbarCommands(LPARAM buffer, std::span<const CommandId> commands)
+{
+    const size_t count = std::min(commands.size(), kMaxToolbarAnswer);
+    std::copy_n(commands.begin(), count, reinterpret_cast<WORD*>(buffer));
+    return static_cast<LRESULT>(count);
+}
 
 // 0 is no toolbar.
 using ToolbarId = WORD;

@@ -2,7 +2,7 @@
 
 // The two forms in which an object is addressed, the entry record and the entry URL, and the launching of painters.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 
 #include <memory>

@@ -1,8 +1,9 @@
 #pragma once
 
-// The private window messages between the frame, the sheets and their painters.
+// The private window messages between the frame, the sheets and their painters. Those that the platform's windows
+// take too are in kz/runtime/commands.h.
 
-#include "kz/base.h"
+#include "kz/runtime/commands.h"
 
 namespace kz {
 namespace msg {
@@ -39,13 +40,10 @@ constexpr UINT ReleaseFocus = 1027;    // commit pending edits; the frame takes 
 constexpr UINT PlaceUserObject = 1030; // lParam: its name
 constexpr UINT ApplyNamed = 1032;      // wParam: 1 a display format, 2 a function; lParam: its name
 constexpr UINT MicroBarLayout = 1039;  // wParam: the bar's width
-constexpr UINT ToolbarCommands = 1054; // wParam: a toolbar kind or toolbar::; see AnswerToolbarCommands
 constexpr UINT SheetLinked = 1061;     // wParam: the sheet opened from this one
 constexpr UINT LinkedSheetText = 1062;
 constexpr UINT SheetUnlinked = 1063;
 constexpr UINT ToolbarsChanged = 1064;
-constexpr UINT SheetActivated = 1065;
-constexpr UINT SheetDeactivated = 1066;
 constexpr UINT FrameResized = 1071;
 constexpr UINT PasteCall = 1075;   // the clipboard holds a call for the script editor
 constexpr UINT PainterHelp = 1098; // nonzero: the painter has shown its help itself
@@ -61,9 +59,6 @@ constexpr UINT HostCheckSave = 1120;   // nonzero when the changes are saved or 
 // To the SQL painter's work window while it hands a statement back (LinkedSheetText): what the user changed since it
 // opened or was last saved, as returned_change bits.
 constexpr UINT ReturnedChanges = 1121;
-
-// To the window that a key is meant for, with the key's parameters. Nonzero keeps the key from the accelerators.
-constexpr UINT ClaimKey = 1087;
 
 // To a toolbar's owner, about its own controls (wParam: the command). OwnerControlText fills kOwnerTextSize characters
 // at lParam, with the tip when the high word of wParam is set.

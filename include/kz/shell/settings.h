@@ -2,7 +2,7 @@
 
 // The recent lists, the keyboard shortcuts, the system options and the to-do list.
 
-#include "kz/shell/commands.h"
+#include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 
 namespace kz {

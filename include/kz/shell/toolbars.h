@@ -4,7 +4,7 @@
 //
 // The shell makes them from the painter's answers to msg::ToolbarCommands. A button is greyed and checked as its item
 // in the sheet's menu is after WM_INITMENU. Its texts come from the painter's string table, else from the shell's,
-// which has those of kz/shell/commands.h: string `id` is the micro-help and string `id + 1` is "Short text,Tip", or
+// which has those of kz/runtime/commands.h: string `id` is the micro-help and string `id + 1` is "Short text,Tip", or
 // string `id` is "Micro-help\nShort text,Tip". The pictures of all commands are in
 // platform/runtime/toolbar/pictures.rc.
 
@@ -17,27 +17,6 @@
 namespace kz {
 
 struct tagSheet;
-
-// What msg::ToolbarCommands asks for besides the default commands of a sheet's toolbar kinds 0 to 8.
-namespace toolbar {
-constexpr WPARAM MainBar = 0; // the first of a sheet's kinds, which every painter answers
-constexpr WPARAM StyleBar = 8;
-constexpr WPARAM FirstFrameKind = 12;
-constexpr WPARAM LastFrameKind = 15;
-constexpr WPARAM Palette = 16;     // all that the user may put on a toolbar
-constexpr WPARAM Placeholder = 17; // the one command that stands for cmd::Placeholder
-constexpr WPARAM Picture = 18;     // lParam is a command; answer the one whose picture it shows, or 0
-} // namespace toolbar
-
-// The answer to msg::ToolbarCommands. The shell's buffer is zeroed and holds kMaxToolbarAnswer ids of 16 bits.
-constexpr size_t kMaxToolbarAnswer = 255;
-
-inline LRESULT AnswerToolbarCommands(LPARAM buffer, std::span<const CommandId> commands)
-{
-    const size_t count = std::min(commands.size(), kMaxToolbarAnswer);
-    std::copy_n(commands.begin(), count, reinterpret_cast<WORD*>(buffer));
-    return static_cast<LRESULT>(count);
-}
 
 // The controls that the control palette (cmd::ControlsTool) offers after cmd::ToolSelect, in its order.
 // clang-format off

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kz/painters/editable_session.h"
+#include "kz/devservices/editable_session.h"
 #include "support/com_object.h"
 
 #include <map>

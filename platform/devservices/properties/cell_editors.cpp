@@ -1,6 +1,6 @@
 #include "platform/devservices/properties/cell_editors.h"
 
-#include "kz/shell/messages.h"
+#include "kz/runtime/commands.h"
 #include "platform/devservices/flat_look.h"
 #include "platform/devservices/properties/row_painter.h"
 #include "support/handles.h"

@@ -1,5 +1,5 @@
+#include "kz/devservices/selection.h"
 #include "kz/devservices/view.h"
-#include "kz/painters/events.h"
 #include "platform/devservices/properties/property_grid.h"
 #include "platform/devservices/properties/resources.h"
 #include "support/collections.h"

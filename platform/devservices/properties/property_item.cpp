@@ -1,6 +1,6 @@
 #include "platform/devservices/properties/property_item.h"
 
-#include "kz/painters/editable_session.h"
+#include "kz/devservices/editable_session.h"
 #include "platform/devservices/properties/property_list.h"
 #include "support/string_ptr.h"
 #include "support/text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kz/devservices/properties.h"
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "platform/devservices/properties/descriptor.h"
 #include "support/com_object.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "platform/devservices/properties/descriptor.h"
 
 namespace kz {

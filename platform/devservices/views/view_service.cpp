@@ -1,7 +1,6 @@
 #include "platform/devservices/views/view_service.h"
 
-#include "kz/shell/commands.h"
-#include "kz/shell/messages.h"
+#include "kz/runtime/commands.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"

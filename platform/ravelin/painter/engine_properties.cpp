@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "kz/devservices/properties.h"
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shared/collections.h"

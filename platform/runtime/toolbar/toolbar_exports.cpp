@@ -1,5 +1,4 @@
-#include "kz/shell/messages.h"
-#include "kz/shell/toolbars.h"
+#include "kz/runtime/toolbar.h"
 #include "platform/runtime/toolbar/pictures.h"
 #include "platform/runtime/toolbar/toolbar_manager.h"
 #include "support/text.h"

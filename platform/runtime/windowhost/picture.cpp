@@ -4,9 +4,9 @@
 
 #include <map>
 
+#include "kz/runtime/commands.h"
 #include "kz/runtime/session.h"
 #include "kz/runtime/toolbar.h"
-#include "kz/shell/commands.h"
 #include "platform/runtime/delivery/packed_files.h"
 #include "support/file.h"
 #include "support/path.h"

@@ -2,7 +2,7 @@
 
 // The per-painter cache of type descriptions, and what those descriptions offer beyond the type model.
 
-#include "kz/painters/type_model.h"
+#include "kz/devservices/type_model.h"
 #include "kz/runtime/types.h"
 
 namespace kz {

@@ -1,6 +1,8 @@
 #pragma once
 
-// The commands of the frame, and those that the painters' menus and toolbars have in common.
+// The commands of the frame, and those that the painters' menus and toolbars have in common. The toolbar engine
+// draws their pictures and glyphs; the shell has their texts. The frame's messages that the platform's windows take
+// themselves are at the end.
 
 #include "kz/base.h"
 
@@ -85,10 +87,6 @@ constexpr CommandId ServerProfile = 1164;
 constexpr CommandId ToolkitAbout = 2574;
 
 // Windows and panes.
-constexpr CommandId NextViewPane = 122;
-constexpr CommandId PreviousViewPane = 123;
-constexpr CommandId NextViewTab = 124;
-constexpr CommandId PreviousViewTab = 125;
 constexpr CommandId FirstSheet = 401;
 constexpr CommandId LastSheet = 410;
 constexpr CommandId CloseAll = 595;
@@ -338,5 +336,15 @@ constexpr bool IsOwnerControl(UINT command)
 {
     return command >= cmd::FirstOwnerControl && command <= cmd::LastOwnerControl;
 }
+
+namespace msg {
+// To a sheet, and so to its painter: wParam is a toolbar kind or toolbar:: (kz/runtime/toolbar.h).
+constexpr UINT ToolbarCommands = 1054;
+// To a sheet and its panes.
+constexpr UINT SheetActivated = 1065;
+constexpr UINT SheetDeactivated = 1066;
+// To the window that a key is meant for, with the key's parameters. Nonzero keeps the key from the accelerators.
+constexpr UINT ClaimKey = 1087;
+} // namespace msg
 
 } // namespace kz
