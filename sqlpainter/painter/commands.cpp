@@ -88,7 +88,7 @@ void NewStatement(tagPDVContext* context)
             return;
         shr_MemFree(context->heap, context->retrievalArgs);
         context->retrievalArgs = nullptr;
-        PDV_FreeQueryModel(context->statement, context);
+        PDV_ClearStatement(context);
         context->syntaxModified = context->designModified = context->structureModified = context->titleModified = 0;
         shr_MemFree(context->heap, context->objectEntry.name);
         shr_MemFree(context->heap, context->objectEntry.library);
@@ -96,22 +96,13 @@ void NewStatement(tagPDVContext* context)
         context->objectEntry.library = PDV_HeapText(context, L"");
         PDV_Retitle(context);
     } else {
-        const bool something = PDV_ListCount(context->statement->tables) > 0 || !PDV_SyntaxText(context).empty();
-        if (something
-            && PDV_MessageBox(context->painterWindow, PDV_TEXT_CONFIRM_CLEAR, nullptr, MB_YESNO | MB_ICONQUESTION,
-                              context)
-                   != IDYES)
+        if (!PDV_ConfirmClear(context))
             return;
-        PDV_FreeQueryModel(context->statement, context);
+        PDV_ClearStatement(context);
     }
     shr_MemFree(context->heap, context->convertedText);
     context->convertedText = nullptr;
-    if (context->syntaxMode) {
-        PDV_SetSyntaxText(context, L"");
-        if (context->syntaxEditor)
-            context->syntaxEditor->SetFocus();
-    }
-    PDV_RefreshWorkspace(context);
+    PDV_BeginStatement(context);
     KZ_ToolBarReset(context->shellContext, nullptr);
 }
 
@@ -173,9 +164,21 @@ bool TakesProcedure(const tagPDVContext* context)
     return context->statementKind == stmt::DeclareProcedure || context->statementKind == stmt::FetchProcedure;
 }
 
+bool TakesDistinct(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return !(kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor) && kind != stmt::Insert && kind != stmt::Update
+           && kind != stmt::Delete && kind != stmt::FetchProcedure;
+}
+
 void ToggleDistinct(tagPDVContext* context)
 {
+    if (!TakesDistinct(context))
+        return;
     tagPDVStatement* statement = context->statement;
+    PDV_ReadGovernor(context);
+    if (!(statement->flags & stmt_flag::Distinct) && context->queryGovernor.rules[governor_rule::NoDistinct])
+        return;
     statement->flags ^= stmt_flag::Distinct;
     context->designModified = 1;
     MarkModified(context);
@@ -210,6 +213,45 @@ void EditArguments(tagPDVContext* context)
 }
 
 } // namespace
+
+bool PDV_ConfirmClear(tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    const bool text = context->syntaxMode && !PDV_Trim(PDV_SyntaxText(context)).empty();
+    if (PDV_ListCount(statement->procCalls) == 0 && PDV_ListCount(statement->tables) == 0 && !text)
+        return true;
+    return PDV_MessageBox(context->painterWindow, PDV_TEXT_CONFIRM_CLEAR, nullptr,
+                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, context)
+           != IDNO;
+}
+
+void PDV_ClearStatement(tagPDVContext* context)
+{
+    tagPDVStatement* statement = context->statement;
+    PDV_FreeQueryModel(statement, context);
+    // Nothing of the old statement carries over, DISTINCT and the row limit included.
+    const int kind = statement->kind;
+    *statement = {};
+    statement->kind = kind;
+    if (context->workspaceMode == workspace_mode::Join)
+        PDV_SetJoinMode(context, false);
+    PDV_RefreshWorkspace(context);
+    PDV_UpdateCommandState(1, context);
+}
+
+void PDV_BeginStatement(tagPDVContext* context)
+{
+    if (context->syntaxMode) {
+        PDV_SetSyntaxText(context, L"");
+        if (context->syntaxEditor)
+            context->syntaxEditor->SetFocus();
+        return;
+    }
+    // A design starts from its tables, or a procedure statement from its procedure.
+    const UINT next = context->statementKind == stmt::DeclareProcedure ? PDV_CMD_PROCEDURES : PDV_CMD_SELECT_TABLES;
+    if (context->painterWindow)
+        PostMessageW(context->painterWindow, WM_COMMAND, next, 0);
+}
 
 void PDV_RestartSelect(tagPDVContext* context)
 {
@@ -411,7 +453,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             Preview(context);
         return 0;
     case PDV_CMD_SELECT_TABLES:
-        if (!context->syntaxMode) {
+        if (!context->syntaxMode && PDV_Reconnect(context)) {
             PDV_SelectTables(context);
             // The values of an INSERT or UPDATE come next, once its table is chosen.
             tagPDVStatement* statement = context->statement;
@@ -450,7 +492,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             PDV_SelectCursorDialog(context);
         return 0;
     case PDV_CMD_PROCEDURES:
-        if (!context->syntaxMode && TakesProcedure(context))
+        if (!context->syntaxMode && TakesProcedure(context) && PDV_Reconnect(context))
             PDV_SelectProcedureDialog(context);
         return 0;
     case PDV_CMD_PARAMETERS:
@@ -515,7 +557,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_CURSORS, TakesCursor(context));
     enable(PDV_CMD_CHECK_OPTION, kind == stmt::View && context->dbCanCheckOption);
     enable(PDV_CMD_ALIASES, selected + computed > 0);
-    enable(PDV_CMD_PROCEDURES, TakesProcedure(context) && PDV_Request(context));
+    // Without a connection the command signs on first.
+    enable(PDV_CMD_PROCEDURES, TakesProcedure(context));
     enable(PDV_CMD_PARAMETERS,
            kind == stmt::DeclareProcedure && PDV_ListCount(statement->procCalls) > 0
                && PDV_ListCount(static_cast<tagPDVProcCall*>(PDV_ListFirst(statement->procCalls))->params) > 0);
@@ -526,8 +569,12 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     CheckMenuItem(menu, PDV_CMD_SHOW_LABELS, MF_BYCOMMAND | (context->hideLabels ? MF_UNCHECKED : MF_CHECKED));
     CheckMenuItem(menu, PDV_CMD_JOINS,
                   MF_BYCOMMAND | (context->workspaceMode == workspace_mode::Join ? MF_CHECKED : MF_UNCHECKED));
-    CheckMenuItem(menu, PDV_CMD_DISTINCT,
-                  MF_BYCOMMAND | ((statement->flags & stmt_flag::Distinct) ? MF_CHECKED : MF_UNCHECKED));
+    // DISTINCT is a query's; the governor may forbid it, but one already there can always be taken off.
+    const bool distinct = (statement->flags & stmt_flag::Distinct) != 0;
+    PDV_ReadGovernor(context);
+    enable(PDV_CMD_DISTINCT,
+           TakesDistinct(context) && (distinct || !context->queryGovernor.rules[governor_rule::NoDistinct]));
+    CheckMenuItem(menu, PDV_CMD_DISTINCT, MF_BYCOMMAND | (distinct ? MF_CHECKED : MF_UNCHECKED));
 }
 
 } // namespace kz

@@ -27,8 +27,9 @@ void ReportIo(tagPDVContext* context, QueryIo outcome, const wchar_t* library, c
     case QueryIo::Ok: return;
     case QueryIo::OpenLibraryFailed: Warn(context, PDV_TEXT_OPEN_LIBRARY_FAILED, library); return;
     case QueryIo::OpenEntryFailed: Warn(context, PDV_TEXT_OPEN_ENTRY_FAILED, entry, library); return;
-    case QueryIo::WriteFailed:
-    case QueryIo::ReadFailed: Warn(context, PDV_TEXT_WRITE_ENTRY_FAILED, entry, library); return;
+    case QueryIo::WriteFailed: Warn(context, PDV_TEXT_WRITE_ENTRY_FAILED, entry, library); return;
+    // An entry whose data cannot be read whole is damaged; the message names it as one that does not open.
+    case QueryIo::ReadFailed: Warn(context, PDV_TEXT_OPEN_ENTRY_FAILED, entry, library); return;
     case QueryIo::CloseFailed: Warn(context, PDV_TEXT_CLOSE_LIBRARY_FAILED); return;
     }
 }
@@ -167,6 +168,11 @@ void PDV_OpenQuery(tagPDVContext* context)
         // A save that was asked for and did not happen stops the command, as Cancel does.
         if (answer == IDCANCEL || answer == IDYES)
             return;
+    } else {
+        // Another painter's statement is replaced by the query: it goes only when the user agrees.
+        if (!PDV_ConfirmClear(context))
+            return;
+        PDV_ClearStatement(context);
     }
     EntryChoice choice{};
     lib_OpenObjectDialog(context->shellContext, ObjectKind::Query, context->painterWindow, &choice);

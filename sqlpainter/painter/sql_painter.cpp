@@ -387,10 +387,9 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 namespace {
 
 // Asks whether to sign on again after a failed sign-on; the connection, or null.
-void* Reconnect(tagThis* context)
+void* SignOnAgain(tagThis* context, HWND owner, const wchar_t* caption)
 {
-    if (_KZ_UtilMsgBox(context, context->DialogOwner(), nullptr, MB_YESNO | MB_ICONQUESTION, ThisModule(),
-                       PDV_TEXT_SIGN_ON_AGAIN)
+    if (_KZ_UtilMsgBox(context, owner, caption, MB_YESNO | MB_ICONQUESTION, ThisModule(), PDV_TEXT_SIGN_ON_AGAIN)
         != IDYES)
         return nullptr;
     const WaitCursor wait;
@@ -401,6 +400,21 @@ void* Reconnect(tagThis* context)
 }
 
 } // namespace
+
+bool PDV_Reconnect(tagPDVContext* context)
+{
+    tagThis* shell = context->shellContext;
+    if (!shell)
+        return false;
+    if (!shell->transaction) {
+        const std::wstring title = PDV_GetPainterTitle(context);
+        // The new connection brings its own site, options and title.
+        if (SignOnAgain(shell, context->painterWindow, title.c_str()) && context->painterWindow)
+            SendMessageW(context->painterWindow, msg::TransactionChanged, 0, 0);
+        KZ_ToolBarReset(shell, nullptr);
+    }
+    return shell->transaction != nullptr;
+}
 
 KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEntry* entry, tagThis* context,
                        void* startRequest, WORD callerId)
@@ -415,7 +429,7 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
                        PDV_TEXT_LIBRARY_MISSING, entry->library);
         return nullptr;
     }
-    if (!context->transaction && !Reconnect(context))
+    if (!context->transaction && !SignOnAgain(context, context->DialogOwner(), nullptr))
         return nullptr;
     if (statementKind == 0)
         statementKind = stmt::View;

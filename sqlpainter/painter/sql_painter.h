@@ -61,6 +61,9 @@ LRESULT PDV_ToolbarCommands(WPARAM kind, LPARAM buffer, const tagPDVContext* con
 WORD PDV_ReturnCommand(const tagPDVContext* context);
 bool PDV_IsReturnCommand(UINT command);
 
+// Without a connection, asks to sign on again and takes the new connection; true when there is one.
+bool PDV_Reconnect(tagPDVContext* context);
+
 // Commands of the menus and toolbars; 0 when handled.
 int PDV_DoCommand(UINT command, UINT unused, tagPDVContext* context);
 void PDV_UpdateCommandState(int refresh, tagPDVContext* context);
@@ -72,6 +75,12 @@ bool PDV_ToGraphicsMode(tagPDVContext* context);
 // After Undo All: the data source's SELECT as the caller gave it, in the mode it came in; the tables chosen in Select
 // Tables follow.
 void PDV_RestartSelect(tagPDVContext* context);
+// Whether the current statement may go: asks only when there is something to lose.
+bool PDV_ConfirmClear(tagPDVContext* context);
+// Empties the statement, keeping its kind, and shows the empty design.
+void PDV_ClearStatement(tagPDVContext* context);
+// What a new statement starts from: an empty text in syntax mode, else Select Tables (Procedures for a procedure).
+void PDV_BeginStatement(tagPDVContext* context);
 
 // The editor's whole text, and its replacement.
 std::wstring PDV_SyntaxText(tagPDVContext* context);

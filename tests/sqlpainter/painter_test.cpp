@@ -4,10 +4,12 @@
 #include "kz/database/signon.h"
 #include "kz/runtime/commands.h"
 #include "kz/scripteditor/editor.h"
+#include "kz/shared/library_file.h"
 #include "kz/shared/profile.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/sheets.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "support/text.h"
@@ -271,6 +273,123 @@ TEST_F(PainterTest, TheDeleteButtonDeletesAQueryOfTheLibrary)
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kNew = 1450;
+constexpr UINT kOpenQuery = 2178;
+constexpr UINT kSelectTables = 2122;
+constexpr UINT kDistinct = 4029;
+
+// A painter's statement goes only when the user agrees: Open Query and New ask first, and what is new starts from
+// Select Tables with nothing of the old statement left, its DISTINCT included.
+TEST_F(PainterTest, NewAndOpenQueryAskBeforeTheyReplaceTheStatement)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select distinct emp.name from emp", nullptr);
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = kzselect;
+        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+        shr_MemFree(context->heap, kzselect);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    const auto tableCount = [&] {
+        int count = 0;
+        Ide().Run([&](tagThis*) { count = PDV_ListCount(PainterOf(sheet)->statement->tables); });
+        return count;
+    };
+    WaitFor(L"the design", [&] { return tableCount() == 1; });
+    Ide().Command(kOpenQuery);
+    AnswerDialog(L"About to clear current statement", L"&No");
+    Ide().Settle();
+    EXPECT_EQ(tableCount(), 1);
+    EXPECT_EQ(FindWindowW(nullptr, L"Select Query"), nullptr);
+
+    Ide().Command(kNew);
+    AnswerDialog(L"About to clear current statement", L"&Yes");
+    const Control tables = WaitForDialog(L"Select Tables");
+    tables.Push(L"Cancel");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(tables); });
+    Ide().Run([&](tagThis*) {
+        const tagPDVStatement* statement = PainterOf(sheet)->statement;
+        EXPECT_EQ(PDV_ListCount(statement->tables), 0);
+        EXPECT_EQ(statement->flags & stmt_flag::Distinct, 0u);
+    });
+    // With nothing to lose the library's dialog comes at once.
+    Ide().Command(kOpenQuery);
+    WaitForDialog(L"Select Query").Push(L"Cancel");
+    Ide().Settle();
+    Close(sheet);
+}
+
+// An entry whose data is not whole characters is damaged: it does not open, the message names it, and it is kept.
+TEST_F(PainterTest, ADamagedEntrySaysWhichEntryDoesNotOpen)
+{
+    const std::wstring library = Workspace().LibraryPath();
+    const char odd[] = "s\0e\0l";
+    LibraryFile* file = shr_LibOpen(library.c_str(), LibMode::Write);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(shr_LibEntryWrite(file, L"q_odd.srq", odd, 5, nullptr), LibStatus::Ok);
+    ASSERT_EQ(shr_LibClose(file), LibStatus::Ok);
+    const std::wstring url = L"Query://" + library + L"?entry=q_odd&action=open";
+    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+    const std::wstring said = AnswerDialog(L"Could not open entry q_odd.srq");
+    EXPECT_NE(said.find(library), std::wstring::npos) << std::string(said.begin(), said.end());
+    Ide().Settle();
+    for (const Control& sheet : Ide().Sheets())
+        EXPECT_EQ(sheet.Text().find(L"q_odd"), std::wstring::npos);
+}
+
+// A design that needs the database signs on again when the connection has gone; No opens nothing.
+TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
+{
+    Workspace().Write(L"q_again.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_again");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    Ide().Command(kConvert);
+    WaitFor(L"a table window", [&] { return !sheet.AllOfClass(L"kzsqltb40").empty(); });
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    Ide().Command(kSelectTables);
+    AnswerDialog(L"sign on again?", L"&No");
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(nullptr, L"Select Tables"), nullptr);
+    Ide().Run([&](tagThis*) { KZ_GetKzThis()->transaction = Session().Request(); });
+    Ide().Command(kSelectTables);
+    WaitForDialog(L"Select Tables").Push(L"Cancel");
+    Ide().Settle();
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// An INSERT has no DISTINCT: the item is grey and the command changes nothing.
+TEST_F(PainterTest, DistinctIsNoInsertsOption)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Insert");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+    Ide().Command(kDistinct);
+    Ide().Settle();
+    Ide().Run([&](tagThis*) {
+        HWND work = WorkWindow(sheet);
+        SendMessageW(work, WM_INITMENU, 0, 0);
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), work);
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(GetMenuState(menu, kDistinct, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_EQ(PainterOf(sheet)->statement->flags & stmt_flag::Distinct, 0u);
+    });
+    Close(sheet);
 }
 
 } // namespace
