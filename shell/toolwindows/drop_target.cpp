@@ -2,6 +2,7 @@
 #include "kz/shell/entry.h"
 #include "shell/toolwindows/dropped_data.h"
 #include "shell/toolwindows/tool_windows.h"
+#include "support/handles.h"
 #include "support/services.h"
 
 namespace kz {
@@ -24,6 +25,7 @@ public:
     HRESULT KZ_CALL Drop(DragKind kind, void* data, DWORD keys, int x, int y, DWORD allowed, DWORD* effect) override
     {
         DragOver(kind, data, keys, x, y, allowed, effect);
+        const WaitCursor wait;
         for (const std::wstring& path : UsableFiles(kind, data)) {
             if (!KZ_OpenFile(path.c_str(), TRUE))
                 MessageBeep(MB_OK);

@@ -192,7 +192,8 @@ void COutput::RemoveTab(OutputTab& tab)
     m_tabs.erase(m_tabs.begin() + index);
     for (size_t later = index; later < m_tabs.size(); ++later)
         SetWindowLongPtrW(m_tabs[later]->List(), GWLP_ID, kFirstList + later);
-    ShowTab(m_current < index ? m_current : m_current - 1);
+    m_current = std::min(m_current, m_tabs.size() - 1);
+    ShowTab(index - 1);
 }
 
 void COutput::UpdateFont()

@@ -225,5 +225,27 @@ TEST_F(ToolWindowServices, ADefaultOperationAloneEmptiesTheMessageTabs)
     EXPECT_EQ(linesOf(L"Errors"), Texts{});
 }
 
+TEST_F(ToolWindowServices, ClosingATabShowsTheOneBeforeIt)
+{
+    ide.Run([&](tagThis* root) {
+        FindService<IKZ_Dock>(root->services)->SetVisible(dock::Output, TRUE);
+        for (const wchar_t* name : {L"First", L"Second", L"Third"})
+            View(root, name)->AddLine(KZStringPtr(L"a line"));
+    });
+    const Control tabs = ide.Frame().Item(dock::Output).OfClass(WC_TABCONTROLW);
+    EXPECT_EQ(tabs.SelectedItem(), L"Third");
+    ide.Run([&](tagThis* root) {
+        EXPECT_EQ(FindService<IKZ_MessagingService>(root->services)->CloseTab(KZStringPtr(L"Second")), S_OK);
+    });
+    EXPECT_EQ(tabs.SelectedItem(), L"First");
+    const Texts names = tabs.Items();
+    EXPECT_EQ(Texts(names.end() - 2, names.end()), (Texts{L"First", L"Third"}));
+    ide.Run([&](tagThis* root) {
+        const auto messaging = FindService<IKZ_MessagingService>(root->services);
+        for (const wchar_t* name : {L"First", L"Third"})
+            messaging->CloseTab(KZStringPtr(name));
+    });
+}
+
 } // namespace
 } // namespace kz::test
