@@ -27,8 +27,14 @@ int BindRavelin(HWND window, tagRTCInstance& instance, intptr_t object);
 // The painter's entry points, by their place in the order in which they are bound.
 namespace painter_entry {
 inline constexpr int SetNeedSave = 0;
+inline constexpr int GeneralInit = 1;
+inline constexpr int GeneralUpdate = 2;
+inline constexpr int PrintSpecInit = 3;
+inline constexpr int PrintSpecUpdate = 4;
 inline constexpr int PtrGet = 5;
 inline constexpr int PtrUpdate = 6;
+inline constexpr int GetColumnAttributes = 7;
+inline constexpr int GetColumnWidth = 8;
 inline constexpr int GetComputeExpression = 9;
 inline constexpr int GetComputeAttributes = 10;
 inline constexpr int GetComputeWidth = 11;
@@ -36,8 +42,13 @@ inline constexpr int VerifyComputeName = 12;
 inline constexpr int VerifyExpr = 13;
 inline constexpr int ModifyExpr = 14;
 inline constexpr int ModifyCompute = 15;
+inline constexpr int ModifyColumn = 16;
 inline constexpr int DeleteCompute = 17;
 inline constexpr int AddCompute = 18;
+inline constexpr int ValidationPropSheet = 19;
+inline constexpr int FormatPropSheet = 20;
+inline constexpr int BackColorUpdate = 21;
+inline constexpr int IFBackColorUpdate = 22;
 inline constexpr int RedoView = 23;
 inline constexpr int UpdateHeaderFooter = 24;
 } // namespace painter_entry

@@ -25,6 +25,8 @@ struct PrintSettings {
     short copies = 1;
     short paperSize = 0;
     short orientation = 2;
+    short paperSource = 0; // the printer's bin code; 0 its default
+    bool prompt = false;   // the print dialog comes first
     int collate = 1;
     int options[5] = {};
 };

@@ -191,6 +191,16 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         inJob = given && block->options[0];
         silent = silent || block->options[3];
     }
+    // The print specifications may ask for the print dialog before every print of the window.
+    tagRTCPrintSettings prompted{};
+    if (!given && !block && settings.prompt) {
+        prompted.range = settings.range.c_str();
+        prompted.documentName = settings.documentName.c_str();
+        prompted.copies = settings.copies;
+        prompted.collate = settings.collate;
+        prompted.options[4] = 1;
+        block = &prompted;
+    }
     if (!given && block && block->options[4]) {
         // The print dialog first: the printer it gives takes the job, and makes the copies itself.
         PrintChoice choice{};

@@ -9,10 +9,12 @@
 
 #include "kz/shared/dialogs.h"
 #include "kz/shared/font_page.h"
+#include "kz/wordproc/word_processor.h"
 
 #include <prsht.h>
 
 #include <cmath>
+#include <span>
 
 using namespace kz;
 using namespace kz::rtc;
@@ -33,11 +35,9 @@ struct PageRecord {
     std::wstring data;
     bool dataChanged = false;
     bool selectedText = false; // the font page sets the text's background, not the fields'
+    UINT helpTopic = 0;        // of the sheet's first page; the painter's help shows it
     // The general page.
-    std::vector<std::pair<UINT, int>> general; // attribute and value, in the order they are applied
-    int unit = 1000;
-    int backColor = 0;
-    int fieldColor = 0;
+    tagRTEGeneral general{};
     int alignment = 0;
     // The print specifications.
     std::wstring documentName;
@@ -130,14 +130,45 @@ int Converted(int value, double factor)
     return static_cast<int>(value * factor + (value < 0 ? -0.5 : 0.5));
 }
 
+// The painter's help on the sheet's topic; nothing at run time or without the shell's help.
+void ShowHelp(const PageRecord& record, UINT topic)
+{
+    const tagRTCInstance& instance = *record.instance;
+    if (!instance.painter_context || !instance.help_entry || !topic)
+        return;
+    // The third word of the painter's context is the shell's context for its help.
+    void* context = static_cast<void* const*>(instance.painter_context)[2];
+    if (!context)
+        return;
+    reinterpret_cast<BOOL(WINAPI*)(void*, UINT)>(reinterpret_cast<void (*)()>(instance.help_entry))(context, topic);
+}
+
+// The help topic of each page of this library.
+UINT HelpTopic(UINT dialog)
+{
+    switch (dialog) {
+    case IDD_RTC_COMPUTE: return 248;
+    case IDD_RTC_GENERAL: return 247;
+    case IDD_RTC_PRINT_SPEC: return 322;
+    case IDD_RTC_INPUT_FIELD: return 249;
+    case IDD_RTC_SELECTED_TEXT: return 246;
+    case IDD_RTC_PICTURE: return 245;
+    default: return 0;
+    }
+}
+
 // The protocol of every page: an apply or a change of page validates the page; an apply of a valid, changed page
 // runs its callback. What is left goes to the page's own handling.
-INT_PTR PageNotice(HWND page, LPARAM lParam, bool (*validate)(HWND, PageRecord&), int (*apply)(void*))
+INT_PTR PageNotice(HWND page, LPARAM lParam, bool (*validate)(HWND, PageRecord&), int (*apply)(void*), UINT topic = 0)
 {
     const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
     PageRecord* record = RecordOf(page);
     if (!record)
         return FALSE;
+    if (notice->code == PSN_HELP) {
+        ShowHelp(*record, topic);
+        return TRUE;
+    }
     if (notice->code == PSN_KILLACTIVE || notice->code == PSN_APPLY) {
         const bool valid = validate(page, *record);
         SetWindowLongPtrW(page, DWLP_MSGRESULT, valid ? PSNRET_NOERROR : PSNRET_INVALID);
@@ -153,24 +184,34 @@ INT_PTR PageNotice(HWND page, LPARAM lParam, bool (*validate)(HWND, PageRecord&)
 struct Switch {
     int item;
     UINT attribute;
+    int32_t tagRTEGeneral::*value;
 };
-// In the order in which the page applies them.
+// The check boxes, in the order in which the window takes their values.
 constexpr Switch kGeneralSwitches[] = {
-    {IDC_RTC_WORD_WRAP, 3072},      {IDC_RTC_POPMENU, 3080},           {IDC_RTC_DISPLAY_ONLY, 3087},
-    {IDC_RTC_PICTURE_FRAME, 3078},  {IDC_RTC_HEADER_FOOTER_BOX, 3076}, {IDC_RTC_FIELD_NAMES_VISIBLE, 3079},
-    {IDC_RTC_FIELDS_VISIBLE, 3077}, {IDC_RTC_CONTROL_CHARS, 3128},     {IDC_RTC_RULER, 3085},
-    {IDC_RTC_STATUSBAR, 3089},      {IDC_RTC_TOOLBAR, 3086},
+    {IDC_RTC_WORD_WRAP, 3072, &tagRTEGeneral::wordWrap},
+    {IDC_RTC_POPMENU, 3080, &tagRTEGeneral::popMenu},
+    {IDC_RTC_DISPLAY_ONLY, 3087, &tagRTEGeneral::displayOnly},
+    {IDC_RTC_PICTURE_FRAME, 3078, &tagRTEGeneral::picturesAsFrame},
+    {IDC_RTC_HEADER_FOOTER_BOX, 3076, &tagRTEGeneral::headerFooter},
+    {IDC_RTC_FIELD_NAMES_VISIBLE, 3079, &tagRTEGeneral::fieldNamesVisible},
+    {IDC_RTC_FIELDS_VISIBLE, 3077, &tagRTEGeneral::fieldsVisible},
+    {IDC_RTC_CONTROL_CHARS, 3128, &tagRTEGeneral::controlChars},
+    {IDC_RTC_RULER, 3085, &tagRTEGeneral::ruler},
+    {IDC_RTC_STATUSBAR, 3089, &tagRTEGeneral::statusBar},
+    {IDC_RTC_TOOLBAR, 3086, &tagRTEGeneral::toolBar},
 };
 
 void InitGeneral(HWND page, PageRecord& record)
 {
+    const tagRTEGeneral& general = record.general;
     for (const Switch& each : kGeneralSwitches)
-        Check(page, each.item, SendMessageW(record.window, rtcmsg::GetAttribute, each.attribute, 0) != 0);
-    EnableWindow(GetDlgItem(page, IDC_RTC_HEADER_FOOTER_BOX), FALSE); // the creator decides it
+        Check(page, each.item, general.*each.value != 0);
+    // A running window keeps the header and footer it was created with; the painter's object chooses them.
+    EnableWindow(GetDlgItem(page, IDC_RTC_HEADER_FOOTER_BOX), record.instance->painter_context != nullptr);
     EnableWindow(GetDlgItem(page, IDC_RTC_FIELD_NAMES_VISIBLE), Checked(page, IDC_RTC_FIELDS_VISIBLE));
-    Check(page, record.unit == 1000 ? IDC_RTC_INCHES : IDC_RTC_CENTIMETRES, true);
+    Check(page, general.unit == 1000 ? IDC_RTC_INCHES : IDC_RTC_CENTIMETRES, true);
     for (const auto& [item, color] :
-         {std::pair{IDC_RTC_BACK_COLOR, record.backColor}, std::pair{IDC_RTC_FIELD_COLOR, record.fieldColor}}) {
+         {std::pair{IDC_RTC_BACK_COLOR, general.backColor}, std::pair{IDC_RTC_FIELD_COLOR, general.fieldColor}}) {
         const HWND combo = GetDlgItem(page, item);
         shr_ColorComboInit(combo);
         shr_ColorComboSelect(combo, static_cast<DWORD>(color));
@@ -179,20 +220,20 @@ void InitGeneral(HWND page, PageRecord& record)
 
 bool ValidateGeneral(HWND page, PageRecord& record)
 {
+    tagRTEGeneral& general = record.general;
     const int unit = Checked(page, IDC_RTC_INCHES) ? 1000 : 2540;
-    if (unit != record.unit) {
+    if (unit != general.unit) {
         // The margins keep their length in the other unit.
         const double factor = unit == 2540 ? 2.54 : 0.3937;
         tagRTCMargins& m = record.margins;
         m = {Converted(m.left, factor), Converted(m.right, factor), Converted(m.top, factor),
              Converted(m.bottom, factor)};
-        record.unit = unit;
+        general.unit = unit;
     }
-    record.general.clear();
     for (const Switch& each : kGeneralSwitches)
-        record.general.emplace_back(each.attribute, Checked(page, each.item) ? 1 : 0);
-    record.backColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_BACK_COLOR)));
-    record.fieldColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_FIELD_COLOR)));
+        general.*each.value = Checked(page, each.item) ? 1 : 0;
+    general.backColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_BACK_COLOR)));
+    general.fieldColor = static_cast<int>(shr_ColorComboGet(GetDlgItem(page, IDC_RTC_FIELD_COLOR)));
     CallPainter(*record.instance, painter_entry::SetNeedSave);
     return true;
 }
@@ -255,8 +296,8 @@ void InitPrintSpec(HWND page, PageRecord& record)
     if (record.paperSize == -1)
         selected = static_cast<int>(record.papers.size());
     SendDlgItemMessageW(page, IDC_RTC_PAPER_SIZE, CB_SETCURSEL, selected, 0);
-    // The paper source and the prompt belong to a Ravelin control's printing.
-    const bool ravelin = record.instance->rv_bound;
+    // The paper source and the prompt belong to a Ravelin object's printing.
+    const bool ravelin = record.instance->rv_bound || record.instance->painter_context;
     for (int item : {IDC_RTC_PAPER_SOURCE, IDC_RTC_PROMPT, IDC_RTC_SOURCE_LABEL})
         ShowWindow(GetDlgItem(page, item), ravelin ? SW_SHOW : SW_HIDE);
     if (ravelin) {
@@ -276,14 +317,31 @@ void InitPrintSpec(HWND page, PageRecord& record)
 // The margins as the record has them now: the general page may have changed their unit.
 void ShowMargins(HWND page, PageRecord& record)
 {
-    ShowWindow(GetDlgItem(page, IDC_RTC_MARGINS_INCHES), record.unit == 1000 ? SW_SHOW : SW_HIDE);
-    ShowWindow(GetDlgItem(page, IDC_RTC_MARGINS_CENTIMETRES), record.unit == 1000 ? SW_HIDE : SW_SHOW);
+    const bool inches = record.general.unit == 1000;
+    ShowWindow(GetDlgItem(page, IDC_RTC_MARGINS_INCHES), inches ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(page, IDC_RTC_MARGINS_CENTIMETRES), inches ? SW_HIDE : SW_SHOW);
     const tagRTCMargins& m = record.margins;
     SetDlgItemTextW(page, IDC_RTC_MARGIN_LEFT, ShowThousandths(m.left).c_str());
     SetDlgItemTextW(page, IDC_RTC_MARGIN_RIGHT, ShowThousandths(m.right).c_str());
     SetDlgItemTextW(page, IDC_RTC_MARGIN_TOP, ShowThousandths(m.top).c_str());
     SetDlgItemTextW(page, IDC_RTC_MARGIN_BOTTOM, ShowThousandths(m.bottom).c_str());
     record.marginsShown = true;
+}
+
+// The print specifications as the painter keeps them.
+tagRTEPrintSpec PrintSpecOf(const PageRecord& record)
+{
+    tagRTEPrintSpec spec{};
+    CopyText(spec.documentName, std::size(spec.documentName), record.documentName);
+    spec.marginLeft = record.margins.left;
+    spec.marginRight = record.margins.right;
+    spec.marginTop = record.margins.top;
+    spec.marginBottom = record.margins.bottom;
+    spec.orientation = record.orientation;
+    spec.paperSize = record.paperSize;
+    spec.paperSource = record.paperSource;
+    spec.prompt = record.prompt;
+    return spec;
 }
 
 bool ValidatePrintSpec(HWND page, PageRecord& record)
@@ -391,10 +449,10 @@ void ComputeCommand(HWND page, PageRecord& record, int command)
     if (command == IDC_RTC_MORE) {
         auto* edit = PainterEntry<PRV_RTE_ModifyExpr>(instance, painter_entry::ModifyExpr);
         expression.resize(32000);
-        if (edit && edit(object, GetParent(page), expression.data(), 32000, record.name.c_str())) {
+        // A cancelled dialog keeps the expression as it stands.
+        if (edit && edit(object, GetParent(page), expression.data(), 32000, record.name.c_str()))
             SetDlgItemTextW(page, IDC_RTC_EXPRESSION, expression.c_str());
-            PropSheet_Changed(GetParent(page), page);
-        }
+        PropSheet_Changed(GetParent(page), page);
     } else if (auto* verify = PainterEntry<PRV_RTE_VerifyExpr>(instance, painter_entry::VerifyExpr)) {
         verify(object, page, expression.c_str(), 1);
     }
@@ -418,6 +476,8 @@ bool ValidateField(HWND page, PageRecord& record)
         value.resize(15999);
     record.dataChanged = record.dataChanged || value != record.data;
     record.data = std::move(value);
+    // The page offers no lines or alignment of its own.
+    record.flags &= ~0x140;
     return true;
 }
 
@@ -464,7 +524,7 @@ bool ValidatePicture(HWND page, PageRecord& record)
 }
 
 // One page procedure, filled in by each page's set-up, validation and callback.
-template <void (*Init)(HWND, PageRecord&), bool (*Validate)(HWND, PageRecord&), int (*Apply)(void*)>
+template <void (*Init)(HWND, PageRecord&), bool (*Validate)(HWND, PageRecord&), int (*Apply)(void*), UINT Dialog>
 INT_PTR PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -481,7 +541,7 @@ INT_PTR PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NOTIFY:
         if (reinterpret_cast<const NMHDR*>(lParam)->code == PSN_SETACTIVE && Init == InitPrintSpec && RecordOf(page))
             ShowMargins(page, *RecordOf(page));
-        return PageNotice(page, lParam, Validate, Apply);
+        return PageNotice(page, lParam, Validate, Apply, HelpTopic(Dialog));
     default: return FALSE;
     }
 }
@@ -501,11 +561,32 @@ public:
         PROPSHEETPAGEW& page = m_pages[m_count++];
         page = {};
         page.dwSize = sizeof page;
+        page.dwFlags = Painter() ? PSP_HASHELP : 0;
+        if (m_count == 1)
+            record.helpTopic = HelpTopic(dialog);
         page.hInstance = Module();
         page.pszTemplate = MAKEINTRESOURCEW(dialog);
         page.pfnDlgProc = procedure;
         page.lParam = reinterpret_cast<LPARAM>(&record);
     }
+
+    // Pages that the painter adds for a field; the sheet's array has room for two of them.
+    template <auto& Export, class... Arguments>
+    void PainterPages(int entry, Arguments... arguments)
+    {
+        auto* add = PainterEntry<Export>(*record.instance, entry);
+        if (!add || m_count > static_cast<int>(std::size(m_pages)) - 1)
+            return;
+        PROPSHEETHEADERW header{};
+        header.dwSize = sizeof header;
+        header.dwFlags = PSH_PROPSHEETPAGE;
+        header.nPages = static_cast<UINT>(m_count);
+        header.ppsp = m_pages;
+        add(PainterObject(*record.instance), record.name.c_str(), &header, arguments...);
+        m_count = static_cast<int>(std::min<UINT>(header.nPages, std::size(m_pages)));
+    }
+
+    bool Painter() const { return record.instance->painter_context != nullptr; }
 
     // The shared font page, on the selection's format.
     void FontPage()
@@ -525,6 +606,11 @@ public:
             static_cast<DWORD>(SendMessageW(record.window, rtcmsg::GetAttribute, record.selectedText ? 3088 : 3083, 0));
         font.owner = &record;
         font.apply = [](FontPageRecord* changed) { return RTC_UtilPropFontUpdate(changed) == 1 ? TRUE : FALSE; };
+        if (Painter())
+            font.help = [](FontPageRecord* shown) {
+                const auto& owner = *static_cast<PageRecord*>(shown->owner);
+                ShowHelp(owner, owner.helpTopic);
+            };
         m_fontTitle = LoadText(IDS_RTC_PAGE_FONT);
         shr_FontPageCreate(&m_pages[m_count++], m_fontTitle.c_str(), &font);
     }
@@ -546,7 +632,7 @@ public:
     PageRecord record;
 
 private:
-    PROPSHEETPAGEW m_pages[4]{};
+    PROPSHEETPAGEW m_pages[5]{};
     int m_count = 0;
     std::wstring m_fontTitle;
 };
@@ -555,12 +641,14 @@ private:
 
 INT_PTR __stdcall RTC_DlgGeneralProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PageProcedure<InitGeneral, ValidateGeneral, RTC_GeneralUpdate>(page, message, wParam, lParam);
+    return PageProcedure<InitGeneral, ValidateGeneral, RTC_GeneralUpdate, IDD_RTC_GENERAL>(page, message, wParam,
+                                                                                           lParam);
 }
 
 INT_PTR __stdcall RTC_DlgPrintSpecProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PageProcedure<InitPrintSpec, ValidatePrintSpec, RTC_PrintSpecUpdate>(page, message, wParam, lParam);
+    return PageProcedure<InitPrintSpec, ValidatePrintSpec, RTC_PrintSpecUpdate, IDD_RTC_PRINT_SPEC>(page, message,
+                                                                                                    wParam, lParam);
 }
 
 INT_PTR __stdcall RTC_DlgComputeProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
@@ -570,34 +658,46 @@ INT_PTR __stdcall RTC_DlgComputeProc(HWND page, UINT message, WPARAM wParam, LPA
         ComputeCommand(page, *RecordOf(page), LOWORD(wParam));
         return TRUE;
     }
-    return PageProcedure<InitCompute, ValidateCompute, RTC_ComputeUpdate>(page, message, wParam, lParam);
+    return PageProcedure<InitCompute, ValidateCompute, RTC_ComputeUpdate, IDD_RTC_COMPUTE>(page, message, wParam,
+                                                                                           lParam);
 }
 
 INT_PTR __stdcall RTC_DlgIFProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PageProcedure<InitField, ValidateField, RTC_IFUpdate>(page, message, wParam, lParam);
+    return PageProcedure<InitField, ValidateField, RTC_IFUpdate, IDD_RTC_INPUT_FIELD>(page, message, wParam, lParam);
 }
 
 INT_PTR __stdcall RTC_DlgSelectedTextProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PageProcedure<InitSelectedText, ValidateSelectedText, RTC_SelectedTextUpdate>(page, message, wParam, lParam);
+    return PageProcedure<InitSelectedText, ValidateSelectedText, RTC_SelectedTextUpdate, IDD_RTC_SELECTED_TEXT>(
+        page, message, wParam, lParam);
 }
 
 INT_PTR __stdcall RTC_DlgBitmapProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return PageProcedure<InitPicture, ValidatePicture, RTC_BitmapUpdate>(page, message, wParam, lParam);
+    return PageProcedure<InitPicture, ValidatePicture, RTC_BitmapUpdate, IDD_RTC_PICTURE>(page, message, wParam,
+                                                                                          lParam);
 }
 
 int RTC_GeneralUpdate(void* page)
 {
     auto& record = *static_cast<PageRecord*>(page);
     record.changed = true;
+    const tagRTEGeneral& general = record.general;
+    if (record.instance->painter_context) {
+        if (auto* update = PainterEntry<PRV_RTE_GeneralUpdate>(*record.instance, painter_entry::GeneralUpdate))
+            update(PainterObject(*record.instance), &general);
+        return 1;
+    }
     const HWND window = record.window;
-    for (const auto& [attribute, value] : record.general)
-        SendMessageW(window, rtcmsg::SetAttribute, attribute, value);
-    SendMessageW(window, rtcmsg::SetAttribute, 3081, record.unit);
-    SendMessageW(window, rtcmsg::SetAttribute, 3082, record.backColor);
-    SendMessageW(window, rtcmsg::SetAttribute, 3083, record.fieldColor);
+    const auto set = [&](UINT attribute, int value) { SendMessageW(window, rtcmsg::SetAttribute, attribute, value); };
+    for (const Switch& each : std::span(kGeneralSwitches).first(8))
+        set(each.attribute, general.*each.value);
+    set(3081, general.unit);
+    set(3082, general.backColor);
+    set(3083, general.fieldColor);
+    for (const Switch& each : std::span(kGeneralSwitches).subspan(8))
+        set(each.attribute, general.*each.value);
     return RTC_SetMargins(window, &record.margins);
 }
 
@@ -605,12 +705,20 @@ int RTC_PrintSpecUpdate(void* page)
 {
     auto& record = *static_cast<PageRecord*>(page);
     tagRTCInstance& instance = *record.instance;
+    record.changed = true;
+    if (instance.painter_context) {
+        const tagRTEPrintSpec spec = PrintSpecOf(record);
+        if (auto* update = PainterEntry<PRV_RTE_PrintSpecUpdate>(instance, painter_entry::PrintSpecUpdate))
+            update(PainterObject(instance), &spec);
+        return 1;
+    }
     instance.print.orientation = record.orientation;
     instance.print.paperSize = record.paperSize;
+    instance.print.paperSource = record.paperSource;
+    instance.print.prompt = record.prompt;
     instance.print.documentName = record.documentName;
     RTC_SetPaperSize(record.window, record.paperSize, record.orientation);
     RTC_SetMargins(record.window, &record.margins);
-    record.changed = true;
     return 1;
 }
 
@@ -652,11 +760,17 @@ int RTC_ComputeUpdate(void* page)
 int RTC_IFUpdate(void* page)
 {
     auto& record = *static_cast<PageRecord*>(page);
+    tagRTCInstance& instance = *record.instance;
     if (record.dataChanged) {
-        WriteFieldData(*record.instance, record.field, record.data.c_str());
+        // The painter shows no row's value.
+        if (instance.painter_context)
+            record.data = L"??";
+        WriteFieldData(instance, record.field, record.data.c_str());
         // A field bound to a Ravelin column hands the value to its row.
         SendMessageW(record.window, 3103, static_cast<WPARAM>(record.field), 0);
     }
+    if (auto* modify = PainterEntry<PRV_RTE_ModifyColumn>(instance, painter_entry::ModifyColumn))
+        modify(PainterObject(instance), record.name.c_str(), record.flags, record.width);
     record.changed = true;
     return 1;
 }
@@ -687,8 +801,16 @@ int RTC_UtilPropFontUpdate(void* font)
     CKZTxText& text = TextOf(*instance);
     const int start = text.SelStart();
     const int length = text.SelLength();
-    SendMessageW(record->window, rtcmsg::SetAttribute, record->selectedText ? 3088 : 3083,
-                 static_cast<LPARAM>(fontRecord->backColor));
+    const int backColor = static_cast<int>(fontRecord->backColor);
+    const HWND object = PainterObject(*instance);
+    if (!instance->painter_context)
+        SendMessageW(record->window, rtcmsg::SetAttribute, record->selectedText ? 3088 : 3083, backColor);
+    else if (record->selectedText) {
+        if (auto* update = PainterEntry<PRV_RTE_BackColorUpdate>(*instance, painter_entry::BackColorUpdate))
+            update(object, backColor);
+    } else if (auto* update = PainterEntry<PRV_RTE_IFBackColorUpdate>(*instance, painter_entry::IFBackColorUpdate)) {
+        update(object, backColor);
+    }
     if (text.GetShort(L"FieldAtInputPos", -1) > 0 && length == 0) {
         // Nothing selected in a field: the whole field takes the format.
         text.SetFieldCurrent(text.GetShort(L"FieldAtInputPos", -1));
@@ -717,16 +839,38 @@ namespace {
 void ReadObjectValues(PageRecord& record)
 {
     tagRTCInstance& instance = *record.instance;
-    record.unit = instance.unit;
-    record.backColor = static_cast<int>(SendMessageW(record.window, rtcmsg::GetAttribute, 3082, 0));
-    record.fieldColor = static_cast<int>(SendMessageW(record.window, rtcmsg::GetAttribute, 3083, 0));
+    const auto get = [&](UINT attribute) {
+        return static_cast<int>(SendMessageW(record.window, rtcmsg::GetAttribute, attribute, 0));
+    };
+    tagRTEGeneral& general = record.general;
+    for (const Switch& each : kGeneralSwitches)
+        general.*each.value = get(each.attribute) != 0;
+    general.unit = get(3081) == 1000 ? 1000 : 2540;
+    general.backColor = get(3082);
+    general.fieldColor = get(3083);
     record.documentName = instance.print.documentName;
     record.margins = {instance.print.marginLeft, instance.print.marginRight, instance.print.marginTop,
                       instance.print.marginBottom};
     RTC_GetMargins(record.window, &record.margins);
     record.orientation = instance.print.orientation;
     record.paperSize = instance.print.paperSize;
+    record.paperSource = instance.print.paperSource;
+    record.prompt = instance.print.prompt;
     record.pointer = instance.pointer_name.empty() ? L"ARROW!" : instance.pointer_name;
+    // In the painter the object's own values stand over the window's.
+    const HWND object = PainterObject(instance);
+    if (auto* init = PainterEntry<PRV_RTE_GeneralInit>(instance, painter_entry::GeneralInit))
+        init(object, &general);
+    if (auto* init = PainterEntry<PRV_RTE_PrintSpecInit>(instance, painter_entry::PrintSpecInit)) {
+        tagRTEPrintSpec spec = PrintSpecOf(record);
+        init(object, &spec);
+        record.documentName = spec.documentName;
+        record.margins = {spec.marginLeft, spec.marginRight, spec.marginTop, spec.marginBottom};
+        record.orientation = spec.orientation;
+        record.paperSize = spec.paperSize;
+        record.paperSource = spec.paperSource;
+        record.prompt = spec.prompt != 0;
+    }
     if (auto* read = PainterEntry<PRV_RTE_PtrGet>(instance, painter_entry::PtrGet)) {
         wchar_t pointer[64] = L"";
         if (read(PainterObject(instance), pointer, 64) > 0)
@@ -766,12 +910,8 @@ bool ShowObjectSheet(HWND window, tagRTCInstance& instance)
     sheet.Page(IDD_RTC_POINTER, PointerPage);
     sheet.Page(IDD_RTC_PRINT_SPEC, RTC_DlgPrintSpecProc);
     const bool shown = sheet.Show(IDS_RTC_SHEET_OBJECT);
-    if (auto* update = PainterEntry<PRV_RTE_UpdateHeaderFooter>(instance, painter_entry::UpdateHeaderFooter)) {
-        const auto& general = sheet.record.general;
-        const auto headerFooter = std::ranges::find(general, 3076u, &std::pair<UINT, int>::first);
-        if (headerFooter != general.end())
-            update(PainterObject(instance), headerFooter->second);
-    }
+    if (auto* update = PainterEntry<PRV_RTE_UpdateHeaderFooter>(instance, painter_entry::UpdateHeaderFooter))
+        update(PainterObject(instance), sheet.record.general.headerFooter);
     return shown;
 }
 
@@ -785,16 +925,36 @@ bool ShowFieldSheet(HWND window, tagRTCInstance& instance, int field)
     sheet.record.field = field;
     sheet.record.name = BareName(*entry);
     sheet.record.data = entry->data;
-    if (entry->definition) {
+    const bool computed = entry->definition.has_value();
+    if (computed) {
         sheet.record.expression = entry->definition->expression;
-        ReadPainterCompute(sheet.record);
+        if (instance.painter_context) {
+            ReadPainterCompute(sheet.record);
+        } else {
+            // The text control knows the current field's flags and width.
+            sheet.record.flags = static_cast<int>(SendMessageW(instance.hwnd_text, kFieldFlagsMessage, 0, 0));
+            sheet.record.width = static_cast<int>(SendMessageW(instance.hwnd_text, kFieldWidthMessage, 0, 0));
+        }
         sheet.Page(IDD_RTC_COMPUTE, RTC_DlgComputeProc);
     } else {
         sheet.record.flags = (text.fieldNamesVisible ? 0x20 : 0) | (text.GetBool(L"FieldChangeable") ? 4 : 0);
+        // In the painter the column's field keeps its own flags and width.
+        const HWND object = PainterObject(instance);
+        if (auto* flags = PainterEntry<PRV_RTE_GetColumnAttributes>(instance, painter_entry::GetColumnAttributes))
+            sheet.record.flags = flags(object, sheet.record.name.c_str());
+        if (auto* width = PainterEntry<PRV_RTE_GetColumnWidth>(instance, painter_entry::GetColumnWidth))
+            sheet.record.width = width(object, sheet.record.name.c_str());
         sheet.Page(IDD_RTC_INPUT_FIELD, RTC_DlgIFProc);
     }
     sheet.FontPage();
-    const bool computed = entry->definition.has_value();
+    if (computed) {
+        sheet.PainterPages<PRV_RTE_FormatPropSheet>(painter_entry::FormatPropSheet, 0);
+    } else if (instance.painter_context) {
+        // The fourth word of the painter's context, when set, leaves the validation to the painter's own sheet.
+        if (!static_cast<void* const*>(instance.painter_context)[3])
+            sheet.PainterPages<PRV_RTE_ValidationPropSheet>(painter_entry::ValidationPropSheet);
+        sheet.PainterPages<PRV_RTE_FormatPropSheet>(painter_entry::FormatPropSheet, 1);
+    }
     const bool confirmed = sheet.Show(computed ? IDS_RTC_SHEET_COMPUTE : IDS_RTC_SHEET_FIELD);
     if (confirmed && !computed)
         CallPainter(instance, painter_entry::SetNeedSave);
@@ -807,6 +967,7 @@ bool ShowNewComputeSheet(HWND window, tagRTCInstance& instance)
     sheet.record.flags = 0x24;
     sheet.Page(IDD_RTC_COMPUTE, RTC_DlgComputeProc);
     sheet.FontPage();
+    sheet.PainterPages<PRV_RTE_FormatPropSheet>(painter_entry::FormatPropSheet, 0);
     return sheet.Show(IDS_RTC_SHEET_COMPUTE);
 }
 

@@ -38,9 +38,12 @@ HWND RichTextPresentation::Create(HWND control, const RavelinObject& object)
     tagRTCCreate record{};
     record.ravelin = 1;
     record.vScrollBar = 1;
-    record.wordWrap = 1;
-    record.popMenu = 1;
-    record.inputFieldsVisible = 1;
+    record.wordWrap = Yes(general, L"richtext.wordwrap", true);
+    record.popMenu = Yes(general, L"richtext.popmenu", true);
+    record.inputFieldsVisible = Yes(general, L"richtext.fieldsvisible", true);
+    record.displayOnly = Yes(general, L"richtext.displayonly", false);
+    record.pictureFrame = Yes(general, L"richtext.pictureframe", false);
+    record.controlChars = Yes(general, L"richtext.controlchars", false);
     record.inputFieldNamesVisible = Yes(general, L"richtext.namesvisible", false);
     record.toolBarVisible = Yes(general, L"richtext.toolbar", false);
     record.rulerVisible = Yes(general, L"richtext.ruler", false);
@@ -49,9 +52,18 @@ HWND RichTextPresentation::Create(HWND control, const RavelinObject& object)
     record.text = text.c_str();
     record.header = header.c_str();
     record.footer = footer.c_str();
-    record.unit = 1000;
-    record.backColor = 0xFFFFFF;
-    record.inputFieldBackColor = 0xFFFFFF;
+    record.unit = general.Number(L"richtext.unit", 1000) == 2540 ? 2540 : 1000;
+    record.backColor = general.Number(L"richtext.color", 0xFFFFFF);
+    record.inputFieldBackColor = general.Number(L"richtext.fieldcolor", 0xFFFFFF);
+    // How its documents print, as the painter's print specifications keep it.
+    const std::wstring documentName = general.Text(L"print.documentname");
+    record.documentName = documentName.c_str();
+    record.marginLeft = general.Number(L"print.margin.left");
+    record.marginRight = general.Number(L"print.margin.right");
+    record.marginTop = general.Number(L"print.margin.top");
+    record.marginBottom = general.Number(L"print.margin.bottom");
+    record.paperSize = general.Number(L"print.paper.size");
+    record.orientation = general.Number(L"print.orientation");
     RECT client{};
     GetClientRect(control, &client);
     const HWND window = CreateWindowExW(0, kRichTextClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,

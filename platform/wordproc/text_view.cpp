@@ -1,5 +1,7 @@
 #include "platform/wordproc/text_view.h"
 
+#include "kz/wordproc/word_processor.h"
+
 #include "platform/wordproc/bar_link.h"
 #include "platform/wordproc/pictures.h"
 #include "platform/wordproc/transfer.h"
@@ -224,6 +226,11 @@ LRESULT TextView::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLEAR: Clip(4); return 0;
     case WM_UNDO: return Undo();
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(WritePlainText(m_document).size());
+    case kFieldFlagsMessage: {
+        const Field* field = CurrentField();
+        return field && field->editable ? 4 : 0;
+    }
+    case kFieldWidthMessage: return 0; // fields take the width of their text
     default: return DefWindowProcW(m_window, message, wParam, lParam);
     }
 }

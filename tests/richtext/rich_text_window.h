@@ -134,6 +134,18 @@ public:
                 }
                 Sleep(50);
             }
+            // Whatever the window's thread shows instead is cancelled, so that the test fails rather than waits.
+            EnumWindows(
+                [](HWND each, LPARAM) {
+                    DWORD process = 0;
+                    GetWindowThreadProcessId(each, &process);
+                    wchar_t type[16] = L"";
+                    GetClassNameW(each, type, 16);
+                    if (process == GetCurrentProcessId() && IsWindowVisible(each) && std::wstring(type) == L"#32770")
+                        PostMessageW(each, WM_COMMAND, IDCANCEL, 0);
+                    return TRUE;
+                },
+                0);
         });
     }
     ~DialogHand() { m_thread.join(); }

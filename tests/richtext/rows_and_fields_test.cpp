@@ -8,6 +8,8 @@
 #include "tests/richtext/letter_package.h"
 #include "tests/richtext/rich_text_window.h"
 
+#include <commctrl.h>
+
 namespace kz::test {
 namespace {
 
@@ -111,7 +113,7 @@ TEST(RichTextRows, AnObjectOfTheRichTextStyleShowsItsRowsAsADocument)
     const HWND parent = CreateWindowExW(0, L"RavelinParent", L"Letters", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 700,
                                         500, nullptr, nullptr, type.hInstance, nullptr);
     RavelinObject* object = rve_ObjectCreate(
-        LR"(ravelin(style=richtext richtext.toolbar=yes richtext.text="{\rtf1 Dear {\field{\*\fldinst MERGEFIELD name}{\fldrslt name}} of {\field{\*\fldinst MERGEFIELD city}{\fldrslt city}}}")
+        LR"(ravelin(style=richtext richtext.toolbar=yes richtext.displayonly=yes print.margin.left=750 richtext.text="{\rtf1 Dear {\field{\*\fldinst MERGEFIELD name}{\fldrslt name}} of {\field{\*\fldinst MERGEFIELD city}{\fldrslt city}}}")
 detail(height=200)
 table(column=(type=char(20) name=name) column=(type=char(20) name=city))
 column(band=detail id=1 name=name x=0 width=120)
@@ -136,6 +138,10 @@ column(band=detail id=2 name=city x=120 width=120))",
     };
     EXPECT_EQ(SendMessageW(document, 1306, 0, 0), 2) << "the rows are there";
     EXPECT_EQ(text(), L"Dear Ada of Lisbon");
+    tagRTCMargins margins{};
+    RTC_GetMargins(document, &margins);
+    EXPECT_EQ(margins.left, 750) << "the object's print specifications";
+    EXPECT_EQ(SendMessageW(document, rtcmsg::GetAttribute, 3087, 0), 1) << "and its general values";
     ControlParent::heard.clear();
     EXPECT_EQ(RTC_ScrollNextRow(document), 2);
     EXPECT_EQ(text(), L"Dear Bram of Utrecht");
@@ -548,10 +554,25 @@ column(band=detail id=2 name=city x=120 width=120))",
     }
     EXPECT_EQ(describe(L"total.expression"), L"name + city");
 
-    // The whole object's sheet shows the object's pointer and gives the chosen one back to the object.
-    rve_FreeString(rve_Modify(grid, L"ravelin.pointer=\"BEAM!\" ravelin.syntax.modified=no"));
+    // The whole object's sheet shows the object's pointer, general values and print specifications, gives the
+    // changed ones back to the object, and offers the painter's help.
+    rve_FreeString(rve_Modify(grid, L"ravelin.pointer=\"BEAM!\" ravelin.syntax.modified=no "
+                                    L"ravelin.richtext.ruler=yes ravelin.print.margin.left=500"));
     {
         DialogHand hand(L"Rich Text Object", [&](HWND sheet) {
+            const HWND help = GetDlgItem(sheet, IDHELP);
+            EXPECT_TRUE(IsWindowVisible(help) && IsWindowEnabled(help)) << "the painter's pages have help";
+            const HWND general = SheetPage(sheet, 0);
+            EXPECT_TRUE(IsDlgButtonChecked(general, 2045)) << "the object's ruler";
+            CheckDlgButton(general, 2045, BST_UNCHECKED);
+            const HWND print = SheetPage(sheet, 2);
+            wchar_t left[16] = L"";
+            GetDlgItemTextW(print, 2113, left, 16);
+            EXPECT_STREQ(left, L"0.500") << "the object's left margin";
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(print, 2119))) << "the painter chooses the paper source";
+            SetDlgItemTextW(print, 2113, L"1.25");
+            const HWND sizes = GetDlgItem(print, 2118);
+            SendMessageW(sizes, CB_SETCURSEL, SendMessageW(sizes, CB_GETCOUNT, 0, 0) - 1, 0);
             const HWND list = GetDlgItem(SheetPage(sheet, 1), 2050);
             wchar_t shown[32] = L"";
             SendMessageW(list, LB_GETTEXT, SendMessageW(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(shown));
@@ -564,8 +585,35 @@ column(band=detail id=2 name=city x=120 width=120))",
         EXPECT_TRUE(hand.done);
     }
     EXPECT_EQ(describe(L"ravelin.pointer"), L"CROSS!");
+    EXPECT_EQ(describe(L"ravelin.richtext.ruler"), L"no");
+    EXPECT_EQ(describe(L"ravelin.print.margin.left"), L"1250");
+    EXPECT_EQ(describe(L"ravelin.print.paper.size"), L"-1") << "Customized";
     EXPECT_EQ(describe(L"ravelin.richtext.headerfooter"), L"no") << "the general page's header and footer";
     EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
+
+    // A column's input field keeps its flags in the object, and the painter adds its validation and format pages.
+    int end = -1;
+    RTC_Attr_SelectStart(painter.window, &end, 1);
+    RTC_ReplaceText(painter.window, L" in ");
+    RTC_IFInsert(painter.window, 0, L"city");
+    ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"city"), 1);
+    rve_FreeString(rve_Modify(grid, L"city.richtext.flags=324"));
+    {
+        DialogHand hand(L"Rich Text - Input Field Object", [&](HWND sheet) {
+            EXPECT_EQ(TabCtrl_GetItemCount(PropSheet_GetTabControl(sheet)), 4);
+            SetDlgItemTextW(SheetPage(sheet, 2), 3463, L"len(city) > 2");
+            SetDlgItemTextW(SheetPage(sheet, 2), 3464, L"Too short");
+            SetDlgItemTextW(SheetPage(sheet, 3), 3465, L"[General]");
+            SaveScreenshot(L"RichTextRows.PainterFormatPage");
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        SendMessageW(painter.window, WM_COMMAND, 477, 0);
+        EXPECT_TRUE(hand.done);
+    }
+    EXPECT_EQ(describe(L"city.richtext.flags"), L"4") << "lines and alignment are not kept";
+    EXPECT_EQ(describe(L"city.validation"), L"len(city) > 2");
+    EXPECT_EQ(describe(L"city.validationmsg"), L"Too short");
+    EXPECT_EQ(describe(L"city.format"), L"[General]");
 
     // Deleting the field in the document takes it out of the object.
     ASSERT_EQ(RTC_IFLocate(painter.window, 3, L"total"), 1);

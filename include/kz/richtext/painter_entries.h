@@ -6,6 +6,45 @@
 
 #include "kz/base.h"
 
+#include <prsht.h>
+
+namespace kz {
+
+// The whole object's general values, as the general page edits them: on/off switches, the unit (1000 or 2540) and
+// the background and input field colours in the runtime's encoding.
+struct tagRTEGeneral {
+    int32_t wordWrap;
+    int32_t popMenu;
+    int32_t displayOnly;
+    int32_t picturesAsFrame;
+    int32_t headerFooter;
+    int32_t fieldNamesVisible;
+    int32_t fieldsVisible;
+    int32_t controlChars;
+    int32_t ruler;
+    int32_t statusBar;
+    int32_t toolBar;
+    int32_t unit;
+    int32_t backColor;
+    int32_t fieldColor;
+};
+
+// How the object's documents print: margins in thousandths of the unit, orientation (0 default, 1 landscape,
+// 2 portrait), the printer's paper code (-1 customised) and bin code, and whether the user is asked first.
+struct tagRTEPrintSpec {
+    wchar_t documentName[32];
+    int32_t marginLeft;
+    int32_t marginRight;
+    int32_t marginTop;
+    int32_t marginBottom;
+    int16_t orientation;
+    int16_t paperSize;
+    int16_t paperSource;
+    int32_t prompt;
+};
+
+} // namespace kz
+
 // Marks the control's object as changed, so that the painter asks to save it.
 KZ_API void PRV_RTE_SetNeedSave(HWND control);
 // The computed field's expression into the buffer; its length, 0 when there is no such field.
@@ -27,6 +66,23 @@ KZ_API BOOL PRV_RTE_AddCompute(HWND control, const wchar_t* name, const wchar_t*
 KZ_API BOOL PRV_RTE_ModifyCompute(HWND control, const wchar_t* name, const wchar_t* expression, int flags, int width,
                                   int verified);
 KZ_API BOOL PRV_RTE_DeleteCompute(HWND control, const wchar_t* name);
+// The flags (4 changeable when the column keeps none) and width of the input field of a column, and new ones.
+KZ_API int PRV_RTE_GetColumnAttributes(HWND control, const wchar_t* name);
+KZ_API int PRV_RTE_GetColumnWidth(HWND control, const wchar_t* name);
+KZ_API BOOL PRV_RTE_ModifyColumn(HWND control, const wchar_t* name, int flags, int width);
+// The object's general values over the ones given, and new ones.
+KZ_API void PRV_RTE_GeneralInit(HWND control, kz::tagRTEGeneral* values);
+KZ_API BOOL PRV_RTE_GeneralUpdate(HWND control, const kz::tagRTEGeneral* values);
+// The object's print specifications over the ones given, and new ones.
+KZ_API void PRV_RTE_PrintSpecInit(HWND control, kz::tagRTEPrintSpec* spec);
+KZ_API BOOL PRV_RTE_PrintSpecUpdate(HWND control, const kz::tagRTEPrintSpec* spec);
+// Pages of the painter added to a sheet of a field: the validation of a column, and the display format of a column
+// (inputField set) or of a computed field. Each goes at the end of the sheet's page array, which has room for it.
+KZ_API BOOL PRV_RTE_ValidationPropSheet(HWND control, const wchar_t* name, PROPSHEETHEADERW* sheet);
+KZ_API BOOL PRV_RTE_FormatPropSheet(HWND control, const wchar_t* name, PROPSHEETHEADERW* sheet, int inputField);
+// The background colour chosen for the selected text, and for the input fields, in the runtime's encoding.
+KZ_API BOOL PRV_RTE_BackColorUpdate(HWND control, int color);
+KZ_API BOOL PRV_RTE_IFBackColorUpdate(HWND control, int color);
 // The object's mouse pointer ("ARROW!" when it names none) into the buffer, and a new one.
 KZ_API int PRV_RTE_PtrGet(HWND control, wchar_t* buffer, int size);
 KZ_API BOOL PRV_RTE_PtrUpdate(HWND control, const wchar_t* pointer);

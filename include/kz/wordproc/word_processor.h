@@ -19,4 +19,9 @@ inline constexpr GUID CLSID_WordProcessorStatusBar = MakeGuid("{CC801011-C931-11
 // The text control's outgoing interface (an IDispatch): the event ids are its dispatch ids.
 inline constexpr GUID DIID_WordProcessorEvents = MakeGuid("{CC801008-C931-11DE-A4F8-0013D350667C}");
 
+// Messages of the text control's window about its current field (wParam and lParam 0): its attribute flags as the
+// host numbers them (4 changeable) and its width in thousandths of the unit (0: it grows with its text).
+inline constexpr UINT kFieldFlagsMessage = 1104;
+inline constexpr UINT kFieldWidthMessage = 1366;
+
 } // namespace kz

@@ -9,6 +9,9 @@ constexpr int QueryGovernor = 3401;
 constexpr int DisplayFormat = 3402;
 constexpr int UpdateProperties = 3403;
 constexpr int PromptCriteria = 3404;
+// The pages that a rich text window's field sheets take from the painter.
+constexpr int RichTextValidation = 3461;
+constexpr int RichTextFormat = 3462;
 } // namespace dialog
 
 // The query governor's controls.
@@ -31,6 +34,11 @@ constexpr int UpdateColumns = 3438;
 constexpr int KeyColumns = 3439;
 // Prompt for criteria.
 constexpr int CriteriaColumns = 3441;
+// The rich text field pages.
+constexpr int ValidationRule = 3463;
+constexpr int ValidationMessage = 3464;
+constexpr int FieldFormat = 3465;
+constexpr int ChooseFieldFormat = 3466;
 } // namespace item
 
 namespace text {
