@@ -19,6 +19,7 @@
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
+#include "kz/sqlpainter/query_model.h"
 #include "kz/sqlpainter/quick_select.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/ravelin_control.h"
@@ -27,6 +28,7 @@
 #include "painters/formpainter/form_extra_props.h"
 #include "painters/formpainter/form_type.h"
 #include "painters/formpainter/formpainter_resources.h"
+#include "painters/formpainter/layout_merge.h"
 #include "painters/formpainter/quick_query_callback.h"
 #include "painters/formpainter/relation.h"
 #include "painters/framework/framework_resources.h"
@@ -103,6 +105,37 @@ RavelinType ArgumentTypeOf(const std::wstring& word)
             return type;
     }
     return RavelinType::Number;
+}
+
+// The SQL painter's codes of the arguments' type words.
+constexpr std::pair<const wchar_t*, BYTE> kArgumentCodes[] = {
+    {L"number", arg_type::Number},     {L"numberlist", arg_type::NumberList},
+    {L"string", arg_type::String},     {L"stringlist", arg_type::StringList},
+    {L"datetime", arg_type::Datetime}, {L"datetimelist", arg_type::DatetimeList},
+    {L"date", arg_type::Date},         {L"datelist", arg_type::DateList},
+    {L"time", arg_type::Time},         {L"timelist", arg_type::TimeList},
+    {L"decimal", arg_type::Decimal},   {L"decimallist", arg_type::DecimalList},
+};
+
+BYTE ArgumentCodeOf(const std::wstring& word)
+{
+    for (const auto& [name, code] : kArgumentCodes) {
+        if (_wcsicmp(word.c_str(), name) == 0)
+            return code;
+    }
+    return arg_type::String;
+}
+
+// The arguments that the SQL painter hands back with a statement.
+std::vector<SelectArgument> ArgumentsOf(const tagPDVArgList* list)
+{
+    std::vector<SelectArgument> arguments;
+    for (int i = 0; list && i < list->count; ++i) {
+        const auto* row =
+            std::ranges::find(kArgumentCodes, list->args[i].type, &std::pair<const wchar_t*, BYTE>::second);
+        arguments.push_back({list->args[i].name, row == std::end(kArgumentCodes) ? L"string" : row->first});
+    }
+    return arguments;
 }
 
 bool Modify(HWND control, const std::wstring& statement)
@@ -228,7 +261,7 @@ LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         return wParam == 0 && PromptSave(MB_YESNOCANCEL | MB_ICONQUESTION) != IDNO;
     case msg::LinkedSheetText:
         if (const auto* reply = FromParam<const tagPDVReply>(lParam))
-            ReceiveStatement(reinterpret_cast<HWND>(wParam), reply->text);
+            ReceiveStatement(reinterpret_cast<HWND>(wParam), *reply);
         return 0;
     case msg::SheetUnlinked:
         if (reinterpret_cast<HWND>(wParam) == m_sqlPainter) {
@@ -812,6 +845,21 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
     tagPDVStartRequest start{};
     start.flags = start_request::Flag;
     start.text = text.empty() ? nullptr : text.c_str();
+    // The painter takes the form's retrieval arguments with the statement, and hands them back with it.
+    const std::vector<ObjectArgument> arguments =
+        ObjectArguments(Describe(m_current->ControlWindow(), L"ravelin.table.arguments"));
+    std::vector<std::uint64_t> block((sizeof(tagPDVArgList) + arguments.size() * sizeof(tagPDVArgument)) / 8 + 1);
+    if (!arguments.empty()) {
+        auto* list = reinterpret_cast<tagPDVArgList*>(block.data());
+        list->capacity = list->count = static_cast<short>(std::min<size_t>(arguments.size(), SHRT_MAX));
+        for (short i = 0; i < list->count; ++i) {
+            tagPDVArgument& argument = list->args[i];
+            CopyText(argument.name, arguments[i].name);
+            argument.type = ArgumentCodeOf(arguments[i].type);
+            CopyText(argument.value, arguments[i].value);
+        }
+        start.arguments = list;
+    }
     m_sqlPainter =
         create(painterWindow, kSelectStatement, kFormCaller, nullptr, context, text.empty() ? nullptr : &start, 0);
     if (m_sqlPainter)
@@ -820,23 +868,22 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
         AbandonNewForm();
 }
 
-void CKZWS_FormPainter::ReceiveStatement(HWND sender, const wchar_t* text)
+void CKZWS_FormPainter::ReceiveStatement(HWND sender, const tagPDVReply& reply)
 {
-    if (sender != m_sqlPainter || !text || !*text || !m_current)
+    if (sender != m_sqlPainter || !reply.text || !*reply.text || !m_current)
         return;
+    const std::wstring text = reply.text;
     FormRecord& record = *RecordOf(m_current);
     const bool existing = record.hasContent;
     if (existing) {
         // A changed statement text asks before the form is made again; changed arguments make it again at once;
         // other changes give the control the new SELECT and keep its layout. A detail keeps its SELECT, which holds
         // the conditions that relate it to its master.
-        const tagSheet* sheet = KZ_GetSheet(sender);
-        const LRESULT changes = sheet ? SendMessageW(sheet->workWindow, msg::ReturnedChanges, 0, 0) : 0;
-        if (changes & returned_change::Syntax) {
+        if (reply.syntaxModified) {
             if (Message(MB_OKCANCEL | MB_ICONQUESTION, ftext::AffectsContent) != IDOK)
                 return;
-        } else if (!(changes & returned_change::Arguments)) {
-            if ((changes & (returned_change::Design | returned_change::Structure)) && !(record.kind & kind::Detail))
+        } else if (!reply.argumentsModified) {
+            if ((reply.designModified || reply.structureModified) && !(record.kind & kind::Detail))
                 ReplaceSelect(*m_current, text);
             return;
         }
@@ -844,7 +891,7 @@ void CKZWS_FormPainter::ReceiveStatement(HWND sender, const wchar_t* text)
     const WaitCursor wait;
     const ScopedValue building(m_building, true);
     ShowStatus(context, micro::Plain, ftext::CreatingForm);
-    const bool built = BuildFromSelect(*m_current, text);
+    const bool built = BuildFromSelect(*m_current, text, ArgumentsOf(reply.arguments));
     ShowReady(context);
     // A master or detail with a new data source is related again.
     if (built && existing && (record.kind & (kind::Master | kind::Detail)))
@@ -915,7 +962,8 @@ void CKZWS_FormPainter::ReplaceSelect(CDS_Object& control, const std::wstring& s
     RecordEdit(control, before, kz::text::UndoPropertyChange);
 }
 
-bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring& select, bool nested)
+bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring& select,
+                                        const std::optional<std::vector<SelectArgument>>& given, bool nested)
 {
     FormRecord* record = RecordOf(&control);
     const HWND window = control.ControlWindow();
@@ -930,7 +978,7 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
 
     const std::wstring style = StyleSpecFor(control, record->kind);
     // The statement's retrieval arguments become the object's.
-    const std::vector<SelectArgument> declared = SelectArguments(select);
+    const std::vector<SelectArgument> declared = given ? *given : SelectArguments(select);
     std::vector<RavelinArgument> arguments;
     for (const SelectArgument& argument : declared)
         arguments.push_back({argument.name.c_str(), ArgumentTypeOf(argument.type), nullptr});
@@ -943,9 +991,12 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
         Message(MB_OK | MB_ICONSTOP, ftext::GenerationError, error);
         return false;
     }
-    // A nested control gets the data definitions alone, without the objects that show them.
-    const std::wstring generated = nested ? SourceBefore(source, L"text") : std::wstring(source);
+    // A nested control gets the data definitions alone, without the objects that show them; one that has content
+    // keeps what was laid out on it.
+    std::wstring generated = nested ? SourceBefore(source, L"text") : std::wstring(source);
     rve_FreeSyntax(context->heap, source);
+    if (record->hasContent && !nested)
+        generated = MergeLayout(SourceOf(window), generated);
 
     const std::optional<UpdateSettings> kept =
         record->hasContent ? std::optional(KeepUpdateSettings(control)) : std::nullopt;
@@ -958,15 +1009,16 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
     if (nested)
         return true;
     if (record->kind == kind::Grid)
-        BuildBesideGrid(control, select, StatementOf(generated, L"table"));
+        BuildBesideGrid(control, select, declared, StatementOf(generated, L"table"));
     WarnUnlessUpdatable(window);
     return true;
 }
 
 // The other form controls of a plain grid form read the grid's data. One without content is generated from the
 // grid's statement, with no objects for the user to lay out; one that has content gets the grid's new table and
-// keeps what the user placed on it.
-void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& select, const std::wstring& table)
+// keeps what the user placed on it for the columns that stay.
+void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& select,
+                                        const std::vector<SelectArgument>& arguments, const std::wstring& table)
 {
     const std::vector<CDS_Object*> controls(controlList.begin(), controlList.end());
     for (CDS_Object* other : controls) {
@@ -974,11 +1026,11 @@ void CKZWS_FormPainter::BuildBesideGrid(CDS_Object& grid, const std::wstring& se
         if (other == &grid || !record || !other->ControlWindow())
             continue;
         if (!record->hasContent) {
-            BuildFromSelect(*other, select, true);
+            BuildFromSelect(*other, select, arguments, true);
             continue;
         }
         const UpdateSettings kept = KeepUpdateSettings(*other);
-        if (table.empty() || !Modify(other->ControlWindow(), table))
+        if (table.empty() || !PutSource(other->ControlWindow(), MergeLayout(SourceOf(other->ControlWindow()), table)))
             continue;
         RestoreUpdateSettings(*other, kept);
         MarkModified(*other);

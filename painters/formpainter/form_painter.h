@@ -14,6 +14,7 @@
 namespace kz {
 
 class CDS_RVObject;
+struct tagPDVReply;
 class CKZWS_FormExtraProps;
 
 // What the form painter keeps of one form control beside its design object.
@@ -63,10 +64,13 @@ public:
     FormRecord* RecordOf(const CDS_Object* object);
     CDS_Object* CurrentFormControl() const { return m_current; }
 
-    // Generates the content of a form control from a SELECT (SQL or KZSELECT text); a nested one gets the data
-    // definitions without objects that show them. A plain grid's other form controls follow it. False, after a
+    // Generates the content of a form control from a SELECT (SQL or KZSELECT text) and its retrieval arguments,
+    // those that the text carries when none are given; a nested one gets the data definitions without objects that
+    // show them. One that has content keeps its layout. A plain grid's other form controls follow it. False, after a
     // message, when the engine cannot; the control keeps what it had.
-    bool BuildFromSelect(CDS_Object& control, const std::wstring& select, bool nested = false);
+    bool BuildFromSelect(CDS_Object& control, const std::wstring& select,
+                         const std::optional<std::vector<form::SelectArgument>>& arguments = std::nullopt,
+                         bool nested = false);
     void MarkModified(CDS_Object& control);
     // Lets the user choose a column of the control's data source that it does not show, and shows it. A beep when
     // the control has no data source yet.
@@ -132,10 +136,11 @@ private:
     std::optional<std::wstring> QuickSelect(bool multiTable);
     CDS_Object* FirstFormControl(int kindBits) const;
     bool HasPlainGrid() const;
-    void BuildBesideGrid(CDS_Object& grid, const std::wstring& select, const std::wstring& table);
+    void BuildBesideGrid(CDS_Object& grid, const std::wstring& select,
+                         const std::vector<form::SelectArgument>& arguments, const std::wstring& table);
     bool BuildNewForm(const std::wstring& statement, const std::optional<std::wstring>& detailStatement);
     void OpenSqlPainter(const std::wstring& select);
-    void ReceiveStatement(HWND sender, const wchar_t* text);
+    void ReceiveStatement(HWND sender, const tagPDVReply& reply);
     // The SQL of a KZSELECT text; empty, after a message, when it cannot be read.
     std::optional<std::wstring> SqlOf(const std::wstring& select);
     // Gives a control a new SELECT and keeps what it shows.

@@ -1,5 +1,6 @@
 #include "painters/formpainter/form_text.h"
 
+#include <cwchar>
 #include <cwctype>
 #include <vector>
 
@@ -91,6 +92,88 @@ std::vector<Statement> Statements(std::wstring_view source)
         at = SkipBlanks(source, end);
     }
     return statements;
+}
+
+// Past a value that starts at `at`: a quoted text, a group, or a word (which may hold a bracket without blanks, as
+// in char(40)).
+size_t PastValue(std::wstring_view text, size_t at)
+{
+    if (at >= text.size())
+        return at;
+    const wchar_t first = text[at];
+    if (first == L'"' || first == L'\'') {
+        for (size_t i = at + 1; i < text.size(); ++i) {
+            if (text[i] == L'~')
+                ++i;
+            else if (text[i] == first)
+                return i + 1;
+        }
+        return text.size();
+    }
+    if (first == L'(') {
+        const size_t end = PastGroup(text, at);
+        return end == std::wstring_view::npos ? text.size() : end;
+    }
+    int depth = 0;
+    size_t i = at;
+    for (; i < text.size(); ++i) {
+        const wchar_t c = text[i];
+        if (depth == 0 && (std::iswspace(c) || c == L'"' || c == L'\'' || c == L',' || c == L'='))
+            break;
+        if (c == L'(') {
+            ++depth;
+        } else if (c == L')') {
+            if (depth == 0)
+                break;
+            --depth;
+        }
+    }
+    return i;
+}
+
+// A value as it reads: a quoted one without its quotes and tildes.
+std::wstring Unquoted(std::wstring_view value)
+{
+    if (value.empty() || (value[0] != L'"' && value[0] != L'\''))
+        return std::wstring(value);
+    std::wstring text;
+    for (size_t i = 1; i + 1 < value.size(); ++i) {
+        if (value[i] == L'~' && i + 2 < value.size())
+            ++i;
+        text += value[i];
+    }
+    return text;
+}
+
+struct ValueSpan {
+    size_t begin;
+    size_t end;
+};
+
+// Where the value of a statement's own attribute lies.
+std::optional<ValueSpan> FindAttribute(std::wstring_view statement, std::wstring_view name)
+{
+    const size_t open = statement.find(L'(');
+    if (open == std::wstring_view::npos)
+        return std::nullopt;
+    size_t at = open + 1;
+    for (;;) {
+        at = SkipBlanks(statement, at);
+        if (at >= statement.size() || statement[at] == L')')
+            return std::nullopt;
+        const size_t keyBegin = at;
+        while (at < statement.size() && (std::iswalnum(statement[at]) || wcschr(L"_.#$", statement[at])))
+            ++at;
+        const std::wstring_view key = statement.substr(keyBegin, at - keyBegin);
+        at = SkipBlanks(statement, at);
+        if (key.empty() || at >= statement.size() || statement[at] != L'=')
+            return std::nullopt;
+        at = SkipBlanks(statement, at + 1);
+        const ValueSpan value{at, PastValue(statement, at)};
+        if (EqualNoCase(key, name))
+            return value;
+        at = value.end;
+    }
 }
 
 } // namespace
@@ -324,6 +407,65 @@ std::vector<SelectArgument> SelectArguments(std::wstring_view text)
         if (!argument.name.empty())
             arguments.push_back(std::move(argument));
         at = next;
+    }
+    return arguments;
+}
+
+std::vector<SourceStatement> SourceStatements(std::wstring_view source)
+{
+    std::vector<SourceStatement> found;
+    for (const Statement& statement : Statements(source))
+        found.push_back({statement.kind, source.substr(statement.begin, statement.end - statement.begin)});
+    return found;
+}
+
+std::wstring StatementAttribute(std::wstring_view statement, std::wstring_view name)
+{
+    const auto span = FindAttribute(statement, name);
+    if (!span)
+        return {};
+    return Unquoted(statement.substr(span->begin, span->end - span->begin));
+}
+
+std::wstring WithAttribute(std::wstring_view statement, std::wstring_view name, std::wstring_view value)
+{
+    std::wstring changed(statement);
+    if (const auto span = FindAttribute(statement, name)) {
+        changed.replace(span->begin, span->end - span->begin, value);
+        return changed;
+    }
+    const size_t close = changed.rfind(L')');
+    if (close == std::wstring::npos)
+        return changed;
+    changed.insert(close, L" " + std::wstring(name) + L"=" + std::wstring(value));
+    return changed;
+}
+
+std::vector<ObjectArgument> ObjectArguments(std::wstring_view value)
+{
+    std::vector<ObjectArgument> arguments;
+    const size_t outer = value.find(L'(');
+    if (outer == std::wstring_view::npos)
+        return arguments;
+    const size_t end = PastValue(value, outer);
+    for (size_t at = SkipBlanks(value, outer + 1); at < end && value[at] == L'(';) {
+        const size_t close = PastValue(value, at);
+        // The parts of one argument, between commas, each quoted or a word.
+        std::vector<std::wstring> parts;
+        for (size_t part = SkipBlanks(value, at + 1); part < close - 1;) {
+            const size_t past = PastValue(value, part);
+            if (past == part)
+                break;
+            parts.push_back(Unquoted(value.substr(part, past - part)));
+            part = SkipBlanks(value, past);
+            if (part < close && value[part] == L',')
+                part = SkipBlanks(value, part + 1);
+        }
+        if (!parts.empty() && !parts[0].empty())
+            arguments.push_back({parts[0], parts.size() > 1 ? parts[1] : L"string", parts.size() > 2 ? parts[2] : L""});
+        at = SkipBlanks(value, close);
+        if (at < end && value[at] == L',')
+            at = SkipBlanks(value, at + 1);
     }
     return arguments;
 }

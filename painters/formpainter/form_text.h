@@ -59,6 +59,19 @@ std::vector<TableColumn> TableColumns(std::wstring_view table);
 // The source up to the first statement of the given kind, which is left out with everything after it.
 std::wstring SourceBefore(std::wstring_view source, std::wstring_view kind);
 
+// The statements of an object's source in their order, each from its kind to its closing bracket.
+struct SourceStatement {
+    std::wstring_view kind;
+    std::wstring_view text;
+};
+std::vector<SourceStatement> SourceStatements(std::wstring_view source);
+
+// An attribute of a statement itself, not of a group inside it: its value as written (a quoted value without its
+// quotes and tildes); empty when the statement has none.
+std::wstring StatementAttribute(std::wstring_view statement, std::wstring_view name);
+// The statement with the attribute given that value, written as it stands; added at the end when it had none.
+std::wstring WithAttribute(std::wstring_view statement, std::wstring_view name, std::wstring_view value);
+
 // The retrieval arguments that a statement carries as ARG items, as a KZSELECT text or a stored query's text holds
 // them: each one's name and type word ("number", "string", "datelist" ...), in their order. Quoted texts are
 // stepped over.
@@ -67,6 +80,14 @@ struct SelectArgument {
     std::wstring type;
 };
 std::vector<SelectArgument> SelectArguments(std::wstring_view text);
+
+// The retrieval arguments of an object, from its table's "arguments" value: (("name", type [, "default"]) ...).
+struct ObjectArgument {
+    std::wstring name;
+    std::wstring type;
+    std::wstring value; // empty when it has no default
+};
+std::vector<ObjectArgument> ObjectArguments(std::wstring_view value);
 
 // A style specification with options added to its first group, before that group's closing bracket.
 std::wstring AddStyleOptions(std::wstring_view spec, std::wstring_view options);

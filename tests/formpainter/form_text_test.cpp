@@ -101,5 +101,16 @@ TEST(FormText, RetrievalArgumentsAreReadFromTheStatementsArgItems)
     }
 }
 
+TEST(FormText, AnObjectsArgumentsAreReadFromItsTable)
+{
+    const auto arguments = ObjectArguments(L"((\"low\", number), (\"who\", string, \"A, ~\"B~\"\"),(\"day\",date))");
+    ASSERT_EQ(arguments.size(), 3u);
+    EXPECT_EQ(arguments[0].name, L"low");
+    EXPECT_EQ(arguments[0].type, L"number");
+    EXPECT_EQ(arguments[1].value, L"A, \"B\"");
+    EXPECT_EQ(arguments[2].type, L"date");
+    EXPECT_TRUE(ObjectArguments(L"?").empty());
+}
+
 } // namespace
 } // namespace kz::form

@@ -26,6 +26,7 @@
 
 #include <prsht.h>
 
+#include <functional>
 #include <set>
 
 namespace kz::test {
@@ -130,6 +131,25 @@ protected:
             return !!sql;
         });
         return sql;
+    }
+
+    // Edit Data Source, and in the SQL painter that opens on the form's SELECT (once it shows `shown`) the statement
+    // typed over and handed back; `answer` to the question whether the form may be made again. What `first` does
+    // is done in the SQL painter before the typing.
+    static void TypeNewSelect(const Control& form, const wchar_t* shown, const wchar_t* select, const wchar_t* answer,
+                              const std::function<void()>& first = {})
+    {
+        const Control sql = EditDataSource(form);
+        const Control editor = sql.OfClass(L"wedit");
+        WaitFor(L"the form's SELECT", [&] { return editor.Text().find(shown) != std::wstring::npos; });
+        if (first)
+            first();
+        editor.Click();
+        Press('A', {VK_CONTROL});
+        Type(select);
+        Ide().Command(kReturn);
+        AnswerDialog(L"This query may affect the current form content. OK to proceed?", answer);
+        WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
     }
 
     // The New Form dialog, with a style and the Query data source chosen; the query is picked in the next dialog.
@@ -357,15 +377,9 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     const std::wstring codes = Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values");
     ASSERT_EQ(codes, L"Ann\tA/Bo\tB");
     for (const wchar_t* answer : {L"Cancel", L"OK"}) {
-        const Control sql = EditDataSource(reopened);
-        const Control editor = sql.OfClass(L"wedit");
-        WaitFor(L"the form's SELECT", [&] { return editor.Text().find(L"employee.last_name") != std::wstring::npos; });
-        editor.Click();
-        Press('A', {VK_CONTROL});
-        Type(L"select employee.emp_id, employee.first_name, employee.last_name, employee.email from employee");
-        Ide().Command(kReturn);
-        AnswerDialog(L"This query may affect the current form content. OK to proceed?", answer);
-        WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
+        TypeNewSelect(reopened, L"employee.last_name",
+                      L"select employee.emp_id, employee.first_name, employee.last_name, employee.email from employee",
+                      answer);
         const Control rebuilt = reopened.OfClass(kRavelinControlClass);
         EXPECT_EQ(Describe(rebuilt, L"ravelin.column.count"), std::wstring(answer) == L"OK" ? L"4" : L"3") << answer;
     }
@@ -373,7 +387,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_first_name.values"), codes);
 
     // A statement handed back as it was sent keeps the form as the user laid it out; one whose retrieval arguments
-    // were changed makes the form again without asking, and a heading's own text goes back to the generated one.
+    // were changed makes the form again without asking, with the new argument and still as it was laid out.
     Ide().Run([&](tagThis*) {
         wchar_t* error = rve_Modify(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text='Mail'");
         EXPECT_EQ(error, nullptr);
@@ -394,9 +408,10 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         Ide().Command(kReturn);
         WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
         Ide().Settle();
-        EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text"),
-                  newArgument ? L"Email" : L"Mail")
-            << newArgument;
+        EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text"), L"Mail") << newArgument;
+        EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"ravelin.table.arguments").find(L"low")
+                      != std::wstring::npos,
+                  newArgument);
     }
 
     // A column that the grid does not show is offered and placed with its heading.
@@ -863,6 +878,33 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     Ide().Command(cmd::Redo);
     WaitFor(L"the tab order redone", [&] { return Describe(form, L"department_dept_name.tabsequence") == L"10"; });
 
+    // The name field is dragged elsewhere with the mouse. A new SELECT that puts the columns in another order and
+    // adds the location keeps the field where it was put, and the drawings, and shows the location below them.
+    const POINT onName = onColumn(L"department_dept_name");
+    const int nameX = _wtoi(Describe(form, L"department_dept_name.x").c_str());
+    const int nameY = _wtoi(Describe(form, L"department_dept_name.y").c_str());
+    ClickAt(onName);
+    Ide().Settle();
+    ClickAt(onName);
+    WaitFor(L"the name field picked", [&] { return painter.Property(L"X") == std::to_wstring(nameX); });
+    Drag(onName, {onName.x + 50, onName.y + 30});
+    WaitFor(L"the name field dragged",
+            [&] { return _wtoi(Describe(form, L"department_dept_name.x").c_str()) == nameX + 50; });
+    TypeNewSelect(sheet, L"department.dept_name",
+                  L"select department.dept_name, department.location, department.dept_id from department", L"OK");
+    WaitFor(L"the new column", [&] { return Describe(form, L"ravelin.column.count") == L"3"; });
+    Ide().Settle();
+    SaveScreenshot(L"form freeform new select");
+    EXPECT_EQ(Describe(form, L"department_dept_name.x"), std::to_wstring(nameX + 50));
+    EXPECT_EQ(Describe(form, L"department_dept_name.y"), std::to_wstring(nameY + 30));
+    EXPECT_EQ(Describe(form, L"department_dept_name.id"), L"1");
+    EXPECT_EQ(Describe(form, L"department_dept_id.id"), L"3");
+    EXPECT_EQ(Describe(form, L"department_location.id"), L"2");
+    EXPECT_EQ(Describe(form, L"statictext1.text"), L"text");
+    EXPECT_EQ(Describe(form, L"department_location_t.text"), L"Location:");
+    EXPECT_GT(_wtoi(Describe(form, L"department_location.y").c_str()),
+              _wtoi(Describe(form, L"rectangle1.y").c_str()) + _wtoi(Describe(form, L"rectangle1.height").c_str()));
+
     // Run unsaved, the form shows what was placed; the window still shows the form's settings afterwards.
     sheet.Command(kRunForm);
     const Control running = WaitForWindow(L"Free Form");
@@ -882,6 +924,14 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     const std::wstring source = s_workspace->Read(L"w_ff@1.srd");
     EXPECT_NE(source.find(L"rectangle(band=detail"), std::wstring::npos) << source;
     EXPECT_NE(source.find(L"name=statictext1"), std::wstring::npos) << source;
+    {
+        RavelinObject* stored = rve_ObjectCreate(source.c_str(), nullptr, 0);
+        ASSERT_TRUE(stored) << source;
+        wchar_t* place = rve_ObjectDescribe(stored, L"department_dept_name.x\tdepartment_location.id");
+        EXPECT_EQ(std::wstring(place ? place : L""), std::to_wstring(nameX + 50) + L"\n2");
+        rve_FreeString(place);
+        rve_ObjectDestroy(stored);
+    }
     sheet.Post(WM_CLOSE);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
@@ -1141,15 +1191,8 @@ TEST_F(FormPainterTest, AUsersStyleWithAGridBesideAFreeformControlGeneratesBothF
         EXPECT_EQ(error, nullptr);
         rve_FreeString(error);
     });
-    const Control sql = EditDataSource(sheet);
-    const Control editor = sql.OfClass(L"wedit");
-    WaitFor(L"the grid's SELECT", [&] { return editor.Text().find(L"employee.first_name") != std::wstring::npos; });
-    editor.Click();
-    Press('A', {VK_CONTROL});
-    Type(L"select employee.emp_id, employee.first_name, employee.last_name from employee");
-    Ide().Command(kReturn);
-    AnswerDialog(L"This query may affect the current form content. OK to proceed?", L"OK");
-    WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
+    TypeNewSelect(sheet, L"employee.first_name",
+                  L"select employee.emp_id, employee.first_name, employee.last_name from employee", L"OK");
     Ide().Settle();
     EXPECT_EQ(Describe(grid, L"ravelin.column.count"), L"3");
     EXPECT_EQ(Describe(card, L"ravelin.column.count"), L"3");
@@ -1180,6 +1223,23 @@ TEST_F(FormPainterTest, AQueryWithRetrievalArgumentsGivesTheFormTheSameArguments
     const std::wstring arguments = Describe(grid, L"ravelin.table.arguments");
     EXPECT_NE(arguments.find(L"low"), std::wstring::npos) << arguments;
     EXPECT_NE(arguments.find(L"number"), std::wstring::npos) << arguments;
+    EXPECT_EQ(Describe(grid, L"ravelin.table.select").find(L'\x0001'), std::wstring::npos);
+
+    // The SQL painter gets the form's arguments with its SELECT, and a statement changed there as text comes back
+    // with them.
+    TypeNewSelect(sheet, L":low",
+                  L"select employee.emp_id, employee.first_name, employee.last_name from employee "
+                  L"where employee.emp_id > :low",
+                  L"OK", [] {
+                      Ide().Command(kArguments);
+                      const Control given = WaitForDialog(L"Specify Retrieval Arguments");
+                      SaveScreenshot(L"form arguments in the sql painter");
+                      EXPECT_EQ(given.Item(kFirstArgumentName).Text(), L"low");
+                      given.Push(L"Cancel");
+                      WaitFor(L"the arguments to close", [&] { return !IsWindow(given); });
+                  });
+    WaitFor(L"the new column", [&] { return Describe(grid, L"ravelin.column.count") == L"3"; });
+    EXPECT_NE(Describe(grid, L"ravelin.table.arguments").find(L"low"), std::wstring::npos);
     EXPECT_EQ(Describe(grid, L"ravelin.table.select").find(L'\x0001'), std::wstring::npos);
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
