@@ -10,7 +10,7 @@ namespace {
 // By KZKELP_RebuildType.
 constexpr RebuildMode kModes[] = {RebuildMode::Full, RebuildMode::Incremental, RebuildMode::Migrate, RebuildMode::Full};
 
-// By RebuildStage.
+// By RebuildStage. An object is named before its library.
 constexpr const wchar_t* kProgressTexts[] = {
     L"\tCreating compilation list...\n", L"\tCreating %s(%s)...\n",     L"\tStage1 for %s(%s)...\n",
     L"\tStage2 for %s(%s)...\n",         L"\tRegenerating %s(%s)...\n", L"\tRebuild complete.\n",
@@ -19,7 +19,7 @@ constexpr const wchar_t* kProgressTexts[] = {
 bool PrintProgress(const RebuildStep* step, void*)
 {
     if (const auto stage = static_cast<size_t>(step->stage); stage < std::size(kProgressTexts)) {
-        fputs(ToAnsi(Format(kProgressTexts[stage], step->library, step->entry)).c_str(), stdout);
+        fputs(ToAnsi(Format(kProgressTexts[stage], step->entry, step->library)).c_str(), stdout);
         fflush(stdout);
     }
     return true;

@@ -554,7 +554,10 @@ TEST_F(LibraryAccess, RebuildPrintsProgressAndReportsABrokenDescendant)
     ASSERT_EQ(Import(L"w_two", KZKELP_WINDOW, DescendantWindowSource(L"w_two", L"w_main")), 0);
     testing::internal::CaptureStdout();
     EXPECT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_FULL, nullptr, reinterpret_cast<void*>(1)), 0);
-    EXPECT_TRUE(testing::internal::GetCapturedStdout().ends_with("\tRebuild complete.\n"));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(printed.starts_with("\tCreating compilation list...\n")) << printed;
+    EXPECT_NE(printed.find(ToAnsi(L"\tStage2 for w_two(" + FullPath(kA) + L")...\n")), printed.npos) << printed;
+    EXPECT_TRUE(printed.ends_with("\tRebuild complete.\n")) << printed;
 
     KELP(LibraryEntryDelete)(m_session, kA, L"w_main", KZKELP_WINDOW);
     EXPECT_EQ(KELP(ApplicationRebuild)(m_session, KZKELP_REBUILD_INCREMENTAL, nullptr, nullptr), -11);
