@@ -1,8 +1,11 @@
 // What other processes ask of a running shell.
 
+#include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/rv_project.h"
 #include "shell/core/command_line.h"
 #include "shell/core/frame_window.h"
+#include "support/file.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -34,13 +37,24 @@ bool OpenReport(tagThis* context, std::wstring_view commandLine)
                         AsParam(report->CreateEntry(context)));
 }
 
-// The text is a project, a library and an entry, separated by tabs. Projects come with the designer's own libraries.
-bool OpenProject(std::wstring_view text)
+// The text is a project, a library and an entry of it, separated by tabs. Without an entry the project alone opens.
+bool OpenProject(tagThis* context, std::wstring_view text)
 {
-    if (std::ranges::count(text, L'\t') != 2)
+    const std::vector<std::wstring> fields = Split(std::wstring(text), L'\t');
+    if (fields.size() != 3)
         return false;
-    MessageBoxW(nullptr, L"The specified project cannot be opened.", L"Ravelin Designer",
-                MB_TASKMODAL | MB_ICONWARNING);
+    const std::wstring& project = fields[0];
+    const std::wstring& library = fields[1];
+    const std::wstring& name = fields[2];
+    if (project.empty() || !FileExists(project) || OpenRVProject(context, project.c_str()) != 0) {
+        MessageBoxW(nullptr, L"The specified project cannot be opened.", L"Ravelin Designer",
+                    MB_TASKMODAL | MB_ICONWARNING);
+        return true;
+    }
+    if (!name.empty())
+        KZ_SysPainterCmd(
+            context, cmd::RavelinPainter, 0,
+            KZ_EntryCreate(context, cmd::RavelinPainter, EntryAction::Open, library.c_str(), name.c_str()));
     return true;
 }
 
@@ -51,7 +65,8 @@ bool OnCopyData(tagThis* context, const COPYDATASTRUCT& request)
     const std::optional<std::wstring_view> text = TextIn(request);
     if (text && request.dwData == kOpenReportRequest)
         return OpenReport(context, *text);
-    return text && request.dwData == kOpenProjectRequest && context->InMode(mode::Designer) && OpenProject(*text);
+    return text && request.dwData == kOpenProjectRequest && context->InMode(mode::Designer)
+           && OpenProject(context, *text);
 }
 
 BOOL KZ_SysInitReport(const wchar_t* commandLine)

@@ -172,12 +172,10 @@ bool StartIde(tagThis* context, const StartupRequest& request)
 
 bool StartVariant(tagThis* context, const StartupRequest& request)
 {
-    // The designer opens a Ravelin builder project; a path that is none has been refused with a message.
-    if (context->InMode(mode::Designer)) {
-        if (!request.workspace.empty())
-            OpenRVProject(context, request.workspace.c_str());
-        return true;
-    }
+    // The designer opens the Ravelin builder project that the command line names.
+    if (context->InMode(mode::Designer))
+        return request.workspace.empty() || OpenRVProject(context, request.workspace.c_str()) == 0
+               || Fail(context, text::CannotOpenProject, request.workspace);
     const auto orNull = [](const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); };
     return SUCCEEDED(KZ_SysCreateSession(context, orNull(request.applicationName), orNull(request.applicationLibrary),
                                          orNull(request.libraryList), 0, TRUE));

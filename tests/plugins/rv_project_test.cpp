@@ -2,8 +2,11 @@
 
 #include "kz/runtime/commands.h"
 #include "kz/shell/docking.h"
+#include "kz/shell/messages.h"
 #include "kz/shell/workspace.h"
+#include "support/encoding.h"
 #include "support/path.h"
+#include "support/window.h"
 #include "tests/harness/control.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/input.h"
@@ -43,12 +46,20 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     sheet.Push(L"Cancel");
     EXPECT_EQ(ide.Exit(), 0u);
 
+    // A project of the command line that does not open ends the start, with what is wrong with it first.
     const std::wstring other = ide.Folder().Write(L"orders.txt", "not a project");
     ide.Launch(L"-designer /project " + other);
     const std::wstring shown = AnswerDialog(L"is not a Ravelin project.");
     EXPECT_NE(shown.find(L"\"" + other + L"\" is not a Ravelin project."), std::wstring::npos) << shown;
     EXPECT_EQ(shown.substr(0, 20), L"Open Ravelin Project") << "the box's caption";
-    ide.WaitForFrame();
+    AnswerDialog(L"Could not open the project \"" + other + L"\".");
+    EXPECT_EQ(ide.WaitForExit(), 1u);
+    const std::wstring damaged = ide.Folder().Write(L"damaged.rvp", std::string("\x01\xff\0keys", 7));
+    ide.Launch(L"-designer /project " + damaged);
+    AnswerDialog(L"Could not open the project \"" + damaged + L"\".");
+    EXPECT_EQ(ide.WaitForExit(), 1u);
+
+    ide.Start(L"-designer");
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
     // Without a project the tree says so, and its menu opens one.
     const Control empty = ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
@@ -64,6 +75,19 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     ide.Command(cmd::CloseProject);
     EXPECT_BECOMES(empty.Items(), Texts{L"No Project"});
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
+
+    // Another program asks for a project and one of its entries, or for the project alone. (This build has no
+    // painter for Ravelin objects, so the entry goes no further than the painter table.)
+    for (const std::wstring entry : {L"", L"d_staff"}) {
+        std::wstring request = project + L'\t' + sample.LibraryPath() + L'\t' + entry;
+        const COPYDATASTRUCT copy = {msg::OpenEntry, static_cast<DWORD>((request.size() + 1) * sizeof(wchar_t)),
+                                     request.data()};
+        EXPECT_TRUE(ide.Frame().Send(WM_COPYDATA, 0, AsParam(&copy)));
+        EXPECT_BECOMES(empty.Items(), (Texts{L"orders (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}))
+            << ToUtf8(entry);
+        ide.Command(cmd::CloseProject);
+        EXPECT_BECOMES(empty.Items(), Texts{L"No Project"});
+    }
     EXPECT_EQ(ide.Exit(), 0u);
 }
 
