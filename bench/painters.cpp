@@ -233,6 +233,67 @@ TEST_F(Painters, RunningAWindowLeaksNothing)
     s_workspace->Write(L"sample.sra", ApplicationSource());
 }
 
+// True when no visible window of the frame waits to be drawn.
+bool IsDrawn(HWND frame)
+{
+    bool drawn = !GetUpdateRect(frame, nullptr, FALSE);
+    EnumChildWindows(
+        frame,
+        [](HWND child, LPARAM drawn) {
+            if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE))
+                *FromParam<bool>(drawn) = false;
+            return TRUE;
+        },
+        AsParam(&drawn));
+    return drawn;
+}
+
+TEST_F(Painters, NothingIsLeftHalfDrawnAfterARun)
+{
+    s_workspace->Write(L"sample.sra", ApplicationSource(L"event open;Open(w_main)\nend event\n"));
+    OpenWindow();
+    ide.Settle();
+    Control running;
+    const auto untilDrawn = [&](const std::function<void()>& start) {
+        return MedianSeconds(
+            5,
+            [&] {
+                running.Post(WM_CLOSE);
+                WaitFor(L"the frame to be drawn again",
+                        [&] { return !IsWindow(running) && !IsIconic(ide.Frame()) && IsDrawn(ide.Frame()); });
+            },
+            [&] {
+                start();
+                running = WaitForWindow(L"Sample window");
+            });
+    };
+    ReportAtMost("from closing the running application until the frame is drawn again",
+                 untilDrawn([&] { ide.Command(cmd::Run); }), 0.5, "s");
+    ReportAtMost("from closing a window's preview until the frame is drawn again",
+                 untilDrawn([&] { Launch(cmd::RunWindow, EntryAction::Open, L"w_main"); }), 0.5, "s");
+    s_workspace->Write(L"sample.sra", ApplicationSource());
+}
+
+TEST_F(Painters, ARefusedInherit)
+{
+    OpenWindow();
+    ide.Settle();
+    Control refusal;
+    const double seconds = MedianSeconds(
+        5,
+        [&] {
+            Launch(cmd::WindowPainter, EntryAction::Inherit, L"w_main");
+            refusal = WaitForDialog(L"Inherit of w_main failed");
+        },
+        [&] {
+            if (refusal)
+                refusal.Push(L"OK");
+            ide.Settle();
+        });
+    refusal.Push(L"OK");
+    ReportAtMost("from inheriting from an open window until the refusal shows", seconds, 0.5, "s");
+}
+
 TEST_F(Painters, ClosingTenPainters)
 {
     for (int number = 1; number <= 10; ++number)
