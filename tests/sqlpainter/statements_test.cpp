@@ -31,6 +31,13 @@ TEST_P(StatementsTest, JoinGroupHavingAndUnionBecomeTheirItems)
          {L"   JOIN (LEFT=\"emp.dept_id\"    OP =\"=\"RIGHT=\"dept.id\" )", L"GROUP(NAME=\"dept.name\")",
           L"   HAVING (   EXP1 =\"count(*)\"", L"    UNION (KZSELECT("})
         EXPECT_NE(kz.find(item), std::wstring::npos) << Narrow(item) << " in " << Narrow(kz);
+
+    // Without a window the conversion still keeps correlation names and outer joins.
+    const std::wstring outer = Take(PDV_SelectToKZSelect(
+        &m_shell, L"select e.name, d.name from emp e left outer join dept d on e.dept_id = d.id", nullptr));
+    for (const wchar_t* item : {L"TABLE(NAME=\"emp\" ALIAS=\"e\" )", L"TABLE(NAME=\"dept\" ALIAS=\"d\" )",
+                                L"   JOIN (LEFT=\"e.dept_id\"    OP =\"=\"RIGHT=\"d.id\"    OUTER1 =\"e.dept_id\" )"})
+        EXPECT_NE(outer.find(item), std::wstring::npos) << Narrow(item) << " in " << Narrow(outer);
 }
 
 TEST_P(StatementsTest, ArgumentAndDescendingOrderGiveTheStoredTextExactly)
@@ -101,6 +108,11 @@ const RoundTrip kRoundTrips[] = {
      L"order by emp.name desc",
      L" ARG(NAME = \"low\" TYPE = number VALUE = 1)  ARG(NAME = \"who\" TYPE = string VALUE = 'O''Brien')  "
      L"ARG(NAME = \"before\" TYPE = date VALUE = \"2022-01-01\")  ARG(NAME = \"most\" TYPE = decimal VALUE = 5000.00)"},
+    {L"select emp.name from emp where emp.id in (:ids) and emp.name in (:names) and emp.hired < :stamp "
+     L"and :noon < '23:00:00'",
+     L" ARG(NAME = \"ids\" TYPE = numberlist VALUE = \"1, 3 4\")  ARG(NAME = \"names\" TYPE = stringlist VALUE = "
+     L"\"'Ann','O''Brien' Dee\")  ARG(NAME = \"stamp\" TYPE = datetime VALUE = \"2021-01-01 10:00:00\")  "
+     L"ARG(NAME = \"noon\" TYPE = time VALUE = \"12:00:00\")"},
 };
 
 TEST_P(StatementsTest, StatementsComeBackUnchangedInMeaning)
