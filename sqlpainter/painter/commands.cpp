@@ -557,6 +557,18 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_CURSORS, TakesCursor(context));
     enable(PDV_CMD_CHECK_OPTION, kind == stmt::View && context->dbCanCheckOption);
     enable(PDV_CMD_ALIASES, selected + computed > 0);
+    // Retrieval arguments belong to a query that a data source or a query object runs, once it has a table.
+    const int caller = context->callerKind;
+    const bool selects = kind == stmt::DeclareCursor || kind == stmt::SingletonSelect
+                         || (kind >= stmt::View && kind <= stmt::UnionMember) || kind == stmt::Query;
+    if (selects)
+        enable(PDV_CMD_ARGUMENTS,
+               (kind == stmt::Select || kind == stmt::Query) && tables > 0
+                   && (caller == caller_kind::None || caller == caller_kind::FormPainter
+                       || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline));
+    // A statement that takes one table takes it once.
+    if (kind == stmt::Insert || ((kind == stmt::Update || kind == stmt::Delete) && !context->dbMultiTableDml))
+        enable(PDV_CMD_SELECT_TABLES, tables == 0);
     // Without a connection the command signs on first.
     enable(PDV_CMD_PROCEDURES, TakesProcedure(context));
     enable(PDV_CMD_PARAMETERS,

@@ -300,12 +300,22 @@ TEST_F(PainterTest, NewAndOpenQueryAskBeforeTheyReplaceTheStatement)
         shr_MemFree(context->heap, kzselect);
     });
     const Control sheet = Ide().Sheet(L"Select");
+    const auto argumentsGrey = [&] {
+        bool grey = false;
+        Ide().Run([&](tagThis*) {
+            HWND work = WorkWindow(sheet);
+            SendMessageW(work, WM_INITMENU, 0, 0);
+            grey = GetMenuState(KZ_SheetGetMenu(KZ_GetKzThis(), work), kArguments, MF_BYCOMMAND) & MF_GRAYED;
+        });
+        return grey;
+    };
     const auto tableCount = [&] {
         int count = 0;
         Ide().Run([&](tagThis*) { count = PDV_ListCount(PainterOf(sheet)->statement->tables); });
         return count;
     };
     WaitFor(L"the design", [&] { return tableCount() == 1; });
+    EXPECT_FALSE(argumentsGrey());
     Ide().Command(kOpenQuery);
     AnswerDialog(L"About to clear current statement", L"&No");
     Ide().Settle();
@@ -322,6 +332,8 @@ TEST_F(PainterTest, NewAndOpenQueryAskBeforeTheyReplaceTheStatement)
         EXPECT_EQ(PDV_ListCount(statement->tables), 0);
         EXPECT_EQ(statement->flags & stmt_flag::Distinct, 0u);
     });
+    // Retrieval arguments wait for a table.
+    EXPECT_TRUE(argumentsGrey());
     // With nothing to lose the library's dialog comes at once.
     Ide().Command(kOpenQuery);
     WaitForDialog(L"Select Query").Push(L"Cancel");
