@@ -6,7 +6,6 @@
 #include "support/text.h"
 
 namespace kz::libaccess {
-namespace {
 
 // Pairs each compiled entry with its source, whose comment it takes. A source that was never compiled is not listed.
 class ObjectListing {
@@ -49,6 +48,8 @@ private:
     std::map<std::pair<std::wstring, int>, std::wstring> m_sourceComments;
 };
 
+namespace {
+
 Outcome Create(const std::wstring& path, const std::wstring& comment)
 {
     switch (shr_LibCreate(path.c_str(), comment.c_str())) {
@@ -77,11 +78,11 @@ Outcome SetComment(const std::wstring& path, const std::wstring& comment)
 
 } // namespace
 
-// The step of a directory walk. It means nothing outside KZKELP_LibraryDirectory.
-KZ_API void KZKELP_EntryList(const LibEntryInfo* entry, void* listing)
+// The step of a directory walk of the session. Outside KZKELP_LibraryDirectory it does nothing.
+KZ_API void KZKELP_EntryList(const LibEntryInfo* entry, void* session)
 {
-    if (entry && listing)
-        static_cast<ObjectListing*>(listing)->Add(*entry);
+    if (ObjectListing* walk = session ? static_cast<KZKELP_Session*>(session)->directoryWalk : nullptr; entry && walk)
+        walk->Add(*entry);
 }
 
 KZ_API int WINAPI KZKELP_LibraryCreate(KZKELP_Session* session, KZKELP_Text library, KZKELP_Text comment)
@@ -120,7 +121,8 @@ KZ_API int WINAPI KZKELP_LibraryDirectory(KZKELP_Session* session, KZKELP_Text l
     } else {
         if (comment && commentSize > 0)
             session->Convertor().OutTo(comment, commentSize, shr_LibGetComment(file.Get()));
-        if (shr_LibDirEnum(file.Get(), nullptr, KZKELP_EntryList, &listing) != LibStatus::Ok)
+        const ScopedValue walk(session->directoryWalk, &listing);
+        if (shr_LibDirEnum(file.Get(), nullptr, KZKELP_EntryList, session) != LibStatus::Ok)
             return session->Finish(failure::IoError(path));
     }
     listing.Deliver(*session, callback, userData);

@@ -20,6 +20,8 @@ struct tagThis;
 
 namespace kz::libaccess {
 
+class ObjectListing;
+
 // The fields of KZKELP_ExeInfo, in its order.
 using ExeTexts = std::array<std::optional<std::wstring>, sizeof(KZKELP_ExeInfo) / sizeof(KZKELP_Text)>;
 
@@ -63,6 +65,8 @@ public:
     AppRecord& ApplicationRecord();
 
     ExeTexts exeInfo;
+    // The directory walk that is running, or null.
+    ObjectListing* directoryWalk = nullptr;
 
     // The source-control connection: the library manager that made it, and its object.
     struct SourceControl {
