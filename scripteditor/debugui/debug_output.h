@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/shell/context.h"
 #include "kz/shell/messaging.h"
 #include "support/com_object.h"
 #include "support/handles.h"

@@ -28,7 +28,7 @@ struct CKZ_This final : tagThis {
     HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override
     {
         // Its own id too, so that the typed lookups of a service table find it.
-        const bool known = id == IID_IUnknown || id == IID_tagThis;
+        const bool known = id == IID_IUnknown || id == IID_tagThis || id == IID_RuntimeContext;
         *object = known ? this : nullptr;
         return known ? S_OK : E_NOINTERFACE;
     }
@@ -112,6 +112,7 @@ tagThis* CreateRoot(UINT modeFlags)
     shr_ServiceTableCreate(&context->services);
     context->sheetBlock = new tagSheetBlock{context->services, context->frameBlock, context};
     context->services->Register(IID_tagThis, context);
+    context->services->Register(IID_RuntimeContext, context);
     context->services->Register(service::RootContext, context);
     return g_root = context;
 }
@@ -239,6 +240,7 @@ tagThis* KZ_CreateSecondaryKZThis(tagThis* parent)
     auto* context = new CKZ_This;
     shr_ServiceTableCreateChild(parent->services, &context->services);
     context->services->Register(IID_tagThis, context);
+    context->services->Register(IID_RuntimeContext, context);
     context->frameBlock = parent->frameBlock;
     context->sheetBlock = parent->sheetBlock;
     context->heap = parent->heap;

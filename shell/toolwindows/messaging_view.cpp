@@ -97,7 +97,7 @@ HRESULT CKZ_MessagingView::AddLine(IKZ_String* text)
     return Write(text, nullptr);
 }
 
-HRESULT CKZ_MessagingView::AddLinkedLine(IKZ_String* text, IKZ_String* link, tagThis* context)
+HRESULT CKZ_MessagingView::AddLinkedLine(IKZ_String* text, IKZ_String* link, RuntimeContext* context)
 {
     const OutputLineRecord record{OutputLineRecord::Kind::Linked, context, link};
     return Write(text, TextOf(link).empty() ? nullptr : &record);
@@ -118,13 +118,13 @@ HRESULT CKZ_MessagingView::Clear()
 }
 
 // A line may outlive the target that it was written for.
-tagThis* CKZ_MessagingView::ContextForLink(tagThis* stored) const
+tagThis* CKZ_MessagingView::ContextForLink(RuntimeContext* stored) const
 {
     const auto targets = TargetsOf(FindService<IKZ_Workspace>(m_services.Get()).Get());
     const bool alive = stored == ContextOf(m_services.Get()) || std::ranges::any_of(targets, [&](const auto& target) {
                            return ContextOf(target.Get()) == stored;
                        });
-    return alive ? stored : KZ_GetKzThis();
+    return alive ? static_cast<tagThis*>(stored) : KZ_GetKzThis();
 }
 
 HRESULT CKZ_MessagingView::OpenLink(const OutputLineRecord* line, BOOL editSource)

@@ -33,7 +33,7 @@ public:
 
     HRESULT KZ_CALL Clear() override;
     HRESULT KZ_CALL AddLine(IKZ_String* text) override;
-    HRESULT KZ_CALL AddLinkedLine(IKZ_String* text, IKZ_String* link, tagThis* context) override;
+    HRESULT KZ_CALL AddLinkedLine(IKZ_String* text, IKZ_String* link, RuntimeContext* context) override;
     HRESULT KZ_CALL AddDataLine(IKZ_String* text, int value) override;
     HRESULT KZ_CALL OpenLink(const OutputLineRecord* line, BOOL editSource) override;
     HRESULT KZ_CALL IsSkipRequested(BOOL* requested) override;
@@ -67,7 +67,7 @@ private:
     void ClearMessageTabs(COutput& window) const;
     void ShowOutcome(COutput& window) const;
     void RefreshCommands() const;
-    tagThis* ContextForLink(tagThis* stored) const;
+    tagThis* ContextForLink(RuntimeContext* stored) const;
 
     ComPtr<IKZ_ServiceTable> m_services;
     std::wstring m_tabName;

@@ -55,7 +55,8 @@ public:
 
     void KZ_CALL ShowCompilerMessages(IUnknown* context, HWND owner) override
     {
-        KZ_UtilCompError(ContextOf(context), owner);
+        tagThis* block = ContextOf(context);
+        KZ_UtilCompError(block, owner ? owner : block->hwndFrame);
     }
 
     void KZ_CALL CompilerStatus(IUnknown* context, IKZ_String** status) override

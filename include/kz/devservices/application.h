@@ -7,7 +7,7 @@
 
 namespace kz {
 
-struct tagThis;
+struct RuntimeContext;
 
 struct AppFont {
     // Points, negative.
@@ -52,7 +52,7 @@ static_assert(sizeof(AppRecord) == 5452);
 // Makes the application the block's current one and fills its appRecord. A null library list means the one that the
 // target stores; a target that named another application names this one afterwards. Unless it is quiet, it tells the
 // user why it failed.
-KZ_API HRESULT dev_ApplicationOpen(tagThis* context, const wchar_t* name, const wchar_t* library,
+KZ_API HRESULT dev_ApplicationOpen(RuntimeContext* context, const wchar_t* name, const wchar_t* library,
                                    const wchar_t* libraryList = nullptr, BOOL quiet = FALSE,
                                    Migration migration = Migration::Ask);
 
@@ -60,30 +60,31 @@ KZ_API HRESULT dev_ApplicationOpen(tagThis* context, const wchar_t* name, const 
 KZ_API LibStatus dev_ApplicationCreate(const wchar_t* name, const wchar_t* library);
 
 // The icon, fonts, colours and rich text settings, which are kept in the library beside the application object.
-KZ_API HRESULT dev_AppLoadInfo(tagThis* context, const wchar_t* name, const wchar_t* library, AppRecord* record);
-KZ_API HRESULT dev_AppStoreInfo(tagThis* context, const AppRecord* record);
+KZ_API HRESULT dev_AppLoadInfo(RuntimeContext* context, const wchar_t* name, const wchar_t* library, AppRecord* record);
+KZ_API HRESULT dev_AppStoreInfo(RuntimeContext* context, const AppRecord* record);
 
 // Full paths, each followed by ";", on the context's heap. Null when no application is open.
-KZ_API wchar_t* dev_LibListGet(tagThis* context, const wchar_t* library, const wchar_t* name);
+KZ_API wchar_t* dev_LibListGet(RuntimeContext* context, const wchar_t* library, const wchar_t* name);
 // Checks a list before it is set: fails, after a message, when one of its libraries cannot be read.
-KZ_API HRESULT dev_LibListPrepare(tagThis* context, const wchar_t* library, const wchar_t* name, const wchar_t* list);
+KZ_API HRESULT dev_LibListPrepare(RuntimeContext* context, const wchar_t* library, const wchar_t* name,
+                                  const wchar_t* list);
 // Gives the session the list, with the application's library in it, and stores it in the target.
-KZ_API HRESULT dev_LibListSet(tagThis* context, const wchar_t* library, const wchar_t* name, const wchar_t* list,
+KZ_API HRESULT dev_LibListSet(RuntimeContext* context, const wchar_t* library, const wchar_t* name, const wchar_t* list,
                               BOOL syncProjects);
 
 // Where new objects go: the library last saved into, or else the application's. Fails without an application.
-KZ_API HRESULT dev_GetDefaultLibrary(tagThis* context, IKZ_String** library);
-KZ_API HRESULT dev_SetDefaultLibrary(tagThis* context, const wchar_t* library);
+KZ_API HRESULT dev_GetDefaultLibrary(RuntimeContext* context, IKZ_String** library);
+KZ_API HRESULT dev_SetDefaultLibrary(RuntimeContext* context, const wchar_t* library);
 
 // The libraries last selected in the Open dialog, separated by ";".
-KZ_API HRESULT dev_GetSelectedLibraries(tagThis* context, IKZ_String** libraries);
-KZ_API HRESULT dev_SetSelectedLibraries(tagThis* context, const wchar_t* libraries);
+KZ_API HRESULT dev_GetSelectedLibraries(RuntimeContext* context, IKZ_String** libraries);
+KZ_API HRESULT dev_SetSelectedLibraries(RuntimeContext* context, const wchar_t* libraries);
 
 // Compiles all objects of the library list, or those that are out of date, reporting in the output window. False when
 // there were errors or the user stopped it.
-KZ_API BOOL dev_BuildTarget(tagThis* context, BOOL full, int reserved);
+KZ_API BOOL dev_BuildTarget(RuntimeContext* context, BOOL full, int reserved);
 
 // Frees the block's application record.
-KZ_API void dev_ContextEnd(tagThis* context);
+KZ_API void dev_ContextEnd(RuntimeContext* context);
 
 } // namespace kz

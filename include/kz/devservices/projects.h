@@ -8,7 +8,7 @@
 namespace kz {
 
 struct AppRecord;
-struct tagThis;
+struct RuntimeContext;
 
 enum class ProjectStatus : int {
     Unreadable = 0,
@@ -46,7 +46,8 @@ KZ_INTERFACE_ID(IKZ_KELPEnv, "{4CCDDD14-1A10-4251-BCDA-CE7A36C18027}")
 // The table's context block has the runtime and compiler sessions to build in, and the application's record.
 KZ_API HRESULT KZ_CreateComponentBuilder(IKZ_ServiceTable* services, REFIID id, void** builder);
 
-KZ_API HRESULT ProfileReadAppInfo(tagThis* context, const wchar_t* name, const wchar_t* library, AppRecord* record);
-KZ_API HRESULT ProfileWriteAppInfo(tagThis* context, const AppRecord* record);
+KZ_API HRESULT ProfileReadAppInfo(RuntimeContext* context, const wchar_t* name, const wchar_t* library,
+                                  AppRecord* record);
+KZ_API HRESULT ProfileWriteAppInfo(RuntimeContext* context, const AppRecord* record);
 
 } // namespace kz

@@ -8,13 +8,13 @@
 
 namespace kz {
 
-struct tagThis;
+struct RuntimeContext;
 
 // What a line carries besides its text.
 struct OutputLineRecord {
     enum class Kind { Linked = 1, Data } kind;
     // Where the link is opened; null for the current block.
-    tagThis* context;
+    RuntimeContext* context;
     IKZ_String* link;
     int value;
 };
@@ -23,7 +23,7 @@ struct IKZ_MessagingView : IUnknown {
     virtual HRESULT KZ_CALL Clear() = 0;
     virtual HRESULT KZ_CALL AddLine(IKZ_String* text) = 0;
     // The link is an entry URL.
-    virtual HRESULT KZ_CALL AddLinkedLine(IKZ_String* text, IKZ_String* link, tagThis* context) = 0;
+    virtual HRESULT KZ_CALL AddLinkedLine(IKZ_String* text, IKZ_String* link, RuntimeContext* context) = 0;
     virtual HRESULT KZ_CALL AddDataLine(IKZ_String* text, int value) = 0;
     virtual HRESULT KZ_CALL OpenLink(const OutputLineRecord* line, BOOL editSource) = 0;
     // Both run the pending messages first, so that the user's command can arrive.

@@ -17,7 +17,8 @@ struct IKZ_ShellSite : IUnknown {
     // The frame's status text; null shows the shell's "Ready".
     virtual void KZ_CALL SetStatusText(IUnknown* context, const wchar_t* text) = 0;
     virtual const wchar_t* KZ_CALL OutputTabName(OutputTab tab) = 0;
-    // The messages of the context's last compile: in the output window, or in a list owned by `owner` outside the IDE.
+    // The messages of the context's last compile: in the output window, or in a list owned by `owner` (null: the frame)
+    // outside the IDE.
     virtual void KZ_CALL ShowCompilerMessages(IUnknown* context, HWND owner) = 0;
     // "2 Errors and 1 Warning." or "Succeeded"; left as it is outside the IDE.
     virtual void KZ_CALL CompilerStatus(IUnknown* context, IKZ_String** status) = 0;

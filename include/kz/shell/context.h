@@ -2,56 +2,21 @@
 
 // The context block, which every operation of the shell runs against, and the shell's start and end.
 
-#include "kz/base.h"
+#include "kz/runtime/context.h"
 
 namespace kz {
 
-struct AppRecord;
-struct CompilerSession;
 struct fn_toolthis;
-struct Heap;
-struct IKZ_ServiceTable;
-struct ob_this;
 struct tagFrameBlock;
 struct tagLibEntry;
 struct tagSheetBlock;
-struct WindowHost;
 
-// Which product is running, and how it was started.
-namespace mode {
-constexpr UINT Standard = 0x01;
-constexpr UINT Professional = 0x10;
-constexpr UINT Desktop = 0x20;
-constexpr UINT Ide = Standard | Professional | Desktop;
-constexpr UINT Reporting = 0x06;
-constexpr UINT Designer = 0x08;
-constexpr UINT ReportingOrDesigner = Reporting | Designer;
-constexpr UINT Embedding = 0x80;
-constexpr UINT FormPainter = 0x100;
-constexpr UINT DatabasePainter = 0x200;
-constexpr UINT PipelinePainter = 0x400;
-constexpr UINT SingleSheet = 0x800;
-constexpr UINT LibraryAccess = 0x2000;
-constexpr UINT EclipseHosted = 0x8000;
-constexpr UINT DesignerPlugin = 0x10000;
-constexpr UINT PlugOut = 0x20000;
-constexpr UINT Hosted = EclipseHosted | DesignerPlugin | PlugOut;
-// The hosts in which a sheet is a plain child of the frame.
-constexpr UINT ChildSheets = EclipseHosted | PlugOut;
-} // namespace mode
-
-// One per process (the root) and one per target. It is an IUnknown only so that a service table can hold it: it is not
-// counted, and whoever made it frees it.
-struct tagThis : IUnknown {
-    IKZ_ServiceTable* services = nullptr;
+// One per process (the root) and one per target: the runtime's part, and the frame's, the sheets' and the debugger's.
+// Like its runtime part it is not counted.
+struct tagThis : RuntimeContext {
     tagFrameBlock* frameBlock = nullptr;
     tagSheetBlock* sheetBlock = nullptr;
-    Heap* heap = nullptr;
-    CompilerSession* compiler = nullptr;
-    ob_this* session = nullptr;
-    WindowHost* windowHost = nullptr;
     fn_toolthis* toolThis = nullptr;
-    AppRecord* appRecord = nullptr;
     HWND hwndFrame = nullptr;
     HWND hwndClient = nullptr;
     HWND hwndActiveSheet = nullptr;
@@ -60,7 +25,6 @@ struct tagThis : IUnknown {
     void* transaction = nullptr;
     HINSTANCE hostInstance = nullptr;
     HINSTANCE resInstance = nullptr;
-    UINT modeFlags = 0;
     tagLibEntry* lastEntry = nullptr;
     BOOL jitArmed = FALSE;
     // The debugger's sheet object while there is one.
@@ -69,7 +33,6 @@ struct tagThis : IUnknown {
     int srcCtlParam = 0;
     HMODULE srcCtlLibrary = nullptr;
 
-    bool InMode(UINT anyOf) const { return (modeFlags & anyOf) != 0; }
     HWND DialogOwner() const { return hwndActiveSheet ? hwndActiveSheet : hwndFrame; }
 };
 KZ_INTERFACE_ID(tagThis, "{00E541B0-AF00-11D1-BB3E-000086095DDA}")

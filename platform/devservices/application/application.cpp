@@ -99,7 +99,7 @@ void ResetSettings(AppRecord& record)
 }
 
 // The reporting and designer variants work on a library that need not hold an application object.
-bool HoldsApplication(tagThis* context, const std::wstring& name, const std::wstring& path, bool quiet)
+bool HoldsApplication(RuntimeContext* context, const std::wstring& name, const std::wstring& path, bool quiet)
 {
     const Library library(path, LibMode::Read);
     if (library && (!context->InMode(mode::Ide) || library.Has(name + L".sra") || library.Has(name + L".apl")))
@@ -112,7 +112,7 @@ bool HoldsApplication(tagThis* context, const std::wstring& name, const std::wst
 }
 
 // After Save As in the application painter, the target follows the new object.
-void RememberApplication(tagThis* context, const std::wstring& name, const std::wstring& library)
+void RememberApplication(RuntimeContext* context, const std::wstring& name, const std::wstring& library)
 {
     const Key store = TargetStore(context);
     const std::wstring folder = TargetFolder(context);
@@ -128,8 +128,8 @@ void RememberApplication(tagThis* context, const std::wstring& name, const std::
 
 } // namespace
 
-HRESULT dev_ApplicationOpen(tagThis* context, const wchar_t* name, const wchar_t* library, const wchar_t* libraryList,
-                            BOOL quiet, Migration)
+HRESULT dev_ApplicationOpen(RuntimeContext* context, const wchar_t* name, const wchar_t* library,
+                            const wchar_t* libraryList, BOOL quiet, Migration)
 {
     // Copies, because the callers may pass the fields of the record that is replaced.
     const std::wstring application = name && *name ? name : L"default";
@@ -171,7 +171,7 @@ LibStatus dev_ApplicationCreate(const wchar_t* name, const wchar_t* library)
     return file.Commit();
 }
 
-HRESULT dev_AppLoadInfo(tagThis*, const wchar_t* name, const wchar_t* library, AppRecord* record)
+HRESULT dev_AppLoadInfo(RuntimeContext*, const wchar_t* name, const wchar_t* library, AppRecord* record)
 {
     std::string bytes;
     const LibStatus status = Library(library, LibMode::Read).Read(SettingsEntry(name), bytes);
@@ -181,14 +181,14 @@ HRESULT dev_AppLoadInfo(tagThis*, const wchar_t* name, const wchar_t* library, A
     return status == LibStatus::NoEntry ? S_OK : E_FAIL;
 }
 
-HRESULT dev_AppStoreInfo(tagThis*, const AppRecord* record)
+HRESULT dev_AppStoreInfo(RuntimeContext*, const AppRecord* record)
 {
     Library library(record->library, LibMode::Write);
     library.Write(SettingsEntry(record->name), PackSettings(*record));
     return library.Commit() == LibStatus::Ok ? S_OK : E_FAIL;
 }
 
-void dev_ContextEnd(tagThis* context)
+void dev_ContextEnd(RuntimeContext* context)
 {
     shr_MemFree(context->heap, std::exchange(context->appRecord, nullptr));
 }

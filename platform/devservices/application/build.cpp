@@ -16,7 +16,7 @@ namespace {
 // Runs the compiler over a target's libraries, and tells the output window what it does and finds.
 class TargetBuild {
 public:
-    explicit TargetBuild(tagThis* context)
+    explicit TargetBuild(RuntimeContext* context)
         : m_context(context),
           m_site(shr_GetShellSite()),
           m_messaging(FindService<IKZ_MessagingService>(context->services)),
@@ -101,7 +101,7 @@ private:
             return;
         if (!m_view) {
             if (m_site)
-                m_site->ShowCompilerMessages(m_context, m_context->hwndFrame);
+                m_site->ShowCompilerMessages(m_context, nullptr);
             return;
         }
         if (shr_ProfileGetInt(L"kz", L"OutputToDefaultTabAlso", 0)) {
@@ -137,7 +137,7 @@ private:
                            : LoadText(text::BuildUpToDate));
     }
 
-    tagThis* m_context;
+    RuntimeContext* m_context;
     IKZ_ShellSite* m_site;
     ComPtr<IKZ_MessagingService> m_messaging;
     ComPtr<IKZ_MessagingView> m_view;
@@ -149,7 +149,7 @@ private:
 
 } // namespace
 
-BOOL dev_BuildTarget(tagThis* context, BOOL full, int)
+BOOL dev_BuildTarget(RuntimeContext* context, BOOL full, int)
 {
     // A build runs the pending messages, and one of them may ask for another.
     static bool building = false;

@@ -16,12 +16,12 @@ namespace {
 constexpr GUID kDefaultLibrary = MakeGuid("{5D0C7E21-8B46-4F0A-B7D2-3A91C64E1F04}");
 constexpr GUID kSelectedLibraries = MakeGuid("{5D0C7E21-8B46-4F0A-B7D2-3A91C64E1F05}");
 
-std::wstring Remembered(const tagThis* context, REFGUID id)
+std::wstring Remembered(const RuntimeContext* context, REFGUID id)
 {
     return std::wstring(TextOf(FindService<IKZ_String>(context->services, id).Get()));
 }
 
-std::wstring TargetPath(const tagThis* context)
+std::wstring TargetPath(const RuntimeContext* context)
 {
     return PathOf(FindService<IKZ_Target>(context->services).Get());
 }
@@ -33,17 +33,17 @@ bool Contains(const Libraries& libraries, const std::wstring& path)
 
 } // namespace
 
-Key TargetStore(const tagThis* context)
+Key TargetStore(const RuntimeContext* context)
 {
     return Key(FindService<IKZ_Key>(context->services, service::TargetStoreWrite));
 }
 
-std::wstring TargetFolder(const tagThis* context)
+std::wstring TargetFolder(const RuntimeContext* context)
 {
     return FolderOf(TargetPath(context));
 }
 
-HRESULT FlushTargetStore(tagThis* context)
+HRESULT FlushTargetStore(RuntimeContext* context)
 {
     const Key store = TargetStore(context);
     const HRESULT result = store ? store.Flush() : S_OK;
@@ -52,7 +52,7 @@ HRESULT FlushTargetStore(tagThis* context)
     return result;
 }
 
-Libraries SessionLibraries(const tagThis* context)
+Libraries SessionLibraries(const RuntimeContext* context)
 {
     int count = 0;
     const wchar_t** paths = context->session ? vm_LibListGet(context->session, &count) : nullptr;
@@ -60,7 +60,7 @@ Libraries SessionLibraries(const tagThis* context)
     return Libraries(paths, paths + count);
 }
 
-void SetSessionLibraries(const tagThis* context, std::wstring_view list, const std::wstring& applicationLibrary)
+void SetSessionLibraries(const RuntimeContext* context, std::wstring_view list, const std::wstring& applicationLibrary)
 {
     Libraries libraries;
     for (const std::wstring& listed : SplitLibraryList(list)) {
@@ -76,13 +76,13 @@ void SetSessionLibraries(const tagThis* context, std::wstring_view list, const s
     vm_LibListSet(context->session, paths.data(), static_cast<int>(paths.size()));
 }
 
-wchar_t* dev_LibListGet(tagThis* context, const wchar_t*, const wchar_t*)
+wchar_t* dev_LibListGet(RuntimeContext* context, const wchar_t*, const wchar_t*)
 {
     return context->appRecord ? shr_StrDup(context->heap, (Join(SessionLibraries(context), L";") + L";").c_str())
                               : nullptr;
 }
 
-HRESULT dev_LibListPrepare(tagThis* context, const wchar_t*, const wchar_t*, const wchar_t* list)
+HRESULT dev_LibListPrepare(RuntimeContext* context, const wchar_t*, const wchar_t*, const wchar_t* list)
 {
     for (const std::wstring& listed : SplitLibraryList(list)) {
         const std::wstring path = MakeAbsolute(listed, TargetFolder(context));
@@ -95,7 +95,8 @@ HRESULT dev_LibListPrepare(tagThis* context, const wchar_t*, const wchar_t*, con
     return S_OK;
 }
 
-HRESULT dev_LibListSet(tagThis* context, const wchar_t* library, const wchar_t*, const wchar_t* list, BOOL syncProjects)
+HRESULT dev_LibListSet(RuntimeContext* context, const wchar_t* library, const wchar_t*, const wchar_t* list,
+                       BOOL syncProjects)
 {
     const auto apply = [&](const std::wstring& wanted) {
         SetSessionLibraries(context, wanted, library);
@@ -115,7 +116,7 @@ HRESULT dev_LibListSet(tagThis* context, const wchar_t* library, const wchar_t*,
     return S_OK;
 }
 
-HRESULT dev_GetDefaultLibrary(tagThis* context, IKZ_String** library)
+HRESULT dev_GetDefaultLibrary(RuntimeContext* context, IKZ_String** library)
 {
     *library = nullptr;
     if (!context->appRecord)
@@ -124,17 +125,17 @@ HRESULT dev_GetDefaultLibrary(tagThis* context, IKZ_String** library)
     return ReturnText(Contains(SessionLibraries(context), last) ? last : context->appRecord->library, library);
 }
 
-HRESULT dev_SetDefaultLibrary(tagThis* context, const wchar_t* library)
+HRESULT dev_SetDefaultLibrary(RuntimeContext* context, const wchar_t* library)
 {
     return context->services->Register(kDefaultLibrary, KZStringPtr(library));
 }
 
-HRESULT dev_GetSelectedLibraries(tagThis* context, IKZ_String** libraries)
+HRESULT dev_GetSelectedLibraries(RuntimeContext* context, IKZ_String** libraries)
 {
     return ReturnText(Remembered(context, kSelectedLibraries), libraries);
 }
 
-HRESULT dev_SetSelectedLibraries(tagThis* context, const wchar_t* libraries)
+HRESULT dev_SetSelectedLibraries(RuntimeContext* context, const wchar_t* libraries)
 {
     return context->services->Register(kSelectedLibraries, KZStringPtr(libraries));
 }

@@ -2,7 +2,7 @@
 
 // The libraries in which an application's objects are looked for.
 
-#include "kz/shell/context.h"
+#include "kz/runtime/context.h"
 #include "support/key.h"
 
 namespace kz {
@@ -10,13 +10,13 @@ namespace kz {
 using Libraries = std::vector<std::wstring>;
 
 // The file of the block's target; null outside a target.
-Key TargetStore(const tagThis* context);
-std::wstring TargetFolder(const tagThis* context);
+Key TargetStore(const RuntimeContext* context);
+std::wstring TargetFolder(const RuntimeContext* context);
 // Tells the user when it fails.
-HRESULT FlushTargetStore(tagThis* context);
+HRESULT FlushTargetStore(RuntimeContext* context);
 
-Libraries SessionLibraries(const tagThis* context);
+Libraries SessionLibraries(const RuntimeContext* context);
 // The list is separated by ";". Duplicates are dropped, and the application's library is put first if it is lacking.
-void SetSessionLibraries(const tagThis* context, std::wstring_view list, const std::wstring& applicationLibrary);
+void SetSessionLibraries(const RuntimeContext* context, std::wstring_view list, const std::wstring& applicationLibrary);
 
 } // namespace kz

@@ -2,9 +2,9 @@
 #include "kz/devservices/application.h"
 #include "kz/devservices/projects.h"
 #include "kz/runtime/build.h"
+#include "kz/runtime/context.h"
 #include "kz/runtime/delivery.h"
 #include "kz/runtime/session.h"
-#include "kz/shell/context.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/services.h"
@@ -31,7 +31,7 @@ private:
 // Builds application projects, the one kind that Korvane has a generator for.
 class ComponentBuilder final : public ComObject<IKZ_ComponentBuilder> {
 public:
-    explicit ComponentBuilder(tagThis* context) : m_context(context) {}
+    explicit ComponentBuilder(RuntimeContext* context) : m_context(context) {}
 
     HRESULT KZ_CALL Initialize(IKZ_String* library, IKZ_String* project, IKZ_PropertySet* overrides,
                                ProjectStatus* status) override
@@ -168,7 +168,7 @@ private:
         m_messages.push_back(MakeCom<BuildMessage>(std::move(text), static_cast<int>(m_messages.size()) + 1, line));
     }
 
-    tagThis* const m_context;
+    RuntimeContext* const m_context;
     ComPtr<IKZ_PropertySet> m_overrides;
     std::wstring m_library;
     std::map<std::wstring, std::wstring, LessNoCase> m_settings;
@@ -181,17 +181,18 @@ private:
 
 KZ_API HRESULT KZ_CreateComponentBuilder(IKZ_ServiceTable* services, REFIID id, void** builder)
 {
-    ComPtr<tagThis> context;
+    ComPtr<RuntimeContext> context;
     KZ_RETURN_IF_FAILED(QueryService(services, context));
     return MakeCom<ComponentBuilder>(context.Get())->QueryInterface(id, builder);
 }
 
-KZ_API HRESULT ProfileReadAppInfo(tagThis* context, const wchar_t* name, const wchar_t* library, AppRecord* record)
+KZ_API HRESULT ProfileReadAppInfo(RuntimeContext* context, const wchar_t* name, const wchar_t* library,
+                                  AppRecord* record)
 {
     return dev_AppLoadInfo(context, name, library, record);
 }
 
-KZ_API HRESULT ProfileWriteAppInfo(tagThis* context, const AppRecord* record)
+KZ_API HRESULT ProfileWriteAppInfo(RuntimeContext* context, const AppRecord* record)
 {
     return dev_AppStoreInfo(context, record);
 }
