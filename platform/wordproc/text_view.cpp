@@ -19,7 +19,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"KZWordProcessorText";
 constexpr int kPageGap = 300; // twips between pages and around them
 constexpr int kScrollUnit = 20;
-constexpr int kDocxFormat = 13; // load format of the zipped XML word-processing documents
+constexpr int kWordFormat = 9;  // binary word-processing documents, read only
+constexpr int kDocxFormat = 13; // zipped XML word-processing documents
 
 UINT RtfClipboardFormat()
 {
@@ -662,15 +663,16 @@ int TextView::Find(std::wstring_view text, int from, int flags)
 
 bool TextView::LoadData(const std::string& bytes, const std::wstring& wide, int format, bool intoSelection)
 {
-    if (format != 1 && format != 4 && format != 5 && format != 6 && format != kDocxFormat) {
+    if (format != 1 && format != 4 && format != 5 && format != 6 && format != kWordFormat && format != kDocxFormat) {
         Fire(event::Error, {321});
         return false;
     }
     Document loaded;
-    if (format == 4 || format == 5 || format == kDocxFormat) {
-        const bool read = format == 5   ? ReadRtf(bytes, loaded)
-                          : format == 4 ? ReadHtml(bytes, loaded)
-                                        : ReadDocx(bytes, loaded);
+    if (format != 1 && format != 6) {
+        const bool read = format == 5             ? ReadRtf(bytes, loaded)
+                          : format == 4           ? ReadHtml(bytes, loaded)
+                          : format == kWordFormat ? ReadWord(bytes, loaded)
+                                                  : ReadDocx(bytes, loaded);
         if (!read) {
             Fire(event::Error, {321});
             return false;
@@ -697,7 +699,8 @@ bool TextView::LoadData(const std::string& bytes, const std::wstring& wide, int 
     // The whole document: page, parts and text.
     m_document.Clear();
     m_active = StoryId::Main;
-    if (format == 5) {
+    // The formats that know pages bring theirs, with header and footer.
+    if (format == 5 || format == kWordFormat || format == kDocxFormat) {
         m_document.page = loaded.page;
         m_document.headerFooter = m_document.headerFooter || loaded.headerFooter;
     }
@@ -733,6 +736,7 @@ bool TextView::SaveData(int format, bool selectionOnly, std::string& bytes, std:
     case 4: bytes = WriteHtml(m_document, extent); return true;
     case 5: bytes = WriteRtf(m_document, extent); return true;
     case 6: wide = WritePlainText(m_document, extent); return true;
+    case kDocxFormat: bytes = WriteDocx(m_document, extent); return true;
     default: Fire(event::Error, {321}); return false;
     }
 }

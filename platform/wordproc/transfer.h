@@ -1,6 +1,7 @@
 #pragma once
 
-// Documents in and out: RTF, plain text and HTML, each both ways.
+// Documents in and out: RTF, plain text, HTML and zipped XML word-processing packages each both ways; binary
+// word-processing files in.
 
 #include "platform/wordproc/document.h"
 
@@ -33,6 +34,13 @@ bool ReadHtml(std::string_view html, Document& into);
 
 // Fills an empty document from a package of the zipped XML word-processing format; false when it is none or damaged.
 bool ReadDocx(std::string_view package, Document& into);
+std::string WriteDocx(const Document& document, const Extent& extent = {});
+// A field's type and data from the instruction a file gives it: a merge field keeps its name and further parts,
+// tab-separated, without its switches; any other keeps the instruction.
+void TakeInstruction(Field& field, std::wstring_view instruction);
+// Fills an empty document from a binary word-processing file (a compound file with a piece table); false when it is
+// none, is damaged or is encrypted.
+bool ReadWord(std::string_view file, Document& into);
 
 // The pixel size of PNG, JPEG and BMP data; false for anything else.
 bool ReadPictureSize(std::string_view bytes, PictureKind& kind, int& width, int& height);

@@ -1,4 +1,5 @@
-// A small inflater (stored, fixed and dynamic Huffman blocks) and a reader of a zip archive's central directory.
+// A small inflater (stored, fixed and dynamic Huffman blocks), a reader of a zip archive's central directory and a
+// writer of stored archives.
 
 #include "platform/wordproc/zip_archive.h"
 
@@ -217,7 +218,74 @@ uint32_t Word(std::string_view data, size_t at, int size)
     return value;
 }
 
+void PutWord(std::string& out, uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+uint32_t Crc32(std::string_view data)
+{
+    static const auto table = [] {
+        std::array<uint32_t, 256> entries{};
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            entries[n] = c;
+        }
+        return entries;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : data)
+        crc = table[(crc ^ static_cast<uint8_t>(byte)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
 } // namespace
+
+std::string ZipStored(const std::vector<std::pair<std::string, std::string>>& members)
+{
+    // 1 January 1980, the format's first day.
+    constexpr uint32_t kTime = 0;
+    constexpr uint32_t kDate = 0x21;
+    std::string out;
+    std::string directory;
+    for (const auto& [name, data] : members) {
+        const uint32_t crc = Crc32(data);
+        const auto offset = static_cast<uint32_t>(out.size());
+        const auto size = static_cast<uint32_t>(data.size());
+        const auto nameLength = static_cast<uint32_t>(name.size());
+        PutWord(out, 0x04034B50, 4);
+        for (const uint32_t word : {20u, 0u, 0u, kTime, kDate})
+            PutWord(out, word, 2);
+        for (const uint32_t word : {crc, size, size})
+            PutWord(out, word, 4);
+        PutWord(out, nameLength, 2);
+        PutWord(out, 0, 2);
+        out += name;
+        out += data;
+        PutWord(directory, 0x02014B50, 4);
+        for (const uint32_t word : {20u, 20u, 0u, 0u, kTime, kDate})
+            PutWord(directory, word, 2);
+        for (const uint32_t word : {crc, size, size})
+            PutWord(directory, word, 4);
+        for (const uint32_t word : {nameLength, 0u, 0u, 0u, 0u})
+            PutWord(directory, word, 2);
+        PutWord(directory, 0, 4);
+        PutWord(directory, offset, 4);
+        directory += name;
+    }
+    const auto start = static_cast<uint32_t>(out.size());
+    out += directory;
+    PutWord(out, 0x06054B50, 4);
+    for (const uint32_t word : {0u, 0u, static_cast<uint32_t>(members.size()), static_cast<uint32_t>(members.size())})
+        PutWord(out, word, 2);
+    PutWord(out, static_cast<uint32_t>(directory.size()), 4);
+    PutWord(out, start, 4);
+    PutWord(out, 0, 2);
+    return out;
+}
 
 std::optional<std::string> Inflate(std::string_view deflated, size_t limit)
 {

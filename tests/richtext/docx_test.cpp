@@ -1,6 +1,7 @@
 #include "platform/wordproc/document.h"
 #include "platform/wordproc/transfer.h"
 #include "platform/wordproc/zip_archive.h"
+#include "tests/richtext/full_document.h"
 #include "tests/richtext/letter_package.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,80 @@ TEST(Docx, ParagraphsAndRunsComeInWithTheirFormats)
     std::string noBody = kLetter;
     noBody.replace(noBody.rfind("word/document.xml"), 4, "text"); // in the central directory
     EXPECT_FALSE(ReadDocx(noBody, none));
+}
+
+TEST(Docx, ADocumentWrittenAndReadBackIsTheSameDocument)
+{
+    // The format keeps no protection; all else comes back: page, header, footer, fields, table, picture, formats.
+    ExpectRoundTrip([](const Document& document) { return WriteDocx(document); },
+                    [](const std::string& bytes, Document& into) { return ReadDocx(bytes, into); }, false);
+}
+
+// A package of a body, styles and relationships, and more parts, each with the namespaces of its elements.
+std::string Package(const std::string& body, const std::string& styles, const std::string& relations = {},
+                    std::vector<std::pair<std::string, std::string>> more = {})
+{
+    const std::string ns = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+                           "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    for (auto& [name, xml] : more)
+        xml.insert(xml.find('>'), " " + ns);
+    more.insert(more.begin(),
+                {{"word/document.xml", "<w:document " + ns + "><w:body>" + body + "</w:body></w:document>"},
+                 {"word/styles.xml", "<w:styles " + ns + ">" + styles + "</w:styles>"},
+                 {"word/_rels/document.xml.rels",
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" + relations
+                      + "</Relationships>"}});
+    return ZipStored(more);
+}
+
+TEST(Docx, StylesFieldsAndHeadersOfOtherWritersComeIn)
+{
+    const std::string styles =
+        "<w:docDefaults><w:rPrDefault><w:rPr><w:sz w:val=\"24\"/></w:rPr></w:rPrDefault></w:docDefaults>"
+        "<w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\"><w:pPr><w:spacing w:after=\"200\"/>"
+        "</w:pPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Base\"><w:pPr><w:jc w:val=\"center\"/></w:pPr><w:rPr><w:b/>"
+        "</w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Heading\"><w:basedOn w:val=\"Base\"/><w:rPr><w:sz "
+        "w:val=\"40\"/></w:rPr></w:style>"
+        "<w:style w:type=\"paragraph\" w:styleId=\"Loop\"><w:basedOn w:val=\"Loop\"/></w:style>"
+        "<w:style w:type=\"character\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>";
+    const std::string body =
+        "<w:p><w:pPr><w:pStyle w:val=\"Heading\"/></w:pPr><w:r><w:t>Title</w:t></w:r></w:p>"
+        "<w:p><w:pPr><w:pStyle w:val=\"Loop\"/></w:pPr><w:r><w:rPr><w:rStyle w:val=\"Red\"/></w:rPr><w:t>Dear "
+        "</w:t></w:r><w:fldSimple w:instr=\" MERGEFIELD  name \\* MERGEFORMAT \"><w:r><w:t>Name</w:t></w:r>"
+        "</w:fldSimple><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> MERGEFIELD "
+        "\"home town\" </w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>Town</w:t>"
+        "</w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"
+        "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"h\"/><w:footerReference w:type=\"default\" "
+        "r:id=\"missing\"/><w:pgMar w:top=\"720\" w:left=\"900\"/></w:sectPr>";
+    const std::string package =
+        Package(body, styles,
+                "<Relationship Id=\"h\" Type=\"header\" Target=\"header2.xml\"/><Relationship Id=\"x\" "
+                "Target=\"../../outside.xml\"/>",
+                {{"word/header2.xml", "<w:hdr><w:p><w:r><w:t>Head</w:t></w:r></w:p></w:hdr>"}});
+    Document document;
+    ASSERT_TRUE(ReadDocx(package, document));
+    const Story& story = document.story(StoryId::Main);
+    EXPECT_EQ(story.text, L"Title\nDear NameTown");
+    const CharFormat title = document.format(story.formats[0]);
+    EXPECT_TRUE(title.bold) << "from the style the heading is based on";
+    EXPECT_EQ(title.sizeHalfPoints, 40);
+    EXPECT_EQ(story.paragraphs[0].align, Align::Center);
+    EXPECT_EQ(story.paragraphs[0].spaceAfter, 0) << "a style of its own replaces the default paragraph style";
+    EXPECT_EQ(document.format(story.formats[6]).color, RGB(255, 0, 0)) << "the character style";
+    EXPECT_EQ(document.format(story.formats[6]).sizeHalfPoints, 24) << "the document's defaults";
+    ASSERT_EQ(story.fields.size(), 2u);
+    EXPECT_EQ(story.fields[0].data, L"MERGEFIELD\tname") << "the switches are left out";
+    EXPECT_EQ(story.text.substr(story.fields[0].start, story.fields[0].end - story.fields[0].start), L"Name");
+    EXPECT_EQ(story.fields[1].data, L"MERGEFIELD\thome town");
+    EXPECT_EQ(story.fields[1].type, 7);
+    EXPECT_EQ(document.story(StoryId::Header).text, L"Head");
+    EXPECT_TRUE(document.headerFooter);
+    EXPECT_EQ(document.story(StoryId::Footer).text, L"") << "a part that is not there is left out";
+    EXPECT_EQ(document.page.marginTop, 720);
+    EXPECT_EQ(document.page.marginLeft, 900);
+    EXPECT_EQ(document.page.marginRight, 1440) << "a margin not given keeps its default";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/harness/screenshot.h"
 #include "tests/richtext/letter_package.h"
 #include "tests/richtext/rich_text_window.h"
+#include "tests/richtext/word_sample.h"
 
 #include <commctrl.h>
 
@@ -438,13 +439,23 @@ TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
     ASSERT_EQ(RTC_InsertDocument(rich.window, utf8.c_str(), 1, 7), 1);
     EXPECT_NE(rich.Text().find(L"secret"), std::wstring::npos);
 
-    // A damaged package and the binary Word formats are not read: the text stays.
+    // A damaged package, a binary file that is damaged and the formats the control has not are not read: the text
+    // stays.
     const std::wstring word = scratch.Write(L"letter.docx", "PK\x03\x04 not read here");
+    const std::wstring damaged = scratch.Write(L"letter.doc", SampleFile().substr(0, 2000));
     RTC_ReplaceText(rich.window, L"kept");
     const std::wstring before = rich.Text();
-    for (int type : {8, 9, 10})
-        EXPECT_EQ(RTC_InsertDocument(rich.window, word.c_str(), 1, type), -1) << type;
+    for (const auto& [file, type] : {std::pair{word, 8}, {damaged, 8}, {word, 9}, {word, 10}})
+        EXPECT_EQ(RTC_InsertDocument(rich.window, file.c_str(), 1, type), -1) << type;
     EXPECT_EQ(rich.Text(), before);
+    // A binary file comes in with its formats and fields; the control writes none.
+    const std::wstring binary = scratch.Write(L"sample.doc", SampleFile());
+    ASSERT_EQ(RTC_InsertDocument(rich.window, binary.c_str(), 1, 8), 1);
+    EXPECT_EQ(rich.Text().find(L"Dear Ada, caf\u00e9"), 0u) << rich.Text();
+    EXPECT_EQ(RTC_IFLocate(rich.window, 3, L"name"), 1) << "its merge field is an input field";
+    EXPECT_EQ(RTC_SaveDocument(rich.window, scratch.Path(L"copy.doc").c_str(), 8), -1);
+    for (int type : {9, 10, 11})
+        EXPECT_EQ(RTC_SaveDocument(rich.window, scratch.Path(L"copy.x").c_str(), type), -1) << type;
     // A package of the zipped XML format comes in with its runs' formats.
     const std::wstring letter = scratch.Write(L"letter.DocX", kLetter);
     ASSERT_EQ(RTC_InsertDocument(rich.window, letter.c_str(), 1, 8), 1);
@@ -454,6 +465,14 @@ TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
     EXPECT_EQ(RTC_GetTextBold(rich.window), 1);
     rich.Select(0, 5);
     EXPECT_EQ(RTC_GetTextBold(rich.window), 0);
+    // And goes out as one: a package read in another window is the same text with the same formats.
+    const std::wstring copy = scratch.Path(L"copy.docx");
+    ASSERT_EQ(RTC_SaveDocument(rich.window, copy.c_str(), 8), 1);
+    RichTextWindow other;
+    ASSERT_EQ(RTC_InsertDocument(other.window, copy.c_str(), 1, 8), 1);
+    EXPECT_EQ(other.Text(), read);
+    other.Select(6, 4);
+    EXPECT_EQ(RTC_GetTextBold(other.window), 1);
 }
 
 // A message box that a dialog shows over itself: its text, after which it is closed.

@@ -1,5 +1,6 @@
 #include "platform/wordproc/document.h"
 #include "platform/wordproc/transfer.h"
+#include "tests/richtext/full_document.h"
 
 #include <gtest/gtest.h>
 
@@ -8,102 +9,10 @@ namespace {
 
 using namespace wp;
 
-// A one-pixel PNG.
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0\x90wS\xde\0\0\0\x0cIDATx\x9c"
-                       "c\xf8\xcf\xc0\0\0\x03\x01\x01\0\xc9\xfe\x92\xef\0\0\0\0IEND\xae\x42\x60\x82",
-                       69);
-
-void Append(Document& document, StoryId id, std::wstring_view text, const CharFormat& format = {},
-            const ParagraphFormat& paragraph = {})
-{
-    const int at = document.story(id).Length();
-    document.Replace(id, at, 0, document.MakeText(text, document.Intern(format)));
-    const Story& story = document.story(id);
-    const int first = story.ParagraphAt(at) + (text.starts_with(L'\n') ? 1 : 0);
-    document.SetParagraphFormat(id, first, story.ParagraphCount() - 1, paragraph);
-}
-
-// Everything a document has, in one: header, footer, fields, a table, a picture, margins, alignment, spacing.
-Document FullDocument()
-{
-    Document document;
-    document.page.marginLeft = 1000;
-    document.page.marginTop = 800;
-    document.page.width = 11906;
-    document.headerFooter = true;
-    Append(document, StoryId::Header, L"Page header");
-    Append(document, StoryId::Footer, L"Footer {x}");
-
-    CharFormat bold;
-    bold.bold = true;
-    bold.font = L"Tahoma";
-    bold.sizeHalfPoints = 28;
-    bold.color = RGB(200, 10, 10);
-    ParagraphFormat justified;
-    justified.align = Align::Justify;
-    justified.lineSpacing = 150;
-    justified.leftIndent = 360;
-    Append(document, StoryId::Main, L"Title ", bold, justified);
-    CharFormat special;
-    special.italic = true;
-    special.underline = true;
-    special.strike = true;
-    special.protect = true;
-    special.back = RGB(255, 255, 0);
-    Append(document, StoryId::Main, L"\u00e9t\u00e9 \U0001F600 {braces} \\ tab\tend\n", special, justified);
-    const int fieldAt = document.story(StoryId::Main).Length();
-    Append(document, StoryId::Main, L"42");
-    document.story(StoryId::Main).fields.push_back({0, 7, L"MERGEFIELD\ttotal\tx", fieldAt, fieldAt + 2, false});
-    Append(document, StoryId::Main, L" after\f");
-    ParagraphFormat row;
-    row.cellRight = {2000, 4000};
-    Append(document, StoryId::Main, L"\na\u0007b", {}, row);
-    CharFormat picture;
-    picture.object = document.AddPicture({PictureKind::Png, kPng, 1, 1, 15, 15, 100, 100});
-    Append(document, StoryId::Main, L"\nlast ", {}, {});
-    Append(document, StoryId::Main, L"\uFFFC", picture, {});
-    Append(document, StoryId::Main, L"\n");
-    return document;
-}
-
-void ExpectSameStory(const Document& a, const Document& b, StoryId id)
-{
-    const Story& left = a.story(id);
-    const Story& right = b.story(id);
-    ASSERT_EQ(left.text, right.text);
-    EXPECT_EQ(left.paragraphs, right.paragraphs);
-    EXPECT_EQ(left.paragraphStarts, right.paragraphStarts);
-    for (int i = 0; i < left.Length(); ++i) {
-        CharFormat l = a.format(left.formats[i]);
-        CharFormat r = b.format(right.formats[i]);
-        if (l.object >= 0) {
-            ASSERT_GE(r.object, 0);
-            EXPECT_EQ(a.pictures()[l.object], b.pictures()[r.object]);
-            l.object = r.object = 0;
-        }
-        ASSERT_EQ(l, r) << "character " << i;
-    }
-    ASSERT_EQ(left.fields.size(), right.fields.size());
-    for (size_t i = 0; i < left.fields.size(); ++i) {
-        EXPECT_EQ(left.fields[i].type, right.fields[i].type);
-        EXPECT_EQ(left.fields[i].data, right.fields[i].data);
-        EXPECT_EQ(left.fields[i].start, right.fields[i].start);
-        EXPECT_EQ(left.fields[i].end, right.fields[i].end);
-        EXPECT_EQ(left.fields[i].editable, right.fields[i].editable);
-    }
-}
-
 TEST(Rtf, ADocumentReadBackIsTheSameDocument)
 {
-    const Document original = FullDocument();
-    const std::string rtf = WriteRtf(original);
-    Document read;
-    ASSERT_TRUE(ReadRtf(rtf, read));
-    EXPECT_EQ(read.page, original.page);
-    EXPECT_TRUE(read.headerFooter);
-    for (StoryId id : {StoryId::Main, StoryId::Header, StoryId::Footer})
-        ExpectSameStory(original, read, id);
-    EXPECT_EQ(WriteRtf(read), rtf) << "a second round changes nothing";
+    ExpectRoundTrip([](const Document& document) { return WriteRtf(document); },
+                    [](const std::string& bytes, Document& into) { return ReadRtf(bytes, into); }, true);
 }
 
 TEST(Rtf, ReadsWhatOtherWritersPut)
