@@ -6,6 +6,7 @@
 #include "kz/shell/tools.h"
 #include "kz/shell/util.h"
 #include "support/clipboard.h"
+#include "support/encoding.h"
 #include "support/key.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -38,6 +39,32 @@ TEST_F(Utilities, RegistryValuesAreListedDeletedAndAnnounced)
         EXPECT_TRUE(KZ_UtilPutRegStr(context, L"Probe", nullptr, nullptr));
         EXPECT_EQ(KZ_UtilGetRegInt(context, L"Probe\\Deep", L"zero", 5), 5);
     });
+}
+
+// The folder is kept whole when a name of up to twelve characters fits behind it; what does not fit is a "?".
+TEST_F(Utilities, TheLibrarysFolderIsGivenWithANameOnlyWhereItFits)
+{
+    wchar_t whole[MAX_PATH];
+    KZ_UtilDLLPath(whole, MAX_PATH, nullptr);
+    const std::wstring folder = whole;
+    ASSERT_TRUE(folder.ends_with(L'\\')) << folder;
+    const int room = static_cast<int>(folder.size());
+    const struct {
+        int size;
+        const wchar_t* name;
+        std::wstring expected;
+    } cases[] = {
+        {room + 13, L"kzsys170.dll", folder + L"kzsys170.dll"},
+        {room + 12, L"kzsys170.dll", folder + L"?"},
+        {room + 13, L"a_much_longer_name.dll", folder + L"?"},
+        {room + 30, L"a_much_longer_name.dll", folder + L"a_much_longer_name.dll"},
+    };
+    for (const auto& [size, name, expected] : cases) {
+        std::vector<wchar_t> buffer(size + 1, L'#');
+        KZ_UtilDLLPath(buffer.data(), size, name);
+        EXPECT_EQ(std::wstring(buffer.data()), expected) << size << ' ' << ToUtf8(name);
+        EXPECT_EQ(buffer[size], L'#') << "written past the buffer";
+    }
 }
 
 TEST_F(Utilities, TheDisplayFontFollowsItsSettingsWithinLimits)
@@ -142,6 +169,26 @@ TEST_F(Utilities, HelpSaysWhatItIsAskedAndThatItsFileIsMissing)
     shr_ProfilePutString(L"kz", L"DebugHTMLHelp", nullptr);
     AnswerDialog(L"kzman170.chm\" is not installed.");
     EXPECT_EQ(KZ_HelpDescriptor(L"ABS_FUNC"), 1000u);
+}
+
+// The user writes the help of a custom command, so a "%" in it is text, not a format.
+TEST_F(Utilities, TheMicroHelpOfACustomCommandIsShownAsWritten)
+{
+    const Control bar = ide.Frame().OfClass(L"KZHELP170");
+    ide.Run([](tagThis* context) {
+        for (const auto& [name, value] : {std::pair(L"RefCount", L"1"),
+                                          {L"Cmd", L"notepad.exe"},
+                                          {L"Text", L"Notes"},
+                                          {L"Micro", L"Opens 100% of %s and %d notes"}})
+            KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2412", name, value);
+        _KZ_HelpSetMicro(context, nullptr, 2412, micro::Plain);
+    });
+    EXPECT_EQ(bar.Text(), L"Opens 100% of %s and %d notes");
+    ide.Run([](tagThis* context) {
+        _KZ_HelpSetMicro(context, nullptr, 2414, micro::Plain);
+        KZ_UtilPutRegStr(context, L"Toolbar\\Command\\2412", nullptr, nullptr);
+    });
+    EXPECT_EQ(bar.Text(), L"Ready") << "a custom command that is not defined";
 }
 
 TEST_F(Utilities, EveryItemOfTheFrameMenusHasMicroHelp)
