@@ -1,4 +1,4 @@
-// The clause pages: a tab for each page under the workspace. The Where and Having pages have a row per criterion
+// The clause pages, each in a view of its own. The Where and Having pages have a row per criterion
 // (expression, operator, value, connective), which they write into the statement as soon as a row changes; values
 // of character and date columns are stored as literals. Sort and Group take the selected columns; the Compute page
 // has a row per computed column; the Syntax page shows the SQL the design makes.
@@ -30,7 +30,6 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
-constexpr int kTabId = 100;
 constexpr int kSyntaxId = 101;
 constexpr int kFirstRowId = 200; // four controls a row: column, operator, value, connective
 constexpr int kLeastRows = 6;
@@ -38,12 +37,15 @@ constexpr int kSortColumnsId = 102;
 constexpr int kSortId = 103;
 constexpr int kGroupId = 104;
 constexpr int kFirstComputeId = 600; // two controls a row: expression, output name
-constexpr int kWherePage = 0;
-constexpr int kSortPage = 1;
-constexpr int kGroupPage = 2;
-constexpr int kHavingPage = 3;
-constexpr int kComputePage = 4;
-constexpr int kSyntaxPage = 5;
+constexpr int kRowHeight = 22;
+constexpr int kRowGap = 2;
+constexpr int kMargin = 4;
+constexpr int kSortPage = page_index::Sort;
+constexpr int kWherePage = page_index::Where;
+constexpr int kGroupPage = page_index::Group;
+constexpr int kHavingPage = page_index::Having;
+constexpr int kComputePage = page_index::Compute;
+constexpr int kSyntaxPage = page_index::Syntax;
 constexpr UINT kNestedSelectCommand = 4236;
 constexpr UINT kClearCommand = 4332;
 constexpr UINT kInsertRowCommand = 4266;
@@ -56,10 +58,13 @@ constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",    
 
 struct PagesState {
     tagPDVContext* context;
-    int rows;
-    bool filling;
-    bool edited;           // a row changed since the rows were last stored
+    int page; // page_index
+    int rows = 0;
+    bool filling = false;
+    bool edited = false;   // a row changed since the rows were last stored
     int criteriaPage = -1; // whose criteria the rows hold: the Where or the Having page
+    int firstRow = 0;      // the row shown at the top: the rows scroll with the page
+    bool stale = false;    // the model changed while the page was out of sight
     int computeRows = 0;   // rows made
     bool computeEdited = false;
     std::vector<tagPDVColumn*> computed; // the computed column of each row, or null
@@ -179,56 +184,129 @@ void MakeRow(HWND pages, int row)
     SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L"or"));
 }
 
+int RowCount(const PagesState* state)
+{
+    return state->page == kComputePage ? state->computeRows : state->rows;
+}
+
+// How many rows fit under each other in the page.
+int RowsInView(HWND pages)
+{
+    RECT client{};
+    GetClientRect(pages, &client);
+    return std::max(1, static_cast<int>((client.bottom - 2 * kMargin + kRowGap) / (kRowHeight + kRowGap)));
+}
+
+void UpdateRowScrollBar(HWND pages, PagesState* state)
+{
+    const int rows = RowCount(state);
+    const int shown = RowsInView(pages);
+    state->firstRow = std::clamp(state->firstRow, 0, std::max(0, rows - shown));
+    const SCROLLINFO info{.cbSize = sizeof(SCROLLINFO),
+                          .fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL,
+                          .nMin = 0,
+                          .nMax = std::max(0, rows - 1),
+                          .nPage = static_cast<UINT>(shown),
+                          .nPos = state->firstRow};
+    SetScrollInfo(pages, SB_VERT, &info, TRUE);
+}
+
 void Layout(HWND pages)
 {
     PagesState* state = StateOf(pages);
-    RECT client{};
-    GetClientRect(pages, &client);
-    HWND tab = GetDlgItem(pages, kTabId);
-    // The tab control stays under the page's controls, which it frames.
-    SetWindowPos(tab, HWND_BOTTOM, 0, 0, client.right, client.bottom, SWP_NOACTIVATE);
-    RECT inside = client;
-    TabCtrl_AdjustRect(tab, FALSE, &inside);
-    const int page = TabCtrl_GetCurSel(tab);
-    MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, inside.right - inside.left,
-               inside.bottom - inside.top, TRUE);
-    ShowWindow(GetDlgItem(pages, kSyntaxId), page == kSyntaxPage ? SW_SHOW : SW_HIDE);
-    const int half = (inside.right - inside.left - 12) / 2;
-    MoveWindow(GetDlgItem(pages, kSortColumnsId), inside.left + 4, inside.top + 4, half, inside.bottom - inside.top - 8,
-               TRUE);
-    MoveWindow(GetDlgItem(pages, kSortId), inside.left + 8 + half, inside.top + 4, half, inside.bottom - inside.top - 8,
-               TRUE);
-    for (int id : {kSortColumnsId, kSortId})
-        ShowWindow(GetDlgItem(pages, id), page == kSortPage ? SW_SHOW : SW_HIDE);
-    MoveWindow(GetDlgItem(pages, kGroupId), inside.left + 4, inside.top + 4, inside.right - inside.left - 8,
-               inside.bottom - inside.top - 8, TRUE);
-    ShowWindow(GetDlgItem(pages, kGroupId), page == kGroupPage ? SW_SHOW : SW_HIDE);
-    const int height = 22;
-    const int width = inside.right - inside.left - 12;
+    if (!state)
+        return;
+    const int page = state->page;
+    RECT inside{};
+    GetClientRect(pages, &inside);
+    InflateRect(&inside, -kMargin, -kMargin);
+    const int width = std::max(0, static_cast<int>(inside.right - inside.left));
+    const int height = std::max(0, static_cast<int>(inside.bottom - inside.top));
+    if (page == kSyntaxPage)
+        MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, width, height, TRUE);
+    if (page == kSortPage) {
+        const int half = (width - kMargin) / 2;
+        MoveWindow(GetDlgItem(pages, kSortColumnsId), inside.left, inside.top, half, height, TRUE);
+        MoveWindow(GetDlgItem(pages, kSortId), inside.left + half + kMargin, inside.top, half, height, TRUE);
+    }
+    if (page == kGroupPage)
+        MoveWindow(GetDlgItem(pages, kGroupId), inside.left, inside.top, width, height, TRUE);
+    if (page != kWherePage && page != kHavingPage && page != kComputePage)
+        return;
+    UpdateRowScrollBar(pages, state);
+    const auto rowTop = [&](int row) {
+        return static_cast<int>(inside.top) + (row - state->firstRow) * (kRowHeight + kRowGap);
+    };
+    const auto shown = [&](int row) {
+        return row >= state->firstRow && rowTop(row) + kRowHeight <= inside.bottom + kMargin;
+    };
     const int widths[] = {width * 35 / 100, width * 15 / 100, width * 35 / 100, width * 15 / 100};
-    for (int row = 0; state && row < state->rows; ++row) {
-        int x = inside.left + 4;
-        const int y = inside.top + 4 + row * (height + 2);
+    for (int row = 0; page != kComputePage && row < state->rows; ++row) {
+        int x = inside.left;
         for (int part = 0; part < 4; ++part) {
             HWND control = RowControl(pages, row, part);
-            MoveWindow(control, x, y, widths[part] - 2, part == 2 ? height : 200, TRUE);
-            ShowWindow(control,
-                       (page == kWherePage || page == kHavingPage) && y + height <= inside.bottom ? SW_SHOW : SW_HIDE);
+            MoveWindow(control, x, rowTop(row), widths[part] - 2, part == 2 ? kRowHeight : 200, TRUE);
+            ShowWindow(control, shown(row) ? SW_SHOW : SW_HIDE);
             x += widths[part];
         }
     }
     // An output name is typed only for a view's computed columns.
-    const bool names = state && state->context->statementKind == stmt::View;
+    const bool names = state->context->statementKind == stmt::View;
     const int expression = names ? width * 70 / 100 : width;
-    for (int row = 0; state && row < state->computeRows; ++row) {
-        const int y = inside.top + 4 + row * (height + 2);
-        const bool shown = page == kComputePage && y + height <= inside.bottom;
-        MoveWindow(ComputeControl(pages, row, 0), inside.left + 4, y, expression - 2, height, TRUE);
-        MoveWindow(ComputeControl(pages, row, 1), inside.left + 4 + expression, y, width - expression - 2, height,
-                   TRUE);
-        ShowWindow(ComputeControl(pages, row, 0), shown ? SW_SHOW : SW_HIDE);
-        ShowWindow(ComputeControl(pages, row, 1), shown && names ? SW_SHOW : SW_HIDE);
+    for (int row = 0; page == kComputePage && row < state->computeRows; ++row) {
+        MoveWindow(ComputeControl(pages, row, 0), inside.left, rowTop(row), expression - 2, kRowHeight, TRUE);
+        MoveWindow(ComputeControl(pages, row, 1), inside.left + expression, rowTop(row), width - expression - 2,
+                   kRowHeight, TRUE);
+        ShowWindow(ComputeControl(pages, row, 0), shown(row) ? SW_SHOW : SW_HIDE);
+        ShowWindow(ComputeControl(pages, row, 1), shown(row) && names ? SW_SHOW : SW_HIDE);
     }
+}
+
+void ScrollRowsTo(HWND pages, int first)
+{
+    PagesState* state = StateOf(pages);
+    if (first == state->firstRow)
+        return;
+    state->firstRow = first;
+    Layout(pages);
+    InvalidateRect(pages, nullptr, TRUE);
+}
+
+void OnVerticalScroll(HWND pages, UINT request)
+{
+    PagesState* state = StateOf(pages);
+    if (!state)
+        return;
+    const int page = RowsInView(pages);
+    int first = state->firstRow;
+    switch (request) {
+    case SB_LINEUP: --first; break;
+    case SB_LINEDOWN: ++first; break;
+    case SB_PAGEUP: first -= page; break;
+    case SB_PAGEDOWN: first += page; break;
+    case SB_TOP: first = 0; break;
+    case SB_BOTTOM: first = RowCount(state); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO info{.cbSize = sizeof(SCROLLINFO), .fMask = SIF_TRACKPOS};
+        GetScrollInfo(pages, SB_VERT, &info);
+        first = info.nTrackPos;
+        break;
+    }
+    default: return;
+    }
+    ScrollRowsTo(pages, std::clamp(first, 0, std::max(0, RowCount(state) - page)));
+}
+
+// A row that gets the focus, by Tab or by a command, comes into sight.
+void ShowRow(HWND pages, int row)
+{
+    PagesState* state = StateOf(pages);
+    const int page = RowsInView(pages);
+    if (row < state->firstRow)
+        ScrollRowsTo(pages, row);
+    else if (row >= state->firstRow + page)
+        ScrollRowsTo(pages, row - page + 1);
 }
 
 void SetComboText(HWND combo, const wchar_t* text)
@@ -348,6 +426,8 @@ void OpenNestedSelect(HWND pages, int row)
         return;
     StoreWhere(pages);
     state->nestedRow = row;
+    // The statement comes back to this page.
+    context->activePage = pages;
     context->clauseCommand = state->criteriaPage == kHavingPage ? kHavingClauseCommand : kWhereClauseCommand;
     context->pendingStatement = state->nested[static_cast<size_t>(row)];
     context->hostListFlag = 1;
@@ -823,14 +903,42 @@ void CommitRows(HWND pages)
 
 void FillPage(HWND pages)
 {
-    switch (const int page = TabCtrl_GetCurSel(GetDlgItem(pages, kTabId))) {
+    PagesState* state = StateOf(pages);
+    state->stale = false;
+    switch (state->page) {
     case kSyntaxPage: FillSyntax(pages); break;
     case kSortPage: FillSort(pages); break;
     case kGroupPage: FillGroup(pages); break;
     case kComputePage: FillCompute(pages); break;
-    default: FillWhere(pages, page == kHavingPage ? kHavingPage : kWherePage); break;
+    default: FillWhere(pages, state->page); break;
     }
     Layout(pages);
+}
+
+// Which row of a row page a control belongs to, or -1.
+int RowOfControl(const PagesState* state, int id)
+{
+    if (state->page == kComputePage && id >= kFirstComputeId)
+        return (id - kFirstComputeId) / 2;
+    if ((state->page == kWherePage || state->page == kHavingPage) && id >= kFirstRowId && id < kFirstComputeId)
+        return (id - kFirstRowId) / 4;
+    return -1;
+}
+
+void OnModelChanged(HWND window, PagesState* state)
+{
+    // The model as it stands now answers the reloads still waiting too.
+    MSG waiting{};
+    while (PeekMessageW(&waiting, window, kPDVReload, kPDVReload, PM_REMOVE)) {}
+    // A page out of sight is filled when it comes forward.
+    if (!IsWindowVisible(window)) {
+        state->stale = true;
+        return;
+    }
+    const int page = state->page;
+    const bool rows = page == kWherePage || page == kHavingPage || page == kComputePage;
+    if (!rows || GetFocus() == nullptr || !IsChild(window, GetFocus()))
+        FillPage(window);
 }
 
 LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -838,15 +946,23 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     PagesState* state = StateOf(window);
     switch (message) {
     case WM_SIZE: Layout(window); return 0;
+    case WM_VSCROLL: OnVerticalScroll(window, LOWORD(wParam)); return 0;
+    case WM_MOUSEWHEEL:
+        if (state && (GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL)) {
+            const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+            for (int i = 0; i < std::abs(notches) * 3; ++i)
+                OnVerticalScroll(window, notches > 0 ? SB_LINEUP : SB_LINEDOWN);
+        }
+        return 0;
+    case WM_MOUSEACTIVATE:
+        if (state)
+            state->context->activePage = window;
+        break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (!state)
             return 0;
-        if (header->code == TCN_SELCHANGING)
-            CommitRows(window);
-        else if (header->code == TCN_SELCHANGE)
-            FillPage(window);
-        else if (header->idFrom == kSortId && header->code == NM_DBLCLK)
+        if (header->idFrom == kSortId && header->code == NM_DBLCLK)
             SortColumnDropped(window, reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
         else if (header->idFrom == kSortId && header->code == LVN_ITEMCHANGED && !state->filling
                  && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
@@ -857,10 +973,17 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_COMMAND: {
-        if (!state || state->filling)
+        if (!state)
             return 0;
         const int id = LOWORD(wParam);
         const UINT code = HIWORD(wParam);
+        if (code == EN_SETFOCUS || code == CBN_SETFOCUS) {
+            state->context->activePage = window;
+            if (const int row = RowOfControl(state, id); row >= 0)
+                ShowRow(window, row);
+        }
+        if (state->filling)
+            return 0;
         if (id >= kFirstComputeId) {
             if (code == EN_CHANGE)
                 state->computeEdited = true;
@@ -880,15 +1003,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case kPDVReload:
-        if (state) {
-            // The model as it stands now answers the reloads still waiting too.
-            MSG waiting{};
-            while (PeekMessageW(&waiting, window, kPDVReload, kPDVReload, PM_REMOVE)) {}
-            const int page = TabCtrl_GetCurSel(GetDlgItem(window, kTabId));
-            const bool rows = page == kWherePage || page == kHavingPage || page == kComputePage;
-            if (!rows || GetFocus() == nullptr || !IsChild(window, GetFocus()))
-                FillPage(window);
-        }
+        if (state)
+            OnModelChanged(window, state);
         return 0;
     case kPDVCommitEdit:
         if (state)
@@ -898,10 +1014,27 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (state)
             NestedSelectReturned(window, reinterpret_cast<tagPDVStatement*>(lParam));
         return 0;
+    case WM_DESTROY:
+        if (state) {
+            HWND& field = PDV_PageField(state->context, state->page);
+            if (field == window)
+                field = nullptr;
+            if (state->context->activePage == window)
+                state->context->activePage = nullptr;
+        }
+        break;
     case WM_NCDESTROY: delete state; break;
     default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND MakeControl(HWND pages, DWORD exStyle, const wchar_t* className, DWORD style, int id, HFONT font)
+{
+    HWND control = CreateWindowExW(exStyle, className, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0,
+                                   pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ThisModule(), nullptr);
+    SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
+    return control;
 }
 
 } // namespace
@@ -922,53 +1055,88 @@ void PDV_UnregisterPageClasses(HINSTANCE module)
     UnregisterClassW(kPagesClass, module);
 }
 
-HWND PDV_CreatePages(tagPDVContext* context)
+HWND& PDV_PageField(tagPDVContext* context, int index)
 {
-    HWND pages = CreateWindowExW(0, kPagesClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                                 context->painterWindow, nullptr, ThisModule(), nullptr);
+    static HWND none = nullptr;
+    switch (index) {
+    case kSortPage: return context->sortPage;
+    case kWherePage: return context->wherePage;
+    case kGroupPage: return context->groupPage;
+    case kHavingPage: return context->havingPage;
+    case kComputePage: return context->computePage;
+    case kSyntaxPage: return context->syntaxPage;
+    default: none = nullptr; return none;
+    }
+}
+
+HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
+{
+    if (index < kSortPage || index > kSyntaxPage)
+        return nullptr;
+    const bool rows = index == kWherePage || index == kHavingPage || index == kComputePage;
+    HWND pages = CreateWindowExW(0, kPagesClass, L"",
+                                 WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (rows ? WS_VSCROLL : 0), 0,
+                                 0, 0, 0, parent, nullptr, ThisModule(), nullptr);
     if (!pages)
         return nullptr;
-    SetWindowLongPtrW(pages, 0, reinterpret_cast<LONG_PTR>(new PagesState{context, 0, false, false}));
+    auto* state = new PagesState{.context = context, .page = index};
+    if (index == kWherePage || index == kHavingPage)
+        state->criteriaPage = index;
+    SetWindowLongPtrW(pages, 0, reinterpret_cast<LONG_PTR>(state));
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HWND tab = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0, 0, pages,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTabId)), ThisModule(), nullptr);
-    SendMessageW(tab, WM_SETFONT, AsParam(font), FALSE);
-    for (const UINT text : {PDV_TEXT_PAGE_WHERE, PDV_TEXT_PAGE_SORT, PDV_TEXT_PAGE_GROUP, PDV_TEXT_PAGE_HAVING,
-                            PDV_TEXT_PAGE_COMPUTE, PDV_TEXT_PAGE_SYNTAX}) {
-        const std::wstring name = LoadText(text);
-        TCITEMW item{.mask = TCIF_TEXT, .pszText = const_cast<wchar_t*>(name.c_str())};
-        TabCtrl_InsertItem(tab, TabCtrl_GetItemCount(tab), &item);
+    if (index == kSyntaxPage)
+        MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,
+                    context->tableFont ? context->tableFont : font);
+    if (index == kSortPage) {
+        MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTBOXW, WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                    kSortColumnsId, font);
+        HWND sort = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                kSortId, font);
+        ListView_SetExtendedListViewStyle(sort, LVS_EX_CHECKBOXES);
     }
-    HWND syntax =
-        CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
-                        WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, 0, 0, 0, 0,
-                        pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSyntaxId)), ThisModule(), nullptr);
-    SendMessageW(syntax, WM_SETFONT, AsParam(context->tableFont ? context->tableFont : font), FALSE);
-    HWND columns = CreateWindowExW(
-        WS_EX_CLIENTEDGE, WC_LISTBOXW, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-        0, 0, 0, 0, pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSortColumnsId)), ThisModule(), nullptr);
-    SendMessageW(columns, WM_SETFONT, AsParam(font), FALSE);
-    HWND sort = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                WS_CHILD | WS_CLIPSIBLINGS | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 0, 0,
-                                pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSortId)), ThisModule(), nullptr);
-    SendMessageW(sort, WM_SETFONT, AsParam(font), FALSE);
-    ListView_SetExtendedListViewStyle(sort, LVS_EX_CHECKBOXES);
-    HWND group = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
-                                 WS_CHILD | WS_CLIPSIBLINGS | LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 0, 0,
-                                 pages, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kGroupId)), ThisModule(), nullptr);
-    SendMessageW(group, WM_SETFONT, AsParam(font), FALSE);
-    ListView_SetExtendedListViewStyle(group, LVS_EX_CHECKBOXES);
-    SetWindowPos(tab, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    FillWhere(pages, kWherePage);
+    if (index == kGroupPage) {
+        HWND group = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                 kGroupId, font);
+        ListView_SetExtendedListViewStyle(group, LVS_EX_CHECKBOXES);
+    }
+    PDV_PageField(context, index) = pages;
+    context->activePage = pages;
+    FillPage(pages);
     return pages;
+}
+
+void PDV_PageShown(HWND page)
+{
+    if (PagesState* state = StateOf(page); state && state->stale)
+        FillPage(page);
 }
 
 void PDV_RefreshPages(tagPDVContext* context)
 {
-    if (context->pageWindow)
-        SendMessageW(context->pageWindow, kPDVReload, 0, 0);
+    for (int index = kSortPage; index <= kSyntaxPage; ++index) {
+        if (HWND page = PDV_PageField(context, index))
+            SendMessageW(page, kPDVReload, 0, 0);
+    }
     if (context->columnListWindow)
         SendMessageW(context->columnListWindow, kPDVReload, 0, 0);
+}
+
+void PDV_PostPagesChanged(tagPDVContext* context)
+{
+    for (int index = kSortPage; index <= kSyntaxPage; ++index) {
+        if (HWND page = PDV_PageField(context, index))
+            PostMessageW(page, kPDVReload, 0, 0);
+    }
+    if (context->columnListWindow)
+        PostMessageW(context->columnListWindow, kPDVReload, 0, 0);
+}
+
+void PDV_CommitPages(tagPDVContext* context)
+{
+    for (int index = kSortPage; index <= kSyntaxPage; ++index) {
+        if (HWND page = PDV_PageField(context, index))
+            SendMessageW(page, kPDVCommitEdit, 0, 0);
+    }
 }
 
 } // namespace kz

@@ -136,8 +136,7 @@ void ToggleShown(tagPDVContext* context, int* hidden)
 // Undo All: the tables chosen next replace the design, which starts again from the data source's SELECT.
 void UndoAll(tagPDVContext* context)
 {
-    if (context->activePage)
-        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    PDV_CommitPages(context);
     context->statementKind = stmt::SecondFrom;
     PDV_SelectTables(context);
     if (context->statementKind == stmt::SecondFrom)
@@ -310,12 +309,16 @@ void PDV_SetSyntaxText(tagPDVContext* context, const std::wstring& text)
 
 void PDV_ShowWorkspace(tagPDVContext* context, BOOL show)
 {
-    if (context->workspaceWindow)
-        ShowWindow(context->workspaceWindow, show ? SW_SHOW : SW_HIDE);
-    if (context->pageWindow)
-        ShowWindow(context->pageWindow, show ? SW_SHOW : SW_HIDE);
-    if (context->columnListWindow)
-        ShowWindow(context->columnListWindow, show ? SW_SHOW : SW_HIDE);
+    // The panes of the views lie in the painter's window beside the editor; the design's windows in their view.
+    for (HWND child = context->painterWindow ? GetWindow(context->painterWindow, GW_CHILD) : nullptr; child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (child != context->syntaxWindow && child != context->workspaceWindow && child != context->columnListWindow)
+            ShowWindow(child, show ? SW_SHOWNA : SW_HIDE);
+    }
+    for (HWND window : {context->workspaceWindow, context->columnListWindow}) {
+        if (window && GetParent(window) != context->painterWindow)
+            ShowWindow(window, show ? SW_SHOW : SW_HIDE);
+    }
     if (context->syntaxEditor)
         context->syntaxEditor->Show(show ? SW_HIDE : SW_SHOW);
     if (!show && context->syntaxEditor)
@@ -334,8 +337,7 @@ void PDV_SetMode(tagPDVContext* context, bool syntax)
 
 void PDV_ToSyntaxMode(tagPDVContext* context)
 {
-    if (context->activePage)
-        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    PDV_CommitPages(context);
     wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context);
     PDV_SetSyntaxText(context, sql ? sql : L"");
     shr_MemFree(context->heap, sql);
@@ -514,8 +516,8 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     case PDV_CMD_JOINS: PDV_SetJoinMode(context, context->workspaceMode != workspace_mode::Join); return 0;
     case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
     case PDV_CMD_ALIASES:
-        if (PDV_EditColumnAliases(context->painterWindow, context) && context->activePage)
-            PostMessageW(context->activePage, kPDVReload, 0, 0);
+        if (PDV_EditColumnAliases(context->painterWindow, context))
+            PDV_PostPagesChanged(context);
         return 0;
     default: return context->shellContext && context->shellContext->InMode(0x38000) ? 1 : 0;
     }

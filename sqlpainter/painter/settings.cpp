@@ -7,6 +7,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/texts.h"
@@ -279,8 +280,7 @@ void PDV_ClosePainter(tagPDVContext* context)
     if (context->painterWindow)
         SetFocus(context->painterWindow);
     PDV_SaveHideFlags(context);
-    if (context->activePage)
-        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    PDV_CommitPages(context);
     PDV_FreeQueryModel(context->statement, context);
     PDV_RefreshWorkspace(context);
     if (context->painterWindow)

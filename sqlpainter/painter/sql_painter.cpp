@@ -25,6 +25,7 @@
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
+#include "sqlpainter/views/views.h"
 #include "support/com_object.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -37,6 +38,9 @@ namespace kz {
 namespace {
 
 constexpr UINT kQueryIcon = 4509;
+
+// The painters open in this process: the last to close keeps its layout.
+int s_livePainters = 0;
 
 // Hands the painter to its views; it lives in the painter's service table and no longer than the painter.
 class PainterContextService : public ComObject<IPDV_PainterContext> {
@@ -149,6 +153,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     startRequest = nullptr;
     m_startArguments = ShapeOf(retrievalArgs);
     PDV_ShowWorkspace(this, graphicsMode);
+    PDV_AskViews(this, pdv_event::Start);
     PDV_Retitle(this);
     PDV_UpdateCommandState(0, this);
     return Sheet();
@@ -222,13 +227,22 @@ void CPDV_SqlPainter::OnCreate()
     CreateQNEditorService(shellContext, m_window, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE, &syntaxEditor);
     syntaxWindow = GetWindow(m_window, GW_CHILD);
     workspaceWindow = PDV_CreateWorkspace(this);
-    activePage = pageWindow = PDV_CreatePages(this);
     columnListWindow = PDV_CreateColumnList(this);
+    if (services && SUCCEEDED(dev_CreateViewService(services, m_window, &m_views))) {
+        services->Register(IID_IViewService, m_views.Get());
+        m_views->SetViewFactory(MakeCom<CPDV_ViewFactory>(services).Get());
+        PDV_LoadLayout(*m_views.Get(), this);
+    }
+    ++s_livePainters;
     Layout();
 }
 
 void CPDV_SqlPainter::OnDestroy()
 {
+    --s_livePainters;
+    // The views give the design back to this window before they go.
+    if (m_views)
+        std::exchange(m_views, nullptr)->CloseAll();
     if (syntaxEditor)
         syntaxEditor->SetCallback(nullptr);
     if (previewWindow)
@@ -269,23 +283,26 @@ void CPDV_SqlPainter::OnConnectionChanged()
     PDV_ContextConnectSite(this);
     PDV_ReadDatabaseOptions(this, 1);
     PDV_Retitle(this);
+    const int connected = shellContext && shellContext->transaction ? 1 : 0;
+    PDV_AskViews(this, pdv_event::ConnectionChanged, &connected);
 }
 
+// The views' panes follow the window through the view service; the editor fills it.
 void CPDV_SqlPainter::Layout()
 {
     RECT client{};
     GetClientRect(m_window, &client);
     if (syntaxEditor)
         syntaxEditor->Move(0, 0, client.right, client.bottom);
-    // The clause pages take the lower part of the design, the selection list the strip above them.
-    const int pages = pageWindow ? client.bottom * 2 / 5 : 0;
-    const int strip = columnListWindow ? 24 + GetSystemMetrics(SM_CYHSCROLL) : 0;
-    if (workspaceWindow)
-        MoveWindow(workspaceWindow, 0, 0, client.right, client.bottom - pages - strip, TRUE);
-    if (columnListWindow)
-        MoveWindow(columnListWindow, 0, client.bottom - pages - strip, client.right, strip, TRUE);
-    if (pageWindow)
-        MoveWindow(pageWindow, 0, client.bottom - pages, client.right, pages, TRUE);
+}
+
+// While the statement is text, the panes stay out of sight and only what moves them reaches the view service.
+bool CPDV_SqlPainter::OfferToViews(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    *result = 0;
+    if (!m_views || (syntaxMode && message != WM_SIZE && message != WM_COMMAND && message != WM_INITMENUPOPUP))
+        return false;
+    return SUCCEEDED(m_views->PreTranslate(message, wParam, lParam, result)) && *result;
 }
 
 bool CPDV_SqlPainter::MayClose()
@@ -327,6 +344,8 @@ bool CPDV_SqlPainter::DescribeEntry(tagLibEntry& entry) const
 
 LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (LRESULT handled = 0; OfferToViews(message, wParam, lParam, &handled))
+        return handled;
     switch (message) {
     case WM_CREATE: OnCreate(); return 0;
     case WM_DESTROY: OnDestroy(); return 0;
@@ -338,9 +357,19 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(workspaceWindow);
         return 0;
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
-    case WM_INITMENU: PDV_UpdateCommandState(0, this); return 0;
-    case WM_COMMAND: return PDV_DoCommand(LOWORD(wParam), 0, this);
+    case WM_QUERYENDSESSION:
+        // The last painter to close leaves its layout for the next one.
+        if (m_views && s_livePainters == 1)
+            PDV_StoreLayout(*m_views.Get(), this);
+        return wParam == 0 && !MayClose();
+    case WM_INITMENU:
+        PDV_UpdateCommandState(0, this);
+        PDV_UpdateViewMenu(FromParam<HMENU__>(wParam), m_views.Get(), this);
+        return 0;
+    case WM_COMMAND:
+        if (!lParam && PDV_ShowViewCommand(LOWORD(wParam), m_views.Get(), this))
+            return 0;
+        return PDV_DoCommand(LOWORD(wParam), 0, this);
     case msg::GetEntry: return DescribeEntry(*FromParam<tagLibEntry>(lParam));
     case msg::ShowsEntry: {
         tagLibEntry own{};
@@ -375,10 +404,7 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return answer;
     }
     case msg::ToolbarCommands: return PDV_ToolbarCommands(wParam, lParam, this);
-    case kPDVCommitEdit:
-        if (pageWindow)
-            SendMessageW(pageWindow, kPDVCommitEdit, 0, 0);
-        return 0;
+    case kPDVCommitEdit: PDV_CommitPages(this); return 0;
     case kPDVReload: PDV_RefreshWorkspace(this); return 0;
     default: return KZWnd::WindowProc(message, wParam, lParam);
     }

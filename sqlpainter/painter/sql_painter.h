@@ -3,10 +3,12 @@
 // One SQL painter: the work window of a sheet, which is also the painter context that every painter function takes.
 // It shows the statement either as text, in the syntax editor, or as its design in the workspace.
 
+#include "kz/devservices/view.h"
 #include "kz/shell/entry.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
 
+#include "support/com_object.h"
 #include "support/winbase/window.h"
 #include <string>
 #include <utility>
@@ -36,6 +38,7 @@ private:
     void OnDestroy();
     void Layout();
     void OnConnectionChanged();
+    bool OfferToViews(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool MayClose();
     bool DescribeEntry(tagLibEntry& entry) const;
 
@@ -44,6 +47,8 @@ private:
     using ArgumentShape = std::vector<std::pair<std::wstring, BYTE>>;
     static ArgumentShape ShapeOf(const tagPDVArgList* arguments);
     ArgumentShape m_startArguments;
+    // Places the workspace and the clause pages in panes.
+    ComPtr<IViewService> m_views;
 };
 
 // The painter's own services, over its context.

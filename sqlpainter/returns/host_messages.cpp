@@ -6,6 +6,7 @@
 #include "kz/database/request_codes.h"
 #include "kz/shell/messages.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/returns/return.h"
@@ -115,8 +116,7 @@ bool Property(tagPDVContext* context, const std::wstring& name, std::wstring& an
 // A host saves only a statement that has columns and that the governor lets through.
 LRESULT CheckBeforeSave(tagPDVContext* context)
 {
-    if (context->activePage)
-        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    PDV_CommitPages(context);
     tagPDVStatement* statement = context->statement;
     if (context->syntaxMode || PDV_ListCount(statement->selection) + PDV_ListCount(statement->computed) > 0)
         return context->syntaxMode || PDV_CheckGovernor(context, false) == 1 ? 1 : 0;

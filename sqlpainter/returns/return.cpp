@@ -7,6 +7,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -146,8 +147,7 @@ void PDV_AddTerminator(tagPDVContext* context, std::wstring& text)
 int PDV_ReturnToCaller(int mode, tagPDVContext* context)
 {
     PDV_SaveHideFlags(context);
-    if (context->activePage)
-        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    PDV_CommitPages(context);
     if (!context->callerPainter)
         return 1;
     if (!context->syntaxMode && context->statementKind == stmt::Select && PDV_CheckGovernor(context, true) != 1)

@@ -10,6 +10,7 @@
 #include "kz/shell/util.h"
 #include "sqlpainter/dialogs/alias_dialog.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -102,8 +103,7 @@ int PDV_ViewNameDialog(tagPDVContext* context)
 
 int PDV_FinishView(int mode, tagPDVContext* context)
 {
-    if (context->activePage)
-        SendMessageW(context->activePage, kPDVCommitEdit, 0, 0);
+    PDV_CommitPages(context);
     const bool create = mode != PDV_VIEW_LOG_ONLY;
     wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context);
     const std::wstring text = sql ? sql : L"";

@@ -7,6 +7,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -273,8 +274,7 @@ void PDV_SelectTables(tagPDVContext* context)
                     reinterpret_cast<LPARAM>(&state));
     if (context->painterWindow)
         RedrawWindow(context->painterWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-    if (context->activePage)
-        PostMessageW(context->activePage, kPDVReload, 0, 0);
+    PDV_PostPagesChanged(context);
 }
 
 } // namespace kz

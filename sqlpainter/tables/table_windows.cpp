@@ -4,6 +4,7 @@
 #include "kz/database/catalog.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -609,10 +610,7 @@ void PDV_DesignChanged(tagPDVContext* context)
         PDV_Retitle(context);
     }
     PDV_UpdateCommandState(0, context);
-    if (context->activePage)
-        PostMessageW(context->activePage, kPDVReload, 0, 0);
-    if (context->columnListWindow)
-        PostMessageW(context->columnListWindow, kPDVReload, 0, 0);
+    PDV_PostPagesChanged(context);
 }
 
 } // namespace kz

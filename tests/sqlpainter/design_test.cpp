@@ -7,6 +7,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
 #include "support/window.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -210,14 +211,15 @@ constexpr int kFirstWhereValue = 202;
 TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
 {
     const Control sheet = OpenDesign(L"q_where", L"select emp.name from emp");
-    sheet.Item(kFirstWhereColumn).SetText(L"emp.name");
-    sheet.Item(kFirstWhereValue).SetText(L"O'Hara");
+    const Control where = ShowPage(sheet, L"Where");
+    where.Item(kFirstWhereColumn).SetText(L"emp.name");
+    where.Item(kFirstWhereValue).SetText(L"O'Hara");
     SaveScreenshot(L"sql painter where page");
     Ide().Command(kSave);
     Ide().Settle();
     const std::wstring saved = Workspace().Read(L"q_where.srq");
     EXPECT_NE(saved.find(L"'O''Hara'"), std::wstring::npos) << saved;
-    sheet.Item(kFirstWhereValue).SetText(L"Ann");
+    where.Item(kFirstWhereValue).SetText(L"Ann");
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_NE(Workspace().Read(L"q_where.srq").find(L"'Ann'"), std::wstring::npos);
@@ -234,9 +236,7 @@ constexpr int kSortList = 103;
 TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
 {
     const Control sheet = OpenDesign(L"q_sort", L"select emp.name, emp.id from emp");
-    const Control tabs = sheet.OfClass(WC_TABCONTROLW);
-    tabs.Select(L"Sort");
-    const Control columns = sheet.Item(kSortColumns);
+    const Control columns = ShowPage(sheet, L"Sort").Item(kSortColumns);
     WaitFor(L"the selected columns", [&] { return columns.Items().size() == 2; });
     DoubleClickAt(columns.ItemPoint(L"emp.id"));
     const Control sort = sheet.Item(kSortList);
@@ -247,7 +247,7 @@ TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
     EXPECT_NE(Workspace().Read(L"q_sort.srq").find(L"ORDER(NAME=\"emp.id\" ASC=yes )"), std::wstring::npos)
         << Workspace().Read(L"q_sort.srq");
     ListView_SetCheckState(HWND(sort), 0, FALSE);
-    tabs.Select(L"Syntax");
+    ShowPage(sheet, L"Syntax");
     WaitFor(L"the descending sort in the SQL",
             [&] { return sheet.AllText().find(L"emp.id DESC") != std::wstring::npos; });
     SaveScreenshot(L"sql painter syntax page");
@@ -261,13 +261,11 @@ constexpr int kGroupList = 104;
 TEST_F(DesignTest, TheGroupPageGroupsOnTheTickedColumns)
 {
     const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id from emp");
-    const Control tabs = sheet.OfClass(WC_TABCONTROLW);
-    tabs.Select(L"Group");
-    const Control group = sheet.Item(kGroupList);
+    const Control group = ShowPage(sheet, L"Group").Item(kGroupList);
     WaitFor(L"the selected column", [&] { return group.Items() == std::vector<std::wstring>{L"emp.dept_id"}; });
     ListView_SetCheckState(HWND(group), 0, TRUE);
     SaveScreenshot(L"sql painter group page");
-    tabs.Select(L"Syntax");
+    ShowPage(sheet, L"Syntax");
     WaitFor(L"the grouping in the SQL",
             [&] { return sheet.AllText().find(L"GROUP BY emp.dept_id") != std::wstring::npos; });
     Ide().Command(kSave);
@@ -355,14 +353,12 @@ constexpr wchar_t kColumnListClass[] = L"kzsqlcl40";
 TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
 {
     const Control sheet = OpenDesign(L"q_having", L"select emp.dept_id from emp group by emp.dept_id");
-    const Control tabs = sheet.OfClass(WC_TABCONTROLW);
-    tabs.Select(L"Compute");
-    sheet.Item(kFirstCompute).SetText(L"count(*)");
-    tabs.Select(L"Having");
-    sheet.Item(kFirstWhereColumn).SetText(L"count(*)");
-    sheet.Item(kFirstWhereValue).SetText(L"2");
+    ShowPage(sheet, L"Compute").Item(kFirstCompute).SetText(L"count(*)");
+    const Control having = ShowPage(sheet, L"Having");
+    having.Item(kFirstWhereColumn).SetText(L"count(*)");
+    having.Item(kFirstWhereValue).SetText(L"2");
     SaveScreenshot(L"sql painter having page");
-    tabs.Select(L"Compute");
+    ShowPage(sheet, L"Compute");
     SaveScreenshot(L"sql painter compute page");
     Ide().Command(kSave);
     Ide().Settle();
@@ -386,8 +382,7 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     saved = Workspace().Read(L"q_having.srq");
     EXPECT_LT(saved.find(L"COMPUTE(NAME=\"count(*)\")"), saved.find(L"COLUMN(NAME=\"emp.dept_id\")")) << saved;
     // Clearing the expression takes the computed column out again.
-    tabs.Select(L"Compute");
-    sheet.Item(kFirstCompute).SetText(L"");
+    ShowPage(sheet, L"Compute").Item(kFirstCompute).SetText(L"");
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(Workspace().Read(L"q_having.srq").find(L"COMPUTE("), std::wstring::npos);
@@ -691,9 +686,10 @@ TEST_F(DesignTest, OnlyADataSourceOffersUndoAll)
 TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
 {
     const Control sheet = OpenDesign(L"q_nested", L"select emp.name from emp");
-    sheet.Item(kFirstWhereColumn).SetText(L"emp.dept_id");
-    sheet.Item(kFirstWhereColumn + 1).Select(L"in");
-    const Control value = sheet.Item(kFirstWhereValue);
+    const Control where = ShowPage(sheet, L"Where");
+    where.Item(kFirstWhereColumn).SetText(L"emp.dept_id");
+    where.Item(kFirstWhereColumn + 1).Select(L"in");
+    const Control value = where.Item(kFirstWhereValue);
     RECT frame{};
     GetWindowRect(value, &frame);
     RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
@@ -802,11 +798,12 @@ TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
 TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
 {
     const Control sheet = OpenDesign(L"q_rows", L"select emp.name from emp");
-    sheet.Item(kFirstWhereColumn).SetText(L"emp.id");
-    sheet.Item(kFirstWhereValue).SetText(L"1");
+    const Control where = ShowPage(sheet, L"Where");
+    where.Item(kFirstWhereColumn).SetText(L"emp.id");
+    where.Item(kFirstWhereValue).SetText(L"1");
     const auto rowMenu = [&](int row, wchar_t key) {
         RECT frame{};
-        GetWindowRect(sheet.Item(kFirstWhereValue + 4 * row), &frame);
+        GetWindowRect(where.Item(kFirstWhereValue + 4 * row), &frame);
         RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
         Press(key);
         Ide().Settle();
@@ -820,9 +817,9 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
         return lefts;
     };
     // The paste list puts a column of the statement's tables into the value.
-    sheet.Item(kFirstWhereValue).SetText(L"");
+    where.Item(kFirstWhereValue).SetText(L"");
     RECT value{};
-    GetWindowRect(sheet.Item(kFirstWhereValue), &value);
+    GetWindowRect(where.Item(kFirstWhereValue), &value);
     RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
     Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
@@ -830,30 +827,30 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     SaveScreenshot(L"sql painter paste list");
     paste.Item(4591).Select(L"emp.dept_id");
     paste.Push(L"Paste");
-    WaitFor(L"the pasted column", [&] { return sheet.Item(kFirstWhereValue).Text() == L"emp.dept_id"; });
+    WaitFor(L"the pasted column", [&] { return where.Item(kFirstWhereValue).Text() == L"emp.dept_id"; });
     // The values list gives the column's values from the database, a text as a literal.
-    sheet.Item(kFirstWhereColumn).SetText(L"emp.name");
-    sheet.Item(kFirstWhereValue).SetText(L"");
+    where.Item(kFirstWhereColumn).SetText(L"emp.name");
+    where.Item(kFirstWhereValue).SetText(L"");
     RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
     Press(L'V');
     const Control values = WaitForDialog(L"Value");
     EXPECT_EQ(values.Item(4591).Items(), (std::vector<std::wstring>{L"'Ann'", L"'Bob'", L"'Cy'"}));
     values.Item(4591).Select(L"'Bob'");
     values.Push(L"Paste");
-    WaitFor(L"the pasted value", [&] { return sheet.Item(kFirstWhereValue).Text() == L"'Bob'"; });
-    sheet.Item(kFirstWhereColumn).SetText(L"emp.id");
-    sheet.Item(kFirstWhereValue).SetText(L"1");
+    WaitFor(L"the pasted value", [&] { return where.Item(kFirstWhereValue).Text() == L"'Bob'"; });
+    where.Item(kFirstWhereColumn).SetText(L"emp.id");
+    where.Item(kFirstWhereValue).SetText(L"1");
     rowMenu(0, L'I');
-    EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"");
-    EXPECT_EQ(sheet.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
-    sheet.Item(kFirstWhereColumn).SetText(L"emp.name");
-    sheet.Item(kFirstWhereValue).SetText(L"'Ann'");
+    EXPECT_EQ(where.Item(kFirstWhereColumn).Text(), L"");
+    EXPECT_EQ(where.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
+    where.Item(kFirstWhereColumn).SetText(L"emp.name");
+    where.Item(kFirstWhereValue).SetText(L"'Ann'");
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(criteria(), (std::vector<std::wstring>{L"emp.name", L"emp.id"}));
     rowMenu(0, L'D');
-    EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"emp.id");
-    EXPECT_EQ(sheet.Item(kFirstWhereValue).Text(), L"1");
+    EXPECT_EQ(where.Item(kFirstWhereColumn).Text(), L"emp.id");
+    EXPECT_EQ(where.Item(kFirstWhereValue).Text(), L"1");
     rowMenu(0, L'L');
     EXPECT_TRUE(criteria().empty());
     CloseWithoutSaving(sheet);
@@ -863,8 +860,8 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
 TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
 {
     const Control sheet = OpenDesign(L"q_paste_compute", L"select emp.name from emp");
-    sheet.OfClass(WC_TABCONTROLW).Select(L"Compute");
-    const Control expression = sheet.Item(kFirstCompute);
+    const Control compute = ShowPage(sheet, L"Compute");
+    const Control expression = compute.Item(kFirstCompute);
     RECT frame{};
     GetWindowRect(expression, &frame);
     RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
@@ -884,12 +881,12 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
 TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
 {
     const Control sheet = OpenDesign(L"q_compute_rows", L"select emp.name from emp");
-    sheet.OfClass(WC_TABCONTROLW).Select(L"Compute");
-    sheet.Item(kFirstCompute).SetText(L"count(*)");
-    sheet.Item(kFirstCompute + 2).SetText(L"max(emp.id)");
+    const Control compute = ShowPage(sheet, L"Compute");
+    compute.Item(kFirstCompute).SetText(L"count(*)");
+    compute.Item(kFirstCompute + 2).SetText(L"max(emp.id)");
     const auto rowMenu = [&](int row, wchar_t key) {
         RECT frame{};
-        GetWindowRect(sheet.Item(kFirstCompute + 2 * row), &frame);
+        GetWindowRect(compute.Item(kFirstCompute + 2 * row), &frame);
         RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
         Press(key);
         Ide().Settle();
@@ -903,19 +900,19 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
         return names;
     };
     rowMenu(0, L'D');
-    EXPECT_EQ(sheet.Item(kFirstCompute).Text(), L"max(emp.id)");
-    EXPECT_EQ(sheet.Item(kFirstCompute + 2).Text(), L"");
+    EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"max(emp.id)");
+    EXPECT_EQ(compute.Item(kFirstCompute + 2).Text(), L"");
     EXPECT_EQ(computed(), std::vector<std::wstring>{L"max(emp.id)"});
     // A row is one shown edit: the output name is typed only for a view.
     const size_t rows = sheet.AllOfClass(WC_EDITW).size();
     rowMenu(0, L'I');
     EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), rows + 1);
-    EXPECT_EQ(sheet.Item(kFirstCompute).Text(), L"max(emp.id)");
+    EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"max(emp.id)");
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_NE(Workspace().Read(L"q_compute_rows.srq").find(L"COMPUTE(NAME=\"max(emp.id)\")"), std::wstring::npos);
     rowMenu(0, L'L');
-    EXPECT_EQ(sheet.Item(kFirstCompute).Text(), L"");
+    EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"");
     EXPECT_TRUE(computed().empty());
     Ide().Command(kSave);
     Ide().Settle();
@@ -928,11 +925,12 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
 {
     ASSERT_EQ(Session().Exec(L"create table if not exists photo (id integer primary key, body blob)"), 0);
     const Control sheet = OpenDesign(L"q_blob", L"select photo.id from photo");
+    const Control where = ShowPage(sheet, L"Where");
     ClickColumn(TableWindow(sheet, L"photo"), 2);
     AnswerDialog(L"This column's data type requires the use of an embedded SQL statement.");
     Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 1); });
     RECT value{};
-    GetWindowRect(sheet.Item(kFirstWhereValue), &value);
+    GetWindowRect(where.Item(kFirstWhereValue), &value);
     RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
     Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
@@ -947,9 +945,10 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
 TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
 {
     const Control sheet = OpenDesign(L"q_left_paste", L"select emp.name from emp");
+    const Control where = ShowPage(sheet, L"Where");
     const auto leftMenu = [&](int row, wchar_t key) {
         RECT frame{};
-        GetWindowRect(sheet.Item(kFirstWhereColumn + 4 * row), &frame);
+        GetWindowRect(where.Item(kFirstWhereColumn + 4 * row), &frame);
         RightClickAt({frame.left + 20, (frame.top + frame.bottom) / 2});
         Press(key);
     };
@@ -957,13 +956,13 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
     const Control paste = WaitForDialog(L"Columns");
     paste.Item(4591).Select(L"emp.id");
     paste.Push(L"Paste");
-    WaitFor(L"the pasted column", [&] { return sheet.Item(kFirstWhereColumn).Text() == L"emp.id"; });
-    sheet.Item(kFirstWhereValue).SetText(L"2");
+    WaitFor(L"the pasted column", [&] { return where.Item(kFirstWhereColumn).Text() == L"emp.id"; });
+    where.Item(kFirstWhereValue).SetText(L"2");
     leftMenu(0, L'I');
     Ide().Settle();
-    EXPECT_EQ(sheet.Item(kFirstWhereColumn).Text(), L"");
-    EXPECT_EQ(sheet.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
-    EXPECT_EQ(sheet.Item(kFirstWhereValue + 4).Text(), L"2");
+    EXPECT_EQ(where.Item(kFirstWhereColumn).Text(), L"");
+    EXPECT_EQ(where.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
+    EXPECT_EQ(where.Item(kFirstWhereValue + 4).Text(), L"2");
     CloseWithoutSaving(sheet);
 }
 
@@ -998,6 +997,50 @@ TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
     dialog.Push(L"Cancel");
     WaitFor(L"Select Tables to close", [&] { return !IsWindow(dialog); });
     CloseWithoutSaving(sheet);
+}
+
+constexpr UINT kShowSortPage = 4041;
+constexpr UINT kShowWherePage = 4042;
+
+// The panes come from the layout the last painter left; a page closed there is opened again from the View menu, and
+// the design's pane cannot be closed.
+TEST_F(DesignTest, TheLayoutIsKeptAndAClosedPageComesBackFromTheViewMenu)
+{
+    Ide().Run([](tagThis*) {
+        KZ_UtilPutRegStr(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", L"KZTR{0 TBL{1 }60 KZTB{0 DLG{0 1}DLG{0 5}0 }40 }");
+    });
+    const Control sheet = OpenDesign(L"q_layout", L"select emp.name from emp");
+    const auto menuStates = [&] {
+        std::pair<UINT, UINT> states;
+        Ide().Run([&](tagThis*) {
+            HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), PainterOf(sheet)->painterWindow);
+            SendMessageW(PainterOf(sheet)->painterWindow, WM_INITMENU, AsParam(menu), 0);
+            states = {GetMenuState(menu, kShowSortPage, MF_BYCOMMAND) & MF_GRAYED,
+                      GetMenuState(menu, kShowWherePage, MF_BYCOMMAND) & MF_GRAYED};
+        });
+        return states;
+    };
+    EXPECT_EQ(ShowPage(sheet, L"Where").Text(), L"Where");
+    EXPECT_EQ(menuStates(), std::make_pair(0u, static_cast<UINT>(MF_GRAYED))) << "Sort can be opened, Where is there";
+    Ide().Command(kShowSortPage);
+    EXPECT_EQ(ShowPage(sheet, L"Sort").Text(), L"Sort");
+    EXPECT_EQ(menuStates().first, static_cast<UINT>(MF_GRAYED));
+    SaveScreenshot(L"sql painter sort page opened again");
+    // The design's pane refuses to close, and says so.
+    const Control design = sheet.Find(L"the design's pane", [](const Control& window) {
+        return window.ClassName() == L"KZViewPane" && window.Text() == L"Table Layout";
+    });
+    RECT bounds{};
+    GetWindowRect(design, &bounds);
+    ClickAt({bounds.right - 8, bounds.top - 10});
+    Ide().Settle();
+    EXPECT_TRUE(IsWindowVisible(design));
+    EXPECT_NE(Ide().Frame().AllText().find(L"Cannot close the table view."), std::wstring::npos);
+    CloseWithoutSaving(sheet);
+    std::wstring kept;
+    Ide().Run([&](tagThis*) { kept = RegistryText(KZ_GetKzThis(), kSheetLayoutKey, L"SQL", L""); });
+    EXPECT_NE(kept.find(L"DLG{0 0}"), std::wstring::npos) << std::string(kept.begin(), kept.end());
+    EXPECT_NE(kept.find(L"TBL{"), std::wstring::npos);
 }
 
 // What the caller of a data source hears: the statement, the retrieval arguments it has now and what changed.

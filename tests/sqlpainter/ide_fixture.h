@@ -24,6 +24,8 @@ void MakeDeptAndEmp(DbSession& session);
 Control OpenQuery(const std::wstring& name);
 // Closes the painter's sheet, which the test has left saved or unchanged, so that no question stops the close.
 void CloseSheet(const Control& sheet);
+// Brings the clause page of that title forward by clicking its tab, and answers its pane.
+Control ShowPage(const Control& sheet, const std::wstring& title);
 
 class PainterIdeTest : public ::testing::Test {
 protected:

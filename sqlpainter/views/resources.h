@@ -1,0 +1,19 @@
+#pragma once
+
+// The painter's views: their titles, and the View menu that opens them.
+
+#define PDV_CMD_VIEW_TABLE 4040
+#define PDV_CMD_VIEW_SORT 4041
+#define PDV_CMD_VIEW_WHERE 4042
+#define PDV_CMD_VIEW_GROUP 4043
+#define PDV_CMD_VIEW_HAVING 4044
+#define PDV_CMD_VIEW_COMPUTE 4045
+#define PDV_CMD_VIEW_SYNTAX 4046
+#define PDV_CMD_VIEW_XML 4054
+#define PDV_CMD_VIEW_RESULTS 4755
+
+#define PDV_TEXT_SELECTION_LIST 4431
+#define PDV_TEXT_VIEW_TABLE 4746
+#define PDV_TEXT_TABLE_VIEW_STAYS 4749
+#define PDV_TEXT_VIEW_XML 4763
+#define PDV_TEXT_VIEW_PREVIEW 4767
