@@ -381,6 +381,15 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return AsParam(Sheet());
     }
     case msg::MayCloseWorkspace: return MayClose();
+    case msg::ProfileChanged:
+        // Settings may have changed under the painter: the options, the table colours and how many rows a new table
+        // window shows.
+        PDV_ReadDatabaseOptions(this, 0);
+        PDV_ReadTableColors(this);
+        PDV_ReadColumnsSetting(this);
+        if (workspaceWindow)
+            RedrawWindow(workspaceWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        return 0;
     case msg::DatabaseChanged:
     case msg::TransactionChanged: OnConnectionChanged(); return 0;
     case msg::SheetLinked: PDV_LinkCaller(FromParam<HWND__>(wParam), this); return 0;

@@ -63,6 +63,18 @@ TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
         SendMessageW(WorkWindow(sheet), msg::DatabaseChanged, 0, 0);
         EXPECT_NE(context->dbSite, nullptr);
     });
+    // Settings changed elsewhere reach the painter: Autoquote and the table colours.
+    shr_ProfilePutString(L"database", L"Autoquote", L"0");
+    shr_ProfilePutString(L"Database", L"TableHeaderColor", L"255");
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        SendMessageW(WorkWindow(sheet), msg::ProfileChanged, 0, 0);
+        EXPECT_EQ(context->autoQuote, 0);
+        EXPECT_EQ(context->tableHeaderColor, 255u);
+    });
+    shr_ProfilePutString(L"database", L"Autoquote", L"1");
+    shr_ProfilePutString(L"Database", L"TableHeaderColor", L"8421504");
+    Ide().Run([&](tagThis*) { SendMessageW(WorkWindow(sheet), msg::ProfileChanged, 0, 0); });
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(Workspace().Read(L"q_text.srq"), kSql);
