@@ -163,6 +163,12 @@ bool TakesProcedure(const tagPDVContext* context)
     return context->statementKind == stmt::DeclareProcedure || context->statementKind == stmt::FetchProcedure;
 }
 
+// A query object holds a SELECT: only a query's statement is saved as one.
+bool SavesAsQuery(const tagPDVContext* context)
+{
+    return context->statementKind == stmt::Select || context->statementKind == stmt::Query;
+}
+
 bool TakesDistinct(const tagPDVContext* context)
 {
     const int kind = context->statementKind;
@@ -424,13 +430,13 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
     case PDV_CMD_SAVE:
-        if (!context->syntaxMode && PDV_CheckGovernor(context, false) != 1)
+        if (!SavesAsQuery(context) || (!context->syntaxMode && PDV_CheckGovernor(context, false) != 1))
             return 0;
         PDV_SaveQuery(context, 0);
         KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
     case PDV_CMD_SAVE_AS:
-        if (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)
+        if (SavesAsQuery(context) && (context->syntaxMode || PDV_CheckGovernor(context, false) == 1))
             PDV_SaveQuery(context, 1);
         return 0;
     case PDV_CMD_DELETE_QUERY:
@@ -547,8 +553,13 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
     enable(PDV_CMD_PREVIEW, selected + computed > 0);
-    enable(PDV_CMD_SAVE, computed > 0 || (tables > 0 && selected > 0));
-    enable(PDV_CMD_SAVE_AS, computed > 0 || (tables > 0 && selected > 0));
+    const int caller = context->callerKind;
+    const bool queryCaller = caller == caller_kind::None || caller == caller_kind::FormPainter
+                             || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline;
+    const bool saves = SavesAsQuery(context) && queryCaller && context->sourceKind != source_kind::Arguments
+                       && context->sourceKind != source_kind::Parameters;
+    enable(PDV_CMD_SAVE, saves && (computed > 0 || (tables > 0 && selected > 0)));
+    enable(PDV_CMD_SAVE_AS, saves && (computed > 0 || (tables > 0 && selected > 0)));
     enable(PDV_CMD_CONVERT, tables == 0 || selected > 0);
     enable(PDV_CMD_JOINS, tables >= 2);
     const int kind = context->statementKind;
@@ -560,14 +571,10 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_CHECK_OPTION, kind == stmt::View && context->dbCanCheckOption);
     enable(PDV_CMD_ALIASES, selected + computed > 0);
     // Retrieval arguments belong to a query that a data source or a query object runs, once it has a table.
-    const int caller = context->callerKind;
     const bool selects = kind == stmt::DeclareCursor || kind == stmt::SingletonSelect
                          || (kind >= stmt::View && kind <= stmt::UnionMember) || kind == stmt::Query;
     if (selects)
-        enable(PDV_CMD_ARGUMENTS,
-               (kind == stmt::Select || kind == stmt::Query) && tables > 0
-                   && (caller == caller_kind::None || caller == caller_kind::FormPainter
-                       || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline));
+        enable(PDV_CMD_ARGUMENTS, (kind == stmt::Select || kind == stmt::Query) && tables > 0 && queryCaller);
     // A statement that takes one table takes it once.
     if (kind == stmt::Insert || ((kind == stmt::Update || kind == stmt::Delete) && !context->dbMultiTableDml))
         enable(PDV_CMD_SELECT_TABLES, tables == 0);

@@ -393,8 +393,8 @@ TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
-// An INSERT has no DISTINCT: the item is grey and the command changes nothing.
-TEST_F(PainterTest, DistinctIsNoInsertsOption)
+// An INSERT has no DISTINCT and is no query to save: the items are grey and the commands do nothing.
+TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
 {
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
@@ -403,17 +403,29 @@ TEST_F(PainterTest, DistinctIsNoInsertsOption)
     const Control sheet = Ide().Sheet(L"Insert");
     Ide().Command(kConvert);
     WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
-    Ide().Command(kDistinct);
+    Ide().Command(kSelectTables);
+    const Control tables = WaitForDialog(L"Select Table");
+    tables.Item(4200).Select(L"emp");
+    tables.Push(L"Open");
+    WaitFor(L"Select Table to close", [&] { return !IsWindow(tables); });
+    WaitForDialog(L"Insert Column Values").Push(L"Cancel");
     Ide().Settle();
+    Ide().Command(kDistinct);
+    Ide().Command(kSave);
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(nullptr, L"Save Query"), nullptr);
     Ide().Run([&](tagThis*) {
         HWND work = WorkWindow(sheet);
         SendMessageW(work, WM_INITMENU, 0, 0);
         HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), work);
         ASSERT_NE(menu, nullptr);
         EXPECT_TRUE(GetMenuState(menu, kDistinct, MF_BYCOMMAND) & MF_GRAYED);
+        EXPECT_TRUE(GetMenuState(menu, kSave, MF_BYCOMMAND) & MF_GRAYED);
         EXPECT_EQ(PainterOf(sheet)->statement->flags & stmt_flag::Distinct, 0u);
     });
-    Close(sheet);
+    Ide().Command(kClose);
+    AnswerDialog(L"Return with the SQL statement?", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
 } // namespace
