@@ -97,6 +97,13 @@ constexpr StyleReader kReaders[] = {
     {rves::RadioButtons, rvp_ReadRadioButtonsStyle},
 };
 
+const StyleReader* ReaderOf(DWORD flags)
+{
+    const auto* reader =
+        std::ranges::find_if(kReaders, [&](const StyleReader& row) { return (flags & row.flag) != 0; });
+    return reader == std::end(kReaders) ? nullptr : reader;
+}
+
 bool Is(IKZ_String* property, std::wstring_view name)
 {
     return EqualsNoCase(KZStringPtr(property).View(), name);
@@ -259,6 +266,8 @@ void CDS_RVColumn::AddExtraProperties(IKZ_PropertyList& list, bool several)
     AddRow(m_rows, list, kStyleType, kStyleTypeDescriptor);
     if (!BeginStyle())
         return;
+    if (!m_typeFlags)
+        m_typeFlags = Style()->flags;
     // The named styles of the connected database that suit the column's type; the column's own name stays a
     // choice when the database does not hold it.
     bool cleared = false;
@@ -312,8 +321,7 @@ void CDS_RVColumn::OnExtraPropertyChanged(IKZ_PropertyList&, IKZ_PropertyItem& i
 {
     if (several)
         return;
-    // The validation rows stand for no variable of the column's type, whose own undo items put the others back.
-    const RowEdit edit(*this, m_rows.Is(item, kValidation) || m_rows.Is(item, kValidationMsg));
+    const RowEdit edit(*this, item);
     const std::wstring name = ItemName(item);
     if (m_rows.Is(item, kStyleType)) {
         OnStyleTypeChanged();
@@ -444,22 +452,31 @@ void CDS_RVColumn::ApplyEditStyle(bool refresh)
     rvp_EditStyleEnd(&m_context);
     Surface().modified = true;
     MarkParentChanged();
+    ReadStyleType(style->flags);
+    if (refresh)
+        PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+}
+
+void CDS_RVColumn::ReadStyleType(DWORD flags)
+{
+    m_typeFlags = flags;
     UnadviseVariables();
     m_pType.Reset();
-    const DWORD flags = style->flags;
-    for (const StyleReader& reader : kReaders) {
-        if (!(flags & reader.flag))
-            continue;
-        if (reader.flag == rves::EditMask && m_spinOffPending) {
+    if (const StyleReader* reader = ReaderOf(flags)) {
+        if (reader->flag == rves::EditMask && m_spinOffPending) {
             Modify(m_szName + L".editmask.spin='no'");
             m_spinOffPending = false;
         }
-        reader.read(m_pServices.Get(), ParentControl(), m_szName.c_str(), m_pType.ReleaseAndGetAddressOf());
-        break;
+        reader->read(m_pServices.Get(), ParentControl(), m_szName.c_str(), m_pType.ReleaseAndGetAddressOf());
     }
     AdviseVariables();
-    if (refresh)
-        PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
+}
+
+// A column whose style kind stayed keeps its type description, whose variables the undo items of its rows hold.
+void CDS_RVColumn::OnObjectRestored()
+{
+    if (BeginStyle() && ReaderOf(Style()->flags) != ReaderOf(m_typeFlags))
+        ReadStyleType(Style()->flags);
 }
 
 void CDS_RVColumn::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& item, bool several, bool, IKZ_String**)
@@ -797,6 +814,7 @@ void CDS_RVCompute::OnExtraPropertyChanged(IKZ_PropertyList&, IKZ_PropertyItem& 
 {
     if (several)
         return;
+    const RowEdit edit(*this, item);
     if (EqualsNoCase(ItemName(item), kExpression))
         SetExpression(ItemText(item));
     else

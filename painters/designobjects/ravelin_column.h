@@ -40,6 +40,7 @@ public:
     void OnExtraPropertyDialog(IKZ_PropertyList& list, IKZ_PropertyItem& item, bool several, bool button,
                                IKZ_String** value) override;
     HRESULT OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property) override;
+    void OnObjectRestored() override;
 
     // Writes the edit style into the control's object and takes the type description of the style.
     void ApplyEditStyle(bool refresh = true);
@@ -47,6 +48,8 @@ public:
 private:
     RavelinEditStyle* Style() const { return m_context.loaded ? m_context.loaded : m_context.style; }
     bool BeginStyle();
+    // The type description of the style whose first bit is set in `flags`.
+    void ReadStyleType(DWORD flags);
     void LoadValidation();
     void OnValidationChanged(IKZ_PropertyItem& item, const std::wstring& value);
     void OnStyleTypeChanged();
@@ -73,6 +76,7 @@ private:
     CDS_RVFormatRows m_format;
     PropertyRows m_rows;
     bool m_spinOffPending = false;
+    DWORD m_typeFlags = 0; // the style flags that the type description was read for; 0 for the one it was made with
     bool m_threeStatesOn = false;
 };
 

@@ -228,6 +228,8 @@ bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)
     if (!restored)
         return false;
     PrepareForDesign(control);
+    for (CDS_RVObject* inner : m_innerObjects)
+        inner->OnObjectRestored();
     MarkObjectChanged();
     Surface().modified = true;
     PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);

@@ -1,5 +1,6 @@
 #include "painters/designobjects/ravelin_inner.h"
 
+#include "kz/painters/commands.h"
 #include "kz/ravelin/control.h"
 #include "kz/runtime/units.h"
 #include "kz/shell/toolbars.h"
@@ -78,10 +79,17 @@ bool CDS_RVObject::Assign(std::wstring_view attribute, std::wstring_view value)
     return applied;
 }
 
-CDS_RVObject::RowEdit::RowEdit(CDS_RVObject& object, bool recorded) : m_object(object)
+CDS_RVObject::RowEdit::RowEdit(CDS_RVObject& object, IKZ_PropertyItem& item) : m_object(object)
 {
-    if (auto* control = dynamic_cast<CDS_Ravelin*>(object.m_pParent); control && recorded && object.IsUserEdit())
-        m_before = control->ObjectSource();
+    auto* control = dynamic_cast<CDS_Ravelin*>(object.m_pParent);
+    KZStringPtr name;
+    item.GetName(name.Out());
+    if (!control || !object.IsUserEdit())
+        return;
+    ComPtr<IMT_VariableQuery> variable;
+    if (object.m_pType && SUCCEEDED(object.m_pType->GetVariable(name, IID_PPV_ARGS(&variable))) && variable)
+        return;
+    m_before = control->ObjectSource();
 }
 
 CDS_RVObject::RowEdit::~RowEdit()
@@ -128,6 +136,9 @@ HRESULT CDS_RVObject::OnValueChanged(IMT_VariableQuery* variable)
         Undo().Add(KZWS_UndoPropertyCreate(m_pServices.Get(), modify.Get(), KZStringPtr(m_valueBefore),
                                            KZStringPtr(GetText(*variable)))
                        .Get());
+    else if (Surface().innerObject == this)
+        // Undone or redone while the object is shown: its rows show the value again.
+        PostMessageW(Surface().painterWindow, WM_COMMAND, cmd::SelectionSettled, 0);
     return CDS_Object::OnValueChanged(variable);
 }
 

@@ -37,6 +37,9 @@ public:
     HRESULT OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property) override;
     HRESULT KZ_CALL OnChanging(IMT_VariableQuery* variable) override;
     HRESULT KZ_CALL OnValueChanged(IMT_VariableQuery* variable) override;
+    // The control's object was made again from a source (an undo or redo): the object takes the type description
+    // of what it now is.
+    virtual void OnObjectRestored() {}
 
     InnerKind m_innerKind = InnerKind::Picture;
 
@@ -56,9 +59,10 @@ protected:
     bool OnTextProperty(IMT_VariableQuery& variable, IKZ_String* property);
     // The rows that an object adds, and no variable stands for, change the control's object directly: each change
     // that the user makes there is one undo step, which puts the object's source from before or after it back.
+    // A row of a variable has the variable's own undo item.
     class RowEdit {
     public:
-        RowEdit(CDS_RVObject& object, bool recorded);
+        RowEdit(CDS_RVObject& object, IKZ_PropertyItem& item);
         ~RowEdit();
 
     private:

@@ -125,6 +125,58 @@ TEST_F(RavelinColumns, AColumnsValidationRuleAndMessageAreUndoneAndRedoneEachAsO
     painter.Close();
 }
 
+// A column's format, its style type and a style's own settings are each one undo step, undone and redone in turn;
+// what is saved is the state redone last.
+TEST_F(RavelinColumns, AColumnsFormatStyleTypeAndStyleSettingsAreUndoneAndRedoneStepByStep)
+{
+    WriteStaffWindow(L"w_staff_steps");
+    const PainterDriver painter = OpenWindow(L"w_staff_steps");
+    Pick(painter, kSalaryCell);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    painter.GoToProperty(L"Sample");
+    Press(VK_UP);
+    Type(L"#,##0.00\n");
+    EXPECT_BECOMES(painter.Property(L"Sample"), L"1,234.57");
+    Pick(painter, kActiveCell);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    painter.GoToProperty(L"Style Type");
+    Press(VK_F4);
+    Type(L"C\n");
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"CheckBox");
+    ide.Settle();
+    painter.GoToProperty(L"X");
+    painter.SetProperty(L"Data Value for On", L"Y");
+    EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
+
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"");
+    EXPECT_EQ(painter.Property(L"Style Type"), L"CheckBox");
+    painter.Command(cmd::Undo);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    // The Format group's heading stands before its row: the sample shows the format.
+    Pick(painter, kSalaryCell);
+    EXPECT_BECOMES(painter.Property(L"Sample"), L"1,234.57");
+    painter.Command(cmd::Undo);
+    EXPECT_EVENTUALLY(painter.Property(L"Sample") != L"1,234.57");
+
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"Sample"), L"1,234.57");
+    Pick(painter, kActiveCell);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"CheckBox");
+    EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"");
+    painter.Command(cmd::Redo);
+    EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
+
+    painter.Command(cmd::Save);
+    const std::wstring stored = Source(L"d_staff", L".srd");
+    EXPECT_CONTAINS(stored, L"format=\"#,##0.00\"");
+    EXPECT_CONTAINS(stored, L"edit.style=\"checkbox\"");
+    EXPECT_CONTAINS(stored, L"checkbox.on=\"Y\"");
+    painter.Close();
+}
+
 // A placed control shows the object that DataObject names, whose columns then have their properties.
 TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
 {
