@@ -317,7 +317,14 @@ TEST_F(RavelinDatabase, TheDatabasesEditStylesAreOfferedByKindAndAppliedWhenChos
         ASSERT_EQ(connection.Exec(L"DELETE FROM kzcatedt WHERE kze_name LIKE 'kz %'"), 0) << connection.Message();
         ASSERT_EQ(connection.Exec(L"INSERT INTO kzcatedt VALUES ('kz money', '#,##0.0', 90, 1, 1, 32, '10'), "
                                   L"('kz day', 'dd/mm/yyyy', 90, 1, 1, 32, '20'), ('kz codes', 'a', 85, 1, 1, 1, ''), "
-                                  L"('kz codes', 'b', 85, 1, 2, 1, '')"),
+                                  L"('kz codes', 'b', 85, 1, 2, 1, ''), "
+                                  L"('kz flag', 'checkbox.on=\"Y\"', 87, 1, 1, 1073741828, ''), "
+                                  L"('kz flag', 'checkbox.text=''Is ~''set~''''', 87, 1, 2, 0, ''), "
+                                  L"('kz flag', 'checkbox.off=N', 87, 1, 3, 0, ''), "
+                                  L"('kz list', 'values=\"High~t3/Low~t1\"', 86, 1, 1, 2, ''), "
+                                  L"('kz list', 'ddlb.limit=4', 86, 1, 2, 0, ''), "
+                                  L"('kz sly', 'checkbox.on=\"Y\" x=900', 87, 1, 1, 4, ''), "
+                                  L"('kz moved', 'x=900', 87, 1, 1, 4, '')"),
                   0)
             << connection.Message();
 
@@ -330,7 +337,8 @@ TEST_F(RavelinDatabase, TheDatabasesEditStylesAreOfferedByKindAndAppliedWhenChos
             if (name.starts_with(L"kz ") && rvrules::OffersStyle(stored[index].type, stored[index].dataType, 10))
                 offered.push_back(name);
         }
-        EXPECT_EQ(offered, (std::vector<std::wstring>{L"kz codes", L"kz money"}));
+        EXPECT_EQ(offered, (std::vector<std::wstring>{L"kz codes", L"kz flag", L"kz list", L"kz money", L"kz moved",
+                                                      L"kz sly"}));
 
         const HWND grid = Grid(connection);
         RavelinEditStyleContext salary{.control = grid, .column = L"salary", .owner = parent};
@@ -343,6 +351,26 @@ TEST_F(RavelinDatabase, TheDatabasesEditStylesAreOfferedByKindAndAppliedWhenChos
         rvp_EditStyleFree(&salary);
         EXPECT_EQ(Describe(grid, L"salary.edit.style\tsalary.edit.name\tsalary.editmask.mask"),
                   L"editmask\nkz money\n#,##0.0");
+
+        // The other kinds carry their settings; a setting of another attribute, or one trailing, loads nothing.
+        const auto load = [&](const wchar_t* column, const wchar_t* style) {
+            RavelinEditStyleContext context{.control = grid, .column = column, .owner = parent};
+            const bool loaded = rvp_EditStyleBegin(&context) && rvp_EditStyleLoad(&context, connection.Request(), style)
+                                && rvp_EditStyleEnd(&context);
+            rvp_EditStyleFree(&context);
+            return loaded;
+        };
+        const std::wstring x = Describe(grid, L"first_name.x");
+        EXPECT_FALSE(load(L"first_name", L"kz sly"));
+        EXPECT_FALSE(load(L"first_name", L"kz moved"));
+        EXPECT_EQ(Describe(grid, L"first_name.edit.style\tfirst_name.x"), L"edit\n" + x);
+        ASSERT_TRUE(load(L"first_name", L"kz flag")) << Error(grid);
+        EXPECT_EQ(Describe(grid, L"first_name.edit.style\tfirst_name.edit.name\tfirst_name.checkbox.on\tfirst_name."
+                                 L"checkbox.off\tfirst_name.checkbox.text\tfirst_name.checkbox.threestates"),
+                  L"checkbox\nkz flag\nY\nN\nIs 'set'\nyes");
+        ASSERT_TRUE(load(L"last_name", L"kz list")) << Error(grid);
+        EXPECT_EQ(Describe(grid, L"last_name.edit.style\tlast_name.values\tlast_name.ddlb.limit"),
+                  L"ddlb\nHigh\t3/Low\t1\n4");
         DestroyWindow(grid);
         connection.Exec(L"DELETE FROM kzcatedt WHERE kze_name LIKE 'kz %'");
     }

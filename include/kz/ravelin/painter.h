@@ -108,6 +108,13 @@ constexpr uint8_t Time = 5;
 } // namespace rvdt
 
 // The edit style of one column while a painter edits it. The texts belong to the context's heap.
+// One setting of a stored edit style: a column attribute of the style's kind without the column's name
+// ("checkbox.on", "values") and its value as the object holds it.
+struct RavelinStyleSetting {
+    wchar_t* attribute;
+    wchar_t* value;
+};
+
 struct RavelinEditStyle {
     wchar_t* column;
     DWORD flags;                // rves
@@ -122,6 +129,9 @@ struct RavelinEditStyle {
     int32_t ink[9];             // InkEdit settings
     DWORD calendarColors[5];    // title back, title text, trailing text, back, text
     uint8_t calendarAlignRight; // 1: the drop-down calendar opens to the right
+    // A stored style's settings, written after the fields above; none for a column's own style.
+    RavelinStyleSetting* settings;
+    int32_t settingCount;
 };
 
 // What rvp_EditStyleBegin reads a column's style into. The painter clears it and fills the first four fields.

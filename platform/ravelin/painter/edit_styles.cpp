@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "kz/database/edit_styles.h"
@@ -220,6 +221,8 @@ BOOL rvp_EditStyleEnd(RavelinEditStyleContext* context)
         break;
     default: break;
     }
+    for (int index = 0; index < record.settingCount; ++index)
+        statement.Add(record.settings[index].attribute, Text(record.settings[index].value));
     return statement.Apply(context->control);
 }
 
@@ -320,7 +323,55 @@ private:
     std::vector<db::tagDBEditStyleLine*> m_lines;
 };
 
+// The kinds of the stored styles by their type number, and the attribute group that their settings belong to.
+struct StoredKind {
+    int32_t type;
+    DWORD flag;
+    const wchar_t* group;
+};
+
 constexpr int32_t kEditMaskStyle = 90;
+constexpr StoredKind kStoredKinds[] = {
+    {85, rves::Edit, L"edit."},           {86, rves::DropDownList, L"ddlb."},
+    {87, rves::CheckBox, L"checkbox."},   {88, rves::RadioButtons, L"radiobuttons."},
+    {89, rves::DropDownObject, L"ddrv."}, {kEditMaskStyle, rves::EditMask, L"editmask."},
+    {91, rves::InkEdit, L"inkedit."},     {92, rves::RichText, L"richtext."},
+};
+
+// "attribute=value" of a stored line: the value a word, or quoted with ' or " and tilde escapes. Nothing when the
+// line is no such setting or names an attribute outside the style's group (and its code table, "values"): a stored
+// style changes nothing of the column but its edit style.
+std::optional<std::pair<std::wstring, std::wstring>> ParseSetting(std::wstring_view line, const StoredKind& kind)
+{
+    const size_t equals = line.find(L'=');
+    if (equals == std::wstring_view::npos)
+        return std::nullopt;
+    const std::wstring attribute = ToLower(Trim(line.substr(0, equals)));
+    const bool named = !attribute.empty() && std::ranges::all_of(attribute, [](wchar_t c) {
+        return (c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'.' || c == L'_';
+    });
+    const bool owned =
+        attribute == L"values" || (attribute.starts_with(kind.group) && attribute.size() > std::wcslen(kind.group));
+    if (!named || !owned)
+        return std::nullopt;
+    std::wstring_view text = Trim(line.substr(equals + 1));
+    if (text.empty() || (text[0] != L'"' && text[0] != L'\''))
+        return std::pair(attribute, std::wstring(text));
+    const wchar_t quote = text[0];
+    std::wstring value;
+    for (size_t at = 1; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (c == quote)
+            return at + 1 == text.size() ? std::optional(std::pair(attribute, value)) : std::nullopt;
+        if (c != L'~' || at + 1 == text.size()) {
+            value += c;
+            continue;
+        }
+        const wchar_t next = text[++at];
+        value += next == L't' ? L'\t' : next == L'r' ? L'\r' : next == L'n' ? L'\n' : next;
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -365,23 +416,49 @@ int rvp_ReadEditStyles(db::tagDBRequest* transaction, Heap* heap, RavelinStoredS
     return count;
 }
 
-// A stored edit mask style is one line: the mask as its text and the style flags, the edit mask's own options
-// among them.
+// A stored style is the lines of its name in sequence order. The first line's type is the style's kind and its flag
+// the style's options; the text of an edit mask's first line is its mask. Every other text is one setting,
+// "attribute=value" (docs/ravelin-objects.md). A style with a line that is no setting of its kind is not loaded.
 BOOL rvp_EditStyleLoad(RavelinEditStyleContext* context, db::tagDBRequest* transaction, const wchar_t* name)
 {
     if (!context || !context->style || !context->heap || !name || !*name)
         return FALSE;
     context->loaded = nullptr;
     const StoredRows rows(transaction, db::req::EditStyles);
-    const auto line = std::ranges::find_if(rows.Lines(), [&](const auto* row) { return Text(row->name) == name; });
-    if (line == rows.Lines().end() || (*line)->type != kEditMaskStyle || !(*line)->text || !*(*line)->text)
+    std::vector<const db::tagDBEditStyleLine*> lines;
+    for (const db::tagDBEditStyleLine* row : rows.Lines()) {
+        if (Text(row->name) == name)
+            lines.push_back(row);
+    }
+    if (lines.empty())
         return FALSE;
-    auto* loaded = static_cast<RavelinEditStyle*>(shr_MemAlloc(context->heap, sizeof(RavelinEditStyle)));
+    const auto* kind = std::ranges::find(kStoredKinds, lines.front()->type, &StoredKind::type);
+    const bool mask = kind != std::end(kStoredKinds) && kind->flag == rves::EditMask;
+    if (kind == std::end(kStoredKinds) || (mask && Text(lines.front()->text).empty()))
+        return FALSE;
+    std::vector<std::pair<std::wstring, std::wstring>> settings;
+    for (size_t index = mask ? 1 : 0; index < lines.size(); ++index) {
+        const std::wstring text = Text(lines[index]->text);
+        if (text.empty())
+            continue;
+        auto setting = ParseSetting(text, *kind);
+        if (!setting)
+            return FALSE;
+        settings.push_back(std::move(*setting));
+    }
+    Heap* heap = context->heap;
+    auto* loaded = static_cast<RavelinEditStyle*>(shr_MemAlloc(heap, sizeof(RavelinEditStyle)));
     *loaded = {};
     loaded->column = context->style->column;
     loaded->dataType = context->style->dataType;
-    loaded->flags = (static_cast<DWORD>((*line)->flag) & ~rves::StyleMask) | rves::EditMask;
-    loaded->mask = shr_StrDup(context->heap, (*line)->text);
+    loaded->flags = (static_cast<DWORD>(lines.front()->flag) & ~rves::StyleMask) | kind->flag;
+    if (mask)
+        loaded->mask = shr_StrDup(heap, lines.front()->text);
+    loaded->settings = static_cast<RavelinStyleSetting*>(
+        shr_MemAlloc(heap, sizeof(RavelinStyleSetting) * std::max<size_t>(settings.size(), 1)));
+    for (const auto& [attribute, value] : settings)
+        loaded->settings[loaded->settingCount++] = {shr_StrDup(heap, attribute.c_str()),
+                                                    shr_StrDup(heap, value.c_str())};
     CopyText(loaded->styleName, std::wstring(name).substr(0, std::size(loaded->styleName) - 1));
     context->loaded = loaded;
     return TRUE;
