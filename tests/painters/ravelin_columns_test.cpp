@@ -25,6 +25,10 @@ class RavelinColumns : public PainterTest {
 protected:
     // The d_staff object in the sample library, and a window whose control shows it.
     static void WriteStaffWindow(const std::wstring& window);
+    // Gives the salary column the format "#,##0.00", typed into the row above its sample.
+    void FormatSalary(const PainterDriver& painter);
+    // Makes the active column a check box whose value for on is "Y", chosen from the style types' list.
+    void MakeActiveACheckBox(const PainterDriver& painter, const wchar_t* screenshot = nullptr);
 };
 
 void RavelinColumns::WriteStaffWindow(const std::wstring& window)
@@ -51,25 +55,24 @@ void Pick(const PainterDriver& painter, POINT point)
 constexpr POINT kSalaryCell{150, 30};
 constexpr POINT kActiveCell{220, 30};
 
-TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
+void RavelinColumns::FormatSalary(const PainterDriver& painter)
 {
-    WriteStaffWindow(L"w_staff");
-    const PainterDriver painter = OpenWindow(L"w_staff");
     Pick(painter, kSalaryCell);
-    EXPECT_BECOMES(painter.Property(L"Validation Expression"), L"");
-    EXPECT_EQ(painter.Property(L"Format"), L"");
-    // The row stands under the group of its name.
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
     painter.GoToProperty(L"Sample");
     Press(VK_UP);
     Type(L"#,##0.00\n");
     EXPECT_BECOMES(painter.Property(L"Sample"), L"1,234.57");
-    painter.SetProperty(L"Validation Expression", L"salary >= 0 and string(salary) <> 'x~y'");
+}
 
+void RavelinColumns::MakeActiveACheckBox(const PainterDriver& painter, const wchar_t* screenshot)
+{
     Pick(painter, kActiveCell);
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
     painter.GoToProperty(L"Style Type");
     Press(VK_F4);
-    SaveScreenshot(L"ravelin-column-style-types");
+    if (screenshot)
+        SaveScreenshot(screenshot);
     Type(L"C\n");
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"CheckBox");
     // The list is made again for the rows of the new style; the first click closes the list of choices.
@@ -77,6 +80,16 @@ TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
     painter.GoToProperty(L"X");
     painter.SetProperty(L"Data Value for On", L"Y");
     EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
+}
+
+TEST_F(RavelinColumns, AColumnsEditStyleAndFormatAreChangedSavedAndReopened)
+{
+    WriteStaffWindow(L"w_staff");
+    const PainterDriver painter = OpenWindow(L"w_staff");
+    FormatSalary(painter);
+    EXPECT_EQ(painter.Property(L"Validation Expression"), L"");
+    painter.SetProperty(L"Validation Expression", L"salary >= 0 and string(salary) <> 'x~y'");
+    MakeActiveACheckBox(painter, L"ravelin-column-style-types");
     painter.SetProperty(L"Data Value for Off", L"N");
     EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
     painter.SetProperty(L"Text", L"Active");
@@ -131,22 +144,8 @@ TEST_F(RavelinColumns, AColumnsFormatStyleTypeAndStyleSettingsAreUndoneAndRedone
 {
     WriteStaffWindow(L"w_staff_steps");
     const PainterDriver painter = OpenWindow(L"w_staff_steps");
-    Pick(painter, kSalaryCell);
-    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
-    painter.GoToProperty(L"Sample");
-    Press(VK_UP);
-    Type(L"#,##0.00\n");
-    EXPECT_BECOMES(painter.Property(L"Sample"), L"1,234.57");
-    Pick(painter, kActiveCell);
-    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
-    painter.GoToProperty(L"Style Type");
-    Press(VK_F4);
-    Type(L"C\n");
-    EXPECT_BECOMES(painter.Property(L"Style Type"), L"CheckBox");
-    ide.Settle();
-    painter.GoToProperty(L"X");
-    painter.SetProperty(L"Data Value for On", L"Y");
-    EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"Y");
+    FormatSalary(painter);
+    MakeActiveACheckBox(painter);
 
     painter.Command(cmd::Undo);
     EXPECT_BECOMES(painter.Property(L"Data Value for On"), L"");
