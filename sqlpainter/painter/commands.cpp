@@ -261,7 +261,9 @@ void PDV_BeginStatement(tagPDVContext* context)
 void PDV_RestartSelect(tagPDVContext* context)
 {
     const std::wstring text = context->requestText ? context->requestText : L"";
+    // The design starts again from the caller's SELECT alone: DISTINCT too comes only from that text.
     PDV_FreeQueryModel(context->statement, context);
+    *context->statement = {};
     context->statement->kind = context->statementKind;
     PDV_RefreshWorkspace(context);
     if (context->statementKind != stmt::Select || (text.empty() && context->graphicsMode))

@@ -297,6 +297,7 @@ constexpr UINT kNew = 1450;
 constexpr UINT kOpenQuery = 2178;
 constexpr UINT kSelectTables = 2122;
 constexpr UINT kDistinct = 4029;
+constexpr UINT kUndoAll = 4552;
 
 // A painter's statement goes only when the user agrees: Open Query and New ask first, and what is new starts from
 // Select Tables with nothing of the old statement left, its DISTINCT included.
@@ -369,6 +370,35 @@ TEST_F(PainterTest, ADamagedEntrySaysWhichEntryDoesNotOpen)
     Ide().Settle();
     for (const Control& sheet : Ide().Sheets())
         EXPECT_EQ(sheet.Text().find(L"q_odd"), std::wstring::npos);
+}
+
+// Undo All starts a data source's design again from the SELECT its caller gave, and from nothing else.
+TEST_F(PainterTest, UndoAllLeavesNoDistinctTheCallersSelectLacks)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select emp.name from emp", nullptr);
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = kzselect;
+        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+        shr_MemFree(context->heap, kzselect);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    WaitFor(L"a table window", [&] { return !sheet.AllOfClass(L"kzsqltb40").empty(); });
+    Ide().Command(kDistinct);
+    Ide().Command(kUndoAll);
+    const Control tables = WaitForDialog(L"Select Tables");
+    tables.Item(4200).Select(L"dept");
+    tables.Push(L"Open");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(tables); });
+    Ide().Settle();
+    Ide().Run([&](tagThis*) {
+        const tagPDVStatement* statement = PainterOf(sheet)->statement;
+        EXPECT_EQ(PDV_ListCount(statement->tables), 2);
+        EXPECT_EQ(statement->flags & stmt_flag::Distinct, 0u);
+    });
+    Close(sheet);
 }
 
 // A design that needs the database signs on again when the connection has gone; No opens nothing.
