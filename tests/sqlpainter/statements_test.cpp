@@ -108,6 +108,13 @@ const RoundTrip kRoundTrips[] = {
      L"order by emp.name desc",
      L" ARG(NAME = \"low\" TYPE = number VALUE = 1)  ARG(NAME = \"who\" TYPE = string VALUE = 'O''Brien')  "
      L"ARG(NAME = \"before\" TYPE = date VALUE = \"2022-01-01\")  ARG(NAME = \"most\" TYPE = decimal VALUE = 5000.00)"},
+    {L"select emp.name from emp where emp.id between 2 and 4 and emp.name not like 'A%' and emp.dept_id is not null "
+     L"and exists (select dept.id from dept where dept.id = emp.dept_id) and emp.name <> '-- not /* a comment'",
+     nullptr},
+    {L"select dept.name, count(*) from emp, dept where emp.dept_id = dept.id group by dept.name "
+     L"having (count(*) > 1 or min(emp.id) = 3) and max(emp.id) < 9 order by dept.name asc, 2 desc",
+     nullptr},
+    {L"select emp.name, emp.id * 2 from emp where emp.id in (1, 2, 3) order by 2 desc, emp.name", nullptr},
     {L"select emp.name from emp where emp.id in (:ids) and emp.name in (:names) and emp.hired < :stamp "
      L"and :noon < '23:00:00'",
      L" ARG(NAME = \"ids\" TYPE = numberlist VALUE = \"1, 3 4\")  ARG(NAME = \"names\" TYPE = stringlist VALUE = "
