@@ -15,6 +15,7 @@
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
+#include "sqlpainter/painter/url_properties.h"
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/returns/resources.h"
@@ -42,6 +43,9 @@ constexpr UINT kQueryIcon = 4509;
 // The painters open in this process: the last to close keeps its layout.
 int s_livePainters = 0;
 
+// The hosts whose entries carry URL properties.
+constexpr UINT kHostedSqlModes = mode::EclipseHosted | mode::PlugOut;
+
 // Hands the painter to its views; it lives in the painter's service table and no longer than the painter.
 class PainterContextService : public ComObject<IPDV_PainterContext> {
 public:
@@ -66,6 +70,7 @@ CPDV_SqlPainter::CPDV_SqlPainter(tagThis* context, int statementKind, int caller
 
 CPDV_SqlPainter::~CPDV_SqlPainter()
 {
+    PDV_FreeUrlProperties(this);
     PDV_ContextFree(this);
     if (syntaxEditor)
         syntaxEditor->Release();
@@ -77,6 +82,13 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     const std::wstring library = entry ? entry->library : L"";
     const std::wstring name = entry ? entry->name : L"";
     callerPainter = caller;
+    // A host, or a URL that says so, names the statement and what it starts from in the entry's URL text.
+    if (entry && entry->argument && (shellContext->InMode(kHostedSqlModes) || entry->action == EntryAction::FromUrl))
+        statementKind = PDV_ReadUrlText(this, entry->argument, statementKind);
+    const bool fromUrl = urlProperties != nullptr;
+    const bool urlDesign = fromUrl
+                           && ((statementKind == stmt::Select && PDV_UrlProperty(this, L"select"))
+                               || (statementKind >= stmt::Insert && statementKind <= stmt::Delete));
     PDV_ContextConnectSite(this);
     const bool open = entry && entry->action != EntryAction::New && !name.empty();
     const auto* start = static_cast<const tagPDVStartRequest*>(startRequest);
@@ -114,7 +126,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
                           : statementKind == stmt::DeclareProcedure || statementKind == stmt::FetchProcedure
                               ? PDV_CMD_PROCEDURES
                               : 0;
-    syntaxMode = open || child || view || declared || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
+    syntaxMode = open || child || view || declared || urlDesign || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
     graphicsMode = syntaxMode ? 0 : 1;
     startedWithText = sourceIsSql ? 1 : 0;
     const std::wstring title = PDV_TitleForKind(this);
@@ -138,6 +150,9 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         // What could not be read is not shown, so that nothing overwrites it by mistake.
         PostMessageW(Sheet(), WM_CLOSE, 1, 0);
     }
+    // The arguments first: the statement's text refers to them.
+    if (fromUrl && startOption)
+        PDV_ReadParametersProperty(this);
     if (child) {
         if (!PDV_StartAsChild(start, this))
             PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
@@ -145,9 +160,13 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
             PDV_RefreshWorkspace(this);
     } else if (start) {
         StartFromRequest(start, sourceText, sourceIsSql);
+    } else if (fromUrl) {
+        StartFromUrl();
     } else if (view) {
         PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
     }
+    if (shellContext->InMode(mode::Hosted))
+        PostMessageW(m_window, kPDVHostReady, 0, 0);
     if (declared && !child && !open)
         PostMessageW(m_window, WM_COMMAND, declared, 0);
     startRequest = nullptr;
@@ -173,6 +192,19 @@ CPDV_SqlPainter::ArgumentShape CPDV_SqlPainter::ShapeOf(const tagPDVArgList* arg
     for (int i = 0; arguments && i < arguments->count; ++i)
         shape.emplace_back(arguments->args[i].name, arguments->args[i].type);
     return shape;
+}
+
+// The statement the URL text names: a SELECT's text, an INSERT, UPDATE or DELETE to edit or its table. Without one,
+// the tables are chosen first.
+void CPDV_SqlPainter::StartFromUrl()
+{
+    bool chooseTables = statementKind == stmt::View;
+    if (statementKind == stmt::Select)
+        chooseTables = !PDV_ReadSelectProperty(this);
+    else if (statementKind >= stmt::Insert && statementKind <= stmt::Delete)
+        chooseTables = PDV_RunActionProperties(this);
+    if (chooseTables)
+        PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
 }
 
 // A caller's statement: SQL into the editor (and the model, when it reads), KZSELECT into the design.
@@ -415,6 +447,15 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case msg::ToolbarCommands: return PDV_ToolbarCommands(wParam, lParam, this);
     case kPDVCommitEdit: PDV_CommitPages(this); return 0;
     case kPDVReload: PDV_RefreshWorkspace(this); return 0;
+    case kPDVHostReady: PDV_TellHostReady(this); return 0;
+    case kPDVHostError: {
+        // The painter cannot go on: the host hears why, and the painter finishes.
+        auto* text = FromParam<wchar_t>(lParam);
+        PDV_MessageBox(m_window, 0, text, MB_OK | MB_ICONSTOP, this);
+        shr_MemFree(heap, text);
+        PostMessageW(m_window, msg::HostMayClose, 0, 0);
+        return 0;
+    }
     default: return KZWnd::WindowProc(message, wParam, lParam);
     }
 }

@@ -458,5 +458,41 @@ TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// An entry's URL names the statement by kind, gives its text and its retrieval arguments, or the statement to edit.
+TEST_F(PainterTest, AUrlNamesTheStatementWithItsTextAndArguments)
+{
+    const auto open = [&](const wchar_t* url) {
+        Ide().Begin([url](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            tagLibEntry* entry = KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::FromUrl, nullptr, nullptr);
+            entry->argument = shr_StrDup(context->heap, url);
+            PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0);
+        });
+    };
+    open(L"query://?context=SELECT&select=select emp.name from emp where emp.id > :lowest"
+         L"&parameters=ARG(NAME %3D \"lowest\" TYPE %3D number)");
+    const Control select = Ide().Sheet(L"Select");
+    WaitFor(L"the design of the text", [&] { return !select.AllOfClass(L"kzsqltb40").empty(); });
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* painter = PainterOf(select);
+        EXPECT_EQ(painter->statementKind, stmt::Select);
+        ASSERT_NE(painter->retrievalArgs, nullptr);
+        ASSERT_EQ(painter->retrievalArgs->count, 1);
+        EXPECT_STREQ(painter->retrievalArgs->args[0].name, L"lowest");
+        EXPECT_EQ(PDV_ListCount(painter->statement->where), 1);
+    });
+    SaveScreenshot(L"sql painter select from a url");
+    select.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(select); });
+
+    open(L"query://?context=insert&action=edit&insert=insert into emp (id, name) values (7, 'Quinn')");
+    const Control values = WaitForDialog(L"Insert Column Values");
+    EXPECT_NE(values.AllText().find(L"'Quinn'"), std::wstring::npos);
+    values.Push(L"Cancel");
+    const Control insert = Ide().Sheet(L"Insert");
+    insert.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(insert); });
+}
+
 } // namespace
 } // namespace kz::test

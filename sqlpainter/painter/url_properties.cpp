@@ -1,0 +1,220 @@
+// The keyed properties of an entry's URL text: the statement's kind by name, its text, its retrieval arguments, the
+// kind of the host's parameters, and a statement to edit or a table to start from.
+
+#include "sqlpainter/painter/url_properties.h"
+#include "kz/devservices/selection.h"
+#include "kz/shared/collections.h"
+#include "kz/shell/context.h"
+#include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/kzselect.h"
+#include "sqlpainter/syntax/sql_parser.h"
+#include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
+#include "sqlpainter/values/resources.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
+
+namespace kz {
+
+namespace {
+
+constexpr UINT kHostedSql = 0x8000;
+constexpr wchar_t kHostPrefixAt = L'@';
+
+constexpr std::pair<const wchar_t*, int> kKindsByName[] = {
+    {L"query", stmt::Query},
+    {L"select", stmt::Select},
+    {L"insert", stmt::Insert},
+    {L"update", stmt::Update},
+    {L"delete", stmt::Delete},
+    {L"view", stmt::View},
+    {L"selectinto", stmt::SingletonSelect},
+    {L"fetchcursor", stmt::FetchCursor},
+    {L"declarecursor", stmt::DeclareCursor},
+    {L"deletecursor", stmt::DeleteCursor},
+    {L"updatecursor", stmt::UpdateCursor},
+    {L"fetchproc", stmt::FetchProcedure},
+    {L"declareproc", stmt::DeclareProcedure},
+};
+
+// The parameter kinds of the host, compared exactly.
+constexpr std::pair<const wchar_t*, int> kParameterKinds[] = {
+    {L"parameter", 1},
+    {L"argument", source_kind::Normal},
+    {L"variable", source_kind::Arguments},
+    {L"op", source_kind::Parameters},
+};
+
+// The services through which a host hears that its painter is ready, in the order they are tried.
+constexpr GUID kHostServices[] = {
+    MakeGuid("{3365CDEF-2814-46DB-90DA-A350A87DA862}"),
+    MakeGuid("{2BE733AD-0D36-11D3-BF68-00C04F7947D7}"),
+    MakeGuid("{3C96DA2C-2F97-4B9D-8DCA-71EFDC53DEB5}"),
+};
+constexpr EventCode kPainterReady = 0x70000100;
+
+IKZ_Collection* Properties(const tagPDVContext* context)
+{
+    return static_cast<IKZ_Collection*>(context->urlProperties);
+}
+
+bool InMode(const tagPDVContext* context, UINT mode)
+{
+    return context->shellContext && context->shellContext->InMode(mode);
+}
+
+// A message of a property that did not read, shown over the sheet.
+void ShowParseMessage(tagPDVContext* context, wchar_t* message)
+{
+    if (!message)
+        return;
+    if (*message)
+        PDV_MessageBox(context->painterWindow, 0, message, MB_OK | MB_ICONWARNING, context);
+    shr_MemFree(context->heap, message);
+}
+
+} // namespace
+
+int PDV_ReadUrlText(tagPDVContext* context, const wchar_t* url, int kind)
+{
+    if (InMode(context, kHostedSql))
+        context->conversionOnly = 1;
+    else if (InMode(context, mode::PlugOut) && context->callerKind != caller_kind::Script)
+        context->dataSetMode = 1;
+    PDV_FreeUrlProperties(context);
+    IKZ_Collection* keys = nullptr;
+    if (!url || FAILED(shr_UrlParse(KZStringPtr(url), &keys)) || !keys)
+        return kind;
+    context->urlProperties = keys;
+    if (const auto name = PDV_UrlProperty(context, L"context"); name && !name->empty()) {
+        for (const auto& [text, named] : kKindsByName) {
+            if (EqualsNoCase(*name, text))
+                kind = named;
+        }
+    }
+    context->startOption = 0;
+    if (InMode(context, kHostedSql)) {
+        if (const auto parameters = PDV_UrlProperty(context, L"parameterstype")) {
+            context->startOption = 1;
+            for (const auto& [text, sourceKind] : kParameterKinds) {
+                if (*parameters == text) {
+                    context->sourceKind = sourceKind;
+                    if (sourceKind == source_kind::Arguments || sourceKind == source_kind::Parameters)
+                        context->hostPrefix = kHostPrefixAt;
+                }
+            }
+        }
+        if (kind == stmt::Query && PDV_UrlProperty(context, L"forxml") == std::optional<std::wstring>(L"true"))
+            context->forXml = 1;
+        if (const auto schema = PDV_UrlProperty(context, L"schema"); kind == stmt::View && schema && !schema->empty())
+            context->viewText = PDV_HeapText(context, *schema);
+    }
+    return kind;
+}
+
+void PDV_FreeUrlProperties(tagPDVContext* context)
+{
+    if (IUnknown* keys = std::exchange(context->urlProperties, nullptr))
+        keys->Release();
+}
+
+std::optional<std::wstring> PDV_UrlProperty(const tagPDVContext* context, const wchar_t* key)
+{
+    IKZ_Collection* keys = Properties(context);
+    ComPtr<IUnknown> item;
+    if (!keys || FAILED(keys->FindByText(key, item.GetAddressOf())) || !item)
+        return std::nullopt;
+    ComPtr<IKZ_String> text;
+    if (FAILED(item.As(&text)))
+        return std::wstring();
+    return std::wstring(TextOf(text.Get()));
+}
+
+bool PDV_ReadSelectProperty(tagPDVContext* context)
+{
+    const auto select = PDV_UrlProperty(context, L"select");
+    if (!select)
+        return false;
+    if (select->empty())
+        return true;
+    wchar_t* message = PDV_ParseSQL(select->c_str(), context, 0);
+    if (message && *message) {
+        // What does not read as the design stays as the text, so that nothing of it is lost.
+        ShowParseMessage(context, message);
+        PDV_FreeQueryModel(context->statement, context);
+        PDV_SetMode(context, true);
+        PDV_SetSyntaxText(context, *select);
+        return true;
+    }
+    shr_MemFree(context->heap, message);
+    PDV_SetMode(context, false);
+    PDV_RefreshWorkspace(context);
+    return true;
+}
+
+void PDV_ReadParametersProperty(tagPDVContext* context)
+{
+    const auto parameters = PDV_UrlProperty(context, L"parameters");
+    if (parameters && !parameters->empty())
+        PDV_ReadKZSelect(parameters->c_str(), context, 1);
+}
+
+bool PDV_RunActionProperties(tagPDVContext* context)
+{
+    int proceed = 1;
+    HWND sheet = CPDV_SqlPainter::FromContext(context)->Sheet();
+    const auto openValues = [&] {
+        PostMessageW(context->shellContext->hwndFrame, WM_MENUSELECT, PDV_CMD_COLUMN_VALUES, 0);
+        PostMessageW(sheet, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
+    };
+    if (PDV_UrlProperty(context, L"action") == std::optional<std::wstring>(L"edit")) {
+        using Parser = wchar_t* (*)(const wchar_t*, tagPDVContext*, int, int*);
+        constexpr std::pair<const wchar_t*, Parser> kEdits[] = {
+            {L"insert", PDV_ParseInsert}, {L"update", PDV_ParseUpdate}, {L"delete", PDV_ParseDelete}};
+        for (const auto& [key, parse] : kEdits) {
+            const auto text = PDV_UrlProperty(context, key);
+            if (!text)
+                continue;
+            wchar_t* message = parse(text->c_str(), context, 0, &proceed);
+            if (message && *message) {
+                ShowParseMessage(context, message);
+            } else {
+                shr_MemFree(context->heap, message);
+                context->syntaxModified = 1;
+                PDV_RefreshWorkspace(context);
+                PDV_UpdateCommandState(1, context);
+                if (parse != PDV_ParseDelete)
+                    openValues();
+            }
+            break;
+        }
+    }
+    if (const auto table = PDV_UrlProperty(context, L"table"); table && !table->empty()) {
+        proceed = 0;
+        if (PDV_OpenTableWindow(nullptr, table->c_str(), context, 1)) {
+            context->syntaxModified = 1;
+            PDV_RefreshWorkspace(context);
+            PDV_UpdateCommandState(1, context);
+            if (context->statementKind != stmt::Delete)
+                openValues();
+        }
+    }
+    return proceed != 0;
+}
+
+void PDV_TellHostReady(tagPDVContext* context)
+{
+    if (!context->shellContext)
+        return;
+    HWND sheet = CPDV_SqlPainter::FromContext(context)->Sheet();
+    for (const GUID& id : kHostServices) {
+        if (const auto host = FindService<ISelectionService>(context->shellContext->services, id)) {
+            Publish(*host.Get(), nullptr, kPainterReady, sheet);
+            return;
+        }
+    }
+}
+
+} // namespace kz

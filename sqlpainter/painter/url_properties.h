@@ -1,0 +1,37 @@
+#pragma once
+
+// What a host, or a URL that names the statement, tells a painter as it starts: keyed properties of the entry's URL
+// text that choose the statement's kind and give its text, its retrieval arguments, or the statement to edit.
+
+#include "kz/sqlpainter/context.h"
+
+#include <optional>
+#include <string>
+
+namespace kz {
+
+// Painter messages of the hosts: the painter is ready for its host (no parameters), and a message to show before the
+// painter finishes (lParam: a text on the context heap, which the painter frees).
+constexpr UINT kPDVHostReady = 1108;
+constexpr UINT kPDVHostError = 1137;
+
+// Reads the URL text into the painter's properties; answers the statement kind it names, or `kind` when it names
+// none. A text that does not read leaves the painter without properties.
+int PDV_ReadUrlText(tagPDVContext* context, const wchar_t* url, int kind);
+void PDV_FreeUrlProperties(tagPDVContext* context);
+// A property's text, empty when given without one; nothing when absent.
+std::optional<std::wstring> PDV_UrlProperty(const tagPDVContext* context, const wchar_t* key);
+
+// The "select" property as the statement: whether it was there. A text that does not read as the design stays the
+// painter's text.
+bool PDV_ReadSelectProperty(tagPDVContext* context);
+// The "parameters" property: KZSELECT ARG items that become the retrieval arguments.
+void PDV_ReadParametersProperty(tagPDVContext* context);
+// An INSERT, UPDATE or DELETE to edit ("action=edit" with "insert", "update" or "delete"), or a table to start from
+// ("table"). False when what follows at start-up (Select Tables) is not wanted.
+bool PDV_RunActionProperties(tagPDVContext* context);
+
+// Tells the host that holds the painter that it is ready (kPDVHostReady).
+void PDV_TellHostReady(tagPDVContext* context);
+
+} // namespace kz
