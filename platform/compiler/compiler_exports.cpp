@@ -114,7 +114,7 @@ Session& BeginCompile(CompilerSession* compiler)
 
 } // namespace
 
-CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap*, tagThis* context, CompilerSignOn signOn,
+CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap*, RuntimeContext* context, CompilerSignOn signOn,
                                    CompilerSignOff signOff, std::uint32_t options)
 {
     if (!session)

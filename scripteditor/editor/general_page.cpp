@@ -129,7 +129,7 @@ void GeneralPageServiceImp::ApplyDashes()
         options |= SettingInt(key, 0) ? option : 0;
     cmp_SessionEnd(m_context->compiler);
     m_context->compiler =
-        cmp_SessionCreate(m_context->session, m_context->heap, m_context, KZ_Signon, KZ_Signoff, options);
+        cmp_SessionCreate(m_context->session, m_context->heap, m_context, SignonBlock, KZ_Signoff, options);
 }
 
 void GeneralPageServiceImp::ApplyListOrder()

@@ -296,7 +296,7 @@ HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationName, co
         return S_OK;
 
     context->compiler =
-        cmp_SessionCreate(context->session, context->heap, context, KZ_Signon, KZ_Signoff, CompilerOptions());
+        cmp_SessionCreate(context->session, context->heap, context, SignonBlock, KZ_Signoff, CompilerOptions());
     if (!context->compiler) {
         ShowError(context, text::StartupFailed);
         return E_FAIL;

@@ -7,11 +7,11 @@
 namespace kz {
 
 struct Heap;
-struct tagThis;
+struct RuntimeContext;
 
 // The development connection for the compiler session: made with the context's current database profile on request,
 // and given back. Either may be null when the session has no database.
-using CompilerSignOn = void* (*)(tagThis* context);
+using CompilerSignOn = void* (*)(RuntimeContext* context);
 using CompilerSignOff = void (*)(void* connection);
 
 namespace compileroption {
@@ -25,7 +25,7 @@ constexpr std::uint32_t SuppressObsolete = 0x2000;
 struct CompilerSession {
     RuntimeSession* session = nullptr;
     std::uint32_t options = 0; // the two Suppress bits are the views' to set and read
-    tagThis* context = nullptr;
+    RuntimeContext* context = nullptr;
     CompilerSignOn signOn = nullptr;
     CompilerSignOff signOff = nullptr;
 };
@@ -77,8 +77,8 @@ struct RebuildProgress {
 
 // The newest compiler session of a runtime session sets its language options and gets its messages.
 // The context and the sign-on callbacks are kept for the session; any of them may be null.
-KZ_API CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap* heap, tagThis* context, CompilerSignOn signOn,
-                                          CompilerSignOff signOff, std::uint32_t options);
+KZ_API CompilerSession* cmp_SessionCreate(RuntimeSession* session, Heap* heap, RuntimeContext* context,
+                                          CompilerSignOn signOn, CompilerSignOff signOff, std::uint32_t options);
 KZ_API void cmp_SessionEnd(CompilerSession* compiler);
 
 // Compiles an event, a function, a declaration section or a structure's type declaration for a

@@ -62,6 +62,11 @@ KZ_API HRESULT KZ_SysCreateSession(tagThis* context, const wchar_t* applicationN
 
 // Connects the development database. Null when no connection was made.
 KZ_API void* KZ_Signon(tagThis* context);
+// KZ_Signon as a compiler session calls it, with the runtime part of a block that the shell made.
+inline void* SignonBlock(RuntimeContext* context)
+{
+    return KZ_Signon(static_cast<tagThis*>(context));
+}
 KZ_API void KZ_Signoff(void* connection);
 
 // What the source-control library binds by name.
