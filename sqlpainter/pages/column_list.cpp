@@ -35,14 +35,58 @@ ColumnListState* StateOf(HWND window)
     return reinterpret_cast<ColumnListState*>(GetWindowLongPtrW(window, 0));
 }
 
+// An INSERT's and an UPDATE's strip shows the columns given values, in the order of their pairs.
+ItemList* ValuePairs(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    if (kind == stmt::Insert)
+        return context->statement->insertValues;
+    return kind == stmt::Update || kind == stmt::UpdateCursor ? context->statement->updateValues : nullptr;
+}
+
+bool ShowsValues(const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    return kind == stmt::Insert || kind == stmt::Update || kind == stmt::UpdateCursor;
+}
+
 std::vector<tagPDVColumn*> Columns(tagPDVContext* context)
 {
     std::vector<tagPDVColumn*> columns;
-    if (context->statement) {
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection))
-            columns.push_back(column);
+    if (!context->statement)
+        return columns;
+    if (ShowsValues(context)) {
+        for (const tagPDVValue* pair : PDV_Items<tagPDVValue>(ValuePairs(context))) {
+            if (pair->column)
+                columns.push_back(pair->column);
+        }
+        return columns;
     }
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection))
+        columns.push_back(column);
     return columns;
+}
+
+// A value's pair moves with its column's box.
+void MovePair(ItemList* pairs, tagPDVColumn* column, tagPDVColumn* before, tagPDVContext* context)
+{
+    tagPDVValue* moved = nullptr;
+    tagPDVValue* target = nullptr;
+    for (tagPDVValue* pair : PDV_Items<tagPDVValue>(pairs)) {
+        if (pair->column == column)
+            moved = pair;
+        if (before && pair->column == before)
+            target = pair;
+    }
+    if (!moved)
+        return;
+    PDV_ListRemove(pairs, moved);
+    if (target) {
+        shr_ListSetCurrent(pairs, target);
+        shr_ListInsert(pairs, moved);
+    } else {
+        PDV_ListAppend(&pairs, moved, context->heap);
+    }
 }
 
 std::wstring Label(const tagPDVColumn* column, tagPDVContext* context)
@@ -138,13 +182,17 @@ void Drop(HWND window, ColumnListState* state)
     }
     if (before == moved || before == moved + 1 || (before == columns.size() && moved + 1 == columns.size()))
         return;
-    ItemList* selection = context->statement->selection;
-    PDV_ListRemove(selection, column);
-    if (before < columns.size()) {
-        shr_ListSetCurrent(selection, columns[before]);
-        shr_ListInsert(selection, column);
+    if (ShowsValues(context)) {
+        MovePair(ValuePairs(context), column, before < columns.size() ? columns[before] : nullptr, context);
     } else {
-        PDV_ListAppend(&context->statement->selection, column, context->heap);
+        ItemList* selection = context->statement->selection;
+        PDV_ListRemove(selection, column);
+        if (before < columns.size()) {
+            shr_ListSetCurrent(selection, columns[before]);
+            shr_ListInsert(selection, column);
+        } else {
+            PDV_ListAppend(&context->statement->selection, column, context->heap);
+        }
     }
     context->syntaxModified = 1;
     PDV_DesignChanged(context);

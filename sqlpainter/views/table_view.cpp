@@ -9,6 +9,49 @@
 
 namespace kz {
 
+namespace {
+
+// What the strip shows: the selected columns, or the columns an INSERT or UPDATE gives values.
+UINT LabelText(const tagPDVContext* painter)
+{
+    if (painter->statementKind == stmt::Insert)
+        return PDV_TEXT_INSERTION_LIST;
+    if (painter->statementKind == stmt::Update || painter->statementKind == stmt::UpdateCursor)
+        return PDV_TEXT_UPDATE_LIST;
+    return PDV_TEXT_SELECTION_LIST;
+}
+
+// Statements of a cursor and of a procedure select nothing in the design.
+bool HasStrip(const tagPDVContext* painter)
+{
+    const int kind = painter->statementKind;
+    return painter->columnListWindow && !(kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor)
+           && kind != stmt::DeclareProcedure && kind != stmt::FetchProcedure;
+}
+
+// The label before the strip, in the painter's table font.
+SIZE LabelSize(HWND window, const tagPDVContext* painter)
+{
+    const std::wstring label = LoadText(LabelText(painter));
+    const HFONT font = painter->tableFont;
+    HDC dc = GetDC(window);
+    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return size;
+}
+
+int StripHeight(const tagPDVContext* painter)
+{
+    return HasStrip(painter) ? 24 + GetSystemMetrics(SM_CYHSCROLL) : 0;
+}
+
+constexpr int kLabelGap = 6;
+
+} // namespace
+
 CPDV_TableView::CPDV_TableView(IKZ_ServiceTable* services, IVS_ViewPane* pane) : CPDV_View(services, pane, L"TBL") {}
 
 HRESULT CPDV_TableView::Create(HWND parent)
@@ -29,7 +72,8 @@ void CPDV_TableView::Adopt()
     for (HWND window : {painter->workspaceWindow, painter->columnListWindow}) {
         if (window) {
             ::SetParent(window, Window());
-            ShowWindow(window, painter->graphicsMode ? SW_SHOW : SW_HIDE);
+            const bool shown = painter->graphicsMode && (window != painter->columnListWindow || HasStrip(painter));
+            ShowWindow(window, shown ? SW_SHOW : SW_HIDE);
         }
     }
     Layout();
@@ -48,30 +92,6 @@ void CPDV_TableView::GiveBack()
     }
 }
 
-namespace {
-
-// The label before the strip, in the painter's table font.
-SIZE LabelSize(HWND window, HFONT font)
-{
-    const std::wstring label = LoadText(PDV_TEXT_SELECTION_LIST);
-    HDC dc = GetDC(window);
-    const HGDIOBJ old = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
-    return size;
-}
-
-int StripHeight(const tagPDVContext* painter)
-{
-    return painter->columnListWindow ? 24 + GetSystemMetrics(SM_CYHSCROLL) : 0;
-}
-
-constexpr int kLabelGap = 6;
-
-} // namespace
-
 void CPDV_TableView::Layout()
 {
     tagPDVContext* painter = Painter();
@@ -80,9 +100,9 @@ void CPDV_TableView::Layout()
     RECT client{};
     GetClientRect(Window(), &client);
     const int strip = StripHeight(painter);
-    const int label = LabelSize(Window(), painter->tableFont).cx + 2 * kLabelGap;
+    const int label = LabelSize(Window(), painter).cx + 2 * kLabelGap;
     if (painter->columnListWindow && GetParent(painter->columnListWindow) == Window())
-        MoveWindow(painter->columnListWindow, label, 0, std::max(0L, client.right - label), strip, TRUE);
+        MoveWindow(painter->columnListWindow, label, 0, strip ? std::max(0L, client.right - label) : 0, strip, TRUE);
     if (painter->workspaceWindow && GetParent(painter->workspaceWindow) == Window())
         MoveWindow(painter->workspaceWindow, 0, strip, client.right, std::max(0L, client.bottom - strip), TRUE);
 }
@@ -91,13 +111,13 @@ void CPDV_TableView::PaintLabel()
 {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(Window(), &paint);
-    if (tagPDVContext* painter = Painter(); painter && painter->columnListWindow) {
+    if (tagPDVContext* painter = Painter(); painter && HasStrip(painter)) {
         const HGDIOBJ old =
             SelectObject(dc, painter->tableFont ? painter->tableFont : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        RECT band{kLabelGap, 0, LabelSize(Window(), painter->tableFont).cx + 2 * kLabelGap, StripHeight(painter)};
-        const std::wstring label = LoadText(PDV_TEXT_SELECTION_LIST);
+        RECT band{kLabelGap, 0, LabelSize(Window(), painter).cx + 2 * kLabelGap, StripHeight(painter)};
+        const std::wstring label = LoadText(LabelText(painter));
         DrawTextW(dc, label.c_str(), -1, &band, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
         SelectObject(dc, old);
     }

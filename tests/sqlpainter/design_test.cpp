@@ -27,6 +27,7 @@ constexpr UINT kSelectTables = 2122;
 constexpr UINT kPreview = 1746;
 constexpr wchar_t kTableClass[] = L"kzsqltb40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
+constexpr wchar_t kColumnListClass[] = L"kzsqlcl40";
 
 class DesignTest : public PainterIdeTest {
 protected:
@@ -346,7 +347,6 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
 }
 
 constexpr int kFirstCompute = 600;
-constexpr wchar_t kColumnListClass[] = L"kzsqlcl40";
 
 // A computed column typed on the Compute page joins the selection, the Having page keeps the groups it names, and
 // dragging a box of the selection strip reorders the SELECT.
@@ -412,6 +412,13 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     SaveScreenshot(L"sql painter insert values");
     dialog.Push(L"OK");
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
+    // The insertion list shows the columns given values; dragging the second box first puts its value first.
+    const Control strip = painter.OfClass(kColumnListClass);
+    RECT client{};
+    GetClientRect(strip, &client);
+    SaveScreenshot(L"sql painter insertion list");
+    Drag(strip.ToScreen({80, client.bottom / 2}), strip.ToScreen({2, client.bottom / 2}));
+    Ide().Settle();
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
     WaitFor(L"the statement in the script", [&] {
@@ -422,6 +429,8 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     const std::string shown(text.begin(), text.end());
     EXPECT_NE(text.find(L"'O''Neil'"), std::wstring::npos) << shown;
     EXPECT_NE(text.find(L"null"), std::wstring::npos) << shown;
+    const std::wstring values = text.substr(text.find(L"VALUES"));
+    EXPECT_LT(values.find(L"'O''Neil'"), values.find(L"9")) << shown;
     SaveScreenshot(L"sql painter insert returned to the script");
 }
 
