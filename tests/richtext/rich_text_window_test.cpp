@@ -651,6 +651,21 @@ TEST(RichTextWindow, KeysAndTheMouseMoveSelectAndEditAsAPersonExpects)
     EXPECT_EQ(selection(), std::pair(0, 9)) << "firstline";
     Drag({caret.x + 1, caret.y + 4}, {caret.x + 1, caret.y + 20});
     EXPECT_GT(selection().second, 5) << "dragging down selects into the next line";
+
+    // Ctrl+B bolds the selection, and what is typed after it where nothing is selected.
+    rich.Select(0, 5);
+    Press('B', {VK_CONTROL});
+    EXPECT_EQ(RTC_GetTextBold(rich.window), 1) << "the selection";
+    rich.Select(0, 0);
+    Press('B', {VK_CONTROL});
+    Type(L"X");
+    rich.Select(0, 1);
+    EXPECT_EQ(RTC_GetTextBold(rich.window), 0) << "typed after bold was switched off again";
+    rich.Select(1, 0);
+    Press('B', {VK_CONTROL});
+    Type(L"Y");
+    rich.Select(1, 1);
+    EXPECT_EQ(RTC_GetTextBold(rich.window), 1) << "typed after bold was switched on";
 }
 
 TEST(RichTextWindow, RendersRtfIntoADeviceContextAndMeasuresItsHeight)

@@ -92,6 +92,11 @@ TEST(RunningRichText, TypedTextFormatsAndFieldsAreKeptBySaveAndReopen)
         ClickAt({box.left + 200, box.top + 160});
         Type(L"Dear reader ");
         EXPECT_BECOMES(running.Text(), L"Dear reader ");
+        // Ctrl+B bolds the word the keys selected.
+        Press(VK_LEFT, {VK_CONTROL, VK_SHIFT});
+        Press('B', {VK_CONTROL});
+        EXPECT_EQ(SendMessageW(running.rich, rtcmsg::GetAttribute, 3145, 0), 1) << "reader is bold";
+        Press(VK_END);
         // The application's script drives the window by its messages.
         SendMessageW(running.rich, rtcmsg::InsertField, 0, reinterpret_cast<LPARAM>(L"name"));
         SendMessageW(running.rich, rtcmsg::SetSelStart, 0, 0);
@@ -110,6 +115,10 @@ TEST(RunningRichText, TypedTextFormatsAndFieldsAreKeptBySaveAndReopen)
     SendMessageW(reopened.rich, rtcmsg::SetSelLength, 2, 0);
     EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 1) << "Dear is bold";
     SendMessageW(reopened.rich, rtcmsg::SetSelStart, 6, 0);
+    SendMessageW(reopened.rich, rtcmsg::SetSelLength, 5, 0);
+    EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 1) << "reader is bold";
+    SendMessageW(reopened.rich, rtcmsg::SetSelStart, 4, 0);
+    SendMessageW(reopened.rich, rtcmsg::SetSelLength, 1, 0);
     EXPECT_EQ(SendMessageW(reopened.rich, rtcmsg::GetAttribute, 3145, 0), 0);
 }
 
