@@ -174,11 +174,11 @@ private:
         for (const KindRow& row : m_info.kinds)
             Send(Types, CB_ADDSTRING, 0, AsParam(LoadText(row.name).c_str()));
 
-        // With nothing remembered, the applications alone would make a poor start.
+        // With nothing remembered, or a damaged number, the first kind.
         const int last = static_cast<int>(m_info.kinds.size()) - 1;
         const LRESULT named = Send(Types, CB_FINDSTRINGEXACT, 0, AsParam(OpenSetting(m_context, kKindSetting).c_str()));
-        const int stored = ParseInt(OpenSetting(m_context, m_info.selectionSetting)).value_or(last);
-        Send(Types, CB_SETCURSEL, named != CB_ERR ? named : std::clamp(stored, 0, last));
+        const int stored = ParseInt(OpenSetting(m_context, m_info.selectionSetting)).value_or(0);
+        Send(Types, CB_SETCURSEL, named != CB_ERR ? named : stored < 0 || stored > last ? 0 : stored);
     }
 
     void FillLibraries()

@@ -169,6 +169,24 @@ TEST_F(Dialogs, OpenTakesSeveralNamesAndRefusesUnknownOnes)
     EXPECT_EQ(ProductKey().Open(L"Settings\\Open").Text(L"KZFilter"), L"Windows");
 }
 
+// The first kind of the list until the user has chosen one; then the one chosen last.
+TEST_F(Dialogs, OpenStartsOnTheFirstKindAndThenOnTheLastChosen)
+{
+    ide.Start(sample.Arguments());
+    ide.Command(cmd::Open);
+    const Control first = WaitForDialog(L"Objects of Type");
+    EXPECT_EQ(first.Item(IDC_OPEN_TYPES).SelectedItem(), L"Applications");
+    EXPECT_BECOMES(first.Item(IDC_OPEN_OBJECTS).Items(), Texts{L"sample"});
+    first.Item(IDC_OPEN_TYPES).Select(L"Windows");
+    EXPECT_BECOMES(first.Item(IDC_OPEN_OBJECTS).Items(), (Texts{L"w_main", L"w_other"}));
+    first.Push(L"Cancel");
+
+    ide.Command(cmd::Open);
+    const Control again = WaitForDialog(L"Objects of Type");
+    EXPECT_EQ(again.Item(IDC_OPEN_TYPES).SelectedItem(), L"Windows");
+    again.Push(L"Cancel");
+}
+
 // A library may hold other applications, but a target opens only its own.
 TEST_F(Dialogs, OpenRefusesAnotherApplicationOnlyWhenChosen)
 {
