@@ -4,10 +4,14 @@
 #include "kz/scripteditor/editor.h"
 #include "kz/shell/context.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/target.h"
+#include "kz/shell/workspace.h"
 #include "sqlpainter/painter/query_object.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/painter/url_properties.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
+#include "support/services.h"
 #include "support/text.h"
 
 namespace kz {
@@ -161,8 +165,28 @@ int PDV_PromptSaveChanges(UINT type, tagPDVContext* context)
     return answer;
 }
 
+namespace {
+
+// The plug-out's host lists the queries of a target: the one its entry names, or the workspace's current one.
+bool HostHasTarget(tagPDVContext* context)
+{
+    if (const auto target = PDV_UrlProperty(context, L"target"); target && !target->empty())
+        return true;
+    const auto workspace = FindService<IKZ_Workspace>(context->shellContext->services);
+    ComPtr<IKZ_Target> active;
+    if (workspace && workspace->GetActiveTarget(&active) == S_OK && active)
+        return true;
+    _KZ_UtilMsgBox(context->shellContext, context->painterWindow, nullptr, MB_OK | MB_ICONINFORMATION, ThisModule(),
+                   workspace ? PDV_TEXT_NEEDS_TARGET : PDV_TEXT_NEEDS_SOLUTION_AND_TARGET);
+    return false;
+}
+
+} // namespace
+
 void PDV_OpenQuery(tagPDVContext* context)
 {
+    if (context->shellContext && context->shellContext->InMode(mode::PlugOut) && !HostHasTarget(context))
+        return;
     if (context->statementKind == stmt::Query) {
         const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, context);
         // A save that was asked for and did not happen stops the command, as Cancel does.

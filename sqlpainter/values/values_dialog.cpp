@@ -5,6 +5,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
+#include "sqlpainter/dialogs/argument_dialog.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
@@ -86,12 +87,29 @@ void SaveRows(HWND dialog, ValuesState* state)
 // The program variables (or arguments) the rows may take; the list shows only where there are such names.
 void InitHostList(HWND dialog, tagPDVContext* context)
 {
+    // A host's statement takes the host's retrieval arguments, which are edited here.
+    if (HWND edit = GetDlgItem(dialog, PDV_VALUES_EDIT_ARGUMENTS))
+        ShowWindow(edit,
+                   context->conversionOnly && context->startOption && context->sourceKind != source_kind::Arguments
+                       ? SW_SHOW
+                       : SW_HIDE);
     const bool offered =
         (context->startFlag || context->startOption) && !(context->conversionOnly && !context->startOption);
-    if (!offered || PDV_FillHostVariables(dialog, context, PDV_HOST_LIST) == 0) {
-        for (int id : {PDV_HOST_LABEL, PDV_HOST_LIST})
-            ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
-    }
+    SendDlgItemMessageW(dialog, PDV_HOST_LIST, LB_RESETCONTENT, 0, 0);
+    const bool listed = offered && PDV_FillHostVariables(dialog, context, PDV_HOST_LIST) > 0;
+    for (int id : {PDV_HOST_LABEL, PDV_HOST_LIST})
+        ShowWindow(GetDlgItem(dialog, id), listed ? SW_SHOW : SW_HIDE);
+}
+
+void EditArguments(HWND dialog, tagPDVContext* context)
+{
+    tagPDVArgList* edited = PDV_EditArguments(dialog, context);
+    if (!edited)
+        return;
+    shr_MemFree(context->heap, context->retrievalArgs);
+    context->retrievalArgs = edited == kPDVNoArguments ? nullptr : edited;
+    InitHostList(dialog, context);
+    PDV_UpdateCommandState(1, context);
 }
 
 // The chosen program variable, and the list ready for the next choice.
@@ -295,6 +313,7 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             }
             return TRUE;
         case PDV_VALUES_NULL: PutText(dialog, state, LoadText(PDV_TEXT_NULL)); return TRUE;
+        case PDV_VALUES_EDIT_ARGUMENTS: EditArguments(dialog, state->context); return TRUE;
         case PDV_VALUES_INSERT:
             SaveRows(dialog, state);
             state->rows.insert(state->rows.begin() + std::min(state->current, static_cast<int>(state->rows.size())),

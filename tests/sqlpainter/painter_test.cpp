@@ -494,5 +494,44 @@ TEST_F(PainterTest, AUrlNamesTheStatementWithItsTextAndArguments)
     WaitFor(L"the painter to close", [&] { return !IsWindow(insert); });
 }
 
+// A host's INSERT takes the host's retrieval arguments, which its values dialog edits.
+TEST_F(PainterTest, AHostsInsertEditsItsArgumentsInTheValuesDialog)
+{
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Insert");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+    // As the painter of a host that converts its statements: arguments of its own kind.
+    Ide().Run([&](tagThis*) {
+        PainterOf(sheet)->conversionOnly = 1;
+        PainterOf(sheet)->startOption = 1;
+    });
+    Ide().Command(kSelectTables);
+    const Control tables = WaitForDialog(L"Select Table");
+    tables.Item(4200).Select(L"emp");
+    tables.Push(L"Open");
+    const Control values = WaitForDialog(L"Insert Column Values");
+    SaveScreenshot(L"sql painter values with arguments");
+    values.Push(L"Edit...");
+    const Control arguments = WaitForDialog(L"Specify Retrieval Arguments");
+    arguments.Item(kFirstName).SetText(L"lowest");
+    arguments.Item(kFirstType).Select(L"Number");
+    arguments.Push(L"OK");
+    WaitFor(L"the arguments dialog to close", [&] { return !IsWindow(arguments); });
+    values.Push(L"Cancel");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
+    Ide().Run([&](tagThis*) {
+        const tagPDVArgList* list = PainterOf(sheet)->retrievalArgs;
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->count, 1);
+        EXPECT_STREQ(list->args[0].name, L"lowest");
+    });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
 } // namespace
 } // namespace kz::test
