@@ -18,9 +18,9 @@
 #define PDV_VALUES_SELECT 4236 // an INSERT's rows from a SELECT
 #define PDV_VALUES_HEADER 4335
 #define PDV_VALUES_EDIT_ARGUMENTS 4760 // the retrieval arguments of a host's statement
-#define PDV_VALUES_ROW_FIRST 4268 // four controls a row: marker, column, "=", value
-#define PDV_VALUES_OP_FIRST 4208  // "+" "-" "*" "/" "(" ")"
-#define PDV_INTO_ROW_FIRST 4337   // three controls a row: marker, column, variable
+#define PDV_VALUES_ROW_FIRST 4268      // four controls a row: marker, column, "=", value
+#define PDV_VALUES_OP_FIRST 4208       // "+" "-" "*" "/" "(" ")"
+#define PDV_INTO_ROW_FIRST 4337        // three controls a row: marker, column, variable
 #define PDV_INTO_SOURCE_LABEL 4369
 #define PDV_INTO_SOURCE 4352
 
