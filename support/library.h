@@ -2,6 +2,7 @@
 
 #include "kz/shared/library_file.h"
 #include "support/handles.h"
+#include "support/text.h"
 
 #include <string>
 #include <string_view>
@@ -50,5 +51,16 @@ private:
 
 // Such as "The library is read-only."
 const wchar_t* DescribeLibStatus(LibStatus status);
+
+// The paths of a list that is separated, or ended, by ";".
+inline std::vector<std::wstring> SplitLibraryList(std::wstring_view list)
+{
+    std::vector<std::wstring> paths;
+    for (const std::wstring& part : Split(list, L';')) {
+        if (!Trim(part).empty())
+            paths.emplace_back(Trim(part));
+    }
+    return paths;
+}
 
 } // namespace kz

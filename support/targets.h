@@ -5,6 +5,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/workspace.h"
 #include "support/collections.h"
+#include "support/library.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 
@@ -107,17 +108,6 @@ inline TargetKind KindOf(IKZ_Target& target)
     TargetKind kind{};
     target.GetKind(&kind);
     return kind;
-}
-
-// The paths of a list that is separated, or ended, by ";".
-inline std::vector<std::wstring> SplitLibraryList(std::wstring_view list)
-{
-    std::vector<std::wstring> paths;
-    for (const std::wstring& part : Split(list, L';')) {
-        if (!Trim(part).empty())
-            paths.emplace_back(Trim(part));
-    }
-    return paths;
 }
 
 inline std::vector<std::wstring> LibrariesOf(IKZ_Target* target)

@@ -8,6 +8,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/settings.h"
 #include "shell/util/message_boxes.h"
+#include "support/targets.h"
 
 namespace kz {
 namespace {
@@ -71,6 +72,13 @@ public:
         if (syncProjects)
             KZ_sync_registry_to_liblist(ContextOf(context), libraryList);
         lib_NotifyChanged(nullptr);
+    }
+
+    void KZ_CALL TargetFile(IUnknown* context, IKZ_String** path) override
+    {
+        const tagThis* block = ContextOf(context);
+        if (auto target = block ? FindService<IKZ_Target>(block->services) : nullptr)
+            target->GetPath(path);
     }
 };
 

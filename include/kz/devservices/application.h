@@ -2,12 +2,23 @@
 
 // The application that a context block works on: its record, its library list and its builds.
 
+#include "kz/shared/library_file.h"
 #include "kz/shared/string_object.h"
-#include "kz/shell/target.h"
 
 namespace kz {
 
 struct RuntimeContext;
+
+// Why a target could not be opened.
+constexpr HRESULT kTargetNeedsMigration = static_cast<HRESULT>(0x80040409);
+constexpr HRESULT kTargetFileMissing = static_cast<HRESULT>(0x8004040A);
+constexpr HRESULT kTargetBadLibrary = static_cast<HRESULT>(0x8004040B);
+constexpr HRESULT kTargetAlreadyOpen = static_cast<HRESULT>(0x8004040C);
+constexpr HRESULT kTargetMigrationStopped = static_cast<HRESULT>(0x8004040D);
+constexpr HRESULT kTargetWebFormsUnsupported = static_cast<HRESULT>(0x8004040F);
+
+// What opening may do with an application of an earlier version.
+enum class Migration { Ask, Refuse, Silent };
 
 struct AppFont {
     // Points, negative.

@@ -53,4 +53,12 @@ KZ_API BOOL shr_KeyFileExists(const wchar_t* path);
 KZ_API BOOL shr_RegGetProductString(const wchar_t* name, IKZ_String** text);
 KZ_API BOOL shr_RegSetProductString(const wchar_t* name, const wchar_t* text);
 
+// Key objects in a target's table: its file, and the user's registry key for it.
+namespace service {
+inline constexpr GUID TargetStoreRead = MakeGuid("{00E541C6-AF00-11D1-BB3E-000086095DDA}");
+inline constexpr GUID TargetStoreWrite = MakeGuid("{00E541C7-AF00-11D1-BB3E-000086095DDA}");
+inline constexpr GUID TargetKeyWrite = MakeGuid("{00E541BA-AF00-11D1-BB3E-000086095DDA}");
+inline constexpr GUID TargetKeyRead = MakeGuid("{00E541BB-AF00-11D1-BB3E-000086095DDA}");
+} // namespace service
+
 } // namespace kz

@@ -26,6 +26,8 @@ struct IKZ_ShellSite : IUnknown {
     // The target's library list has changed to `libraryList`: whoever shows the workspace hears of it, and the projects
     // registered for the target follow when asked to.
     virtual void KZ_CALL LibraryListChanged(IUnknown* context, const wchar_t* libraryList, BOOL syncProjects) = 0;
+    // The file of the target whose block the context is; empty for a temporary target and outside a target.
+    virtual void KZ_CALL TargetFile(IUnknown* context, IKZ_String** path) = 0;
 };
 KZ_INTERFACE_ID(IKZ_ShellSite, "{4807C4CB-3A00-41B5-A2EA-D16E898F83DF}")
 

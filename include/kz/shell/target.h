@@ -3,7 +3,9 @@
 // A target: one application with its libraries, described by a .kzt file. It has a context block and a service table
 // of its own, in which it is registered itself.
 
+#include "kz/devservices/application.h"
 #include "kz/shared/collections.h"
+#include "kz/shared/keys.h"
 #include "kz/shared/library_file.h"
 #include "kz/shared/service_table.h"
 
@@ -11,14 +13,6 @@ namespace kz {
 
 struct IQN_BpService;
 struct tagThis;
-
-// Key objects in a target's table: its file, and the user's registry key for it.
-namespace service {
-inline constexpr GUID TargetStoreRead = MakeGuid("{00E541C6-AF00-11D1-BB3E-000086095DDA}");
-inline constexpr GUID TargetStoreWrite = MakeGuid("{00E541C7-AF00-11D1-BB3E-000086095DDA}");
-inline constexpr GUID TargetKeyWrite = MakeGuid("{00E541BA-AF00-11D1-BB3E-000086095DDA}");
-inline constexpr GUID TargetKeyRead = MakeGuid("{00E541BB-AF00-11D1-BB3E-000086095DDA}");
-} // namespace service
 
 enum class TargetKind {
     Application,
@@ -32,17 +26,6 @@ enum class TargetKind {
     AppServer,
     NativeWebService,
 };
-
-// Why a target could not be opened.
-constexpr HRESULT kTargetNeedsMigration = static_cast<HRESULT>(0x80040409);
-constexpr HRESULT kTargetFileMissing = static_cast<HRESULT>(0x8004040A);
-constexpr HRESULT kTargetBadLibrary = static_cast<HRESULT>(0x8004040B);
-constexpr HRESULT kTargetAlreadyOpen = static_cast<HRESULT>(0x8004040C);
-constexpr HRESULT kTargetMigrationStopped = static_cast<HRESULT>(0x8004040D);
-constexpr HRESULT kTargetWebFormsUnsupported = static_cast<HRESULT>(0x8004040F);
-
-// What opening may do with an application of an earlier version.
-enum class Migration { Ask, Refuse, Silent };
 
 struct IKZ_Target : IUnknown {
     virtual HRESULT KZ_CALL Close() = 0;

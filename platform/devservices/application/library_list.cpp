@@ -1,13 +1,16 @@
 #include "platform/devservices/application/library_list.h"
 
 #include "kz/devservices/application.h"
+#include "kz/runtime/context.h"
 #include "kz/runtime/session.h"
+#include "kz/shared/keys.h"
 #include "platform/devservices/application/texts.h"
 #include "platform/devservices/shell_site.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
-#include "support/targets.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
 
 namespace kz {
 namespace {
@@ -23,7 +26,10 @@ std::wstring Remembered(const RuntimeContext* context, REFGUID id)
 
 std::wstring TargetPath(const RuntimeContext* context)
 {
-    return PathOf(FindService<IKZ_Target>(context->services).Get());
+    KZStringPtr path;
+    if (IKZ_ShellSite* site = shr_GetShellSite())
+        site->TargetFile(const_cast<RuntimeContext*>(context), path.Out());
+    return path.ToString();
 }
 
 bool Contains(const Libraries& libraries, const std::wstring& path)
