@@ -35,9 +35,11 @@
 #include "painters/framework/menu_items.h"
 #include "painters/surface/captions.h"
 #include "painters/surface/group_save.h"
+#include "painters/surface/popup_menus.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
 #include "painters/surface/surface_resources.h"
+#include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
@@ -63,6 +65,7 @@ constexpr int kFormCaller = 1027;
 namespace fcmd {
 constexpr CommandId EditDataSource = 1274;
 constexpr CommandId EditDataSourcePopup = 40119;
+constexpr CommandId PopupProperties = 40140;
 constexpr CommandId NewFormDataSource = 40060;
 constexpr CommandId SaveFormAs = 40063;
 constexpr CommandId DeleteForm = 40062;
@@ -334,6 +337,8 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         }
         break;
     case fcmd::ColumnText: EditGridText(); break;
+    case cmd::SetFormStyle: ShowFormControlMenu(); return 0;
+    case fcmd::PopupProperties: return CKZWS_SharedPainter::OnCommand(cmd::ObjectProperties, control, notification);
     case fcmd::CriteriaRequired: ToggleCriteria(L"criteria.required"); break;
     case fcmd::CriteriaOverridesEdit: ToggleCriteria(L"criteria.override_edit"); break;
     case cmd::Delete:
@@ -425,6 +430,98 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     if (Window())
         ResetToolbars();
     return 0;
+}
+
+UINT CKZWS_FormPainter::ControlMenu(const CDS_Object& control) const
+{
+    return m_records.contains(&control) ? res::FormControlMenu : 0;
+}
+
+void CKZWS_FormPainter::PaintedWindowResized()
+{
+    RECT client{};
+    if (surfaceWindow)
+        GetClientRect(surfaceWindow, &client);
+    // The size that the window is made with is the one it was painted with.
+    const SIZE size{client.right, client.bottom};
+    const SIZE before = std::exchange(m_windowSize, size);
+    if (before.cx == 0 || (before.cx == size.cx && before.cy == size.cy))
+        return;
+    FollowWindow();
+}
+
+// A freeform form control reaches to the window's right edge, or to the control right of it, and down to the
+// window's bottom edge or to the control below it, such as its detail. The window has been changed already: the
+// controls' sizes are no change of their own. A plain grid's other controls are placed as the user placed them.
+void CKZWS_FormPainter::FollowWindow()
+{
+    if (!mainObject || !surfaceWindow || HasPlainGrid())
+        return;
+    constexpr LONG kSmallest = 16;
+    RECT client{};
+    GetClientRect(surfaceWindow, &client);
+    const UndoSuspension unrecorded(*undo);
+    const bool wasModified = modified;
+    for (auto& [object, record] : m_records) {
+        const HWND window = object->ControlWindow();
+        if (!(record.kind & kind::Freeform) || !window || GetParent(window) != surfaceWindow)
+            continue;
+        const RECT box = RectInParent(window);
+        LONG right = client.right;
+        LONG bottom = client.bottom;
+        for (const CDS_Object* other : controlList) {
+            const HWND beside = other->ControlWindow();
+            if (other == object || other == mainObject || !beside || GetParent(beside) != surfaceWindow
+                || !IsWindowVisible(beside))
+                continue;
+            const RECT at = RectInParent(beside);
+            if (at.top > box.top && at.left < box.right && at.right > box.left)
+                bottom = std::min(bottom, at.top);
+            else if (at.left > box.left && at.top < box.bottom && at.bottom > box.top)
+                right = std::min(right, at.left);
+        }
+        if (right - box.left < kSmallest || bottom - box.top < kSmallest)
+            continue;
+        auto& control = const_cast<CDS_Object&>(*object);
+        if (right != box.right)
+            control.SetIntProperty(name::Width, vm_PixelsToUnits(right - box.left, UnitConversion::XToUnits));
+        if (bottom != box.bottom)
+            control.SetIntProperty(name::Height, vm_PixelsToUnits(bottom - box.top, UnitConversion::YToUnits));
+        FitDetailBand(control, record);
+    }
+    modified = wasModified;
+    RefreshCaption(*this);
+}
+
+void CKZWS_FormPainter::FitDetailBand(const CDS_Object& control, FormRecord& record)
+{
+    const HWND window = control.ControlWindow();
+    if (!record.hasContent || !window)
+        return;
+    RECT inside{};
+    GetClientRect(window, &inside);
+    const int height = std::max<int>(inside.bottom, DetailExtent(SourceOf(window)) + 8);
+    if (Describe(window, L"ravelin.detail.height") == std::to_wstring(height))
+        return;
+    // The engine's own mark stays as it was; the object is stored with the window, whose size changed.
+    const bool unmarked = _wcsicmp(Describe(window, L"ravelin.syntax.modified").c_str(), L"no") == 0;
+    if (!Modify(window, L"ravelin.detail.height=" + std::to_wstring(height)))
+        return;
+    if (unmarked)
+        rve_FreeString(rve_Modify(window, L"ravelin.syntax.modified=no"));
+    record.needsSave = record.tempStale = true;
+}
+
+// The right-button menu of the form control worked on, from the keyboard, at the centre of the painter.
+void CKZWS_FormPainter::ShowFormControlMenu()
+{
+    if ((!m_current || !RecordOf(m_current)) && !ChooseCurrent())
+        return;
+    RECT client{};
+    GetClientRect(painterWindow, &client);
+    POINT centre{client.right / 2, client.bottom / 2};
+    ClientToScreen(painterWindow, &centre);
+    KZWS_ControlMenu(*this, *m_current, centre);
 }
 
 void CKZWS_FormPainter::UpdateMenus()
@@ -1008,6 +1105,8 @@ bool CKZWS_FormPainter::BuildFromSelect(CDS_Object& control, const std::wstring&
     MarkModified(control);
     if (nested)
         return true;
+    if (record->kind & kind::Freeform)
+        FollowWindow();
     if (record->kind == kind::Grid)
         BuildBesideGrid(control, select, declared, StatementOf(generated, L"table"));
     WarnUnlessUpdatable(window);
@@ -1087,6 +1186,10 @@ bool CKZWS_FormPainter::PutSource(HWND window, const std::wstring& source)
     if (!Modify(window, statement))
         return false;
     Modify(window, L"ravelin.showdefinition=yes ravelin.selected.mouse=no");
+    // The engine's own dialogs show the product's help, where it is installed.
+    if (const wchar_t* help = KZ_HelpFile(context); help && FileExists(help))
+        Modify(window, L"ravelin.help.file=\"" + QuoteForModify(help)
+                           + L"\" ravelin.help.command=1 ravelin.help.typeid.setsortexpr=\"120\"");
     SendMessageW(window, rvm::InsertRow, 0, 0);
     SendMessageW(window, rvm::DesignTime, 0, 0);
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

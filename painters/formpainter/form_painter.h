@@ -52,6 +52,10 @@ public:
     bool TabOrderClickInside(POINT point) override;
     bool TabOrderKeyInside(UINT key) override;
     void DrawTabOrderInside() override;
+    // A freeform form control follows the window it is on.
+    void PaintedWindowResized() override;
+    // A form control's menu offers its data source, update and criteria settings.
+    UINT ControlMenu(const CDS_Object& control) const override;
 
     // For the New Form dialog.
     const std::vector<FormStyle>& Styles();
@@ -128,6 +132,10 @@ private:
     void AttachFormControls();
     // A form of a plain grid fills the painter, less room for the scroll bars.
     void FitWindowToPainter();
+    void ShowFormControlMenu();
+    void FollowWindow();
+    // A freeform control's record is as high as the control, and never lower than what it shows.
+    void FitDetailBand(const CDS_Object& control, FormRecord& record);
     // False when the user cancels the choice of master or detail.
     bool ChooseCurrent(bool askMasterOrDetail = false);
     void EditDataSource();
@@ -198,6 +206,7 @@ private:
     std::map<const CDS_Object*, std::wstring> m_tabOrderBefore;
     void BeginColumnTabOrder();
     bool m_building = false;
+    SIZE m_windowSize{}; // of the painted window's client area, as it was last given
 };
 
 // Applies a modify statement to a form control. An error is shown as the engine gave it, then the statement, each in

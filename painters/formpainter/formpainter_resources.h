@@ -8,6 +8,7 @@ namespace kz::form {
 
 namespace res {
 constexpr UINT Menu = 6180;
+constexpr UINT FormControlMenu = 6186;
 constexpr UINT Keys = 6006;
 constexpr UINT SheetIcon = 6030;
 constexpr UINT FirstStyleIcon = 4120;

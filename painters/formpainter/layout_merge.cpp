@@ -217,4 +217,14 @@ std::wstring MergeLayout(std::wstring_view present, std::wstring_view generated)
     return merged;
 }
 
+int DetailExtent(std::wstring_view source)
+{
+    int bottom = 0;
+    for (const SourceStatement& statement : SourceStatements(source)) {
+        if (IsObject(statement.kind) && SameText(StatementAttribute(statement.text, L"band"), L"detail"))
+            bottom = std::max(bottom, BoxOf(statement).bottom);
+    }
+    return bottom;
+}
+
 } // namespace kz::form

@@ -14,4 +14,7 @@ namespace kz::form {
 // freeform's fields. The generated source as it stands when either source has no table.
 std::wstring MergeLayout(std::wstring_view present, std::wstring_view generated);
 
+// How far down the objects of a source's detail band reach, in pixels; 0 when it has none.
+int DetailExtent(std::wstring_view source);
+
 } // namespace kz::form

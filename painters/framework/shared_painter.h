@@ -47,6 +47,10 @@ public:
     virtual bool TabOrderClickInside(POINT /*point*/) { return false; }
     virtual bool TabOrderKeyInside(UINT /*key*/) { return false; }
     virtual void DrawTabOrderInside() {}
+    // The painted window has been given its size, or another one.
+    virtual void PaintedWindowResized() {}
+    // The right-button menu of a control, when the painter has one of its own for it; else 0.
+    virtual UINT ControlMenu(const CDS_Object& /*control*/) const { return 0; }
 
     // The painted object's library entry; empty while it is untitled.
     std::wstring ObjectName() const;

@@ -1,6 +1,7 @@
 #include "painters/surface/popup_menus.h"
 
 #include "kz/runtime/ole.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/control_clipboard.h"
 #include "painters/surface/hit_test.h"
 #include "painters/surface/object_facts.h"
@@ -76,18 +77,27 @@ void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint)
         KZWS_SurfaceHitTest(surface, MapPoint(screenPoint, nullptr, surface.surfaceWindow), hit::VisibleOnly);
     const bool isControl =
         object && (object != surface.mainObject || object->HasKind(kind_bit::StandardVisual | kind_bit::Tab));
-    surface.currentObject = isControl ? object : nullptr;
-    surface.popupPoint = screenPoint;
 
-    const UINT menuId = isControl ? MenuOfControl(surface, *object) : KZWS_RightMouseSurfaceMenu(surface);
-    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(menuId)));
     if (isControl) {
-        PrepareForControl(surface, menu.get(), *object);
-    } else {
-        const KZWS_ClipState clipboard = ControlClipboardState();
-        Enable(menu.get(), {cmd::PasteAtPoint}, clipboard.available && !clipboard.tabPage);
-        Enable(menu.get(), {cmd::Cut, cmd::Copy, cmd::Delete, cmd::Duplicate}, false);
+        KZWS_ControlMenu(surface, *object, screenPoint);
+        return;
     }
+    surface.currentObject = nullptr;
+    surface.popupPoint = screenPoint;
+    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(KZWS_RightMouseSurfaceMenu(surface))));
+    const KZWS_ClipState clipboard = ControlClipboardState();
+    Enable(menu.get(), {cmd::PasteAtPoint}, clipboard.available && !clipboard.tabPage);
+    Enable(menu.get(), {cmd::Cut, cmd::Copy, cmd::Delete, cmd::Duplicate}, false);
+    ShowPopupMenu(GetSubMenu(menu.get(), 0), screenPoint, surface.context->hwndFrame);
+}
+
+void KZWS_ControlMenu(SurfaceContext& surface, CDS_Object& control, POINT screenPoint)
+{
+    surface.currentObject = &control;
+    surface.popupPoint = screenPoint;
+    const UINT own = surface.painter ? surface.painter->ControlMenu(control) : 0;
+    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(own ? own : MenuOfControl(surface, control))));
+    PrepareForControl(surface, menu.get(), control);
     ShowPopupMenu(GetSubMenu(menu.get(), 0), screenPoint, surface.context->hwndFrame);
 }
 

@@ -3,6 +3,7 @@
 #include "kz/runtime/window_host.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
+#include "painters/framework/shared_painter.h"
 #include "painters/surface/control_list.h"
 #include "painters/surface/drags.h"
 #include "painters/surface/handles.h"
@@ -75,6 +76,7 @@ public:
         case WM_LBUTTONUP: KZWS_SurfaceButtonUp(m_surface, m_window); return 0;
         case WM_LBUTTONDBLCLK: KZWS_SurfaceDoubleClick(m_surface); return 0;
         case WM_RBUTTONDOWN: OnRightButton(lParam); return 0;
+        case WM_CONTEXTMENU: OnMenuKey(lParam); return 0;
         case WM_CAPTURECHANGED: OnCaptureLost(); return 0;
         case msg::PaintBackground: OnPaintBehind(dc, reinterpret_cast<HWND>(lParam)); return 0;
         case msg::ControlChanged: OnControlChanged(reinterpret_cast<HWND>(wParam)); return 0;
@@ -96,6 +98,8 @@ private:
             return;
         Painted().m_width = Width(frame);
         Painted().m_height = Height(frame);
+        if (m_surface.painter)
+            m_surface.painter->PaintedWindowResized();
         SetScrollRange(m_surface.layoutWindow, SB_HORZ, 0, std::max(Width(frame) / ScrollUnit(SM_CXHTHUMB), 1), TRUE);
         SetScrollRange(m_surface.layoutWindow, SB_VERT, 0, std::max(Height(frame) / ScrollUnit(SM_CYVTHUMB), 1), TRUE);
     }
@@ -215,6 +219,13 @@ private:
             return;
         KZWS_SurfaceButtonDown(m_surface, m_window, WM_RBUTTONDOWN, point, true);
         KZWS_RightMouse(m_surface, MapPoint(PointFrom(point), m_window, nullptr));
+    }
+
+    // The menu key: a form painter shows the menu of its current form control. A click has shown its menu already.
+    void OnMenuKey(LPARAM point) const
+    {
+        if (point == -1 && m_surface.painterKind == PainterKind::Form && !m_surface.tabOrderMode)
+            PostMessageW(m_surface.painterWindow, WM_COMMAND, cmd::SetFormStyle, 0);
     }
 
     void OnCaptureLost()

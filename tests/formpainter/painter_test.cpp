@@ -14,6 +14,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "support/library.h"
+#include "support/window.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/input.h"
@@ -57,6 +58,7 @@ constexpr int kAllowUpdates = 3431;
 constexpr int kUpdateTable = 3432;
 constexpr int kCriteriaColumns = 3441;
 constexpr UINT kEditDataSource = 1274;
+constexpr UINT kEditDataSourcePopup = 40119;
 constexpr UINT kReturn = 4035;
 constexpr UINT kArguments = 4047;
 constexpr int kFirstArgumentName = 4378;
@@ -916,6 +918,42 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     WaitFor(L"the window's properties", [&] { return painter.Property(L"Title") == L"Free Form"; });
     EXPECT_EQ(painter.Property(L"MenuName"), L"(no such row)");
     EXPECT_EQ(painter.Property(L"Property Set"), L"(no such row)") << "no docking choice without docking settings";
+
+    // Made wider and taller, the window takes the control with it, and the control's record is as high as it.
+    const auto reachesTheEdges = [&] {
+        RECT surface{};
+        GetClientRect(GetParent(form), &surface);
+        RECT inside{};
+        GetClientRect(form, &inside);
+        const RECT box = RectInParent(form);
+        return box.right == surface.right && box.bottom == surface.bottom
+               && Describe(form, L"ravelin.detail.height") == std::to_wstring(inside.bottom);
+    };
+    const RECT narrow = RectInParent(form);
+    const RECT window = ScreenRect(GetParent(form));
+    Drag({window.right + 1, window.bottom + 1}, {window.right + 150, window.bottom + 80});
+    WaitFor(L"the control to follow the window", [&] { return RectInParent(form).right > narrow.right; });
+    Ide().Settle();
+    EXPECT_TRUE(reachesTheEdges());
+    SaveScreenshot(L"form freeform window resized");
+
+    // The menu key opens the form control's own menu, in the middle of the painter.
+    ClickAt(form.ToScreen({4, 4}));
+    Ide().Settle();
+    Press(VK_APPS);
+    Control menu;
+    WaitFor(L"the form control's menu", [&] {
+        for (const Control& window : TopLevelWindows()) {
+            if (window.ClassName() == L"#32768" && IsWindowVisible(window))
+                menu = window;
+        }
+        return !!menu;
+    });
+    const HMENU items = FromParam<HMENU__>(menu.Send(MN_GETHMENU));
+    EXPECT_NE(GetMenuState(items, kEditDataSourcePopup, MF_BYCOMMAND), static_cast<UINT>(-1));
+    SaveScreenshot(L"form control menu from the keyboard");
+    Press(VK_ESCAPE);
+    WaitFor(L"the menu to close", [&] { return !IsWindowVisible(menu); });
 
     // What was placed is stored with the form's object.
     sheet.Command(kSaveForm);
