@@ -66,6 +66,13 @@ auto* PainterEntry(const tagRTCInstance& instance, int entry)
     FARPROC bound = instance.painter_context ? instance.painter_entries[entry] : nullptr;
     return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(bound));
 }
+// What a presentation's Ravelin object keeps of its print specifications (over the ones given) and its mouse pointer
+// (empty when it names none); false, and nothing read, when the window presents no object. Writing gives the object
+// the margins alone, or all the specifications.
+bool ReadPresentationSpec(const tagRTCInstance& instance, tagRTEPrintSpec& spec);
+void WritePresentationSpec(const tagRTCInstance& instance, const tagRTEPrintSpec& spec, bool marginsOnly);
+std::wstring PresentationPointer(const tagRTCInstance& instance);
+void SetPresentationPointer(const tagRTCInstance& instance, const std::wstring& pointer);
 // A presentation tells its control's parent what happened, as the control itself would; the parent's answer.
 LRESULT FireRavelinEvent(HWND window, const tagRTCInstance& instance, int code);
 

@@ -251,12 +251,16 @@ void TakeObjectFromWindow(HWND window, tagRTCInstance& instance)
 LRESULT PrintRows(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM lParam)
 {
     tagRTCPrintSettings settings{};
-    const std::wstring name = RavelinOf(instance) ? Describe(RavelinOf(instance), L"ravelin.print.documentname") : L"";
+    const std::wstring name = RavelinOf(instance) ? Describe(RavelinOf(instance), kPrintSpecDocumentName) : L"";
     settings.documentName = name.empty() ? instance.print.documentName.c_str() : name.c_str();
     settings.range = instance.print.range.c_str();
     settings.copies = instance.print.copies;
     settings.collate = instance.print.collate;
     settings.orientation = instance.print.orientation;
+    // The object's print specifications may ask for the print dialog first.
+    tagRTEPrintSpec spec{};
+    if (ReadPresentationSpec(instance, spec) && spec.prompt)
+        settings.options[4] = 1;
     return RTC_Print(window, nullptr, &settings, lParam != 0 || (wParam & 1) ? 1 : 0);
 }
 
@@ -442,6 +446,51 @@ bool RavelinMessage(HWND window, tagRTCInstance& instance, UINT message, WPARAM 
     case 3122: result = GoToCell(window, instance, static_cast<int>(wParam), static_cast<int>(lParam)); return true;
     default: return false;
     }
+}
+
+bool ReadPresentationSpec(const tagRTCInstance& instance, tagRTEPrintSpec& spec)
+{
+    const HWND control = instance.rv_bound ? RavelinOf(instance) : nullptr;
+    if (!control)
+        return false;
+    if (const std::wstring name = Describe(control, kPrintSpecDocumentName); !name.empty())
+        CopyText(spec.documentName, std::size(spec.documentName), name);
+    for (int index = 0; index < static_cast<int>(std::size(kPrintSpecNumbers)); ++index)
+        if (const auto number = ParseInt(Describe(control, kPrintSpecNumbers[index])))
+            SetPrintSpecNumber(spec, index, *number);
+    return true;
+}
+
+void WritePresentationSpec(const tagRTCInstance& instance, const tagRTEPrintSpec& spec, bool marginsOnly)
+{
+    const HWND control = instance.rv_bound ? RavelinOf(instance) : nullptr;
+    if (!control)
+        return;
+    std::wstring statements;
+    if (!marginsOnly) {
+        const std::wstring name(spec.documentName, wcsnlen(spec.documentName, std::size(spec.documentName)));
+        statements = std::wstring(kPrintSpecDocumentName) + L"=" + TildeQuoted(name);
+    }
+    // The margins come first.
+    const int count = marginsOnly ? 4 : static_cast<int>(std::size(kPrintSpecNumbers));
+    for (int index = 0; index < count; ++index)
+        statements += Format(L" %s=%d", kPrintSpecNumbers[index], PrintSpecNumber(spec, index));
+    rve_FreeString(rve_Modify(control, statements.c_str()));
+}
+
+std::wstring PresentationPointer(const tagRTCInstance& instance)
+{
+    const HWND control = instance.rv_bound ? RavelinOf(instance) : nullptr;
+    std::wstring pointer = control ? Describe(control, L"ravelin.pointer") : L"";
+    if (pointer.size() >= 2 && pointer.front() == L'"' && pointer.back() == L'"')
+        pointer = pointer.substr(1, pointer.size() - 2);
+    return pointer;
+}
+
+void SetPresentationPointer(const tagRTCInstance& instance, const std::wstring& pointer)
+{
+    if (const HWND control = instance.rv_bound ? RavelinOf(instance) : nullptr)
+        rve_FreeString(rve_Modify(control, (L"ravelin.pointer=" + TildeQuoted(pointer, L'"')).c_str()));
 }
 
 } // namespace kz::rtc

@@ -172,8 +172,10 @@ INT_PTR PageNotice(HWND page, LPARAM lParam, bool (*validate)(HWND, PageRecord&)
     if (notice->code == PSN_KILLACTIVE || notice->code == PSN_APPLY) {
         const bool valid = validate(page, *record);
         SetWindowLongPtrW(page, DWLP_MSGRESULT, valid ? PSNRET_NOERROR : PSNRET_INVALID);
-        if (valid && notice->code == PSN_APPLY)
+        if (valid && notice->code == PSN_APPLY) {
             apply(record);
+            PropSheet_UnChanged(GetParent(page), page);
+        }
         return TRUE;
     }
     return FALSE;
@@ -342,6 +344,16 @@ tagRTEPrintSpec PrintSpecOf(const PageRecord& record)
     spec.paperSource = record.paperSource;
     spec.prompt = record.prompt;
     return spec;
+}
+
+void TakePrintSpec(PageRecord& record, const tagRTEPrintSpec& spec)
+{
+    record.documentName = spec.documentName;
+    record.margins = {spec.marginLeft, spec.marginRight, spec.marginTop, spec.marginBottom};
+    record.orientation = spec.orientation;
+    record.paperSize = spec.paperSize;
+    record.paperSource = spec.paperSource;
+    record.prompt = spec.prompt != 0;
 }
 
 bool ValidatePrintSpec(HWND page, PageRecord& record)
@@ -528,7 +540,10 @@ template <void (*Init)(HWND, PageRecord&), bool (*Validate)(HWND, PageRecord&), 
 INT_PTR PageProcedure(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG: Init(page, *KeepRecord(page, lParam)); return TRUE;
+    case WM_INITDIALOG:
+        Init(page, *KeepRecord(page, lParam));
+        PropSheet_UnChanged(GetParent(page), page);
+        return TRUE;
     case WM_COMMAND:
         if (HIWORD(wParam) == EN_CHANGE || HIWORD(wParam) == BN_CLICKED || HIWORD(wParam) == CBN_SELCHANGE) {
             if (RecordOf(page) && LOWORD(wParam) == IDC_RTC_FIELDS_VISIBLE)
@@ -698,6 +713,7 @@ int RTC_GeneralUpdate(void* page)
     set(3083, general.fieldColor);
     for (const Switch& each : std::span(kGeneralSwitches).subspan(8))
         set(each.attribute, general.*each.value);
+    WritePresentationSpec(*record.instance, PrintSpecOf(record), true);
     return RTC_SetMargins(window, &record.margins);
 }
 
@@ -710,6 +726,13 @@ int RTC_PrintSpecUpdate(void* page)
         const tagRTEPrintSpec spec = PrintSpecOf(record);
         if (auto* update = PainterEntry<PRV_RTE_PrintSpecUpdate>(instance, painter_entry::PrintSpecUpdate))
             update(PainterObject(instance), &spec);
+        return 1;
+    }
+    if (tagRTEPrintSpec kept{}; ReadPresentationSpec(instance, kept)) {
+        // A presentation's object keeps how its rows print.
+        RTC_SetPaperSize(record.window, record.paperSize, record.orientation);
+        WritePresentationSpec(instance, PrintSpecOf(record), false);
+        RTC_SetMargins(record.window, &record.margins);
         return 1;
     }
     instance.print.orientation = record.orientation;
@@ -725,10 +748,12 @@ int RTC_PrintSpecUpdate(void* page)
 int RTC_PropPtrUpdate(void* page)
 {
     auto& record = *static_cast<PageRecord*>(page);
-    if (auto* update = PainterEntry<PRV_RTE_PtrUpdate>(*record.instance, painter_entry::PtrUpdate))
+    if (auto* update = PainterEntry<PRV_RTE_PtrUpdate>(*record.instance, painter_entry::PtrUpdate)) {
         update(PainterObject(*record.instance), record.pointer.c_str());
-    else
+    } else {
         SendMessageW(record.window, 3094, 0, reinterpret_cast<LPARAM>(record.pointer.c_str()));
+        SetPresentationPointer(*record.instance, record.pointer);
+    }
     record.changed = true;
     return 1;
 }
@@ -857,19 +882,18 @@ void ReadObjectValues(PageRecord& record)
     record.paperSource = instance.print.paperSource;
     record.prompt = instance.print.prompt;
     record.pointer = instance.pointer_name.empty() ? L"ARROW!" : instance.pointer_name;
-    // In the painter the object's own values stand over the window's.
+    // A presentation's object, and in the painter the edited object, keep values of their own over the window's.
+    if (tagRTEPrintSpec spec = PrintSpecOf(record); ReadPresentationSpec(instance, spec))
+        TakePrintSpec(record, spec);
+    if (const std::wstring pointer = PresentationPointer(instance); !pointer.empty())
+        record.pointer = pointer;
     const HWND object = PainterObject(instance);
     if (auto* init = PainterEntry<PRV_RTE_GeneralInit>(instance, painter_entry::GeneralInit))
         init(object, &general);
     if (auto* init = PainterEntry<PRV_RTE_PrintSpecInit>(instance, painter_entry::PrintSpecInit)) {
         tagRTEPrintSpec spec = PrintSpecOf(record);
         init(object, &spec);
-        record.documentName = spec.documentName;
-        record.margins = {spec.marginLeft, spec.marginRight, spec.marginTop, spec.marginBottom};
-        record.orientation = spec.orientation;
-        record.paperSize = spec.paperSize;
-        record.paperSource = spec.paperSource;
-        record.prompt = spec.prompt != 0;
+        TakePrintSpec(record, spec);
     }
     if (auto* read = PainterEntry<PRV_RTE_PtrGet>(instance, painter_entry::PtrGet)) {
         wchar_t pointer[64] = L"";

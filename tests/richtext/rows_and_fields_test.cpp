@@ -188,19 +188,45 @@ TEST(RichTextRows, AComputedFieldsSheetShowsItsExpressionAndTheObjectsSheetSetsT
     EXPECT_EQ(data, L"Dear Ada");
     EXPECT_TRUE(readOnly) << "a running application shows what a computed field is";
 
-    DialogHand hand(L"Rich Text Object", [](HWND sheet) {
+    // The object's sheet of a presentation shows and changes what the presented object keeps: its pointer and how its
+    // rows print.
+    rve_FreeString(rve_Modify(shown.grid, L"ravelin.pointer=\"BEAM!\" ravelin.print.margin.left=750"));
+    std::wstring shownPointer, shownMargin;
+    DialogHand hand(L"Rich Text Object", [&](HWND sheet) {
         const HWND page = SheetPage(sheet, 1);
         SaveScreenshot(L"RichTextRows.PointerPage");
-        SendDlgItemMessageW(page, 2050, LB_SELECTSTRING, static_cast<WPARAM>(-1),
-                            reinterpret_cast<LPARAM>(L"HOURGLASS!"));
+        const HWND list = GetDlgItem(page, 2050);
+        wchar_t text[32] = L"";
+        SendMessageW(list, LB_GETTEXT, SendMessageW(list, LB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(text));
+        shownPointer = text;
+        SendMessageW(list, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"HOURGLASS!"));
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(2050, LBN_SELCHANGE), 0);
+        const HWND print = SheetPage(sheet, 2);
+        GetDlgItemTextW(print, 2113, text, 32);
+        shownMargin = text;
+        SetDlgItemTextW(print, 2113, L"0.5");
+        SendDlgItemMessageW(print, 2120, BM_SETCHECK, BST_CHECKED, 0);
         SendMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     });
     shown.Send(rtcmsg::DocumentSheet);
     ASSERT_TRUE(hand.done);
+    EXPECT_EQ(shownPointer, L"BEAM!");
+    EXPECT_EQ(shownMargin, L"0.750");
     wchar_t pointer[32] = {};
     RTC_Attr_Pointer(shown.rich.window, pointer, 0);
     EXPECT_STREQ(pointer, L"HOURGLASS!");
+    const auto describe = [&](const wchar_t* property) {
+        wchar_t* answer = rve_Describe(shown.grid, property);
+        std::wstring text = answer ? answer : L"";
+        rve_FreeString(answer);
+        return text;
+    };
+    EXPECT_EQ(describe(L"ravelin.pointer"), L"HOURGLASS!");
+    EXPECT_EQ(describe(L"ravelin.print.margin.left"), L"500");
+    EXPECT_EQ(describe(L"ravelin.print.prompt"), L"1");
+    tagRTCMargins margins{};
+    RTC_GetMargins(shown.rich.window, &margins);
+    EXPECT_EQ(margins.left, 500) << "the window's page follows";
 }
 
 TEST(RichTextRows, MessagesWithoutARowOrControlAnswerAsTheRuntimeExpects)

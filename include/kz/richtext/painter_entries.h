@@ -43,6 +43,35 @@ struct tagRTEPrintSpec {
     int32_t prompt;
 };
 
+// The Ravelin object's properties that keep its print specifications: the document name, then the numbers in the
+// order PrintSpecNumber counts them.
+inline constexpr wchar_t kPrintSpecDocumentName[] = L"ravelin.print.documentname";
+inline constexpr const wchar_t* kPrintSpecNumbers[] = {L"ravelin.print.margin.left",  L"ravelin.print.margin.right",
+                                                       L"ravelin.print.margin.top",   L"ravelin.print.margin.bottom",
+                                                       L"ravelin.print.orientation",  L"ravelin.print.paper.size",
+                                                       L"ravelin.print.paper.source", L"ravelin.print.prompt"};
+
+inline int32_t PrintSpecNumber(const tagRTEPrintSpec& spec, int index)
+{
+    const int32_t numbers[] = {spec.marginLeft,  spec.marginRight, spec.marginTop,   spec.marginBottom,
+                               spec.orientation, spec.paperSize,   spec.paperSource, spec.prompt};
+    return numbers[index];
+}
+
+inline void SetPrintSpecNumber(tagRTEPrintSpec& spec, int index, int32_t value)
+{
+    switch (index) {
+    case 0: spec.marginLeft = value; break;
+    case 1: spec.marginRight = value; break;
+    case 2: spec.marginTop = value; break;
+    case 3: spec.marginBottom = value; break;
+    case 4: spec.orientation = static_cast<int16_t>(value); break;
+    case 5: spec.paperSize = static_cast<int16_t>(value); break;
+    case 6: spec.paperSource = static_cast<int16_t>(value); break;
+    default: spec.prompt = value != 0; break;
+    }
+}
+
 } // namespace kz
 
 // Marks the control's object as changed, so that the painter asks to save it.

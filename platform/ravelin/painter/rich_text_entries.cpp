@@ -218,31 +218,22 @@ void PRV_RTE_PrintSpecInit(HWND control, tagRTEPrintSpec* spec)
 {
     if (!spec)
         return;
-    const std::wstring name = rvp::DescribeText(control, L"ravelin.print.documentname");
+    const std::wstring name = rvp::DescribeText(control, kPrintSpecDocumentName);
     if (!name.empty() && name[0] != L'?')
         CopyText(spec->documentName, std::size(spec->documentName), name);
-    spec->marginLeft = NumberOf(control, L"ravelin.print.margin.left", spec->marginLeft);
-    spec->marginRight = NumberOf(control, L"ravelin.print.margin.right", spec->marginRight);
-    spec->marginTop = NumberOf(control, L"ravelin.print.margin.top", spec->marginTop);
-    spec->marginBottom = NumberOf(control, L"ravelin.print.margin.bottom", spec->marginBottom);
-    spec->orientation = static_cast<int16_t>(NumberOf(control, L"ravelin.print.orientation", spec->orientation));
-    spec->paperSize = static_cast<int16_t>(NumberOf(control, L"ravelin.print.paper.size", spec->paperSize));
-    spec->paperSource = static_cast<int16_t>(NumberOf(control, L"ravelin.print.paper.source", spec->paperSource));
-    spec->prompt = NumberOf(control, L"ravelin.print.prompt", spec->prompt) != 0;
+    for (int index = 0; index < static_cast<int>(std::size(kPrintSpecNumbers)); ++index)
+        SetPrintSpecNumber(*spec, index, NumberOf(control, kPrintSpecNumbers[index], PrintSpecNumber(*spec, index)));
 }
 
 BOOL PRV_RTE_PrintSpecUpdate(HWND control, const tagRTEPrintSpec* spec)
 {
     if (!spec)
         return FALSE;
-    std::wstring name(spec->documentName, wcsnlen(spec->documentName, std::size(spec->documentName)));
-    return Apply(control, Format(L"ravelin.print.documentname=%s ravelin.print.margin.left=%d "
-                                 L"ravelin.print.margin.right=%d ravelin.print.margin.top=%d "
-                                 L"ravelin.print.margin.bottom=%d ravelin.print.orientation=%d "
-                                 L"ravelin.print.paper.size=%d ravelin.print.paper.source=%d ravelin.print.prompt=%d",
-                                 TildeQuoted(name).c_str(), spec->marginLeft, spec->marginRight, spec->marginTop,
-                                 spec->marginBottom, spec->orientation, spec->paperSize, spec->paperSource,
-                                 spec->prompt ? 1 : 0));
+    const std::wstring name(spec->documentName, wcsnlen(spec->documentName, std::size(spec->documentName)));
+    std::wstring statements = std::wstring(kPrintSpecDocumentName) + L"=" + TildeQuoted(name);
+    for (int index = 0; index < static_cast<int>(std::size(kPrintSpecNumbers)); ++index)
+        statements += Format(L" %s=%d", kPrintSpecNumbers[index], PrintSpecNumber(*spec, index));
+    return Apply(control, statements);
 }
 
 namespace {
