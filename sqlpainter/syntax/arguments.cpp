@@ -77,7 +77,17 @@ std::wstring Rewrite(std::wstring_view text, wchar_t prefix,
     return out;
 }
 
-bool ReadNumber(std::wstring_view text, std::wstring& number)
+// The system's decimal character, as its international settings give it.
+wchar_t SystemDecimal()
+{
+    wchar_t text[8] = {};
+    GetProfileStringW(L"intl", L"sDecimal", L".", text, 8);
+    return text[0] ? text[0] : L'.';
+}
+
+// A point is always a decimal point; a comma only where the system writes decimals with one, since elsewhere it
+// separates thousands and "1,500" is no one and a half.
+bool ReadNumber(std::wstring_view text, std::wstring& number, wchar_t decimal)
 {
     text = PDV_Trim(text);
     number.clear();
@@ -91,7 +101,7 @@ bool ReadNumber(std::wstring_view text, std::wstring& number)
         if (iswdigit(c)) {
             digits = true;
             number += c;
-        } else if ((c == L'.' || c == L',') && !point) {
+        } else if ((c == L'.' || (c == L',' && decimal == L',')) && !point) {
             point = true;
             number += L'.';
         } else if ((c == L'e' || c == L'E') && digits) {
@@ -197,7 +207,7 @@ bool PDV_ArgValueText(tagPDVContext* context, int type, std::wstring_view value,
 {
     if (type % 2 == 0) {
         std::wstring joined;
-        for (const std::wstring& element : ListElements(value, false)) {
+        for (const std::wstring& element : ListElements(value, SystemDecimal() == L',')) {
             std::wstring one;
             if (!PDV_ArgValueText(context, type - 1, element, one))
                 return false;
@@ -216,7 +226,7 @@ bool PDV_ArgValueText(tagPDVContext* context, int type, std::wstring_view value,
         }
         // The digits as typed, never through a binary number.
         std::wstring number;
-        if (!ReadNumber(value, number))
+        if (!ReadNumber(value, number, SystemDecimal()))
             return false;
         literal = number;
         KZStringPtr formatted;

@@ -1,6 +1,7 @@
 // The texts made from the query model without a database: KZSELECT as stored, SQL as laid out, condensing.
 
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "tests/sqlpainter/model_fixture.h"
@@ -183,6 +184,52 @@ struct CondenseCase {
     BOOL lineBreaks;
     const wchar_t* condensed;
 };
+
+// References to retrieval arguments: outside quotes only, unknown names kept with their prefix, values as literals
+// of their type, every digit kept, and a value that is no value of its type reported.
+TEST_F(TextsTest, ArgumentReferencesBecomeTheirFormsAndLiterals)
+{
+    EXPECT_EQ(PDV_ArgsToOpForm(L"select 1", &m_context), nullptr);
+    Argument(L"low", arg_type::Number, L"10");
+    Argument(L"who", arg_type::String, L"O'Brien");
+    Argument(L"ids", arg_type::NumberList, L"1, 3 4");
+    Argument(L"most", arg_type::Decimal, L"5000.10");
+    const wchar_t* text = L"a > :low and b = :who and c in (:ids) and d < :most and e = ':low' and f = :other";
+    EXPECT_EQ(Take(PDV_SubstituteArguments(text, m_context.retrievalArgs, &m_context)),
+              L"a > 10 and b = 'O''Brien' and c in (1,3,4) and d < 5000.10 and e = ':low' and f = :other");
+    EXPECT_EQ(Take(PDV_ArgsToOpForm(L"a > :LOW and b = :who", &m_context)),
+              L"a > @OP[\"low\"=\"10\"] and b = '@OP[\"who\"=\"O'Brien\"]'");
+    EXPECT_EQ(Take(PDV_ArgsNormalize(L"a > :LOW and b = :other", &m_context)), L"a > low and b = :other");
+
+    struct Literal {
+        BYTE type;
+        const wchar_t* value;
+        const wchar_t* literal; // null: no value of its type
+    };
+    const Literal literals[] = {
+        {arg_type::Date, L"2021-02-28", L"'2021-02-28'"},
+        {arg_type::Date, L"2021-02-30", nullptr},
+        {arg_type::Number, L"1,500", nullptr},
+        {arg_type::Decimal, L"-0.000000000000000001", L"-0.000000000000000001"},
+        {arg_type::StringList, L"'a b','c'' d' e", L"'a b','c'' d','e'"},
+    };
+    for (const Literal& c : literals) {
+        std::wstring literal;
+        EXPECT_EQ(PDV_ArgValueText(&m_context, c.type, c.value, literal), c.literal != nullptr) << c.value;
+        if (c.literal) {
+            EXPECT_EQ(literal, c.literal) << c.value;
+        }
+    }
+
+    // Where the system writes decimals with a comma, a comma is the decimal point and lists part at blanks alone.
+    wchar_t decimal[8] = {};
+    GetProfileStringW(L"intl", L"sDecimal", L".", decimal, 8);
+    WriteProfileStringW(L"intl", L"sDecimal", L",");
+    std::wstring literal;
+    EXPECT_TRUE(PDV_ArgValueText(&m_context, arg_type::DecimalList, L"1,5 2,25", literal));
+    EXPECT_EQ(literal, L"1.5,2.25");
+    WriteProfileStringW(L"intl", L"sDecimal", decimal);
+}
 
 TEST(Condense, KeepsLiteralsNamesAndComments)
 {
