@@ -418,7 +418,8 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case cmd::PrintForm:
     case cmd::Print:
-        if (PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO && !modified)
+        // What prints is the form as saved: one that was not changed, or that is saved now.
+        if (PromptSave(MB_YESNO | MB_ICONQUESTION) == IDNO && !modified)
             PrintReport(print_kind::Window);
         break;
     case cmd::CloseSheet:

@@ -19,6 +19,7 @@
 #include "tests/harness/ide.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
+#include "tests/harness/printed_pages.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/screenshot.h"
 #include "tests/harness/wait.h"
@@ -35,6 +36,7 @@ namespace {
 
 constexpr UINT kNewForm = 1030;
 constexpr UINT kSaveForm = 2318;
+constexpr UINT kPrintForm = 2320;
 constexpr UINT kClose = 2290;
 constexpr int kQuickSelect = 4140;
 constexpr int kQuery = 4142;
@@ -353,6 +355,16 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_NE(source.find(L"employee.first_name"), std::wstring::npos) << source;
     EXPECT_TRUE(Library(s_workspace->LibraryPath(), LibMode::Read).Has(L"w_e@1.rvo"));
     EXPECT_EQ(temporary(), std::vector<std::wstring>{});
+
+    // Saved and unchanged, the form prints its window's report without asking.
+    {
+        PrintedPages printed;
+        sheet.Command(kPrintForm);
+        const std::wstring job = printed.WaitForJob();
+        ASSERT_FALSE(job.empty()) << "Print printed nothing";
+        const std::string pages = Joined(PrintedPages::PageTexts(job));
+        EXPECT_NE(pages.find("w_e"), std::string::npos) << pages;
+    }
 
     sheet.Command(kClose);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
