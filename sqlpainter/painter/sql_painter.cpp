@@ -178,6 +178,22 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     return Sheet();
 }
 
+// The Eclipse host's bar: the message area takes half the width, two panes of a quarter each the rest.
+void CPDV_SqlPainter::LayOutMicroBar(int width)
+{
+    auto* layout = static_cast<tagMicroBar*>(shr_MemAlloc(shellContext->heap, sizeof(tagMicroBar)));
+    *layout = {};
+    layout->textWidth = (width - 4) / 2;
+    layout->paneCount = 2;
+    int left = layout->textWidth + 2;
+    for (int i = 0; i < 2; ++i) {
+        const int paneWidth = (width - 4) / 4 - 2;
+        layout->panes[i] = {.x = left, .width = paneWidth, .text = nullptr, .disabled = FALSE};
+        left += paneWidth + 2;
+    }
+    KZ_MicroBarSetSize(shellContext, m_window, layout);
+}
+
 bool CPDV_SqlPainter::SyntaxTyped() const
 {
     BOOL typed = FALSE;
@@ -424,6 +440,23 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case msg::DatabaseChanged:
     case msg::TransactionChanged: OnConnectionChanged(); return 0;
+    case msg::MicroBarLayout:
+        if (shellContext && shellContext->InMode(mode::EclipseHosted) && wParam > 8)
+            LayOutMicroBar(static_cast<int>(wParam));
+        return KZWnd::WindowProc(message, wParam, lParam);
+    case msg::IsPainterOpen:
+    case msg::IsObjectPainterOpen: return 1;
+    case msg::GetContext:
+    case msg::HostGetContext:
+        if (auto** place = FromParam<tagThis*>(lParam))
+            *place = shellContext;
+        return 0;
+    case msg::PrepareToRun:
+    case msg::PrepareToDebug: {
+        // A query with changes is saved first, when the user wants it; only a save that failed keeps the run back.
+        const int answer = statementKind == stmt::Query ? PDV_PromptSaveChanges(MB_YESNO | MB_ICONQUESTION, this) : 0;
+        return answer == IDYES ? 1 : 0;
+    }
     case msg::SheetLinked: PDV_LinkCaller(FromParam<HWND__>(wParam), this); return 0;
     case msg::LinkedSheetText:
         if (const auto* reply = FromParam<const tagPDVReply>(lParam); reply && reply->kind == start_request::Child)

@@ -39,6 +39,7 @@ private:
     void OnDestroy();
     void Layout();
     void OnConnectionChanged();
+    void LayOutMicroBar(int width);
     bool OfferToViews(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     bool MayClose();
     bool DescribeEntry(tagLibEntry& entry) const;

@@ -11,9 +11,11 @@
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
+#include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
 #include "support/window.h"
@@ -95,6 +97,52 @@ void Terminate(std::wstring& text, wchar_t terminator)
         text.insert(lineEnd, 1, terminator);
 }
 
+// Whether the text refers to the argument: its name after the host prefix, outside quoted strings.
+bool RefersTo(std::wstring_view text, std::wstring_view name, wchar_t prefix)
+{
+    wchar_t quote = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const wchar_t c = text[at];
+        if (quote) {
+            quote = c == quote ? 0 : quote;
+            continue;
+        }
+        if (c == L'\'' || c == L'"') {
+            quote = c;
+            continue;
+        }
+        if (c != prefix || at + 1 + name.size() > text.size())
+            continue;
+        const std::wstring_view word = text.substr(at + 1, name.size());
+        const size_t end = at + 1 + name.size();
+        if (PDV_EqualNoCase(word, name)
+            && (end == text.size() || !(std::iswalnum(text[end]) || text[end] == L'_' || text[end] == L'$')))
+            return true;
+    }
+    return false;
+}
+
+// A data source's SELECT refers to every argument it defines and defines every argument it refers to.
+bool ArgumentsAgree(const std::wstring& text, tagPDVContext* context)
+{
+    int status = 0;
+    PDV_ArgsToMarkers(text, context, &status);
+    if (status == -2) {
+        PDV_MessageBox(context->painterWindow, PDV_TEXT_ARGUMENT_UNDEFINED, nullptr, MB_OK | MB_ICONWARNING, context);
+        return false;
+    }
+    const wchar_t prefix = context->hostPrefix ? context->hostPrefix : L':';
+    for (int i = 0; context->retrievalArgs && i < context->retrievalArgs->count; ++i) {
+        const wchar_t* name = context->retrievalArgs->args[i].name;
+        if (RefersTo(text, name, prefix))
+            continue;
+        const std::wstring question = FormatText(PDV_TEXT_ARGUMENT_UNREFERENCED, name);
+        if (PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PDV_IsDataSource(const tagPDVContext* context)
@@ -166,6 +214,17 @@ int PDV_ReturnToCaller(int mode, tagPDVContext* context)
     const std::wstring text = PDV_ReturnText(context);
     if (text.empty())
         return 0;
+    if (PDV_IsDataSource(context)) {
+        // The arguments as SQL names them: the design's KZSELECT keeps them apart from its text.
+        std::wstring sql = text;
+        if (!context->syntaxMode) {
+            wchar_t* built = PDV_BuildSQLText(sql_mode::Lines, context);
+            sql = built ? built : L"";
+            shr_MemFree(context->heap, built);
+        }
+        if (!ArgumentsAgree(sql, context))
+            return 0;
+    }
     auto* painter = CPDV_SqlPainter::FromContext(context);
     painter->NoteArgumentChanges();
     tagPDVReply reply{.flags = start_request::Flag,

@@ -1108,5 +1108,55 @@ TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
     EXPECT_EQ(g_heard.syntaxModified, 0);
 }
 
+// A data source's SELECT must refer to the arguments it defines, and define those it refers to.
+TEST_F(DesignTest, ADataSourceRefersToEveryArgumentItDefines)
+{
+    static HWND caller = nullptr;
+    static std::wstring text;
+    static bool withArgument = false;
+    const auto open = [&](const wchar_t* sql, bool argument) {
+        text = sql;
+        withArgument = argument;
+        Ide().Begin([](tagThis*) {
+            const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
+                                 .hInstance = GetModuleHandleW(nullptr),
+                                 .lpszClassName = L"KZTestSqlCaller"};
+            RegisterClassW(&type);
+            caller = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance,
+                                     nullptr);
+            tagPDVArgList arguments{.capacity = 1, .count = 1};
+            wcscpy(arguments.args[0].name, L"lowest");
+            arguments.args[0].type = arg_type::Number;
+            tagPDVStartRequest request{};
+            request.flags = start_request::Flag;
+            request.text = text.c_str();
+            request.arguments = withArgument ? &arguments : nullptr;
+            PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+        });
+        return Ide().Sheet(L"Select");
+    };
+    g_heard = {};
+    Control sheet = open(L"select emp.name from emp", true);
+    Ide().Command(kReturn);
+    AnswerDialog(L"The (lowest) argument defined for the SELECT statement was not referenced.", L"&No");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet)) << "the painter stays for the SELECT to be corrected";
+    Ide().Command(kReturn);
+    AnswerDialog(L"was not referenced", L"&Yes");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    EXPECT_EQ(g_heard.arguments, std::vector<std::wstring>{L"lowest"});
+
+    g_heard = {};
+    sheet = open(L"select emp.name from emp where emp.id > :missing", false);
+    Ide().Command(kReturn);
+    AnswerDialog(L"An argument used in the SELECT is not defined.");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    EXPECT_TRUE(g_heard.text.empty());
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) { DestroyWindow(caller); });
+}
+
 } // namespace
 } // namespace kz::test
