@@ -1,9 +1,9 @@
 // The window procedure of a control on the surface.
+#include "kz/painters/surface.h"
 #include "kz/shell/sheets.h"
 #include "painters/designobjects/drag_object.h"
 #include "painters/designobjects/theme_library.h"
 #include "painters/surface/handles.h"
-#include "painters/surface/popup_menus.h"
 #include "painters/surface/tracking.h"
 #include "support/handles.h"
 

@@ -306,7 +306,7 @@ void CDS_WindowObject::OnNameEntered(const std::wstring& newName)
     const ScopedValue current(Surface().currentObject, this);
     const std::wstring oldName = m_szName;
     if (EqualsNoCase(newName, oldName)
-        || !KZWS_DlgVerObjectNameCallBack(newName.c_str(), {Surface(), LoadText(text::NameCheckCaption)}))
+        || !KZWS_DlgVerObjectNameCallBack(newName.c_str(), {&Surface(), LoadText(text::NameCheckCaption).c_str()}))
         return;
     if (SUCCEEDED(ApplyTypeChange(KZStringPtr(newName))))
         Undo().Add(KZWS_UndoClassNameCreate(Surface(), *this, oldName, m_szName).Get());

@@ -594,7 +594,7 @@ void CKZWS_FormPainter::NewFromStyle()
     }
     const FormStyle chosen = Styles()[style];
     m_chosenDataSource = dataSource;
-    ShowObject(CreationMode::Copy, {0, chosen.window, chosen.library});
+    ShowObject(CreationMode::Copy, {0, chosen.window.c_str(), chosen.library.c_str()});
     if (!mainObject)
         return;
     AttachFormControls();

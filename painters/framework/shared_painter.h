@@ -1,9 +1,9 @@
 #pragma once
 
 #include "kz/painters/reports.h"
+#include "kz/painters/surface.h"
 #include "painters/framework/code_assistant_frame.h"
 #include "painters/framework/painter.h"
-#include "painters/surface/paint_surface.h"
 #include "support/handles.h"
 
 #include <string>

@@ -10,9 +10,6 @@ namespace kz {
 // "Window", "User Object", "Form" or "Application".
 std::wstring KZWS_PainterTitle(const SurfaceContext& surface);
 
-// Titles the sheet with the object, its target and its library. A null name stands for an untitled object.
-KZ_API void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, const wchar_t* ancestorName);
-
 // KZWS_UtilSetCaption for the painted object as it is now.
 void RefreshCaption(SurfaceContext& surface);
 

@@ -37,7 +37,6 @@ private:
 CDS_Object* KZWS_ObjectFirstChild(const SurfaceContext& surface, const CDS_Object* parent);
 CDS_Object* KZWS_ObjectNextChild(const SurfaceContext& surface, const CDS_Object* parent, const CDS_Object& after);
 
-KZ_API CDS_Object* KZWS_UtilObjectParent(const SurfaceContext& surface, const CDS_Object* object);
 bool IsInside(const CDS_Object& object, const CDS_Object& container);
 
 // The object whose class encloses this object's class; for an object that is not in the list yet.

@@ -15,10 +15,6 @@ struct SaveNotification {
     const wchar_t* library = nullptr;
 };
 
-// Without `full` the object is only compiled, for a preview: nothing is asked and no library is written.
-// A save that fails has told the user why, and leaves the painter as it was.
-KZ_API bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full);
-
 // Builds the component project that the painted object names, if it names one.
 bool KZWS_LiveEditBuild(SurfaceContext& surface);
 

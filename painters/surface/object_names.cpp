@@ -92,9 +92,9 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
 
 bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check)
 {
-    const TextId objection = ObjectionTo(name, check.surface);
+    const TextId objection = ObjectionTo(name, *check.surface);
     if (objection) {
-        _KZ_UtilMsgBox(check.surface.context, GetActiveWindow(), check.caption.c_str(), MB_ICONEXCLAMATION,
+        _KZ_UtilMsgBox(check.surface->context, GetActiveWindow(), OrEmpty(check.caption), MB_ICONEXCLAMATION,
                        ThisModule(), objection, name);
     }
     return !objection;

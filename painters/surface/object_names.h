@@ -10,14 +10,6 @@ namespace kz {
 std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const wchar_t* className = nullptr,
                                    bool isTabPage = false, bool avoidPlacedClass = false);
 
-struct NameCheck {
-    SurfaceContext& surface;
-    std::wstring caption; // of the message box
-};
-
-// Whether the surface's current object may take the name. It tells the user why not.
-KZ_API bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check);
-
 // Whether the painted object may be saved under the name.
 bool KZWS_ObjectNameIsValid(SurfaceContext& surface, std::wstring_view name);
 

@@ -5,9 +5,6 @@
 
 namespace kz {
 
-// Lets the user choose an OLE object or control and arms its placement.
-KZ_API void KZWS_UtilSelectOLE(SurfaceContext& surface);
-
 void KZWS_OLEClear(SurfaceContext& surface);
 void KZWS_OLEInsert(SurfaceContext& surface);
 void KZWS_OLEOpen(SurfaceContext& surface);

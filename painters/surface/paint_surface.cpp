@@ -1,4 +1,4 @@
-#include "painters/surface/paint_surface.h"
+#include "kz/painters/surface.h"
 
 #include "kz/devservices/application.h"
 #include "kz/devservices/undo.h"
@@ -43,11 +43,11 @@ TypeId NewObjectKind(CreationMode mode, const SurfaceSource& source)
 ClassHandle ObtainClass(SurfaceContext& surface, const SurfaceSource& source)
 {
     if (IsStored(surface.creationMode))
-        return KZWS_SurfaceOpenObject(surface, source.name, source.library);
+        return KZWS_SurfaceOpenObject(surface, OrEmpty(source.name), OrEmpty(source.library));
     if (surface.creationMode == CreationMode::Inherit)
-        return KZWS_SurfaceInheritObject(surface, source.name, source.library);
+        return KZWS_SurfaceInheritObject(surface, OrEmpty(source.name), OrEmpty(source.library));
     if (surface.creationMode == CreationMode::Copy)
-        return KZWS_SurfaceCopyObject(surface, source.name, source.library);
+        return KZWS_SurfaceCopyObject(surface, OrEmpty(source.name), OrEmpty(source.library));
 
     KZStringPtr library;
     if (surface.creationMode == CreationMode::None || FAILED(dev_GetDefaultLibrary(surface.context, library.Out())))

@@ -5,8 +5,6 @@
 
 namespace kz {
 
-// Shows the menu of whatever lies under the point, and makes that the current object.
-KZ_API void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint);
 // Shows the menu of a control at a point of the screen, and makes it the current object.
 void KZWS_ControlMenu(SurfaceContext& surface, CDS_Object& control, POINT screenPoint);
 

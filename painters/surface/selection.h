@@ -12,12 +12,6 @@ constexpr unsigned RefreshTools = 0x2;
 constexpr unsigned RefreshStatus = 0x4;
 } // namespace selecting
 
-// Adds the object to the selection or removes it. With no object it only refreshes. `how` is a set of selecting flags.
-KZ_API void KZWS_UtilSelectObject(SurfaceContext& surface, CDS_Object* object, unsigned how);
-
-// Selects or deselects one object and repaints it.
-KZ_API void KZWS_SelectObject(SurfaceContext& surface, CDS_Object& object, bool select);
-
 void KZWS_SelectionClear(SurfaceContext& surface, bool refreshStatus = true);
 
 // Selects the top-level objects that meet the rectangle; with none, every object.

@@ -21,14 +21,10 @@ void KZWS_SurfaceRefreshTools(SurfaceContext& surface);
 void EnableControlTools(const SurfaceContext& surface, bool enable);
 void EnableStyleTools(const SurfaceContext& surface, bool enable);
 
-KZ_API void KZWS_UtilSetCurrentAlign(SurfaceContext& surface);
-
 // Switches the script button and menu item between their two commands.
 void KZWS_SurfaceToggleMenuCommand(SurfaceContext& surface, bool hasScript);
 void KZWS_SurfaceRefreshScriptTool(SurfaceContext& surface);
 
-// Shows the selection's name and geometry in the status bar.
-KZ_API void KZWS_UtilStatusReset(SurfaceContext& surface);
 void KZWS_SurfaceMicroBarLayout(SurfaceContext& surface, int width);
 
 // Shows or hides the controls whose Visible property is off, as showInvisibles says.

@@ -7,6 +7,7 @@
 
 #include "kz/base.h"
 #include "kz/painters/commands.h"
+#include "kz/painters/surface.h"
 #include "kz/runtime/types.h"
 
 namespace kz {
@@ -25,20 +26,6 @@ using ObjectList = std::vector<CDS_Object*>;
 
 enum class PainterKind { None, UserObject, Window, Form, Application, Menu };
 enum class PainterSubKind { None, Visual, NonVisual, Form };
-
-// How KZWS_CreatePaintSurface comes by the object it paints.
-enum class CreationMode {
-    None,
-    New,               // a window or a custom visual user object
-    NewStandardVisual, // a user object built on a control class
-    NewExternalVisual,
-    NewCustomClass,
-    NewStandardClass, // a user object built on a non-visual system class
-    Inherit,
-    Open,
-    OpenAndRun,
-    Copy, // a new object that starts as a copy of a stored one
-};
 
 // What the mouse is doing on the surface. TopLeft to Bottom are the sizing handles.
 enum class DragMode {

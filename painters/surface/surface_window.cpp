@@ -1,5 +1,6 @@
 #include "painters/surface/surface_window.h"
 
+#include "kz/painters/surface.h"
 #include "kz/runtime/window_host.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
@@ -8,7 +9,6 @@
 #include "painters/surface/drags.h"
 #include "painters/surface/handles.h"
 #include "painters/surface/object_facts.h"
-#include "painters/surface/popup_menus.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/tab_order.h"
 #include "painters/surface/tracking.h"

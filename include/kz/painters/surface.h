@@ -1,0 +1,87 @@
+#pragma once
+
+// The paint surface's exports. The surface record belongs to the painter that made it: it is opaque here, and whoever
+// calls these holds it only as that painter handed it over. Texts are the caller's.
+
+#include "kz/runtime/types.h"
+
+namespace kz {
+
+struct SurfaceContext;
+class CDS_Object;
+
+// How KZWS_CreatePaintSurface comes by the object it paints.
+enum class CreationMode {
+    None,
+    New,               // a window or a custom visual user object
+    NewStandardVisual, // a user object built on a control class
+    NewExternalVisual,
+    NewCustomClass,
+    NewStandardClass, // a user object built on a non-visual system class
+    Inherit,
+    Open,
+    OpenAndRun,
+    Copy, // a new object that starts as a copy of a stored one
+};
+
+struct SurfaceSource {
+    TypeId ancestorKind; // for New, NewStandardVisual and NewStandardClass
+    // For Inherit, Open and OpenAndRun; null is empty.
+    const wchar_t* name;
+    const wchar_t* library;
+};
+
+// Loads or creates the object, builds its design objects and has the views made. On failure the sheet closes and the
+// surface has no painted object.
+KZ_API void KZWS_CreatePaintSurface(SurfaceContext& surface, CreationMode mode, const SurfaceSource& source);
+
+// Saves the painted object, asking for its name and library when it has none or `saveAs` is set. Without `full` the
+// object is only compiled, for a preview: nothing is asked and no library is written. A save that fails has told the
+// user why, and leaves the painter as it was.
+KZ_API bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full);
+
+// Titles the sheet with the object, its target and its library. A null name stands for an untitled object.
+KZ_API void KZWS_UtilSetCaption(SurfaceContext& surface, const wchar_t* objectName, const wchar_t* ancestorName);
+
+// The object's parent design object; null for null and for the painted object.
+KZ_API CDS_Object* KZWS_UtilObjectParent(const SurfaceContext& surface, const CDS_Object* object);
+
+// Adds the object to the selection or removes it. With no object it only refreshes. `how` is a set of selecting flags.
+KZ_API void KZWS_UtilSelectObject(SurfaceContext& surface, CDS_Object* object, unsigned how);
+// Selects or deselects one object and repaints it.
+KZ_API void KZWS_SelectObject(SurfaceContext& surface, CDS_Object& object, bool select);
+
+// Shows the menu of whatever lies under the point, and makes that the current object.
+KZ_API void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint);
+
+// Lets the user choose an OLE object or control and arms its placement.
+KZ_API void KZWS_UtilSelectOLE(SurfaceContext& surface);
+
+KZ_API void KZWS_UtilSetCurrentAlign(SurfaceContext& surface);
+// Shows the selection's name and geometry in the status bar.
+KZ_API void KZWS_UtilStatusReset(SurfaceContext& surface);
+
+// Turns the painted window's outer size into the size of its client area.
+KZ_API void KZWS_GetMainObjectSize(const CDS_Object& window, int& height, int& width);
+// Releases an object that has left the control list, and its counterpart in the ancestor.
+KZ_API void KZWS_ObjectControlDelete(SurfaceContext& surface, CDS_Object& object, bool closeGroup);
+// Give a new control the font and the border that the style bar shows.
+KZ_API void KZWS_ObjectInitFonts(SurfaceContext& surface, CDS_Object& object);
+KZ_API void KZWS_ObjectDefaultBorder(SurfaceContext& surface, CDS_Object& object);
+// Puts the control's window into design mode and routes its messages to the design object.
+KZ_API void KZWS_ObjectSubClass(SurfaceContext& surface, CDS_Object& object);
+KZ_API void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color);
+// The window style of a Ravelin control.
+KZ_API DWORD KZWS_SetRVStyle(const SurfaceContext& surface, const CDS_Object& object);
+// Opens the default script of a class in the script view.
+KZ_API void KZWS_ScriptInvoke(SurfaceContext& surface, ClassHandle handle);
+
+// What the name check of the surface's current object needs: its surface, and the caption of its message box.
+struct NameCheck {
+    SurfaceContext* surface;
+    const wchar_t* caption;
+};
+// Whether the surface's current object may take the name. It tells the user why not.
+KZ_API bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check);
+
+} // namespace kz
