@@ -52,9 +52,17 @@ bool WindowKeepsKey(const MSG& message)
     return !isForeign && SendMessageW(window, msg::ClaimKey, message.wParam, message.lParam);
 }
 
+// Alt+F4 closes the window that has it: in a floating pane or another top-level window of the IDE it is not the
+// frame's Exit.
+bool ClosesItsOwnWindow(const tagThis* context, const MSG& message)
+{
+    return (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP) && message.wParam == VK_F4
+           && GetAncestor(message.hwnd, GA_ROOT) != context->hwndFrame;
+}
+
 bool TranslateKeys(tagThis* context, MSG* message)
 {
-    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST)
+    if (message->message < WM_KEYFIRST || message->message > WM_KEYLAST || ClosesItsOwnWindow(context, *message))
         return false;
     const tagSheetBlock& tables = *context->sheetBlock;
     if (tables.sheetAccelerators && TranslateAcceleratorW(context->hwndFrame, tables.sheetAccelerators, message))

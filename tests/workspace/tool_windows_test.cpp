@@ -80,6 +80,21 @@ TEST_F(ToolWindows, AFloatingPaneDocksAgain)
     SaveScreenshot(L"pane_docked_right");
 }
 
+// Alt+F4 in a floating pane closes the pane, not the IDE.
+TEST_F(ToolWindows, AltF4ClosesAFloatingPaneAndLeavesTheIde)
+{
+    ide.Start();
+    Drag(Caption(dock::Clip), {600, 300}, {VK_SHIFT});
+    const Control floating = WaitForWindow(L"Clip");
+    const RECT frame = ScreenRect(floating);
+    ClickAt({frame.left + 30, frame.top + GetSystemMetrics(SM_CYSMCAPTION) / 2 + 2});
+    EXPECT_BECOMES(GetForegroundWindow(), static_cast<HWND>(floating));
+    Press(VK_F4, {VK_MENU});
+    EXPECT_BECOMES(IsWindowVisible(floating), FALSE);
+    EXPECT_TRUE(IsWindowVisible(ide.Frame()));
+    EXPECT_EQ(ide.Exit(), 0u);
+}
+
 // A docked pane dragged near the top or the bottom of the work area makes a band of its own there, and goes back
 // beside the tree when dropped on it. A pane in a band across the frame has its caption strip at its left.
 TEST_F(ToolWindows, APaneDocksAtTheTopAndTheBottomAndBack)
