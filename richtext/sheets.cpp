@@ -267,7 +267,8 @@ INT_PTR CALLBACK PointerPage(HWND page, UINT message, WPARAM wParam, LPARAM lPar
                     record.pointer = kPointers[at];
                 return true;
             },
-            RTC_PropPtrUpdate);
+            // The page has no topic of its own: the sheet's serves.
+            RTC_PropPtrUpdate, RecordOf(page) ? RecordOf(page)->helpTopic : 0);
     return FALSE;
 }
 
