@@ -74,7 +74,10 @@ private:
 
 void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
 {
-    const int offers = kind == ObjectKind::Window ? SelectDialog::OfferNew | SelectDialog::OfferInherit : 0;
+    // A query can also start afresh from the dialog that would open one.
+    const int offers = kind == ObjectKind::Window  ? SelectDialog::OfferNew | SelectDialog::OfferInherit
+                       : kind == ObjectKind::Query ? SelectDialog::OfferNew
+                                                   : 0;
     if (SelectDialog::AsksToInherit(SelectDialog(context, text::SelectCaption, kind, owner, offers).Choose(*choice)))
         lib_InheritDialog(context, kind, owner, choice);
 }

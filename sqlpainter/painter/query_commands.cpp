@@ -209,6 +209,18 @@ void PDV_OpenQuery(tagPDVContext* context)
             context->syntaxModified = 1;
         return;
     }
+    case ChoiceStatus::New:
+        // A new statement in place of the one there: nothing of it, nor of the query it came from, stays.
+        PDV_ClearStatement(context);
+        Unmodified(context);
+        SetObject(context, L"", L"");
+        shr_MemFree(context->heap, context->convertedText);
+        context->convertedText = nullptr;
+        if (context->syntaxEditor)
+            context->syntaxEditor->SetModified(FALSE);
+        PDV_Retitle(context);
+        PDV_BeginStatement(context);
+        return;
     case ChoiceStatus::Cancelled:
         if (context->statementKind == stmt::Query && !context->syntaxModified && !context->designModified
             && !context->structureModified && !context->titleModified && PDV_Trim(PDV_SyntaxText(context)).empty()

@@ -372,6 +372,24 @@ TEST_F(PainterTest, ADamagedEntrySaysWhichEntryDoesNotOpen)
         EXPECT_EQ(sheet.Text().find(L"q_odd"), std::wstring::npos);
 }
 
+// New in the dialog that opens a query starts an untitled one in its place.
+TEST_F(PainterTest, OpenQueryCanStartANewQuery)
+{
+    Workspace().Write(L"q_before_new.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_before_new");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    Ide().Command(kOpenQuery);
+    WaitForDialog(L"Select Query").Push(L"Ne&w");
+    WaitFor(L"an untitled query", [&] { return sheet.Text().rfind(L"(Untitled)", 0) == 0; });
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        EXPECT_STREQ(context->objectEntry.name, L"");
+        EXPECT_EQ(context->titleModified, 0);
+    });
+    EXPECT_EQ(sheet.AllText().find(L"select emp.name"), std::wstring::npos);
+    Close(sheet);
+}
+
 // Undo All starts a data source's design again from the SELECT its caller gave, and from nothing else.
 TEST_F(PainterTest, UndoAllLeavesNoDistinctTheCallersSelectLacks)
 {

@@ -25,7 +25,7 @@ struct SaveChoice {
     ChoiceStatus status;
 };
 
-// For a window it also offers New and Inherit.
+// For a window it also offers New and Inherit, for a query New.
 KZ_API void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
 // A choice has the status Inherit.
 KZ_API void lib_InheritDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
