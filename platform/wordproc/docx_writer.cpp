@@ -205,13 +205,14 @@ private:
     void WriteParagraph(std::string& out, const Story& story, const ParagraphFormat& p, int from, int to)
     {
         static const char* const kAlign[] = {"left", "right", "center", "both"};
-        out += Format("<w:p><w:pPr><w:jc w:val=\"%s\"/>", kAlign[static_cast<int>(p.align)]);
+        // In the order the format's schema gives them: spacing, indents, alignment, the mark's run properties.
+        out += Format("<w:p><w:pPr><w:spacing w:before=\"%d\" w:after=\"%d\" w:line=\"%d\" w:lineRule=\"auto\"/>",
+                      p.spaceBefore, p.spaceAfter, p.lineSpacing * 240 / 100);
         if (p.leftIndent || p.rightIndent || p.firstIndent)
             out += Format(p.firstIndent < 0 ? "<w:ind w:left=\"%d\" w:right=\"%d\" w:hanging=\"%d\"/>"
                                             : "<w:ind w:left=\"%d\" w:right=\"%d\" w:firstLine=\"%d\"/>",
                           p.leftIndent, p.rightIndent, std::abs(p.firstIndent));
-        out += Format("<w:spacing w:before=\"%d\" w:after=\"%d\" w:line=\"%d\" w:lineRule=\"auto\"/>", p.spaceBefore,
-                      p.spaceAfter, p.lineSpacing * 240 / 100);
+        out += Format("<w:jc w:val=\"%s\"/>", kAlign[static_cast<int>(p.align)]);
         // The paragraph's mark has a format of its own.
         int mark = to;
         while (mark < story.Length() && story.text[mark] != ch::Paragraph)
@@ -304,11 +305,12 @@ private:
              {std::tuple{f.bold, base.bold, "b"}, {f.italic, base.italic, "i"}, {f.strike, base.strike, "strike"}})
             if (on != wanted)
                 out += Format("<w:%s w:val=\"%d\"/>", tag, on ? 1 : 0);
-        if (f.underline != base.underline)
-            out += f.underline ? "<w:u w:val=\"single\"/>" : "<w:u w:val=\"none\"/>";
+        // In the schema's order: fonts, bold, italic, strike, colour, size, underline, shading, baseline.
         if (f.color != kAutoColor)
             out += "<w:color w:val=\"" + Hex(f.color) + "\"/>";
         out += Format("<w:sz w:val=\"%d\"/>", f.sizeHalfPoints);
+        if (f.underline != base.underline)
+            out += f.underline ? "<w:u w:val=\"single\"/>" : "<w:u w:val=\"none\"/>";
         if (f.back != kAutoColor)
             out += "<w:shd w:val=\"clear\" w:color=\"auto\" w:fill=\"" + Hex(f.back) + "\"/>";
         if (f.baseline)
