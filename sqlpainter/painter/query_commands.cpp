@@ -72,8 +72,29 @@ void HandToSourceControl(tagPDVContext* context, const wchar_t* library, const w
 
 } // namespace
 
+namespace {
+
+// A query is saved into a library of the current target's application; without one it has nowhere to go.
+bool HasTargetToSaveIn(tagPDVContext* context)
+{
+    tagThis* shell = context->shellContext;
+    if (!shell || !shell->InMode(mode::Ide) || shell->InMode(mode::DesignerPlugin))
+        return true;
+    const auto workspace = FindService<IKZ_Workspace>(shell->services);
+    ComPtr<IKZ_Target> current;
+    ComPtr<IUnknown> application;
+    return workspace && workspace->GetCurrentTarget(&current) == S_OK && current
+           && SUCCEEDED(current->QueryInterface(IID_IKZ_KZTarget, &application));
+}
+
+} // namespace
+
 int PDV_SaveQuery(tagPDVContext* context, int saveAs)
 {
+    if (!HasTargetToSaveIn(context)) {
+        PDV_MessageBox(GetParent(context->painterWindow), PDV_TEXT_NO_TARGET, nullptr, MB_OK | MB_ICONWARNING, context);
+        return 0;
+    }
     const std::wstring text = PDV_QueryText(context, context->syntaxMode ? PDV_SyntaxText(context).c_str() : nullptr);
     // A design without tables or expressions defines nothing, however the command came.
     const bool noDesign = !context->syntaxMode && PDV_ListCount(context->statement->tables) == 0

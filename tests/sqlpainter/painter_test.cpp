@@ -10,8 +10,11 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/target.h"
+#include "kz/shell/workspace.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "support/services.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -294,6 +297,7 @@ namespace kz::test {
 namespace {
 
 constexpr UINT kNew = 1450;
+constexpr UINT kSaveAs = 4550;
 constexpr UINT kOpenQuery = 2178;
 constexpr UINT kSelectTables = 2122;
 constexpr UINT kDistinct = 4029;
@@ -370,6 +374,27 @@ TEST_F(PainterTest, ADamagedEntrySaysWhichEntryDoesNotOpen)
     Ide().Settle();
     for (const Control& sheet : Ide().Sheets())
         EXPECT_EQ(sheet.Text().find(L"q_odd"), std::wstring::npos);
+}
+
+// A query is saved into a library of the current target: without one, Save says so and nothing is written.
+TEST_F(PainterTest, WithoutACurrentTargetAQueryIsNotSaved)
+{
+    Workspace().Write(L"q_no_target.srq", L"select emp.name from emp");
+    const Control sheet = Open(L"q_no_target");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
+    ComPtr<IKZ_Target> current;
+    Ide().Run([&](tagThis*) {
+        const auto workspace = FindService<IKZ_Workspace>(KZ_GetKzThis()->services);
+        ASSERT_NE(workspace, nullptr);
+        ASSERT_EQ(workspace->GetCurrentTarget(&current), S_OK);
+        workspace->SetCurrentTarget(nullptr);
+    });
+    Ide().Command(kSaveAs);
+    AnswerDialog(L"No target is associated with this query - cannot be saved.");
+    Ide().Settle();
+    EXPECT_EQ(FindWindowW(nullptr, L"Save Query"), nullptr);
+    Ide().Run([&](tagThis*) { FindService<IKZ_Workspace>(KZ_GetKzThis()->services)->SetCurrentTarget(current.Get()); });
+    Close(sheet);
 }
 
 // New in the dialog that opens a query starts an untitled one in its place.
