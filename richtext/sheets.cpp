@@ -832,6 +832,8 @@ int RTC_UtilPropFontUpdate(void* font)
     if (!instance->painter_context)
         SendMessageW(record->window, rtcmsg::SetAttribute, record->selectedText ? 3088 : 3083, backColor);
     else if (record->selectedText) {
+        // The text's background belongs to the document the painter edits: it takes it as well.
+        SendMessageW(record->window, rtcmsg::SetAttribute, 3088, backColor);
         if (auto* update = PainterEntry<PRV_RTE_BackColorUpdate>(*instance, painter_entry::BackColorUpdate))
             update(object, backColor);
     } else if (auto* update = PainterEntry<PRV_RTE_IFBackColorUpdate>(*instance, painter_entry::IFBackColorUpdate)) {

@@ -636,6 +636,29 @@ column(band=detail id=2 name=city x=120 width=120))",
     EXPECT_EQ(describe(L"ravelin.richtext.headerfooter"), L"no") << "the general page's header and footer";
     EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
 
+    // The selected text's background is the document's: the painter's window takes it, and the object is changed.
+    rve_FreeString(rve_Modify(grid, L"ravelin.syntax.modified=no"));
+    painter.Select(0, 5);
+    LRESULT chosen = 0;
+    {
+        DialogHand hand(L"Rich Text - Selected Text Object", [&](HWND sheet) {
+            const HWND colors = GetDlgItem(SheetPage(sheet, 1), 108);
+            // The last colour of the list that is a colour of its own, not one of the system's.
+            int item = static_cast<int>(SendMessageW(colors, CB_GETCOUNT, 0, 0));
+            while (--item > 0 && (SendMessageW(colors, CB_GETITEMDATA, item, 0) & 0xFF000000) != 0) {}
+            SendMessageW(colors, CB_SETCURSEL, item, 0);
+            chosen = SendMessageW(colors, CB_GETITEMDATA, item, 0);
+            SendMessageW(GetParent(colors), WM_COMMAND, MAKEWPARAM(108, CBN_SELCHANGE),
+                         reinterpret_cast<LPARAM>(colors));
+            PostMessageW(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+        });
+        SendMessageW(painter.window, WM_COMMAND, 477, 0);
+        EXPECT_TRUE(hand.done);
+    }
+    painter.Select(1, 2);
+    EXPECT_EQ(SendMessageW(painter.window, rtcmsg::GetAttribute, 3088, 0), chosen);
+    EXPECT_EQ(describe(L"ravelin.syntax.modified"), L"yes");
+
     // A column's input field keeps its flags in the object, and the painter adds its validation and format pages.
     int end = -1;
     RTC_Attr_SelectStart(painter.window, &end, 1);
