@@ -661,7 +661,9 @@ private:
         const int limit = m_context->statement->rowLimit;
         if (limit == 1 && m_context->dbCap384) {
             Put(L"FIRST ");
-        } else if (limit >= 1 && m_context->dbCap385) {
+        } else if (limit >= 1) {
+            // A limit the database does not take as TOP is written all the same: left out, the statement would
+            // change every row it finds, and written, the database refuses it.
             Put(L"TOP ");
             Put(std::to_wstring(limit));
             Put(L" ");

@@ -177,6 +177,15 @@ TEST_F(TextsTest, SqlRowLimitKeepsTheWholeNumber)
     (void)emp;
     EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE TOP 12345 FROM emp"),
               std::wstring::npos);
+    // A database that takes no row limit is never given a DELETE of every row instead.
+    m_context.dbCap385 = 0;
+    EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE TOP 12345 FROM emp"),
+              std::wstring::npos);
+    m_context.dbCap384 = 1;
+    EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE TOP 12345 FROM emp"),
+              std::wstring::npos);
+    m_context.statement->rowLimit = 1;
+    EXPECT_NE(Take(PDV_BuildSQLText(sql_mode::Lines, &m_context)).find(L"  DELETE FIRST FROM emp"), std::wstring::npos);
 }
 
 struct CondenseCase {
