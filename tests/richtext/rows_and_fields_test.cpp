@@ -492,6 +492,8 @@ TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
     rich.Select(0, 5);
     EXPECT_EQ(RTC_GetTextBold(rich.window), 0);
     // And goes out as one: a package read in another window is the same text with the same formats.
+    const tagRTCMargins margins{750, 500, 1250, 1000};
+    RTC_SetMargins(rich.window, &margins);
     const std::wstring copy = scratch.Path(L"copy.docx");
     ASSERT_EQ(RTC_SaveDocument(rich.window, copy.c_str(), 8), 1);
     RichTextWindow other;
@@ -499,6 +501,10 @@ TEST(RichTextRows, HtmlPagesComeInWithoutTheirHiddenCells)
     EXPECT_EQ(other.Text(), read);
     other.Select(6, 4);
     EXPECT_EQ(RTC_GetTextBold(other.window), 1);
+    tagRTCMargins taken{};
+    RTC_GetMargins(other.window, &taken);
+    EXPECT_EQ(std::tuple(taken.left, taken.right, taken.top, taken.bottom), std::tuple(750, 500, 1250, 1000))
+        << "the window takes the document's margins";
 }
 
 // A message box that a dialog shows over itself: its text, after which it is closed.
