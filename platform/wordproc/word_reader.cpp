@@ -2,7 +2,8 @@
 // table stream holds the piece table, the character and paragraph property pages and the font names, and whose data
 // stream holds inline pictures. The main text, the first section's header and footer, fields, tables, tabs and
 // breaks come in with their character formats (font, size, bold, italic, underline, strike, colour, super- and
-// subscript) and paragraph formats (alignment, indents, spacing). Encrypted files are refused.
+// subscript) and paragraph formats (alignment, indents, spacing), and the first section's page. Encrypted files are
+// refused.
 
 #include "platform/wordproc/transfer.h"
 
@@ -251,6 +252,7 @@ public:
         const uint32_t noteLength = Word(m_main, 0x50, 4);
         const uint32_t headerLength = Word(m_main, 0x54, 4);
         into.defaultFormat = m_base;
+        ReadPage(into.page);
         Fill(into, StoryId::Main, 0, mainLength);
         ReadHeaderFooter(into, mainLength + noteLength, headerLength);
         into.ClearUndo();
@@ -327,6 +329,36 @@ private:
             at += size;
         }
         return true;
+    }
+
+    // The first section's page: its size, margins and the distances of header and footer from the edges.
+    void ReadPage(PageSetup& page) const
+    {
+        const std::string_view plc = TablePart(6);
+        if (plc.size() < 4 + 4 + 12)
+            return;
+        const uint32_t at = Word(plc, 8 + 2, 4);
+        if (at == 0xFFFFFFFF || at >= m_main.size())
+            return;
+        const uint32_t size = Word(m_main, at, 2);
+        if (m_main.size() - at < size + 2)
+            return;
+        for (const Modifier& m : Modifiers(std::string_view(m_main).substr(at + 2, size))) {
+            const int value = static_cast<int>(Word(m.operand, 0, 2));
+            if (value <= 0)
+                continue;
+            switch (m.code) {
+            case 0xB01F: page.width = value; break;
+            case 0xB020: page.height = value; break;
+            case 0xB021: page.marginLeft = value; break;
+            case 0xB022: page.marginRight = value; break;
+            case 0x9023: page.marginTop = value; break;
+            case 0x9024: page.marginBottom = value; break;
+            case 0xB017: page.headerDistance = value; break;
+            case 0xB018: page.footerDistance = value; break;
+            default: break;
+            }
+        }
     }
 
     // The character property pages: each run of file offsets with its format.

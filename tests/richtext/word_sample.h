@@ -187,6 +187,19 @@ inline std::string SampleFile()
     for (const uint32_t cp : {0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u, 5u, 5u, 10u, 10u, 10u, 11u})
         Put(edges, edges.size(), cp, 4);
     place(11, edges);
+    // One section, whose properties give an A4 page with margins of its own.
+    std::string section = Modifier(0xB01F, Word16(11906)) + Modifier(0xB021, Word16(1000))
+                          + Modifier(0x9023, Word16(800)) + Modifier(0xB018, Word16(500));
+    const auto sectionAt = static_cast<uint32_t>(main.size());
+    main += Word16(static_cast<uint32_t>(section.size())) + section;
+    std::string sections;
+    for (const uint32_t cp : {0u, mainLength})
+        Put(sections, sections.size(), cp, 4);
+    Put(sections, sections.size(), 0, 2);
+    Put(sections, sections.size(), sectionAt, 4);
+    Put(sections, sections.size(), 0, 2);
+    Put(sections, sections.size(), 0, 4);
+    place(6, sections);
     return CompoundFile({{L"WordDocument", main}, {L"1Table", table}});
 }
 

@@ -35,6 +35,11 @@ TEST(Word, TheTextOfBothKindsOfPieceComesInWithItsFormatsFieldsTableHeaderAndFoo
     EXPECT_EQ(document.story(StoryId::Header).text, L"Head");
     EXPECT_EQ(document.story(StoryId::Footer).text, L"Foot");
     EXPECT_TRUE(document.headerFooter);
+    EXPECT_EQ(document.page.width, 11906);
+    EXPECT_EQ(document.page.marginLeft, 1000);
+    EXPECT_EQ(document.page.marginTop, 800);
+    EXPECT_EQ(document.page.footerDistance, 500);
+    EXPECT_EQ(document.page.marginRight, 1440) << "a margin the section does not give keeps its default";
 }
 
 TEST(Word, DamagedAndEncryptedFilesAreRefused)
