@@ -118,10 +118,15 @@ LRESULT CKZWS_ControlListView::WindowProc(UINT message, WPARAM wParam, LPARAM lP
     case WM_SETFOCUS: ::SetFocus(m_list.Window()); break;
     case WM_NOTIFY: OnListNotify(*FromParam<NMHDR>(lParam)); return 0;
     case WM_CONTEXTMENU: ShowContextMenu(m_list.MenuPoint(lParam)); return 0;
-    // The frame sets the states and the look of the context menu's items, and shows their help.
+    // The frame sets the states and the look of the context menu's items, and shows their help; the items that
+    // depend on the kind of control keep the states that the row's object gives them.
     case WM_INITMENU:
-    case WM_INITMENUPOPUP:
     case WM_MENUSELECT: SendMessageW(m_context->hwndFrame, message, wParam, lParam); break;
+    case WM_INITMENUPOPUP:
+        SendMessageW(m_context->hwndFrame, message, wParam, lParam);
+        if (m_menuObject)
+            EnableControlListItems(reinterpret_cast<HMENU>(wParam), *m_menuObject);
+        break;
     case kSelectMessage: SelectOnSurface(); return 0;
     case kFillMessage: return IsPaneShown(*m_pane.Get()) ? Refresh() : 0;
     }
@@ -237,6 +242,7 @@ void CKZWS_ControlListView::ShowContextMenu(POINT point)
     if (objects.empty())
         return;
     const UniqueMenu menu = LoadControlListMenu(m_surface, *objects.front());
+    const ScopedValue shown(m_menuObject, objects.front());
     ShowPopupMenu(GetSubMenu(menu.get(), 0), point, Window());
 }
 

@@ -34,6 +34,7 @@ private:
     ObjectList m_rows; // only compared until they have been found on the surface still
     bool m_sorted = false;
     bool m_stale = true;
+    const CDS_Object* m_menuObject = nullptr; // while its context menu is open
 };
 
 } // namespace kz

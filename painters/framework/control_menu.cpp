@@ -31,15 +31,23 @@ UniqueMenu LoadControlListMenu(SurfaceContext& surface, CDS_Object& object)
     const UINT id = MenuOf(object);
     surface.currentObject = id == popup::Surface ? nullptr : &object;
     UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(id)));
+    EnableControlListItems(menu.get(), object);
+    return menu;
+}
+
+void EnableControlListItems(HMENU menu, const CDS_Object& object)
+{
+    const UINT id = MenuOf(object);
     const auto enable = [&](std::initializer_list<CommandId> commands, bool enabled) {
         for (const CommandId command : commands)
-            EnableCommand(menu.get(), command, enabled);
+            EnableCommand(menu, command, enabled);
     };
 
     const bool locked = object.HasState(state_bit::Inherited) || object.HasKind(kind_bit::Descendant);
     enable({cmd::Cut, cmd::Delete, cmd::BringToFront, cmd::SendToBack}, id == popup::Control && !locked);
     enable({cmd::Copy, cmd::Duplicate}, id == popup::Control);
-    enable({cmd::Paste, cmd::PasteAtPoint, cmd::ModifyRavelin}, false);
+    enable({cmd::Paste, cmd::PasteAtPoint}, false);
+    enable({cmd::ModifyRavelin}, !object.StringProperty(name::DataObject).empty());
     enable({cmd::OleControlProperties}, !object.HasState(state_bit::HasCounterpart | state_bit::External));
     enable({cmd::InsertTabPage, cmd::InsertUserObjectPage}, !object.HasState(state_bit::HasCounterpart));
     enable({cmd::CutTabPage, cmd::DeleteTabPage}, !locked);
@@ -47,7 +55,6 @@ UniqueMenu LoadControlListMenu(SurfaceContext& surface, CDS_Object& object)
         enable({cmd::OleClear, cmd::OleOpen}, vm_OleHasObject(object.m_pRecord->ole));
         enable({cmd::OlePasteSpecial}, vm_OleCanPasteSpecial(object.m_pRecord->ole));
     }
-    return menu;
 }
 
 } // namespace kz

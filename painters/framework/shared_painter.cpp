@@ -232,11 +232,11 @@ void CKZWS_SharedPainter::StoreContext(LPARAM place) const
         *FromParam<tagThis*>(place) = context;
 }
 
-// An untitled object can always be saved: an empty window is a window too.
+// There is something to save once the object has changed; until then the item is gray, untitled or not.
 void CKZWS_SharedPainter::UpdateSaveItem()
 {
     const bool wasModified = std::exchange(m_captionShowsModified, modified);
-    EnableCommand(m_menu, SaveCommandOf(painterKind), modified || (mainObject && mainObject->m_szName.empty()));
+    EnableCommand(m_menu, SaveCommandOf(painterKind), modified);
     if (mainObject && modified != wasModified)
         RefreshCaption(*this);
 }

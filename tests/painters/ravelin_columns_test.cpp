@@ -1,9 +1,12 @@
+#include "kz/devservices/view.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "kz/ravelin/object.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
+
+#include <commctrl.h>
 
 namespace kz::test {
 namespace {
@@ -251,6 +254,43 @@ TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndItsPainterIsN
     Pick(other, kActiveCell);
     EXPECT_BECOMES(other.Property(L"Style Type"), L"DropDownRV");
     other.Close();
+}
+
+// The control list's menu of a row is chosen by the kind of control: a Ravelin control's offers Modify when it
+// names its object, and neither it nor Cut; a command button's offers Cut.
+TEST_F(RavelinColumns, TheControlListMenuOfARowFollowsTheKindOfControl)
+{
+    WriteStaffWindow(L"w_staff_listed");
+    s_workspace->Write(L"w_unnamed_listed.srw",
+                       ReplaceAll(ReplaceAll(WindowSource(L"w_unnamed_listed"), L"commandbutton", L"ravelin"),
+                                  L"string text = \"Push\"\n", L""));
+    // A state of an item that the menu does not have reads as gray.
+    const struct {
+        const wchar_t* window;
+        UINT modify;
+        UINT cut;
+    } cases[] = {{L"w_staff_listed", MF_ENABLED, MF_GRAYED},
+                 {L"w_unnamed_listed", MF_GRAYED, MF_GRAYED},
+                 {L"w_main", MF_GRAYED, MF_ENABLED}};
+    for (const auto& [window, modify, cut] : cases) {
+        const PainterDriver painter = OpenWindow(window);
+        painter.Command(cmd::ViewControlList);
+        const Control list = painter.Pane(L"Control List").OfClass(WC_LISTVIEWW);
+        EXPECT_BECOMES(ListView_GetItemCount(list), 2);
+        RECT row{};
+        ListView_GetItemRect(list, 0, &row, LVIR_LABEL);
+        RightClickAt(list.ToScreen({row.left + 4, (row.top + row.bottom) / 2}));
+        Control popup;
+        EXPECT_EVENTUALLY((popup = FindWindowW(L"#32768", nullptr)) && IsWindowVisible(popup));
+        const auto menu = FromParam<HMENU__>(popup.Send(MN_GETHMENU));
+        EXPECT_EQ(GetMenuState(menu, cmd::ModifyRavelin, MF_BYCOMMAND) & MF_GRAYED, modify) << window;
+        EXPECT_EQ(GetMenuState(menu, cmd::Cut, MF_BYCOMMAND) & MF_GRAYED, cut) << window;
+        Press(VK_ESCAPE);
+        EXPECT_EVENTUALLY(!IsWindowVisible(popup));
+        // The next painter is to find the properties in front again.
+        painter.Command(cmd::DefaultLayout);
+        painter.Close();
+    }
 }
 
 } // namespace

@@ -51,6 +51,17 @@ HWND Descendant(HWND window, const wchar_t* className)
     return nullptr;
 }
 
+// Until something changes there is nothing to save, even for an object that has no name yet.
+TEST_F(WindowPainter, SaveIsOfferedOnceTheObjectHasChanged)
+{
+    const PainterDriver painter = NewWindow();
+    EXPECT_EQ(MenuState(cmd::Save) & MF_GRAYED, UINT(MF_GRAYED));
+    EXPECT_EQ(MenuState(cmd::Print) & MF_GRAYED, UINT(MF_GRAYED));
+    painter.Place(cmd::ToolStaticText, {16, 16});
+    EXPECT_EVENTUALLY((MenuState(cmd::Save) & MF_GRAYED) == 0);
+    EXPECT_EQ(MenuState(cmd::Print) & MF_GRAYED, 0u);
+}
+
 TEST_F(WindowPainter, ARichTextEditIsPlacedAsTheRealControlAndSaved)
 {
     const PainterDriver painter = NewWindow();
