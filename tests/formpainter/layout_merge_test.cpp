@@ -118,6 +118,7 @@ TEST(LayoutMerge, AFreeformGetsItsNewFieldsBelowTheOthersAndATallerRecord)
         L"column(band=detail id=2 name=title x=137 y=55 width=200 height=18 tabsequence=20)\n"
         L"text(band=detail name=location_t text=\"Location:\" x=2 y=90 width=100 height=18)\n"
         L"column(band=detail id=3 name=location x=137 y=90 width=150 height=18 tabsequence=30)\n";
+    EXPECT_EQ(DetailExtent(present), 140) << "the rectangle reaches lowest";
     const MergedObject merged(MergeLayout(present, regenerated));
     ASSERT_TRUE(merged) << merged.Error();
     const std::pair<const wchar_t*, const wchar_t*> kExpected[] = {
