@@ -943,9 +943,11 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
     tagPDVStartRequest start{};
     start.flags = start_request::Flag;
     start.text = text.empty() ? nullptr : text.c_str();
-    // The painter takes the form's retrieval arguments with the statement, and hands them back with it.
+    // The painter takes the form's retrieval arguments with the statement, and hands them back with it. A detail's
+    // are those of the conditions that relate it to its master, which it is edited without.
     const std::vector<ObjectArgument> arguments =
-        ObjectArguments(Describe(m_current->ControlWindow(), L"ravelin.table.arguments"));
+        detail ? std::vector<ObjectArgument>()
+               : ObjectArguments(Describe(m_current->ControlWindow(), L"ravelin.table.arguments"));
     std::vector<std::uint64_t> block((sizeof(tagPDVArgList) + arguments.size() * sizeof(tagPDVArgument)) / 8 + 1);
     if (!arguments.empty()) {
         auto* list = reinterpret_cast<tagPDVArgList*>(block.data());
