@@ -19,8 +19,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"KZWordProcessorText";
 constexpr int kPageGap = 300; // twips between pages and around them
 constexpr int kScrollUnit = 20;
-constexpr int kWordFormat = 9;  // binary word-processing documents, read only
-constexpr int kDocxFormat = 13; // zipped XML word-processing documents
+constexpr int kBinaryFormat = 9; // binary word-processing documents, read only
+constexpr int kDocxFormat = 13;  // zipped XML word-processing documents
 
 UINT RtfClipboardFormat()
 {
@@ -663,16 +663,16 @@ int TextView::Find(std::wstring_view text, int from, int flags)
 
 bool TextView::LoadData(const std::string& bytes, const std::wstring& wide, int format, bool intoSelection)
 {
-    if (format != 1 && format != 4 && format != 5 && format != 6 && format != kWordFormat && format != kDocxFormat) {
+    if (format != 1 && format != 4 && format != 5 && format != 6 && format != kBinaryFormat && format != kDocxFormat) {
         Fire(event::Error, {321});
         return false;
     }
     Document loaded;
     if (format != 1 && format != 6) {
-        const bool read = format == 5             ? ReadRtf(bytes, loaded)
-                          : format == 4           ? ReadHtml(bytes, loaded)
-                          : format == kWordFormat ? ReadWord(bytes, loaded)
-                                                  : ReadDocx(bytes, loaded);
+        const bool read = format == 5               ? ReadRtf(bytes, loaded)
+                          : format == 4             ? ReadHtml(bytes, loaded)
+                          : format == kBinaryFormat ? ReadBinaryDocument(bytes, loaded)
+                                                    : ReadDocx(bytes, loaded);
         if (!read) {
             Fire(event::Error, {321});
             return false;
@@ -700,7 +700,7 @@ bool TextView::LoadData(const std::string& bytes, const std::wstring& wide, int 
     m_document.Clear();
     m_active = StoryId::Main;
     // The formats that know pages bring theirs, with header and footer.
-    if (format == 5 || format == kWordFormat || format == kDocxFormat) {
+    if (format == 5 || format == kBinaryFormat || format == kDocxFormat) {
         m_document.page = loaded.page;
         m_document.headerFooter = m_document.headerFooter || loaded.headerFooter;
     }

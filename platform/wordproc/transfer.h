@@ -40,7 +40,7 @@ std::string WriteDocx(const Document& document, const Extent& extent = {});
 void TakeInstruction(Field& field, std::wstring_view instruction);
 // Fills an empty document from a binary word-processing file (a compound file with a piece table); false when it is
 // none, is damaged or is encrypted.
-bool ReadWord(std::string_view file, Document& into);
+bool ReadBinaryDocument(std::string_view file, Document& into);
 
 // The pixel size of PNG, JPEG and BMP data; false for anything else.
 bool ReadPictureSize(std::string_view bytes, PictureKind& kind, int& width, int& height);

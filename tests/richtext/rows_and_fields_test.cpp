@@ -5,9 +5,9 @@
 #include "tests/harness/printed_pages.h"
 #include "tests/harness/scratch.h"
 #include "tests/harness/screenshot.h"
+#include "tests/richtext/binary_document_sample.h"
 #include "tests/richtext/letter_package.h"
 #include "tests/richtext/rich_text_window.h"
-#include "tests/richtext/word_sample.h"
 
 #include <commctrl.h>
 

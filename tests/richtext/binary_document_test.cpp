@@ -1,6 +1,6 @@
 #include "platform/wordproc/document.h"
 #include "platform/wordproc/transfer.h"
-#include "tests/richtext/word_sample.h"
+#include "tests/richtext/binary_document_sample.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,10 @@ namespace {
 
 using namespace wp;
 
-TEST(Word, TheTextOfBothKindsOfPieceComesInWithItsFormatsFieldsTableHeaderAndFooter)
+TEST(BinaryDocument, TheTextOfBothKindsOfPieceComesInWithItsFormatsFieldsTableHeaderAndFooter)
 {
     Document document;
-    ASSERT_TRUE(ReadWord(SampleFile(), document));
+    ASSERT_TRUE(ReadBinaryDocument(SampleFile(), document));
     const Story& story = document.story(StoryId::Main);
     EXPECT_EQ(story.text, L"Dear Ada, caf\u00e9\nBold \u263A\na\u0007b\nlast");
     ASSERT_EQ(story.ParagraphCount(), 4);
@@ -42,7 +42,7 @@ TEST(Word, TheTextOfBothKindsOfPieceComesInWithItsFormatsFieldsTableHeaderAndFoo
     EXPECT_EQ(document.page.marginRight, 1440) << "a margin the section does not give keeps its default";
 }
 
-TEST(Word, DamagedAndEncryptedFilesAreRefused)
+TEST(BinaryDocument, DamagedAndEncryptedFilesAreRefused)
 {
     const std::string good = SampleFile();
     std::string encrypted = good;
@@ -64,7 +64,7 @@ TEST(Word, DamagedAndEncryptedFilesAreRefused)
     };
     for (const Case& each : kDamaged) {
         Document document;
-        EXPECT_FALSE(ReadWord(each.file, document)) << each.what;
+        EXPECT_FALSE(ReadBinaryDocument(each.file, document)) << each.what;
     }
 }
 

@@ -221,7 +221,7 @@ struct ParagraphRun {
     std::vector<int> cells;
 };
 
-class WordReader {
+class BinaryReader {
 public:
     bool Read(std::string_view bytes, Document& into)
     {
@@ -686,9 +686,9 @@ private:
 
 } // namespace
 
-bool ReadWord(std::string_view file, Document& into)
+bool ReadBinaryDocument(std::string_view file, Document& into)
 {
-    return WordReader().Read(file, into);
+    return BinaryReader().Read(file, into);
 }
 
 } // namespace kz::wp
