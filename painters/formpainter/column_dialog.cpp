@@ -107,7 +107,7 @@ private:
 } // namespace
 
 // A grid gets the column at its right with its heading above it; a freeform control below its last field.
-bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control)
+bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at)
 {
     const FormRecord* record = RecordOf(&control);
     const HWND window = control.ControlWindow();
@@ -144,8 +144,8 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control)
     const int width = 4 * GetSystemMetrics(SM_CXSIZE);
     const int height = GetSystemMetrics(SM_CYSIZE);
     const bool grid = (record->kind & kind::Grid) != 0;
-    const int x = grid ? right : left;
-    const int y = grid ? 2 : bottom + 8;
+    const int x = at ? at->x : grid ? right : left;
+    const int y = at ? at->y : grid ? 2 : bottom + 8;
     std::wstring statement = Format(L"create column(band=detail id=%d name=%s x=%d y=%d width=%d height=%d "
                                     L"format=\"[GENERAL]\" tabsequence=%d)",
                                     column.id, column.name.c_str(), x, y, width, height, tabSequence);

@@ -370,10 +370,17 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case cmd::ToolColumn:
         KZ_ToolBarReset(context, nullptr);
-        if (ChooseCurrent())
-            PlaceColumn(*m_current);
-        else
+        if (!ChooseCurrent()) {
             MessageBeep(MB_OK);
+            break;
+        }
+        // A grid puts its new column right of the others; a freeform form puts it where the next click is.
+        if (!HasPlainGrid() && FirstFormControl(kind::Freeform)) {
+            currentTool = command;
+            dragMode = DragMode::Placing;
+            return 0;
+        }
+        PlaceColumn(*m_current);
         break;
     case cmd::ToolLine:
     case cmd::ToolOval:
@@ -702,7 +709,8 @@ unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise)
 bool CKZWS_FormPainter::PlaceTool(POINT point)
 {
     const auto* row = std::ranges::find(kDrawingTools, currentTool, &ToolRow::command);
-    if (row == std::end(kDrawingTools))
+    const bool column = currentTool == cmd::ToolColumn;
+    if (row == std::end(kDrawingTools) && !column)
         return false;
     KZ_ToolBarReset(context, painterWindow);
     currentTool = cmd::ToolSelect;
@@ -722,7 +730,12 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
         }
     }
     const FormRecord* record = control ? RecordOf(control) : nullptr;
-    if (!record || !record->hasContent || (record->kind & kind::Grid)) {
+    if (column && record && record->hasContent) {
+        m_current = control;
+        PlaceColumn(*control, (record->kind & kind::Grid) ? std::nullopt : std::optional(inside));
+        return true;
+    }
+    if (!record || !record->hasContent || (record->kind & kind::Grid) || column) {
         MessageBeep(MB_OK);
         return true;
     }

@@ -76,9 +76,10 @@ public:
                          const std::optional<std::vector<form::SelectArgument>>& arguments = std::nullopt,
                          bool nested = false);
     void MarkModified(CDS_Object& control);
-    // Lets the user choose a column of the control's data source that it does not show, and shows it. A beep when
+    // Lets the user choose a column of the control's data source that it does not show, and shows it: at the point
+    // given (in the control's client area), else right of a grid's columns or below a freeform's fields. A beep when
     // the control has no data source yet.
-    bool PlaceColumn(CDS_Object& control);
+    bool PlaceColumn(CDS_Object& control, std::optional<POINT> at = std::nullopt);
     // Runs Set Grid Column Text on the text object picked inside a form control.
     void EditGridText();
     bool DeleteInnerObject();

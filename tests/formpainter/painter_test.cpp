@@ -922,6 +922,22 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     EXPECT_GT(_wtoi(Describe(form, L"department_location.y").c_str()),
               _wtoi(Describe(form, L"rectangle1.y").c_str()) + _wtoi(Describe(form, L"rectangle1.height").c_str()));
 
+    // Placed again with the column tool, the location goes where the click is.
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(form, L"destroy department_location");
+        EXPECT_EQ(error, nullptr);
+        rve_FreeString(error);
+    });
+    Ide().Command(cmd::ToolColumn);
+    const POINT spot{client.right / 5, client.bottom / 2};
+    ClickAt(form.ToScreen(spot));
+    const Control columns = WaitForDialog(L"Select Column");
+    EXPECT_EQ(columns.Item(kColumnList).Items(), std::vector<std::wstring>{L"department_location"});
+    columns.Push(L"OK");
+    WaitFor(L"the placed column", [&] { return Describe(form, L"department_location.band") == L"detail"; });
+    EXPECT_EQ(Describe(form, L"department_location.x"), std::to_wstring(spot.x));
+    EXPECT_EQ(Describe(form, L"department_location.y"), std::to_wstring(spot.y));
+
     // Run unsaved, the form shows what was placed; the window still shows the form's settings afterwards.
     sheet.Command(kRunForm);
     const Control running = WaitForWindow(L"Free Form");
