@@ -211,6 +211,23 @@ TEST_F(RavelinRunning, AGraphsCreateEventGivesItsAxesAndTextsTheirSettings)
     SaveScreenshot(L"ravelin-running-graph-settings");
 }
 
+// A script that changes an axis or the looks of its label after the window opened redraws the graph with them.
+TEST_F(RavelinRunning, AScriptsChangeOfAnAxisRedrawsTheGraph)
+{
+    const Control& window = Run(L"gr_1.Category.Label = \"Month\"\ngr_1.Category.LabelDispAttr.TextSize = -14\n"
+                                L"gr_1.Values.MajorGridLine = Continuous!\nParent.Title = \"changed\"",
+                                L"", kStaff, kGraphEvents);
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"changed");
+    GraphSettings settings;
+    ASSERT_TRUE(rve_GraphGetSettings(window.OfClass(kRavelinGraphClass), &settings));
+    const GraphAxis& category = settings.Axis(GraphAxisKind::Category);
+    EXPECT_STREQ(category.label.c_str(), L"Month");
+    EXPECT_EQ(category.title.font.lfHeight, -14);
+    EXPECT_EQ(settings.Axis(GraphAxisKind::Value).majorGridLine, GraphLine::Continuous);
+    EXPECT_EQ(settings.Axis(GraphAxisKind::Value).maximumValue, 50); // what the script left alone stays
+}
+
 // A column graph of them, with labels and grid lines.
 constexpr wchar_t kPayGraphEvents[] = L"on gr_1.create\r\n"
                                       L"Category = create grAxis\r\nCategory.DispAttr = create grDispAttr\r\n"

@@ -49,6 +49,25 @@ bool Surrounds(const ControlRecord& box, const ControlRecord& control)
     return PtInRect(&area, {control.x, control.y + control.height / 2});
 }
 
+// The peer of an axis or text looks object of a running graph, which it tells of what a script writes there.
+class GraphPartPeer final : public ObjectPeer {
+public:
+    explicit GraphPartPeer(std::weak_ptr<LiveControl> graph) : m_graph(std::move(graph)) {}
+
+    void BeforeRead(Object&, int) override {}
+    void AfterWrite(Object&, int) override
+    {
+        if (const auto graph = m_graph.lock())
+            graph->Reread();
+    }
+
+    std::weak_ptr<LiveControl> m_graph;
+};
+
+constexpr const wchar_t* kGraphParts[] = {L"Series",        L"Category",       L"Values",
+                                          L"TitleDispAttr", L"LegendDispAttr", L"PieDispAttr"};
+constexpr const wchar_t* kAxisParts[] = {L"DispAttr", L"LabelDispAttr"};
+
 } // namespace
 
 const ControlRecord* GroupBoxOf(const ControlRecord& control)
@@ -101,6 +120,8 @@ void LiveControl::Create(HWND parent)
     if (!Quietly([&] { return vm_ControlCreate(&m_host, &m_record, parent); }))
         return;
     Subclass();
+    if (m_record.kind == systype::Graph)
+        WatchGraphParts();
     SetWindowPos(Window(), m_record.bringToTop ? HWND_TOP : HWND_BOTTOM, 0, 0, 0, 0, kKeepPlace);
     if (!IsPage(m_record) || !m_record.parent->Block<TabBlock>().createOnDemand)
         CreateChildren();
@@ -109,6 +130,31 @@ void LiveControl::Create(HWND parent)
         if (const ControlRecord* page = PageOfItem(Window(), TabCtrl_GetCurSel(Window())))
             page->resources->live->CreateChildren();
     }
+}
+
+void LiveControl::WatchGraphParts()
+{
+    const auto watch = [&](Object* part) {
+        if (!part || (part->peer && !std::dynamic_pointer_cast<GraphPartPeer>(part->peer)))
+            return;
+        part->peer = std::make_shared<GraphPartPeer>(weak_from_this());
+    };
+    for (const wchar_t* name : kGraphParts) {
+        Object* part = ValidObject(m_object.Get(name));
+        watch(part);
+        for (const wchar_t* inner : kAxisParts)
+            watch(part ? ValidObject(part->Get(inner)) : nullptr);
+    }
+}
+
+void LiveControl::Reread()
+{
+    if (!m_record.resources)
+        return;
+    const Hold hold = Keep();
+    const ControlSettings before = m_record;
+    static_cast<ControlSettings&>(m_record) = ReadSettings(m_object, m_record.kind);
+    ApplyChanges(before);
 }
 
 void LiveControl::Subclass()
@@ -251,6 +297,8 @@ void LiveControl::AfterWrite(Object& object, int field)
 
 void LiveControl::ApplyChanges(const ControlSettings& before)
 {
+    if (m_record.kind == systype::Graph)
+        WatchGraphParts();
     if (!Window()) {
         if (m_record.parent && m_record.kind != systype::MdiClient)
             InvalidateRect(m_record.parent->window, nullptr, TRUE);

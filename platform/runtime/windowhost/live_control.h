@@ -24,6 +24,8 @@ public:
 
     Object& Instance() const { return m_object; }
     ControlRecord& Record() { return m_record; }
+    // The record read again from the instance after one of the objects that it reads changed.
+    void Reread();
     HWND Window() const { return m_record.window; }
 
     // Any script may close the window: afterwards Window() is null, and only a Hold keeps this object.
@@ -77,6 +79,8 @@ private:
     int SelectedPageNumber() const;
     std::optional<Value> ShownItems(std::wstring_view property) const;
     void UncheckGroup();
+    // A graph's axes and the looks of its texts are objects of their own: a script's change to one redraws it.
+    void WatchGraphParts();
 
     void OnMouse(UINT message, WPARAM wParam, LPARAM lParam);
     void OnClicked();
