@@ -756,6 +756,13 @@ void CDS_Graph::Redraw()
     }
 }
 
+LRESULT CDS_Graph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOVE && HasTransparentBackground())
+        InvalidateRect(Window(), nullptr, TRUE);
+    return CDS_DragObject::WindowProc(message, wParam, lParam);
+}
+
 void CDS_GraphWriteCreateEvent(SurfaceContext& surface, CDS_Object& object)
 {
     if (auto* graph = dynamic_cast<CDS_Graph*>(&object); graph && graph->m_pRecord)

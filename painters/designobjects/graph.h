@@ -56,6 +56,8 @@ public:
 
     HRESULT CreateControl(HWND parent) override;
     HRESULT ApplyStyle(const ControlSettings& previous) override;
+    // A transparent graph that moves shows the container's background at its new place.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HRESULT ReadStyle(ControlRecord* record) override;
     HRESULT SetDefaultProperties() override;
     HRESULT OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* property) override;

@@ -2,6 +2,7 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -77,11 +78,13 @@ protected:
         const ObjectSource window{
             L"w_main",
             L"window",
-            At(40, 40, 520, 320) + L"boolean titlebar = true\nstring title = \"Main\"",
+            At(40, 40, 520, 320) + L"boolean titlebar = true\nstring title = \"Main\"" + m_windowProperties,
             L"",
             {{L"dw_1", L"ravelin", At(10, 10, 400, 200) + L"string dataobject = \"d_staff\"\ninteger taborder = 10",
               itemChanged.empty() ? L"" : Event(L"itemchanged", itemChanged)},
-             {L"gr_1", L"graph", At(10, 220, 200, 90) + L"grgraphtype graphtype = LineGraph!\nstring title = \"Sales\"",
+             {L"gr_1", L"graph",
+              At(10, 220, 200, 90) + L"grgraphtype graphtype = LineGraph!\nstring title = \"Sales\""
+                  + m_graphProperties,
               graphEvents},
              {L"cb_1", L"commandbutton", At(420, 10, 80, 30) + L"string text = \"Go\"", Event(L"clicked", clicked)}}};
         m_session.Write(L"d_staff.srd", object);
@@ -97,6 +100,9 @@ protected:
 
     ScriptSession m_session;
     Control m_window;
+    // More properties of the window and of its graph, each line beginning with a line end.
+    std::wstring m_windowProperties;
+    std::wstring m_graphProperties;
 
 private:
     std::thread m_application;
@@ -226,6 +232,17 @@ TEST_F(RavelinRunning, AScriptsChangeOfAnAxisRedrawsTheGraph)
     EXPECT_EQ(category.title.font.lfHeight, -14);
     EXPECT_EQ(settings.Axis(GraphAxisKind::Value).majorGridLine, GraphLine::Continuous);
     EXPECT_EQ(settings.Axis(GraphAxisKind::Value).maximumValue, 50); // what the script left alone stays
+}
+
+// A graph without a background colour shows its window's.
+TEST_F(RavelinRunning, AGraphWithoutABackgroundShowsItsWindowsBehindIt)
+{
+    m_windowProperties = L"\nlong backcolor = 255";
+    m_graphProperties = L"\nlong backcolor = 536870912";
+    const Control& window = Run(L"");
+    const HWND graph = window.OfClass(kRavelinGraphClass);
+    EXPECT_EVENTUALLY(GetPixel(WindowDC(graph), 2, 60) == RGB(255, 0, 0));
+    SaveScreenshot(L"ravelin-running-graph-transparent");
 }
 
 // A column graph of them, with labels and grid lines.

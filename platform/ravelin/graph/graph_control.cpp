@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "kz/ravelin/graph.h"
+#include "kz/runtime/window_host.h"
 #include "platform/ravelin/engine_text.h"
 #include "platform/ravelin/graph/graph_data.h"
 #include "support/handles.h"
@@ -162,14 +163,25 @@ private:
 
 class Painter {
 public:
-    Painter(HDC dc, const GraphData& data, RECT client)
-        : m_dc(dc), m_data(data), m_settings(data.settings), m_client(client), m_family(FamilyOf(m_settings.type))
+    Painter(HWND window, HDC dc, const GraphData& data, RECT client)
+        : m_window(window),
+          m_dc(dc),
+          m_data(data),
+          m_settings(data.settings),
+          m_client(client),
+          m_family(FamilyOf(m_settings.type))
     {
     }
 
     void Draw()
     {
-        Fill(m_dc, m_client, color::ToRgb(m_settings.backColor));
+        // A transparent graph shows what its container has behind it.
+        if (color::IsTransparent(m_settings.backColor)) {
+            Fill(m_dc, m_client, GetSysColor(COLOR_BTNFACE));
+            SendMessageW(GetParent(m_window), msg::PaintBackground, AsParam(m_dc), AsParam(m_window));
+        } else {
+            Fill(m_dc, m_client, color::ToRgb(m_settings.backColor));
+        }
         SetBkMode(m_dc, TRANSPARENT);
         RECT plot = m_client;
         InflateRect(&plot, -kMargin, -kMargin);
@@ -425,6 +437,7 @@ private:
               end.y);
     }
 
+    HWND m_window;
     HDC m_dc;
     const GraphData& m_data;
     const GraphSettings& m_settings;
@@ -443,6 +456,10 @@ LRESULT CALLBACK GraphProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         break;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
+    case msg::BackgroundChanged:
+        if (data && color::IsTransparent(data->settings.backColor))
+            InvalidateRect(window, nullptr, TRUE);
+        return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         SendMessageW(GetParent(window), WM_COMMAND,
@@ -457,7 +474,7 @@ LRESULT CALLBACK GraphProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             const UniqueBitmap bitmap(
                 CreateCompatibleBitmap(dc, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1)));
             const SelectedObject selected(memory.get(), bitmap.get());
-            Painter(memory.get(), *data, client).Draw();
+            Painter(window, memory.get(), *data, client).Draw();
             BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
             return 0;
         }
