@@ -3,9 +3,13 @@
 #include <cwchar>
 
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/painter.h"
 #include "kz/runtime/scripts.h"
+#include "kz/shared/memory.h"
+#include "kz/shell/context.h"
 #include "kz/shell/message_boxes.h"
 #include "painters/designobjects/graph_source.h"
+#include "painters/designobjects/ravelin_rules.h"
 #include "painters/designobjects/resources.h"
 #include "painters/designobjects/value_undo.h"
 #include "painters/surface/surface_context.h"
@@ -440,6 +444,44 @@ void CDS_Graph::RefreshTextRows()
         m_rows.Enable(RowName(Row::AlignmentRow), false);
     }
     m_rows.Enable(RowName(Row::EscapementRow), m_text != GraphText::Title && m_text != GraphText::Legend);
+    LoadFormatChoices();
+}
+
+// The display formats of the connected database for the kind of value that the text object shows; without them
+// the row keeps the choices of its descriptor.
+void CDS_Graph::LoadFormatChoices()
+{
+    const GraphSettings& settings = Settings();
+    const auto kindOf = [](AxisDataType type, int otherwise) {
+        switch (type) {
+        case AxisDataType::Double: return 81;
+        case AxisDataType::Date: return 82;
+        case AxisDataType::Time: return 83;
+        case AxisDataType::DateTime: return 84;
+        case AxisDataType::Text: return 80;
+        default: return otherwise;
+        }
+    };
+    const int kind = m_text == GraphText::CategoryText ? kindOf(settings.Axis(GraphAxisKind::Category).dataType, 80)
+                     : m_text == GraphText::ValueText  ? kindOf(settings.Axis(GraphAxisKind::Value).dataType, 81)
+                     : m_text == GraphText::PieLabels  ? 81
+                                                       : 80;
+    const tagThis* context = Surface().context;
+    auto* transaction = context ? static_cast<db::tagDBRequest*>(context->transaction) : nullptr;
+    const auto choices = QueryAs<IKZ_PropertyChoices>(m_rows.Row(RowName(Row::FormatRow)));
+    if (!transaction || !choices)
+        return;
+    Heap* heap = shr_HeapCreate(L"graph formats");
+    RavelinDisplayFormat* read = nullptr;
+    std::vector<rvrules::DisplayFormat> formats;
+    const int count = rvp_ReadDisplayFormats(transaction, heap, &read);
+    for (int index = 0; index < count; ++index)
+        formats.push_back({read[index].name, read[index].format, read[index].kind});
+    shr_HeapDestroy(heap);
+    if (std::ranges::none_of(formats, [&](const rvrules::DisplayFormat& format) { return format.kind == kind; }))
+        return;
+    choices->Clear();
+    choices->AddEntry(rvrules::FormatChoices(formats, kind, Settings().Text(m_text)->format.c_str()).c_str(), FALSE);
 }
 
 // Shows the value of the selected axis or text in the row.
@@ -670,11 +712,19 @@ void CDS_Graph::OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem&
     }
     const std::wstring before = StoredValue(row, m_axis, m_text);
     const auto typed = TypedValue(row);
+    if (wchar_t reason[400] = L"";
+        row == Row::DisplayExpressionRow && typed
+        && !rve_GraphCheckExpression(m_text, typed->c_str(), reason, static_cast<int>(std::size(reason)))) {
+        Refused(*typed, reason);
+        ShowRow(row);
+        item.Commit();
+        return;
+    }
     if (!typed || !SetStoredValue(row, m_axis, m_text, *typed)) {
         const TextId reason = row == Row::MinimumValueRow   ? text::GraphMinimumRefused
                               : row == Row::MaximumValueRow ? text::GraphMaximumRefused
                                                             : 0;
-        Refused(typed.value_or(L""), reason);
+        Refused(typed.value_or(L""), reason ? LoadText(reason) : L"");
         ShowRow(row);
         item.Commit();
         return;
@@ -695,7 +745,11 @@ void CDS_Graph::OnExtraPropertyChanged(IKZ_PropertyList& list, IKZ_PropertyItem&
 void CDS_Graph::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& item, bool several, bool button,
                                       IKZ_String** value)
 {
-    if (several || !button || !value || !m_rows.Is(item, RowName(Row::DisplayExpressionRow)))
+    if (several || !button)
+        return;
+    if (m_rows.Is(item, RowName(Row::FormatRow)))
+        return LoadFormatChoices();
+    if (!value || !m_rows.Is(item, RowName(Row::DisplayExpressionRow)))
         return;
     const HWND graph = ControlWindow();
     std::wstring text = m_rows.Text(RowName(Row::DisplayExpressionRow)).value_or(L"");
@@ -736,11 +790,11 @@ void CDS_Graph::ApplyChange(CDS_Object& object, const Change& change)
         graph.ShowTextSize();
 }
 
-void CDS_Graph::Refused(const std::wstring& typed, TextId reason)
+void CDS_Graph::Refused(const std::wstring& typed, const std::wstring& reason)
 {
     std::wstring message = FormatText(text::GraphEntryNotValid, typed);
-    if (reason)
-        message += L"\n" + LoadText(reason);
+    if (!reason.empty())
+        message += L"\n" + reason;
     message.resize(std::min<size_t>(message.size(), 260));
     _KZ_UtilMsgBox(Surface().context, ControlWindow(), LoadText(text::GraphCaption).c_str(), MB_OK | MB_ICONWARNING,
                    ThisModule(), text::GraphRefusal, message.c_str());

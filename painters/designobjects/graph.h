@@ -100,9 +100,10 @@ private:
     void RefreshAxisRows();
     void EnableAxisRows();
     void RefreshTextRows();
+    void LoadFormatChoices();
     void ShowRow(Row row);
     void ShowTextSize();
-    void Refused(const std::wstring& typed, TextId reason);
+    void Refused(const std::wstring& typed, const std::wstring& reason);
     void Redraw();
     // The value of the row's item, in the form the history keeps.
     std::optional<std::wstring> TypedValue(Row row) const;

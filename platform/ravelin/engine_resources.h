@@ -19,6 +19,7 @@ namespace text {
 constexpr int ExpressionCaption = 3551;
 constexpr int ValidationCaption = 3552;
 constexpr int ExpressionIsValid = 3553;
+constexpr int GraphNameUnknown = 3554;
 } // namespace text
 
 } // namespace kz::rve

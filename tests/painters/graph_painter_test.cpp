@@ -46,6 +46,13 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     EXPECT_BECOMES(painter.Property(L"AutoSize"), L"false");
     painter.SetProperty(L"TextSize", L"12");
     painter.SetProperty(L"FaceName", L"Arial");
+    // The display expression reads what the text shows, and only that.
+    painter.SetProperty(L"DisplayExpression", L"value");
+    EXPECT_CONTAINS(AnswerDialog(L"Entry 'value' not valid!"),
+                    L"This text shows no value: its expression can name label.");
+    EXPECT_BECOMES(painter.Property(L"DisplayExpression"), L"");
+    painter.SetProperty(L"DisplayExpression", L"upper(label)");
+    EXPECT_BECOMES(painter.Property(L"DisplayExpression"), L"upper(label)");
     Choose(painter, L"MajorGridLine", L"C");
     Choose(painter, L"GraphType", L"B");
     SaveScreenshot(L"graph-properties");
@@ -69,6 +76,7 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     EXPECT_CONTAINS(create, L"Category.Label=\"Quarter ~\"Q~\"\"");
     EXPECT_CONTAINS(create, L"Category.LabelDispAttr.TextSize=-12");
     EXPECT_CONTAINS(create, L"Category.LabelDispAttr.FaceName=\"Arial\"");
+    EXPECT_CONTAINS(create, L"Category.LabelDispAttr.DisplayExpression=\"upper(label)\"");
     EXPECT_CONTAINS(create, L"Category.MajorGridLine=Continuous!");
     EXPECT_EQ(create.find(L"TitleDispAttr."), create.npos) << create; // the title keeps its defaults
     EXPECT_CONTAINS(saved, L"on gr_1.destroy");

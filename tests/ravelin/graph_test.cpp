@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
@@ -65,6 +66,77 @@ TEST(RavelinGraph, TheWindowDrawsEveryTypeOfItsData)
     EXPECT_EQ(rve_GraphCategoryCount(graph), 0);
     EXPECT_EQ(rve_GraphSeriesCount(parent), -1); // no graph
     DestroyWindow(parent);
+}
+
+// The pixels that a graph shows.
+std::vector<DWORD> Pixels(HWND graph)
+{
+    UpdateWindow(graph);
+    const RECT client = ClientRect(graph);
+    const HDC screen = GetDC(graph);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, client.right, client.bottom);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
+    std::vector<DWORD> pixels(static_cast<size_t>(client.right) * client.bottom);
+    GetDIBits(memory, bitmap, 0, client.bottom, pixels.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(graph, screen);
+    return pixels;
+}
+
+// A text object shows what its display expression makes of its value, and a value in its display format.
+TEST(RavelinGraph, TextsShowTheirDisplayExpressionAndFormat)
+{
+    const HWND parent = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP | WS_VISIBLE, 0, 0, 420, 200, nullptr, nullptr,
+                                        ThisModule(), nullptr);
+    const auto make = [&](const wchar_t* title, const wchar_t* expression, const wchar_t* valueFormat, int y) {
+        const HWND graph = rve_GraphCreateControl(0, WS_CHILD | WS_VISIBLE, 0, y, 200, 90, parent, 1);
+        rve_GraphAddData(graph, rve_GraphAddSeries(graph, L"Sales"), L"North", 12);
+        rve_GraphSetTitle(graph, title);
+        GraphSettings settings;
+        rve_GraphGetSettings(graph, &settings);
+        settings.titleText.displayExpression = expression;
+        settings.Axis(GraphAxisKind::Value).text.format = valueFormat;
+        rve_GraphSetSettings(graph, &settings);
+        return graph;
+    };
+    const HWND shown = make(L"ABC", L"", L"", 0);
+    const HWND upper = make(L"abc", L"upper(title)", L"", 100);
+    EXPECT_EQ(Pixels(shown), Pixels(upper));
+    rve_GraphSetTitle(upper, L"xyz");
+    EXPECT_NE(Pixels(shown), Pixels(upper));
+    const HWND formatted = make(L"ABC", L"", L"0.000", 100);
+    EXPECT_NE(Pixels(shown), Pixels(formatted)); // the value labels have three places
+    DestroyWindow(parent);
+
+    struct Check {
+        GraphText text;
+        const wchar_t* expression;
+        bool valid;
+        const wchar_t* reason;
+    };
+    const Check checks[] = {
+        {GraphText::ValueText, L"value * 2", true, L""},
+        {GraphText::ValueText, L"", true, L""},
+        {GraphText::PieLabels, L"category + ' ' + string(percentofseries) + '%'", true, L""},
+        {GraphText::ValueText, L"category", false, L"This text shows no category: its expression can name value."},
+        {GraphText::PieLabels, L"title", false,
+         L"This text shows no title: its expression can name category, value, percentofseries."},
+        {GraphText::Title, L"title +", false, nullptr},
+    };
+    for (const Check& check : checks) {
+        wchar_t reason[300] = L"";
+        EXPECT_EQ(rve_GraphCheckExpression(check.text, check.expression, reason, 300), check.valid) << check.expression;
+        if (check.reason)
+            EXPECT_STREQ(reason, check.reason);
+        else
+            EXPECT_STRNE(reason, L"");
+    }
 }
 
 TEST(RavelinGraph, AFixedValueAxisTakesItsBoundsAndDivisionsAndStacksAddUp)

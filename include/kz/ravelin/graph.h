@@ -235,6 +235,9 @@ KZ_API wchar_t* rve_GraphGetAxisMinText(HWND graph, GraphAxisKind axis);
 KZ_API wchar_t* rve_GraphGetAxisMaxText(HWND graph, GraphAxisKind axis);
 // The size, as a TextSize, at which a text with AutoSize is drawn in the graph's present size.
 KZ_API int rve_GraphGetAutoTextSize(HWND graph, GraphText text);
+// Whether a display expression of the text object reads only what the text shows (docs/ravelin-objects.md); an
+// empty one does. FALSE with the reason in `error` when it does not.
+KZ_API BOOL rve_GraphCheckExpression(GraphText text, const wchar_t* expression, wchar_t* error, int size);
 
 // Series and categories count from 1; adding a name that is there gives its number. 0 or -1 when it fails.
 KZ_API int rve_GraphAddSeries(HWND graph, const wchar_t* name);

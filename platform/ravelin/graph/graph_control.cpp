@@ -6,7 +6,10 @@
 
 #include "kz/ravelin/graph.h"
 #include "kz/runtime/window_host.h"
+#include "platform/ravelin/data/values.h"
+#include "platform/ravelin/engine_resources.h"
 #include "platform/ravelin/engine_text.h"
+#include "platform/ravelin/expression/expression.h"
 #include "platform/ravelin/graph/graph_data.h"
 #include "support/handles.h"
 #include "support/text.h"
@@ -108,6 +111,59 @@ int AutoTextSize(GraphText text, RECT client)
     return -(text == GraphText::Title ? points + 2 : points);
 }
 
+// What a text object's display expression reads: the value that the text object shows, by names of its own
+// (docs/ravelin-objects.md).
+class GraphTextRow final : public ravelin::ExprRow {
+public:
+    struct Named {
+        const wchar_t* name;
+        ravelin::ExprValue value;
+    };
+
+    explicit GraphTextRow(std::vector<Named> values) : m_values(std::move(values)) {}
+
+    int ColumnId(std::wstring_view name) const override
+    {
+        for (size_t index = 0; index < m_values.size(); ++index) {
+            if (EqualsNoCase(name, m_values[index].name))
+                return static_cast<int>(index) + 1;
+        }
+        return 0;
+    }
+    ravelin::ExprValue Column(int id) const override
+    {
+        return id >= 1 && id <= static_cast<int>(m_values.size()) ? m_values[id - 1].value : ravelin::ExprValue{};
+    }
+    int RowNumber() const override { return 1; }
+    int RowCount() const override { return 1; }
+    ravelin::ExprValue ColumnInRow(int id, int) const override { return Column(id); }
+    std::wstring NameOf(int id) const { return m_values[id - 1].name; }
+
+private:
+    std::vector<Named> m_values;
+};
+
+// The names of each text object, with a value of the kind that it reads them as, for checking an expression.
+GraphTextRow SampleRow(GraphText text)
+{
+    using ravelin::ExprValue;
+    switch (text) {
+    case GraphText::Title: return GraphTextRow({{L"title", ExprValue::Of(L"")}});
+    case GraphText::SeriesLabel:
+    case GraphText::CategoryLabel:
+    case GraphText::ValueLabel: return GraphTextRow({{L"label", ExprValue::Of(L"")}});
+    case GraphText::SeriesText:
+    case GraphText::Legend: return GraphTextRow({{L"series", ExprValue::Of(L"")}});
+    case GraphText::CategoryText: return GraphTextRow({{L"category", ExprValue::Of(L"")}});
+    case GraphText::ValueText: return GraphTextRow({{L"value", ExprValue::Of(0.0)}});
+    case GraphText::PieLabels:
+        return GraphTextRow({{L"category", ExprValue::Of(L"")},
+                             {L"value", ExprValue::Of(0.0)},
+                             {L"percentofseries", ExprValue::Of(0.0)}});
+    }
+    return GraphTextRow({});
+}
+
 // A text drawn with its display attributes.
 class TextStyle {
 public:
@@ -135,6 +191,25 @@ public:
         }
         SetTextColor(m_dc, color::ToRgb(m_attr.textColor));
         DrawTextW(m_dc, text.c_str(), -1, &area, format | DT_NOPREFIX);
+    }
+
+    // The text that the text object shows: what its display expression gives for the row, else its own text, and a
+    // number in its display format.
+    std::wstring Shown(const GraphTextRow& row, std::wstring own, std::optional<double> number = std::nullopt) const
+    {
+        const std::wstring format = m_attr.format.c_str();
+        if (const std::wstring text = m_attr.displayExpression.c_str(); !text.empty()) {
+            const auto expression = ravelin::Expression::Parse(text);
+            const ravelin::ExprValue value = expression ? expression->Evaluate(row) : ravelin::ExprValue{};
+            if (value.IsNull())
+                return own;
+            if (value.kind != ravelin::ExprValue::Kind::Number || format.empty())
+                return value.Text();
+            return ravelin::FormatValue(RavelinType::Number, value.Text(), format);
+        }
+        if (number && !format.empty())
+            return ravelin::FormatValue(RavelinType::Number, Format(L"%.15g", *number), format);
+        return own;
     }
 
     UINT Aligned(UINT usual) const
@@ -189,7 +264,8 @@ public:
             const TextStyle style(m_dc, m_settings.titleText, GraphText::Title, m_client);
             RECT area = plot;
             area.bottom = area.top + style.LineHeight();
-            style.Draw(title, area, style.Aligned(DT_CENTER) | DT_SINGLELINE | DT_END_ELLIPSIS);
+            style.Draw(style.Shown(GraphTextRow({{L"title", ravelin::ExprValue::Of(title)}}), title), area,
+                       style.Aligned(DT_CENTER) | DT_SINGLELINE | DT_END_ELLIPSIS);
             plot.top = area.bottom + 4;
         }
         plot = Legend(plot);
@@ -232,7 +308,8 @@ private:
             Fill(m_dc, key, SeriesColor(i));
             RECT label{key.right + 4, key.top - 3, key.right + legendWidth - 20, key.top - 3 + line};
             const std::wstring& text = pie ? m_data.categories[i] : m_data.series[i].name;
-            style.Draw(text, label, DT_SINGLELINE | DT_END_ELLIPSIS);
+            style.Draw(style.Shown(GraphTextRow({{L"series", ravelin::ExprValue::Of(text)}}), text), label,
+                       DT_SINGLELINE | DT_END_ELLIPSIS);
         }
         return plot;
     }
@@ -294,7 +371,8 @@ private:
             }
             if (i % labelEvery != 0)
                 continue;
-            const std::wstring text = Format(L"%g", value);
+            const std::wstring text =
+                valueText.Shown(GraphTextRow({{L"value", ravelin::ExprValue::Of(value)}}), Format(L"%g", value), value);
             if (horizontal)
                 valueText.Draw(text, RECT{p - 30, plot.bottom + 2, p + 30, plot.bottom + 2 + line},
                                DT_CENTER | DT_SINGLELINE);
@@ -308,7 +386,8 @@ private:
             std::max(static_cast<int>(horizontal ? plot.bottom - plot.top : plot.right - plot.left) / categories, 1);
         const int every = std::max(categoryAxis.displayEveryNLabels, 1);
         for (int c = 0; c < static_cast<int>(m_data.categories.size()); c += every) {
-            const std::wstring& name = m_data.categories[c];
+            const std::wstring name = categoryText.Shown(
+                GraphTextRow({{L"category", ravelin::ExprValue::Of(m_data.categories[c])}}), m_data.categories[c]);
             if (horizontal)
                 categoryText.Draw(name,
                                   RECT{m_client.left, plot.top + c * slot, plot.left - 4, plot.top + (c + 1) * slot},
@@ -414,7 +493,10 @@ private:
                     const double middle = (angle + end) / 2;
                     const POINT label{centre.x + static_cast<int>(radius * 0.6 * std::cos(middle)),
                                       centre.y - static_cast<int>(radius * 0.6 * std::sin(middle))};
-                    labels.Draw(Format(L"%.0f%%", share * 100),
+                    const GraphTextRow row({{L"category", ravelin::ExprValue::Of(m_data.categories[c - 1])},
+                                            {L"value", ravelin::ExprValue::Of(m_data.Value(1, c).value_or(0))},
+                                            {L"percentofseries", ravelin::ExprValue::Of(share * 100)}});
+                    labels.Draw(labels.Shown(row, Format(L"%.0f%%", share * 100)),
                                 RECT{label.x - 30, label.y - 8, label.x + 30, label.y + 8},
                                 DT_CENTER | DT_SINGLELINE | DT_VCENTER);
                 }
@@ -643,6 +725,28 @@ wchar_t* rve_GraphGetAxisMaxText(HWND graph, GraphAxisKind axis)
 int rve_GraphGetAutoTextSize(HWND graph, GraphText text)
 {
     return AutoTextSize(text, ClientRect(graph));
+}
+
+BOOL rve_GraphCheckExpression(GraphText text, const wchar_t* expression, wchar_t* error, int size)
+{
+    const std::wstring_view typed = OrEmpty(expression);
+    if (Trim(typed).empty())
+        return TRUE;
+    std::wstring reason;
+    const auto parsed = ravelin::Expression::Parse(typed, &reason);
+    const GraphTextRow row = SampleRow(text);
+    std::wstring unknown;
+    if (parsed && parsed->NamesOnlyKnownColumns(row, &unknown))
+        return TRUE;
+    if (parsed) {
+        std::vector<std::wstring> names;
+        for (int id = 1; !row.Column(id).IsNull(); ++id)
+            names.push_back(row.NameOf(id));
+        reason = FormatText(rve::text::GraphNameUnknown, unknown.c_str(), Join(names, L", ").c_str());
+    }
+    if (error && size > 0)
+        CopyText(error, static_cast<size_t>(size), reason);
+    return FALSE;
 }
 
 int rve_GraphAddSeries(HWND graph, const wchar_t* name)
