@@ -614,7 +614,7 @@ void CDS_RVColumn::AddDropDownProperties(IKZ_PropertyList& list)
         m_rows.Show({kDataColumn, kDisplayColumn}, false);
 }
 
-// The names offered are those of the drop-down object's columns and computed fields in band order, then its table
+// The names offered are those of the drop-down object's columns and computed fields, band by band, then its table
 // columns that no band shows; each once.
 void CDS_RVColumn::FillDropDownColumns()
 {
@@ -637,14 +637,10 @@ void CDS_RVColumn::FillDropDownColumns()
     RavelinObject* object = rve_ObjectLoad(libraries, count, objectName.c_str());
     if (!object)
         return;
-    const auto describe = [&](const std::wstring& property) {
-        wchar_t* answer = rve_ObjectDescribe(object, property.c_str());
-        std::wstring value = OrEmpty(answer);
-        rve_FreeString(answer);
-        return value.starts_with(L'?') ? std::wstring() : value;
-    };
     std::vector<std::wstring> offered;
-    const auto offer = [&](const std::wstring& name) {
+    const auto offer = [&](wchar_t* text) {
+        const std::wstring name = OrEmpty(text);
+        rve_FreeString(text);
         if (name.empty()
             || std::ranges::any_of(offered, [&](const std::wstring& seen) { return EqualsNoCase(seen, name); }))
             return;
@@ -654,14 +650,19 @@ void CDS_RVColumn::FillDropDownColumns()
         if (data && !EqualsNoCase(name, currentData))
             data->AddEntry(name.c_str(), FALSE);
     };
-    for (const std::wstring& name : Split(describe(L"ravelin.objects"), L'\t')) {
-        const std::wstring element = describe(name);
-        if (element.starts_with(L"column(") || element.starts_with(L"compute("))
-            offer(name);
+    constexpr int kColumnKind = 1;
+    constexpr int kComputeKind = 2;
+    RavelinIterator* walk = rve_IterOpen(object);
+    for (BOOL band = rve_IterFirstBand(walk); band; band = rve_IterNextBand(walk)) {
+        for (BOOL item = rve_IterFirstObject(walk); item; item = rve_IterNextObject(walk)) {
+            const int kind = rve_IterObjectKind(walk);
+            if (kind == kColumnKind || kind == kComputeKind)
+                offer(rve_IterObjectText(walk, L"name"));
+        }
     }
-    const int columns = ParseInt(describe(L"ravelin.column.count")).value_or(0);
-    for (int id = 1; id <= columns; ++id)
-        offer(describe(Format(L"ravelin.table.column.%d.name", id)));
+    for (BOOL column = rve_IterFirstColumn(walk); column; column = rve_IterNextColumn(walk))
+        offer(rve_IterColumnText(walk, L"name"));
+    rve_IterClose(walk);
     rve_ObjectDestroy(object);
 }
 

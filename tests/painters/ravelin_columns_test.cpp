@@ -243,8 +243,24 @@ TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndItsPainterIsN
     Press(VK_F4);
     Type(L"D\n");
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"DropDownRV");
+    // The columns of the object that drops down are offered for the one shown and the one stored.
+    ide.Settle();
+    painter.GoToProperty(L"X");
+    painter.SetProperty(L"Ravelin", L"d_staff");
+    EXPECT_BECOMES(painter.Property(L"Ravelin"), L"d_staff");
+    for (const auto& [row, letter, chosen] :
+         {std::tuple(L"Display Column", L"s", L"salary"), std::tuple(L"Data Column", L"i", L"id")}) {
+        painter.GoToProperty(row);
+        painter.GoToProperty(row);
+        Type(letter);
+        Press(VK_RETURN);
+        EXPECT_BECOMES(painter.Property(row), chosen);
+    }
     painter.Command(cmd::Save);
-    EXPECT_CONTAINS(Source(L"d_staff", L".srd"), L"edit.style=\"ddrv\"");
+    const std::wstring stored = Source(L"d_staff", L".srd");
+    EXPECT_CONTAINS(stored, L"edit.style=\"ddrv\"");
+    EXPECT_CONTAINS(stored, L"ddrv.displaycolumn=\"salary\"");
+    EXPECT_CONTAINS(stored, L"ddrv.datacolumn=\"id\"");
 
     painter.Sheet().Command(cmd::ModifyRavelin);
     AnswerDialog(L"The Ravelin painter for d_staff is not installed.");

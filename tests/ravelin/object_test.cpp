@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "kz/ravelin/control.h"
 #include "platform/ravelin/object/ravelin_object.h"
+#include "support/text.h"
 
 namespace kz {
 namespace {
@@ -38,6 +40,52 @@ TEST(RavelinObject, AModificationAppliesWhollyOrNotAtAll)
 
     for (const wchar_t* broken : {L"column(id=2)", L"header(height=20", L"line(name='open)"})
         EXPECT_FALSE(RavelinObject::Parse(broken)) << broken;
+}
+
+// The walk goes band by band in the order they are shown, each band's objects in the order of the source, then the
+// table's columns.
+TEST(RavelinObject, AnIteratorWalksTheBandsTheirObjectsAndTheTableColumns)
+{
+    std::wstring source = kEmployees;
+    source.replace(0, std::wcslen(L"ravelin(style=grid)"), L"ravelin(style=tabular color=255 pointer='Hand!')");
+    source += L"group(level=1 header.height=16 trailer.height=16 by=(\"emp_id\"))\n"
+              L"compute(band=trailer.1 name=subtotal expression=\"sum(salary for group 1)\")\n"
+              L"line(band=footer name=rule x1=0 y1=0 x2=200 y2=0)\n"
+              L"text(band=header.1 name=group_t text=\"Group\")\n";
+    RavelinObject* object = rve_ObjectCreate(source.c_str(), nullptr, 0);
+    ASSERT_TRUE(object);
+    const auto take = [](wchar_t* text) {
+        std::wstring taken = text ? text : L"(none)";
+        rve_FreeString(text);
+        return taken;
+    };
+    RavelinIterator* walk = rve_IterOpen(object);
+    uint32_t color = 0;
+    wchar_t* pointer = nullptr;
+    ASSERT_TRUE(rve_IterGetGeneral(walk, &color, &pointer));
+    EXPECT_EQ(std::pair(color, take(pointer)), std::pair(255u, std::wstring(L"Hand!")));
+    std::vector<std::wstring> seen;
+    for (BOOL band = rve_IterFirstBand(walk); band; band = rve_IterNextBand(walk)) {
+        std::wstring line = take(rve_IterBandName(walk)) + L":";
+        for (BOOL item = rve_IterFirstObject(walk); item; item = rve_IterNextObject(walk))
+            line += Format(L" %d %s", rve_IterObjectKind(walk), take(rve_IterObjectText(walk, L"name")).c_str());
+        seen.push_back(line);
+    }
+    EXPECT_EQ(seen, (std::vector<std::wstring>{L"header: 7 emp_name_t", L"header.1: 7 group_t",
+                                               L"detail: 1 emp_name 1 salary", L"trailer.1: 2 subtotal", L"summary:",
+                                               L"footer: 4 rule"}));
+    EXPECT_FALSE(rve_IterNextBand(walk));
+    EXPECT_EQ(take(rve_IterBandName(walk)), L"footer");
+    EXPECT_EQ(take(rve_IterObjectText(walk, L"x2")), L"200");
+    EXPECT_EQ(take(rve_IterObjectText(walk, L"width")), L"(none)");
+    std::vector<std::wstring> columns;
+    for (BOOL column = rve_IterFirstColumn(walk); column; column = rve_IterNextColumn(walk))
+        columns.push_back(take(rve_IterColumnText(walk, L"name")) + L"/" + take(rve_IterColumnText(walk, L"type")));
+    EXPECT_EQ(columns, (std::vector<std::wstring>{L"emp_id/long", L"emp_name/char(40)", L"salary/decimal(2)"}));
+    rve_IterClose(walk);
+    rve_ObjectDestroy(object);
+    EXPECT_FALSE(rve_IterOpen(nullptr));
+    EXPECT_EQ(rve_IterObjectKind(nullptr), -1);
 }
 
 TEST(RavelinObject, DescribeAnswersForBandsTableColumnsAndTheObject)

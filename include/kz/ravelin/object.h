@@ -10,6 +10,7 @@ namespace kz {
 
 struct Heap;
 struct RavelinObject;
+struct RavelinIterator;
 namespace db {
 struct tagDBRequest;
 } // namespace db
@@ -62,6 +63,29 @@ KZ_API BOOL rve_ObjectSaveToLibrary(RavelinObject* object, const wchar_t* librar
 // Modify and describe the object itself, as rve_Modify and rve_Describe do a control's.
 KZ_API wchar_t* rve_ObjectModify(RavelinObject* object, const wchar_t* statements);
 KZ_API wchar_t* rve_ObjectDescribe(const RavelinObject* object, const wchar_t* properties);
+
+// A walk of an object's bands (the header, the groups' headers, the detail, the groups' trailers, the summary, the
+// footer), the objects in each in the order of the source, and the columns of its table. The object must outlive
+// the iterator. Texts come from rve_FreeString; null when there is none.
+KZ_API RavelinIterator* rve_IterOpen(const RavelinObject* object);
+KZ_API void rve_IterClose(RavelinIterator* iterator);
+// The object's background colour and pointer.
+KZ_API BOOL rve_IterGetGeneral(RavelinIterator* iterator, uint32_t* color, wchar_t** pointer);
+// FALSE when there is no such band, object or column; the iterator then stays where it was.
+KZ_API BOOL rve_IterFirstBand(RavelinIterator* iterator);
+KZ_API BOOL rve_IterNextBand(RavelinIterator* iterator);
+KZ_API wchar_t* rve_IterBandName(RavelinIterator* iterator);
+KZ_API BOOL rve_IterFirstObject(RavelinIterator* iterator);
+KZ_API BOOL rve_IterNextObject(RavelinIterator* iterator);
+// The kind of the object as the painters' inner-object factory numbers them (0 picture, 1 column, 2 computed field,
+// 3 oval, 4 line, 5 rectangle, 6 round rectangle, 7 text, 9 graph, 11 report); -1 when there is none.
+KZ_API int rve_IterObjectKind(RavelinIterator* iterator);
+// An attribute of the object as its statement has it ("name", "x", "expression" ...).
+KZ_API wchar_t* rve_IterObjectText(RavelinIterator* iterator, const wchar_t* attribute);
+KZ_API BOOL rve_IterFirstColumn(RavelinIterator* iterator);
+KZ_API BOOL rve_IterNextColumn(RavelinIterator* iterator);
+// An attribute of the table column ("name", "type", "dbname" ...).
+KZ_API wchar_t* rve_IterColumnText(RavelinIterator* iterator, const wchar_t* attribute);
 
 // The source of an object for a SELECT in a style: the style specification is what rvp_GetStyleSpec writes, with
 // the options a caller adds. The columns are described through the transaction, which must be connected. Null,
