@@ -43,12 +43,12 @@ void KZWS_SurfaceModifyRVObject(SurfaceContext& surface)
         if (library && library.Has(name + L".srd"))
             holder = libraries[index];
     }
-    // The painter is opened even when no library holds the entry: it starts the object afresh.
+    // The painter is asked even when no library holds the entry: it starts the object afresh. The painter library
+    // says itself where the object is edited.
     tagLibEntry* entry = KZ_EntryCreate(surface.context, cmd::RavelinPainter, EntryAction::Open, holder.c_str(),
                                         (name + L".srd").c_str());
     const WaitCursor waiting;
-    if (!KZ_SysPainterCmd(surface.context, cmd::RavelinPainter, 0, entry))
-        Warn(surface, text::RavelinPainterAbsent, name);
+    KZ_SysPainterCmd(surface.context, cmd::RavelinPainter, 0, entry);
 }
 
 void KZWS_SurfaceNoteRVObjectSaved(SurfaceContext& surface)

@@ -123,7 +123,6 @@ constexpr TextId SourceFalse = 50499;
 constexpr TextId SourceAlignCenter = 50480;
 constexpr TextId SourceAlignLeft = 50481;
 constexpr TextId SourceAlignRight = 50482;
-constexpr TextId RavelinPainterAbsent = 50960;
 
 } // namespace kz::text
 

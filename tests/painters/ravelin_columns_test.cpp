@@ -2,6 +2,8 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "kz/ravelin/object.h"
+#include "kz/shell/entry.h"
+#include "support/collections.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
@@ -225,8 +227,9 @@ TEST_F(RavelinColumns, TheControlAndAGraphAreCutPastedUndoneAndSaved)
     painter.Close();
 }
 
-// A control of another window that shows the stored object loads it again.
-TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndItsPainterIsNotInstalled)
+// A control of another window that shows the stored object loads it again. The object is edited there: asked to be
+// modified, or opened from the library, it says so.
+TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndSaysWhereItIsEdited)
 {
     WriteStaffWindow(L"w_staff_a");
     WriteStaffWindow(L"w_staff_b");
@@ -262,9 +265,19 @@ TEST_F(RavelinColumns, AStoredObjectIsShownAnewByTheOtherWindowsAndItsPainterIsN
     EXPECT_CONTAINS(stored, L"ddrv.displaycolumn=\"salary\"");
     EXPECT_CONTAINS(stored, L"ddrv.datacolumn=\"id\"");
 
+    // Asked to be modified, or opened on its own as from the system tree, the object says where it is edited.
     painter.Sheet().Command(cmd::ModifyRavelin);
-    AnswerDialog(L"The Ravelin painter for d_staff is not installed.");
+    AnswerDialog(L"d_staff is a Ravelin object.");
     painter.Close();
+    const std::wstring url = FormatUrl({{L"service", L"Ravelin"},
+                                        {L"path", s_workspace->LibraryPath()},
+                                        {L"entry", L"d_staff.rvo"},
+                                        {L"action", L"open"}});
+    ide.Begin([url](tagThis* context) { KZ_Hyperlink(context, url.c_str()); });
+    WaitForDialog(L"d_staff is a Ravelin object.");
+    SaveScreenshot(L"ravelin-object-opened-alone");
+    EXPECT_CONTAINS(AnswerDialog(L"d_staff is a Ravelin object."),
+                    L"Ravelin objects are edited in the window painter and the form painter");
 
     ide.Sheet(L"w_staff_b");
     Pick(other, kActiveCell);

@@ -236,4 +236,8 @@ KZ_API HRESULT rvp_ReadRectangleAttributes(IKZ_ServiceTable* services, HWND cont
 KZ_API HRESULT rvp_ReadRoundRectangleAttributes(IKZ_ServiceTable* services, HWND control, const wchar_t* name,
                                                 IMT_TypeQuery** type);
 
+// The painter table's create export for Ravelin objects: objects are edited in
+// the window and form painters' controls, so it says so, frees the entry record and opens nothing (null).
+KZ_API HWND PRV_Create(HWND parent, int painterKind, int flags, void* entry, tagThis* context);
+
 } // namespace kz

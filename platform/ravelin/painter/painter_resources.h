@@ -48,6 +48,8 @@ constexpr int PreviewRows = 3453;
 constexpr int PreviewOneRow = 3454;
 constexpr int DisplayFormatsCaption = 3455;
 constexpr int FunctionsCaption = 3456;
+constexpr int ObjectEditedInPainters = 3457;
+constexpr int EditedInPainters = 3458;
 } // namespace text
 
 } // namespace kz::rvp
