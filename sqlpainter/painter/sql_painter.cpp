@@ -373,7 +373,18 @@ bool CPDV_SqlPainter::MayClose()
                                           MB_YESNOCANCEL | MB_ICONQUESTION, this);
         if (answer == IDCANCEL)
             return false;
-        return answer == IDNO || PDV_ReturnToCaller(0, this) != 0;
+        if (answer == IDNO)
+            return true;
+        // A declared cursor or procedure is named first; Cancel there keeps the painter, a procedure's "No" ends it.
+        int mode = 0;
+        if (statementKind == stmt::DeclareCursor || statementKind == stmt::DeclareProcedure) {
+            mode = PDV_ViewNameDialog(this);
+            if (mode == IDCANCEL)
+                return false;
+            if (mode == PDV_VIEW_LOG_ONLY)
+                return true;
+        }
+        return PDV_ReturnToCaller(mode, this) != 0;
     }
     const int answer = PDV_PromptSaveChanges(MB_YESNOCANCEL | MB_ICONQUESTION, this);
     // Yes stands only when the save did not happen: the painter then stays open with its changes.

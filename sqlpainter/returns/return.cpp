@@ -21,6 +21,7 @@
 #include "support/window.h"
 
 #include "sqlpainter/returns/resources.h"
+#include "sqlpainter/returns/view.h"
 
 #include <algorithm>
 #include <cwctype>
@@ -97,50 +98,15 @@ void Terminate(std::wstring& text, wchar_t terminator)
         text.insert(lineEnd, 1, terminator);
 }
 
-// Whether the text refers to the argument: its name after the host prefix, outside quoted strings.
-bool RefersTo(std::wstring_view text, std::wstring_view name, wchar_t prefix)
-{
-    wchar_t quote = 0;
-    for (size_t at = 0; at < text.size(); ++at) {
-        const wchar_t c = text[at];
-        if (quote) {
-            quote = c == quote ? 0 : quote;
-            continue;
-        }
-        if (c == L'\'' || c == L'"') {
-            quote = c;
-            continue;
-        }
-        if (c != prefix || at + 1 + name.size() > text.size())
-            continue;
-        const std::wstring_view word = text.substr(at + 1, name.size());
-        const size_t end = at + 1 + name.size();
-        if (PDV_EqualNoCase(word, name)
-            && (end == text.size() || !(std::iswalnum(text[end]) || text[end] == L'_' || text[end] == L'$')))
-            return true;
-    }
-    return false;
-}
-
-// A data source's SELECT refers to every argument it defines and defines every argument it refers to.
-bool ArgumentsAgree(const std::wstring& text, tagPDVContext* context)
+// A data source's SELECT defines every argument it refers to.
+bool ArgumentsDefined(const std::wstring& text, tagPDVContext* context)
 {
     int status = 0;
     PDV_ArgsToMarkers(text, context, &status);
-    if (status == -2) {
-        PDV_MessageBox(context->painterWindow, PDV_TEXT_ARGUMENT_UNDEFINED, nullptr, MB_OK | MB_ICONWARNING, context);
-        return false;
-    }
-    const wchar_t prefix = context->hostPrefix ? context->hostPrefix : L':';
-    for (int i = 0; context->retrievalArgs && i < context->retrievalArgs->count; ++i) {
-        const wchar_t* name = context->retrievalArgs->args[i].name;
-        if (RefersTo(text, name, prefix))
-            continue;
-        const std::wstring question = FormatText(PDV_TEXT_ARGUMENT_UNREFERENCED, name);
-        if (PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES)
-            return false;
-    }
-    return true;
+    if (status != -2)
+        return true;
+    PDV_MessageBox(context->painterWindow, PDV_TEXT_ARGUMENT_UNDEFINED, nullptr, MB_OK | MB_ICONWARNING, context);
+    return false;
 }
 
 } // namespace
@@ -222,7 +188,7 @@ int PDV_ReturnToCaller(int mode, tagPDVContext* context)
             sql = built ? built : L"";
             shr_MemFree(context->heap, built);
         }
-        if (!ArgumentsAgree(sql, context))
+        if (!ArgumentsDefined(sql, context))
             return 0;
     }
     auto* painter = CPDV_SqlPainter::FromContext(context);
@@ -266,7 +232,21 @@ void PDV_ReleaseCaller(tagPDVContext* context)
 
 void PDV_Return(tagPDVContext* context)
 {
-    if (!PDV_ReturnToCaller(1, context)) {
+    // A declared cursor or procedure is named before it goes back; a declared procedure's "No" keeps nothing.
+    int mode = 1;
+    if (context->statementKind == stmt::DeclareCursor || context->statementKind == stmt::DeclareProcedure) {
+        mode = PDV_ViewNameDialog(context);
+        if (mode == IDCANCEL) {
+            PDV_UpdateCommandState(1, context);
+            return;
+        }
+    }
+    if (mode == PDV_VIEW_LOG_ONLY) {
+        PDV_ReleaseCaller(context);
+        PostMessageW(CPDV_SqlPainter::FromContext(context)->Sheet(), WM_CLOSE, 1, 0);
+        return;
+    }
+    if (!PDV_ReturnToCaller(mode, context)) {
         PDV_UpdateCommandState(1, context);
         return;
     }

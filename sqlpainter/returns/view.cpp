@@ -29,7 +29,42 @@ namespace kz {
 namespace {
 
 constexpr UINT kViewHelpTopic = 189;
+constexpr UINT kCursorHelpTopic = 190;
+constexpr UINT kProcedureHelpTopic = 188;
+constexpr WPARAM kDeclaredNameLength = 40;
 constexpr int kExecuteDirectly = 100;
+
+UINT HelpTopic(const tagPDVContext* context)
+{
+    if (context->statementKind == stmt::DeclareCursor)
+        return kCursorHelpTopic;
+    return context->statementKind == stmt::DeclareProcedure ? kProcedureHelpTopic : kViewHelpTopic;
+}
+
+// The one dialog names a view, a declared cursor and a declared procedure: only a view is made or only logged, and a
+// declared procedure is kept or not.
+void FitToKind(HWND dialog, const tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    const bool declared = kind == stmt::DeclareCursor || kind == stmt::DeclareProcedure;
+    if (declared) {
+        SetWindowTextW(dialog,
+                       LoadText(kind == stmt::DeclareCursor ? PDV_TEXT_SAVE_CURSOR : PDV_TEXT_SAVE_PROCEDURE).c_str());
+        SendDlgItemMessageW(dialog, PDV_VIEW_NAME_EDIT, EM_LIMITTEXT, kDeclaredNameLength, 0);
+    } else if (context->dbMaxNameLength > 0) {
+        SendDlgItemMessageW(dialog, PDV_VIEW_NAME_EDIT, EM_LIMITTEXT, static_cast<WPARAM>(context->dbMaxNameLength), 0);
+    }
+    if (kind == stmt::DeclareProcedure) {
+        SetDlgItemTextW(dialog, IDOK, LoadText(PDV_TEXT_BUTTON_YES).c_str());
+        SetDlgItemTextW(dialog, PDV_VIEW_LOG_ONLY, LoadText(PDV_TEXT_BUTTON_NO).c_str());
+        return;
+    }
+    const bool hosted = context->shellContext && context->shellContext->InMode(mode::EclipseHosted);
+    if (kind != stmt::View || hosted)
+        ShowWindow(GetDlgItem(dialog, PDV_VIEW_LOG_ONLY), SW_HIDE);
+    if (kind != stmt::View)
+        SetDlgItemTextW(dialog, IDOK, LoadText(PDV_TEXT_BUTTON_OK).c_str());
+}
 
 INT_PTR CALLBACK ViewNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -41,9 +76,7 @@ INT_PTR CALLBACK ViewNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
         const std::wstring untitled = LoadText(PDV_TEXT_UNTITLED);
         if (context->untitledName && untitled != context->untitledName)
             SetDlgItemTextW(dialog, PDV_VIEW_NAME_EDIT, context->untitledName);
-        if (context->dbMaxNameLength > 0)
-            SendDlgItemMessageW(dialog, PDV_VIEW_NAME_EDIT, EM_LIMITTEXT, static_cast<WPARAM>(context->dbMaxNameLength),
-                                0);
+        FitToKind(dialog, context);
         const bool named = GetWindowTextLengthW(GetDlgItem(dialog, PDV_VIEW_NAME_EDIT)) > 0;
         EnableWindow(GetDlgItem(dialog, IDOK), named);
         EnableWindow(GetDlgItem(dialog, PDV_VIEW_LOG_ONLY), named);
@@ -62,8 +95,14 @@ INT_PTR CALLBACK ViewNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
                 EnableWindow(GetDlgItem(dialog, PDV_VIEW_LOG_ONLY), named);
             }
             return TRUE;
-        case IDOK:
-        case PDV_VIEW_LOG_ONLY: {
+        case PDV_VIEW_LOG_ONLY:
+            // A declared procedure's "No" keeps nothing.
+            if (context->statementKind == stmt::DeclareProcedure) {
+                EndDialog(dialog, PDV_VIEW_LOG_ONLY);
+                return TRUE;
+            }
+            [[fallthrough]];
+        case IDOK: {
             const std::wstring name(PDV_Trim(WindowText(GetDlgItem(dialog, PDV_VIEW_NAME_EDIT))));
             if (!PDV_CheckName(dialog, name.c_str(), true, context)) {
                 SetFocus(GetDlgItem(dialog, PDV_VIEW_NAME_EDIT));
@@ -74,7 +113,7 @@ INT_PTR CALLBACK ViewNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
             return TRUE;
         }
         case IDCANCEL: EndDialog(dialog, IDCANCEL); return TRUE;
-        case PDV_VIEW_HELP: KZ_HelpForDialogEx(context->shellContext, kViewHelpTopic); return TRUE;
+        case PDV_VIEW_HELP: KZ_HelpForDialogEx(context->shellContext, HelpTopic(context)); return TRUE;
         default: return FALSE;
         }
     case WM_DESTROY: PDV_RemoveMainProp(dialog); return FALSE;

@@ -1108,15 +1108,13 @@ TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
     EXPECT_EQ(g_heard.syntaxModified, 0);
 }
 
-// A data source's SELECT must refer to the arguments it defines, and define those it refers to.
-TEST_F(DesignTest, ADataSourceRefersToEveryArgumentItDefines)
+// A data source's SELECT must define the arguments it refers to.
+TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
 {
     static HWND caller = nullptr;
     static std::wstring text;
-    static bool withArgument = false;
-    const auto open = [&](const wchar_t* sql, bool argument) {
+    const auto open = [&](const wchar_t* sql) {
         text = sql;
-        withArgument = argument;
         Ide().Begin([](tagThis*) {
             const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
                                  .hInstance = GetModuleHandleW(nullptr),
@@ -1124,30 +1122,15 @@ TEST_F(DesignTest, ADataSourceRefersToEveryArgumentItDefines)
             RegisterClassW(&type);
             caller = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance,
                                      nullptr);
-            tagPDVArgList arguments{.capacity = 1, .count = 1};
-            wcscpy(arguments.args[0].name, L"lowest");
-            arguments.args[0].type = arg_type::Number;
             tagPDVStartRequest request{};
             request.flags = start_request::Flag;
             request.text = text.c_str();
-            request.arguments = withArgument ? &arguments : nullptr;
             PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
         });
         return Ide().Sheet(L"Select");
     };
     g_heard = {};
-    Control sheet = open(L"select emp.name from emp", true);
-    Ide().Command(kReturn);
-    AnswerDialog(L"The (lowest) argument defined for the SELECT statement was not referenced.", L"&No");
-    Ide().Settle();
-    EXPECT_TRUE(IsWindow(sheet)) << "the painter stays for the SELECT to be corrected";
-    Ide().Command(kReturn);
-    AnswerDialog(L"was not referenced", L"&Yes");
-    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
-    EXPECT_EQ(g_heard.arguments, std::vector<std::wstring>{L"lowest"});
-
-    g_heard = {};
-    sheet = open(L"select emp.name from emp where emp.id > :missing", false);
+    const Control sheet = open(L"select emp.name from emp where emp.id > :missing");
     Ide().Command(kReturn);
     AnswerDialog(L"An argument used in the SELECT is not defined.");
     Ide().Settle();
@@ -1156,6 +1139,37 @@ TEST_F(DesignTest, ADataSourceRefersToEveryArgumentItDefines)
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
+}
+
+// A declared cursor is named as it goes back, and goes back declared under that name.
+TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
+{
+    static HWND caller = nullptr;
+    g_heard = {};
+    Ide().Begin([](tagThis*) {
+        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
+                             .hInstance = GetModuleHandleW(nullptr),
+                             .lpszClassName = L"KZTestSqlCaller"};
+        RegisterClassW(&type);
+        caller =
+            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        PDV_Create(caller, stmt::DeclareCursor, 0, nullptr, KZ_GetKzThis(), nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Declare Cursor");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    AddTable(L"emp");
+    ClickColumn(TableWindow(sheet, L"emp"), 2);
+    Ide().Command(kReturn);
+    const Control name = WaitForDialog(L"Save Declare Cursor");
+    EXPECT_EQ(name.AllText().find(L"Log Only"), std::wstring::npos) << "a cursor is not logged";
+    SaveScreenshot(L"sql painter declare cursor name");
+    name.Item(4304).SetText(L"c_emp");
+    name.Push(L"OK");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) { DestroyWindow(caller); });
+    EXPECT_NE(g_heard.text.find(L"DECLARE c_emp CURSOR FOR"), std::wstring::npos)
+        << std::string(g_heard.text.begin(), g_heard.text.end());
 }
 
 } // namespace
