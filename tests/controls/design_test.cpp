@@ -478,6 +478,42 @@ TEST_F(Design, AFrameWindowDeclaresItsClient)
     EXPECT_CONTAINS(SaveAs(L"w_frame"), L"type mdi_1 from mdiclient within w_frame");
 }
 
+// Its client's colour is written whatever it is, the window background too, which is no default of the client.
+TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
+{
+    s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
+    const std::pair<const wchar_t*, RuntimeColor> cases[] = {
+        {L"w_workspace_frame", color::AppWorkspace}, {L"w_window_frame", color::Window}, {L"w_red_frame", 255}};
+    for (const auto& [name, client] : cases) {
+        const PainterDriver painter = NewWindow();
+        auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
+        ide.Run([&](tagThis*) {
+            const Variables variables = VariablesOf(*surface.mainObject);
+            Set(*variables.at(L"MenuName").Get(), L"m_frame");
+            Set(*variables.at(L"WindowType").Get(), L"MDI!");
+            surface.mainObject->m_mdiColor = client;
+        });
+        const std::wstring source = SaveAs(name);
+        // After the forward declaration of the same name.
+        const size_t declaration = source.rfind(L"type mdi_1 from mdiclient");
+        ASSERT_NE(declaration, source.npos) << name;
+        const std::wstring body = source.substr(declaration, source.find(L"end type", declaration) - declaration);
+        constexpr std::wstring_view kLine = L"long BackColor=";
+        const size_t line = body.find(kLine);
+        ASSERT_NE(line, body.npos) << body;
+        EXPECT_EQ(body.substr(line + kLine.size(), body.find_first_of(L"\r\n", line) - line - kLine.size()),
+                  std::to_wstring(client));
+        EXPECT_EQ(Occurrences(body, L"BackColor"), 1u) << body;
+        painter.Close();
+
+        const PainterDriver reopened = OpenWindow(name);
+        RuntimeColor shown = 0;
+        ide.Run([&](tagThis*) { shown = SurfaceIn(reopened).mainObject->m_mdiColor; });
+        EXPECT_EQ(shown, client) << name;
+        reopened.Close();
+    }
+}
+
 TEST_F(Design, TheWindowTypeDecidesWhichFrameSettingsTheWindowKeeps)
 {
     s_workspace->Write(L"m_frame.srm", SourceOf({L"m_frame", L"menu"}));
