@@ -247,7 +247,11 @@ HRESULT CDS_Graph::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* pr
         settings.shadeColor = static_cast<RuntimeColor>(GetLong(variable));
         handled = true;
     } else if (NameEquals(property, name::Title)) {
+        // The control's text is the base's; the graph draws the title of its settings.
         settings.title = GetText(variable).c_str();
+        const HRESULT result = CDS_DragObject::OnPropertyChanged(variable, property);
+        Redraw();
+        return result;
     }
     if (!handled)
         return CDS_DragObject::OnPropertyChanged(variable, property);

@@ -205,6 +205,12 @@ TEST_F(WindowPainter, AWindowWithARavelinControlAndAGraphOpensSavesAndComesBack)
     painter.Place(cmd::ToolGraph, {220, 60});
     EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
     painter.SetProperty(L"Title", L"Sales");
+    // The graph draws the new title at once.
+    EXPECT_EVENTUALLY([&] {
+        GraphSettings settings;
+        return rve_GraphGetSettings(painter.Sheet().OfClass(kRavelinGraphClass), &settings)
+               && settings.title == ControlText(L"Sales");
+    }());
     SaveScreenshot(L"window-with-ravelin-control-and-graph");
     painter.Command(cmd::Save);
     const std::wstring saved = Source(name);
