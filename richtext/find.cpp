@@ -107,6 +107,20 @@ int Step(tagRTCInstance& instance, bool continuing)
     }
 }
 
+// Puts the replacement in place of the selection. Upwards the caret goes to its start, so that the next search
+// looks before it and never into what was just put in.
+void Replace(tagRTCInstance& instance)
+{
+    const FindState& state = instance.find_state;
+    CKZTxText& text = instance.text_ctl->text;
+    const int start = text.SelStart();
+    RTC_ReplaceText(state.window, state.replacement.c_str());
+    if (state.direction == 3) {
+        text.SetSelStart(start);
+        text.SetSelLength(0);
+    }
+}
+
 void ReplaceSelection(tagRTCInstance& instance)
 {
     const FindState& state = instance.find_state;
@@ -116,7 +130,7 @@ void ReplaceSelection(tagRTCInstance& instance)
     RTC_SelectedText(state.window, selected.data());
     selected.resize(wcslen(selected.c_str()));
     if (selected == state.text)
-        RTC_ReplaceText(state.window, state.replacement.c_str());
+        Replace(instance);
 }
 
 } // namespace
@@ -205,7 +219,7 @@ INT_PTR __stdcall RTC_Replace_Proc(HWND dialog, UINT message, WPARAM wParam, LPA
         ReadDialog(dialog, state);
         state.replacement = ItemText(dialog, IDC_RTC_REPLACE_WITH);
         for (int found = Step(*instance, false); found > 0; found = Step(*instance, true))
-            RTC_ReplaceText(state.window, state.replacement.c_str());
+            Replace(*instance);
         return TRUE;
     }
     default: return FALSE;

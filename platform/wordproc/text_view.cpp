@@ -642,7 +642,10 @@ int TextView::Find(std::wstring_view text, int from, int flags)
     };
     int found = -1;
     if (up) {
-        for (int at = std::min(start, static_cast<int>(story.size()) - static_cast<int>(text.size())); at >= 0; --at)
+        // Upwards, a match lies wholly before the start, so that searching again from a match finds the one
+        // before it.
+        const int length = static_cast<int>(text.size());
+        for (int at = std::min(start, static_cast<int>(story.size())) - length; at >= 0; --at)
             if (matchAt(at)) {
                 found = at;
                 break;

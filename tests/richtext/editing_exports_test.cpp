@@ -1,0 +1,184 @@
+// The runtime's exports that move the caret, select, read lines, search and set formats, on a real window.
+
+#include "tests/richtext/rich_text_window.h"
+
+#include <gtest/gtest.h>
+
+namespace kz::test {
+namespace {
+
+std::wstring Selected(HWND window)
+{
+    std::wstring text(static_cast<size_t>(std::max(0, RTC_SelectedLength(window))) + 1, L'\0');
+    RTC_SelectedText(window, text.data());
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+int Start(const RichTextWindow& rich)
+{
+    int start = -1;
+    RTC_Attr_SelectStart(rich.window, &start, 0);
+    return start;
+}
+
+TEST(RichTextEditing, LinesWordsAndTheCaretAreCountedFromOne)
+{
+    RichTextWindow rich;
+    // Three lines: "one two" (0-6), "don't_stop here" (8-22), "end" (24-26).
+    RTC_ReplaceText(rich.window, L"one two\r\ndon't_stop here\r\nend");
+    ASSERT_EQ(RTC_LineCount(rich.window), 3);
+
+    // A column beyond a middle line's end stops before its break; on the last line only the text's end limits it.
+    struct Caret {
+        int column, line, start;
+    } carets[] = {{3, 1, 2}, {99, 1, 7}, {1, 2, 8}, {3, 3, 26}, {99, 3, 27}};
+    for (const auto& each : carets) {
+        EXPECT_EQ(RTC_SetCursorPosition(rich.window, each.column, each.line), 1);
+        EXPECT_EQ(Start(rich), each.start) << "column " << each.column << ", line " << each.line;
+    }
+    EXPECT_EQ(RTC_SetCursorPosition(rich.window, 0, 1), -1);
+
+    RTC_SetCursorPosition(rich.window, 4, 2);
+    EXPECT_EQ(RTC_SelectedLine(rich.window), 2);
+    EXPECT_EQ(RTC_SelectedColumn(rich.window), 4);
+    EXPECT_EQ(RTC_LineLength(rich.window), 15);
+    wchar_t line[64] = {};
+    EXPECT_EQ(RTC_TextLine(rich.window, line), 15);
+    EXPECT_STREQ(line, L"don't_stop here");
+    EXPECT_EQ(RTC_SelectedLength(rich.window), 0) << "reading the line gives the selection back";
+    EXPECT_EQ(Start(rich), 11);
+
+    // A word of letters, an apostrophe and an underscore is one word; a space is none.
+    EXPECT_EQ(RTC_SelectTextWord(rich.window), 10);
+    EXPECT_EQ(Selected(rich.window), L"don't_stop");
+    rich.Select(18, 0);
+    EXPECT_EQ(RTC_SelectTextWord(rich.window), -1);
+
+    rich.Select(10, 0);
+    EXPECT_EQ(RTC_SelectTextLine(rich.window), 15);
+    EXPECT_EQ(Selected(rich.window), L"don't_stop here");
+    rich.Select(25, 0);
+    EXPECT_EQ(RTC_SelectTextLine(rich.window), 3) << "the last line has no break";
+
+    // From the caret: k characters on the same line, or up to k into a later one.
+    rich.Select(2, 0);
+    EXPECT_EQ(RTC_SelectText(rich.window, 3, 0), 3);
+    EXPECT_EQ(Selected(rich.window), L"e t");
+    rich.Select(2, 0);
+    EXPECT_EQ(RTC_SelectText(rich.window, 5, 1), 11);
+    EXPECT_EQ(Selected(rich.window), L"e two\ndon't");
+
+    // The selection's ends, the caret's end first.
+    rich.Select(4, 8);
+    int line1 = 0, column1 = 0, line2 = 0, column2 = 0;
+    EXPECT_EQ(RTC_Position(rich.window, &line1, &column1, &line2, &column2, 0), 1);
+    EXPECT_EQ((std::vector<int>{line1, column1, line2, column2}), (std::vector<int>{1, 5, 2, 4}));
+    EXPECT_EQ(RTC_Position(rich.window, &line1, &column1, &line2, &column2, 2), 1);
+    EXPECT_EQ((std::vector<int>{line2, column2}), (std::vector<int>{0, 0})) << "mode 2 gives the caret alone";
+}
+
+TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"bab");
+    EXPECT_EQ(RTC_Find(rich.window, L"a", 1, 1, 0, 0), 1);
+    EXPECT_EQ(Start(rich), 1);
+    EXPECT_EQ(RTC_FindNext(rich.window), 0);
+    EXPECT_EQ(RTC_Find(rich.window, nullptr, 1, 1, 0, 0), -1);
+    rich.Select(0, 0);
+    EXPECT_EQ(RTC_FindNext(rich.window), 1) << "a null text keeps the one before";
+
+    RTC_ClearAll(rich.window);
+    RTC_ReplaceText(rich.window, L"Cat cat");
+    EXPECT_EQ(RTC_Find(rich.window, L"cat", 1, 0, 0, 0), 3);
+    EXPECT_EQ(Start(rich), 4) << "with case, the second";
+    rich.Select(7, 0);
+    EXPECT_EQ(RTC_Find(rich.window, L"cat", 0, 1, 0, 1), 3);
+    EXPECT_EQ(Start(rich), 4) << "upwards from the caret";
+    EXPECT_EQ(RTC_FindNext(rich.window), 3);
+    EXPECT_EQ(Start(rich), 0) << "and on upwards";
+    EXPECT_EQ(RTC_FindNext(rich.window), 0);
+
+    // Whole words upwards pass over a match inside a longer word and go on before it.
+    RTC_ClearAll(rich.window);
+    RTC_ReplaceText(rich.window, L"cat cats");
+    EXPECT_EQ(RTC_Find(rich.window, L"cat", 0, 1, 1, 1), 3);
+    EXPECT_EQ(Start(rich), 0);
+
+    // "Replace All" upwards goes from the caret to the start, and not into what it put in.
+    RTC_ClearAll(rich.window);
+    RTC_ReplaceText(rich.window, L"cat cat cat");
+    rich.Select(7, 0);
+    DialogHand hand(L"Replace", [](HWND dialog) {
+        SetDlgItemTextW(dialog, 2001, L"cat");
+        SetDlgItemTextW(dialog, 2005, L"cats");
+        SendDlgItemMessageW(dialog, 2002, CB_SETCURSEL, 1, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2009, BN_CLICKED), 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    ASSERT_TRUE(hand.done);
+    EXPECT_EQ(rich.Text(), L"cats cats cat");
+}
+
+TEST(RichTextEditing, PointerSpacingMarginsAndPaper)
+{
+    RichTextWindow rich;
+    RTC_ReplaceText(rich.window, L"text");
+    wchar_t pointer[32] = L"hourglass!";
+    const std::wstring given = pointer;
+    EXPECT_EQ(RTC_SetCursor(rich.window, pointer), 1);
+    EXPECT_EQ(given, pointer) << "the caller's text is not changed";
+    wchar_t stored[32] = {};
+    RTC_Attr_Pointer(rich.window, stored, 0);
+    EXPECT_STREQ(stored, L"HOURGLASS!");
+    RTC_SetCursor(rich.window, L"hand!");
+    RTC_Attr_Pointer(rich.window, stored, 0);
+    EXPECT_STREQ(stored, L"HAND!");
+    RTC_SetCursor(rich.window, nullptr);
+    RTC_Attr_Pointer(rich.window, stored, 0);
+    EXPECT_STREQ(stored, L"ARROW!");
+
+    struct Spacing {
+        int set, got;
+    } spacings[] = {{1, 1}, {2, 2}, {3, 0}, {0, 0}};
+    for (const auto& each : spacings) {
+        rich.Select(0, 4);
+        RTC_SetSpacing(rich.window, each.set);
+        EXPECT_EQ(RTC_GetSpacing(rich.window), each.got) << "spacing " << each.set;
+    }
+
+    // In thousandths of an inch, one inch goes there and back.
+    const tagRTCMargins inch{1000, 1000, 1000, 500};
+    EXPECT_EQ(RTC_SetMargins(rich.window, &inch), 1);
+    tagRTCMargins read{};
+    RTC_GetMargins(rich.window, &read);
+    EXPECT_EQ((std::vector<int>{read.left, read.right, read.top, read.bottom}),
+              (std::vector<int>{1000, 1000, 1000, 500}));
+    EXPECT_EQ(RTC_GetParagraphSetting(rich.window, 2), 1000);
+    EXPECT_EQ(RTC_GetParagraphSetting(rich.window, 9), 0);
+
+    // A4 on the default printer, turned on its side once however often it is asked.
+    auto page = [&] {
+        int width = 0, height = 0;
+        RTC_Attr_PaperWidth(rich.window, &width, 0);
+        RTC_Attr_PaperHeight(rich.window, &height, 0);
+        return std::pair{width, height};
+    };
+    RTC_SetPaperSize(rich.window, DMPAPER_A4, 0);
+    const auto portrait = page();
+    EXPECT_NEAR(portrait.first, 8268, 10) << "210 mm in thousandths of an inch";
+    EXPECT_LT(portrait.first, portrait.second);
+    RTC_SetPaperSize(rich.window, DMPAPER_A4, 1);
+    EXPECT_EQ(page(), std::pair(portrait.second, portrait.first));
+    RTC_SetPaperSize(rich.window, -1, 1);
+    EXPECT_EQ(page(), std::pair(portrait.second, portrait.first));
+    RTC_SetPaperSize(rich.window, 9999, 0);
+    EXPECT_EQ(page(), portrait) << "an unknown paper keeps the size, and portrait turns it back";
+
+    EXPECT_EQ(RTC_Scroll(rich.window, 0), 1);
+}
+
+} // namespace
+} // namespace kz::test
