@@ -478,6 +478,22 @@ TEST_F(Design, AFrameWindowDeclaresItsClient)
     EXPECT_CONTAINS(SaveAs(L"w_frame"), L"type mdi_1 from mdiclient within w_frame");
 }
 
+// A window that is set disabled is still worked on: its surface takes the clicks that select its controls.
+TEST_F(Design, ADisabledWindowStaysEditable)
+{
+    const PainterDriver painter = WindowWith(cmd::ToolCommandButton);
+    painter.ClickSurface({200, 150});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"(no such row)");
+    painter.GoToProperty(L"Enabled");
+    Type(L" ");
+    EXPECT_BECOMES(painter.Property(L"Enabled"), L"false");
+    EXPECT_TRUE(IsWindowEnabled(painter.Surface()));
+    painter.ClickSurface({30, 24});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    painter.ClickSurface({200, 150});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"(no such row)");
+}
+
 // Its client's colour is written whatever it is, the window background too, which is no default of the client.
 TEST_F(Design, AFrameWindowKeepsTheColourOfItsClient)
 {
