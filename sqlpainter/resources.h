@@ -55,6 +55,7 @@
 #define PDV_TEXT_EXPECTING_ASSIGNMENT 4851
 #define PDV_TEXT_WHERE_UNSUPPORTED 4852
 #define PDV_TEXT_BAD_DATE 4854
+#define PDV_TEXT_CLAUSE_NOT_HELD 4855
 
 // Commands of the painter's menus.
 #define PDV_CMD_NEW 1450

@@ -607,7 +607,11 @@ public:
             if (!fromFailed)
                 havingFailed = PDV_ParseHaving(m_state) != 0;
         }
-        if (fromFailed || columnsFailed || groupFailed || orderFailed || whereFailed || havingFailed)
+        // A clause the design has no place for would be dropped without a word, and the rows would differ.
+        if (!fromFailed)
+            m_unheld = UnheldClause(found ? whole : m_state.text);
+        if (fromFailed || columnsFailed || groupFailed || orderFailed || whereFailed || havingFailed
+            || !m_unheld.empty())
             return Failure(fromFailed, columnsFailed, aliasLost, whereFailed, groupFailed, havingFailed, orderFailed);
         if (found)
             return UnionMember(rest);
@@ -615,6 +619,26 @@ public:
     }
 
 private:
+    // The first clause of the text, outside brackets, literals and comments, that a statement of the model cannot
+    // hold: a row limit or offset, a locking clause, a set operation other than UNION, a window list. Upper case.
+    std::wstring UnheldClause(const std::wstring& text)
+    {
+        std::wstring first;
+        int at = static_cast<int>(text.size());
+        for (const wchar_t* keyword :
+             {L"limit", L"offset", L"fetch", L"for", L"intersect", L"except", L"minus", L"window"}) {
+            BOOL found = FALSE;
+            int position = 0;
+            if (shr_SqlFindKeyword(m_state.request, keyword, text.c_str(), &found, &position, 0) == 0 && found
+                && position < at) {
+                at = position;
+                first = PDV_Upper(keyword);
+            }
+        }
+        m_state.request->errorCode = 0;
+        return first;
+    }
+
     wchar_t* Failure(bool from, bool columns, bool aliasLost, bool where, bool group, bool having, bool order)
     {
         tagPDVContext* context = m_state.painter;
@@ -639,6 +663,8 @@ private:
             message += Text(PDV_TEXT_HAVING_FAILED);
         if (order)
             message += Text(PDV_TEXT_ORDER_FAILED);
+        if (!m_unheld.empty())
+            message += Format(Text(PDV_TEXT_CLAUSE_NOT_HELD), m_unheld);
         return Message(context, message + question);
     }
 
@@ -772,6 +798,10 @@ private:
             return false;
         bool ok = true;
         for (tagPDVColumnItem* item : PDV_Items<tagPDVColumnItem>(m_state.selectItems)) {
+            // The design writes no output name into a SELECT: one that differs from the column's own is lost.
+            if (item->alias && *item->alias
+                && (item->isExpression || !PDV_EqualNames(context, item->alias, item->text ? item->text : L"")))
+                lost = TRUE;
             if (!item->isExpression) {
                 tagPDVColumn* column = ResolveItem(item);
                 if (!column) {
@@ -896,6 +926,7 @@ private:
 
     PDV_ParseState& m_state;
     tagPDVStatement* m_head;
+    std::wstring m_unheld;
 };
 
 wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic, tagPDVStatement* head)

@@ -54,8 +54,18 @@ TEST_P(StatementsTest, NoQueryAndUnknownColumnsGiveNothingAndChangeNothing)
 {
     for (const wchar_t* sql : {L"delete from emp", L"select emp.nosuch from emp", L"select 1 from emp; delete from emp",
                                L"select emp.name from emp left join dept on emp.dept_id = dept.id and dept.id < 2",
-                               L"-- only a comment\r\ndelete from emp", L"update emp set name = 'x'"})
+                               L"-- only a comment\r\ndelete from emp", L"update emp set name = 'x'",
+                               // What the design cannot hold is not dropped without a word.
+                               L"select emp.name from emp order by emp.name limit 2",
+                               L"select emp.name from emp except select dept.name from dept",
+                               L"select emp.name from emp fetch first 2 rows only", L"select emp.name n from emp",
+                               L"select count(*) as staff from emp"})
         EXPECT_EQ(PDV_SelectToKZSelect(&m_shell, sql, nullptr), nullptr) << Narrow(sql);
+    tagPDVContext& painter = Painter();
+    const std::wstring said = Take(PDV_ParseSQL(L"select emp.name from emp limit 2", &painter, 1));
+    EXPECT_EQ(said.rfind(L"\n The LIMIT clause could not be interpreted successfully.", 0), 0u) << Narrow(said);
+    EXPECT_NE(said.find(L"continue in graphic mode?"), std::wstring::npos) << Narrow(said);
+    EXPECT_EQ(Take(PDV_ParseSQL(L"select emp.name as name from emp", &painter, 0)), L"");
     EXPECT_EQ(Count(L"emp"), 5);
     EXPECT_EQ(Rows(L"select count(*) from emp where name = 'x'")[0][0], L"0");
 }
