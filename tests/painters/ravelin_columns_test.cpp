@@ -4,6 +4,7 @@
 #include "kz/ravelin/object.h"
 #include "kz/shell/entry.h"
 #include "support/collections.h"
+#include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/painters/painter_fixture.h"
@@ -320,6 +321,68 @@ TEST_F(RavelinColumns, TheControlListMenuOfARowFollowsTheKindOfControl)
         painter.Command(cmd::DefaultLayout);
         painter.Close();
     }
+}
+
+// Average pay by department, from the sample database.
+constexpr wchar_t kPayByDepartment[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=char(40) name=dept_name)
+      column=(type=decimal(2) name=pay)
+      select="SELECT d.dept_name, AVG(e.salary) AS pay FROM employee e JOIN department d ON d.dept_id = e.dept_id GROUP BY d.dept_name ORDER BY d.dept_name")
+column(band=detail id=1 name=dept_name x=0 width=120)
+column(band=detail id=2 name=pay x=120 width=80 format="#,##0"))src";
+
+// A control and a graph placed with the mouse and set with the keys show the sample database's rows when the
+// application runs.
+TEST_F(RavelinColumns, APaintedControlAndGraphShowTheSampleDatabaseWhenRun)
+{
+    RavelinObject* object = rve_ObjectCreate(kPayByDepartment, nullptr, 0);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(rve_ObjectSaveToLibrary(object, s_workspace->LibraryPath().c_str(), L"d_pay.rvo", nullptr));
+    rve_ObjectDestroy(object);
+    const std::wstring database = ide.Folder().Path(L"pay.db");
+    ASSERT_TRUE(CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(),
+                          database.c_str(), FALSE));
+    s_workspace->Write(L"sample.sra",
+                       ApplicationSource(L"event open;sqlca.DBMS = \"ODBC\"\n"
+                                         L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
+                                         + database
+                                         + L"'\"\nconnect using sqlca;\nOpen(w_paid)\n"
+                                           L"w_paid.rv_1.SetTransObject(sqlca)\nw_paid.rv_1.Retrieve()\n"
+                                           L"long row\nw_paid.gr_1.AddSeries(\"Average pay\")\n"
+                                           L"for row = 1 to w_paid.rv_1.RowCount()\n"
+                                           L"w_paid.gr_1.AddData(1, w_paid.rv_1.GetItemNumber(row, \"pay\"), "
+                                           L"w_paid.rv_1.GetItemString(row, \"dept_name\"))\nnext\n"
+                                           L"w_paid.Title = String(w_paid.rv_1.RowCount()) + \" departments\"\n"
+                                           L"end event\n"));
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolRavelin, {16, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
+    painter.SetProperty(L"DataObject", L"d_pay");
+    painter.SetProperty(L"Width", L"1000");
+    painter.SetProperty(L"Height", L"500");
+    painter.Place(cmd::ToolGraph, {16, 150});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    painter.SetProperty(L"Title", L"Pay");
+    painter.SetProperty(L"Width", L"1400");
+    painter.SetProperty(L"Height", L"700");
+    SaveScreenshot(L"ravelin-painted-for-sample-database");
+    painter.Command(cmd::Save);
+    painter.AnswerSaveDialog(L"w_paid");
+    ide.Sheet(L"w_paid");
+
+    ide.Command(cmd::Run);
+    const Control running = WaitForWindow(L"8 departments");
+    EXPECT_EVENTUALLY(running.AllOfClass(kRavelinGraphClass).size() == 1);
+    GraphSettings settings;
+    ASSERT_TRUE(rve_GraphGetSettings(running.OfClass(kRavelinGraphClass), &settings));
+    EXPECT_EQ(settings.title, ControlText(L"Pay"));
+    EXPECT_EQ(rve_GraphCategoryCount(running.OfClass(kRavelinGraphClass)), 8);
+    SaveScreenshot(L"ravelin-painted-running-on-sample-database");
+    running.Post(WM_CLOSE);
+    EXPECT_EVENTUALLY(!IsIconic(ide.Frame()));
+    s_workspace->Write(L"sample.sra", ApplicationSource());
 }
 
 } // namespace
