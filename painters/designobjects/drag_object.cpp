@@ -22,7 +22,7 @@ void StoreUnderline(CDS_Object& object, IMT_VariableQuery& value)
     SurfaceContext& surface = object.Surface();
     const bool isLink = object.m_typeId == systype::StaticHyperLink;
     object.m_pRecord->font.lfUnderline = CDS_Object::GetFlag(value);
-    (isLink ? surface.defaultHyperLinkUnderline : surface.defaultUnderline) = CDS_Object::GetFlag(value);
+    (isLink ? surface.tools.hyperLinkUnderline : surface.tools.underline) = CDS_Object::GetFlag(value);
 }
 
 void StoreDragAuto(CDS_Object& object, IMT_VariableQuery& value)
@@ -261,7 +261,7 @@ HRESULT CDS_DragObject::SetDefaultProperties()
         SetShortProperty(name::Width, size.cx);
     }
     if (m_class.colors) {
-        const ToolColors colors = Surface().Colors(*m_class.colors);
+        const ToolColors colors = Surface().tools.Colors(*m_class.colors);
         SetIntProperty(name::BackColor, colors.back);
         SetIntProperty(name::TextColor, colors.text);
     }
@@ -320,7 +320,7 @@ void CDS_DragObject::OnBorderChanged(bool border)
         SetBits(m_style, style_bit::Border, border);
         m_pRecord->borderStyle = border ? IntProperty(name::BorderStyle) : border::None;
     });
-    Surface().toolFlags |= tool_flag::Border;
+    Surface().tools.stale |= tool_flag::Border;
 }
 
 void CDS_DragObject::OnTextChanged(IMT_VariableQuery& variable)
@@ -371,13 +371,13 @@ void CDS_DragObject::TakeAlignment(CDS_Object& object, Alignment alignment)
 {
     static_cast<CDS_DragObject&>(object).ReadAlignment(alignment);
     const auto index = static_cast<size_t>(alignment);
-    object.Surface().currentAlignTool = index < std::size(kAlignTools) ? kAlignTools[index] : cmd::TextLeft;
-    object.Surface().toolFlags |= tool_flag::Alignment;
+    object.Surface().tools.align = index < std::size(kAlignTools) ? kAlignTools[index] : cmd::TextLeft;
+    object.Surface().tools.stale |= tool_flag::Alignment;
 }
 
 Alignment CDS_DragObject::CurrentAlignment(Alignment whenNone) const
 {
-    const auto* tool = std::ranges::find(kAlignTools, Surface().currentAlignTool);
+    const auto* tool = std::ranges::find(kAlignTools, Surface().tools.align);
     return tool == std::end(kAlignTools) ? whenNone : static_cast<Alignment>(tool - kAlignTools);
 }
 

@@ -14,7 +14,7 @@ LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_PAINT: return OnPaint(wParam, lParam);
     case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wParam));
-    case WM_SETCURSOR: SetCursor(Surface().trackCursor); return 0;
+    case WM_SETCURSOR: SetCursor(Surface().mouseDrag.cursor); return 0;
     case WM_ACTIVATE:
     case WM_SETFOCUS:
         if (HasTrait(trait::RefusesFocus))
@@ -102,7 +102,7 @@ bool CDS_DragObject::OnRightButtonDown(UINT message, LPARAM lParam)
     SurfaceContext& surface = Surface();
     if (!KZ_SheetIsActive(surface.painterWindow) || GetCapture())
         return false;
-    if (!surface.tabOrderMode) {
+    if (!surface.tabOrder.on) {
         KZWS_SurfaceButtonDown(surface, Window(), message, lParam, true);
         POINT cursor{};
         GetCursorPos(&cursor);

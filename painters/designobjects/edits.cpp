@@ -227,7 +227,7 @@ HRESULT CDS_RichTextEdit::ApplyStyle(const ControlSettings& previous)
 HRESULT CDS_RichTextEdit::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_DragObject::SetDefaultProperties());
-    return SetIntProperty(name::Init_BackColor, Surface().Colors(ColorKind::Input).back);
+    return SetIntProperty(name::Init_BackColor, Surface().tools.Colors(ColorKind::Input).back);
 }
 
 } // namespace kz

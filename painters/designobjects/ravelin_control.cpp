@@ -98,9 +98,9 @@ LRESULT CDS_Ravelin::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const SurfaceContext& surface = Surface();
     const bool picking = message == WM_LBUTTONDOWN && surface.selection.size() == 1 && surface.selection.front() == this
-                         && surface.currentTool == cmd::ToolSelect;
+                         && surface.tools.current == cmd::ToolSelect;
     // A painter that moves the objects inside its controls drags the one under the pointer rather than the control.
-    if (picking && !surface.tabOrderMode) {
+    if (picking && !surface.tabOrder.on) {
         if (CDS_RVObject* inner = InnerObjectAtPointer()) {
             const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             ShowInnerObject(*inner);

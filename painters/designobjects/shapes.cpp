@@ -49,7 +49,7 @@ HRESULT CDS_DrawObject::ReadStyle(ControlRecord* record)
 
 HRESULT CDS_DrawObject::SetDefaultProperties()
 {
-    const ToolColors colors = Surface().Colors(ColorKind::Drawing);
+    const ToolColors colors = Surface().tools.Colors(ColorKind::Drawing);
     SetSizeInPixels(NewSize().cx, NewSize().cy);
     SetShortProperty(name::LineThickness, YUnits(1));
     SetIntProperty(name::LineColor, colors.text);

@@ -60,7 +60,7 @@ HRESULT CDS_StaticText::SetDefaultProperties()
 HRESULT CDS_StaticHyperLink::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_StaticText::SetDefaultProperties());
-    SetIntProperty(name::TextColor, Surface().Colors(ColorKind::HyperLink).text);
+    SetIntProperty(name::TextColor, Surface().tools.Colors(ColorKind::HyperLink).text);
     return SetStringProperty(name::Pointer, kHyperLinkPointer);
 }
 

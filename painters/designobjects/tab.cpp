@@ -90,7 +90,7 @@ HRESULT CDS_Tab::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_DragObject::SetDefaultProperties());
     SetSizeInPixels(14 * GetSystemMetrics(SM_CXSIZE), 12 * GetSystemMetrics(SM_CYSIZE));
-    SetIntProperty(name::BackColor, Surface().Colors(ColorKind::Container).back);
+    SetIntProperty(name::BackColor, Surface().tools.Colors(ColorKind::Container).back);
     SetBoolProperty(name::RaggedRight, true);
     SetBoolProperty(name::FocusOnButtonDown, true);
     return SetShortProperty(name::SelectedTab, 1);
@@ -114,7 +114,7 @@ LRESULT CDS_Tab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == kShowSelectedPage)
         CDS_TabSelectPage(Surface(), Window(), m_pRecord->Block<TabBlock>().selectedTab - 1);
-    if (message == WM_LBUTTONDOWN && !Surface().tabOrderMode)
+    if (message == WM_LBUTTONDOWN && !Surface().tabOrder.on)
         SelectClickedPage(PointFrom(lParam));
     // The row of items takes its background from the parent.
     if (message == msg::BackgroundChanged)

@@ -71,7 +71,7 @@ void CDS_UserObject::ReadObjectType()
 HRESULT CDS_UserObject::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_Container::SetDefaultProperties());
-    const ToolColors colors = Surface().Colors(ColorKind::Container);
+    const ToolColors colors = Surface().tools.Colors(ColorKind::Container);
     SetIntProperty(name::BackColor, colors.back);
     if (Surface().creationMode == CreationMode::NewExternalVisual) {
         SetSizeInPixels(3 * GetSystemMetrics(SM_CXSIZE), 2 * GetSystemMetrics(SM_CYSIZE));
@@ -248,7 +248,7 @@ void CDS_UserObject::PaintContent()
         KZWS_SurfaceDrawChildHandles(surface, dc, this);
     }
     KZWS_SurfacePaintHandles(surface, Window());
-    if (surface.tabOrderMode && surface.tabOrderContainer == this) {
+    if (surface.tabOrder.on && surface.tabOrder.container == this) {
         RedrawWindow(Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         KZWS_SurfaceDrawTabOrder(surface);
     }

@@ -143,7 +143,7 @@ HRESULT CDS_Window::SetDefaultProperties()
     KZ_RETURN_IF_FAILED(CDS_Container::SetDefaultProperties());
     SetSizeInPixels(GetSystemMetrics(SM_CXSCREEN) * 13 / 24, GetSystemMetrics(SM_CYSCREEN) * 11 / 24);
     m_pRecord->frameAdjusted = true;
-    SetIntProperty(name::BackColor, Surface().Colors(ColorKind::Container).back);
+    SetIntProperty(name::BackColor, Surface().tools.Colors(ColorKind::Container).back);
     for (const InternedName on :
          {name::TitleBar, name::ControlMenu, name::MinBox, name::MaxBox, name::Center, name::Resizable, name::Border})
         SetBoolProperty(on, true);
@@ -164,7 +164,7 @@ HRESULT CDS_Window::OnPropertyChanged(IMT_VariableQuery& variable, IKZ_String* p
     if (wasMdiFrame != IsMdiFrame(Type()))
         UpdateMdiClientClass();
     if (NameEquals(property, name::Border))
-        Surface().toolFlags |= tool_flag::Border;
+        Surface().tools.stale |= tool_flag::Border;
     if (IsUserEdit()) {
         if (NameEquals(property, name::WindowType))
             ApplyWindowType();

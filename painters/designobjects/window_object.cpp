@@ -132,7 +132,7 @@ bool CDS_WindowObject::ApplyRule(std::span<const PropertyRule> rules, IMT_Variab
         vm_ControlUpdate(Host(), m_pRecord);
     if (rule->effect == Effect::Repaint && m_pRecord->window)
         InvalidateRect(m_pRecord->window, nullptr, TRUE);
-    Surface().toolFlags |= rule->tools;
+    Surface().tools.stale |= rule->tools;
     return true;
 }
 

@@ -154,7 +154,7 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
     const wchar_t* name = column.name.c_str();
     statement +=
         Format(L" %s.color='%lu' %s.background.mode='1' %s.background.color='%lu' %s.border='%i'", name,
-               ProfileColor(L"new_form_column_color", Colors(ColorKind::Input).text), name, name,
+               ProfileColor(L"new_form_column_color", tools.Colors(ColorKind::Input).text), name, name,
                form::kTransparentValue, name, grid ? 0 : form::BorderByName(ProfileText(L"new_form_column_border")));
     if (grid)
         statement += Format(L" create text(band=header name=%s_t x=%d y=2 width=%d height=%d text=\"%s\")",

@@ -351,10 +351,10 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
             return CKZWS_SharedPainter::OnCommand(command, control, notification);
         break;
     case cmd::TabOrder: {
-        if (!tabOrderMode)
+        if (!tabOrder.on)
             BeginColumnTabOrder();
         const LRESULT result = CKZWS_SharedPainter::OnCommand(command, control, notification);
-        if (!tabOrderMode)
+        if (!tabOrder.on)
             RenumberColumnTabOrder();
         return result;
     }
@@ -376,8 +376,8 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         }
         // A grid puts its new column right of the others; a freeform form puts it where the next click is.
         if (!HasPlainGrid() && FirstFormControl(kind::Freeform)) {
-            currentTool = command;
-            dragMode = DragMode::Placing;
+            tools.current = command;
+            mouseDrag.mode = DragMode::Placing;
             return 0;
         }
         PlaceColumn(*m_current);
@@ -393,14 +393,14 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         if (HasPlainGrid()) {
             MessageBeep(MB_OK);
             KZ_ToolBarReset(context, nullptr);
-            currentTool = cmd::ToolSelect;
-            dragMode = DragMode::None;
+            tools.current = cmd::ToolSelect;
+            mouseDrag.mode = DragMode::None;
             ShowReady(context);
             break;
         }
         // The click that follows puts the object inside a form control (PlaceTool).
-        currentTool = command;
-        dragMode = DragMode::Placing;
+        tools.current = command;
+        mouseDrag.mode = DragMode::Placing;
         return 0;
     case cmd::EditScript:
     case fcmd::EditScriptOfSelection:
@@ -535,7 +535,7 @@ void CKZWS_FormPainter::ShowFormControlMenu()
 void CKZWS_FormPainter::UpdateMenus()
 {
     CKZWS_SharedPainter::UpdateMenus();
-    if (!m_menu || tabOrderMode)
+    if (!m_menu || tabOrder.on)
         return;
     const bool hasForm = !m_records.empty();
     for (const CommandId command : {fcmd::EditDataSource, fcmd::UpdateProperties, fcmd::PromptForCriteria, cmd::RunForm,
@@ -708,13 +708,13 @@ unsigned long ProfileColor(const wchar_t* key, unsigned long otherwise)
 // the control's own; a grid shows columns and headings alone.
 bool CKZWS_FormPainter::PlaceTool(POINT point)
 {
-    const auto* row = std::ranges::find(kDrawingTools, currentTool, &ToolRow::command);
-    const bool column = currentTool == cmd::ToolColumn;
+    const auto* row = std::ranges::find(kDrawingTools, tools.current, &ToolRow::command);
+    const bool column = tools.current == cmd::ToolColumn;
     if (row == std::end(kDrawingTools) && !column)
         return false;
     KZ_ToolBarReset(context, painterWindow);
-    currentTool = cmd::ToolSelect;
-    dragMode = DragMode::None;
+    tools.current = cmd::ToolSelect;
+    mouseDrag.mode = DragMode::None;
     ShowReady(context);
 
     CDS_Object* control = nullptr;
@@ -741,7 +741,7 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
     }
     m_current = control;
     const HWND window = control->ControlWindow();
-    const ToolColors& colors = Colors(ColorKind::Drawing);
+    const ToolColors& colors = tools.Colors(ColorKind::Drawing);
     NewInnerObject object{.tool = row->tool,
                           .name = UniqueName(window, NamePrefix(row->tool)),
                           .x = inside.x,

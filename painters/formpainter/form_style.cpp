@@ -323,7 +323,7 @@ bool CKZWS_FormPainter::TabOrderKeyInside(UINT key)
 // Each number stands in the upper right corner of its column, red; the one being typed is blue on red.
 void CKZWS_FormPainter::DrawTabOrderInside()
 {
-    if (!tabOrderMode)
+    if (!tabOrder.on)
         return;
     constexpr COLORREF kRed = RGB(255, 0, 0);
     constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -338,7 +338,7 @@ void CKZWS_FormPainter::DrawTabOrderInside()
         for (const std::wstring& name : ColumnsOn(window)) {
             const RECT column = RectOn(window, name);
             RECT box{std::max(column.right - width, column.left), column.top, column.right, column.top + height};
-            const bool current = !tabOrderCurrent && m_tabColumn.control == object && m_tabColumn.name == name;
+            const bool current = !tabOrder.current && m_tabColumn.control == object && m_tabColumn.name == name;
             if (current) {
                 const HBRUSH red = CreateSolidBrush(kRed);
                 FillRect(dc, &box, red);
@@ -435,7 +435,7 @@ void CKZWS_FormPainter::ShowInnerStyle()
     }
     const bool line = inner->m_innerKind == InnerKind::Line;
     const bool filled = IsFilled(inner->m_innerKind);
-    ToolColors colors = Colors(ColorKind::Input);
+    ToolColors colors = tools.Colors(ColorKind::Input);
     colors.text = ColorOn(window, name + (line || filled ? L".pen.color" : L".color"), colors.text);
     colors.back = ColorOn(window, name + (filled ? L".brush.color" : L".background.color"), colors.back);
     KZWS_SurfaceSetToolColors(*this, ColorKind::Input, colors);

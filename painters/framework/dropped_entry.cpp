@@ -58,8 +58,8 @@ bool TakesDroppedControls(const SurfaceContext& surface)
 CDS_Object* PlaceDropped(SurfaceContext& surface, CommandId tool, POINT point)
 {
     const size_t countBefore = surface.controlList.size();
-    surface.dragMode = DragMode::Placing;
-    surface.currentTool = tool;
+    surface.mouseDrag.mode = DragMode::Placing;
+    surface.tools.current = tool;
     KZWS_SurfacePlaceControl(surface, 0, point);
     return surface.controlList.size() > countBefore ? surface.currentObject : nullptr;
 }

@@ -81,7 +81,7 @@ HRESULT CKZWS_LayoutView::Notify(EventCode code, void* data, LONG* answer)
             *static_cast<ClassHandle*>(data) = m_currentClass;
         return S_OK;
     case event::ViewActivated:
-        if (m_holdsEditCommands && m_surface.tabOrderMode)
+        if (m_holdsEditCommands && m_surface.tabOrder.on)
             KZWS_SurfaceToggleTabOrder(m_surface, nullptr);
         break;
     }
@@ -131,7 +131,7 @@ void CKZWS_LayoutView::GetEditCommandStates(KZWS_CommandStateList& list)
 
 void CKZWS_LayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
 {
-    const bool usable = CanHoldControls(m_surface) && !m_surface.tabOrderMode;
+    const bool usable = CanHoldControls(m_surface) && !m_surface.tabOrder.on;
     const ObjectList& selection = m_surface.selection;
     for (const CommandId tool : ControlTools())
         list.AddEnabled(tool, usable);
@@ -145,7 +145,7 @@ void CKZWS_LayoutView::GetViewCommandStates(KZWS_CommandStateList& list)
 void CKZWS_LayoutView::DisableViewCommands(KZWS_CommandStateList& list)
 {
     CKZWS_View::DisableViewCommands(list);
-    if (m_surface.tabOrderMode)
+    if (m_surface.tabOrder.on)
         list.AddEnabled(cmd::TabOrder, true);
 }
 
@@ -227,8 +227,8 @@ bool CKZWS_LayoutView::ChooseTool(CommandId command)
     } else if (command == cmd::ToolOle) {
         KZWS_UtilSelectOLE(m_surface);
     } else {
-        m_surface.dragMode = DragMode::Placing;
-        m_surface.currentTool = command;
+        m_surface.mouseDrag.mode = DragMode::Placing;
+        m_surface.tools.current = command;
     }
     return true;
 }

@@ -98,10 +98,10 @@ void TakeStandardClass(HWND dialog, StandardClassChoice& choice)
         return;
     SurfaceContext& surface = choice.surface;
     KZWS_UtilSelectOLE(surface);
-    if (surface.currentTool == cmd::ToolOleControl)
+    if (surface.tools.current == cmd::ToolOleControl)
         choice.type = OleCustomControl;
-    surface.dragMode = DragMode::None;
-    surface.currentTool = cmd::ToolSelect;
+    surface.mouseDrag.mode = DragMode::None;
+    surface.tools.current = cmd::ToolSelect;
 }
 
 std::span<const StyleField> FieldsOf(const CDS_Object& object)

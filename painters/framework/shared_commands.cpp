@@ -86,7 +86,7 @@ bool CKZWS_SharedPainter::RunStyleCommand(CommandId command, HWND control, UINT 
     case cmd::TextLeft:
     case cmd::TextCenter:
     case cmd::TextRight:
-        currentAlignTool = command;
+        tools.align = command;
         KZWS_UtilSetCurrentAlign(*this);
         SetSelectionAlignment(command);
         return true;
@@ -187,7 +187,7 @@ void CKZWS_SharedPainter::OnEscape()
     const HWND focus = GetFocus();
     if (!surfaceWindow || (focus != surfaceWindow && !IsChild(surfaceWindow, focus)))
         return SendEscape(context, focus);
-    if (tabOrderMode)
+    if (tabOrder.on)
         KZWS_SurfaceToggleTabOrder(*this, nullptr);
     ResetTool(*this);
     SetFocus(surfaceWindow);

@@ -154,8 +154,8 @@ LRESULT CKZWS_SharedPainter::Initialize()
     handleHeight = GetSystemMetrics(SM_CYSIZE) / kHandlesPerCaptionButton + GetSystemMetrics(SM_CYBORDER);
     handleWidth = GetSystemMetrics(SM_CXSIZE) / kHandlesPerCaptionButton + GetSystemMetrics(SM_CXBORDER);
     m_selectionPen.reset(CreatePen(PS_INSIDEFRAME, GetSystemMetrics(SM_CXBORDER), kSelectionPenColor));
-    xorPen = m_selectionPen.get();
-    trackCursor = LoadCursorW(nullptr, IDC_CROSS);
+    mouseDrag.xorPen = m_selectionPen.get();
+    mouseDrag.cursor = LoadCursorW(nullptr, IDC_CROSS);
 
     KZWS_PainterReadDefault3D(*this);
     KZWS_PainterReadGrid(*this);
@@ -187,7 +187,7 @@ void CKZWS_SharedPainter::Terminate()
 void CKZWS_SharedPainter::UpdateMenus()
 {
     UpdateSaveItem();
-    if (tabOrderMode || !mainObject)
+    if (tabOrder.on || !mainObject)
         return;
     for (const CommandId command : {cmd::InsertEvent, cmd::InsertFunction, cmd::InsertStructure})
         EnableCommand(m_menu, command, true);
@@ -303,8 +303,8 @@ void CKZWS_SharedPainter::BeginPlacing(const wchar_t* className)
     placeUserObjectName = className;
     if (placeUserObjectName.empty())
         return;
-    dragMode = DragMode::Placing;
-    currentTool = cmd::ToolUserObject;
+    mouseDrag.mode = DragMode::Placing;
+    tools.current = cmd::ToolUserObject;
 }
 
 // Only the painter that a script view has asked for a text may hand one over.
@@ -370,10 +370,10 @@ void KZWS_SurfaceCloseLayout(SurfaceContext& surface)
         surface.surfaceWindow = nullptr;
         RedrawWindow(surface.layoutWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
-    if (surface.dragMode == DragMode::Placing) {
+    if (surface.mouseDrag.mode == DragMode::Placing) {
         KZ_ToolBarReset(surface.context, surface.painterWindow);
-        surface.dragMode = DragMode::None;
-        surface.currentTool = cmd::ToolSelect;
+        surface.mouseDrag.mode = DragMode::None;
+        surface.tools.current = cmd::ToolSelect;
     }
 }
 

@@ -72,7 +72,7 @@ protected:
     LRESULT Initialize() override;
     void Terminate() override;
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
-    bool CanReplayHistory() const override { return !tabOrderMode; }
+    bool CanReplayHistory() const override { return !tabOrder.on; }
     virtual void UpdateMenus();
     void UpdateSaveItem();
 

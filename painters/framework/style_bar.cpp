@@ -229,7 +229,7 @@ void CKZWS_SharedPainter::SetSelectionText(HWND textBox)
 
 void CKZWS_SharedPainter::UpdateStyleBar()
 {
-    const unsigned pending = std::exchange(toolFlags, 0);
+    const unsigned pending = tools.TakeStale();
     const CDS_Object* object = selection.empty() ? mainObject : selection.front();
     if (!object || !object->m_pRecord)
         return;
@@ -257,7 +257,7 @@ void CKZWS_SharedPainter::UpdateColorTools(const CDS_Object& object)
     const auto kind = StyleOf(object).colorKind;
     if (!kind)
         return;
-    ToolColors colors = Colors(*kind);
+    ToolColors colors = tools.Colors(*kind);
     if (const auto property = ColorProperty(object, false))
         colors.back = object.IntProperty(*property);
     if (const auto property = ColorProperty(object, true))
@@ -272,7 +272,7 @@ void CKZWS_SharedPainter::UpdateFontTools(const CDS_Object& object)
     LOGFONTW font = object.m_pRecord->font;
     if (font.lfHeight == kDefaultFontHeight)
         font = DefaultFontOf(sheetWindow, font);
-    (object.m_typeId == systype::StaticHyperLink ? defaultHyperLinkUnderline : defaultUnderline) = font.lfUnderline;
+    (object.m_typeId == systype::StaticHyperLink ? tools.hyperLinkUnderline : tools.underline) = font.lfUnderline;
     KZ_ToolBarSetFont(context, painterWindow, &font);
 }
 
@@ -282,10 +282,10 @@ void CKZWS_SharedPainter::UpdateAlignTool(const CDS_Object& object)
     if (aligned == Aligned::No)
         return;
     if (aligned == Aligned::LeftText) {
-        currentAlignTool = object.BoolProperty(name::LeftText) ? cmd::TextLeft : cmd::TextRight;
+        tools.align = object.BoolProperty(name::LeftText) ? cmd::TextLeft : cmd::TextRight;
     } else {
         const size_t value = object.IntProperty(aligned == Aligned::HTextAlign ? name::HTextAlign : name::Alignment);
-        currentAlignTool = value < std::size(kAlignTools) ? kAlignTools[value] : cmd::TextLeft;
+        tools.align = value < std::size(kAlignTools) ? kAlignTools[value] : cmd::TextLeft;
     }
     KZWS_UtilSetCurrentAlign(*this);
 }

@@ -69,7 +69,7 @@ Commands MainBar(const SurfaceContext& surface)
     }
     if (HasStyleBar(surface))
         Append(commands, {{ControlsTool, Separator}});
-    Append(commands, {{surface.scriptCommand, Properties, Separator}});
+    Append(commands, {{surface.tools.script, Properties, Separator}});
     if (surface.painterKind == PainterKind::Window)
         Append(commands, {{TabOrder, Preview, Separator}});
     else if (HasStyleBar(surface))

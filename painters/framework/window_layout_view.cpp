@@ -106,7 +106,7 @@ void CKZWS_WindowLayoutView::OnDestroy()
     }
     DestroyWindow(m_surface.surfaceWindow);
     m_surface.surfaceWindow = m_surface.layoutWindow = nullptr;
-    m_surface.tabOrderMode = false;
+    m_surface.tabOrder.on = false;
     EnableLayoutCommand(true);
     CKZWS_LayoutView::OnDestroy();
 }

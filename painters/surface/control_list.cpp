@@ -127,8 +127,8 @@ void KZWS_SurfaceDeleteAll(SurfaceContext& surface)
     // The undo items point at the objects.
     surface.undo->Clear();
     surface.selection.clear();
-    surface.currentObject = surface.trackedObject = nullptr;
-    surface.tabOrderCurrent = surface.tabOrderContainer = nullptr;
+    surface.currentObject = surface.mouseDrag.trackedObject = nullptr;
+    surface.tabOrder.current = surface.tabOrder.container = nullptr;
 
     while (!surface.controlList.empty()) {
         // From the front: a control goes while its container, and the painted object, still stand.

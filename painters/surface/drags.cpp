@@ -29,7 +29,7 @@ constexpr int kLargestSizeInUnits = 0x7FFF;
 class Outlines {
 public:
     explicit Outlines(const SurfaceContext& surface)
-        : m_dc(surface.surfaceWindow), m_pen(m_dc, surface.xorPen), m_brush(m_dc, GetStockObject(NULL_BRUSH))
+        : m_dc(surface.surfaceWindow), m_pen(m_dc, surface.mouseDrag.xorPen), m_brush(m_dc, GetStockObject(NULL_BRUSH))
     {
         SetROP2(m_dc, R2_XORPEN);
     }
@@ -61,8 +61,7 @@ void TakeMouse(SurfaceContext& surface, DragMode mode, POINT point)
     // Whatever painted later would wipe out part of an outline, and erasing would then draw that part.
     RedrawWindow(surface.surfaceWindow, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     SetCapture(surface.surfaceWindow);
-    surface.dragMode = mode;
-    surface.dragPoint = point;
+    surface.mouseDrag.Begin(mode, point);
 }
 
 void ConfineCursor(const SurfaceContext& surface)
@@ -73,8 +72,7 @@ void ConfineCursor(const SurfaceContext& surface)
 
 void ReleaseMouse(SurfaceContext& surface)
 {
-    surface.dragMode = DragMode::None;
-    surface.resizing = false;
+    surface.mouseDrag.End();
     ClipCursor(nullptr);
     ReleaseCapture();
 }
@@ -86,7 +84,7 @@ void KZWS_SurfaceSnapRect(SurfaceContext& surface, CDS_Object& object, SnapKind 
         return;
     const POINT shift = SnapToGrid(object.m_trackRect, {surface.gridX, surface.gridY}, kind, IsLine(object));
     if (anchored)
-        surface.dragPoint = {surface.dragPoint.x - shift.x, surface.dragPoint.y - shift.y};
+        surface.mouseDrag.point = {surface.mouseDrag.point.x - shift.x, surface.mouseDrag.point.y - shift.y};
 }
 
 // A control whose container is selected too travels with that.
@@ -121,7 +119,7 @@ bool HasLeftLayoutView(const SurfaceContext& surface, POINT point)
 bool HasPassedThreshold(const SurfaceContext& surface, POINT delta)
 {
     return std::abs(delta.x) > GetSystemMetrics(SM_CXDRAG) || std::abs(delta.y) > GetSystemMetrics(SM_CYDRAG)
-           || GetTickCount() - surface.moveStartTime > GetDoubleClickTime();
+           || GetTickCount() - surface.mouseDrag.moveStartTime > GetDoubleClickTime();
 }
 
 // No object may leave its container at the left or top, and enough to grab stays inside at the right and bottom.
@@ -242,7 +240,7 @@ void BeginMove(SurfaceContext& surface, POINT point)
         return;
 
     TakeMouse(surface, DragMode::Move, point);
-    surface.moveStartTime = std::max<DWORD>(GetTickCount(), 1);
+    surface.mouseDrag.moveStartTime = std::max<DWORD>(GetTickCount(), 1);
     for (CDS_Object* object : surface.selection)
         KZWS_ObjectUpdateRect(surface, *object);
     Outlines(surface).Toggle(MovingObjects(surface));
@@ -250,10 +248,10 @@ void BeginMove(SurfaceContext& surface, POINT point)
 
 void TrackMove(SurfaceContext& surface, POINT point)
 {
-    POINT delta{point.x - surface.dragPoint.x, point.y - surface.dragPoint.y};
-    if ((delta.x == 0 && delta.y == 0) || (surface.moveStartTime && !HasPassedThreshold(surface, delta)))
+    POINT delta{point.x - surface.mouseDrag.point.x, point.y - surface.mouseDrag.point.y};
+    if ((delta.x == 0 && delta.y == 0) || (surface.mouseDrag.moveStartTime && !HasPassedThreshold(surface, delta)))
         return;
-    surface.moveStartTime = 0;
+    surface.mouseDrag.moveStartTime = 0;
 
     // A page cannot be moved, only dragged out.
     const ObjectList objects = MovingObjects(surface);
@@ -269,7 +267,7 @@ void TrackMove(SurfaceContext& surface, POINT point)
         uis_GridCellRect(surface.surfaceWindow, point, &objects.front()->m_trackRect);
     } else {
         delta = ClampMove(surface, objects, delta);
-        surface.dragPoint = {surface.dragPoint.x + delta.x, surface.dragPoint.y + delta.y};
+        surface.mouseDrag.point = {surface.mouseDrag.point.x + delta.x, surface.mouseDrag.point.y + delta.y};
         for (CDS_Object* object : objects) {
             OffsetRect(&object->m_trackRect, delta.x, delta.y);
             KZWS_SurfaceSnapRect(surface, *object, SnapKind::Move, object == objects.front());
@@ -284,7 +282,7 @@ void EndMove(SurfaceContext& surface)
     const ObjectList objects = MovingObjects(surface);
     Outlines(surface).Toggle(objects);
     ReleaseMouse(surface);
-    if (!surface.moveStartTime)
+    if (!surface.mouseDrag.moveStartTime)
         StoreMove(surface, objects);
     for (CDS_Object* object : objects)
         KZWS_ObjectInvalidate(surface, *object, repaint::Erase);
@@ -293,10 +291,10 @@ void EndMove(SurfaceContext& surface)
 
 void BeginResize(SurfaceContext& surface, POINT point)
 {
-    CDS_Object& object = *surface.trackedObject;
-    surface.resizing = true;
+    CDS_Object& object = *surface.mouseDrag.trackedObject;
+    surface.mouseDrag.resizing = true;
     KZWS_ObjectInvalidate(surface, object, repaint::Erase);
-    TakeMouse(surface, surface.dragMode, point);
+    TakeMouse(surface, surface.mouseDrag.mode, point);
     ConfineCursor(surface);
     KZWS_ObjectUpdateRect(surface, object);
     Outlines(surface).Toggle(object);
@@ -304,17 +302,18 @@ void BeginResize(SurfaceContext& surface, POINT point)
 
 void TrackResize(SurfaceContext& surface, POINT point)
 {
-    CDS_Object& object = *surface.trackedObject;
-    const auto [horizontal, vertical] = EdgesOfHandle(surface.dragMode);
+    CDS_Object& object = *surface.mouseDrag.trackedObject;
+    const auto [horizontal, vertical] = EdgesOfHandle(surface.mouseDrag.mode);
     const SIZE minimum = MinimumSize(object);
     const auto limit = [&](int size) { return IsLine(object) ? std::nullopt : std::optional(size); };
 
     RECT rect = object.m_trackRect;
-    const bool followsX = DragEdge(rect, horizontal, point.x - surface.dragPoint.x, Width, limit(minimum.cx));
-    const bool followsY = DragEdge(rect, vertical, point.y - surface.dragPoint.y, Height, limit(minimum.cy));
-    surface.dragPoint = {followsX ? point.x : surface.dragPoint.x, followsY ? point.y : surface.dragPoint.y};
+    const bool followsX = DragEdge(rect, horizontal, point.x - surface.mouseDrag.point.x, Width, limit(minimum.cx));
+    const bool followsY = DragEdge(rect, vertical, point.y - surface.mouseDrag.point.y, Height, limit(minimum.cy));
+    surface.mouseDrag.point = {followsX ? point.x : surface.mouseDrag.point.x,
+                               followsY ? point.y : surface.mouseDrag.point.y};
     if (!followsX || !followsY) {
-        const POINT edge = MapPoint(surface.dragPoint, surface.surfaceWindow, nullptr);
+        const POINT edge = MapPoint(surface.mouseDrag.point, surface.surfaceWindow, nullptr);
         SetCursorPos(edge.x, edge.y);
     }
 
@@ -332,7 +331,7 @@ void TrackResize(SurfaceContext& surface, POINT point)
 
 void EndResize(SurfaceContext& surface)
 {
-    CDS_Object& object = *surface.trackedObject;
+    CDS_Object& object = *surface.mouseDrag.trackedObject;
     Outlines(surface).Toggle(object);
     ReleaseMouse(surface);
     StoreResize(surface, object);
@@ -344,28 +343,28 @@ void BeginRubberBand(SurfaceContext& surface, POINT point)
 {
     TakeMouse(surface, DragMode::RubberBand, point);
     ConfineCursor(surface);
-    surface.rubberBand = {point.x, point.y, point.x, point.y};
+    surface.mouseDrag.rubberBand = {point.x, point.y, point.x, point.y};
 }
 
 void TrackRubberBand(SurfaceContext& surface, POINT point)
 {
     const Outlines outlines(surface);
-    outlines.Toggle(surface.rubberBand);
-    surface.rubberBand = Normalized({surface.dragPoint.x, surface.dragPoint.y, point.x, point.y});
-    outlines.Toggle(surface.rubberBand);
+    outlines.Toggle(surface.mouseDrag.rubberBand);
+    surface.mouseDrag.rubberBand = Normalized({surface.mouseDrag.point.x, surface.mouseDrag.point.y, point.x, point.y});
+    outlines.Toggle(surface.mouseDrag.rubberBand);
 }
 
 void EndRubberBand(SurfaceContext& surface)
 {
-    Outlines(surface).Toggle(surface.rubberBand);
+    Outlines(surface).Toggle(surface.mouseDrag.rubberBand);
     ReleaseMouse(surface);
     KZ_ToolBarReset(surface.context, surface.painterWindow);
-    KZWS_SurfaceSelectInRect(surface, &surface.rubberBand);
+    KZWS_SurfaceSelectInRect(surface, &surface.mouseDrag.rubberBand);
 }
 
 HCURSOR FrameCursorAt(const SurfaceContext& surface, POINT point)
 {
-    if (surface.tabOrderMode || !surface.mainObject || PaintedObjectIs(surface, kind_bit::NonVisual))
+    if (surface.tabOrder.on || !surface.mainObject || PaintedObjectIs(surface, kind_bit::NonVisual))
         return nullptr;
 
     const RECT frame = MapRect(ScreenRect(surface.surfaceWindow), nullptr, surface.surfaceWindow);
@@ -383,18 +382,18 @@ HCURSOR FrameCursorAt(const SurfaceContext& surface, POINT point)
 void BeginFrameResize(SurfaceContext& surface, HCURSOR direction)
 {
     TakeMouse(surface, DragMode::Frame, {});
-    surface.trackCursor = direction;
+    surface.mouseDrag.cursor = direction;
 }
 
 void TrackFrameResize(SurfaceContext& surface, POINT point)
 {
     const RECT frame = MapRect(ScreenRect(surface.surfaceWindow), nullptr, surface.surfaceWindow);
     SIZE size{Width(frame), Height(frame)};
-    if (surface.trackCursor != LoadCursorW(nullptr, IDC_SIZENS)) {
+    if (surface.mouseDrag.cursor != LoadCursorW(nullptr, IDC_SIZENS)) {
         size.cx = std::clamp<int>(point.x - frame.left, GetSystemMetrics(SM_CXSIZE),
                                   vm_PixelsToUnits(kLargestSizeInUnits, UnitConversion::XToPixels) - 1);
     }
-    if (surface.trackCursor != LoadCursorW(nullptr, IDC_SIZEWE)) {
+    if (surface.mouseDrag.cursor != LoadCursorW(nullptr, IDC_SIZEWE)) {
         size.cy = std::clamp<int>(point.y - frame.top, GetSystemMetrics(SM_CYSIZE),
                                   vm_PixelsToUnits(kLargestSizeInUnits, UnitConversion::YToPixels) - 1);
     }
@@ -420,7 +419,7 @@ void EndFrameResize(SurfaceContext& surface)
 void CancelDrag(SurfaceContext& surface)
 {
     // The frame has its new size already.
-    if (surface.dragMode == DragMode::Frame)
+    if (surface.mouseDrag.mode == DragMode::Frame)
         return EndFrameResize(surface);
     ReleaseMouse(surface);
     KZWS_SurfaceRefreshFrames(surface);

@@ -11,7 +11,7 @@ void BeginMove(SurfaceContext& surface, POINT point);
 void TrackMove(SurfaceContext& surface, POINT point);
 void EndMove(SurfaceContext& surface);
 
-// Sizing the tracked object by the handle that dragMode names.
+// Sizing the tracked object by the handle that mouseDrag.mode names.
 void BeginResize(SurfaceContext& surface, POINT point);
 void TrackResize(SurfaceContext& surface, POINT point);
 void EndResize(SurfaceContext& surface);

@@ -48,7 +48,7 @@ void DrawWindowHandles(const SurfaceContext& surface, HWND window)
 
 void KZWS_SurfaceDrawObjectHandles(SurfaceContext& surface, const CDS_Object& object, HDC dc)
 {
-    if (surface.resizing && surface.trackedObject == &object)
+    if (surface.mouseDrag.resizing && surface.mouseDrag.trackedObject == &object)
         return;
     if (!IsWindowless(object))
         return DrawWindowHandles(surface, object.ControlWindow());
@@ -74,7 +74,7 @@ void KZWS_SurfacePaintHandles(SurfaceContext& surface, HWND window)
 {
     if (!CanHoldControls(surface))
         return;
-    if (surface.tabOrderMode)
+    if (surface.tabOrder.on)
         return RedrawTabOrderOver(surface, window);
 
     // The window may have painted over the handles of a container.

@@ -123,7 +123,7 @@ void KZWS_ObjectInitFonts(SurfaceContext& surface, CDS_Object& object)
     LOGFONTW font = object.m_pRecord->font;
     KZ_ToolBarGetFont(surface.context, surface.painterWindow, &font);
     font.lfUnderline =
-        object.m_typeId == systype::StaticHyperLink ? surface.defaultHyperLinkUnderline : surface.defaultUnderline;
+        object.m_typeId == systype::StaticHyperLink ? surface.tools.hyperLinkUnderline : surface.tools.underline;
     object.m_pRecord->font = font;
 
     object.SetShortProperty(name::TextSize, font.lfHeight);
@@ -141,7 +141,7 @@ void KZWS_ObjectDefaultBorder(SurfaceContext& surface, CDS_Object& object)
     const BorderRule* rule = FindBorderRule(object.m_typeId);
     if (!rule)
         return;
-    const int remembered = surface.BorderTool(rule->group);
+    const int remembered = surface.tools.BorderTool(rule->group);
     const int style = rule->allowed & Styles({remembered}) ? remembered : rule->fallback;
     if (rule->properties & kBorderStyle)
         object.SetShortProperty(name::BorderStyle,
@@ -186,7 +186,7 @@ void KZWS_SurfaceSetBackColor(SurfaceContext& surface, DWORD color)
         if (object != painted && object->ControlWindow())
             PostMessageW(object->ControlWindow(), msg::BackgroundChanged, 0, 0);
     }
-    KZWS_SurfaceSetToolColors(surface, ColorKind::Container, {color, surface.Colors(ColorKind::Container).text});
+    KZWS_SurfaceSetToolColors(surface, ColorKind::Container, {color, surface.tools.Colors(ColorKind::Container).text});
 }
 
 DWORD KZWS_SetRVStyle(const SurfaceContext&, const CDS_Object& object)

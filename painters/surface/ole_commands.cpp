@@ -38,8 +38,8 @@ void KZWS_UtilSelectOLE(SurfaceContext& surface)
     const HRESULT result = vm_OleChooseObject(surface.painterWindow, &isControl, &surface.pendingOleObject);
     if (FAILED(result))
         KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::ObjectNotInserted, MB_ICONEXCLAMATION);
-    surface.currentTool = result == S_OK && isControl ? cmd::ToolOleControl : cmd::ToolOle;
-    surface.dragMode = DragMode::Placing;
+    surface.tools.current = result == S_OK && isControl ? cmd::ToolOleControl : cmd::ToolOle;
+    surface.mouseDrag.mode = DragMode::Placing;
 }
 
 void KZWS_OLEClear(SurfaceContext& surface)

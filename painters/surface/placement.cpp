@@ -77,10 +77,10 @@ constexpr Tool kTools[] = {
 
 ClassHandle ClassOfTool(SurfaceContext& surface)
 {
-    if (surface.currentTool == cmd::ToolUserObject)
+    if (surface.tools.current == cmd::ToolUserObject)
         return KZWS_SurfaceOpenPlaceUserObject(surface, surface.placeUserObjectName) ? surface.placeUserObjectClass
                                                                                      : kNoClass;
-    const auto tool = std::ranges::find(kTools, surface.currentTool, &Tool::command);
+    const auto tool = std::ranges::find(kTools, surface.tools.current, &Tool::command);
     return tool == std::end(kTools) ? kNoClass : SystemClassHandle(tool->type);
 }
 
@@ -180,8 +180,8 @@ TextId ObjectionToPlacing(const SurfaceContext& surface, ClassHandle handle)
 
 void ResetTool(SurfaceContext& surface)
 {
-    surface.dragMode = DragMode::None;
-    if (std::exchange(surface.currentTool, cmd::ToolSelect) != cmd::ToolSelect)
+    surface.mouseDrag.mode = DragMode::None;
+    if (std::exchange(surface.tools.current, cmd::ToolSelect) != cmd::ToolSelect)
         ShowReady(surface.context);
     KZ_ToolBarReset(surface.context, surface.painterWindow);
 }
@@ -216,7 +216,7 @@ bool KZWS_IsControlTool(CommandId command)
 
 ClassHandle KZWS_ToolClass(SurfaceContext& surface, CommandId command)
 {
-    const ScopedValue tool(surface.currentTool, command);
+    const ScopedValue tool(surface.tools.current, command);
     return ClassOfTool(surface);
 }
 
@@ -266,8 +266,8 @@ void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
         KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::UserObjectNameConflict, MB_ICONERROR);
         return ResetTool(surface);
     }
-    surface.dragMode = DragMode::Placing;
-    surface.currentTool = cmd::ToolUserObject;
+    surface.mouseDrag.mode = DragMode::Placing;
+    surface.tools.current = cmd::ToolUserObject;
 }
 
 bool KZWS_SurfaceOpenPlaceUserObject(SurfaceContext& surface, const std::wstring& name)

@@ -46,10 +46,10 @@ void Remove(SurfaceContext& surface, CDS_Object& object)
     if (std::erase(surface.selection, &object) == 0)
         return;
     // The pointer may be resting on one of its handles.
-    if (surface.trackedObject == &object && !surface.resizing) {
-        surface.trackedObject = nullptr;
-        if (IsSizingHandle(surface.dragMode))
-            surface.dragMode = DragMode::None;
+    if (surface.mouseDrag.trackedObject == &object && !surface.mouseDrag.resizing) {
+        surface.mouseDrag.trackedObject = nullptr;
+        if (IsSizingHandle(surface.mouseDrag.mode))
+            surface.mouseDrag.mode = DragMode::None;
     }
     SizeDropDown(surface, object, DropDownSizing::Collapsed);
 }
@@ -75,15 +75,15 @@ bool KZWS_SurfaceSelectIfShown(SurfaceContext& surface, CDS_Object& object)
 
 void MarkToolsStale(SurfaceContext& surface, const CDS_Object& current, bool always)
 {
-    surface.toolFlags |= tool_flag::Text;
+    surface.tools.stale |= tool_flag::Text;
     if (surface.selection.size() > 1 && !always)
         return;
 
     KZWS_SurfaceToggleMenuCommand(surface, vm_ClassHasDefaultEvent(SessionOf(surface), current.m_hClass));
     if (!surface.selection.empty())
-        surface.toolFlags |= tool_flag::Border | tool_flag::Colors | tool_flag::Font | tool_flag::Alignment;
+        surface.tools.stale |= tool_flag::Border | tool_flag::Colors | tool_flag::Font | tool_flag::Alignment;
     else if (HasStyleBar(surface))
-        surface.toolFlags |= tool_flag::Border | tool_flag::Colors;
+        surface.tools.stale |= tool_flag::Border | tool_flag::Colors;
 }
 
 // `current` is the object just selected, if there is one.

@@ -56,17 +56,17 @@ void ResetColors(SurfaceContext& surface, const AppRecord& application)
     const ToolColors own{application.backColor, application.textColor};
     const ToolColors input = surface.default3D ? ToolColors{color::Window, color::WindowText} : own;
     const ToolColors face = surface.default3D ? ToolColors{color::ButtonFace, color::WindowText} : own;
-    surface.Colors(ColorKind::Input) = input;
-    surface.Colors(ColorKind::Drawing) = own;
-    surface.Colors(ColorKind::Label) = face;
-    surface.Colors(ColorKind::HyperLink) = {face.back, kHyperLinkColor};
-    surface.Colors(ColorKind::Container) = face;
+    surface.tools.Colors(ColorKind::Input) = input;
+    surface.tools.Colors(ColorKind::Drawing) = own;
+    surface.tools.Colors(ColorKind::Label) = face;
+    surface.tools.Colors(ColorKind::HyperLink) = {face.back, kHyperLinkColor};
+    surface.tools.Colors(ColorKind::Container) = face;
     ShowColors(surface, face);
 }
 
 std::wstring GeometryText(const SurfaceContext& surface, const CDS_Object& object)
 {
-    const bool tracked = surface.resizing || surface.dragMode == DragMode::Move;
+    const bool tracked = surface.mouseDrag.resizing || surface.mouseDrag.mode == DragMode::Move;
     const RECT edges = tracked ? TrackRectInParent(object) : EdgesOf(PlacementOf(object));
     if (IsLine(object))
         return Format(L"%i,%i - %i,%i", XUnits(edges.left), YUnits(edges.top), XUnits(edges.right),
@@ -79,8 +79,8 @@ void ShowOrHideInvisible(SurfaceContext& surface, CDS_Object& object)
     if (!surface.showInvisibles) {
         if (IsSelected(surface, object))
             KZWS_UtilSelectObject(surface, &object, selecting::Remove | selecting::RefreshStatus);
-        if (surface.tabOrderCurrent == &object)
-            surface.tabOrderCurrent = nullptr;
+        if (surface.tabOrder.current == &object)
+            surface.tabOrder.current = nullptr;
     }
     // Which page's window shows is up to its tab.
     if (IsTabPage(object))
@@ -97,7 +97,7 @@ void KZWS_SurfaceSetBorderTool(SurfaceContext& surface, BorderGroup group, int b
         return;
     for (const CommandId item : {cmd::ControlBordersTool, cmd::BordersTool})
         KZ_ToolBarSetItem(surface.context, surface.painterWindow, item, kBorderCommands[borderStyle]);
-    surface.BorderTool(group) = borderStyle;
+    surface.tools.BorderTool(group) = borderStyle;
 }
 
 void KZWS_SurfaceSetBorderToolCB(SurfaceContext& surface, BorderGroup group, int borderStyle)
@@ -108,10 +108,10 @@ void KZWS_SurfaceSetBorderToolCB(SurfaceContext& surface, BorderGroup group, int
 
 void KZWS_SurfaceSetToolColors(SurfaceContext& surface, ColorKind kind, ToolColors colors)
 {
-    surface.Colors(kind) = colors;
+    surface.tools.Colors(kind) = colors;
     // Hyperlinks and other labels share their background.
     if (kind == ColorKind::Label || kind == ColorKind::HyperLink)
-        surface.Colors(ColorKind::Label).back = surface.Colors(ColorKind::HyperLink).back = colors.back;
+        surface.tools.Colors(ColorKind::Label).back = surface.tools.Colors(ColorKind::HyperLink).back = colors.back;
     ShowColors(surface, colors);
 }
 
@@ -122,23 +122,23 @@ void KZWS_PainterResetFontTools(SurfaceContext& surface)
         // The menu painter has no style bar, but the controls of its toolbars start with these colours too.
         if (application)
             ResetColors(surface, *application);
-        surface.Colors(ColorKind::Input).back = color::Window;
+        surface.tools.Colors(ColorKind::Input).back = color::Window;
     }
     if (!HasStyleBar(surface) || !application)
         return;
 
     const LOGFONTW font = FontOf(application->fonts[AppRecord::TextFont]);
-    surface.defaultUnderline = font.lfUnderline;
+    surface.tools.underline = font.lfUnderline;
     KZ_ToolBarSetFont(surface.context, surface.painterWindow, &font);
 
-    surface.currentAlignTool = cmd::TextLeft;
+    surface.tools.align = cmd::TextLeft;
     KZWS_UtilSetCurrentAlign(surface);
     ResetColors(surface, *application);
 
-    surface.toolFlags |= tool_flag::Border;
-    surface.BorderTool(BorderGroup::Input) = border::Lowered;
-    surface.BorderTool(BorderGroup::Label) = border::None;
-    surface.BorderTool(BorderGroup::Container) = border::None;
+    surface.tools.stale |= tool_flag::Border;
+    surface.tools.BorderTool(BorderGroup::Input) = border::Lowered;
+    surface.tools.BorderTool(BorderGroup::Label) = border::None;
+    surface.tools.BorderTool(BorderGroup::Container) = border::None;
 }
 
 void KZWS_SurfaceRefreshTools(SurfaceContext& surface)
@@ -167,13 +167,13 @@ void EnableStyleTools(const SurfaceContext& surface, bool enable)
 void KZWS_UtilSetCurrentAlign(SurfaceContext& surface)
 {
     for (const CommandId item : {cmd::TextLeft, cmd::TextCenter, cmd::TextRight})
-        SetStates(surface, {item}, item == surface.currentAlignTool ? button_state::Checked : button_state::Normal);
+        SetStates(surface, {item}, item == surface.tools.align ? button_state::Checked : button_state::Normal);
 }
 
 void KZWS_SurfaceToggleMenuCommand(SurfaceContext& surface, bool hasScript)
 {
     const CommandId wanted = hasScript ? cmd::EditDefaultScript : cmd::EditScript;
-    const CommandId old = std::exchange(surface.scriptCommand, wanted);
+    const CommandId old = std::exchange(surface.tools.script, wanted);
     if (old == wanted)
         return;
     KZ_ToolBarReplace(surface.context, surface.painterWindow, old, wanted);

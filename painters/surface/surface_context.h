@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kz/base.h"
@@ -52,7 +53,7 @@ constexpr bool IsSizingHandle(DragMode mode)
 // Tells a drop-down list what the WM_SIZE that the surface is sending it means.
 enum class DropDownSizing { None, DesignHeight, Collapsed };
 
-// The groups of style-bar tools that wait for a refresh (SurfaceContext::toolFlags).
+// The groups of style-bar tools that wait for a refresh (SurfaceTools::stale).
 namespace tool_flag {
 constexpr unsigned Border = 0x01;
 constexpr unsigned Colors = 0x02;
@@ -69,6 +70,70 @@ enum class BorderGroup { Input, Label, Container };
 struct ToolColors {
     DWORD back = 0;
     DWORD text = 0;
+};
+
+// The tools of the surface: the control that the next click places, the style bar's state and what new controls start
+// with.
+struct SurfaceTools {
+    UINT current = cmd::ToolSelect;
+    UINT script = cmd::EditScript; // what the script button opens
+    UINT align = 0;
+    unsigned stale = 0; // the tool_flag groups that wait for a refresh
+    std::array<ToolColors, 5> colors{};
+    std::array<int, 3> borders{};
+    bool underline = false;
+    bool hyperLinkUnderline = true;
+
+    ToolColors& Colors(ColorKind kind) { return colors[static_cast<size_t>(kind)]; }
+    int& BorderTool(BorderGroup group) { return borders[static_cast<size_t>(group)]; }
+    // The style bar's groups that wait for a refresh, which are then no longer waiting.
+    unsigned TakeStale() { return std::exchange(stale, 0u); }
+};
+
+// What the mouse is doing on the surface, from where, and to which object.
+struct SurfaceDrag {
+    DragMode mode = DragMode::None;
+    POINT point{};           // the last mouse position that the drag has taken into account
+    DWORD moveStartTime = 0; // 0 once the move has passed the drag threshold
+    RECT rubberBand{};
+    CDS_Object* trackedObject = nullptr;
+    bool resizing = false; // the button is down on one of the tracked object's handles
+    HCURSOR cursor = nullptr;
+    HPEN xorPen = nullptr;
+
+    void Begin(DragMode newMode, POINT at)
+    {
+        mode = newMode;
+        point = at;
+    }
+    void End()
+    {
+        mode = DragMode::None;
+        resizing = false;
+    }
+};
+
+// Tab-order mode: while it is on, every child of the container shows its tab value, and the user types over the
+// current one's.
+struct SurfaceTabOrder {
+    bool on = false;
+    CDS_Object* current = nullptr;
+    CDS_Object* container = nullptr;
+    std::wstring digits; // typed so far over the current value
+
+    // Turns the mode over; nothing is current then.
+    void Switch()
+    {
+        on = !on;
+        current = nullptr;
+        digits.clear();
+    }
+    // Makes the object the one typed over; answers the one that was.
+    CDS_Object* MakeCurrent(CDS_Object* object)
+    {
+        digits.clear();
+        return std::exchange(current, object);
+    }
 };
 
 // The shared painter derives from this; every surface function takes it first. The painter fills in the windows
@@ -113,14 +178,7 @@ struct SurfaceContext {
     int gridY = 8;
     bool gridLayoutMode = false; // the controls sit in the cells of a uis_ grid
 
-    DragMode dragMode = DragMode::None;
-    POINT dragPoint{};       // the last mouse position that the drag has taken into account
-    DWORD moveStartTime = 0; // 0 once the move has passed the drag threshold
-    RECT rubberBand{};
-    CDS_Object* trackedObject = nullptr;
-    bool resizing = false; // the button is down on one of the tracked object's handles
-    HCURSOR trackCursor = nullptr;
-    HPEN xorPen = nullptr;
+    SurfaceDrag mouseDrag;
     int handleWidth = 0;
     int handleHeight = 0;
     bool selectNotify = true;  // the next change of the selection posts cmd::SelectionSettled
@@ -128,20 +186,10 @@ struct SurfaceContext {
     DropDownSizing dropDownSizing = DropDownSizing::None;
     SIZE dropDownSize{};
 
-    UINT currentTool = cmd::ToolSelect;
-    UINT scriptCommand = cmd::EditScript;
-    UINT currentAlignTool = 0;
+    SurfaceTools tools;
     UINT pendingCommand = 0; // posted to the painter window at its next activation
-    unsigned toolFlags = 0;
-    std::array<ToolColors, 5> toolColors{};
-    std::array<int, 3> borderTools{};
-    bool defaultUnderline = false;
-    bool defaultHyperLinkUnderline = true;
 
-    bool tabOrderMode = false;
-    CDS_Object* tabOrderCurrent = nullptr;
-    CDS_Object* tabOrderContainer = nullptr;
-    std::wstring tabOrderDigits;
+    SurfaceTabOrder tabOrder;
 
     std::wstring placeUserObjectName;
     ClassHandle placeUserObjectClass = kNoClass;
@@ -151,9 +199,6 @@ struct SurfaceContext {
 
     HANDLE sourceTraceFile = INVALID_HANDLE_VALUE; // gets a copy of every block of source that is written
     bool suppressBinaryKeys = false;
-
-    ToolColors& Colors(ColorKind kind) { return toolColors[static_cast<size_t>(kind)]; }
-    int& BorderTool(BorderGroup group) { return borderTools[static_cast<size_t>(group)]; }
 };
 
 // The shared painter as its service table offers it.

@@ -64,7 +64,7 @@ public:
         case WM_SETFOCUS: SendMessageW(GetParent(m_window), msg::ActivateLayoutView, 0, 0); return 0;
         case WM_PAINT: OnPaint(); return 0;
         case WM_ERASEBKGND: OnEraseBackground(dc); return 1;
-        case WM_SETCURSOR: SetCursor(m_surface.trackCursor); return 1;
+        case WM_SETCURSOR: SetCursor(m_surface.mouseDrag.cursor); return 1;
         case WM_NCHITTEST: return OnHitTest(PointFrom(lParam));
         case WM_DRAWITEM: OnDrawItem(*FromParam<DRAWITEMSTRUCT>(lParam)); return 0;
         case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTCHARS;
@@ -145,7 +145,7 @@ private:
             if (CanHoldControls(m_surface))
                 KZWS_SurfaceDrawChildHandles(m_surface, dc, nullptr);
         }
-        if (m_surface.tabOrderMode)
+        if (m_surface.tabOrder.on)
             KZWS_SurfaceDrawTabOrder(m_surface);
     }
 
@@ -187,7 +187,7 @@ private:
         if (GetCapture())
             return;
         const bool backwards = IsKeyDown(VK_SHIFT);
-        if (m_surface.tabOrderMode)
+        if (m_surface.tabOrder.on)
             return key == VK_TAB ? KZWS_TabOrderStep(m_surface, backwards) : KZWS_TabOrderTypeDigit(m_surface, key);
 
         if (key == VK_TAB)
@@ -203,7 +203,7 @@ private:
     // Typing starts a new text for the selected control, in the style bar's text box.
     void OnChar(WPARAM character, LPARAM keyData) const
     {
-        if (character < L' ' || m_surface.tabOrderMode || IsKeyDown(VK_CONTROL) || m_surface.selection.size() != 1
+        if (character < L' ' || m_surface.tabOrder.on || IsKeyDown(VK_CONTROL) || m_surface.selection.size() != 1
             || !m_surface.selection.front()->HasStyle(style_bit::HasText))
             return;
         if (!KZ_ToolBarEditIsEnabled(m_surface.context, m_surface.painterWindow))
@@ -215,7 +215,7 @@ private:
 
     void OnRightButton(LPARAM point)
     {
-        if (GetCapture() || m_surface.tabOrderMode || !KZ_SheetIsActive(m_surface.painterWindow))
+        if (GetCapture() || m_surface.tabOrder.on || !KZ_SheetIsActive(m_surface.painterWindow))
             return;
         KZWS_SurfaceButtonDown(m_surface, m_window, WM_RBUTTONDOWN, point, true);
         KZWS_RightMouse(m_surface, MapPoint(PointFrom(point), m_window, nullptr));
@@ -224,14 +224,15 @@ private:
     // The menu key: a form painter shows the menu of its current form control. A click has shown its menu already.
     void OnMenuKey(LPARAM point) const
     {
-        if (point == -1 && m_surface.painterKind == PainterKind::Form && !m_surface.tabOrderMode)
+        if (point == -1 && m_surface.painterKind == PainterKind::Form && !m_surface.tabOrder.on)
             PostMessageW(m_surface.painterWindow, WM_COMMAND, cmd::SetFormStyle, 0);
     }
 
     void OnCaptureLost()
     {
-        const DragMode mode = m_surface.dragMode;
-        if (m_surface.resizing || mode == DragMode::Move || mode == DragMode::RubberBand || mode == DragMode::Frame)
+        const DragMode mode = m_surface.mouseDrag.mode;
+        if (m_surface.mouseDrag.resizing || mode == DragMode::Move || mode == DragMode::RubberBand
+            || mode == DragMode::Frame)
             CancelDrag(m_surface);
     }
 

@@ -39,7 +39,7 @@ ObjectList NumberedChildren(const SurfaceContext& surface, const CDS_Object* con
 // The controls that show their values in the mode.
 ObjectList ShownControls(const SurfaceContext& surface)
 {
-    ObjectList controls = NumberedChildren(surface, surface.tabOrderContainer);
+    ObjectList controls = NumberedChildren(surface, surface.tabOrder.container);
     std::erase_if(controls,
                   [&](CDS_Object* control) { return !control->ControlWindow() || !IsShown(surface, *control); });
     return controls;
@@ -66,7 +66,7 @@ RECT KZWS_TabOrderNumberRect(const SurfaceContext& surface, const CDS_Object& co
 void KZWS_DrawTabOrderNumber(const SurfaceContext& surface, const CDS_Object& control, HDC dc)
 {
     RECT box = KZWS_TabOrderNumberRect(surface, control);
-    const bool current = &control == surface.tabOrderCurrent;
+    const bool current = &control == surface.tabOrder.current;
     if (current)
         FillRect(dc, &box, UniqueBrush(CreateSolidBrush(kRed)).get());
     SetBkMode(dc, TRANSPARENT);
@@ -122,7 +122,7 @@ bool EditDigits(std::wstring& digits, UINT key, int value)
 void ShowModeInMenus(const SurfaceContext& surface)
 {
     const HMENU bar = KZ_SheetGetMenu(surface.context, surface.painterWindow);
-    const UINT state = surface.tabOrderMode ? MF_GRAYED : MF_ENABLED;
+    const UINT state = surface.tabOrder.on ? MF_GRAYED : MF_ENABLED;
     // Run, Tools, Window and Help are shared with every sheet, so only their titles are grayed.
     constexpr int kFramePopups = 4;
     const int popups = GetMenuItemCount(bar);
@@ -134,16 +134,16 @@ void ShowModeInMenus(const SurfaceContext& surface)
             EnableMenuItem(popup, item, MF_BYPOSITION | state);
     }
     EnableMenuItem(bar, cmd::TabOrder, MF_ENABLED);
-    CheckMenuItem(bar, cmd::TabOrder, surface.tabOrderMode ? MF_CHECKED : MF_UNCHECKED);
+    CheckMenuItem(bar, cmd::TabOrder, surface.tabOrder.on ? MF_CHECKED : MF_UNCHECKED);
     // No operation of the painter runs on, to be skipped or stopped, either way.
     for (const CommandId command : {cmd::SkipOperation, cmd::StopOperation})
         EnableMenuItem(bar, command, MF_BYCOMMAND | MF_GRAYED);
     DrawMenuBar(surface.context->hwndFrame);
 
-    EnableControlTools(surface, !surface.tabOrderMode);
-    EnableStyleTools(surface, !surface.tabOrderMode);
+    EnableControlTools(surface, !surface.tabOrder.on);
+    EnableStyleTools(surface, !surface.tabOrder.on);
     KZ_ToolBarSetState(surface.context, surface.painterWindow, cmd::StyleText,
-                       surface.tabOrderMode ? button_state::Disabled : button_state::Normal);
+                       surface.tabOrder.on ? button_state::Disabled : button_state::Normal);
 }
 
 } // namespace
@@ -153,11 +153,9 @@ void KZWS_SurfaceToggleTabOrder(SurfaceContext& surface, CDS_Object* container)
     if (!surface.selection.empty())
         KZWS_SelectionClear(surface);
 
-    surface.tabOrderMode = !surface.tabOrderMode;
-    surface.tabOrderCurrent = nullptr;
-    surface.tabOrderDigits.clear();
-    KZWS_TabOrderRenumber(surface, surface.tabOrderMode ? container : surface.tabOrderContainer);
-    surface.tabOrderContainer = surface.tabOrderMode ? container : nullptr;
+    surface.tabOrder.Switch();
+    KZWS_TabOrderRenumber(surface, surface.tabOrder.on ? container : surface.tabOrder.container);
+    surface.tabOrder.container = surface.tabOrder.on ? container : nullptr;
 
     ShowModeInMenus(surface);
     KZWS_SurfaceRefreshFrames(surface);
@@ -200,10 +198,9 @@ void RedrawTabOrderOver(SurfaceContext& surface, HWND window)
 
 void KZWS_TabOrderSetCurrent(SurfaceContext& surface, CDS_Object* object)
 {
-    if (object == surface.tabOrderCurrent)
+    if (object == surface.tabOrder.current)
         return;
-    surface.tabOrderDigits.clear();
-    RepaintNumber(surface, std::exchange(surface.tabOrderCurrent, object));
+    RepaintNumber(surface, surface.tabOrder.MakeCurrent(object));
     RepaintNumber(surface, object);
 }
 
@@ -231,18 +228,18 @@ void KZWS_TabOrderClick(SurfaceContext& surface, POINT point)
 
 void KZWS_TabOrderTypeDigit(SurfaceContext& surface, UINT key)
 {
-    if (!surface.tabOrderCurrent && surface.painter && surface.painter->TabOrderKeyInside(key))
+    if (!surface.tabOrder.current && surface.painter && surface.painter->TabOrderKeyInside(key))
         return;
-    CDS_Object* control = surface.tabOrderCurrent;
-    if (!control || !EditDigits(surface.tabOrderDigits, key, TabValue(control)))
+    CDS_Object* control = surface.tabOrder.current;
+    if (!control || !EditDigits(surface.tabOrder.digits, key, TabValue(control)))
         return;
-    control->SetShortProperty(name::TabOrder, ParseInt(surface.tabOrderDigits).value_or(0));
+    control->SetShortProperty(name::TabOrder, ParseInt(surface.tabOrder.digits).value_or(0));
     RepaintNumber(surface, control);
 }
 
 void KZWS_TabOrderStep(SurfaceContext& surface, bool backwards)
 {
-    const CDS_Object* current = surface.tabOrderCurrent;
+    const CDS_Object* current = surface.tabOrder.current;
     ObjectList stops = ShownControls(surface);
     std::erase_if(stops, [&](const CDS_Object* control) { return control == current || TabValue(control) == 0; });
     if (stops.empty())

@@ -64,18 +64,18 @@ std::optional<DragMode> HandleOf(const SurfaceContext& surface, const CDS_Object
 // Arms the sizing handle under the point, if there is one, and chooses the cursor.
 void Hover(SurfaceContext& surface, POINT point)
 {
-    surface.dragMode = DragMode::None;
-    surface.trackedObject = nullptr;
+    surface.mouseDrag.mode = DragMode::None;
+    surface.mouseDrag.trackedObject = nullptr;
     const HCURSOR frameCursor = FrameCursorAt(surface, point);
-    surface.trackCursor = frameCursor ? frameCursor : LoadCursorW(nullptr, IDC_CROSS);
-    if (surface.tabOrderMode || surface.gridLayoutMode || !CanHoldControls(surface))
+    surface.mouseDrag.cursor = frameCursor ? frameCursor : LoadCursorW(nullptr, IDC_CROSS);
+    if (surface.tabOrder.on || surface.gridLayoutMode || !CanHoldControls(surface))
         return;
 
     for (CDS_Object* object : surface.selection) {
         if (const auto handle = HandleOf(surface, *object, point)) {
-            surface.dragMode = *handle;
-            surface.trackedObject = object;
-            surface.trackCursor = LoadCursorW(nullptr, CursorOfHandle(*handle));
+            surface.mouseDrag.mode = *handle;
+            surface.mouseDrag.trackedObject = object;
+            surface.mouseDrag.cursor = LoadCursorW(nullptr, CursorOfHandle(*handle));
             return;
         }
     }
@@ -85,7 +85,7 @@ void Hover(SurfaceContext& surface, POINT point)
 bool BeginSizing(SurfaceContext& surface, POINT point)
 {
     Hover(surface, point);
-    if (surface.trackedObject)
+    if (surface.mouseDrag.trackedObject)
         BeginResize(surface, point);
     else if (const HCURSOR direction = FrameCursorAt(surface, point))
         BeginFrameResize(surface, direction);
@@ -153,11 +153,11 @@ CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT me
     const POINT point = SurfacePoint(surface, window, message, lParam);
     SetFocus(surface.surfaceWindow);
 
-    if (surface.tabOrderMode) {
+    if (surface.tabOrder.on) {
         KZWS_TabOrderClick(surface, point);
         return nullptr;
     }
-    if (surface.dragMode == DragMode::Placing && !rightButton) {
+    if (surface.mouseDrag.mode == DragMode::Placing && !rightButton) {
         KZWS_SurfacePlaceControl(surface, IsKeyDown(VK_SHIFT) ? MK_SHIFT : 0, point);
         return nullptr;
     }
@@ -186,16 +186,16 @@ void KZWS_SurfaceMouseMove(SurfaceContext& surface, HWND window, LPARAM lParam, 
 {
     const POINT point = SurfacePoint(surface, window, message, lParam);
     if (!IsDragging(surface)) {
-        if (surface.dragMode != DragMode::Placing)
+        if (surface.mouseDrag.mode != DragMode::Placing)
             Hover(surface, point);
-        SetCursor(surface.trackCursor);
-    } else if (surface.dragMode == DragMode::Move) {
+        SetCursor(surface.mouseDrag.cursor);
+    } else if (surface.mouseDrag.mode == DragMode::Move) {
         TrackMove(surface, point);
-    } else if (surface.dragMode == DragMode::RubberBand) {
+    } else if (surface.mouseDrag.mode == DragMode::RubberBand) {
         TrackRubberBand(surface, point);
-    } else if (surface.dragMode == DragMode::Frame) {
+    } else if (surface.mouseDrag.mode == DragMode::Frame) {
         TrackFrameResize(surface, point);
-    } else if (IsSizingHandle(surface.dragMode) && surface.resizing) {
+    } else if (IsSizingHandle(surface.mouseDrag.mode) && surface.mouseDrag.resizing) {
         TrackResize(surface, point);
     }
 }
@@ -204,13 +204,13 @@ void KZWS_SurfaceButtonUp(SurfaceContext& surface, HWND)
 {
     if (!IsDragging(surface))
         return;
-    if (surface.dragMode == DragMode::Move)
+    if (surface.mouseDrag.mode == DragMode::Move)
         EndMove(surface);
-    else if (surface.dragMode == DragMode::RubberBand)
+    else if (surface.mouseDrag.mode == DragMode::RubberBand)
         EndRubberBand(surface);
-    else if (surface.dragMode == DragMode::Frame)
+    else if (surface.mouseDrag.mode == DragMode::Frame)
         EndFrameResize(surface);
-    else if (IsSizingHandle(surface.dragMode) && surface.resizing)
+    else if (IsSizingHandle(surface.mouseDrag.mode) && surface.mouseDrag.resizing)
         EndResize(surface);
     else
         CancelDrag(surface); // Escape has ended it
@@ -218,7 +218,7 @@ void KZWS_SurfaceButtonUp(SurfaceContext& surface, HWND)
 
 void KZWS_SurfaceDoubleClick(SurfaceContext& surface)
 {
-    if (surface.tabOrderMode || !surface.mainObject)
+    if (surface.tabOrder.on || !surface.mainObject)
         return;
     const POINT point = MapPoint(PointFrom(GetMessagePos()), nullptr, surface.surfaceWindow);
     CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);

@@ -696,7 +696,7 @@ TEST_F(Design, AnInkEditsAlignmentBecomesThePaintersAlignment)
     for (const auto& [alignment, tool] : {std::pair(L"right!", cmd::TextRight), std::pair(L"center!", cmd::TextCenter),
                                           std::pair(L"left!", cmd::TextLeft)}) {
         SetVariable(painter, L"Alignment", alignment);
-        ide.Run([&](tagThis*) { EXPECT_EQ(surface.currentAlignTool, tool) << alignment; });
+        ide.Run([&](tagThis*) { EXPECT_EQ(surface.tools.align, tool) << alignment; });
     }
 }
 
@@ -721,8 +721,8 @@ TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexe
     for (const POINT at : {POINT{16, 16}, POINT{200, 16}}) {
         ide.Run([&](tagThis*) {
             ASSERT_EQ(vm_OleCreateControlObject(kScriptControl, &surface.pendingOleObject), S_OK);
-            surface.currentTool = cmd::ToolOleControl;
-            surface.dragMode = DragMode::Placing;
+            surface.tools.current = cmd::ToolOleControl;
+            surface.mouseDrag.mode = DragMode::Placing;
         });
         painter.ClickSurface(at);
     }
