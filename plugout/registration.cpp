@@ -36,13 +36,6 @@ const InterfaceRow kInterfaces[] = {
     {&IID_IKZVSX_SQLProvider, L"IKZVSX_SQLProvider"},
 };
 
-std::wstring GuidText(const GUID& id)
-{
-    wchar_t text[40] = {};
-    StringFromGUID2(id, text, static_cast<int>(std::size(text)));
-    return text;
-}
-
 // Writes a key's values; a null name is the default value.
 HRESULT Write(const std::wstring& key, std::initializer_list<std::pair<const wchar_t*, std::wstring>> values)
 {

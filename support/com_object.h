@@ -5,6 +5,8 @@
 
 #include <wrl/client.h>
 
+#include <iterator>
+#include <string>
 #include <utility>
 
 #ifdef __MINGW32__
@@ -141,6 +143,14 @@ template <typename Interface, typename T>
 ComPtr<Interface> QueryAs(const ComPtr<T>& object)
 {
     return QueryAs<Interface>(object.Get());
+}
+
+// An id as the registry and type libraries write it: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}".
+inline std::wstring GuidText(REFGUID id)
+{
+    wchar_t text[40] = {};
+    StringFromGUID2(id, text, static_cast<int>(std::size(text)));
+    return text;
 }
 
 } // namespace kz

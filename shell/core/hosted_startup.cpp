@@ -52,13 +52,6 @@ tagThis* StartCommon(UINT modeFlags, const wchar_t* heapName, HINSTANCE hostInst
     return context;
 }
 
-void RegisterAutomation(tagThis* context)
-{
-    ComPtr<IKZ_DevApp> automation;
-    if (SUCCEEDED(KZ_CreateDevApp(context->services, &automation)))
-        context->services->Register(IID_IKZ_DevApp, automation.Get());
-}
-
 void RegisterTargetKeys(tagThis* context, const wchar_t* project)
 {
     const std::wstring path = std::wstring(L"Target\\") + project;

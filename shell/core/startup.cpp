@@ -75,13 +75,6 @@ void CreateToolWindows(tagThis* context, const StartupRequest& request)
         output->OpenLogFile(KZStringPtr(request.output));
 }
 
-void RegisterAutomation(tagThis* context)
-{
-    ComPtr<IKZ_DevApp> automation;
-    if (SUCCEEDED(KZ_CreateDevApp(context->services, &automation)))
-        context->services->Register(IID_IKZ_DevApp, automation.Get());
-}
-
 // A painter may be what ended the last run, so none is reopened after a crash.
 void RecoverFromCrash(tagThis* context)
 {
@@ -191,6 +184,13 @@ void OfferProductNews(tagThis* context)
 }
 
 } // namespace
+
+void RegisterAutomation(tagThis* context)
+{
+    ComPtr<IKZ_DevApp> automation;
+    if (SUCCEEDED(KZ_CreateDevApp(context->services, &automation)))
+        context->services->Register(IID_IKZ_DevApp, automation.Get());
+}
 
 bool KZ_SysStartup(tagThis* context, int show)
 {

@@ -13,6 +13,8 @@ bool KZ_SysStartup(tagThis* context, int show);
 void AbandonStartup(tagThis* context);
 
 void KZ_SysRegisterServices(tagThis* context);
+// Offers the environment's automation object in the block's table, as every start-up does.
+void RegisterAutomation(tagThis* context);
 
 // It stays until the frame's logo timer has run.
 void KZ_SysShowLogo(tagThis* context);

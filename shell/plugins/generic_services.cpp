@@ -18,13 +18,6 @@ namespace {
 // The proxy of dual and automation interfaces.
 constexpr wchar_t kAutomationProxy[] = L"{00020424-0000-0000-C000-000000000046}";
 
-std::wstring GuidText(REFGUID id)
-{
-    wchar_t text[40] = {};
-    StringFromGUID2(id, text, static_cast<int>(std::size(text)));
-    return text;
-}
-
 // What the system writes for a library registered for all users, below the user's own classes: the library by its
 // version and the width of its build, and each of its interfaces.
 HRESULT RegisterForUser(ITypeLib* library, const std::wstring& path)
