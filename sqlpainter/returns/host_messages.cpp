@@ -4,6 +4,8 @@
 #include "kz/database/layer.h"
 #include "kz/database/request.h"
 #include "kz/database/request_codes.h"
+#include "kz/devservices/data_sources.h"
+#include "kz/shell/context.h"
 #include "kz/shell/messages.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
@@ -15,6 +17,8 @@
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
 #include "support/text.h"
 
 #include <string>
@@ -90,6 +94,21 @@ bool XmlAnswer(tagPDVContext* context, int code, std::wstring& answer)
     return true;
 }
 
+// The connection's profile or database, as sign-on registered it; empty for a connection it does not know.
+std::wstring ConnectionText(tagPDVContext* context, bool database)
+{
+    const auto sources =
+        context->shellContext ? FindService<IKZ_DataSourceService>(context->shellContext->services) : nullptr;
+    ComPtr<IKZ_DataSource> source;
+    if (!sources || !context->shellContext->transaction
+        || sources->GetDataSource(context->shellContext->transaction, source.GetAddressOf()) != S_OK || !source)
+        return L"";
+    KZStringPtr text;
+    if (FAILED(database ? source->GetDatabaseName(text.Out()) : source->GetProfileName(text.Out())))
+        return L"";
+    return text.ToString();
+}
+
 bool Property(tagPDVContext* context, const std::wstring& name, std::wstring& answer, bool& none)
 {
     if (name == L"sql") {
@@ -100,6 +119,8 @@ bool Property(tagPDVContext* context, const std::wstring& name, std::wstring& an
         answer = Take(context, arguments);
     } else if (name == L"xmlresult" || name == L"xmlschema") {
         return XmlAnswer(context, name == L"xmlresult" ? db::req::XmlResult : db::req::XmlSchema, answer);
+    } else if (name == L"profile" || name == L"database") {
+        answer = ConnectionText(context, name == L"database");
     } else if (name == L"objectname") {
         answer = context->untitledName ? context->untitledName : L"";
     } else if (name == L"type") {

@@ -2,6 +2,7 @@
 // turns into its design and back, and one that cannot be read is not overwritten.
 
 #include "kz/database/signon.h"
+#include "kz/devservices/data_sources.h"
 #include "kz/runtime/commands.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/library_file.h"
@@ -223,6 +224,15 @@ TEST_F(PainterTest, AHostReadsTheStatementByNameAndTheModifiedState)
         EXPECT_NE(ask(L"sql").find(L"emp.id > 1"), std::wstring::npos);
         EXPECT_EQ(ask(L"args"), L"(none)");
         EXPECT_EQ(ask(L"nosuchthing"), L"(unknown)");
+        // The connection as sign-on registers it: its profile and database.
+        EXPECT_EQ(ask(L"profile"), L"");
+        const auto sources = FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services);
+        ASSERT_TRUE(sources);
+        void* connection = KZ_GetKzThis()->transaction;
+        sources->AddConnection(connection, L"Demo Profile", L"ODBC", L"demo", nullptr);
+        EXPECT_EQ(ask(L"profile"), L"Demo Profile");
+        EXPECT_EQ(ask(L"database"), L"demo");
+        sources->RemoveConnection(connection);
         EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 0);
         SendMessageW(work, msg::HostSetModified, 1, 0);
         EXPECT_EQ(SendMessageW(work, msg::HostIsModified, 0, 0), 1);
