@@ -58,8 +58,16 @@ void Append(Commands& commands, std::span<const CommandId> more)
     commands.insert(commands.end(), more.begin(), more.end());
 }
 
+// A form has no scripts of its own: its bar has the form's controls, its data source and its run instead.
+constexpr CommandId kFormBar[] = {SaveForm,         Separator, Cut,        Copy,      Paste,
+                                  Delete,           Separator, Undo,       Redo,      Separator,
+                                  FormControlsTool, Separator, Properties, Separator, TabOrder,
+                                  SqlPainter,       RunForm,   Separator,  CloseSheet};
+
 Commands MainBar(const SurfaceContext& surface)
 {
+    if (surface.painterKind == PainterKind::Form)
+        return Commands(std::begin(kFormBar), std::end(kFormBar));
     Commands commands{SaveCommandOf(surface.painterKind)};
     Append(commands, kEditCommands);
     if (surface.painterKind == PainterKind::Menu) {
@@ -82,7 +90,8 @@ Commands Palette(const SurfaceContext& surface)
 {
     Commands commands = MainBar(surface);
     commands.push_back(PrintCommandOf(surface.painterKind));
-    Append(commands, kScriptCommands);
+    if (surface.painterKind != PainterKind::Form)
+        Append(commands, kScriptCommands);
     if (surface.painterKind == PainterKind::Menu)
         Append(commands, kControlTools);
     if (HasStyleBar(surface)) {
@@ -99,12 +108,22 @@ Commands Palette(const SurfaceContext& surface)
 
 CommandId SaveCommandOf(PainterKind kind)
 {
-    return kind == PainterKind::Window ? Save : kind == PainterKind::Menu ? SaveMenu : SaveObject;
+    switch (kind) {
+    case PainterKind::Window: return Save;
+    case PainterKind::Menu: return SaveMenu;
+    case PainterKind::Form: return SaveForm;
+    default: return SaveObject;
+    }
 }
 
 CommandId PrintCommandOf(PainterKind kind)
 {
-    return kind == PainterKind::UserObject ? PrintUserObject : kind == PainterKind::Menu ? PrintMenu : Print;
+    switch (kind) {
+    case PainterKind::UserObject: return PrintUserObject;
+    case PainterKind::Menu: return PrintMenu;
+    case PainterKind::Form: return PrintForm;
+    default: return Print;
+    }
 }
 
 std::span<const CommandId> ControlTools()
@@ -116,7 +135,8 @@ LRESULT AnswerToolbarRequest(const SurfaceContext& surface, WPARAM request, LPAR
 {
     switch (request) {
     case toolbar::MainBar: return AnswerToolbarCommands(lParam, MainBar(surface));
-    case kScriptBar: return AnswerToolbarCommands(lParam, kScriptCommands);
+    case kScriptBar:
+        return surface.painterKind == PainterKind::Form ? 0 : AnswerToolbarCommands(lParam, kScriptCommands);
     case kLayoutBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kLayoutCommands) : 0;
     case toolbar::StyleBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kStyleCommands) : 0;
     case toolbar::Palette: return AnswerToolbarCommands(lParam, Palette(surface));

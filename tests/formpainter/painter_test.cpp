@@ -1141,6 +1141,47 @@ TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
     WaitFor(L"the new form to close", [&] { return Ide().Sheets().size() == sheets; });
 }
 
+// The form's toolbars carry the form's own Save and Print and no script commands; its Save menu item follows the
+// changes.
+TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
+{
+    s_workspace->Write(L"q_bars.srq", L"select employee.emp_id, employee.last_name from employee\r\n");
+    ChooseStyleAndQuery(kGridStyle, L"q_bars");
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the generated grid", [&] { return sheet.OfClass(kRavelinControlClass); });
+    const Control painter = sheet.Find(L"the painter window",
+                                       [](const Control& child) { return child.ClassName().starts_with(L"kzwork"); });
+    const auto bar = [&](WPARAM kind) {
+        WORD commands[kMaxToolbarAnswer]{};
+        const auto count = static_cast<size_t>(painter.Send(msg::ToolbarCommands, kind, AsParam(commands)));
+        return std::vector<WORD>(commands, commands + count);
+    };
+    constexpr WORD kGap = 0xFFFF;
+    EXPECT_EQ(bar(toolbar::MainBar), (std::vector<WORD>{kSaveForm, kGap, 1260, 1262, 1264, 1266, kGap, 1258, 1348, kGap,
+                                                        736, kGap, 1456, kGap, 1468, 1274, kRunForm, kGap, kClose}));
+    // The script bar is not a form's.
+    EXPECT_EQ(bar(1), std::vector<WORD>{});
+    const std::vector<WORD> palette = bar(toolbar::Palette);
+    for (const WORD command : {kSaveForm, kPrintForm})
+        EXPECT_EQ(std::ranges::count(palette, command), 1) << command;
+    EXPECT_EQ(std::ranges::count(palette, WORD(cmd::Compile)), 0);
+
+    const auto saveState = [&] {
+        UINT state = 0;
+        Ide().Run([&](tagThis*) {
+            const HMENU menu = GetMenu(Ide().Frame());
+            SendMessageW(Ide().Frame(), WM_INITMENU, AsParam(menu), 0);
+            state = GetMenuState(menu, kSaveForm, MF_BYCOMMAND);
+        });
+        return state;
+    };
+    // A generated form is a change to save.
+    EXPECT_EQ(saveState() & MF_GRAYED, 0u);
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdate)
 {
     s_session->Exec(L"create table note (body varchar(40), author varchar(20))");
