@@ -1,5 +1,6 @@
 #include "painters/structure/structure_painter.h"
 
+#include "kz/painters/document.h"
 #include "kz/painters/reports.h"
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
@@ -230,10 +231,15 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
         return false;
     }
     ShowStatus(Context(), micro::Plain, text::SavingStructure);
-    if (!save.classHandle || !vm_GroupSave(session, group, choice.library, choice.comment)) {
+    const CommitOutcome outcome = save.classHandle
+                                      ? CommitGroup(Context(), {group, choice.library, choice.comment, Window()})
+                                      : CommitOutcome::WriteFailed;
+    if (outcome == CommitOutcome::CompileFailed && save.isNew)
+        ForgetInRecentList(structureName, choice.library);
+    if (outcome == CommitOutcome::WriteFailed)
         ShowStatus(Context(), micro::Alert, text::StructureSaveFailed);
+    if (outcome != CommitOutcome::Saved)
         return false;
-    }
     const ScopeExit ready([this] { ShowReady(Context()); });
     forget.Dismiss();
     m_name = structureName;

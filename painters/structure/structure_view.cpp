@@ -315,7 +315,8 @@ bool CKZWS_StructureView::CommitNested(Telling telling)
     return true;
 }
 
-// The painter asks without a class first, so that nobody chooses a name for a structure that cannot be saved.
+// The painter asks without a class first, so that nobody chooses a name for a structure that cannot be saved. With a
+// class the view gives the group its declaration.
 bool CKZWS_StructureView::CompileGlobal(const SaveNotification& save)
 {
     AcceptTyping();
@@ -324,15 +325,15 @@ bool CKZWS_StructureView::CompileGlobal(const SaveNotification& save)
         return false;
     if (!save.classHandle)
         return true;
-    const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
-    if (!CompileNamespace(save))
-        return false;
+    {
+        const ScopeExit endCompile([this] { cmp_CompileEnd(m_context->compiler); });
+        if (!CompileNamespace(save))
+            return false;
+    }
+    // The painter's commit compiles the group with it.
     vm_GroupSetSource(m_host.Session(), save.classHandle,
                       WriteDeclaration({structureName, m_state.content.rows}, true).c_str());
-    if (cmp_CompileGroup(m_context->compiler, save.group))
-        return true;
-    KZ_UtilCompError(m_context, m_grid.Window());
-    return false;
+    return true;
 }
 
 bool CKZWS_StructureView::CompileNamespace(const SaveNotification& save) const
