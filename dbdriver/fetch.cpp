@@ -9,6 +9,7 @@
 #include "kz/database/types.h"
 #include "kz/shared/item_list.h"
 #include "kz/shared/memory.h"
+#include "support/collections.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -69,11 +70,7 @@ void FreeWholeBlocks(tagDBRequest* request, FetchState& state)
 
 std::vector<tagDBColumnInfo*> ColumnsOf(tagDBRequest* request)
 {
-    std::vector<tagDBColumnInfo*> columns;
-    auto* list = static_cast<ItemList*>(request->columnList);
-    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
-        columns.push_back(static_cast<tagDBColumnInfo*>(item));
-    return columns;
+    return ListItems<tagDBColumnInfo>(static_cast<ItemList*>(request->columnList));
 }
 
 struct TypeFields {

@@ -3,6 +3,7 @@
 // The shared lists, collections and URLs as standard containers.
 
 #include "kz/shared/collections.h"
+#include "kz/shared/item_list.h"
 #include "support/com_object.h"
 #include "support/text.h"
 
@@ -23,6 +24,16 @@ std::vector<ComPtr<Interface>> ItemsOf(IEnumUnknown* items)
             result.push_back(std::move(typed));
     }
     return result;
+}
+
+// The items of a heap list in order, as the type its owner put in. The walk moves the list's cursor.
+template <typename Item>
+std::vector<Item*> ListItems(ItemList* list)
+{
+    std::vector<Item*> items;
+    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
+        items.push_back(static_cast<Item*>(item));
+    return items;
 }
 
 template <typename Interface>

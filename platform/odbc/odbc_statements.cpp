@@ -4,6 +4,7 @@
 
 #include "kz/database/sql_scanner.h"
 #include "kz/shared/memory.h"
+#include "support/collections.h"
 #include "support/text.h"
 
 #include <cstring>
@@ -255,11 +256,7 @@ void Deliver(tagDBRequest* request, const Binding& binding, tagDBColumnInfo* col
 
 std::vector<tagDBColumnInfo*> ColumnsOf(tagDBRequest* request)
 {
-    std::vector<tagDBColumnInfo*> columns;
-    auto* list = static_cast<ItemList*>(request->columnList);
-    for (void* item = shr_ListFirst(list); item; item = shr_ListNext(list))
-        columns.push_back(static_cast<tagDBColumnInfo*>(item));
-    return columns;
+    return ListItems<tagDBColumnInfo>(static_cast<ItemList*>(request->columnList));
 }
 
 bool RequireStatement(tagDBRequest* request, Connection* connection)
