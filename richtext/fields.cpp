@@ -36,7 +36,17 @@ std::wstring FieldName(CKZTxText& text, int field)
         const size_t tab = data.find(L'\t');
         if (tab != std::wstring::npos && EqualsNoCase(data.substr(0, tab), L"MERGEFIELD")) {
             data.erase(0, tab + 1);
-            if (const size_t next = data.find(L'\t'); next != std::wstring::npos)
+            // The name ends at a tab that lies neither inside braces nor inside quotes.
+            const size_t open = data.find(L'{'), close = data.rfind(L'}');
+            const size_t first = data.find(L'"'), last = data.rfind(L'"');
+            size_t next = data.find(L'\t');
+            while (next != std::wstring::npos && open != std::wstring::npos && close != std::wstring::npos
+                   && next > open && next < close)
+                next = data.find(L'\t', next + 1);
+            while (next != std::wstring::npos && first != std::wstring::npos && first != last && next > first
+                   && next < last)
+                next = data.find(L'\t', next + 1);
+            if (next != std::wstring::npos)
                 data.erase(next);
         }
     }

@@ -180,5 +180,17 @@ TEST(RichTextEditing, PointerSpacingMarginsAndPaper)
     EXPECT_EQ(RTC_Scroll(rich.window, 0), 1);
 }
 
+TEST(RichTextEditing, AMergeFieldsNameKeepsTheTabsInsideItsBraces)
+{
+    RichTextWindow rich;
+    ASSERT_GT(RTC_PasteRTF(rich.window,
+                           L"{\\rtf1 Dear {\\field{\\*\\fldinst MERGEFIELD \\{a\\tab b\\}\\tab c}{\\fldrslt x}} "
+                           L"and {\\field{\\*\\fldinst MERGEFIELD plain\\tab rest}{\\fldrslt y}}}",
+                           16, 1),
+              0);
+    EXPECT_GE(RTC_IFGetDataLength(rich.window, L"a\tb"), 0) << "the braces' tab is part of the name";
+    EXPECT_GE(RTC_IFGetDataLength(rich.window, L"PLAIN"), 0) << "a name without braces ends at its tab";
+}
+
 } // namespace
 } // namespace kz::test
