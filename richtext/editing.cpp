@@ -520,11 +520,7 @@ int RTC_SelectedPage(HWND window)
     if (!instance)
         return -1;
     int position[3];
-    if (!TextOf(*instance).ReadInputPosition(position))
-        return -1;
-    if (instance->rv_bound && instance->current_row > 1)
-        return position[0] + TextOf(*instance).GetInt(L"CurrentPages", 0) * (instance->current_row - 1);
-    return position[0];
+    return TextOf(*instance).ReadInputPosition(position) ? position[0] : -1;
 }
 
 int RTC_TextLine(HWND window, wchar_t* buffer)
@@ -592,10 +588,14 @@ int RTC_PageCount(HWND window)
     return pages;
 }
 
-// The page of the input position, as the selection gives it.
+// The page of the input position; shown for a Ravelin control, counted on over the pages of the rows before.
 int RTC_PageNo(HWND window)
 {
-    return RTC_SelectedPage(window);
+    const int page = RTC_SelectedPage(window);
+    tagRTCInstance* instance = WithText(window);
+    if (page < 0 || !instance || !instance->rv_bound || instance->current_row <= 1)
+        return page;
+    return page + TextOf(*instance).GetInt(L"CurrentPages", 0) * (instance->current_row - 1);
 }
 
 int RTC_ShowHeadFoot(HWND window, int show, int header)

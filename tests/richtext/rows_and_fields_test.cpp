@@ -66,6 +66,8 @@ TEST(RichTextRows, APresentationShowsTheRowsOfItsControlAndMovesThroughThem)
     EXPECT_EQ(shown.Send(1357), 1) << "a column is updated";
     EXPECT_EQ(shown.Send(3122, static_cast<WPARAM>(-2), 2), 1) << "the first column of 1 to 2, row 2";
     EXPECT_EQ(shown.rich.Text(), L"Dear Bram of Utrecht");
+    EXPECT_EQ(RTC_SelectedPage(shown.rich.window), 1) << "the page of the document";
+    EXPECT_EQ(RTC_PageNo(shown.rich.window), 2) << "the page of the print, after the first row's";
     EXPECT_EQ(shown.Send(3122, 7, 1), -1) << "no column 7";
     EXPECT_EQ(shown.Send(1337, 0, 2), 1);
     EXPECT_EQ(shown.Send(3114), 1) << "at least 1";
