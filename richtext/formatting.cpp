@@ -221,8 +221,12 @@ int RTC_Preview(HWND window, int on)
     if (!instance)
         return -1;
     CKZTxTextCtl& control = *instance->text_ctl;
-    if ((on != 0) == control.previewOn)
+    if ((on != 0) == control.previewOn) {
+        // A Ravelin control hears again that its preview is up.
+        if (on)
+            FireRavelinEvent(window, *instance, ravelin_event::PrintStart);
         return 1;
+    }
     // The preview is the page view of the printed pages, with the print margins, and without the bars.
     CKZTxText& text = control.text;
     if (on) {
@@ -230,8 +234,14 @@ int RTC_Preview(HWND window, int on)
             instance->preview_margins = std::make_unique<tagRTCMargins>();
             RTC_GetMargins(window, instance->preview_margins.get());
         }
-        const tagRTCMargins print{instance->print.marginLeft, instance->print.marginRight, instance->print.marginTop,
-                                  instance->print.marginBottom};
+        // A Ravelin control's print specifications give the margins as they are now.
+        tagRTEPrintSpec spec{};
+        spec.marginLeft = instance->print.marginLeft;
+        spec.marginRight = instance->print.marginRight;
+        spec.marginTop = instance->print.marginTop;
+        spec.marginBottom = instance->print.marginBottom;
+        ReadPresentationSpec(*instance, spec);
+        const tagRTCMargins print{spec.marginLeft, spec.marginRight, spec.marginTop, spec.marginBottom};
         // Print margins that were never given leave the document's own.
         if (print.left || print.right || print.top || print.bottom)
             RTC_SetMargins(window, &print);
@@ -255,6 +265,16 @@ int RTC_Preview(HWND window, int on)
         FireRavelinEvent(window, *instance, ravelin_event::PrintStart);
     } else {
         control.previewOn = false;
+        // Margins changed while previewing are the print's: a Ravelin control keeps them in its specifications.
+        if (tagRTEPrintSpec spec{}; ReadPresentationSpec(*instance, spec)) {
+            tagRTCMargins shown{};
+            RTC_GetMargins(window, &shown);
+            spec.marginLeft = shown.left;
+            spec.marginRight = shown.right;
+            spec.marginTop = shown.top;
+            spec.marginBottom = shown.bottom;
+            WritePresentationSpec(*instance, spec, true);
+        }
         text.PutInt(L"EditMode", instance->display_only ? 2 : 0, VT_I2);
         text.PutInt(L"ZoomFactor", control.previewZoom, VT_I2);
         text.PutInt(L"ViewMode", control.previewViewMode, VT_I2);

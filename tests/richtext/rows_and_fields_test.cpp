@@ -145,6 +145,24 @@ column(band=detail id=2 name=city x=120 width=120))",
     RTC_GetMargins(document, &margins);
     EXPECT_EQ(margins.left, 750) << "the object's print specifications";
     EXPECT_EQ(SendMessageW(document, rtcmsg::GetAttribute, 3087, 0), 1) << "and its general values";
+
+    // The preview takes the control's print margins as they are now, tells the control each time it is asked up,
+    // and gives the margins set while it is up back to the control.
+    rve_FreeString(rve_Modify(grid, L"ravelin.print.margin.left=900"));
+    ControlParent::heard.clear();
+    EXPECT_EQ(RTC_Preview(document, 1), 1);
+    RTC_GetMargins(document, &margins);
+    EXPECT_EQ(margins.left, 900);
+    EXPECT_EQ(RTC_Preview(document, 1), 1);
+    EXPECT_EQ(std::count(ControlParent::heard.begin(), ControlParent::heard.end(), ravelin_event::PrintStart), 2);
+    const tagRTCMargins wider{1000, 750, 750, 750};
+    RTC_SetMargins(document, &wider);
+    EXPECT_EQ(RTC_Preview(document, 0), 1);
+    RTC_GetMargins(document, &margins);
+    EXPECT_EQ(margins.left, 750) << "the document's own again";
+    wchar_t* kept = rve_Describe(grid, L"ravelin.print.margin.left");
+    EXPECT_EQ(std::wstring(kept ? kept : L"").substr(0, 4), L"1000");
+    rve_FreeString(kept);
     ControlParent::heard.clear();
     EXPECT_EQ(RTC_ScrollNextRow(document), 2);
     EXPECT_EQ(text(), L"Dear Bram of Utrecht");
