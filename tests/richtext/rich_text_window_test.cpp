@@ -290,14 +290,19 @@ TEST(RichTextWindow, TheFindDialogFindsWholeWordsOnBothSides)
 {
     RichTextWindow rich;
     RTC_ReplaceText(rich.window, L"scat cat");
-    DialogHand hand(L"Find", [](HWND dialog) {
+    std::atomic<bool> enabledEmpty = true, enabledGiven = false;
+    DialogHand hand(L"Find", [&](HWND dialog) {
+        enabledEmpty = IsWindowEnabled(GetDlgItem(dialog, IDOK));
         SetDlgItemTextW(dialog, kFind, L"cat");
+        enabledGiven = IsWindowEnabled(GetDlgItem(dialog, IDOK));
         CheckDlgButton(dialog, 2006, BST_CHECKED);
         SaveScreenshot(L"RichTextWindow.FindDialog");
         SendMessageW(dialog, WM_COMMAND, IDOK, 0);
     });
     SendMessageW(rich.window, WM_COMMAND, 482, 0);
     ASSERT_TRUE(hand.done);
+    EXPECT_FALSE(enabledEmpty) << "nothing to find, no OK";
+    EXPECT_TRUE(enabledGiven);
     int start = -1;
     RTC_Attr_SelectStart(rich.window, &start, 0);
     EXPECT_EQ(start, 5) << "the cat inside scat is not a word";
