@@ -7,6 +7,8 @@
 
 #include <ocidl.h>
 
+#include <map>
+
 namespace kz::rtc {
 
 namespace {
@@ -47,6 +49,13 @@ LRESULT CALLBACK HostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         }
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// How many host windows of each class live: the first registers the class, the last one's end unregisters it.
+std::map<std::wstring, int>& LivingHosts()
+{
+    static std::map<std::wstring, int> living;
+    return living;
 }
 
 bool RegisterHost(const wchar_t* name)
@@ -258,6 +267,8 @@ void CKZAxTxContainer::Release()
     m_control.Reset();
     if (m_host && IsWindow(m_host))
         DestroyWindow(m_host);
+    if (m_host && --LivingHosts()[ClassName()] == 0)
+        UnregisterClassW(ClassName(), Module());
     m_host = nullptr;
 }
 
@@ -270,6 +281,7 @@ bool CKZAxTxContainer::CreateHostWindow(const RECT& bounds, HWND parent, DWORD s
                         bounds.bottom - bounds.top, parent, nullptr, Module(), nullptr);
     if (!m_host)
         return false;
+    ++LivingHosts()[ClassName()];
     if (!CreateControl() || !PostCreate()) {
         Release();
         return false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace kz::test {
 namespace {
 
@@ -190,6 +192,30 @@ TEST(RichTextEditing, AMergeFieldsNameKeepsTheTabsInsideItsBraces)
               0);
     EXPECT_GE(RTC_IFGetDataLength(rich.window, L"a\tb"), 0) << "the braces' tab is part of the name";
     EXPECT_GE(RTC_IFGetDataLength(rich.window, L"PLAIN"), 0) << "a name without braces ends at its tab";
+}
+
+TEST(RichTextEditing, TheControlsHostClassesLastAsLongAsTheirWindows)
+{
+    const HMODULE library = GetModuleHandleW(L"kzrtn170.dll");
+    ASSERT_TRUE(library);
+    auto registered = [&] {
+        WNDCLASSW type{};
+        return GetClassInfoW(library, L"KZTxTextControl", &type) && GetClassInfoW(library, L"KZTxRuler", &type);
+    };
+    {
+        auto first = std::make_unique<RichTextWindow>();
+        RichTextWindow second;
+        EXPECT_TRUE(registered());
+        first.reset();
+        EXPECT_TRUE(registered()) << "another window still uses them";
+        RTC_ReplaceText(second.window, L"still here");
+        EXPECT_EQ(second.Text(), L"still here");
+    }
+    EXPECT_FALSE(registered()) << "they go with the last window";
+    RichTextWindow again;
+    EXPECT_TRUE(registered());
+    RTC_ReplaceText(again.window, L"back");
+    EXPECT_EQ(again.Text(), L"back");
 }
 
 } // namespace
