@@ -43,6 +43,10 @@ public:
         m_state.request = PDV_Request(context);
         if (text)
             m_state.text = PDV_BlankLineBreaks(text);
+        m_single = PDV_IsSingleStatement(m_state.text);
+        // The statement ends at its terminator; what may follow it is blanks and comments.
+        if (m_single)
+            m_state.text.resize(TerminatorAt(m_state.text));
         m_text = m_state.text;
         if (m_state.request)
             m_state.request->messageText[0] = 0;
@@ -56,7 +60,7 @@ public:
     {
         if (m_text.empty())
             return nullptr;
-        if (!Keyword(L"insert"))
+        if (!m_single || !Keyword(L"insert"))
             return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"INSERT"));
         Keyword(L"into");
         if (auto failure = Target(false))
@@ -110,7 +114,7 @@ public:
         if (m_text.empty())
             return nullptr;
         Split();
-        if (!Keyword(L"update"))
+        if (!m_single || !Keyword(L"update"))
             return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"UPDATE"));
         RowLimit();
         if (auto failure = Target(true))
@@ -146,7 +150,7 @@ public:
         if (m_text.empty())
             return nullptr;
         Split();
-        if (!Keyword(L"delete"))
+        if (!m_single || !Keyword(L"delete"))
             return Fail(Format(LoadText(PDV_TEXT_EXPECTING_STATEMENT), L"DELETE"));
         RowLimit();
         Keyword(L"from");
@@ -372,8 +376,12 @@ private:
                 ++m_pos;
                 continue;
             }
-            if (Peek() == L')')
-                return count == pairs ? nullptr : Fail(LoadText(PDV_TEXT_VALUE_MISMATCH));
+            if (Peek() == L')') {
+                if (count != pairs)
+                    return Fail(LoadText(PDV_TEXT_VALUE_MISMATCH));
+                ++m_pos;
+                return Leftover(L"VALUES");
+            }
             return Fail(LoadText(PDV_TEXT_VALUE_MISMATCH));
         }
     }
@@ -399,6 +407,15 @@ private:
     wchar_t* Rest()
     {
         tagDBRequest* request = m_state.request;
+        // Clauses the statement of the design cannot hold are reported, not dropped: without them the statement
+        // would change other rows, or give back nothing.
+        for (const wchar_t* keyword : {L"returning", L"limit", L"offset", L"using"}) {
+            BOOL found = FALSE;
+            int at = 0;
+            if (shr_SqlFindKeyword(request, keyword, m_text.c_str(), &found, &at, 0) == 0 && found)
+                return Fail(Format(LoadText(PDV_TEXT_CLAUSE_NOT_HELD), PDV_Upper(keyword)));
+        }
+        request->errorCode = 0;
         if (m_from) {
             const size_t end = std::min(m_where.value_or(m_text.size()), m_order.value_or(m_text.size()));
             const std::wstring from = m_text.substr(*m_from, end - *m_from);
@@ -446,6 +463,46 @@ private:
         return nullptr;
     }
 
+    // What follows the end of the VALUES list: nothing but blanks and comments, or it is a clause of its own (the
+    // list of a second row is one of VALUES).
+    wchar_t* Leftover(const wchar_t* listClause)
+    {
+        for (size_t i = m_pos; i < m_text.size();) {
+            const size_t end = PDV_SkipQuoted(m_text, i);
+            if (end != i && (m_text[i] == L'-' || m_text[i] == L'/')) {
+                i = end;
+                continue;
+            }
+            if (iswspace(m_text[i])) {
+                ++i;
+                continue;
+            }
+            size_t word = i;
+            while (word < m_text.size() && (iswalnum(m_text[word]) || m_text[word] == L'_'))
+                ++word;
+            const std::wstring clause =
+                word > i ? PDV_Upper(std::wstring_view(m_text).substr(i, word - i)) : listClause;
+            return Fail(Format(LoadText(PDV_TEXT_CLAUSE_NOT_HELD), clause));
+        }
+        return nullptr;
+    }
+
+    // Where the statement's terminator stands, outside literals, quoted names and comments; the end without one.
+    static size_t TerminatorAt(const std::wstring& text)
+    {
+        for (size_t i = 0; i < text.size();) {
+            const size_t end = PDV_SkipQuoted(text, i);
+            if (end != i) {
+                i = end;
+                continue;
+            }
+            if (text[i] == L';')
+                return i;
+            ++i;
+        }
+        return text.size();
+    }
+
     wchar_t* Fail(const std::wstring& message) { return Fail(PDV_HeapText(m_context, message), true); }
 
     wchar_t* Fail(wchar_t* message, bool)
@@ -462,6 +519,7 @@ private:
     std::wstring m_text;
     size_t m_pos = 0;
     size_t m_end = std::wstring::npos;
+    bool m_single = true;
     std::optional<size_t> m_from;
     std::optional<size_t> m_where;
     std::optional<size_t> m_order;

@@ -98,7 +98,13 @@ bool PDV_IsSingleQuery(std::wstring_view text)
     if (!PDV_StartsNoCase(text.substr(i), L"select")
         || (i + 6 < text.size() && (iswalnum(text[i + 6]) || text[i + 6] == L'_')))
         return false;
+    return PDV_IsSingleStatement(text.substr(i));
+}
+
+bool PDV_IsSingleStatement(std::wstring_view text)
+{
     // Nothing but blanks and comments may follow a statement terminator.
+    size_t i = 0;
     bool ended = false;
     for (; i < text.size();) {
         const size_t end = PDV_SkipQuoted(text, i);

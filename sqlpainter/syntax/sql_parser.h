@@ -31,5 +31,7 @@ void PDV_ResetStatement(int freePairs, tagPDVContext* context);
 std::wstring PDV_BlankLineBreaks(std::wstring_view text);
 // Whether the text is one query: it begins with SELECT (after blanks and comments) and no second statement follows.
 bool PDV_IsSingleQuery(std::wstring_view text);
+// Whether no second statement follows the first: after a terminator only blanks and comments.
+bool PDV_IsSingleStatement(std::wstring_view text);
 
 } // namespace kz

@@ -216,6 +216,11 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
     ASSERT_EQ(PDV_ListCount(painter.statement->where), 2);
     EXPECT_STREQ(static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where))->right, L"'from x'");
 
+    // A terminator ends the statement; a comment may follow it.
+    message = PDV_ParseInsert(L"insert into dept values (6, 'a;b'); -- the sixth\r\n", &painter, 0, &proceed);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    EXPECT_EQ(Pairs(painter), (std::vector<std::wstring>{L"id=6", L"name='a;b'"}));
+
     message = PDV_ParseDelete(L"delete from emp where emp.id = 1 order by emp.name", &painter, 0, &proceed);
     ASSERT_EQ(message, nullptr) << Narrow(Take(message));
     EXPECT_EQ(PDV_ListCount(painter.statement->where), 1);
@@ -230,6 +235,17 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
         {L"insert into dept (nosuch) values (1)", L"Column not found in table: nosuch"},
         {L"update emp set name 'a'", L"Syntax error.  Expecting column = value_expression."},
         {L"delete from emp order by emp.nosuch", L"\n The ORDER BY clause could not be interpreted successfully."},
+        // What the statement of the design cannot hold is said, not dropped; a second statement is no part of it.
+        {L"insert into dept (id, name) values (9, 'x'), (10, 'y')",
+         L"\n The VALUES clause could not be interpreted successfully."},
+        {L"insert into dept values (9, 'x') on conflict do nothing",
+         L"\n The ON clause could not be interpreted successfully."},
+        {L"update emp set name = 'x' where emp.id > 1 limit 1",
+         L"\n The LIMIT clause could not be interpreted successfully."},
+        {L"delete from emp where emp.id = 1 returning emp.id",
+         L"\n The RETURNING clause could not be interpreted successfully."},
+        {L"update emp set name = 'x'; delete from emp", L"Syntax error.  Expecting to edit a UPDATE statement."},
+        {L"delete from emp where emp.id = 1; drop table emp", L"Syntax error.  Expecting to edit a DELETE statement."},
     };
     for (const Refusal& refusal : refusals) {
         const wchar_t* text = refusal.text;
