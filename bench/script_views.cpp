@@ -3,7 +3,7 @@
 #include "support/window.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/input.h"
-#include "tests/scriptviews/script_painter.h"
+#include "tests/painters/scriptviews/script_painter.h"
 
 namespace kz::test {
 namespace {

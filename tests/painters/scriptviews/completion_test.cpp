@@ -1,7 +1,7 @@
 // Code completion in the real IDE.
 #include "kz/shared/profile.h"
 #include "tests/harness/input.h"
-#include "tests/scriptviews/script_painter.h"
+#include "tests/painters/scriptviews/script_painter.h"
 
 namespace kz::test {
 namespace {

@@ -1,7 +1,7 @@
 #include "kz/runtime/units.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/help.h"
-#include "tests/surface/surface_fixture.h"
+#include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
 namespace {

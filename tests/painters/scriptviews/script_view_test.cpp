@@ -3,7 +3,7 @@
 #include "shell/dialogs/resource_ids.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
-#include "tests/scriptviews/script_painter.h"
+#include "tests/painters/scriptviews/script_painter.h"
 
 #include <shlwapi.h>
 

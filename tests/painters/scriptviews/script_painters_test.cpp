@@ -4,7 +4,7 @@
 #include "painters/function/function_resources.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
-#include "tests/scriptviews/script_painter.h"
+#include "tests/painters/scriptviews/script_painter.h"
 
 namespace kz::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/scriptviews/script_painter.h"
+#include "tests/painters/scriptviews/script_painter.h"
 
 #include "support/text.h"
 #include "tests/harness/input.h"

@@ -1,6 +1,6 @@
 #include "kz/shell/util.h"
 #include "support/handles.h"
-#include "tests/surface/surface_fixture.h"
+#include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
 namespace {

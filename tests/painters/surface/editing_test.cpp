@@ -2,7 +2,7 @@
 #include "kz/ravelin/graph.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
-#include "tests/surface/surface_fixture.h"
+#include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
 namespace {

@@ -3,7 +3,7 @@
 #include "kz/shell/util.h"
 #include "support/file.h"
 #include "support/library.h"
-#include "tests/surface/surface_fixture.h"
+#include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
 namespace {

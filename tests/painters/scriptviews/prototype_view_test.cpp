@@ -1,6 +1,6 @@
 // Declaring functions and events in the prototype pane.
 #include "tests/harness/input.h"
-#include "tests/scriptviews/script_painter.h"
+#include "tests/painters/scriptviews/script_painter.h"
 
 namespace kz::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/surface/surface_fixture.h"
+#include "tests/painters/surface/surface_fixture.h"
 
 #include <random>
 

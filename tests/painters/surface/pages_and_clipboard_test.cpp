@@ -1,6 +1,6 @@
 #include "kz/runtime/window_host.h"
 #include "support/clipboard.h"
-#include "tests/surface/surface_fixture.h"
+#include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
 namespace {
