@@ -59,6 +59,7 @@ private:
     LRESULT OnEraseBackground(HDC dc);
     LRESULT ScrollInOneStep(UINT message, WPARAM wParam, LPARAM lParam);
     bool OnMouseMessage(UINT message, LPARAM lParam);
+    LRESULT HitTest(WPARAM wParam, LPARAM lParam);
     bool OnRightButtonDown(UINT message, LPARAM lParam);
 
     const ControlClass& m_class;

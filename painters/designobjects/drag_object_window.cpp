@@ -6,6 +6,7 @@
 #include "painters/surface/handles.h"
 #include "painters/surface/tracking.h"
 #include "support/handles.h"
+#include "support/window.h"
 
 namespace kz {
 
@@ -15,6 +16,7 @@ LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: return OnPaint(wParam, lParam);
     case WM_ERASEBKGND: return OnEraseBackground(reinterpret_cast<HDC>(wParam));
     case WM_SETCURSOR: SetCursor(Surface().mouseDrag.cursor); return 0;
+    case WM_NCHITTEST: return HitTest(wParam, lParam);
     case WM_ACTIVATE:
     case WM_SETFOCUS:
         if (HasTrait(trait::RefusesFocus))
@@ -38,6 +40,15 @@ LRESULT CDS_DragObject::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
     }
     return KZWnd::WindowProc(message, wParam, lParam);
+}
+
+// The edge of a sunken control counts as nowhere to the window base, and a press there would never arrive; the
+// sizing handles lie on it.
+LRESULT CDS_DragObject::HitTest(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT hit = KZWnd::WindowProc(WM_NCHITTEST, wParam, lParam);
+    const RECT bounds = ScreenRect(Window());
+    return hit == HTNOWHERE && PtInRect(&bounds, PointFrom(lParam)) ? HTBORDER : hit;
 }
 
 LRESULT CDS_DragObject::OnPaint(WPARAM wParam, LPARAM lParam)

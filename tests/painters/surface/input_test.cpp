@@ -234,5 +234,32 @@ TEST_F(SurfaceInput, OnlyAnInheritedWindowOpensChanged)
     EXPECT_EVENTUALLY(heir.Sheet().Text().find(L" * ") != std::wstring::npos);
 }
 
+// Each kind is sized by the handle at its bottom right corner, those made of several windows too.
+TEST_F(SurfaceInput, EachKindOfControlIsSizedByItsCornerHandle)
+{
+    for (const UINT tool : {cmd::ToolCommandButton, cmd::ToolRichTextEdit, cmd::ToolMultiLineEdit,
+                            cmd::ToolDropDownListBox, cmd::ToolEditMask}) {
+        SCOPED_TRACE(tool);
+        const PainterDriver painter = NewWindow();
+        const Control surface = painter.Surface();
+        painter.Place(tool, {32, 32});
+        const auto placedRect = [&] {
+            const HWND control = ChildWindowFromPointEx(surface, {40, 40}, CWP_SKIPINVISIBLE);
+            RECT rect = ScreenRect(Control(control));
+            const POINT origin = surface.ToScreen({});
+            OffsetRect(&rect, -origin.x, -origin.y);
+            return rect;
+        };
+        const RECT placed = placedRect();
+        Drag(surface.ToScreen({placed.right - 2, placed.bottom - 2}),
+             surface.ToScreen({placed.right + 38, placed.bottom + 38}));
+        const RECT sized = placedRect();
+        EXPECT_EQ(std::pair(sized.left, sized.top), std::pair(placed.left, placed.top));
+        EXPECT_GT(Width(sized), Width(placed));
+        EXPECT_GT(Height(sized), Height(placed));
+        TearDown();
+    }
+}
+
 } // namespace
 } // namespace kz::test
