@@ -31,6 +31,7 @@
 #include "sqlpainter/unions/unions.h"
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/values/values_dialog.h"
+#include "sqlpainter/views/resources.h"
 #include "support/handles.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -69,6 +70,7 @@ void SetMenu(tagPDVContext* context, bool syntax)
                     syntax ? PDV_ACCEL_SYNTAX : context->graphicsAccelerators);
     KZ_ToolBarSwitch(context->shellContext, context->painterWindow,
                      Number(syntax ? SheetKind::SqlSyntax : SheetKind::SqlDesign));
+    PDV_AdaptHostMenu(context);
 }
 
 void MarkModified(tagPDVContext* context)
@@ -458,6 +460,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         if (PDV_IsDataSource(context))
             UndoAll(context);
         return 0;
+    case PDV_CMD_EXECUTE:
     case PDV_CMD_PREVIEW:
         if (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)
             Preview(context);
@@ -531,6 +534,28 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     }
 }
 
+void PDV_AdaptHostMenu(tagPDVContext* context)
+{
+    if (!context->shellContext || !context->shellContext->InMode(mode::Hosted) || !context->painterWindow)
+        return;
+    HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
+    if (!menu)
+        return;
+    const auto retext = [&](UINT item, UINT command, UINT text) {
+        if (GetMenuState(menu, item, MF_BYCOMMAND) != static_cast<UINT>(-1))
+            ModifyMenuW(menu, item, MF_BYCOMMAND | MF_STRING, command, LoadText(text).c_str());
+    };
+    // A host shows the rows in a view of its own, and the Syntax page is its preview of the statement.
+    retext(PDV_CMD_PREVIEW, PDV_CMD_EXECUTE, PDV_TEXT_EXECUTE);
+    retext(PDV_CMD_VIEW_SYNTAX, PDV_CMD_VIEW_SYNTAX, PDV_TEXT_PREVIEW_PAGE);
+    if (context->sourceKind == source_kind::Arguments) {
+        DeleteMenu(menu, PDV_CMD_ARGUMENTS, MF_BYCOMMAND);
+        return;
+    }
+    if (context->sourceKind == 1 || context->sourceKind == source_kind::Parameters)
+        retext(PDV_CMD_ARGUMENTS, PDV_CMD_ARGUMENTS, PDV_TEXT_PASTE_PARAMETERS);
+}
+
 void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
 {
     if (!context->shellContext || !context->painterWindow)
@@ -555,6 +580,7 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
     enable(PDV_CMD_PREVIEW, selected + computed > 0);
+    enable(PDV_CMD_EXECUTE, selected + computed > 0);
     const int caller = context->callerKind;
     const bool queryCaller = caller == caller_kind::None || caller == caller_kind::FormPainter
                              || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline;

@@ -586,5 +586,36 @@ TEST_F(PainterTest, AHostsInsertEditsItsArgumentsInTheValuesDialog)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// A painter that a host holds names Preview Execute, since the host shows the rows, and its Syntax page Preview.
+TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
+{
+    Workspace().Write(L"q_hosted.srq", L"select emp.name from emp");
+    static UINT kept = 0;
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+        const std::wstring url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_hosted&action=open";
+        KZ_Hyperlink(context, url.c_str());
+    });
+    const Control sheet = Ide().Sheet(L"q_hosted");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqltb40").empty(); });
+    Ide().Run([&](tagThis*) {
+        KZ_GetKzThis()->modeFlags = kept;
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+        ASSERT_NE(menu, nullptr);
+        wchar_t text[64] = {};
+        EXPECT_EQ(GetMenuState(menu, 1746, MF_BYCOMMAND), static_cast<UINT>(-1));
+        ASSERT_GT(GetMenuStringW(menu, 1290, text, 64, MF_BYCOMMAND), 0);
+        EXPECT_STREQ(text, L"&Execute");
+        ASSERT_GT(GetMenuStringW(menu, 4046, text, 64, MF_BYCOMMAND), 0);
+        EXPECT_STREQ(text, L"&Preview");
+    });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
 } // namespace
 } // namespace kz::test
