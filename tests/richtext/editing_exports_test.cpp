@@ -80,6 +80,27 @@ TEST(RichTextEditing, LinesWordsAndTheCaretAreCountedFromOne)
     EXPECT_EQ((std::vector<int>{line2, column2}), (std::vector<int>{0, 0})) << "mode 2 gives the caret alone";
 }
 
+TEST(RichTextEditing, ClearingWithRowsTakesWholeTableRowsThenTheRest)
+{
+    RichTextWindow rich;
+    ASSERT_GT(RTC_PasteRTF(rich.window,
+                           L"{\\rtf1 before\\par\\trowd\\cellx2000\\cellx4000 a\\cell b\\cell\\row"
+                           L"\\trowd\\cellx2000\\cellx4000 c\\cell d\\cell\\row after\\par kept}",
+                           16, 1),
+              0);
+    const std::wstring whole = rich.Text();
+    const size_t from = whole.find(L"fore"), to = whole.find(L"kept");
+    ASSERT_NE(to, std::wstring::npos);
+    // From inside the first paragraph to the start of the last: both rows whole, and text on either side.
+    rich.Select(static_cast<int>(from), static_cast<int>(to - from));
+    EXPECT_EQ(RTC_Clear(rich.window, 1), static_cast<int>(to - from));
+    const std::wstring left = rich.Text();
+    EXPECT_EQ(left.find(L'a'), std::wstring::npos) << "the rows are gone";
+    EXPECT_EQ(left.find(L'd'), std::wstring::npos);
+    EXPECT_EQ(left.find(L"after"), std::wstring::npos) << "and the rest of the selection";
+    EXPECT_NE(left.find(L"bekept"), std::wstring::npos);
+}
+
 TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
 {
     RichTextWindow rich;
