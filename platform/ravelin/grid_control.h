@@ -109,6 +109,9 @@ private:
     int RowHeight() const;
     int RowsPerPage() const;
     RECT CellRect(Cell cell) const;
+    // A grid's cells: its columns and the computed fields of its detail band, from left to right.
+    std::vector<const ravelin::Element*> GridCells() const;
+    RECT GridCellRect(const ravelin::Element* cell, int row) const;
     Cell CellAt(POINT point) const;
     void OnScroll(int bar, int code);
     void Reveal(Cell cell);
@@ -123,6 +126,7 @@ private:
     // The text of the header that goes with the column: the header text object named after it with "_t".
     std::wstring Title(const ravelin::Element& column) const;
     std::wstring DisplayText(const ravelin::Element& column, int row) const;
+    std::wstring ComputedText(const ravelin::Element& compute, int row) const;
 
     HWND m_window;
     std::unique_ptr<RavelinObject> m_object;

@@ -117,14 +117,31 @@ RECT GridControl::CellRect(Cell cell) const
             return {-m_pixelsScrolled, 0, -m_pixelsScrolled + Width(ClientRect(m_window)), HeaderHeight()};
         return column ? BoundsOf(*column, {-m_pixelsScrolled, top}) : RECT{0, top, 0, top + RowHeight()};
     }
-    RECT bounds{0, 0, -m_pixelsScrolled, HeaderHeight()};
-    if (cell.row > 0) {
-        bounds.top = top;
-        bounds.bottom = top + RowHeight();
+    return GridCellRect(m_definition.Column(cell.column), cell.row);
+}
+
+std::vector<const Element*> GridControl::GridCells() const
+{
+    std::vector<const Element*> cells = m_definition.OfKind(L"column");
+    for (const Element* compute : m_definition.OfKind(L"compute")) {
+        if (EqualsNoCase(compute->Text(L"band"), L"detail"))
+            cells.push_back(compute);
     }
-    for (const Element* column : m_definition.Columns()) {
-        bounds.left = std::exchange(bounds.right, bounds.right + WidthOf(*column));
-        if (column->Number(L"id") == cell.column)
+    std::ranges::stable_sort(cells, {}, [](const Element* cell) { return cell->Number(L"x"); });
+    return cells;
+}
+
+// Side by side in the order of their places, each as wide as it says; past the last one without a cell.
+RECT GridControl::GridCellRect(const Element* cell, int row) const
+{
+    RECT bounds{0, 0, -m_pixelsScrolled, HeaderHeight()};
+    if (row > 0) {
+        bounds.top = HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight();
+        bounds.bottom = bounds.top + RowHeight();
+    }
+    for (const Element* each : GridCells()) {
+        bounds.left = std::exchange(bounds.right, bounds.right + WidthOf(*each));
+        if (each == cell)
             break;
     }
     return bounds;
@@ -160,8 +177,12 @@ std::wstring GridControl::ObjectAt(POINT point) const
     const wchar_t* band = below < 0 ? L"header" : IsRow(row) ? L"detail" : L"summary";
     const POINT origin{-m_pixelsScrolled, below < 0 ? 0 : header + (row - 1 - m_rowsScrolled) * RowHeight()};
     if (IsGrid()) {
-        const Cell cell = CellAt(point);
-        const Element* column = m_definition.Column(cell.column);
+        const Element* column = nullptr;
+        for (const Element* cell : GridCells()) {
+            const RECT bounds = GridCellRect(cell, 0);
+            if (point.x >= bounds.left && point.x < bounds.right)
+                column = cell;
+        }
         if (column && row && IsRow(row))
             return Format(L"%s\t%d", column->Text(L"name").c_str(), row);
         const Element* title = column ? m_definition.Find(column->Text(L"name") + L"_t") : nullptr;
@@ -269,7 +290,7 @@ void GridControl::Paint() const
 void GridControl::PaintGrid(HDC dc, const RECT& client) const
 {
     const int lastRow = std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
-    for (const Element* column : m_definition.Columns()) {
+    for (const Element* column : GridCells()) {
         DrawCell(dc, *column, 0);
         for (int row = m_rowsScrolled + 1; row <= lastRow; ++row)
             DrawCell(dc, *column, row);
@@ -337,13 +358,7 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
     } else if (kind == L"column" && row) {
         DrawValue(dc, object, row, bounds, false);
     } else if (kind == L"compute") {
-        const auto expression = ravelin::Expression::Parse(object.Text(L"expression"));
-        const ravelin::RowContext context(m_definition, m_rows, row ? row : RowCount());
-        const ravelin::ExprValue value = expression ? expression->Evaluate(context) : ravelin::ExprValue::Null();
-        const auto number = value.kind == ravelin::ExprValue::Kind::Number ? value.Number() : std::nullopt;
-        const std::wstring text =
-            number ? ravelin::FormatValue(RavelinType::Number, value.Text(), object.Text(L"format")) : value.Text();
-        DrawText(dc, text, bounds, AlignmentOf(object));
+        DrawText(dc, ComputedText(object, row), bounds, AlignmentOf(object));
     } else if (kind == L"line") {
         MoveToEx(dc, origin.x + object.Number(L"x1"), origin.y + object.Number(L"y1"), nullptr);
         LineTo(dc, origin.x + object.Number(L"x2"), origin.y + object.Number(L"y2"));
@@ -366,7 +381,7 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row) const
     const Cell cell{row, column.Number(L"id")};
     const bool isMarker = column.IsYes(L"marker");
     const bool selected = row && m_rows.At(row).selected;
-    RECT bounds = CellRect(cell);
+    RECT bounds = GridCellRect(&column, row);
     // A heading takes the colours of its text, else the header band's; a cell its column's, else the detail band's.
     const Element* heading = row ? nullptr : m_definition.Find(column.Text(L"name") + L"_t");
     if (!row || isMarker) {
@@ -404,7 +419,23 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row) const
         InflateRect(&bounds, -kTextMargin, 0);
         return DrawText(dc, Title(column), bounds, DT_LEFT);
     }
+    if (column.kind == L"compute") {
+        SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                                  : ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));
+        InflateRect(&bounds, -kTextMargin, 0);
+        return DrawText(dc, ComputedText(column, row), bounds, AlignmentOf(column));
+    }
     DrawValue(dc, column, row, bounds, selected);
+}
+
+// The expression over the row, a number in the field's format; without a row, over the last one.
+std::wstring GridControl::ComputedText(const Element& compute, int row) const
+{
+    const auto expression = ravelin::Expression::Parse(compute.Text(L"expression"));
+    const ravelin::RowContext context(m_definition, m_rows, row ? row : RowCount());
+    const ravelin::ExprValue value = expression ? expression->Evaluate(context) : ravelin::ExprValue::Null();
+    const auto number = value.kind == ravelin::ExprValue::Kind::Number ? value.Number() : std::nullopt;
+    return number ? ravelin::FormatValue(RavelinType::Number, value.Text(), compute.Text(L"format")) : value.Text();
 }
 
 void GridControl::DrawValue(HDC dc, const Element& column, int row, RECT bounds, bool selected) const

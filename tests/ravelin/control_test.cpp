@@ -28,7 +28,7 @@ column(band=detail id=5 name=dept x=300 width=80 ddlb.allowedit=no values="Sales
 // A parent that keeps the notifications of its control.
 class StaffGrid : NonCopyable {
 public:
-    StaffGrid()
+    explicit StaffGrid(const wchar_t* source = kStaff)
     {
         const WNDCLASSW parentClass{.lpfnWndProc = Record, .hInstance = ThisModule(), .lpszClassName = L"rvtest"};
         RegisterClassW(&parentClass);
@@ -36,7 +36,7 @@ public:
                                    ThisModule(), nullptr);
         SetWindowLongPtrW(m_parent, GWLP_USERDATA, AsParam(this));
         wchar_t error[256] = L"";
-        RavelinObject* object = rve_ObjectCreate(kStaff, error, static_cast<int>(std::size(error)));
+        RavelinObject* object = rve_ObjectCreate(source, error, static_cast<int>(std::size(error)));
         EXPECT_TRUE(object) << error;
         grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 580, 380, m_parent,
                                  7, nullptr, object);
@@ -83,6 +83,16 @@ public:
         return Send(rvm::AcceptText);
     }
     bool Notified(UINT code) const { return std::ranges::count(notifications, code) > 0; }
+    // What the control finds under the pointer at the point of it.
+    std::wstring ObjectAt(POINT point) const
+    {
+        ClientToScreen(grid, &point);
+        SetCursorPos(point.x, point.y);
+        PostMessageW(grid, WM_NULL, 0, 0);
+        PumpMessages();
+        wchar_t hit[100] = L"";
+        return rve_GetObjectAtPointer(grid, hit, static_cast<int>(std::size(hit))) > 0 ? hit : L"";
+    }
 
     HWND grid = nullptr;
     std::vector<UINT> notifications;
@@ -221,6 +231,30 @@ TEST(RavelinControl, ModifyReachesTheControlsObjectAndABadOneChangesNothing)
     EXPECT_EQ(staff.Text(rve_Describe(staff.grid, L"name.width\travelin.syntax.modified")), L"200\nyes");
     EXPECT_TRUE(staff.Notified(rvn::ObjectModified));
     EXPECT_EQ(rve_GetStyleKind(rve_GetObjectHandle(staff.grid)), static_cast<int>(RavelinStyle::Grid));
+}
+
+// A grid's computed field stands among its columns in the order of their places, is drawn there as tall as the
+// rows, and is what a click on it finds.
+TEST(RavelinControl, AGridShowsAndFindsItsComputedFieldsAmongItsColumns)
+{
+    const StaffGrid bonus(LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=decimal(2) name=salary update=yes))
+text(band=header name=bonus_t text="Bonus")
+column(band=detail id=1 name=id x=0 width=40)
+compute(band=detail name=bonus x=50 width=80 expression="salary * 2" background.mode=0 background.color=255)
+column(band=detail id=2 name=salary x=140 width=80))src");
+    const int row = static_cast<int>(bonus.Send(rvm::InsertRow));
+    EXPECT_TRUE(rve_SetItem(bonus.grid, row, 1, L"1"));
+    EXPECT_TRUE(rve_SetItem(bonus.grid, row, 2, L"10"));
+    RedrawWindow(bonus.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(GetPixel(WindowDC(bonus.grid), 110, 37), RGB(255, 0, 0));
+    EXPECT_EQ(bonus.ObjectAt({60, 30}), L"bonus\t1");
+    EXPECT_EQ(bonus.ObjectAt({60, 10}), L"bonus_t\t0");
+    EXPECT_EQ(bonus.ObjectAt({150, 30}), L"salary\t1"); // after the computed field's 80 pixels
+    EXPECT_EQ(bonus.Text(rve_Describe(bonus.grid, L"bonus.height\tsalary.x")), L"20\n140");
 }
 
 } // namespace

@@ -102,6 +102,8 @@ TEST(RavelinObject, DescribeAnswersForBandsTableColumnsAndTheObject)
         {L"#2.width", L"100"},
         {L"emp_name.dbname", L"employee.emp_name"}, // from the table column
         {L"salary.type", L"decimal(2)"},
+        {L"salary.height", L"21"}, // a grid's cell is as tall as its band
+        {L"emp_name_t.height", L"20"},
         {L"ravelin.objects", L"emp_name_t\temp_name\tsalary"},
         {L"ravelin.syntax.modified", L"no"},
         {L"nothing.width", L"?"},

@@ -466,6 +466,10 @@ std::wstring RavelinObject::Describe(std::wstring_view property) const
         return ravelin::WriteElement(*element);
     if (const Attribute* found = element->Find(attribute))
         return ValueText(found->value);
+    // A grid draws its columns, computed fields and headings as tall as their band.
+    const bool cell = element->kind == L"column" || element->kind == L"compute" || element->kind == L"text";
+    if (cell && EqualsNoCase(attribute, L"height") && Style() == RavelinStyle::Grid && element->Has(L"band"))
+        return std::to_wstring(BandHeight(element->Text(L"band")));
     if (element->kind == L"column" && EqualsNoCase(attribute, L"edit.style"))
         return ravelin::EditStyleName(ravelin::EditStyleOf(*element));
     if (element->kind == L"column" && EqualsNoCase(attribute, L"coltype")) {
