@@ -38,7 +38,7 @@ constexpr PropertyRule kRavelinRules[] = {
 
 constexpr ControlClass kRavelinClass{
     .presets = has::Input,
-    .traits = trait::Framed,
+    .traits = trait::Framed | trait::ToolbarBorder,
     .style = WS_CLIPCHILDREN,
     .flags = kRavelinFlags,
     .rules = kRavelinRules,
@@ -246,11 +246,14 @@ void CDS_Ravelin::PrepareForDesign(HWND control)
         EnableWindow(child, FALSE);
 }
 
-// A new control is 150 by 100 pixels and scrolls as its thumb is dragged.
+// A new control takes the painter's border, is 150 by 100 pixels, scrolls as its thumb is dragged and shows the
+// text it was made with as its title.
 HRESULT CDS_Ravelin::SetDefaultProperties()
 {
     KZ_RETURN_IF_FAILED(CDS_DragObject::SetDefaultProperties());
     KZ_RETURN_IF_FAILED(SetBoolProperty(name::LiveScroll, true));
+    if (!m_pRecord->text.empty())
+        KZ_RETURN_IF_FAILED(SetStringProperty(name::Title, m_pRecord->text.c_str()));
     KZ_RETURN_IF_FAILED(SetShortProperty(name::Width, vm_PixelsToUnits(150, UnitConversion::XToUnits)));
     return SetShortProperty(name::Height, vm_PixelsToUnits(100, UnitConversion::YToUnits));
 }
