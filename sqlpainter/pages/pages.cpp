@@ -1016,9 +1016,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         if (state) {
-            HWND& field = PDV_PageField(state->context, state->page);
-            if (field == window)
-                field = nullptr;
+            if (HWND* field = PDV_PageField(state->context, state->page); field && *field == window)
+                *field = nullptr;
             if (state->context->activePage == window)
                 state->context->activePage = nullptr;
         }
@@ -1055,17 +1054,16 @@ void PDV_UnregisterPageClasses(HINSTANCE module)
     UnregisterClassW(kPagesClass, module);
 }
 
-HWND& PDV_PageField(tagPDVContext* context, int index)
+HWND* PDV_PageField(tagPDVContext* context, int index)
 {
-    static HWND none = nullptr;
     switch (index) {
-    case kSortPage: return context->sortPage;
-    case kWherePage: return context->wherePage;
-    case kGroupPage: return context->groupPage;
-    case kHavingPage: return context->havingPage;
-    case kComputePage: return context->computePage;
-    case kSyntaxPage: return context->syntaxPage;
-    default: none = nullptr; return none;
+    case kSortPage: return &context->sortPage;
+    case kWherePage: return &context->wherePage;
+    case kGroupPage: return &context->groupPage;
+    case kHavingPage: return &context->havingPage;
+    case kComputePage: return &context->computePage;
+    case kSyntaxPage: return &context->syntaxPage;
+    default: return nullptr;
     }
 }
 
@@ -1099,7 +1097,7 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
                                  kGroupId, font);
         ListView_SetExtendedListViewStyle(group, LVS_EX_CHECKBOXES);
     }
-    PDV_PageField(context, index) = pages;
+    *PDV_PageField(context, index) = pages;
     context->activePage = pages;
     FillPage(pages);
     return pages;
@@ -1114,7 +1112,7 @@ void PDV_PageShown(HWND page)
 void PDV_RefreshPages(tagPDVContext* context)
 {
     for (int index = kSortPage; index <= kSyntaxPage; ++index) {
-        if (HWND page = PDV_PageField(context, index))
+        if (HWND page = *PDV_PageField(context, index))
             SendMessageW(page, kPDVReload, 0, 0);
     }
     if (context->columnListWindow)
@@ -1124,7 +1122,7 @@ void PDV_RefreshPages(tagPDVContext* context)
 void PDV_PostPagesChanged(tagPDVContext* context)
 {
     for (int index = kSortPage; index <= kSyntaxPage; ++index) {
-        if (HWND page = PDV_PageField(context, index))
+        if (HWND page = *PDV_PageField(context, index))
             PostMessageW(page, kPDVReload, 0, 0);
     }
     if (context->columnListWindow)
@@ -1134,7 +1132,7 @@ void PDV_PostPagesChanged(tagPDVContext* context)
 void PDV_CommitPages(tagPDVContext* context)
 {
     for (int index = kSortPage; index <= kSyntaxPage; ++index) {
-        if (HWND page = PDV_PageField(context, index))
+        if (HWND page = *PDV_PageField(context, index))
             SendMessageW(page, kPDVCommitEdit, 0, 0);
     }
 }

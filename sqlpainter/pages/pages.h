@@ -21,7 +21,8 @@ constexpr int Syntax = 5;
 // The page of the index, in its view's window; null for an index that names no page. The painter keeps it in the
 // field of that page until the window goes.
 HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent);
-HWND& PDV_PageField(tagPDVContext* context, int index);
+// That field; null for an index that names no page.
+HWND* PDV_PageField(tagPDVContext* context, int index);
 // A page that came forward catches up with the changes it did not show.
 void PDV_PageShown(HWND page);
 // Fills the pages from the model again.
