@@ -19,12 +19,6 @@ constexpr WPARAM kLayoutBar = 2;
 // Ids that buttons kept from earlier releases name, in place of the commands whose pictures they show.
 constexpr CommandId kOldCopy = 40009;
 constexpr CommandId kOldDelete = 40007;
-// Commands that lend only their pictures.
-constexpr CommandId kSavePicture = 4028;
-constexpr CommandId kInsertItemPicture = 4034;
-constexpr CommandId kDeleteItemPicture = 4035;
-constexpr CommandId kDefaultScriptPicture = 4228;
-constexpr CommandId kScriptPicture = 4229;
 
 // clang-format off
 constexpr CommandId kEditCommands[] = {Separator, Cut, Copy, Paste, Separator, Undo, Redo, Separator};
@@ -47,10 +41,11 @@ constexpr CommandId kDroppedDownCommands[] = {
     BorderNone, BorderUnderline, BorderBox, BorderShadowBox, BorderRaised, BorderLowered, BorderResize, ToolSelect};
 
 // Commands that show the picture of another.
-constexpr std::pair<CommandId, CommandId> kPictures[] = {
-    {kOldCopy, Copy}, {kOldDelete, Delete}, {CloseMenu, CloseSheet}, {SaveStructure, kSavePicture},
-    {SaveMenu, kSavePicture}, {PrintMenu, Print}, {DeleteMenuItem, kDeleteItemPicture},
-    {EditDefaultScript, kDefaultScriptPicture}, {EditScript, kScriptPicture}, {InsertMenuItem, kInsertItemPicture}};
+constexpr PictureLoan kPictures[] = {
+    {kOldCopy, Copy}, {kOldDelete, Delete}, {CloseMenu, CloseSheet}, {SaveStructure, lent_picture::Save},
+    {SaveMenu, lent_picture::Save}, {PrintMenu, Print}, {DeleteMenuItem, lent_picture::DeleteItem},
+    {EditDefaultScript, lent_picture::DefaultScript}, {EditScript, lent_picture::Script},
+    {InsertMenuItem, lent_picture::InsertItem}};
 // clang-format on
 
 void Append(Commands& commands, std::span<const CommandId> more)
@@ -140,13 +135,15 @@ LRESULT AnswerToolbarRequest(const SurfaceContext& surface, WPARAM request, LPAR
     case kLayoutBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kLayoutCommands) : 0;
     case toolbar::StyleBar: return HasStyleBar(surface) ? AnswerToolbarCommands(lParam, kStyleCommands) : 0;
     case toolbar::Palette: return AnswerToolbarCommands(lParam, Palette(surface));
-    case toolbar::Picture:
-        for (const auto& [command, picture] : kPictures) {
-            if (command == LOWORD(lParam))
-                return picture;
-        }
+    case toolbar::Picture: return PictureOf(lParam, kPictures);
     }
     return 0;
+}
+
+LRESULT PictureOf(LPARAM button, std::span<const PictureLoan> loans)
+{
+    const auto loan = std::ranges::find(loans, static_cast<CommandId>(LOWORD(button)), &PictureLoan::first);
+    return loan == loans.end() ? 0 : loan->second;
 }
 
 } // namespace kz

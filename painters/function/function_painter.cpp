@@ -11,6 +11,7 @@
 #include "kz/sqlpainter/exports.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
+#include "painters/framework/toolbar_lists.h"
 #include "painters/function/function_resources.h"
 #include "painters/scriptviews/option_pages.h"
 #include "painters/scriptviews/prototype/prototype_commit.h"
@@ -37,6 +38,11 @@ constexpr tagSheetCreate kSheet{.menuId = kFunctionMenu,
                                 .iconId = kFunctionIcon};
 
 constexpr wchar_t kDefaultLayout[] = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 1 0 1}WSV{0 40%40%20 33 33 0 2 1}0 }100 }";
+
+// Buttons kept from earlier releases name these commands; they show the pictures of the commands beside them.
+constexpr PictureLoan kFunctionPictures[] = {{40234, lent_picture::Close},          {40241, lent_picture::Open},
+                                             {40003, cmd::PainterOptions},          {cmd::PrintFunction, cmd::Print},
+                                             {cmd::NewFunction, lent_picture::New}, {cmd::Undo, lent_picture::Undo}};
 
 LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
 {
@@ -77,7 +83,7 @@ LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
     case toolbar::MainBar:
     case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
     case toolbar::Placeholder: return AnswerToolbarCommands(buffer, kReturn);
-    case toolbar::Picture: return buffer == CloseFunction ? CloseSheet : buffer == PrintFunction ? Print : 0;
+    case toolbar::Picture: return PictureOf(buffer, kFunctionPictures);
     default: return 0;
     }
 }

@@ -10,6 +10,7 @@
 #include "kz/shell/toolbars.h"
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
+#include "painters/framework/toolbar_lists.h"
 #include "painters/structure/structure_resources.h"
 #include "painters/surface/group_save.h"
 #include "painters/surface/surface_resources.h"
@@ -55,6 +56,12 @@ bool IsReturn(CommandId command)
            || std::ranges::count(kReturns, command, &std::pair<PainterCommand, CommandId>::second) > 0;
 }
 
+// Buttons kept from earlier releases name these commands; they show the pictures of the commands beside them.
+constexpr PictureLoan kStructurePictures[] = {
+    {cmd::InsertStructure, lent_picture::New},  {40034, lent_picture::Open},
+    {cmd::CloseStructure, lent_picture::Close}, {cmd::SaveStructure, lent_picture::Save},
+    {cmd::PrintStructure, cmd::Print},          {cmd::Undo, lent_picture::Undo}};
+
 LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer, int callerKind)
 {
     using namespace cmd;
@@ -68,7 +75,7 @@ LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer, int callerKind)
     case toolbar::MainBar:
     case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
     case toolbar::Placeholder: return AnswerToolbarCommands(buffer, back);
-    case toolbar::Picture: return buffer == SaveStructure ? Save : buffer == CloseStructure ? CloseSheet : 0;
+    case toolbar::Picture: return PictureOf(buffer, kStructurePictures);
     default: return 0;
     }
 }

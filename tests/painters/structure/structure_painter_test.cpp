@@ -178,6 +178,27 @@ TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
     EXPECT_EQ(LastButton(ide.Sheet()), cmd::CloseStructure);
 }
 
+// Buttons that earlier releases kept under other ids show the pictures of the commands beside them.
+TEST_F(StructurePainter, OldButtonsOfItsToolbarsShowThePicturesTheyBorrow)
+{
+    const auto lent = [](const Control& sheet, CommandId button) {
+        return static_cast<CommandId>(PainterWindow(sheet).Send(msg::ToolbarCommands, toolbar::Picture, button));
+    };
+    const struct {
+        CommandId button;
+        CommandId picture;
+    } structure[] = {{40033, 4000}, {40034, 4002}, {40030, 4038}, {40037, 4028},
+                     {40036, 1438}, {1258, 4032},  {1260, 0}},
+      function[] = {{40234, 4038}, {40241, 4002}, {40003, 1322}, {40245, 1438}, {40240, 4000}, {1258, 4032}, {2312, 0}};
+    Open();
+    for (const auto& [button, picture] : structure)
+        EXPECT_EQ(lent(ide.Sheet(), button), picture) << button;
+    Launch(cmd::FunctionPainter, EntryAction::New, L"");
+    const Control functionSheet = ide.Sheet(L"- Function");
+    for (const auto& [button, picture] : function)
+        EXPECT_EQ(lent(functionSheet, button), picture) << button;
+}
+
 TEST_F(StructurePainter, APlainSaveKeepsTheEntrysComment)
 {
     const auto comment = [&] {
