@@ -128,8 +128,10 @@ public:
             while (GetTickCount() < until) {
                 // A dialog is shown once it has set itself up.
                 if (HWND dialog = FindWindowW(L"#32770", caption.c_str()); dialog && IsWindowVisible(dialog)) {
-                    work(dialog);
+                    // Said before the work: its last step may end the dialog, and the window's thread goes on at
+                    // once.
                     done = true;
+                    work(dialog);
                     return;
                 }
                 Sleep(50);
@@ -149,6 +151,7 @@ public:
         });
     }
     ~DialogHand() { m_thread.join(); }
+    // The dialog came up and was worked.
     std::atomic<bool> done = false;
 
 private:
