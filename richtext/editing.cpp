@@ -480,15 +480,12 @@ int RTC_SelectedStart(HWND window)
         return -1;
     CKZTxText& text = TextOf(*instance);
     int s = text.SelStart();
-    if (s < 1)
-        return 1;
+    // With the caret at the selection's start (selected backwards), the column is that of its last character.
+    const int startLine = s < 1 ? 0 : text.GetLineFromChar(s);
+    const int startColumn = s < 1 ? 0 : s - text.GetCharFromLine(startLine);
     int position[3];
-    if (text.ReadInputPosition(position)) {
-        const int line = AbsoluteLine(text, position);
-        const int startLine = text.GetLineFromChar(s);
-        if (line == startLine && position[2] == s - text.GetCharFromLine(startLine))
-            s = s + text.SelLength() - 1;
-    }
+    if (text.ReadInputPosition(position) && AbsoluteLine(text, position) == startLine && position[2] == startColumn)
+        s = s + text.SelLength() - 1;
     if (s < 1)
         return 1;
     return std::max(0, s - text.GetCharFromLine(text.GetLineFromChar(s)) + 1);

@@ -1,5 +1,6 @@
 // The runtime's exports that move the caret, select, read lines, search and set formats, on a real window.
 
+#include "tests/harness/input.h"
 #include "tests/richtext/rich_text_window.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,23 @@ TEST(RichTextEditing, LinesWordsAndTheCaretAreCountedFromOne)
     EXPECT_EQ((std::vector<int>{line1, column1, line2, column2}), (std::vector<int>{1, 5, 2, 4}));
     EXPECT_EQ(RTC_Position(rich.window, &line1, &column1, &line2, &column2, 2), 1);
     EXPECT_EQ((std::vector<int>{line2, column2}), (std::vector<int>{0, 0})) << "mode 2 gives the caret alone";
+}
+
+TEST(RichTextEditing, TheSelectedStartIsTheColumnAwayFromTheCaret)
+{
+    RichTextWindow rich;
+    rich.Focus();
+    RTC_ReplaceText(rich.window, L"one two");
+    rich.Select(2, 3);
+    EXPECT_EQ(RTC_SelectedStart(rich.window), 3) << "the caret at the end: the start's column";
+    rich.Select(7, 0);
+    for (int i = 0; i < 3; ++i)
+        Press(VK_LEFT, {VK_SHIFT});
+    ASSERT_EQ(RTC_SelectedLength(rich.window), 3);
+    EXPECT_EQ(RTC_SelectedStart(rich.window), 7) << "the caret at the start: the last character's column";
+    Press(VK_HOME, {VK_SHIFT});
+    ASSERT_EQ(RTC_SelectedLength(rich.window), 7);
+    EXPECT_EQ(RTC_SelectedStart(rich.window), 7) << "also from the first column";
 }
 
 TEST(RichTextEditing, ClearingWithRowsTakesWholeTableRowsThenTheRest)
