@@ -425,6 +425,21 @@ KZ_API int shr_DbOuterJoinText(tagDBRequest* request, const tagDBOuterJoin* join
             continue;
         }
         const bool leftKnown = seen(join.leftTable, join.leftAlias);
+        const bool rightKnown = seen(join.rightTable, join.rightAlias);
+        if (leftKnown && rightKnown) {
+            // A second column pair of tables already joined: one more comparison of the last join.
+            text += L" AND " + condition;
+            continue;
+        }
+        if (!leftKnown && !rightKnown) {
+            // Tables not joined to what came before start a join of their own in the list.
+            text += L", " + tableText(join.leftTable, join.leftAlias)
+                    + (leftKept ? L" LEFT OUTER JOIN " : L" RIGHT OUTER JOIN ")
+                    + tableText(join.rightTable, join.rightAlias) + L" ON " + condition;
+            written.push_back(join.leftAlias && *join.leftAlias ? join.leftAlias : OrEmpty(join.leftTable));
+            written.push_back(join.rightAlias && *join.rightAlias ? join.rightAlias : OrEmpty(join.rightTable));
+            continue;
+        }
         const wchar_t* table = leftKnown ? join.rightTable : join.leftTable;
         const wchar_t* alias = leftKnown ? join.rightAlias : join.leftAlias;
         // The table already written is on the left of the new join; keeping its rows is a left join.

@@ -1,4 +1,5 @@
 #include "sqlpainter/syntax/sql_writer.h"
+#include "kz/database/layer.h"
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
 #include "sqlpainter/model/catalog.h"
@@ -17,6 +18,7 @@ constexpr UINT kCheckOption = 4025;
 constexpr int kPadColumns = 120;
 constexpr int kFromJoinsCapability = 207;
 constexpr int kOuterKeywordCapability = 272;
+constexpr int kOuterJoinVersion = 400;
 constexpr UINT kHostedMode = 0x8000;
 
 bool IsCharacterType(int type)
@@ -226,21 +228,27 @@ private:
         return false;
     }
 
+    // An aliased table's real name, each part quoted.
+    void RealName(const tagPDVTable* table)
+    {
+        const std::wstring_view real = table->realName;
+        const size_t dot = real.find(L'.');
+        if (dot == std::wstring_view::npos) {
+            Put(Quote(real));
+            return;
+        }
+        Put(Quote(real.substr(0, dot)));
+        Put(L".");
+        Put(Quote(real.substr(dot + 1)));
+    }
+
     void FromTable(const tagPDVTable* table, int kind)
     {
         if (PDV_SiteCapability(m_context, kOuterKeywordCapability) && IsOptionalSide(table))
             Put(L" OUTER ");
         if (table->realName) {
             DatabasePrefix(table);
-            const std::wstring_view real = table->realName;
-            const size_t dot = real.find(L'.');
-            if (dot == std::wstring_view::npos) {
-                Put(Quote(real));
-            } else {
-                Put(Quote(real.substr(0, dot)));
-                Put(L".");
-                Put(Quote(real.substr(dot + 1)));
-            }
+            RealName(table);
             Put(L" ");
         }
         TableName(table, false);
@@ -307,61 +315,107 @@ private:
         return join->outerKind == outer_kind::KeepLeft || join->outerKind == outer_kind::KeepRight;
     }
 
-    // Outer joins inside the FROM clause, in the standard form; the other tables follow.
+    // What a writing step would append, without appending it.
+    template <typename Write>
+    std::wstring Captured(Write write)
+    {
+        const size_t size = m_text.size();
+        const int column = m_column;
+        write();
+        std::wstring piece = m_text.substr(size);
+        m_text.resize(size);
+        m_column = column;
+        return piece;
+    }
+
+    // The name a table goes by in FROM: its real name when aliased (the alias follows), else its name.
+    std::wstring FromName(const tagPDVTable* table)
+    {
+        return Captured([&] {
+            if (table->realName) {
+                DatabasePrefix(table);
+                RealName(table);
+            } else {
+                TableName(table, m_context->stripOwner != 0);
+            }
+        });
+    }
+
+    // Outer joins inside the FROM clause as the connection writes them; the tables of no outer join follow. When
+    // the connection gives no text the table list stays and the joins are written as conditions.
     void OuterJoinsInFrom(std::vector<const tagPDVJoin*>& written)
     {
         tagPDVStatement* s = m_context->statement;
-        m_text.resize(m_fromStart);
-        m_column = m_fromColumn;
+        struct Texts {
+            std::wstring left, right, leftTable, rightTable, leftAlias, rightAlias;
+        };
+        std::vector<Texts> texts;
+        std::vector<const tagPDVJoin*> joins;
         std::vector<const tagPDVTable*> placed;
-        const auto isPlaced = [&](const tagPDVTable* t) {
+        const auto place = [&placed](const tagPDVTable* t) {
             for (const tagPDVTable* p : placed) {
                 if (p == t)
-                    return true;
+                    return;
             }
-            return false;
+            placed.push_back(t);
         };
         for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(s->joins)) {
-            if (!IsOuter(join) || !join->rightColumn)
+            if (!IsOuter(join) || !join->leftColumn || !join->rightColumn)
                 continue;
             const tagPDVTable* left = join->leftColumn->table;
             const tagPDVTable* right = join->rightColumn->table;
-            if (!left || !right)
+            if (!left || !right || left == right)
                 continue;
-            // The kept table goes first: LEFT OUTER JOIN keeps the rows of the table on its left.
-            const tagPDVTable* kept = join->outerKind == outer_kind::KeepLeft ? left : right;
-            const tagPDVTable* optional = kept == left ? right : left;
-            if (placed.empty()) {
-                FromTable(kept, s->kind);
-                placed.push_back(kept);
-            } else if (!isPlaced(kept) && !isPlaced(optional)) {
+            Texts t;
+            t.left = Captured([&] { QualifiedColumn(join->leftColumn); });
+            t.right = Captured([&] { QualifiedColumn(join->rightColumn); });
+            t.leftTable = FromName(left);
+            t.rightTable = FromName(right);
+            if (left->realName)
+                t.leftAlias = Captured([&] { TableName(left, false); });
+            if (right->realName)
+                t.rightAlias = Captured([&] { TableName(right, false); });
+            texts.push_back(std::move(t));
+            joins.push_back(join);
+            place(left);
+            place(right);
+        }
+        if (joins.empty())
+            return;
+        std::vector<db::tagDBOuterJoin> records;
+        for (size_t i = 0; i < joins.size(); ++i) {
+            const Texts& t = texts[i];
+            const auto orNull = [](const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); };
+            records.push_back({t.left.c_str(), t.right.c_str(), joins[i]->opText[0] ? joins[i]->opText : L"=",
+                               joins[i]->outerKind == outer_kind::KeepLeft ? t.left.c_str() : t.right.c_str(),
+                               t.leftTable.c_str(), t.rightTable.c_str(), orNull(t.leftAlias), orNull(t.rightAlias)});
+        }
+        // Without a connection the layer still writes the standard form, on a record of its own.
+        db::tagDBRequest* request = PDV_Request(m_context);
+        db::tagDBRequest* own = request ? nullptr : db::shr_DbRequestCreate(m_context->heap);
+        db::tagDBRequest* asked = request ? request : own;
+        wchar_t* from = nullptr;
+        const int failed =
+            asked ? db::shr_DbOuterJoinText(asked, records.data(), int(records.size()), kOuterJoinVersion, &from) : 1;
+        if (failed == 0 && from) {
+            m_text.resize(m_fromStart);
+            m_column = m_fromColumn;
+            Put(from);
+            written = joins;
+            for (tagPDVTable* table : PDV_Items<tagPDVTable>(s->tables)) {
+                bool joined = false;
+                for (const tagPDVTable* p : placed)
+                    joined = joined || p == table;
+                if (joined)
+                    continue;
                 NextItem();
-                FromTable(kept, s->kind);
-                placed.push_back(kept);
+                FromTable(table, s->kind);
             }
-            const tagPDVTable* joined = isPlaced(kept) ? optional : kept;
-            if (isPlaced(joined))
-                continue;
-            LineEnd();
-            Blanks(9);
-            Put(joined == optional ? L"LEFT OUTER JOIN " : L"RIGHT OUTER JOIN ");
-            FromTable(joined, s->kind);
-            placed.push_back(joined);
-            Put(L" ON ");
-            QualifiedColumn(join->leftColumn);
-            Put(L" ");
-            Put(join->opText);
-            Put(L" ");
-            QualifiedColumn(join->rightColumn);
-            written.push_back(join);
         }
-        for (tagPDVTable* table : PDV_Items<tagPDVTable>(s->tables)) {
-            if (isPlaced(table))
-                continue;
-            NextItem();
-            FromTable(table, s->kind);
-            placed.push_back(table);
-        }
+        if (from)
+            shr_MemFree(asked->heap, from);
+        if (own)
+            db::shr_DbRequestFree(own);
     }
 
     bool JoinConditions()
@@ -392,7 +446,8 @@ private:
             Put(L"( ");
             QualifiedColumn(join->leftColumn);
             Put(L" ");
-            if (IsOuter(join) && !m_fromJoins)
+            // An outer join the FROM clause did not take keeps its outer mark.
+            if (IsOuter(join))
                 Put(join->outerKind == outer_kind::KeepLeft ? L"*=" : L"=*");
             else
                 Put(join->opText);

@@ -102,6 +102,9 @@ const RoundTrip kRoundTrips[] = {
     {L"select emp.name from emp -- the staff\r\nwhere emp.id < 4", nullptr},
     {L"select emp.name from emp where emp.dept_id in (select dept.id from dept where dept.name = 'Sales')", nullptr},
     {L"select emp.name, dept.name from emp left outer join dept on emp.dept_id = dept.id", nullptr},
+    {L"select e.name, d.name, b.name from emp e left outer join dept d on e.dept_id = d.id right outer join emp b on "
+     L"d.id = b.id, dept x where x.id = e.dept_id",
+     nullptr},
     {L"select emp.name, dept.name from emp inner join dept on emp.dept_id = dept.id and (dept.id < 2 or emp.id = 4) "
      L"where emp.id > 1",
      nullptr},

@@ -115,16 +115,29 @@ TEST_F(TextsTest, SqlWhereRowsAreBracketedAndJoined)
     EXPECT_EQ(text.find_first_of(L"\r\n"), std::wstring::npos);
 }
 
-TEST_F(TextsTest, SqlOuterJoinsGoIntoTheFromClause)
+TEST_F(TextsTest, SqlOuterJoinsGoIntoTheFromClauseAsTheDataLayerWritesThem)
 {
     EmpAndDept();
     Select(Column(m_emp, L"name"));
     Join(Column(m_emp, L"dept_id"), Column(m_dept, L"id"), L"=", outer_kind::KeepLeft);
-    const std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
-    EXPECT_NE(text.find(L"    FROM emp  \r\n         LEFT OUTER JOIN dept ON emp.dept_id = dept.id"),
-              std::wstring::npos)
+    std::wstring text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(text.find(L"    FROM emp LEFT OUTER JOIN dept ON emp.dept_id = dept.id   \r\n"), std::wstring::npos)
         << text;
     EXPECT_EQ(text.find(L"WHERE"), std::wstring::npos) << text;
+
+    // A chain with an aliased table and a second column pair, then a table in no outer join and an inner join.
+    tagPDVTable* boss = AddTable(L"b", {L"id", L"dept_id"});
+    boss->realName = shr_StrDup(m_heap, L"emp");
+    tagPDVTable* site = AddTable(L"site", {L"id"});
+    Join(Column(m_dept, L"id"), Column(boss, L"dept_id"), L"=", outer_kind::KeepRight);
+    Join(Column(m_dept, L"id"), Column(boss, L"id"), L"<>", outer_kind::KeepRight);
+    Join(Column(site, L"id"), Column(m_emp, L"id"));
+    text = Take(PDV_BuildSQLText(sql_mode::Lines, &m_context));
+    EXPECT_NE(
+        text.find(L"    FROM emp LEFT OUTER JOIN dept ON emp.dept_id = dept.id RIGHT OUTER JOIN emp b ON "
+                  L"dept.id = b.dept_id AND dept.id <> b.id,   \r\n         site  \r\n   WHERE ( site.id = emp.id ) "),
+        std::wstring::npos)
+        << text;
 }
 
 TEST_F(TextsTest, SqlOrderByPositionNeverNamesAnUnselectedColumn)
