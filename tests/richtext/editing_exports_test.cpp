@@ -161,6 +161,22 @@ TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
     SendMessageW(rich.window, WM_COMMAND, 485, 0);
     ASSERT_TRUE(hand.done);
     EXPECT_EQ(rich.Text(), L"cats cats cat");
+
+    // "Replace" takes only a selection that is the text exactly, even without "Match Case", then finds the next.
+    RTC_ClearAll(rich.window);
+    RTC_ReplaceText(rich.window, L"Cat cat");
+    rich.Select(0, 3);
+    DialogHand replace(L"Replace", [](HWND dialog) {
+        SetDlgItemTextW(dialog, 2001, L"cat");
+        SetDlgItemTextW(dialog, 2005, L"dog");
+        SendDlgItemMessageW(dialog, 2002, CB_SETCURSEL, 0, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2008, BN_CLICKED), 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2008, BN_CLICKED), 0);
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    ASSERT_TRUE(replace.done);
+    EXPECT_EQ(rich.Text(), L"Cat dog");
 }
 
 TEST(RichTextEditing, PointerSpacingMarginsAndPaper)
