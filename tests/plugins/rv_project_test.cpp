@@ -1,5 +1,7 @@
 // The designer variant with a Ravelin builder project on its command line.
 
+#include <thread>
+
 #include "kz/runtime/commands.h"
 #include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
@@ -76,13 +78,20 @@ TEST(RavelinProject, TheDesignerOpensTheProjectOfItsCommandLineAndRefusesOtherFi
     EXPECT_BECOMES(empty.Items(), Texts{L"No Project"});
     EXPECT_EQ(ide.Frame().Text(), L"Ravelin Designer");
 
-    // Another program asks for a project and one of its entries, or for the project alone. (This build has no
-    // painter for Ravelin objects, so the entry goes no further than the painter table.)
+    // Another program asks for a project and one of its entries, or for the project alone. A Ravelin object on its
+    // own has no painter: the entry ends in the message that says where such objects are edited, which the request
+    // waits for.
     for (const std::wstring entry : {L"", L"d_staff"}) {
         std::wstring request = project + L'\t' + sample.LibraryPath() + L'\t' + entry;
         const COPYDATASTRUCT copy = {msg::OpenEntry, static_cast<DWORD>((request.size() + 1) * sizeof(wchar_t)),
                                      request.data()};
-        EXPECT_TRUE(ide.Frame().Send(WM_COPYDATA, 0, AsParam(&copy)));
+        LRESULT taken = FALSE;
+        std::thread requester([&] { taken = ide.Frame().Send(WM_COPYDATA, 0, AsParam(&copy)); });
+        if (!entry.empty()) {
+            EXPECT_NE(AnswerDialog(L"d_staff is a Ravelin object").find(L"window painter"), std::wstring::npos);
+        }
+        requester.join();
+        EXPECT_TRUE(taken);
         EXPECT_BECOMES(empty.Items(), (Texts{L"orders (" + folder + L")", L"sample.kzl", L"sample", L"d_staff"}))
             << ToUtf8(entry);
         ide.Command(cmd::CloseProject);
