@@ -369,9 +369,11 @@ bool CPDV_SqlPainter::MayClose()
     if (statementKind != stmt::Query) {
         if (!callerPainter || PDV_ReturnText(this).empty())
             return true;
-        // Whether to hand the statement back before the painter closes.
-        const int answer = PDV_MessageBox(GetParent(Sheet()), PDV_TEXT_RETURN_QUESTION, nullptr,
-                                          MB_YESNOCANCEL | MB_ICONQUESTION, this);
+        // Whether to hand the statement back before the painter closes; a designer's host is not asked, it takes it.
+        const int answer = shellContext && shellContext->InMode(mode::DesignerPlugin)
+                               ? IDYES
+                               : PDV_MessageBox(GetParent(Sheet()), PDV_TEXT_RETURN_QUESTION, nullptr,
+                                                MB_YESNOCANCEL | MB_ICONQUESTION, this);
         if (answer == IDCANCEL)
             return false;
         if (answer == IDNO)

@@ -10,6 +10,7 @@
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
 #include "support/window.h"
+#include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
@@ -1170,6 +1171,36 @@ TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
     EXPECT_NE(g_heard.text.find(L"DECLARE c_emp CURSOR FOR"), std::wstring::npos)
         << std::string(g_heard.text.begin(), g_heard.text.end());
+}
+
+// In a designer's host the painter asks nothing as it closes: the statement goes back to its caller.
+TEST_F(DesignTest, ADesignersHostTakesTheStatementWithoutBeingAsked)
+{
+    static HWND caller = nullptr;
+    static UINT kept = 0;
+    g_heard = {};
+    Ide().Begin([](tagThis*) {
+        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
+                             .hInstance = GetModuleHandleW(nullptr),
+                             .lpszClassName = L"KZTestSqlCaller"};
+        RegisterClassW(&type);
+        caller =
+            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+        PDV_Create(caller, stmt::Delete, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Delete");
+    sheet.OfClass(L"wedit").Click();
+    Type(L"delete from emp where emp.id = 99");
+    sheet.Post(WM_CLOSE);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) {
+        KZ_GetKzThis()->modeFlags = kept;
+        DestroyWindow(caller);
+    });
+    EXPECT_NE(g_heard.text.find(L"delete from emp where emp.id = 99"), std::wstring::npos);
 }
 
 } // namespace
