@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 namespace kz::test {
@@ -177,6 +178,25 @@ TEST(RichTextEditing, TheSearchOfTheRuntimeFindsAndFindsNext)
     SendMessageW(rich.window, WM_COMMAND, 485, 0);
     ASSERT_TRUE(replace.done);
     EXPECT_EQ(rich.Text(), L"Cat dog");
+
+    // "Find Next" under "All" starts at the top once and then goes on.
+    RTC_ClearAll(rich.window);
+    RTC_ReplaceText(rich.window, L"cat cat");
+    std::atomic<int> first = -1, second = -1;
+    DialogHand next(L"Replace", [&](HWND dialog) {
+        // The selection is asked on the window's own thread.
+        auto start = [&] { return LOWORD(SendMessageW(rich.window, EM_GETSEL, 0, 0)); };
+        SetDlgItemTextW(dialog, 2001, L"cat");
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2007, BN_CLICKED), 0);
+        first = start();
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(2007, BN_CLICKED), 0);
+        second = start();
+        SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    SendMessageW(rich.window, WM_COMMAND, 485, 0);
+    ASSERT_TRUE(next.done);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 4);
 }
 
 TEST(RichTextEditing, PointerSpacingMarginsAndPaper)
