@@ -1,5 +1,6 @@
 #include "painters/formpainter/form_text.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -136,10 +137,17 @@ std::wstring Unquoted(std::wstring_view value)
 {
     if (value.empty() || (value[0] != L'"' && value[0] != L'\''))
         return std::wstring(value);
+    // A tilde takes the next character as it stands, except the letters that stand for control characters.
+    constexpr std::pair<wchar_t, wchar_t> kControls[] = {{L't', L'\t'}, {L'n', L'\n'}, {L'r', L'\r'}, {L'a', L'\a'},
+                                                         {L'b', L'\b'}, {L'f', L'\f'}, {L'v', L'\v'}};
     std::wstring text;
     for (size_t i = 1; i + 1 < value.size(); ++i) {
-        if (value[i] == L'~' && i + 2 < value.size())
-            ++i;
+        if (value[i] == L'~' && i + 2 < value.size()) {
+            const wchar_t next = value[++i];
+            const auto* control = std::ranges::find(kControls, next, &std::pair<wchar_t, wchar_t>::first);
+            text += control == std::end(kControls) ? next : control->second;
+            continue;
+        }
         text += value[i];
     }
     return text;

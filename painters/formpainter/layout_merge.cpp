@@ -85,6 +85,69 @@ Renumbering Renumber(const std::vector<TableColumn>& before, const std::vector<T
     return result;
 }
 
+// An expression with each column that it names by number ("#2") under that column's new number; one that the new
+// table lacks is named by its old name, which the new table does not know, so that it reads no other column's
+// value. Quoted texts are left as they stand.
+std::wstring RenumberExpression(std::wstring_view expression, const Renumbering& numbers,
+                                const std::vector<TableColumn>& before)
+{
+    std::wstring renumbered;
+    for (size_t at = 0; at < expression.size();) {
+        const wchar_t c = expression[at];
+        if (c == L'\'' || c == L'"') {
+            size_t end = at + 1;
+            while (end < expression.size() && expression[end] != c)
+                end += expression[end] == L'~' ? 2 : 1;
+            end = std::min(end + 1, expression.size());
+            renumbered += expression.substr(at, end - at);
+            at = end;
+            continue;
+        }
+        if (!iswalpha(c) && c != L'_' && c != L'#') {
+            renumbered += c;
+            ++at;
+            continue;
+        }
+        size_t end = at + 1;
+        while (end < expression.size()
+               && (iswalnum(expression[end]) || expression[end] == L'_' || expression[end] == L'.'))
+            ++end;
+        const std::wstring_view word = expression.substr(at, end - at);
+        const std::wstring_view digits = word.substr(1);
+        if (c == L'#' && !digits.empty() && std::ranges::all_of(digits, [](wchar_t d) { return iswdigit(d); })) {
+            const size_t number = std::wcstoul(std::wstring(digits).c_str(), nullptr, 10);
+            if (number >= 1 && number < numbers.newNumber.size() && numbers.newNumber[number])
+                renumbered += L"#" + std::to_wstring(numbers.newNumber[number]);
+            else if (number >= 1 && number <= before.size())
+                renumbered += before[number - 1].name;
+            else
+                renumbered += word;
+        } else {
+            renumbered += word;
+        }
+        at = end;
+    }
+    return renumbered;
+}
+
+// The attributes of a kept object that hold an expression: a computed field's and a column's validation rule, which
+// may be followed by a tab and a text of its own.
+std::wstring RenumberExpressions(std::wstring text, const Renumbering& numbers, const std::vector<TableColumn>& before)
+{
+    for (const wchar_t* attribute : {L"expression", L"validation"}) {
+        const std::wstring value = StatementAttribute(text, attribute);
+        if (value.find(L'#') == std::wstring::npos)
+            continue;
+        const size_t tab = value.find(L'\t');
+        const std::wstring_view rule = std::wstring_view(value).substr(0, tab);
+        const std::wstring changed =
+            RenumberExpression(rule, numbers, before) + (tab == std::wstring::npos ? L"" : value.substr(tab));
+        if (changed != value)
+            text = WithAttribute(text, attribute, L"\"" + QuoteForModify(changed) + L"\"");
+    }
+    return text;
+}
+
 std::optional<SourceStatement> FindStatement(const std::vector<SourceStatement>& statements, std::wstring_view kind,
                                              std::wstring_view attribute, std::wstring_view value)
 {
@@ -103,8 +166,9 @@ std::wstring MergeLayout(std::wstring_view present, std::wstring_view generated)
     const std::wstring newTable = StatementOf(generated, L"table");
     if (oldTable.empty() || newTable.empty())
         return std::wstring(generated);
+    const std::vector<TableColumn> oldColumns = TableColumns(oldTable);
     const std::vector<TableColumn> newColumns = TableColumns(newTable);
-    const Renumbering numbers = Renumber(TableColumns(oldTable), newColumns);
+    const Renumbering numbers = Renumber(oldColumns, newColumns);
 
     const std::vector<SourceStatement> statements = SourceStatements(present);
     // The columns shown for what the table no longer has; their headings and labels are named after them.
@@ -143,6 +207,7 @@ std::wstring MergeLayout(std::wstring_view present, std::wstring_view generated)
             detailBand = kept.size();
         }
         if (IsObject(statement.kind)) {
+            text = RenumberExpressions(std::move(text), numbers, oldColumns);
             const Box box = BoxOf(statement);
             const std::wstring band = StatementAttribute(text, L"band");
             right = std::max(right, box.right);

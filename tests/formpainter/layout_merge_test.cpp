@@ -139,6 +139,24 @@ TEST(LayoutMerge, AFreeformGetsItsNewFieldsBelowTheOthersAndATallerRecord)
         EXPECT_EQ(merged[property], value) << property;
 }
 
+// Expressions that name columns by number follow them to their new numbers; one whose column is gone names it, and so
+// reads no other column. Quoted texts and a validation rule's message stay as written.
+TEST(LayoutMerge, ExpressionsFollowTheirColumnsToTheirNewNumbers)
+{
+    const std::wstring present =
+        kGrid
+        + L"compute(band=detail name=full_name x=510 y=2 width=80 height=17 "
+          L"expression=\"string(#1) + ' #2 ' + #3 + first_name\")\n"
+          L"compute(band=summary name=people x=2 y=2 width=80 height=17 expression=\"count(#1 for all)\")\n";
+    std::wstring withRule = present;
+    withRule.replace(withRule.find(L"tabsequence=20"), 14, L"tabsequence=20 validation=\"len(#2) > 0~tNeeds #2\"");
+    const MergedObject merged(MergeLayout(withRule, kRegenerated));
+    ASSERT_TRUE(merged) << merged.Error();
+    EXPECT_EQ(merged[L"full_name.expression"], L"string(#3) + ' #2 ' + last_name + first_name");
+    EXPECT_EQ(merged[L"people.expression"], L"count(#3 for all)");
+    EXPECT_EQ(merged[L"first_name.validation"], L"len(#1) > 0\tNeeds #2");
+}
+
 TEST(LayoutMerge, WithoutATableTheGeneratedSourceStands)
 {
     EXPECT_EQ(MergeLayout(L"ravelin(style=grid)\n", kRegenerated), kRegenerated);
