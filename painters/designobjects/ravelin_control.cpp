@@ -191,9 +191,39 @@ bool CDS_Ravelin::StoreObject(const std::wstring& library)
 HRESULT CDS_Ravelin::CreateControl(HWND parent)
 {
     KZ_RETURN_IF_FAILED(CDS_DragObject::CreateControl(parent));
-    if (m_pRecord->window)
-        PrepareForDesign(m_pRecord->window);
+    const std::wstring kept = std::exchange(m_keptSource, {});
+    const HWND control = m_pRecord->window;
+    if (!control)
+        return S_OK;
+    if (!kept.empty()) {
+        wchar_t* error = rve_Modify(control, (L"ravelin.syntax=" + TildeQuoted(kept, L'"')).c_str());
+        const bool restored = !error;
+        rve_FreeString(error);
+        if (restored && !m_keptMarked)
+            rve_FreeString(rve_Modify(control, L"ravelin.syntax.modified=no"));
+        if (restored) {
+            for (CDS_RVObject* inner : m_innerObjects)
+                inner->OnObjectRestored();
+        }
+    }
+    PrepareForDesign(control);
     return S_OK;
+}
+
+// The layout's windows go with its pane, and when an undone deletion takes the control away; the next window shows
+// what this one did, when that is more than the stored object holds: changes not yet saved, an object not yet
+// stored, or a form's object, whose changes its painter keeps apart.
+HRESULT CDS_Ravelin::DestroyControl()
+{
+    if (const HWND control = ControlWindow()) {
+        const bool marked = EqualsNoCase(DescribeOn(control, L"ravelin.syntax.modified"), L"yes");
+        const bool unstored = !*m_pRecord->Block<RavelinBlock>().dataObject.c_str();
+        if (marked || unstored || m_objectChanged || Surface().painterKind == PainterKind::Form) {
+            m_keptSource = DescribeOn(control, L"ravelin.syntax");
+            m_keptMarked = marked;
+        }
+    }
+    return CDS_DragObject::DestroyControl();
 }
 
 // Another DataObject is another object, which only a new window takes.

@@ -20,6 +20,7 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HRESULT CreateControl(HWND parent) override;
+    HRESULT DestroyControl() override;
     HRESULT ApplyStyle(const ControlSettings& previous) override;
     HRESULT SetDefaultProperties() override;
 
@@ -41,6 +42,9 @@ private:
     void ForgetInnerObjects();
 
     bool m_objectChanged = false;
+    // What the control showed when its window went, to be shown again by the next one.
+    std::wstring m_keptSource;
+    bool m_keptMarked = false;
     std::vector<CDS_RVObject*> m_innerObjects; // one reference each
 
     // The engine's design-time set-up of a new window.

@@ -76,6 +76,7 @@ constexpr int kParameters = 7368;
 constexpr int kChooseMaster = 7355;
 constexpr int kChooseDetail = 7354;
 constexpr UINT kGetRowCount = 1320;
+constexpr UINT kDefaultLayout = 23000;
 
 std::wstring Describe(HWND control, const wchar_t* property)
 {
@@ -1349,6 +1350,41 @@ TEST_F(FormPainterTest, AQueryWithRetrievalArgumentsGivesTheFormTheSameArguments
     WaitFor(L"the new column", [&] { return Describe(grid, L"ravelin.column.count") == L"3"; });
     EXPECT_NE(Describe(grid, L"ravelin.table.arguments").find(L"low"), std::wstring::npos);
     EXPECT_EQ(Describe(grid, L"ravelin.table.select").find(L'\x0001'), std::wstring::npos);
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
+// The panes laid out again make the layout's windows again: a form control keeps what it shows, saved or not.
+TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
+{
+    s_workspace->Write(L"q_dept.srq", L"select department.dept_id, department.dept_name from department\r\n");
+    ChooseStyleAndQuery(kGridStyle, L"q_dept");
+    const Control sheet = Ide().Sheet(L"Form");
+    WaitFor(L"the generated grid", [&] {
+        const Control grid = sheet.OfClass(kRavelinControlClass);
+        return grid && Describe(grid, L"ravelin.column.count") == L"2";
+    });
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    Ide().Run([&](tagThis*) {
+        wchar_t* error = rve_Modify(grid, L"#2.width=300 ravelin.syntax.modified=no");
+        EXPECT_EQ(error, nullptr) << error;
+        rve_FreeString(error);
+    });
+    Ide().Settle();
+    EXPECT_NE(sheet.Text().find(L"*"), std::wstring::npos) << sheet.Text();
+
+    sheet.Command(kDefaultLayout);
+    WaitFor(L"the layout made again", [&] { return !IsWindow(grid); });
+    Ide().Settle();
+    const Control again = sheet.OfClass(kRavelinControlClass);
+    ASSERT_TRUE(again);
+    SaveScreenshot(L"form layout made again");
+    EXPECT_EQ(Describe(again, L"ravelin.column.count"), L"2");
+    EXPECT_EQ(Describe(again, L"#2.width"), L"300");
+    EXPECT_EQ(Describe(again, L"ravelin.syntax.modified"), L"no");
+    EXPECT_NE(sheet.Text().find(L"*"), std::wstring::npos) << sheet.Text();
+
     sheet.Post(WM_CLOSE);
     AnswerDialog(L"Save changes to (Untitled)?", L"&No");
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
