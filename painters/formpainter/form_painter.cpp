@@ -1395,14 +1395,19 @@ void CKZWS_FormPainter::DeleteTempObjects()
         DeleteTempObject(record);
 }
 
-// The form's controls retrieve through the application's transaction when the form opens; a detail waits for its
-// master's current row.
+// The form's controls, and the other Ravelin controls placed on it, retrieve through the application's transaction
+// when the form opens; a detail waits for its master's current row.
 void CKZWS_FormPainter::WriteOpenScript()
 {
     std::wstring transactions;
     std::wstring retrievals;
     for (CDS_Object* object : controlList) {
         const FormRecord* record = RecordOf(object);
+        if (!record && object != mainObject && object->m_typeId == systype::Ravelin) {
+            transactions += object->m_szName + L".SetTransObject( sqlca )\r\n";
+            retrievals += object->m_szName + L".Retrieve()\r\n";
+            continue;
+        }
         if (!record || !record->hasContent)
             continue;
         transactions += object->m_szName + L".SetTransObject( sqlca )\r\n";

@@ -1390,5 +1390,37 @@ TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// A Ravelin control placed on a form, beside its form controls, retrieves through the application's transaction
+// when the form opens, as the form controls do.
+TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
+{
+    s_workspace->Write(
+        L"w_list.srw",
+        L"forward\r\nglobal type w_list from window\r\nend type\r\n"
+        L"type rv_list from ravelin within w_list\r\nend type\r\nend forward\r\n\r\n"
+        L"global type w_list from window\r\ninteger Width = 1200\r\ninteger Height = 900\r\n"
+        L"boolean TitleBar = true\r\nstring Title = \"List\"\r\nrv_list rv_list\r\nend type\r\n"
+        L"global w_list w_list\r\n\r\n"
+        L"on w_list.create\r\nthis.rv_list=create rv_list\r\nthis.Control[]={this.rv_list}\r\nend on\r\n\r\n"
+        L"on w_list.destroy\r\ndestroy(this.rv_list)\r\nend on\r\n\r\n"
+        L"type rv_list from ravelin within w_list\r\ninteger X = 10\r\ninteger Y = 10\r\n"
+        L"integer Width = 900\r\ninteger Height = 600\r\nend type\r\n");
+    s_workspace->Build();
+    Ide().Begin([](tagThis* context) {
+        KZ_SysPainterCmd(
+            context, kNewForm, 0,
+            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_list"));
+    });
+    const Control sheet = Ide().Sheet(L"w_list");
+    WaitFor(L"the Ravelin control", [&] { return !!sheet.OfClass(kRavelinControlClass); });
+    sheet.Command(kSaveForm);
+    WaitFor(L"the saved open event", [&] {
+        return s_workspace->Read(L"w_list.srw").find(L"rv_list.SetTransObject( sqlca )\r\nrv_list.Retrieve()\r\n")
+               != std::wstring::npos;
+    });
+    sheet.Post(WM_CLOSE);
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 } // namespace
 } // namespace kz::test
