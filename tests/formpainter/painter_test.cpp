@@ -174,6 +174,20 @@ protected:
         select.Push(L"OK");
     }
 
+    // A new form of the style from a stored query, once its first form control shows the query's columns.
+    static Control NewFormFromQuery(int style, const std::wstring& query, const std::wstring& select,
+                                    const wchar_t* columns)
+    {
+        s_workspace->Write(query + L".srq", select + L"\r\n");
+        ChooseStyleAndQuery(style, query);
+        const Control sheet = Ide().Sheet(L"Form");
+        WaitFor(L"the generated form control", [&] {
+            const Control control = sheet.OfClass(kRavelinControlClass);
+            return control && Describe(control, L"ravelin.column.count") == columns;
+        });
+        return sheet;
+    }
+
     // Quick Select in its one-table mode, under the caption that tells which table the form asks for.
     static void QuickSelect(const std::wstring& caption, const std::wstring& table,
                             std::initializer_list<const wchar_t*> columns)
@@ -778,13 +792,8 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
 
 TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTheirOrder)
 {
-    s_workspace->Write(L"q_dept.srq", L"select department.dept_id, department.dept_name from department\r\n");
-    ChooseStyleAndQuery(kFreeformStyle, L"q_dept");
-    const Control sheet = Ide().Sheet(L"Form");
-    WaitFor(L"the generated freeform control", [&] {
-        const Control form = sheet.OfClass(kRavelinControlClass);
-        return form && Describe(form, L"ravelin.column.count") == L"2";
-    });
+    const Control sheet = NewFormFromQuery(kFreeformStyle, L"q_dept",
+                                           L"select department.dept_id, department.dept_name from department", L"2");
     const Control form = sheet.OfClass(kRavelinControlClass);
     const PainterDriver painter(Ide(), L"Form");
     RECT client{};
@@ -1358,13 +1367,8 @@ TEST_F(FormPainterTest, AQueryWithRetrievalArgumentsGivesTheFormTheSameArguments
 // The panes laid out again make the layout's windows again: a form control keeps what it shows, saved or not.
 TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
 {
-    s_workspace->Write(L"q_dept.srq", L"select department.dept_id, department.dept_name from department\r\n");
-    ChooseStyleAndQuery(kGridStyle, L"q_dept");
-    const Control sheet = Ide().Sheet(L"Form");
-    WaitFor(L"the generated grid", [&] {
-        const Control grid = sheet.OfClass(kRavelinControlClass);
-        return grid && Describe(grid, L"ravelin.column.count") == L"2";
-    });
+    const Control sheet = NewFormFromQuery(kGridStyle, L"q_dept",
+                                           L"select department.dept_id, department.dept_name from department", L"2");
     const Control grid = sheet.OfClass(kRavelinControlClass);
     Ide().Run([&](tagThis*) {
         wchar_t* error = rve_Modify(grid, L"#2.width=300 ravelin.syntax.modified=no");
