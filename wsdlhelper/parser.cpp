@@ -1,6 +1,6 @@
 #include "wsdlhelper/parser.h"
 
-#include "support/com_object.h"
+#include "support/untyped_dispatch.h"
 #include "wsdlhelper/description.h"
 
 #include <memory>
@@ -50,27 +50,9 @@ HRESULT GiveText(const std::wstring& text, BSTR* out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-class DescriptionParser final : public ComObject<IDescriptionParser> {
+// Callers reach it through its table, as the shared base of dual interfaces without type information answers.
+class DescriptionParser final : public UntypedDispatch<IDescriptionParser> {
 public:
-    HRESULT KZ_CALL GetTypeInfoCount(UINT* count) override
-    {
-        if (!count)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT KZ_CALL GetTypeInfo(UINT, LCID, ITypeInfo** info) override
-    {
-        if (info)
-            *info = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT KZ_CALL GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-    HRESULT KZ_CALL Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return DISP_E_MEMBERNOTFOUND;
-    }
-
     HRESULT KZ_CALL Load(BSTR location, VARIANT_BOOL* success) override
     {
         if (!success)
