@@ -30,24 +30,25 @@ column(band=detail id=4 name=active x=200 width=60))src";
 class RavelinColumns : public PainterTest {
 protected:
     // The d_staff object in the sample library, and a window whose control shows it.
-    static void WriteStaffWindow(const std::wstring& window);
+    static void WriteStaffWindow(const std::wstring& window, const std::wstring& source = kStaff,
+                                 const std::wstring& name = L"d_staff");
     // Gives the salary column the format "#,##0.00", typed into the row above its sample.
     void FormatSalary(const PainterDriver& painter);
     // Makes the active column a check box whose value for on is "Y", chosen from the style types' list.
     void MakeActiveACheckBox(const PainterDriver& painter, const wchar_t* screenshot = nullptr);
 };
 
-void RavelinColumns::WriteStaffWindow(const std::wstring& window)
+void RavelinColumns::WriteStaffWindow(const std::wstring& window, const std::wstring& source, const std::wstring& name)
 {
-    RavelinObject* object = rve_ObjectCreate(kStaff, nullptr, 0);
+    RavelinObject* object = rve_ObjectCreate(source.c_str(), nullptr, 0);
     ASSERT_TRUE(object);
-    ASSERT_TRUE(rve_ObjectSaveToLibrary(object, s_workspace->LibraryPath().c_str(), L"d_staff.rvo", nullptr));
+    ASSERT_TRUE(rve_ObjectSaveToLibrary(object, s_workspace->LibraryPath().c_str(), (name + L".rvo").c_str(), nullptr));
     rve_ObjectDestroy(object);
-    std::wstring source = ReplaceAll(WindowSource(window), L"commandbutton", L"ravelin");
-    source = ReplaceAll(source, L"string text = \"Push\"\n", L"string dataobject = \"d_staff\"\n");
-    source =
-        ReplaceAll(source, L"integer width = 400\ninteger height = 112", L"integer width = 1300\ninteger height = 500");
-    s_workspace->Write(window + L".srw", source);
+    std::wstring text = ReplaceAll(WindowSource(window), L"commandbutton", L"ravelin");
+    text = ReplaceAll(text, L"string text = \"Push\"\n", L"string dataobject = \"" + name + L"\"\n");
+    text =
+        ReplaceAll(text, L"integer width = 400\ninteger height = 112", L"integer width = 1300\ninteger height = 500");
+    s_workspace->Write(window + L".srw", text);
 }
 
 // Selects the control, then picks the object at the point of it.
@@ -196,6 +197,26 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
     EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
     EXPECT_EQ(painter.Property(L"X"), L"120");
     SaveScreenshot(L"ravelin-placed-control-column");
+}
+
+// A grid's computed field stands among its columns, where a click picks it; its cells are as tall as the rows.
+TEST_F(RavelinColumns, AGridsComputedFieldIsShownAndPickedAmongItsColumns)
+{
+    std::wstring source = kStaff;
+    source.insert(source.find(L"column(band=detail id=4"),
+                  L"compute(band=detail name=bonus x=130 width=60 expression=\"salary * 2\" alignment=1)\n");
+    WriteStaffWindow(L"w_staff_bonus", source, L"d_bonus");
+    const PainterDriver painter = OpenWindow(L"w_staff_bonus");
+    Pick(painter, {230, 30}); // after the salary column's 80 pixels
+    EXPECT_BECOMES(painter.Property(L"Expression"), L"salary * 2");
+    EXPECT_EQ(painter.Property(L"Height"), L"20");
+    SaveScreenshot(L"ravelin-grid-computed-field");
+    Pick(painter, kSalaryCell);
+    EXPECT_BECOMES(painter.Property(L"Style Type"), L"Edit");
+    EXPECT_EQ(painter.Property(L"Height"), L"20");
+    Pick(painter, {300, 30});
+    EXPECT_BECOMES(painter.Property(L"X"), L"200");
+    painter.Close();
 }
 
 // The control and a graph are cut, pasted back, and the paste undone and redone; the window saves them.
