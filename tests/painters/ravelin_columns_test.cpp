@@ -188,8 +188,14 @@ TEST_F(RavelinColumns, APlacedControlShowsItsObjectAndItsColumnsProperties)
 {
     WriteStaffWindow(L"w_staff_placed");
     const PainterDriver painter = NewWindow();
+    // It takes the border that the painter last gave an input control.
+    painter.Place(cmd::ToolSingleLineEdit, {400, 16});
+    painter.Command(cmd::BorderBox);
+    EXPECT_BECOMES(painter.Property(L"BorderStyle"), L"Box!");
     painter.Place(cmd::ToolRavelin, {16, 16});
     EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
+    EXPECT_EQ(painter.Property(L"Border"), L"true");
+    EXPECT_EQ(painter.Property(L"BorderStyle"), L"Box!");
     painter.SetProperty(L"DataObject", L"d_staff");
     ide.Settle();
     // A new control is 150 pixels wide: the salary column begins at 120.
