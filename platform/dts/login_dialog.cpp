@@ -1,5 +1,6 @@
 #include "platform/dts/login_dialog.h"
 
+#include "kz/shell/context.h"
 #include "platform/dts/resource_ids.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"

@@ -1,6 +1,7 @@
 #include "scripteditor/debugui/edit_variable_dialog.h"
 
 #include "kz/debugger/session.h"
+#include "kz/shell/context.h"
 #include "scripteditor/debugui/resources.h"
 #include "scripteditor/debugui/variable_text.h"
 #include "support/text.h"

@@ -80,6 +80,12 @@ public:
         if (auto target = block ? FindService<IKZ_Target>(block->services) : nullptr)
             target->GetPath(path);
     }
+
+    HWND KZ_CALL DialogOwner(IUnknown* context) override
+    {
+        const tagThis* block = ContextOf(context);
+        return block ? block->DialogOwner() : nullptr;
+    }
 };
 
 ShellSite g_site;

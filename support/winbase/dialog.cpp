@@ -1,7 +1,7 @@
 #include "support/winbase/dialog.h"
 
 #include "kz/shared/dialogs.h"
-#include "kz/shell/context.h"
+#include "kz/shared/shell_site.h"
 #include "support/window.h"
 
 namespace kz {
@@ -52,9 +52,10 @@ PROPSHEETPAGEW KZDialog::AsPropertyPage()
 
 HWND KZDialog::Owner() const
 {
-    if (m_owner || !m_context)
+    if (m_owner || !m_block)
         return m_owner;
-    return m_context->DialogOwner();
+    IKZ_ShellSite* site = shr_GetShellSite();
+    return site ? site->DialogOwner(m_block) : nullptr;
 }
 
 LRESULT KZDialog::SendItem(int id, UINT message, WPARAM wParam, LPARAM lParam) const

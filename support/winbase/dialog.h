@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <prsht.h>
+#include <unknwn.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -15,8 +17,14 @@ struct tagThis;
 // Binds an object to a dialog or a property page. Whoever made the object owns it.
 class KZDialog {
 public:
-    KZDialog(tagThis* context, HINSTANCE module, UINT templateId = 0)
-        : m_context(context), m_module(module), m_templateId(templateId)
+    // The block's active sheet or frame, as the shell's site names it, owns the dialog.
+    template <typename Block>
+    KZDialog(Block* context, HINSTANCE module, UINT templateId = 0)
+        : m_context(context), m_module(module), m_templateId(templateId), m_block(context)
+    {
+    }
+    KZDialog(std::nullptr_t, HINSTANCE module, UINT templateId = 0)
+        : m_context(nullptr), m_module(module), m_templateId(templateId)
     {
     }
     KZDialog(const KZDialog&) = delete;
@@ -57,10 +65,11 @@ protected:
 
 private:
     friend struct DialogDispatch;
-
     HWND Owner() const;
 
     HWND m_owner = nullptr;
+    // The block as the shell's site takes it.
+    IUnknown* m_block = nullptr;
 };
 
 // Runs a modal property sheet of the pages.

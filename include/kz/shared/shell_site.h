@@ -28,6 +28,8 @@ struct IKZ_ShellSite : IUnknown {
     virtual void KZ_CALL LibraryListChanged(IUnknown* context, const wchar_t* libraryList, BOOL syncProjects) = 0;
     // The file of the target whose block the context is; empty for a temporary target and outside a target.
     virtual void KZ_CALL TargetFile(IUnknown* context, IKZ_String** path) = 0;
+    // What owns a dialog of the context's: its active sheet, else the frame.
+    virtual HWND KZ_CALL DialogOwner(IUnknown* context) = 0;
 };
 KZ_INTERFACE_ID(IKZ_ShellSite, "{4807C4CB-3A00-41B5-A2EA-D16E898F83DF}")
 
