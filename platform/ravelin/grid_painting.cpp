@@ -419,6 +419,13 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row) const
         InflateRect(&bounds, -kTextMargin, 0);
         return DrawText(dc, Title(column), bounds, DT_LEFT);
     }
+    if (m_designTime) {
+        // While the object is designed its cells say which column or expression they show.
+        const std::wstring shown = column.Text(column.kind == L"compute" ? L"expression" : L"name");
+        SetTextColor(dc, ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));
+        InflateRect(&bounds, -kTextMargin, 0);
+        return DrawText(dc, shown, bounds, AlignmentOf(column));
+    }
     if (column.kind == L"compute") {
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                   : ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));

@@ -233,6 +233,27 @@ TEST(RavelinControl, ModifyReachesTheControlsObjectAndABadOneChangesNothing)
     EXPECT_EQ(rve_GetStyleKind(rve_GetObjectHandle(staff.grid)), static_cast<int>(RavelinStyle::Grid));
 }
 
+// While it is designed a grid's cells name their columns; running, an empty row shows nothing.
+TEST(RavelinControl, AGridBeingDesignedNamesItsColumnsInItsCells)
+{
+    const auto inkInNameCell = [](const StaffGrid& staff) {
+        RedrawWindow(staff.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const WindowDC dc(staff.grid);
+        int ink = 0;
+        for (int x = 44; x < 156; ++x)
+            for (int y = 22; y < 38; ++y)
+                ink += GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+        return ink;
+    };
+    const StaffGrid running;
+    running.Send(rvm::InsertRow);
+    EXPECT_EQ(inkInNameCell(running), 0);
+    const StaffGrid designed;
+    designed.Send(rvm::DesignTime);
+    designed.Send(rvm::InsertRow);
+    EXPECT_GT(inkInNameCell(designed), 10);
+}
+
 // A grid's computed field stands among its columns in the order of their places, is drawn there as tall as the
 // rows, and is what a click on it finds.
 TEST(RavelinControl, AGridShowsAndFindsItsComputedFieldsAmongItsColumns)
