@@ -227,6 +227,11 @@ TEST_F(FileEditor, ItsMenusNameTheKeysThatWorkThere)
     Press(VK_HOME, {VK_CONTROL});
     Press(VK_DELETE);
     EXPECT_BECOMES(m_edit.Text(), L"ne two");
+
+    // Select All answers to the A of its name, where its access key is underlined.
+    Press('E', {VK_MENU});
+    Press('A');
+    EXPECT_BECOMES(EditControl(m_edit).SelectedText(), L"ne two");
 }
 
 TEST_F(FileEditor, GoToLineChecksTheNumber)
