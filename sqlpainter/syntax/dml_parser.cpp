@@ -6,6 +6,7 @@
 #include "sqlpainter/syntax/parse_state.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
+#include "support/handles.h"
 #include "support/text.h"
 
 #include <cwctype>
@@ -552,18 +553,21 @@ void PDV_StoreEditList(tagPDVContext* context)
 
 wchar_t* PDV_ParseInsert(const wchar_t* text, tagPDVContext* context, int, int* proceed)
 {
+    const WaitCursor wait;
     DmlParser parser(context, text, stmt::Insert, proceed);
     return parser.Insert();
 }
 
 wchar_t* PDV_ParseUpdate(const wchar_t* text, tagPDVContext* context, int, int* proceed)
 {
+    const WaitCursor wait;
     DmlParser parser(context, text, stmt::Update, proceed);
     return parser.Update();
 }
 
 wchar_t* PDV_ParseDelete(const wchar_t* text, tagPDVContext* context, int, int* proceed)
 {
+    const WaitCursor wait;
     DmlParser parser(context, text, stmt::Delete, proceed);
     return parser.Delete();
 }

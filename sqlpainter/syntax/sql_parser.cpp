@@ -10,6 +10,7 @@
 #include "sqlpainter/syntax/condense.h"
 #include "sqlpainter/syntax/parse_state.h"
 #include "sqlpainter/syntax/texts.h"
+#include "support/handles.h"
 #include "support/text.h"
 
 #include <cwctype>
@@ -937,6 +938,8 @@ private:
 
 wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic, tagPDVStatement* head)
 {
+    // The pointer waits while the text is read: describing its tables can take the database a while.
+    const WaitCursor wait;
     if (context->statement) {
         PDV_FreeQueryModel(context->statement, context);
         *context->statement = {};

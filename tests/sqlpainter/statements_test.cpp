@@ -1,6 +1,7 @@
 // Statements read from SQL into the query model and written back, on both back ends: the conversion to KZSELECT,
 // the refusals, the joins, and SQL -> model -> KZSELECT -> model -> SQL with the same rows.
 
+#include "kz/database/site.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/syntax/arguments.h"
@@ -325,6 +326,114 @@ TEST_P(StatementsTest, TableAndColumnCommentsComeFromTheDatabaseOnce)
     ASSERT_TRUE(PDV_LoadTableComments(&painter, table));
     EXPECT_EQ(table->comment != nullptr, keepsComments);
     PDV_FreeTable(table, &painter);
+}
+
+// The connection's site, passed through, noting the pointer that shows whenever the reader asks it something.
+class PointerWatchingSite : public IKZ_DBSite {
+public:
+    explicit PointerWatchingSite(IKZ_DBSite* site) : m_site(site) {}
+
+    std::vector<HCURSOR> m_seen;
+
+    HRESULT KZ_CALL QueryInterface(REFIID id, void** object) override { return m_site->QueryInterface(id, object); }
+    ULONG KZ_CALL AddRef() override { return 2; }
+    ULONG KZ_CALL Release() override { return 1; }
+    HRESULT KZ_CALL GetName(int which, IKZ_String** name) override { return Seen(m_site->GetName(which, name)); }
+    HRESULT KZ_CALL QuoteName(const wchar_t* name, IKZ_String** quoted) override
+    {
+        return Seen(m_site->QuoteName(name, quoted));
+    }
+    HRESULT KZ_CALL QuoteQualifiedName(const wchar_t* owner, const wchar_t* table, const wchar_t* column,
+                                       IKZ_String** quoted) override
+    {
+        return Seen(m_site->QuoteQualifiedName(owner, table, column, quoted));
+    }
+    HRESULT KZ_CALL CheckName(const wchar_t* name, BOOL plainOnly, BOOL* valid) override
+    {
+        return Seen(m_site->CheckName(name, plainOnly, valid));
+    }
+    HRESULT KZ_CALL QuoteText(const wchar_t* text, IKZ_String** literal) override
+    {
+        return Seen(m_site->QuoteText(text, literal));
+    }
+    HRESULT KZ_CALL GetFunctions(ItemList** functions) override { return Seen(m_site->GetFunctions(functions)); }
+    HRESULT KZ_CALL GetTables(ItemList** tables) override { return Seen(m_site->GetTables(tables)); }
+    HRESULT KZ_CALL FindTable(const wchar_t* owner, const wchar_t* name, db::tagDBTableInfo** table) override
+    {
+        return Seen(m_site->FindTable(owner, name, table));
+    }
+    HRESULT KZ_CALL Refresh() override { return Seen(m_site->Refresh()); }
+    HRESULT KZ_CALL IsKeyword(const wchar_t* word, BOOL* keyword) override
+    {
+        return Seen(m_site->IsKeyword(word, keyword));
+    }
+    HRESULT KZ_CALL FormatDateLiteral(const db::tagDBDateTime* value, int type, IKZ_String** literal) override
+    {
+        return Seen(m_site->FormatDateLiteral(value, type, literal));
+    }
+    HRESULT KZ_CALL FormatNumberLiteral(const wchar_t* number, IKZ_String** literal) override
+    {
+        return Seen(m_site->FormatNumberLiteral(number, literal));
+    }
+    HRESULT KZ_CALL GetRequest(db::tagDBRequest** request) override { return Seen(m_site->GetRequest(request)); }
+    HRESULT KZ_CALL GetDbms(IKZ_String** dbms) override { return Seen(m_site->GetDbms(dbms)); }
+    HRESULT KZ_CALL GetTypes(ItemList** types) override { return Seen(m_site->GetTypes(types)); }
+    HRESULT KZ_CALL GetLastErrorNumber(int* number) override { return Seen(m_site->GetLastErrorNumber(number)); }
+    HRESULT KZ_CALL GetLastErrorText(IKZ_String** text) override { return Seen(m_site->GetLastErrorText(text)); }
+    HRESULT KZ_CALL SetLastError(int number, const wchar_t* text) override
+    {
+        return Seen(m_site->SetLastError(number, text));
+    }
+    HRESULT KZ_CALL ClearLastError() override { return Seen(m_site->ClearLastError()); }
+    HRESULT KZ_CALL GetCatalogs(ItemList** catalogs) override { return Seen(m_site->GetCatalogs(catalogs)); }
+    HRESULT KZ_CALL GetQuoteChar(wchar_t* quote) override { return Seen(m_site->GetQuoteChar(quote)); }
+    HRESULT KZ_CALL CheckStatement(const wchar_t* text) override { return Seen(m_site->CheckStatement(text)); }
+    HRESULT KZ_CALL GetProperty(int reserved, int number, int* value) override
+    {
+        return Seen(m_site->GetProperty(reserved, number, value));
+    }
+
+private:
+    HRESULT Seen(HRESULT result)
+    {
+        m_seen.push_back(GetCursor());
+        return result;
+    }
+
+    IKZ_DBSite* m_site;
+};
+
+TEST_P(StatementsTest, ThePointerWaitsWhileAStatementIsRead)
+{
+    tagPDVContext& painter = Painter();
+    ASSERT_NE(painter.dbSite, nullptr);
+    PointerWatchingSite watching(painter.dbSite);
+    IKZ_DBSite* site = std::exchange(painter.dbSite, &watching);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW);
+    const HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    SetCursor(arrow);
+    int proceed = 0;
+    const auto parsers = {
+        +[](tagPDVContext* c, int*) { return PDV_ParseSQL(L"select emp.name from emp where emp.id = 1", c, 0); },
+        +[](tagPDVContext* c, int*) { return PDV_ParseSQL(L"select emp.nosuch from emp", c, 0); },
+        +[](tagPDVContext* c, int* p) { return PDV_ParseInsert(L"insert into dept values (7, 'x')", c, 0, p); },
+        +[](tagPDVContext* c, int* p) { return PDV_ParseUpdate(L"update dept set name = 'y' where id = 7", c, 0, p); },
+        +[](tagPDVContext* c, int* p) { return PDV_ParseDelete(L"delete from dept where id = 7", c, 0, p); }};
+    int index = 0;
+    size_t asked = 0;
+    for (auto parse : parsers) {
+        watching.m_seen.clear();
+        shr_MemFree(painter.heap, parse(&painter, &proceed));
+        // What the site answered once it may not be asked again; what it is asked, it is asked under the wait.
+        asked += watching.m_seen.size();
+        for (HCURSOR seen : watching.m_seen)
+            EXPECT_EQ(seen, wait) << "parser " << index;
+        ++index;
+        // Success or failure, the pointer is the one the reader found.
+        EXPECT_EQ(GetCursor(), arrow);
+    }
+    EXPECT_GT(asked, 0u);
+    painter.dbSite = site;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
