@@ -7,6 +7,10 @@
 #define PDV_ACCEL_SYNTAX 4050
 #define PDV_ACCEL_GRAPHICS 4053
 
+// The pointers over a table window: selecting columns, joining them.
+#define PDV_CURSOR_SELECT 4161
+#define PDV_CURSOR_JOIN 4162
+
 #define PDV_TEXT_OPEN_PARENTHESIS 4212
 #define PDV_TEXT_CLOSE_PARENTHESIS 4213
 #define PDV_TEXT_INVALID_NAME 4415
@@ -65,6 +69,7 @@
 #define PDV_CMD_CLOSE 2290
 #define PDV_CMD_CONVERT 4026
 #define PDV_CMD_DISTINCT 4029
+#define PDV_CMD_BROWSE_CURSOR 4030
 #define PDV_CMD_SAVE_AS 4550
 #define PDV_CMD_DELETE_QUERY 4551
 #define PDV_CMD_UNDO_ALL 4552

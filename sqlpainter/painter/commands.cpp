@@ -192,6 +192,19 @@ void ToggleDistinct(tagPDVContext* context)
     PDV_UpdateCommandState(0, context);
 }
 
+// The toolbar's "Use cursor for browsing": a check the button keeps, which changes the design.
+void ToggleBrowseCursor(tagPDVContext* context)
+{
+    if (context->shellContext) {
+        const UINT state = KZ_ToolBarGetState(context->shellContext, context->painterWindow, PDV_CMD_BROWSE_CURSOR);
+        KZ_ToolBarSetState(context->shellContext, context->painterWindow, PDV_CMD_BROWSE_CURSOR,
+                           state ^ button_state::Checked);
+    }
+    PDV_RefreshPages(context);
+    context->designModified = 1;
+    MarkModified(context);
+}
+
 void Preview(tagPDVContext* context)
 {
     const WaitCursor wait;
@@ -456,6 +469,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             PDV_ToSyntaxMode(context);
         return 0;
     case PDV_CMD_DISTINCT: ToggleDistinct(context); return 0;
+    case PDV_CMD_BROWSE_CURSOR: ToggleBrowseCursor(context); return 0;
     case PDV_CMD_UNDO_ALL:
         if (PDV_IsDataSource(context))
             UndoAll(context);

@@ -518,6 +518,7 @@ void PDV_SetJoinMode(tagPDVContext* context, bool on)
 {
     PDV_DropPendingJoin(context);
     context->workspaceMode = on ? workspace_mode::Join : workspace_mode::Select;
+    PDV_SetTableCursors(context);
     if (HMENU menu = context->shellContext ? KZ_SheetGetMenu(context->shellContext, context->painterWindow) : nullptr)
         CheckMenuItem(menu, PDV_CMD_JOINS, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
 }

@@ -21,6 +21,8 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kTableClass[] = L"kzsqltb40";
+// The library whose pointers the table windows show.
+HINSTANCE g_tableModule = nullptr;
 constexpr int kMostRows = 12;
 constexpr LONG_PTR kContextSlot = 0;
 constexpr int kTopRowSlot = sizeof(void*);
@@ -331,6 +333,12 @@ LRESULT CALLBACK TableProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             InvalidateRect(window, nullptr, TRUE);
         }
         return 0;
+    case WM_SETCURSOR:
+        if (context && LOWORD(lParam) == HTCLIENT) {
+            SetCursor(PDV_TableCursor(context));
+            return TRUE;
+        }
+        break;
     case WM_MOUSEWHEEL:
         if (context)
             Scroll(window, static_cast<short>(HIWORD(wParam)) > 0 ? SB_LINEUP : SB_LINEDOWN, context);
@@ -388,6 +396,7 @@ SIZE MeasureTable(tagPDVTable* table, tagPDVContext* context)
 
 void PDV_RegisterTableClasses(HINSTANCE module)
 {
+    g_tableModule = module;
     const WNDCLASSW table{.style = CS_DBLCLKS,
                           .lpfnWndProc = TableProcedure,
                           .cbWndExtra = 2 * sizeof(void*),
@@ -404,6 +413,30 @@ void PDV_UnregisterTableClasses(HINSTANCE module)
     UnregisterClassW(kTableClass, module);
     void PDV_UnregisterJoinClass(HINSTANCE module);
     PDV_UnregisterJoinClass(module);
+}
+
+HCURSOR PDV_TableCursor(const tagPDVContext* context)
+{
+    const int id = context->workspaceMode == workspace_mode::Join ? PDV_CURSOR_JOIN : PDV_CURSOR_SELECT;
+    // Loaded from the library's resources, the pointer is shared and never destroyed.
+    HCURSOR cursor = LoadCursorW(g_tableModule, MAKEINTRESOURCEW(id));
+    return cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW);
+}
+
+void PDV_SetTableCursors(tagPDVContext* context)
+{
+    POINT point{};
+    if (!context->statement || !GetCursorPos(&point))
+        return;
+    const HWND under = WindowFromPoint(point);
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        if (table->tableWindow && table->tableWindow == under) {
+            ScreenToClient(under, &point);
+            if (point.y >= Measure(context).caption)
+                SetCursor(PDV_TableCursor(context));
+            return;
+        }
+    }
 }
 
 tagPDVTable* PDV_TableFromWindow(HWND window, tagPDVContext* context)

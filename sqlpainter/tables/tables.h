@@ -36,6 +36,10 @@ void PDV_DrawJoins(HDC dc, tagPDVContext* context);
 void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context);
 // Join mode on or off (the Joins command).
 void PDV_SetJoinMode(tagPDVContext* context, bool on);
+// The pointer over the painter's table windows in its workspace mode: joining columns or selecting them.
+HCURSOR PDV_TableCursor(const tagPDVContext* context);
+// Shows the pointer of the workspace mode at once when the mouse is over one of the painter's table windows.
+void PDV_SetTableCursors(tagPDVContext* context);
 
 // The query governor's rules, read afresh; and their check of the design: 1 nothing to report, 0 reported (with ask,
 // the user will correct it), 2 reported and the user declined to correct it.

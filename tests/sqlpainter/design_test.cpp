@@ -26,6 +26,8 @@ constexpr UINT kConvert = 4026;
 constexpr UINT kClose = 2290;
 constexpr UINT kSelectTables = 2122;
 constexpr UINT kPreview = 1746;
+constexpr UINT kJoins = 2128;
+constexpr UINT kBrowseCursor = 4030;
 constexpr wchar_t kTableClass[] = L"kzsqltb40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr wchar_t kColumnListClass[] = L"kzsqlcl40";
@@ -1014,6 +1016,48 @@ constexpr UINT kShowWherePage = 4042;
 
 // The panes come from the layout the last painter left; a page closed there is opened again from the View menu, and
 // the design's pane cannot be closed.
+TEST_F(DesignTest, TheTablePointerShowsTheWorkspaceModeAndBrowsingMarksTheQueryChanged)
+{
+    const Control sheet =
+        OpenDesign(L"q_pointer", L"select emp.name, dept.name from emp, dept where emp.dept_id = dept.id");
+    const Control emp = TableWindow(sheet, L"emp");
+    const auto pointer = [&] {
+        HCURSOR shown = nullptr;
+        Ide().Run([&](tagThis*) {
+            SendMessageW(emp, WM_SETCURSOR, AsParam(static_cast<HWND>(emp)), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            shown = GetCursor();
+        });
+        return shown;
+    };
+    HCURSOR select = nullptr, join = nullptr;
+    Ide().Run([&](tagThis*) {
+        const HMODULE library = GetModuleHandleW(L"kzsql170.dll");
+        select = LoadCursorW(library, MAKEINTRESOURCEW(4161));
+        join = LoadCursorW(library, MAKEINTRESOURCEW(4162));
+    });
+    ASSERT_NE(select, nullptr);
+    ASSERT_NE(join, nullptr);
+    EXPECT_NE(select, join);
+    EXPECT_EQ(pointer(), select);
+    Ide().Command(kJoins);
+    Ide().Settle();
+    EXPECT_EQ(pointer(), join);
+    Ide().Command(kJoins);
+    Ide().Settle();
+    EXPECT_EQ(pointer(), select);
+
+    // "Use cursor for browsing" changes the design: the saved query is marked changed again.
+    Ide().Command(kSave);
+    Ide().Settle();
+    ASSERT_EQ(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
+    Ide().Run([&](tagThis*) { PainterOf(sheet)->designModified = 0; });
+    Ide().Command(kBrowseCursor);
+    Ide().Settle();
+    EXPECT_NE(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
+    Ide().Run([&](tagThis*) { EXPECT_EQ(PainterOf(sheet)->designModified, 1); });
+    CloseWithoutSaving(sheet);
+}
+
 TEST_F(DesignTest, TheLayoutIsKeptAndAClosedPageComesBackFromTheViewMenu)
 {
     Ide().Run([](tagThis*) {
