@@ -253,6 +253,29 @@ TEST_F(MenuPainter, UndoingAnInsertionKeepsALaterRenameToBeSaved)
     EXPECT_CONTAINS(Stored(L"m_renaming"), L"type m_leave from menu within m_file");
 }
 
+// A deleted item that comes back by undo cannot have a name that another item has taken since: the menu would not
+// compile.
+TEST_F(MenuPainter, AnItemPutBackByUndoYieldsItsNameToTheItemThatTookIt)
+{
+    const PainterDriver painter = NewMenu();
+    Choose(painter, Tree(), L"&Help", L"m_help");
+    painter.Command(cmd::Delete);
+    Choose(painter, Tree(), L"&Quit", L"m_quit");
+    painter.GoToProperty(L"Lock Name");
+    Press(VK_SPACE);
+    painter.SetProperty(L"Name", L"m_help");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
+    painter.Command(cmd::Undo);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Open", L"&Quit", L"&Help"}));
+
+    Tree().Select(L"&Help");
+    EXPECT_EVENTUALLY(painter.Property(L"Name") != L"m_help");
+    const std::wstring restored = painter.Property(L"Name");
+    const std::wstring source = SaveMenuAs(L"m_putback");
+    EXPECT_CONTAINS(source, L"type m_help from menu within m_file");
+    EXPECT_CONTAINS(source, L"type " + restored + L" from menu within m_putback");
+}
+
 TEST_F(MenuPainter, DamagedClipboardDataInsertsNothing)
 {
     const PainterDriver painter = NewMenu();
