@@ -123,6 +123,7 @@ private:
     void DrawCell(HDC dc, const ravelin::Element& column, int row) const;
     void DrawValue(HDC dc, const ravelin::Element& column, int row, RECT bounds, bool selected) const;
     void DrawObject(HDC dc, const ravelin::Element& object, int row, POINT origin) const;
+    void DrawTrailer(HDC dc, const RECT& client, const ravelin::Element& object, int lastRow) const;
     // The text of the header that goes with the column: the header text object named after it with "_t".
     std::wstring Title(const ravelin::Element& column) const;
     std::wstring DisplayText(const ravelin::Element& column, int row) const;

@@ -176,7 +176,8 @@ std::wstring GridControl::ObjectAt(POINT point) const
     const int row = below < 0 ? 0 : below / RowHeight() + m_rowsScrolled + 1;
     const wchar_t* band = below < 0 ? L"header" : IsRow(row) ? L"detail" : L"summary";
     const POINT origin{-m_pixelsScrolled, below < 0 ? 0 : header + (row - 1 - m_rowsScrolled) * RowHeight()};
-    if (IsGrid()) {
+    const bool summary = below >= 0 && !IsRow(row);
+    if (IsGrid() && !summary) {
         const Element* column = nullptr;
         for (const Element* cell : GridCells()) {
             const RECT bounds = GridCellRect(cell, 0);
@@ -189,6 +190,7 @@ std::wstring GridControl::ObjectAt(POINT point) const
         if (title && below < 0)
             return Format(L"%s\t0", title->Text(L"name").c_str());
     } else {
+        // A grid's summary band, below its last row, places its objects itself like the other styles' bands.
         const auto& elements = m_definition.source.elements;
         for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
             if (!EqualsNoCase(element->Text(L"band"), band) || !element->Has(L"name"))
@@ -295,6 +297,10 @@ void GridControl::PaintGrid(HDC dc, const RECT& client) const
         for (int row = m_rowsScrolled + 1; row <= lastRow; ++row)
             DrawCell(dc, *column, row);
     }
+    for (const Element& element : m_definition.source.elements) {
+        if (element.kind != L"line" && ravelin::IsVisible(element))
+            DrawTrailer(dc, client, element, lastRow);
+    }
     const UniquePen pen(CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT)));
     const SelectedObject selected(dc, pen.get());
     for (const Element* line : m_definition.OfKind(L"line")) {
@@ -308,7 +314,6 @@ void GridControl::PaintBands(HDC dc, const RECT& client) const
 {
     const POINT headerOrigin{-m_pixelsScrolled, 0};
     const int lastRow = std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
-    const int summaryTop = HeaderHeight() + (lastRow - m_rowsScrolled) * RowHeight();
     for (const Element& element : m_definition.source.elements) {
         const std::wstring band = element.Text(L"band");
         if (!ravelin::IsVisible(element) || band.empty())
@@ -320,10 +325,8 @@ void GridControl::PaintBands(HDC dc, const RECT& client) const
                 const POINT origin{-m_pixelsScrolled, HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight()};
                 DrawObject(dc, element, row, origin);
             }
-        } else if (EqualsNoCase(band, L"summary") && lastRow == RowCount()) {
-            DrawObject(dc, element, 0, {-m_pixelsScrolled, summaryTop});
-        } else if (EqualsNoCase(band, L"footer")) {
-            DrawObject(dc, element, 0, {-m_pixelsScrolled, client.bottom - m_definition.BandHeight(L"footer")});
+        } else {
+            DrawTrailer(dc, client, element, lastRow);
         }
     }
     for (int row = m_rowsScrolled + 1; row <= lastRow; ++row) {
@@ -333,6 +336,16 @@ void GridControl::PaintBands(HDC dc, const RECT& client) const
         band.bottom = band.top + RowHeight();
         InvertRect(dc, &band);
     }
+}
+
+// The summary band follows the last row once it is in sight; the footer keeps to the bottom.
+void GridControl::DrawTrailer(HDC dc, const RECT& client, const Element& object, int lastRow) const
+{
+    const std::wstring band = object.Text(L"band");
+    if (EqualsNoCase(band, L"summary") && lastRow == RowCount())
+        DrawObject(dc, object, 0, {-m_pixelsScrolled, HeaderHeight() + (lastRow - m_rowsScrolled) * RowHeight()});
+    else if (EqualsNoCase(band, L"footer"))
+        DrawObject(dc, object, 0, {-m_pixelsScrolled, client.bottom - m_definition.BandHeight(L"footer")});
 }
 
 void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origin) const

@@ -255,15 +255,17 @@ TEST(RavelinControl, AGridBeingDesignedNamesItsColumnsInItsCells)
 }
 
 // A grid's computed field stands among its columns in the order of their places, is drawn there as tall as the
-// rows, and is what a click on it finds.
+// rows, and is what a click on it finds; one in the summary band stands below the last row.
 TEST(RavelinControl, AGridShowsAndFindsItsComputedFieldsAmongItsColumns)
 {
     const StaffGrid bonus(LR"src(ravelin(style=grid)
 header(height=20)
 detail(height=20)
+summary(height=20)
 table(column=(type=long name=id key=yes)
       column=(type=decimal(2) name=salary update=yes))
 text(band=header name=bonus_t text="Bonus")
+compute(band=summary name=total x=140 width=80 height=20 expression="sum(salary for all)")
 column(band=detail id=1 name=id x=0 width=40)
 compute(band=detail name=bonus x=50 width=80 expression="salary * 2" background.mode=0 background.color=255)
 column(band=detail id=2 name=salary x=140 width=80))src");
@@ -275,6 +277,14 @@ column(band=detail id=2 name=salary x=140 width=80))src");
     EXPECT_EQ(bonus.ObjectAt({60, 30}), L"bonus\t1");
     EXPECT_EQ(bonus.ObjectAt({60, 10}), L"bonus_t\t0");
     EXPECT_EQ(bonus.ObjectAt({150, 30}), L"salary\t1"); // after the computed field's 80 pixels
+    // The summary band below the last row holds its objects where they say.
+    EXPECT_EQ(bonus.ObjectAt({150, 50}), L"total\t0");
+    int ink = 0;
+    const WindowDC dc(bonus.grid);
+    for (int x = 142; x < 218; ++x)
+        for (int y = 42; y < 58; ++y)
+            ink += GetPixel(dc, x, y) == GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_GT(ink, 10);
     EXPECT_EQ(bonus.Text(rve_Describe(bonus.grid, L"bonus.height\tsalary.x")), L"20\n140");
 }
 
