@@ -318,6 +318,21 @@ TEST_F(MenuPainter, ItemsAreDraggedInTheTreeAndFollowedByKeysInTheBar)
     EXPECT_EQ(Tree().SelectedItem(), L"&Help");
 }
 
+// A move by the mouse does not go through the clipboard, so what the user copied before is still there to paste.
+TEST_F(MenuPainter, DraggingAnItemLeavesTheClipboardAsItWas)
+{
+    const PainterDriver painter = NewMenu();
+    Tree().Select(L"&Help");
+    painter.Command(cmd::Copy);
+    POINT above = Tree().ItemPoint(L"&Open");
+    above.y -= 4;
+    Drag(Tree().ItemPoint(L"&Quit"), above);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Open", L"&Help"}));
+    Tree().Select(L"&Help");
+    painter.Command(cmd::Paste);
+    EXPECT_EQ(Items(), (Texts{L"&File", L"&Quit", L"&Open", L"&Help", L"&Help"}));
+}
+
 TEST_F(MenuPainter, InheritedItemsAreFixedAndGoWhenTheAncestorLosesThem)
 {
     NewMenu();
