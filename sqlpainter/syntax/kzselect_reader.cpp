@@ -1,3 +1,4 @@
+#include "kz/database/request.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/syntax/condense.h"
@@ -13,6 +14,26 @@
 namespace kz {
 
 namespace {
+
+// A WHERE row's left side as a connection with quoted identifiers turned off can take it: when it begins with the
+// connection's identifier quote (a double quote when it names none), every such quote is dropped.
+std::wstring KzrUnquote(tagPDVContext* context, const std::wstring& left)
+{
+    const db::tagDBRequest* request = PDV_Request(context);
+    if (!request || !request->quotedIdentOff)
+        return left;
+    const wchar_t identQuote = request->identQuote;
+    const wchar_t quote = identQuote ? identQuote : L'"';
+    const size_t first = left.find_first_not_of(L' ');
+    if (first == std::wstring::npos || left[first] != quote)
+        return left;
+    std::wstring plain;
+    for (const wchar_t c : left) {
+        if (c != quote)
+            plain += c;
+    }
+    return plain;
+}
 
 constexpr int kCouldNotReconstruct = 4525;
 constexpr wchar_t kCouldNotReconstructText[] =
@@ -454,6 +475,11 @@ private:
             return false;
         }
         tagPDVCriterion* criterion = Criterion(a);
+        if (criterion->left) {
+            const std::wstring left = KzrUnquote(m_context, criterion->left);
+            shr_MemFree(m_context->heap, criterion->left);
+            criterion->left = PDV_HeapText(m_context, left);
+        }
         if (nested) {
             criterion->nested = nested;
             const std::wstring sql = PDV_NestedSqlText(nested, m_context);

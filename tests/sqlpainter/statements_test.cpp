@@ -328,6 +328,38 @@ TEST_P(StatementsTest, TableAndColumnCommentsComeFromTheDatabaseOnce)
     PDV_FreeTable(table, &painter);
 }
 
+TEST_P(StatementsTest, AConnectionWithoutQuotedIdentifiersReadsWhereRowsUnquoted)
+{
+    tagPDVContext& painter = Painter();
+    shr_MemFree(m_heap, PDV_ParseSQL(L"select emp.name from emp", &painter, 0));
+    ASSERT_NE(painter.statement, nullptr);
+    db::tagDBRequest* request = m_session.Request();
+    const wchar_t identQuote = request->identQuote;
+    const std::wstring kz = L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" ) COLUMN(NAME=\"emp.name\")WHERE(    EXP1 "
+                            L"=\"~\"emp~\".~\"id~\"\"   OP =\"=\"    EXP2 =\"2\" ) ) ";
+    struct Case {
+        uint8_t quotedIdentOff;
+        wchar_t identQuote;
+        const wchar_t* left;
+    };
+    for (const Case c : {Case{0, L'"', L"\"emp\".\"id\""}, Case{1, L'"', L"emp.id"}, Case{1, 0, L"emp.id"}}) {
+        request->quotedIdentOff = c.quotedIdentOff;
+        request->identQuote = c.identQuote;
+        PDV_FreeQueryModel(painter.statement, &painter);
+        *painter.statement = {};
+        painter.statement->kind = stmt::Select;
+        ASSERT_EQ(PDV_ReadKZSelect(kz.c_str(), &painter, 0), 0);
+        const auto* criterion = static_cast<tagPDVCriterion*>(PDV_ListFirst(painter.statement->where));
+        ASSERT_NE(criterion, nullptr);
+        EXPECT_STREQ(criterion->left, c.left);
+        // Quoted or not, the row picks the same employee.
+        const std::wstring sql = Take(PDV_BuildSQLText(sql_mode::Lines, &painter));
+        EXPECT_EQ(Rows(sql), Rows(L"select emp.name from emp where emp.id = 2")) << Narrow(sql);
+    }
+    request->quotedIdentOff = 0;
+    request->identQuote = identQuote;
+}
+
 // The connection's site, passed through, noting the pointer that shows whenever the reader asks it something.
 class PointerWatchingSite : public IKZ_DBSite {
 public:
