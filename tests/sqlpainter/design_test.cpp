@@ -1181,6 +1181,10 @@ TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
     Ide().Settle();
     EXPECT_TRUE(IsWindow(sheet));
     EXPECT_TRUE(g_heard.text.empty());
+    // The warning is string 4485 of the painter's module, a text of its own (callers load it by that number).
+    wchar_t warning[128] = {};
+    LoadStringW(GetModuleHandleW(L"kzsql170.dll"), 4485, warning, 128);
+    EXPECT_STREQ(warning, L"An argument used in the SELECT is not defined.");
     sheet.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
