@@ -228,9 +228,9 @@ TEST_F(FileEditor, ItsMenusNameTheKeysThatWorkThere)
     Press(VK_DELETE);
     EXPECT_BECOMES(m_edit.Text(), L"ne two");
 
-    // Select All answers to the A of its name, where its access key is underlined.
+    // Select All answers to the L of its name, where its access key is underlined.
     Press('E', {VK_MENU});
-    Press('A');
+    Press('L');
     EXPECT_BECOMES(EditControl(m_edit).SelectedText(), L"ne two");
 }
 
