@@ -344,6 +344,8 @@ void PDV_ShowWorkspace(tagPDVContext* context, BOOL show)
     }
     if (context->syntaxEditor)
         context->syntaxEditor->Show(show ? SW_HIDE : SW_SHOW);
+    if (PDV_IsEditorHost(context->syntaxWindow))
+        ShowWindow(context->syntaxWindow, show ? SW_HIDE : SW_SHOW);
     if (!show && context->syntaxEditor)
         context->syntaxEditor->SetFocus();
     if (show)

@@ -56,7 +56,55 @@ private:
     tagPDVContext* m_context;
 };
 
+constexpr wchar_t kEditorHostClass[] = L"pdveditor";
+
+// The window that holds the editor of a data source's SELECT: it keeps the editor filling it and passes what the
+// editor tells its parent on to the painter.
+LRESULT CALLBACK EditorHostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    tagPDVContext* context = PDV_PainterFromWindow(GetParent(window));
+    switch (message) {
+    case WM_SIZE:
+        if (context && context->syntaxEditor)
+            context->syntaxEditor->Move(0, 0, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SETFOCUS:
+        if (context && context->syntaxEditor)
+            context->syntaxEditor->SetFocus();
+        return 0;
+    case WM_PAINT: ValidateRect(window, nullptr); return 0;
+    case WM_COMMAND:
+    case WM_NOTIFY: return SendMessageW(GetParent(window), message, wParam, lParam);
+    default: return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+HWND CreateEditorHost(HWND painter, bool shown)
+{
+    WNDCLASSW type{};
+    if (!GetClassInfoW(ThisModule(), kEditorHostClass, &type)) {
+        type = {.style = CS_DBLCLKS,
+                .lpfnWndProc = EditorHostProcedure,
+                .cbWndExtra = sizeof(LONG_PTR),
+                .hInstance = ThisModule(),
+                .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                .hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1),
+                .lpszClassName = kEditorHostClass};
+        RegisterClassW(&type);
+    }
+    RECT client{};
+    GetClientRect(painter, &client);
+    return CreateWindowExW(0, kEditorHostClass, L"", WS_CHILD | WS_CLIPCHILDREN | (shown ? WS_VISIBLE : 0), 0, 0,
+                           client.right, client.bottom, painter, nullptr, ThisModule(), nullptr);
+}
+
 } // namespace
+
+bool PDV_IsEditorHost(HWND window)
+{
+    wchar_t name[16] = {};
+    return window && GetClassNameW(window, name, 16) && std::wcscmp(name, kEditorHostClass) == 0;
+}
 
 CPDV_SqlPainter::CPDV_SqlPainter(tagThis* context, int statementKind, int callerKind)
 {
@@ -273,8 +321,15 @@ void CPDV_SqlPainter::OnCreate()
         if (SUCCEEDED(dev_CreateUndoService(&undoService)))
             services->Register(IID_IUndoService, undoService);
     }
-    CreateQNEditorService(shellContext, m_window, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE, TRUE, &syntaxEditor);
-    syntaxWindow = GetWindow(m_window, GW_CHILD);
+    // A data source's SELECT holds its editor in a window of its own; the other statements' editors lie in the
+    // painter's window.
+    const bool dataSource = statementKind == stmt::Select
+                            && (callerKind == caller_kind::None || callerKind == caller_kind::FormPainter
+                                || callerKind == caller_kind::ReportPainter || callerKind == caller_kind::DataPipeline);
+    HWND editorParent = dataSource ? CreateEditorHost(m_window, syntaxMode != 0) : nullptr;
+    CreateQNEditorService(shellContext, editorParent ? editorParent : m_window, FALSE, FALSE, FALSE, TRUE, FALSE, FALSE,
+                          TRUE, &syntaxEditor);
+    syntaxWindow = editorParent ? editorParent : GetWindow(m_window, GW_CHILD);
     workspaceWindow = PDV_CreateWorkspace(this);
     columnListWindow = PDV_CreateColumnList(this);
     if (services && SUCCEEDED(dev_CreateViewService(services, m_window, &m_views))) {
@@ -341,7 +396,9 @@ void CPDV_SqlPainter::Layout()
 {
     RECT client{};
     GetClientRect(m_window, &client);
-    if (syntaxEditor)
+    if (PDV_IsEditorHost(syntaxWindow))
+        MoveWindow(syntaxWindow, 0, 0, client.right, client.bottom, TRUE);
+    else if (syntaxEditor)
         syntaxEditor->Move(0, 0, client.right, client.bottom);
 }
 

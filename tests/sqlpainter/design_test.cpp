@@ -1176,6 +1176,27 @@ TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
     };
     g_heard = {};
     const Control sheet = open(L"select emp.name from emp where emp.id > :missing");
+    // A data source's editor lies in a window of its own that fills the painter while the statement is text.
+    HWND host = nullptr;
+    EnumChildWindows(
+        sheet,
+        [](HWND window, LPARAM found) {
+            wchar_t name[16] = {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) != L"pdveditor")
+                return TRUE;
+            *reinterpret_cast<HWND*>(found) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&host));
+    ASSERT_NE(host, nullptr);
+    EXPECT_NE(GetWindow(host, GW_CHILD), nullptr);
+    EXPECT_TRUE(IsWindowVisible(host));
+    RECT inside{}, painter{};
+    GetClientRect(host, &inside);
+    GetClientRect(GetParent(host), &painter);
+    EXPECT_EQ(inside.right, painter.right);
+    EXPECT_EQ(inside.bottom, painter.bottom);
     Ide().Command(kReturn);
     AnswerDialog(L"An argument used in the SELECT is not defined.");
     Ide().Settle();
