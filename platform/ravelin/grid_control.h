@@ -63,6 +63,8 @@ public:
     }
     int Retrieve(const std::vector<std::wstring>& arguments);
     int Update();
+    // The pages printed, or -1.
+    int Print(const wchar_t* documentName);
 
     const ravelin::RowBuffers& Rows() const { return m_rows; }
 
@@ -108,6 +110,8 @@ private:
     int HeaderHeight() const { return m_definition.BandHeight(L"header"); }
     int RowHeight() const;
     int RowsPerPage() const;
+    // The last row that the window shows, or that the page being printed holds.
+    int LastShownRow() const;
     RECT CellRect(Cell cell) const;
     // A grid's cells: its columns and the computed fields of its detail band, from left to right.
     std::vector<const ravelin::Element*> GridCells() const;
@@ -151,6 +155,13 @@ private:
     std::wstring m_filter;
     std::wstring m_lastError;
     db::tagDBRequest* m_transaction = nullptr;
+    // While a page prints: its number, the job's page count and its last row; all 0 on the screen.
+    struct PrintedPage {
+        int number = 0;
+        int count = 0;
+        int lastRow = 0;
+        bool summary = false;
+    } m_printing;
     // The rich text document that shows the rows of an object of style "richtext"; null for the other styles.
     HWND m_richText = nullptr;
     mutable std::map<std::wstring, std::vector<ravelin::CodeEntry>> m_dropDowns; // by column name

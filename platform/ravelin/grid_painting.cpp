@@ -108,6 +108,11 @@ int GridControl::RowsPerPage() const
     return std::max((Height(ClientRect(m_window)) - bands) / RowHeight(), 1);
 }
 
+int GridControl::LastShownRow() const
+{
+    return m_printing.number ? m_printing.lastRow : std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
+}
+
 RECT GridControl::CellRect(Cell cell) const
 {
     const int top = HeaderHeight() + (cell.row - 1 - m_rowsScrolled) * RowHeight();
@@ -291,7 +296,7 @@ void GridControl::Paint() const
 
 void GridControl::PaintGrid(HDC dc, const RECT& client) const
 {
-    const int lastRow = std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
+    const int lastRow = LastShownRow();
     for (const Element* column : GridCells()) {
         DrawCell(dc, *column, 0);
         for (int row = m_rowsScrolled + 1; row <= lastRow; ++row)
@@ -313,7 +318,7 @@ void GridControl::PaintGrid(HDC dc, const RECT& client) const
 void GridControl::PaintBands(HDC dc, const RECT& client) const
 {
     const POINT headerOrigin{-m_pixelsScrolled, 0};
-    const int lastRow = std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
+    const int lastRow = LastShownRow();
     for (const Element& element : m_definition.source.elements) {
         const std::wstring band = element.Text(L"band");
         if (!ravelin::IsVisible(element) || band.empty())
@@ -330,7 +335,7 @@ void GridControl::PaintBands(HDC dc, const RECT& client) const
         }
     }
     for (int row = m_rowsScrolled + 1; row <= lastRow; ++row) {
-        if (!m_rows.At(row).selected)
+        if (!m_rows.At(row).selected || m_printing.number)
             continue;
         RECT band{0, HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight(), client.right, 0};
         band.bottom = band.top + RowHeight();
@@ -342,7 +347,7 @@ void GridControl::PaintBands(HDC dc, const RECT& client) const
 void GridControl::DrawTrailer(HDC dc, const RECT& client, const Element& object, int lastRow) const
 {
     const std::wstring band = object.Text(L"band");
-    if (EqualsNoCase(band, L"summary") && lastRow == RowCount())
+    if (EqualsNoCase(band, L"summary") && (m_printing.number ? m_printing.summary : lastRow == RowCount()))
         DrawObject(dc, object, 0, {-m_pixelsScrolled, HeaderHeight() + (lastRow - m_rowsScrolled) * RowHeight()});
     else if (EqualsNoCase(band, L"footer"))
         DrawObject(dc, object, 0, {-m_pixelsScrolled, client.bottom - m_definition.BandHeight(L"footer")});
@@ -451,7 +456,12 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row) const
 // The expression over the row, a number in the field's format; without a row, over the last one.
 std::wstring GridControl::ComputedText(const Element& compute, int row) const
 {
-    const auto expression = ravelin::Expression::Parse(compute.Text(L"expression"));
+    std::wstring text = compute.Text(L"expression");
+    if (m_printing.number) {
+        text = ReplaceAll(text, L"pagecount()", std::to_wstring(m_printing.count));
+        text = ReplaceAll(text, L"page()", std::to_wstring(m_printing.number));
+    }
+    const auto expression = ravelin::Expression::Parse(text);
     const ravelin::RowContext context(m_definition, m_rows, row ? row : RowCount());
     const ravelin::ExprValue value = expression ? expression->Evaluate(context) : ravelin::ExprValue::Null();
     const auto number = value.kind == ravelin::ExprValue::Kind::Number ? value.Number() : std::nullopt;

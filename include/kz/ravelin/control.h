@@ -129,4 +129,10 @@ KZ_API int rve_Update(HWND control);
 // What the last retrieval, update or modify found wrong; empty when nothing was.
 KZ_API wchar_t* rve_GetLastError(HWND control);
 
+// Prints the control's rows on the chosen printer as the control draws them: the header band at the top of every page,
+// the detail rows flowing from page to page, the footer at the bottom of every page and the summary after the last
+// row. In a computed field, page() is the page's number and pagecount() the job's number of pages. Answers the
+// number of pages printed, or -1 when there is no printer or the job failed.
+KZ_API int rve_Print(HWND control, const wchar_t* documentName);
+
 } // namespace kz
