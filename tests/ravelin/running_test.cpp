@@ -8,6 +8,7 @@
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/controls/window_sources.h"
+#include "tests/harness/printed_pages.h"
 #include "tests/harness/script_session.h"
 
 #include <thread>
@@ -157,6 +158,31 @@ TEST_F(RavelinRunning, AControlRetrievesThroughTheTransactionThatAScriptConnecte
             L"", kEmployees);
     window.WithText(L"Go").Click();
     EXPECT_BECOMES(window.Text(), L"-1/1/60/Lopez");
+}
+
+// A script's Print sends the control's rows to the printer, the last of them on the last page.
+TEST_F(RavelinRunning, AScriptPrintsTheRowsOfItsControl)
+{
+    const std::wstring copy = m_session.Folder().Path(L"sample.db");
+    CopyFileW(JoinPath(FolderOf(FolderOf(ModulePath(nullptr))), L"bin\\cvxdemo170.db").c_str(), copy.c_str(), FALSE);
+    PrintedPages queue;
+    const Control& window = Run(L"sqlca.DBMS = \"ODBC\"\n"
+                                L"sqlca.DBParm = \"ConnectString='Driver=SQLite3;Database="
+                                    + copy
+                                    + L"'\"\n"
+                                      L"connect using sqlca;\n"
+                                      L"dw_1.SetTransObject(sqlca)\n"
+                                      L"dw_1.Retrieve()\n"
+                                      L"Parent.Title = String(dw_1.Print())",
+                                L"", kEmployees);
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"1");
+    const std::wstring pdf = queue.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << PrintedPages::QueuedJobs();
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_GT(pages.size(), 1u);
+    EXPECT_NE(pages.back().find("Kowalski"), std::string::npos) << pages.back();
+    EXPECT_NE(pages.front().find("Lopez"), std::string::npos) << pages.front();
 }
 
 TEST_F(RavelinRunning, AGraphDrawsTheSeriesThatScriptsGiveIt)

@@ -214,6 +214,12 @@ Value Update(HWND grid, NativeCall&)
     return Value::Whole(rve_Update(grid));
 }
 
+// 1 when the rows have gone to the printer, -1 when there is none or the job failed.
+Value Print(HWND grid, NativeCall&)
+{
+    return Value::Whole(rve_Print(grid, nullptr) > 0 ? 1 : -1);
+}
+
 constexpr SystemFunction kFunctions[] = {
     {L"long InsertRow(long row)", OnGrid<InsertRow>},
     {L"integer DeleteRow(long row)", OnGrid<DeleteRow>},
@@ -242,6 +248,7 @@ constexpr SystemFunction kFunctions[] = {
     {L"long Retrieve(readonly any argument1, readonly any argument2)", OnGrid<Retrieve>},
     {L"long Retrieve(readonly any argument1, readonly any argument2, readonly any argument3)", OnGrid<Retrieve>},
     {L"integer Update()", OnGrid<Update>},
+    {L"integer Print()", OnGrid<Print>},
 };
 
 Value AddSeries(HWND graph, NativeCall& call)
