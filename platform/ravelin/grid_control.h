@@ -124,6 +124,17 @@ private:
     void Paint() const;
     void PaintGrid(HDC dc, const RECT& client) const;
     void PaintBands(HDC dc, const RECT& client) const;
+    // A band printed once: the detail band of a row, a group's header before its first row or its trailer after its
+    // last, the summary; y is its place below the page's header band.
+    struct PrintedItem {
+        std::wstring band;
+        int row = 0;
+        int height = 0;
+        int y = 0;
+    };
+    // The bands of the rows laid out on pages of that room between the header and the footer band.
+    std::vector<std::vector<PrintedItem>> FlowPages(int room) const;
+    void PrintBands(HDC dc, const std::vector<PrintedItem>& items, int pageHeight) const;
     void DrawCell(HDC dc, const ravelin::Element& column, int row) const;
     void DrawValue(HDC dc, const ravelin::Element& column, int row, RECT bounds, bool selected) const;
     void DrawObject(HDC dc, const ravelin::Element& object, int row, POINT origin) const;

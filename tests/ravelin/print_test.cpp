@@ -35,9 +35,9 @@ TEST(RavelinPrint, AnObjectPrintsItsBandsOnEveryPageAndItsRowsOverThePages)
     wchar_t style[1024] = L"";
     ASSERT_GT(rvp_GetStyleSpec(nullptr, static_cast<int>(RavelinStyle::Tabular), style, 1024), 0);
     wchar_t error[512] = L"";
-    wchar_t* generated =
-        rve_SyntaxFromSelect(heap.get(), connection.Request(),
-                             L"SELECT emp_id, last_name FROM employee ORDER BY emp_id", nullptr, 0, style, error, 512);
+    wchar_t* generated = rve_SyntaxFromSelect(
+        heap.get(), connection.Request(), L"SELECT emp_id, last_name, dept_id FROM employee ORDER BY dept_id, emp_id",
+        nullptr, 0, style, error, 512);
     ASSERT_TRUE(generated) << error;
     std::wstring source = generated;
     rve_FreeSyntax(heap.get(), generated);
@@ -45,7 +45,12 @@ TEST(RavelinPrint, AnObjectPrintsItsBandsOnEveryPageAndItsRowsOverThePages)
     source += L"\ncompute(band=footer name=pages x=0 y=2 width=300 height=18 "
               L"expression=\"'Page ' + string(page()) + ' of ' + string(pagecount())\")\n"
               L"compute(band=summary name=total x=0 y=2 width=300 height=18 "
-              L"expression=\"'Employees counted ' + string(count(emp_id for all))\")\n";
+              L"expression=\"'Employees counted ' + string(count(emp_id for all))\")\n"
+              L"group(level=1 header.height=22 trailer.height=22 by=(\"dept_id\"))\n"
+              L"compute(band=header.1 name=opens x=0 y=2 width=300 height=18 "
+              L"expression=\"'Department ' + string(dept_id) + ' begins'\")\n"
+              L"compute(band=trailer.1 name=closes x=0 y=2 width=300 height=18 "
+              L"expression=\"'Department ' + string(dept_id) + ' ends'\")\n";
     RavelinObject* object = rve_ObjectCreate(source.c_str(), error, 512);
     ASSERT_TRUE(object) << error;
     const HWND parent =
@@ -77,6 +82,23 @@ TEST(RavelinPrint, AnObjectPrintsItsBandsOnEveryPageAndItsRowsOverThePages)
     EXPECT_NE(texts.back().find("Employees counted " + std::to_string(rows)), std::string::npos) << texts.back();
     EXPECT_EQ(Occurrences(texts.back(), "Employees counted"), 1u);
     EXPECT_EQ(Occurrences(Joined(texts), "Employees counted"), 1u);
+
+    // Each department opens before its first row and closes after its last, the rows in between.
+    const std::string all = Joined(texts);
+    std::vector<Row> departments = connection.Query(L"SELECT DISTINCT dept_id FROM employee ORDER BY dept_id");
+    ASSERT_GT(departments.size(), 1u);
+    EXPECT_EQ(Occurrences(all, " begins"), departments.size());
+    EXPECT_EQ(Occurrences(all, " ends"), departments.size());
+    size_t at = 0;
+    for (const Row& department : departments) {
+        const std::string id = ToUtf8(department[0]);
+        const size_t opens = all.find("Department " + id + " begins", at);
+        const size_t closes = all.find("Department " + id + " ends", at);
+        ASSERT_NE(opens, std::string::npos) << id;
+        ASSERT_NE(closes, std::string::npos) << id;
+        EXPECT_LT(opens, closes);
+        at = closes;
+    }
 
     EXPECT_EQ(rve_Print(nullptr, L"none"), -1);
     DestroyWindow(parent);
