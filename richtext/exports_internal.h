@@ -66,9 +66,9 @@ auto* PainterEntry(const tagRTCInstance& instance, int entry)
     FARPROC bound = instance.painter_context ? instance.painter_entries[entry] : nullptr;
     return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(bound));
 }
-// What a presentation's Ravelin object keeps of its print specifications (over the ones given) and its mouse pointer
+// What a presentation's Ravelin object keeps of its print settings (over the ones given) and its mouse pointer
 // (empty when it names none); false, and nothing read, when the window presents no object. Writing gives the object
-// the margins alone, or all the specifications.
+// the margins alone, or every print setting.
 bool ReadPresentationSpec(const tagRTCInstance& instance, tagRTEPrintSpec& spec);
 void WritePresentationSpec(const tagRTCInstance& instance, const tagRTEPrintSpec& spec, bool marginsOnly);
 std::wstring PresentationPointer(const tagRTCInstance& instance);

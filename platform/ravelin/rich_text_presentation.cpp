@@ -55,7 +55,7 @@ HWND RichTextPresentation::Create(HWND control, const RavelinObject& object)
     record.unit = general.Number(L"richtext.unit", 1000) == 2540 ? 2540 : 1000;
     record.backColor = general.Number(L"richtext.color", 0xFFFFFF);
     record.inputFieldBackColor = general.Number(L"richtext.fieldcolor", 0xFFFFFF);
-    // How its documents print, as the painter's print specifications keep it.
+    // How its documents print, as the painter's print settings keep it.
     const std::wstring documentName = general.Text(L"print.documentname");
     record.documentName = documentName.c_str();
     record.marginLeft = general.Number(L"print.margin.left");

@@ -1,5 +1,5 @@
 // What a rich text window in the painter asks of the rich text object it edits: its computed fields, kept as the
-// object's compute objects; the flags of its columns' fields; its general values and print specifications, kept as
+// object's compute objects; the flags of its columns' fields; its general values and print settings, kept as
 // the object's richtext and print properties; the validation and format pages of its fields; its changed flag.
 
 #include "kz/ravelin/control.h"
