@@ -295,12 +295,6 @@ TEST_F(Driver, ConstantAnswersAndLiterals)
     EXPECT_EQ(std::memcmp(capabilities, expected, sizeof expected), 0);
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 std::vector<tagDBTableInfo*> Tables(intptr_t result)
 {
     std::vector<tagDBTableInfo*> tables;
@@ -404,12 +398,6 @@ TEST_F(Driver, IdentifiersAndAttributeTablesAreKnownWithoutTheServer)
     EXPECT_EQ(m_request->result, 0);
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, TheTypeTableAnswersForTheServersRelease)
 {
     struct Declaration {
@@ -451,12 +439,6 @@ TEST_F(Driver, TheTypeTableAnswersForTheServersRelease)
     Run(req::RuntimeType);
     EXPECT_EQ(m_request->result, rt::LongLong);
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
 {
@@ -535,12 +517,6 @@ TEST_F(Driver, KeysAndIndexesAreReadForTheTablesOwnOwner)
     Exec(L"drop table key_orders");
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
 {
     Connect();
@@ -598,12 +574,6 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
     shr_ListDestroy(written);
     Exec(L"drop table labelled");
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 tagDBColumnInfo* NewColumn(Heap* heap, const wchar_t* name, int typeCode, int length, int scale, int nullability)
 {
@@ -725,12 +695,6 @@ TEST_F(Driver, TableDefinitionsAreCreatedAlteredAndDroppedWithTheirKeys)
     shr_ListDestroy(keys);
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)
 {
     Connect();
@@ -793,12 +757,6 @@ TEST_F(Driver, RemoteProcedureCallsGiveBackOutputValuesAndTheStatus)
     Exec(L"drop function rpc_tax");
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
 {
     Connect();
@@ -844,12 +802,6 @@ TEST_F(Driver, ProceduresViewsAndDatabasesAreListedWithTheirTexts)
     Exec(L"drop view catalog_view");
     Exec(L"drop function catalog_sum");
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 TEST_F(Driver, LoginsAreRolesAndGrantsDecideWhatTheyMayDo)
 {
@@ -899,12 +851,6 @@ TEST_F(Driver, LoginsAreRolesAndGrantsDecideWhatTheyMayDo)
     execute(L"exec sp_dropgroup 'kz_clerks'");
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, ServerTimeTextResultsAndPlans)
 {
     Connect();
@@ -925,12 +871,6 @@ TEST_F(Driver, ServerTimeTextResultsAndPlans)
     EXPECT_EQ(plan.rfind(L"COMMAND: select * from pg_class where relname = 'x'\r\n\r\n", 0), 0u) << plan;
     EXPECT_NE(plan.find(L"Scan"), std::wstring::npos) << plan;
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRead)
 {
@@ -997,12 +937,6 @@ TEST_F(Driver, FormatsRulesAndEditStylesAreReadByNameAndStylesSavedOverWhatWasRe
     shr_HashDestroy(stored);
     Exec(L"delete from dbo.kzcatfmt where kzf_name = 'kz_blank'");
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 TEST_F(Driver, ConditionsOfAClauseAndOuterJoinsAreWrittenForTheServer)
 {
@@ -1085,12 +1019,6 @@ TEST_F(Driver, AttributeRowsOfTablesThatAreGoneAreRemoved)
     Exec(L"drop table kept");
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, TriggersAreListedReadAndDroppedWithTheirTable)
 {
     Connect();
@@ -1144,12 +1072,6 @@ TEST_F(Driver, TheServerPublishesNoWebServicesAndSaysSoWhenAskedTo)
         << m_request->messageText;
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, RowsArriveInTheCallersSelectBuffers)
 {
     Connect();
@@ -1186,12 +1108,6 @@ TEST_F(Driver, RowsArriveInTheCallersSelectBuffers)
     // Without a statement there is nothing to fetch.
     EXPECT_EQ(Run(req::FetchSelectBuffer), error::NoMoreRows);
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
 {
@@ -1282,12 +1198,6 @@ TEST_F(Driver, ARecordAttachedToAConnectionReadsItsRowsThroughACursorOfItsOwn)
     run(req::Disconnect);
     shr_DbRequestFree(attached);
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 TEST_F(Driver, DescribedColumnsTakeTheTypesOfTheirResult)
 {
@@ -1388,12 +1298,6 @@ TEST_F(Driver, ProcedureArgumentsTravelInTheirOwnTypesAndTheStatusFitsItsRecord)
     Exec(L"drop function rpc_five");
 }
 
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
-
 TEST_F(Driver, ATableMadeAgainIsFoundByItsNameAndItsRowsGoByName)
 {
     Connect();
@@ -1463,12 +1367,6 @@ TEST_F(Driver, ATableMadeAgainIsFoundByItsNameAndItsRowsGoByName)
     shr_ListDestroy(names);
     Exec(L"drop table remade");
 }
-
-} // namespace
-} // namespace kz::db
-
-namespace kz::db {
-namespace {
 
 TEST_F(Driver, TheTableListHoldsTheSessionsOwnTemporaryTablesOnlyWhenAskedAndLast)
 {
