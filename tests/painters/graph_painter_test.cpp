@@ -58,14 +58,8 @@ TEST_F(GraphPainter, AxisAndTextSettingsAreUndoneSavedAsTheCreateEventAndReadBac
     SaveScreenshot(L"graph-properties");
 
     // A change of a row of its own is one undo step, among those of the properties; redo brings them back.
-    painter.Command(cmd::Undo);
-    EXPECT_BECOMES(painter.Property(L"GraphType"), L"ColGraph!");
-    painter.Command(cmd::Undo);
-    EXPECT_BECOMES(painter.Property(L"MajorGridLine"), L"Transparent!");
-    painter.Command(cmd::Redo);
-    EXPECT_BECOMES(painter.Property(L"MajorGridLine"), L"Continuous!");
-    painter.Command(cmd::Redo);
-    EXPECT_BECOMES(painter.Property(L"GraphType"), L"BarGraph!");
+    ExpectUndoneAndRedone(
+        painter, {{L"MajorGridLine", L"Transparent!", L"Continuous!"}, {L"GraphType", L"ColGraph!", L"BarGraph!"}});
 
     painter.Command(cmd::Save);
     painter.AnswerSaveDialog(name);

@@ -7,6 +7,7 @@
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
 
+#include <initializer_list>
 #include <optional>
 
 namespace kz::test {
@@ -94,6 +95,30 @@ protected:
             text = MenuItemText(menu, cmd::Undo);
         });
         return text.substr(0, text.find(L'\t'));
+    }
+
+    // A property change, as the properties view shows its row before and after it.
+    struct PropertyStep {
+        const wchar_t* label;
+        const wchar_t* before;
+        const wchar_t* after;
+    };
+
+    // The steps, in the order they were made, are each one undo step and one redo step: undone from the last (the
+    // earlier ones standing meanwhile), then redone from the first.
+    static void ExpectUndoneAndRedone(const PainterDriver& painter, std::initializer_list<PropertyStep> steps)
+    {
+        for (auto step = steps.end(); step != steps.begin();) {
+            --step;
+            painter.Command(cmd::Undo);
+            EXPECT_BECOMES(painter.Property(step->label), step->before);
+            for (auto earlier = steps.begin(); earlier != step; ++earlier)
+                EXPECT_EQ(painter.Property(earlier->label), earlier->after);
+        }
+        for (const PropertyStep& step : steps) {
+            painter.Command(cmd::Redo);
+            EXPECT_BECOMES(painter.Property(step.label), step.after);
+        }
     }
 
     static inline std::optional<SampleWorkspace> s_workspace;

@@ -129,15 +129,8 @@ TEST_F(RavelinColumns, AColumnsValidationRuleAndMessageAreUndoneAndRedoneEachAsO
     painter.SetProperty(L"Validation Message", L"Say ~\"why\"");
     EXPECT_BECOMES(painter.Property(L"Validation Message"), L"Say ~\"why\"");
 
-    painter.Command(cmd::Undo);
-    EXPECT_BECOMES(painter.Property(L"Validation Message"), L"");
-    EXPECT_EQ(painter.Property(L"Validation Expression"), L"salary > 0");
-    painter.Command(cmd::Undo);
-    EXPECT_BECOMES(painter.Property(L"Validation Expression"), L"");
-    painter.Command(cmd::Redo);
-    EXPECT_BECOMES(painter.Property(L"Validation Expression"), L"salary > 0");
-    painter.Command(cmd::Redo);
-    EXPECT_BECOMES(painter.Property(L"Validation Message"), L"Say ~\"why\"");
+    ExpectUndoneAndRedone(
+        painter, {{L"Validation Expression", L"", L"salary > 0"}, {L"Validation Message", L"", L"Say ~\"why\""}});
     painter.Command(cmd::Save);
     const std::wstring stored = Source(L"d_staff", L".srd");
     EXPECT_CONTAINS(stored, L"validation=\"salary > 0\"");
