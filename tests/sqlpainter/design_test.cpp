@@ -650,16 +650,7 @@ constexpr UINT kUndoAll = 4552;
 // Undo All takes a data source's design back to the SELECT its caller gave, and the tables chosen then join it.
 TEST_F(DesignTest, UndoAllStartsTheDataSourceAgainFromItsSelect)
 {
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select emp.name from emp", nullptr);
-        tagPDVStartRequest request{};
-        request.flags = start_request::Flag;
-        request.text = kzselect;
-        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
-        shr_MemFree(context->heap, kzselect);
-    });
-    const Control sheet = Ide().Sheet(L"Select");
+    const Control sheet = OpenDataSource(L"select emp.name from emp");
     // The title names the connection as the site does, not the sample database's file.
     EXPECT_EQ(sheet.Text().find(L"kzdemo"), std::wstring::npos)
         << std::string(sheet.Text().begin(), sheet.Text().end());
@@ -702,10 +693,7 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
     where.Item(kFirstWhereColumn).SetText(L"emp.dept_id");
     where.Item(kFirstWhereColumn + 1).Select(L"in");
     const Control value = where.Item(kFirstWhereValue);
-    RECT frame{};
-    GetWindowRect(value, &frame);
-    RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
-    Press(L'S');
+    ChooseFromMenuOf(value, L'S');
     const Control nested = Ide().Sheet(L"emp.dept_id in ( Nested Select )");
     PickTable(L"dept");
     ClickColumn(TableWindow(nested, L"dept"), 1);
@@ -814,10 +802,7 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     where.Item(kFirstWhereColumn).SetText(L"emp.id");
     where.Item(kFirstWhereValue).SetText(L"1");
     const auto rowMenu = [&](int row, wchar_t key) {
-        RECT frame{};
-        GetWindowRect(where.Item(kFirstWhereValue + 4 * row), &frame);
-        RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
-        Press(key);
+        ChooseFromMenuOf(where.Item(kFirstWhereValue + 4 * row), key);
         Ide().Settle();
     };
     const auto criteria = [&] {
@@ -830,10 +815,7 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     };
     // The paste list puts a column of the statement's tables into the value.
     where.Item(kFirstWhereValue).SetText(L"");
-    RECT value{};
-    GetWindowRect(where.Item(kFirstWhereValue), &value);
-    RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
-    Press(L'O');
+    ChooseFromMenuOf(where.Item(kFirstWhereValue), L'O');
     const Control paste = WaitForDialog(L"Columns");
     EXPECT_EQ(paste.Item(4591).Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter paste list");
@@ -843,8 +825,7 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
     // The values list gives the column's values from the database, a text as a literal.
     where.Item(kFirstWhereColumn).SetText(L"emp.name");
     where.Item(kFirstWhereValue).SetText(L"");
-    RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
-    Press(L'V');
+    ChooseFromMenuOf(where.Item(kFirstWhereValue), L'V');
     const Control values = WaitForDialog(L"Value");
     EXPECT_EQ(values.Item(4591).Items(), (std::vector<std::wstring>{L"'Ann'", L"'Bob'", L"'Cy'"}));
     values.Item(4591).Select(L"'Bob'");
@@ -874,10 +855,7 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     const Control sheet = OpenDesign(L"q_paste_compute", L"select emp.name from emp");
     const Control compute = ShowPage(sheet, L"Compute");
     const Control expression = compute.Item(kFirstCompute);
-    RECT frame{};
-    GetWindowRect(expression, &frame);
-    RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
-    Press(L'F');
+    ChooseFromMenuOf(expression, L'F');
     const Control paste = WaitForDialog(L"Functions");
     const std::vector<std::wstring> functions = paste.Item(4591).Items();
     ASSERT_FALSE(functions.empty());
@@ -897,10 +875,7 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
     compute.Item(kFirstCompute).SetText(L"count(*)");
     compute.Item(kFirstCompute + 2).SetText(L"max(emp.id)");
     const auto rowMenu = [&](int row, wchar_t key) {
-        RECT frame{};
-        GetWindowRect(compute.Item(kFirstCompute + 2 * row), &frame);
-        RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
-        Press(key);
+        ChooseFromMenuOf(compute.Item(kFirstCompute + 2 * row), key);
         Ide().Settle();
     };
     const auto computed = [&] {
@@ -941,10 +916,7 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
     ClickColumn(TableWindow(sheet, L"photo"), 2);
     AnswerDialog(L"This column's data type requires the use of an embedded SQL statement.");
     Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 1); });
-    RECT value{};
-    GetWindowRect(where.Item(kFirstWhereValue), &value);
-    RightClickAt({(value.left + value.right) / 2, (value.top + value.bottom) / 2});
-    Press(L'O');
+    ChooseFromMenuOf(where.Item(kFirstWhereValue), L'O');
     const Control paste = WaitForDialog(L"Columns");
     EXPECT_EQ(paste.Item(4591).Items(), std::vector<std::wstring>{L"photo.id"});
     paste.Push(L"Cancel");

@@ -1,7 +1,9 @@
 #include "tests/sqlpainter/ide_fixture.h"
 
+#include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/sqlpainter/exports.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
 
@@ -120,6 +122,28 @@ tagPDVContext* PainterIdeTest::PainterOf(const Control& sheet)
     auto* context = *static_cast<tagPDVContext**>(GlobalLock(block));
     GlobalUnlock(block);
     return context;
+}
+
+Control PainterIdeTest::OpenDataSource(const wchar_t* select)
+{
+    Ide().Begin([select](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        wchar_t* kzselect = PDV_SelectToKZSelect(context, select, nullptr);
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = kzselect;
+        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
+        shr_MemFree(context->heap, kzselect);
+    });
+    return Ide().Sheet(L"Select");
+}
+
+void PainterIdeTest::ChooseFromMenuOf(HWND control, wchar_t key)
+{
+    RECT frame{};
+    GetWindowRect(control, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+    Press(key);
 }
 
 } // namespace kz::test

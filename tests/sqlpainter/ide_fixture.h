@@ -40,6 +40,10 @@ protected:
     static HWND WorkWindow(const Control& sheet);
     // The painter of a sheet, as its views find it: through that property.
     static tagPDVContext* PainterOf(const Control& sheet);
+    // Starts the painter as a form painter starts its data source, from that SELECT, and returns its sheet.
+    static Control OpenDataSource(const wchar_t* select);
+    // Right-clicks the middle of a control of a clause page and chooses the item of that access key from its menu.
+    static void ChooseFromMenuOf(HWND control, wchar_t key);
 };
 
 } // namespace kz::test

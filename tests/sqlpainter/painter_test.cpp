@@ -37,6 +37,18 @@ class PainterTest : public PainterIdeTest {
 protected:
     static Control Open(const std::wstring& name) { return OpenQuery(name); }
     static void Close(const Control& sheet) { CloseSheet(sheet); }
+    // A new INSERT painter of the frame, turned into its design; its sheet.
+    static Control OpenInsertDesign()
+    {
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
+        });
+        const Control sheet = Ide().Sheet(L"Insert");
+        Ide().Command(kConvert);
+        WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+        return sheet;
+    }
 };
 
 TEST_F(PainterTest, AQuerySavedAsTextReopensWithTheSameText)
@@ -317,16 +329,7 @@ constexpr UINT kUndoAll = 4552;
 // Select Tables with nothing of the old statement left, its DISTINCT included.
 TEST_F(PainterTest, NewAndOpenQueryAskBeforeTheyReplaceTheStatement)
 {
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select distinct emp.name from emp", nullptr);
-        tagPDVStartRequest request{};
-        request.flags = start_request::Flag;
-        request.text = kzselect;
-        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
-        shr_MemFree(context->heap, kzselect);
-    });
-    const Control sheet = Ide().Sheet(L"Select");
+    const Control sheet = OpenDataSource(L"select distinct emp.name from emp");
     const auto argumentsGrey = [&] {
         bool grey = false;
         Ide().Run([&](tagThis*) {
@@ -428,16 +431,7 @@ TEST_F(PainterTest, OpenQueryCanStartANewQuery)
 // Undo All starts a data source's design again from the SELECT its caller gave, and from nothing else.
 TEST_F(PainterTest, UndoAllLeavesNoDistinctTheCallersSelectLacks)
 {
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        wchar_t* kzselect = PDV_SelectToKZSelect(context, L"select emp.name from emp", nullptr);
-        tagPDVStartRequest request{};
-        request.flags = start_request::Flag;
-        request.text = kzselect;
-        PDV_Create(nullptr, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
-        shr_MemFree(context->heap, kzselect);
-    });
-    const Control sheet = Ide().Sheet(L"Select");
+    const Control sheet = OpenDataSource(L"select emp.name from emp");
     WaitFor(L"a table window", [&] { return !sheet.AllOfClass(L"kzsqltb40").empty(); });
     Ide().Command(kDistinct);
     Ide().Command(kUndoAll);
@@ -479,13 +473,7 @@ TEST_F(PainterTest, SelectTablesWithoutAConnectionAsksToSignOnAgain)
 // An INSERT has no DISTINCT and is no query to save: the items are grey and the commands do nothing.
 TEST_F(PainterTest, AnInsertTakesNoDistinctAndIsNoQueryToSave)
 {
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
-    });
-    const Control sheet = Ide().Sheet(L"Insert");
-    Ide().Command(kConvert);
-    WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+    const Control sheet = OpenInsertDesign();
     Ide().Command(kSelectTables);
     const Control tables = WaitForDialog(L"Select Table");
     tables.Item(4200).Select(L"emp");
@@ -550,13 +538,7 @@ TEST_F(PainterTest, AUrlNamesTheStatementWithItsTextAndArguments)
 // A host's INSERT takes the host's retrieval arguments, which its values dialog edits.
 TEST_F(PainterTest, AHostsInsertEditsItsArgumentsInTheValuesDialog)
 {
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        PDV_Create(context->hwndFrame, stmt::Insert, 0, nullptr, context, nullptr, 0);
-    });
-    const Control sheet = Ide().Sheet(L"Insert");
-    Ide().Command(kConvert);
-    WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+    const Control sheet = OpenInsertDesign();
     // As the painter of a host that converts its statements: arguments of its own kind.
     Ide().Run([&](tagThis*) {
         PainterOf(sheet)->conversionOnly = 1;
