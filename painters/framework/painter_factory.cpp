@@ -1,4 +1,5 @@
 #include "kz/painters/exports.h"
+#include "kz/shell/painter_table.h"
 #include "painters/application/application_painter.h"
 #include "painters/formpainter/form_painter.h"
 #include "painters/framework/news_page.h"
@@ -11,28 +12,42 @@
 namespace kz {
 namespace {
 
+using Maker = ComPtr<CKZWS_Painter> (*)(tagThis* context);
+
 template <class Painter>
 ComPtr<CKZWS_Painter> Make(tagThis* context)
 {
     return MakeCom<Painter>(context).Get();
 }
 
+// Null for a row that this library does not make a painter of.
+template <class Painter>
+constexpr Maker MakerOf()
+{
+    if constexpr (std::is_same_v<Painter, ItsLibrary> || std::is_same_v<Painter, ProductNewsPage>)
+        return nullptr;
+    else
+        return Make<Painter>;
+}
+
 struct PainterClass {
-    PainterCommand painterCommand;
-    ComPtr<CKZWS_Painter> (*make)(tagThis* context);
+    int painterCommand;
+    Maker make;
 };
 
-constexpr PainterClass kPainters[] = {
-    {PainterCommand::Application, Make<CKZWS_ApplicationPainter>},
-    {PainterCommand::Function, Make<CKZWS_FunctionPainter>},
-    {PainterCommand::ObjectFunction, Make<CKZWS_FunctionPainter>},
-    {PainterCommand::Window, Make<CKZWS_WindowPainter>},
-    {PainterCommand::Form, Make<CKZWS_FormPainter>},
-    {PainterCommand::UserObject, Make<CKZWS_UserObjectPainter>},
-    {PainterCommand::Menu, Make<CKZWS_MnuPainter>},
-    {PainterCommand::Structure, Make<CKZWS_StructPainter>},
-    {PainterCommand::NestedStructure, Make<CKZWS_StructPainter>},
-};
+#define KZ_CLASS_ROW(command, library, painterCommand, needs, hasSource, painterClass)                                 \
+    {Number(painterCommand), MakerOf<painterClass>()},
+constexpr PainterClass kPainters[] = {KZ_PAINTER_TABLE(KZ_CLASS_ROW)};
+#undef KZ_CLASS_ROW
+
+const PainterClass* FindClass(int painterCommand)
+{
+    for (const PainterClass& row : kPainters) {
+        if (row.make && row.painterCommand == painterCommand)
+            return &row;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -42,8 +57,8 @@ HWND KZWS_Create(HWND /*caller*/, int painterCommand, int callerKind, tagLibEntr
     const auto command = static_cast<PainterCommand>(painterCommand);
     if (command == PainterCommand::ProductNews)
         return ShowProductNews(context);
-    const auto* row = std::ranges::find(kPainters, command, &PainterClass::painterCommand);
-    if (row == std::end(kPainters))
+    const PainterClass* row = FindClass(painterCommand);
+    if (!row)
         return nullptr;
     const ComPtr<CKZWS_Painter> painter = row->make(context);
     painter->SetCallerKind(callerKind);

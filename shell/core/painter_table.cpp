@@ -19,42 +19,10 @@ constexpr LibraryRow kLibraries[] = {
 };
 static_assert(std::size(kLibraries) == static_cast<size_t>(Plugin) + 1);
 
-constexpr PainterCommand Number(int number)
-{
-    return static_cast<PainterCommand>(number);
-}
-
-// The kinds without a name are those of libraries that come with other products.
-constexpr PainterRow kPainters[] = {
-    {cmd::ApplicationPainter, Objects, PainterCommand::Application, Needs::ApplicationTarget, true},
-    {cmd::WindowPainter, Objects, PainterCommand::Window, Needs::ApplicationTarget, true},
-    {cmd::MenuPainter, Objects, PainterCommand::Menu, Needs::ApplicationTarget, true},
-    {cmd::StructurePainter, Objects, PainterCommand::Structure, Needs::ApplicationTarget, true},
-    {cmd::FunctionPainter, Objects, PainterCommand::Function, Needs::ApplicationTarget, true},
-    {cmd::UserObjectPainter, Objects, PainterCommand::UserObject, Needs::ApplicationTarget, true},
-    {cmd::FormPainter, Objects, PainterCommand::Form, Needs::ApplicationTarget, true},
-    {cmd::ProductNews, Objects, PainterCommand::ProductNews},
-    {cmd::RavelinPainter, Ravelin, kCommandFromArgument, Needs::ApplicationTarget, true},
-    {cmd::ReportPainter, Ravelin, PainterCommand::Report, Needs::Nothing, true},
-    {cmd::DatabasePainter, Database, kCommandFromArgument},
-    {cmd::LibraryPainter, Library, kCommandFromArgument},
-    {cmd::SystemTree, Library, PainterCommand::SystemTree},
-    {cmd::Debug, Script, PainterCommand::Debugger, Needs::ApplicationTarget},
-    {cmd::FileEditor, Script, kCommandFromArgument},
-    {cmd::QueryPainter, Query, PainterCommand::Query, Needs::ApplicationTarget, true},
-    {cmd::SqlPainter, Query, Number(0)},
-    {cmd::EnvironmentPainter, Environment, Number(1038)},
-    {cmd::RunReport, ReportRunner, Number(1032), Needs::ApplicationTarget},
-    {cmd::PipelinePainter, Pipeline, kCommandFromArgument, Needs::ApplicationTarget, true},
-    {cmd::ProjectPainter, Project, Number(1036), Needs::ApplicationTarget, true},
-    {cmd::PluginPainter, Plugin, Number(0)},
-    {cmd::WebPainter, Web, Number(0), Needs::WebTarget},
-    {cmd::HtmlPainter, Web, Number(1050), Needs::WebTarget},
-    {cmd::WebScriptPainter, Web, Number(1052), Needs::WebTarget},
-    {cmd::CssPainter, Web, Number(1051), Needs::WebTarget},
-    {cmd::FramesetPainter, Web, Number(1053), Needs::WebTarget},
-    {cmd::WebDebugger, Web, Number(1054), Needs::WebTarget},
-};
+#define KZ_SHELL_ROW(command, library, painterCommand, needs, hasSource, painterClass)                                 \
+    {command, library, painterCommand, Needs::needs, hasSource},
+constexpr PainterRow kPainters[] = {KZ_PAINTER_TABLE(KZ_SHELL_ROW)};
+#undef KZ_SHELL_ROW
 
 // The variants in which a service name is known.
 enum Variant : unsigned { Ide = 1, Designer = 2, Reporting = 4, All = Ide | Designer | Reporting };
@@ -141,6 +109,8 @@ const LibraryRow& RowOf(PainterLibrary library)
 
 const PainterRow* FindPainter(CommandId command)
 {
+    if (command == kNoCommand)
+        return nullptr;
     const PainterRow* row = std::ranges::find(kPainters, command, &PainterRow::command);
     return row != std::end(kPainters) ? row : nullptr;
 }

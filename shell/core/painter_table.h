@@ -1,10 +1,11 @@
 #pragma once
 
-// The painter table: which library makes each painter, and what it is asked to make. Every step of opening an object
-// reads it: the entry URL's service name, the target that the painter needs, the library and its create export, and
-// the painter command that the export is given. A painter is one row of kPainters.
+// The shell's reading of the painter table (kz/shell/painter_table.h): every step of opening an object reads it: the
+// entry URL's service name, the target that the painter needs, the library and its create export, and the painter
+// command that the export is given.
 
 #include "kz/shell/entry.h"
+#include "kz/shell/painter_table.h"
 
 #include <span>
 
@@ -45,9 +46,6 @@ std::span<const LibraryRow> LibraryRows();
 const LibraryRow& RowOf(PainterLibrary library);
 
 enum class Needs { Nothing, ApplicationTarget, WebTarget };
-
-// The painter command is the command's argument.
-constexpr PainterCommand kCommandFromArgument = static_cast<PainterCommand>(-1);
 
 struct PainterRow {
     CommandId command;
