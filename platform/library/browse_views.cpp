@@ -1,11 +1,11 @@
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/targets.h"
 #include "platform/library/browse_item.h"
 #include "platform/library/lazy_tree.h"
 #include "platform/library/texts.h"
 #include "support/handles.h"
 #include "support/list_view.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/winbase/window.h"
 #include "support/window.h"
 

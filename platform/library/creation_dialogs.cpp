@@ -4,13 +4,13 @@
 #include "kz/library/entries.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tool_dialogs.h"
 #include "support/file.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/winbase/dialog.h"
 
 namespace kz {

@@ -8,12 +8,12 @@
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
+#include "kz/shell/targets.h"
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tree_source_control.h"
 #include "support/file.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 #include <mutex>
 

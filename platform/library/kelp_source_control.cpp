@@ -2,13 +2,13 @@
 // that the workspace keeps below its local root.
 
 #include "kz/libaccess/kelp_source_control.h"
+#include "kz/shell/targets.h"
 #include "platform/library/tree_source_control.h"
 #include "support/com_object.h"
 #include "support/file.h"
 #include "support/key.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
-#include "support/targets.h"
 #include "support/text.h"
 
 namespace kz {

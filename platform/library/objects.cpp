@@ -1,9 +1,9 @@
 #include "platform/library/objects.h"
 
 #include "kz/devservices/application.h"
+#include "kz/shell/targets.h"
 #include "platform/library/texts.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 namespace kz {
 

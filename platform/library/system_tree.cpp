@@ -7,12 +7,12 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "platform/library/texts.h"
 #include "platform/library/tree_commands.h"
 #include "platform/library/tree_source_control.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/winbase/window.h"
 #include "support/window.h"
 

@@ -10,9 +10,9 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/messaging.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "platform/library/texts.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 namespace kz {

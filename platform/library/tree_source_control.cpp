@@ -1,12 +1,12 @@
 #include "platform/library/tree_source_control.h"
 
+#include "kz/shell/targets.h"
 #include "kz/sourcecontrol/library_manager.h"
 #include "platform/library/source_control_resources.h"
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/text.h"
 
 #include <map>

@@ -1,9 +1,9 @@
 #include "platform/library/workspace_nodes.h"
 
 #include "kz/shell/rv_project.h"
+#include "kz/shell/targets.h"
 #include "platform/library/texts.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 namespace kz {
 

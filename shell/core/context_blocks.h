@@ -3,7 +3,7 @@
 // Ways from a context block to the workspace, its targets and the other blocks.
 
 #include "kz/shell/frame.h"
-#include "support/targets.h"
+#include "kz/shell/targets.h"
 
 #include <vector>
 

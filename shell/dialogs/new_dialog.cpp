@@ -5,6 +5,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/core/outside_libraries.h"
 #include "shell/dialogs/controls.h"
@@ -15,7 +16,6 @@
 #include "shell/workspace/presentation.h"
 #include "support/anchor_layout.h"
 #include "support/handles.h"
-#include "support/targets.h"
 #include "support/winbase/dialog.h"
 #include "support/window.h"
 

@@ -1,4 +1,5 @@
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/targets.h"
 #include "shell/dialogs/browse_host.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/open_page.h"
@@ -7,7 +8,6 @@
 #include "shell/workspace/object_keys.h"
 #include "support/file.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 namespace kz {

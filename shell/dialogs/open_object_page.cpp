@@ -3,12 +3,12 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/settings.h"
+#include "kz/shell/targets.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/open_page.h"
 #include "shell/dialogs/texts.h"
 #include "support/library.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 namespace kz {

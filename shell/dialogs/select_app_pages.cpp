@@ -2,13 +2,13 @@
 
 #include "kz/devservices/application.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/browse_host.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/texts.h"
 #include "shell/dialogs/tool.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 namespace kz {

@@ -5,12 +5,12 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/select_app_pages.h"
 #include "shell/dialogs/texts.h"
 #include "shell/workspace/presentation.h"
 #include "support/file.h"
-#include "support/targets.h"
 
 namespace kz {
 namespace {

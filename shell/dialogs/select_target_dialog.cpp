@@ -1,9 +1,9 @@
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/targets.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/resource_ids.h"
 #include "shell/dialogs/target_choice.h"
 #include "shell/dialogs/texts.h"
-#include "support/targets.h"
 #include "support/winbase/dialog.h"
 #include "support/window.h"
 

@@ -1,6 +1,6 @@
 #include "shell/dialogs/target_choice.h"
 
-#include "support/targets.h"
+#include "kz/shell/targets.h"
 
 namespace kz {
 

@@ -1,7 +1,7 @@
+#include "kz/shell/targets.h"
 #include "shell/dialogs/controls.h"
 #include "shell/dialogs/target_choice.h"
 #include "shell/dialogs/texts.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 namespace kz {

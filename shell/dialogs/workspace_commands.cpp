@@ -6,6 +6,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/texts.h"
 #include "shell/workspace/commands.h"
@@ -13,7 +14,6 @@
 #include "shell/workspace/texts.h"
 #include "support/file.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 namespace kz {

@@ -13,6 +13,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/service_ids.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/event_point.h"
@@ -22,7 +23,6 @@
 #include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/text.h"
 
 #include <olectl.h>

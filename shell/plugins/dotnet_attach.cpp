@@ -9,12 +9,12 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/help.h"
 #include "kz/shell/target.h"
+#include "kz/shell/targets.h"
 #include "shell/core/context_blocks.h"
 #include "shell/plugins/resource.h"
 #include "support/handles.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
-#include "support/targets.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 

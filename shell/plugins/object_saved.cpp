@@ -1,6 +1,7 @@
 #include "kz/runtime/commands.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/workspace.h"
 #include "shell/core/context_blocks.h"
 #include "shell/plugins/bstr.h"
@@ -8,7 +9,6 @@
 #include "shell/plugins/plugin_objects.h"
 #include "support/collections.h"
 #include "support/string_ptr.h"
-#include "support/targets.h"
 
 #include <algorithm>
 

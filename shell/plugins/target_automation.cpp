@@ -5,10 +5,10 @@
 #include "kz/shared/memory.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/target.h"
+#include "kz/shell/targets.h"
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_enumerator.h"
 #include "shell/plugins/resource.h"
-#include "support/targets.h"
 #include "support/text.h"
 
 #include <vector>

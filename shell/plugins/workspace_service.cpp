@@ -5,11 +5,11 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "shell/plugins/bstr.h"
 #include "shell/plugins/plugin_enumerator.h"
 #include "shell/plugins/plugin_objects.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 #include <olectl.h>
 

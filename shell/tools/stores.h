@@ -3,9 +3,9 @@
 // Ways to the registry keys and targets that the tools keep their data for.
 
 #include "kz/shell/service_ids.h"
+#include "kz/shell/targets.h"
 #include "shell/core/context_blocks.h"
 #include "support/key.h"
-#include "support/targets.h"
 
 namespace kz::tools {
 

@@ -4,12 +4,12 @@
 #include "kz/shell/compiler_output.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/toolwindows/output_window.h"
 #include "shell/toolwindows/panes.h"
 #include "shell/toolwindows/texts.h"
 #include "support/encoding.h"
-#include "support/targets.h"
 
 #include <ctime>
 

@@ -2,11 +2,11 @@
 
 #include "kz/shell/service_ids.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
 #include "support/key.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/text.h"
 
 namespace kz {

@@ -7,8 +7,8 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
 #include "kz/shell/settings.h"
+#include "kz/shell/targets.h"
 #include "shell/util/message_boxes.h"
-#include "support/targets.h"
 
 namespace kz {
 namespace {

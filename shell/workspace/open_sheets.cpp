@@ -4,6 +4,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/core/sheet.h"
 #include "shell/workspace/commands.h"
@@ -12,7 +13,6 @@
 #include "shell/workspace/painter_record.h"
 #include "shell/workspace/target.h"
 #include "support/handles.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 #include <ranges>

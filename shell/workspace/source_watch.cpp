@@ -4,13 +4,13 @@
 #include "kz/library/object_kinds.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/messages.h"
+#include "kz/shell/targets.h"
 #include "shell/workspace/open_sheets.h"
 #include "shell/workspace/texts.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
-#include "support/targets.h"
 #include "support/window.h"
 
 namespace kz {

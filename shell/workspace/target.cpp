@@ -1,11 +1,11 @@
 #include "shell/workspace/target.h"
 
+#include "kz/shell/targets.h"
 #include "shell/workspace/key_names.h"
 #include "shell/workspace/object_keys.h"
 #include "shell/workspace/presentation.h"
 #include "shell/workspace/texts.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 namespace kz {
 

@@ -1,13 +1,13 @@
 // Making targets from target files, and target files for applications.
 
 #include "kz/shell/service_ids.h"
+#include "kz/shell/targets.h"
 #include "shell/workspace/application_target.h"
 #include "shell/workspace/commands.h"
 #include "shell/workspace/key_names.h"
 #include "shell/workspace/object_keys.h"
 #include "shell/workspace/project_target.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 namespace kz {
 namespace {

@@ -7,6 +7,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/run.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "shell/core/texts.h"
 #include "shell/workspace/application_target.h"
 #include "shell/workspace/output_operation.h"
@@ -14,7 +15,6 @@
 #include "shell/workspace/texts.h"
 #include "support/library.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 namespace kz {
 namespace {

@@ -8,6 +8,7 @@
 #include "kz/shell/service_ids.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
 #include "shell/core/sheet.h"
@@ -17,7 +18,6 @@
 #include "shell/workspace/presentation.h"
 #include "shell/workspace/texts.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 namespace kz {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
+#include "kz/shell/targets.h"
 #include "kz/shell/util.h"
 #include "shell/dialogs/target_problems.h"
 #include "shell/workspace/key_names.h"
@@ -12,7 +13,6 @@
 #include "support/file.h"
 #include "support/handles.h"
 #include "support/path.h"
-#include "support/targets.h"
 
 namespace kz {
 namespace {

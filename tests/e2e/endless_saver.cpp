@@ -2,7 +2,7 @@
 
 #include "kz/runtime/groups.h"
 #include "kz/shell/context.h"
-#include "support/targets.h"
+#include "kz/shell/targets.h"
 #include "support/text.h"
 
 using namespace kz;
