@@ -676,7 +676,7 @@ private:
             else if (token.text == L")")
                 --depth;
             else if (token.text == L"*=" || token.text == L"=*")
-                outer = outer || depth == 0;
+                outer = true;
             if (depth != 0 || token.kind != Kind::Word)
                 continue;
             if (Is(token, L"from") && !from)
@@ -759,25 +759,52 @@ private:
             return std::nullopt;
         };
         std::vector<std::wstring> kept;
-        for (const auto& [first, last] : conditions) {
+        bool joined = false;
+        for (auto [first, last] : conditions) {
+            const size_t whole = first, wholeEnd = last;
+            // "( a.x *= b.y )": the brackets of one whole condition.
+            while (true) {
+                size_t open = first, close = last;
+                while (open < close && !Significant(m_tokens[open]))
+                    ++open;
+                while (close > open && !Significant(m_tokens[close - 1]))
+                    --close;
+                if (close - open < 2 || m_tokens[open].text != L"(" || m_tokens[close - 1].text != L")")
+                    break;
+                int level = 0;
+                bool enclosing = true;
+                for (size_t i = open; i < close - 1 && enclosing; ++i) {
+                    level += m_tokens[i].text == L"(" ? 1 : m_tokens[i].text == L")" ? -1 : 0;
+                    enclosing = level > 0;
+                }
+                if (!enclosing)
+                    break;
+                first = open + 1;
+                last = close - 1;
+            }
             size_t op = first;
-            while (op < last && m_tokens[op].text != L"*=" && m_tokens[op].text != L"=*")
-                ++op;
+            for (int level = 0; op < last; ++op) {
+                level += m_tokens[op].text == L"(" ? 1 : m_tokens[op].text == L")" ? -1 : 0;
+                if (level == 0 && (m_tokens[op].text == L"*=" || m_tokens[op].text == L"=*"))
+                    break;
+            }
             if (op == last) {
-                kept.push_back(Range(first, last));
+                kept.push_back(Range(whole, wholeEnd));
                 continue;
             }
-            // Each side names its table before its column.
+            joined = true;
+            // Each side names its table, after its owner, before its column.
             const auto qualifier = [&](size_t from, size_t to) -> std::wstring {
-                std::wstring text;
+                std::vector<std::wstring> parts(1);
                 for (size_t i = from; i < to; ++i) {
                     if (!Significant(m_tokens[i]))
                         continue;
                     if (m_tokens[i].text == L".")
-                        return text;
-                    text = m_tokens[i].kind == Kind::QuotedName ? Name(m_tokens[i]) : m_tokens[i].text;
+                        parts.emplace_back();
+                    else
+                        parts.back() = m_tokens[i].kind == Kind::QuotedName ? Name(m_tokens[i]) : m_tokens[i].text;
                 }
-                return {};
+                return parts.size() < 2 ? std::wstring() : parts[parts.size() - 2];
             };
             const int left = tableOf(qualifier(first, op)), right = tableOf(qualifier(op + 1, last));
             if (left < 0 || right < 0 || left == right)
@@ -789,6 +816,9 @@ private:
             tables[inner].preservedBy = preserved;
             tables[inner].on.push_back(Range(first, op) + L" = " + Range(op + 1, last));
         }
+        // Outer marks only inside a nested select are that select's.
+        if (!joined)
+            return leave();
         // Each preserved table is followed by the tables joined to it, in their order.
         std::wstring list;
         size_t listed = 0;

@@ -299,11 +299,32 @@ public:
         case site_property::Catalogs:
         case site_property::CatalogInTitle: *value = dialect.catalogs; return S_OK;
         case site_property::SingleStatement: *value = 1; return S_OK;
+        case req::OuterJoinSyntaxAgain: return AskDriver(number, value);
         default: *value = 0; return S_FALSE;
         }
     }
 
 private:
+    // What only the driver can say of its connection, asked without disturbing what the record reports of the
+    // request before.
+    HRESULT AskDriver(int code, int* value)
+    {
+        tagDBRequest& record = *m_request;
+        const int32_t requestCode = record.requestCode, errorCode = record.errorCode, outcome = record.outcomeCode;
+        const intptr_t result = record.result;
+        const std::wstring message = record.messageText;
+        record.requestCode = code;
+        Route(&record);
+        const bool answered = record.errorCode == 0;
+        *value = answered ? static_cast<int>(record.result) : 0;
+        record.requestCode = requestCode;
+        record.errorCode = errorCode;
+        record.outcomeCode = outcome;
+        record.result = result;
+        CopyText(record.messageText, message);
+        return answered ? S_OK : S_FALSE;
+    }
+
     const tagDBDialect& Dialect()
     {
         LayerState* state = StateOf(m_request);

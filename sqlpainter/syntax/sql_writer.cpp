@@ -1,10 +1,12 @@
 #include "sqlpainter/syntax/sql_writer.h"
 #include "kz/database/layer.h"
+#include "kz/database/sql_scanner.h"
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/syntax/condense.h"
 #include "sqlpainter/syntax/texts.h"
+#include "support/text.h"
 
 #include <cwctype>
 #include <string>
@@ -17,6 +19,7 @@ namespace {
 constexpr UINT kCheckOption = 4025;
 constexpr int kPadColumns = 120;
 constexpr int kFromJoinsCapability = 207;
+constexpr int kJoinConditionRoom = 1024;
 constexpr int kOuterKeywordCapability = 272;
 constexpr int kOuterJoinVersion = 400;
 constexpr UINT kHostedMode = 0x8000;
@@ -418,6 +421,43 @@ private:
             db::shr_DbRequestFree(own);
     }
 
+    // An outer join as a condition, in the form the connection writes it where the FROM clause holds none; empty
+    // when the join is none, the FROM clause takes outer joins, or the connection does not answer.
+    std::wstring OuterCondition(const tagPDVJoin* join)
+    {
+        db::tagDBRequest* request = PDV_Request(m_context);
+        if (m_fromJoins || !IsOuter(join) || !join->rightColumn || !request)
+            return {};
+        const std::wstring left = Captured([&] { QualifiedColumn(join->leftColumn); });
+        const std::wstring right = Captured([&] { QualifiedColumn(join->rightColumn); });
+        std::wstring output(kJoinConditionRoom, L'\0');
+        db::tagDBJoinText record{left.c_str(),
+                                 right.c_str(),
+                                 join->opText[0] ? join->opText : L"=",
+                                 join->outerKind == outer_kind::KeepLeft ? left.c_str() : right.c_str(),
+                                 output.data(),
+                                 kJoinConditionRoom};
+        // The transaction record reports this request as if it had never been made.
+        wchar_t* statement = request->statementText;
+        const int32_t code = request->requestCode, error = request->errorCode, outcome = request->outcomeCode;
+        const intptr_t result = request->result;
+        const std::wstring message = request->messageText;
+        request->statementText = reinterpret_cast<wchar_t*>(&record);
+        request->requestCode = db::req::OuterJoinText;
+        const bool written = db::shr_DbRequest(request) == 0;
+        request->statementText = statement;
+        request->requestCode = code;
+        request->errorCode = error;
+        request->outcomeCode = outcome;
+        request->result = result;
+        CopyText(request->messageText, message);
+        output.resize(std::wcslen(output.c_str()));
+        // A plain comparison would read as an inner join: the standard outer mark is written instead.
+        if (!written || output == left + L" " + record.op + L" " + right)
+            return {};
+        return output;
+    }
+
     bool JoinConditions()
     {
         tagPDVStatement* s = m_context->statement;
@@ -444,9 +484,14 @@ private:
             }
             began = true;
             Put(L"( ");
+            if (const std::wstring condition = OuterCondition(join); !condition.empty()) {
+                Put(condition);
+                Put(L" ) ");
+                continue;
+            }
             QualifiedColumn(join->leftColumn);
             Put(L" ");
-            // An outer join the FROM clause did not take keeps its outer mark.
+            // An outer join the connection does not write keeps the outer mark of the standard form.
             if (IsOuter(join))
                 Put(join->outerKind == outer_kind::KeepLeft ? L"*=" : L"=*");
             else

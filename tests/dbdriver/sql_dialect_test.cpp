@@ -68,6 +68,12 @@ constexpr Rewrite kRewrites[] = {
      L"select * from a left outer join b on a.x = b.x and a.y = b.y"},
     {L"select * from a, b where a.x *= b.x or a.y = 1", L"select * from a, b where a.x *= b.x or a.y = 1"},
     {L"select * from a, b where a.x *= b.x and b.x *= a.x", L"select * from a, b where a.x *= b.x and b.x *= a.x"},
+    // Each condition in brackets of its own, names with their owners.
+    {L"select s.a.n from s.a, s.b where ( s.a.x =* s.b.x ) and ( ( s.b.y > 1 ) )",
+     L"select s.a.n from s.b left outer join s.a on s.a.x = s.b.x where ( ( s.b.y > 1 ) )"},
+    {L"select * from a, b where (a.x *= b.x or a.y = 1)", L"select * from a, b where (a.x *= b.x or a.y = 1)"},
+    {L"select * from a where a.x in (select b.x from b, c where b.y *= c.y)",
+     L"select * from a where a.x in (select b.x from b, c where b.y *= c.y)"},
 };
 
 TEST(SqlDialect, RewritesWhatTheServerDoesNotTakeAndLeavesQuotesAlone)
