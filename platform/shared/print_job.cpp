@@ -18,7 +18,7 @@ constexpr int kLinesPerAnswer = 8;
 
 } // namespace
 
-PrintJob::PrintJob(UniqueDC printer) : m_printer(std::move(printer))
+PrintJob::PrintJob(UniqueDC printer, RECT margins) : m_printer(std::move(printer))
 {
     m_resolution = {GetDeviceCaps(DC(), LOGPIXELSX), GetDeviceCaps(DC(), LOGPIXELSY)};
     const POINT offset{GetDeviceCaps(DC(), PHYSICALOFFSETX), GetDeviceCaps(DC(), PHYSICALOFFSETY)};
@@ -27,12 +27,16 @@ PrintJob::PrintJob(UniqueDC printer) : m_printer(std::move(printer))
     if (paper.cx <= 0 || paper.cy <= 0)
         paper = {printable.cx + 2 * offset.x, printable.cy + 2 * offset.y};
     // The margins are measured from the paper's edge, but never reach into what the printer cannot print.
-    const LONG marginX = MulDiv(kMargin, m_resolution.cx, kUnitsPerInch);
-    const LONG marginY = MulDiv(kMargin, m_resolution.cy, kUnitsPerInch);
-    const LONG left = std::max(marginX, offset.x);
-    const LONG top = std::max(marginY, offset.y);
-    const LONG right = std::min(paper.cx - marginX, offset.x + printable.cx);
-    const LONG bottom = std::min(paper.cy - marginY, offset.y + printable.cy);
+    const auto across = [&](LONG margin) -> LONG {
+        return MulDiv(margin < 0 ? kMargin : margin, m_resolution.cx, kUnitsPerInch);
+    };
+    const auto down = [&](LONG margin) -> LONG {
+        return MulDiv(margin < 0 ? kMargin : margin, m_resolution.cy, kUnitsPerInch);
+    };
+    const LONG left = std::max(across(margins.left), offset.x);
+    const LONG top = std::max(down(margins.top), offset.y);
+    const LONG right = std::min(paper.cx - across(margins.right), offset.x + printable.cx);
+    const LONG bottom = std::min(paper.cy - down(margins.bottom), offset.y + printable.cy);
     m_origin = {left - offset.x, top - offset.y};
     m_pageWidth = MulDiv(std::max(right - left, 1L), kUnitsPerInch, m_resolution.cx);
     m_pageHeight = MulDiv(std::max(bottom - top, 1L), kUnitsPerInch, m_resolution.cy);

@@ -15,8 +15,8 @@ class PrintCancelWindow;
 
 struct PrintJob {
 public:
-    // Takes the document as started; the page is not.
-    explicit PrintJob(UniqueDC printer);
+    // Takes the document as started; the page is not. Margins below 0 are the job's own.
+    PrintJob(UniqueDC printer, RECT margins);
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;

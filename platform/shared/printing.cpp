@@ -26,7 +26,8 @@ PrintJob* Forget(PrintJob* job)
 // The user's choice of printer, kept between jobs.
 PRINTDLGW g_printer{sizeof g_printer};
 
-UniqueDC OpenChosenPrinter()
+// With the setup's orientation, paper and source over the chosen settings, which stay as they are.
+UniqueDC OpenChosenPrinter(const PrintPageSetup* setup)
 {
     if (!g_printer.hDevNames) {
         g_printer.Flags = PD_RETURNDEFAULT;
@@ -34,9 +35,30 @@ UniqueDC OpenChosenPrinter()
             return nullptr;
     }
     const auto* names = static_cast<const DEVNAMES*>(GlobalLock(g_printer.hDevNames));
-    const auto* mode = static_cast<const DEVMODEW*>(GlobalLock(g_printer.hDevMode));
+    const auto* chosen = static_cast<const DEVMODEW*>(g_printer.hDevMode ? GlobalLock(g_printer.hDevMode) : nullptr);
+    std::vector<BYTE> copy;
+    if (chosen) {
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(chosen);
+        copy.assign(bytes, bytes + chosen->dmSize + chosen->dmDriverExtra);
+    }
+    auto* mode = copy.empty() ? nullptr : reinterpret_cast<DEVMODEW*>(copy.data());
+    if (mode && setup) {
+        if (setup->orientation == 1 || setup->orientation == 2) {
+            mode->dmOrientation = setup->orientation == 1 ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            mode->dmFields |= DM_ORIENTATION;
+        }
+        if (setup->paperSize > 0) {
+            mode->dmPaperSize = static_cast<short>(setup->paperSize);
+            mode->dmFields = (mode->dmFields | DM_PAPERSIZE) & ~(DM_PAPERLENGTH | DM_PAPERWIDTH);
+        }
+        if (setup->paperSource > 0) {
+            mode->dmDefaultSource = static_cast<short>(setup->paperSource);
+            mode->dmFields |= DM_DEFAULTSOURCE;
+        }
+    }
     UniqueDC printer(CreateDCW(nullptr, reinterpret_cast<const wchar_t*>(names) + names->wDeviceOffset, nullptr, mode));
-    GlobalUnlock(g_printer.hDevMode);
+    if (chosen)
+        GlobalUnlock(g_printer.hDevMode);
     GlobalUnlock(g_printer.hDevNames);
     return printer;
 }
@@ -74,15 +96,22 @@ UniqueDC DefaultPrinter()
     return UniqueDC(GetDefaultPrinterW(name, &size) ? CreateICW(nullptr, name, nullptr, nullptr) : nullptr);
 }
 
-KZ_API PrintJob* shr_PrintOpen(HWND, const wchar_t* documentName)
+KZ_API PrintJob* shr_PrintOpen(HWND owner, const wchar_t* documentName)
 {
-    UniqueDC printer = OpenChosenPrinter();
+    return shr_PrintOpenPage(owner, documentName, nullptr);
+}
+
+KZ_API PrintJob* shr_PrintOpenPage(HWND, const wchar_t* documentName, const PrintPageSetup* setup)
+{
+    UniqueDC printer = OpenChosenPrinter(setup);
     if (!printer)
         return nullptr;
     const DOCINFOW document{sizeof document, documentName && *documentName ? documentName : L"Korvane"};
     if (StartDocW(printer.get(), &document) <= 0)
         return nullptr;
-    g_openJobs.push_back(new PrintJob(std::move(printer)));
+    const RECT margins = setup ? RECT{setup->marginLeft, setup->marginTop, setup->marginRight, setup->marginBottom}
+                               : RECT{-1, -1, -1, -1};
+    g_openJobs.push_back(new PrintJob(std::move(printer), margins));
     return g_openJobs.back();
 }
 

@@ -142,6 +142,49 @@ std::vector<std::string> PrintedPages::PageTexts(const std::wstring& pdf)
     return pages;
 }
 
+std::vector<PageLayout> PrintedPages::PageLayouts(const std::wstring& pdf)
+{
+    const std::wstring out = ScratchText();
+    const int code = RunHostProgram(L"/usr/bin/pdftotext -bbox '" + pdf + L"' '" + out + L"'");
+    EXPECT_EQ(code, 0) << "pdftotext on " << ToUtf8(pdf);
+    const std::string text = ReadWhole(Reachable(out));
+    DeleteFileW(Reachable(out).c_str());
+    // <page width="612.000000" height="792.000000"> <word xMin="36.0" yMin="40.1" xMax=".." yMax="..">text</word>
+    const auto number = [&](size_t from, const char* name) {
+        const size_t at = text.find(std::string(name) + "=\"", from);
+        return at == std::string::npos ? 0.0 : atof(text.c_str() + at + strlen(name) + 2);
+    };
+    std::vector<PageLayout> pages;
+    for (size_t at = text.find("<page "); at != std::string::npos;) {
+        const size_t next = text.find("<page ", at + 1);
+        PageLayout page{number(at, "width"), number(at, "height"), {}};
+        for (size_t word = text.find("<word ", at); word != std::string::npos && word < next;
+             word = text.find("<word ", word + 1)) {
+            const size_t open = text.find('>', word);
+            const size_t close = text.find("</word>", open);
+            if (open == std::string::npos || close == std::string::npos)
+                break;
+            page.words.push_back({text.substr(open + 1, close - open - 1), number(word, "xMin"), number(word, "yMin")});
+        }
+        pages.push_back(std::move(page));
+        at = next;
+    }
+    // The words are placed as the page is shown, but its size is the paper's before the page's turn.
+    const int info = RunHostProgram(L"/usr/bin/pdfinfo -f 1 -l 100000 '" + pdf + L"' >'" + out + L"'");
+    EXPECT_EQ(info, 0) << "pdfinfo on " << ToUtf8(pdf);
+    const std::string details = ReadWhole(Reachable(out));
+    DeleteFileW(Reachable(out).c_str());
+    for (size_t page = 0; page < pages.size(); ++page) {
+        const std::string label = "Page " + std::string(4 - std::min<size_t>(std::to_string(page + 1).size(), 4), ' ')
+                                  + std::to_string(page + 1) + " rot:";
+        const size_t at = details.find(label);
+        const int turn = at == std::string::npos ? 0 : atoi(details.c_str() + at + label.size());
+        if (turn % 180 == 90)
+            std::swap(pages[page].width, pages[page].height);
+    }
+    return pages;
+}
+
 int PrintedPages::SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution)
 {
     const std::wstring folder = Environment(L"KZ_SCREENSHOTS_UNIX");

@@ -13,6 +13,18 @@ int RunHostProgram(const std::wstring& commandLine, unsigned timeoutMs = 30000);
 // The texts of pages one after the other, as one text.
 std::string Joined(const std::vector<std::string>& pages);
 
+// A page as laid out: its size and the place of each word, in points from its top left corner.
+struct PageLayout {
+    struct Word {
+        std::string text;
+        double left = 0;
+        double top = 0;
+    };
+    double width = 0;
+    double height = 0;
+    std::vector<Word> words;
+};
+
 // The jobs that reach the queue after it is made.
 class PrintedPages {
 public:
@@ -25,6 +37,7 @@ public:
 
     // The pages' text as laid out, pages apart.
     static std::vector<std::string> PageTexts(const std::wstring& pdf);
+    static std::vector<PageLayout> PageLayouts(const std::wstring& pdf);
     // Pictures of the pages at a low resolution, as build/screenshots/<name>-<n>.png; gives how many were made.
     static int SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution = 50);
     // The jobs that wait in the queue, as lpstat lists them.

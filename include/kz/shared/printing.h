@@ -27,6 +27,20 @@ struct PrintRect {
 // On the printer that shr_PrinterSetup chose, or the default one. Null, without a message, when there is none or it
 // refuses the job: the caller tells the user.
 KZ_API PrintJob* shr_PrintOpen(HWND owner, const wchar_t* documentName);
+// How a job's pages are laid out: the margins from the paper's edges in page units, below 0 the job's own half inch
+// (a margin never reaches into what the printer cannot print), and the printer's orientation (1 landscape, 2
+// portrait), paper size and paper source as DEVMODE codes, each 0 as the printer is set.
+struct PrintPageSetup {
+    int marginLeft;
+    int marginRight;
+    int marginTop;
+    int marginBottom;
+    int orientation;
+    int paperSize;
+    int paperSource;
+};
+// As shr_PrintOpen, with its pages laid out so; null setup is shr_PrintOpen.
+KZ_API PrintJob* shr_PrintOpenPage(HWND owner, const wchar_t* documentName, const PrintPageSetup* setup);
 // Sends the job; false when it failed on the way. A job that printed nothing sends nothing.
 KZ_API BOOL shr_PrintClose(PrintJob* job);
 // Drops the job: nothing of it reaches the printer.
