@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 
 #include "platform/ravelin/expression/expression.h"
 #include "support/text.h"
@@ -8,7 +9,8 @@
 namespace kz::ravelin {
 namespace {
 
-// Three rows of (name, salary, dept); row 2 has no salary.
+// Three rows of (name, salary, dept); row 2 has no salary. Rows 1 and 2 are one group of level 1, row 3 another;
+// the rows are on page 2 of 5.
 class Rows final : public ExprRow {
 public:
     int ColumnId(std::wstring_view name) const override
@@ -34,6 +36,13 @@ public:
             return ExprValue::Of(L"10");
         return ExprValue::Null();
     }
+    std::optional<std::pair<int, int>> GroupRows(int level) const override
+    {
+        if (level != 1)
+            return std::nullopt;
+        return row < 3 ? std::pair(1, 2) : std::pair(3, 3);
+    }
+    std::optional<std::pair<int, int>> Page() const override { return std::pair(2, 5); }
     int row = 1;
 };
 
@@ -78,6 +87,20 @@ TEST(RavelinExpression, OperatorsFunctionsAndColumnsGiveTheirValues)
         EXPECT_EQ(Value(text), expected) << text;
 }
 
+TEST(RavelinExpression, AggregatesForAGroupTakeTheRowsOfTheRowsGroup)
+{
+    const std::tuple<const wchar_t*, int, const wchar_t*> cases[] = {
+        {L"count(name for group 1)", 1, L"2"},
+        {L"count(name for group 1)", 3, L"1"},
+        {L"sum(salary for group 1)", 2, L"1000"},
+        {L"max(name for group 1) + '/' + min(name for all)", 3, L"Cy/Ann"},
+        {L"sum(salary for group 2)", 1, L"null"}, // no such group
+        {L"'Page ' + string(page()) + ' of ' + string(pagecount())", 1, L"Page 2 of 5"},
+    };
+    for (const auto& [text, row, expected] : cases)
+        EXPECT_EQ(Value(text, row), expected) << text << " in row " << row;
+}
+
 TEST(RavelinExpression, NullsPropagateAndConditionsOnThemAreNotTrue)
 {
     EXPECT_EQ(Value(L"salary + 1", 2), L"null");
@@ -89,7 +112,8 @@ TEST(RavelinExpression, NullsPropagateAndConditionsOnThemAreNotTrue)
 
 TEST(RavelinExpression, BadTextsSayWhereTheyGoWrong)
 {
-    for (const wchar_t* text : {L"1 +", L"(1", L"'open", L"f(1 2)", L"1 ? 2", L"sum(x for each)", L""}) {
+    for (const wchar_t* text : {L"1 +", L"(1", L"'open", L"f(1 2)", L"1 ? 2", L"sum(x for each)", L"sum(x for group)",
+                                L"sum(x for group 0)", L"sum(x for group 1.5)", L""}) {
         std::wstring error;
         EXPECT_FALSE(Expression::Parse(text, &error)) << text;
         EXPECT_FALSE(error.empty()) << text;

@@ -1,5 +1,7 @@
 #include "platform/ravelin/data/row_context.h"
 
+#include "platform/ravelin/data/row_groups.h"
+
 namespace kz::ravelin {
 
 ExprValue ExprValueOf(RavelinType type, const CellValue& value)
@@ -55,6 +57,17 @@ ExprValue RowContext::ColumnInRow(int id, int row) const
     if (id < 1 || id > std::ssize(m_columns) || !m_rows.IsRow(row))
         return ExprValue::Null();
     return ExprValueOf(m_columns[id - 1].type, m_rows.At(row).values[id - 1]);
+}
+
+std::optional<std::pair<int, int>> RowContext::GroupRows(int level) const
+{
+    if (!m_rows.IsRow(m_number))
+        return std::nullopt;
+    const std::vector<GroupLevel> levels = GroupLevels(m_object);
+    const auto found = std::ranges::find(levels, level, &GroupLevel::level);
+    if (found == levels.end())
+        return std::nullopt;
+    return GroupRowsOf(levels, static_cast<size_t>(found - levels.begin()), m_rows, m_number);
 }
 
 } // namespace kz::ravelin

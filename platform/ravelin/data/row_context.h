@@ -22,6 +22,10 @@ public:
     int RowNumber() const override { return m_number; }
     int RowCount() const override { return m_rows.Count(); }
     ExprValue ColumnInRow(int id, int row) const override;
+    std::optional<std::pair<int, int>> GroupRows(int level) const override;
+    std::optional<std::pair<int, int>> Page() const override { return m_page; }
+    // The page that the row is shown or printed on, and how many there are.
+    void SetPage(int number, int count) { m_page = {number, count}; }
 
 private:
     const RavelinObject& m_object;
@@ -31,6 +35,7 @@ private:
     int m_column;
     const CellValue* m_value;
     std::vector<TableColumn> m_columns;
+    std::optional<std::pair<int, int>> m_page;
 };
 
 } // namespace kz::ravelin

@@ -10,9 +10,9 @@ struct ExprNode {
     enum class Kind { Literal, Column, Unary, Binary, Call };
 
     Kind kind = Kind::Literal;
-    ExprValue value;     // a literal
-    std::wstring name;   // a column, an operator or a function, in lower case for operators and functions
-    bool forAll = false; // an aggregate over all rows
+    ExprValue value;   // a literal
+    std::wstring name; // a column, an operator or a function, in lower case for operators and functions
+    int forGroup = 0;  // an aggregate over the rows of the group of this level; 0 over all rows
     std::vector<std::shared_ptr<const ExprNode>> children;
 };
 
@@ -232,16 +232,25 @@ private:
         if (!Advance())
             return nullptr;
         std::vector<Node> arguments;
-        bool forAll = false;
+        int forGroup = 0;
         while (!IsSign(L")")) {
             Node argument = Or(depth + 1);
             if (!argument)
                 return nullptr;
             arguments.push_back(argument);
             if (IsWord(L"for")) {
-                if (!Advance() || !IsWord(L"all"))
-                    return Fail(L"Expecting \"all\"");
-                forAll = true;
+                if (!Advance())
+                    return nullptr;
+                if (IsWord(L"group")) {
+                    if (!Advance())
+                        return nullptr;
+                    if (m_token.kind != Token::Kind::Number || m_token.number < 1 || m_token.number > 99
+                        || m_token.number != std::trunc(m_token.number))
+                        return Fail(L"Expecting a group level");
+                    forGroup = static_cast<int>(m_token.number);
+                } else if (!IsWord(L"all")) {
+                    return Fail(L"Expecting \"all\" or \"group\"");
+                }
                 if (!Advance())
                     return nullptr;
             }
@@ -258,7 +267,7 @@ private:
         call->kind = ExprNode::Kind::Call;
         call->name = ToLower(name);
         call->children = std::move(arguments);
-        call->forAll = forAll;
+        call->forGroup = forGroup;
         return call;
     }
 
@@ -339,15 +348,23 @@ ExprValue Aggregate(const ExprNode& call, const ExprRow& row)
         int RowNumber() const override { return m_row; }
         int RowCount() const override { return m_base.RowCount(); }
         ExprValue ColumnInRow(int id, int row) const override { return m_base.ColumnInRow(id, row); }
+        std::optional<std::pair<int, int>> Page() const override { return m_base.Page(); }
 
     private:
         const ExprRow& m_base;
         int m_row;
     };
+    std::pair<int, int> rows{1, row.RowCount()};
+    if (call.forGroup) {
+        const auto group = row.GroupRows(call.forGroup);
+        if (!group)
+            return ExprValue::Null();
+        rows = *group;
+    }
     double total = 0;
     int count = 0;
     std::optional<ExprValue> best;
-    for (int number = 1; number <= row.RowCount(); ++number) {
+    for (int number = rows.first; number <= rows.second; ++number) {
         const ExprValue value = Evaluate(*call.children[0], OtherRow(row, number));
         if (value.IsNull())
             continue;
@@ -386,6 +403,10 @@ ExprValue Call(const ExprNode& call, const ExprRow& row)
         return ExprValue::Of(row.RowNumber());
     if (name == L"rowcount")
         return ExprValue::Of(row.RowCount());
+    if (name == L"page" || name == L"pagecount") {
+        const auto page = row.Page();
+        return page ? ExprValue::Of(name == L"page" ? page->first : page->second) : ExprValue::Null();
+    }
     std::vector<ExprValue> values;
     for (const Node& child : call.children)
         values.push_back(Evaluate(*child, row));

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kz::ravelin {
@@ -38,6 +39,11 @@ public:
     virtual int RowCount() const = 0;
     // The value of the column in another row, for aggregates over all rows.
     virtual ExprValue ColumnInRow(int id, int row) const = 0;
+    // The first and last row of the group of that level (1 the outermost) that the row belongs to, for aggregates
+    // "for group n"; none where the rows have no such group.
+    virtual std::optional<std::pair<int, int>> GroupRows(int /*level*/) const { return std::nullopt; }
+    // The page that the row is shown or printed on, and how many there are; none where there are no pages.
+    virtual std::optional<std::pair<int, int>> Page() const { return std::nullopt; }
 
 protected:
     ~ExprRow() = default;
