@@ -110,12 +110,16 @@ private:
     int HeaderHeight() const { return m_definition.BandHeight(L"header"); }
     int RowHeight() const;
     int RowsPerPage() const;
-    // The last row that the window shows, or that the page being printed holds.
+    // The last row that the window shows.
     int LastShownRow() const;
     RECT CellRect(Cell cell) const;
     // A grid's cells: its columns and the computed fields of its detail band, from left to right.
     std::vector<const ravelin::Element*> GridCells() const;
     RECT GridCellRect(const ravelin::Element* cell, int row) const;
+    // A header text named after one of the grid's cells with "_t": the cell's heading, drawn in its place.
+    bool IsHeading(const ravelin::Element& element) const;
+    // Where the headings start in the header band.
+    int HeadingTop() const;
     Cell CellAt(POINT point) const;
     void OnScroll(int bar, int code);
     void Reveal(Cell cell);
@@ -134,8 +138,13 @@ private:
     };
     // The bands of the rows laid out on pages of that room between the header and the footer band.
     std::vector<std::vector<PrintedItem>> FlowPages(int room) const;
-    void PrintBands(HDC dc, const std::vector<PrintedItem>& items, int pageHeight) const;
-    void DrawCell(HDC dc, const ravelin::Element& column, int row) const;
+    // The parts of the object's width, from its left edge, that pages of that width print side by side: each ends
+    // at the right edge of a column or object that it holds whole, and only what is wider than a page is cut.
+    std::vector<std::pair<int, int>> AcrossPages(int width) const;
+    // A page: the header band at its top, the items below it, the footer band at its bottom; of the object's width
+    // only the part from `left` to `right`.
+    void PrintPage(HDC dc, const std::vector<PrintedItem>& items, std::pair<int, int> part, int pageHeight) const;
+    void DrawCell(HDC dc, const ravelin::Element& column, int row, RECT bounds) const;
     void DrawValue(HDC dc, const ravelin::Element& column, int row, RECT bounds, bool selected) const;
     void DrawObject(HDC dc, const ravelin::Element& object, int row, POINT origin) const;
     void DrawTrailer(HDC dc, const RECT& client, const ravelin::Element& object, int lastRow) const;
@@ -166,12 +175,10 @@ private:
     std::wstring m_filter;
     std::wstring m_lastError;
     db::tagDBRequest* m_transaction = nullptr;
-    // While a page prints: its number, the job's page count and its last row; all 0 on the screen.
+    // While a page prints: its number and the job's page count; 0 on the screen.
     struct PrintedPage {
         int number = 0;
         int count = 0;
-        int lastRow = 0;
-        bool summary = false;
     } m_printing;
     // The rich text document that shows the rows of an object of style "richtext"; null for the other styles.
     HWND m_richText = nullptr;

@@ -110,7 +110,7 @@ int GridControl::RowsPerPage() const
 
 int GridControl::LastShownRow() const
 {
-    return m_printing.number ? m_printing.lastRow : std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
+    return std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
 }
 
 RECT GridControl::CellRect(Cell cell) const
@@ -136,10 +136,39 @@ std::vector<const Element*> GridControl::GridCells() const
     return cells;
 }
 
+bool GridControl::IsHeading(const Element& element) const
+{
+    if (element.kind != L"text" || !EqualsNoCase(element.Text(L"band"), L"header"))
+        return false;
+    const std::wstring name = element.Text(L"name");
+    if (name.size() < 3 || !EqualsNoCase(std::wstring_view(name).substr(name.size() - 2), L"_t"))
+        return false;
+    const std::wstring_view cell = std::wstring_view(name).substr(0, name.size() - 2);
+    return std::ranges::any_of(GridCells(),
+                               [&](const Element* each) { return EqualsNoCase(each->Text(L"name"), cell); });
+}
+
+// The headings fill the header band, unless it holds other objects: then they start at the highest heading's top,
+// and the others keep their places above and beside them.
+int GridControl::HeadingTop() const
+{
+    int top = HeaderHeight();
+    bool others = false;
+    for (const Element& element : m_definition.source.elements) {
+        if (!EqualsNoCase(element.Text(L"band"), L"header") || element.kind == L"line")
+            continue;
+        if (IsHeading(element))
+            top = std::min(top, std::max(element.Number(L"y"), 0));
+        else
+            others = others || ravelin::IsVisible(element);
+    }
+    return others && top < HeaderHeight() ? top : 0;
+}
+
 // Side by side in the order of their places, each as wide as it says; past the last one without a cell.
 RECT GridControl::GridCellRect(const Element* cell, int row) const
 {
-    RECT bounds{0, 0, -m_pixelsScrolled, HeaderHeight()};
+    RECT bounds{0, HeadingTop(), -m_pixelsScrolled, HeaderHeight()};
     if (row > 0) {
         bounds.top = HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight();
         bounds.bottom = bounds.top + RowHeight();
@@ -182,7 +211,8 @@ std::wstring GridControl::ObjectAt(POINT point) const
     const wchar_t* band = below < 0 ? L"header" : IsRow(row) ? L"detail" : L"summary";
     const POINT origin{-m_pixelsScrolled, below < 0 ? 0 : header + (row - 1 - m_rowsScrolled) * RowHeight()};
     const bool summary = below >= 0 && !IsRow(row);
-    if (IsGrid() && !summary) {
+    const bool aboveHeadings = below < 0 && point.y < HeadingTop();
+    if (IsGrid() && !summary && !aboveHeadings) {
         const Element* column = nullptr;
         for (const Element* cell : GridCells()) {
             const RECT bounds = GridCellRect(cell, 0);
@@ -195,7 +225,8 @@ std::wstring GridControl::ObjectAt(POINT point) const
         if (title && below < 0)
             return Format(L"%s\t0", title->Text(L"name").c_str());
     } else {
-        // A grid's summary band, below its last row, places its objects itself like the other styles' bands.
+        // A grid's summary band, below its last row, and what its header holds besides the headings place their
+        // objects themselves like the other styles' bands.
         const auto& elements = m_definition.source.elements;
         for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
             if (!EqualsNoCase(element->Text(L"band"), band) || !element->Has(L"name"))
@@ -298,12 +329,16 @@ void GridControl::PaintGrid(HDC dc, const RECT& client) const
 {
     const int lastRow = LastShownRow();
     for (const Element* column : GridCells()) {
-        DrawCell(dc, *column, 0);
+        DrawCell(dc, *column, 0, GridCellRect(column, 0));
         for (int row = m_rowsScrolled + 1; row <= lastRow; ++row)
-            DrawCell(dc, *column, row);
+            DrawCell(dc, *column, row, GridCellRect(column, row));
     }
     for (const Element& element : m_definition.source.elements) {
-        if (element.kind != L"line" && ravelin::IsVisible(element))
+        if (element.kind == L"line" || !ravelin::IsVisible(element))
+            continue;
+        if (EqualsNoCase(element.Text(L"band"), L"header") && !IsHeading(element))
+            DrawObject(dc, element, 0, {-m_pixelsScrolled, 0});
+        else
             DrawTrailer(dc, client, element, lastRow);
     }
     const UniquePen pen(CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT)));
@@ -347,7 +382,7 @@ void GridControl::PaintBands(HDC dc, const RECT& client) const
 void GridControl::DrawTrailer(HDC dc, const RECT& client, const Element& object, int lastRow) const
 {
     const std::wstring band = object.Text(L"band");
-    if (EqualsNoCase(band, L"summary") && (m_printing.number ? m_printing.summary : lastRow == RowCount()))
+    if (EqualsNoCase(band, L"summary") && lastRow == RowCount())
         DrawObject(dc, object, 0, {-m_pixelsScrolled, HeaderHeight() + (lastRow - m_rowsScrolled) * RowHeight()});
     else if (EqualsNoCase(band, L"footer"))
         DrawObject(dc, object, 0, {-m_pixelsScrolled, client.bottom - m_definition.BandHeight(L"footer")});
@@ -394,12 +429,11 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
     }
 }
 
-void GridControl::DrawCell(HDC dc, const Element& column, int row) const
+void GridControl::DrawCell(HDC dc, const Element& column, int row, RECT bounds) const
 {
     const Cell cell{row, column.Number(L"id")};
     const bool isMarker = column.IsYes(L"marker");
-    const bool selected = row && m_rows.At(row).selected;
-    RECT bounds = GridCellRect(&column, row);
+    const bool selected = row && m_rows.At(row).selected && !m_printing.number;
     // A heading takes the colours of its text, else the header band's; a cell its column's, else the detail band's.
     const Element* heading = row ? nullptr : m_definition.Find(column.Text(L"name") + L"_t");
     if (!row || isMarker) {
@@ -456,13 +490,15 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row) const
 // The expression over the row, a number in the field's format; without a row, over the last one.
 std::wstring GridControl::ComputedText(const Element& compute, int row) const
 {
-    std::wstring text = compute.Text(L"expression");
+    const auto expression = ravelin::Expression::Parse(compute.Text(L"expression"));
+    ravelin::RowContext context(m_definition, m_rows, row ? row : RowCount());
     if (m_printing.number) {
-        text = ReplaceAll(text, L"pagecount()", std::to_wstring(m_printing.count));
-        text = ReplaceAll(text, L"page()", std::to_wstring(m_printing.number));
+        context.SetPage(m_printing.number, m_printing.count);
+    } else {
+        // On the screen a page is what the window shows at once.
+        const int perPage = RowsPerPage();
+        context.SetPage(m_rowsScrolled / perPage + 1, std::max((RowCount() + perPage - 1) / perPage, 1));
     }
-    const auto expression = ravelin::Expression::Parse(text);
-    const ravelin::RowContext context(m_definition, m_rows, row ? row : RowCount());
     const ravelin::ExprValue value = expression ? expression->Evaluate(context) : ravelin::ExprValue::Null();
     const auto number = value.kind == ravelin::ExprValue::Kind::Number ? value.Number() : std::nullopt;
     return number ? ravelin::FormatValue(RavelinType::Number, value.Text(), compute.Text(L"format")) : value.Text();

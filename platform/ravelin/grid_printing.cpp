@@ -2,6 +2,7 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/shared/printing.h"
+#include "platform/ravelin/data/row_groups.h"
 #include "platform/ravelin/grid_control.h"
 #include "support/handles.h"
 #include "support/window.h"
@@ -11,74 +12,53 @@ namespace {
 
 using ravelin::Element;
 
-// The columns that each group level breaks on, outer level first.
-std::vector<std::vector<int>> GroupColumns(const RavelinObject& definition)
+// The object's print specifications: margins in thousandths of its unit (an inch, or a centimetre for a unit of
+// 2540), orientation, paper and its source; what it does not say is the printer's.
+PrintPageSetup PageSetupOf(const Element* general)
 {
-    std::vector<std::pair<int, std::vector<int>>> levels;
-    for (const Element* group : definition.OfKind(L"group")) {
-        std::vector<int> columns;
-        if (const ravelin::Attribute* by = group->Find(L"by")) {
-            const auto add = [&](const std::wstring& name) {
-                const int number =
-                    name.starts_with(L"#") ? ParseInt(name.substr(1)).value_or(0) : definition.ColumnNumber(name);
-                if (number > 0)
-                    columns.push_back(number);
-            };
-            if (by->value.isList) {
-                for (const ravelin::Attribute& item : by->value.list)
-                    add(item.value.text);
-            } else {
-                add(by->value.text);
-            }
-        }
-        levels.emplace_back(group->Number(L"level", static_cast<int>(levels.size()) + 1), std::move(columns));
-    }
-    std::ranges::sort(levels, {}, &std::pair<int, std::vector<int>>::first);
-    std::vector<std::vector<int>> ordered;
-    for (auto& level : levels)
-        ordered.push_back(std::move(level.second));
-    return ordered;
+    PrintPageSetup setup{-1, -1, -1, -1, 0, 0, 0};
+    if (!general)
+        return setup;
+    const bool centimetres = general->Number(L"richtext.unit", 1000) == 2540;
+    const auto margin = [&](const wchar_t* name) {
+        if (!general->Has(name))
+            return -1;
+        const int value = std::max(general->Number(name), 0);
+        return centimetres ? MulDiv(value, 1000, 2540) : value;
+    };
+    setup.marginLeft = margin(L"print.margin.left");
+    setup.marginRight = margin(L"print.margin.right");
+    setup.marginTop = margin(L"print.margin.top");
+    setup.marginBottom = margin(L"print.margin.bottom");
+    setup.orientation = general->Number(L"print.orientation");
+    setup.paperSize = general->Number(L"print.paper.size");
+    setup.paperSource = general->Number(L"print.paper.source");
+    return setup;
 }
 
-int GroupBandHeight(const RavelinObject& definition, size_t level, const wchar_t* which)
+// The right edge of what an object covers.
+int RightOf(const Element& element)
 {
-    const auto groups = definition.OfKind(L"group");
-    for (const Element* group : groups) {
-        if (group->Number(L"level") == static_cast<int>(level) + 1)
-            return std::max(group->Number(std::wstring(which) + L".height"), 0);
-    }
-    return 0;
+    if (element.kind == L"line")
+        return std::max(element.Number(L"x1"), element.Number(L"x2"));
+    return element.Number(L"x") + std::max(element.Number(L"width"), 0);
 }
 
 } // namespace
 
 std::vector<std::vector<GridControl::PrintedItem>> GridControl::FlowPages(int room) const
 {
-    const std::vector<std::vector<int>> groups = GroupColumns(m_definition);
-    // Whether a group of the level or of an outer one starts at the row.
-    const auto breaks = [&](int row, size_t level) {
-        if (row <= 1 || row > RowCount())
-            return true;
-        for (size_t outer = 0; outer <= level; ++outer) {
-            for (const int column : groups[outer]) {
-                if (m_rows.At(row).values[column - 1] != m_rows.At(row - 1).values[column - 1])
-                    return true;
-            }
-        }
-        return false;
-    };
+    const std::vector<ravelin::GroupLevel> groups = ravelin::GroupLevels(m_definition);
     std::vector<PrintedItem> items;
     for (int row = 1; row <= RowCount(); ++row) {
         for (size_t level = 0; level < groups.size(); ++level) {
-            if (breaks(row, level))
-                items.push_back(
-                    {L"header." + std::to_wstring(level + 1), row, GroupBandHeight(m_definition, level, L"header")});
+            if (ravelin::GroupStartsAt(groups, level, m_rows, row))
+                items.push_back({L"header." + std::to_wstring(groups[level].level), row, groups[level].headerHeight});
         }
         items.push_back({L"detail", row, RowHeight()});
         for (size_t level = groups.size(); level-- > 0;) {
-            if (breaks(row + 1, level))
-                items.push_back(
-                    {L"trailer." + std::to_wstring(level + 1), row, GroupBandHeight(m_definition, level, L"trailer")});
+            if (ravelin::GroupStartsAt(groups, level, m_rows, row + 1))
+                items.push_back({L"trailer." + std::to_wstring(groups[level].level), row, groups[level].trailerHeight});
         }
     }
     items.push_back({L"summary", 0, m_definition.BandHeight(L"summary")});
@@ -98,27 +78,91 @@ std::vector<std::vector<GridControl::PrintedItem>> GridControl::FlowPages(int ro
     return pages;
 }
 
-void GridControl::PrintBands(HDC dc, const std::vector<PrintedItem>& items, int pageHeight) const
+std::vector<std::pair<int, int>> GridControl::AcrossPages(int width) const
+{
+    std::vector<int> edges;
+    if (IsGrid()) {
+        for (const Element* cell : GridCells())
+            edges.push_back(GridCellRect(cell, 0).right + m_pixelsScrolled);
+    }
+    for (const Element& element : m_definition.source.elements) {
+        const std::wstring band = element.Text(L"band");
+        const bool cell = IsGrid() && (EqualsNoCase(band, L"detail") || IsHeading(element));
+        if (!band.empty() && !cell && ravelin::IsVisible(element))
+            edges.push_back(RightOf(element));
+    }
+    const int extent = edges.empty() ? 0 : std::ranges::max(edges);
+    std::vector<std::pair<int, int>> parts;
+    for (int left = 0; left < extent || parts.empty();) {
+        int right = left + width;
+        int fitting = 0;
+        for (const int edge : edges) {
+            if (edge > left && edge <= right)
+                fitting = std::max(fitting, edge);
+        }
+        if (fitting && fitting < extent)
+            right = fitting;
+        parts.emplace_back(left, right);
+        left = right;
+    }
+    return parts;
+}
+
+void GridControl::PrintPage(HDC dc, const std::vector<PrintedItem>& items, std::pair<int, int> part,
+                            int pageHeight) const
 {
     const int header = HeaderHeight();
+    const int footer = m_definition.BandHeight(L"footer");
+    const int left = -part.first;
+    // What reaches past the part's right edge prints on the page beside this one.
+    IntersectClipRect(dc, 0, 0, part.second - part.first, pageHeight);
+    if (IsGrid()) {
+        const std::vector<const Element*> cells = GridCells();
+        for (const Element* cell : cells)
+            DrawCell(dc, *cell, 0, GridCellRect(cell, 0));
+        for (const PrintedItem& item : items) {
+            if (item.band != L"detail")
+                continue;
+            for (const Element* cell : cells) {
+                RECT bounds = GridCellRect(cell, 0);
+                bounds.top = header + item.y;
+                bounds.bottom = bounds.top + item.height;
+                DrawCell(dc, *cell, item.row, bounds);
+            }
+        }
+    }
     for (const Element& element : m_definition.source.elements) {
         const std::wstring band = element.Text(L"band");
         if (!ravelin::IsVisible(element) || band.empty())
             continue;
+        if (IsGrid() && (EqualsNoCase(band, L"detail") || IsHeading(element)))
+            continue;
         if (EqualsNoCase(band, L"header"))
-            DrawObject(dc, element, 0, {0, 0});
+            DrawObject(dc, element, 0, {left, 0});
         else if (EqualsNoCase(band, L"footer"))
-            DrawObject(dc, element, 0, {0, pageHeight - m_definition.BandHeight(L"footer")});
+            DrawObject(dc, element, 0, {left, pageHeight - footer});
         for (const PrintedItem& item : items) {
             if (EqualsNoCase(band, item.band))
-                DrawObject(dc, element, item.row, {0, header + item.y});
+                DrawObject(dc, element, item.row, {left, header + item.y});
         }
     }
 }
 
 int GridControl::Print(const wchar_t* documentName)
 {
-    PrintJob* job = shr_PrintOpen(m_window, documentName && *documentName ? documentName : L"Ravelin");
+    const Element* general = m_definition.Find(L"ravelin");
+    std::wstring name = documentName && *documentName ? documentName : L"";
+    if (name.empty() && general)
+        name = general->Text(L"print.documentname");
+    if (name.empty())
+        name = L"Ravelin";
+    if (general && (general->Number(L"print.prompt") || general->IsYes(L"print.prompt"))
+        && !shr_PrinterSetup(m_window)) {
+        m_lastError = L"The printing was cancelled.";
+        return -1;
+    }
+    const PrintPageSetup setup = PageSetupOf(general);
+    PrintJob* job = shr_PrintOpenPage(m_window, name.c_str(), &setup);
     if (!job) {
         m_lastError = L"There is no printer to print on.";
         return -1;
@@ -127,27 +171,18 @@ int GridControl::Print(const wchar_t* documentName)
     shr_PrintSetScale(job, 100000 / 96);
     const int unit = std::max(shr_PrintToDevice(job, 1000, PrintAxis::Vertical), 1);
     const int across = std::max(shr_PrintToDevice(job, 1000, PrintAxis::Horizontal), 1);
-    const int pageWidth = MulDiv(shr_PrintGetMetric(job, PrintMetric::PageWidth), 1000, across);
+    const int pageWidth = std::max(MulDiv(shr_PrintGetMetric(job, PrintMetric::PageWidth), 1000, across), 1);
     const int pageHeight = MulDiv(shr_PrintGetMetric(job, PrintMetric::PageHeight), 1000, unit);
-    const int header = HeaderHeight();
-    const int footer = m_definition.BandHeight(L"footer");
-    const int summary = m_definition.BandHeight(L"summary");
-    const int room = std::max(pageHeight - header - footer, RowHeight());
-    const int perPage = std::max(room / RowHeight(), 1);
-    const int rows = RowCount();
-    int pages = std::max((rows + perPage - 1) / perPage, 1);
-    // The summary follows the last row, on a page of its own when the last page has no room left for it.
-    if (summary > 0 && (rows - (pages - 1) * perPage) * RowHeight() + summary > room && rows > 0)
-        ++pages;
-    // The other styles flow their bands, group headers and trailers among the rows.
-    const std::vector<std::vector<PrintedItem>> flowed =
-        IsGrid() ? std::vector<std::vector<PrintedItem>>{} : FlowPages(room);
-    if (!IsGrid())
-        pages = static_cast<int>(flowed.size());
+    const int room = std::max(pageHeight - HeaderHeight() - m_definition.BandHeight(L"footer"), RowHeight());
 
     const int savedRows = m_rowsScrolled;
     const int savedPixels = m_pixelsScrolled;
-    const RECT page{0, 0, pageWidth, pageHeight};
+    m_rowsScrolled = 0;
+    m_pixelsScrolled = 0;
+    const std::vector<std::vector<PrintedItem>> down = FlowPages(room);
+    const std::vector<std::pair<int, int>> parts = AcrossPages(pageWidth);
+    // Each row of pages prints its parts from left to right before the next row of pages.
+    const int pages = static_cast<int>(down.size() * parts.size());
     bool drawn = true;
     for (int number = 1; number <= pages && drawn; ++number) {
         const HDC dc = shr_PrintGetJobHandle(job);
@@ -155,19 +190,16 @@ int GridControl::Print(const wchar_t* documentName)
             drawn = false;
             break;
         }
-        m_rowsScrolled = std::min((number - 1) * perPage, rows);
-        m_pixelsScrolled = 0;
-        m_printing = {number, pages, std::min(m_rowsScrolled + perPage, rows), number == pages};
+        const std::pair<int, int> part = parts[(number - 1) % parts.size()];
+        m_pixelsScrolled = part.first;
+        m_printing = {number, pages};
         const int state = SaveDC(dc);
         SetGraphicsMode(dc, GM_ADVANCED);
         const XFORM scale{static_cast<float>(across) / 1000.0f, 0, 0, static_cast<float>(unit) / 1000.0f, 0, 0};
         ModifyWorldTransform(dc, &scale, MWT_LEFTMULTIPLY);
         SetBkMode(dc, TRANSPARENT);
         const SelectedObject font(dc, InterfaceFont());
-        if (IsGrid())
-            PaintGrid(dc, page);
-        else
-            PrintBands(dc, flowed[number - 1], pageHeight);
+        PrintPage(dc, down[(number - 1) / parts.size()], part, pageHeight);
         RestoreDC(dc, state);
         if (number < pages)
             shr_PrintNewPage(job);

@@ -288,5 +288,31 @@ column(band=detail id=2 name=salary x=140 width=80))src");
     EXPECT_EQ(bonus.Text(rve_Describe(bonus.grid, L"bonus.height\tsalary.x")), L"20\n140");
 }
 
+// A grid's header may hold more than its headings: the headings start at the highest one's top and the other objects
+// are drawn and found where they stand.
+TEST(RavelinControl, AGridShowsAndFindsTheOtherObjectsOfItsHeaderAboveItsHeadings)
+{
+    const StaffGrid titled(LR"src(ravelin(style=grid)
+header(height=40)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=decimal(2) name=salary update=yes))
+text(band=header name=title text="Salaries" x=4 y=2 width=120 height=16 color=255)
+text(band=header name=id_t text="Id" x=0 y=20 width=40 height=20)
+text(band=header name=salary_t text="Salary" x=40 y=20 width=80 height=20)
+column(band=detail id=1 name=id x=0 width=40)
+column(band=detail id=2 name=salary x=40 width=80))src");
+    RedrawWindow(titled.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    int red = 0;
+    const WindowDC dc(titled.grid);
+    for (int x = 4; x < 124; ++x)
+        for (int y = 2; y < 18; ++y)
+            red += GetPixel(dc, x, y) == RGB(255, 0, 0);
+    EXPECT_GT(red, 10) << "the title is not drawn";
+    EXPECT_EQ(titled.ObjectAt({20, 8}), L"title\t0");
+    EXPECT_EQ(titled.ObjectAt({60, 30}), L"salary_t\t0");
+    EXPECT_EQ(titled.ObjectAt({200, 8}), L"header\t0");
+}
+
 } // namespace
 } // namespace kz::test
