@@ -169,13 +169,33 @@ LRESULT CKZWS_Painter::Initialize()
     return 0;
 }
 
+std::wstring CKZWS_Painter::DocumentTitle(const std::wstring& library, const std::wstring& name)
+{
+    return name.empty() ? LoadText(text::UntitledObject) : FormatText(text::SaveObjectName, library, name);
+}
+
 int CKZWS_Painter::AskSaveChanges(HWND owner, const std::wstring& caption, UINT buttons, const std::wstring& library,
                                   const std::wstring& name) const
 {
-    const std::wstring object =
-        name.empty() ? LoadText(text::UntitledObject) : FormatText(text::SaveObjectName, library, name);
     return _KZ_UtilMsgBox(m_context, owner, caption.c_str(), buttons | MB_ICONQUESTION, ThisModule(),
-                          text::SaveChangesTo, object.c_str());
+                          text::SaveChangesTo, DocumentTitle(library, name).c_str());
+}
+
+bool CKZWS_Painter::MayClose(IKZ_PaintedDocument& document)
+{
+    FlushPendingEdits();
+    if (!document.IsModified())
+        return true;
+    KZStringPtr title;
+    KZStringPtr caption;
+    document.GetTitle(title.Out());
+    document.GetQuestionCaption(caption.Out());
+    const int button = _KZ_UtilMsgBox(m_context, Window(), caption.ToString().c_str(), MB_YESNOCANCEL | MB_ICONQUESTION,
+                                      ThisModule(), text::SaveChangesTo, title.ToString().c_str());
+    if (button != IDYES)
+        return button == IDNO;
+    CommitOutcome outcome = CommitOutcome::WriteFailed;
+    return document.Save(FALSE, &outcome) == S_OK && outcome == CommitOutcome::Saved;
 }
 
 void CKZWS_Painter::Terminate()

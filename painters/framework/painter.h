@@ -3,6 +3,7 @@
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/undo.h"
 #include "kz/devservices/view.h"
+#include "kz/painters/document.h"
 #include "kz/painters/events.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/sheets.h"
@@ -82,6 +83,11 @@ protected:
     // button.
     int AskSaveChanges(HWND owner, const std::wstring& caption, UINT buttons, const std::wstring& library,
                        const std::wstring& name) const;
+    // How the save question names an object of the library, or an untitled one when the name is empty.
+    static std::wstring DocumentTitle(const std::wstring& library, const std::wstring& name);
+    // Before the document is closed or replaced: when it has changed, asks whether to save it, and saves it when the
+    // user says so. True when the caller may go on: the user gave the changes up, or they were saved.
+    bool MayClose(IKZ_PaintedDocument& document);
     // Makes the views commit their edits and brings the menus and toolbars up to date, before a question about saving.
     void FlushPendingEdits();
     void ResetToolbars() const;

@@ -200,13 +200,14 @@ bool CKZWS_MenuDocument::CheckOrphans()
     return true;
 }
 
-bool CKZWS_MenuDocument::SaveAs(const std::wstring& menuName, const std::wstring& library, const wchar_t* comment)
+std::optional<CommitOutcome> CKZWS_MenuDocument::SaveAs(const std::wstring& menuName, const std::wstring& library,
+                                                        const wchar_t* comment)
 {
     const ClassHandle oldClass = m_root->Class();
     const bool moving = m_untitled || !EqualsNoCase(menuName, m_root->Name()) || !IsSamePath(library, m_library);
     SaveNotification notification{m_untitled, moving, m_group, oldClass, menuName.c_str(), library.c_str()};
     if (Publish(event::BeforeSave, &notification) < 0)
-        return false;
+        return std::nullopt;
 
     const WaitCursor wait;
     // The history holds the classes of deleted items, which must not reach the compiler.
@@ -217,8 +218,9 @@ bool CKZWS_MenuDocument::SaveAs(const std::wstring& menuName, const std::wstring
         move.emplace(Session(), oldClass, objectkind::Menu, m_untitled);
     WriteMenuSource(*this, menuName);
     const ClassHandle newClass = move ? move->To(menuName, library) : oldClass;
-    if (!CompileAndSave(newClass.group, menuName, library, comment))
-        return false;
+    if (const CommitOutcome outcome = CompileAndSave(newClass.group, menuName, library, comment);
+        outcome != CommitOutcome::Saved)
+        return outcome;
 
     {
         const ScopedValue quiet(m_quiet, true);
@@ -238,18 +240,18 @@ bool CKZWS_MenuDocument::SaveAs(const std::wstring& menuName, const std::wstring
     m_untitled = m_renamedSinceSave = false;
     Publish(event::AfterSave, &notification);
     m_surface.modified = false;
-    return true;
+    return CommitOutcome::Saved;
 }
 
-bool CKZWS_MenuDocument::CompileAndSave(GroupId group, const std::wstring& menuName, const std::wstring& library,
-                                        const wchar_t* comment)
+CommitOutcome CKZWS_MenuDocument::CompileAndSave(GroupId group, const std::wstring& menuName,
+                                                 const std::wstring& library, const wchar_t* comment)
 {
     const CommitRequest request{group, library.c_str(), comment, m_surface.painterWindow};
     const CommitOutcome outcome =
         group != kNoGroup ? CommitGroup(m_surface.context, request) : CommitOutcome::WriteFailed;
     if (outcome == CommitOutcome::WriteFailed)
         Warn(m_surface, text::MenuSaveFailed, menuName);
-    return outcome == CommitOutcome::Saved;
+    return outcome;
 }
 
 void CKZWS_MenuDocument::RebindControls(GroupId oldGroup, ClassHandle newClass)

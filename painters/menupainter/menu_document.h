@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/painters/document.h"
 #include "painters/menupainter/menu_item.h"
 #include "painters/menupainter/menu_resources.h"
 #include "painters/surface/runtime_owners.h"
@@ -26,8 +27,9 @@ public:
     // to be opened.
     bool CheckOrphans();
     bool Inherit(const std::wstring& ancestorName, std::wstring library);
-    // A null comment keeps the stored one.
-    bool SaveAs(const std::wstring& menuName, const std::wstring& library, const wchar_t* comment);
+    // A null comment keeps the stored one. Nothing when a view refused the save.
+    std::optional<CommitOutcome> SaveAs(const std::wstring& menuName, const std::wstring& library,
+                                        const wchar_t* comment);
     void Close();
 
     SurfaceContext& Surface() const { return m_surface; }
@@ -87,8 +89,8 @@ private:
     // Whether an item came or went.
     bool FollowControlList();
     void RebindControls(GroupId oldGroup, ClassHandle newClass);
-    bool CompileAndSave(GroupId group, const std::wstring& menuName, const std::wstring& library,
-                        const wchar_t* comment);
+    CommitOutcome CompileAndSave(GroupId group, const std::wstring& menuName, const std::wstring& library,
+                                 const wchar_t* comment);
     void Link(CKZWS_MenuItemInfo& item, CKZWS_MenuItemInfo& parent, size_t sourceIndex);
     void Unlink(CKZWS_MenuItemInfo& item);
 

@@ -18,6 +18,7 @@
 #include "painters/surface/object_services.h"
 #include "painters/surface/options.h"
 #include "painters/surface/surface_resources.h"
+#include "support/string_ptr.h"
 #include "support/window.h"
 
 namespace kz {
@@ -76,7 +77,7 @@ private:
 } // namespace
 
 CKZWS_MnuPainter::CKZWS_MnuPainter(tagThis* owner)
-    : CKZWS_SharedPainter(owner, PainterKind::Menu),
+    : ComExtension(owner, PainterKind::Menu),
       m_document(*GetSurface()),
       m_extraProps(MakeCom<CKZWS_MenuExtraProps>(m_document))
 {
@@ -167,8 +168,8 @@ LRESULT CKZWS_MnuPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
-    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose();
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
+    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
     case WM_TIMER:
@@ -203,7 +204,7 @@ bool CKZWS_MnuPainter::RunMenuCommand(CommandId command)
     case cmd::EditScript:
     case cmd::EditDefaultScript: KZWS_ScriptInvoke(*this, m_document.Current().Class()); break;
     case cmd::SaveMenu:
-    case cmd::SaveMenuAs: Save(command == cmd::SaveMenuAs); break;
+    case cmd::SaveMenuAs: SaveMenu(command == cmd::SaveMenuAs); break;
     case cmd::MarkMenuModified: OnModified(); break;
     case cmd::CloseMenu: PostMessageW(sheetWindow, WM_CLOSE, 0, 0); break;
     case cmd::PainterOptions: ShowOptions(); break;
@@ -229,26 +230,50 @@ void CKZWS_MnuPainter::OnModified()
     SetTimer(Window(), kStatusTimer, kSelectionDelay, nullptr);
 }
 
-bool CKZWS_MnuPainter::Save(bool saveAs)
+HRESULT CKZWS_MnuPainter::GetTitle(IKZ_String** title)
 {
+    const std::wstring library = mainObject ? mainObject->m_pszLibrary : std::wstring();
+    return KZStringPtr(DocumentTitle(library, ObjectName())).CopyTo(title);
+}
+
+HRESULT CKZWS_MnuPainter::GetQuestionCaption(IKZ_String** caption)
+{
+    return KZStringPtr(LoadText(text::KindMenu)).CopyTo(caption);
+}
+
+// S_FALSE when nothing was stored: the user cancelled, or a view refused.
+HRESULT CKZWS_MnuPainter::Save(BOOL askName, CommitOutcome* outcome)
+{
+    if (!outcome)
+        return E_POINTER;
     Broadcast(event::CommitPendingEdits);
     const bool untitled = m_document.IsUntitled();
     SaveChoice choice{};
-    for (bool plain = !saveAs && !untitled;; plain = false) {
+    for (bool plain = !askName && !untitled;; plain = false) {
         lib_SaveObjectDialog(context, ObjectKind::Menu, painterWindow,
                              untitled ? nullptr : m_document.Root()->Name().c_str(), m_document.Library().c_str(),
                              plain, &choice);
         if (choice.status != ChoiceStatus::Chosen)
-            return false;
+            return S_FALSE;
         if (!IsItemName(choice.name))
             break;
         Warn(*this, text::MenuNameIsItemName);
     }
-    if (!m_document.SaveAs(ToLower(choice.name), choice.library, choice.comment))
-        return false;
-    RefreshCaption(*this);
-    ShowSelection();
-    return true;
+    const std::optional<CommitOutcome> saved = m_document.SaveAs(ToLower(choice.name), choice.library, choice.comment);
+    if (!saved)
+        return S_FALSE;
+    *outcome = *saved;
+    if (*saved == CommitOutcome::Saved) {
+        RefreshCaption(*this);
+        ShowSelection();
+    }
+    return S_OK;
+}
+
+bool CKZWS_MnuPainter::SaveMenu(bool saveAs)
+{
+    CommitOutcome outcome = CommitOutcome::WriteFailed;
+    return Save(saveAs, &outcome) == S_OK && outcome == CommitOutcome::Saved;
 }
 
 bool CKZWS_MnuPainter::IsItemName(const std::wstring& menuName) const
@@ -258,17 +283,11 @@ bool CKZWS_MnuPainter::IsItemName(const std::wstring& menuName) const
     });
 }
 
-bool CKZWS_MnuPainter::MayClose()
-{
-    FlushPendingEdits();
-    const int button = modified ? AskSaveChanges(text::KindMenu, MB_YESNOCANCEL) : IDNO;
-    return button == IDNO || (button == IDYES && Save(false));
-}
-
 bool CKZWS_MnuPainter::RequireSave()
 {
     FlushPendingEdits();
-    return !modified || ((m_document.IsUntitled() || AskSaveChanges(text::KindMenu, MB_YESNO) == IDYES) && Save(false));
+    return !modified
+           || ((m_document.IsUntitled() || AskSaveChanges(text::KindMenu, MB_YESNO) == IDYES) && SaveMenu(false));
 }
 
 void CKZWS_MnuPainter::ShowSelection()

@@ -7,13 +7,18 @@ namespace kz {
 
 // The sheet in which a menu is edited. The views change the document; the painter saves it, and makes the
 // properties view, the lists and the status bar follow the selection.
-class CKZWS_MnuPainter : public CKZWS_SharedPainter {
+class CKZWS_MnuPainter : public ComExtension<CKZWS_SharedPainter, IKZ_PaintedDocument> {
 public:
     explicit CKZWS_MnuPainter(tagThis* owner);
 
     HWND Open(int painterCommand, EntryPtr entry) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    BOOL KZ_CALL IsModified() override { return modified; }
+    HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
+    HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
+    HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
 
     // It is open for as long as there are views.
     CKZWS_MenuDocument& Document() { return m_document; }
@@ -28,10 +33,11 @@ private:
     // The main object only stands for the menu, before the code that all painters share.
     void DescribeMenu();
 
-    bool Save(bool saveAs);
+    // True when it was saved.
+    bool SaveMenu(bool saveAs);
     bool IsItemName(const std::wstring& menuName) const;
-    // Both offer to save a modified menu and tell whether the caller may go on. The first lets the changes be given up.
-    bool MayClose();
+    // Before the menu runs: offers to save a modified menu, and tells whether the caller may go on. The changes
+    // cannot be given up.
     bool RequireSave();
 
     void OnModified();

@@ -82,7 +82,7 @@ LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer, int callerKind)
 
 } // namespace
 
-CKZWS_StructPainter::CKZWS_StructPainter(tagThis* context) : CKZWS_Painter(context)
+CKZWS_StructPainter::CKZWS_StructPainter(tagThis* context) : ComExtension(context)
 {
     Services()->Register(service::StructurePainter, Identity());
     Events().Subscribe(this);
@@ -140,7 +140,7 @@ LRESULT CKZWS_StructPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_QUERYENDSESSION: return !Close(wParam != 0);
     case msg::MayCloseWorkspace: return Close(false);
     case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !QuerySave();
+    case msg::PrepareToDebug: return !MayClose(*this);
     case msg::IsPainterOpen:
     case msg::IsObjectPainterOpen: return TRUE;
     case msg::ToolbarCommands: return DescribeToolbar(wParam, lParam, CallerKind());
@@ -180,7 +180,7 @@ bool CKZWS_StructPainter::Shows(const tagLibEntry& entry) const
 // False when the user wants to stay.
 bool CKZWS_StructPainter::Close(bool forced)
 {
-    if (!forced && !QuerySave())
+    if (!forced && !MayClose(*this))
         return false;
     StoreLayout(kLayoutName);
     return true;
@@ -195,9 +195,9 @@ LRESULT CKZWS_StructPainter::OnCommand(CommandId command, HWND control, UINT not
     switch (command) {
     case cmd::SaveStructure:
         if (m_modified)
-            Save(false);
+            SaveStructure(false);
         break;
-    case cmd::SaveAs: Save(true); break;
+    case cmd::SaveAs: SaveStructure(true); break;
     case cmd::CloseStructure: PostMessageW(Sheet(), WM_CLOSE, 0, 0); break;
     case cmd::PrintStructure: Print(); break;
     case cmd::InsertStructure: NewStructure(); break;
@@ -207,19 +207,38 @@ LRESULT CKZWS_StructPainter::OnCommand(CommandId command, HWND control, UINT not
     return 0;
 }
 
-bool CKZWS_StructPainter::Save(bool askName)
+HRESULT CKZWS_StructPainter::GetTitle(IKZ_String** title)
 {
+    return KZStringPtr(DocumentTitle(m_library, m_name)).CopyTo(title);
+}
+
+HRESULT CKZWS_StructPainter::GetQuestionCaption(IKZ_String** caption)
+{
+    return KZStringPtr(WindowText(Sheet())).CopyTo(caption);
+}
+
+// S_FALSE when nothing was stored: the user cancelled, or the view found fault with the members.
+HRESULT CKZWS_StructPainter::Save(BOOL askName, CommitOutcome* outcome)
+{
+    if (!outcome)
+        return E_POINTER;
     const SaveNotification check{.name = askName ? nullptr : m_name.c_str()};
     if (Broadcast(event::BeforeSave, &check) < 0)
-        return false;
+        return S_FALSE;
     SaveChoice choice{};
     lib_SaveObjectDialog(Context(), ObjectKind::Structure, Window(), m_name.empty() ? nullptr : m_name.c_str(),
                          m_library.empty() ? nullptr : m_library.c_str(), !askName && !m_name.empty(), &choice);
-    return choice.status == ChoiceStatus::Chosen && Store(choice);
+    return choice.status == ChoiceStatus::Chosen ? Store(choice, *outcome) : S_FALSE;
+}
+
+bool CKZWS_StructPainter::SaveStructure(bool askName)
+{
+    CommitOutcome outcome = CommitOutcome::WriteFailed;
+    return Save(askName, &outcome) == S_OK && outcome == CommitOutcome::Saved;
 }
 
 // After a failure the session forgets the group, and so goes by the library again.
-bool CKZWS_StructPainter::Store(const SaveChoice& choice)
+HRESULT CKZWS_StructPainter::Store(const SaveChoice& choice, CommitOutcome& outcome)
 {
     const WaitCursor wait;
     RuntimeSession* session = Context()->session;
@@ -235,18 +254,17 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
     if (save.classHandle && Broadcast(event::BeforeSave, &save) < 0) {
         if (save.isNew)
             ForgetInRecentList(structureName, choice.library);
-        return false;
+        return S_FALSE;
     }
     ShowStatus(Context(), micro::Plain, text::SavingStructure);
-    const CommitOutcome outcome = save.classHandle
-                                      ? CommitGroup(Context(), {group, choice.library, choice.comment, Window()})
-                                      : CommitOutcome::WriteFailed;
+    outcome = save.classHandle ? CommitGroup(Context(), {group, choice.library, choice.comment, Window()})
+                               : CommitOutcome::WriteFailed;
     if (outcome == CommitOutcome::CompileFailed && save.isNew)
         ForgetInRecentList(structureName, choice.library);
     if (outcome == CommitOutcome::WriteFailed)
         ShowStatus(Context(), micro::Alert, text::StructureSaveFailed);
     if (outcome != CommitOutcome::Saved)
-        return false;
+        return S_OK;
     const ScopeExit ready([this] { ShowReady(Context()); });
     forget.Dismiss();
     m_name = structureName;
@@ -254,7 +272,7 @@ bool CKZWS_StructPainter::Store(const SaveChoice& choice)
     m_modified = false;
     Broadcast(event::AfterSave, &save);
     UpdateTitle();
-    return true;
+    return S_OK;
 }
 
 // The group of a new structure that the view refused goes again, and the recent objects must not keep it.
@@ -271,7 +289,7 @@ void CKZWS_StructPainter::ForgetInRecentList(const std::wstring& structureName, 
 // Starts over with an untitled structure.
 void CKZWS_StructPainter::NewStructure()
 {
-    if (!QuerySave())
+    if (!MayClose(*this))
         return;
     const PaneRequest blank{view_code::Structure, 0};
     Broadcast(event::ShowPane, &blank);
@@ -289,7 +307,7 @@ void CKZWS_StructPainter::Print()
         && _KZ_UtilMsgBox(Context(), Window(), LoadText(text::PrintStructureCaption).c_str(),
                           MB_ICONERROR | MB_OKCANCEL, ThisModule(), text::SaveStructureToPrint)
                == IDOK)
-        Save(false);
+        SaveStructure(false);
     if (m_modified)
         return;
     const WaitCursor wait;
@@ -297,15 +315,6 @@ void CKZWS_StructPainter::Print()
     const PrintListItem item{m_library.c_str(), entry.c_str()};
     const PrintList list{&item, 1};
     PW_Print(Context(), Window(), &list, 1);
-}
-
-bool CKZWS_StructPainter::QuerySave()
-{
-    FlushPendingEdits();
-    if (!m_modified)
-        return true;
-    const int button = AskSaveChanges(Sheet(), WindowText(Sheet()), MB_YESNOCANCEL, m_library, m_name);
-    return button == IDNO || (button == IDYES && Save(false));
 }
 
 void CKZWS_StructPainter::SetModified(bool modified)

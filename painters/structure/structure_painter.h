@@ -7,7 +7,7 @@ namespace kz {
 
 // The painter of a global structure. Its one view holds the members; the structure has a class in the session only
 // from its first save on.
-class CKZWS_StructPainter : public CKZWS_Painter {
+class CKZWS_StructPainter : public ComExtension<CKZWS_Painter, IKZ_PaintedDocument> {
 public:
     explicit CKZWS_StructPainter(tagThis* context);
 
@@ -15,16 +15,20 @@ public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    BOOL KZ_CALL IsModified() override { return m_modified; }
+    HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
+    HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
+    HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
+
 private:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
     ClassHandle LoadStructure(const tagLibEntry& entry);
-    bool Save(bool askName);
-    bool Store(const SaveChoice& choice);
+    // True when it was saved.
+    bool SaveStructure(bool askName);
+    HRESULT Store(const SaveChoice& choice, CommitOutcome& outcome);
     void Print();
     void NewStructure();
     void ForgetInRecentList(const std::wstring& structureName, const wchar_t* library) const;
-    // Offers to save a modified structure, and tells whether the caller may go on.
-    bool QuerySave();
     bool Close(bool forced);
     void SetModified(bool modified);
     void UpdateTitle() const;
