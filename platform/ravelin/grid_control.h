@@ -128,14 +128,27 @@ private:
     void Paint() const;
     void PaintGrid(HDC dc, const RECT& client) const;
     void PaintBands(HDC dc, const RECT& client) const;
-    // A band printed once: the detail band of a row, a group's header before its first row or its trailer after its
-    // last, the summary; y is its place below the page's header band.
+    // A band shown or printed once: the detail band of a row, a group's header before its first row or its trailer
+    // after its last, the summary; y is its place below the header band.
     struct PrintedItem {
         std::wstring band;
         int row = 0;
         int height = 0;
         int y = 0;
     };
+    // Whether a group has a band of some height; without, the rows stand evenly and are found by arithmetic.
+    bool HasGroupBands() const;
+    // What the window shows below its header band, from the first row scrolled to down to its bottom; the summary
+    // when the last row is among them.
+    std::vector<PrintedItem> ShownItems() const;
+    // Where the row's detail band starts in the window, shown or not.
+    int RowTop(int row) const;
+    // What is shown at the height below the header band; the summary below the last of them.
+    PrintedItem ItemAt(int y) const;
+    // The header band at the top and the footer band at the bottom; a grid's headings as cells.
+    void DrawHeaderAndFooter(HDC dc, int bottom) const;
+    // The items below the header band: the rows, in a grid as its cells, and the group and summary bands.
+    void DrawItems(HDC dc, const std::vector<PrintedItem>& items) const;
     // The bands of the rows laid out on pages of that room between the header and the footer band.
     std::vector<std::vector<PrintedItem>> FlowPages(int room) const;
     // The parts of the object's width, from its left edge, that pages of that width print side by side: each ends
@@ -147,7 +160,6 @@ private:
     void DrawCell(HDC dc, const ravelin::Element& column, int row, RECT bounds) const;
     void DrawValue(HDC dc, const ravelin::Element& column, int row, RECT bounds, bool selected) const;
     void DrawObject(HDC dc, const ravelin::Element& object, int row, POINT origin) const;
-    void DrawTrailer(HDC dc, const RECT& client, const ravelin::Element& object, int lastRow) const;
     // The text of the header that goes with the column: the header text object named after it with "_t".
     std::wstring Title(const ravelin::Element& column) const;
     std::wstring DisplayText(const ravelin::Element& column, int row) const;

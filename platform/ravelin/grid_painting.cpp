@@ -104,18 +104,28 @@ int GridControl::RowHeight() const
 
 int GridControl::RowsPerPage() const
 {
-    const int bands = HeaderHeight() + m_definition.BandHeight(L"footer");
-    return std::max((Height(ClientRect(m_window)) - bands) / RowHeight(), 1);
+    const int room = Height(ClientRect(m_window)) - HeaderHeight() - m_definition.BandHeight(L"footer");
+    if (!HasGroupBands())
+        return std::max(room / RowHeight(), 1);
+    const std::vector<PrintedItem> items = ShownItems();
+    const auto whole = std::ranges::count_if(
+        items, [&](const PrintedItem& item) { return item.band == L"detail" && item.y + item.height <= room; });
+    return std::max(static_cast<int>(whole), 1);
 }
 
 int GridControl::LastShownRow() const
 {
-    return std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
+    if (!HasGroupBands())
+        return std::min(RowCount(), m_rowsScrolled + RowsPerPage() + 1);
+    int last = m_rowsScrolled;
+    for (const PrintedItem& item : ShownItems())
+        last = item.band == L"detail" ? item.row : last;
+    return last;
 }
 
 RECT GridControl::CellRect(Cell cell) const
 {
-    const int top = HeaderHeight() + (cell.row - 1 - m_rowsScrolled) * RowHeight();
+    const int top = RowTop(cell.row);
     if (!IsGrid()) {
         const Element* column = m_definition.Column(cell.column);
         if (!cell.row)
@@ -170,7 +180,7 @@ RECT GridControl::GridCellRect(const Element* cell, int row) const
 {
     RECT bounds{0, HeadingTop(), -m_pixelsScrolled, HeaderHeight()};
     if (row > 0) {
-        bounds.top = HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight();
+        bounds.top = RowTop(row);
         bounds.bottom = bounds.top + RowHeight();
     }
     for (const Element* each : GridCells()) {
@@ -183,8 +193,8 @@ RECT GridControl::GridCellRect(const Element* cell, int row) const
 
 GridControl::Cell GridControl::CellAt(POINT point) const
 {
-    const int below = point.y - HeaderHeight();
-    const int row = below < 0 ? 0 : below / RowHeight() + m_rowsScrolled + 1;
+    const PrintedItem item = ItemAt(point.y);
+    const int row = point.y < HeaderHeight() || item.band != L"detail" ? 0 : item.row;
     Cell cell{IsRow(row) ? row : 0, 0};
     for (const Element* column : m_definition.Columns()) {
         const RECT bounds = CellRect({IsGrid() ? 0 : std::max(cell.row, 1), column->Number(L"id")});
@@ -202,17 +212,18 @@ GridControl::Cell GridControl::CellAtPointer() const
     return CellAt(point);
 }
 
-// Bands by their place; in a band the object whose bounds hold the point, the last drawn first.
+// Bands by their place; in a band the object whose bounds hold the point, the last drawn first. A group's band
+// answers the first row of its group for its header, the last for its trailer.
 std::wstring GridControl::ObjectAt(POINT point) const
 {
     const int header = HeaderHeight();
-    const int below = point.y - header;
-    const int row = below < 0 ? 0 : below / RowHeight() + m_rowsScrolled + 1;
-    const wchar_t* band = below < 0 ? L"header" : IsRow(row) ? L"detail" : L"summary";
-    const POINT origin{-m_pixelsScrolled, below < 0 ? 0 : header + (row - 1 - m_rowsScrolled) * RowHeight()};
-    const bool summary = below >= 0 && !IsRow(row);
-    const bool aboveHeadings = below < 0 && point.y < HeadingTop();
-    if (IsGrid() && !summary && !aboveHeadings) {
+    const bool inHeader = point.y < header;
+    const PrintedItem item = inHeader ? PrintedItem{L"header", 0, header, 0} : ItemAt(point.y);
+    const int row = item.row;
+    const std::wstring band = item.band;
+    const POINT origin{-m_pixelsScrolled, inHeader ? 0 : header + item.y};
+    const bool cells = inHeader ? point.y >= HeadingTop() : band == L"detail";
+    if (IsGrid() && cells) {
         const Element* column = nullptr;
         for (const Element* cell : GridCells()) {
             const RECT bounds = GridCellRect(cell, 0);
@@ -222,11 +233,11 @@ std::wstring GridControl::ObjectAt(POINT point) const
         if (column && row && IsRow(row))
             return Format(L"%s\t%d", column->Text(L"name").c_str(), row);
         const Element* title = column ? m_definition.Find(column->Text(L"name") + L"_t") : nullptr;
-        if (title && below < 0)
+        if (title && inHeader)
             return Format(L"%s\t0", title->Text(L"name").c_str());
     } else {
-        // A grid's summary band, below its last row, and what its header holds besides the headings place their
-        // objects themselves like the other styles' bands.
+        // A grid's group and summary bands, and what its header holds besides the headings, place their objects
+        // themselves like the other styles' bands.
         const auto& elements = m_definition.source.elements;
         for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
             if (!EqualsNoCase(element->Text(L"band"), band) || !element->Has(L"name"))
@@ -236,7 +247,7 @@ std::wstring GridControl::ObjectAt(POINT point) const
                 return Format(L"%s\t%d", element->Text(L"name").c_str(), IsRow(row) ? row : 0);
         }
     }
-    return Format(L"%s\t%d", band, IsRow(row) ? row : 0);
+    return Format(L"%s\t%d", band.c_str(), IsRow(row) ? row : 0);
 }
 
 std::wstring GridControl::ObjectAtPointer() const
@@ -327,20 +338,8 @@ void GridControl::Paint() const
 
 void GridControl::PaintGrid(HDC dc, const RECT& client) const
 {
-    const int lastRow = LastShownRow();
-    for (const Element* column : GridCells()) {
-        DrawCell(dc, *column, 0, GridCellRect(column, 0));
-        for (int row = m_rowsScrolled + 1; row <= lastRow; ++row)
-            DrawCell(dc, *column, row, GridCellRect(column, row));
-    }
-    for (const Element& element : m_definition.source.elements) {
-        if (element.kind == L"line" || !ravelin::IsVisible(element))
-            continue;
-        if (EqualsNoCase(element.Text(L"band"), L"header") && !IsHeading(element))
-            DrawObject(dc, element, 0, {-m_pixelsScrolled, 0});
-        else
-            DrawTrailer(dc, client, element, lastRow);
-    }
+    DrawItems(dc, ShownItems());
+    DrawHeaderAndFooter(dc, client.bottom);
     const UniquePen pen(CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT)));
     const SelectedObject selected(dc, pen.get());
     for (const Element* line : m_definition.OfKind(L"line")) {
@@ -352,40 +351,64 @@ void GridControl::PaintGrid(HDC dc, const RECT& client) const
 
 void GridControl::PaintBands(HDC dc, const RECT& client) const
 {
-    const POINT headerOrigin{-m_pixelsScrolled, 0};
-    const int lastRow = LastShownRow();
-    for (const Element& element : m_definition.source.elements) {
-        const std::wstring band = element.Text(L"band");
-        if (!ravelin::IsVisible(element) || band.empty())
+    const std::vector<PrintedItem> items = ShownItems();
+    DrawItems(dc, items);
+    DrawHeaderAndFooter(dc, client.bottom);
+    for (const PrintedItem& item : items) {
+        if (item.band != L"detail" || !m_rows.At(item.row).selected)
             continue;
-        if (EqualsNoCase(band, L"header")) {
-            DrawObject(dc, element, 0, headerOrigin);
-        } else if (EqualsNoCase(band, L"detail")) {
-            for (int row = m_rowsScrolled + 1; row <= lastRow; ++row) {
-                const POINT origin{-m_pixelsScrolled, HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight()};
-                DrawObject(dc, element, row, origin);
-            }
-        } else {
-            DrawTrailer(dc, client, element, lastRow);
-        }
-    }
-    for (int row = m_rowsScrolled + 1; row <= lastRow; ++row) {
-        if (!m_rows.At(row).selected || m_printing.number)
-            continue;
-        RECT band{0, HeaderHeight() + (row - 1 - m_rowsScrolled) * RowHeight(), client.right, 0};
-        band.bottom = band.top + RowHeight();
+        RECT band{0, HeaderHeight() + item.y, client.right, 0};
+        band.bottom = band.top + item.height;
         InvertRect(dc, &band);
     }
 }
 
-// The summary band follows the last row once it is in sight; the footer keeps to the bottom.
-void GridControl::DrawTrailer(HDC dc, const RECT& client, const Element& object, int lastRow) const
+// A grid's lines are drawn across it by themselves.
+void GridControl::DrawHeaderAndFooter(HDC dc, int bottom) const
 {
-    const std::wstring band = object.Text(L"band");
-    if (EqualsNoCase(band, L"summary") && lastRow == RowCount())
-        DrawObject(dc, object, 0, {-m_pixelsScrolled, HeaderHeight() + (lastRow - m_rowsScrolled) * RowHeight()});
-    else if (EqualsNoCase(band, L"footer"))
-        DrawObject(dc, object, 0, {-m_pixelsScrolled, client.bottom - m_definition.BandHeight(L"footer")});
+    if (IsGrid()) {
+        for (const Element* cell : GridCells())
+            DrawCell(dc, *cell, 0, GridCellRect(cell, 0));
+    }
+    const int footer = m_definition.BandHeight(L"footer");
+    for (const Element& element : m_definition.source.elements) {
+        if (!ravelin::IsVisible(element) || (IsGrid() && (element.kind == L"line" || IsHeading(element))))
+            continue;
+        const std::wstring band = element.Text(L"band");
+        if (EqualsNoCase(band, L"header"))
+            DrawObject(dc, element, 0, {-m_pixelsScrolled, 0});
+        else if (EqualsNoCase(band, L"footer"))
+            DrawObject(dc, element, 0, {-m_pixelsScrolled, bottom - footer});
+    }
+}
+
+void GridControl::DrawItems(HDC dc, const std::vector<PrintedItem>& items) const
+{
+    const int header = HeaderHeight();
+    if (IsGrid()) {
+        const std::vector<const Element*> cells = GridCells();
+        for (const PrintedItem& item : items) {
+            if (item.band != L"detail")
+                continue;
+            for (const Element* cell : cells) {
+                RECT bounds = GridCellRect(cell, 0);
+                bounds.top = header + item.y;
+                bounds.bottom = bounds.top + item.height;
+                DrawCell(dc, *cell, item.row, bounds);
+            }
+        }
+    }
+    for (const Element& element : m_definition.source.elements) {
+        const std::wstring band = element.Text(L"band");
+        if (!ravelin::IsVisible(element) || band.empty())
+            continue;
+        if (IsGrid() && (element.kind == L"line" || EqualsNoCase(band, L"detail")))
+            continue;
+        for (const PrintedItem& item : items) {
+            if (EqualsNoCase(band, item.band))
+                DrawObject(dc, element, item.row, {-m_pixelsScrolled, header + item.y});
+        }
+    }
 }
 
 void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origin) const

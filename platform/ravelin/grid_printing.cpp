@@ -111,41 +111,10 @@ std::vector<std::pair<int, int>> GridControl::AcrossPages(int width) const
 void GridControl::PrintPage(HDC dc, const std::vector<PrintedItem>& items, std::pair<int, int> part,
                             int pageHeight) const
 {
-    const int header = HeaderHeight();
-    const int footer = m_definition.BandHeight(L"footer");
-    const int left = -part.first;
     // What reaches past the part's right edge prints on the page beside this one.
     IntersectClipRect(dc, 0, 0, part.second - part.first, pageHeight);
-    if (IsGrid()) {
-        const std::vector<const Element*> cells = GridCells();
-        for (const Element* cell : cells)
-            DrawCell(dc, *cell, 0, GridCellRect(cell, 0));
-        for (const PrintedItem& item : items) {
-            if (item.band != L"detail")
-                continue;
-            for (const Element* cell : cells) {
-                RECT bounds = GridCellRect(cell, 0);
-                bounds.top = header + item.y;
-                bounds.bottom = bounds.top + item.height;
-                DrawCell(dc, *cell, item.row, bounds);
-            }
-        }
-    }
-    for (const Element& element : m_definition.source.elements) {
-        const std::wstring band = element.Text(L"band");
-        if (!ravelin::IsVisible(element) || band.empty())
-            continue;
-        if (IsGrid() && (EqualsNoCase(band, L"detail") || IsHeading(element)))
-            continue;
-        if (EqualsNoCase(band, L"header"))
-            DrawObject(dc, element, 0, {left, 0});
-        else if (EqualsNoCase(band, L"footer"))
-            DrawObject(dc, element, 0, {left, pageHeight - footer});
-        for (const PrintedItem& item : items) {
-            if (EqualsNoCase(band, item.band))
-                DrawObject(dc, element, item.row, {left, header + item.y});
-        }
-    }
+    DrawItems(dc, items);
+    DrawHeaderAndFooter(dc, pageHeight);
 }
 
 int GridControl::Print(const wchar_t* documentName)

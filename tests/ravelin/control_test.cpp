@@ -314,5 +314,52 @@ column(band=detail id=2 name=salary x=40 width=80))src");
     EXPECT_EQ(titled.ObjectAt({200, 8}), L"header\t0");
 }
 
+// A grouped grid shows each group's header band before its first row and its trailer after its last, with the
+// group's aggregates, and finds their objects and the rows between them where they are drawn; scrolled past a
+// group's first row, it shows no header for it.
+TEST(RavelinControl, AGroupedGridShowsAndFindsTheGroupBandsAmongItsRows)
+{
+    const StaffGrid grouped(LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+summary(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=char(20) name=dept update=yes))
+group(level=1 header.height=20 trailer.height=20 by=("dept"))
+compute(band=header.1 name=opens x=0 y=0 width=200 height=20 expression="'Dept ' + dept")
+compute(band=trailer.1 name=closes x=0 y=0 width=200 height=20 expression="string(count(id for group 1)) + ' in ' + dept" color=255)
+compute(band=summary name=total x=0 y=0 width=200 height=20 expression="string(count(id for all))")
+column(band=detail id=1 name=id x=0 width=100)
+column(band=detail id=2 name=dept x=100 width=100))src");
+    for (const auto& [id, dept] : {std::pair(L"1", L"A"), std::pair(L"2", L"A"), std::pair(L"3", L"B")}) {
+        const int row = static_cast<int>(grouped.Send(rvm::InsertRow));
+        EXPECT_TRUE(rve_SetItem(grouped.grid, row, 1, id));
+        EXPECT_TRUE(rve_SetItem(grouped.grid, row, 2, dept));
+    }
+    // The header band, then A's header, rows 1 and 2, A's trailer, B's header, row 3, B's trailer and the summary.
+    const std::pair<POINT, const wchar_t*> found[] = {
+        {{10, 30}, L"opens\t1"},  {{10, 50}, L"id\t1"},  {{110, 70}, L"dept\t2"},   {{10, 90}, L"closes\t2"},
+        {{10, 110}, L"opens\t3"}, {{10, 130}, L"id\t3"}, {{10, 150}, L"closes\t3"}, {{10, 170}, L"total\t0"},
+    };
+    for (const auto& [point, expected] : found)
+        EXPECT_EQ(grouped.ObjectAt(point), expected) << point.y;
+    RedrawWindow(grouped.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const auto red = [&](int top) {
+        const WindowDC dc(grouped.grid);
+        int count = 0;
+        for (int x = 0; x < 200; ++x)
+            for (int y = top; y < top + 20; ++y)
+                count += GetPixel(dc, x, y) == RGB(255, 0, 0);
+        return count;
+    };
+    EXPECT_GT(red(80), 10) << "A's trailer";
+    EXPECT_GT(red(140), 10) << "B's trailer";
+    EXPECT_EQ(red(40), 0) << "a row";
+
+    grouped.Send(WM_VSCROLL, 0, SB_LINEDOWN);
+    EXPECT_EQ(grouped.ObjectAt({10, 30}), L"id\t2");
+    EXPECT_EQ(grouped.ObjectAt({10, 50}), L"closes\t2");
+}
+
 } // namespace
 } // namespace kz::test
