@@ -9,17 +9,36 @@ constexpr int kListHeight = 260;
 
 } // namespace
 
-void CellEditor::Create(HWND grid)
+void CellEditor::Create(HWND grid, bool rightToLeft)
 {
-    const auto create = [grid](const wchar_t* windowClass, DWORD style) {
-        const HWND field = CreateWindowExW(0, windowClass, L"", WS_CHILD | style, 0, 0, 0, kListHeight, grid, nullptr,
-                                           ThisModule(), nullptr);
+    m_grid = grid;
+    m_rightToLeft = rightToLeft;
+    CreateFields();
+}
+
+void CellEditor::SetRightToLeft(bool rightToLeft)
+{
+    if (rightToLeft == m_rightToLeft)
+        return;
+    Close();
+    DestroyWindow(m_edit);
+    DestroyWindow(m_combo);
+    m_values.clear();
+    m_rightToLeft = rightToLeft;
+    CreateFields();
+}
+
+void CellEditor::CreateFields()
+{
+    const auto create = [this](const wchar_t* windowClass, DWORD style, DWORD exStyle) {
+        const HWND field = CreateWindowExW(m_rightToLeft ? exStyle : 0, windowClass, L"", WS_CHILD | style, 0, 0, 0,
+                                           kListHeight, m_grid, nullptr, ThisModule(), nullptr);
         SendMessageW(field, WM_SETFONT, AsParam(InterfaceFont()), FALSE);
         return field;
     };
-    m_grid = grid;
-    m_edit = create(WC_EDITW, WS_BORDER | ES_AUTOHSCROLL);
-    m_combo = create(WC_COMBOBOXW, WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL);
+    m_edit = create(WC_EDITW, WS_BORDER | ES_AUTOHSCROLL | (m_rightToLeft ? ES_RIGHT : 0), WS_EX_RTLREADING);
+    m_combo = create(WC_COMBOBOXW, WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                     WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
     m_comboEdit = GetWindow(m_combo, GW_CHILD);
     for (const HWND edit : {m_edit, m_comboEdit})
         SetWindowSubclass(edit, KeyFilter, 0, AsParam(this));

@@ -10,7 +10,9 @@ namespace kz {
 // It hands the keys that lead to other cells to the grid, as WM_KEYDOWN.
 class CellEditor {
 public:
-    void Create(HWND grid);
+    // A field of a right-to-left control reads from right to left; another direction gives it new windows.
+    void Create(HWND grid, bool rightToLeft);
+    void SetRightToLeft(bool rightToLeft);
 
     // With its text selected.
     // A drop-down list or drop-down object offers the entries; another column is typed into.
@@ -28,7 +30,10 @@ private:
     bool IsGridKey(WPARAM key) const;
     void ScrollToStart() const;
 
+    void CreateFields();
+
     HWND m_grid = nullptr;
+    bool m_rightToLeft = false;
     HWND m_edit = nullptr;
     HWND m_combo = nullptr;
     HWND m_comboEdit = nullptr;

@@ -115,6 +115,18 @@ int rve_GetObjectAtPointer(HWND control, wchar_t* buffer, int size)
     return grid ? CopyOut(grid->ObjectAtPointer(), buffer, size) : -1;
 }
 
+int rve_WindowX(HWND control, int objectX)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? grid->WindowX(objectX) : 0;
+}
+
+int rve_ObjectX(HWND control, int windowX)
+{
+    const GridControl* grid = GridControl::Of(control);
+    return grid ? grid->ObjectX(windowX) : 0;
+}
+
 int rve_GetCurrentObject(HWND control, wchar_t* buffer, int size)
 {
     const GridControl* grid = GridControl::Of(control);

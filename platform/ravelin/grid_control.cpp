@@ -57,7 +57,7 @@ HWND GridControl::Create(DWORD exStyle, DWORD style, RECT bounds, HWND parent, U
 GridControl::GridControl(HWND window, RavelinObject* object)
     : m_window(window), m_object(object), m_definition(*object), m_rows(object->TableColumns().size())
 {
-    m_editor.Create(window);
+    m_editor.Create(window, GetWindowLongW(window, GWL_STYLE) & rvs::RightToLeft);
     const RavelinObject::Element* table = m_definition.Table();
     m_filter = table ? table->Text(L"filter") : L"";
 }
@@ -119,6 +119,10 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(m_editor.EditWindow());
         break;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_STYLECHANGED:
+        if (wParam == static_cast<WPARAM>(GWL_STYLE))
+            OnStyleChanged(FromParam<const STYLESTRUCT>(lParam)->styleOld);
+        break;
     default:
         if (message >= rvm::DeleteRow && message <= rvm::DesignTime)
             return OnRowMessage(message, wParam, lParam);
@@ -203,6 +207,19 @@ void GridControl::OnPress(POINT point)
         Notify(rvn::RowPressed);
     }
     Notify(rvn::Clicked);
+}
+
+// Turned the other way, the control lays its object out again and gives the current cell a field that reads its way.
+void GridControl::OnStyleChanged(DWORD before)
+{
+    const bool rightToLeft = RightToLeft();
+    if (rightToLeft == ((before & rvs::RightToLeft) != 0))
+        return;
+    AcceptText();
+    m_editor.SetRightToLeft(rightToLeft);
+    if (m_current.row)
+        OpenEditor();
+    Relayout();
 }
 
 // The parent may add a row for the text that is accepted, so the way is found after that.
@@ -468,10 +485,10 @@ void GridControl::Toggle(Cell cell, POINT point)
         const auto entries = ravelin::CodeTable(*column);
         if (entries.empty())
             return;
-        const RECT bounds = CellRect(cell);
-        const int index =
-            point.x < 0 ? 0
-                        : (point.x - bounds.left) * static_cast<int>(entries.size()) / std::max<int>(Width(bounds), 1);
+        // The buttons follow each other from the start of the cell, its right end when it reads from right to left.
+        const RECT bounds = Shown(CellRect(cell));
+        const int along = RightToLeft() ? bounds.right - 1 - point.x : point.x - bounds.left;
+        const int index = point.x < 0 ? 0 : along * static_cast<int>(entries.size()) / std::max<int>(Width(bounds), 1);
         next = entries[std::clamp<size_t>(index, 0, entries.size() - 1)].data;
         break;
     }

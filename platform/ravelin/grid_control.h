@@ -46,6 +46,9 @@ public:
     std::wstring ObjectAtPointer() const;
     std::wstring ClickedObject() const { return m_clickedObject; }
     void SetHitTestCursor(int hitTest);
+    // Where an x of the object stands in the window, and back: the edge of a place maps to the edge of the other.
+    int WindowX(int objectX) const;
+    int ObjectX(int windowX) const;
 
     // The first row from first to last whose expression is true; 0 when none, -1 for a bad expression.
     int Find(std::wstring_view expression, int first, int last) const;
@@ -75,6 +78,7 @@ private:
     LRESULT OnRowMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void OnEditorNotification(UINT code);
     void OnPress(POINT point);
+    void OnStyleChanged(DWORD before);
     void OnKey(WPARAM key);
     void Notify(UINT code) const;
     // The notification, with the text of what went wrong kept for rve_GetLastError.
@@ -122,6 +126,11 @@ private:
     int HeadingTop() const;
     Cell CellAt(POINT point) const;
     void OnScroll(int bar, int code);
+    // A right-to-left control shows its object mirrored, from the window's right edge. The places are worked out
+    // left to right and mirrored where they meet the window: in drawing, hit-testing and the cell's field.
+    bool RightToLeft() const;
+    RECT Shown(RECT place) const;
+    UINT ShownAlignment(UINT alignment) const;
     void Reveal(Cell cell);
     // After a change of the definition, the size or the scroll position. New rows wait for the next painting.
     void Relayout();

@@ -1,5 +1,6 @@
 // Where a control's cells lie, its scrolling and its drawing. Row 0 stands for the header.
 
+#include "kz/ravelin/control.h"
 #include "platform/ravelin/data/row_context.h"
 #include "platform/ravelin/grid_control.h"
 #include "support/handles.h"
@@ -74,10 +75,13 @@ UniqueFont FontOf(const Element& object)
     return UniqueFont(CreateFontIndirectW(&font));
 }
 
-void DrawArrow(HDC dc, const RECT& cell)
+// It points into the row: to the right, or to the left in a right-to-left control.
+void DrawArrow(HDC dc, const RECT& cell, bool leftwards)
 {
     const POINT middle{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2 - 1};
-    const POINT corners[] = {{middle.x - 2, middle.y - 4}, {middle.x + 2, middle.y}, {middle.x - 2, middle.y + 4}};
+    const int side = leftwards ? -2 : 2;
+    const POINT corners[] = {
+        {middle.x - side, middle.y - 4}, {middle.x + side, middle.y}, {middle.x - side, middle.y + 4}};
     const SelectedObject brush(dc, GetSysColorBrush(COLOR_BTNTEXT));
     Polygon(dc, corners, static_cast<int>(std::size(corners)));
 }
@@ -87,15 +91,60 @@ void DrawText(HDC dc, const std::wstring& text, RECT bounds, UINT alignment)
     DrawTextW(dc, text.c_str(), -1, &bounds, alignment | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
-void DrawBox(HDC dc, RECT bounds, bool round, bool marked)
+// At the start of the bounds, which is their right end when they read from right to left; answers what is left
+// for the box's text.
+RECT DrawBox(HDC dc, RECT bounds, bool round, bool marked, bool rightToLeft)
 {
     const int top = (bounds.top + bounds.bottom - kBoxSize) / 2;
-    RECT box{bounds.left + 2, top, bounds.left + 2 + kBoxSize, top + kBoxSize};
+    const int left = rightToLeft ? bounds.right - 2 - kBoxSize : bounds.left + 2;
+    RECT box{left, top, left + kBoxSize, top + kBoxSize};
     const UINT state = round ? DFCS_BUTTONRADIO : DFCS_BUTTONCHECK;
     DrawFrameControl(dc, &box, DFC_BUTTON, state | (marked ? DFCS_CHECKED : 0));
+    if (rightToLeft)
+        bounds.right -= kBoxSize + kTextMargin + 2;
+    else
+        bounds.left += kBoxSize + kTextMargin + 2;
+    return bounds;
 }
 
 } // namespace
+
+bool GridControl::RightToLeft() const
+{
+    // A page is printed as it reads from left to right.
+    return !m_printing.number && (GetWindowLongW(m_window, GWL_STYLE) & rvs::RightToLeft);
+}
+
+RECT GridControl::Shown(RECT place) const
+{
+    if (!RightToLeft())
+        return place;
+    const int width = ClientRect(m_window).right;
+    return {width - place.right, place.top, width - place.left, place.bottom};
+}
+
+// What stands at the left of a place stands at its right, read from right to left.
+UINT GridControl::ShownAlignment(UINT alignment) const
+{
+    if (!RightToLeft())
+        return alignment;
+    const UINT across = alignment & (DT_CENTER | DT_RIGHT);
+    return (alignment & ~(DT_CENTER | DT_RIGHT)) | DT_RTLREADING
+           | (across == DT_CENTER  ? DT_CENTER
+              : across == DT_RIGHT ? DT_LEFT
+                                   : DT_RIGHT);
+}
+
+int GridControl::WindowX(int objectX) const
+{
+    const int x = objectX - m_pixelsScrolled;
+    return RightToLeft() ? ClientRect(m_window).right - x : x;
+}
+
+int GridControl::ObjectX(int windowX) const
+{
+    return (RightToLeft() ? ClientRect(m_window).right - windowX : windowX) + m_pixelsScrolled;
+}
 
 int GridControl::RowHeight() const
 {
@@ -197,7 +246,7 @@ GridControl::Cell GridControl::CellAt(POINT point) const
     const int row = point.y < HeaderHeight() || item.band != L"detail" ? 0 : item.row;
     Cell cell{IsRow(row) ? row : 0, 0};
     for (const Element* column : m_definition.Columns()) {
-        const RECT bounds = CellRect({IsGrid() ? 0 : std::max(cell.row, 1), column->Number(L"id")});
+        const RECT bounds = Shown(CellRect({IsGrid() ? 0 : std::max(cell.row, 1), column->Number(L"id")}));
         const bool across = point.x >= bounds.left && point.x < bounds.right;
         if (across && (IsGrid() || (point.y >= bounds.top && point.y < bounds.bottom)))
             cell.column = column->Number(L"id");
@@ -226,7 +275,7 @@ std::wstring GridControl::ObjectAt(POINT point) const
     if (IsGrid() && cells) {
         const Element* column = nullptr;
         for (const Element* cell : GridCells()) {
-            const RECT bounds = GridCellRect(cell, 0);
+            const RECT bounds = Shown(GridCellRect(cell, 0));
             if (point.x >= bounds.left && point.x < bounds.right)
                 column = cell;
         }
@@ -242,7 +291,7 @@ std::wstring GridControl::ObjectAt(POINT point) const
         for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
             if (!EqualsNoCase(element->Text(L"band"), band) || !element->Has(L"name"))
                 continue;
-            const RECT bounds = BoundsOf(*element, origin);
+            const RECT bounds = Shown(BoundsOf(*element, origin));
             if (PtInRect(&bounds, point))
                 return Format(L"%s\t%d", element->Text(L"name").c_str(), IsRow(row) ? row : 0);
         }
@@ -261,7 +310,11 @@ void GridControl::OnScroll(int bar, int code)
 {
     SCROLLINFO state{.cbSize = sizeof state, .fMask = SIF_ALL};
     GetScrollInfo(m_window, bar, &state);
-    int& position = bar == SB_VERT ? m_rowsScrolled : m_pixelsScrolled;
+    int& scrolled = bar == SB_VERT ? m_rowsScrolled : m_pixelsScrolled;
+    // A right-to-left control's horizontal bar starts at its right end.
+    const bool reversed = bar == SB_HORZ && RightToLeft();
+    const int farthest = std::max(state.nMax - static_cast<int>(state.nPage) + 1, 0);
+    int position = reversed ? farthest - scrolled : scrolled;
     const int step = code == SB_PAGEUP || code == SB_PAGEDOWN ? static_cast<int>(state.nPage)
                      : bar == SB_VERT                         ? 1
                                                               : kSideStep;
@@ -273,6 +326,7 @@ void GridControl::OnScroll(int bar, int code)
         position = state.nMax;
     else if (code <= SB_PAGEDOWN)
         position += code == SB_LINEUP || code == SB_PAGEUP ? -step : step;
+    scrolled = reversed ? farthest - position : position;
     Relayout();
 }
 
@@ -304,13 +358,16 @@ void GridControl::Relayout()
             width = std::max(width, element.Number(L"x") + element.Number(L"width"));
     }
     m_rowsScrolled = update(SB_VERT, RowCount(), RowsPerPage(), m_rowsScrolled);
-    m_pixelsScrolled = update(SB_HORZ, width, ClientRect(m_window).right, m_pixelsScrolled);
+    const int page = ClientRect(m_window).right;
+    const int farthest = std::max(width - page, 0);
+    m_pixelsScrolled = RightToLeft() ? farthest - update(SB_HORZ, width, page, farthest - m_pixelsScrolled)
+                                     : update(SB_HORZ, width, page, m_pixelsScrolled);
 
     // Out of sight it keeps the focus, but must not cover the header.
     RECT field = CellRect(m_current);
     if (m_current.row <= m_rowsScrolled)
         OffsetRect(&field, 0, -2 * RowHeight() - HeaderHeight());
-    m_editor.Place(field);
+    m_editor.Place(Shown(field));
     InvalidateRect(m_window, nullptr, FALSE);
 }
 
@@ -368,7 +425,7 @@ void GridControl::DrawHeaderAndFooter(HDC dc, int bottom) const
 {
     if (IsGrid()) {
         for (const Element* cell : GridCells())
-            DrawCell(dc, *cell, 0, GridCellRect(cell, 0));
+            DrawCell(dc, *cell, 0, Shown(GridCellRect(cell, 0)));
     }
     const int footer = m_definition.BandHeight(L"footer");
     for (const Element& element : m_definition.source.elements) {
@@ -391,7 +448,7 @@ void GridControl::DrawItems(HDC dc, const std::vector<PrintedItem>& items) const
             if (item.band != L"detail")
                 continue;
             for (const Element* cell : cells) {
-                RECT bounds = GridCellRect(cell, 0);
+                RECT bounds = Shown(GridCellRect(cell, 0));
                 bounds.top = header + item.y;
                 bounds.bottom = bounds.top + item.height;
                 DrawCell(dc, *cell, item.row, bounds);
@@ -413,7 +470,7 @@ void GridControl::DrawItems(HDC dc, const std::vector<PrintedItem>& items) const
 
 void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origin) const
 {
-    const RECT bounds = BoundsOf(object, origin);
+    const RECT bounds = Shown(BoundsOf(object, origin));
     const UniqueFont own = FontOf(object);
     const SelectedObject font(dc, own ? own.get() : InterfaceFont());
     SetTextColor(dc, ColorOf(object, L"color", GetSysColor(COLOR_WINDOWTEXT)));
@@ -424,20 +481,24 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
     const SelectedObject selectedBrush(dc, object.Has(L"brush.color") ? fill.get() : GetStockObject(NULL_BRUSH));
     const std::wstring& kind = object.kind;
     if (kind == L"text") {
-        DrawText(dc, object.Text(L"text"), bounds, AlignmentOf(object));
+        DrawText(dc, object.Text(L"text"), bounds, ShownAlignment(AlignmentOf(object)));
     } else if (kind == L"column" && m_designTime) {
         // While the object is designed its columns show where they are and which they are.
         RECT frame = bounds;
         DrawEdge(dc, &frame, BDR_SUNKENOUTER, BF_RECT);
         InflateRect(&frame, -kTextMargin, 0);
-        DrawText(dc, object.Text(L"name"), frame, DT_LEFT);
+        DrawText(dc, object.Text(L"name"), frame, ShownAlignment(DT_LEFT));
     } else if (kind == L"column" && row) {
         DrawValue(dc, object, row, bounds, false);
     } else if (kind == L"compute") {
-        DrawText(dc, ComputedText(object, row), bounds, AlignmentOf(object));
+        DrawText(dc, ComputedText(object, row), bounds, ShownAlignment(AlignmentOf(object)));
     } else if (kind == L"line") {
-        MoveToEx(dc, origin.x + object.Number(L"x1"), origin.y + object.Number(L"y1"), nullptr);
-        LineTo(dc, origin.x + object.Number(L"x2"), origin.y + object.Number(L"y2"));
+        const auto across = [&](const wchar_t* end) {
+            const int x = origin.x + object.Number(end);
+            return static_cast<int>(Shown({x, 0, x, 0}).left);
+        };
+        MoveToEx(dc, across(L"x1"), origin.y + object.Number(L"y1"), nullptr);
+        LineTo(dc, across(L"x2"), origin.y + object.Number(L"y2"));
     } else if (kind == L"rectangle") {
         Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
     } else if (kind == L"roundrectangle") {
@@ -448,7 +509,7 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
     } else if (kind == L"bitmap" || kind == L"report" || kind == L"graph") {
         RECT frame = bounds;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
-        DrawText(dc, object.Text(L"name"), bounds, DT_CENTER);
+        DrawText(dc, object.Text(L"name"), bounds, ShownAlignment(DT_CENTER));
     }
 }
 
@@ -457,6 +518,7 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row, RECT bounds) 
     const Cell cell{row, column.Number(L"id")};
     const bool isMarker = column.IsYes(L"marker");
     const bool selected = row && m_rows.At(row).selected && !m_printing.number;
+    const bool rightToLeft = RightToLeft();
     // A heading takes the colours of its text, else the header band's; a cell its column's, else the detail band's.
     const Element* heading = row ? nullptr : m_definition.Find(column.Text(L"name") + L"_t");
     if (!row || isMarker) {
@@ -474,7 +536,8 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row, RECT bounds) 
         }
     } else {
         FillRect(dc, &bounds, GetSysColorBrush(COLOR_3DLIGHT));
-        const RECT inside{bounds.left, bounds.top, bounds.right - 1, bounds.bottom - 1};
+        // The line between two cells closes a cell at its end, which is its left in a right-to-left control.
+        const RECT inside{bounds.left + rightToLeft, bounds.top, bounds.right - !rightToLeft, bounds.bottom - 1};
         std::optional<COLORREF> back = BackgroundOf(&column);
         if (!back)
             back = PlainColorOf(m_definition.Find(L"ravelin.detail"), L"color");
@@ -486,26 +549,26 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row, RECT bounds) 
     const SelectedObject font(dc, own ? own.get() : GetCurrentObject(dc, OBJ_FONT));
     if (isMarker) {
         if (row && Item(cell) && !Item(cell)->value_or(L"").empty())
-            DrawArrow(dc, bounds);
+            DrawArrow(dc, bounds, rightToLeft);
         return;
     }
     if (!row) {
         SetTextColor(dc, PlainColorOf(heading, L"color").value_or(GetSysColor(COLOR_BTNTEXT)));
         InflateRect(&bounds, -kTextMargin, 0);
-        return DrawText(dc, Title(column), bounds, DT_LEFT);
+        return DrawText(dc, Title(column), bounds, ShownAlignment(DT_LEFT));
     }
     if (m_designTime) {
         // While the object is designed its cells say which column or expression they show.
         const std::wstring shown = column.Text(column.kind == L"compute" ? L"expression" : L"name");
         SetTextColor(dc, ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));
         InflateRect(&bounds, -kTextMargin, 0);
-        return DrawText(dc, shown, bounds, AlignmentOf(column));
+        return DrawText(dc, shown, bounds, ShownAlignment(AlignmentOf(column)));
     }
     if (column.kind == L"compute") {
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                                   : ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));
         InflateRect(&bounds, -kTextMargin, 0);
-        return DrawText(dc, ComputedText(column, row), bounds, AlignmentOf(column));
+        return DrawText(dc, ComputedText(column, row), bounds, ShownAlignment(AlignmentOf(column)));
     }
     DrawValue(dc, column, row, bounds, selected);
 }
@@ -534,27 +597,30 @@ void GridControl::DrawValue(HDC dc, const Element& column, int row, RECT bounds,
         return;
     SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT)
                               : ColorOf(column, L"color", GetSysColor(COLOR_WINDOWTEXT)));
+    const bool rightToLeft = RightToLeft();
     switch (ravelin::EditStyleOf(column)) {
-    case ravelin::EditStyle::CheckBox:
-        DrawBox(dc, bounds, false, value->value_or(L"") == column.Text(L"checkbox.on"));
-        bounds.left += kBoxSize + kTextMargin + 2;
-        return DrawText(dc, column.Text(L"checkbox.text"), bounds, DT_LEFT);
+    case ravelin::EditStyle::CheckBox: {
+        const RECT text = DrawBox(dc, bounds, false, value->value_or(L"") == column.Text(L"checkbox.on"), rightToLeft);
+        return DrawText(dc, column.Text(L"checkbox.text"), text, ShownAlignment(DT_LEFT));
+    }
     case ravelin::EditStyle::RadioButtons: {
+        // The buttons follow each other from the start of the cell.
         const auto entries = ravelin::CodeTable(column);
         const int width = entries.empty() ? 0 : Width(bounds) / static_cast<int>(entries.size());
         for (size_t i = 0; i < entries.size(); ++i) {
-            RECT part{bounds.left + static_cast<int>(i) * width, bounds.top, 0, bounds.bottom};
-            part.right = part.left + width;
-            DrawBox(dc, part, true, value->value_or(L"") == entries[i].data);
-            part.left += kBoxSize + kTextMargin + 2;
-            DrawText(dc, entries[i].display, part, DT_LEFT);
+            const int offset = static_cast<int>(i) * width;
+            RECT part{bounds.left + offset, bounds.top, bounds.left + offset + width, bounds.bottom};
+            if (rightToLeft)
+                part = {bounds.right - offset - width, bounds.top, bounds.right - offset, bounds.bottom};
+            const RECT text = DrawBox(dc, part, true, value->value_or(L"") == entries[i].data, rightToLeft);
+            DrawText(dc, entries[i].display, text, ShownAlignment(DT_LEFT));
         }
         return;
     }
     default: break;
     }
     InflateRect(&bounds, -kTextMargin, 0);
-    DrawText(dc, DisplayText(column, row), bounds, AlignmentOf(column));
+    DrawText(dc, DisplayText(column, row), bounds, ShownAlignment(AlignmentOf(column)));
 }
 
 std::wstring GridControl::DisplayText(const Element& column, int row) const

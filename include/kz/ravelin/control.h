@@ -98,6 +98,12 @@ KZ_API wchar_t* rve_Evaluate(HWND control, const wchar_t* expression, int row);
 // Moves the rows first to last before the row "before" (past the end: to the end).
 KZ_API BOOL rve_RowsMove(HWND control, int first, int last, int before);
 
+// Where an x of the control's object stands in its window, and back: a right-to-left control shows its object
+// mirrored, from its right edge, and a scrolled one shifted. An edge of a place maps to the other edge; 0 without a
+// control.
+KZ_API int rve_WindowX(HWND control, int objectX);
+KZ_API int rve_ObjectX(HWND control, int windowX);
+
 // Sets the cursor that the control shows over a part of itself, a hit-test code such as HTCLIENT or HTVSCROLL.
 KZ_API void rve_SetCursorForHitTest(HWND control, int hitTest, int reserved);
 // Lays the rows first to last out again after their texts have changed; a null text leaves empty cells empty.
