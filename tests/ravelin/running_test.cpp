@@ -330,6 +330,29 @@ TEST_F(RavelinRunning, AColumnsEditStyleAndFormatWorkWhenTheWindowRuns)
     SaveScreenshot(L"ravelin-running-column-styles");
 }
 
+// A script turns the control right to left and back: it keeps its rows and shows its first column at the right.
+TEST_F(RavelinRunning, AScriptTurnsAControlRightToLeftAndItKeepsItsRows)
+{
+    const Control& window = Run(L"if dw_1.RowCount() = 0 then\n"
+                                L"dw_1.SetItem(dw_1.InsertRow(0), \"name\", \"Bo\")\n"
+                                L"end if\n"
+                                L"dw_1.RightToLeft = not dw_1.RightToLeft\n"
+                                L"Parent.Title = String(dw_1.RowCount()) + \" \" + String(dw_1.RightToLeft)");
+    const Control grid = window.OfClass(kRavelinControlClass);
+    const auto turned = [&] { return (GetWindowLongW(grid, GWL_STYLE) & rvs::RightToLeft) != 0; };
+    EXPECT_FALSE(turned());
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"1 true");
+    EXPECT_EQ(window.OfClass(kRavelinControlClass), grid) << "the same window";
+    EXPECT_TRUE(turned());
+    EXPECT_EQ(rve_WindowX(grid, 0), ClientRect(grid).right);
+    SaveScreenshot(L"ravelin-running-right-to-left");
+    window.WithText(L"Go").Click();
+    EXPECT_BECOMES(window.Text(), L"1 false");
+    EXPECT_FALSE(turned());
+    EXPECT_EQ(rve_WindowX(grid, 0), 0);
+}
+
 TEST_F(RavelinRunning, AnObjectsSourceCompilesToTheObjectThatControlsLoad)
 {
     m_session.Write(L"d_staff.srd", kStaff);

@@ -332,6 +332,7 @@ constexpr SystemProperty kRavelin[] = {
     {L"boolean HSplitScroll", GENERAL(26)},
     {L"boolean LiveScroll", GENERAL(27)},
     kBorderStyle,
+    kRightToLeft,
 };
 
 constexpr SystemProperty kGraph[] = {

@@ -150,7 +150,10 @@ void ReadRavelin(Properties p, ControlSettings& record)
                               {L"MaxBox", WS_MAXIMIZEBOX},
                               {L"MinBox", WS_MINIMIZEBOX},
                               {L"HSplitScroll", rvs::HSplitScroll},
-                              {L"LiveScroll", rvs::LiveScroll}});
+                              {L"LiveScroll", rvs::LiveScroll},
+                              {L"RightToLeft", rvs::RightToLeft}});
+    // The engine mirrors the control itself; the window reads from the right and keeps its scroll bar at the left.
+    record.exStyle |= p.Bits({{L"RightToLeft", kRightToLeftList}});
 }
 
 // The display attributes and axes of a graph are objects that its create event makes; one that is not there

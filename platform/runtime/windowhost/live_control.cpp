@@ -1,5 +1,6 @@
 #include "platform/runtime/windowhost/live_control.h"
 
+#include "kz/ravelin/control.h"
 #include "platform/runtime/windowhost/container_window.h"
 #include "platform/runtime/windowhost/control_kinds.h"
 #include "platform/runtime/windowhost/list_controls.h"
@@ -23,6 +24,12 @@ constexpr const wchar_t* kShownProperties[] = {
 bool IsContainer(TypeId kind)
 {
     return kind == systype::Window || kind == systype::UserObject || kind == systype::Tab;
+}
+
+// A data presentation control keeps its rows and its transaction: its frame and its own bits change in place.
+bool RestylesInPlace(TypeId kind)
+{
+    return IsContainer(kind) || kind == systype::Ravelin;
 }
 
 bool IsPage(const ControlRecord& record)
@@ -308,7 +315,7 @@ void LiveControl::ApplyChanges(const ControlSettings& before)
         const bool restyled = ((before.style ^ m_record.style) & ~kStateStyles) || before.exStyle != m_record.exStyle
                               || before.borderStyle != m_record.borderStyle;
         if (restyled)
-            IsContainer(m_record.kind) ? ApplyStylesInPlace() : RebuildWindow();
+            RestylesInPlace(m_record.kind) ? ApplyStylesInPlace() : RebuildWindow();
         ApplyLook(before);
         if (IsPage(m_record)) {
             ApplyToPage();
@@ -348,8 +355,10 @@ void LiveControl::ApplyStylesInPlace()
 {
     constexpr DWORD kFrame =
         WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_HSCROLL | WS_VSCROLL;
+    constexpr DWORD kRavelinBits = rvs::HSplitScroll | rvs::LiveScroll | rvs::RightToLeft;
+    const DWORD kept = kFrame | (m_record.kind == systype::Ravelin ? kRavelinBits : 0);
     const HWND window = Window();
-    SetWindowLongW(window, GWL_STYLE, (GetWindowLongW(window, GWL_STYLE) & ~kFrame) | (m_record.style & kFrame));
+    SetWindowLongW(window, GWL_STYLE, (GetWindowLongW(window, GWL_STYLE) & ~kept) | (m_record.style & kept));
     SetWindowLongW(window, GWL_EXSTYLE, (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_MDICHILD) | m_record.exStyle);
     SetWindowPos(window, nullptr, 0, 0, 0, 0, kKeepPlace | SWP_NOZORDER | SWP_FRAMECHANGED);
     vm_ControlRefresh(&m_host, &m_record);
