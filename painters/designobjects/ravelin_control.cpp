@@ -27,7 +27,9 @@ constexpr FlagProperty kRavelinFlags[] = {
     {name::MinBox, kStyleWord, style_bit::MinBox, WS_MINIMIZEBOX},
     {name::HSplitScroll, kStateWord, state_bit::SplitScroll, rvs::HSplitScroll},
     {name::LiveScroll, kStateWord, state_bit::LiveScroll, rvs::LiveScroll},
-    RightToLeftFlag(rvs::RightToLeft, 0),
+    // The engine mirrors the control's object itself; the window reads from the right and keeps its scroll bar at
+    // the left.
+    RightToLeftFlag(rvs::RightToLeft, WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR),
 };
 
 // A new object means a new control: the engine takes its object when the window is made.
@@ -42,7 +44,8 @@ constexpr ControlClass kRavelinClass{
     .style = WS_CLIPCHILDREN,
     .flags = kRavelinFlags,
     .rules = kRavelinRules,
-    .rebuild = Rebuild::OnNewStyle,
+    // The window keeps its object through a new style: the engine follows the style bits as they change.
+    .rebuild = Rebuild::Never,
 };
 
 // The rows a control shows at design time, so that its detail band can be seen.
