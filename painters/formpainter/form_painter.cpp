@@ -726,7 +726,9 @@ bool CKZWS_FormPainter::PlaceTool(POINT point)
         RECT client{};
         if (window && GetClientRect(window, &client) && PtInRect(&client, mapped)) {
             control = const_cast<CDS_Object*>(object);
-            inside = mapped;
+            // Where the click is in the control's object: a right-to-left control shows it mirrored, so that what
+            // is placed there starts at the click and reaches to its left.
+            inside = {rve_ObjectX(window, mapped.x), mapped.y};
         }
     }
     const FormRecord* record = control ? RecordOf(control) : nullptr;

@@ -239,12 +239,21 @@ std::vector<std::wstring> ColumnsOn(HWND control)
     return columns;
 }
 
+// A place of the control's object where the control's window shows it: mirrored in a right-to-left control.
+RECT ShownOn(HWND control, const RECT& place)
+{
+    const int left = rve_WindowX(control, place.left);
+    const int right = rve_WindowX(control, place.right);
+    return {std::min(left, right), place.top, std::max(left, right), place.bottom};
+}
+
+// In the control's window.
 RECT RectOn(HWND control, const std::wstring& name)
 {
     const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(control, name + attribute).c_str()); };
     const int x = number(L".x");
     const int y = number(L".y");
-    return {x, y, x + number(L".width"), y + number(L".height")};
+    return ShownOn(control, {x, y, x + number(L".width"), y + number(L".height")});
 }
 
 } // namespace
@@ -450,6 +459,8 @@ bool CKZWS_FormPainter::NudgeInside(POINT step, bool sizing)
     const HWND window = inner->m_pParent->ControlWindow();
     const std::wstring& name = inner->m_szName;
     const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(window, name + attribute).c_str()); };
+    // The step is the one seen in the window; a right-to-left control's object goes the other way across.
+    step.x = rve_ObjectX(window, step.x) - rve_ObjectX(window, 0);
     std::wstring statement;
     if (inner->m_innerKind == InnerKind::Line) {
         // A line moves with both its ends; sizing moves its second end.
@@ -510,13 +521,14 @@ bool CKZWS_FormPainter::PressInside(CDS_Object& object, POINT point)
         start.right = start.left + number(L".width");
         start.bottom = start.top + number(L".height");
     }
+    // The object is sized at the corner where it ends, which a right-to-left control shows at the lower left.
     constexpr int kCorner = 5;
-    const bool sizing = point.x >= start.right - kCorner && point.y >= start.bottom - kCorner
-                        && point.x <= start.right + kCorner && point.y <= start.bottom + kCorner;
+    const POINT corner{rve_WindowX(window, start.right), start.bottom};
+    const bool sizing = std::abs(point.x - corner.x) <= kCorner && std::abs(point.y - corner.y) <= kCorner;
     SetFocus(surfaceWindow);
     SetCapture(window);
     const HDC dc = GetDC(window);
-    RECT shown = start;
+    RECT shown = ShownOn(window, start);
     DrawFocusRect(dc, &shown);
     POINT delta{};
     bool dropped = false;
@@ -527,7 +539,8 @@ bool CKZWS_FormPainter::PressInside(CDS_Object& object, POINT point)
             ScreenToClient(window, &now);
             delta = {now.x - point.x, now.y - point.y};
             DrawFocusRect(dc, &shown);
-            shown = DraggedRect(start, delta, sizing);
+            const POINT across{rve_ObjectX(window, delta.x) - rve_ObjectX(window, 0), delta.y};
+            shown = ShownOn(window, DraggedRect(start, across, sizing));
             DrawFocusRect(dc, &shown);
             if (message.message == WM_LBUTTONUP) {
                 dropped = true;

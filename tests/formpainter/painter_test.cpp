@@ -1364,6 +1364,77 @@ TEST_F(FormPainterTest, AQueryWithRetrievalArgumentsGivesTheFormTheSameArguments
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 }
 
+// A grid turned right to left shows its first column at the right while it is designed, keeps the setting in its
+// window's source, and runs that way: a click at the right edge is on the first column.
+TEST_F(FormPainterTest, ARightToLeftGridIsMirroredSavedReopenedAndRun)
+{
+    const Control sheet = NewFormFromQuery(
+        kGridStyle, L"q_rtl", L"select employee.emp_id, employee.first_name, employee.last_name from employee", L"3");
+    const auto mirrored = [&](const Control& on) {
+        const Control control = on.OfClass(kRavelinControlClass);
+        return control && (GetWindowLongW(control, GWL_STYLE) & rvs::RightToLeft) ? control : Control();
+    };
+    {
+        const PainterDriver painter(Ide(), L"Form");
+        ClickAt(sheet.OfClass(kRavelinControlClass).ToScreen({60, 60}));
+        WaitFor(L"the grid's properties", [&] { return painter.Property(L"Pointer") != L"(no such row)"; });
+        EXPECT_EQ(painter.Property(L"RightToLeft"), L"false");
+        painter.GoToProperty(L"RightToLeft");
+        Type(L" ");
+        WaitFor(L"the mirrored grid", [&] { return !!mirrored(sheet); });
+        EXPECT_EQ(painter.Property(L"RightToLeft"), L"true");
+    }
+    const Control grid = mirrored(sheet);
+    EXPECT_EQ(GetWindowLongW(grid, GWL_EXSTYLE) & (WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR),
+              WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
+    EXPECT_EQ(Describe(grid, L"ravelin.column.count"), L"3") << "the control shows the same object";
+    RECT client{};
+    GetClientRect(grid, &client);
+    EXPECT_EQ(rve_WindowX(grid, 0), client.right) << "the first column starts at the right edge";
+    Ide().Settle();
+    SaveScreenshot(L"form grid right to left");
+
+    sheet.Command(kSaveForm);
+    PainterDriver::AnswerSaveDialog(L"w_rtl");
+    WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_rtl") != std::wstring::npos; });
+    const std::wstring window = s_workspace->Read(L"w_rtl.srw");
+    EXPECT_NE(window.find(L"boolean RightToLeft = true"), std::wstring::npos) << window;
+    sheet.Command(kClose);
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+
+    Ide().Begin([](tagThis* context) {
+        KZ_SysPainterCmd(
+            context, kNewForm, 0,
+            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_rtl"));
+    });
+    const Control reopened = Ide().Sheet(L"w_rtl");
+    WaitFor(L"the reopened mirrored grid", [&] {
+        const Control control = mirrored(reopened);
+        return control && Describe(control, L"ravelin.column.count") == L"3";
+    });
+
+    reopened.Command(kRunForm);
+    const Control running = WaitForWindow(L"Grid");
+    Control rows;
+    WaitFor(L"the running form's rows", [&] {
+        rows = mirrored(running);
+        return rows && rows.Send(kGetRowCount) > 1;
+    });
+    Ide().Settle();
+    SaveScreenshot(L"form grid right to left running");
+    RECT shown{};
+    GetClientRect(rows, &shown);
+    const int rowY = _wtoi(Describe(rows, L"ravelin.header.height").c_str())
+                     + _wtoi(Describe(rows, L"ravelin.detail.height").c_str()) * 3 / 2;
+    rows.Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(shown.right - 3, rowY));
+    EXPECT_EQ(rows.Send(rvm::GetColumn), 1) << "the rightmost column is the first";
+    EXPECT_EQ(rows.Send(rvm::GetRow), 2);
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    reopened.Command(kClose);
+    WaitFor(L"the reopened form to close", [&] { return !IsWindow(reopened); });
+}
+
 // The panes laid out again make the layout's windows again: a form control keeps what it shows, saved or not.
 TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
 {
