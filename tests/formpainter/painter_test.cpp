@@ -123,6 +123,17 @@ protected:
         });
     }
 
+    // A stored form, opened in the painter as the workspace opens it.
+    static Control OpenForm(const std::wstring& name)
+    {
+        Ide().Begin([name](tagThis* context) {
+            KZ_SysPainterCmd(
+                context, kNewForm, 0,
+                KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), name.c_str()));
+        });
+        return Ide().Sheet(name);
+    }
+
     // The SQL painter that Edit Data Source opens on a form's SELECT, as a sheet beside the form's.
     static Control EditDataSource(const Control& form)
     {
@@ -383,12 +394,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
 
     sheet.Command(kClose);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
-    Ide().Begin([](tagThis* context) {
-        KZ_SysPainterCmd(
-            context, kNewForm, 0,
-            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_e"));
-    });
-    const Control reopened = Ide().Sheet(L"w_e");
+    const Control reopened = OpenForm(L"w_e");
     WaitFor(L"the reopened grid", [&] {
         const Control grid = reopened.OfClass(kRavelinControlClass);
         return grid && Describe(grid, L"ravelin.column.count") == L"3";
@@ -1020,12 +1026,7 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
                                               L"return a_count\nend function"));
     s_workspace->Write(L"w_old.srw", WindowSource(L"w_old"));
     s_workspace->Build();
-    Ide().Begin([](tagThis* context) {
-        KZ_SysPainterCmd(
-            context, kNewForm, 0,
-            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_act"));
-    });
-    const Control sheet = Ide().Sheet(L"w_act");
+    const Control sheet = OpenForm(L"w_act");
     const Control button = sheet.WithText(L"Push");
     ASSERT_TRUE(button);
     button.Click();
@@ -1402,12 +1403,7 @@ TEST_F(FormPainterTest, ARightToLeftGridIsMirroredSavedReopenedAndRun)
     sheet.Command(kClose);
     WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
 
-    Ide().Begin([](tagThis* context) {
-        KZ_SysPainterCmd(
-            context, kNewForm, 0,
-            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_rtl"));
-    });
-    const Control reopened = Ide().Sheet(L"w_rtl");
+    const Control reopened = OpenForm(L"w_rtl");
     WaitFor(L"the reopened mirrored grid", [&] {
         const Control control = mirrored(reopened);
         return control && Describe(control, L"ravelin.column.count") == L"3";
@@ -1481,12 +1477,7 @@ TEST_F(FormPainterTest, APlainRavelinControlOfAFormRetrievesWhenTheFormOpens)
         L"type rv_list from ravelin within w_list\r\ninteger X = 10\r\ninteger Y = 10\r\n"
         L"integer Width = 900\r\ninteger Height = 600\r\nend type\r\n");
     s_workspace->Build();
-    Ide().Begin([](tagThis* context) {
-        KZ_SysPainterCmd(
-            context, kNewForm, 0,
-            KZ_EntryCreate(context, kNewForm, EntryAction::Open, s_workspace->LibraryPath().c_str(), L"w_list"));
-    });
-    const Control sheet = Ide().Sheet(L"w_list");
+    const Control sheet = OpenForm(L"w_list");
     WaitFor(L"the Ravelin control", [&] { return !!sheet.OfClass(kRavelinControlClass); });
     sheet.Command(kSaveForm);
     WaitFor(L"the saved open event", [&] {

@@ -5,6 +5,7 @@
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/ui_thread.h"
+#include "tests/ravelin/control_probe.h"
 
 namespace kz::test {
 namespace {
@@ -84,15 +85,7 @@ public:
     }
     bool Notified(UINT code) const { return std::ranges::count(notifications, code) > 0; }
     // What the control finds under the pointer at the point of it.
-    std::wstring ObjectAt(POINT point) const
-    {
-        ClientToScreen(grid, &point);
-        SetCursorPos(point.x, point.y);
-        PostMessageW(grid, WM_NULL, 0, 0);
-        PumpMessages();
-        wchar_t hit[100] = L"";
-        return rve_GetObjectAtPointer(grid, hit, static_cast<int>(std::size(hit))) > 0 ? hit : L"";
-    }
+    std::wstring ObjectAt(POINT point) const { return ObjectUnderPointer(grid, point); }
 
     HWND grid = nullptr;
     std::vector<UINT> notifications;

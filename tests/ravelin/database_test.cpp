@@ -11,6 +11,7 @@
 #include "support/window.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/scratch.h"
+#include "tests/ravelin/control_probe.h"
 
 namespace kz::test {
 namespace {
@@ -35,7 +36,7 @@ protected:
     }
     ~RavelinDatabase() override { DestroyWindow(parent); }
 
-    HWND Grid(DbSession& connection)
+    HWND Grid(DbSession& connection, DWORD ownStyle = 0, DWORD exStyle = 0)
     {
         const UniqueHeap heap(shr_HeapCreate(L"syntax"));
         const RavelinArgument dept{L"dept", RavelinType::Long, nullptr};
@@ -47,8 +48,9 @@ protected:
         RavelinObject* object = rve_ObjectCreate(source, error, static_cast<int>(std::size(error)));
         rve_FreeSyntax(heap.get(), source);
         EXPECT_TRUE(object) << error;
-        const HWND grid = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 680, 480,
-                                            parent, 1, nullptr, object);
+        const HWND grid =
+            rve_CreateControl(kRavelinControlClass, exStyle, WS_CHILD | WS_VISIBLE | WS_VSCROLL | ownStyle, 0, 0, 680,
+                              480, parent, 1, nullptr, object);
         rve_SetTransaction(grid, connection.Request());
         return grid;
     }
@@ -209,6 +211,66 @@ TEST_F(RavelinDatabase, AnUpdateWritesChangedNewAndDeletedRowsInOneTransaction)
     EXPECT_EQ(Error(grid), L"Row changed between retrieve and update.");
     EXPECT_EQ(Single(connection, L"SELECT count(*) FROM employee WHERE emp_id = " + first), L"1");
     EXPECT_EQ(Single(connection, L"SELECT first_name FROM employee WHERE emp_id = " + third) == L"Changed", false);
+}
+
+// A right-to-left grid shows its object mirrored: its first column at the right, texts from the right, the field of
+// the current cell where the cell is shown.
+TEST_F(RavelinDatabase, ARightToLeftGridStartsAtTheRightAndIsFoundAndEditedThere)
+{
+    DbSession connection(Backend::SQLite, folder.Path());
+    ASSERT_EQ(connection.Connect(), 0) << connection.Message();
+    const HWND grid =
+        Grid(connection, rvs::RightToLeft | WS_HSCROLL, WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
+    const wchar_t* two[] = {L"2"};
+    ASSERT_GT(rve_Retrieve(grid, two, 1), 1);
+
+    const int width = ClientRect(grid).right;
+    const int header = _wtoi(Describe(grid, L"ravelin.header.height").c_str());
+    const int rowHeight = _wtoi(Describe(grid, L"ravelin.detail.height").c_str());
+    // A grid puts its columns side by side, each as wide as it says.
+    const int nameX = _wtoi(Describe(grid, L"emp_id.width").c_str());
+    const int nameWidth = _wtoi(Describe(grid, L"first_name.width").c_str());
+    ASSERT_GT(nameX, 0);
+    ASSERT_GT(nameWidth, 20);
+    const int firstRow = header + rowHeight / 2;
+    const int secondRow = firstRow + rowHeight;
+
+    // The first column stands at the right edge, its heading above it, the second column to its left.
+    EXPECT_EQ(ObjectUnderPointer(grid, {width - 3, firstRow}), L"emp_id\t1");
+    EXPECT_EQ(ObjectUnderPointer(grid, {width - 3, header / 2}), L"emp_id_t\t0");
+    EXPECT_EQ(ObjectUnderPointer(grid, {width - nameX - 3, secondRow}), L"first_name\t2");
+    EXPECT_EQ(ObjectUnderPointer(grid, {width - nameX - nameWidth - 3, firstRow}), L"last_name\t1");
+
+    // A name reads from the right of its cell: its ink keeps to the right half.
+    const int nameRight = width - nameX;
+    const std::vector<int> ink =
+        InkColumns(grid, {nameRight - nameWidth, header + 2, nameRight, header + rowHeight - 2});
+    ASSERT_FALSE(ink.empty());
+    EXPECT_GT(ink.front(), nameRight - nameWidth / 2);
+    EXPECT_GE(ink.back(), nameRight - 10);
+
+    // A click on the rightmost column makes the first column the current one; the field lies over the cell.
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(width - 3, secondRow));
+    EXPECT_EQ(SendMessageW(grid, rvm::GetRow, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(grid, rvm::GetColumn, 0, 0), 1);
+    EXPECT_EQ(FieldRect(grid).right, width);
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(nameRight - 3, firstRow));
+    EXPECT_EQ(SendMessageW(grid, rvm::GetColumn, 0, 0), 2);
+    const RECT field = FieldRect(grid);
+    EXPECT_EQ(field.left, nameRight - nameWidth);
+    EXPECT_EQ(field.right, nameRight);
+    const HWND edit = FromParam<HWND__>(SendMessageW(grid, rvm::GetEditWindow, 0, 0));
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_STYLE) & ES_RIGHT);
+    EXPECT_TRUE(GetWindowLongW(edit, GWL_EXSTYLE) & WS_EX_RTLREADING);
+
+    // What is typed there goes to the first name of the first row, and into the database.
+    const std::wstring id = TakeText(rve_Evaluate(grid, L"emp_id", 1));
+    SetWindowTextW(edit, L"Mirrored");
+    EXPECT_EQ(SendMessageW(grid, rvm::AcceptText, 0, 0), 1);
+    EXPECT_EQ(rve_Update(grid), 1) << TakeText(rve_GetLastError(grid));
+    const std::vector<Row> stored = connection.Query(L"SELECT first_name FROM employee WHERE emp_id = " + id);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0][0], L"Mirrored");
 }
 
 TEST_F(RavelinDatabase, ThePreviewShowsTheRowsOfAnObjectMadeInTheGridStyle)
