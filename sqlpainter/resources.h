@@ -9,6 +9,7 @@
 
 // The pointers over a table window: selecting columns, joining them.
 #define PDV_CURSOR_SELECT 4161
+#define PDV_CURSOR_DRAG 2979
 #define PDV_CURSOR_JOIN 4162
 
 #define PDV_TEXT_OPEN_PARENTHESIS 4212
@@ -84,6 +85,8 @@
 #define PDV_CMD_FIND_NEXT 4740
 #define PDV_CMD_REPLACE 4741
 #define PDV_CMD_GO_TO 4742
+#define PDV_CMD_EDITOR_OPTIONS 4743
+#define PDV_TEXT_EDITOR_OPTIONS 4744
 
 // Texts of the painter.
 #define PDV_TEXT_CONVERT_TO_SYNTAX 4900

@@ -1,9 +1,11 @@
+#include "kz/runtime/commands.h"
 #include "kz/database/layer.h"
 #include "kz/database/request_codes.h"
 #include "kz/database/sql_scanner.h"
 #include "kz/library/dialogs.h"
 #include "kz/ravelin/painter.h"
 #include "kz/scripteditor/editor.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "kz/shell/message_boxes.h"
@@ -32,6 +34,7 @@
 #include "sqlpainter/values/resources.h"
 #include "sqlpainter/values/values_dialog.h"
 #include "sqlpainter/views/resources.h"
+#include "support/com_object.h"
 #include "support/handles.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -192,17 +195,40 @@ void ToggleDistinct(tagPDVContext* context)
     PDV_UpdateCommandState(0, context);
 }
 
-// The toolbar's "Use cursor for browsing": a check the button keeps, which changes the design.
+// "Use cursor for browsing": a check of the design, shown on a toolbar button where one carries the command.
 void ToggleBrowseCursor(tagPDVContext* context)
 {
+    context->browseCursor = !context->browseCursor;
     if (context->shellContext) {
         const UINT state = KZ_ToolBarGetState(context->shellContext, context->painterWindow, PDV_CMD_BROWSE_CURSOR);
         KZ_ToolBarSetState(context->shellContext, context->painterWindow, PDV_CMD_BROWSE_CURSOR,
-                           state ^ button_state::Checked);
+                           context->browseCursor ? state | button_state::Checked : state & ~button_state::Checked);
     }
     PDV_RefreshPages(context);
     context->designModified = 1;
     MarkModified(context);
+}
+
+// The syntax editor's settings: its general page, its font and, as it colours SQL, its colours.
+void ShowEditorOptions(tagPDVContext* context)
+{
+    IQN_Editor* editor = context->syntaxEditor;
+    if (!editor)
+        return;
+    enum Page { General, Font, Colors, PageCount };
+    ComPtr<IUnknown> objects[PageCount];
+    PROPSHEETPAGEW pages[PageCount]{};
+    BOOL colored = FALSE;
+    editor->CreateGeneralPage(FALSE, TRUE, FALSE, TRUE, FALSE, 0, L"", &objects[General], &pages[General]);
+    editor->CreateFontPage(&objects[Font], &pages[Font]);
+    editor->CreateColorPage(L"", FALSE, &objects[Colors], &pages[Colors], &colored, FALSE, TRUE);
+    const std::wstring caption = LoadText(PDV_TEXT_EDITOR_OPTIONS);
+    PROPSHEETHEADERW header{sizeof header, PSH_PROPSHEETPAGE | PSH_PROPTITLE,
+                            context->syntaxWindow ? context->syntaxWindow : context->painterWindow, ThisModule()};
+    header.pszCaption = caption.c_str();
+    header.nPages = colored ? PageCount : PageCount - 1;
+    header.ppsp = pages;
+    shr_PropertySheet(&header);
 }
 
 void Preview(tagPDVContext* context)
@@ -428,9 +454,20 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
 int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
 {
     command = LOWORD(command);
-    if (context->syntaxMode && context->syntaxEditor) {
+    if (context->syntaxMode) {
+        PDV_UpdateCommandState(1, context);
+        // Save All is the frame's: every painter is asked, this one too.
+        if (command == cmd::SaveAll) {
+            if (context->shellContext && context->shellContext->hwndFrame)
+                SendMessageW(context->shellContext->hwndFrame, WM_COMMAND, cmd::SaveAll, 0);
+            return 0;
+        }
+        if (command == PDV_CMD_EDITOR_OPTIONS) {
+            ShowEditorOptions(context);
+            return 0;
+        }
         for (const EditorCommand& edit : kEditorCommands) {
-            if (edit.command == command) {
+            if (context->syntaxEditor && edit.command == command) {
                 (context->syntaxEditor->*edit.action)();
                 return 0;
             }

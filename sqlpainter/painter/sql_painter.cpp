@@ -312,6 +312,11 @@ void CPDV_SqlPainter::OnCreate()
     PDV_ReadDatabaseOptions(this, 1);
     tableFont = PDV_CreateTableFont(13);
     joinPen = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    // Copies of the painter's own, destroyed with its window.
+    selectCursor = static_cast<HCURSOR>(
+        LoadImageW(ThisModule(), MAKEINTRESOURCEW(PDV_CURSOR_SELECT), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
+    dragCursor = static_cast<HCURSOR>(
+        LoadImageW(ThisModule(), MAKEINTRESOURCEW(PDV_CURSOR_DRAG), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
     nextColumnId = 1;
     statement = PDV_NewStatement(statementKind, this);
     if (shellContext && SUCCEEDED(shr_ServiceTableCreateChild(shellContext->services, &services))) {
@@ -373,6 +378,10 @@ void CPDV_SqlPainter::OnDestroy()
         DeleteObject(std::exchange(tableFont, nullptr));
     if (joinPen)
         DeleteObject(std::exchange(joinPen, nullptr));
+    for (HCURSOR* cursor : {&selectCursor, &dragCursor}) {
+        if (*cursor)
+            DestroyCursor(std::exchange(*cursor, nullptr));
+    }
 }
 
 // Another connection, or none: the site and the options are those of the connection now in force.

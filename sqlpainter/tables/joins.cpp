@@ -7,6 +7,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/help.h"
 #include "kz/shell/sheets.h"
+#include "kz/shell/toolbars.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -517,10 +518,53 @@ void PDV_JoinClick(tagPDVColumn* column, tagPDVContext* context)
 void PDV_SetJoinMode(tagPDVContext* context, bool on)
 {
     PDV_DropPendingJoin(context);
-    context->workspaceMode = on ? workspace_mode::Join : workspace_mode::Select;
-    PDV_SetTableCursors(context);
-    if (HMENU menu = context->shellContext ? KZ_SheetGetMenu(context->shellContext, context->painterWindow) : nullptr)
+    PDV_SetWorkspaceMode(on ? workspace_mode::Join : workspace_mode::Select, context);
+    if (!context->shellContext)
+        return;
+    if (HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow))
         CheckMenuItem(menu, PDV_CMD_JOINS, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED));
+    KZ_ToolBarSetState(context->shellContext, context->painterWindow, PDV_CMD_JOINS,
+                       on ? button_state::Checked : button_state::Normal);
+}
+
+void PDV_SetWorkspaceMode(int mode, tagPDVContext* context)
+{
+    if (context->workspaceMode == mode)
+        return;
+    context->workspaceMode = mode;
+    PDV_RedrawJoinMarks(context, mode);
+    PDV_SetTableCursors(context);
+}
+
+bool PDV_ColumnMarkedIn(int mode, const tagPDVColumn* column, tagPDVContext* context)
+{
+    if (!context->statement)
+        return false;
+    if (mode != workspace_mode::Join)
+        return PDV_ListIndexOf(context->statement->selection, column) > 0;
+    for (tagPDVJoin* join : PDV_Items<tagPDVJoin>(context->statement->joins)) {
+        if (join->leftColumn == column || join->rightColumn == column)
+            return true;
+    }
+    const auto pending = Pending().find(context);
+    return pending != Pending().end() && pending->second->leftColumn == column;
+}
+
+void PDV_RedrawJoinMarks(tagPDVContext* context, int mode)
+{
+    if (!context->statement)
+        return;
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        bool changed = false;
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            if (PDV_ColumnMarkedIn(mode, column, context) == ((column->flags & column_flag::Marked) != 0))
+                continue;
+            column->flags ^= column_flag::Marked;
+            changed = true;
+        }
+        if (changed && table->tableWindow)
+            InvalidateRect(table->tableWindow, nullptr, TRUE);
+    }
 }
 
 } // namespace kz

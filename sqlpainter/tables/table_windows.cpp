@@ -142,7 +142,8 @@ void Paint(HWND window)
                 continue;
             if (y >= client.bottom)
                 break;
-            const bool selected = Selected(column, context);
+            // Selected columns in select mode, joined ones in join mode.
+            const bool selected = PDV_ColumnMarkedIn(context->workspaceMode, column, context);
             RECT line{0, y, client.right, y + metrics.row};
             if (selected)
                 FillRect(dc, &line, GetSysColorBrush(COLOR_HIGHLIGHT));
@@ -417,6 +418,8 @@ void PDV_UnregisterTableClasses(HINSTANCE module)
 
 HCURSOR PDV_TableCursor(const tagPDVContext* context)
 {
+    if (context->workspaceMode != workspace_mode::Join && context->selectCursor)
+        return context->selectCursor;
     const int id = context->workspaceMode == workspace_mode::Join ? PDV_CURSOR_JOIN : PDV_CURSOR_SELECT;
     // Loaded from the library's resources, the pointer is shared and never destroyed.
     HCURSOR cursor = LoadCursorW(g_tableModule, MAKEINTRESOURCEW(id));

@@ -36,6 +36,12 @@ void PDV_DrawJoins(HDC dc, tagPDVContext* context);
 void PDV_CreateJoinWindow(tagPDVJoin* join, tagPDVContext* context);
 // Join mode on or off (the Joins command).
 void PDV_SetJoinMode(tagPDVContext* context, bool on);
+// Select mode or join mode: the columns' marks and the table pointers follow a change.
+void PDV_SetWorkspaceMode(int mode, tagPDVContext* context);
+// Whether a column is marked in a mode: joined (or starting a join) in join mode, selected in select mode.
+bool PDV_ColumnMarkedIn(int mode, const tagPDVColumn* column, tagPDVContext* context);
+// Gives every column the mark of its role in the mode, and redraws the table windows whose marks changed.
+void PDV_RedrawJoinMarks(tagPDVContext* context, int mode);
 // The pointer over the painter's table windows in its workspace mode: joining columns or selecting them.
 HCURSOR PDV_TableCursor(const tagPDVContext* context);
 // Shows the pointer of the workspace mode at once when the mouse is over one of the painter's table windows.

@@ -1010,13 +1010,36 @@ TEST_F(DesignTest, TheTablePointerShowsTheWorkspaceModeAndBrowsingMarksTheQueryC
     ASSERT_NE(select, nullptr);
     ASSERT_NE(join, nullptr);
     EXPECT_NE(select, join);
-    EXPECT_EQ(pointer(), select);
+    // The painter holds its own select and drag pointers.
+    HCURSOR own = nullptr;
+    Ide().Run([&](tagThis*) {
+        own = PainterOf(sheet)->selectCursor;
+        EXPECT_NE(PainterOf(sheet)->dragCursor, nullptr);
+    });
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(pointer(), own);
+    // Selected columns are marked in select mode, joined ones in join mode.
+    const auto marked = [&] {
+        std::wstring names;
+        Ide().Run([&](tagThis*) {
+            for (tagPDVTable* table : PDV_Items<tagPDVTable>(PainterOf(sheet)->statement->tables)) {
+                for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+                    if (column->flags & 0x2)
+                        names += std::wstring(table->name) + L"." + column->name + L" ";
+                }
+            }
+        });
+        return names;
+    };
+    EXPECT_EQ(marked(), L"emp.name dept.name ");
     Ide().Command(kJoins);
     Ide().Settle();
     EXPECT_EQ(pointer(), join);
+    EXPECT_EQ(marked(), L"emp.dept_id dept.id ");
     Ide().Command(kJoins);
     Ide().Settle();
-    EXPECT_EQ(pointer(), select);
+    EXPECT_EQ(pointer(), own);
+    EXPECT_EQ(marked(), L"emp.name dept.name ");
 
     // "Use cursor for browsing" changes the design: the saved query is marked changed again.
     Ide().Command(kSave);
@@ -1026,7 +1049,14 @@ TEST_F(DesignTest, TheTablePointerShowsTheWorkspaceModeAndBrowsingMarksTheQueryC
     Ide().Command(kBrowseCursor);
     Ide().Settle();
     EXPECT_NE(sheet.Text().find(L" *"), std::wstring::npos) << sheet.Text();
-    Ide().Run([&](tagThis*) { EXPECT_EQ(PainterOf(sheet)->designModified, 1); });
+    Ide().Run([&](tagThis*) {
+        EXPECT_EQ(PainterOf(sheet)->designModified, 1);
+        EXPECT_EQ(PainterOf(sheet)->browseCursor, 1);
+    });
+    // No toolbar carries the command here; the check turns off again all the same.
+    Ide().Command(kBrowseCursor);
+    Ide().Settle();
+    Ide().Run([&](tagThis*) { EXPECT_EQ(PainterOf(sheet)->browseCursor, 0); });
     CloseWithoutSaving(sheet);
 }
 

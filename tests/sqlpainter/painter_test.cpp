@@ -131,6 +131,33 @@ TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+TEST_F(PainterTest, InTheTextSaveAllSavesTheQueryAndOptionsShowsTheEditorsPages)
+{
+    Workspace().Write(L"q_all.srq", kSql);
+    const Control sheet = Open(L"q_all");
+    WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"not the first two") != std::wstring::npos; });
+    Ide().Run([&](tagThis*) {
+        IQN_Editor* editor = PainterOf(sheet)->syntaxEditor;
+        editor->SelectAll();
+        editor->ReplaceSelection(L"select emp.name from emp");
+    });
+    // Save All goes to the frame, which asks every painter, this one too.
+    const Control work(WorkWindow(sheet));
+    work.Command(cmd::SaveAll);
+    AnswerDialog(L"Save changes", L"&Yes");
+    Ide().Settle();
+    EXPECT_EQ(Workspace().Read(L"q_all.srq"), L"select emp.name from emp");
+    EXPECT_TRUE(IsWindow(sheet));
+
+    // The editor's options: its general, font and colour pages.
+    work.Command(4743);
+    const Control options = WaitForDialog(L"Editor");
+    EXPECT_EQ(SendMessageW(options.OfClass(L"SysTabControl32"), TCM_GETITEMCOUNT, 0, 0), 3);
+    options.Push(L"Cancel");
+    WaitFor(L"the options to close", [&] { return !IsWindow(options); });
+    Close(sheet);
+}
+
 TEST_F(PainterTest, RetrievalArgumentsAreStoredAfterTheText)
 {
     Workspace().Write(L"q_args.srq", L"select emp.name from emp where emp.id > :low");

@@ -134,6 +134,7 @@ struct tagPDVContext {
     int callerKind;
     int statementKind;
     int workspaceMode;
+    int browseCursor; // the design's "Use cursor for browsing"; kept here, as no toolbar need show it
     int painterNumber;
     int syntaxErrorPos;
     int syntaxErrorLength;
