@@ -88,10 +88,45 @@ function(kz_compile_resources target)
             endif()
         endforeach()
     endforeach()
-    add_custom_command(OUTPUT ${base}.obj DEPENDS ${base}.rc ${data_files} DEPFILE ${base}.d
+    # The id headers that the scripts include are read in the resource compiler's form (tools/rc-ids), which it
+    # finds before the headers themselves.
+    set(id_headers)
+    set(pending ${scripts})
+    set(scanned)
+    while(pending)
+        list(POP_FRONT pending script)
+        list(APPEND scanned ${script})
+        file(STRINGS ${script} included REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+        foreach(line IN LISTS included)
+            string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" name "${line}")
+            if(name MATCHES "\\.h$" AND (EXISTS ${PROJECT_SOURCE_DIR}/${name} OR EXISTS ${PROJECT_SOURCE_DIR}/include/${name}))
+                list(APPEND id_headers ${name})
+            elseif(name MATCHES "\\.rc2?$" AND EXISTS ${PROJECT_SOURCE_DIR}/${name})
+                if(NOT ${PROJECT_SOURCE_DIR}/${name} IN_LIST scanned)
+                    list(APPEND pending ${PROJECT_SOURCE_DIR}/${name})
+                endif()
+            endif()
+        endforeach()
+    endwhile()
+    # A script that includes another header is scanned again. Each is named once, though modules share scripts.
+    get_property(watched GLOBAL PROPERTY KZ_WATCHED_SCRIPTS)
+    foreach(script IN LISTS scanned)
+        get_filename_component(script ${script} ABSOLUTE)
+        if(NOT script IN_LIST watched)
+            set_property(GLOBAL APPEND PROPERTY KZ_WATCHED_SCRIPTS ${script})
+            set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${script})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES id_headers)
+    set(ids ${CMAKE_CURRENT_BINARY_DIR}/${target}_ids)
+    add_custom_command(OUTPUT ${base}.obj DEPENDS ${base}.rc ${data_files} ${PROJECT_SOURCE_DIR}/tools/rc-ids
+        DEPFILE ${base}.d
+        COMMAND ${PROJECT_SOURCE_DIR}/tools/rc-ids ${PROJECT_SOURCE_DIR} ${ids} --deps ${base}.ids.d ${base}.obj
+            ${id_headers}
         COMMAND ${CMAKE_RC_COMPILER} --codepage=65001
-            -I ${PROJECT_SOURCE_DIR} -I ${PROJECT_SOURCE_DIR}/include -I ${PROJECT_BINARY_DIR}
+            -I ${ids} -I ${PROJECT_SOURCE_DIR} -I ${PROJECT_SOURCE_DIR}/include -I ${PROJECT_BINARY_DIR}
             --preprocessor-arg=-MMD --preprocessor-arg=-MF${base}.d --preprocessor-arg=-MT${base}.obj
-            ${base}.rc ${base}.obj)
+            ${base}.rc ${base}.obj
+        COMMAND cat ${base}.ids.d >> ${base}.d)
     target_sources(${target} PRIVATE ${base}.obj)
 endfunction()
