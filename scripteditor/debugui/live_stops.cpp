@@ -88,18 +88,35 @@ void LiveStops::DropEngineBreakpoint(PD_StopRecord& stop) const
         m_session->RemoveBreakpoint(breakpoint);
 }
 
-void LiveStops::RestoreEngineBreakpoint(PD_StopRecord& stop)
+// A stop that the engine refuses stays the user's: it is kept and saved with the target, shown as not bound, and
+// offered again to every later session.
+bool LiveStops::RestoreEngineBreakpoint(PD_StopRecord& stop)
 {
-    if (!AddStop(stop))
-        m_list->RemoveStop(&stop);
+    stop.bound = true;
+    if (AddStop(stop))
+        return true;
+    stop.bound = false;
+    return false;
 }
 
 void LiveStops::Change(PD_StopRecord& stop, const std::function<void()>& change)
 {
     DropEngineBreakpoint(stop);
     change();
-    RestoreEngineBreakpoint(stop);
+    // The place the change left may be the one that another stop was refused for.
+    if (RestoreEngineBreakpoint(stop))
+        RetryRefusedStops();
     TellViews();
+}
+
+void LiveStops::RetryRefusedStops()
+{
+    if (!m_session)
+        return;
+    for (PD_StopRecord* stop : m_stops) {
+        if (!stop->breakpoint && !stop->bound)
+            RestoreEngineBreakpoint(*stop);
+    }
 }
 
 void LiveStops::SetEnabled(PD_StopRecord& stop, bool enabled)
@@ -142,8 +159,16 @@ void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
     if (!stop)
         return;
     if (change == kDropped && stop != m_beingAdded) {
-        m_list->RemoveStop(stop);
-        return;
+        // A second stop at the engine's place goes; the only one stays the user's, unbound.
+        const auto same = [&](const PD_StopRecord* other) {
+            return other != stop && other->breakpoint && other->breakpoint->GetLine() == breakpoint->GetLine()
+                   && other->classHandle == stop->classHandle && other->script == stop->script;
+        };
+        if (std::ranges::any_of(m_stops, same)) {
+            m_list->RemoveStop(stop);
+            return;
+        }
+        DropEngineBreakpoint(*stop);
     }
     if (change == kMoved)
         stop->line = breakpoint->GetLine();

@@ -33,7 +33,7 @@ public:
     const std::vector<PD_StopRecord*>& All() const { return m_stops; }
     PD_StopRecord* At(const SourceLocation& location) const;
 
-    // Takes the stop out of the engine while it is changed. One that the engine then refuses is removed.
+    // Takes the stop out of the engine while it is changed. One that the engine then refuses stays, unbound.
     void Change(PD_StopRecord& stop, const std::function<void()>& change);
     void SetEnabled(PD_StopRecord& stop, bool enabled);
     void RemoveAllStops();
@@ -45,7 +45,8 @@ private:
     bool AddStop(PD_StopRecord& stop);
     IKZX_Breakpoint* AddRoutineBreakpoint(const PD_StopRecord& stop) const;
     void DropEngineBreakpoint(PD_StopRecord& stop) const;
-    void RestoreEngineBreakpoint(PD_StopRecord& stop);
+    bool RestoreEngineBreakpoint(PD_StopRecord& stop);
+    void RetryRefusedStops();
     void TellViews() const { Publish(*m_events.Get(), nullptr, note::StopsChanged); }
 
     tagThis* m_context;

@@ -281,6 +281,29 @@ TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
     WaitForWindow(L"7 0 0");
 }
 
+// Each edit is applied in turn, so the first finds its new line still taken by the other stop.
+TEST_F(Debugging, StopsThatSwapTheirLinesAreBothKept)
+{
+    constexpr int kStopList = 459;
+    m_debugger.Open();
+    for (const int line : {3, 5})
+        m_debugger.ToggleStop(line);
+    m_ide.Command(cmd::Breakpoints);
+    const Control dialog = WaitForDialog(L"Edit Breakpoints");
+    for (const auto& [from, to] : {std::pair(L"sample.open.3 ", L"sample.open.5"), {L"sample.open.5 ", L"sample.open.3"}}) {
+        dialog.Item(kStopList).Select(from);
+        EXPECT_BECOMES(dialog.Item(kLocationEdit).Text(), std::wstring(from).substr(0, 13));
+        dialog.Item(kLocationEdit).SetText(to);
+    }
+    dialog.Push(L"OK");
+
+    EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(), (Texts{L"sample.open.5 ", L"sample.open.3 "}));
+    m_debugger.RunToStop(cmd::DebugStart);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.3"});
+    m_debugger.RunToStop(cmd::DebugContinue);
+    EXPECT_EQ(Frames(), Texts{L"sample.open.5"});
+}
+
 TEST_F(Debugging, ClosingAtAStopInAControlOpensThePainterOnThatLine)
 {
     m_debugger.Open();
