@@ -2,6 +2,7 @@
 
 #include "kz/runtime/classes.h"
 #include "kz/runtime/groups.h"
+#include "kz/runtime/system_types.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/messages.h"
@@ -11,10 +12,13 @@
 #include "support/text.h"
 #include "support/window.h"
 
+#include <optional>
+
 namespace kz {
 namespace {
 
-CommandId PainterOf(TypeId kind)
+// Only objects built on these kinds are opened; none for any other.
+std::optional<CommandId> PainterOf(TypeId kind)
 {
     switch (kind) {
     case objectkind::Application: return cmd::ApplicationPainter;
@@ -22,7 +26,9 @@ CommandId PainterOf(TypeId kind)
     case objectkind::Menu: return cmd::MenuPainter;
     case objectkind::Function:
     case kSystemFunctionsClass: return cmd::FunctionPainter;
-    default: return cmd::UserObjectPainter;
+    case objectkind::UserObject:
+    case systype::NonVisualObject: return cmd::UserObjectPainter;
+    default: return std::nullopt;
     }
 }
 
@@ -36,7 +42,10 @@ void OpenInPainterLater(tagThis* context, const SourceLocation& location)
     if (!name)
         return;
     tagThis* root = RootContext(context);
-    const CommandId painter = PainterOf(vm_ClassGetType(session, vm_ClassFind(session, owner.group, name)));
+    const auto kind = PainterOf(vm_ClassGetType(session, vm_ClassFind(session, owner.group, name)));
+    if (!kind)
+        return;
+    const CommandId painter = *kind;
     tagLibEntry* entry =
         KZ_EntryCreate(root, painter, EntryAction::Open, vm_GroupGetLibrary(session, owner.group), name);
 

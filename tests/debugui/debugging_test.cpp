@@ -56,8 +56,13 @@ end variables
 
 event open;long shown = 7
 title = string(shown) + " " + string(gl_totals[2]) + " " + string(il_parts[2])
+u_note lu_note; lu_note = create u_note; lu_note.event ue_note()
 end event
 )";
+
+// Built on a system class that no painter of its own edits.
+constexpr wchar_t kNote[] = L"global type u_note from exception\nevent ue_note ( )\nend type\n\n"
+                            L"event ue_note;gl_totals[3] = 1\nend event\n";
 
 constexpr wchar_t kButtonScript[] = LR"(event clicked;long zero
 text = "Pushed"
@@ -75,6 +80,7 @@ protected:
             std::wstring application = ApplicationSource(kOpenEvent);
             sample.Write(L"sample.sra", application.insert(application.rfind(L"global type sample"), kGlobals));
             sample.Write(L"f_double.srf", kFunction);
+            sample.Write(L"u_note.sru", kNote);
             sample.Write(L"w_main.srw", WindowSource(L"w_main", kWindowScripts, kButtonScript));
             sample.Build();
             return sample.Arguments();
@@ -336,6 +342,23 @@ TEST_F(Debugging, ClosingAtAStopInAFunctionOpensItsPainterOnThatLine)
     m_ide.Command(cmd::CloseSheet);
     const EditControl script(m_ide.Sheet(L"f_double").OfClass(wed::kWindowClass));
     EXPECT_BECOMES(script.LineText(script.CaretLine()), L"return n");
+    m_debugger.Open();
+}
+
+TEST_F(Debugging, ClosingAtAStopInAnObjectThatNoPainterEditsOpensNothing)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::Breakpoints);
+    const Control dialog = WaitForDialog(L"Edit Breakpoints");
+    dialog.Push(L"New");
+    dialog.Item(kLocationEdit).SetText(L"u_note.ue_note.1");
+    dialog.Push(L"OK");
+    m_debugger.RunToStop(cmd::DebugStart);
+    EXPECT_EQ(Frames().front(), L"u_note.ue_note.1");
+
+    m_ide.Command(cmd::CloseSheet);
+    m_ide.Settle();
+    EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
     m_debugger.Open();
 }
 
