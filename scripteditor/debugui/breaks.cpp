@@ -119,7 +119,10 @@ HRESULT CQN_Breaks::AddVariableStop(BOOL enabled, VariableScope kind, const wcha
     stop.variableKind = kind;
     stop.context = m_context;
     stop.SetExpr(expression);
-    KZ_RETURN_IF_FAILED(Admit(stop));
+    // An engine may be unable to watch the variable yet; the stop is kept for a later chance.
+    if (m_callback)
+        m_callback->OnStopAdded(&stop);
+    Announce(stop, StopChange::Added);
     Answer(out, &stop);
     return S_OK;
 }

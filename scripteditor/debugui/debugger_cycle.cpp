@@ -232,6 +232,7 @@ void PDDebugger::ComeForward() const
         ShowWindow(frame, SW_RESTORE);
     if (IsIconic(Sheet()))
         SendMessageW(m_context->hwndClient, WM_MDIRESTORE, AsParam(Sheet()), 0);
+    BringWindowToTop(Sheet());
     if (GetForegroundWindow() != frame && !SetForegroundWindow(frame)) {
         // The system lets a window come to the front by being restored.
         ShowWindow(frame, SW_MINIMIZE);

@@ -136,6 +136,7 @@ void LiveStops::RetryVariableStops()
         if (stop->IsVariableStop() && stop->enabled && stop->breakpoint && !stop->breakpoint->IsEnabled())
             Change(*stop, [] {});
     }
+    RetryRefusedStops();
 }
 
 void LiveStops::RemoveAllStops()
@@ -178,11 +179,12 @@ void LiveStops::OnEngineChange(int change, IKZX_Breakpoint* breakpoint)
 
 HRESULT LiveStops::OnStopAdded(PD_StopRecord* stop)
 {
-    if (!AddStop(*stop))
-        return E_FAIL;
-    m_stops.push_back(stop);
+    const bool taken = RestoreEngineBreakpoint(*stop);
+    // A variable stop stays even when refused; a line the engine does not take is no stop.
+    if (taken || stop->IsVariableStop())
+        m_stops.push_back(stop);
     TellViews();
-    return S_OK;
+    return taken ? S_OK : E_FAIL;
 }
 
 HRESULT LiveStops::OnStopRemoved(PD_StopRecord* stop)
