@@ -347,11 +347,12 @@ void PDDebugger::ShowScript(const ScriptToShow& script)
         view->Show(script);
 }
 
-void PDDebugger::AddWatch(const std::wstring& expression)
+void PDDebugger::AddWatch(const std::wstring& expression, VariableScope scope)
 {
     if (!CurrentView(view_code::Watch))
         ShowView(cmd::ShowWatch);
-    NotifyViews(note::AddWatch, &expression);
+    const WatchRequest request{expression, scope};
+    NotifyViews(note::AddWatch, &request);
 }
 
 void PDDebugger::SetTitle(const std::wstring& subject)

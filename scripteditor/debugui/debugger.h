@@ -21,6 +21,12 @@ HWND QN_CreateDebugger(void* argument);
 
 // The debugger's sheet. The application runs on this thread, inside Start; at a stop the engine calls OnBreak, which
 // runs a message loop until the user says how to go on. The sheet does not close while any of that is on the stack.
+// What note::AddWatch carries.
+struct WatchRequest {
+    std::wstring expression;
+    VariableScope scope = VariableScope::Any;
+};
+
 class PDDebugger final : public KZWnd, private IKZ_Debugger, private FindTarget {
 public:
     PDDebugger(tagThis* context, void* argument);
@@ -57,7 +63,7 @@ public:
     PDSourceView* CurrentSourceView() const;
     // These open the view they need.
     void ShowScript(const ScriptToShow& script);
-    void AddWatch(const std::wstring& expression);
+    void AddWatch(const std::wstring& expression, VariableScope scope = VariableScope::Any);
 
     void RunCommand(CommandId command);
     bool IsEnabled(CommandId command) const;

@@ -93,7 +93,11 @@ void PDDebugger::RunCommand(CommandId command)
     case cmd::StepOut: m_resume = Resume::StepOut; break;
     case cmd::RunToCursor: RunToCursor(); break;
     case cmd::SetNextStatement: SetNextStatement(); break;
-    case cmd::AddWatch: AddWatch(FullExpression(*SelectedNodeOf(CurrentView(view_code::Variables)))); break;
+    case cmd::AddWatch: {
+        const PDTreeNode& node = *SelectedNodeOf(CurrentView(view_code::Variables));
+        AddWatch(FullExpression(node), LookupScope(node));
+        break;
+    }
     case cmd::RemoveWatch: NotifyViews(note::RemoveWatch); break;
     case cmd::QuickWatch: ShowQuickWatch(*this, Control().TextAtCaret()); break;
     case cmd::DebuggerOptions: ShowOptions(); break;

@@ -12,7 +12,7 @@ namespace kz {
 namespace note {
 constexpr EventCode HistoryChanged = 10;
 constexpr EventCode ValuesChanged = 14;
-constexpr EventCode AddWatch = 18;        // [std::wstring, the expression]
+constexpr EventCode AddWatch = 18;        // [WatchRequest]
 constexpr EventCode RemoveWatch = 19;     // the selected one
 constexpr EventCode LocationChanged = 21; // a new stop, or another frame of it
 constexpr EventCode Resumed = 22;         // the engine's variables and frames are gone

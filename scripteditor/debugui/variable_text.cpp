@@ -113,6 +113,14 @@ std::wstring FullExpression(const PDTreeNode& node)
     return node.variable ? WithType(*node.variable, PathOf(node)) : L"";
 }
 
+VariableScope LookupScope(const PDTreeNode& node)
+{
+    const PDTreeNode* top = &node;
+    while (top->parent && !top->IsTopLevel())
+        top = top->parent;
+    return top->variable ? top->variable->GetScope() : VariableScope::Any;
+}
+
 std::wstring BareExpression(const std::wstring& text)
 {
     return text.starts_with(kSharedHeading) ? text : std::wstring(Trim(PD_StripPrefixedModifiers(text.c_str())));

@@ -10,6 +10,8 @@ TreeContent DescribeVariable(IKZX_Variable& variable);
 
 // The node's type and its path from the top, such as "string w_main.title". Empty once the stop has ended.
 std::wstring FullExpression(const PDTreeNode& node);
+// Where the engine is to look first for the node's expression: the scope of its top-level variable.
+VariableScope LookupScope(const PDTreeNode& node);
 // What the engine is asked for a text that may begin with a type.
 std::wstring BareExpression(const std::wstring& text);
 // The first line of a selected text, trimmed.

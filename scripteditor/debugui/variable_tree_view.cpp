@@ -134,7 +134,7 @@ void PDVarTreeView::RunCommand(CommandId command)
 {
     switch (command) {
     case cmd::EditVariable: EditSelection(); break;
-    case cmd::WatchVariable: Sheet().AddWatch(FullExpression(*SelectedNode())); break;
+    case cmd::WatchVariable: Sheet().AddWatch(FullExpression(*SelectedNode()), LookupScope(*SelectedNode())); break;
     case cmd::BreakOnChange:
         Sheet().Stops().List().AddVariableStop(TRUE, VariableScope::Any, FullExpression(*SelectedNode()).c_str(),
                                                nullptr);

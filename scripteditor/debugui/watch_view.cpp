@@ -75,7 +75,7 @@ private:
 
     IQN_UserOptions* Store() const;
     void Show(WatchItem item);
-    void Add(const std::wstring& expression);
+    void Add(const std::wstring& expression, VariableScope scope = VariableScope::Any);
     void RemoveWatch(PDTreeNode& node);
     void EditExpression(PDTreeNode& node);
 
@@ -141,12 +141,12 @@ void PDWatchView::Show(WatchItem item)
     m_items.push_back(std::move(item));
 }
 
-void PDWatchView::Add(const std::wstring& expression)
+void PDWatchView::Add(const std::wstring& expression, VariableScope scope)
 {
     const std::wstring bare = BareExpression(expression);
     if (bare.empty())
         return;
-    Show({.expression = bare, .image = kUnevaluatedImage});
+    Show({.expression = bare, .variableCode = static_cast<uint16_t>(scope), .image = kUnevaluatedImage});
     Pane().ShowPane();
     Refresh();
     Select(*Root().children.back());
@@ -176,8 +176,8 @@ void PDWatchView::EditExpression(PDTreeNode& node)
 
 void PDWatchView::OnNote(EventCode code, const void* data)
 {
-    if (code == note::AddWatch && IsCurrent())
-        Add(*static_cast<const std::wstring*>(data));
+    if (const auto* request = static_cast<const WatchRequest*>(data); code == note::AddWatch && IsCurrent())
+        Add(request->expression, request->scope);
     else if (code == note::RemoveWatch && IsCurrent() && SelectedNode())
         RemoveWatch(*SelectedNode());
     else
@@ -234,7 +234,10 @@ DWORD PDWatchView::EffectOfDrop(DragKind kind, const void*, DWORD keys, DWORD al
 void PDWatchView::OnDrop(DragKind, const void* data)
 {
     const auto& node = *static_cast<const PDTreeNode*>(data);
-    Add(node.variable ? FullExpression(node) : node.label);
+    if (node.variable)
+        Add(FullExpression(node), LookupScope(node));
+    else
+        Add(node.label);
 }
 
 } // namespace

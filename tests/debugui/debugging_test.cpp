@@ -258,6 +258,20 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
     EXPECT_EQ(m_debugger.View(L"Watch").Items(), (Texts{L"x + 1", L"x + i"}));
 }
 
+// The open event's local x hides the global one, which the watch must go on showing.
+TEST_F(Debugging, AWatchTakenFromAViewLooksWhereTheVariableWas)
+{
+    OpenAndStopAt(3);
+    for (const auto& [view, variable] : {std::pair(L"Global", L"long x = 40"), {L"Local", L"long x = 1"}}) {
+        const Control tree = m_debugger.View(view);
+        tree.Select(variable);
+        m_debugger.ViewCommand(tree, cmd::WatchVariable);
+    }
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), (Texts{L"long x = 40", L"long x = 1"}));
+    m_debugger.RunToStop(cmd::StepOver);
+    EXPECT_EQ(m_debugger.View(L"Watch").Items(), (Texts{L"long x = 40", L"long x = 2"}));
+}
+
 TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
 {
     m_debugger.Open();
