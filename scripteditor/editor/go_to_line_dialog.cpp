@@ -14,8 +14,8 @@ constexpr int kMaxDigits = 8;
 
 } // namespace
 
-PEGoToLineDialog::PEGoToLineDialog(tagThis* context, EditControl control)
-    : KZDialog(context, ThisModule(), dialog::GoToLine), m_control(control)
+PEGoToLineDialog::PEGoToLineDialog(tagThis* context, EditControl control, BelowFirstLine below)
+    : KZDialog(context, ThisModule(), dialog::GoToLine), m_control(control), m_below(below)
 {
     SetOwner(GetAncestor(control.Window(), GA_ROOT));
 }
@@ -39,9 +39,14 @@ INT_PTR PEGoToLineDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 
 void PEGoToLineDialog::OnOk()
 {
-    const int line = ParseInt(ItemText(kLineEdit)).value_or(0);
+    const std::optional<int> number = ParseInt(ItemText(kLineEdit));
+    const int line = number.value_or(0);
     if (line >= 1) {
         EndDialog(m_window, std::min(line, m_control.LineCount()));
+        return;
+    }
+    if (number && m_below == BelowFirstLine::Close) {
+        EndDialog(m_window, 0);
         return;
     }
     MessageBeep(MB_OK);

@@ -614,6 +614,25 @@ TEST_F(Debugging, TheSourceViewGoesBackAndForthThroughItsHistory)
     EXPECT_BECOMES(shown(), L"long x, i");
 }
 
+// A number below the first line means "nowhere": the dialog closes and the caret stays.
+TEST_F(Debugging, GoToLineInTheSourceView)
+{
+    const struct {
+        const wchar_t* typed;
+        int caretLine;
+    } cases[] = {{L"4", 4}, {L"0", 2}, {L"-3", 2}, {L"99", 8}};
+    m_debugger.Open();
+    for (const auto& [typed, caretLine] : cases) {
+        m_debugger.PutCaretOn(2);
+        m_debugger.ViewCommand(m_debugger.Source(), cmd::GoToSourceLine);
+        const Control dialog = WaitForDialog(L"Goto Line");
+        dialog.Item(100).SetText(typed);
+        dialog.Push(L"OK");
+        EXPECT_BECOMES(IsWindow(dialog), false) << typed;
+        EXPECT_EQ(m_debugger.CaretLine(), caretLine) << typed;
+    }
+}
+
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
 {
     OpenAndStopAt(3);
