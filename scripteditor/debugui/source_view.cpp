@@ -208,7 +208,9 @@ void PDSourceView::ShowDescendant()
 
 void PDSourceView::GoToLine()
 {
-    if (const int line = static_cast<int>(PEGoToLineDialog(Context(), Edit(), PEGoToLineDialog::BelowFirstLine::Close).DoModal()); line > 0) {
+    if (const int line =
+            static_cast<int>(PEGoToLineDialog(Context(), Edit(), PEGoToLineDialog::BelowFirstLine::Close).DoModal());
+        line > 0) {
         Edit().SelectLine(line - 1);
         SetFocus();
     }

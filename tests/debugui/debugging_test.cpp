@@ -310,7 +310,8 @@ TEST_F(Debugging, StopsThatSwapTheirLinesAreBothKept)
         m_debugger.ToggleStop(line);
     m_ide.Command(cmd::Breakpoints);
     const Control dialog = WaitForDialog(L"Edit Breakpoints");
-    for (const auto& [from, to] : {std::pair(L"sample.open.3 ", L"sample.open.5"), {L"sample.open.5 ", L"sample.open.3"}}) {
+    for (const auto& [from, to] :
+         {std::pair(L"sample.open.3 ", L"sample.open.5"), {L"sample.open.5 ", L"sample.open.3"}}) {
         dialog.Item(kStopList).Select(from);
         EXPECT_BECOMES(dialog.Item(kLocationEdit).Text(), std::wstring(from).substr(0, 13));
         dialog.Item(kLocationEdit).SetText(to);
