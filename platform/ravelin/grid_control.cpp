@@ -210,15 +210,25 @@ void GridControl::OnPress(POINT point)
 }
 
 // Turned the other way, the control lays its object out again and gives the current cell a field that reads its way.
+// A restyled window shows the scroll bars of its style again: they are set anew, so that those with nothing to
+// scroll go again.
 void GridControl::OnStyleChanged(DWORD before)
 {
-    const bool rightToLeft = RightToLeft();
-    if (rightToLeft == ((before & rvs::RightToLeft) != 0))
+    const DWORD now = GetWindowLongW(m_window, GWL_STYLE);
+    const bool turned = ((before ^ now) & rvs::RightToLeft) != 0;
+    if (m_restyling || !((before ^ now) & (WS_HSCROLL | WS_VSCROLL) || turned))
         return;
-    AcceptText();
-    m_editor.SetRightToLeft(rightToLeft);
-    if (m_current.row)
-        OpenEditor();
+    const ScopedValue restyling(m_restyling, true);
+    if (turned) {
+        AcceptText();
+        m_editor.SetRightToLeft(RightToLeft());
+        if (m_current.row)
+            OpenEditor();
+    }
+    for (const int bar : {SB_HORZ, SB_VERT}) {
+        const SCROLLINFO reset{sizeof reset, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 1, 0, 0, 0};
+        SetScrollInfo(m_window, bar, &reset, FALSE);
+    }
     Relayout();
 }
 

@@ -189,6 +189,7 @@ private:
     bool m_fillingEditor = false;
     bool m_designTime = false;
     bool m_ready = false;
+    bool m_restyling = false;
     int m_rowsScrolled = 0;
     int m_pixelsScrolled = 0;
     int m_transparency = 0;

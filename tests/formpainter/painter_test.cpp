@@ -1431,6 +1431,51 @@ TEST_F(FormPainterTest, ARightToLeftGridIsMirroredSavedReopenedAndRun)
     WaitFor(L"the reopened form to close", [&] { return !IsWindow(reopened); });
 }
 
+// Inside a right-to-left freeform control the painter works where the object is shown: a text placed at a click
+// reaches from it to the left, and the arrow keys and the mouse move it the way they go on the screen.
+TEST_F(FormPainterTest, ObjectsInsideARightToLeftFreeformControlAreWorkedWhereTheyAreShown)
+{
+    const Control sheet = NewFormFromQuery(kFreeformStyle, L"q_rtl_dept",
+                                           L"select department.dept_id, department.dept_name from department", L"2");
+    const Control form = sheet.OfClass(kRavelinControlClass);
+    const PainterDriver painter(Ide(), L"Form");
+    RECT client{};
+    GetClientRect(form, &client);
+    ClickAt(form.ToScreen({client.right - 4, client.bottom - 4}));
+    WaitFor(L"the control's properties", [&] { return painter.Property(L"RightToLeft") == L"false"; });
+    painter.GoToProperty(L"RightToLeft");
+    Type(L" ");
+    WaitFor(L"the mirrored control", [&] { return (GetWindowLongW(form, GWL_STYLE) & rvs::RightToLeft) != 0; });
+    Ide().Settle();
+    GetClientRect(form, &client); // its vertical scroll bar has gone to the left
+    const auto number = [&](const wchar_t* property) { return _wtoi(Describe(form, property).c_str()); };
+
+    const POINT click{client.right * 3 / 4, client.bottom * 3 / 4};
+    Ide().Command(cmd::ToolStaticText);
+    ClickAt(form.ToScreen(click));
+    WaitFor(L"the text", [&] { return Describe(form, L"statictext1.text") == L"text"; });
+    const int x = number(L"statictext1.x");
+    EXPECT_EQ(x, client.right - click.x) << "the text's right edge is at the click";
+    Ide().Settle();
+    SaveScreenshot(L"form freeform right to left text");
+
+    const POINT onText = form.ToScreen({click.x - 10, click.y + 6});
+    ClickAt(onText);
+    Ide().Settle();
+    ClickAt(onText);
+    WaitFor(L"the text's properties", [&] { return painter.Property(L"Text") == L"text"; });
+    Press(VK_RIGHT);
+    WaitFor(L"the text moved right", [&] { return number(L"statictext1.x") < x; });
+    const int moved = number(L"statictext1.x");
+    Drag(form.ToScreen({client.right - moved - 10, click.y + 6}),
+         form.ToScreen({client.right - moved - 10 - 40, click.y + 6}));
+    WaitFor(L"the text dragged left", [&] { return number(L"statictext1.x") == moved + 40; });
+
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 // The panes laid out again make the layout's windows again: a form control keeps what it shows, saved or not.
 TEST_F(FormPainterTest, LayingOutThePanesAgainKeepsWhatAFormControlShows)
 {
