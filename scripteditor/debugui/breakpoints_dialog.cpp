@@ -20,6 +20,10 @@ enum Control {
     kVariableEdit = 457,
     kVariableLabel = 475,
     kDotNetNote = 476,
+    kClearAllButton = 105,
+    kClearButton = 455,
+    kStopList = 459,
+    kMessageLine = 463,
 };
 
 constexpr UINT kLocationStopsHelp = 534;
@@ -105,6 +109,11 @@ private:
         EnableItem(kVariableEdit, hasEntry && supported);
         EnableItem(kVariableLabel, supported);
         EnableItem(kNewButton, supported);
+        // The engine of such a session watches no variables: nothing here can be changed.
+        if (!supported) {
+            for (const int id : {kStopList, kClearButton, kClearAllButton, kMessageLine})
+                EnableItem(id, false);
+        }
         ShowItem(kDotNetNote, !supported);
     }
 

@@ -93,8 +93,10 @@ std::wstring PathOf(const PDTreeNode& node)
         IKZX_Type* owner = name.find(L':') == name.npos ? node.variable->GetOwnerType() : nullptr;
         return owner ? NameOf(owner) + L"::" + name : name;
     }
+    // A field whose own name holds a period cannot be joined with one.
     const wchar_t* separator = node.parent->variable->GetKind() == VariableKind::SharedHeader ? L"::"
                                : node.variable->GetStorage() == VariableStorage::Element      ? L""
+                               : name.find(L'.') != name.npos                                 ? L" "
                                                                                               : L".";
     return PathOf(*node.parent) + separator + name;
 }

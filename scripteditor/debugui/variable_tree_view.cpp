@@ -25,6 +25,7 @@ HRESULT PDVarTreeView::Refresh()
 {
     if (!m_control || !Sheet().IsWaiting() || !IsShown())
         return S_OK;
+    const WaitCursor wait;
     Refill();
     if (!SelectedNode() && !Root().children.empty())
         Select(*Root().children.front());
@@ -105,10 +106,14 @@ void PDVarTreeView::EditSelection()
         Sheet().NotifyViews(note::ValuesChanged);
 }
 
-bool PDVarTreeView::OnActivateItem(PDTreeNode&)
+bool PDVarTreeView::OnActivateItem(PDTreeNode& node)
 {
-    if (!CanEditSelection())
+    if (!CanEditSelection()) {
+        // An item with children opens instead; a leaf that cannot be changed says so.
+        if (!node.variable || node.variable->IsUnevaluated() || !node.variable->HasChildren())
+            MessageBeep(MB_OK);
         return false;
+    }
     // Not from within the tree's notification: the edit makes the items anew.
     PostMessageW(m_window, WM_COMMAND, cmd::EditVariable, 0);
     return true;

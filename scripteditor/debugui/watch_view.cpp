@@ -26,6 +26,7 @@ public:
 
 private:
     static constexpr int kEdit = 462;
+    static constexpr int kLongestExpression = 255;
     static constexpr UINT kNewTopic = 537;
     static constexpr UINT kEditTopic = 538;
 
@@ -34,6 +35,7 @@ private:
         if (message == WM_INITDIALOG) {
             if (!m_expression.empty())
                 SetWindowTextW(m_window, LoadText(text::EditExpressionCaption).c_str());
+            SendItem(kEdit, EM_LIMITTEXT, kLongestExpression);
             SetItemText(kEdit, m_expression);
             return OnCommand(kEdit);
         }
@@ -44,7 +46,7 @@ private:
     {
         switch (id) {
         case kEdit: EnableItem(IDOK, !Trim(ItemText(kEdit)).empty()); return true;
-        case IDOK: m_expression = ItemText(kEdit); [[fallthrough]];
+        case IDOK: m_expression = ItemText(kEdit).substr(0, kLongestExpression); [[fallthrough]];
         case IDCANCEL: return EndDialog(m_window, id);
         case kHelpButton: return KZ_HelpForDialogEx(m_context, m_expression.empty() ? kNewTopic : kEditTopic);
         default: return false;
@@ -121,8 +123,12 @@ void PDWatchView::Refill()
 {
     for (size_t i = 0; i < m_items.size(); ++i) {
         WatchItem& item = m_items[i];
+        // The engine of an attached session knows no headings of shared variables.
+        std::wstring_view text = item.expression;
+        if (Sheet().HasLaunchRecord() && text.starts_with(L"For "))
+            text.remove_prefix(4);
         IKZX_Variable* variable =
-            Sheet().Session()->AddExpression(item.expression.c_str(), static_cast<VariableScope>(item.variableCode));
+            Sheet().Session()->AddExpression(std::wstring(text).c_str(), static_cast<VariableScope>(item.variableCode));
         Update(*Root().children[i], variable ? DescribeVariable(*variable) : Unevaluated(item));
         item.image = Root().children[i]->image;
     }

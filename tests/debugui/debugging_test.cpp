@@ -272,6 +272,16 @@ TEST_F(Debugging, AWatchTakenFromAViewLooksWhereTheVariableWas)
     EXPECT_EQ(m_debugger.View(L"Watch").Items(), (Texts{L"long x = 40", L"long x = 2"}));
 }
 
+TEST_F(Debugging, ANewExpressionTakesAtMost255Characters)
+{
+    m_debugger.Open();
+    m_debugger.ViewCommand(m_debugger.View(L"Watch"), cmd::InsertWatch);
+    const Control dialog = WaitForDialog(L"New Expression");
+    dialog.Item(462).SetText(std::wstring(300, L'a'));
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(m_debugger.View(L"Watch").Items(), Texts{std::wstring(255, L'a')});
+}
+
 TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
 {
     m_debugger.Open();
