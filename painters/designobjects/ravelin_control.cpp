@@ -32,10 +32,19 @@ constexpr FlagProperty kRavelinFlags[] = {
     RightToLeftFlag(rvs::RightToLeft, WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR),
 };
 
+// The engine lets what lies behind the control show through itself.
+void StoreTransparency(CDS_Object& object, IMT_VariableQuery& value)
+{
+    store::Field<&ControlSettings::transparency>(object, value);
+    if (object.m_pRecord->window)
+        rve_SetTransparency(object.m_pRecord->window, static_cast<int16_t>(object.m_pRecord->transparency));
+}
+
 // A new object means a new control: the engine takes its object when the window is made.
 constexpr PropertyRule kRavelinRules[] = {
     {name::DataObject, store::Field<&RavelinBlock::dataObject>},
     {name::Title, store::Field<&ControlSettings::text>},
+    {name::Transparency, StoreTransparency, Effect::None},
 };
 
 constexpr ControlClass kRavelinClass{
@@ -269,11 +278,13 @@ bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)
     return true;
 }
 
-void CDS_Ravelin::PrepareForDesign(HWND control)
+void CDS_Ravelin::PrepareForDesign(HWND control) const
 {
     for (int row = 1; row <= kDesignRows; ++row)
         SendMessageW(control, rvm::InsertRow, 0, row);
     SendMessageW(control, rvm::DesignTime, 0, 0);
+    if (m_pRecord->transparency > 0)
+        rve_SetTransparency(control, static_cast<int16_t>(m_pRecord->transparency));
     rve_ControlReady(control);
     for (HWND child = GetWindow(control, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         EnableWindow(child, FALSE);

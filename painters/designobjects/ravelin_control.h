@@ -48,7 +48,7 @@ private:
     std::vector<CDS_RVObject*> m_innerObjects; // one reference each
 
     // The engine's design-time set-up of a new window.
-    static void PrepareForDesign(HWND control);
+    void PrepareForDesign(HWND control) const;
 };
 
 } // namespace kz

@@ -1,5 +1,7 @@
 #include "platform/ravelin/grid_control.h"
 
+#include "kz/runtime/window_host.h"
+
 #include "kz/ravelin/control.h"
 #include "platform/ravelin/data/row_context.h"
 #include "platform/ravelin/rich_text_presentation.h"
@@ -90,6 +92,14 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         Paint();
         break;
     case WM_ERASEBKGND: return 1;
+    case WM_PRINTCLIENT:
+        if (!m_richText)
+            PaintTo(FromParam<HDC__>(wParam));
+        break;
+    case msg::BackgroundChanged:
+        if (m_transparency > 0)
+            InvalidateRect(m_window, nullptr, FALSE);
+        break;
     case WM_SIZE:
         if (m_richText)
             MoveWindow(m_richText, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);

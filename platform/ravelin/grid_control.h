@@ -135,6 +135,8 @@ private:
     // After a change of the definition, the size or the scroll position. New rows wait for the next painting.
     void Relayout();
     void Paint() const;
+    // The whole window into the device context, as WM_PAINT and WM_PRINTCLIENT ask.
+    void PaintTo(HDC dc) const;
     void PaintGrid(HDC dc, const RECT& client) const;
     void PaintBands(HDC dc, const RECT& client) const;
     // A band shown or printed once: the detail band of a row, a group's header before its first row or its trailer

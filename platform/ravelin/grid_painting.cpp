@@ -1,6 +1,7 @@
 // Where a control's cells lie, its scrolling and its drawing. Row 0 stands for the header.
 
 #include "kz/ravelin/control.h"
+#include "kz/runtime/window_host.h"
 #include "platform/ravelin/data/row_context.h"
 #include "platform/ravelin/grid_control.h"
 #include "support/handles.h"
@@ -374,11 +375,16 @@ void GridControl::Relayout()
 void GridControl::Paint() const
 {
     const PaintDC dc(m_window);
+    PaintTo(dc);
+}
+
+void GridControl::PaintTo(HDC dc) const
+{
     const RECT client = ClientRect(m_window);
+    const SIZE size{std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1)};
     // Drawn aside and copied at once, so that scrolling shows no half-drawn page.
     const UniqueDC memory(CreateCompatibleDC(dc));
-    const UniqueBitmap bitmap(
-        CreateCompatibleBitmap(dc, std::max<int>(client.right, 1), std::max<int>(client.bottom, 1)));
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(dc, size.cx, size.cy));
     const SelectedObject selectedBitmap(memory.get(), bitmap.get());
     const SelectedObject font(memory.get(), InterfaceFont());
     SetBkMode(memory.get(), TRANSPARENT);
@@ -390,7 +396,18 @@ void GridControl::Paint() const
         PaintGrid(memory.get(), client);
     else
         PaintBands(memory.get(), client);
-    BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+    if (m_transparency <= 0)
+        return static_cast<void>(BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY));
+    // A control that is partly transparent lets what lies behind it in its container show through.
+    const UniqueDC behind(CreateCompatibleDC(dc));
+    const UniqueBitmap behindBitmap(CreateCompatibleBitmap(dc, size.cx, size.cy));
+    const SelectedObject selectedBehind(behind.get(), behindBitmap.get());
+    FillRect(behind.get(), &client, GetSysColorBrush(COLOR_BTNFACE));
+    SendMessageW(GetParent(m_window), msg::PaintBackground, AsParam(behind.get()), AsParam(m_window));
+    const BYTE opacity = static_cast<BYTE>(255 * (100 - m_transparency) / 100);
+    GdiAlphaBlend(behind.get(), 0, 0, size.cx, size.cy, memory.get(), 0, 0, size.cx, size.cy,
+                  {AC_SRC_OVER, 0, opacity, 0});
+    BitBlt(dc, 0, 0, client.right, client.bottom, behind.get(), 0, 0, SRCCOPY);
 }
 
 void GridControl::PaintGrid(HDC dc, const RECT& client) const

@@ -354,5 +354,39 @@ column(band=detail id=2 name=dept x=100 width=100))src");
     EXPECT_EQ(grouped.ObjectAt({10, 50}), L"closes\t2");
 }
 
+// A control paints itself into the device context that WM_PRINTCLIENT gives, as its container's fading asks; made
+// partly transparent, it lets what lies behind it show through.
+TEST(RavelinControl, AControlPrintsItsClientAndShowsWhatLiesBehindAsItIsTransparent)
+{
+    const StaffGrid staff;
+    staff.AddRow(L"1", L"Ann", L"1000");
+    RedrawWindow(staff.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const POINT inRow{100, 30};
+    const POINT belowRows{100, 200};
+    COLORREF shown[2] = {};
+    {
+        const WindowDC dc(staff.grid);
+        shown[0] = GetPixel(dc, inRow.x, inRow.y);
+        shown[1] = GetPixel(dc, belowRows.x, belowRows.y);
+    }
+    const RECT client = ClientRect(staff.grid);
+    const WindowDC screen(staff.grid);
+    const UniqueDC memory(CreateCompatibleDC(screen));
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen, client.right, client.bottom));
+    const SelectedObject selected(memory.get(), bitmap.get());
+    SendMessageW(staff.grid, WM_PRINTCLIENT, AsParam(memory.get()), PRF_CLIENT);
+    EXPECT_EQ(GetPixel(memory.get(), inRow.x, inRow.y), shown[0]);
+    EXPECT_EQ(GetPixel(memory.get(), belowRows.x, belowRows.y), shown[1]);
+    EXPECT_EQ(shown[1], GetSysColor(COLOR_WINDOW));
+
+    // Its container paints nothing behind it, so what shows through is the face colour.
+    rve_SetTransparency(staff.grid, 100);
+    RedrawWindow(staff.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(GetPixel(WindowDC(staff.grid), belowRows.x, belowRows.y), GetSysColor(COLOR_BTNFACE));
+    rve_SetTransparency(staff.grid, 0);
+    RedrawWindow(staff.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(GetPixel(WindowDC(staff.grid), belowRows.x, belowRows.y), GetSysColor(COLOR_WINDOW));
+}
+
 } // namespace
 } // namespace kz::test
