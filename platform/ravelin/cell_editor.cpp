@@ -37,8 +37,8 @@ void CellEditor::CreateFields()
         return field;
     };
     m_edit = create(WC_EDITW, WS_BORDER | ES_AUTOHSCROLL | (m_rightToLeft ? ES_RIGHT : 0), WS_EX_RTLREADING);
-    m_combo = create(WC_COMBOBOXW, WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                     WS_EX_RIGHT | WS_EX_RTLREADING | WS_EX_LEFTSCROLLBAR);
+    // A drop-down list is mirrored whole, so that its button stands at the left and its texts from the right.
+    m_combo = create(WC_COMBOBOXW, WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, WS_EX_LAYOUTRTL);
     m_comboEdit = GetWindow(m_combo, GW_CHILD);
     for (const HWND edit : {m_edit, m_comboEdit})
         SetWindowSubclass(edit, KeyFilter, 0, AsParam(this));
