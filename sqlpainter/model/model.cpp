@@ -109,6 +109,11 @@ void PDV_FreeCriterion(void* item, tagPDVContext* context)
     shr_MemFree(context->heap, criterion);
 }
 
+void PDV_FreeComputeRow(void* item, tagPDVContext* context)
+{
+    shr_MemFree(context->heap, item);
+}
+
 void PDV_FreeValue(void* item, tagPDVContext* context)
 {
     // A value pair and a procedure parameter are both two words; only a parameter's first word is a text.
@@ -143,7 +148,7 @@ void PDV_FreeQueryModel(tagPDVStatement* statement, tagPDVContext* context)
     tagPDVStatement* current = context->statement;
     context->statement = statement;
     PDV_FreeList(&statement->computed, PDV_FreeColumn, context);
-    PDV_FreeList(&statement->computeRows, nullptr, context);
+    PDV_FreeList(&statement->computeRows, PDV_FreeComputeRow, context);
     PDV_FreeList(&statement->selection, nullptr, context);
     PDV_FreeList(&statement->groupBy, nullptr, context);
     PDV_FreeList(&statement->having, PDV_FreeCriterion, context);

@@ -7,6 +7,7 @@
 #include "kz/shell/context.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/paste_list.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -66,8 +67,7 @@ struct PagesState {
     int firstRow = 0;      // the row shown at the top: the rows scroll with the page
     bool stale = false;    // the model changed while the page was out of sight
     int computeRows = 0;   // rows made
-    bool computeEdited = false;
-    std::vector<tagPDVColumn*> computed; // the computed column of each row, or null
+    int computeShown = 0;  // rows shown: a row state for each in the statement's computeRows
     // The nested select of each criteria row, or null: the criterion built from the row owns it.
     std::vector<tagPDVStatement*> nested;
     int nestedRow = -1; // the row whose nested select is open in a painter of its own
@@ -186,7 +186,7 @@ void MakeRow(HWND pages, int row)
 
 int RowCount(const PagesState* state)
 {
-    return state->page == kComputePage ? state->computeRows : state->rows;
+    return state->page == kComputePage ? state->computeShown : state->rows;
 }
 
 // How many rows fit under each other in the page.
@@ -251,14 +251,15 @@ void Layout(HWND pages)
         }
     }
     // An output name is typed only for a view's computed columns.
-    const bool names = state->context->statementKind == stmt::View;
+    const bool names = state->context->clauseEditFlag != 0;
     const int expression = names ? width * 70 / 100 : width;
     for (int row = 0; page == kComputePage && row < state->computeRows; ++row) {
+        const bool inUse = row < state->computeShown;
         MoveWindow(ComputeControl(pages, row, 0), inside.left, rowTop(row), expression - 2, kRowHeight, TRUE);
         MoveWindow(ComputeControl(pages, row, 1), inside.left + expression, rowTop(row), width - expression - 2,
                    kRowHeight, TRUE);
-        ShowWindow(ComputeControl(pages, row, 0), shown(row) ? SW_SHOW : SW_HIDE);
-        ShowWindow(ComputeControl(pages, row, 1), shown(row) && names ? SW_SHOW : SW_HIDE);
+        ShowWindow(ComputeControl(pages, row, 0), inUse && shown(row) ? SW_SHOW : SW_HIDE);
+        ShowWindow(ComputeControl(pages, row, 1), inUse && shown(row) && names ? SW_SHOW : SW_HIDE);
     }
 }
 
@@ -723,33 +724,43 @@ void GroupChanged(HWND pages, int row)
 }
 
 void EditComputeRows(HWND pages, UINT command, int row);
+void ComputeRowChanged(HWND pages, int row);
+void AppendComputeRow(HWND pages, int part);
 
-// Right-clicking a computed expression offers the paste list and the row commands.
+// Right-clicking a computed expression offers the paste list and the row commands; Down in the last row opens a
+// new row under it.
 LRESULT CALLBACK ComputeEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
+    const int row = (GetDlgCtrlID(edit) - kFirstComputeId) / 2;
     if (message == WM_CONTEXTMENU) {
         HWND pages = GetParent(edit);
         if (PagesState* state = StateOf(pages)) {
-            const int row = (GetDlgCtrlID(edit) - kFirstComputeId) / 2;
             HMENU menu = CreatePopupMenu();
             PDV_AppendPasteItems(menu, nullptr, state->context);
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
             AppendRowCommands(menu, PDV_TEXT_INSERT_COMPUTE, PDV_TEXT_DELETE_COMPUTE, false);
             const UINT chosen = TrackRowMenu(menu, edit, lParam);
             if (PDV_RunPasteCommand(chosen, edit, nullptr, state->context))
-                state->computeEdited = true;
+                ComputeRowChanged(pages, row);
             else if (chosen)
                 EditComputeRows(pages, chosen, row);
         }
         return 0;
+    }
+    if (message == WM_KEYDOWN && wParam == VK_DOWN) {
+        HWND pages = GetParent(edit);
+        if (PagesState* state = StateOf(pages); state && row == state->computeShown - 1) {
+            AppendComputeRow(pages, (GetDlgCtrlID(edit) - kFirstComputeId) % 2);
+            return 0;
+        }
     }
     if (message == WM_NCDESTROY)
         RemovePropW(edit, kValueEditProperty);
     return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
-// The Compute page: a row per computed column of the statement, and an empty one to type a new expression into.
+// The Compute page: a row per computed column of the statement, or one empty row to type an expression into.
 void MakeComputeRow(HWND pages, int row)
 {
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -759,136 +770,140 @@ void MakeComputeRow(HWND pages, int row)
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstComputeId + 2 * row + part)),
                                        ThisModule(), nullptr);
         SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
-        if (part == 0)
-            SetPropW(control, kValueEditProperty,
-                     reinterpret_cast<HANDLE>(
-                         SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComputeEditProc))));
+        SetPropW(control, kValueEditProperty,
+                 reinterpret_cast<HANDLE>(
+                     SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ComputeEditProc))));
     }
+}
+
+// The page shows this many rows; the edits of the rows beyond stay made, empty and out of sight.
+void SetComputeRowCount(HWND pages, int rows)
+{
+    PagesState* state = StateOf(pages);
+    while (state->computeRows < rows)
+        MakeComputeRow(pages, state->computeRows++);
+    const bool filling = std::exchange(state->filling, true);
+    for (int row = rows; row < state->computeShown; ++row) {
+        SetWindowTextW(ComputeControl(pages, row, 0), L"");
+        SetWindowTextW(ComputeControl(pages, row, 1), L"");
+    }
+    state->filling = filling;
+    state->computeShown = rows;
+    Layout(pages);
 }
 
 void FillCompute(HWND pages)
 {
     PagesState* state = StateOf(pages);
     tagPDVContext* context = state->context;
-    state->computed.clear();
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->computed))
-        state->computed.push_back(column);
-    const int rows = std::max(kLeastRows, static_cast<int>(state->computed.size()) + 1);
-    while (state->computeRows < rows)
-        MakeComputeRow(pages, state->computeRows++);
-    state->computed.resize(static_cast<size_t>(state->computeRows), nullptr);
+    SetComputeRowCount(pages, std::max(1, PDV_ListCount(context->statement->computed)));
+    PDV_ComputeRowsFree(context);
     state->filling = true;
-    for (int row = 0; row < state->computeRows; ++row) {
-        const tagPDVColumn* column = state->computed[static_cast<size_t>(row)];
-        SetWindowTextW(ComputeControl(pages, row, 0), column ? column->name : L"");
-        SetWindowTextW(ComputeControl(pages, row, 1), column && column->alias ? column->alias : L"");
+    int row = 0;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->computed)) {
+        SetWindowTextW(ComputeControl(pages, row, 0), column->name);
+        SetWindowTextW(ComputeControl(pages, row, 1), OrEmpty(column->alias));
+        PDV_ComputeRowAdd(context, column, compute_state::Shown);
+        ++row;
+    }
+    if (row == 0) {
+        SetWindowTextW(ComputeControl(pages, 0, 0), L"");
+        SetWindowTextW(ComputeControl(pages, 0, 1), L"");
+        PDV_ComputeRowAdd(context, nullptr, compute_state::Shown);
     }
     state->filling = false;
-    state->computeEdited = false;
 }
 
-void SetComputedAlias(tagPDVColumn* column, const std::wstring& alias, tagPDVContext* context)
-{
-    if (column->alias && alias == column->alias)
-        return;
-    PDV_DropColumnAlias(column, context);
-    PDV_NameAdd(&context->statement->columnNames, alias.c_str(), context->heap);
-    column->alias = PDV_HeapText(context, alias);
-}
-
-void RemoveComputed(tagPDVColumn* column, tagPDVContext* context)
-{
-    tagPDVStatement* statement = context->statement;
-    PDV_ListRemove(statement->selection, column);
-    PDV_ListRemove(statement->computed, column);
-    if (PDV_ListCount(statement->computed) == 0)
-        PDV_ListDestroy(&statement->computed);
-    PDV_RemoveFromOrder(column, context);
-    if (PDV_ListRemove(statement->groupBy, column) && PDV_ListCount(statement->groupBy) == 0)
-        PDV_ListDestroy(&statement->groupBy);
-    PDV_DropColumnAlias(column, context);
-    PDV_FreeColumn(column, context);
-}
-
-// Rows with an expression become computed columns, a changed expression changes its column, and a row whose
-// expression was cleared takes its column out of the statement.
+// Commits the rows: what changed goes into the statement, and the pages and the selection list follow.
 void StoreCompute(HWND pages)
 {
     PagesState* state = StateOf(pages);
     tagPDVContext* context = state->context;
-    tagPDVStatement* statement = context->statement;
-    state->computeEdited = false;
-    for (int row = 0; row < state->computeRows; ++row) {
-        tagPDVColumn*& column = state->computed[static_cast<size_t>(row)];
-        const std::wstring expression(PDV_Trim(Text(ComputeControl(pages, row, 0))));
-        const std::wstring alias(PDV_Trim(Text(ComputeControl(pages, row, 1))));
-        if (expression.empty()) {
-            if (column)
-                RemoveComputed(std::exchange(column, nullptr), context);
-            continue;
-        }
-        if (column) {
-            if (expression != column->name) {
-                shr_MemFree(context->heap, column->name);
-                column->name = PDV_HeapText(context, expression);
-            }
-        } else {
-            column = PDV_NewColumnEntry(nullptr, expression.c_str(), 12, 0, 0, 0, 1, context);
-            PDV_ListAppend(&statement->computed, column, context->heap);
-            PDV_ListAppend(&statement->selection, column, context->heap);
-            if (alias.empty())
-                PDV_AssignColumnAlias(column, context);
-        }
-        if (!alias.empty())
-            SetComputedAlias(column, alias, context);
-    }
+    std::vector<ComputeRowText> rows;
+    for (int row = 0; row < state->computeShown; ++row)
+        rows.push_back({Text(ComputeControl(pages, row, 0)), Text(ComputeControl(pages, row, 1))});
+    if (!PDV_CommitComputeRows(rows, context))
+        return;
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
 }
 
-// Insert Compute adds an empty row after the last one; Delete Compute takes this row and its computed column out,
-// moving the rows below up; Clear empties this row, taking its column out and keeping the row in its place.
+bool ComputePending(const PagesState* state)
+{
+    for (const tagPDVComputeRow* row : PDV_Items<tagPDVComputeRow>(state->context->statement->computeRows)) {
+        if (row->state == compute_state::Changed || (row->state == compute_state::Emptied && row->column))
+            return true;
+    }
+    return false;
+}
+
+void ComputeRowChanged(HWND pages, int row)
+{
+    PagesState* state = StateOf(pages);
+    if (tagPDVComputeRow* rowState = PDV_ComputeRowAt(state->context, row)) {
+        rowState->state = compute_state::Changed;
+        state->context->syntaxModified = 1;
+    }
+}
+
+// A new empty row after the last one, entered in the same column.
+void AppendComputeRow(HWND pages, int part)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    SetComputeRowCount(pages, state->computeShown + 1);
+    PDV_ComputeRowAdd(context, nullptr, compute_state::Shown);
+    ShowRow(pages, state->computeShown - 1);
+    SetFocus(ComputeControl(pages, state->computeShown - 1, part));
+}
+
+// Insert Compute appends an empty row at the end; Delete Compute takes this row and its computed column out, the
+// rows below moving up; Clear empties this row, whose computed column goes at the next commit.
 void EditComputeRows(HWND pages, UINT command, int row)
 {
     PagesState* state = StateOf(pages);
     tagPDVContext* context = state->context;
-    if (row < 0 || row >= state->computeRows)
+    if (row < 0 || row >= state->computeShown)
         return;
     StoreCompute(pages);
     if (command == kInsertRowCommand) {
-        MakeComputeRow(pages, state->computeRows++);
-        state->computed.push_back(nullptr);
-        Layout(pages);
-        SetFocus(ComputeControl(pages, state->computeRows - 1, 0));
-        context->designModified = 1;
-        PDV_DesignChanged(context);
-        return;
-    }
-    std::vector<std::pair<std::wstring, std::wstring>> texts;
-    for (int r = 0; r < state->computeRows; ++r)
-        texts.emplace_back(Text(ComputeControl(pages, r, 0)), Text(ComputeControl(pages, r, 1)));
-    const auto at = static_cast<size_t>(row);
-    if (command == kDeleteRowCommand) {
-        if (tagPDVColumn* column = std::exchange(state->computed[at], nullptr))
-            RemoveComputed(column, context);
-        texts.erase(texts.begin() + static_cast<std::ptrdiff_t>(at));
-        texts.emplace_back();
-        state->computed.erase(state->computed.begin() + static_cast<std::ptrdiff_t>(at));
-        state->computed.push_back(nullptr);
+        AppendComputeRow(pages, 0);
+    } else if (command == kDeleteRowCommand) {
+        tagPDVComputeRow* gone = PDV_ComputeRowAt(context, row);
+        state->filling = true;
+        for (int r = row; r + 1 < state->computeShown; ++r) {
+            for (int part = 0; part < 2; ++part)
+                SetWindowTextW(ComputeControl(pages, r, part), Text(ComputeControl(pages, r + 1, part)).c_str());
+        }
+        state->filling = false;
+        if (gone) {
+            PDV_ListRemove(context->statement->computeRows, gone);
+            if (gone->column) {
+                context->currentColumn = gone->column;
+                PDV_RemoveSelectedColumn(context);
+                context->syntaxModified = 1;
+            }
+            PDV_FreeComputeRow(gone, context);
+        }
+        SetComputeRowCount(pages, state->computeShown - 1);
+        if (state->computeShown == 0) {
+            SetComputeRowCount(pages, 1);
+            PDV_ComputeRowAdd(context, nullptr, compute_state::Shown);
+        }
+        SetFocus(ComputeControl(pages, std::min(row, state->computeShown - 1), 0));
     } else if (command == kClearCommand) {
-        texts[at] = {};
+        state->filling = true;
+        SetWindowTextW(ComputeControl(pages, row, 0), L"");
+        SetWindowTextW(ComputeControl(pages, row, 1), L"");
+        state->filling = false;
+        if (tagPDVComputeRow* rowState = PDV_ComputeRowAt(context, row); rowState && rowState->column)
+            rowState->state = compute_state::Emptied;
+        SetFocus(ComputeControl(pages, row, 0));
     } else {
         return;
     }
-    state->filling = true;
-    for (int r = 0; r < state->computeRows; ++r) {
-        SetWindowTextW(ComputeControl(pages, r, 0), texts[static_cast<size_t>(r)].first.c_str());
-        SetWindowTextW(ComputeControl(pages, r, 1), texts[static_cast<size_t>(r)].second.c_str());
-    }
-    state->filling = false;
     context->designModified = 1;
-    StoreCompute(pages);
-    SetFocus(ComputeControl(pages, row, 0));
+    PDV_DesignChanged(context);
 }
 
 // What the rows of the page being left hold goes into the statement first.
@@ -897,7 +912,7 @@ void CommitRows(HWND pages)
     PagesState* state = StateOf(pages);
     if (state->edited)
         StoreWhere(pages);
-    if (state->computeEdited)
+    if (state->page == kComputePage && ComputePending(state))
         StoreCompute(pages);
 }
 
@@ -986,8 +1001,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         if (id >= kFirstComputeId) {
             if (code == EN_CHANGE)
-                state->computeEdited = true;
-            else if (code == EN_KILLFOCUS && state->computeEdited)
+                ComputeRowChanged(window, (id - kFirstComputeId) / 2);
+            else if (code == EN_KILLFOCUS && ComputePending(state))
                 StoreCompute(window);
             return 0;
         }
@@ -1016,6 +1031,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         return 0;
     case WM_DESTROY:
         if (state) {
+            if (state->page == kComputePage)
+                PDV_ComputeRowsFree(state->context);
             if (HWND* field = PDV_PageField(state->context, state->page); field && *field == window)
                 *field = nullptr;
             if (state->context->activePage == window)
@@ -1115,8 +1132,8 @@ void PDV_RefreshPages(tagPDVContext* context)
         if (HWND page = *PDV_PageField(context, index))
             SendMessageW(page, kPDVReload, 0, 0);
     }
-    if (context->columnListWindow)
-        SendMessageW(context->columnListWindow, kPDVReload, 0, 0);
+    if (context->pageWindow)
+        SendMessageW(context->pageWindow, kPDVReload, 0, 0);
 }
 
 void PDV_PostPagesChanged(tagPDVContext* context)
@@ -1125,8 +1142,8 @@ void PDV_PostPagesChanged(tagPDVContext* context)
         if (HWND page = *PDV_PageField(context, index))
             PostMessageW(page, kPDVReload, 0, 0);
     }
-    if (context->columnListWindow)
-        PostMessageW(context->columnListWindow, kPDVReload, 0, 0);
+    if (context->pageWindow)
+        PostMessageW(context->pageWindow, kPDVReload, 0, 0);
 }
 
 void PDV_CommitPages(tagPDVContext* context)

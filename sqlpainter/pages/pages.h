@@ -32,9 +32,28 @@ void PDV_PostPagesChanged(tagPDVContext* context);
 // Stores what the rows of every page hold that was not stored yet.
 void PDV_CommitPages(tagPDVContext* context);
 
-// The selection list: a box for each selected column, dragged to change their order.
+// The selection list: a strip with a box window for each selected column (for an INSERT or UPDATE, each column given
+// a value), dragged to change their order.
 void PDV_RegisterColumnListClass(HINSTANCE module);
 void PDV_UnregisterColumnListClass(HINSTANCE module);
+// The strip, kept as pageWindow, with its inner list (columnListWindow) and scroll bar (scrollBar).
 HWND PDV_CreateColumnList(tagPDVContext* context);
+// The string id of the strip's label for the statement's kind.
+UINT PDV_ColumnListLabel(const tagPDVContext* context);
+// The strip's height, and its inner list and scroll bar placed in it.
+int PDV_ColumnListHeight(tagPDVContext* context);
+void PDV_PlaceColumnList(tagPDVContext* context);
+HWND PDV_CreateColumnBox(tagPDVColumn* column, bool show, tagPDVContext* context);
+void PDV_DestroyColumnBox(tagPDVColumn* column, tagPDVContext* context);
+// After the column's text changed: the box takes the width of the new text.
+void PDV_FitColumnBox(tagPDVColumn* column, tagPDVContext* context);
+// Puts every box in its place from the scroll position, which it answers.
+int PDV_LayoutColumnBoxes(bool repaint, bool redraw, int x, tagPDVContext* context);
+// A scroll request of the strip's scroll bar: a box at a time, or to the thumb's position in the high word.
+void PDV_ScrollColumnList(tagPDVContext* context, WPARAM request);
+// The drop of a box: its column goes before the first other box at or right of the drag outline's left edge.
+void PDV_MoveColumnBox(tagPDVColumn* column, tagPDVContext* context);
+// The boxes made to follow the statement, laid out, and the list scrolled to the column that came in last.
+void PDV_RefreshColumnList(tagPDVContext* context);
 
 } // namespace kz

@@ -361,10 +361,10 @@ void PDV_ShowWorkspace(tagPDVContext* context, BOOL show)
     // The panes of the views lie in the painter's window beside the editor; the design's windows in their view.
     for (HWND child = context->painterWindow ? GetWindow(context->painterWindow, GW_CHILD) : nullptr; child;
          child = GetWindow(child, GW_HWNDNEXT)) {
-        if (child != context->syntaxWindow && child != context->workspaceWindow && child != context->columnListWindow)
+        if (child != context->syntaxWindow && child != context->workspaceWindow && child != context->pageWindow)
             ShowWindow(child, show ? SW_SHOWNA : SW_HIDE);
     }
-    for (HWND window : {context->workspaceWindow, context->columnListWindow}) {
+    for (HWND window : {context->workspaceWindow, context->pageWindow}) {
         if (window && GetParent(window) != context->painterWindow)
             ShowWindow(window, show ? SW_SHOW : SW_HIDE);
     }

@@ -318,6 +318,8 @@ void CPDV_SqlPainter::OnCreate()
     dragCursor = static_cast<HCURSOR>(
         LoadImageW(ThisModule(), MAKEINTRESOURCEW(PDV_CURSOR_DRAG), IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
     nextColumnId = 1;
+    // A view's computed columns are given their output names on the Compute page.
+    clauseEditFlag = statementKind == stmt::View ? 1 : 0;
     statement = PDV_NewStatement(statementKind, this);
     if (shellContext && SUCCEEDED(shr_ServiceTableCreateChild(shellContext->services, &services))) {
         services->Register(IID_IPDV_PainterContext, MakeCom<PainterContextService>(this).Get());
@@ -336,7 +338,7 @@ void CPDV_SqlPainter::OnCreate()
                           TRUE, &syntaxEditor);
     syntaxWindow = editorParent ? editorParent : GetWindow(m_window, GW_CHILD);
     workspaceWindow = PDV_CreateWorkspace(this);
-    columnListWindow = PDV_CreateColumnList(this);
+    PDV_CreateColumnList(this);
     if (services && SUCCEEDED(dev_CreateViewService(services, m_window, &m_views))) {
         services->Register(IID_IViewService, m_views.Get());
         m_views->SetViewFactory(MakeCom<CPDV_ViewFactory>(services).Get());

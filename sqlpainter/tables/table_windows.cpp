@@ -4,6 +4,7 @@
 #include "kz/database/catalog.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -39,16 +40,8 @@ struct Metrics {
 
 Metrics Measure(tagPDVContext* context)
 {
-    if (context->charUnit <= 0) {
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
-        TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-        context->charUnit = std::max(8, static_cast<int>(metrics.tmHeight));
-    }
-    return {context->charUnit, context->charUnit + 6, context->charUnit + 4};
+    const int character = PDV_CharUnit(context);
+    return {character, character + 6, character + 4};
 }
 
 tagPDVContext* ContextOf(HWND window)
@@ -548,6 +541,20 @@ tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagP
     return table;
 }
 
+int PDV_CharUnit(tagPDVContext* context)
+{
+    if (context->charUnit <= 0) {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        context->charUnit = std::max(8, static_cast<int>(metrics.tmHeight));
+    }
+    return context->charUnit;
+}
+
 void PDV_ShowTableWindows(tagPDVContext* context)
 {
     if (!context->graphicsMode || !context->statement)
@@ -574,6 +581,7 @@ bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context)
         if (PDV_ListFind(statement->orderBy, column))
             PDV_RemoveFromOrder(column, context);
     } else {
+        PDV_KeepSingleSelection(context);
         if (!PDV_AssignColumnAlias(column, context))
             return false;
         column->flags |= column_flag::Marked;

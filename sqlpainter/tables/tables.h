@@ -20,6 +20,8 @@ void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context);
 tagPDVTable* PDV_TableFromWindow(HWND window, tagPDVContext* context);
 // Gives every table and join of the statement that has none its window (a statement read from text has none).
 void PDV_ShowTableWindows(tagPDVContext* context);
+// The height of the table font's characters, the unit of the design's spacing.
+int PDV_CharUnit(tagPDVContext* context);
 
 // Selects the column, or takes it out of the selection; false when the user cancelled its alias.
 bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context);

@@ -91,7 +91,6 @@ private:
     void Adopt();
     void GiveBack();
     void Layout();
-    void PaintLabel();
 
     bool m_changingLayout = false;
 };

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -30,7 +31,7 @@ constexpr UINT kJoins = 2128;
 constexpr UINT kBrowseCursor = 4030;
 constexpr wchar_t kTableClass[] = L"kzsqltb40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
-constexpr wchar_t kColumnListClass[] = L"kzsqlcl40";
+constexpr wchar_t kColumnBoxClass[] = L"kzsqlcl40";
 
 class DesignTest : public PainterIdeTest {
 protected:
@@ -51,6 +52,30 @@ protected:
         Ide().Command(kClose);
         AnswerDialog(L"Save changes", L"&No");
         WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+
+    // The texts of the selection list's boxes, from left to right.
+    static std::vector<std::wstring> BoxTexts(const Control& sheet)
+    {
+        std::vector<std::pair<LONG, std::wstring>> boxes;
+        for (const Control& box : sheet.AllOfClass(kColumnBoxClass))
+            boxes.emplace_back(ScreenRect(box).left, box.Text());
+        std::sort(boxes.begin(), boxes.end());
+        std::vector<std::wstring> texts;
+        for (const auto& box : boxes)
+            texts.push_back(box.second);
+        return texts;
+    }
+
+    // Drags the box of that text to the left end of the list.
+    void DragBoxToStart(const Control& sheet, const std::wstring& text) const
+    {
+        const Control box = sheet.Find(L"the box of " + text, [&](const Control& window) {
+            return window.ClassName() == kColumnBoxClass && window.Text() == text;
+        });
+        const Control list = Control(GetParent(box));
+        Drag(box.Center(), list.ToScreen({1, Height(ClientRect(list)) / 2}));
+        Ide().Settle();
     }
 
     static Control TableWindow(const Control& sheet, const std::wstring& name)
@@ -373,13 +398,12 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     Ide().Command(kPreview);
     WaitForWindow(L"SQL Preview - 1 row").Post(WM_CLOSE);
 
-    const Control strip = sheet.OfClass(kColumnListClass);
-    RECT client{};
-    GetClientRect(strip, &client);
+    // A box for each selected column, in the order of the SELECT.
+    EXPECT_EQ(BoxTexts(sheet), (std::vector<std::wstring>{L"dept_id", L"count(*)"}));
     SaveScreenshot(L"sql painter selection strip");
     // The second box, count(*), dragged before the first.
-    Drag(strip.ToScreen({110, client.bottom / 2}), strip.ToScreen({2, client.bottom / 2}));
-    Ide().Settle();
+    DragBoxToStart(sheet, L"count(*)");
+    EXPECT_EQ(BoxTexts(sheet), (std::vector<std::wstring>{L"count(*)", L"dept_id"}));
     Ide().Command(kSave);
     Ide().Settle();
     saved = Workspace().Read(L"q_having.srq");
@@ -416,12 +440,8 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     dialog.Push(L"OK");
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
     // The insertion list shows the columns given values; dragging the second box first puts its value first.
-    const Control strip = painter.OfClass(kColumnListClass);
-    RECT client{};
-    GetClientRect(strip, &client);
     SaveScreenshot(L"sql painter insertion list");
-    Drag(strip.ToScreen({80, client.bottom / 2}), strip.ToScreen({2, client.bottom / 2}));
-    Ide().Settle();
+    DragBoxToStart(painter, L"name");
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
     WaitFor(L"the statement in the script", [&] {
@@ -866,14 +886,13 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
     CloseWithoutSaving(sheet);
 }
 
-// The Compute page's menu deletes a row, moving the rows below up, adds an empty row after the last one, and
-// clears a row; the computed columns of the statement follow the rows.
+// The Compute page has a row per computed column, or one empty row. Insert Compute appends an empty row, Delete
+// Compute takes a row and its column out (the rows below move up, and the last row leaves an empty one), and Clear
+// empties a row, whose column goes at the next commit; the selection list's boxes follow the computed columns.
 TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
 {
     const Control sheet = OpenDesign(L"q_compute_rows", L"select emp.name from emp");
     const Control compute = ShowPage(sheet, L"Compute");
-    compute.Item(kFirstCompute).SetText(L"count(*)");
-    compute.Item(kFirstCompute + 2).SetText(L"max(emp.id)");
     const auto rowMenu = [&](int row, wchar_t key) {
         ChooseFromMenuOf(compute.Item(kFirstCompute + 2 * row), key);
         Ide().Settle();
@@ -886,25 +905,33 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
         });
         return names;
     };
+    // A row is one shown edit: the output name is typed only for a view.
+    const size_t edits = sheet.AllOfClass(WC_EDITW).size();
+    compute.Item(kFirstCompute).SetText(L"count(*)");
+    rowMenu(0, L'I');
+    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), edits + 1);
+    EXPECT_EQ(computed(), std::vector<std::wstring>{L"count(*)"});
+    compute.Item(kFirstCompute + 2).SetText(L"max(emp.id)");
     rowMenu(0, L'D');
     EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"max(emp.id)");
-    EXPECT_EQ(compute.Item(kFirstCompute + 2).Text(), L"");
+    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), edits);
     EXPECT_EQ(computed(), std::vector<std::wstring>{L"max(emp.id)"});
-    // A row is one shown edit: the output name is typed only for a view.
-    const size_t rows = sheet.AllOfClass(WC_EDITW).size();
-    rowMenu(0, L'I');
-    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), rows + 1);
-    EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"max(emp.id)");
+    EXPECT_EQ(BoxTexts(sheet), (std::vector<std::wstring>{L"name", L"max(emp.id)"}));
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_NE(Workspace().Read(L"q_compute_rows.srq").find(L"COMPUTE(NAME=\"max(emp.id)\")"), std::wstring::npos);
     rowMenu(0, L'L');
     EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"");
-    EXPECT_TRUE(computed().empty());
+    EXPECT_EQ(computed(), std::vector<std::wstring>{L"max(emp.id)"}) << "a cleared row's column stays until the commit";
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(Workspace().Read(L"q_compute_rows.srq").find(L"COMPUTE("), std::wstring::npos);
-    Close(sheet);
+    EXPECT_TRUE(computed().empty());
+    EXPECT_EQ(BoxTexts(sheet), std::vector<std::wstring>{L"name"});
+    // Deleting the only row leaves one empty row.
+    rowMenu(0, L'D');
+    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), edits);
+    CloseWithoutSaving(sheet);
 }
 
 // A binary column is neither selected by a click nor offered by the paste list.

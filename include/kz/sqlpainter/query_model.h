@@ -118,9 +118,9 @@ struct tagPDVColumn {
     int dataType;   // 1, 2 and 14 are character types; 7, 8 and 9 date and time types
     int attribute2;
     int sortOrder; // while the column is in orderBy
-    int layoutX;
-    int layoutY;
-    int layoutWidth;
+    int boxLeft;   // the extent of the column's box in the selection list, in the list's coordinates
+    int boxRight;  // boxLeft + width - 1
+    int lineTop;   // the y of the column's line in its table window
     wchar_t* name; // or the expression of a computed column
     wchar_t* intoVariable;
     wchar_t* alias;     // the output name while selected, registered in the statement's columnNames
@@ -185,6 +185,20 @@ struct tagPDVValue {
     tagPDVColumn* column;
 };
 
+// The state of a row of the Compute page.
+namespace compute_state {
+constexpr int Applied = 0; // stored by the last commit
+constexpr int Shown = 1;   // as in the model, or newly added
+constexpr int Emptied = 3; // its computed column goes at the next commit
+constexpr int Changed = 4; // changed since the last commit
+} // namespace compute_state
+
+struct tagPDVComputeRow {
+    tagPDVColumn* column; // null for a row that has none yet
+    int state;
+    int reserved;
+};
+
 struct tagPDVProcParam {
     wchar_t* name;
     wchar_t* value; // a parameter without a value is not written
@@ -214,7 +228,7 @@ struct tagPDVStatement {
     ItemList* unions; // owned statements
     ItemList* updateValues;
     ItemList* where;
-    ItemList* computeRows; // the Compute page's; only the list is released here
+    ItemList* computeRows; // the Compute page's row states (tagPDVComputeRow), one per row in row order
     int rowLimit;          // DELETE and UPDATE: 0 none, 1 one row, n TOP n
 };
 
@@ -249,6 +263,7 @@ void PDV_FreeTable(void* table, tagPDVContext* context);
 void PDV_FreeJoin(void* join, tagPDVContext* context);
 void PDV_FreeCriterion(void* criterion, tagPDVContext* context);
 void PDV_FreeValue(void* value, tagPDVContext* context);
+void PDV_FreeComputeRow(void* row, tagPDVContext* context); // the row state only: its column is the statement's
 void PDV_FreeProcCall(void* call, tagPDVContext* context);
 void PDV_FreeProcParam(void* param, tagPDVContext* context);
 // Empties the statement; its own block stays the caller's.
