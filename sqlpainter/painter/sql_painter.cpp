@@ -291,7 +291,11 @@ void CPDV_SqlPainter::StartFromRequest(const tagPDVStartRequest* request, const 
         return;
     }
     PDV_FreeQueryModel(statement, this);
-    if (PDV_ReadKZSelect(text.c_str(), this, 0) != 0) {
+    if (db::tagDBRequest* request = PDV_Request(this)) {
+        request->errorCode = 0;
+        request->messageText[0] = 0;
+    }
+    if (PDV_ReadKZSelect(text.c_str(), this, 0) != 0 && !ContinueInGraphicMode()) {
         // What does not read is offered as text, so that nothing of it is lost.
         PDV_FreeQueryModel(statement, this);
         PDV_SetMode(this, true);
@@ -300,6 +304,34 @@ void CPDV_SqlPainter::StartFromRequest(const tagPDVStartRequest* request, const 
     }
     statement->kind = statementKind;
     PDV_RefreshWorkspace(this);
+}
+
+// A description that does not read says why and asks whether to go on with the design as far as it was read; a
+// host hears why as an error, and the painter goes on with the design.
+bool CPDV_SqlPainter::ContinueInGraphicMode()
+{
+    db::tagDBRequest* request = PDV_Request(this);
+    constexpr size_t kKept = 500;
+    std::wstring message = request ? std::wstring(request->messageText).substr(0, kKept) : std::wstring();
+    int number = request ? request->errorCode : 0;
+    if (request) {
+        request->errorCode = 0;
+        request->messageText[0] = 0;
+    }
+    if (message.empty()) {
+        message = LoadText(PDV_TEXT_COULD_NOT_RECONSTRUCT);
+        number = PDV_TEXT_COULD_NOT_RECONSTRUCT;
+    }
+    if (number == db::error::NotFound)
+        message += L"\n" + LoadText(PDV_TEXT_CHECK_PROFILE);
+    if (shellContext->InMode(mode::Hosted)) {
+        PostMessageW(m_window, kPDVHostError, 0, AsParam(PDV_HeapText(this, message)));
+        return true;
+    }
+    // The reader's own message asks already.
+    if (number != PDV_TEXT_COULD_NOT_RECONSTRUCT)
+        message += LoadText(PDV_TEXT_CONTINUE_GRAPHIC);
+    return PDV_MessageBox(m_window, 0, message.c_str(), MB_YESNO | MB_ICONQUESTION, this) == IDYES;
 }
 
 void CPDV_SqlPainter::OnCreate()

@@ -34,6 +34,7 @@ public:
 
 private:
     void StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);
+    bool ContinueInGraphicMode();
     void StartFromUrl();
     void OnCreate();
     void OnDestroy();

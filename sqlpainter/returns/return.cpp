@@ -98,15 +98,21 @@ void Terminate(std::wstring& text, wchar_t terminator)
         text.insert(lineEnd, 1, terminator);
 }
 
-// A data source's SELECT defines every argument it refers to.
-bool ArgumentsDefined(const std::wstring& text, tagPDVContext* context)
+// A data source's SELECT defines every argument it refers to; an argument it defines and does not refer to goes
+// back when the user says so.
+bool ArgumentsAgree(const std::wstring& text, tagPDVContext* context)
 {
     int status = 0;
     PDV_ArgsToMarkers(text, context, &status);
-    if (status != -2)
+    if (status == -2) {
+        PDV_MessageBox(context->painterWindow, PDV_TEXT_ARGUMENT_UNDEFINED, nullptr, MB_OK | MB_ICONWARNING, context);
+        return false;
+    }
+    const wchar_t* unreferenced = PDV_UnreferencedArgument(text, context);
+    if (!unreferenced)
         return true;
-    PDV_MessageBox(context->painterWindow, PDV_TEXT_ARGUMENT_UNDEFINED, nullptr, MB_OK | MB_ICONWARNING, context);
-    return false;
+    const std::wstring question = FormatText(PDV_TEXT_ARGUMENT_UNREFERENCED, unreferenced);
+    return PDV_MessageBox(context->painterWindow, 0, question.c_str(), MB_YESNO | MB_ICONQUESTION, context) == IDYES;
 }
 
 } // namespace
@@ -188,7 +194,7 @@ int PDV_ReturnToCaller(int mode, tagPDVContext* context)
             sql = built ? built : L"";
             shr_MemFree(context->heap, built);
         }
-        if (!ArgumentsDefined(sql, context))
+        if (!ArgumentsAgree(sql, context))
             return 0;
     }
     auto* painter = CPDV_SqlPainter::FromContext(context);

@@ -3,6 +3,7 @@
 #include "sqlpainter/syntax/texts.h"
 #include "support/string_ptr.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <functional>
 #include <vector>
@@ -326,6 +327,24 @@ std::wstring PDV_ArgsToMarkers(std::wstring_view text, tagPDVContext* context, i
         return std::wstring(text);
     }
     return out;
+}
+
+const wchar_t* PDV_UnreferencedArgument(std::wstring_view text, tagPDVContext* context)
+{
+    const tagPDVArgList* args = context->retrievalArgs;
+    std::vector<bool> referenced(static_cast<size_t>(args ? std::max<int>(args->count, 0) : 0), false);
+    Rewrite(text, context->hostPrefix, [&](std::wstring_view reference, std::wstring_view name) {
+        for (size_t i = 0; i < referenced.size(); ++i) {
+            if (PDV_EqualNoCase(args->args[i].name, name))
+                referenced[i] = true;
+        }
+        return std::wstring(reference);
+    });
+    for (size_t i = 0; i < referenced.size(); ++i) {
+        if (!referenced[i])
+            return args->args[i].name;
+    }
+    return nullptr;
 }
 
 } // namespace kz

@@ -23,6 +23,9 @@ wchar_t* PDV_SubstituteArguments(const wchar_t* text, const tagPDVArgList* argum
 // text refers to an argument that is not defined (the text then comes back unchanged).
 std::wstring PDV_ArgsToMarkers(std::wstring_view text, tagPDVContext* context, int* status);
 
+// The first retrieval argument that the text does not refer to, or null.
+const wchar_t* PDV_UnreferencedArgument(std::wstring_view text, tagPDVContext* context);
+
 // One value as a literal of its type; false when it does not read as that type.
 bool PDV_ArgValueText(tagPDVContext* context, int type, std::wstring_view value, std::wstring& literal);
 

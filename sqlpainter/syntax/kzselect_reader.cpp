@@ -5,6 +5,7 @@
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
+#include "support/text.h"
 
 #include <cwctype>
 #include <optional>
@@ -331,8 +332,11 @@ private:
             owner = PDV_CurrentUser(m_context);
         }
         db::tagDBTableInfo* desc = PDV_DescribeTable(m_context, owner.c_str(), table.c_str());
-        if (!desc)
+        if (!desc) {
+            // A catalog without the table: the profile may name another database than the description's.
+            PDV_SetRequestError(m_context, db::error::NotFound, Format(L"Table %s was not found.", *name).c_str());
             return false;
+        }
         tagPDVTable* entry = PDV_TableFromDesc(m_context, desc);
         bool holdlock = false;
         if (const std::wstring* value = a.Find(L"HOLDLOCK"); value && YesWord(*value, &holdlock) && holdlock)

@@ -440,8 +440,10 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
             arguments.Push(L"OK");
             WaitFor(L"the arguments to close", [&] { return !IsWindow(arguments); });
         }
-        // The statement does not use the new argument yet; a data source goes back with it all the same.
+        // The statement does not use the new argument yet: the SQL painter asks, and Yes hands it back all the same.
         Ide().Command(kReturn);
+        if (newArgument)
+            AnswerDialog(L"The (low) argument defined for the SELECT statement was not referenced.", L"&Yes");
         WaitFor(L"the SQL painter to close", [&] { return !IsWindow(sql); });
         Ide().Settle();
         EXPECT_EQ(Describe(reopened.OfClass(kRavelinControlClass), L"employee_email_t.text"), L"Mail") << newArgument;

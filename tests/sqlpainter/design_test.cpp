@@ -1240,6 +1240,83 @@ TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
 }
 
+// A form's data source that defines an argument its SELECT does not use is asked about it: No keeps the painter for
+// the SELECT to be corrected, Yes hands the statement back with the argument.
+TEST_F(DesignTest, ADataSourceIsAskedAboutAnArgumentItDoesNotUse)
+{
+    static HWND caller = nullptr;
+    g_heard = {};
+    Ide().Begin([](tagThis*) {
+        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
+                             .hInstance = GetModuleHandleW(nullptr),
+                             .lpszClassName = L"KZTestSqlCaller"};
+        RegisterClassW(&type);
+        caller =
+            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        tagPDVArgList arguments{.capacity = 1, .count = 1};
+        wcscpy(arguments.args[0].name, L"lowest");
+        arguments.args[0].type = arg_type::Number;
+        tagPDVStartRequest request{};
+        request.flags = start_request::Flag;
+        request.text = L"select emp.name from emp where emp.name <> ':lowest'";
+        request.arguments = &arguments;
+        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+    });
+    const Control sheet = Ide().Sheet(L"Select");
+    Ide().Command(kReturn);
+    AnswerDialog(L"The (lowest) argument defined for the SELECT statement was not referenced. Do you want to continue "
+                 L"anyway?",
+                 L"&No");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet)) << "the painter stays for the SELECT to be corrected";
+    EXPECT_TRUE(g_heard.text.empty());
+    Ide().Command(kReturn);
+    AnswerDialog(L"was not referenced", L"&Yes");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    EXPECT_EQ(g_heard.arguments, std::vector<std::wstring>{L"lowest"});
+    Ide().Run([](tagThis*) { DestroyWindow(caller); });
+}
+
+// A data source's description that names a table the database does not have says so, asks to check the profile,
+// and offers to go on in graphic mode: No opens the description as text, Yes as the design it could read.
+TEST_F(DesignTest, ADescriptionThatDoesNotReadAsksWhetherToGoOnInGraphicMode)
+{
+    static HWND caller = nullptr;
+    for (const wchar_t* answer : {L"&No", L"&Yes"}) {
+        Ide().Begin([](tagThis*) {
+            const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
+                                 .hInstance = GetModuleHandleW(nullptr),
+                                 .lpszClassName = L"KZTestSqlCaller"};
+            RegisterClassW(&type);
+            caller = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance,
+                                     nullptr);
+            tagPDVStartRequest request{};
+            request.flags = start_request::Flag;
+            request.text =
+                L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\") TABLE(NAME=\"no_such_table\") COLUMN(NAME=\"emp.name\"))";
+            PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+        });
+        const std::wstring said = AnswerDialog(L"Please check to see if the active DB Profile is correct.", answer);
+        EXPECT_NE(said.find(L"no_such_table"), std::wstring::npos) << std::string(said.begin(), said.end());
+        EXPECT_NE(said.find(L"Do you want to continue in graphic mode?"), std::wstring::npos);
+        const Control sheet = Ide().Sheet(L"Select");
+        Ide().Settle();
+        bool syntaxMode = false;
+        Ide().Run([&](tagThis*) { syntaxMode = PainterOf(sheet)->syntaxMode != 0; });
+        if (std::wstring(answer) == L"&No") {
+            EXPECT_TRUE(syntaxMode);
+            EXPECT_NE(sheet.OfClass(L"wedit").Text().find(L"no_such_table"), std::wstring::npos)
+                << "nothing of the description is lost";
+        } else {
+            EXPECT_FALSE(syntaxMode);
+            EXPECT_NO_THROW(TableWindow(sheet, L"emp")) << "the design as far as it was read";
+        }
+        sheet.Post(WM_CLOSE, 1);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+        Ide().Run([](tagThis*) { DestroyWindow(caller); });
+    }
+}
+
 // A declared cursor is named as it goes back, and goes back declared under that name.
 TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
 {
