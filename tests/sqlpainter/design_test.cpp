@@ -1150,6 +1150,15 @@ LRESULT CALLBACK CallerProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// A window on the IDE's thread that stands for the painter's caller and keeps what the painter hands back.
+HWND MakeCaller()
+{
+    const WNDCLASSW type{
+        .lpfnWndProc = CallerProcedure, .hInstance = GetModuleHandleW(nullptr), .lpszClassName = L"KZTestSqlCaller"};
+    RegisterClassW(&type);
+    return CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+}
+
 // A SELECT given as text keeps the retrieval arguments it came with on its way back, and they count as unchanged.
 TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
 {
@@ -1157,12 +1166,7 @@ TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
     g_heard = {};
     Ide().Begin([](tagThis*) {
         tagThis* context = KZ_GetKzThis();
-        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
-                             .hInstance = GetModuleHandleW(nullptr),
-                             .lpszClassName = L"KZTestSqlCaller"};
-        RegisterClassW(&type);
-        caller =
-            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        caller = MakeCaller();
         tagPDVArgList arguments{.capacity = 1, .count = 1};
         wcscpy(arguments.args[0].name, L"lowest");
         arguments.args[0].type = arg_type::Number;
@@ -1190,12 +1194,7 @@ TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
     const auto open = [&](const wchar_t* sql) {
         text = sql;
         Ide().Begin([](tagThis*) {
-            const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
-                                 .hInstance = GetModuleHandleW(nullptr),
-                                 .lpszClassName = L"KZTestSqlCaller"};
-            RegisterClassW(&type);
-            caller = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance,
-                                     nullptr);
+            caller = MakeCaller();
             tagPDVStartRequest request{};
             request.flags = start_request::Flag;
             request.text = text.c_str();
@@ -1247,12 +1246,7 @@ TEST_F(DesignTest, ADataSourceIsAskedAboutAnArgumentItDoesNotUse)
     static HWND caller = nullptr;
     g_heard = {};
     Ide().Begin([](tagThis*) {
-        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
-                             .hInstance = GetModuleHandleW(nullptr),
-                             .lpszClassName = L"KZTestSqlCaller"};
-        RegisterClassW(&type);
-        caller =
-            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        caller = MakeCaller();
         tagPDVArgList arguments{.capacity = 1, .count = 1};
         wcscpy(arguments.args[0].name, L"lowest");
         arguments.args[0].type = arg_type::Number;
@@ -1284,12 +1278,7 @@ TEST_F(DesignTest, ADescriptionThatDoesNotReadAsksWhetherToGoOnInGraphicMode)
     static HWND caller = nullptr;
     for (const wchar_t* answer : {L"&No", L"&Yes"}) {
         Ide().Begin([](tagThis*) {
-            const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
-                                 .hInstance = GetModuleHandleW(nullptr),
-                                 .lpszClassName = L"KZTestSqlCaller"};
-            RegisterClassW(&type);
-            caller = CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance,
-                                     nullptr);
+            caller = MakeCaller();
             tagPDVStartRequest request{};
             request.flags = start_request::Flag;
             request.text =
@@ -1323,12 +1312,7 @@ TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
     static HWND caller = nullptr;
     g_heard = {};
     Ide().Begin([](tagThis*) {
-        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
-                             .hInstance = GetModuleHandleW(nullptr),
-                             .lpszClassName = L"KZTestSqlCaller"};
-        RegisterClassW(&type);
-        caller =
-            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        caller = MakeCaller();
         PDV_Create(caller, stmt::DeclareCursor, 0, nullptr, KZ_GetKzThis(), nullptr, 0);
     });
     const Control sheet = Ide().Sheet(L"Declare Cursor");
@@ -1355,12 +1339,7 @@ TEST_F(DesignTest, ADesignersHostTakesTheStatementWithoutBeingAsked)
     static UINT kept = 0;
     g_heard = {};
     Ide().Begin([](tagThis*) {
-        const WNDCLASSW type{.lpfnWndProc = CallerProcedure,
-                             .hInstance = GetModuleHandleW(nullptr),
-                             .lpszClassName = L"KZTestSqlCaller"};
-        RegisterClassW(&type);
-        caller =
-            CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
+        caller = MakeCaller();
         tagThis* context = KZ_GetKzThis();
         kept = context->modeFlags;
         context->modeFlags |= mode::DesignerPlugin;
