@@ -225,7 +225,8 @@ TEST(RavelinPrint, AGridPrintsItsTitleAndEachGroupWithTheGroupsAggregates)
 }
 
 // Columns wider than the page print on pages side by side, each column whole on one of them, with the object's own
-// print specifications: its document name, landscape paper and a left margin of an inch and a half.
+// print specifications: its document name, landscape paper of the letter size and a left margin of an inch and a
+// half.
 TEST(RavelinPrint, WideColumnsPrintOnPagesSideBySideWithTheObjectsPrintSpecifications)
 {
     Printed printed(RavelinStyle::Grid,
@@ -233,7 +234,7 @@ TEST(RavelinPrint, WideColumnsPrintOnPagesSideBySideWithTheObjectsPrintSpecifica
                     [](std::wstring source) {
                         return ReplaceAll(source, L"ravelin(style=grid",
                                           L"ravelin(style=grid print.documentname=\"Staff sheet\" "
-                                          L"print.orientation=1 print.margin.left=1500");
+                                          L"print.orientation=1 print.paper.size=1 print.margin.left=1500");
                     });
     ASSERT_TRUE(printed.grid);
     ASSERT_GT(printed.rows, 40);
@@ -254,6 +255,7 @@ TEST(RavelinPrint, WideColumnsPrintOnPagesSideBySideWithTheObjectsPrintSpecifica
     // The paper's width, less the margins of an inch and a half and half an inch, takes so many of the columns of
     // 300 pixels, 96 to the inch.
     ASSERT_GT(layouts[0].width, layouts[0].height) << "the paper is not landscape";
+    EXPECT_NEAR(layouts[0].width, 11 * 72, 1) << "the paper is not of the letter size";
     const int perPage = static_cast<int>((layouts[0].width / 72 - 2) * 96 / 300);
     ASSERT_GE(perPage, 1);
     ASSERT_LT(perPage, 6);
