@@ -62,12 +62,22 @@ std::vector<std::vector<GridControl::PrintedItem>> GridControl::FlowPages(int ro
         }
     }
     items.push_back({L"summary", 0, m_definition.BandHeight(L"summary")});
+    std::erase_if(items, [](const PrintedItem& item) { return item.height <= 0; });
+    // A group's header keeps to the first row of its group: where they do not both fit, they start the next page.
+    const auto needed = [&](size_t index) {
+        int height = 0;
+        for (size_t next = index; next < items.size(); ++next) {
+            height += items[next].height;
+            if (!items[next].band.starts_with(L"header."))
+                break;
+        }
+        return height;
+    };
     std::vector<std::vector<PrintedItem>> pages(1);
     int used = 0;
-    for (PrintedItem& item : items) {
-        if (item.height <= 0)
-            continue;
-        if (used + item.height > room && !pages.back().empty()) {
+    for (size_t index = 0; index < items.size(); ++index) {
+        PrintedItem& item = items[index];
+        if (used + needed(index) > room && !pages.back().empty()) {
             pages.emplace_back();
             used = 0;
         }

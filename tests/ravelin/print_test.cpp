@@ -282,5 +282,32 @@ TEST(RavelinPrint, WideColumnsPrintOnPagesSideBySideWithTheObjectsPrintSpecifica
             << column << ":\n"
             << texts[(column - 1) / perPage];
 }
+// Where a group's header fits at the bottom of a page but its first row does not, both start the next page.
+TEST(RavelinPrint, AGroupsHeaderStartsTheNextPageWithItsFirstRow)
+{
+    Printed printed(RavelinStyle::Tabular,
+                    L"SELECT emp_id, last_name, dept_id FROM employee WHERE emp_id <= 12 ORDER BY dept_id, emp_id",
+                    [](std::wstring source) {
+                        return ReplaceAll(source, L"detail(height=21)", L"detail(height=400)") + kDepartments
+                               + L"compute(band=header.1 name=opens x=0 y=2 width=300 height=18 "
+                                 L"expression=\"'Department ' + string(dept_id) + ' begins'\")\n";
+                    });
+    ASSERT_TRUE(printed.grid);
+    ASSERT_EQ(printed.rows, 12);
+    const std::vector<std::string> texts = printed.Print(L"Tall rows");
+    ASSERT_GT(texts.size(), 2u);
+    size_t opened = 0;
+    for (const std::string& text : texts) {
+        const size_t last = text.find_last_not_of(" \r\n");
+        ASSERT_NE(last, std::string::npos);
+        const size_t lineStart = text.rfind('\n', last);
+        EXPECT_EQ(text.find(" begins", lineStart == std::string::npos ? 0 : lineStart), std::string::npos)
+            << "a page ends with a department's header:\n"
+            << text;
+        opened += Occurrences(text, " begins");
+    }
+    EXPECT_EQ(opened, printed.Query(L"SELECT DISTINCT dept_id FROM employee WHERE emp_id <= 12").size());
+}
+
 } // namespace
 } // namespace kz::test
