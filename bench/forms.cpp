@@ -6,6 +6,7 @@
 #include "kz/runtime/toolbar.h"
 #include "kz/shell/context.h"
 #include "kz/shell/sheets.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
@@ -23,14 +24,6 @@ constexpr UINT kNewForm = 1030;
 constexpr UINT kSaveForm = 2318;
 constexpr int kQuery = 4142;
 constexpr int kGridStyle = 4152;
-
-std::wstring Describe(HWND control, const wchar_t* property)
-{
-    wchar_t* answer = rve_Describe(control, property);
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text;
-}
 
 WNDPROC s_gridProcedure = nullptr;
 int s_paints = 0;
@@ -80,7 +73,7 @@ TEST(Forms, AGridOfTwoHundredColumnsIsGeneratedAndSaved)
         WaitFor(L"the generated grid", [&] {
             for (const Control& sheet : ide.Sheets()) {
                 const Control grid = sheet.OfClass(kRavelinControlClass);
-                if (grid && Describe(grid, L"ravelin.column.count") == std::to_wstring(kColumns))
+                if (grid && RavelinDescribe(grid, L"ravelin.column.count") == std::to_wstring(kColumns))
                     return true;
             }
             return false;
@@ -107,7 +100,7 @@ TEST(Forms, AGridOfTwoHundredColumnsIsGeneratedAndSaved)
     ide.Settle();
     ClickAt(cell);
     WaitFor(L"the first column's properties",
-            [&] { return painter.Property(L"Width") == Describe(grid, L"wide_c1.width"); });
+            [&] { return painter.Property(L"Width") == RavelinDescribe(grid, L"wide_c1.width"); });
     ide.Settle();
     ide.Run([&](tagThis*) {
         s_gridProcedure = reinterpret_cast<WNDPROC>(
@@ -127,7 +120,7 @@ TEST(Forms, AGridOfTwoHundredColumnsIsGeneratedAndSaved)
         SetWindowLongPtrW(grid, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_gridProcedure));
         paints = s_paints;
     });
-    EXPECT_EQ(Describe(grid, L"wide_c200.background.color"), std::to_wstring(color));
+    EXPECT_EQ(RavelinDescribe(grid, L"wide_c200.background.color"), std::to_wstring(color));
     EXPECT_GT(paints, 0) << "the new colour is shown";
     ReportAtMost("recolouring a grid of 200 columns repaints it", paints, 1, "times");
     ReportAtMost("recolouring a grid of 200 columns", recoloured, 1.0, "s");

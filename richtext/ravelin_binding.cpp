@@ -5,6 +5,7 @@
 
 #include "kz/ravelin/control.h"
 #include "richtext/exports_internal.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 
 using namespace kz;
@@ -26,12 +27,10 @@ int RowCount(const tagRTCInstance& instance)
 
 std::wstring Describe(HWND control, const std::wstring& property)
 {
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring value = OrEmpty(answer);
-    rve_FreeString(answer);
+    std::wstring value = RavelinValue(control, property);
     while (!value.empty() && (value.back() == L'\n' || value.back() == L'\r'))
         value.pop_back();
-    return value.starts_with(L'?') ? std::wstring{} : value;
+    return value;
 }
 
 std::wstring Cell(HWND control, int row, int column)

@@ -8,6 +8,7 @@
 #include "kz/shell/context.h"
 #include "painters/designobjects/ravelin_rules.h"
 #include "painters/surface/surface_context.h"
+#include "support/ravelin_text.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -209,9 +210,7 @@ int CDS_RVFormatRows::Kind() const
     const HWND control = m_context.control;
     if (!control || !m_pOwner)
         return 0;
-    wchar_t* answer = rve_Describe(control, (m_pOwner->m_szName + L".coltype").c_str());
-    const std::wstring type = OrEmpty(answer);
-    rve_FreeString(answer);
+    const std::wstring type = RavelinDescribe(control, m_pOwner->m_szName + L".coltype");
     return rvrules::FormatKind(type, m_computed);
 }
 

@@ -12,6 +12,7 @@
 #include "painters/surface/surface_context.h"
 #include "painters/surface/tracking.h"
 #include "support/library.h"
+#include "support/ravelin_text.h"
 #include "support/string_ptr.h"
 
 namespace kz {
@@ -78,14 +79,6 @@ constexpr InnerStatement kInnerStatements[] = {
     {L"report(", InnerKind::Report},
     {L"graph(", InnerKind::Graph},
 };
-
-std::wstring DescribeOn(HWND control, const std::wstring& property)
-{
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring value = OrEmpty(answer);
-    rve_FreeString(answer);
-    return value.starts_with(L'?') ? std::wstring() : value;
-}
 
 } // namespace
 
@@ -155,12 +148,12 @@ CDS_RVObject* CDS_Ravelin::InnerObject(const std::wstring& name)
         if (EqualsNoCase(inner->m_szName, name))
             return inner;
     }
-    const std::wstring statement = DescribeOn(control, name);
+    const std::wstring statement = RavelinValue(control, name);
     const auto* kind = std::ranges::find_if(
         kInnerStatements, [&](const InnerStatement& row) { return StartsWithNoCase(statement, row.kind); });
     if (kind == std::end(kInnerStatements))
         return nullptr;
-    const InnerObjectSource source{control, this, &m_innerObjects, name, DescribeOn(control, name + L".edit.style")};
+    const InnerObjectSource source{control, this, &m_innerObjects, name, RavelinValue(control, name + L".edit.style")};
     return KZWS_FormRecreateObject(Surface(), source, kind->inner, false);
 }
 
@@ -180,7 +173,7 @@ bool CDS_Ravelin::StoreObject(const std::wstring& library)
             break;
         }
     }
-    const std::wstring source = DescribeOn(control, L"ravelin.syntax");
+    const std::wstring source = RavelinValue(control, L"ravelin.syntax");
     RavelinObject* stored = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
     const bool objectStored =
         stored && rve_ObjectSaveToLibrary(stored, target.c_str(), (name + L".rvo").c_str(), nullptr);
@@ -228,10 +221,10 @@ HRESULT CDS_Ravelin::CreateControl(HWND parent)
 HRESULT CDS_Ravelin::DestroyControl()
 {
     if (const HWND control = ControlWindow()) {
-        const bool marked = EqualsNoCase(DescribeOn(control, L"ravelin.syntax.modified"), L"yes");
+        const bool marked = EqualsNoCase(RavelinValue(control, L"ravelin.syntax.modified"), L"yes");
         const bool unstored = !*m_pRecord->Block<RavelinBlock>().dataObject.c_str();
         if (marked || unstored || m_objectChanged || Surface().painterKind == PainterKind::Form) {
-            m_keptSource = DescribeOn(control, L"ravelin.syntax");
+            m_keptSource = RavelinValue(control, L"ravelin.syntax");
             m_keptMarked = marked;
         }
     }
@@ -256,7 +249,7 @@ HRESULT CDS_Ravelin::ApplyStyle(const ControlSettings& previous)
 
 std::wstring CDS_Ravelin::ObjectSource() const
 {
-    return ControlWindow() ? DescribeOn(ControlWindow(), L"ravelin.syntax") : L"";
+    return ControlWindow() ? RavelinValue(ControlWindow(), L"ravelin.syntax") : L"";
 }
 
 bool CDS_Ravelin::RestoreObjectSource(const std::wstring& source)

@@ -10,6 +10,7 @@
 #include "painters/designobjects/value_undo.h"
 #include "painters/surface/surface_context.h"
 #include "painters/surface/undo_items.h"
+#include "support/ravelin_text.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -58,10 +59,7 @@ std::wstring CDS_RVObject::Describe(std::wstring_view attribute) const
     const HWND control = ParentControl();
     if (!control)
         return {};
-    wchar_t* answer = rve_Describe(control, (m_szName + L"." + std::wstring(attribute)).c_str());
-    std::wstring value = OrEmpty(answer);
-    rve_FreeString(answer);
-    return value.starts_with(L'?') ? std::wstring() : value;
+    return RavelinValue(control, m_szName + L"." + std::wstring(attribute));
 }
 
 bool CDS_RVObject::Assign(std::wstring_view attribute, std::wstring_view value)

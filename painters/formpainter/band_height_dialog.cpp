@@ -8,6 +8,7 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/surface_resources.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 
@@ -19,14 +20,6 @@ namespace ftext = form::text;
 
 // The objects of a band keep this much room to its edges.
 constexpr int kBandMargin = 4;
-
-std::wstring Describe(HWND control, const std::wstring& property)
-{
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text.starts_with(L"?") ? std::wstring() : text;
-}
 
 std::vector<std::wstring> Names(const std::wstring& objects)
 {
@@ -60,7 +53,7 @@ public:
         if (message == WM_INITDIALOG) {
             KZ_UtilDlgBoxCenter(nullptr, Window());
             SetWindowTextW(Window(), LoadText(m_band == L"detail" ? ftext::DetailHeight : ftext::HeaderHeight).c_str());
-            SetItemText(ctl::BandHeight, Describe(m_control.ControlWindow(), L"ravelin." + m_band + L".height"));
+            SetItemText(ctl::BandHeight, RavelinValue(m_control.ControlWindow(), L"ravelin." + m_band + L".height"));
             SendItem(ctl::BandHeight, EM_LIMITTEXT, 12);
             SetItemText(ctl::BandUnits, LoadText(ftext::Pixels));
             return TRUE;
@@ -81,8 +74,8 @@ private:
         const int height = std::max(_wtoi(ItemText(ctl::BandHeight).c_str()), 2 * kBandMargin + 1);
         const HWND control = m_control.ControlWindow();
         std::wstring statement = Format(L"ravelin.%s.height=%d", m_band.c_str(), height);
-        for (const std::wstring& name : Names(Describe(control, L"ravelin.objects"))) {
-            if (EqualsNoCase(Describe(control, name + L".band"), m_band))
+        for (const std::wstring& name : Names(RavelinValue(control, L"ravelin.objects"))) {
+            if (EqualsNoCase(RavelinValue(control, name + L".band"), m_band))
                 statement += Format(L" %s.height=%d", name.c_str(), height - kBandMargin);
         }
         const std::wstring before = CKZWS_FormPainter::SourceOf(control);

@@ -9,6 +9,7 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/surface_resources.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 
@@ -21,23 +22,15 @@ using namespace form;
 
 constexpr UINT kHelpTopic = 46;
 
-std::wstring Describe(HWND control, const std::wstring& property)
-{
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text.starts_with(L"?") ? std::wstring() : text;
-}
-
 int Number(HWND control, const std::wstring& property)
 {
-    return _wtoi(Describe(control, property).c_str());
+    return _wtoi(RavelinValue(control, property).c_str());
 }
 
 std::set<std::wstring> ObjectNames(HWND control)
 {
     std::set<std::wstring> names;
-    const std::wstring objects = Describe(control, L"ravelin.objects");
+    const std::wstring objects = RavelinValue(control, L"ravelin.objects");
     size_t start = 0;
     while (start <= objects.size()) {
         const size_t tab = objects.find(L'\t', start);
@@ -121,7 +114,8 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
     int bottom = 0;
     int left = 0;
     int id = 0;
-    for (const form::TableColumn& column : TableColumns(StatementOf(Describe(window, L"ravelin.syntax"), L"table"))) {
+    for (const form::TableColumn& column :
+         TableColumns(StatementOf(RavelinValue(window, L"ravelin.syntax"), L"table"))) {
         ++id;
         const std::wstring name = column.name.empty() ? Format(L"column_%d", id) : column.name;
         if (shown.count(ToLower(name))) {
@@ -138,7 +132,7 @@ bool CKZWS_FormPainter::PlaceColumn(CDS_Object& control, std::optional<POINT> at
     const HiddenColumn& column = *dialog.Chosen();
 
     // A column of the update table takes part in the tab order.
-    const std::wstring updateTable = Describe(window, L"ravelin.table.updatetable");
+    const std::wstring updateTable = RavelinValue(window, L"ravelin.table.updatetable");
     const std::wstring table = column.dbName.substr(0, column.dbName.find(L'.'));
     const int tabSequence = !updateTable.empty() && EqualsNoCase(table, updateTable) ? 999 : 0;
     const int width = 4 * GetSystemMetrics(SM_CXSIZE);

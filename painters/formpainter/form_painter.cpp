@@ -42,6 +42,7 @@
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
+#include "support/ravelin_text.h"
 #include "support/string_ptr.h"
 #include "support/window.h"
 
@@ -86,14 +87,6 @@ constexpr CommandId CriteriaOverridesEdit = 40115;
 bool IsNoValue(const std::wstring& answer)
 {
     return answer.empty() || answer[0] == L'?';
-}
-
-std::wstring Describe(HWND control, const wchar_t* property)
-{
-    wchar_t* answer = rve_Describe(control, property);
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text;
 }
 
 // An argument's type word, a list as its element's type.
@@ -328,7 +321,7 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
         break;
     case fcmd::GridLines:
         if (ChooseCurrent() && RecordOf(m_current)->hasContent) {
-            const bool shown = Describe(m_current->ControlWindow(), L"ravelin.grid.lines").starts_with(L"1");
+            const bool shown = RavelinDescribe(m_current->ControlWindow(), L"ravelin.grid.lines").starts_with(L"1");
             const std::wstring before = SourceOf(m_current->ControlWindow());
             if (Modify(m_current->ControlWindow(), shown ? L"ravelin.grid.lines=0" : L"ravelin.grid.lines=1")) {
                 MarkModified(*m_current);
@@ -509,10 +502,10 @@ void CKZWS_FormPainter::FitDetailBand(const CDS_Object& control, FormRecord& rec
     RECT inside{};
     GetClientRect(window, &inside);
     const int height = std::max<int>(inside.bottom, DetailExtent(SourceOf(window)) + 8);
-    if (Describe(window, L"ravelin.detail.height") == std::to_wstring(height))
+    if (RavelinDescribe(window, L"ravelin.detail.height") == std::to_wstring(height))
         return;
     // The engine's own mark stays as it was; the object is stored with the window, whose size changed.
-    const bool unmarked = _wcsicmp(Describe(window, L"ravelin.syntax.modified").c_str(), L"no") == 0;
+    const bool unmarked = _wcsicmp(RavelinDescribe(window, L"ravelin.syntax.modified").c_str(), L"no") == 0;
     if (!Modify(window, L"ravelin.detail.height=" + std::to_wstring(height)))
         return;
     if (unmarked)
@@ -681,7 +674,7 @@ constexpr ToolRow kDrawingTools[] = {
 
 std::wstring UniqueName(HWND control, const wchar_t* prefix)
 {
-    const std::wstring names = L"\t" + ToLower(Describe(control, L"ravelin.objects")) + L"\t";
+    const std::wstring names = L"\t" + ToLower(RavelinDescribe(control, L"ravelin.objects")) + L"\t";
     for (int number = 1;; ++number) {
         std::wstring name = prefix + std::to_wstring(number);
         if (names.find(L"\t" + name + L"\t") == std::wstring::npos)
@@ -841,7 +834,7 @@ void CKZWS_FormPainter::EditDataSource()
         return;
     const FormRecord& record = *RecordOf(m_current);
     if (record.hasContent) {
-        OpenSqlPainter(Describe(m_current->ControlWindow(), L"ravelin.table.select"));
+        OpenSqlPainter(RavelinDescribe(m_current->ControlWindow(), L"ravelin.table.select"));
         return;
     }
     switch (m_chosenDataSource) {
@@ -962,7 +955,7 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
     // are those of the conditions that relate it to its master, which it is edited without.
     const std::vector<ObjectArgument> arguments =
         detail ? std::vector<ObjectArgument>()
-               : ObjectArguments(Describe(m_current->ControlWindow(), L"ravelin.table.arguments"));
+               : ObjectArguments(RavelinDescribe(m_current->ControlWindow(), L"ravelin.table.arguments"));
     std::vector<std::uint64_t> block((sizeof(tagPDVArgList) + arguments.size() * sizeof(tagPDVArgument)) / 8 + 1);
     if (!arguments.empty()) {
         auto* list = reinterpret_cast<tagPDVArgList*>(block.data());
@@ -1163,17 +1156,18 @@ CKZWS_FormPainter::UpdateSettings CKZWS_FormPainter::KeepUpdateSettings(CDS_Obje
     UpdateSettings kept;
     // A freeform control beside a plain grid updates what the grid does.
     if (RecordOf(&control)->kind != kind::Freeform || !HasPlainGrid()) {
-        const std::wstring table = Describe(window, L"ravelin.table.updatetable");
+        const std::wstring table = RavelinDescribe(window, L"ravelin.table.updatetable");
         kept.table = IsNoValue(table) ? L"" : table;
     }
     for (const std::wstring& name : InnerObjectNames(window)) {
-        if (!Describe(window, name.c_str()).starts_with(L"column("))
+        if (!RavelinDescribe(window, name.c_str()).starts_with(L"column("))
             continue;
-        const std::wstring values = Describe(window, (name + L".values").c_str());
+        const std::wstring values = RavelinDescribe(window, (name + L".values").c_str());
         if (IsNoValue(values))
             continue;
-        const bool spinOff = _wcsicmp(Describe(window, (name + L".edit.style").c_str()).c_str(), L"editmask") == 0
-                             && _wcsicmp(Describe(window, (name + L".editmask.spin").c_str()).c_str(), L"no") == 0;
+        const bool spinOff =
+            _wcsicmp(RavelinDescribe(window, (name + L".edit.style").c_str()).c_str(), L"editmask") == 0
+            && _wcsicmp(RavelinDescribe(window, (name + L".editmask.spin").c_str()).c_str(), L"no") == 0;
         kept.codeTables.push_back({name, values, spinOff});
     }
     return kept;
@@ -1185,7 +1179,7 @@ void CKZWS_FormPainter::RestoreUpdateSettings(CDS_Object& control, const UpdateS
     const HWND window = control.ControlWindow();
     std::wstring statement;
     for (const CodeTable& codes : kept.codeTables) {
-        if (IsNoValue(Describe(window, codes.column.c_str())))
+        if (IsNoValue(RavelinDescribe(window, codes.column.c_str())))
             continue;
         statement += codes.column + L".values='" + QuoteForModify(codes.values) + L"' ";
         if (codes.spinOff)
@@ -1194,7 +1188,7 @@ void CKZWS_FormPainter::RestoreUpdateSettings(CDS_Object& control, const UpdateS
     if (!statement.empty())
         Modify(window, statement);
     if (kept.table && !kept.table->empty()
-        && _wcsicmp(Describe(window, L"ravelin.table.updatetable").c_str(), kept.table->c_str()) != 0)
+        && _wcsicmp(RavelinDescribe(window, L"ravelin.table.updatetable").c_str(), kept.table->c_str()) != 0)
         SetUpdateTable(control, *kept.table, nullptr);
 }
 
@@ -1218,7 +1212,7 @@ bool CKZWS_FormPainter::PutSource(HWND window, const std::wstring& source)
 
 void CKZWS_FormPainter::WarnUnlessUpdatable(HWND control)
 {
-    if (IsNoValue(Describe(control, L"ravelin.table.updatetable")))
+    if (IsNoValue(RavelinDescribe(control, L"ravelin.table.updatetable")))
         Message(MB_OK | MB_ICONEXCLAMATION, ftext::NotUpdatable);
 }
 
@@ -1250,7 +1244,7 @@ void CKZWS_FormPainter::SyncModified()
     bool changed = false;
     for (auto& [object, record] : m_records) {
         if (object->ControlWindow()
-            && _wcsicmp(Describe(object->ControlWindow(), L"ravelin.syntax.modified").c_str(), L"yes") == 0) {
+            && _wcsicmp(RavelinDescribe(object->ControlWindow(), L"ravelin.syntax.modified").c_str(), L"yes") == 0) {
             record.needsSave = record.tempStale = true;
             changed = true;
             wchar_t* error = rve_Modify(object->ControlWindow(), L"ravelin.syntax.modified=no");
@@ -1316,7 +1310,7 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         const auto* ravelin = dynamic_cast<const CDS_Ravelin*>(object);
         if (!record->needsSave && !record->entry.empty() && !(ravelin && ravelin->ObjectChanged()))
             continue;
-        const std::wstring source = Describe(object->ControlWindow(), L"ravelin.syntax");
+        const std::wstring source = RavelinDescribe(object->ControlWindow(), L"ravelin.syntax");
         RavelinObject* stored = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
         if (!stored) {
             Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, library);
@@ -1362,7 +1356,7 @@ bool CKZWS_FormPainter::WriteTempObjects()
             continue;
         if (record->tempEntry.empty())
             record->tempEntry = Format(LoadText(ftext::TempEntry).c_str(), ++s_counter);
-        const std::wstring source = Describe(object->ControlWindow(), L"ravelin.syntax");
+        const std::wstring source = RavelinDescribe(object->ControlWindow(), L"ravelin.syntax");
         RavelinObject* copy = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
         const bool stored = copy && temporary
                             && rve_ObjectSaveToLibrary(copy, temporary, (record->tempEntry + L".rvo").c_str(), nullptr);

@@ -12,6 +12,7 @@
 #include "painters/surface/selection.h"
 #include "painters/surface/style_tools.h"
 #include "painters/surface/surface_resources.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 
 namespace kz {
@@ -23,31 +24,23 @@ using form::kTransparentValue;
 constexpr CommandId kBorders[] = {cmd::BorderNone,      cmd::BorderShadowBox, cmd::BorderBox,   cmd::BorderResize,
                                   cmd::BorderUnderline, cmd::BorderLowered,   cmd::BorderRaised};
 
-std::wstring DescribeOn(HWND control, const std::wstring& property)
-{
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text.starts_with(L"?") ? std::wstring() : text;
-}
-
 DWORD ColorOn(HWND control, const std::wstring& property, DWORD otherwise)
 {
-    const std::wstring text = DescribeOn(control, property);
+    const std::wstring text = RavelinValue(control, property);
     return text.empty() ? otherwise : static_cast<DWORD>(wcstoul(text.c_str(), nullptr, 10));
 }
 
 // The engine's word for an object: what its description starts with.
 std::wstring KindOn(HWND control, const std::wstring& name)
 {
-    const std::wstring element = DescribeOn(control, name);
+    const std::wstring element = RavelinValue(control, name);
     return element.substr(0, element.find(L'('));
 }
 
 std::vector<std::wstring> NamesOn(HWND control)
 {
     std::vector<std::wstring> names;
-    const std::wstring objects = DescribeOn(control, L"ravelin.objects");
+    const std::wstring objects = RavelinValue(control, L"ravelin.objects");
     for (size_t start = 0; start < objects.size();) {
         const size_t tab = std::min(objects.find(L'\t', start), objects.size());
         if (tab > start)
@@ -212,7 +205,7 @@ bool CKZWS_FormPainter::ReorderInnerObject(bool toFront)
     const HWND window = inner->m_pParent->ControlWindow();
     // The engine draws its objects in the order of its source; one given again goes to its end.
     const auto again = [&](const std::wstring& name) {
-        return L"destroy " + name + L" create " + DescribeOn(window, name) + L" ";
+        return L"destroy " + name + L" create " + RavelinValue(window, name) + L" ";
     };
     std::wstring statement;
     if (toFront) {
@@ -250,7 +243,9 @@ RECT ShownOn(HWND control, const RECT& place)
 // In the control's window.
 RECT RectOn(HWND control, const std::wstring& name)
 {
-    const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(control, name + attribute).c_str()); };
+    const auto number = [&](const wchar_t* attribute) {
+        return _wtoi(RavelinValue(control, name + attribute).c_str());
+    };
     const int x = number(L".x");
     const int y = number(L".y");
     return ShownOn(control, {x, y, x + number(L".width"), y + number(L".height")});
@@ -315,7 +310,7 @@ bool CKZWS_FormPainter::TabOrderKeyInside(UINT key)
         m_tabDigits += digit;
     } else if (key == VK_DELETE) {
         if (m_tabDigits.empty())
-            m_tabDigits = DescribeOn(window, m_tabColumn.name + L".tabsequence").substr(0, kMaxDigits);
+            m_tabDigits = RavelinValue(window, m_tabColumn.name + L".tabsequence").substr(0, kMaxDigits);
         if (!m_tabDigits.empty())
             m_tabDigits.pop_back();
     } else if (key == VK_BACK) {
@@ -354,7 +349,7 @@ void CKZWS_FormPainter::DrawTabOrderInside()
                 DeleteObject(red);
             }
             SetTextColor(dc, current ? kBlue : kRed);
-            DrawTextW(dc, DescribeOn(window, name + L".tabsequence").c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
+            DrawTextW(dc, RavelinValue(window, name + L".tabsequence").c_str(), -1, &box, DT_SINGLELINE | DT_RIGHT);
         }
         ReleaseDC(window, dc);
     }
@@ -371,7 +366,7 @@ void CKZWS_FormPainter::RenumberColumnTabOrder()
             continue;
         std::vector<std::pair<int, std::wstring>> stops;
         for (const std::wstring& name : NamesOn(window)) {
-            const int value = _wtoi(DescribeOn(window, name + L".tabsequence").c_str());
+            const int value = _wtoi(RavelinValue(window, name + L".tabsequence").c_str());
             if (KindOn(window, name) == L"column" && value > 0)
                 stops.emplace_back(value, name);
         }
@@ -400,7 +395,7 @@ std::optional<bool> CKZWS_FormPainter::CriteriaSetting(const wchar_t* setting)
     CDS_RVObject* inner = PickedInnerObject();
     if (!inner || inner->m_innerKind != InnerKind::Column)
         return std::nullopt;
-    const std::wstring value = DescribeOn(inner->m_pParent->ControlWindow(), inner->m_szName + L"." + setting);
+    const std::wstring value = RavelinValue(inner->m_pParent->ControlWindow(), inner->m_szName + L"." + setting);
     return !value.empty() && std::towlower(value[0]) == L'y';
 }
 
@@ -428,18 +423,18 @@ void CKZWS_FormPainter::ShowInnerStyle()
     if (IsTextLike(inner->m_innerKind)) {
         LOGFONTW font{};
         GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-        if (const std::wstring face = DescribeOn(window, name + L".font.face"); !face.empty())
+        if (const std::wstring face = RavelinValue(window, name + L".font.face"); !face.empty())
             wcsncpy_s(font.lfFaceName, face.c_str(), _TRUNCATE);
         // The engine keeps a height in pixels; the style bar shows points.
-        if (const int height = _wtoi(DescribeOn(window, name + L".font.height").c_str()); height != 0) {
+        if (const int height = _wtoi(RavelinValue(window, name + L".font.height").c_str()); height != 0) {
             const HDC screen = GetDC(nullptr);
             font.lfHeight = -MulDiv(std::abs(height), 72, GetDeviceCaps(screen, LOGPIXELSY));
             ReleaseDC(nullptr, screen);
         }
-        if (const std::wstring weight = DescribeOn(window, name + L".font.weight"); !weight.empty())
+        if (const std::wstring weight = RavelinValue(window, name + L".font.weight"); !weight.empty())
             font.lfWeight = _wtoi(weight.c_str());
-        font.lfItalic = DescribeOn(window, name + L".font.italic") == L"1";
-        font.lfUnderline = DescribeOn(window, name + L".font.underline") == L"1";
+        font.lfItalic = RavelinValue(window, name + L".font.italic") == L"1";
+        font.lfUnderline = RavelinValue(window, name + L".font.underline") == L"1";
         KZ_ToolBarSetFont(context, painterWindow, &font);
     }
     const bool line = inner->m_innerKind == InnerKind::Line;
@@ -458,7 +453,7 @@ bool CKZWS_FormPainter::NudgeInside(POINT step, bool sizing)
         return false;
     const HWND window = inner->m_pParent->ControlWindow();
     const std::wstring& name = inner->m_szName;
-    const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(window, name + attribute).c_str()); };
+    const auto number = [&](const wchar_t* attribute) { return _wtoi(RavelinValue(window, name + attribute).c_str()); };
     // The step is the one seen in the window; a right-to-left control's object goes the other way across.
     step.x = rve_ObjectX(window, step.x) - rve_ObjectX(window, 0);
     std::wstring statement;
@@ -510,7 +505,7 @@ bool CKZWS_FormPainter::PressInside(CDS_Object& object, POINT point)
         return false;
     const HWND window = inner->m_pParent->ControlWindow();
     const std::wstring& name = inner->m_szName;
-    const auto number = [&](const wchar_t* attribute) { return _wtoi(DescribeOn(window, name + attribute).c_str()); };
+    const auto number = [&](const wchar_t* attribute) { return _wtoi(RavelinValue(window, name + attribute).c_str()); };
     RECT start{};
     if (inner->m_innerKind == InnerKind::Line) {
         start = {std::min(number(L".x1"), number(L".x2")), std::min(number(L".y1"), number(L".y2")),

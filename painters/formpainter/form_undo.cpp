@@ -7,6 +7,7 @@
 #include "painters/formpainter/form_painter.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/undo_base.h"
+#include "support/ravelin_text.h"
 
 namespace kz {
 namespace {
@@ -37,10 +38,7 @@ private:
 
 std::wstring CKZWS_FormPainter::SourceOf(HWND window)
 {
-    wchar_t* answer = rve_Describe(window, L"ravelin.syntax");
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text;
+    return RavelinDescribe(window, L"ravelin.syntax");
 }
 
 void CKZWS_FormPainter::RecordEdit(CDS_Object& control, const std::wstring& before, TextId description)

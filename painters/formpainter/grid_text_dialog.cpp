@@ -8,6 +8,7 @@
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_resources.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 
@@ -17,14 +18,6 @@ namespace {
 using namespace form;
 
 constexpr UINT kHelpTopic = 50;
-
-std::wstring Describe(HWND control, const std::wstring& property)
-{
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text.starts_with(L"?") ? std::wstring() : text;
-}
 
 class GridTextDialog : public KZDialog {
 public:
@@ -39,7 +32,7 @@ public:
         if (message == WM_INITDIALOG) {
             KZ_UtilDlgBoxCenter(nullptr, Window());
             SetItemText(ctl::GridText,
-                        ReplaceAll(Describe(m_control.ControlWindow(), m_name + L".text"), L"\n", L"\r\n"));
+                        ReplaceAll(RavelinValue(m_control.ControlWindow(), m_name + L".text"), L"\n", L"\r\n"));
             return TRUE;
         }
         if (message != WM_COMMAND)
@@ -101,7 +94,7 @@ bool CKZWS_FormPainter::DeleteInnerObject()
     std::wstring statement = L"destroy " + inner->m_szName;
     const std::wstring heading = inner->m_szName + L"_t";
     if (inner->m_innerKind == InnerKind::Column && (record->kind & kind::Grid)
-        && Describe(window, heading + L".band") == L"header")
+        && RavelinValue(window, heading + L".band") == L"header")
         statement += L" destroy " + heading;
     const std::wstring before = SourceOf(window);
     const bool applied = ApplyModify(window, statement);

@@ -16,6 +16,7 @@
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/formpainter/relation.h"
 #include "support/handles.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
 
@@ -39,22 +40,14 @@ struct ObjectColumn {
     std::wstring Bare() const { return dbName.substr(dbName.rfind(L'.') + 1); }
 };
 
-std::wstring Describe(HWND control, const std::wstring& property)
-{
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text;
-}
-
 std::vector<ObjectColumn> ColumnsOf(HWND control)
 {
     std::vector<ObjectColumn> columns;
-    const int count = _wtoi(Describe(control, L"ravelin.column.count").c_str());
+    const int count = _wtoi(RavelinDescribe(control, L"ravelin.column.count").c_str());
     for (int i = 1; i <= count; ++i) {
         const std::wstring id = L"#" + std::to_wstring(i);
-        ObjectColumn column{Describe(control, id + L".name"), Describe(control, id + L".dbname"),
-                            Describe(control, id + L".type")};
+        ObjectColumn column{RavelinDescribe(control, id + L".name"), RavelinDescribe(control, id + L".dbname"),
+                            RavelinDescribe(control, id + L".type")};
         if (!column.dbName.empty() && column.dbName[0] != L'?')
             columns.push_back(std::move(column));
     }
@@ -359,7 +352,7 @@ private:
             return Refuse(caption);
 
         const HWND detail = m_detail.ControlWindow();
-        const std::wstring select = DetailSelect(Describe(detail, L"ravelin.table.select"), pairs);
+        const std::wstring select = DetailSelect(RavelinDescribe(detail, L"ravelin.table.select"), pairs);
         std::vector<std::wstring> names;
         for (const RelationPair& pair : pairs)
             names.push_back(ArgumentName(pair));

@@ -16,6 +16,7 @@
 #include "painters/formpainter/formpainter_resources.h"
 #include "painters/surface/surface_resources.h"
 #include "support/handles.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 
 namespace kz {
@@ -26,14 +27,6 @@ namespace ftext = form::text;
 
 constexpr UINT kHelpTopic = 53;
 
-std::wstring DescribeOn(HWND control, const std::wstring& property)
-{
-    wchar_t* answer = rve_Describe(control, property.c_str());
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text.starts_with(L"?") ? std::wstring() : text;
-}
-
 struct DataColumn {
     std::wstring name;  // in the object
     std::wstring table; // of its database name
@@ -43,13 +36,13 @@ struct DataColumn {
 std::vector<DataColumn> DataColumnsOf(HWND control)
 {
     std::vector<DataColumn> columns;
-    const int count = _wtoi(DescribeOn(control, L"ravelin.column.count").c_str());
+    const int count = _wtoi(RavelinValue(control, L"ravelin.column.count").c_str());
     for (int i = 1; i <= count; ++i) {
         const std::wstring id = L"#" + std::to_wstring(i);
-        const std::wstring dbName = DescribeOn(control, id + L".dbname");
+        const std::wstring dbName = RavelinValue(control, id + L".dbname");
         const size_t dot = dbName.rfind(L'.');
         if (dot != std::wstring::npos && dot > 0)
-            columns.push_back({DescribeOn(control, id + L".name"), dbName.substr(0, dot), dbName.substr(dot + 1)});
+            columns.push_back({RavelinValue(control, id + L".name"), dbName.substr(0, dot), dbName.substr(dot + 1)});
     }
     return columns;
 }
@@ -96,7 +89,7 @@ void Start(HWND dialog, UpdateTableState& state)
     const HWND list = GetDlgItem(dialog, ctl::UpdateTables);
     for (const std::wstring& table : tables)
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table.c_str()));
-    const std::wstring current = DescribeOn(control, L"ravelin.table.updatetable");
+    const std::wstring current = RavelinValue(control, L"ravelin.table.updatetable");
     const LRESULT at = current.empty() ? LB_ERR
                                        : SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                       reinterpret_cast<LPARAM>(current.c_str()));

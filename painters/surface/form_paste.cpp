@@ -4,6 +4,7 @@
 #include "kz/ravelin/painter.h"
 #include "painters/surface/selection.h"
 #include "painters/surface/surface_context.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 
 namespace kz {
@@ -46,12 +47,8 @@ public:
 
     std::optional<std::wstring> Text(std::wstring_view property) const
     {
-        wchar_t* answer = rve_Describe(m_control, (m_name + L"." + std::wstring(property)).c_str());
-        std::optional<std::wstring> value;
-        if (answer && answer[0] != L'?')
-            value = answer;
-        rve_FreeString(answer);
-        return value;
+        const std::wstring value = RavelinDescribe(m_control, m_name + L"." + std::wstring(property));
+        return value.starts_with(L'?') ? std::nullopt : std::optional(value);
     }
     // The leading number of the value (a position may carry an expression after a tab); 0 when there is none.
     long Number(std::wstring_view property) const

@@ -14,6 +14,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "support/library.h"
+#include "support/ravelin_text.h"
 #include "support/window.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
@@ -80,10 +81,7 @@ constexpr UINT kDefaultLayout = 23000;
 
 std::wstring Describe(HWND control, const wchar_t* property)
 {
-    wchar_t* answer = rve_Describe(control, property);
-    std::wstring text = answer ? answer : L"";
-    rve_FreeString(answer);
-    return text;
+    return RavelinDescribe(control, property);
 }
 
 bool IsNoValue(const std::wstring& answer)

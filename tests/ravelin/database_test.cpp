@@ -7,6 +7,7 @@
 #include "kz/shared/memory.h"
 #include "painters/designobjects/ravelin_rules.h"
 #include "support/handles.h"
+#include "support/ravelin_text.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/database/db_session.h"
@@ -62,13 +63,7 @@ protected:
         return text;
     }
 
-    static std::wstring Describe(HWND grid, const wchar_t* property)
-    {
-        wchar_t* text = rve_Describe(grid, property);
-        const std::wstring value = OrEmpty(text);
-        rve_FreeString(text);
-        return value;
-    }
+    static std::wstring Describe(HWND grid, const wchar_t* property) { return RavelinDescribe(grid, property); }
 
     static std::wstring Error(HWND grid)
     {
