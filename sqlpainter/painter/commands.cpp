@@ -20,6 +20,7 @@
 #include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
+#include "sqlpainter/painter/url_properties.h"
 #include "sqlpainter/procedures/procedures.h"
 #include "sqlpainter/procedures/resources.h"
 #include "sqlpainter/resources.h"
@@ -301,7 +302,10 @@ void PDV_BeginStatement(tagPDVContext* context)
 
 void PDV_RestartSelect(tagPDVContext* context)
 {
-    const std::wstring text = context->requestText ? context->requestText : L"";
+    // The caller's SELECT: the text its request brought, or the one its URL named.
+    std::wstring text = context->requestText ? context->requestText : L"";
+    if (text.empty())
+        text = PDV_UrlProperty(context, L"select").value_or(L"");
     // The design starts again from the caller's SELECT alone: DISTINCT too comes only from that text.
     PDV_FreeQueryModel(context->statement, context);
     *context->statement = {};
@@ -486,13 +490,13 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
     case PDV_CMD_SAVE:
-        if (!SavesAsQuery(context) || (!context->syntaxMode && PDV_CheckGovernor(context, false) != 1))
+        if (!SavesAsQuery(context))
             return 0;
         PDV_SaveQuery(context, 0);
         KZ_ToolBarReset(context->shellContext, nullptr);
         return 0;
     case PDV_CMD_SAVE_AS:
-        if (SavesAsQuery(context) && (context->syntaxMode || PDV_CheckGovernor(context, false) == 1))
+        if (SavesAsQuery(context))
             PDV_SaveQuery(context, 1);
         return 0;
     case PDV_CMD_DELETE_QUERY:
@@ -650,7 +654,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
     enable(PDV_CMD_INTO_VARIABLES, PDV_TakesIntoVariables(context) && selected + computed > 0);
     enable(PDV_CMD_CURSORS, TakesCursor(context));
     enable(PDV_CMD_CHECK_OPTION, kind == stmt::View && context->dbCanCheckOption);
-    enable(PDV_CMD_ALIASES, selected + computed > 0);
+    // Output names are written only in a view's column list.
+    enable(PDV_CMD_ALIASES, kind == stmt::View && selected > 0);
     // Retrieval arguments belong to a query that a data source or a query object runs, once it has a table.
     const bool selects = kind == stmt::DeclareCursor || kind == stmt::SingletonSelect
                          || (kind >= stmt::View && kind <= stmt::UnionMember) || kind == stmt::Query;

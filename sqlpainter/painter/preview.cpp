@@ -2,6 +2,7 @@
 // with its rows. Both libraries are found when the preview is asked for; without them the preview says so.
 
 #include "kz/database/request.h"
+#include "kz/database/signon.h"
 #include "kz/ravelin/object.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shell/context.h"
@@ -73,6 +74,13 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
         if (wchar_t* text = PDV_BuildSQLText(sql_mode::Lines, painter)) {
             select = text;
             shr_MemFree(painter->heap, text);
+        }
+    } else if (auto* prepare = Find<decltype(db::dts_PrepareSqlText)>(L"kzdts170.dll", "dts_PrepareSqlText")) {
+        // A caller's text is made ready for the connection first: its line ends, no terminator.
+        wchar_t* prepared = nullptr;
+        if (SUCCEEDED(prepare(request, select.c_str(), &prepared)) && prepared) {
+            select = prepared;
+            shr_MemFree(request->heap, prepared);
         }
     }
     std::vector<RavelinArgument> engineArguments;

@@ -11,6 +11,7 @@
 #include "sqlpainter/painter/url_properties.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
+#include "sqlpainter/tables/tables.h"
 #include "support/services.h"
 #include "support/text.h"
 
@@ -95,6 +96,9 @@ int PDV_SaveQuery(tagPDVContext* context, int saveAs)
         PDV_MessageBox(GetParent(context->painterWindow), PDV_TEXT_NO_TARGET, nullptr, MB_OK | MB_ICONWARNING, context);
         return 0;
     }
+    // A design is saved only as the site's rules allow it, whichever command asked for the save.
+    if (!context->syntaxMode && PDV_CheckGovernor(context, false) != 1)
+        return 0;
     const std::wstring text = PDV_QueryText(context, context->syntaxMode ? PDV_SyntaxText(context).c_str() : nullptr);
     // A design without tables or expressions defines nothing, however the command came.
     const bool noDesign = !context->syntaxMode && PDV_ListCount(context->statement->tables) == 0
@@ -243,9 +247,9 @@ void PDV_OpenQuery(tagPDVContext* context)
         PDV_BeginStatement(context);
         return;
     case ChoiceStatus::Cancelled:
+        // An untouched query painter goes with the dialog.
         if (context->statementKind == stmt::Query && !context->syntaxModified && !context->designModified
-            && !context->structureModified && !context->titleModified && PDV_Trim(PDV_SyntaxText(context)).empty()
-            && PDV_ListCount(context->statement->tables) == 0)
+            && !context->structureModified && !context->titleModified && !EditorModified(context))
             PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0);
         return;
     default: return;

@@ -109,6 +109,9 @@ std::wstring PDV_TitleForKind(tagPDVContext* context)
     // A nested select is named by the criteria row it stands in.
     if (context->statementKind == stmt::NestedSelect && context->nestedRowText)
         title = context->nestedRowText + title;
+    // Union members go by their number.
+    if (context->statementKind == stmt::UnionMember && context->painterNumber > 0)
+        title += L" " + std::to_wstring(context->painterNumber);
     bool appended = false;
     if (entry->names && title != L"Insert From Select") {
         const std::wstring names = SiteNames(context, true);

@@ -321,7 +321,7 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
 {
     const Control sheet = OpenDesign(L"q_union", L"select dept.name from dept");
     Ide().Command(kCreateUnion);
-    Control member = Ide().Sheet(L"Union");
+    Control member = Ide().Sheet(L"Union 1");
     EXPECT_FALSE(IsWindowVisible(sheet)) << "the query waits while its union is painted";
     PickTable(L"emp");
     ClickColumn(TableWindow(member, L"emp"), 2);
@@ -341,7 +341,7 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
 
     // Two columns against one: refused, and the union painter stays.
     Ide().Command(kCreateUnion);
-    member = Ide().Sheet(L"Union");
+    member = Ide().Sheet(L"Union 2");
     PickTable(L"emp");
     ClickColumn(TableWindow(member, L"emp"), 1);
     ClickColumn(TableWindow(member, L"emp"), 2);
@@ -357,7 +357,7 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     EXPECT_EQ(first.Item(4200).Items(), std::vector<std::wstring>{L"Union 1"});
     // Edit opens the union as it was handed back.
     first.Push(L"&Edit");
-    member = Ide().Sheet(L"Union");
+    member = Ide().Sheet(L"Union 1");
     WaitFor(L"the union's table", [&] { return member.AllOfClass(kTableClass).size() == 1; });
     EXPECT_EQ(member.OfClass(kTableClass).Text(), L"emp");
     Ide().Command(kReturn);

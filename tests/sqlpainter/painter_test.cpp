@@ -453,6 +453,20 @@ TEST_F(PainterTest, OpenQueryCanStartANewQuery)
     });
     EXPECT_EQ(sheet.AllText().find(L"select emp.name"), std::wstring::npos);
     Close(sheet);
+
+    // Cancel leaves a changed query painter open and closes an untouched one.
+    const Control stored = Open(L"q_before_new");
+    WaitFor(L"the stored text", [&] { return stored.AllText().find(L"select") != std::wstring::npos; });
+    Ide().Run([&](tagThis*) { PainterOf(stored)->designModified = 1; });
+    Ide().Command(kOpenQuery);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitForDialog(L"Select Query").Push(L"Cancel");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(stored));
+    Ide().Run([&](tagThis*) { PainterOf(stored)->designModified = 0; });
+    Ide().Command(kOpenQuery);
+    WaitForDialog(L"Select Query").Push(L"Cancel");
+    WaitFor(L"the untouched painter to close", [&] { return !IsWindow(stored); });
 }
 
 // Undo All starts a data source's design again from the SELECT its caller gave, and from nothing else.
