@@ -191,6 +191,7 @@ void ToggleDistinct(tagPDVContext* context)
     if (!(statement->flags & stmt_flag::Distinct) && context->queryGovernor.rules[governor_rule::NoDistinct])
         return;
     statement->flags ^= stmt_flag::Distinct;
+    PDV_RefreshPages(context);
     context->designModified = 1;
     MarkModified(context);
     PDV_UpdateCommandState(0, context);
@@ -542,7 +543,9 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             menu && context->statementKind == stmt::View && context->dbCanCheckOption) {
             const bool checked = GetMenuState(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND) & MF_CHECKED;
             CheckMenuItem(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND | (checked ? MF_UNCHECKED : MF_CHECKED));
-            context->syntaxModified = 1;
+            PDV_RefreshPages(context);
+            context->designModified = 1;
+            MarkModified(context);
         }
         return 0;
     case PDV_CMD_ARRANGE_TABLES:
