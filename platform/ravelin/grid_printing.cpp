@@ -4,6 +4,7 @@
 #include "kz/shared/printing.h"
 #include "platform/ravelin/data/row_groups.h"
 #include "platform/ravelin/grid_control.h"
+#include "platform/ravelin/rich_text_presentation.h"
 #include "support/handles.h"
 #include "support/window.h"
 
@@ -129,6 +130,13 @@ void GridControl::PrintPage(HDC dc, const std::vector<PrintedItem>& items, std::
 
 int GridControl::Print(const wchar_t* documentName)
 {
+    // A rich text presentation prints its documents itself, and answers only whether it did.
+    if (m_richText) {
+        if (RichTextPresentation::Print(m_richText))
+            return 1;
+        m_lastError = L"The printing failed.";
+        return -1;
+    }
     const Element* general = m_definition.Find(L"ravelin");
     std::wstring name = documentName && *documentName ? documentName : L"";
     if (name.empty() && general)

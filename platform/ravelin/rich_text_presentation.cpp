@@ -9,6 +9,7 @@ namespace kz {
 namespace {
 
 // What the rich text window answers to the runtime's messages.
+constexpr UINT kPrintRows = 1303; // lParam 1: without the dialog and the cancel window
 constexpr UINT kDataAttached = 1306;
 constexpr UINT kRefillRow = 3051;
 
@@ -79,6 +80,11 @@ void RichTextPresentation::RowsRetrieved(HWND presentation)
 {
     if (presentation)
         SendMessageW(presentation, kDataAttached, 0, 0);
+}
+
+bool RichTextPresentation::Print(HWND presentation)
+{
+    return presentation && SendMessageW(presentation, kPrintRows, 0, 1) > 0;
 }
 
 void RichTextPresentation::RowsChanged(HWND presentation)

@@ -172,6 +172,17 @@ column(band=detail id=2 name=city x=120 width=120))",
     // A change in the control shows at once in the document.
     rve_SetItem(grid, 2, 2, L"Leiden");
     EXPECT_EQ(text(), L"Dear Bram of Leiden");
+    // The control's Print prints the documents, one a row.
+    {
+        PrintedPages printed;
+        EXPECT_EQ(rve_Print(grid, nullptr), 1);
+        const std::wstring pdf = printed.WaitForJob();
+        ASSERT_FALSE(pdf.empty()) << "no PDF came from the queue";
+        const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_NE(pages[0].find("Dear Ada of Lisbon"), std::string::npos) << pages[0];
+        EXPECT_NE(pages[1].find("Dear Bram of Leiden"), std::string::npos) << pages[1];
+    }
     RichTextWindow::Pump();
     SaveScreenshot(L"RichTextRows.RichTextStyle");
     SendMessageW(grid, rvm::DesignTime, 0, 0);
