@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
@@ -307,6 +309,44 @@ TEST(RavelinPrint, AGroupsHeaderStartsTheNextPageWithItsFirstRow)
         opened += Occurrences(text, " begins");
     }
     EXPECT_EQ(opened, printed.Query(L"SELECT DISTINCT dept_id FROM employee WHERE emp_id <= 12").size());
+}
+
+// An object whose print specifications ask for the printer first prints nothing when that is cancelled.
+TEST(RavelinPrint, AskedForThePrinterFirstItsCancelPrintsNothing)
+{
+    Printed printed(RavelinStyle::Grid, L"SELECT emp_id, last_name FROM employee WHERE emp_id <= 3",
+                    [](std::wstring source) {
+                        return ReplaceAll(source, L"ravelin(style=grid", L"ravelin(style=grid print.prompt=yes");
+                    });
+    ASSERT_TRUE(printed.grid);
+    PrintedPages queue;
+    std::atomic<bool> asked = false;
+    std::thread cancel([&] {
+        for (int attempt = 0; attempt < 200 && !asked; ++attempt) {
+            Sleep(50);
+            EnumWindows(
+                [](HWND window, LPARAM flag) {
+                    DWORD process = 0;
+                    GetWindowThreadProcessId(window, &process);
+                    wchar_t type[16] = L"";
+                    GetClassNameW(window, type, 16);
+                    if (process != GetCurrentProcessId() || !IsWindowVisible(window) || wcscmp(type, L"#32770") != 0)
+                        return TRUE;
+                    *reinterpret_cast<std::atomic<bool>*>(flag) = true;
+                    PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+                    return FALSE;
+                },
+                reinterpret_cast<LPARAM>(&asked));
+        }
+    });
+    const int pages = rve_Print(printed.grid, L"Prompted");
+    cancel.join();
+    EXPECT_TRUE(asked) << "no dialog asked for the printer";
+    EXPECT_EQ(pages, -1);
+    wchar_t* error = rve_GetLastError(printed.grid);
+    EXPECT_STREQ(error, L"The printing was cancelled.");
+    rve_FreeString(error);
+    EXPECT_TRUE(queue.WaitForJob(2000).empty()) << "a job was printed";
 }
 
 } // namespace
