@@ -184,18 +184,20 @@ void PDSourceView::GoThroughHistory(int direction)
     Show({*entry, entry});
 }
 
-ClassHandle PDSourceView::AncestorWithScript() const
+// The direct ancestor, once any ancestor up the chain has the routine: one that only inherits it is passed through.
+ClassHandle PDSourceView::AncestorToShow() const
 {
-    const auto ancestors = UserAncestors(Context()->session, m_shown.owner);
-    return !ancestors.empty() && vm_ClassHasScript(Context()->session, ancestors.front(), m_shown.script)
-               ? ancestors.front()
-               : kNoClass;
+    RuntimeSession* session = Context()->session;
+    const auto ancestors = UserAncestors(session, m_shown.owner);
+    const bool scripted = std::ranges::any_of(
+        ancestors, [&](ClassHandle ancestor) { return vm_ClassHasScript(session, ancestor, m_shown.script); });
+    return scripted ? ancestors.front() : kNoClass;
 }
 
 void PDSourceView::ShowAncestor()
 {
     const SourceLocation left = Caret();
-    Show({{AncestorWithScript(), left.script, left.line}});
+    Show({{AncestorToShow(), left.script, left.line}});
     m_descendants.push_back(left);
 }
 
@@ -222,7 +224,7 @@ bool PDSourceView::IsEnabled(CommandId command) const
     case cmd::CurrentLocation: return Sheet().IsWaiting() && Sheet().GetCurrentLocation().owner;
     case cmd::HistoryForward: return Sheet().History().Neighbour(m_visit, kNewer) != nullptr;
     case cmd::HistoryBack: return Sheet().History().Neighbour(m_visit, kOlder) != nullptr;
-    case cmd::AncestorScript: return !AncestorWithScript().IsNone();
+    case cmd::AncestorScript: return !AncestorToShow().IsNone();
     case cmd::DescendantScript: return !m_descendants.empty();
     case cmd::ToggleStopAtCaret: return !m_shown.owner.IsNone();
     case cmd::SwitchStopAtCaret: return Sheet().Stops().At(Caret()) != nullptr;

@@ -48,7 +48,7 @@ private:
     void OnRightClick(LPARAM point);
     void ToggleStop() const;
     void GoThroughHistory(int direction);
-    ClassHandle AncestorWithScript() const;
+    ClassHandle AncestorToShow() const;
     void ShowAncestor();
     void ShowDescendant();
     void GoToLine();

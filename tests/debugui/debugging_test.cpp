@@ -60,6 +60,9 @@ u_note lu_note; lu_note = create u_note; lu_note.event ue_note()
 end event
 )";
 
+// Its ancestor w_mid only inherits the open event of w_main.
+constexpr wchar_t kLeafScript[] = L"event open;call super::open\nend event\n\n";
+
 // Built on a system class that no painter of its own edits.
 constexpr wchar_t kNote[] = L"global type u_note from exception\nevent ue_note ( )\nend type\n\n"
                             L"event ue_note;gl_totals[3] = 1\nend event\n";
@@ -81,6 +84,9 @@ protected:
             sample.Write(L"sample.sra", application.insert(application.rfind(L"global type sample"), kGlobals));
             sample.Write(L"f_double.srf", kFunction);
             sample.Write(L"u_note.sru", kNote);
+            sample.Write(L"w_mid.srw", DescendantWindowSource(L"w_mid", L"w_main"));
+            std::wstring leaf = DescendantWindowSource(L"w_leaf", L"w_mid");
+            sample.Write(L"w_leaf.srw", leaf.insert(leaf.find(L"type cb_1 from"), kLeafScript));
             sample.Write(L"w_main.srw", WindowSource(L"w_main", kWindowScripts, kButtonScript));
             sample.Build();
             return sample.Arguments();
@@ -642,6 +648,19 @@ TEST_F(Debugging, GoToLineInTheSourceView)
         EXPECT_BECOMES(IsWindow(dialog), false) << typed;
         EXPECT_EQ(m_debugger.CaretLine(), caretLine) << typed;
     }
+}
+
+TEST_F(Debugging, AncestorAndDescendantScriptWalkTheInheritanceChain)
+{
+    m_debugger.Open();
+    OpenScript({L"Windows", L"w_leaf", L"w_leaf.open"});
+    const auto shown = [this] { return EditControl(m_debugger.Source()).LineText(0); };
+    for (int i = 0; i < 2; ++i)
+        m_debugger.ViewCommand(m_debugger.Source(), cmd::AncestorScript);
+    EXPECT_BECOMES(shown(), L"long shown = 7");
+    for (int i = 0; i < 2; ++i)
+        m_debugger.ViewCommand(m_debugger.Source(), cmd::DescendantScript);
+    EXPECT_BECOMES(shown(), L"call super::open");
 }
 
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
