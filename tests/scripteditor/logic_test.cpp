@@ -1,4 +1,5 @@
 // What the editor and the debugger work out without a window.
+#include "kz/scripteditor/debugger.h"
 #include "kz/scripteditor/source_mapping.h"
 #include "scripteditor/breakpoints/breakpoint_block.h"
 #include "scripteditor/breakpoints/signature.h"
@@ -104,6 +105,31 @@ TEST(Signature, DeclarationWordsAreStrippedFromAnExpression)
     EXPECT_STREQ(PD_StripPrefixedModifiers(L"string w_a.title"), L"w_a.title");
     for (const wchar_t* unchanged : {L"li_x", L"a and b", L"li_x + 1", L"not lb_flag", L"(a)"})
         EXPECT_STREQ(PD_StripPrefixedModifiers(unchanged), unchanged);
+}
+
+// The buffer is filled with a mark first, so that a write past its size shows.
+TEST(FormatString, NeverWritesPastTheBufferAndSaysWhenItCut)
+{
+    const HRESULT kCut = HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+    const struct {
+        size_t size;
+        HRESULT result;
+        std::wstring text;
+    } cases[] = {
+        {16, S_OK, L"line 12 of 40"}, {14, S_OK, L"line 12 of 40"},
+        {13, kCut, L"line 12 of 4"},  {1, kCut, L""},
+        {0, E_INVALIDARG, L"##"},     {size_t{INT_MAX} + 1, E_INVALIDARG, L"##"},
+    };
+    for (const auto& [size, result, text] : cases) {
+        wchar_t buffer[20];
+        std::fill(std::begin(buffer), std::end(buffer), L'#');
+        buffer[2] = L'\0';
+        EXPECT_EQ(PD_FormatString(buffer, size, L"line %d of %s", 12, L"40"), result) << size;
+        EXPECT_EQ(std::wstring(buffer), text) << size;
+        if (size < std::size(buffer)) {
+            EXPECT_EQ(buffer[std::max<size_t>(size, 3)], L'#') << size;
+        }
+    }
 }
 
 TEST(Condition, FaultsAreNamed)

@@ -10,6 +10,10 @@ namespace kz {
 // Whether there is a debugger sheet.
 KZ_API BOOL PD_DebugStatus();
 
+// Formats into a buffer of `size` characters, never beyond it, and always ends the text. E_INVALIDARG for a size of
+// 0 or above INT_MAX; STRSAFE_E_INSUFFICIENT_BUFFER when the text was cut to size - 1 characters.
+KZ_API HRESULT PD_FormatString(wchar_t* destination, size_t size, const wchar_t* format, ...);
+
 // A stop of the debugger. One with line 0 stops when a variable changes; its condition text names the variable.
 struct PD_StopRecord : CKZ_Stop {
     using CKZ_Stop::CKZ_Stop;
