@@ -24,7 +24,16 @@ public:
     void Evaluate(const std::wstring& expression)
     {
         m_expression = BareExpression(expression);
+        SetChildren(Root(), {});
         Refresh();
+    }
+
+    // At a stop, and after a change of value, what is evaluated again is what the dialog's field shows: the
+    // expression of the item last selected.
+    void Follow(const PDTreeNode& node)
+    {
+        if (node.variable)
+            m_expression = BareExpression(FullExpression(node));
     }
 
 private:
@@ -33,8 +42,6 @@ private:
         IKZX_Variable* variable = Sheet().Session()->AddExpression(m_expression.c_str(), VariableScope::Any);
         SetChildren(Root(), variable ? std::vector{DescribeVariable(*variable)} : std::vector<TreeContent>());
     }
-
-    void OnBeginDrag(PDTreeNode&) override {}
 
     std::wstring m_expression;
 };
@@ -89,6 +96,8 @@ void PDQuickWatchDialog::OnCommand(int id)
 void PDQuickWatchDialog::OnSelection() const
 {
     const PDTreeNode* node = m_view->SelectedNode();
+    if (node)
+        m_view->Follow(*node);
     SetItemText(kExpressionEdit, node ? BareExpression(FullExpression(*node)) : L"");
     EnableButtons();
 }

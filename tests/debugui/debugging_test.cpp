@@ -23,6 +23,7 @@ constexpr int kVariableEdit = 457;
 constexpr int kStopMessage = 463;
 constexpr int kExceptionTree = 470;
 constexpr int kWatchTree = 473;
+constexpr int kQuickWatchEdit = 462;
 
 // The local x of the open event hides the global one.
 constexpr wchar_t kGlobals[] = L"global variables\nlong gl_totals[3], x = 40\nend variables\n\n";
@@ -286,6 +287,25 @@ TEST_F(Debugging, ANewExpressionTakesAtMost255Characters)
     dialog.Item(462).SetText(std::wstring(300, L'a'));
     dialog.Push(L"OK");
     EXPECT_BECOMES(m_debugger.View(L"Watch").Items(), Texts{std::wstring(255, L'a')});
+}
+
+// The field shows the selected item's expression, and a new value is shown for that expression.
+TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
+{
+    OpenAndStopAt(3);
+    EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
+    m_ide.Command(cmd::QuickWatch);
+    const Control quick = WaitForDialog(L"QuickWatch");
+    const Control tree = quick.Item(kWatchTree);
+    tree.Expand(L"long gl_totals  [3]");
+    tree.Select(L"long [2] = 0");
+    EXPECT_BECOMES(quick.Item(kQuickWatchEdit).Text(), L"gl_totals[2]");
+    quick.Push(L"Change Value");
+    const Control dialog = WaitForDialog(L"Modify Variable");
+    dialog.Item(103).SetText(L"5");
+    dialog.Push(L"OK");
+    EXPECT_BECOMES(tree.Items(), Texts{L"long gl_totals[2] = 5"}) << quick.Item(kQuickWatchEdit).Text();
+    quick.Push(L"Close");
 }
 
 TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
