@@ -5,6 +5,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/settings.h"
+#include "kz/shell/workspace.h"
 #include "platform/dts/connections.h"
 #include "platform/dts/login_dialog.h"
 #include "platform/dts/resource_ids.h"
@@ -27,11 +28,20 @@ void RefreshCaption(tagThis* context)
         KZ_SysSetCaption(nullptr, RootContext(context), nullptr);
 }
 
+// Every target works on the development connection: the blocks of the targets hold it beside the root's.
+void ShareWithTargets(tagThis* context, void* connection)
+{
+    if (context && context->sheetBlock && context->services)
+        KZ_SysSetCommandBlock(context, connection);
+}
+
 void Forget(tagThis* context, void* connection)
 {
     if (!context || context->transaction != connection)
         return;
     context->transaction = nullptr;
+    if (context->sheetBlock && RootContext(context) == context)
+        ShareWithTargets(context, nullptr);
     if (const auto sources = DataSources(context))
         sources->RemoveConnection(connection);
 }
@@ -81,6 +91,7 @@ void* ConnectDevelopment(tagThis* context, HWND owner, const std::wstring& capti
     if (context->transaction)
         SignOff(context->transaction);
     context->transaction = connection;
+    ShareWithTargets(context, connection);
     if (const auto sources = DataSources(context)) {
         sources->AddConnection(connection, profile.name.c_str(), profile.dbms.c_str(), profile.database.c_str(),
                                nullptr);

@@ -255,6 +255,8 @@ tagThis* KZ_CreateSecondaryKZThis(tagThis* parent)
     context->modeFlags = parent->modeFlags;
     context->srcCtlParam = parent->srcCtlParam;
     context->srcCtlLibrary = parent->srcCtlLibrary;
+    // A target opened while connected works on the development connection too.
+    context->transaction = parent->transaction;
     return g_secondaries.emplace_back(context);
 }
 
