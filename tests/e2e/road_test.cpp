@@ -4,37 +4,12 @@
 #include "kz/shell/docking.h"
 #include "painters/scriptviews/prototype/prototype_fields.h"
 #include "support/text.h"
+#include "tests/e2e/road_steps.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/libaccess/kelp.h"
 
 namespace kz::test {
 namespace {
-
-// Alt with the first letter opens a menu, and the others choose from it.
-void UseMenu(std::string_view mnemonics)
-{
-    Press(mnemonics.front(), {VK_MENU});
-    for (const char key : mnemonics.substr(1))
-        Press(key);
-}
-
-void Overtype(const Control& field, const std::wstring& text)
-{
-    field.Click();
-    Press(VK_HOME);
-    Press(VK_END, {VK_SHIFT});
-    Type(text);
-}
-
-std::wstring WaitForItemWith(const Control& list, const std::wstring& part)
-{
-    std::wstring found;
-    WaitFor(L"an item with " + part, [&] {
-        return std::ranges::any_of(list.Items(),
-                                   [&](const std::wstring& item) { return (found = item).find(part) != part.npos; });
-    });
-    return found;
-}
 
 class Road : public testing::Test {
 protected:
@@ -204,13 +179,6 @@ protected:
 private:
     Control Tree() const { return m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW); }
     Control Editor() const { return m_ide.Sheet().OfClass(L"wedit"); }
-
-    static void ChooseTool(const std::wstring& tab, const std::wstring& tool)
-    {
-        const Control dialog = WaitForDialog(L"Target:");
-        dialog.OfClass(WC_TABCONTROLW).Select(tab);
-        DoubleClickAt(dialog.OfClass(WC_LISTVIEWW).ItemPoint(tool));
-    }
 
     void New(const std::wstring& kind) const
     {

@@ -1,0 +1,263 @@
+// A newcomer's road with data, with nothing but the mouse and the keys: from a first start to a profile for the
+// database server, a query painted over two related tables, and onwards. Each leg is a test; they share the IDE and
+// run in order, each from where the one before it stopped.
+
+#include "kz/shared/profile.h"
+#include "kz/shell/docking.h"
+#include "platform/dts/resource_ids.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/tables/resources.h"
+#include "support/encoding.h"
+#include "support/file.h"
+#include "support/library.h"
+#include "support/path.h"
+#include "support/text.h"
+#include "tests/database/db_session.h"
+#include "tests/e2e/road_steps.h"
+#include "tests/harness/ide.h"
+#include "tests/harness/printed_pages.h"
+
+#include <commctrl.h>
+
+#include <memory>
+
+namespace kz::test {
+namespace {
+
+// The road's own database on the checkout's server, a fresh copy of the sample data for each run, so that what the
+// road changes reaches no other suite.
+constexpr wchar_t kDatabase[] = L"kzroad";
+constexpr wchar_t kProfile[] = L"Sales Server";
+
+// The folder above the printer's files, build/printer of the checkout, as the machine names it.
+std::wstring PrinterFolder()
+{
+    const wchar_t* printed = _wgetenv(L"KZ_PRINTED");
+    return printed ? std::wstring(printed) + L"/.." : L"";
+}
+
+void MakeRoadDatabase()
+{
+    const std::wstring script = Format(L"%s/road-database-%lu.sh", PrinterFolder(), GetCurrentProcessId());
+    const std::string lines = ToUtf8(
+        Format(L"root=$(cd \"$(dirname \"$0\")/../..\" && pwd)\n"
+               L"source \"$root/tools/services.sh\"\n"
+               L"postgres_psql -d postgres -c 'drop database if exists %s with (force)' -c 'create database %s' &&\n"
+               L"\"$root/examples/sampledb/dialect\" postgres <\"$root/examples/sampledb/sampledb.sql\" |\n"
+               L"    postgres_psql -d %s >/dev/null\n",
+               kDatabase, kDatabase, kDatabase));
+    ASSERT_EQ(SaveFile(L"Z:" + ReplaceAll(script, L"/", L"\\"), lines), S_OK);
+    const int made = RunHostProgram(L"bash '" + script + L"'", 120000);
+    DeleteFileW((L"Z:" + ReplaceAll(script, L"/", L"\\")).c_str());
+    ASSERT_EQ(made, 0) << "the road's database could not be made";
+}
+
+// The road's database, as the test reads it behind the IDE's back.
+std::vector<Row> Query(const std::wstring& sql)
+{
+    static ScratchFolder folder;
+    DbSession session(Backend::PostgreSQL, folder.Path(), std::wstring(L";Database=") + kDatabase);
+    EXPECT_EQ(session.Connect(), 0) << session.Message();
+    return session.Query(sql);
+}
+
+class DataRoad : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        MakeRoadDatabase();
+        s_ide = std::make_unique<Ide>();
+    }
+    static void TearDownTestSuite() { s_ide.reset(); }
+
+    void SetUp() override
+    {
+        if (HasFailure())
+            return;
+        ASSERT_TRUE(s_ide);
+        if (!s_ide->IsRunning())
+            StartOnANewWorkspace();
+    }
+
+    static Ide& TheIde() { return *s_ide; }
+    static Control Tree() { return TheIde().Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW); }
+
+    // As on a first start: the start dialog makes the workspace and its application, "orders".
+    static void StartOnANewWorkspace()
+    {
+        shr_ProfilePutString(L"kz", L"StartDialog", nullptr);
+        TheIde().Launch();
+        WaitForDialog(L"Open an existing workspace").WithText(L"Create a new workspace and target").Click();
+        Press(VK_RETURN);
+        WaitForDialog(L"New Workspace");
+        Type(TheIde().Folder().Path(L"orders") + L'\n');
+        ChooseTool(L"Target", L"Application");
+        WaitForDialog(L"Application Name");
+        Type(L"orders\n");
+        TheIde().WaitForFrame();
+        WaitForItemWith(Tree(), L"orders.kzl");
+    }
+
+    static Control OpenProfiles()
+    {
+        UseMenu("TP");
+        return WaitForDialog(L"Database Profiles");
+    }
+
+    // The development connection, through the profile, with the log-in that the data source itself holds.
+    static void Connect(const Control& profiles)
+    {
+        ClickAt(profiles.Item(IDC_PROFILE_LIST).ItemPoint(kProfile));
+        profiles.Item(IDC_PROFILE_CONNECT).Click();
+        AnswerDialog(L"Database Login", L"OK");
+        WaitFor(L"the frame to name the connection", [] {
+            return TheIde().Frame().Text().find(std::wstring(L"[") + kProfile + L"]") != std::wstring::npos;
+        });
+    }
+
+    // The source of an object of the application's library, empty when it is not there.
+    static std::wstring Stored(const std::wstring& entry)
+    {
+        std::wstring source;
+        Library(TheIde().Folder().Path(L"orders.kzl"), LibMode::Read).ReadSource(entry, source);
+        return source;
+    }
+
+    static std::unique_ptr<Ide> s_ide;
+};
+
+std::unique_ptr<Ide> DataRoad::s_ide;
+
+TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
+{
+    const Control profiles = OpenProfiles();
+    const Control list = profiles.Item(IDC_PROFILE_LIST);
+    WaitForItemWith(list, L"CVX Demo DB V170");
+    EXPECT_EQ(profiles.Item(IDC_PROFILE_STATUS).Text(), L"Not connected.");
+
+    profiles.Item(IDC_PROFILE_NEW).Click();
+    const Control setup = WaitForDialog(L"Database Profile Setup - ODBC");
+    Overtype(setup.Item(IDC_SETUP_NAME), kProfile);
+    Overtype(setup.Item(IDC_SETUP_CONNECT_STRING), std::wstring(L"DSN=KZ PostgreSQL;Database=") + kDatabase);
+    SaveScreenshot(L"data_road_profile");
+    setup.WithText(L"Test Connection").Click();
+    AnswerDialog(L"Database Login", L"OK");
+    AnswerDialog(L"The connection with the profile Sales Server succeeded");
+    setup.Push(L"OK");
+    WaitForItemWith(list, kProfile);
+
+    // Connect closes the dialog.
+    Connect(profiles);
+    WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
+}
+
+constexpr wchar_t kTableClass[] = L"kzsqltb40";
+constexpr wchar_t kJoinClass[] = L"kzsqljn40";
+constexpr int kSortColumns = 102;
+constexpr int kSortList = 103;
+constexpr int kFirstWhereColumn = 200;
+constexpr int kFirstWhereValue = 202;
+
+// Clicks the nth column (from 1) of a table window of the design.
+void ClickColumn(const Control& table, int row)
+{
+    RECT client{};
+    GetClientRect(table, &client);
+    const int caption = 19;
+    const int line = 17;
+    ClickAt(table.ToScreen({client.right / 3, caption + (row - 1) * line + line / 2}));
+}
+
+// The page of the painter's lower pane with that title, brought forward by a click on its tab.
+Control ShowPage(const Control& sheet, const std::wstring& title)
+{
+    const auto front = [&] {
+        for (const Control& pane : sheet.AllOfClass(L"KZViewPane")) {
+            if (pane.Text() != L"Table Layout")
+                return pane;
+        }
+        return Control();
+    };
+    Control pane = front();
+    RECT bounds{};
+    GetClientRect(pane, &bounds);
+    for (int x = 12; pane && pane.Text() != title && x < bounds.right; x += 16) {
+        ClickAt(pane.ToScreen({x, -8}));
+        Settle(sheet);
+        pane = front();
+    }
+    EXPECT_EQ(pane.Text(), title) << "no tab shows the page";
+    return pane;
+}
+
+TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
+{
+    Press('N', {VK_CONTROL});
+    ChooseTool(L"Database", L"Query");
+    const Control sheet = TheIde().Sheet(L"Query");
+    UseMenu("DV");
+    WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+
+    UseMenu("DT");
+    const Control dialog = WaitForDialog(L"Select Tables");
+    const Control tables = dialog.Item(PDV_TABLES_LIST);
+    // A double click opens a table and keeps the dialog for the next one.
+    DoubleClickAt(tables.ItemPoint(L"department"));
+    DoubleClickAt(tables.ItemPoint(L"employee"));
+    SaveScreenshot(L"data_road_select_tables");
+    dialog.Push(L"Cancel");
+    WaitFor(L"both tables joined by the key",
+            [&] { return sheet.AllOfClass(kTableClass).size() == 2 && sheet.AllOfClass(kJoinClass).size() == 1; });
+
+    const auto table = [&](const std::wstring& name) {
+        return sheet.Find(L"the table window of " + name, [&](const Control& window) {
+            return window.ClassName() == kTableClass && window.Text() == name;
+        });
+    };
+    ClickColumn(table(L"department"), 2);
+    for (const int column : {1, 2, 3, 7})
+        ClickColumn(table(L"employee"), column);
+
+    const Control where = ShowPage(sheet, L"Where");
+    where.Item(kFirstWhereColumn).Click();
+    Type(L"employee.salary\t");
+    where.Item(kFirstWhereColumn + 1).Click();
+    Type(L">\n");
+    where.Item(kFirstWhereValue).Click();
+    Type(L"60000\t");
+    SaveScreenshot(L"data_road_query_where");
+
+    const Control sortColumns = ShowPage(sheet, L"Sort").Item(kSortColumns);
+    WaitFor(L"the selected columns", [&] { return sortColumns.Items().size() == 5; });
+    DoubleClickAt(sortColumns.ItemPoint(L"employee.last_name"));
+    WaitFor(L"the sort column",
+            [&] { return sheet.Item(kSortList).Items() == std::vector<std::wstring>{L"employee.last_name"}; });
+    SaveScreenshot(L"data_road_query_design");
+
+    UseMenu("DP");
+    const auto expected = Query(L"select count(*) from employee e join department d on d.dept_id = e.dept_id "
+                                L"where e.salary > 60000");
+    ASSERT_EQ(expected.size(), 1u);
+    const Control preview = WaitForWindow(L"SQL Preview - " + expected[0][0] + L" rows");
+    SaveScreenshot(L"data_road_query_preview");
+    preview.Post(WM_CLOSE);
+    WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
+
+    Press('S', {VK_CONTROL});
+    WaitForDialog(L"Comments:");
+    SaveScreenshot(L"data_road_query_save");
+    Type(L"q_staff\n");
+    WaitFor(L"the saved query", [&] { return sheet.Text().find(L"q_staff") != std::wstring::npos; });
+    WaitForItemWith(Tree(), L"q_staff");
+    // The design is stored as it was painted: both tables, their join, the criterion and the sort.
+    const std::wstring stored = Stored(L"q_staff.srq");
+    for (const wchar_t* part :
+         {L"TABLE(NAME=\"department\" )", L"TABLE(NAME=\"employee\" )", L"COLUMN(NAME=\"employee.salary\")",
+          L"JOIN (LEFT=\"employee.dept_id\"", L"60000", L"ORDER(NAME=\"employee.last_name\" ASC=yes )"})
+        EXPECT_NE(stored.find(part), std::wstring::npos) << part << " in " << stored;
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test

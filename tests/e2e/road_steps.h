@@ -1,0 +1,22 @@
+#pragma once
+
+// What a newcomer does over and over on the roads through the IDE: menus by their access keys, typing over a field,
+// waiting for a list to show an item, and choosing a tool of the New dialog.
+
+#include "tests/harness/control.h"
+
+#include <string>
+#include <string_view>
+
+namespace kz::test {
+
+// Alt with the first letter opens a menu, and the others choose from it.
+void UseMenu(std::string_view mnemonics);
+// Clicks the field, selects what it holds and types over it.
+void Overtype(const Control& field, const std::wstring& text);
+// The first item of the list, tree or tab control in which the text occurs, once there is one.
+std::wstring WaitForItemWith(const Control& list, const std::wstring& part);
+// In the New dialog that is up: the tool of that page, double-clicked.
+void ChooseTool(const std::wstring& tab, const std::wstring& tool);
+
+} // namespace kz::test
