@@ -616,6 +616,21 @@ void PDV_AdaptHostMenu(tagPDVContext* context)
         retext(PDV_CMD_ARGUMENTS, PDV_CMD_ARGUMENTS, PDV_TEXT_PASTE_PARAMETERS);
 }
 
+void PDV_AdaptODataMenu(tagPDVContext* context)
+{
+    if (!context->odataSource || !context->shellContext || !context->painterWindow)
+        return;
+    HMENU menu = KZ_SheetGetMenu(context->shellContext, context->painterWindow);
+    if (!menu)
+        return;
+    // An OData service gives one entity at a time, filtered: there is no query to open, no table to arrange, and no
+    // distinct rows, text, unions, check option, sorting, grouping or computed columns.
+    for (const UINT command :
+         {PDV_CMD_OPEN_QUERY, PDV_CMD_ARRANGE_TABLES, PDV_CMD_DISTINCT, PDV_CMD_CONVERT, PDV_CMD_UNIONS,
+          PDV_CMD_CHECK_OPTION, PDV_CMD_VIEW_SORT, PDV_CMD_VIEW_GROUP, PDV_CMD_VIEW_HAVING, PDV_CMD_VIEW_COMPUTE})
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+}
+
 void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
 {
     if (!context->shellContext || !context->painterWindow)

@@ -51,6 +51,10 @@ void PDV_ContextFree(tagPDVContext* context)
         shr_MemFree(heap, *block);
         *block = nullptr;
     }
+    if (context->dataSource) {
+        context->dataSource->Release();
+        context->dataSource = nullptr;
+    }
     if (context->dbSite) {
         context->dbSite->Release();
         context->dbSite = nullptr;

@@ -134,10 +134,22 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     if (entry && entry->argument && (shellContext->InMode(kHostedSqlModes) || entry->action == EntryAction::FromUrl))
         statementKind = PDV_ReadUrlText(this, entry->argument, statementKind);
     const bool fromUrl = urlProperties != nullptr;
+    // A host that names its connection signs on with it; the painter does not start without it.
+    if (fromUrl && shellContext->InMode(mode::EclipseHosted) && SignsOnAtStart()) {
+        const WaitCursor wait;
+        _KZ_HelpSetMicro(shellContext, ThisModule(), PDV_TEXT_CONNECTING, 0);
+        const bool signedOn = PDV_HostSignOn(this, PDV_TitleForKind(this).c_str());
+        _KZ_HelpSetMicro(shellContext, nullptr, 0, 0);
+        if (!signedOn)
+            return nullptr;
+    }
+    if (!shellContext->transaction)
+        return nullptr;
     const bool urlDesign = fromUrl
                            && ((statementKind == stmt::Select && PDV_UrlProperty(this, L"select"))
                                || (statementKind >= stmt::Insert && statementKind <= stmt::Delete));
     PDV_ContextConnectSite(this);
+    odataSource = PDV_SiteCapability(this, db::site_property::OData) ? 1 : 0;
     const bool open = entry && entry->action != EntryAction::New && !name.empty();
     const auto* start = static_cast<const tagPDVStartRequest*>(startRequest);
     const bool child = start && start->kind == start_request::Child && start->parent;
@@ -195,6 +207,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     if (!work)
         return nullptr;
     PDV_AdaptHostMenu(this);
+    PDV_AdaptODataMenu(this);
     if (open && !PDV_LoadQuery(library.c_str(), name.c_str(), this)) {
         // What could not be read is not shown, so that nothing overwrites it by mistake.
         PostMessageW(Sheet(), WM_CLOSE, 1, 0);
@@ -241,6 +254,15 @@ void CPDV_SqlPainter::LayOutMicroBar(int width)
         left += paneWidth + 2;
     }
     KZ_MicroBarSetSize(shellContext, m_window, layout);
+}
+
+// Statements that a host's painter signs on for, with the connection the host names.
+bool CPDV_SqlPainter::SignsOnAtStart() const
+{
+    const int kind = statementKind;
+    return (kind >= stmt::DeclareCursor && kind <= stmt::Delete) || kind == stmt::DeclareProcedure
+           || kind == stmt::FetchProcedure || kind == stmt::Query || kind == stmt::View
+           || (kind == stmt::Select && dataSetMode);
 }
 
 bool CPDV_SqlPainter::SyntaxTyped() const
@@ -553,6 +575,14 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             RedrawWindow(workspaceWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
         return 0;
     case msg::DatabaseChanged:
+        // A host that names the connection hands its data source; without one its painter keeps the connection.
+        if (shellContext->InMode(mode::EclipseHosted)) {
+            if (!lParam)
+                return 0;
+            PDV_TakeDataSource(this, reinterpret_cast<IUnknown*>(lParam));
+        }
+        OnConnectionChanged();
+        return 0;
     case msg::TransactionChanged: OnConnectionChanged(); return 0;
     case msg::MicroBarLayout:
         if (shellContext && shellContext->InMode(mode::EclipseHosted) && wParam > 8)
@@ -652,7 +682,9 @@ KZ_API HWND PDV_Create(HWND caller, int statementKind, int callerKind, tagLibEnt
                        PDV_TEXT_LIBRARY_MISSING, entry->library);
         return nullptr;
     }
-    if (!context->transaction && !SignOnAgain(context, context->DialogOwner(), nullptr))
+    // A host's entry may name the connection to sign on with; the painter signs on as it starts.
+    const bool hostSignsOn = entry && entry->argument && context->InMode(mode::EclipseHosted);
+    if (!context->transaction && !hostSignsOn && !SignOnAgain(context, context->DialogOwner(), nullptr))
         return nullptr;
     if (statementKind == 0)
         statementKind = stmt::View;

@@ -35,6 +35,7 @@ public:
 private:
     void StartFromRequest(const tagPDVStartRequest* request, const std::wstring& text, bool sql);
     bool ContinueInGraphicMode();
+    bool SignsOnAtStart() const;
     void StartFromUrl();
     void OnCreate();
     void OnDestroy();
@@ -80,6 +81,8 @@ void PDV_ShowWorkspace(tagPDVContext* context, BOOL show);
 bool PDV_IsEditorHost(HWND window);
 // The sheet menu of a painter that a host holds: its own names for Preview, the Syntax page and the arguments.
 void PDV_AdaptHostMenu(tagPDVContext* context);
+// An OData source's menu, without what such a service does not take.
+void PDV_AdaptODataMenu(tagPDVContext* context);
 // Shows the text or the design, with the menus and toolbars of that mode; the model is left as it is.
 void PDV_SetMode(tagPDVContext* context, bool syntax);
 void PDV_ToSyntaxMode(tagPDVContext* context);

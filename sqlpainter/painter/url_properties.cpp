@@ -2,6 +2,8 @@
 // kind of the host's parameters, and a statement to edit or a table to start from.
 
 #include "sqlpainter/painter/url_properties.h"
+#include "kz/database/signon.h"
+#include "kz/devservices/data_sources.h"
 #include "kz/devservices/selection.h"
 #include "kz/shared/collections.h"
 #include "kz/shell/context.h"
@@ -215,6 +217,48 @@ void PDV_TellHostReady(tagPDVContext* context)
             return;
         }
     }
+}
+
+bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption)
+{
+    tagThis* shell = context->shellContext;
+    if (!shell)
+        return false;
+    const std::wstring profile = PDV_UrlProperty(context, L"profile").value_or(L"-1");
+    const std::wstring database = PDV_UrlProperty(context, L"database").value_or(L"");
+    const auto sources = FindService<IKZ_DataSourceService>(shell->services);
+    db::tagDBRequest* connection = nullptr;
+    ComPtr<IKZ_DataSource> source;
+    if (profile == L"<kz_default_connection>") {
+        connection = db::dts_Signon(shell, caption, shell->hwndFrame, 0);
+        if (connection && sources)
+            sources->GetDefault(source.GetAddressOf());
+    } else if (FAILED(db::dts_SignonWithCaption(shell, sources.Get(), caption, shell->hwndFrame, profile.c_str(),
+                                                database.c_str(), &connection, 0, 1))) {
+        connection = nullptr;
+    } else if (connection && sources) {
+        sources->GetDataSource(connection, source.GetAddressOf());
+    }
+    if (!connection)
+        return false;
+    shell->transaction = connection;
+    if (context->dataSource)
+        context->dataSource->Release();
+    context->dataSource = source.Detach();
+    return true;
+}
+
+void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source)
+{
+    ComPtr<IKZ_DataSource> taken;
+    if (!source || FAILED(source->QueryInterface(IID_IKZ_DataSource, reinterpret_cast<void**>(taken.GetAddressOf()))))
+        return;
+    void* connection = taken->GetConnection();
+    if (connection && context->shellContext && FindService<IKZ_DataSourceService>(context->shellContext->services))
+        context->shellContext->transaction = connection;
+    if (context->dataSource)
+        context->dataSource->Release();
+    context->dataSource = taken.Detach();
 }
 
 } // namespace kz

@@ -31,6 +31,13 @@ void PDV_ReadParametersProperty(tagPDVContext* context);
 // ("table"). False when what follows at start-up (Select Tables) is not wanted.
 bool PDV_RunActionProperties(tagPDVContext* context);
 
+// A host that names the connection in the URL text ("profile", "database") has the painter sign on with it; the
+// profile "<kz_default_connection>" is the development connection. The connection becomes the context's, and its
+// data source the painter's. False when the sign-on fails.
+bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption);
+// The host's connection changed to the data source's (null: the connection in force stays).
+void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source);
+
 // Tells the host that holds the painter that it is ready (kPDVHostReady).
 void PDV_TellHostReady(tagPDVContext* context);
 

@@ -609,6 +609,68 @@ TEST_F(PainterTest, AHostsInsertEditsItsArgumentsInTheValuesDialog)
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 
+// A host that names the connection in its URL has the painter sign on with that profile, and a profile that does
+// not sign on opens no painter; a data source the host hands later becomes the painter's connection.
+TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
+{
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm,
+             L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"kzdemo.db") + L";PWD=unused'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"host profile", &profile), S_OK);
+    static UINT kept = 0;
+    static void* development = nullptr;
+    static std::wstring url;
+    const auto open = [&](const std::wstring& text) {
+        url = text;
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            tagLibEntry* entry = KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::FromUrl, nullptr, nullptr);
+            entry->argument = shr_StrDup(context->heap, url.c_str());
+            PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0);
+        });
+        Ide().Settle();
+    };
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        development = context->transaction;
+        context->modeFlags |= mode::EclipseHosted;
+    });
+    open(L"query://?context=delete&profile=no such profile&table=emp");
+    for (const Control& sheet : Ide().Sheets())
+        EXPECT_EQ(sheet.Text().find(L"Delete"), std::wstring::npos) << "no painter without its connection";
+
+    open(L"query://?context=delete&profile=host profile&table=emp");
+    const Control sheet = Ide().Sheet(L"Delete");
+    WaitFor(L"the table of the URL", [&] { return !sheet.AllOfClass(L"kzsqltb40").empty(); });
+    void* signedOn = nullptr;
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* painter = PainterOf(sheet);
+        signedOn = KZ_GetKzThis()->transaction;
+        EXPECT_NE(signedOn, development) << "the host's profile, not the development connection";
+        EXPECT_NE(painter->dataSource, nullptr);
+        // The development connection's data source, handed as the host's new connection, is the painter's now.
+        const auto sources = FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services);
+        ASSERT_TRUE(sources);
+        ComPtr<IKZ_DataSource> source;
+        if (sources->GetDataSource(development, source.GetAddressOf()) != S_OK) {
+            ASSERT_EQ(sources->AddConnection(development, L"development", L"ODBC", L"", source.GetAddressOf()), S_OK);
+        }
+        SendMessageW(painter->painterWindow, msg::DatabaseChanged, 0, reinterpret_cast<LPARAM>(source.Get()));
+        EXPECT_EQ(KZ_GetKzThis()->transaction, development);
+        EXPECT_EQ(painter->dataSource, static_cast<IUnknown*>(source.Get()));
+        // Without a data source a host's painter keeps its connection.
+        KZ_GetKzThis()->transaction = signedOn;
+        SendMessageW(painter->painterWindow, msg::DatabaseChanged, 0, 0);
+        EXPECT_EQ(KZ_GetKzThis()->transaction, signedOn);
+        KZ_GetKzThis()->transaction = development;
+    });
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
+}
+
 // A painter that a host holds names Preview Execute, since the host shows the rows, and its Syntax page Preview.
 TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
 {
