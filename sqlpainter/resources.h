@@ -170,3 +170,22 @@
 #define PDV_CMD_CHECK_OPTION 4025
 #define PDV_CMD_ARRANGE_TABLES 4022
 #include "sqlpainter/tables/resources.h"
+
+// The Rows menu of the hosts: the commands of the results view, which shows and edits the rows of the statement.
+#define PDV_MENU_ROWS 4754
+#define PDV_CMD_ROWS_INSERT 4940
+#define PDV_CMD_ROWS_DELETE 4941
+#define PDV_CMD_ROWS_UPDATE 4942
+#define PDV_CMD_ROWS_IMPORT 4943
+#define PDV_CMD_ROWS_RETRIEVE 4944
+#define PDV_CMD_ROWS_DESCRIBED 4945
+#define PDV_CMD_ROWS_FILTER 4946
+#define PDV_CMD_ROWS_SORT 4947
+#define PDV_CMD_ROWS_FIRST_PAGE 4948
+#define PDV_CMD_ROWS_PRIOR_PAGE 4949
+#define PDV_CMD_ROWS_NEXT_PAGE 4950
+#define PDV_CMD_ROWS_LAST_PAGE 4951
+#define PDV_CMD_ROWS_CUT 4952
+#define PDV_CMD_ROWS_COPY 4953
+#define PDV_CMD_ROWS_PASTE 4954
+#define PDV_CMD_ROWS_FIND 4955

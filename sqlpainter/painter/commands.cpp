@@ -74,7 +74,7 @@ void SetMenu(tagPDVContext* context, bool syntax)
                     syntax ? PDV_ACCEL_SYNTAX : context->graphicsAccelerators);
     KZ_ToolBarSwitch(context->shellContext, context->painterWindow,
                      Number(syntax ? SheetKind::SqlSyntax : SheetKind::SqlDesign));
-    PDV_AdaptHostMenu(context);
+    PDV_AdaptHostMenu(context, !syntax);
 }
 
 void MarkModified(tagPDVContext* context)
@@ -594,7 +594,33 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     }
 }
 
-void PDV_AdaptHostMenu(tagPDVContext* context)
+namespace {
+
+// The Rows menu of a host's query, select, declared cursor or nested painter (and view, for the plug-out): the
+// results view's commands, the XML view among them. The design's menu gets it again after the text's; the text's
+// menu, taken after the design's, goes without it.
+void AppendRowsMenu(HMENU menu, tagPDVContext* context)
+{
+    const int kind = context->statementKind;
+    const bool rows = kind == stmt::DeclareCursor || kind == stmt::SingletonSelect || kind == stmt::Select
+                      || kind == stmt::NestedSelect || kind == stmt::UnionMember || kind == stmt::Query
+                      || (kind == stmt::View && context->shellContext->InMode(mode::PlugOut));
+    if (!rows || GetMenuState(menu, PDV_CMD_VIEW_RESULTS, MF_BYCOMMAND) != static_cast<UINT>(-1))
+        return;
+    HMENU resource = LoadMenuW(ThisModule(), MAKEINTRESOURCEW(PDV_MENU_ROWS));
+    if (!resource)
+        return;
+    wchar_t title[32] = {};
+    GetMenuStringW(resource, 0, title, static_cast<int>(std::size(title)), MF_BYPOSITION);
+    HMENU popup = GetSubMenu(resource, 0);
+    RemoveMenu(resource, 0, MF_BYPOSITION);
+    DestroyMenu(resource);
+    AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popup), title);
+}
+
+} // namespace
+
+void PDV_AdaptHostMenu(tagPDVContext* context, bool rows)
 {
     if (!context->shellContext || !context->shellContext->InMode(mode::Hosted) || !context->painterWindow)
         return;
@@ -605,6 +631,8 @@ void PDV_AdaptHostMenu(tagPDVContext* context)
         if (GetMenuState(menu, item, MF_BYCOMMAND) != static_cast<UINT>(-1))
             ModifyMenuW(menu, item, MF_BYCOMMAND | MF_STRING, command, LoadText(text).c_str());
     };
+    if (rows)
+        AppendRowsMenu(menu, context);
     // A host shows the rows in a view of its own, and the Syntax page is its preview of the statement.
     retext(PDV_CMD_PREVIEW, PDV_CMD_EXECUTE, PDV_TEXT_EXECUTE);
     retext(PDV_CMD_VIEW_SYNTAX, PDV_CMD_VIEW_SYNTAX, PDV_TEXT_PREVIEW_PAGE);

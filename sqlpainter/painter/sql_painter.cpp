@@ -206,7 +206,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
     g_pWaitingWnd = nullptr;
     if (!work)
         return nullptr;
-    PDV_AdaptHostMenu(this);
+    PDV_AdaptHostMenu(this, true);
     PDV_AdaptODataMenu(this);
     if (open && !PDV_LoadQuery(library.c_str(), name.c_str(), this)) {
         // What could not be read is not shown, so that nothing overwrites it by mistake.

@@ -79,8 +79,9 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context);
 void PDV_ShowWorkspace(tagPDVContext* context, BOOL show);
 // True for the window that holds a data source's editor.
 bool PDV_IsEditorHost(HWND window);
-// The sheet menu of a painter that a host holds: its own names for Preview, the Syntax page and the arguments.
-void PDV_AdaptHostMenu(tagPDVContext* context);
+// The sheet menu of a painter that a host holds: its own names for Preview, the Syntax page and the arguments, and
+// with `rows` the Rows menu.
+void PDV_AdaptHostMenu(tagPDVContext* context, bool rows);
 // An OData source's menu, without what such a service does not take.
 void PDV_AdaptODataMenu(tagPDVContext* context);
 // Shows the text or the design, with the menus and toolbars of that mode; the model is left as it is.

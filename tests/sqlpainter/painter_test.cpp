@@ -696,6 +696,19 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
         EXPECT_STREQ(text, L"&Execute");
         ASSERT_GT(GetMenuStringW(menu, 4046, text, 64, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"&Preview");
+        // The Rows menu holds the results view's commands, which say that the view is not there.
+        const int last = GetMenuItemCount(menu) - 1;
+        ASSERT_GT(GetMenuStringW(menu, last, text, 64, MF_BYPOSITION), 0);
+        EXPECT_STREQ(text, L"&Rows");
+        HMENU rows = GetSubMenu(menu, last);
+        ASSERT_NE(rows, nullptr);
+        for (const UINT command : {4755u, 4944u, 4940u, 4955u}) {
+            EXPECT_TRUE(GetMenuState(rows, command, MF_BYCOMMAND) & MF_GRAYED) << command;
+            wchar_t help[128] = {};
+            LoadStringW(GetModuleHandleW(L"kzsql170.dll"), command, help, 128);
+            EXPECT_NE(std::wstring(help).find(L"not installed"), std::wstring::npos) << command;
+        }
+        EXPECT_FALSE(GetMenuState(rows, 4054, MF_BYCOMMAND) & MF_GRAYED) << "the XML view is there";
     });
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
