@@ -39,6 +39,8 @@ public:
     // Both leave the compiler's messages for the error list. A blank event or override is removed.
     bool Compile(std::wstring_view body) const;
     bool Store(std::wstring_view body) const;
+    // Storing that body takes the object's own version of an inherited function out of the class.
+    bool RemovesOverride(std::wstring_view body) const { return IsFunction(m_section) && RemovesScript(body); }
 
     std::wstring Caption() const;
     std::wstring TabText() const;

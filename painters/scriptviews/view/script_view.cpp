@@ -232,12 +232,23 @@ void CKZWS_ScriptView::PrepareCompletionSoon() const
 
 bool CKZWS_ScriptView::QueryClose()
 {
+    // The statement that the SQL painter may still hand back lands in this editor, so the painter goes first.
+    if (!CloseSqlPainter())
+        return false;
     if (!m_editor.IsModified())
         return true;
     const int choice = m_host.ShowMessage(MB_YESNOCANCEL | MB_ICONQUESTION, text::AskSaveScript);
     if (choice == IDNO)
         LoadEditor(m_document.StoredBody());
     return choice == IDNO || (choice == IDYES && LeaveScript());
+}
+
+bool CKZWS_ScriptView::CloseSqlPainter()
+{
+    if (!m_sqlPainter || !IsWindow(m_sqlPainter))
+        return true;
+    SendMessageW(m_sqlPainter, WM_CLOSE, 0, 0);
+    return !IsWindow(m_sqlPainter);
 }
 
 HRESULT CKZWS_ScriptView::GetViewState(IKZ_String** state)

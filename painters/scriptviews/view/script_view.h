@@ -91,6 +91,7 @@ private:
     void ShowFirstScript();
     void SetDropTarget(bool registered);
     bool QueryClose();
+    bool CloseSqlPainter();
     void FocusEditor();
     void UpdatePrototypePane();
     void TogglePrototypePane();
@@ -126,6 +127,7 @@ private:
     void CompileOnCommand();
     void RevertScript();
     void DeleteScript();
+    void RecordDeletion(const ScriptDefinition& definition);
     void GiveTypedBody(ScriptDefinition& definition);
     bool ApplyPrototypeRecord(const ScriptDefinition& definition);
     void ScriptRemoved(const ScriptSelection& script);

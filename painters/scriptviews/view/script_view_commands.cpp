@@ -1,6 +1,7 @@
 // The commands of the script view.
 
 #include "kz/shell/messages.h"
+#include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "kz/sqlpainter/exports.h"
 #include "painters/scriptviews/completion/statement_templates.h"
@@ -188,6 +189,8 @@ void CKZWS_ScriptView::PaintSql(CommandId command)
     m_sqlPainter = create(requester, kind, kScriptCaller, nullptr, m_host.Context(), &request, OwnObject().group);
     if (m_sqlPainter)
         SendMessageW(m_sqlPainter, msg::SheetLinked, AsParam(GetParent(requester)), 0);
+    else
+        KZ_SheetRestore(m_host.Context(), GetParent(requester));
 }
 
 bool CKZWS_ScriptView::DoGoToCommand(CommandId command)

@@ -56,10 +56,16 @@ bool CKZWS_ScriptView::CompileScript(Warnings warnings)
     const bool compiled = m_document.Compile(body);
     if (!ShowCompileErrors(warnings) || !compiled)
         return false;
+    // Emptying an override deletes it; the undo history keeps what it said.
+    std::optional<ScriptDefinition> override;
+    if (hadBody && m_document.RemovesOverride(body))
+        override = ScriptDefinition::Read(m_host.Session(), m_document.Object(), m_document.Index());
     if (!m_document.Store(body)) {
         ShowCompileErrors(Warnings::Block);
         return false;
     }
+    if (override)
+        RecordDeletion(*override);
     m_editor->SetModified(FALSE);
     m_history.SetStoredText(body);
 
@@ -128,10 +134,15 @@ void CKZWS_ScriptView::DeleteScript()
 {
     ScriptDefinition definition = ScriptDefinition::Read(m_host.Session(), m_document.Object(), m_document.Index());
     GiveTypedBody(definition);
+    RecordDeletion(definition);
+    definition.Remove(m_host);
+}
+
+void CKZWS_ScriptView::RecordDeletion(const ScriptDefinition& definition)
+{
     m_host.RecordUndo(
         this, LoadText(definition.isFunction ? text::UndoFunctionDelete : text::UndoEventDelete),
         [=, this] { ApplyPrototypeRecord(definition); }, [=, this] { definition.Remove(m_host); });
-    definition.Remove(m_host);
 }
 
 // So that undoing a deletion also brings back what had not been compiled yet.

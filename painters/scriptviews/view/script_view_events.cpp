@@ -287,6 +287,8 @@ HRESULT CKZWS_ScriptView::Commit()
     ShowReady(m_context);
     if (m_layoutChanging)
         return S_OK;
+    if (!CloseSqlPainter())
+        return E_FAIL;
     if (m_host.Function() && !IsDeclareView() && !Publish(event::IsViewPresent, view_code::Script)) {
         m_host.Explain(text::CannotCloseFunctionScript);
         return E_FAIL;

@@ -1,6 +1,9 @@
 // Writing, compiling and leaving scripts in the real IDE.
+#include "kz/database/signon.h"
 #include "kz/shared/keys.h"
+#include "kz/shared/profile.h"
 #include "shell/dialogs/resource_ids.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/painters/scriptviews/script_painter.h"
@@ -380,6 +383,57 @@ TEST_F(ScriptView, ADeletedFunctionComesBackWithWhatWasTypedOnUndo)
     EXPECT_BECOMES(ScriptList().SelectedItem().starts_with(L"of_f "), true);
     EXPECT_EQ(Editor().Text(), L"return al_n + 1");
     EXPECT_TRUE(Contains(Saved(), L"function long of_f (long al_n);return al_n + 1\r\nend function"));
+}
+
+TEST_F(ScriptView, AnEmptiedOverrideComesBackOnUndo)
+{
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kNamesToPaste));
+    m_workspace.Write(L"w_child.srw", DescendantWindowSource(L"w_child", L"w_main"));
+    Open(L"w_child.srw");
+    m_ide.Command(cmd::EditScript);
+    Choose(L"(Functions)", L"of_f ");
+    TypeIntoEditor(L"return al_n * 2");
+    Choose(L"w_child", L"open");
+    ASSERT_TRUE(Contains(Saved(L"w_child.srw"), L"return al_n * 2"));
+
+    Choose(L"(Functions)", L"of_f ");
+    m_ide.Command(cmd::SelectAll);
+    Press(VK_DELETE);
+    // Saving would clear the history.
+    Choose(L"w_child", L"open");
+    m_ide.Command(cmd::Undo);
+    EXPECT_BECOMES(Editor().Text(), L"return al_n * 2");
+    EXPECT_TRUE(Contains(Saved(L"w_child.srw"), L"return al_n * 2"));
+}
+
+// The statement that the SQL painter would hand back lands in the script, so closing the script asks the painter first.
+TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
+{
+    constexpr CommandId kPasteSelect = 6233;
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + m_ide.Folder().Path(L"empty.db") + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"script test", &profile), S_OK);
+    shr_ProfilePutString(L"Database", L"Profile", L"script test");
+    OpenWindow(L"", kGoodClick);
+    const Control view = View();
+    Choose(L"cb_1", L"clicked");
+    TypeIntoEditor(L"");
+    m_ide.Command(kPasteSelect);
+    AnswerDialog(L"sign on again?", L"&Yes");
+    AnswerDialog(L"Database Login", L"OK");
+    const Control sql = m_ide.Sheet(L"Singleton Select");
+    sql.OfClass(L"wedit").Click();
+    Type(L"select 1");
+
+    for (const auto& [answer, closes] : {std::pair{L"Cancel", false}, std::pair{L"&No", true}}) {
+        SCOPED_TRACE(answer);
+        view.Post(WM_COMMAND, cmd::CloseViewPane);
+        AnswerDialog(L"Return with the SQL statement?", answer);
+        m_ide.Settle();
+        EXPECT_EQ(IsWindow(sql) == FALSE, closes);
+        EXPECT_EQ(IsWindow(view) == FALSE, closes);
+    }
 }
 
 RECT ScreenRect(HWND window)
