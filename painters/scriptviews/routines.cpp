@@ -171,6 +171,13 @@ std::vector<ScriptIndex> FunctionsOf(RuntimeSession* session, ClassHandle type)
     return TakeList(session, [&](int* count) { return vm_ClassListFunctions(session, type, true, true, count); });
 }
 
+bool HasOwnFunctions(RuntimeSession* session, ClassHandle type)
+{
+    return !TakeList(session, [&](int* count) {
+                return vm_ClassListFunctions(session, type, false, true, count);
+            }).empty();
+}
+
 std::vector<ClassHandle> UserAncestorsOf(RuntimeSession* session, ClassHandle type)
 {
     std::vector<ClassHandle> ancestors;

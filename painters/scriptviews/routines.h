@@ -54,6 +54,8 @@ std::vector<ArgumentInfo> ToArgumentRecords(const ArgumentList& arguments);
 
 // Inherited, system and external functions included.
 std::vector<ScriptIndex> FunctionsOf(RuntimeSession* session, ClassHandle type);
+// The class declares or inherits a function of its own, which the drop-down lists offer.
+bool HasOwnFunctions(RuntimeSession* session, ClassHandle type);
 // Nearest first, without the system classes.
 std::vector<ClassHandle> UserAncestorsOf(RuntimeSession* session, ClassHandle type);
 

@@ -6,9 +6,11 @@
 #include "kz/shell/help.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/util.h"
+#include "painters/scriptviews/script_commands.h"
 #include "support/encoding.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/input.h"
 #include "tests/painters/painter_fixture.h"
 
 #include <commctrl.h>
@@ -228,6 +230,47 @@ TEST_F(PainterFramework, ThePasteSpecialMenusOfTheScriptCanBeChosen)
         return std::ranges::any_of(TopLevelWindows(), [](const Control& w) { return w.ClassName() == L"#32768"; });
     });
     Press(VK_ESCAPE);
+}
+
+// As the script's context menu shows the item.
+UINT ContextMenuState(const Control& editor, UINT command)
+{
+    RightClickAt(editor.Center());
+    Control popup;
+    WaitFor(L"the script's menu", [&] {
+        for (const Control& window : TopLevelWindows())
+            popup = window.ClassName() == L"#32768" ? window : popup;
+        return popup != nullptr;
+    });
+    const UINT state = GetMenuState(reinterpret_cast<HMENU>(popup.Send(MN_GETHMENU)), command, MF_BYCOMMAND);
+    Press(VK_ESCAPE);
+    Press(VK_ESCAPE);
+    EXPECT_EVENTUALLY(!IsWindow(popup));
+    return state;
+}
+
+TEST_F(PainterFramework, TheScriptGoesToAFunctionOnlyWhenThereIsOne)
+{
+    const struct {
+        const wchar_t* name;
+        const wchar_t* blocks;
+        UINT grayed;
+    } kWindows[] = {
+        {L"w_nofunction", L"", MF_GRAYED},
+        {L"w_function",
+         L"forward prototypes\npublic function long of_f ()\nend prototypes\n"
+         L"public function long of_f ();return 1\nend function\n",
+         0},
+    };
+    for (const auto& [name, blocks, grayed] : kWindows) {
+        SCOPED_TRACE(name);
+        s_workspace->Write(std::wstring(name) + L".srw", WindowSource(name, blocks));
+        const PainterDriver painter = OpenWindow(name);
+        painter.Command(cmd::EditScript);
+        const Control editor = painter.Pane(L"Script").OfClass(L"wedit");
+        EXPECT_EQ(ContextMenuState(editor, cmd::GoToFunction) & (MF_GRAYED | 0x80000000u), grayed);
+        EXPECT_EQ(ContextMenuState(editor, cmd::GoToEvent) & (MF_GRAYED | 0x80000000u), 0u);
+    }
 }
 
 TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)

@@ -176,6 +176,7 @@ private:
     void PrepareCompletionSoon() const;
     bool IsCommandEnabled(CommandId command) const;
     bool IsChangingCommandEnabled(CommandId command) const;
+    bool DeclaresRemoteProcedures() const;
     uint32_t CommandState(CommandId command) const;
     bool IsFieldFocused() const;
     bool CanDeleteScript() const;

@@ -1,5 +1,9 @@
 // Which of the script view's commands are enabled and checked, for the painter's menus and for the context menu.
 
+#include "kz/database/layer.h"
+#include "kz/database/request.h"
+#include "kz/database/request_codes.h"
+#include "kz/runtime/system_types.h"
 #include "painters/framework/menu_items.h"
 #include "painters/scriptviews/completion/statement_templates.h"
 #include "painters/scriptviews/context_menu.h"
@@ -8,6 +12,7 @@
 #include "painters/scriptviews/view/script_view.h"
 
 #include <algorithm>
+#include <array>
 
 namespace kz {
 namespace {
@@ -130,6 +135,21 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
     }
 }
 
+// A stored procedure is declared among the external functions of a transaction object, for a connection whose driver
+// can list its procedures.
+bool CKZWS_ScriptView::DeclaresRemoteProcedures() const
+{
+    const ClassHandle object = m_document.Object();
+    auto* transaction = static_cast<db::tagDBRequest*>(m_context->transaction);
+    if (m_document.Section() != SectionKind::LocalExternalFunctions || !object || m_context->InMode(mode::Desktop)
+        || vm_ClassGetType(m_host.Session(), object) != systype::Transaction || !transaction)
+        return false;
+    std::array<BYTE, 1024> answer{};
+    const ScopedValue request(transaction->requestCode, db::req::Capabilities);
+    const ScopedValue data(transaction->data, reinterpret_cast<intptr_t>(answer.data()));
+    return db::shr_DbRequest(transaction) == 0 && transaction->result != 0;
+}
+
 // The commands that an ancestor's script, being read-only, does not allow.
 bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
 {
@@ -149,7 +169,9 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
     case cmd::ToggleBreakpoint: return m_stops->CanHoldStops();
     case cmd::EnableBreakpoint: return m_stops->StopAtCaret();
     case cmd::GoToEvent:
-    case cmd::GoToFunction: return hasObject && !IsDeclareView();
+        return hasObject && !IsDeclareView() && !EventsOf(m_host.Session(), m_document.Object()).empty();
+    case cmd::GoToFunction:
+        return hasObject && !IsDeclareView() && HasOwnFunctions(m_host.Session(), m_document.Object());
     case cmd::GoToControl: return !IsDeclareView();
     case cmd::GoToLocalExternals:
     case cmd::GoToSharedVariables:
@@ -165,7 +187,7 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
     case cmd::PasteExternalFunction:
     case cmd::PasteFromFile: return true;
     case cmd::PasteNamespace: return section == SectionKind::Namespace;
-    case cmd::PasteRemoteProcedure: return m_context->transaction != nullptr; // the connection's procedures
+    case cmd::PasteRemoteProcedure: return DeclaresRemoteProcedures();
     case cmd::PasteCursorDeclare: return !IsExternalFunctions(section);
     case cmd::PasteProcedureDeclare: return !IsExternalFunctions(section) && !m_context->InMode(mode::Desktop);
     case cmd::PasteProcedureFetch: return !m_document.IsDeclaration() && !m_context->InMode(mode::Desktop);
