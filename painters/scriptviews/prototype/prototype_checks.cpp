@@ -143,6 +143,8 @@ Verdict PrototypeChecks::ValidateArgumentName(const ArgumentList& arguments, siz
     };
     if (name.size() > kMaxArgumentNameLength)
         return Refusal{kArgumentNameTooLong};
+    if (name.empty())
+        return Refusal{kUnreported};
     if (!IsValidPrototypeName(name))
         return Refusal{kInvalidArgumentName, name};
     if (!lib_IsValidName(m_host.Context(), identifier.c_str(), 0, TRUE))

@@ -10,6 +10,9 @@ namespace kz {
 class ScriptHost;
 
 // The message that says what is wrong with a prototype, and the text that it names.
+// A refusal without a message is one that the user can see already, such as an argument without a name.
+constexpr TextId kUnreported = 0;
+
 struct Refusal {
     TextId message;
     std::wstring argument = {};

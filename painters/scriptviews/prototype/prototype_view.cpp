@@ -224,8 +224,10 @@ bool CKZWS_PrototypeView::CommitPrototype()
         return true;
 
     if (const Verdict fault = PrototypeChecks(m_host, m_script, m_committed).ValidateAll(prototype)) {
-        MessageBeep(MB_OK);
-        m_host.Explain(fault->message, fault->argument);
+        if (fault->message != kUnreported) {
+            MessageBeep(MB_OK);
+            m_host.Explain(fault->message, fault->argument);
+        }
         return false;
     }
     ShowReady(m_host.Context());

@@ -3,6 +3,7 @@
 #include "painters/scriptviews/prototype/prototype_view.h"
 
 #include "kz/runtime/classes.h"
+#include "kz/shell/help.h"
 #include "painters/scriptviews/context_menu.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
@@ -77,6 +78,8 @@ LRESULT CKZWS_PrototypeView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
         m_suppressChanges = true;
         SetDropTarget(false);
+        // What the pane said about its fields goes with it.
+        ShowReady(m_host.Context());
         break;
     }
     return KZWnd::WindowProc(message, wParam, lParam);

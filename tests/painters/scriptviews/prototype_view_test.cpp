@@ -28,6 +28,24 @@ TEST_F(PrototypePane, DeclaresAFunction)
     EXPECT_TRUE(Contains(Saved(), L"private function integer f (ref long a, integer b[]);return a\r\nend function"));
 }
 
+// Only a name that was typed is reported; a row left without one keeps the prototype back quietly.
+TEST_F(PrototypePane, OnlyATypedArgumentNameIsReportedAsInvalid)
+{
+    OpenWindow(kFunction);
+    Choose(L"(Functions)", L"f (");
+    m_ide.Command(cmd::FocusPrototypePane);
+    ArgumentField(0, kName).Click();
+    View().OfClass(L"CKZWS_PrototypeView").Command(cmd::InsertParameter);
+    EXPECT_BECOMES(ArgumentField(1, kName).Text(), L"a");
+    for (const auto& [name, reported] : {std::pair{L"", false}, std::pair{L"1a", true}}) {
+        SCOPED_TRACE(name);
+        Enter(ArgumentField(0, kName), name);
+        m_ide.Settle();
+        EXPECT_EQ(Contains(m_ide.Frame().AllText(), L"Argument name " + std::wstring(name) + L" is not a valid name."),
+                  reported);
+    }
+}
+
 TEST_F(PrototypePane, LongNamesComeThroughWhole)
 {
     const std::wstring function = L"of_" + std::wstring(47, L'f');
