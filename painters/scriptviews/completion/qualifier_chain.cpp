@@ -53,7 +53,8 @@ private:
         case TokenKind::Blank:
         case TokenKind::Comment: return;
         case TokenKind::Word: TakeWord(m_scanner.TextOf(token)); break;
-        case TokenKind::Dot: m_broken = !Qualifier(); break;
+        // "super." names nothing of its own: what follows is completed as if it stood alone.
+        case TokenKind::Dot: m_broken = !Qualifier() && !m_afterPronoun; break;
         case TokenKind::OpenParenthesis:
         case TokenKind::OpenBracket:
             m_levels.emplace_back();
@@ -71,6 +72,7 @@ private:
             break;
         default: Restart(token.kind == TokenKind::Backquote); break;
         }
+        m_afterPronoun = m_afterPronoun && token.kind == TokenKind::Word;
         m_last = token.kind;
     }
 
@@ -78,7 +80,9 @@ private:
     {
         const bool afterDot = m_last == TokenKind::Dot;
         const NextKind next = m_scanner.PeekKind();
+        m_afterPronoun = false;
         if (const Pronoun pronoun = LookupPronoun(word); pronoun != Pronoun::None) {
+            m_afterPronoun = true;
             TakePronoun(pronoun, afterDot ? Qualifier() : m_names.ThisType());
         } else if (IsKeyword(word)) {
             // "post" and "event" may stand between a dot and the name.
@@ -103,9 +107,7 @@ private:
             Qualifier() = subject;
         else if (pronoun == Pronoun::Parent)
             Qualifier() = RelatedType(subject, &IMT_TypeQuery::GetParentType);
-        else
-            Qualifier() = RelatedType(subject, &IMT_TypeQuery::GetAncestorType);
-        m_broken = !Qualifier();
+        m_broken = pronoun != Pronoun::Super && !Qualifier();
     }
 
     CDS_ScriptScanner m_scanner;
@@ -116,6 +118,7 @@ private:
     bool m_broken = false;      // a step was unknown, or no name can follow here
     bool m_declaration = false; // the statement declares variables
     bool m_callQualified = false;
+    bool m_afterPronoun = false;
 };
 
 } // namespace

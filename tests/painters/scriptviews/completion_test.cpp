@@ -50,6 +50,7 @@ TEST_F(Completion, FollowsLocalsAndChains)
         {L"w_main lw; lw.cb_1.tabor", L"der"},
         {L"message.stringp", L"arm"},
         {L"// il_sec", L""},
+        {L"super.il_sec", L"ret"},
     };
     for (const auto& [typed, added] : cases) {
         m_ide.Command(cmd::SelectAll);
