@@ -14,6 +14,7 @@ constexpr EventCode MembersChanged = 209;      // a declaration section has been
 constexpr EventCode ListOrderChanged = 210;    // the setting that sorts events and functions
 constexpr EventCode EditorOptionChanged = 212; // [EditorOptionChange]
 constexpr EventCode ScriptCommandsReleased = 213;
+constexpr EventCode ShowRequestSkipped = 219; // a view kept its restored lists; the others take the next request
 constexpr EventCode GetEditorState = 400;     // [EditorState to fill]
 constexpr EventCode CommitScript = 401;       // [ScriptCommitRequest]; E_FAIL when it does not compile
 constexpr EventCode PasteCall = 403;          // the clipboard holds a call

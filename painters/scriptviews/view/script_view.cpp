@@ -191,11 +191,18 @@ LRESULT CKZWS_ScriptView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_SETFOCUS:
         ActivateUnlessRefreshing();
+        if (m_errorList)
+            m_errorList->ActivateList(TRUE);
         if (m_document.IsUntitled() && m_panes.Prototype().shown)
             m_prototypeView->FocusFirstField();
         else
             FocusEditor();
         return 0;
+    case WM_NCACTIVATE:
+        // The error list's caption shows whether the view is the active one.
+        if (m_errorList)
+            m_errorList->ActivateList(static_cast<BOOL>(wParam));
+        return CKZWS_View::WindowProc(message, wParam, lParam);
     case WM_CLOSE:
     case WM_QUERYENDSESSION: return !QueryClose();
     case WM_INITMENU: InitMenuStates(FromParam<HMENU__>(wParam)); return 0;
@@ -276,11 +283,13 @@ HRESULT CKZWS_ScriptView::SetViewState(IKZ_String* text)
     m_prototypeWanted = state->prototypeShown;
     m_prototypeView->SetLabelsShown(state->labelsShown);
 
-    // The function painter always opens on its function.
+    // The function painter always opens on its function; its declaration view shows the global declarations.
     const int choice = state->listChoice.value_or(navigation::kObjectEntry);
     if (choice != navigation::kObjectEntry && !IsDeclareView() && !m_host.Function()) {
         const ScopedValue restoring(m_quiet, true);
         m_combo->SelectEntry(choice);
+        // The painter's first request for a script would undo the choice; a menu's script follows its item.
+        m_skipNextShowRequest = m_host.ScriptKindOf(SectionKind::Event) != ScriptKind::Menu;
     }
     UpdatePrototypePane();
     return S_OK;

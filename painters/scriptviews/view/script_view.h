@@ -215,6 +215,7 @@ private:
     bool m_prototypeWanted = false;   // the user's choice, which outlasts the script
     bool m_newPrototypeShown = false; // a new script brings the pane up for as long as it is shown
     bool m_layoutChanging = false;
+    bool m_skipNextShowRequest = false; // the restored state chose the lists' entry
 
     // What finds the shown script again after a save.
     std::wstring m_savedObjectName; // empty for the painted object

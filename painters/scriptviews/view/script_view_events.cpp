@@ -155,6 +155,7 @@ void CKZWS_ScriptView::FollowEvent(EventCode code, void* data)
     case event::NonVisualObjectsChanged: OnObjectsChanged(); break;
     case event::AfterSave: OnAfterSave(As<SaveNotification>(data)); break;
     case event::AfterLayoutChange: m_layoutChanging = false; break;
+    case event::ShowRequestSkipped: m_skipNextShowRequest = false; break;
     }
 }
 
@@ -163,6 +164,10 @@ bool CKZWS_ScriptView::OnOpenScript(const ScriptSelection& request)
     const bool takes = IsRoutine(request.kind) ? m_holdsViewCommands && !IsDeclareView() : m_scriptViewActive;
     if (!takes || !IsCode(request.viewCode, view_code::Script))
         return false;
+    if (std::exchange(m_skipNextShowRequest, false)) {
+        Publish(event::ShowRequestSkipped);
+        return true;
+    }
     OpenScript(request);
     return true;
 }

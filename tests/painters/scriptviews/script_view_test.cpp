@@ -503,6 +503,31 @@ TEST_F(ScriptView, TheSavedStateBringsThePrototypePaneBackWithoutLabels)
     EXPECT_NEAR(pane.bottom - pane.top, (view.bottom - view.top) / 2, 40);
 }
 
+TEST_F(ScriptView, TheSavedStateReopensTheListsOnTheFunctions)
+{
+    UseWindowLayout(L"KZTV{0 KZTB{1 WSS{0 40%40%20 33 33 0 1 1}WSL{0 }0 }60 KZTB{1 WSFL{0 }KZPL{0 0}0 }40 }");
+    m_workspace.Write(L"w_main.srw", WindowSource(L"w_main", kNamesToPaste));
+    Open(L"w_main.srw");
+    m_ide.Settle();
+    // The layout shows the script behind the window's layout, so the list is looked for among hidden windows too.
+    struct Search {
+        HWND sheet;
+        HWND list = nullptr;
+    } search{m_ide.Sheet()};
+    EnumChildWindows(
+        search.sheet,
+        [](HWND window, LPARAM found) {
+            auto& search = *reinterpret_cast<Search*>(found);
+            if (GetDlgCtrlID(window) == navigation_bar::ObjectList
+                && Control(GetAncestor(window, GA_PARENT)).ClassName() != L"#32770")
+                search.list = window;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    ASSERT_NE(search.list, nullptr);
+    EXPECT_BECOMES(Control(search.list).SelectedItem(), L"(Functions)");
+}
+
 TEST_F(ScriptView, AFunctionDraggedFromTheListOpensInTheScript)
 {
     UseWindowLayout(L"KZTV{0 KZTB{1 WSS{0 40%40%20 33 33 0 0 1}WSL{0 }0 }60 KZTB{1 WSFL{0 }KZPL{0 0}0 }40 }");
