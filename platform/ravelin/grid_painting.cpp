@@ -334,6 +334,10 @@ void GridControl::OnScroll(int bar, int code)
 void GridControl::Reveal(Cell cell)
 {
     m_rowsScrolled = std::clamp(m_rowsScrolled, cell.row - RowsPerPage(), cell.row - 1);
+    // The bands of the groups among the rows take room too: on until the row is wholly in sight.
+    const int bottom = Height(ClientRect(m_window)) - m_definition.BandHeight(L"footer");
+    while (m_rowsScrolled < cell.row - 1 && HasGroupBands() && RowTop(cell.row) + RowHeight() > bottom)
+        ++m_rowsScrolled;
     const RECT bounds = CellRect(cell);
     m_pixelsScrolled += std::min(std::max<LONG>(bounds.right - ClientRect(m_window).right, 0), bounds.left);
     Relayout();

@@ -354,6 +354,31 @@ column(band=detail id=2 name=dept x=100 width=100))src");
     EXPECT_EQ(grouped.ObjectAt({10, 50}), L"closes\t2");
 }
 
+// Going to a row scrolls it wholly into sight, however many group bands stand between it and the rows shown.
+TEST(RavelinControl, AGroupedGridScrollsARowItGoesToIntoSight)
+{
+    const StaffGrid grouped(LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=id key=yes)
+      column=(type=char(20) name=dept update=yes))
+group(level=1 header.height=30 by=("dept"))
+column(band=detail id=1 name=id x=0 width=100)
+column(band=detail id=2 name=dept x=100 width=100))src");
+    // Four rows of one group, then two groups of a row each.
+    for (const wchar_t* dept : {L"A", L"A", L"A", L"A", L"B", L"C"}) {
+        const int row = static_cast<int>(grouped.Send(rvm::InsertRow));
+        EXPECT_TRUE(rve_SetItem(grouped.grid, row, 1, std::to_wstring(row).c_str()));
+        EXPECT_TRUE(rve_SetItem(grouped.grid, row, 2, dept));
+    }
+    MoveWindow(grouped.grid, 0, 0, 580, 120, TRUE);
+    ASSERT_EQ(Height(ClientRect(grouped.grid)), 120);
+    EXPECT_TRUE(rve_SetCurrentCell(grouped.grid, 6, 1));
+    // Row 5 at the top below its group's header, then C's header and row 6 at the bottom.
+    EXPECT_EQ(grouped.ObjectAt({10, 60}), L"id\t5");
+    EXPECT_EQ(grouped.ObjectAt({10, 110}), L"id\t6");
+}
+
 // A control paints itself into the device context that WM_PRINTCLIENT gives, as its container's fading asks; made
 // partly transparent, it lets what lies behind it show through.
 TEST(RavelinControl, AControlPrintsItsClientAndShowsWhatLiesBehindAsItIsTransparent)
