@@ -27,6 +27,7 @@ enum Control {
 
 constexpr UINT kHelpTopic = 324;
 constexpr BYTE kInactiveAlpha = 175;
+constexpr int kLongestSearch = 128;
 
 struct Option {
     int box;
@@ -126,6 +127,7 @@ INT_PTR PEFindDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 void PEFindDialog::OnInit()
 {
     m_target.Control().Send(wed::BeginSearch);
+    SendItem(kSearchCombo, CB_LIMITTEXT, kLongestSearch);
     History(kSearchCombo).Load();
     if (m_mode == FindMode::Replace)
         History(kReplacementCombo).Load();

@@ -652,6 +652,16 @@ TEST_F(Debugging, TheSourceViewGoesBackAndForthThroughItsHistory)
 }
 
 // A number below the first line means "nowhere": the dialog closes and the caret stays.
+TEST_F(Debugging, TheSearchTextTakesAtMost128Characters)
+{
+    m_debugger.Open();
+    m_ide.Command(cmd::Find);
+    const Control find = WaitForDialog(L"Find Text");
+    Type(std::wstring(130, L'q'));
+    EXPECT_EQ(find.Item(100).Text(), std::wstring(128, L'q'));
+    find.Push(L"Close");
+}
+
 TEST_F(Debugging, GoToLineInTheSourceView)
 {
     const struct {
