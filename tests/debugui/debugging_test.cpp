@@ -8,6 +8,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/util.h"
+#include "scripteditor/debugui/images.h"
 #include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 
@@ -691,6 +692,43 @@ TEST_F(Debugging, AncestorAndDescendantScriptWalkTheInheritanceChain)
     for (int i = 0; i < 2; ++i)
         m_debugger.ViewCommand(m_debugger.Source(), cmd::DescendantScript);
     EXPECT_BECOMES(shown(), L"call super::open");
+}
+
+int ImageOfItem(HWND tree, const std::wstring& text)
+{
+    TVITEMW request{.mask = TVIF_IMAGE, .hItem = VisibleItem(tree, text)};
+    return TreeView_GetItem(tree, &request) ? request.iImage : -2;
+}
+
+// Two source views show one entry; the one the user is in decides its picture.
+TEST_F(Debugging, TheSourceHistoryMarksWhatTheViewInUseShows)
+{
+    constexpr wchar_t kKey[] = L"Layout\\Default";
+    constexpr int kShownHere = static_cast<int>(MarkImage::CurrentLine);
+    constexpr int kShownElsewhere = static_cast<int>(MarkImage::OuterFrame);
+    m_ide.Run([&](tagThis* context) {
+        KZ_UtilPutRegStr(context, kKey, L"Debug",
+                         L"KZTR{0 KZTV{0 PDS{1 }40 PDS{1 }30 KZTB{0 PDSH{0 }PDSB{0 }PDCS{0 }0 }30 }100 }");
+    });
+    OpenAndStopAt(3);
+    const auto sources = m_debugger.Sheet().AllOfClass(wed::kWindowClass);
+    ASSERT_EQ(sources.size(), 2u);
+    const Control history = m_debugger.View(L"Source History");
+    for (const Control& source : {sources[1], sources[0]}) {
+        source.Click();
+        history.Select(L"sample.open");
+        m_debugger.ViewCommand(history, cmd::OpenSource);
+        EXPECT_BECOMES(EditControl(source).LineText(0), L"long x, i");
+        EXPECT_BECOMES(ImageOfItem(history, L"sample.open"), kShownHere);
+    }
+    sources[1].Click();
+    OpenScript({L"Functions", L"f_double"});
+    EXPECT_BECOMES(ImageOfItem(history, L"sample.open"), kShownElsewhere);
+
+    m_debugger.RunToEnd(cmd::DebugStop);
+    CloseAllSheets();
+    m_ide.Run([&](tagThis* context) { KZ_UtilPutRegStr(context, kKey, L"Debug", nullptr); });
+    m_debugger.Open();
 }
 
 TEST_F(Debugging, TheValueTipShowsWhatTheScriptSees)
