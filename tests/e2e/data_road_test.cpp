@@ -15,7 +15,9 @@
 #include "tests/database/db_session.h"
 #include "tests/e2e/road_steps.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/libaccess/kelp.h"
 
 #include <commctrl.h>
 
@@ -81,6 +83,7 @@ protected:
 
     static Ide& TheIde() { return *s_ide; }
     static Control Tree() { return TheIde().Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW); }
+    static Control Editor() { return TheIde().Sheet().OfClass(L"wedit"); }
 
     // As on a first start: the start dialog makes the workspace and its application, "orders".
     static void StartOnANewWorkspace()
@@ -257,6 +260,126 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
         EXPECT_NE(stored.find(part), std::wstring::npos) << part << " in " << stored;
     Press('W', {VK_CONTROL});
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// A window whose buttons change the server's rows with embedded SQL: Add inserts the typed department and commits,
+// Undo inserts one and rolls it back; each shows how many departments there are afterwards.
+TEST_F(DataRoad, AWindowInsertsWithEmbeddedSqlAndARollbackUndoes)
+{
+    Press('N', {VK_CONTROL});
+    ChooseTool(L"KZ Object", L"Window");
+    TheIde().Sheet(L"Window");
+    const PainterDriver painter(TheIde());
+    painter.SetProperty(L"Title", L"Departments");
+    const std::pair<const char*, POINT> kControls[] = {
+        {"ICE", {16, 16}}, {"ICL", {16, 64}}, {"ICC", {200, 16}}, {"ICC", {200, 64}}};
+    for (const auto& [menu, place] : kControls) {
+        UseMenu(menu);
+        painter.ClickSurface(place);
+    }
+    painter.SetProperty(L"Text", L"Undo");
+    painter.SetProperty(L"Name", L"cb_undo");
+    ClickAt(painter.Surface().ToScreen({210, 24}));
+    EXPECT_BECOMES(painter.Property(L"Name"), L"cb_1");
+    painter.SetProperty(L"Text", L"Add");
+    painter.SetProperty(L"Name", L"cb_add");
+    SaveScreenshot(L"data_road_window");
+
+    DoubleClickAt(painter.Surface().ToScreen({210, 24}));
+    Type(L"string ls_name\nlong ll_count\nls_name = sle_1.text\n"
+         L"insert into department (dept_id, dept_name) values (91, :ls_name);\ncommit;\n"
+         L"select count(*) into :ll_count from department;\nlb_1.AddItem(String(ll_count))");
+    const Control objects = TheIde().Sheet().Item(navigation_bar::ObjectList);
+    objects.Click();
+    Type(L"cb_undo\n");
+    WaitFor(L"the script of cb_undo", [&] { return objects.Text() == L"cb_undo"; });
+    Editor().Click();
+    Type(L"long ll_count\ninsert into department (dept_id, dept_name) values (92, 'Gone');\nrollback;\n"
+         L"select count(*) into :ll_count from department;\nlb_1.AddItem(String(ll_count))");
+    SaveScreenshot(L"data_road_window_script");
+    Press('S', {VK_CONTROL});
+    WaitForDialog(L"Comments:");
+    Type(L"w_departments\n");
+    WaitForItemWith(Tree(), L"w_departments");
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the sheet to close", [] { return TheIde().Sheets().empty(); });
+
+    DoubleClickAt(Tree().ItemPoint(L"orders"));
+    TheIde().Sheet(L"orders");
+    Editor().Click();
+    Type(std::wstring(L"sqlca.DBMS = \"ODBC\"\nsqlca.DBParm = \"ConnectString='DSN=KZ PostgreSQL;Database=") + kDatabase
+         + L"'\"\nconnect using sqlca;\nOpen(w_departments)");
+    Press('S', {VK_CONTROL});
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the sheet to close", [] { return TheIde().Sheets().empty(); });
+
+    const size_t before = Query(L"select dept_id from department").size();
+    Press('R', {VK_CONTROL});
+    const Control running = WaitForWindow(L"Departments");
+    Overtype(running.OfClass(WC_EDITW), L"Road Works");
+    running.WithText(L"Add").Click();
+    const std::wstring added = std::to_wstring(before + 1);
+    EXPECT_BECOMES(running.OfClass(WC_LISTBOXW).Items(), std::vector<std::wstring>{added});
+    EXPECT_EQ(Query(L"select dept_name from department where dept_id = 91"), std::vector<Row>{{L"Road Works"}});
+    running.WithText(L"Undo").Click();
+    EXPECT_BECOMES(running.OfClass(WC_LISTBOXW).Items(), (std::vector<std::wstring>{added, added}));
+    EXPECT_EQ(Query(L"select dept_name from department where dept_id = 92"), std::vector<Row>{});
+    SaveScreenshot(L"data_road_window_running");
+    running.Post(WM_CLOSE);
+    WaitFor(L"the application to end", [&] { return !IsWindow(running); });
+}
+
+// The library's directory and the window's report are printed, and what reaches the printer is read back.
+TEST_F(DataRoad, TheLibraryDirectoryAndTheWindowsReportArePrinted)
+{
+    {
+        PrintedPages printer;
+        RightClickAt(Tree().ItemPoint(L"orders.kzl"));
+        Press('P');
+        const std::wstring job = printer.WaitForJob();
+        ASSERT_FALSE(job.empty()) << PrintedPages::QueuedJobs();
+        const std::string pages = Joined(PrintedPages::PageTexts(job));
+        for (const char* entry : {"w_departments", "q_staff", "orders"})
+            EXPECT_NE(pages.find(entry), std::string::npos) << entry << " in " << pages;
+        PrintedPages::SavePictures(job, L"data_road_directory");
+    }
+    {
+        DoubleClickAt(Tree().ItemPoint(L"w_departments"));
+        TheIde().Sheet(L"w_departments");
+        PrintedPages printer;
+        UseMenu("FP");
+        const std::wstring job = printer.WaitForJob();
+        ASSERT_FALSE(job.empty()) << PrintedPages::QueuedJobs();
+        const std::string pages = Joined(PrintedPages::PageTexts(job));
+        for (const char* part : {"w_departments", "Departments", "cb_add", "insert into department"})
+            EXPECT_NE(pages.find(part), std::string::npos) << part << " in " << pages;
+        PrintedPages::SavePictures(job, L"data_road_window_report");
+        Press('W', {VK_CONTROL});
+        WaitFor(L"the sheet to close", [] { return TheIde().Sheets().empty(); });
+    }
+}
+
+// Library access builds the program, which runs on its own and reads the server's rows.
+TEST_F(DataRoad, AProgramBuiltThroughLibraryAccessRunsOnTheServersRows)
+{
+    const std::wstring library = TheIde().Folder().Path(L"orders.kzl"), program = TheIde().Folder().Path(L"orders.exe");
+    const wchar_t* libraries[] = {library.c_str()};
+    const int dynamic[] = {FALSE};
+    KZKELP_Session* session = KELP(SessionOpen)();
+    KELP(SessionSetLibraryList)(session, libraries, 1);
+    KELP(SessionSetCurrentAppl)(session, libraries[0], L"orders");
+    EXPECT_EQ(KELP(ExecutableCreate)(session, program.c_str(), L"", nullptr, nullptr, nullptr, dynamic, 1, 0, nullptr),
+              0);
+    KELP(SessionClose)(session);
+
+    const UniqueHandle process = StartProgram(program, TheIde().Folder().Path());
+    const Control running = WaitForWindow(L"Departments");
+    running.WithText(L"Undo").Click();
+    const std::wstring count = std::to_wstring(Query(L"select dept_id from department").size());
+    EXPECT_BECOMES(running.OfClass(WC_LISTBOXW).Items(), std::vector<std::wstring>{count});
+    SaveScreenshot(L"data_road_program");
+    running.Post(WM_CLOSE);
+    EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
 }
 
 } // namespace
