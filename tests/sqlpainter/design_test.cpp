@@ -811,6 +811,30 @@ TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_NE(Workspace().Read(L"q_all.srq").find(L"COLUMN(NAME=\"emp.dept_id\")"), std::wstring::npos);
+    // The selection list scrolls a box at a time, as far as its last box.
+    EXPECT_EQ(BoxTexts(sheet), (std::vector<std::wstring>{L"id", L"name", L"dept_id"}));
+    const Control box = sheet.Find(L"the first box", [](const Control& window) {
+        return window.ClassName() == kColumnBoxClass && window.Text() == L"id";
+    });
+    const Control list(GetParent(box));
+    const Control strip(GetParent(list));
+    const Control bar = strip.OfClass(L"ScrollBar");
+    int low = -1;
+    int high = -1;
+    GetScrollRange(bar, SB_CTL, &low, &high);
+    EXPECT_EQ(high, 2) << "one position a box";
+    const LONG start = RectInParent(box).left;
+    for (int click = 0; click < 3; ++click)
+        strip.Send(WM_HSCROLL, SB_LINERIGHT, reinterpret_cast<LPARAM>(static_cast<HWND>(bar)));
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 2);
+    const Control last = sheet.Find(L"the last box", [](const Control& window) {
+        return window.ClassName() == kColumnBoxClass && window.Text() == L"dept_id";
+    });
+    EXPECT_EQ(RectInParent(last).left, start) << "the last box is shown first";
+    EXPECT_LT(RectInParent(box).left, 0);
+    SaveScreenshot(L"sql painter selection list scrolled");
+    strip.Send(WM_HSCROLL, SB_LINELEFT, reinterpret_cast<LPARAM>(static_cast<HWND>(bar)));
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1);
     Close(sheet);
 }
 
