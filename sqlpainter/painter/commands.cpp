@@ -581,8 +581,11 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         }
         return 0;
     case PDV_CMD_UNIONS:
-        if (TakesUnions(context) && !context->childPainter)
+        if (TakesUnions(context) && !context->childPainter) {
+            MarkModified(context);
+            context->structureModified = 1;
             PDV_UnionsDialog(context);
+        }
         return 0;
     case PDV_CMD_JOINS: PDV_SetJoinMode(context, context->workspaceMode != workspace_mode::Join); return 0;
     case PDV_CMD_ARGUMENTS: EditArguments(context); return 0;
@@ -716,7 +719,7 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
            kind == stmt::DeclareProcedure && PDV_ListCount(statement->procCalls) > 0
                && PDV_ListCount(static_cast<tagPDVProcCall*>(PDV_ListFirst(statement->procCalls))->params) > 0);
     enable(PDV_CMD_CREATE_UNION, TakesUnions(context) && tables > 0 && !context->childPainter);
-    enable(PDV_CMD_UNIONS, TakesUnions(context) && PDV_ListCount(statement->unions) > 0 && !context->childPainter);
+    enable(PDV_CMD_UNIONS, TakesUnions(context) && !context->childPainter);
     CheckMenuItem(menu, PDV_CMD_SHOW_COMMENTS, MF_BYCOMMAND | (context->hideComments ? MF_UNCHECKED : MF_CHECKED));
     CheckMenuItem(menu, PDV_CMD_SHOW_DATATYPES, MF_BYCOMMAND | (context->hideDatatypes ? MF_UNCHECKED : MF_CHECKED));
     CheckMenuItem(menu, PDV_CMD_SHOW_LABELS, MF_BYCOMMAND | (context->hideLabels ? MF_UNCHECKED : MF_CHECKED));

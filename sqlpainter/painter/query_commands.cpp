@@ -6,6 +6,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/target.h"
 #include "kz/shell/workspace.h"
+#include "sqlpainter/pages/pages.h"
 #include "sqlpainter/painter/query_object.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/painter/url_properties.h"
@@ -166,6 +167,9 @@ int PDV_LoadQuery(const wchar_t* library, const wchar_t* name, tagPDVContext* co
     PDV_Retitle(context);
     PDV_UpdateCommandState(0, context);
     PDV_RefreshWorkspace(context);
+    // The clause pages show the statement that came.
+    if (loaded)
+        PDV_RefreshPages(context);
     return loaded ? 1 : 0;
 }
 

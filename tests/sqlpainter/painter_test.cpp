@@ -152,6 +152,7 @@ TEST_F(PainterTest, InTheTextSaveAllSavesTheQueryAndOptionsShowsTheEditorsPages)
     // The editor's options: its general, font and colour pages.
     work.Command(4743);
     const Control options = WaitForDialog(L"Editor");
+    SaveScreenshot(L"sql painter editor options");
     EXPECT_EQ(SendMessageW(options.OfClass(L"SysTabControl32"), TCM_GETITEMCOUNT, 0, 0), 3);
     options.Push(L"Cancel");
     WaitFor(L"the options to close", [&] { return !IsWindow(options); });
