@@ -637,6 +637,13 @@ void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context)
         PDV_FreeList(&statement->where, PDV_FreeCriterion, context);
     PDV_ListRemove(statement->tables, table);
     PDV_FreeTable(table, context);
+    // Repeated tables gave their aliases back: their captions follow.
+    for (tagPDVTable* other : PDV_Items<tagPDVTable>(statement->tables)) {
+        if (other->tableWindow) {
+            SetWindowTextW(other->tableWindow, other->name);
+            InvalidateRect(other->tableWindow, nullptr, TRUE);
+        }
+    }
     if (PDV_ListCount(statement->tables) < 2 && context->workspaceMode == workspace_mode::Join)
         PDV_SetJoinMode(context, false);
     context->structureModified = 1;

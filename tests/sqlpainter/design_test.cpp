@@ -186,6 +186,23 @@ TEST_F(DesignTest, ClosingATableTakesItsJoinAndColumnsWithIt)
     Close(sheet);
 }
 
+TEST_F(DesignTest, ATableAddedTwiceTakesAliasesAndTheOtherGivesItsBackWhenOneCloses)
+{
+    const Control sheet = OpenDesign(L"q_twice", L"select emp.name from emp");
+    AddTable(L"emp");
+    WaitFor(L"two table windows", [&] { return sheet.AllOfClass(kTableClass).size() == 2; });
+    TableWindow(sheet, L"emp_a");
+    const Control second = TableWindow(sheet, L"emp_b");
+    RECT frame{};
+    GetWindowRect(second, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
+    Ide().Settle();
+    Press(L'C');
+    WaitFor(L"the table to close", [&] { return !IsWindow(second); });
+    EXPECT_EQ(TableWindow(sheet, L"emp").Text(), L"emp");
+    CloseWithoutSaving(sheet);
+}
+
 constexpr UINT kReturn = 4035;
 constexpr UINT kPasteInsert = 6234;
 
