@@ -70,8 +70,9 @@ void AutoCompletion::FindCompletions(Trigger trigger)
         ShowCompletionList();
     } else if (!m_candidates.empty()) {
         const CompletionItem& only = m_candidates.front();
+        // A statement that was put in unasked stays selected, so that typing on replaces it.
         if (!only.text.empty() || !EqualsNoCase(only.name, caret.Before().substr(m_nameColumn)))
-            InsertCompletionItem(only);
+            InsertCompletionItem(only, only.kind == ItemKind::Text);
     }
 }
 
@@ -150,7 +151,7 @@ bool AutoCompletion::PreTranslateKey(UINT message, WPARAM key)
     return message == WM_CHAR && (key == L'\t' || key == L'\r') && std::exchange(m_tookLastKey, false);
 }
 
-void AutoCompletion::InsertCompletionItem(const CompletionItem& item)
+void AutoCompletion::InsertCompletionItem(const CompletionItem& item, bool selectInserted)
 {
     const CaretLine caret = m_editor.Caret();
     if (caret.number != m_line || caret.column < m_nameColumn)
@@ -164,7 +165,11 @@ void AutoCompletion::InsertCompletionItem(const CompletionItem& item)
             text.erase(0, typed.size());
         else
             m_editor.Select({end - typed.size(), end});
-        m_editor.PasteTemplate(text);
+        if (!selectInserted)
+            return m_editor.PasteTemplate(text);
+        const size_t start = m_editor.Selection().start;
+        m_editor->PasteText(text.c_str());
+        m_editor.Select({start + (StartsWithNoCase(text, L"event ") ? 6 : 0), start + text.size()});
     });
     m_editor->SetTracking(m_options.automaticPopup);
 }

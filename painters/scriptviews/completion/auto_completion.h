@@ -31,7 +31,7 @@ private:
     void CollectCandidates(const CaretLine& caret, Trigger trigger);
     std::wstring RowText(const CompletionItem& item) const;
     void ShowCompletionList();
-    void InsertCompletionItem(const CompletionItem& item);
+    void InsertCompletionItem(const CompletionItem& item, bool selectInserted = false);
 
     HostedEditor& m_editor;
     EditHistory& m_history;

@@ -51,10 +51,22 @@ int ShareOfHeight(const RECT& client, int barHeight, int height)
 RECT PlacePopupList(const PopupMetrics& list, POINT caret, int lineHeight, const RECT& screen)
 {
     const int wanted = std::min(list.rows, kMaxPopupRows);
-    const int below = (screen.bottom - caret.y - lineHeight - list.frameHeight) / list.rowHeight;
-    const int above = (caret.y - screen.top - list.frameHeight) / list.rowHeight;
-    const bool opensUp = below < wanted && above > below && above >= std::min(wanted, kMinPopupRows);
-    const int rows = std::min(wanted, std::max(opensUp ? above : below, kMinPopupRows));
+    const int below = std::max<int>(0, (screen.bottom - caret.y - lineHeight - list.frameHeight) / list.rowHeight);
+    const int above = std::max<int>(0, (caret.y - screen.top - list.frameHeight) / list.rowHeight);
+    bool opensUp = false;
+    int rows = wanted;
+    if (below >= wanted) {
+    } else if (list.followsTyping) {
+        // The completion list takes the side with more room.
+        opensUp = above >= wanted || above > below;
+        rows = std::max(1, std::min(wanted, opensUp ? above : below));
+    } else if (below >= kMinPopupRows) {
+        rows = below;
+    } else {
+        // A paste list keeps a few rows below the line when it fits neither way.
+        opensUp = above >= kMinPopupRows;
+        rows = opensUp ? std::min(wanted, above) : std::min(wanted, kMinPopupRows);
+    }
 
     const int height = rows * list.rowHeight + list.frameHeight;
     const LONG top = opensUp ? caret.y - height : caret.y + lineHeight;

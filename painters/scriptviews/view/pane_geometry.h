@@ -35,10 +35,13 @@ struct PopupMetrics {
     int rows = 0;
     int rowHeight = 1;
     int width = 0;
-    int frameHeight = 0; // borders and the horizontal scroll bar
+    int frameHeight = 0;        // borders and the horizontal scroll bar
+    bool followsTyping = false; // the completion list, as against a list of names to paste
 };
 
-// Below the caret's line when the rows fit there, else above it, else on the side with more room.
+// Below the caret's line when the rows fit there. Otherwise the completion list opens above it when they fit there or
+// there is more room, shortened to what fits; a paste list stays below while three rows fit, else opens above while
+// three fit there, else shows three rows below.
 RECT PlacePopupList(const PopupMetrics& list, POINT caret, int lineHeight, const RECT& screen);
 
 } // namespace kz

@@ -133,7 +133,7 @@ RECT PopupList::Measure(std::wstring_view typed) const
 
     PopupMetrics list{static_cast<int>(m_rows.size()), m_rowHeight,
                       shown + TextOffset() + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXBORDER),
-                      2 * GetSystemMetrics(SM_CYBORDER)};
+                      2 * GetSystemMetrics(SM_CYBORDER), m_followsTyping};
     if (shown < widest) {
         SendMessageW(m_list, LB_SETHORIZONTALEXTENT, widest + TextOffset(), 0);
         list.frameHeight += GetSystemMetrics(SM_CYHSCROLL);

@@ -75,6 +75,14 @@ TEST_F(Completion, OffersStatementTemplatesOnceTheOptionIsOn)
     EXPECT_EQ(Popup().Items().size(), 2u);
     Type(L"\n7");
     EXPECT_TRUE(Contains(Editor().Text(), L"choose case 7\r\n"));
+
+    // The only statement that fits is put in selected, so that one key takes it back.
+    m_ide.Command(cmd::SelectAll);
+    TypeIntoEditor(L"do u");
+    m_ide.Command(cmd::ActivateAutoScript);
+    EXPECT_TRUE(Contains(Editor().Text(), L"do until "));
+    Press(VK_DELETE);
+    EXPECT_EQ(Editor().Text(), L"do u");
 }
 
 } // namespace

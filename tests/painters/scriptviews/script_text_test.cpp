@@ -126,5 +126,32 @@ TEST(PaneGeometry, ThePopupListStaysOnTheScreenAndOffTheLine)
     EXPECT_EQ(inCorner.right, 1000);
 }
 
+// Rows of 16 pixels below a line of 16; room is counted in whole rows, with 4 pixels of frame.
+TEST(PaneGeometry, PasteAndCompletionListsEachHaveTheirOwnPlacement)
+{
+    const struct {
+        int rowsBelow;
+        int rowsAbove;
+        bool completion;
+        int shown;
+        bool opensUp;
+    } kCases[] = {
+        {10, 30, false, 10, false}, {10, 30, true, 10, false}, // room below
+        {4, 30, false, 4, false},   {4, 30, true, 10, true},   // a paste list keeps to the line
+        {2, 30, false, 10, true},   {2, 30, true, 10, true},
+        {2, 2, false, 3, false},    {1, 2, true, 2, true}, // no room either way
+        {6, 5, true, 6, false},
+    };
+    for (const auto& [rowsBelow, rowsAbove, completion, shown, opensUp] : kCases) {
+        SCOPED_TRACE(testing::Message() << rowsBelow << " below, " << rowsAbove << " above, completion " << completion);
+        const PopupMetrics list{12, 16, 300, 4, completion};
+        const RECT bounded{0, 0, 1000, 16 * rowsAbove + 4 + 16 + 16 * rowsBelow + 4};
+        const POINT caret{100, 16 * rowsAbove + 4};
+        const RECT placed = PlacePopupList(list, caret, 16, bounded);
+        EXPECT_EQ((placed.bottom - placed.top - 4) / 16, shown);
+        EXPECT_EQ(placed.top < caret.y, opensUp);
+    }
+}
+
 } // namespace
 } // namespace kz
