@@ -80,9 +80,9 @@ void ReleaseMouse(SurfaceContext& surface)
 // With `anchored` the drag's anchor follows, so that the mouse keeps its place on the rectangle.
 void KZWS_SurfaceSnapRect(SurfaceContext& surface, CDS_Object& object, SnapKind kind, bool anchored)
 {
-    if (!surface.snapToGrid)
+    if (!surface.grid.snap)
         return;
-    const POINT shift = SnapToGrid(object.m_trackRect, {surface.gridX, surface.gridY}, kind, IsLine(object));
+    const POINT shift = SnapToGrid(object.m_trackRect, surface.grid.Step(), kind, IsLine(object));
     if (anchored)
         surface.mouseDrag.point = {surface.mouseDrag.point.x - shift.x, surface.mouseDrag.point.y - shift.y};
 }
@@ -432,7 +432,7 @@ bool KZWS_SurfacePressInside(SurfaceContext& surface, CDS_Object& inner, POINT p
 
 void KZWS_SurfaceKeyNudge(SurfaceContext& surface, UINT key)
 {
-    const SIZE unit = surface.snapToGrid ? SIZE{surface.gridX, surface.gridY} : SIZE{1, 1};
+    const SIZE unit = surface.grid.KeyStep();
     const POINT step{unit.cx * ((key == VK_RIGHT) - (key == VK_LEFT)), unit.cy * ((key == VK_DOWN) - (key == VK_UP))};
     const bool sizing = IsKeyDown(VK_SHIFT);
     if (surface.painter && surface.painter->NudgeInside(step, sizing))

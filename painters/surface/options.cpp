@@ -47,25 +47,27 @@ void WriteSetting(const SurfaceContext& surface, const wchar_t* key, int value)
 
 void ShowGeneral(HWND page, SurfaceContext& surface)
 {
-    CheckDlgButton(page, kSnapToGrid, surface.snapToGrid);
-    CheckDlgButton(page, kShowGrid, surface.showGrid);
+    CheckDlgButton(page, kSnapToGrid, surface.grid.snap);
+    CheckDlgButton(page, kShowGrid, surface.grid.shown);
     CheckDlgButton(page, kDefault3D, surface.default3D);
-    SetDlgItemInt(page, kGridX, surface.gridX, FALSE);
-    SetDlgItemInt(page, kGridY, surface.gridY, FALSE);
+    SetDlgItemInt(page, kGridX, surface.grid.x, FALSE);
+    SetDlgItemInt(page, kGridY, surface.grid.y, FALSE);
     for (const int item : {kShowGrid, kDefault3D})
         ShowWindow(GetDlgItem(page, item), surface.context->InMode(mode::Ide) ? SW_SHOW : SW_HIDE);
 }
 
 void ApplyGeneral(HWND page, SurfaceContext& surface)
 {
-    const auto shownGrid = [&] { return surface.showGrid ? std::pair(surface.gridX, surface.gridY) : std::pair(0, 0); };
+    const auto shownGrid = [&] {
+        return surface.grid.shown ? std::pair(surface.grid.x, surface.grid.y) : std::pair(0, 0);
+    };
     const auto before = shownGrid();
 
-    surface.snapToGrid = IsDlgButtonChecked(page, kSnapToGrid);
-    surface.showGrid = IsDlgButtonChecked(page, kShowGrid);
+    surface.grid.snap = IsDlgButtonChecked(page, kSnapToGrid);
+    surface.grid.shown = IsDlgButtonChecked(page, kShowGrid);
     surface.default3D = IsDlgButtonChecked(page, kDefault3D);
-    surface.gridX = GridSize(static_cast<int>(GetDlgItemInt(page, kGridX, nullptr, TRUE)));
-    surface.gridY = GridSize(static_cast<int>(GetDlgItemInt(page, kGridY, nullptr, TRUE)));
+    surface.grid.x = GridSize(static_cast<int>(GetDlgItemInt(page, kGridX, nullptr, TRUE)));
+    surface.grid.y = GridSize(static_cast<int>(GetDlgItemInt(page, kGridY, nullptr, TRUE)));
     KZWS_PainterWriteGrid(surface);
     if (surface.context->InMode(mode::Ide))
         KZWS_PainterWriteDefault3D(surface);
@@ -181,10 +183,11 @@ void KZWS_PainterOptions(SurfaceContext& surface, const PROPSHEETPAGEW* firstPag
 
 void KZWS_PainterReadGrid(SurfaceContext& surface)
 {
-    surface.snapToGrid = ReadSetting(surface, L"GridOn", TRUE);
-    surface.showGrid = !surface.context->InMode(mode::ReportingOrDesigner) && ReadSetting(surface, L"GridShow", FALSE);
-    surface.gridX = GridSize(ReadSetting(surface, L"GridX", kDefaultGridSize));
-    surface.gridY = GridSize(ReadSetting(surface, L"GridY", kDefaultGridSize));
+    surface.grid.snap = ReadSetting(surface, L"GridOn", TRUE);
+    surface.grid.shown =
+        !surface.context->InMode(mode::ReportingOrDesigner) && ReadSetting(surface, L"GridShow", FALSE);
+    surface.grid.x = GridSize(ReadSetting(surface, L"GridX", kDefaultGridSize));
+    surface.grid.y = GridSize(ReadSetting(surface, L"GridY", kDefaultGridSize));
 }
 
 void KZWS_PainterReadDefault3D(SurfaceContext& surface)
@@ -194,10 +197,10 @@ void KZWS_PainterReadDefault3D(SurfaceContext& surface)
 
 void KZWS_PainterWriteGrid(const SurfaceContext& surface)
 {
-    WriteSetting(surface, L"GridOn", surface.snapToGrid);
-    WriteSetting(surface, L"GridShow", surface.showGrid);
-    WriteSetting(surface, L"GridX", surface.gridX);
-    WriteSetting(surface, L"GridY", surface.gridY);
+    WriteSetting(surface, L"GridOn", surface.grid.snap);
+    WriteSetting(surface, L"GridShow", surface.grid.shown);
+    WriteSetting(surface, L"GridX", surface.grid.x);
+    WriteSetting(surface, L"GridY", surface.grid.y);
 }
 
 void KZWS_PainterWriteDefault3D(const SurfaceContext& surface)

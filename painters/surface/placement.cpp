@@ -197,8 +197,7 @@ void KZWS_SurfacePlaceControl(SurfaceContext& surface, UINT modifiers, POINT poi
     if (!target)
         return;
 
-    if (surface.snapToGrid)
-        point = {point.x - point.x % surface.gridX, point.y - point.y % surface.gridY};
+    point = surface.grid.Snap(point);
     point = MapPoint(point, surface.surfaceWindow, target->ControlWindow());
     if (!(modifiers & MK_SHIFT))
         ResetTool(surface);

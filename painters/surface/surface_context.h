@@ -136,6 +136,20 @@ struct SurfaceTabOrder {
     }
 };
 
+// The grid of the surface: the dots it shows and the steps that placing, moving and sizing snap to.
+struct SurfaceGrid {
+    bool snap = true;
+    bool shown = false;
+    int x = 8;
+    int y = 8;
+
+    SIZE Step() const { return {x, y}; }
+    // The step that the arrow keys move by: the grid's when snapping, else a pixel.
+    SIZE KeyStep() const { return snap ? Step() : SIZE{1, 1}; }
+    // The grid point at or above and left of the point, when snapping.
+    POINT Snap(POINT point) const { return snap ? POINT{point.x - point.x % x, point.y - point.y % y} : point; }
+};
+
 // The shared painter derives from this; every surface function takes it first. The painter fills in the windows
 // and services and keeps them alive for as long as the context is in use.
 struct SurfaceContext {
@@ -172,10 +186,7 @@ struct SurfaceContext {
 
     bool showInvisibles = false;
     bool default3D = true;
-    bool snapToGrid = true;
-    bool showGrid = false;
-    int gridX = 8;
-    int gridY = 8;
+    SurfaceGrid grid;
     bool gridLayoutMode = false; // the controls sit in the cells of a uis_ grid
 
     SurfaceDrag mouseDrag;

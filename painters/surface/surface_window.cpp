@@ -118,13 +118,13 @@ private:
     void OnEraseBackground(HDC dc) const
     {
         FillBackground(dc);
-        if (!m_surface.showGrid)
+        if (!m_surface.grid.shown)
             return;
         RECT area{};
         GetClipBox(dc, &area);
         const auto firstDot = [](int edge, int step) { return std::max(edge / step * step, step); };
-        for (int y = firstDot(area.top, m_surface.gridY); y < area.bottom; y += m_surface.gridY) {
-            for (int x = firstDot(area.left, m_surface.gridX); x < area.right; x += m_surface.gridX)
+        for (int y = firstDot(area.top, m_surface.grid.y); y < area.bottom; y += m_surface.grid.y) {
+            for (int x = firstDot(area.left, m_surface.grid.x); x < area.right; x += m_surface.grid.x)
                 SetPixelV(dc, x, y, RGB(0, 0, 0));
         }
     }
