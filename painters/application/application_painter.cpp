@@ -157,7 +157,7 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
         KZWS_AppMessage(context, painterWindow, LoadText(kOtherPainterOpen));
         return 0;
     case cmd::Print:
-        if (AskSave(MB_YESNO))
+        if (RequireSave())
             PrintReport(print_kind::Application);
         return 0;
     default: return CKZWS_UserObjectPainter::OnCommand(command, control, notification);

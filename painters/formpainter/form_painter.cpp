@@ -242,6 +242,11 @@ void CKZWS_FormPainter::StoreDataSource(int dataSource)
     KZ_UtilPutProfStr(context, kWindowSection, L"DefaultDataSource", value);
 }
 
+TextId CKZWS_FormPainter::QuestionCaption() const
+{
+    return ftext::Caption;
+}
+
 int CKZWS_FormPainter::Message(UINT type, TextId text, const std::wstring& argument) const
 {
     const std::wstring caption = LoadText(ftext::Caption);

@@ -125,6 +125,7 @@ private:
     LRESULT Initialize() override;
     void Terminate() override;
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    TextId QuestionCaption() const override;
     void UpdateMenus() override;
 
     bool EnsureConnection();

@@ -17,6 +17,7 @@
 #include "painters/surface/captions.h"
 #include "painters/surface/control_clipboard.h"
 #include "painters/surface/control_list.h"
+#include "painters/surface/group_save.h"
 #include "painters/surface/nvo_list.h"
 #include "painters/surface/options.h"
 #include "painters/surface/ravelin_commands.h"
@@ -25,6 +26,7 @@
 #include "painters/surface/surface_resources.h"
 #include "painters/surface/surface_window.h"
 #include "painters/typemodel/editable_session.h"
+#include "support/string_ptr.h"
 #include "support/window.h"
 
 #include <uxtheme.h>
@@ -218,6 +220,29 @@ int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons) const
 {
     return CKZWS_Painter::AskSaveChanges(painterWindow, LoadText(caption), buttons, mainObject->m_pszLibrary,
                                          ObjectName());
+}
+
+HRESULT CKZWS_SharedPainter::GetTitle(IKZ_String** title)
+{
+    const std::wstring library = mainObject ? mainObject->m_pszLibrary : std::wstring();
+    return KZStringPtr(DocumentTitle(library, ObjectName())).CopyTo(title);
+}
+
+HRESULT CKZWS_SharedPainter::GetQuestionCaption(IKZ_String** caption)
+{
+    return KZStringPtr(LoadText(QuestionCaption())).CopyTo(caption);
+}
+
+// S_FALSE when nothing was committed.
+HRESULT CKZWS_SharedPainter::Save(BOOL askName, CommitOutcome* outcome)
+{
+    if (!outcome)
+        return E_POINTER;
+    const std::optional<CommitOutcome> committed = KZWS_GroupCommit(*this, askName, true);
+    if (!committed)
+        return S_FALSE;
+    *outcome = *committed;
+    return S_OK;
 }
 
 void CKZWS_SharedPainter::PrintReport(int kind) const

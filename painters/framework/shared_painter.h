@@ -14,11 +14,17 @@ struct tagPDVReply;
 
 // The base of the painters that edit an object on a design surface or share its frame: window, user object,
 // application and menu. It is the surface's context too.
-class CKZWS_SharedPainter : public ComExtension<CKZWS_Painter, IKZWS_Surface>, public SurfaceContext {
+class CKZWS_SharedPainter : public ComExtension<CKZWS_Painter, IKZWS_Surface, IKZ_PaintedDocument>,
+                            public SurfaceContext {
 public:
     CKZWS_SharedPainter(tagThis* owner, PainterKind kind);
 
     SurfaceContext* KZ_CALL GetSurface() override { return this; }
+    // The painted object as a document; the question names it with QuestionCaption.
+    BOOL KZ_CALL IsModified() override { return mainObject && modified; }
+    HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
+    HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
+    HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -80,6 +86,8 @@ protected:
     void ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location = nullptr);
     // Asks "Save changes to ...?" and gives the button.
     int AskSaveChanges(TextId caption, UINT buttons) const;
+    // The caption of the questions about saving, such as "Window".
+    virtual TextId QuestionCaption() const = 0;
     // The report of the saved object (print_kind::).
     void PrintReport(int kind) const;
     // Fills the lParam of the shell's messages that ask for the painter's context.

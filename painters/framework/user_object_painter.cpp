@@ -115,13 +115,13 @@ LRESULT CKZWS_UserObjectPainter::WindowProc(UINT message, WPARAM wParam, LPARAM 
 {
     switch (message) {
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !AskSave(MB_YESNOCANCEL);
-    case msg::MayCloseWorkspace: StoreContext(lParam); return AskSave(MB_YESNOCANCEL);
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
+    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     case msg::HostMayClose:
-        return lParam ? AskSave(MB_YESNOCANCEL) : !wParam || !modified || KZWS_GroupSave(*this, false, true);
-    case msg::HostCheckSave: return AskSave(MB_YESNOCANCEL);
+        return lParam ? MayClose(*this) : !wParam || !modified || KZWS_GroupSave(*this, false, true);
+    case msg::HostCheckSave: return MayClose(*this);
     case msg::PrepareToRun:
-    case msg::PrepareToDebug: return !AskSave(MB_YESNO);
+    case msg::PrepareToDebug: return !RequireSave();
     default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
     }
 }
@@ -138,20 +138,27 @@ LRESULT CKZWS_UserObjectPainter::OnCommand(CommandId command, HWND control, UINT
     return 0;
 }
 
-bool CKZWS_UserObjectPainter::AskSave(UINT buttons)
+TextId CKZWS_UserObjectPainter::QuestionCaption() const
+{
+    return painterKind == PainterKind::Application ? text::KindApplication : text::SaveUserObjectCaption;
+}
+
+HRESULT CKZWS_UserObjectPainter::Save(BOOL askName, CommitOutcome* outcome)
+{
+    const HRESULT result = CKZWS_SharedPainter::Save(askName, outcome);
+    if (result == S_OK && *outcome == CommitOutcome::Saved && painterKind == PainterKind::Application)
+        dev_ApplicationOpen(context, ObjectName().c_str(), mainObject->m_pszLibrary.c_str());
+    return result;
+}
+
+bool CKZWS_UserObjectPainter::RequireSave()
 {
     FlushPendingEdits();
     if (!modified)
         return true;
-    const bool isApplication = painterKind == PainterKind::Application;
-    const int button = AskSaveChanges(isApplication ? text::KindApplication : text::SaveUserObjectCaption, buttons);
-    if (button != IDYES)
-        return button == IDNO && buttons == MB_YESNOCANCEL;
-    if (!KZWS_GroupSave(*this, false, true))
-        return false;
-    if (isApplication)
-        dev_ApplicationOpen(context, ObjectName().c_str(), mainObject->m_pszLibrary.c_str());
-    return true;
+    CommitOutcome outcome = CommitOutcome::WriteFailed;
+    return AskSaveChanges(QuestionCaption(), MB_YESNO) == IDYES && Save(FALSE, &outcome) == S_OK
+           && outcome == CommitOutcome::Saved;
 }
 
 bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
@@ -160,7 +167,7 @@ bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
     case cmd::SaveObject: KZWS_GroupSave(*this, false, true); break;
     case cmd::SaveUserObjectAs: KZWS_GroupSave(*this, true, true); break;
     case cmd::PrintUserObject:
-        if (AskSave(MB_YESNO))
+        if (RequireSave())
             PrintReport(print_kind::UserObject);
         break;
     case cmd::UserObjectAttributes:
@@ -176,7 +183,7 @@ bool CKZWS_UserObjectPainter::RunFileCommand(CommandId command)
 
 void CKZWS_UserObjectPainter::CreateNewObject()
 {
-    if (!AskSave(MB_YESNOCANCEL))
+    if (!MayClose(*this))
         return;
     std::optional<TypeId> ancestor = systype::UserObject;
     if (m_newMode == CreationMode::NewStandardVisual || m_newMode == CreationMode::NewStandardClass)

@@ -13,13 +13,15 @@ public:
     HWND Open(int painterCommand, EntryPtr entry) override;
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // An application that is saved is opened again as the current one.
+    HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
 
 protected:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    TextId QuestionCaption() const override;
 
-    // Offers to save a modified object. True when the caller may go on: it was saved, or, where the buttons include
-    // Cancel, the user said No.
-    bool AskSave(UINT buttons);
+    // For what needs the changes saved: offers to save a modified object, and tells whether the caller may go on.
+    bool RequireSave();
 
     ComPtr<CKZWS_UOExtraProps> m_extraProps; // a subclass may put in its own
 

@@ -66,11 +66,12 @@ LRESULT CKZWS_WindowPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
 {
     switch (message) {
     case WM_CLOSE:
-    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose();
-    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose();
+    case WM_QUERYENDSESSION: return wParam == 0 && !MayClose(*this);
+    case msg::MayCloseWorkspace: StoreContext(lParam); return MayClose(*this);
     // The host closes its document window: with the question, saving without it, or dropping the changes.
-    case msg::HostMayClose: return lParam ? MayClose() : !wParam || !modified || KZWS_GroupSave(*this, false, true);
-    case msg::HostCheckSave: return MayClose();
+    case msg::HostMayClose:
+        return lParam ? MayClose(*this) : !wParam || !modified || KZWS_GroupSave(*this, false, true);
+    case msg::HostCheckSave: return MayClose(*this);
     case msg::PrepareToRun:
     case msg::PrepareToDebug: return !RequireSave();
     default: return CKZWS_SharedPainter::WindowProc(message, wParam, lParam);
@@ -97,7 +98,7 @@ bool CKZWS_WindowPainter::RunFileCommand(CommandId command)
     case cmd::InheritWindow: Inherit(); break;
     case cmd::Preview: Preview(); break;
     case cmd::NewObject:
-        if (MayClose())
+        if (MayClose(*this))
             ShowNewWindow();
         break;
     case cmd::Print:
@@ -105,7 +106,7 @@ bool CKZWS_WindowPainter::RunFileCommand(CommandId command)
             PrintReport(print_kind::Window);
         break;
     case cmd::CloseSheet:
-        if (MayClose())
+        if (MayClose(*this))
             PostMessageW(sheetWindow, WM_CLOSE, kAlreadyAsked, 0);
         break;
     default: return false;
@@ -113,11 +114,9 @@ bool CKZWS_WindowPainter::RunFileCommand(CommandId command)
     return true;
 }
 
-bool CKZWS_WindowPainter::MayClose()
+TextId CKZWS_WindowPainter::QuestionCaption() const
 {
-    FlushPendingEdits();
-    const int button = modified ? AskSaveChanges(text::SaveWindowCaption, MB_YESNOCANCEL) : IDNO;
-    return button == IDNO || (button == IDYES && KZWS_GroupSave(*this, false, true));
+    return text::SaveWindowCaption;
 }
 
 bool CKZWS_WindowPainter::RequireSave()
@@ -129,7 +128,7 @@ bool CKZWS_WindowPainter::RequireSave()
 
 void CKZWS_WindowPainter::OpenKeptEntry()
 {
-    if (mainObject && !MayClose())
+    if (mainObject && !MayClose(*this))
         return;
     const EntryPtr entry = std::move(m_keptEntry);
     if (!entry) {
@@ -165,7 +164,7 @@ void CKZWS_WindowPainter::ShowNewWindow()
 
 void CKZWS_WindowPainter::Inherit()
 {
-    if (!MayClose())
+    if (!MayClose(*this))
         return;
     EntryChoice choice{};
     lib_InheritDialog(context, ObjectKind::Window, painterWindow, &choice);

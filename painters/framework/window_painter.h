@@ -19,9 +19,8 @@ public:
 private:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
 
-    // Both offer to save a modified window and tell whether the caller may go on. The first lets the changes be
-    // given up; the second is for what needs them saved.
-    bool MayClose();
+    TextId QuestionCaption() const override;
+    // For what needs the changes saved: offers to save a modified window, and tells whether the caller may go on.
     bool RequireSave();
 
     bool RunFileCommand(CommandId command);

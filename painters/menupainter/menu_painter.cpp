@@ -77,7 +77,7 @@ private:
 } // namespace
 
 CKZWS_MnuPainter::CKZWS_MnuPainter(tagThis* owner)
-    : ComExtension(owner, PainterKind::Menu),
+    : CKZWS_SharedPainter(owner, PainterKind::Menu),
       m_document(*GetSurface()),
       m_extraProps(MakeCom<CKZWS_MenuExtraProps>(m_document))
 {
@@ -230,15 +230,9 @@ void CKZWS_MnuPainter::OnModified()
     SetTimer(Window(), kStatusTimer, kSelectionDelay, nullptr);
 }
 
-HRESULT CKZWS_MnuPainter::GetTitle(IKZ_String** title)
+TextId CKZWS_MnuPainter::QuestionCaption() const
 {
-    const std::wstring library = mainObject ? mainObject->m_pszLibrary : std::wstring();
-    return KZStringPtr(DocumentTitle(library, ObjectName())).CopyTo(title);
-}
-
-HRESULT CKZWS_MnuPainter::GetQuestionCaption(IKZ_String** caption)
-{
-    return KZStringPtr(LoadText(text::KindMenu)).CopyTo(caption);
+    return text::KindMenu;
 }
 
 // S_FALSE when nothing was stored: the user cancelled, or a view refused.

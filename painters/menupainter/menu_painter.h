@@ -7,7 +7,7 @@ namespace kz {
 
 // The sheet in which a menu is edited. The views change the document; the painter saves it, and makes the
 // properties view, the lists and the status bar follow the selection.
-class CKZWS_MnuPainter : public ComExtension<CKZWS_SharedPainter, IKZ_PaintedDocument> {
+class CKZWS_MnuPainter : public CKZWS_SharedPainter {
 public:
     explicit CKZWS_MnuPainter(tagThis* owner);
 
@@ -15,9 +15,7 @@ public:
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    BOOL KZ_CALL IsModified() override { return modified; }
-    HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
-    HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
+    // The menu is saved by the document, not as a group of the surface.
     HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
 
     // It is open for as long as there are views.
@@ -25,6 +23,7 @@ public:
 
 private:
     LRESULT OnCommand(CommandId command, HWND control, UINT notification) override;
+    TextId QuestionCaption() const override;
     void UpdateMenus() override;
     bool RunMenuCommand(CommandId command);
 

@@ -108,6 +108,8 @@ public:
     }
 
     bool RefusedByErrors() const { return m_refusedByErrors; }
+    // Nothing when the save stopped before the commit.
+    std::optional<CommitOutcome> Outcome() const { return m_outcome; }
 
 private:
     bool IsMoving() const { return m_target.kind == SaveKind::First || m_target.kind == SaveKind::Renaming; }
@@ -199,6 +201,7 @@ private:
         if (outcome != CommitOutcome::CompileFailed)
             vm_SessionRefreshClasses(m_session);
         m_refusedByErrors = outcome == CommitOutcome::CompileFailed;
+        m_outcome = outcome;
         if (outcome == CommitOutcome::WriteFailed)
             Warn(m_surface, text::SaveFailed);
         return outcome == CommitOutcome::Saved;
@@ -252,34 +255,40 @@ private:
     ClassHandle m_oldClass;
     ClassHandle m_newClass;
     mutable bool m_refusedByErrors = false;
+    mutable std::optional<CommitOutcome> m_outcome;
 };
 
 } // namespace
 
-bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full)
+std::optional<CommitOutcome> KZWS_GroupCommit(SurfaceContext& surface, bool saveAs, bool full)
 {
     const CDS_Object* painted = surface.mainObject;
     if (!painted)
-        return false;
+        return std::nullopt;
     // A menu name may still be waiting in the properties view.
     PublishToViews(surface, event::CommitPendingEdits);
     if (painted->HasKind(kind_bit::AnyMdiFrame) && painted->m_szMenuName.empty()) {
         Warn(surface, text::MenuRequired);
-        return false;
+        return std::nullopt;
     }
 
     const auto target = full ? AskForTarget(surface, saveAs)
                              : SaveTarget{SaveKind::Preview, painted->m_szGroupName, painted->m_pszLibrary, L""};
     if (!target)
-        return false;
+        return std::nullopt;
     ShowStatus(surface.context, micro::Plain, TraitsOf(surface).saving);
     GroupSaver saver(surface, *target);
-    const bool saved = saver.Run();
+    saver.Run();
     if (saver.RefusedByErrors() && target->kind != SaveKind::Preview)
         KZ_UtilShowNotSaved(surface.context);
     else
         ShowReady(surface.context);
-    return saved;
+    return saver.Outcome();
+}
+
+bool KZWS_GroupSave(SurfaceContext& surface, bool saveAs, bool full)
+{
+    return KZWS_GroupCommit(surface, saveAs, full) == CommitOutcome::Saved;
 }
 
 bool KZWS_LiveEditBuild(SurfaceContext& surface)

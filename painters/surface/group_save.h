@@ -1,7 +1,10 @@
 // Saves the painted object into its library.
 #pragma once
 
+#include "kz/painters/document.h"
 #include "painters/surface/surface_context.h"
+
+#include <optional>
 
 namespace kz {
 
@@ -14,6 +17,10 @@ struct SaveNotification {
     const wchar_t* name = nullptr;
     const wchar_t* library = nullptr;
 };
+
+// KZWS_GroupSave with the commit's outcome; nothing when the save stopped before it (the user cancelled, the
+// object cannot be saved under that name, a view refused).
+std::optional<CommitOutcome> KZWS_GroupCommit(SurfaceContext& surface, bool saveAs, bool full);
 
 // Builds the component project that the painted object names, if it names one.
 bool KZWS_LiveEditBuild(SurfaceContext& surface);
