@@ -150,6 +150,10 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
                                || (statementKind >= stmt::Insert && statementKind <= stmt::Delete));
     PDV_ContextConnectSite(this);
     odataSource = PDV_SiteCapability(this, db::site_property::OData) ? 1 : 0;
+    if (fromUrl && shellContext->InMode(mode::EclipseHosted)
+        && ((statementKind >= stmt::Insert && statementKind <= stmt::View) || statementKind == stmt::Query
+            || callerKind == caller_kind::Script))
+        PDV_ReadMultiDatabase(this);
     const bool open = entry && entry->action != EntryAction::New && !name.empty();
     const auto* start = static_cast<const tagPDVStartRequest*>(startRequest);
     const bool child = start && start->kind == start_request::Child && start->parent;

@@ -2,11 +2,14 @@
 // kind of the host's parameters, and a statement to edit or a table to start from.
 
 #include "sqlpainter/painter/url_properties.h"
+#include "kz/database/layer.h"
+#include "kz/database/request_codes.h"
 #include "kz/database/signon.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/devservices/selection.h"
 #include "kz/shared/collections.h"
 #include "kz/shell/context.h"
+#include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
@@ -259,6 +262,27 @@ void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source)
     if (context->dataSource)
         context->dataSource->Release();
     context->dataSource = taken.Detach();
+}
+
+void PDV_ReadMultiDatabase(tagPDVContext* context)
+{
+    context->multiDatabase = 0;
+    db::tagDBRequest* request = PDV_Request(context);
+    if (!request)
+        return;
+    request->requestCode = db::req::DatabaseList;
+    request->result = 0;
+    if (db::shr_DbRequest(request) == 0 && request->result) {
+        // Texts ended by an empty one.
+        auto* names = reinterpret_cast<ItemList*>(request->result);
+        int count = 0;
+        for (const wchar_t* name : PDV_Items<const wchar_t>(names))
+            count += name && *name ? 1 : 0;
+        context->multiDatabase = count > 1 ? 1 : 0;
+        db::shr_DbObjectFree(request, names);
+    }
+    request->result = 0;
+    request->errorCode = 0;
 }
 
 } // namespace kz

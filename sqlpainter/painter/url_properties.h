@@ -38,6 +38,9 @@ bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption);
 // The host's connection changed to the data source's (null: the connection in force stays).
 void PDV_TakeDataSource(tagPDVContext* context, IUnknown* source);
 
+// Whether the connection offers more than one database (multiDatabase).
+void PDV_ReadMultiDatabase(tagPDVContext* context);
+
 // Tells the host that holds the painter that it is ready (kPDVHostReady).
 void PDV_TellHostReady(tagPDVContext* context);
 

@@ -651,6 +651,7 @@ TEST_F(PainterTest, AHostsUrlNamesTheProfileItsPainterSignsOnWith)
         signedOn = KZ_GetKzThis()->transaction;
         EXPECT_NE(signedOn, development) << "the host's profile, not the development connection";
         EXPECT_NE(painter->dataSource, nullptr);
+        EXPECT_EQ(painter->multiDatabase, 0) << "the sample database is the connection's only one";
         // The development connection's data source, handed as the host's new connection, is the painter's now.
         const auto sources = FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services);
         ASSERT_TRUE(sources);
