@@ -2,9 +2,11 @@
 // database server, a query painted over two related tables, and onwards. Each leg is a test; they share the IDE and
 // run in order, each from where the one before it stopped.
 
+#include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
 #include "platform/dts/resource_ids.h"
+#include "platform/vcsclient/runner/program_runner.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/tables/resources.h"
 #include "support/encoding.h"
@@ -380,6 +382,93 @@ TEST_F(DataRoad, AProgramBuiltThroughLibraryAccessRunsOnTheServersRows)
     SaveScreenshot(L"data_road_program");
     running.Post(WM_CLOSE);
     EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
+}
+
+std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "git");
+    const auto result = vcs::RunProgram(
+        {std::move(arguments), folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
+    return result.Succeeded() ? result.output : std::string();
+}
+
+// Keys go to a field of a source-control dialog once the click has given it the focus.
+void TypeIntoField(const Control& dialog, int id, const std::wstring& text)
+{
+    const Control field = dialog.Item(id);
+    field.Click();
+    WaitFor(L"the focus in the field", [&] { return FocusedControl() == field; });
+    Press('A', {VK_CONTROL});
+    Type(text);
+}
+
+// The picture of the tree's item that tells its source-control state, once the item is selected.
+UINT StateMark(const Control& tree, const std::wstring& item)
+{
+    ClickAt(tree.ItemPoint(item));
+    const auto selected = static_cast<WPARAM>(tree.Send(TVM_GETNEXTITEM, TVGN_CARET, 0));
+    return static_cast<UINT>(tree.Send(TVM_GETITEMSTATE, selected, TVIS_STATEIMAGEMASK)) >> 12;
+}
+
+// The workspace goes under Git from the tree, a change shows its mark and is committed, and a second folder gets the
+// workspace from the first, which opens there with its objects.
+TEST_F(DataRoad, TheWorkspaceIsKeptInGitChangedCommittedAndClonedElsewhere)
+{
+    const std::wstring folder = TheIde().Folder().Path();
+    RightClickAt(Tree().ItemPoint(WaitForItemWith(Tree(), L"orders (")));
+    Press('T');
+    WaitForDialog(L"Keep the workspace in:").Item(IDOK).Click();
+    const Control author = WaitForDialog(L"E-mail:");
+    TypeIntoField(author, 107, L"Ann Example");
+    TypeIntoField(author, 108, L"ann@example.org");
+    author.Item(IDOK).Click();
+    const Control first = WaitForDialog(L"Tick the files to include.");
+    TypeIntoField(first, 111, L"The orders workspace");
+    SaveScreenshot(L"data_road_git_add");
+    first.Item(IDOK).Click();
+    WaitFor(L"the first commit", [&] { return Git(folder, {"log", "--format=%s"}) == "The orders workspace\n"; });
+    const std::string tracked = Git(folder, {"ls-files"});
+    for (const char* file : {"ws_objects/orders.kzl.src/w_departments.srw", "ws_objects/orders.kzl.src/q_staff.srq"})
+        EXPECT_NE(tracked.find(file), std::string::npos) << file << " in\n" << tracked;
+    const UINT committed = StateMark(Tree(), L"w_departments");
+
+    DoubleClickAt(Tree().ItemPoint(L"w_departments"));
+    TheIde().Sheet(L"w_departments");
+    PainterDriver(TheIde()).SetProperty(L"Title", L"Departments on the server");
+    Press('S', {VK_CONTROL});
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the sheet to close", [] { return TheIde().Sheets().empty(); });
+    EXPECT_BECOMES(StateMark(Tree(), L"w_departments") != committed, true);
+    SaveScreenshot(L"data_road_git_mark");
+
+    RightClickAt(Tree().ItemPoint(WaitForItemWith(Tree(), L"orders (")));
+    Press('T');
+    Press('C');
+    const Control second = WaitForDialog(L"Tick the files to include.");
+    WaitFor(L"the changed window", [&] { return std::ranges::count(second.Item(112).Items(), L"w_departments.srw"); });
+    TypeIntoField(second, 111, L"A longer title");
+    second.Item(IDOK).Click();
+    WaitFor(L"the second commit", [&] {
+        return Git(folder, {"log", "--format=%s"}) == "A longer title\nThe orders workspace\n";
+    });
+    EXPECT_BECOMES(StateMark(Tree(), L"w_departments"), committed);
+
+    const std::wstring copy = TheIde().Folder().Path(L"copy");
+    TheIde().Command(cmd::ConnectToWorkspace);
+    const Control connect = WaitForDialog(L"Server URL:");
+    TypeIntoField(connect, 103, folder);
+    TypeIntoField(connect, 104, copy);
+    TypeIntoField(connect, 107, L"Bob Example");
+    TypeIntoField(connect, 108, L"bob@example.org");
+    connect.WithText(L"OK").Click();
+    WaitFor(L"the library made from the sources", [&] { return FileExists(JoinPath(copy, L"orders.kzl")); });
+    WaitFor(L"the copy's tree", [&] { return WaitForItemWith(Tree(), L"copy").find(L"copy") != std::wstring::npos; });
+    WaitForItemWith(Tree(), L"w_departments");
+    std::wstring source;
+    EXPECT_EQ(Library(JoinPath(copy, L"orders.kzl"), LibMode::Read).ReadSource(L"w_departments.srw", source),
+              LibStatus::Ok);
+    EXPECT_NE(source.find(L"Departments on the server"), std::wstring::npos) << source;
+    SaveScreenshot(L"data_road_git_copy");
 }
 
 } // namespace
