@@ -206,10 +206,9 @@ HRESULT CQN_BpService::GetStops(const wchar_t* library, const wchar_t* object, c
     if (!stops || !m_everHadStops)
         return S_OK;
     const ScriptName filter = FilterOf(library, object, control, script);
-    if (filter.library.empty())
-        stops->Free();
+    const auto before = stops->Count();
     Collect(filter, *stops);
-    return filter.library.empty() && stops->Count() == 0 ? E_FAIL : S_OK;
+    return filter.library.empty() && stops->Count() == before ? E_FAIL : S_OK;
 }
 
 HRESULT CQN_BpService::ReplaceStops(const wchar_t* library, const wchar_t* object, const wchar_t* control,

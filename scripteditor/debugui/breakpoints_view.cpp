@@ -119,8 +119,8 @@ DWORD PDBreakpointsView::EffectOfDrop(DragKind kind, const void* data, DWORD, DW
 
 void PDBreakpointsView::OnDrop(DragKind, const void* data)
 {
-    Stops().List().AddVariableStop(TRUE, VariableScope::Any,
-                                   FullExpression(*static_cast<const PDTreeNode*>(data)).c_str(), nullptr);
+    const auto& node = *static_cast<const PDTreeNode*>(data);
+    Stops().List().AddVariableStop(TRUE, LookupScope(node), FullExpression(node).c_str(), nullptr);
 }
 
 } // namespace

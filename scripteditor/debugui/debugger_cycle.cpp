@@ -96,8 +96,10 @@ void PDDebugger::Start()
         ReportError(text::CannotStartDebugging);
     } else if (IsAttach()) {
         AttachToProcess();
-    } else if (m_launch && m_launch->kind != LaunchKind::Process) {
+    } else if (m_launch && (m_launch->kind == LaunchKind::WebForms || m_launch->kind == LaunchKind::WebService)) {
         m_running = StartWebWorkerAttach(*this, *m_launch);
+    } else if (m_launch && m_launch->kind != LaunchKind::Process) {
+        // No kind of launch but these three.
     } else if (m_launch || m_remote) {
         StartSession();
     } else {

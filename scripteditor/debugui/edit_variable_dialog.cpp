@@ -20,19 +20,13 @@ bool HasType(IKZX_Variable& variable, const wchar_t* name)
     return variable.GetType() == variable.GetSession()->FindType(name);
 }
 
-std::wstring NameOf(const PDTreeNode& node)
-{
-    const bool element = node.variable->GetStorage() == VariableStorage::Element && !node.IsTopLevel();
-    return element ? node.parent->label + node.variable->GetName() : node.label;
-}
-
 class PDEditVarDialog : public KZDialog {
 public:
     PDEditVarDialog(tagThis* context, const PDTreeNode& node)
         : KZDialog(context, ThisModule(),
                    HasType(*node.variable, L"string") ? dialog::ModifyString : dialog::ModifyVariable),
           m_variable(*AsSimple(node.variable)),
-          m_name(NameOf(node))
+          m_name(node.label)
     {
     }
 

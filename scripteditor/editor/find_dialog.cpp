@@ -31,7 +31,7 @@ constexpr int kLongestSearch = 128;
 
 struct Option {
     int box;
-    const wchar_t* name;
+    const wchar_t* name; // none: starts as initial, and is not kept
     bool initial;
     WPARAM flagWhenSet;
     WPARAM flagWhenClear;
@@ -41,7 +41,7 @@ constexpr Option kOptions[] = {
     {kMatchCaseBox, L"FindCase", false, 0, wed::search::IgnoreCase},
     {kRegularExpressionBox, L"FindRegExp", false, wed::search::RegularExpression, 0},
     {kWrapBox, L"FindWrap", true, wed::search::Wrap, 0},
-    {kBackwardsBox, L"FindBackwards", false, wed::search::Backwards, 0},
+    {kBackwardsBox, nullptr, false, wed::search::Backwards, 0},
 };
 
 // All find dialogs open where the last one was left.
@@ -132,8 +132,10 @@ void PEFindDialog::OnInit()
     if (m_mode == FindMode::Replace)
         History(kReplacementCombo).Load();
     for (const Option& option : kOptions) {
-        SetChecked(option.box, KZ_UtilGetRegInt(m_context, kSearchKey, option.name, option.initial));
-        EnableItem(option.box, m_target.Control().Window() != nullptr);
+        SetChecked(option.box,
+                   option.name ? KZ_UtilGetRegInt(m_context, kSearchKey, option.name, option.initial) : option.initial);
+        // Case is asked before there is a text to search.
+        EnableItem(option.box, m_target.Control().Window() != nullptr || option.box == kMatchCaseBox);
     }
     EnableButtons(!ItemText(kSearchCombo).empty());
 
@@ -196,7 +198,8 @@ void PEFindDialog::ReadControls()
     for (const Option& option : kOptions) {
         const bool set = IsChecked(option.box);
         m_flags |= set ? option.flagWhenSet : option.flagWhenClear;
-        KZ_UtilPutRegStr(m_context, kSearchKey, option.name, set ? L"1" : L"0");
+        if (option.name)
+            KZ_UtilPutRegStr(m_context, kSearchKey, option.name, set ? L"1" : L"0");
     }
 }
 

@@ -45,8 +45,12 @@ void PEGoToLineDialog::OnOk()
         EndDialog(m_window, std::min(line, m_control.LineCount()));
         return;
     }
-    if (number && m_below == BelowFirstLine::Close) {
-        EndDialog(m_window, 0);
+    if (m_below == BelowFirstLine::Close) {
+        // A read-only view asks no question: a number below 1 closes, anything else only beeps.
+        if (number)
+            EndDialog(m_window, 0);
+        else
+            MessageBeep(MB_OK);
         return;
     }
     MessageBeep(MB_OK);

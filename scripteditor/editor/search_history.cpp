@@ -41,10 +41,10 @@ void SearchHistory::Load() const
 std::wstring SearchHistory::TakeText() const
 {
     const std::wstring text = WindowText(m_combo);
-    const int index = IndexOf(text);
-    if (text.empty() || index == 0)
+    // A text already in the list keeps its place.
+    if (text.empty() || IndexOf(text) != CB_ERR)
         return text;
-    SendMessageW(m_combo, CB_DELETESTRING, index != CB_ERR ? index : kHistorySize - 1, 0);
+    SendMessageW(m_combo, CB_DELETESTRING, kHistorySize - 1, 0);
     SendMessageW(m_combo, CB_INSERTSTRING, 0, AsParam(text.c_str()));
     SendMessageW(m_combo, CB_SETCURSEL, 0, 0);
     return text;

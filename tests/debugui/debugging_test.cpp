@@ -559,6 +559,19 @@ TEST_F(Debugging, AVariablesViewIsNamedAfterItsLists)
 }
 
 // Each view asks for its lists again; what the watch holds must stay until the stop ends.
+TEST_F(Debugging, ModifyVariableNamesAnElementByItsOwnLabel)
+{
+    OpenAndStopAt(3);
+    const Control global = m_debugger.View(L"Global");
+    const Texts items = global.Items();
+    global.Expand(*std::ranges::find_if(items, [](auto& item) { return item.find(L"gl_totals") != item.npos; }));
+    global.Select(L"long [2] = 0");
+    m_debugger.ViewCommand(global, cmd::EditVariable);
+    const Control dialog = WaitForDialog(L"Modify Variable");
+    EXPECT_EQ(dialog.Item(100).Text(), L"long [2]");
+    dialog.Push(L"Cancel");
+}
+
 TEST_F(Debugging, AWatchOutlivesTheListsThatOtherViewsAskFor)
 {
     OpenAndStopAt(3);
@@ -663,6 +676,36 @@ TEST_F(Debugging, TheSearchTextTakesAtMost128Characters)
     find.Push(L"Close");
 }
 
+// Case can be chosen before a source view exists; the direction always starts forward; a text searched again keeps
+// its place in the list.
+TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
+{
+    constexpr int kSearchText = 100, kMatchCase = 101, kBackwards = 410;
+    m_debugger.Open();
+    m_ide.Command(cmd::Find);
+    Control find = WaitForDialog(L"Find Text");
+    find.Item(kBackwards).Click();
+    ASSERT_TRUE(find.Item(kBackwards).IsChecked());
+    for (const wchar_t* text : {L"f_double", L"gl_totals", L"f_double"}) {
+        const Control combo = find.Item(kSearchText);
+        combo.SetText(text);
+        find.Send(WM_COMMAND, MAKEWPARAM(kSearchText, CBN_EDITCHANGE), AsParam(HWND(combo)));
+        find.Push(L"Find Next");
+    }
+    const Texts searched = find.Item(kSearchText).Items();
+    EXPECT_EQ(Texts(searched.begin(), searched.begin() + 2), (Texts{L"gl_totals", L"f_double"}));
+    find.Push(L"Close");
+
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
+    m_ide.Command(cmd::Find);
+    find = WaitForDialog(L"Find Text");
+    EXPECT_FALSE(find.Item(kBackwards).IsChecked());
+    EXPECT_TRUE(IsWindowEnabled(find.Item(kMatchCase)));
+    EXPECT_FALSE(IsWindowEnabled(find.Item(kBackwards)));
+    find.Push(L"Close");
+    OpenScript({L"Application", L"sample", L"sample.open"});
+}
+
 TEST_F(Debugging, GoToLineInTheSourceView)
 {
     const struct {
@@ -679,6 +722,16 @@ TEST_F(Debugging, GoToLineInTheSourceView)
         EXPECT_BECOMES(IsWindow(dialog), false) << typed;
         EXPECT_EQ(m_debugger.CaretLine(), caretLine) << typed;
     }
+
+    // What is no number only beeps.
+    m_debugger.ViewCommand(m_debugger.Source(), cmd::GoToSourceLine);
+    const Control dialog = WaitForDialog(L"Goto Line");
+    dialog.Item(100).SetText(L"x");
+    dialog.Push(L"OK");
+    m_ide.Settle();
+    EXPECT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(FindWindowW(nullptr, L"Message"), nullptr);
+    dialog.Push(L"Cancel");
 }
 
 TEST_F(Debugging, AncestorAndDescendantScriptWalkTheInheritanceChain)

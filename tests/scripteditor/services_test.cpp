@@ -355,6 +355,11 @@ TEST_F(EditorServices, StopsAreStoredByNameAndEverySubscriberIsTold)
             EXPECT_STREQ(each->condition, L"a, b");
         }
         EXPECT_EQ(found, locations);
+
+        // A list that holds stops already is added to.
+        const auto once = loaded.Count();
+        EXPECT_EQ(service->GetStops(nullptr, nullptr, nullptr, nullptr, &loaded), S_OK);
+        EXPECT_EQ(loaded.Count(), 2 * once);
     });
 }
 
