@@ -11,6 +11,8 @@ void PDV_RegisterPageClasses(HINSTANCE module);
 void PDV_UnregisterPageClasses(HINSTANCE module);
 void PDV_RegisterColumnListClass(HINSTANCE module);
 void PDV_UnregisterColumnListClass(HINSTANCE module);
+// Registered when the first data source's editor is made.
+void PDV_UnregisterEditorHostClass(HINSTANCE module);
 
 KZ_API void WEP(int) {}
 
@@ -28,6 +30,7 @@ KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
         kz::PDV_UnregisterTableClasses(module);
         kz::PDV_UnregisterPageClasses(module);
         kz::PDV_UnregisterColumnListClass(module);
+        kz::PDV_UnregisterEditorHostClass(module);
     }
     return TRUE;
 }

@@ -100,6 +100,11 @@ HWND CreateEditorHost(HWND painter, bool shown)
 
 } // namespace
 
+void PDV_UnregisterEditorHostClass(HINSTANCE module)
+{
+    UnregisterClassW(kEditorHostClass, module);
+}
+
 bool PDV_IsEditorHost(HWND window)
 {
     wchar_t name[16] = {};
@@ -378,6 +383,15 @@ void CPDV_SqlPainter::OnCreate()
     nextColumnId = 1;
     // A view's computed columns are given their output names on the Compute page.
     clauseEditFlag = statementKind == stmt::View ? 1 : 0;
+    // Statements of a cursor or a procedure, and a nested select of an UPDATE, choose no tables of their own in
+    // the workspace; INSERT, UPDATE and DELETE select no columns.
+    const int kind = statementKind;
+    noWorkspaceMenu = (kind >= stmt::FetchCursor && kind <= stmt::DeleteCursor) || kind == stmt::DeclareProcedure
+                              || kind == stmt::FetchProcedure
+                              || (kind == stmt::NestedSelect && callerKind == stmt::Update)
+                          ? 1
+                          : 0;
+    dmlStatement = kind >= stmt::Insert && kind <= stmt::Delete ? 1 : 0;
     statement = PDV_NewStatement(statementKind, this);
     if (shellContext && SUCCEEDED(shr_ServiceTableCreateChild(shellContext->services, &services))) {
         services->Register(IID_IPDV_PainterContext, MakeCom<PainterContextService>(this).Get());
