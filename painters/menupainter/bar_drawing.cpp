@@ -131,13 +131,14 @@ void BarDrawing::DrawButton(const BarCell& button) const
         DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
 
     const bool styled = menu.GetPropertyInt(name::ToolbarStyle) != 0;
-    const int index = pictures.IndexOf(item.GetPropertyString(name::ToolbarItemName));
-    const HICON icon = pictures.Icon(index == MenuPictures::kNone ? pictures.IndexOf(picture::NotFound) : index);
+    // A name that gives no picture leaves the button without one.
+    const HICON icon = pictures.Icon(pictures.IndexOf(item.GetPropertyString(name::ToolbarItemName)));
     const RECT face{frame.left + kPictureMargin, frame.top + kPictureMargin, frame.left + kPictureMargin + kPictureSize,
                     frame.top + kPictureMargin + kPictureSize};
     const bool lifted =
         styled && item.GetPropertyBool(name::ToolbarAnimation) && (&item == &document.Current() || &item == hotItem);
-    shr_MenuDrawPicture(dc, icon, {face.left, face.top}, lifted, FALSE);
+    if (icon)
+        shr_MenuDrawPicture(dc, icon, {face.left, face.top}, lifted, FALSE);
     if (!item.GetPropertyBool(name::Enabled))
         Hatch(dc, face, GetSysColor(COLOR_BTNFACE));
 

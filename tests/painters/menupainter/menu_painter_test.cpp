@@ -400,6 +400,42 @@ TEST_F(MenuPainter, TheBarShowsToolbarsAndTheContemporaryStyle)
     EXPECT_NE(colorAt({25, 24}), classic);
 }
 
+// A picture name that names no picture still gives a button, with an empty face.
+TEST_F(MenuPainter, AToolbarButtonWhosePictureIsNotFoundShowsNone)
+{
+    const PainterDriver painter = NewMenu();
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    // What is drawn on the toolbar at its left end, where the button stands while no drop-down covers it, in
+    // anything but the toolbar's colour.
+    const auto marks = [&] {
+        ide.Settle();
+        const WindowDC dc(Bar());
+        int top = 0;
+        while (top < 80 && GetPixel(dc, 200, top) != GetSysColor(COLOR_BTNFACE))
+            ++top;
+        int count = 0;
+        for (int y = top + 2; y < top + 20; ++y) {
+            for (int x = 0; x < 60; ++x)
+                count += GetPixel(dc, x, y) != GetSysColor(COLOR_BTNFACE);
+        }
+        return count;
+    };
+    painter.SetProperty(L"ToolbarItemName", L"Save!");
+    Tree().Select(L"&Help");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
+    const int withPicture = marks();
+    EXPECT_GT(withPicture, 20);
+
+    Tree().Select(L"&Quit");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_quit");
+    painter.SetProperty(L"ToolbarItemName", L"no_such_picture.bmp");
+    Tree().Select(L"&Help");
+    EXPECT_BECOMES(painter.Property(L"Name"), L"m_help");
+    EXPECT_EQ(marks(), 0);
+    EXPECT_EQ(GetPixel(WindowDC(Bar()), 200, 30), GetSysColor(COLOR_BTNFACE)) << "the toolbar stays";
+    SaveScreenshot(L"menu-toolbar-button-without-picture");
+}
+
 TEST_F(MenuPainter, ToolbarButtonsShowTheirTextInTheToolbarColourAndLiftWhenAnimated)
 {
     constexpr COLORREF kText = RGB(255, 0, 0);
