@@ -36,18 +36,19 @@ bool IsGoodName(std::wstring_view name)
     return !inBrackets && name.find_first_of(L"[-@0123456789") != 0;
 }
 
-TextId FaultOf(const KZWS_StructureRow& row, const std::wstring& structureName)
+// What is wrong with a member by itself.
+TextId FaultOf(const KZWS_StructureRow& row)
 {
     if (row.name.empty())
         return text::MemberNeedsName;
     if (row.name.size() > kLongestName)
         return text::MemberNameTooLong;
-    if (row.type.empty())
-        return text::MemberNeedsType;
-    if (EqualsNoCase(row.type, structureName))
-        return text::MemberTypeIsStructure;
-    if (EqualsNoCase(row.name, structureName))
-        return text::MemberNameIsStructure;
+    return row.type.empty() ? text::MemberNeedsType : 0;
+}
+
+// What the declaration refuses of a member, found when the declaration is written.
+TextId DeclarationFaultOf(const KZWS_StructureRow& row)
+{
     return !HasGoodPrecision(row.type) ? text::BadDecimalPositions : !IsGoodName(row.name) ? text::BadMemberName : 0;
 }
 
@@ -69,19 +70,36 @@ std::wstring ExpandTypeName(std::wstring_view type)
     return std::wstring(type);
 }
 
+// The whole grid is looked through for one kind of fault before the next: a duplicate is reported before a member
+// named as the structure, wherever the two stand.
 std::optional<StructureFault> ValidateRows(const KZWS_StructureRecord& structure)
 {
+    const auto first = [&](auto fault) -> std::optional<StructureFault> {
+        for (int number = 0; const KZWS_StructureRow& row : structure.rows) {
+            ++number;
+            if (const TextId message = row.IsBlank() ? 0 : fault(row))
+                return StructureFault{message, number};
+        }
+        return std::nullopt;
+    };
     std::set<std::wstring> names;
-    for (int number = 0; const KZWS_StructureRow& row : structure.rows) {
-        ++number;
-        if (row.IsBlank())
-            continue;
-        if (const TextId fault = FaultOf(row, structure.name))
-            return StructureFault{fault, number};
-        if (!names.insert(row.name).second)
-            return StructureFault{text::DuplicateMemberName, number};
+    const std::optional<StructureFault> fault = first(FaultOf);
+    if (fault)
+        return fault;
+    if (auto duplicate = first([&](const KZWS_StructureRow& row) {
+            return names.insert(row.name).second ? TextId{0} : text::DuplicateMemberName;
+        }))
+        return duplicate;
+    if (names.empty())
+        return StructureFault{text::StructureNeedsMember};
+    for (const auto& [check, message] : {std::pair{&KZWS_StructureRow::type, text::MemberTypeIsStructure},
+                                         std::pair{&KZWS_StructureRow::name, text::MemberNameIsStructure}}) {
+        if (auto named = first([&](const KZWS_StructureRow& row) {
+                return EqualsNoCase(row.*check, structure.name) ? message : TextId{0};
+            }))
+            return named;
     }
-    return names.empty() ? std::optional(StructureFault{text::StructureNeedsMember}) : std::nullopt;
+    return first(DeclarationFaultOf);
 }
 
 std::wstring WriteDeclaration(const KZWS_StructureRecord& structure, bool global)

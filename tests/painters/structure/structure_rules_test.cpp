@@ -30,6 +30,29 @@ TEST(StructureRules, EveryMemberIsCheckedWhereverTheBlankRowStands)
     EXPECT_EQ(ValidateRows({L"s_a", {{L"string"}}})->message, text::StructureNeedsMember);
 }
 
+// A member's own faults first, then duplicates, then a type and then a name that are the structure's, then what the
+// declaration refuses: each looked for in every row before the next.
+TEST(StructureRules, EachKindOfFaultIsLookedForInEveryRowBeforeTheNext)
+{
+    struct Case {
+        StructureRows rows;
+        StructureFault fault;
+    };
+    const Case cases[] = {
+        {{{L"long", L"s_a"}, {L"long", L"x"}, {L"long", L"x"}}, {text::DuplicateMemberName, 3}},
+        {{{L"long", L"s_a"}, {L"S_A", L"y"}}, {text::MemberTypeIsStructure, 2}},
+        {{{L"decimal {31}", L"a"}, {L"long", L"a"}}, {text::DuplicateMemberName, 2}},
+        {{{L"long", L"2nd"}, {L"long", L"s_a"}}, {text::MemberNameIsStructure, 2}},
+        {{{L"long", L"x"}, {L"long", L"x"}, {L"", L"y"}}, {text::MemberNeedsType, 3}},
+    };
+    for (const auto& [rows, fault] : cases) {
+        const std::optional<StructureFault> found = ValidateRows({L"s_a", rows});
+        ASSERT_TRUE(found) << rows.back().name;
+        EXPECT_EQ(found->message, fault.message) << rows.back().name;
+        EXPECT_EQ(found->row, fault.row) << rows.back().name;
+    }
+}
+
 TEST(StructureRules, AGlobalStructureIsDeclaredWithoutItsNamespace)
 {
     EXPECT_EQ(DeclaredName(L"kz::samples::s_a"), L"s_a");
