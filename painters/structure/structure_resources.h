@@ -26,6 +26,7 @@ constexpr TextId BadMemberName = 51076;
 constexpr TextId DuplicateMemberName = 51088;
 constexpr TextId StructureNeedsMember = 51104;
 constexpr TextId MemberTypeIsStructure = 51114;
+constexpr TextId StructureNamedAsType = 51108;
 constexpr TextId MemberNameIsStructure = 51372;
 constexpr TextId MemberNameTooLong = 51533;
 constexpr TextId MemberNeedsType = 28000;

@@ -321,6 +321,17 @@ bool CKZWS_StructureView::CompileGlobal(const SaveNotification& save)
 {
     AcceptTyping();
     const std::wstring structureName(DeclaredName(OrEmpty(save.name)));
+    if (save.classHandle) {
+        // The name chosen in the save dialog is one that a member's type may clash with.
+        for (int row = 1; const KZWS_StructureRow& member : m_state.content.rows) {
+            if (!member.IsBlank() && EqualsNoCase(member.type, structureName)) {
+                ShowStatus(m_context, micro::Alert, text::StructureNamedAsType);
+                m_grid.GoTo(row, MemberGrid::kType);
+                return false;
+            }
+            ++row;
+        }
+    }
     if (!Check(structureName, Telling::Fully))
         return false;
     if (!save.classHandle)

@@ -236,6 +236,20 @@ TEST_F(StructurePainter, ASaveThatFailsLeavesTheStructureUntitled)
     EXPECT_EQ(Stored(L"s_refused"), L"global type s_refused from structure\r\n\tstring\t\tinitial\r\nend type\r\n");
 }
 
+// A member typed as the name that the save dialog is given refuses the save with the name's own message.
+TEST_F(StructurePainter, ANameChosenForTheSaveThatIsAMembersTypeIsRefused)
+{
+    Open();
+    Press(VK_TAB, {VK_SHIFT});
+    Type(L"s_self\tnext\n");
+    ide.Command(cmd::SaveStructure);
+    PainterDriver::AnswerSaveDialog(L"s_self");
+    EXPECT_BECOMES(ide.Frame().OfClass(L"KZHELP170").Text(),
+                   L"The structure name cannot be the same as a variable type.");
+    EXPECT_EQ(Stored(L"s_self"), L"");
+    EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) *");
+}
+
 TEST_F(StructurePainter, NewStartsOverOnlyAfterTheQuestion)
 {
     Open();
