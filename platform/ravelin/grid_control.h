@@ -7,6 +7,7 @@
 #include "platform/ravelin/data/database_rows.h"
 #include "platform/ravelin/data/row_buffers.h"
 #include "platform/ravelin/expression/expression.h"
+#include "support/handles.h"
 
 namespace kz {
 
@@ -171,6 +172,8 @@ private:
     void DrawCell(HDC dc, const ravelin::Element& column, int row, RECT bounds) const;
     void DrawValue(HDC dc, const ravelin::Element& column, int row, RECT bounds, bool selected) const;
     void DrawObject(HDC dc, const ravelin::Element& object, int row, POINT origin) const;
+    // The picture of a bitmap object's file; null when there is none or it cannot be read.
+    HBITMAP Picture(const std::wstring& file) const;
     // The text of the header that goes with the column: the header text object named after it with "_t".
     std::wstring Title(const ravelin::Element& column) const;
     std::wstring DisplayText(const ravelin::Element& column, int row) const;
@@ -207,6 +210,7 @@ private:
     // The rich text document that shows the rows of an object of style "richtext"; null for the other styles.
     HWND m_richText = nullptr;
     mutable std::map<std::wstring, std::vector<ravelin::CodeEntry>> m_dropDowns; // by column name
+    mutable std::map<std::wstring, UniqueBitmap> m_pictures;                     // by file name
 };
 
 } // namespace kz

@@ -2,9 +2,12 @@
 
 #include "kz/ravelin/control.h"
 #include "kz/runtime/window_host.h"
+#include "kz/shared/pictures.h"
 #include "platform/ravelin/data/row_context.h"
 #include "platform/ravelin/grid_control.h"
+#include "support/file.h"
 #include "support/handles.h"
+#include "support/path.h"
 #include "support/window.h"
 
 namespace kz {
@@ -527,6 +530,15 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
                   object.Number(L"ellipseheight", 8));
     } else if (kind == L"ellipse") {
         Ellipse(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    } else if (const HBITMAP picture =
+                   kind == L"bitmap" && !m_designTime ? Picture(object.Text(L"filename")) : nullptr) {
+        BITMAP shape{};
+        GetObjectW(picture, sizeof shape, &shape);
+        const UniqueDC memory(CreateCompatibleDC(dc));
+        const SelectedObject selected(memory.get(), picture);
+        SetStretchBltMode(dc, HALFTONE);
+        StretchBlt(dc, bounds.left, bounds.top, Width(bounds), Height(bounds), memory.get(), 0, 0, shape.bmWidth,
+                   shape.bmHeight, SRCCOPY);
     } else if (kind == L"bitmap" || kind == L"report" || kind == L"graph") {
         RECT frame = bounds;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
@@ -660,6 +672,24 @@ std::wstring GridControl::DisplayText(const Element& column, int row) const
     if (const std::wstring textMask = TextMask(column, id); !textMask.empty())
         return ravelin::ApplyTextMask(**value, textMask);
     return ravelin::FormatValue(ColumnType(id), *value, mask.empty() ? column.Text(L"format") : mask);
+}
+
+// Named as it stands, or beside the libraries that the object came from; read once.
+HBITMAP GridControl::Picture(const std::wstring& file) const
+{
+    if (file.empty())
+        return nullptr;
+    auto found = m_pictures.find(file);
+    if (found == m_pictures.end()) {
+        std::wstring path = file;
+        for (const std::wstring& library : m_definition.libraries) {
+            if (FileExists(path))
+                break;
+            path = JoinPath(FolderOf(library), file);
+        }
+        found = m_pictures.emplace(file, UniqueBitmap(shr_PictureLoad(path.c_str()))).first;
+    }
+    return found->second.get();
 }
 
 std::wstring GridControl::Title(const Element& column) const

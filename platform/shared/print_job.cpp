@@ -1,9 +1,8 @@
 #include "platform/shared/print_job.h"
 
+#include "kz/shared/pictures.h"
 #include "platform/shared/print_cancel.h"
 #include "support/text.h"
-
-#include <gdiplus.h>
 
 #include <algorithm>
 
@@ -359,30 +358,18 @@ int PrintJob::Picture(const wchar_t* file, const PrintRect& rect)
 {
     if (!file || !*file || rect.width <= 0 || rect.height <= 0)
         return -1;
-    ULONG_PTR token = 0;
-    const Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok)
+    const UniqueBitmap bitmap(shr_PictureLoad(file));
+    if (!bitmap || !EnsurePage())
         return -1;
-    int result = -1;
-    {
-        Gdiplus::Bitmap picture(file);
-        HBITMAP bitmap = nullptr;
-        if (picture.GetLastStatus() == Gdiplus::Ok
-            && picture.GetHBITMAP(Gdiplus::Color(255, 255, 255), &bitmap) == Gdiplus::Ok && EnsurePage()) {
-            const UniqueBitmap owned(bitmap);
-            BITMAP shape{};
-            GetObjectW(bitmap, sizeof shape, &shape);
-            const UniqueDC memory(CreateCompatibleDC(DC()));
-            const HGDIOBJ old = SelectObject(memory.get(), bitmap);
-            SetStretchBltMode(DC(), HALFTONE);
-            if (StretchBlt(DC(), rect.x, rect.y, rect.width, rect.height, memory.get(), 0, 0, shape.bmWidth,
-                           shape.bmHeight, SRCCOPY))
-                result = 0;
-            SelectObject(memory.get(), old);
-        }
-    }
-    Gdiplus::GdiplusShutdown(token);
-    return result;
+    BITMAP shape{};
+    GetObjectW(bitmap.get(), sizeof shape, &shape);
+    const UniqueDC memory(CreateCompatibleDC(DC()));
+    const HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
+    SetStretchBltMode(DC(), HALFTONE);
+    const bool drawn = StretchBlt(DC(), rect.x, rect.y, rect.width, rect.height, memory.get(), 0, 0, shape.bmWidth,
+                                  shape.bmHeight, SRCCOPY);
+    SelectObject(memory.get(), old);
+    return drawn ? 0 : -1;
 }
 
 HDC PrintJob::DrawingContext()

@@ -68,6 +68,21 @@ int RunHostProgram(const std::wstring& commandLine, unsigned timeoutMs)
     return atoi(code.c_str());
 }
 
+namespace {
+
+// What a program of the machine writes, given the command line that runs it; a failure is the test's.
+std::string OutputOf(const std::wstring& commandLine)
+{
+    const std::wstring out = ScratchText();
+    const int code = RunHostProgram(commandLine + L" >'" + out + L"'");
+    EXPECT_EQ(code, 0) << ToUtf8(commandLine);
+    std::string text = ReadWhole(Reachable(out));
+    DeleteFileW(Reachable(out).c_str());
+    return text;
+}
+
+} // namespace
+
 PrintedPages::PrintedPages() : m_folder(Environment(L"KZ_PRINTED"))
 {
     m_seen = Files();
@@ -128,11 +143,7 @@ std::string Joined(const std::vector<std::string>& pages)
 
 std::vector<std::string> PrintedPages::PageTexts(const std::wstring& pdf)
 {
-    const std::wstring out = ScratchText();
-    const int code = RunHostProgram(L"/usr/bin/pdftotext -layout '" + pdf + L"' '" + out + L"'");
-    EXPECT_EQ(code, 0) << "pdftotext on " << ToUtf8(pdf);
-    const std::string text = ReadWhole(Reachable(out));
-    DeleteFileW(Reachable(out).c_str());
+    const std::string text = OutputOf(L"/usr/bin/pdftotext -layout '" + pdf + L"' -");
     std::vector<std::string> pages;
     size_t start = 0;
     for (size_t feed; (feed = text.find('\f', start)) != std::string::npos; start = feed + 1)
@@ -144,11 +155,7 @@ std::vector<std::string> PrintedPages::PageTexts(const std::wstring& pdf)
 
 std::vector<PageLayout> PrintedPages::PageLayouts(const std::wstring& pdf)
 {
-    const std::wstring out = ScratchText();
-    const int code = RunHostProgram(L"/usr/bin/pdftotext -bbox '" + pdf + L"' '" + out + L"'");
-    EXPECT_EQ(code, 0) << "pdftotext on " << ToUtf8(pdf);
-    const std::string text = ReadWhole(Reachable(out));
-    DeleteFileW(Reachable(out).c_str());
+    const std::string text = OutputOf(L"/usr/bin/pdftotext -bbox '" + pdf + L"' -");
     // <page width="612.000000" height="792.000000"> <word xMin="36.0" yMin="40.1" xMax=".." yMax="..">text</word>
     const auto number = [&](size_t from, const char* name) {
         const size_t at = text.find(std::string(name) + "=\"", from);
@@ -170,10 +177,7 @@ std::vector<PageLayout> PrintedPages::PageLayouts(const std::wstring& pdf)
         at = next;
     }
     // The words are placed as the page is shown, but its size is the paper's before the page's turn.
-    const int info = RunHostProgram(L"/usr/bin/pdfinfo -f 1 -l 100000 '" + pdf + L"' >'" + out + L"'");
-    EXPECT_EQ(info, 0) << "pdfinfo on " << ToUtf8(pdf);
-    const std::string details = ReadWhole(Reachable(out));
-    DeleteFileW(Reachable(out).c_str());
+    const std::string details = OutputOf(L"/usr/bin/pdfinfo -f 1 -l 100000 '" + pdf + L"'");
     for (size_t page = 0; page < pages.size(); ++page) {
         const std::string label = "Page " + std::string(4 - std::min<size_t>(std::to_string(page + 1).size(), 4), ' ')
                                   + std::to_string(page + 1) + " rot:";
@@ -183,6 +187,26 @@ std::vector<PageLayout> PrintedPages::PageLayouts(const std::wstring& pdf)
             std::swap(pages[page].width, pages[page].height);
     }
     return pages;
+}
+
+std::vector<int> PrintedPages::PicturesOnPages(const std::wstring& pdf)
+{
+    const std::string text = OutputOf(L"/usr/bin/pdfimages -list '" + pdf + L"'");
+    // Two heading lines, then a line a picture that begins with its page's number.
+    std::vector<int> pictures;
+    size_t line = 0;
+    for (size_t start = 0; start < text.size(); ++line) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        if (line >= 2) {
+            const int page = atoi(text.c_str() + start);
+            if (page >= 1) {
+                pictures.resize(std::max<size_t>(pictures.size(), page));
+                ++pictures[page - 1];
+            }
+        }
+        start = end + 1;
+    }
+    return pictures;
 }
 
 int PrintedPages::SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution)

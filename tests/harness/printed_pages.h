@@ -38,6 +38,8 @@ public:
     // The pages' text as laid out, pages apart.
     static std::vector<std::string> PageTexts(const std::wstring& pdf);
     static std::vector<PageLayout> PageLayouts(const std::wstring& pdf);
+    // The pictures that the pages hold, on each of them.
+    static std::vector<int> PicturesOnPages(const std::wstring& pdf);
     // Pictures of the pages at a low resolution, as build/screenshots/<name>-<n>.png; gives how many were made.
     static int SavePictures(const std::wstring& pdf, const std::wstring& name, int resolution = 50);
     // The jobs that wait in the queue, as lpstat lists them.

@@ -86,4 +86,25 @@ void ResetSettings()
     shr_ProfilePutString(nullptr, nullptr, nullptr);
 }
 
+std::string SquarePicture(int side, COLORREF color)
+{
+    BITMAPFILEHEADER file{};
+    const BITMAPINFOHEADER info{sizeof info, side, side, 1, 24, BI_RGB};
+    // Rows of 24-bit pixels are padded to whole 32-bit words.
+    const size_t row = (static_cast<size_t>(side) * 3 + 3) / 4 * 4;
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(row * side);
+    std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+    bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+    std::string line;
+    for (int pixel = 0; pixel < side; ++pixel)
+        line += {static_cast<char>(GetBValue(color)), static_cast<char>(GetGValue(color)),
+                 static_cast<char>(GetRValue(color))};
+    line.resize(row, '\0');
+    for (int each = 0; each < side; ++each)
+        bytes += line;
+    return bytes;
+}
+
 } // namespace kz::test

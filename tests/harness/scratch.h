@@ -25,6 +25,9 @@ private:
     std::wstring m_path;
 };
 
+// The bytes of a BMP file: a square of one colour.
+std::string SquarePicture(int side, COLORREF color);
+
 // Its standard handles are the test's, so that the backtrace of a crash lands in the test's output.
 UniqueHandle StartProgram(std::wstring commandLine, const std::wstring& folder, DWORD* thread = nullptr);
 

@@ -4,6 +4,7 @@
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
+#include "tests/harness/scratch.h"
 #include "tests/harness/ui_thread.h"
 #include "tests/ravelin/control_probe.h"
 
@@ -411,6 +412,35 @@ TEST(RavelinControl, AControlPrintsItsClientAndShowsWhatLiesBehindAsItIsTranspar
     rve_SetTransparency(staff.grid, 0);
     RedrawWindow(staff.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     EXPECT_EQ(GetPixel(WindowDC(staff.grid), belowRows.x, belowRows.y), GetSysColor(COLOR_WINDOW));
+}
+
+// A bitmap object shows its file, named as it stands; while the object is designed it shows its frame and name.
+TEST(RavelinControl, ABitmapObjectShowsThePictureOfItsFile)
+{
+    const ScratchFolder folder;
+    const std::wstring file = folder.Write(L"red.bmp", SquarePicture(4, RGB(255, 0, 0)));
+    const std::wstring source = LR"(ravelin(style=grid)
+header(height=40)
+detail(height=20)
+table(column=(type=long name=id key=yes))
+text(band=header name=id_t text="Id" x=0 y=20 width=40 height=20)
+column(band=detail id=1 name=id x=0 width=40)
+bitmap(band=header name=logo x=200 y=2 width=40 height=16 filename=")"
+                                + file + L"\")";
+    const auto red = [](const StaffGrid& grid) {
+        RedrawWindow(grid.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const WindowDC dc(grid.grid);
+        int count = 0;
+        for (int x = 200; x < 240; ++x)
+            for (int y = 2; y < 18; ++y)
+                count += GetPixel(dc, x, y) == RGB(255, 0, 0);
+        return count;
+    };
+    const StaffGrid running(source.c_str());
+    EXPECT_GT(red(running), 500) << "the picture fills its place";
+    const StaffGrid designed(source.c_str());
+    designed.Send(rvm::DesignTime);
+    EXPECT_EQ(red(designed), 0);
 }
 
 } // namespace

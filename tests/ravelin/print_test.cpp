@@ -183,13 +183,18 @@ TEST(RavelinPrint, AnObjectPrintsItsBandsOnEveryPageAndItsRowsOverThePages)
     EXPECT_EQ(rve_Print(nullptr, L"none"), -1);
 }
 
-// A grid with a title above its headings, grouped by department: the title and the headings on every page, each
-// department's header before its rows and its trailer, with the department's count and sum, after them.
+// A grid with a title and a picture above its headings, grouped by department: the title, the picture and the
+// headings on every page, each department's header before its rows and its trailer, with the department's count and
+// sum, after them.
 TEST(RavelinPrint, AGridPrintsItsTitleAndEachGroupWithTheGroupsAggregates)
 {
+    const ScratchFolder folder;
+    const std::wstring picture = folder.Write(L"logo.bmp", SquarePicture(8, RGB(40, 90, 160)));
     Printed printed(RavelinStyle::Grid, L"SELECT emp_id, last_name, dept_id FROM employee ORDER BY dept_id, emp_id",
-                    [](std::wstring source) {
+                    [&](std::wstring source) {
                         return source + kPageLine + kDepartments
+                               + L"bitmap(band=header name=logo x=320 y=2 width=32 height=18 filename=\"" + picture
+                               + L"\")\n"
                                + L"compute(band=header.1 name=opens x=2 y=2 width=300 height=18 "
                                  L"expression=\"'Department ' + string(dept_id)\")\n"
                                  L"compute(band=trailer.1 name=closes x=2 y=2 width=400 height=18 "
@@ -204,9 +209,11 @@ TEST(RavelinPrint, AGridPrintsItsTitleAndEachGroupWithTheGroupsAggregates)
                              L"ravelin.footer.height=24"),
               L"");
 
-    const std::vector<std::string> texts = printed.Print(L"Departments");
+    std::wstring pdf;
+    const std::vector<std::string> texts = printed.Print(L"Departments", &pdf);
     ASSERT_GT(texts.size(), 1u);
     ExpectOnEveryPage(texts, {"Staff by department", "Last Name"});
+    EXPECT_EQ(PrintedPages::PicturesOnPages(pdf), std::vector<int>(texts.size(), 1));
     const std::string all = Joined(texts);
     const std::string lastName = ToUtf8(printed.Item(printed.rows, 2));
     EXPECT_NE(texts.back().find(lastName), std::string::npos) << texts.back();
