@@ -1104,6 +1104,7 @@ TEST_F(DesignTest, TheTablePointerShowsTheWorkspaceModeAndBrowsingMarksTheQueryC
     Ide().Settle();
     EXPECT_EQ(pointer(), join);
     EXPECT_EQ(marked(), L"emp.dept_id dept.id ");
+    SaveScreenshot(L"sql painter join mode");
     Ide().Command(kJoins);
     Ide().Settle();
     EXPECT_EQ(pointer(), own);
