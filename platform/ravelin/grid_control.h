@@ -130,6 +130,8 @@ private:
     // A right-to-left control shows its object mirrored, from the window's right edge. The places are worked out
     // left to right and mirrored where they meet the window: in drawing, hit-testing and the cell's field.
     bool RightToLeft() const;
+    // The width that a right-to-left control is mirrored in: its window's, or the page's while it prints.
+    int MirrorWidth() const;
     RECT Shown(RECT place) const;
     UINT ShownAlignment(UINT alignment) const;
     void Reveal(Cell cell);
@@ -202,10 +204,11 @@ private:
     std::wstring m_filter;
     std::wstring m_lastError;
     db::tagDBRequest* m_transaction = nullptr;
-    // While a page prints: its number and the job's page count; 0 on the screen.
+    // While a page prints: its number, the job's page count and the page's width; 0 on the screen.
     struct PrintedPage {
         int number = 0;
         int count = 0;
+        int width = 0;
     } m_printing;
     // The rich text document that shows the rows of an object of style "richtext"; null for the other styles.
     HWND m_richText = nullptr;

@@ -115,15 +115,20 @@ RECT DrawBox(HDC dc, RECT bounds, bool round, bool marked, bool rightToLeft)
 
 bool GridControl::RightToLeft() const
 {
-    // A page is printed as it reads from left to right.
-    return !m_printing.number && (GetWindowLongW(m_window, GWL_STYLE) & rvs::RightToLeft);
+    return GetWindowLongW(m_window, GWL_STYLE) & rvs::RightToLeft;
+}
+
+// A page prints mirrored like the window, from its right edge.
+int GridControl::MirrorWidth() const
+{
+    return m_printing.number ? m_printing.width : ClientRect(m_window).right;
 }
 
 RECT GridControl::Shown(RECT place) const
 {
     if (!RightToLeft())
         return place;
-    const int width = ClientRect(m_window).right;
+    const int width = MirrorWidth();
     return {width - place.right, place.top, width - place.left, place.bottom};
 }
 
@@ -142,12 +147,12 @@ UINT GridControl::ShownAlignment(UINT alignment) const
 int GridControl::WindowX(int objectX) const
 {
     const int x = objectX - m_pixelsScrolled;
-    return RightToLeft() ? ClientRect(m_window).right - x : x;
+    return RightToLeft() ? MirrorWidth() - x : x;
 }
 
 int GridControl::ObjectX(int windowX) const
 {
-    return (RightToLeft() ? ClientRect(m_window).right - windowX : windowX) + m_pixelsScrolled;
+    return (RightToLeft() ? MirrorWidth() - windowX : windowX) + m_pixelsScrolled;
 }
 
 int GridControl::RowHeight() const

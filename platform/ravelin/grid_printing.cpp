@@ -122,8 +122,12 @@ std::vector<std::pair<int, int>> GridControl::AcrossPages(int width) const
 void GridControl::PrintPage(HDC dc, const std::vector<PrintedItem>& items, std::pair<int, int> part,
                             int pageHeight) const
 {
-    // What reaches past the part's right edge prints on the page beside this one.
-    IntersectClipRect(dc, 0, 0, part.second - part.first, pageHeight);
+    // What reaches past the part's far edge prints on the page beside this one.
+    const int width = part.second - part.first;
+    if (RightToLeft())
+        IntersectClipRect(dc, m_printing.width - width, 0, m_printing.width, pageHeight);
+    else
+        IntersectClipRect(dc, 0, 0, width, pageHeight);
     DrawItems(dc, items);
     DrawHeaderAndFooter(dc, pageHeight);
 }
@@ -179,7 +183,7 @@ int GridControl::Print(const wchar_t* documentName)
         }
         const std::pair<int, int> part = parts[(number - 1) % parts.size()];
         m_pixelsScrolled = part.first;
-        m_printing = {number, pages};
+        m_printing = {number, pages, pageWidth};
         const int state = SaveDC(dc);
         SetGraphicsMode(dc, GM_ADVANCED);
         const XFORM scale{static_cast<float>(across) / 1000.0f, 0, 0, static_cast<float>(unit) / 1000.0f, 0, 0};

@@ -356,5 +356,30 @@ TEST(RavelinPrint, AskedForThePrinterFirstItsCancelPrintsNothing)
     EXPECT_TRUE(queue.WaitForJob(2000).empty()) << "a job was printed";
 }
 
+// A right-to-left control prints as it shows itself, its first column at the right of the page.
+TEST(RavelinPrint, ARightToLeftGridPrintsMirrored)
+{
+    Printed printed(RavelinStyle::Grid, L"SELECT emp_id, last_name, dept_id FROM employee WHERE emp_id <= 3",
+                    [](std::wstring source) { return source; });
+    ASSERT_TRUE(printed.grid);
+    SetWindowLongW(printed.grid, GWL_STYLE, GetWindowLongW(printed.grid, GWL_STYLE) | rvs::RightToLeft);
+    std::wstring pdf;
+    const std::vector<std::string> texts = printed.Print(L"Mirrored", &pdf);
+    ASSERT_EQ(texts.size(), 1u);
+    const std::vector<PageLayout> layouts = PrintedPages::PageLayouts(pdf);
+    ASSERT_EQ(layouts.size(), 1u);
+    const auto leftOf = [&](const char* word) {
+        for (const PageLayout::Word& each : layouts[0].words) {
+            if (each.text == word)
+                return each.left;
+        }
+        ADD_FAILURE() << word << " is not printed";
+        return 0.0;
+    };
+    EXPECT_GT(leftOf("Emp"), layouts[0].width / 2) << "the first column stands at the right";
+    EXPECT_GT(leftOf("Emp"), leftOf("Last"));
+    EXPECT_GT(leftOf("Last"), leftOf("Dept"));
+}
+
 } // namespace
 } // namespace kz::test
