@@ -37,6 +37,7 @@ constexpr int kLeastRows = 6;
 constexpr int kSortColumnsId = 102;
 constexpr int kSortId = 103;
 constexpr int kGroupId = 104;
+constexpr int kSortLabelId = 105;
 constexpr int kFirstComputeId = 600; // two controls a row: expression, output name
 constexpr int kRowHeight = 22;
 constexpr int kRowGap = 2;
@@ -226,8 +227,11 @@ void Layout(HWND pages)
         MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, width, height, TRUE);
     if (page == kSortPage) {
         const int half = (width - kMargin) / 2;
-        MoveWindow(GetDlgItem(pages, kSortColumnsId), inside.left, inside.top, half, height, TRUE);
-        MoveWindow(GetDlgItem(pages, kSortId), inside.left + half + kMargin, inside.top, half, height, TRUE);
+        const int label = PDV_CharUnit(state->context) + kMargin;
+        const int lists = std::max(0, height - label);
+        MoveWindow(GetDlgItem(pages, kSortLabelId), inside.left, inside.top, width, label, TRUE);
+        MoveWindow(GetDlgItem(pages, kSortColumnsId), inside.left, inside.top + label, half, lists, TRUE);
+        MoveWindow(GetDlgItem(pages, kSortId), inside.left + half + kMargin, inside.top + label, half, lists, TRUE);
     }
     if (page == kGroupPage)
         MoveWindow(GetDlgItem(pages, kGroupId), inside.left, inside.top, width, height, TRUE);
@@ -611,7 +615,8 @@ void FillSyntax(HWND pages)
 }
 
 // The Sort page: the selected columns not yet sorted on the left, the sort columns on the right, each with its box
-// ticked for ascending. A double click moves a column across.
+// ticked for ascending. A double click moves a column across; so does dragging it, to the place it is dropped at,
+// and a sort column dragged out of its list is sorted on no more.
 void FillSort(HWND pages)
 {
     tagPDVContext* context = StateOf(pages)->context;
@@ -681,6 +686,145 @@ void SortDirectionChanged(HWND pages, int row)
     column->sortOrder = order;
     context->syntaxModified = 1;
     PDV_DesignChanged(context);
+}
+
+// Where a drag over the sort list puts its column: before the row under the pointer, or after it when the pointer is
+// in the row's lower half; after the last row below them all.
+int SortDropRow(HWND sort, POINT screen)
+{
+    POINT point = screen;
+    ScreenToClient(sort, &point);
+    LVHITTESTINFO hit{.pt = point};
+    const int row = ListView_HitTest(sort, &hit);
+    const int count = ListView_GetItemCount(sort);
+    if (row < 0)
+        return count;
+    RECT item{};
+    ListView_GetItemRect(sort, row, &item, LVIR_BOUNDS);
+    return point.y > (item.top + item.bottom) / 2 ? row + 1 : row;
+}
+
+// A row of either list begins to be dragged: the page follows the pointer until the button is released.
+void StartSortDrag(HWND pages, int sourceId, int row)
+{
+
+    tagPDVContext* context = StateOf(pages)->context;
+    context->dragActive = 1;
+    context->dragSourceId = sourceId;
+    context->dragData = reinterpret_cast<void*>(static_cast<INT_PTR>(row));
+    SetCapture(pages);
+    SetCursor(context->dragCursor ? context->dragCursor : LoadCursorW(nullptr, IDC_ARROW));
+}
+
+tagPDVColumn* SortDragColumn(HWND pages, tagPDVContext* context)
+{
+    const int row = static_cast<int>(reinterpret_cast<INT_PTR>(context->dragData));
+    if (context->dragSourceId == kSortColumnsId) {
+        const LRESULT data =
+            SendMessageW(GetDlgItem(pages, kSortColumnsId), LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+        return data == LB_ERR ? nullptr : reinterpret_cast<tagPDVColumn*>(data);
+    }
+    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
+    return ListView_GetItem(GetDlgItem(pages, kSortId), &item) ? reinterpret_cast<tagPDVColumn*>(item.lParam) : nullptr;
+}
+
+// The drop: on the sort list the column goes to the row dropped at (a column sorted on already moves there);
+// anywhere else a sort column leaves the sort.
+void DropSortDrag(HWND pages)
+{
+    tagPDVContext* context = StateOf(pages)->context;
+
+    if (!context->dragActive)
+        return;
+    context->dragActive = 0;
+    if (GetCapture() == pages)
+        ReleaseCapture();
+    tagPDVColumn* column = SortDragColumn(pages, context);
+    if (!column)
+        return;
+    tagPDVStatement* statement = context->statement;
+    POINT screen{};
+    GetCursorPos(&screen);
+    HWND sort = GetDlgItem(pages, kSortId);
+    const RECT sortRect = ScreenRect(sort);
+    if (PtInRect(&sortRect, screen)) {
+        int row = SortDropRow(sort, screen);
+        const int old = PDV_ListIndexOf(statement->orderBy, column) - 1;
+        if (old >= 0 && (row == old || row == old + 1))
+            return;
+        if (old >= 0) {
+            PDV_ListRemove(statement->orderBy, column);
+            if (old < row)
+                --row;
+        } else {
+            column->sortOrder = sort_order::Ascending;
+        }
+        // The list's cursor rests on the row the column goes before.
+        if (PDV_ListItemAt(statement->orderBy, row + 1))
+            shr_ListInsert(statement->orderBy, column);
+        else
+            PDV_ListAppend(&statement->orderBy, column, context->heap);
+    } else if (context->dragSourceId == kSortId) {
+        PDV_RemoveFromOrder(column, context);
+    } else {
+        return;
+    }
+    context->structureModified = 1;
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+    FillSort(pages);
+}
+
+// The row under a point of either Sort list, or -1.
+int SortListRow(HWND list, POINT point)
+{
+    if (GetDlgCtrlID(list) == kSortColumnsId) {
+        const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
+        return HIWORD(hit) == 0 ? LOWORD(hit) : -1;
+    }
+    LVHITTESTINFO hit{.pt = point};
+    return ListView_HitTest(list, &hit);
+}
+
+// Either list starts a drag of the row under the pressed button once the pointer has moved far enough, wherever it
+// moves: the list keeps the pointer until the button is released or the drag begins.
+LRESULT CALLBACK SortListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(list, kValueEditProperty));
+    static POINT pressed{};
+    static int pressedRow = -1;
+    HWND pages = GetParent(list);
+    PagesState* state = StateOf(pages);
+    switch (message) {
+    case WM_LBUTTONDOWN: {
+        pressed = PointFrom(lParam);
+        pressedRow = SortListRow(list, pressed);
+        const LRESULT result = CallWindowProcW(previous, list, message, wParam, lParam);
+        // The list may have begun the drag itself, or seen the button released already.
+        if (state && !state->context->dragActive && pressedRow >= 0 && (GetKeyState(VK_LBUTTON) & 0x8000))
+            SetCapture(list);
+        return result;
+    }
+    case WM_MOUSEMOVE: {
+        const POINT point = PointFrom(lParam);
+        if (state && !state->context->dragActive && (wParam & MK_LBUTTON) && pressedRow >= 0
+            && (std::abs(point.x - pressed.x) > GetSystemMetrics(SM_CXDRAG)
+                || std::abs(point.y - pressed.y) > GetSystemMetrics(SM_CYDRAG))) {
+            const int row = std::exchange(pressedRow, -1);
+            StartSortDrag(pages, GetDlgCtrlID(list), row);
+            return 0;
+        }
+        break;
+    }
+    case WM_LBUTTONUP:
+        pressedRow = -1;
+        if (GetCapture() == list)
+            ReleaseCapture();
+        break;
+    case WM_NCDESTROY: RemovePropW(list, kValueEditProperty); break;
+    default: break;
+    }
+    return CallWindowProcW(previous, list, message, wParam, lParam);
 }
 
 // The Group page: every selected column with its box ticked while the statement groups on it.
@@ -973,11 +1117,28 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (state)
             state->context->activePage = window;
         break;
+    case WM_SETCURSOR:
+    case WM_MOUSEMOVE:
+        if (state && state->context->dragActive && state->page == kSortPage) {
+            SetCursor(state->context->dragCursor ? state->context->dragCursor : LoadCursorW(nullptr, IDC_ARROW));
+            return message == WM_SETCURSOR;
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (state && state->page == kSortPage)
+            DropSortDrag(window);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (state && state->page == kSortPage && reinterpret_cast<HWND>(lParam) != window)
+            state->context->dragActive = 0;
+        break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (!state)
             return 0;
-        if (header->idFrom == kSortId && header->code == NM_DBLCLK)
+        if (header->idFrom == kSortId && header->code == LVN_BEGINDRAG)
+            StartSortDrag(window, kSortId, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
+        else if (header->idFrom == kSortId && header->code == NM_DBLCLK)
             SortColumnDropped(window, reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
         else if (header->idFrom == kSortId && header->code == LVN_ITEMCHANGED && !state->filling
                  && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
@@ -1103,11 +1264,18 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
         MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,
                     context->tableFont ? context->tableFont : font);
     if (index == kSortPage) {
-        MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTBOXW, WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                    kSortColumnsId, font);
+        HWND label = MakeControl(pages, 0, WC_STATICW, SS_LEFT | SS_NOPREFIX, kSortLabelId,
+                                 context->tableFont ? context->tableFont : font);
+        SetWindowTextW(label, LoadText(PDV_TEXT_SORT_LABEL).c_str());
+        HWND source = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTBOXW, WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                  kSortColumnsId, font);
         HWND sort = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
                                 kSortId, font);
         ListView_SetExtendedListViewStyle(sort, LVS_EX_CHECKBOXES);
+        for (HWND list : {source, sort})
+            SetPropW(list, kValueEditProperty,
+                     reinterpret_cast<HANDLE>(
+                         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SortListProc))));
     }
     if (index == kGroupPage) {
         HWND group = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,

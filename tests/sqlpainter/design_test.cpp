@@ -287,7 +287,21 @@ TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
     DoubleClickAt(columns.ItemPoint(L"emp.id"));
     const Control sort = sheet.Item(kSortList);
     WaitFor(L"the sort column", [&] { return sort.Items() == std::vector<std::wstring>{L"emp.id"}; });
+    // A column dragged onto a sort row goes before it; a sort row dragged within the list moves, and one dragged out
+    // of it is sorted on no more.
+    const auto upperHalf = [](POINT point) { return POINT{point.x, point.y - 3}; };
+    Drag(columns.ItemPoint(L"emp.name"), upperHalf(sort.ItemPoint(L"emp.id")));
+    Ide().Settle();
+    EXPECT_EQ(sort.Items(), (std::vector<std::wstring>{L"emp.name", L"emp.id"}));
+    EXPECT_TRUE(columns.Items().empty());
+    Drag(sort.ItemPoint(L"emp.id"), upperHalf(sort.ItemPoint(L"emp.name")));
+    Ide().Settle();
+    EXPECT_EQ(sort.Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name"}));
     SaveScreenshot(L"sql painter sort page");
+    Drag(sort.ItemPoint(L"emp.name"), columns.Center());
+    Ide().Settle();
+    EXPECT_EQ(sort.Items(), std::vector<std::wstring>{L"emp.id"});
+    EXPECT_EQ(columns.Items(), std::vector<std::wstring>{L"emp.name"});
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_NE(Workspace().Read(L"q_sort.srq").find(L"ORDER(NAME=\"emp.id\" ASC=yes )"), std::wstring::npos)
