@@ -126,6 +126,14 @@ constexpr TextId SourceAlignRight = 50482;
 
 } // namespace kz::text
 
+// The dialog that renames a pasted object whose name is taken.
+namespace kz::paste_name {
+constexpr int Dialog = 6103;
+constexpr int Name = 7275;
+constexpr int Help = 7236;
+constexpr UINT HelpTopic = 213;
+} // namespace kz::paste_name
+
 namespace kz::popup {
 
 constexpr UINT Control = 6182;

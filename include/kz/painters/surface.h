@@ -84,4 +84,14 @@ struct NameCheck {
 // Whether the surface's current object may take the name. It tells the user why not.
 KZ_API bool KZWS_DlgVerObjectNameCallBack(const wchar_t* name, const NameCheck& check);
 
+// What the dialog that renames a pasted object whose name is taken works on, given as its creation parameter. On
+// entry the name is the one taken; when the dialog ends with IDOK it is the one the user chose.
+struct PasteNameRecord {
+    SurfaceContext* surface;
+    wchar_t name[390];
+    wchar_t oldName[390];
+};
+// The dialog procedure of that dialog (its template is this library's paste_name::Dialog).
+KZ_API INT_PTR CALLBACK KZWS_ClipNameDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 } // namespace kz

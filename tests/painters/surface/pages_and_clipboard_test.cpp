@@ -1,5 +1,9 @@
+#include "kz/painters/surface.h"
 #include "kz/runtime/window_host.h"
+#include "painters/surface/surface_context.h"
+#include "painters/surface/surface_resources.h"
 #include "support/clipboard.h"
+#include "support/path.h"
 #include "tests/painters/surface/surface_fixture.h"
 
 namespace kz::test {
@@ -74,6 +78,41 @@ TEST_F(SurfaceClipboard, ACutControlCanBePastedInAnotherPainter)
     const std::wstring source = SaveAs(L"w_taker");
     EXPECT_CONTAINS(Declaration(source, L"cb_1"), L"Text = \"Push\"");
     EXPECT_CONTAINS(source, L"Visible = false");
+}
+
+// The dialog that renames a pasted object keeps asking while the name is the old one, taken or no name, and then
+// gives the one chosen.
+TEST_F(SurfaceClipboard, TheNameConflictDialogGivesOnlyAFreeName)
+{
+    const PainterDriver painter = NewWindowWithThreeButtons();
+    PasteNameRecord record{static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"))};
+    CopyText(record.name, L"cb_2");
+    CopyText(record.oldName, L"cb_2");
+    auto* procedure =
+        FindExport<decltype(KZWS_ClipNameDlgProc)>(GetModuleHandleW(L"kzudo170.dll"), "KZWS_ClipNameDlgProc");
+    ASSERT_NE(procedure, nullptr);
+    INT_PTR result = 0;
+    ide.Begin([&](tagThis*) {
+        result = DialogBoxParamW(GetModuleHandleW(L"kzudo170.dll"), MAKEINTRESOURCEW(paste_name::Dialog), ide.Frame(),
+                                 procedure, AsParam(&record));
+    });
+    const Control dialog = WaitForDialog(L"Unique Control");
+    const Control name = dialog.Item(paste_name::Name);
+    EXPECT_EQ(name.Text(), L"cb_2");
+    for (const auto& [typed, refusal] : {std::pair(L"cb_2", L"'cb_2' is an invalid object name."),
+                                         {L"CB_3", L"'CB_3' is a duplicate object name."},
+                                         {L"2cb", L"'2cb' is an invalid object name."}}) {
+        SCOPED_TRACE(typed);
+        name.SetText(typed);
+        dialog.Command(IDOK);
+        EXPECT_NE(AnswerDialog(refusal).find(refusal), std::wstring::npos);
+    }
+    name.SetText(L"cb_9");
+    dialog.Command(IDOK);
+    WaitFor(L"the dialog to end", [&] { return !IsWindow(dialog); });
+    ide.Settle();
+    EXPECT_EQ(result, IDOK);
+    EXPECT_STREQ(record.name, L"cb_9");
 }
 
 TEST_F(SurfaceClipboard, ControlsFromAnotherProcessAreRefused)
