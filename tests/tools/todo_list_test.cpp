@@ -1,8 +1,10 @@
 #include "kz/runtime/commands.h"
 #include "shell/tools/todo/commands.h"
 #include "support/encoding.h"
+#include "support/handles.h"
 #include "support/key.h"
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/harness/looks.h"
 #include "tests/harness/sample_workspace.h"
 #include "tests/harness/screenshot.h"
@@ -74,6 +76,45 @@ TEST_F(ToDoList, TargetsItemsAreStoredAndTheWorkspacesRemain)
     ASSERT_EQ(m_ide.Exit(), 0u);
     EXPECT_EQ(TargetStore().NumberedTexts(), Texts{L"n\tfirst\t\t" + m_target});
     EXPECT_EQ(WorkspaceStore().NumberedTexts(), Texts{});
+}
+
+// A checked item shows the system's check mark in its margin, black where the picture is.
+TEST_F(ToDoList, ACheckedItemShowsTheSystemsCheckMark)
+{
+    constexpr UINT kSystemCheckMark = 32760;
+    constexpr int kMarginWidth = 18;
+    const Control list = Open();
+    Add(L"done");
+    Press(VK_SPACE);
+    m_ide.Settle();
+    const auto blackIn = [](HDC dc, POINT origin, int width, int height) {
+        int count = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                count += GetPixel(dc, origin.x + x, origin.y + y) == RGB(0, 0, 0);
+        return count;
+    };
+    int expected = 0;
+    int height = 0;
+    {
+        const UniqueBitmap mark(LoadBitmapW(nullptr, MAKEINTRESOURCEW(kSystemCheckMark)));
+        ASSERT_TRUE(mark);
+        BITMAP size{};
+        GetObjectW(mark.get(), sizeof size, &size);
+        const UniqueDC memory(CreateCompatibleDC(nullptr));
+        const SelectedObject selected(memory.get(), mark.get());
+        expected = blackIn(memory.get(), {0, 0}, size.bmWidth, size.bmHeight);
+        height = size.bmHeight;
+    }
+    ASSERT_GT(expected, 0);
+    // Read from the screen: the list is another process's window.
+    const POINT margin = list.OfClass(L"CToDoContents").ToScreen({0, 0});
+    EXPECT_EQ(blackIn(WindowDC(nullptr), margin, kMarginWidth, height + 4), expected);
+    SaveScreenshot(L"todo_checked");
+    Press(VK_SPACE);
+    m_ide.Settle();
+    EXPECT_EQ(blackIn(WindowDC(nullptr), margin, kMarginWidth, height + 4), 0);
+    list.Post(WM_CLOSE);
 }
 
 TEST_F(ToDoList, ImportKeepsAnUnterminatedLineAndOnlyItsOwnLinks)

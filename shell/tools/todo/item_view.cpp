@@ -3,6 +3,7 @@
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
 #include "shell/dialogs/texts.h"
+#include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -38,12 +39,23 @@ COLORREF TextColor(const tagToDoItem& item)
     return item.link.empty() ? kPlainText : kLinkText;
 }
 
-void DrawCheckMark(HDC dc, int left, int top)
+// The system's check-mark picture (OBM_CHECK of its OEM bitmaps): black on white, so that an AND leaves the paper.
+constexpr UINT kSystemCheckMark = 32760;
+
+// Centred across the width.
+void DrawCheckMark(HDC dc, int left, int top, int width)
 {
-    const UniquePen pen(CreatePen(PS_SOLID, 2, kPlainText));
-    const SelectedObject selected(dc, pen.get());
-    const POINT stroke[] = {{left + 4, top + 7}, {left + 7, top + 10}, {left + 13, top + 3}};
-    Polyline(dc, stroke, ARRAYSIZE(stroke));
+    const UniqueBitmap mark(LoadBitmapW(nullptr, MAKEINTRESOURCEW(kSystemCheckMark)));
+    BITMAP size{};
+    if (!mark || !GetObjectW(mark.get(), sizeof size, &size))
+        return;
+    const UniqueDC memory(CreateCompatibleDC(dc));
+    const SelectedObject selected(memory.get(), mark.get());
+    const COLORREF text = SetTextColor(dc, kPlainText);
+    const COLORREF back = SetBkColor(dc, RGB(255, 255, 255));
+    BitBlt(dc, left + (width - size.bmWidth) / 2, top, size.bmWidth, size.bmHeight, memory.get(), 0, 0, SRCAND);
+    SetTextColor(dc, text);
+    SetBkColor(dc, back);
 }
 
 } // namespace
@@ -135,7 +147,7 @@ void ItemView::PaintItem(HDC dc, int index) const
     if (index == m_items.selection)
         Fill(dc, row, kSelection);
     if (item.checked)
-        DrawCheckMark(dc, 0, row.top + kRowPadding);
+        DrawCheckMark(dc, 0, row.top + kRowPadding, kMargin - 2);
 
     const SelectedObject font(dc, item.checked ? m_struckFont.get() : Font());
     RECT text{kMargin + kTextIndent, row.top + kRowPadding, row.right - kTextIndent, row.bottom};
