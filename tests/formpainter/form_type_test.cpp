@@ -29,12 +29,36 @@ private:
     std::wstring m_source;
 };
 
+// One that can also be changed.
+class ChangeableVariable final : public ComObject<IMT_VariableQuery, IMT_VariableModify> {
+public:
+    ChangeableVariable(const wchar_t* name, std::wstring source) : m_name(name), m_source(std::move(source)) {}
+    HRESULT KZ_CALL GetName(IKZ_String** name) override { return KZStringPtr(m_name).CopyTo(name); }
+    HRESULT KZ_CALL QueryType(REFIID, void**) override { return E_NOTIMPL; }
+    HRESULT KZ_CALL GetValue(IKZ_String** value) override { return KZStringPtr(m_source).CopyTo(value); }
+    HRESULT KZ_CALL GetInteger(int32_t*) override { return E_FAIL; }
+    HRESULT KZ_CALL GetBoolean(int32_t*) override { return E_FAIL; }
+    HRESULT KZ_CALL QueryOwner(REFIID, void**) override { return E_FAIL; }
+    HRESULT KZ_CALL SetName(IKZ_String*) override { return E_FAIL; }
+    HRESULT KZ_CALL SetFromString(IKZ_String*) override { return E_FAIL; }
+    HRESULT KZ_CALL SetInteger(int32_t) override { return E_FAIL; }
+    HRESULT KZ_CALL SetBoolean(int32_t) override { return E_FAIL; }
+
+private:
+    const wchar_t* m_name;
+    std::wstring m_source;
+};
+
 class FakeType final : public ComObject<IMT_TypeQuery> {
 public:
-    FakeType(std::wstring source, std::vector<const wchar_t*> names) : m_source(std::move(source))
+    // The names given as changeable answer IMT_VariableModify too.
+    FakeType(std::wstring source, std::vector<const wchar_t*> names, std::vector<const wchar_t*> changeable = {})
+        : m_source(std::move(source))
     {
         for (const wchar_t* name : names)
             m_variables.push_back(MakeCom<FakeVariable>(name, m_source));
+        for (const wchar_t* name : changeable)
+            m_variables.push_back(MakeCom<ChangeableVariable>(name, m_source));
     }
     HRESULT KZ_CALL GetName(IKZ_String** name) override { return KZStringPtr(m_source).CopyTo(name); }
     HRESULT KZ_CALL GetVariable(IKZ_String* name, REFIID iid, void** variable) override
@@ -51,7 +75,7 @@ public:
 
 private:
     std::wstring m_source;
-    std::vector<ComPtr<FakeVariable>> m_variables;
+    std::vector<ComPtr<IMT_VariableQuery>> m_variables;
 };
 
 // "name/source" for each variable offered, in order.
@@ -102,6 +126,24 @@ TEST(FormType, AGridControlOffersItsScrollingBorderPlaceAndTheControlsPointerAnd
     EXPECT_FALSE(dataObject);
     ComPtr<IMT_VariableModify> modify;
     EXPECT_EQ(form->GetVariable(KZStringPtr(L"X"), IID_PPV_ARGS(&modify)), E_FAIL);
+}
+
+// Of the two variables named "color", the first that answers the interface asked for is given.
+TEST(FormType, AVariableThatDoesNotAnswerTheInterfaceGivesWayToTheNextOfItsName)
+{
+    const auto engine = MakeCom<FakeType>(L"engine", std::vector<const wchar_t*>{L"Pointer", L"color"});
+    const auto own =
+        MakeCom<FakeType>(L"own", std::vector<const wchar_t*>{L"X"}, std::vector<const wchar_t*>{L"color"});
+    const auto form = MakeCom<CDS_FormType>(engine.Get(), own.Get(), nullptr);
+    ComPtr<IMT_VariableModify> modify;
+    ASSERT_EQ(form->GetVariable(KZStringPtr(L"color"), IID_PPV_ARGS(&modify)), S_OK);
+    ComPtr<IMT_VariableQuery> color;
+    modify.As(&color);
+    KZStringPtr source;
+    color->GetValue(source.Out());
+    EXPECT_EQ(source.ToString(), L"own");
+    EXPECT_EQ(Offered(*form.Get()),
+              (std::vector<std::wstring>{L"Pointer/engine", L"color/engine", L"X/own", L"color/own"}));
 }
 
 TEST(FormType, AFreeformControlOffersTheWindowsTitleAndNoPlace)
