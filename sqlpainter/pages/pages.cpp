@@ -37,7 +37,8 @@ constexpr int kLeastRows = 6;
 constexpr int kSortColumnsId = 102;
 constexpr int kSortId = 103;
 constexpr int kGroupId = 104;
-constexpr int kSortLabelId = 105;
+constexpr int kClauseLabelId = 105;
+constexpr int kGroupColumnsId = 106;
 constexpr int kFirstComputeId = 600; // two controls a row: expression, output name
 constexpr int kRowHeight = 22;
 constexpr int kRowGap = 2;
@@ -88,6 +89,17 @@ HWND ComputeControl(HWND pages, int row, int part)
 PagesState* StateOf(HWND window)
 {
     return reinterpret_cast<PagesState*>(GetWindowLongPtrW(window, 0));
+}
+
+// The two lists of the Sort and Group pages: the selected columns, and the clause's.
+struct ClauseLists {
+    int source;
+    int clause;
+};
+
+ClauseLists ListsOf(const PagesState* state)
+{
+    return state->page == kSortPage ? ClauseLists{kSortColumnsId, kSortId} : ClauseLists{kGroupColumnsId, kGroupId};
 }
 
 HWND RowControl(HWND pages, int row, int part)
@@ -225,16 +237,16 @@ void Layout(HWND pages)
     const int height = std::max(0, static_cast<int>(inside.bottom - inside.top));
     if (page == kSyntaxPage)
         MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, width, height, TRUE);
-    if (page == kSortPage) {
+    if (page == kSortPage || page == kGroupPage) {
+        const ClauseLists lists = ListsOf(state);
         const int half = (width - kMargin) / 2;
         const int label = PDV_CharUnit(state->context) + kMargin;
-        const int lists = std::max(0, height - label);
-        MoveWindow(GetDlgItem(pages, kSortLabelId), inside.left, inside.top, width, label, TRUE);
-        MoveWindow(GetDlgItem(pages, kSortColumnsId), inside.left, inside.top + label, half, lists, TRUE);
-        MoveWindow(GetDlgItem(pages, kSortId), inside.left + half + kMargin, inside.top + label, half, lists, TRUE);
+        const int below = std::max(0, height - label);
+        MoveWindow(GetDlgItem(pages, kClauseLabelId), inside.left, inside.top, width, label, TRUE);
+        MoveWindow(GetDlgItem(pages, lists.source), inside.left, inside.top + label, half, below, TRUE);
+        MoveWindow(GetDlgItem(pages, lists.clause), inside.left + half + kMargin, inside.top + label, half, below,
+                   TRUE);
     }
-    if (page == kGroupPage)
-        MoveWindow(GetDlgItem(pages, kGroupId), inside.left, inside.top, width, height, TRUE);
     if (page != kWherePage && page != kHavingPage && page != kComputePage)
         return;
     UpdateRowScrollBar(pages, state);
@@ -614,72 +626,128 @@ void FillSyntax(HWND pages)
     shr_MemFree(context->heap, sql);
 }
 
-// The Sort page: the selected columns not yet sorted on the left, the sort columns on the right, each with its box
-// ticked for ascending. A double click moves a column across; so does dragging it, to the place it is dropped at,
-// and a sort column dragged out of its list is sorted on no more.
-void FillSort(HWND pages)
+// The Sort and Group pages: the selected columns not yet in the clause on the left, the clause's columns on the
+// right, the sort columns each with its box ticked for ascending. A double click moves a column across; so does
+// dragging it, to the place it is dropped at, and a column dragged out of the clause's list leaves the clause.
+bool HasClauseLists(const PagesState* state)
 {
-    tagPDVContext* context = StateOf(pages)->context;
-    HWND columns = GetDlgItem(pages, kSortColumnsId);
-    HWND sort = GetDlgItem(pages, kSortId);
-    StateOf(pages)->filling = true;
-    SendMessageW(columns, LB_RESETCONTENT, 0, 0);
-    ListView_DeleteAllItems(sort);
+    return state && (state->page == kSortPage || state->page == kGroupPage);
+}
+
+ItemList*& ClauseItems(const PagesState* state)
+{
+    tagPDVStatement* statement = state->context->statement;
+    return state->page == kSortPage ? statement->orderBy : statement->groupBy;
+}
+
+void FillClauseLists(HWND pages)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    const ClauseLists lists = ListsOf(state);
+    HWND source = GetDlgItem(pages, lists.source);
+    HWND clause = GetDlgItem(pages, lists.clause);
+    const bool sort = state->page == kSortPage;
+    state->filling = true;
+    SendMessageW(source, LB_RESETCONTENT, 0, 0);
+    ListView_DeleteAllItems(clause);
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
-        if (PDV_ListFind(context->statement->orderBy, column))
+        if (PDV_ListFind(ClauseItems(state), column))
             continue;
-        const LRESULT at = SendMessageW(columns, LB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
-        SendMessageW(columns, LB_SETITEMDATA, static_cast<WPARAM>(at), AsParam(column));
+        const LRESULT at = SendMessageW(source, LB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
+        SendMessageW(source, LB_SETITEMDATA, static_cast<WPARAM>(at), AsParam(column));
     }
     int row = 0;
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->orderBy)) {
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(ClauseItems(state))) {
         const std::wstring name = PDV_ColumnRefName(column, context);
         LVITEMW item{.mask = LVIF_TEXT | LVIF_PARAM,
                      .iItem = row,
                      .pszText = const_cast<wchar_t*>(name.c_str()),
                      .lParam = AsParam(column)};
-        ListView_InsertItem(sort, &item);
-        ListView_SetCheckState(sort, row, column->sortOrder == sort_order::Ascending);
+        ListView_InsertItem(clause, &item);
+        if (sort)
+            ListView_SetCheckState(clause, row, column->sortOrder == sort_order::Ascending);
         ++row;
     }
-    StateOf(pages)->filling = false;
+    state->filling = false;
 }
 
-void SortColumnChosen(HWND pages)
+// A column goes into the clause before the row (-1: at the end); one in the clause already moves there.
+void PutInClause(HWND pages, tagPDVColumn* column, int row)
+{
+    PagesState* state = StateOf(pages);
+    tagPDVContext* context = state->context;
+    ItemList*& items = ClauseItems(state);
+    const int old = PDV_ListIndexOf(items, column) - 1;
+    if (old >= 0 && row >= 0 && (row == old || row == old + 1))
+        return;
+    if (old >= 0) {
+        PDV_ListRemove(items, column);
+        if (row > old)
+            --row;
+    } else if (state->page == kSortPage) {
+        column->sortOrder = sort_order::Ascending;
+    }
+    // The list's cursor rests on the row the column goes before.
+    if (row >= 0 && PDV_ListItemAt(items, row + 1))
+        shr_ListInsert(items, column);
+    else
+        PDV_ListAppend(&items, column, context->heap);
+}
+
+void TakeFromClause(HWND pages, tagPDVColumn* column)
+{
+    PagesState* state = StateOf(pages);
+    if (state->page == kSortPage) {
+        PDV_RemoveFromOrder(column, state->context);
+        return;
+    }
+    ItemList*& items = ClauseItems(state);
+    if (PDV_ListRemove(items, column) && PDV_ListCount(items) == 0)
+        PDV_ListDestroy(&items);
+}
+
+void ClauseChanged(HWND pages)
 {
     tagPDVContext* context = StateOf(pages)->context;
-    HWND columns = GetDlgItem(pages, kSortColumnsId);
-    const LRESULT at = SendMessageW(columns, LB_GETCURSEL, 0, 0);
+    context->structureModified = 1;
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+    FillClauseLists(pages);
+}
+
+void ClauseColumnChosen(HWND pages)
+{
+    HWND source = GetDlgItem(pages, ListsOf(StateOf(pages)).source);
+    const LRESULT at = SendMessageW(source, LB_GETCURSEL, 0, 0);
     if (at < 0)
         return;
-    auto* column = reinterpret_cast<tagPDVColumn*>(SendMessageW(columns, LB_GETITEMDATA, static_cast<WPARAM>(at), 0));
-    column->sortOrder = sort_order::Ascending;
-    PDV_ListAppend(&context->statement->orderBy, column, context->heap);
-    context->syntaxModified = 1;
-    PDV_DesignChanged(context);
-    FillSort(pages);
+    PutInClause(pages,
+                reinterpret_cast<tagPDVColumn*>(SendMessageW(source, LB_GETITEMDATA, static_cast<WPARAM>(at), 0)), -1);
+    ClauseChanged(pages);
 }
 
-void SortColumnDropped(HWND pages, int row)
+tagPDVColumn* ClauseRowColumn(HWND clause, int row)
 {
-    tagPDVContext* context = StateOf(pages)->context;
     LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
-    if (!ListView_GetItem(GetDlgItem(pages, kSortId), &item))
-        return;
-    PDV_RemoveFromOrder(reinterpret_cast<tagPDVColumn*>(item.lParam), context);
-    context->syntaxModified = 1;
-    PDV_DesignChanged(context);
-    FillSort(pages);
+    return ListView_GetItem(clause, &item) ? reinterpret_cast<tagPDVColumn*>(item.lParam) : nullptr;
+}
+
+void ClauseColumnDropped(HWND pages, int row)
+{
+    if (tagPDVColumn* column = ClauseRowColumn(GetDlgItem(pages, ListsOf(StateOf(pages)).clause), row)) {
+        TakeFromClause(pages, column);
+        ClauseChanged(pages);
+    }
 }
 
 void SortDirectionChanged(HWND pages, int row)
 {
     tagPDVContext* context = StateOf(pages)->context;
     HWND sort = GetDlgItem(pages, kSortId);
-    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
-    if (!ListView_GetItem(sort, &item))
+    tagPDVColumn* column = ClauseRowColumn(sort, row);
+    if (!column)
         return;
-    auto* column = reinterpret_cast<tagPDVColumn*>(item.lParam);
     const int order = ListView_GetCheckState(sort, row) ? sort_order::Ascending : sort_order::Descending;
     if (column->sortOrder == order)
         return;
@@ -688,26 +756,24 @@ void SortDirectionChanged(HWND pages, int row)
     PDV_DesignChanged(context);
 }
 
-// Where a drag over the sort list puts its column: before the row under the pointer, or after it when the pointer is
-// in the row's lower half; after the last row below them all.
-int SortDropRow(HWND sort, POINT screen)
+// Where a drag over the clause's list puts its column: before the row under the pointer, or after it when the
+// pointer is in the row's lower half; after the last row below them all.
+int ClauseDropRow(HWND clause, POINT screen)
 {
     POINT point = screen;
-    ScreenToClient(sort, &point);
+    ScreenToClient(clause, &point);
     LVHITTESTINFO hit{.pt = point};
-    const int row = ListView_HitTest(sort, &hit);
-    const int count = ListView_GetItemCount(sort);
+    const int row = ListView_HitTest(clause, &hit);
     if (row < 0)
-        return count;
+        return -1;
     RECT item{};
-    ListView_GetItemRect(sort, row, &item, LVIR_BOUNDS);
+    ListView_GetItemRect(clause, row, &item, LVIR_BOUNDS);
     return point.y > (item.top + item.bottom) / 2 ? row + 1 : row;
 }
 
 // A row of either list begins to be dragged: the page follows the pointer until the button is released.
-void StartSortDrag(HWND pages, int sourceId, int row)
+void StartClauseDrag(HWND pages, int sourceId, int row)
 {
-
     tagPDVContext* context = StateOf(pages)->context;
     context->dragActive = 1;
     context->dragSourceId = sourceId;
@@ -716,69 +782,50 @@ void StartSortDrag(HWND pages, int sourceId, int row)
     SetCursor(context->dragCursor ? context->dragCursor : LoadCursorW(nullptr, IDC_ARROW));
 }
 
-tagPDVColumn* SortDragColumn(HWND pages, tagPDVContext* context)
+tagPDVColumn* DraggedColumn(HWND pages, tagPDVContext* context)
 {
     const int row = static_cast<int>(reinterpret_cast<INT_PTR>(context->dragData));
-    if (context->dragSourceId == kSortColumnsId) {
-        const LRESULT data =
-            SendMessageW(GetDlgItem(pages, kSortColumnsId), LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+    const ClauseLists lists = ListsOf(StateOf(pages));
+    if (context->dragSourceId == lists.source) {
+        const LRESULT data = SendMessageW(GetDlgItem(pages, lists.source), LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
         return data == LB_ERR ? nullptr : reinterpret_cast<tagPDVColumn*>(data);
     }
-    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
-    return ListView_GetItem(GetDlgItem(pages, kSortId), &item) ? reinterpret_cast<tagPDVColumn*>(item.lParam) : nullptr;
+    return ClauseRowColumn(GetDlgItem(pages, lists.clause), row);
 }
 
-// The drop: on the sort list the column goes to the row dropped at (a column sorted on already moves there);
-// anywhere else a sort column leaves the sort.
-void DropSortDrag(HWND pages)
+// The drop: on the clause's list the column goes to the row dropped at; anywhere else a column of the clause leaves
+// it.
+void DropClauseDrag(HWND pages)
 {
     tagPDVContext* context = StateOf(pages)->context;
-
     if (!context->dragActive)
         return;
     context->dragActive = 0;
     if (GetCapture() == pages)
         ReleaseCapture();
-    tagPDVColumn* column = SortDragColumn(pages, context);
+    tagPDVColumn* column = DraggedColumn(pages, context);
     if (!column)
         return;
-    tagPDVStatement* statement = context->statement;
     POINT screen{};
     GetCursorPos(&screen);
-    HWND sort = GetDlgItem(pages, kSortId);
-    const RECT sortRect = ScreenRect(sort);
-    if (PtInRect(&sortRect, screen)) {
-        int row = SortDropRow(sort, screen);
-        const int old = PDV_ListIndexOf(statement->orderBy, column) - 1;
-        if (old >= 0 && (row == old || row == old + 1))
-            return;
-        if (old >= 0) {
-            PDV_ListRemove(statement->orderBy, column);
-            if (old < row)
-                --row;
-        } else {
-            column->sortOrder = sort_order::Ascending;
-        }
-        // The list's cursor rests on the row the column goes before.
-        if (PDV_ListItemAt(statement->orderBy, row + 1))
-            shr_ListInsert(statement->orderBy, column);
-        else
-            PDV_ListAppend(&statement->orderBy, column, context->heap);
-    } else if (context->dragSourceId == kSortId) {
-        PDV_RemoveFromOrder(column, context);
-    } else {
+    const ClauseLists lists = ListsOf(StateOf(pages));
+    HWND clause = GetDlgItem(pages, lists.clause);
+    const RECT clauseRect = ScreenRect(clause);
+    if (PtInRect(&clauseRect, screen))
+        PutInClause(pages, column, ClauseDropRow(clause, screen));
+    else if (context->dragSourceId == lists.clause)
+        TakeFromClause(pages, column);
+    else
         return;
-    }
-    context->structureModified = 1;
-    context->syntaxModified = 1;
-    PDV_DesignChanged(context);
-    FillSort(pages);
+    ClauseChanged(pages);
 }
 
-// The row under a point of either Sort list, or -1.
-int SortListRow(HWND list, POINT point)
+// The row under a point of a source list (a list box) or a clause's list, or -1.
+int ClauseListRow(HWND list, POINT point)
 {
-    if (GetDlgCtrlID(list) == kSortColumnsId) {
+    wchar_t name[16] = {};
+    GetClassNameW(list, name, 16);
+    if (_wcsicmp(name, WC_LISTBOXW) == 0) {
         const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
         return HIWORD(hit) == 0 ? LOWORD(hit) : -1;
     }
@@ -788,7 +835,7 @@ int SortListRow(HWND list, POINT point)
 
 // Either list starts a drag of the row under the pressed button once the pointer has moved far enough, wherever it
 // moves: the list keeps the pointer until the button is released or the drag begins.
-LRESULT CALLBACK SortListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK ClauseListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const auto previous = reinterpret_cast<WNDPROC>(GetPropW(list, kValueEditProperty));
     static POINT pressed{};
@@ -798,7 +845,7 @@ LRESULT CALLBACK SortListProc(HWND list, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_LBUTTONDOWN: {
         pressed = PointFrom(lParam);
-        pressedRow = SortListRow(list, pressed);
+        pressedRow = ClauseListRow(list, pressed);
         const LRESULT result = CallWindowProcW(previous, list, message, wParam, lParam);
         // The list may have begun the drag itself, or seen the button released already.
         if (state && !state->context->dragActive && pressedRow >= 0 && (GetKeyState(VK_LBUTTON) & 0x8000))
@@ -811,7 +858,7 @@ LRESULT CALLBACK SortListProc(HWND list, UINT message, WPARAM wParam, LPARAM lPa
             && (std::abs(point.x - pressed.x) > GetSystemMetrics(SM_CXDRAG)
                 || std::abs(point.y - pressed.y) > GetSystemMetrics(SM_CYDRAG))) {
             const int row = std::exchange(pressedRow, -1);
-            StartSortDrag(pages, GetDlgCtrlID(list), row);
+            StartClauseDrag(pages, GetDlgCtrlID(list), row);
             return 0;
         }
         break;
@@ -825,46 +872,6 @@ LRESULT CALLBACK SortListProc(HWND list, UINT message, WPARAM wParam, LPARAM lPa
     default: break;
     }
     return CallWindowProcW(previous, list, message, wParam, lParam);
-}
-
-// The Group page: every selected column with its box ticked while the statement groups on it.
-void FillGroup(HWND pages)
-{
-    tagPDVContext* context = StateOf(pages)->context;
-    HWND group = GetDlgItem(pages, kGroupId);
-    StateOf(pages)->filling = true;
-    ListView_DeleteAllItems(group);
-    int row = 0;
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
-        const std::wstring name = PDV_ColumnRefName(column, context);
-        LVITEMW item{.mask = LVIF_TEXT | LVIF_PARAM,
-                     .iItem = row,
-                     .pszText = const_cast<wchar_t*>(name.c_str()),
-                     .lParam = AsParam(column)};
-        ListView_InsertItem(group, &item);
-        ListView_SetCheckState(group, row, PDV_ListFind(context->statement->groupBy, column));
-        ++row;
-    }
-    StateOf(pages)->filling = false;
-}
-
-void GroupChanged(HWND pages, int row)
-{
-    tagPDVContext* context = StateOf(pages)->context;
-    HWND group = GetDlgItem(pages, kGroupId);
-    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
-    if (!ListView_GetItem(group, &item))
-        return;
-    auto* column = reinterpret_cast<tagPDVColumn*>(item.lParam);
-    const bool grouped = ListView_GetCheckState(group, row);
-    if (grouped == PDV_ListFind(context->statement->groupBy, column))
-        return;
-    if (grouped)
-        PDV_ListAppend(&context->statement->groupBy, column, context->heap);
-    else if (PDV_ListRemove(context->statement->groupBy, column) && PDV_ListCount(context->statement->groupBy) == 0)
-        PDV_ListDestroy(&context->statement->groupBy);
-    context->syntaxModified = 1;
-    PDV_DesignChanged(context);
 }
 
 void EditComputeRows(HWND pages, UINT command, int row);
@@ -1066,8 +1073,8 @@ void FillPage(HWND pages)
     state->stale = false;
     switch (state->page) {
     case kSyntaxPage: FillSyntax(pages); break;
-    case kSortPage: FillSort(pages); break;
-    case kGroupPage: FillGroup(pages); break;
+    case kSortPage:
+    case kGroupPage: FillClauseLists(pages); break;
     case kComputePage: FillCompute(pages); break;
     default: FillWhere(pages, state->page); break;
     }
@@ -1119,33 +1126,31 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_SETCURSOR:
     case WM_MOUSEMOVE:
-        if (state && state->context->dragActive && state->page == kSortPage) {
+        if (HasClauseLists(state) && state->context->dragActive) {
             SetCursor(state->context->dragCursor ? state->context->dragCursor : LoadCursorW(nullptr, IDC_ARROW));
             return message == WM_SETCURSOR;
         }
         break;
     case WM_LBUTTONUP:
-        if (state && state->page == kSortPage)
-            DropSortDrag(window);
+        if (HasClauseLists(state))
+            DropClauseDrag(window);
         return 0;
     case WM_CAPTURECHANGED:
-        if (state && state->page == kSortPage && reinterpret_cast<HWND>(lParam) != window)
+        if (HasClauseLists(state) && reinterpret_cast<HWND>(lParam) != window)
             state->context->dragActive = 0;
         break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<NMHDR*>(lParam);
         if (!state)
             return 0;
-        if (header->idFrom == kSortId && header->code == LVN_BEGINDRAG)
-            StartSortDrag(window, kSortId, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
-        else if (header->idFrom == kSortId && header->code == NM_DBLCLK)
-            SortColumnDropped(window, reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
+        const bool clause = HasClauseLists(state) && static_cast<int>(header->idFrom) == ListsOf(state).clause;
+        if (clause && header->code == LVN_BEGINDRAG)
+            StartClauseDrag(window, ListsOf(state).clause, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
+        else if (clause && header->code == NM_DBLCLK)
+            ClauseColumnDropped(window, reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
         else if (header->idFrom == kSortId && header->code == LVN_ITEMCHANGED && !state->filling
                  && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
             SortDirectionChanged(window, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
-        else if (header->idFrom == kGroupId && header->code == LVN_ITEMCHANGED && !state->filling
-                 && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
-            GroupChanged(window, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
         return 0;
     }
     case WM_COMMAND: {
@@ -1172,8 +1177,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (id >= kFirstRowId && state->edited
             && (code == CBN_SELCHANGE || code == EN_KILLFOCUS || code == CBN_KILLFOCUS))
             StoreWhere(window);
-        if (id == kSortColumnsId && code == LBN_DBLCLK)
-            SortColumnChosen(window);
+        if (HasClauseLists(state) && id == ListsOf(state).source && code == LBN_DBLCLK)
+            ClauseColumnChosen(window);
         if (id >= kFirstRowId && (code == CBN_DROPDOWN || code == CBN_SETFOCUS) && (id - kFirstRowId) % 4 == 0)
             FillColumnChoices(reinterpret_cast<HWND>(lParam), state->context);
         return 0;
@@ -1263,24 +1268,23 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
     if (index == kSyntaxPage)
         MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,
                     context->tableFont ? context->tableFont : font);
-    if (index == kSortPage) {
-        HWND label = MakeControl(pages, 0, WC_STATICW, SS_LEFT | SS_NOPREFIX, kSortLabelId,
+    if (index == kSortPage || index == kGroupPage) {
+        const bool sort = index == kSortPage;
+        HWND label = MakeControl(pages, 0, WC_STATICW, SS_LEFT | SS_NOPREFIX, kClauseLabelId,
                                  context->tableFont ? context->tableFont : font);
-        SetWindowTextW(label, LoadText(PDV_TEXT_SORT_LABEL).c_str());
+        SetWindowTextW(label, LoadText(sort ? PDV_TEXT_SORT_LABEL : PDV_TEXT_GROUP_LABEL).c_str());
+        const ClauseLists lists = ListsOf(state);
         HWND source = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTBOXW, WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                                  kSortColumnsId, font);
-        HWND sort = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                                kSortId, font);
-        ListView_SetExtendedListViewStyle(sort, LVS_EX_CHECKBOXES);
-        for (HWND list : {source, sort})
+                                  lists.source, font);
+        HWND clause = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                                  lists.clause, font);
+        // A sort column's box is ticked for ascending.
+        if (sort)
+            ListView_SetExtendedListViewStyle(clause, LVS_EX_CHECKBOXES);
+        for (HWND list : {source, clause})
             SetPropW(list, kValueEditProperty,
                      reinterpret_cast<HANDLE>(
-                         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SortListProc))));
-    }
-    if (index == kGroupPage) {
-        HWND group = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                                 kGroupId, font);
-        ListView_SetExtendedListViewStyle(group, LVS_EX_CHECKBOXES);
+                         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClauseListProc))));
     }
     *PDV_PageField(context, index) = pages;
     context->activePage = pages;

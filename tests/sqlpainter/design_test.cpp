@@ -317,14 +317,26 @@ TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
 }
 
 constexpr int kGroupList = 104;
+constexpr int kGroupColumns = 106;
 
-TEST_F(DesignTest, TheGroupPageGroupsOnTheTickedColumns)
+// The Group page groups on the columns dragged (or double-clicked) into its list, in their order there; a column
+// dragged out of it is grouped on no more.
+TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
 {
-    const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id from emp");
-    const Control group = ShowPage(sheet, L"Group").Item(kGroupList);
-    WaitFor(L"the selected column", [&] { return group.Items() == std::vector<std::wstring>{L"emp.dept_id"}; });
-    ListView_SetCheckState(HWND(group), 0, TRUE);
+    const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id, emp.name from emp");
+    const Control columns = ShowPage(sheet, L"Group").Item(kGroupColumns);
+    const Control group = sheet.Item(kGroupList);
+    WaitFor(L"the selected columns", [&] { return columns.Items().size() == 2; });
+    Drag(columns.ItemPoint(L"emp.dept_id"), group.Center());
+    Ide().Settle();
+    EXPECT_EQ(group.Items(), std::vector<std::wstring>{L"emp.dept_id"});
+    DoubleClickAt(columns.ItemPoint(L"emp.name"));
+    Ide().Settle();
+    EXPECT_EQ(group.Items(), (std::vector<std::wstring>{L"emp.dept_id", L"emp.name"}));
     SaveScreenshot(L"sql painter group page");
+    Drag(group.ItemPoint(L"emp.name"), columns.Center());
+    Ide().Settle();
+    EXPECT_EQ(group.Items(), std::vector<std::wstring>{L"emp.dept_id"});
     ShowPage(sheet, L"Syntax");
     WaitFor(L"the grouping in the SQL",
             [&] { return sheet.AllText().find(L"GROUP BY emp.dept_id") != std::wstring::npos; });
