@@ -53,7 +53,6 @@ public:
             FillAppearance();
             return TRUE;
         case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
-        case WM_MEASUREITEM: shr_FontHolderMeasureItem(FromParam<MEASUREITEMSTRUCT>(lParam)); return TRUE;
         case WM_DRAWITEM: shr_FontHolderDrawItem(FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
         default: return FALSE;
         }
