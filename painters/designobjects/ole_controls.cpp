@@ -44,8 +44,8 @@ constexpr ControlClass kCustomControlClass = OleClass(has::Font, trait::ToolbarL
 HRESULT CDS_OMControl::CreateControl(HWND parent)
 {
     KZ_RETURN_IF_FAILED(CDS_DragObject::CreateControl(parent));
-    if (m_pRecord->ole && Surface().pendingOleObject) {
-        const Unique<OleObject*, vm_OleRelease> pending(std::exchange(Surface().pendingOleObject, nullptr));
+    if (m_pRecord->ole && Surface().tools.pendingOle) {
+        const Unique<OleObject*, vm_OleRelease> pending = std::move(Surface().tools.pendingOle);
         vm_OleTakeObject(m_pRecord->ole, pending.get());
     }
     SetBits(m_state, state_bit::HasOleObject, vm_OleHasObject(m_pRecord->ole));
@@ -87,7 +87,7 @@ HRESULT CDS_OLEControl::SetDefaultProperties()
     KZ_RETURN_IF_FAILED(CDS_OMControl::SetDefaultProperties());
     OleBlock& block = m_pRecord->Block<OleBlock>();
     block.displayType = OleDisplayType::Content;
-    vm_OleDescribeObject(Surface().pendingOleObject, &block);
+    vm_OleDescribeObject(Surface().tools.pendingOle.get(), &block);
     SetShortProperty(name::Activation, static_cast<int>(OleActivation::DoubleClick));
     SetShortProperty(name::DisplayType, static_cast<int>(block.displayType));
     SetShortProperty(name::ContentsAllowed, static_cast<int>(OleContents::Any));

@@ -80,14 +80,18 @@ HRESULT CKZWS_LayoutView::Drop(DragKind kind, void* data, DWORD keys, int x, int
             control->SetStringProperty(name::DataObject, m_dropped.name);
         break;
     case DropKind::VisualUserObject:
-        m_surface.placeUserObjectName = m_dropped.name;
+        m_surface.tools.userObjectName = m_dropped.name;
         PlaceDropped(m_surface, cmd::ToolUserObject, point);
         break;
     case DropKind::NonVisualUserObject: Publish(event::AddNonVisualObject, m_dropped.name.c_str()); break;
-    default:
+    default: {
+        OleObject* created = nullptr;
         if (SUCCEEDED(CLSIDFromString(m_dropped.name.c_str(), &classId))
-            && SUCCEEDED(vm_OleCreateControlObject(classId, &m_surface.pendingOleObject)))
+            && SUCCEEDED(vm_OleCreateControlObject(classId, &created))) {
+            m_surface.tools.pendingOle.reset(created);
             PlaceDropped(m_surface, cmd::ToolOleControl, point);
+        }
+    }
     }
     return S_OK;
 }

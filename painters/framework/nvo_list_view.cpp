@@ -126,7 +126,7 @@ HRESULT CKZWS_NVOControlListView::Drop(DragKind, void*, DWORD, int, int, DWORD a
     if (kind == DropKind::NonVisualUserObject) {
         InsertUserObject(m_dropped.name);
     } else if (kind == DropKind::VisualUserObject) {
-        m_surface.placeUserObjectName = m_dropped.name;
+        m_surface.tools.userObjectName = m_dropped.name;
         PlaceDropped(m_surface, cmd::ToolUserObject, {});
     } else if (kind == DropKind::Ravelin) {
         const UndoGroup group(*m_surface.undo, LoadText(text::UndoControlAdd));
@@ -210,7 +210,7 @@ bool CKZWS_NVOControlListView::DoViewCommand(CommandId command)
     if (command != kInsertUserObject)
         InsertObject(insert->type);
     else if (KZWS_SelectUserObject(m_surface, Window()) == UserObjectChoice::Chosen)
-        InsertUserObject(std::exchange(m_surface.placeUserObjectName, {}));
+        InsertUserObject(std::exchange(m_surface.tools.userObjectName, {}));
     return true;
 }
 

@@ -180,8 +180,7 @@ void CKZWS_SharedPainter::Terminate()
     KZWS_ClipFree(*this, true);
     if (m_partnerSheet)
         SendMessageW(m_partnerSheet, msg::SheetUnlinked, AsParam(sheetWindow), 0);
-    if (pendingOleObject)
-        vm_OleRelease(std::exchange(pendingOleObject, nullptr));
+    tools.pendingOle.reset();
     CKZWS_Painter::Terminate();
     SetWindowLongPtrW(painterWindow, 0, m_savedWorkData);
 }
@@ -325,8 +324,8 @@ void CKZWS_SharedPainter::OnShellNotice(UINT message, WPARAM wParam, LPARAM lPar
 
 void CKZWS_SharedPainter::BeginPlacing(const wchar_t* className)
 {
-    placeUserObjectName = className;
-    if (placeUserObjectName.empty())
+    tools.userObjectName = className;
+    if (tools.userObjectName.empty())
         return;
     mouseDrag.mode = DragMode::Placing;
     tools.current = cmd::ToolUserObject;

@@ -82,7 +82,7 @@ std::wstring KZWS_ObjectUniqueName(SurfaceContext& surface, TypeId type, const w
 
     NameSet taken = PlacedUserObjectNames(surface);
     if (avoidPlacedClass)
-        taken.insert(surface.placeUserObjectName);
+        taken.insert(surface.tools.userObjectName);
     for (int number = 1;; ++number) {
         std::wstring candidate = ToLower(prefix) + std::to_wstring(number);
         if (!taken.contains(candidate) && !vm_ClassFind(session, surface.mainObject->m_groupId, candidate.c_str()))

@@ -29,13 +29,14 @@ void RunOnCurrent(SurfaceContext& surface, bool customControlsToo, Command comma
 void KZWS_UtilSelectOLE(SurfaceContext& surface)
 {
     const WaitCursor wait;
-    if (surface.pendingOleObject)
-        vm_OleRelease(std::exchange(surface.pendingOleObject, nullptr));
+    surface.tools.pendingOle.reset();
 
     // Without a choice an empty container is placed, into which an object can be inserted later. A choice that
     // failed says so first.
     bool isControl = false;
-    const HRESULT result = vm_OleChooseObject(surface.painterWindow, &isControl, &surface.pendingOleObject);
+    OleObject* chosen = nullptr;
+    const HRESULT result = vm_OleChooseObject(surface.painterWindow, &isControl, &chosen);
+    surface.tools.pendingOle.reset(chosen);
     if (FAILED(result))
         KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::ObjectNotInserted, MB_ICONEXCLAMATION);
     surface.tools.current = result == S_OK && isControl ? cmd::ToolOleControl : cmd::ToolOle;

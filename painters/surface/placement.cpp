@@ -78,8 +78,8 @@ constexpr Tool kTools[] = {
 ClassHandle ClassOfTool(SurfaceContext& surface)
 {
     if (surface.tools.current == cmd::ToolUserObject)
-        return KZWS_SurfaceOpenPlaceUserObject(surface, surface.placeUserObjectName) ? surface.placeUserObjectClass
-                                                                                     : kNoClass;
+        return KZWS_SurfaceOpenPlaceUserObject(surface, surface.tools.userObjectName) ? surface.tools.userObjectClass
+                                                                                      : kNoClass;
     const auto tool = std::ranges::find(kTools, surface.tools.current, &Tool::command);
     return tool == std::end(kTools) ? kNoClass : SystemClassHandle(tool->type);
 }
@@ -240,7 +240,7 @@ UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner)
     lib_SelectEntryDialog(surface.context,
                           inUserObject ? ObjectKind::UserObjectForUserObject : ObjectKind::UserObjectForWindow, owner,
                           &choice);
-    surface.placeUserObjectName = choice.status == ChoiceStatus::Chosen ? choice.name : L"";
+    surface.tools.userObjectName = choice.status == ChoiceStatus::Chosen ? choice.name : L"";
     if (choice.status != ChoiceStatus::New)
         return choice.status == ChoiceStatus::Chosen ? UserObjectChoice::Chosen : UserObjectChoice::Cancelled;
 
@@ -258,10 +258,10 @@ void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
         return ResetTool(surface);
 
     const auto hasTheName = [&](const CDS_Object* control) {
-        return control != surface.mainObject && EqualsNoCase(control->m_szName, surface.placeUserObjectName);
+        return control != surface.mainObject && EqualsNoCase(control->m_szName, surface.tools.userObjectName);
     };
     if (std::ranges::any_of(surface.controlList, hasTheName)) {
-        surface.placeUserObjectName.clear();
+        surface.tools.userObjectName.clear();
         KZWS_SurfaceMessageBox(surface, surface.painterWindow, text::UserObjectNameConflict, MB_ICONERROR);
         return ResetTool(surface);
     }
@@ -271,7 +271,7 @@ void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface)
 
 bool KZWS_SurfaceOpenPlaceUserObject(SurfaceContext& surface, const std::wstring& name)
 {
-    surface.placeUserObjectClass = kNoClass;
+    surface.tools.userObjectClass = kNoClass;
     if (name.empty())
         return false;
 
@@ -285,7 +285,7 @@ bool KZWS_SurfaceOpenPlaceUserObject(SurfaceContext& surface, const std::wstring
         lib_ReportError(surface.context, ObjectKind::UserObject, surface.painterWindow, name.c_str(), L"");
         return false;
     }
-    surface.placeUserObjectClass = handle;
+    surface.tools.userObjectClass = handle;
     return true;
 }
 

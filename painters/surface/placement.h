@@ -23,13 +23,13 @@ void ResetTool(SurfaceContext& surface);
 
 enum class UserObjectChoice { Chosen, Cancelled, NewPainter };
 
-// Lets the user choose the user object to place, into placeUserObjectName, or start a painter for a new one.
+// Lets the user choose the user object to place, into the tools' userObjectName, or start a painter for a new one.
 UserObjectChoice KZWS_SelectUserObject(SurfaceContext& surface, HWND owner);
 
 // Lets the user choose a user object and arms its placement.
 void KZWS_SurfaceBeginPlaceUserObject(SurfaceContext& surface);
 
-// Checks that the user object can go on the surface, tells the user if not, and sets placeUserObjectClass.
+// Checks that the user object can go on the surface, tells the user if not, and sets the tools' userObjectClass.
 bool KZWS_SurfaceOpenPlaceUserObject(SurfaceContext& surface, const std::wstring& name);
 
 } // namespace kz

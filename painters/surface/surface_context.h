@@ -9,7 +9,9 @@
 #include "kz/base.h"
 #include "kz/painters/commands.h"
 #include "kz/painters/surface.h"
+#include "kz/runtime/ole.h"
 #include "kz/runtime/types.h"
+#include "support/handles.h"
 
 namespace kz {
 
@@ -20,7 +22,6 @@ struct IKZ_ServiceTable;
 struct IMT_TypeQuery;
 struct ISelectionService;
 struct IUndoService;
-struct OleObject;
 struct tagThis;
 
 using ObjectList = std::vector<CDS_Object*>;
@@ -83,6 +84,11 @@ struct SurfaceTools {
     std::array<int, 3> borders{};
     bool underline = false;
     bool hyperLinkUnderline = true;
+    // What the user object and OLE tools place with the next click. The OLE object is chosen but not placed yet; the
+    // next OLE control takes it over.
+    std::wstring userObjectName;
+    ClassHandle userObjectClass = kNoClass;
+    Unique<OleObject*, vm_OleRelease> pendingOle;
 
     ToolColors& Colors(ColorKind kind) { return colors[static_cast<size_t>(kind)]; }
     int& BorderTool(BorderGroup group) { return borders[static_cast<size_t>(group)]; }
@@ -201,10 +207,6 @@ struct SurfaceContext {
     UINT pendingCommand = 0; // posted to the painter window at its next activation
 
     SurfaceTabOrder tabOrder;
-
-    std::wstring placeUserObjectName;
-    ClassHandle placeUserObjectClass = kNoClass;
-    OleObject* pendingOleObject = nullptr; // chosen but not placed yet; the next OLE control takes it over
 
     POINT popupPoint{}; // where the last right-button menu was opened, in screen coordinates
 

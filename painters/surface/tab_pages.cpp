@@ -47,12 +47,12 @@ void KZWS_TabAddPage(SurfaceContext& surface, CDS_Object& tab, bool showTab)
 void KZWS_TabInsertUserObject(SurfaceContext& surface, CDS_Object& tab)
 {
     if (KZWS_SelectUserObject(surface, surface.surfaceWindow) != UserObjectChoice::Chosen
-        || !KZWS_SurfaceOpenPlaceUserObject(surface, surface.placeUserObjectName))
+        || !KZWS_SurfaceOpenPlaceUserObject(surface, surface.tools.userObjectName))
         return;
-    if (vm_ClassGetType(SessionOf(surface), surface.placeUserObjectClass) != systype::UserObject)
-        return Warn(surface, text::NotACustomUserObject, surface.placeUserObjectName);
+    if (vm_ClassGetType(SessionOf(surface), surface.tools.userObjectClass) != systype::UserObject)
+        return Warn(surface, text::NotACustomUserObject, surface.tools.userObjectName);
 
-    if (CDS_Object* page = CreatePage(surface, tab, surface.placeUserObjectClass)) {
+    if (CDS_Object* page = CreatePage(surface, tab, surface.tools.userObjectClass)) {
         ApplyToItem(
             surface, *page,
             {PageProperty::BackColor, PageProperty::TabBackColor, PageProperty::TabTextColor, PageProperty::Text});

@@ -720,7 +720,9 @@ TEST_F(Design, TwoActiveXControlsAreSavedUnderTheWindowsKeyWithConsecutiveIndexe
     auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
     for (const POINT at : {POINT{16, 16}, POINT{200, 16}}) {
         ide.Run([&](tagThis*) {
-            ASSERT_EQ(vm_OleCreateControlObject(kScriptControl, &surface.pendingOleObject), S_OK);
+            OleObject* created = nullptr;
+            ASSERT_EQ(vm_OleCreateControlObject(kScriptControl, &created), S_OK);
+            surface.tools.pendingOle.reset(created);
             surface.tools.current = cmd::ToolOleControl;
             surface.mouseDrag.mode = DragMode::Placing;
         });
