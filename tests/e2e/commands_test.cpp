@@ -1,16 +1,22 @@
 // Whatever the menus offer can be chosen, in any order, without a crash or a hang.
 
+#include "kz/database/signon.h"
 #include "kz/painters/commands.h"
 #include "kz/runtime/commands.h"
+#include "kz/shared/profile.h"
+#include "kz/shell/context.h"
+#include "kz/shell/docking.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "support/collections.h"
 #include "support/handles.h"
+#include "support/library.h"
 #include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 #include "tests/e2e/example_workspace.h"
+#include "tests/harness/printed_pages.h"
 
 #include <commctrl.h>
 #include <random>
@@ -152,11 +158,13 @@ bool IsToolbarWindow(CommandId command)
 
 // What the menus let do nothing in the states that the sweeps leave: arranging at most one sheet, closing none,
 // choosing the only target, opening again what is open, compiling or reverting an unchanged script, selecting all of
-// nothing, applying the code completion options where nothing is typed, and inserting or deleting at the entry row.
+// nothing, applying the code completion options where nothing is typed, inserting or deleting at the entry row, and
+// arranging the tables of a query's design that are in their row already.
+constexpr CommandId kArrangeTables = 4022;
 constexpr CommandId kMayChangeNothing[] = {
-    cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,    cmd::Cascade,      cmd::ArrangeIcons,
-    cmd::CloseAll,           cmd::SetCurrentTarget, cmd::Compile,  cmd::RevertScript, cmd::SelectAll,
-    cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow};
+    cmd::TileVertical,       cmd::TileHorizontal,   cmd::Layer,     cmd::Cascade,      cmd::ArrangeIcons,
+    cmd::CloseAll,           cmd::SetCurrentTarget, cmd::Compile,   cmd::RevertScript, cmd::SelectAll,
+    cmd::ActivateAutoScript, cmd::InsertRow,        cmd::DeleteRow, kArrangeTables};
 
 bool MayChangeNothing(CommandId command)
 {
@@ -244,10 +252,18 @@ protected:
     void Try(CommandId command) const
     {
         const Look before = LookNow();
+        const PrintedPages printer;
         m_dismissed = 0;
         Choose(command);
-        if (m_dismissed == 0 && LookNow() == before)
+        if (m_dismissed == 0 && LookNow() == before && (MayChangeNothing(command) || !Printed(printer)))
             m_silent.emplace(m_where, command);
+    }
+
+    // A page from the printer is seen too, though its job may have ended before its window could be.
+    static bool Printed(const PrintedPages& printer)
+    {
+        constexpr DWORD kPrintPatienceMs = 5000;
+        return Eventually([&] { return !printer.Unseen().empty(); }, kPrintPatienceMs);
     }
 
     Look LookNow() const
@@ -382,10 +398,11 @@ protected:
         const POINT corner{GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1};
         MoveMouseTo(corner);
         const Look before = LookNow();
+        const PrintedPages printer;
         m_dismissed = 0;
         const CommandId command = ChooseFromRightButtonMenu(spot, path);
         MoveMouseTo(corner);
-        if (command && m_dismissed == 0 && LookNow() == before)
+        if (command && m_dismissed == 0 && LookNow() == before && (MayChangeNothing(command) || !Printed(printer)))
             m_silent.emplace(m_where + L" from the right button menu", command);
     }
 
@@ -604,6 +621,30 @@ TEST_F(EveryCommand, InEachRightButtonMenu)
     EXPECT_TRUE(m_ide.Sheets().empty());
 }
 
+// The system tree's right button menus, on each kind of item: the workspace, the library, a window and a function.
+// Their source-control items open the dialogs that put the workspace under Git or Subversion.
+TEST_F(EveryCommand, InTheSystemTreesRightButtonMenus)
+{
+    const auto spot = [this](const std::wstring& item) {
+        if (!m_ide.Sheets().empty())
+            CloseSheets();
+        OpenWorkspace();
+        const Control tree = m_ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+        std::wstring found;
+        WaitFor(L"the tree's item " + item, [&] {
+            return std::ranges::any_of(tree.Items(),
+                                       [&](const std::wstring& text) { return (found = text).starts_with(item); });
+        });
+        return tree.ItemPoint(found);
+    };
+    for (const wchar_t* item : {L"orders (", L"orders.kzl", L"w_orders", L"f_describe"}) {
+        m_where = Format(L"system tree [%ls]", item);
+        for (const MenuPath& path : RightButtonItems(spot(item)))
+            TryFromRightButtonMenu(spot(item), path);
+    }
+    CloseSheets();
+}
+
 TEST_F(EveryCommand, InTheDebugger)
 {
     m_where = L"debugger";
@@ -641,6 +682,97 @@ TEST_F(EveryCommand, InTheDebuggerAtAStop)
     debugger.ViewCommand(debugger.View(L"Breakpoints"), cmd::ClearAllItems);
     CloseSheets();
     EXPECT_TRUE(m_ide.Sheets().empty());
+}
+
+// The SQL painter's query, stored as SQL text, and the painters that a connection opens: a new query and the stored
+// one, each as text and as its design.
+constexpr wchar_t kQuerySql[] = L"select employee.emp_id, employee.last_name, department.dept_name\r\n"
+                                L"  from employee, department\r\n"
+                                L" where employee.dept_id = department.dept_id and employee.salary > 60000\r\n"
+                                L" order by employee.last_name\r\n";
+constexpr CommandId kConvertQuery = 4026;
+constexpr Painter kConnectedPainters[] = {
+    {L"Query", L"new", L""},
+    {L"Query", L"new", L"", L"", nullptr, kConvertQuery},
+    {L"Query", L"open", L"q_staff"},
+    {L"Query", L"open", L"q_staff", L"", nullptr, kConvertQuery},
+};
+
+class WithAConnection : public EveryCommand {
+protected:
+    // A profile of the development connection for a copy of the sample database, with a password, so that signing
+    // on asks nothing.
+    void SetUp() override
+    {
+        const std::wstring database = m_ide.Folder().Path(L"sweep.db");
+        ASSERT_TRUE(CopyFileW(JoinPath(InstallFolder(), L"cvxdemo170.db").c_str(), database.c_str(), FALSE));
+        db::tagDBProfile profile{};
+        CopyText(profile.dbms, L"ODBC");
+        CopyText(profile.logId, L"sweep");
+        CopyText(profile.logPassword, L"sweep");
+        CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + database + L"'");
+        ASSERT_EQ(db::dts_ProfileWrite(L"sweep", &profile), S_OK);
+        shr_ProfilePutString(L"Database", L"Profile", L"sweep");
+        OpenWorkspace();
+        Library library(m_ide.Folder().Path(L"orders.kzl"), LibMode::Write);
+        ASSERT_EQ(library.WriteSource(L"q_staff.srq", kQuerySql), LibStatus::Ok);
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+
+    void TearDown() override
+    {
+        Disconnect();
+        EveryCommand::TearDown();
+    }
+
+    bool IsConnected() const
+    {
+        bool connected = false;
+        m_ide.Run([&](tagThis*) { connected = KZ_GetKzThis()->transaction != nullptr; });
+        return connected;
+    }
+
+    void Connect() const
+    {
+        m_ide.Run([](tagThis* context) { KZ_Signon(context); });
+        EXPECT_TRUE(IsConnected());
+    }
+
+    void Disconnect() const
+    {
+        m_ide.Run([](tagThis*) {
+            if (void* connection = KZ_GetKzThis()->transaction)
+                KZ_Signoff(connection);
+        });
+    }
+};
+
+// Without a connection the SQL painter asks to sign on, and declining leaves no painter; with one, every command of
+// its menus and toolbars does something, as text and as a design, and so does every command of the frame.
+TEST_F(WithAConnection, EveryCommandOfTheSqlPainter)
+{
+    Disconnect();
+    ASSERT_FALSE(IsConnected());
+    m_dismissed = 0;
+    Open(kConnectedPainters[0]);
+    EXPECT_GT(m_dismissed, 0) << "the painter asks to sign on";
+    EXPECT_TRUE(m_ide.Sheets().empty());
+
+    Connect();
+    for (const Painter& painter : kConnectedPainters) {
+        m_where = Format(L"%ls %ls %u, connected", painter.service, painter.entry, painter.view);
+        Sweep(false, [&] {
+            if (!IsConnected())
+                Connect();
+            OpenInFront(painter);
+        });
+    }
+    m_where = L"with a workspace, connected";
+    Sweep(true, [this] {
+        if (!IsConnected())
+            Connect();
+        OpenWorkspace();
+    });
 }
 
 struct Soak : EveryCommand {};
