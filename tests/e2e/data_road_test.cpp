@@ -331,6 +331,45 @@ TEST_F(DataRoad, AWindowInsertsWithEmbeddedSqlAndARollbackUndoes)
     WaitFor(L"the application to end", [&] { return !IsWindow(running); });
 }
 
+// A stop in the script of a button shows what the server answered: the count of the departments.
+TEST_F(DataRoad, TheDebuggerStopsInAScriptWithTheServersAnswer)
+{
+    DoubleClickAt(Tree().ItemPoint(L"w_departments"));
+    const PainterDriver painter(TheIde(), L"w_departments");
+    DoubleClickAt(painter.Surface().ToScreen({210, 72}));
+    WaitFor(L"the script of cb_undo",
+            [&] { return TheIde().Sheet().Item(navigation_bar::ObjectList).Text() == L"cb_undo"; });
+    Editor().Click();
+    Press(VK_END, {VK_CONTROL});
+    GUITHREADINFO caret{sizeof caret};
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(Editor(), nullptr), &caret));
+    RightClickAt(
+        Control(caret.hwndCaret).ToScreen({caret.rcCaret.left, (caret.rcCaret.top + caret.rcCaret.bottom) / 2}));
+    for (const WORD key : {VK_UP, VK_UP, VK_RETURN})
+        Press(key);
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the sheet to close", [] { return TheIde().Sheets().empty(); });
+
+    Press('D', {VK_CONTROL});
+    const Control debugger = TheIde().Sheet(L"Debugger");
+    Press('T', {VK_CONTROL});
+    const Control running = WaitForWindow(L"Departments");
+    running.WithText(L"Undo").Click();
+    const std::wstring count = std::to_wstring(Query(L"select dept_id from department").size());
+    const Control variables = debugger.Find(L"the local variables", [](const Control& view) {
+        return view.ClassName() == WC_TREEVIEWW && Join(view.Items(), L"\n").find(L"ll_count") != std::wstring::npos;
+    });
+    WaitForItemWith(variables, L"ll_count = " + count);
+    SaveScreenshot(L"data_road_debugger");
+    Press('C', {VK_CONTROL});
+    EXPECT_BECOMES(running.OfClass(WC_LISTBOXW).Items().size(), 1u);
+    running.Post(WM_CLOSE);
+    WaitFor(L"the application to end", [&] { return !IsWindow(running); });
+    debugger.Click();
+    Press('W', {VK_CONTROL});
+    EXPECT_EVENTUALLY(!IsWindow(debugger));
+}
+
 // The library's directory and the window's report are printed, and what reaches the printer is read back.
 TEST_F(DataRoad, TheLibraryDirectoryAndTheWindowsReportArePrinted)
 {
