@@ -6,6 +6,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "shell/core/texts.h"
+#include "shell/toolwindows/output_commands.h"
 #include "shell/toolwindows/panes.h"
 #include "shell/toolwindows/texts.h"
 #include "shell/toolwindows/tool_windows.h"
@@ -28,7 +29,7 @@ constexpr size_t kMaxTabs = 12;
 constexpr UINT_PTR kCatchUpTimer = 1;
 constexpr UINT kCatchUpDelay = 50;
 
-enum : CommandId { CloseTab = 8031, Skip, Stop, Next, Previous, Edit, EditSource, Clear, PrintTab, CopyTab, SaveTab };
+using namespace output_command;
 
 std::vector<COutput*>& Instances()
 {

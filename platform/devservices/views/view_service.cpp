@@ -1,6 +1,7 @@
 #include "platform/devservices/views/view_service.h"
 
 #include "kz/runtime/commands.h"
+#include "platform/devservices/views/pane_menu.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
@@ -12,10 +13,6 @@ namespace kz {
 namespace {
 
 using Kind = LayoutEntry::Kind;
-
-// The pane menu of views.rc.
-constexpr UINT kPaneMenu = 23000;
-enum PaneMenuItem : UINT { kFloat = 23001, kDock, kMaximize, kClose };
 
 UINT CloseRequestedMessage()
 {
@@ -211,9 +208,9 @@ void ViewService::DragPane(ViewPane& pane, POINT start)
 void ViewService::ShowPaneMenu(ViewPane& pane, POINT point)
 {
     DockArea& area = *AreaOf(pane);
-    const HMENU menu = LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kPaneMenu));
-    DeleteMenu(menu, &area == m_areas.front() ? kDock : kFloat, MF_BYCOMMAND);
-    CheckMenuItem(menu, kMaximize, area.HasMaximizedPane() ? MF_CHECKED : MF_UNCHECKED);
+    const HMENU menu = LoadMenuW(ThisModule(), MAKEINTRESOURCEW(pane_menu::Menu));
+    DeleteMenu(menu, &area == m_areas.front() ? pane_menu::Dock : pane_menu::Float, MF_BYCOMMAND);
+    CheckMenuItem(menu, pane_menu::Maximize, area.HasMaximizedPane() ? MF_CHECKED : MF_UNCHECKED);
     UpdateLayoutsMenu(menu);
     const UINT choice = TrackPopupMenu(GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_RIGHTBUTTON, point.x, point.y, 0,
                                        area.Window(), nullptr);
@@ -222,10 +219,10 @@ void ViewService::ShowPaneMenu(ViewPane& pane, POINT point)
     PaneDestination floating;
     GetWindowRect(pane.Window(), &floating.bounds);
     switch (choice) {
-    case kFloat: Move(pane, floating); break;
-    case kDock: Move(pane, PlaceFor(pane.Code(), ViewPlacement::Side)); break;
-    case kMaximize: area.ToggleMaximized(pane); break;
-    case kClose: CloseIfCommitted(pane); break;
+    case pane_menu::Float: Move(pane, floating); break;
+    case pane_menu::Dock: Move(pane, PlaceFor(pane.Code(), ViewPlacement::Side)); break;
+    case pane_menu::Maximize: area.ToggleMaximized(pane); break;
+    case pane_menu::Close: CloseIfCommitted(pane); break;
     default: OnCommand(choice);
     }
 }
