@@ -44,6 +44,12 @@ TEST_F(PrototypePane, OnlyATypedArgumentNameIsReportedAsInvalid)
         EXPECT_EQ(Contains(m_ide.Frame().AllText(), L"Argument name " + std::wstring(name) + L" is not a valid name."),
                   reported);
     }
+
+    // What the pane said goes with it.
+    m_ide.Command(cmd::CloseSheet);
+    AnswerDialog(L"changes", L"No");
+    EXPECT_BECOMES(m_ide.Sheets().size(), 0u);
+    EXPECT_FALSE(Contains(m_ide.Frame().AllText(), L"is not a valid name"));
 }
 
 TEST_F(PrototypePane, LongNamesComeThroughWhole)
