@@ -436,6 +436,49 @@ TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
     }
 }
 
+// Stored procedures are declared among a transaction object's own external functions, and nowhere else; the
+// embedded database's driver lists none.
+TEST_F(ScriptView, RemoteProceduresAreNotOfferedWhereTheyCannotBeDeclared)
+{
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + m_ide.Folder().Path(L"empty.db") + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"script test", &profile), S_OK);
+    shr_ProfilePutString(L"Database", L"Profile", L"script test");
+    m_workspace.Write(L"u_tran.sru", L"forward\nglobal type u_tran from transaction\nend type\nend forward\n"
+                                     L"global type u_tran from transaction\nend type\nglobal u_tran u_tran\n");
+    Open(L"u_tran.sru");
+    m_ide.Command(cmd::EditScript);
+    // The connection is made when the SQL painter first needs one.
+    TypeIntoEditor(L"");
+    m_ide.Command(6233);
+    AnswerDialog(L"sign on again?", L"&Yes");
+    AnswerDialog(L"Database Login", L"OK");
+    m_ide.Sheet(L"Singleton Select").Post(WM_CLOSE);
+    EXPECT_BECOMES(m_ide.Sheets().size(), 1u);
+
+    const auto offered = [&] {
+        TypeIntoEditor(L"");
+        m_ide.Command(cmd::PasteSql);
+        WaitFor(L"the SQL menu", [] {
+            return std::ranges::any_of(TopLevelWindows(), [](const Control& w) { return w.ClassName() == L"#32768"; });
+        });
+        Press(VK_END);
+        Press(VK_RETURN);
+        m_ide.Settle();
+        const bool asked = std::ranges::any_of(
+            TopLevelWindows(), [](const Control& w) { return w.Text() == L"Remote Stored Procedure(s)"; });
+        if (asked)
+            AnswerDialog(L"Remote Stored Procedure(s)", L"Cancel");
+        else
+            Press(VK_ESCAPE);
+        return asked;
+    };
+    EXPECT_FALSE(offered());
+    m_ide.Command(cmd::GoToLocalExternals);
+    EXPECT_FALSE(offered());
+}
+
 RECT ScreenRect(HWND window)
 {
     RECT rect{};
