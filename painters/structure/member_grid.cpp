@@ -102,15 +102,16 @@ void MemberGrid::Show(const Content& content)
     if (m_entryRow)
         rve_SetItem(m_grid, m_entryRow, kMarker, kEntryMarker);
     else
-        AddEntryRow(static_cast<int>(content.rows.size()) + 1);
+        AddEntryRow(static_cast<int>(content.rows.size()) + 1, L"");
     GoTo(m_entryRow, kName);
 }
 
-// It proposes the type of the row above.
-void MemberGrid::AddEntryRow(int row)
+// A shown structure's entry row starts without a type; one that follows an accepted member proposes that
+// member's type, or the first type after the first row.
+void MemberGrid::AddEntryRow(int row, const std::wstring& type)
 {
     m_entryRow = static_cast<int>(Send(rvm::InsertRow, row));
-    rve_SetItem(m_grid, row, kType, row > 1 ? Text(row - 1, kType).c_str() : kFirstType);
+    rve_SetItem(m_grid, row, kType, type.c_str());
     rve_SetItem(m_grid, row, kMarker, kEntryMarker);
 }
 
@@ -136,7 +137,7 @@ void MemberGrid::CompleteCurrentRow()
     tidy(kName, std::wstring(Trim(Text(row, kName))));
     if (row == m_entryRow && !Text(row, kName).empty()) {
         tidy(kMarker, L"");
-        AddEntryRow(row + 1);
+        AddEntryRow(row + 1, row > 1 ? Text(row, kType) : kFirstType);
     }
 }
 

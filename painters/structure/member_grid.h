@@ -46,7 +46,7 @@ private:
     std::wstring Text(int row, Column column) const;
     int Describe(const wchar_t* property) const;
     void Modify(const std::wstring& assignments) const;
-    void AddEntryRow(int row);
+    void AddEntryRow(int row, const std::wstring& type);
 
     HWND m_grid = nullptr;
     int m_entryRow = 0;

@@ -5,6 +5,7 @@
 #include "kz/shell/util.h"
 #include "painters/structure/structure_resources.h"
 #include "support/clipboard.h"
+#include "support/encoding.h"
 #include "support/library.h"
 #include "support/text.h"
 #include "tests/harness/printed_pages.h"
@@ -94,7 +95,25 @@ TEST_F(StructurePainter, MembersAreTypedSavedAndShownAgain)
     ide.Command(cmd::CloseStructure);
     EXPECT_BECOMES(ide.Sheets().size(), 0u);
     Open(L"s_a");
-    EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal { 2 } prices[3] \"net\" ~ gross", L"decimal { 2 }"}));
+    EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal { 2 } prices[3] \"net\" ~ gross", L""}));
+}
+
+// A shown structure's entry row has no type yet; the row that follows an accepted member proposes the first type
+// after row 1 and the member's own type after any later row.
+TEST_F(StructurePainter, EachNewEntryRowProposesTheTypeOfTheMemberBeforeIt)
+{
+    Open();
+    EXPECT_EQ(Rows(), Texts{L""});
+    const std::pair<const wchar_t*, Texts> steps[] = {
+        {L"long\tone\n", {L"long one", L"string"}},
+        {L"long\ttwo\n", {L"long one", L"long two", L"long"}},
+        {L"date\tthree\n", {L"long one", L"long two", L"date three", L"date"}},
+    };
+    for (const auto& [typed, rows] : steps) {
+        Press(VK_TAB, {VK_SHIFT});
+        Type(typed);
+        EXPECT_EQ(Rows(), rows) << ToUtf8(typed);
+    }
 }
 
 // The editor is sized after it takes the cell's text; it must not stay scrolled as it was while it had no width.
@@ -153,7 +172,7 @@ TEST_F(StructurePainter, RowsDroppedAmongTheSelectedOnesStayAndADeletedEntryRowC
     ClickAt(RowButton(2));
     ClickAt(RowButton(3), {VK_CONTROL});
     ide.Command(cmd::Delete);
-    EXPECT_EQ(Rows(), (Texts{L"string two", L"string three", L"string"}));
+    EXPECT_EQ(Rows(), (Texts{L"string two", L"string three", L""}));
 }
 
 TEST_F(StructurePainter, OpenedFromAnotherPainterItLeadsBackToIt)
@@ -259,7 +278,7 @@ TEST_F(StructurePainter, NewStartsOverOnlyAfterTheQuestion)
     EXPECT_EQ(Rows(), (Texts{L"string kept", L"string"}));
     ide.Command(cmd::InsertStructure);
     AnswerDialog(L"Save changes to", L"No");
-    EXPECT_EQ(Rows(), Texts{L"string"});
+    EXPECT_EQ(Rows(), Texts{L""});
     EXPECT_CONTAINS(ide.Sheet().Text(), L"(Untitled) (");
 }
 
@@ -375,7 +394,7 @@ TEST_F(StructurePainter, PastedMembersHaveTheirTypesSpelledOut)
                           RegisterClipboardFormatW(L"STRUCTURECLIP170"));
     }
     ide.Command(cmd::Paste);
-    EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal price", L"character initial", L"long total", L"string"}));
+    EXPECT_EQ(Rows(), (Texts{L"integer count", L"decimal price", L"character initial", L"long total", L""}));
 }
 
 TEST_F(StructurePainter, MembersOfAStructureWithoutANameAreFoundFaultWithOnlyWhenItIsSaved)
@@ -410,7 +429,7 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
     painter.Command(cmd::ViewStructureList);
     painter.Command(cmd::InsertStructure);
     Type(L"str_line\tdecimal\tamount\tin cents\t");
-    const Texts members{L"decimal amount in cents", L"decimal"};
+    const Texts members{L"decimal amount in cents", L""};
     std::wstring compiled;
     ide.Run([&](tagThis*) {
         while (const UINT character = PST_UpdateStructureGetChar())
@@ -422,7 +441,7 @@ TEST_F(StructurePainter, ANestedStructureSurvivesDeleteAndUndoAndABadName)
     SaveScreenshot(L"structure-nested");
 
     painter.Command(cmd::DeleteStructure);
-    EXPECT_EQ(Rows(), Texts{L"string"});
+    EXPECT_EQ(Rows(), Texts{L""});
     painter.Command(cmd::Undo);
     EXPECT_EQ(Rows(), members);
 
@@ -489,7 +508,7 @@ TEST_F(StructurePainter, AListedStructureIsDuplicatedUntitledAndNotPastedOverIts
 
     list.Select(L"str_one");
     painter.Command(cmd::Duplicate);
-    EXPECT_EQ(Rows(), (Texts{L"long id", L"long"}));
+    EXPECT_EQ(Rows(), (Texts{L"long id", L""}));
     EXPECT_BECOMES(
         painter.Sheet()
             .Find(L"the untitled structure", [](const Control& pane) { return pane.Text() == L"(Untitled)"; })
