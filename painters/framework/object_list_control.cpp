@@ -10,6 +10,10 @@
 
 namespace kz {
 
+namespace {
+constexpr int kColumnWidth = 150;
+}
+
 void ObjectListControl::Create(HWND parent, IKZ_ServiceTable* services)
 {
     m_pictures = FindService<IKZ_PictureService>(services);
@@ -20,7 +24,7 @@ void ObjectListControl::Create(HWND parent, IKZ_ServiceTable* services)
     ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
     for (int index = 0; const TextId title : {text::ControlColumn, text::AncestorColumn}) {
         std::wstring caption = LoadText(title);
-        const LVCOLUMNW column{.mask = LVCF_TEXT, .pszText = caption.data()};
+        const LVCOLUMNW column{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = kColumnWidth, .pszText = caption.data()};
         ListView_InsertColumn(m_list, index++, &column);
     }
     HIMAGELIST images = nullptr;
@@ -31,10 +35,7 @@ void ObjectListControl::Create(HWND parent, IKZ_ServiceTable* services)
 
 void ObjectListControl::FillParent() const
 {
-    const RECT bounds = ClientRect(GetParent(m_list));
-    for (const int column : {0, 1})
-        ListView_SetColumnWidth(m_list, column, std::max<int>(bounds.right - GetSystemMetrics(SM_CXVSCROLL), 0) / 2);
-    MoveTo(m_list, bounds);
+    MoveTo(m_list, ClientRect(GetParent(m_list)));
 }
 
 void ObjectListControl::Clear()

@@ -284,5 +284,18 @@ TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)
     EXPECT_EQ(GetWindowLongW(GetParent(list), GWL_STYLE) & 0xFFFF0000, kView);
 }
 
+// Both lists of the painted object's parts show their two columns at their own width, however wide the pane is.
+TEST_F(PainterFramework, TheObjectListsKeepTheirColumnWidths)
+{
+    const PainterDriver painter = OpenWindow();
+    for (const auto& [command, caption] : {std::pair{cmd::ViewControlList, L"Control List"},
+                                           std::pair{cmd::ViewNonVisualList, L"Non-Visual Object List"}}) {
+        painter.Command(command);
+        const Control list = painter.Pane(caption).OfClass(WC_LISTVIEWW);
+        for (const int column : {0, 1})
+            EXPECT_EQ(list.Send(LVM_GETCOLUMNWIDTH, column), 150) << ToUtf8(caption) << " column " << column;
+    }
+}
+
 } // namespace
 } // namespace kz::test
