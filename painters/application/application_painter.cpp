@@ -156,10 +156,13 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
             return SaveApplication(true);
         KZWS_AppMessage(context, painterWindow, LoadText(kOtherPainterOpen));
         return 0;
-    case cmd::Print:
-        if (RequireSave())
+    case cmd::Print: {
+        // The application is printed with its library, which the question names.
+        const std::wstring library = mainObject->m_pszLibrary;
+        if (RequireSave(&library))
             PrintReport(print_kind::Application);
         return 0;
+    }
     default: return CKZWS_UserObjectPainter::OnCommand(command, control, notification);
     }
 }

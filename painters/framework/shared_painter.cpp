@@ -6,6 +6,7 @@
 #include "kz/runtime/ole.h"
 #include "kz/runtime/session.h"
 #include "kz/shell/help.h"
+#include "kz/shell/message_boxes.h"
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "kz/shell/util.h"
@@ -215,8 +216,11 @@ void CKZWS_SharedPainter::ShowObject(CreationMode mode, const SurfaceSource& sou
         KZWS_PainterGotoLocation(*this, location);
 }
 
-int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons) const
+int CKZWS_SharedPainter::AskSaveChanges(TextId caption, UINT buttons, const std::wstring* subject) const
 {
+    if (subject)
+        return _KZ_UtilMsgBox(context, painterWindow, LoadText(caption).c_str(), buttons | MB_ICONQUESTION,
+                              ThisModule(), text::SaveChangesTo, subject->c_str());
     return CKZWS_Painter::AskSaveChanges(painterWindow, LoadText(caption), buttons, mainObject->m_pszLibrary,
                                          ObjectName());
 }

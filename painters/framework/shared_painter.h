@@ -85,7 +85,7 @@ protected:
     // Paints another object in place of the present one, and goes to the location, which may be null.
     void ShowObject(CreationMode mode, const SurfaceSource& source, const wchar_t* location = nullptr);
     // Asks "Save changes to ...?" and gives the button.
-    int AskSaveChanges(TextId caption, UINT buttons) const;
+    int AskSaveChanges(TextId caption, UINT buttons, const std::wstring* subject = nullptr) const;
     // The caption of the questions about saving, such as "Window".
     virtual TextId QuestionCaption() const = 0;
     // The report of the saved object (print_kind::).

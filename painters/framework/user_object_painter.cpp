@@ -151,13 +151,13 @@ HRESULT CKZWS_UserObjectPainter::Save(BOOL askName, CommitOutcome* outcome)
     return result;
 }
 
-bool CKZWS_UserObjectPainter::RequireSave()
+bool CKZWS_UserObjectPainter::RequireSave(const std::wstring* subject)
 {
     FlushPendingEdits();
     if (!modified)
         return true;
     CommitOutcome outcome = CommitOutcome::WriteFailed;
-    return AskSaveChanges(QuestionCaption(), MB_YESNO) == IDYES && Save(FALSE, &outcome) == S_OK
+    return AskSaveChanges(QuestionCaption(), MB_YESNO, subject) == IDYES && Save(FALSE, &outcome) == S_OK
            && outcome == CommitOutcome::Saved;
 }
 

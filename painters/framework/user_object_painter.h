@@ -21,7 +21,8 @@ protected:
     TextId QuestionCaption() const override;
 
     // For what needs the changes saved: offers to save a modified object, and tells whether the caller may go on.
-    bool RequireSave();
+    // The question names the object by its library and name, or by what subject gives.
+    bool RequireSave(const std::wstring* subject = nullptr);
 
     ComPtr<CKZWS_UOExtraProps> m_extraProps; // a subclass may put in its own
 

@@ -284,6 +284,18 @@ TEST_F(PainterFramework, ViewsClipTheirNeighboursAndTheirChildren)
     EXPECT_EQ(GetWindowLongW(GetParent(list), GWL_STYLE) & 0xFFFF0000, kView);
 }
 
+// The application is printed with its library, and the question before the print names that library.
+TEST_F(PainterFramework, PrintingAChangedApplicationAsksAboutItsLibrary)
+{
+    Launch(cmd::ApplicationPainter, EntryAction::Open, L"sample");
+    const PainterDriver painter(ide, L"sample");
+    painter.SetProperty(L"MicroHelpDefault", L"Busy");
+    painter.Command(cmd::Print);
+    const std::wstring question = AnswerDialog(L"Save changes to", L"No");
+    EXPECT_CONTAINS(question, s_workspace->LibraryPath() + L"?");
+    EXPECT_EQ(question.find(L"(sample)"), std::wstring::npos) << ToUtf8(question);
+}
+
 // Both lists of the painted object's parts show their two columns at their own width, however wide the pane is.
 TEST_F(PainterFramework, TheObjectListsKeepTheirColumnWidths)
 {
