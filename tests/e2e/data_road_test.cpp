@@ -2,6 +2,7 @@
 // database server, a query painted over two related tables, and onwards. Each leg is a test; they share the IDE and
 // run in order, each from where the one before it stopped.
 
+#include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
@@ -421,6 +422,71 @@ TEST_F(DataRoad, AProgramBuiltThroughLibraryAccessRunsOnTheServersRows)
     SaveScreenshot(L"data_road_program");
     running.Post(WM_CLOSE);
     EXPECT_EQ(WaitForSingleObject(process.get(), kPatienceMs), WAIT_OBJECT_0);
+}
+
+constexpr int kQuickSelect = 4140;
+constexpr int kOneToManyStyle = 4153;
+constexpr int kQuickTables = 4701;
+constexpr int kQuickColumns = 4703;
+
+// Quick Select in its one-table mode: the table and its columns clicked.
+void QuickSelect(const std::wstring& caption, const std::wstring& table, std::initializer_list<const wchar_t*> columns)
+{
+    const Control dialog = WaitForDialog(caption);
+    ClickAt(dialog.Item(kQuickTables).ItemPoint(table));
+    const Control list = dialog.Item(kQuickColumns);
+    WaitFor(L"the columns of " + table, [&] { return !list.Items().empty(); });
+    for (const wchar_t* column : columns)
+        ClickAt(list.ItemPoint(column));
+    dialog.Push(L"OK");
+    WaitFor(L"Quick Select to go on", [&] { return !IsWindow(dialog) || dialog.Text() != caption; });
+}
+
+// Forms are painted in the reporting variant of the product, on the application's library: a master/detail form of
+// the two tables is generated from Quick Select, saved beside its window, and run.
+TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
+{
+    ASSERT_EQ(TheIde().Exit(), 0u);
+    TheIde().Launch(L"-reporting");
+    const Control choose = WaitForDialog(L"requires a library");
+    choose.OfClass(WC_TABCONTROLW).Select(L"Browse");
+    Overtype(choose.OfClass(WC_EDITW), TheIde().Folder().Path(L"orders.kzl"));
+    choose.Push(L"OK");
+    TheIde().WaitForFrame();
+
+    Press('N', {VK_CONTROL});
+    const Control tools = WaitForDialog(L"New");
+    tools.OfClass(WC_TABCONTROLW).Select(L"Object");
+    DoubleClickAt(tools.OfClass(WC_LISTVIEWW).ItemPoint(L"Form"));
+    AnswerDialog(L"Database Login", L"OK");
+    const Control dialog = WaitForDialog(L"New Form");
+    dialog.Item(kQuickSelect).Click();
+    dialog.Item(kOneToManyStyle).Click();
+    SaveScreenshot(L"data_road_new_form");
+    dialog.Push(L"OK");
+    QuickSelect(L"Select Master Table", L"department", {L"dept_id", L"dept_name"});
+    QuickSelect(L"Select Detail Table", L"employee",
+                {L"emp_id", L"first_name", L"last_name", L"dept_id", L"hire_date", L"salary"});
+    WaitForDialog(L"Select Master/Detail Relationship").Push(L"OK");
+    const Control sheet = TheIde().Sheet(L"Form");
+    SaveScreenshot(L"data_road_form");
+    Press('S', {VK_CONTROL});
+    WaitForDialog(L"Comments:");
+    Type(L"w_depts\n");
+    WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_depts") != std::wstring::npos; });
+
+    Press(VK_F5, {VK_CONTROL});
+    const Control running = WaitForWindow(L"Master/Detail One-To-Many");
+    EXPECT_BECOMES(running.AllOfClass(kRavelinControlClass).size(), 2u);
+    SaveScreenshot(L"data_road_form_running");
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    for (const wchar_t* object : {L"w_depts@1.srd", L"w_depts@2.srd"})
+        EXPECT_FALSE(Stored(object).empty()) << object;
+
+    ASSERT_EQ(TheIde().Exit(), 0u);
+    TheIde().Start();
+    WaitForItemWith(Tree(), L"w_depts");
 }
 
 std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
