@@ -40,8 +40,8 @@ bool CDS_Container::OnGridChanged(IKZ_String* property, int count)
     if (!IsPaintedObject())
         return true;
     if (count <= 0) {
-        surface.gridLayoutMode = false;
-    } else if (surface.gridLayoutMode) {
+        surface.grid.cells = false;
+    } else if (surface.grid.cells) {
         (isRows ? uis_GridSetRows : uis_GridSetColumns)(surface.surfaceWindow, count);
     } else if (surface.controlList.size() <= 1 || !IsUserEdit() || ConfirmGridLayout()) {
         StartGridLayout();
@@ -67,7 +67,7 @@ void CDS_Container::StartGridLayout()
             SetShortProperty(name::GridColumns, columns = DivideUp(count, rows));
     }
 
-    surface.gridLayoutMode = true;
+    surface.grid.cells = true;
     uis_GridResize(surface.surfaceWindow, rows, columns);
     for (int index = 0; index < count; ++index) {
         uis_GridPlaceControl(surface.surfaceWindow, controls[index]->ControlWindow(), index / columns, index % columns);

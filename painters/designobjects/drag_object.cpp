@@ -142,7 +142,7 @@ void CDS_DragObject::SubclassNewWindow()
 void CDS_DragObject::PlaceInGrid()
 {
     const HWND surfaceWindow = Surface().surfaceWindow;
-    if (!Surface().gridLayoutMode || GetParent(m_pRecord->window) != surfaceWindow)
+    if (!Surface().grid.cells || GetParent(m_pRecord->window) != surfaceWindow)
         return;
     int row = m_pRecord->gridRow - 1;
     int column = m_pRecord->gridColumn - 1;
@@ -158,7 +158,7 @@ HRESULT CDS_DragObject::DestroyControl()
     const HWND window = m_pRecord->window;
     if (!window)
         return E_FAIL;
-    if (Surface().gridLayoutMode)
+    if (Surface().grid.cells)
         uis_GridRemoveControl(Surface().surfaceWindow, window);
     RemovePropW(window, kGroupBoxRecordProperty);
     Unsubclass();

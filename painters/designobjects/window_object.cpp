@@ -241,7 +241,7 @@ void CDS_WindowObject::MoveControlWindow()
         if (!OwnsSurfaceWindow())
             SetWindowPos(surface.surfaceWindow, nullptr, 0, 0, record.width, record.height, kInPlace | SWP_NOMOVE);
         SetWindowPos(record.window, nullptr, 0, 0, record.width, record.height, kInPlace | SWP_NOMOVE);
-    } else if (surface.gridLayoutMode && GetParent(record.window) == surface.surfaceWindow) {
+    } else if (surface.grid.cells && GetParent(record.window) == surface.surfaceWindow) {
         uis_GridPlaceControl(surface.surfaceWindow, record.window, record.gridRow - 1, record.gridColumn - 1);
     } else {
         // The old bits hold sizing handles, and a picture of what lay behind the control.

@@ -386,7 +386,7 @@ void CKZWS_SharedPainter::DiscardObject()
     KZWS_SurfaceDeleteAll(*this);
     static_cast<CDS_EditableSession*>(FindService<IDS_EditableSession>(services).Get())->ForgetClasses();
     vm_SessionReleaseUnused(context->session);
-    modified = gridLayoutMode = false;
+    modified = grid.cells = false;
 }
 
 void KZWS_SurfaceCloseLayout(SurfaceContext& surface)

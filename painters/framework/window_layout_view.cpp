@@ -168,7 +168,7 @@ void CKZWS_WindowLayoutView::CreateSurface()
 
     const int rows = object.IntProperty(name::GridRows), columns = object.IntProperty(name::GridColumns);
     if (rows >= 1 && columns >= 1)
-        m_surface.gridLayoutMode = uis_GridResize(surface, rows, columns);
+        m_surface.grid.cells = uis_GridResize(surface, rows, columns);
     KZWS_ObjectCreateWindows(m_surface, object, surface);
     if (m_surface.showInvisibles)
         KZWS_SurfaceApplyShowInvisibles(m_surface);

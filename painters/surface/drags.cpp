@@ -165,7 +165,7 @@ void StoreMove(SurfaceContext& surface, const ObjectList& objects)
     const UndoGroup group(*surface.undo, LoadText(text::UndoSizeMove));
     for (CDS_Object* object : objects) {
         const RECT rect = TrackRectInParent(*object);
-        if (surface.gridLayoutMode && object->ControlWindow())
+        if (surface.grid.cells && object->ControlWindow())
             MoveToCell(surface, *object);
         else
             MoveObjectTo(*object, {rect.left, rect.top});
@@ -263,7 +263,7 @@ void TrackMove(SurfaceContext& surface, POINT point)
 
     const Outlines outlines(surface);
     outlines.Toggle(objects);
-    if (surface.gridLayoutMode && objects.size() == 1) {
+    if (surface.grid.cells && objects.size() == 1) {
         uis_GridCellRect(surface.surfaceWindow, point, &objects.front()->m_trackRect);
     } else {
         delta = ClampMove(surface, objects, delta);

@@ -64,7 +64,7 @@ bool IsAt(const SurfaceContext& surface, const CDS_Object& object, POINT point)
 
 CDS_Object* KZWS_SurfaceHitTest(const SurfaceContext& surface, POINT point, unsigned filter)
 {
-    if (surface.gridLayoutMode) {
+    if (surface.grid.cells) {
         CDS_Object* object = KZWS_ObjectFromWindow(surface, uis_GridCellAt(surface.surfaceWindow, point)).object;
         return object && PassesFilter(surface, *object, filter) ? object : nullptr;
     }
@@ -104,7 +104,7 @@ RECT KZWS_ObjectSurfaceRect(const SurfaceContext& surface, const CDS_Object& obj
 void KZWS_ObjectUpdateRect(const SurfaceContext& surface, CDS_Object& object)
 {
     // A grid decides where its controls lie, whatever their records say.
-    if (surface.gridLayoutMode && object.ControlWindow()) {
+    if (surface.grid.cells && object.ControlWindow()) {
         object.m_trackRect = MapRect(ScreenRect(object.ControlWindow()), nullptr, surface.surfaceWindow);
         return;
     }

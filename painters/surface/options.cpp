@@ -49,7 +49,7 @@ void ShowGeneral(HWND page, SurfaceContext& surface)
 {
     CheckDlgButton(page, kSnapToGrid, surface.grid.snap);
     CheckDlgButton(page, kShowGrid, surface.grid.shown);
-    CheckDlgButton(page, kDefault3D, surface.default3D);
+    CheckDlgButton(page, kDefault3D, surface.tools.default3D);
     SetDlgItemInt(page, kGridX, surface.grid.x, FALSE);
     SetDlgItemInt(page, kGridY, surface.grid.y, FALSE);
     for (const int item : {kShowGrid, kDefault3D})
@@ -65,7 +65,7 @@ void ApplyGeneral(HWND page, SurfaceContext& surface)
 
     surface.grid.snap = IsDlgButtonChecked(page, kSnapToGrid);
     surface.grid.shown = IsDlgButtonChecked(page, kShowGrid);
-    surface.default3D = IsDlgButtonChecked(page, kDefault3D);
+    surface.tools.default3D = IsDlgButtonChecked(page, kDefault3D);
     surface.grid.x = GridSize(static_cast<int>(GetDlgItemInt(page, kGridX, nullptr, TRUE)));
     surface.grid.y = GridSize(static_cast<int>(GetDlgItemInt(page, kGridY, nullptr, TRUE)));
     KZWS_PainterWriteGrid(surface);
@@ -192,7 +192,7 @@ void KZWS_PainterReadGrid(SurfaceContext& surface)
 
 void KZWS_PainterReadDefault3D(SurfaceContext& surface)
 {
-    surface.default3D = ReadSetting(surface, L"Default3D", TRUE);
+    surface.tools.default3D = ReadSetting(surface, L"Default3D", TRUE);
 }
 
 void KZWS_PainterWriteGrid(const SurfaceContext& surface)
@@ -205,7 +205,7 @@ void KZWS_PainterWriteGrid(const SurfaceContext& surface)
 
 void KZWS_PainterWriteDefault3D(const SurfaceContext& surface)
 {
-    WriteSetting(surface, L"Default3D", surface.default3D);
+    WriteSetting(surface, L"Default3D", surface.tools.default3D);
 }
 
 INT_PTR CALLBACK KZWS_DlgOptionsProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)

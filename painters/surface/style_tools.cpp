@@ -54,8 +54,8 @@ LOGFONTW FontOf(const AppFont& source)
 void ResetColors(SurfaceContext& surface, const AppRecord& application)
 {
     const ToolColors own{application.backColor, application.textColor};
-    const ToolColors input = surface.default3D ? ToolColors{color::Window, color::WindowText} : own;
-    const ToolColors face = surface.default3D ? ToolColors{color::ButtonFace, color::WindowText} : own;
+    const ToolColors input = surface.tools.default3D ? ToolColors{color::Window, color::WindowText} : own;
+    const ToolColors face = surface.tools.default3D ? ToolColors{color::ButtonFace, color::WindowText} : own;
     surface.tools.Colors(ColorKind::Input) = input;
     surface.tools.Colors(ColorKind::Drawing) = own;
     surface.tools.Colors(ColorKind::Label) = face;

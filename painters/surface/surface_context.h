@@ -84,6 +84,7 @@ struct SurfaceTools {
     std::array<int, 3> borders{};
     bool underline = false;
     bool hyperLinkUnderline = true;
+    bool default3D = true; // new input controls and buttons take the system's colours
     // What the user object and OLE tools place with the next click. The OLE object is chosen but not placed yet; the
     // next OLE control takes it over.
     std::wstring userObjectName;
@@ -148,6 +149,7 @@ struct SurfaceGrid {
     bool shown = false;
     int x = 8;
     int y = 8;
+    bool cells = false; // the controls sit in the cells of a uis_ grid instead
 
     SIZE Step() const { return {x, y}; }
     // The step that the arrow keys move by: the grid's when snapping, else a pixel.
@@ -191,9 +193,7 @@ struct SurfaceContext {
     bool modified = false;
 
     bool showInvisibles = false;
-    bool default3D = true;
     SurfaceGrid grid;
-    bool gridLayoutMode = false; // the controls sit in the cells of a uis_ grid
 
     SurfaceDrag mouseDrag;
     int handleWidth = 0;

@@ -68,7 +68,7 @@ void Hover(SurfaceContext& surface, POINT point)
     surface.mouseDrag.trackedObject = nullptr;
     const HCURSOR frameCursor = FrameCursorAt(surface, point);
     surface.mouseDrag.cursor = frameCursor ? frameCursor : LoadCursorW(nullptr, IDC_CROSS);
-    if (surface.tabOrder.on || surface.gridLayoutMode || !CanHoldControls(surface))
+    if (surface.tabOrder.on || surface.grid.cells || !CanHoldControls(surface))
         return;
 
     for (CDS_Object* object : surface.selection) {
@@ -171,7 +171,7 @@ CDS_Object* KZWS_SurfaceButtonDown(SurfaceContext& surface, HWND window, UINT me
         return nullptr;
     }
     CDS_Object* object = KZWS_SurfaceHitTest(surface, point, hit::VisibleOnly);
-    if (object == surface.mainObject || (!object && surface.gridLayoutMode)) {
+    if (object == surface.mainObject || (!object && surface.grid.cells)) {
         ClickBackground(surface, point, rightButton);
         return nullptr;
     }
