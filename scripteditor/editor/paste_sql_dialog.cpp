@@ -3,6 +3,7 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/toolbars.h"
 #include "scripteditor/editor/resources.h"
+#include "support/handles.h"
 #include "support/path.h"
 #include "support/text.h"
 #include "support/winbase/dialog.h"
@@ -40,12 +41,22 @@ private:
     void DrawButton(const DRAWITEMSTRUCT& button);
 
     int m_selection = 0;
+    UniqueFont m_font;
 };
 
 INT_PTR KZPasteSQLServiceImp::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_INITDIALOG: return TRUE;
+    case WM_INITDIALOG: {
+        // The captions stand under the pictures in a small face of their own.
+        LOGFONTW face{.lfHeight = 13, .lfWeight = FW_NORMAL, .lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS};
+        wcscpy_s(face.lfFaceName, L"Tahoma");
+        m_font.reset(CreateFontIndirectW(&face));
+        for (const auto& [kind, icon] : kIconOfKind)
+            if (const HWND button = GetDlgItem(m_window, kind))
+                SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font.get()), FALSE);
+        return TRUE;
+    }
     case WM_DRAWITEM: DrawButton(*FromParam<DRAWITEMSTRUCT>(lParam)); return TRUE;
     case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
     default: return FALSE;
@@ -69,6 +80,7 @@ void KZPasteSQLServiceImp::DrawButton(const DRAWITEMSTRUCT& button)
     if (focused)
         m_selection = static_cast<int>(button.CtlID);
 
+    const HGDIOBJ oldFont = SelectObject(button.hDC, m_font.get());
     TEXTMETRICW metrics{};
     GetTextMetricsW(button.hDC, &metrics);
     RECT bounds = button.rcItem;
@@ -81,8 +93,11 @@ void KZPasteSQLServiceImp::DrawButton(const DRAWITEMSTRUCT& button)
 
     bounds.top = iconTop + kIconSize + kCaptionGap;
     SetBkColor(button.hDC, GetSysColor(focused ? COLOR_ACTIVECAPTION : COLOR_BTNFACE));
-    SetTextColor(button.hDC, GetSysColor(focused ? COLOR_CAPTIONTEXT : COLOR_BTNTEXT));
+    // On the face the caption is white or black, whichever stands out from it.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    SetTextColor(button.hDC, focused ? GetSysColor(COLOR_CAPTIONTEXT) : face < 0x808080 ? RGB(255, 255, 255) : 0);
     DrawTextW(button.hDC, WindowText(button.hwndItem).c_str(), -1, &bounds, DT_CENTER | DT_SINGLELINE);
+    SelectObject(button.hDC, oldFont);
 }
 
 } // namespace

@@ -302,6 +302,10 @@ TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichAsksForAC
     SharedIde().Begin([&](tagThis*) { QN_PasteSQL(m_context, m_host, 0, TRUE, 0, &painter); });
     const Control nonCursor = WaitForDialog(L"SQL Statement Type");
     EXPECT_EQ(nonCursor.AllText().find(L"OK"), std::wstring::npos) << "a double click chooses";
+    LOGFONTW face{};
+    GetObjectW(reinterpret_cast<HFONT>(nonCursor.Item(1009).Send(WM_GETFONT)), sizeof face, &face);
+    EXPECT_EQ(std::pair(std::wstring(face.lfFaceName), face.lfHeight), std::pair(std::wstring(L"Tahoma"), LONG{13}));
+    SaveScreenshot(L"paste-sql-kinds");
     DoubleClickAt(nonCursor.Item(1009).Center());
     // Without a connection the painter asks to sign on; declining opens nothing.
     AnswerDialog(L"sign on again?", L"&No");
