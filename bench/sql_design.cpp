@@ -54,7 +54,7 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
     const Control sheet = ide.Sheet(L"q_bench");
     WaitFor(L"the stored text", [&] { return sheet.AllText().find(L"select") != std::wstring::npos; });
     ide.Command(4026);
-    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqltb40").empty(); });
+    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
 
     Control dialog;
     const double listed = SecondsUntil([&] { ide.Command(2122); },
@@ -76,7 +76,7 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
     const HWND open = dialog.Item(IDOK);
     const double opened = SecondsUntil([&] { PostMessageW(open, BM_CLICK, 0, 0); },
                                        [&] {
-                                           for (const Control& window : sheet.AllOfClass(L"kzsqltb40")) {
+                                           for (const Control& window : sheet.AllOfClass(L"kzsqlta40")) {
                                                if (window.Text() == L"wide" && IsWindowVisible(window))
                                                    return true;
                                            }
@@ -84,12 +84,12 @@ TEST(SqlDesignBench, ManyTablesAWideTableAndALongPreview)
                                        });
     ReportAtMost("a table of 200 columns opens as its window", opened, 0.2, "s");
 
-    for (const Control& window : sheet.AllOfClass(L"kzsqltb40")) {
+    for (const Control& window : sheet.AllOfClass(L"kzsqlta40")) {
         if (window.Text() == L"wide")
             window.Post(WM_CONTEXTMENU, 0, MAKELPARAM(-1, -1));
     }
     Press(L'C');
-    WaitFor(L"the wide table to close", [&] { return sheet.AllOfClass(L"kzsqltb40").size() == 1; });
+    WaitFor(L"the wide table to close", [&] { return sheet.AllOfClass(L"kzsqlta40").size() == 1; });
     const double previewed = SecondsUntil([&] { ide.Command(1746); },
                                           [&] {
                                               for (const Control& window : TopLevelWindows()) {

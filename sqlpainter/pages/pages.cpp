@@ -31,6 +31,8 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
+// The class of the Syntax page's own procedure; the page lives in the pages window, so no window of it is made.
+constexpr wchar_t kSyntaxPageClass[] = L"kzsqlsh40";
 constexpr int kSyntaxId = 101;
 constexpr int kFirstRowId = 200; // four controls a row: column, operator, value, connective
 constexpr int kLeastRows = 6;
@@ -1230,11 +1232,19 @@ void PDV_RegisterPageClasses(HINSTANCE module)
                           .hbrBackground = GetSysColorBrush(COLOR_BTNFACE),
                           .lpszClassName = kPagesClass};
     RegisterClassW(&pages);
+    const WNDCLASSW syntax{.lpfnWndProc = PagesProcedure,
+                           .cbWndExtra = sizeof(void*),
+                           .hInstance = module,
+                           .hCursor = LoadCursorW(nullptr, IDC_ARROW),
+                           .hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)),
+                           .lpszClassName = kSyntaxPageClass};
+    RegisterClassW(&syntax);
 }
 
 void PDV_UnregisterPageClasses(HINSTANCE module)
 {
     UnregisterClassW(kPagesClass, module);
+    UnregisterClassW(kSyntaxPageClass, module);
 }
 
 HWND* PDV_PageField(tagPDVContext* context, int index)

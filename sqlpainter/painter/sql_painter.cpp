@@ -369,6 +369,9 @@ void CPDV_SqlPainter::OnCreate()
 {
     painterWindow = m_window;
     PDV_SetMainProp(m_window, this);
+    constexpr const wchar_t* kChildClasses[] = {L"kzsqlcl40", L"kzsqljn40", L"kzsqllt40", L"kzsqlsh40", L"kzsqlta40"};
+    for (size_t i = 0; i < std::size(kChildClasses); ++i)
+        wcsncpy_s(windowClassNames[i], kChildClasses[i], _TRUNCATE);
     PDV_ReadTableColors(this);
     PDV_ReadColumnsSetting(this);
     PDV_ReadHideFlags(this);

@@ -21,7 +21,7 @@ namespace kz {
 
 namespace {
 
-constexpr wchar_t kTableClass[] = L"kzsqltb40";
+constexpr wchar_t kTableClass[] = L"kzsqlta40";
 // The library whose pointers the table windows show.
 HINSTANCE g_tableModule = nullptr;
 constexpr int kMostRows = 12;

@@ -157,7 +157,7 @@ TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
     WaitFor(L"the profiles to close", [&] { return !IsWindow(profiles); });
 }
 
-constexpr wchar_t kTableClass[] = L"kzsqltb40";
+constexpr wchar_t kTableClass[] = L"kzsqlta40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr int kSortColumns = 102;
 constexpr int kSortList = 103;

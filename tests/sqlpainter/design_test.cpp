@@ -29,7 +29,7 @@ constexpr UINT kSelectTables = 2122;
 constexpr UINT kPreview = 1746;
 constexpr UINT kJoins = 2128;
 constexpr UINT kBrowseCursor = 4030;
-constexpr wchar_t kTableClass[] = L"kzsqltb40";
+constexpr wchar_t kTableClass[] = L"kzsqlta40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr wchar_t kColumnBoxClass[] = L"kzsqlcl40";
 
