@@ -1,8 +1,10 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "kz/database/request.h"
 #include "kz/database/site.h"
+#include "kz/devservices/drag_drop.h"
 #include "kz/devservices/selection.h"
 #include "kz/devservices/undo.h"
+#include "kz/painters/events.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/service_table.h"
 #include "kz/shell/help.h"
@@ -400,9 +402,12 @@ void CPDV_SqlPainter::OnCreate()
         services->Register(IID_IPDV_PainterContext, MakeCom<PainterContextService>(this).Get());
         if (SUCCEEDED(dev_CreateSelectionService(&selectionService)))
             services->Register(IID_ISelectionService, selectionService);
+        if (ComPtr<IDragDropService> changes; SUCCEEDED(dev_CreateSelectionChangeService(&changes)))
+            services->Register(IID_IDragDropService, changes.Get());
         if (SUCCEEDED(dev_CreateUndoService(&undoService)))
             services->Register(IID_IUndoService, undoService);
     }
+    Subscribe();
     // A data source's SELECT holds its editor in a window of its own; the other statements' editors lie in the
     // painter's window.
     const bool dataSource = statementKind == stmt::Select
@@ -440,6 +445,8 @@ void CPDV_SqlPainter::OnDestroy()
     // The caller always hears that this painter is done, whatever ended it.
     PDV_ReleaseCaller(this);
     PDV_RemoveMainProp(m_window);
+    Unsubscribe();
+    PDV_FreeResultsInfo(this);
     if (services) {
         services->RevokeAll();
         services->Release();
@@ -459,6 +466,27 @@ void CPDV_SqlPainter::OnDestroy()
         if (*cursor)
             DestroyCursor(std::exchange(*cursor, nullptr));
     }
+}
+
+void CPDV_SqlPainter::Subscribe()
+{
+    m_events = MakeCom<CPDV_PainterEvents>(this);
+    if (selectionService)
+        selectionService->Subscribe(m_events.Get());
+    m_hostService.Attach(PDV_HostServiceOfMode(this));
+    if (m_hostService)
+        m_hostService->Subscribe(m_events.Get());
+}
+
+void CPDV_SqlPainter::Unsubscribe()
+{
+    if (!m_events)
+        return;
+    if (selectionService)
+        selectionService->Unsubscribe(m_events.Get());
+    if (m_hostService)
+        std::exchange(m_hostService, nullptr)->Unsubscribe(m_events.Get());
+    std::exchange(m_events, nullptr)->Detach();
 }
 
 // Another connection, or none: the site and the options are those of the connection now in force.
@@ -571,10 +599,17 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         PDV_UpdateCommandState(0, this);
         PDV_UpdateViewMenu(FromParam<HMENU__>(wParam), m_views.Get(), this);
         return 0;
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (!lParam && PDV_ShowViewCommand(LOWORD(wParam), m_views.Get(), this))
             return 0;
-        return PDV_DoCommand(LOWORD(wParam), 0, this);
+        const int answer = PDV_DoCommand(LOWORD(wParam), 0, this);
+        // A host's command that the painter does not know may be one of a view's.
+        if (answer && shellContext && shellContext->InMode(mode::Hosted) && selectionService && m_events) {
+            const CommandRecord record{LOWORD(wParam), FromParam<HWND__>(lParam), HIWORD(wParam)};
+            Publish(*selectionService, m_events.Get(), pdv_event::ForwardedCommand, &record);
+        }
+        return answer;
+    }
     case msg::GetEntry: return DescribeEntry(*FromParam<tagLibEntry>(lParam));
     case msg::ShowsEntry: {
         tagLibEntry own{};

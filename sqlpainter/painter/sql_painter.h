@@ -7,6 +7,7 @@
 #include "kz/shell/entry.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/painter/painter_events.h"
 
 #include "support/com_object.h"
 #include "support/winbase/window.h"
@@ -39,6 +40,8 @@ private:
     void StartFromUrl();
     void OnCreate();
     void OnDestroy();
+    void Subscribe();
+    void Unsubscribe();
     void Layout();
     void OnConnectionChanged();
     void LayOutMicroBar(int width);
@@ -53,6 +56,9 @@ private:
     ArgumentShape m_startArguments;
     // Places the workspace and the clause pages in panes.
     ComPtr<IViewService> m_views;
+    // Answers the views and the host: on the painter's selection service, and on the host's service in a host.
+    ComPtr<CPDV_PainterEvents> m_events;
+    ComPtr<ISelectionService> m_hostService;
 };
 
 // The painter's own services, over its context.

@@ -222,6 +222,16 @@ void PDV_TellHostReady(tagPDVContext* context)
     }
 }
 
+ISelectionService* PDV_HostServiceOfMode(tagPDVContext* context)
+{
+    constexpr UINT kModes[] = {mode::EclipseHosted, mode::DesignerPlugin, mode::PlugOut};
+    for (size_t i = 0; i < std::size(kModes); ++i) {
+        if (InMode(context, kModes[i]))
+            return FindService<ISelectionService>(context->shellContext->services, kHostServices[i]).Detach();
+    }
+    return nullptr;
+}
+
 bool PDV_HostSignOn(tagPDVContext* context, const wchar_t* caption)
 {
     tagThis* shell = context->shellContext;

@@ -3,6 +3,7 @@
 // What a host, or a URL that names the statement, tells a painter as it starts: keyed properties of the entry's URL
 // text that choose the statement's kind and give its text, its retrieval arguments, or the statement to edit.
 
+#include "kz/devservices/selection.h"
 #include "kz/sqlpainter/context.h"
 
 #include <optional>
@@ -43,5 +44,7 @@ void PDV_ReadMultiDatabase(tagPDVContext* context);
 
 // Tells the host that holds the painter that it is ready (kPDVHostReady).
 void PDV_TellHostReady(tagPDVContext* context);
+// The service of the host the painter runs in, whose events the painter answers too; null outside a host.
+ISelectionService* PDV_HostServiceOfMode(tagPDVContext* context);
 
 } // namespace kz

@@ -3,6 +3,8 @@
 
 #include "kz/database/signon.h"
 #include "kz/devservices/data_sources.h"
+#include "kz/devservices/drag_drop.h"
+#include "kz/painters/events.h"
 #include "kz/runtime/commands.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/library_file.h"
@@ -15,6 +17,7 @@
 #include "kz/shell/workspace.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "support/com_object.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "tests/harness/input.h"
@@ -29,6 +32,7 @@ constexpr UINT kSave = 1452;
 constexpr UINT kConvert = 4026;
 constexpr UINT kClose = 2290;
 constexpr UINT kArguments = 4047;
+constexpr UINT kSelectAll = 1268;
 constexpr int kFirstName = 4378;
 constexpr int kFirstType = 4379;
 constexpr wchar_t kSql[] = L"select emp.name, emp.id\r\n  from emp\r\n where emp.id > 2 -- not the first two\r\n";
@@ -714,6 +718,102 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
     });
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// Hears what the painter passes on to its views.
+class HeardCommands : public ComObject<IKZ_Subscriber> {
+public:
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        if (code == pdv_event::ForwardedCommand)
+            commands.push_back(*static_cast<const CommandRecord*>(data));
+        return S_OK;
+    }
+    std::vector<CommandRecord> commands;
+};
+
+TEST_F(PainterTest, TheViewsAndTheHostHearThePainterAndAreAnswered)
+{
+    Workspace().Write(L"q_events.srq", L"select emp.name from emp");
+    static UINT kept = 0;
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+        const std::wstring url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_events&action=open";
+        KZ_Hyperlink(context, url.c_str());
+    });
+    const Control sheet = Ide().Sheet(L"q_events");
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        ASSERT_NE(context->selectionService, nullptr);
+        ISelectionService& events = *context->selectionService;
+        IUnknown* changes = nullptr;
+        ASSERT_EQ(context->services->Query(IID_IDragDropService, &changes), S_OK);
+        changes->Release();
+        // The library's child windows, under the names the painter keeps.
+        const HMODULE library = GetModuleHandleW(L"kzsql170.dll");
+        for (const wchar_t* name :
+             {L"kzsqlcl40", L"kzsqljn40", L"kzsqllt40", L"kzsqlsh40", L"kzsqlta40", L"kzsqlwk40"}) {
+            WNDCLASSW type{};
+            EXPECT_TRUE(GetClassInfoW(library, name, &type)) << name;
+        }
+        EXPECT_STREQ(context->windowClassNames[4], L"kzsqlta40");
+
+        // The results view's record: made once, with the painter window and its caption.
+        tagPDVResultsInfo* results = nullptr;
+        EXPECT_EQ(Publish(events, nullptr, pdv_event::ResultsRecord, &results), 1);
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->painter, WorkWindow(sheet));
+        EXPECT_STREQ(results->title, L"Results");
+        tagPDVResultsInfo* again = nullptr;
+        Publish(events, nullptr, pdv_event::ResultsRecord, &again);
+        EXPECT_EQ(again, results);
+
+        // A view's command states reach the sheet's menu.
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+        ASSERT_NE(menu, nullptr);
+        KZWS_CommandStateList states;
+        states.Add(kConvert, KZWS_CommandStateList::Disabled | KZWS_CommandStateList::Checked);
+        EXPECT_EQ(Publish(events, nullptr, event::CommandStatesChanged, &states), 1);
+        EXPECT_EQ(GetMenuState(menu, kConvert, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), UINT(MF_GRAYED | MF_CHECKED));
+        states = {};
+        states.Add(kConvert, KZWS_CommandStateList::Enabled | KZWS_CommandStateList::Unchecked);
+        Publish(events, nullptr, event::CommandStatesChanged, &states);
+        EXPECT_EQ(GetMenuState(menu, kConvert, MF_BYCOMMAND) & (MF_GRAYED | MF_CHECKED), 0u);
+
+        // A host's command the painter does not know goes on to the views; its own commands do not.
+        const auto heard = MakeCom<HeardCommands>();
+        events.Subscribe(heard.Get());
+        SendMessageW(WorkWindow(sheet), WM_COMMAND, MAKEWPARAM(41999, 0), 0);
+        SendMessageW(WorkWindow(sheet), WM_COMMAND, MAKEWPARAM(kSelectAll, 0), 0);
+        events.Unsubscribe(heard.Get());
+        ASSERT_EQ(heard->commands.size(), 1u);
+        EXPECT_EQ(heard->commands[0].command, 41999u);
+
+        // The host asks whether a data source is the painter's: one of the same profile is.
+        const auto sources = FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services);
+        ASSERT_TRUE(sources);
+        void* connection = KZ_GetKzThis()->transaction;
+        static int other = 0;
+        ComPtr<IKZ_DataSource> own;
+        ComPtr<IKZ_DataSource> another;
+        sources->AddConnection(connection, L"Demo Profile", L"ODBC", L"demo", own.GetAddressOf());
+        sources->AddConnection(&other, L"Other Profile", L"ODBC", L"demo", another.GetAddressOf());
+        ASSERT_TRUE(own && another);
+        IUnknown* keptSource = std::exchange(context->dataSource, nullptr);
+        EXPECT_EQ(Publish(events, nullptr, pdv_event::IsOwnDataSource, own.Get()), 0) << "the painter has none";
+        context->dataSource = own.Get();
+        own->AddRef();
+        EXPECT_EQ(Publish(events, nullptr, pdv_event::IsOwnDataSource, own.Get()), 1);
+        EXPECT_EQ(Publish(events, nullptr, pdv_event::IsOwnDataSource, another.Get()), 0);
+        std::exchange(context->dataSource, keptSource)->Release();
+        sources->RemoveConnection(&other);
+        sources->RemoveConnection(connection);
+        KZ_GetKzThis()->modeFlags = kept;
+    });
+    Ide().Command(kClose);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
 }
 

@@ -65,6 +65,26 @@ constexpr int Parameters = 3;
 constexpr int Normal = 4;
 } // namespace source_kind
 
+// What the results view of a hosted painter shows, shared with that view: it asks the painter for it with
+// pdv_event::ResultsRecord.
+struct tagPDVResultsInfo {
+    IUnknown* presentation; // the presentation object to show, set by the data preview
+    intptr_t reserved;
+    wchar_t* title; // "Results"
+    wchar_t* caption;
+    DWORD previewFlags;
+    DWORD reserved2[3];
+    HWND painter;
+    IUnknown* dataSource; // held
+};
+
+// Events the painter answers on its selection service and on its host's service.
+namespace pdv_event {
+constexpr uint32_t ForwardedCommand = 256;       // [CommandRecord] a command the painter passes on to its views
+constexpr uint32_t ResultsRecord = 34001;        // [tagPDVResultsInfo** to fill] answered 1
+constexpr uint32_t IsOwnDataSource = 0x70000105; // [IKZ_DataSource*] answered 1 when it has the painter's profile
+} // namespace pdv_event
+
 struct tagPDVContext {
     int dbCap103;
     int dbCanCheckOption; // capability 78
@@ -207,7 +227,7 @@ struct tagPDVContext {
     int dataSetMode;
     int startedWithText;
     IUnknown* urlProperties;
-    void* resultsInfo;
+    tagPDVResultsInfo* resultsInfo;
     IUnknown* dataSource;
     // The painter's own service table, a child of the shell context's: its views find the painter, the selection
     // service and the undo service there.
