@@ -438,6 +438,10 @@ bool PDV_ToGraphicsMode(tagPDVContext* context)
         }
     } else if (!PDV_Trim(text).empty()) {
         context->syntaxErrorPos = context->syntaxErrorLength = 0;
+        if (const std::wstring refused = PDV_CheckWithDatabase(text, context);
+            !refused.empty()
+            && PDV_MessageBox(context->painterWindow, 0, refused.c_str(), MB_YESNO | MB_ICONQUESTION, context) != IDYES)
+            return back(context->syntaxErrorPos, context->syntaxErrorLength);
         wchar_t* message = PDV_ParseSQL(text.c_str(), context, 1);
         if (message) {
             const int answer = PDV_MessageBox(context->painterWindow, 0, message, MB_YESNO | MB_ICONQUESTION, context);

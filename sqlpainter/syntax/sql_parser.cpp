@@ -1,5 +1,6 @@
 #include "sqlpainter/syntax/sql_parser.h"
 #include "kz/database/layer.h"
+#include "kz/database/request_codes.h"
 #include "kz/database/site.h"
 #include "kz/database/sql_scanner.h"
 #include "kz/shell/context.h"
@@ -1001,6 +1002,40 @@ PDV_ParseState::~PDV_ParseState()
 bool PDV_OrderByPass(PDV_ParseState& state)
 {
     return SelectParser(state, nullptr).ItemListPass(clause::OrderBy);
+}
+
+std::wstring PDV_CheckWithDatabase(const std::wstring& text, tagPDVContext* context)
+{
+    // Only a query goes to the database: anything else is refused by the reader without being handed on.
+    db::tagDBRequest* request = PDV_Request(context);
+    if (!request || !PDV_IsSingleQuery(text))
+        return {};
+    std::wstring checked = text;
+    if (wchar_t* normal = db::shr_SqlNormalize(context->heap, text.c_str())) {
+        if (*normal && std::wcslen(normal) <= checked.size())
+            checked = normal;
+        shr_MemFree(context->heap, normal);
+    }
+    PDV_UtilityCondenseSyntax(checked.data(), TRUE);
+    checked.resize(std::wcslen(checked.c_str()));
+    // The arguments are parameter markers to the database; an undefined one is the reader's to report.
+    int status = 0;
+    std::wstring prepared = PDV_ArgsToMarkers(checked, context, &status);
+    if (status != 0)
+        return {};
+    wchar_t* const saved = request->statementText;
+    request->statementText = prepared.data();
+    request->requestCode = db::req::CheckStatement;
+    request->errorCode = 0;
+    request->messageText[0] = 0;
+    db::shr_DbRequest(request);
+    request->statementText = saved;
+    if (request->errorCode == 0)
+        return {};
+    std::wstring message = request->messageText;
+    request->errorCode = 0;
+    request->messageText[0] = 0;
+    return message;
 }
 
 wchar_t* PDV_ParseSQL(const wchar_t* text, tagPDVContext* context, int offerGraphic)

@@ -31,6 +31,9 @@ void PDV_ResetStatement(int freePairs, tagPDVContext* context);
 std::wstring PDV_BlankLineBreaks(std::wstring_view text);
 // Whether the text is one query: it begins with SELECT (after blanks and comments) and no second statement follows.
 bool PDV_IsSingleQuery(std::wstring_view text);
+// What the database says is wrong with a query's text, with its arguments as parameter markers; empty when it takes
+// it, and for a text that is no query or uses an undefined argument, which the reader reports.
+std::wstring PDV_CheckWithDatabase(const std::wstring& text, tagPDVContext* context);
 // Whether no second statement follows the first: after a terminator only blanks and comments.
 bool PDV_IsSingleStatement(std::wstring_view text);
 

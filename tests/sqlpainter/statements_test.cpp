@@ -71,6 +71,20 @@ TEST_P(StatementsTest, NoQueryAndUnknownColumnsGiveNothingAndChangeNothing)
     EXPECT_EQ(Rows(L"select count(*) from emp where name = 'x'")[0][0], L"0");
 }
 
+TEST_P(StatementsTest, TheDatabaseChecksATextWithItsArgumentsAsMarkers)
+{
+    tagPDVContext& painter = Painter();
+    ASSERT_EQ(PDV_ReadKZSelect(L" ARG(NAME = \"low\" TYPE = number)", &painter, 1), 0);
+    // An argument is no error of the statement, on a database that knows no named parameters too.
+    EXPECT_EQ(PDV_CheckWithDatabase(L"select emp.name\r\n  from emp\r\n where emp.id > :low", &painter), L"");
+    EXPECT_NE(PDV_CheckWithDatabase(L"select emp.nosuch from emp where emp.id > :low", &painter), L"");
+    EXPECT_NE(PDV_CheckWithDatabase(L"select emp.name from nosuchtable", &painter), L"");
+    // What is no query, or uses an argument not defined, is left to the reader, which says why.
+    EXPECT_EQ(PDV_CheckWithDatabase(L"delete from emp", &painter), L"");
+    EXPECT_EQ(PDV_CheckWithDatabase(L"select emp.nosuch from emp where emp.id > :high", &painter), L"");
+    EXPECT_EQ(Count(L"emp"), 5);
+}
+
 TEST_P(StatementsTest, OnlyConditionsEveryRowMeetsBecomeJoins)
 {
     tagPDVContext& painter = Painter();
