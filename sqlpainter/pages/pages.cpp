@@ -118,17 +118,6 @@ std::wstring Text(HWND window)
     return text;
 }
 
-tagPDVColumn* ColumnByRef(const std::wstring& name, tagPDVContext* context)
-{
-    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
-            if (PDV_EqualNoCase(PDV_ColumnRefName(column, context), name))
-                return column;
-        }
-    }
-    return nullptr;
-}
-
 // Once per design change: the rows are emptied of their choices when the design changes. What the row holds stays.
 void FillColumnChoices(HWND combo, tagPDVContext* context)
 {
@@ -412,7 +401,8 @@ void StoreWhere(HWND pages)
         if (left.empty() && !nested)
             continue;
         const std::wstring op = ComboText(RowControl(pages, row, 1));
-        if (const tagPDVColumn* column = ColumnByRef(left, context); column && !right.empty() && !nested)
+        if (const tagPDVColumn* column = PDV_FindTableColumn(left.c_str(), context);
+            column && !right.empty() && !nested)
             right = PDV_SqlValue(context, column, right, false);
         tagPDVCriterion* criterion = PDV_NewCriterion(context);
         criterion->nested = nested;
@@ -597,7 +587,7 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
             const bool open = state->context->childPainter != nullptr;
             const int row = (GetDlgCtrlID(edit) - kFirstRowId) / 4;
             const tagPDVColumn* column =
-                ColumnByRef(std::wstring(PDV_Trim(Text(RowControl(pages, row, 0)))), state->context);
+                PDV_FindTableColumn(std::wstring(PDV_Trim(Text(RowControl(pages, row, 0)))).c_str(), state->context);
             HMENU menu = CreatePopupMenu();
             PDV_AppendPasteItems(menu, column, state->context);
             AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,

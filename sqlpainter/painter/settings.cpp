@@ -270,9 +270,27 @@ std::wstring PDV_ColumnTypeText(const tagPDVColumn* column, tagPDVContext* conte
     return text;
 }
 
-long PDV_TextToLong(const wchar_t* text)
+tagPDVColumn* PDV_ListFindByName(ItemList* columns, const wchar_t* name)
 {
-    return text ? std::wcstol(text, nullptr, 10) : 0;
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(columns)) {
+        if (name && column->name && std::wcscmp(column->name, name) == 0)
+            return column;
+    }
+    return nullptr;
+}
+
+tagPDVColumn* PDV_FindTableColumn(const wchar_t* name, tagPDVContext* context)
+{
+    if (!name || !context->statement)
+        return nullptr;
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+            if (PDV_QualifiedColumnName(column, context) == name
+                || PDV_EqualNoCase(PDV_ColumnRefName(column, context), name))
+                return column;
+        }
+    }
+    return nullptr;
 }
 
 void PDV_ClosePainter(tagPDVContext* context)

@@ -33,7 +33,11 @@ tagPDVTable* PDV_FindTableByName(const wchar_t* name, tagPDVContext* context);
 tagPDVColumn* PDV_FindSelectedColumn(const wchar_t* name, tagPDVContext* context);
 tagPDVColumn* PDV_FindOrderColumn(const wchar_t* name, tagPDVContext* context);
 void PDV_RemoveFromOrder(tagPDVColumn* column, tagPDVContext* context);
-long PDV_TextToLong(const wchar_t* text);
+// The first column of a list with exactly that name.
+tagPDVColumn* PDV_ListFindByName(ItemList* columns, const wchar_t* name);
+// Among the columns of the statement's tables, the one of that qualified name, or shown under that name as the
+// clause pages show it ("table.column", in any case).
+tagPDVColumn* PDV_FindTableColumn(const wchar_t* name, tagPDVContext* context);
 // The column's data type as the database names it, lower case, with its length and scale when the type has them.
 std::wstring PDV_ColumnTypeText(const tagPDVColumn* column, tagPDVContext* context);
 

@@ -541,7 +541,7 @@ private:
         tagPDVColumn* column = Resolve(*name);
         if (!column && name->size() <= 4 && !name->empty()
             && name->find_first_not_of(L"0123456789") == std::wstring::npos)
-            column = static_cast<tagPDVColumn*>(PDV_ListItemAt(statement->selection, std::stoi(*name)));
+            column = static_cast<tagPDVColumn*>(PDV_ListItemAt(statement->selection, PDV_TextToInt(name->c_str())));
         if (!column)
             return false;
         bool ascending = false;

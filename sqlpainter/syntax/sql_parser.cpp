@@ -873,7 +873,7 @@ public:
             }
             if (!column && !text.empty() && text.size() <= 4
                 && text.find_first_not_of(L"0123456789") == std::wstring_view::npos) {
-                const int position = std::stoi(std::wstring(text));
+                const int position = PDV_TextToInt(std::wstring(text).c_str());
                 if (position == 0) {
                     ok = false;
                     continue;

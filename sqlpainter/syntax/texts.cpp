@@ -1,5 +1,6 @@
 #include "sqlpainter/syntax/texts.h"
 
+#include <cwchar>
 #include <cwctype>
 
 namespace kz {
@@ -124,6 +125,17 @@ int PDV_ArgTypeCode(std::wstring_view word)
             return i + 1;
     }
     return 0;
+}
+
+long PDV_TextToLong(const wchar_t* text)
+{
+    const std::wstring copy = text ? std::wstring(text).substr(0, 255) : std::wstring();
+    return std::wcstol(copy.c_str(), nullptr, 10);
+}
+
+int PDV_TextToInt(const wchar_t* text)
+{
+    return static_cast<int>(PDV_TextToLong(text));
 }
 
 } // namespace kz

@@ -27,4 +27,8 @@ UINT PDV_JoinOperatorId(std::wstring_view text);
 const wchar_t* PDV_ArgTypeWord(int type);
 int PDV_ArgTypeCode(std::wstring_view word);
 
+// The number a text begins with; only its first 255 characters count.
+long PDV_TextToLong(const wchar_t* text);
+int PDV_TextToInt(const wchar_t* text);
+
 } // namespace kz

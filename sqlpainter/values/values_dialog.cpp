@@ -60,15 +60,6 @@ HWND RowItem(HWND dialog, int row, int part)
     return GetDlgItem(dialog, PDV_VALUES_ROW_FIRST + 4 * row + part);
 }
 
-tagPDVColumn* TableColumn(tagPDVTable* table, const wchar_t* name)
-{
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table ? table->columns : nullptr)) {
-        if (name && std::wcscmp(column->name, name) == 0)
-            return column;
-    }
-    return nullptr;
-}
-
 // The spare row after the last takes a column that no row has yet.
 int RowCount(const ValuesState* state)
 {
@@ -174,7 +165,8 @@ void ColumnChosen(HWND dialog, ValuesState* state, int row)
     HWND combo = RowItem(dialog, row, 1);
     const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
     tagPDVColumn* column =
-        at >= 0 ? TableColumn(state->table, ComboBoxText(combo, static_cast<int>(at)).c_str()) : nullptr;
+        at >= 0 ? PDV_ListFindByName(state->table->columns, ComboBoxText(combo, static_cast<int>(at)).c_str())
+                : nullptr;
     if (!column)
         return;
     // A column has one row.
@@ -240,7 +232,7 @@ void InitValues(HWND dialog, ValuesState* state)
     // The statement's pairs, else those a parsed text left, else for an INSERT every column of its table.
     ItemList* source = PDV_ListCount(stored) > 0 ? stored : context->editList;
     for (tagPDVValue* pair : PDV_Items<tagPDVValue>(source)) {
-        tagPDVColumn* column = pair->column ? TableColumn(state->table, pair->column->name) : nullptr;
+        tagPDVColumn* column = pair->column ? PDV_ListFindByName(state->table->columns, pair->column->name) : nullptr;
         if (column)
             state->rows.push_back({column, pair->value ? pair->value : L""});
     }
