@@ -158,11 +158,11 @@ HRESULT CQN_Editor::Print(const wchar_t* title)
     shr_PrintDefineFont(job, 1, font.lfFaceName, font.lfHeight, font.lfWeight, font.lfPitchAndFamily & 3,
                         font.lfPitchAndFamily & 0xF0, font.lfItalic, font.lfUnderline);
     shr_PrintSelectFont(job, 1);
-    shr_PrintSetPageHeader(job, heading.c_str());
     shr_PrintShowCancel(job, m_context->hwndFrame, heading.c_str());
-    // Line by line, so that Cancel stops the job between any two.
+    // The title stands once, above the text; then the text line by line, so that Cancel stops the job between any
+    // two.
     const std::wstring text = Control().Text();
-    bool failed = false;
+    bool failed = shr_PrintText(job, (heading + L"\r\n\r\n").c_str()) < 0;
     for (std::wstring_view rest = text; !rest.empty() && !failed;) {
         const size_t end = std::min(rest.find(L'\n'), rest.size() - 1);
         failed = shr_PrintText(job, std::wstring(rest.substr(0, end + 1)).c_str()) < 0;

@@ -364,6 +364,27 @@ TEST_F(FileEditor, AReadOnlySourceRefusesEveryChange)
     EXPECT_NE(pages.find("global type w_base from window"), std::string::npos) << pages;
 }
 
+// The title is printed once, above the text, with its first dash as a colon.
+TEST_F(FileEditor, APrintedTextHasItsTitleAboveItOnce)
+{
+    std::string text;
+    for (int line = 1; line <= 150; ++line)
+        text += "line " + std::to_string(line) + "\r\n";
+    Open(L"two_pages.txt", text);
+    const std::string title = ToUtf8(m_sheet.Text());
+    const size_t dash = title.find('-');
+    ASSERT_NE(dash, std::string::npos) << title;
+    const std::string heading = title.substr(0, dash) + ":" + title.substr(dash + 1);
+    PrintedPages printed;
+    m_ide.Command(cmd::Print);
+    const std::wstring pdf = printed.WaitForJob();
+    ASSERT_FALSE(pdf.empty()) << "nothing was printed";
+    const std::vector<std::string> pages = PrintedPages::PageTexts(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_LT(pages[0].find(heading), pages[0].find("line 1\n")) << pages[0];
+    EXPECT_EQ(pages[1].find(heading), std::string::npos) << pages[1];
+}
+
 TEST_F(FileEditor, CancelInTheMiddleOfALongPrintSendsNothingMore)
 {
     std::string script;
