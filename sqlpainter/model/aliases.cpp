@@ -1,5 +1,6 @@
 #include "sqlpainter/model/aliases.h"
 #include "kz/sqlpainter/context.h"
+#include "sqlpainter/painter/settings.h"
 
 #include <cwchar>
 #include <string>
@@ -23,7 +24,33 @@ const wchar_t* DatabaseName(const tagPDVTable* table)
     return table->realName ? table->realName : table->name;
 }
 
-// The statements whose tables share one alias series: this one, the unions, and the starting painter's.
+// The statement of the painter that started this one (a nested select or a union of it), or null.
+tagPDVStatement* StartingStatement(tagPDVContext* context)
+{
+    const bool child = context->statementKind == stmt::NestedSelect || context->statementKind == stmt::UnionMember;
+    tagPDVContext* starting = child && context->callerPainter ? PDV_PainterFromWindow(context->callerPainter) : nullptr;
+    return starting && starting != context ? starting->statement : nullptr;
+}
+
+// Where an earlier table of a name is looked for: this statement; then, in a painter that another started, that
+// painter's statement and its unions, else this statement's unions.
+template <typename Visit>
+void ForEachEarlierStatement(tagPDVContext* context, Visit visit)
+{
+    tagPDVStatement* statement = context->statement;
+    if (!statement)
+        return;
+    visit(statement);
+    tagPDVStatement* starting = StartingStatement(context);
+    if (starting)
+        visit(starting);
+    for (tagPDVStatement* member : PDV_Items<tagPDVStatement>((starting ? starting : statement)->unions))
+        visit(member);
+}
+
+// The statements whose aliases are given back and handed out again together: this one and its unions. The starting
+// painter's tables keep theirs: its own name table counts them, and taking them would leave two tables of one name
+// in its statement.
 template <typename Visit>
 void ForEachRelatedStatement(tagPDVContext* context, Visit visit)
 {
@@ -78,7 +105,7 @@ int PDV_ResolveTable(tagPDVTable* table, tagPDVContext* context)
     if ((entry->uses & 0xFFFF) == 0) {
         // The earlier table of that name takes the first letter.
         tagPDVTable* earlier = nullptr;
-        ForEachRelatedStatement(context, [&](tagPDVStatement* s) {
+        ForEachEarlierStatement(context, [&](tagPDVStatement* s) {
             for (tagPDVTable* t : PDV_Items<tagPDVTable>(s->tables)) {
                 if (!earlier && t != table && !t->realName && std::wcscmp(t->name, name) == 0)
                     earlier = t;

@@ -3,6 +3,7 @@
 #include "kz/database/site.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/settings.h"
 
 namespace kz {
 
@@ -59,6 +60,45 @@ void PDV_ContextFree(tagPDVContext* context)
         context->dbSite->Release();
         context->dbSite = nullptr;
     }
+}
+
+tagPDVContext* PDV_PainterFromWindow(HWND window)
+{
+    for (; window; window = GetParent(window)) {
+        HGLOBAL block = GetPropW(window, kPDVMainProperty);
+        if (!block)
+            continue;
+        auto* slot = static_cast<tagPDVContext**>(GlobalLock(block));
+        tagPDVContext* context = slot ? *slot : nullptr;
+        GlobalUnlock(block);
+        return context;
+    }
+    return nullptr;
+}
+
+void PDV_SetMainProp(HWND window, tagPDVContext* context)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(tagPDVContext*));
+    if (!block)
+        return;
+    *static_cast<tagPDVContext**>(GlobalLock(block)) = context;
+    GlobalUnlock(block);
+    if (!SetPropW(window, kPDVMainProperty, block))
+        GlobalFree(block);
+}
+
+tagPDVContext* PDV_ShareMainProp(HWND target, HWND source)
+{
+    tagPDVContext* context = PDV_PainterFromWindow(source);
+    if (context)
+        PDV_SetMainProp(target, context);
+    return context;
+}
+
+void PDV_RemoveMainProp(HWND window)
+{
+    if (HGLOBAL block = RemovePropW(window, kPDVMainProperty))
+        GlobalFree(block);
 }
 
 } // namespace kz

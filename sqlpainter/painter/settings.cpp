@@ -32,45 +32,6 @@ const wchar_t* PainterSection(const tagPDVContext* context)
 
 } // namespace
 
-tagPDVContext* PDV_PainterFromWindow(HWND window)
-{
-    for (; window; window = GetParent(window)) {
-        HGLOBAL block = GetPropW(window, kPDVMainProperty);
-        if (!block)
-            continue;
-        auto* slot = static_cast<tagPDVContext**>(GlobalLock(block));
-        tagPDVContext* context = slot ? *slot : nullptr;
-        GlobalUnlock(block);
-        return context;
-    }
-    return nullptr;
-}
-
-void PDV_SetMainProp(HWND window, tagPDVContext* context)
-{
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(tagPDVContext*));
-    if (!block)
-        return;
-    *static_cast<tagPDVContext**>(GlobalLock(block)) = context;
-    GlobalUnlock(block);
-    if (!SetPropW(window, kPDVMainProperty, block))
-        GlobalFree(block);
-}
-
-tagPDVContext* PDV_ShareMainProp(HWND target, HWND source)
-{
-    tagPDVContext* context = PDV_PainterFromWindow(source);
-    if (context)
-        PDV_SetMainProp(target, context);
-    return context;
-}
-
-void PDV_RemoveMainProp(HWND window)
-{
-    if (HGLOBAL block = RemovePropW(window, kPDVMainProperty))
-        GlobalFree(block);
-}
-
 void PDV_ReadTableColors(tagPDVContext* context)
 {
     constexpr struct {

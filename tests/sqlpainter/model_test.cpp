@@ -1,6 +1,8 @@
 // The query model's bookkeeping: aliases of repeated tables, output names of selected columns, and release.
 
 #include "sqlpainter/model/aliases.h"
+#include "sqlpainter/painter/context.h"
+#include "sqlpainter/painter/settings.h"
 #include "tests/sqlpainter/model_fixture.h"
 
 #include <vector>
@@ -38,6 +40,36 @@ TEST_F(ModelTest, RepeatedTablesTakeContiguousAliases)
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"emp_a", L"emp_b"}));
     Remove(static_cast<tagPDVTable*>(PDV_ListFirst(m_context.statement->tables)));
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"emp"}));
+}
+
+TEST_F(ModelTest, ANestedSelectGivesBackItsAliasesWithoutTakingTheStartingPaintersOnes)
+{
+    AddTable(L"emp", {L"id"});
+    AddTable(L"emp", {L"id"});
+    HWND starting = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    PDV_SetMainProp(starting, &m_context);
+    tagPDVContext nested{};
+    PDV_ContextInit(&nested, nullptr);
+    nested.heap = m_heap;
+    nested.statementKind = stmt::NestedSelect;
+    nested.callerPainter = starting;
+    nested.statement = PDV_NewStatement(stmt::NestedSelect, &nested);
+    std::vector<tagPDVTable*> inner;
+    for (int copy = 0; copy < 2; ++copy) {
+        inner.push_back(PDV_NewTableEntry(L"emp", &nested));
+        EXPECT_EQ(PDV_ResolveTable(inner.back(), &nested), 1);
+        PDV_ListAppend(&nested.statement->tables, inner.back(), m_heap);
+    }
+    EXPECT_STREQ(inner[0]->name, L"emp_a");
+    EXPECT_STREQ(inner[1]->name, L"emp_b");
+    PDV_ReleaseTableAlias(inner[1], &nested);
+    PDV_ListRemove(nested.statement->tables, inner[1]);
+    PDV_FreeTable(inner[1], &nested);
+    EXPECT_STREQ(inner[0]->name, L"emp");
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"emp_a", L"emp_b"})) << "the outer statement keeps its names";
+    PDV_RemoveMainProp(starting);
+    DestroyWindow(starting);
+    PDV_ContextFree(&nested);
 }
 
 TEST_F(ModelTest, OwnerIsLeftOutOfTheAliasAndTheTwentySeventhCopyIsRefused)
