@@ -240,6 +240,26 @@ tagPDVColumn* PDV_ListFindByName(ItemList* columns, const wchar_t* name)
     return nullptr;
 }
 
+tagPDVColumn* PDV_ColumnFromDlgItem(HWND dialog, int id, tagPDVTable* table)
+{
+    HWND control = GetDlgItem(dialog, id);
+    if (!control || !table)
+        return nullptr;
+    // A drop-down list's text follows its choice only after the choice is reported: the chosen item counts.
+    const LRESULT chosen = SendMessageW(control, CB_GETCURSEL, 0, 0);
+    const bool combo = chosen != CB_ERR && SendMessageW(control, CB_GETCOUNT, 0, 0) > 0;
+    const LRESULT length = combo ? SendMessageW(control, CB_GETLBTEXTLEN, chosen, 0) : GetWindowTextLengthW(control);
+    if (length < 0)
+        return nullptr;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    if (combo)
+        SendMessageW(control, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(text.data()));
+    else
+        GetWindowTextW(control, text.data(), static_cast<int>(length) + 1);
+    text.resize(std::wcslen(text.c_str()));
+    return PDV_ListFindByName(table->columns, text.c_str());
+}
+
 tagPDVColumn* PDV_FindTableColumn(const wchar_t* name, tagPDVContext* context)
 {
     if (!name || !context->statement)

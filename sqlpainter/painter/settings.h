@@ -35,6 +35,8 @@ tagPDVColumn* PDV_FindOrderColumn(const wchar_t* name, tagPDVContext* context);
 void PDV_RemoveFromOrder(tagPDVColumn* column, tagPDVContext* context);
 // The first column of a list with exactly that name.
 tagPDVColumn* PDV_ListFindByName(ItemList* columns, const wchar_t* name);
+// The column of a table named by a dialog control: a combo box's chosen item, or the control's text.
+tagPDVColumn* PDV_ColumnFromDlgItem(HWND dialog, int id, tagPDVTable* table);
 // Among the columns of the statement's tables, the one of that qualified name, or shown under that name as the
 // clause pages show it ("table.column", in any case).
 tagPDVColumn* PDV_FindTableColumn(const wchar_t* name, tagPDVContext* context);

@@ -162,11 +162,7 @@ void ColumnChosen(HWND dialog, ValuesState* state, int row)
 {
     SaveRows(dialog, state);
     const int index = state->top + row;
-    HWND combo = RowItem(dialog, row, 1);
-    const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    tagPDVColumn* column =
-        at >= 0 ? PDV_ListFindByName(state->table->columns, ComboBoxText(combo, static_cast<int>(at)).c_str())
-                : nullptr;
+    tagPDVColumn* column = PDV_ColumnFromDlgItem(dialog, GetDlgCtrlID(RowItem(dialog, row, 1)), state->table);
     if (!column)
         return;
     // A column has one row.
