@@ -164,6 +164,7 @@ LRESULT CKZWS_SharedPainter::Initialize()
     KZWS_PainterReadGrid(*this);
     KZWS_UtilSetCaption(*this, nullptr, nullptr);
     KZWS_PainterResetFontTools(*this);
+    KZWS_PainterLoadBitmaps(*this);
     if (painterKind == PainterKind::Window || painterSubKind == PainterSubKind::Visual) {
         showInvisibles = SettingInt(kShowInvisiblesKey, FALSE);
         CheckCommand(m_menu, cmd::ShowInvisibles, showInvisibles);
@@ -182,6 +183,7 @@ void CKZWS_SharedPainter::Terminate()
     if (m_partnerSheet)
         SendMessageW(m_partnerSheet, msg::SheetUnlinked, AsParam(sheetWindow), 0);
     tools.pendingOle.reset();
+    bitmaps = {};
     CKZWS_Painter::Terminate();
     SetWindowLongPtrW(painterWindow, 0, m_savedWorkData);
 }

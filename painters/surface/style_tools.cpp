@@ -3,6 +3,7 @@
 #include "kz/devservices/application.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/scripts.h"
+#include "kz/runtime/toolbar.h"
 #include "kz/runtime/window_host.h"
 #include "kz/shell/help.h"
 #include "kz/shell/sheets.h"
@@ -168,6 +169,48 @@ void KZWS_UtilSetCurrentAlign(SurfaceContext& surface)
 {
     for (const CommandId item : {cmd::TextLeft, cmd::TextCenter, cmd::TextRight})
         SetStates(surface, {item}, item == surface.tools.align ? button_state::Checked : button_state::Normal);
+}
+
+namespace {
+
+// The command's picture on the face of a button, or null when it has none.
+UniqueBitmap CommandBitmap(CommandId command)
+{
+    constexpr int kSize = 16;
+    const HICON picture = vm_PictureIcon(command);
+    if (!picture)
+        return nullptr;
+    const HDC screen = GetDC(nullptr);
+    UniqueBitmap bitmap(CreateCompatibleBitmap(screen, kSize, kSize));
+    const UniqueDC dc(CreateCompatibleDC(screen));
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc.get(), bitmap.get());
+    const RECT face{0, 0, kSize, kSize};
+    FillRect(dc.get(), &face, GetSysColorBrush(COLOR_BTNFACE));
+    DrawIconEx(dc.get(), 0, 0, picture, kSize, kSize, 0, nullptr, DI_NORMAL);
+    SelectObject(dc.get(), old);
+    return bitmap;
+}
+
+template <size_t N>
+void LoadBitmaps(std::array<UniqueBitmap, N>& group, const std::array<CommandId, N>& commands)
+{
+    for (size_t index = 0; index < N; ++index)
+        group[index] = CommandBitmap(commands[index]);
+}
+
+} // namespace
+
+void KZWS_PainterLoadBitmaps(SurfaceContext& surface)
+{
+    surface.bitmaps = {};
+    // The toolbar engine of the context keeps the pictures.
+    if (surface.painterKind == PainterKind::Menu || !surface.context || !surface.context->toolThis)
+        return;
+    LoadBitmaps(surface.bitmaps.alignment, {cmd::AlignLeft, cmd::AlignVerticalCenter, cmd::AlignRight, cmd::AlignTop,
+                                            cmd::AlignHorizontalCenter, cmd::AlignBottom});
+    LoadBitmaps(surface.bitmaps.spacing, {cmd::SpaceHorizontally, cmd::SpaceVertically});
+    LoadBitmaps(surface.bitmaps.sizing, {cmd::SizeWidth, cmd::SizeHeight});
 }
 
 void KZWS_SurfaceToggleMenuCommand(SurfaceContext& surface, bool hasScript)

@@ -158,6 +158,13 @@ struct SurfaceGrid {
     POINT Snap(POINT point) const { return snap ? POINT{point.x - point.x % x, point.y - point.y % y} : point; }
 };
 
+// The pictures of the arranging commands, as the toolbar shows them, for the painter's own drawing.
+struct PainterBitmaps {
+    std::array<UniqueBitmap, 6> alignment; // left, vertical centre, right, top, horizontal centre, bottom
+    std::array<UniqueBitmap, 2> spacing;   // horizontally, vertically
+    std::array<UniqueBitmap, 2> sizing;    // width, height
+};
+
 // The shared painter derives from this; every surface function takes it first. The painter fills in the windows
 // and services and keeps them alive for as long as the context is in use.
 struct SurfaceContext {
@@ -204,6 +211,7 @@ struct SurfaceContext {
     SIZE dropDownSize{};
 
     SurfaceTools tools;
+    PainterBitmaps bitmaps;
     UINT pendingCommand = 0; // posted to the painter window at its next activation
 
     SurfaceTabOrder tabOrder;

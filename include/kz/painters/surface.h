@@ -58,6 +58,9 @@ KZ_API void KZWS_RightMouse(SurfaceContext& surface, POINT screenPoint);
 KZ_API void KZWS_UtilSelectOLE(SurfaceContext& surface);
 
 KZ_API void KZWS_UtilSetCurrentAlign(SurfaceContext& surface);
+// Takes the pictures of the alignment, spacing and sizing commands from the toolbar engine; the menu painter has
+// none.
+KZ_API void KZWS_PainterLoadBitmaps(SurfaceContext& surface);
 // Shows the selection's name and geometry in the status bar.
 KZ_API void KZWS_UtilStatusReset(SurfaceContext& surface);
 

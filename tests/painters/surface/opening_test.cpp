@@ -1,4 +1,6 @@
+#include "kz/runtime/toolbar.h"
 #include "kz/shell/util.h"
+#include "painters/surface/surface_context.h"
 #include "support/handles.h"
 #include "tests/painters/surface/surface_fixture.h"
 
@@ -34,6 +36,68 @@ TEST_F(SurfaceOpening, AStoredLayoutIsReadWholeHoweverLongItIs)
     painter.Pane(L"Layout");
     painter.Pane(L"Control List");
     EXPECT_TRUE(painter.Sheet().AllOfClass(L"KZPropertiesView").empty());
+}
+
+// The pixels of a bitmap of the arranging pictures' size; empty for what is no such bitmap.
+std::vector<DWORD> PixelsOf(HBITMAP bitmap)
+{
+    BITMAP shape{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof shape, &shape) || shape.bmWidth != 16 || shape.bmHeight != 16)
+        return {};
+    std::vector<DWORD> pixels(16 * 16);
+    BITMAPINFO info{{sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB}};
+    const HDC screen = GetDC(nullptr);
+    GetDIBits(screen, bitmap, 0, 16, pixels.data(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The toolbar's picture of the command on a button's face.
+std::vector<DWORD> PictureOf(CommandId command)
+{
+    const HDC screen = GetDC(nullptr);
+    const UniqueBitmap bitmap(CreateCompatibleBitmap(screen, 16, 16));
+    const UniqueDC dc(CreateCompatibleDC(screen));
+    ReleaseDC(nullptr, screen);
+    const HGDIOBJ old = SelectObject(dc.get(), bitmap.get());
+    const RECT face{0, 0, 16, 16};
+    FillRect(dc.get(), &face, GetSysColorBrush(COLOR_BTNFACE));
+    DrawIconEx(dc.get(), 0, 0, vm_PictureIcon(command), 16, 16, 0, nullptr, DI_NORMAL);
+    SelectObject(dc.get(), old);
+    return PixelsOf(bitmap.get());
+}
+
+TEST_F(SurfaceOpening, APainterKeepsTheArrangingPicturesAndTheMenuPainterNone)
+{
+    const PainterDriver painter = OpenWindow();
+    auto& surface = *static_cast<SurfaceContext*>(GetPropW(painter.Surface(), L"PROP_KZWSSURFACE"));
+    ide.Run([&](tagThis* context) {
+        const std::pair<HBITMAP, CommandId> pictures[] = {
+            {surface.bitmaps.alignment[0].get(), cmd::AlignLeft},
+            {surface.bitmaps.alignment[1].get(), cmd::AlignVerticalCenter},
+            {surface.bitmaps.alignment[2].get(), cmd::AlignRight},
+            {surface.bitmaps.alignment[3].get(), cmd::AlignTop},
+            {surface.bitmaps.alignment[4].get(), cmd::AlignHorizontalCenter},
+            {surface.bitmaps.alignment[5].get(), cmd::AlignBottom},
+            {surface.bitmaps.spacing[0].get(), cmd::SpaceHorizontally},
+            {surface.bitmaps.spacing[1].get(), cmd::SpaceVertically},
+            {surface.bitmaps.sizing[0].get(), cmd::SizeWidth},
+            {surface.bitmaps.sizing[1].get(), cmd::SizeHeight},
+        };
+        const std::vector<DWORD> blank(16 * 16, PixelsOf(surface.bitmaps.alignment[0].get()).at(0));
+        for (const auto& [bitmap, command] : pictures) {
+            const std::vector<DWORD> pixels = PixelsOf(bitmap);
+            ASSERT_EQ(pixels.size(), 16u * 16u) << command;
+            EXPECT_NE(pixels, blank) << command;
+            EXPECT_EQ(pixels, PictureOf(command)) << command;
+        }
+
+        SurfaceContext menu;
+        menu.context = context;
+        menu.painterKind = PainterKind::Menu;
+        KZWS_PainterLoadBitmaps(menu);
+        EXPECT_FALSE(menu.bitmaps.alignment[0] || menu.bitmaps.spacing[1] || menu.bitmaps.sizing[0]);
+    });
 }
 
 } // namespace
