@@ -759,8 +759,14 @@ void CDS_Graph::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& item,
     std::wstring text = m_rows.Text(RowName(Row::DisplayExpressionRow)).value_or(L"");
     constexpr size_t kLongest = 4095;
     text.resize(kLongest + 1);
-    if (graph
-        && rve_ExpressionDialog(graph, graph, L"Graph Expression", text.data(), static_cast<int>(text.size()), 0) == 0)
+    if (!graph)
+        return;
+    // A graph in a Ravelin control is written in the names of that control's rows; one on a window, which has no
+    // data object, in the names that its texts show.
+    HWND context = nullptr;
+    if (!rve_GraphBeginExpression(graph, graph, &context, m_text))
+        context = graph;
+    if (rve_ExpressionDialog(context, graph, L"Graph Expression", text.data(), static_cast<int>(text.size()), 0) == 0)
         *value = KZStringPtr(text.c_str()).Detach();
 }
 

@@ -224,5 +224,44 @@ TEST(RavelinGraph, AxisBoundsAreReadAsTheAxisTypeAndARefusedPairChangesNothing)
     DestroyWindow(parent);
 }
 
+// A graph presents the rows of the Ravelin control it lies in; one on a window has no data object, so no context
+// for its expressions either.
+TEST(RavelinGraph, TheDataObjectIsTheRavelinControlTheGraphLiesIn)
+{
+    const HWND window =
+        CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    RavelinObject* object = rve_ObjectCreate(L"ravelin(style=grid) detail(height=20) "
+                                             L"table(column=(type=char(10) name=dept)) "
+                                             L"column(band=detail id=1 name=dept x=0 width=80)",
+                                             nullptr, 0);
+    ASSERT_TRUE(object);
+    const HWND control =
+        rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 380, 280, window, 1, nullptr, object);
+    ASSERT_TRUE(control);
+    const HWND inside = rve_GraphCreateControl(0, WS_CHILD, 0, 0, 200, 100, control, 2);
+    const HWND onWindow = rve_GraphCreateControl(0, WS_CHILD, 0, 0, 200, 100, window, 3);
+    ASSERT_TRUE(inside && onWindow);
+
+    EXPECT_EQ(rve_GraphGetDataObject(inside), control);
+    EXPECT_EQ(rve_GraphGetDataObject(onWindow), nullptr);
+    EXPECT_EQ(rve_GraphGetDataObject(control), nullptr); // no graph
+    EXPECT_EQ(rve_GraphGetDataObject(nullptr), nullptr);
+
+    HWND context = window;
+    EXPECT_TRUE(rve_GraphBeginExpression(window, inside, &context, GraphText::ValueText));
+    EXPECT_EQ(context, control);
+    const struct {
+        HWND graph;
+        GraphText text;
+    } none[] = {{onWindow, GraphText::Title}, {inside, static_cast<GraphText>(0)}, {nullptr, GraphText::Title}};
+    for (const auto& [graph, text] : none) {
+        context = window;
+        EXPECT_FALSE(rve_GraphBeginExpression(window, graph, &context, text)) << static_cast<int>(text);
+        EXPECT_EQ(context, nullptr);
+    }
+    EXPECT_FALSE(rve_GraphBeginExpression(window, inside, nullptr, GraphText::Title));
+    DestroyWindow(window);
+}
+
 } // namespace
 } // namespace kz

@@ -239,6 +239,12 @@ KZ_API int rve_GraphGetAutoTextSize(HWND graph, GraphText text);
 // empty one does. FALSE with the reason in `error` when it does not.
 KZ_API BOOL rve_GraphCheckExpression(GraphText text, const wchar_t* expression, wchar_t* error, int size);
 
+// The Ravelin control whose rows the graph presents, when it lies in one; a graph on a window has none (null).
+KZ_API HWND rve_GraphGetDataObject(HWND graph);
+// The context in which an expression of the text object is written: the graph's data object. FALSE, with a null
+// context, when the graph has none. `owner` is the window that asks.
+KZ_API BOOL rve_GraphBeginExpression(HWND owner, HWND graph, HWND* context, GraphText text);
+
 // Series and categories count from 1; adding a name that is there gives its number. 0 or -1 when it fails.
 KZ_API int rve_GraphAddSeries(HWND graph, const wchar_t* name);
 KZ_API int rve_GraphAddCategory(HWND graph, const wchar_t* name);

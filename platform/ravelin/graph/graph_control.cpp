@@ -4,6 +4,7 @@
 #include <numbers>
 #include <tuple>
 
+#include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
 #include "kz/runtime/window_host.h"
 #include "platform/ravelin/data/values.h"
@@ -747,6 +748,25 @@ BOOL rve_GraphCheckExpression(GraphText text, const wchar_t* expression, wchar_t
     if (error && size > 0)
         CopyText(error, static_cast<size_t>(size), reason);
     return FALSE;
+}
+
+HWND rve_GraphGetDataObject(HWND graph)
+{
+    if (!DataOf(graph))
+        return nullptr;
+    const HWND parent = GetParent(graph);
+    wchar_t name[32] = L"";
+    GetClassNameW(parent, name, static_cast<int>(std::size(name)));
+    return EqualsNoCase(name, kRavelinControlClass) ? parent : nullptr;
+}
+
+BOOL rve_GraphBeginExpression(HWND, HWND graph, HWND* context, GraphText text)
+{
+    if (!context)
+        return FALSE;
+    // Every text of the graph is written in the names of the rows that the graph presents.
+    *context = GraphText::Title <= text && text <= GraphText::PieLabels ? rve_GraphGetDataObject(graph) : nullptr;
+    return *context != nullptr;
 }
 
 int rve_GraphAddSeries(HWND graph, const wchar_t* name)
