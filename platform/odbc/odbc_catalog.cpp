@@ -75,10 +75,163 @@ const QualifiedName* NameOfId(Connection* connection, int id, QualifiedName& out
     return nullptr;
 }
 
+void NotFound(tagDBRequest* request, const std::wstring& name);
+wchar_t* HeapTextOrNull(tagDBRequest* request, const std::wstring& text);
+
+// SQLite names a table of a database attached to the connection as database.table, where other databases put the
+// owner. The driver's catalog functions see the main database only: an attached one is read from its own schema.
+std::vector<std::wstring> SqliteDatabases(Connection* connection)
+{
+    std::vector<std::wstring> names;
+    Statement statement(connection);
+    if (!SQL_SUCCEEDED(SQLExecDirectW(statement.handle(), Sql(L"pragma database_list"), SQL_NTS)))
+        return names;
+    while (SQL_SUCCEEDED(SQLFetch(statement.handle()))) {
+        std::wstring name = statement.Text(2);
+        if (!name.empty() && !EqualsNoCase(name, L"temp"))
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool IsAttached(Connection* connection, const std::wstring& owner)
+{
+    if (!connection->sqlite || owner.empty() || EqualsNoCase(owner, L"main"))
+        return false;
+    const std::vector<std::wstring> names = SqliteDatabases(connection);
+    return std::any_of(names.begin(), names.end(), [&](const std::wstring& name) { return EqualsNoCase(name, owner); });
+}
+
+std::wstring QuotedIdentifier(std::wstring_view name)
+{
+    std::wstring quoted = L"\"";
+    for (const wchar_t c : name)
+        quoted += c == L'"' ? std::wstring(L"\"\"") : std::wstring(1, c);
+    return quoted + L"\"";
+}
+
+struct AttachedColumn {
+    std::wstring name;
+    std::wstring type;
+    bool notNull = false;
+    std::wstring defaultValue;
+    int key = 0; // the place in the primary key, 0 outside it
+};
+
+std::vector<AttachedColumn> AttachedColumns(Connection* connection, const QualifiedName& table)
+{
+    std::vector<AttachedColumn> columns;
+    Statement statement(connection);
+    const std::wstring pragma =
+        L"pragma " + QuotedIdentifier(table.owner) + L".table_info(" + QuotedIdentifier(table.name) + L")";
+    if (!SQL_SUCCEEDED(SQLExecDirectW(statement.handle(), Sql(pragma.c_str()), SQL_NTS)))
+        return columns;
+    while (SQL_SUCCEEDED(SQLFetch(statement.handle())))
+        columns.push_back({statement.Text(2), statement.Text(3), statement.Number(4).value_or(0) != 0,
+                           statement.Text(5), int(statement.Number(6).value_or(0))});
+    return columns;
+}
+
+// The ODBC type of a declared type by SQLite's rules of affinity.
+SQLSMALLINT AffinityType(std::wstring_view declared)
+{
+    if (FindNoCase(declared, L"int") != std::wstring::npos)
+        return SQL_INTEGER;
+    if (FindNoCase(declared, L"char") != std::wstring::npos || FindNoCase(declared, L"clob") != std::wstring::npos
+        || FindNoCase(declared, L"text") != std::wstring::npos)
+        return SQL_VARCHAR;
+    if (declared.empty() || FindNoCase(declared, L"blob") != std::wstring::npos)
+        return SQL_LONGVARBINARY;
+    if (FindNoCase(declared, L"real") != std::wstring::npos || FindNoCase(declared, L"floa") != std::wstring::npos
+        || FindNoCase(declared, L"doub") != std::wstring::npos)
+        return SQL_DOUBLE;
+    return SQL_NUMERIC;
+}
+
+std::vector<std::wstring> AttachedKey(Connection* connection, const QualifiedName& table)
+{
+    std::vector<AttachedColumn> columns = AttachedColumns(connection, table);
+    std::erase_if(columns, [](const AttachedColumn& column) { return column.key == 0; });
+    std::stable_sort(columns.begin(), columns.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::vector<std::wstring> names;
+    for (AttachedColumn& column : columns)
+        names.push_back(std::move(column.name));
+    return names;
+}
+
+void AttachedTables(tagDBRequest* request, Connection* connection, const QualifiedName& wanted)
+{
+    Statement statement(connection);
+    const std::wstring query = L"select name, type from " + QuotedIdentifier(wanted.owner)
+                               + L".sqlite_master where type in ('table', 'view') order by name";
+    if (!Check(request, SQLExecDirectW(statement.handle(), Sql(query.c_str()), SQL_NTS), SQL_HANDLE_STMT,
+               statement.handle()))
+        return;
+    const bool all = wanted.name.empty() || wanted.name == L"%";
+    ItemList* list = nullptr;
+    while (SQL_SUCCEEDED(SQLFetch(statement.handle()))) {
+        const std::wstring name = statement.Text(1);
+        if (!all && !EqualsNoCase(name, wanted.name))
+            continue;
+        if (!list)
+            list = NewList(request);
+        auto* table = HeapRecord<tagDBTableInfo>(request);
+        CopyText(table->name, name);
+        table->owner = HeapText(request, wanted.owner);
+        table->objectId = ObjectIdFor(connection, wanted.owner, name);
+        table->isView = EqualsNoCase(statement.Text(2), L"view");
+        table->isSystem = StartsWithNoCase(name, L"sqlite_");
+        shr_ListAppend(list, table);
+    }
+    EndReadingTransaction(connection);
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+void AttachedTableColumns(tagDBRequest* request, Connection* connection, tagDBTableInfo* table,
+                          const QualifiedName& name)
+{
+    ItemList* list = nullptr;
+    int number = 0;
+    for (const AttachedColumn& described : AttachedColumns(connection, name)) {
+        const TypeOf mapped = MapType(AffinityType(described.type), described.type, 0, 0);
+        if (!list)
+            list = NewList(request);
+        auto* column = HeapRecord<tagDBColumnInfo>(request);
+        column->name = HeapText(request, described.name);
+        column->columnId = column->columnNumber = ++number;
+        column->typeCode = mapped.typeCode;
+        column->runtimeType = column->boundType = mapped.runtimeType;
+        column->length = mapped.length;
+        column->scale = mapped.scale;
+        column->lengthInType = mapped.lengthInType;
+        column->nulls = described.notNull ? nulls::NotNull : nulls::Allowed;
+        column->defaultValue = HeapTextOrNull(request, described.defaultValue);
+        column->nativeTypeName = HeapText(request, described.type);
+        column->table = table;
+        column->isSystem = table->isSystem;
+        CopyText(column->tableName, name.name);
+        shr_ListAppend(list, column);
+    }
+    EndReadingTransaction(connection);
+    if (!list) {
+        NotFound(request, name.owner + L"." + name.name);
+        return;
+    }
+    if (!table->objectId)
+        table->objectId = ObjectIdFor(connection, name.owner, name.name);
+    table->columnCount = number;
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
 // The table's column names in their order.
 std::vector<std::wstring> ColumnNames(Connection* connection, const QualifiedName& table)
 {
     std::vector<std::wstring> names;
+    if (IsAttached(connection, table.owner)) {
+        for (AttachedColumn& column : AttachedColumns(connection, table))
+            names.push_back(std::move(column.name));
+        return names;
+    }
     Statement statement(connection);
     const std::wstring pattern = PatternOf(connection, table.name);
     if (!SQL_SUCCEEDED(SQLColumnsW(statement.handle(), nullptr, 0, OrAny(table.owner), LengthOrAny(table.owner),
@@ -122,6 +275,8 @@ std::vector<std::wstring> ColumnsFor(Connection* connection, const tagDBTableInf
 
 std::vector<std::wstring> PrimaryKeyNames(Connection* connection, const QualifiedName& table, std::wstring* keyName)
 {
+    if (IsAttached(connection, table.owner))
+        return AttachedKey(connection, table);
     std::vector<std::pair<int, std::wstring>> columns;
     Statement statement(connection);
     if (SQL_SUCCEEDED(SQLPrimaryKeysW(statement.handle(), nullptr, 0, OrAny(table.owner), LengthOrAny(table.owner),
@@ -151,6 +306,8 @@ struct IndexRows {
 std::vector<IndexRows> ReadIndexes(Connection* connection, const QualifiedName& table)
 {
     std::vector<IndexRows> indexes;
+    if (IsAttached(connection, table.owner))
+        return indexes;
     Statement statement(connection);
     if (!SQL_SUCCEEDED(SQLStatisticsW(statement.handle(), nullptr, 0, OrAny(table.owner), LengthOrAny(table.owner),
                                       Sql(table.name.c_str()), SQL_NTS, SQL_INDEX_ALL, SQL_QUICK)))
@@ -225,6 +382,10 @@ void ListTables(tagDBRequest* request, bool byName)
     if (byName)
         wanted = NameOf(request, request->statementText);
     const std::wstring pattern = wanted.name.empty() ? std::wstring() : PatternOf(connection, wanted.name);
+    if (byName && IsAttached(connection, wanted.owner)) {
+        AttachedTables(request, connection, wanted);
+        return;
+    }
     const std::wstring ownerPattern = wanted.owner.empty() ? std::wstring() : PatternOf(connection, wanted.owner);
     Statement statement(connection);
     if (!Check(request,
@@ -260,6 +421,10 @@ void Columns(tagDBRequest* request)
     if (!table)
         return;
     const QualifiedName name = NameOf(table);
+    if (IsAttached(connection, name.owner)) {
+        AttachedTableColumns(request, connection, table, name);
+        return;
+    }
     const std::wstring pattern = PatternOf(connection, name.name);
     Statement statement(connection);
     if (!Check(request,
@@ -444,6 +609,67 @@ void HasPrimaryKey(tagDBRequest* request)
     EndReadingTransaction(connection);
 }
 
+namespace {
+
+// The keys of a table of an attached database, which refer to tables of that database.
+void AttachedForeignKeys(tagDBRequest* request, Connection* connection, tagDBTableInfo* table,
+                         const QualifiedName& name)
+{
+    struct Row {
+        int id;
+        std::wstring referencedTable, column, referencedColumn;
+    };
+    std::vector<Row> rows;
+    {
+        Statement statement(connection);
+        const std::wstring pragma =
+            L"pragma " + QuotedIdentifier(name.owner) + L".foreign_key_list(" + QuotedIdentifier(name.name) + L")";
+        if (!SQL_SUCCEEDED(SQLExecDirectW(statement.handle(), Sql(pragma.c_str()), SQL_NTS)))
+            return;
+        while (SQL_SUCCEEDED(SQLFetch(statement.handle())))
+            rows.push_back(
+                {int(statement.Number(1).value_or(0)), statement.Text(3), statement.Text(4), statement.Text(5)});
+    }
+    if (rows.empty()) {
+        EndReadingTransaction(connection);
+        return;
+    }
+    const std::vector<std::wstring> columns = ColumnsFor(connection, table, nullptr, name);
+    ItemList* list = NewList(request);
+    tagDBForeignKeyInfo* key = nullptr;
+    std::vector<std::wstring> referenced;
+    std::vector<std::wstring> referencedKey;
+    int id = -1;
+    for (const Row& row : rows) {
+        if (!key || row.id != id) {
+            if (key)
+                FinishForeignKey(request, key, referenced);
+            key = NewForeignKey(request, referenced);
+            id = row.id;
+            CopyText(key->name, Format(L"%s_fk%d", name.name, row.id + 1));
+            CopyText(key->owner, name.owner);
+            CopyText(key->referencedTable, row.referencedTable);
+            CopyText(key->referencedOwner, name.owner);
+            key->table = table;
+            referencedKey = AttachedKey(connection, {name.owner, row.referencedTable});
+            shr_ListAppend(list, key);
+        }
+        if (key->keyCount < kForeignKeyColumns) {
+            // A key that names no columns refers to the primary key of the table.
+            const size_t place = size_t(key->keyCount);
+            key->columns[key->keyCount++] = PositionOf(columns, row.column);
+            referenced.push_back(!row.referencedColumn.empty()  ? row.referencedColumn
+                                 : place < referencedKey.size() ? referencedKey[place]
+                                                                : std::wstring());
+        }
+    }
+    FinishForeignKey(request, key, referenced);
+    EndReadingTransaction(connection);
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+} // namespace
+
 void ForeignKeys(tagDBRequest* request, bool referencing)
 {
     Connection* connection = ConnectionOf(request);
@@ -453,6 +679,11 @@ void ForeignKeys(tagDBRequest* request, bool referencing)
                              : NameOf(request, table && !request->statementText ? table->name : request->statementText);
     if (name.name.empty() || name.name.starts_with(L'#'))
         return;
+    if (IsAttached(connection, name.owner)) {
+        if (!referencing)
+            AttachedForeignKeys(request, connection, table, name);
+        return;
+    }
     Statement statement(connection);
     const SQLRETURN result =
         referencing ? SQLForeignKeysW(statement.handle(), nullptr, 0, OrAny(name.owner), LengthOrAny(name.owner),
@@ -641,6 +872,16 @@ void ProcedureArguments(tagDBRequest* request)
 void DatabaseList(tagDBRequest* request)
 {
     Connection* connection = ConnectionOf(request);
+    if (connection->sqlite) {
+        // The main database and those attached to the connection, which one statement may name together.
+        ItemList* list = NewList(request);
+        for (const std::wstring& name : SqliteDatabases(connection))
+            shr_ListAppend(list, HeapText(request, name));
+        shr_ListAppend(list, HeapText(request, L""));
+        EndReadingTransaction(connection);
+        request->result = reinterpret_cast<intptr_t>(list);
+        return;
+    }
     Statement statement(connection);
     if (!Check(request,
                SQLTablesW(statement.handle(), Sql(L"%"), SQL_NTS, Sql(L""), SQL_NTS, Sql(L""), SQL_NTS, nullptr, 0),

@@ -3,6 +3,7 @@
 #include "kz/database/site.h"
 #include "kz/shared/memory.h"
 #include "support/com_object.h"
+#include "support/host_path.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 #include "tests/database/db_session.h"
@@ -470,8 +471,83 @@ TEST_P(Requests, NamesItsDatabases)
     EXPECT_EQ(listed.back(), L"") << "the list ends with an empty text";
     if (GetParam() == Backend::PostgreSQL) {
         EXPECT_NE(std::find(listed.begin(), listed.end(), L"kzdemo"), listed.end());
+    } else {
+        EXPECT_EQ(listed, (std::vector<std::wstring>{L"main", L""})) << "one database until another is attached";
     }
     shr_DbTextListFree(request, names);
+}
+
+// A SQLite connection names the tables of a database attached to it as database.table: the database list names
+// it, its tables are described with their keys, and one statement reads them beside the main database's.
+TEST(Layer, AnAttachedSQLiteDatabaseIsListedAndItsTablesDescribed)
+{
+    const ScratchFolder folder;
+    DbSession session(Backend::SQLite, folder.Path());
+    ASSERT_EQ(session.Connect(), 0) << session.Message();
+    // The statement reaches the driver as it is written: under Wine it names the file by its host path.
+    const std::wstring second = folder.Path(L"second.db");
+    const std::wstring host = HostFileName(second);
+    ASSERT_EQ(session.Exec(L"attach database '" + (host.empty() ? second : host) + L"' as stock"), 0)
+        << session.Message();
+    ASSERT_EQ(session.Exec(L"create table stock.shelf (id integer primary key, place varchar(20) not null)"), 0)
+        << session.Message();
+    ASSERT_EQ(session.Exec(L"create table stock.item (id integer primary key, name text, shelf_id integer "
+                           L"references shelf)"),
+              0)
+        << session.Message();
+    ASSERT_EQ(session.Exec(L"insert into stock.shelf values (1, 'north')"), 0) << session.Message();
+    ASSERT_EQ(session.Exec(L"insert into stock.item values (5, 'bolt', 1)"), 0) << session.Message();
+    tagDBRequest* request = session.Request();
+
+    ASSERT_EQ(session.Run(req::DatabaseList), 0) << session.Message();
+    auto* names = reinterpret_cast<ItemList*>(request->result);
+    std::vector<std::wstring> listed;
+    for (const wchar_t* name : Items<const wchar_t>(names))
+        listed.emplace_back(name);
+    shr_DbTextListFree(request, names);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"main", L"stock", L""}));
+
+    tagDBTableInfo* item = shr_DbTableFind(request, L"stock.item");
+    ASSERT_NE(item, nullptr) << session.Message();
+    EXPECT_STREQ(item->owner, L"stock");
+    std::vector<std::wstring> columns;
+    for (const tagDBColumnInfo* column : Items<tagDBColumnInfo>(item->columnList))
+        columns.emplace_back(column->name);
+    EXPECT_EQ(columns, (std::vector<std::wstring>{L"id", L"name", L"shelf_id"}));
+    ASSERT_NE(item->primaryKey, nullptr);
+    EXPECT_EQ(item->primaryKey->keyCount, 1);
+    EXPECT_EQ(item->primaryKey->columns[0], 1);
+    const std::vector<tagDBForeignKeyInfo*> keys = Items<tagDBForeignKeyInfo>(item->foreignKeys);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_STREQ(keys[0]->referencedTable, L"shelf");
+    EXPECT_STREQ(keys[0]->referencedOwner, L"stock");
+    EXPECT_EQ(keys[0]->columns[0], 3);
+    ASSERT_NE(keys[0]->referencedColumns, nullptr);
+    EXPECT_STREQ(keys[0]->referencedColumns[0], L"id") << "a key that names no column refers to the primary key";
+    const tagDBTableInfo* shelf = shr_DbTableFind(request, L"stock.shelf");
+    ASSERT_NE(shelf, nullptr) << session.Message();
+    const auto* place = Items<tagDBColumnInfo>(shelf->columnList).at(1);
+    EXPECT_EQ(place->nulls, nulls::NotNull);
+    EXPECT_EQ(place->length, 20);
+    EXPECT_EQ(shr_DbTableFind(request, L"stock.employee"), nullptr) << "the main database's tables are not the other's";
+
+    // Only the attached database's tables, under its name.
+    request->requestCode = req::ListTablesByName;
+    shr_DbSetText(request, &request->statementText, L"stock.%");
+    ASSERT_EQ(shr_DbRequest(request), 0) << session.Message();
+    auto* tables = reinterpret_cast<ItemList*>(request->result);
+    std::vector<std::wstring> tableNames;
+    for (const tagDBTableInfo* table : Items<tagDBTableInfo>(tables))
+        tableNames.push_back(std::wstring(table->owner) + L"." + table->name);
+    shr_DbTableListFree(request->heap, tables);
+    shr_DbSetText(request, &request->statementText, nullptr);
+    EXPECT_EQ(tableNames, (std::vector<std::wstring>{L"stock.item", L"stock.shelf"}));
+
+    const std::vector<Row> rows = session.Query(L"select stock.item.name, stock.shelf.place from stock.item, "
+                                                L"stock.shelf where stock.item.shelf_id = stock.shelf.id and exists "
+                                                L"(select 1 from department)");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (Row{L"bolt", L"north"}));
 }
 
 TEST(Layer, AProfileThatNamesOnlyItsDataSourceConnects)
