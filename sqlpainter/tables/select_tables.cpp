@@ -268,9 +268,10 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 void PDV_SelectTables(tagPDVContext* context)
 {
-    // A statement names the tables of one database here: those of the connection's own are offered.
-    if (context->multiDatabase && context->shellContext)
-        ShowStatus(context->shellContext, micro::Highlighted, PDV_TEXT_ONE_DATABASE);
+    if (context->multiDatabase) {
+        PDV_SelectTablesMultiDb(context);
+        return;
+    }
     TablesState state{context, nullptr, {}, nullptr};
     const UINT dialog = OneTableOnly(context) ? PDV_DIALOG_SELECT_TABLE : PDV_DIALOG_SELECT_TABLES;
     DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(dialog), context->painterWindow, SelectTablesProc,

@@ -10,8 +10,16 @@ namespace kz {
 void PDV_RegisterTableClasses(HINSTANCE module);
 void PDV_UnregisterTableClasses(HINSTANCE module);
 
-// Select Tables: the connection's tables, of which the chosen ones are opened.
+// Select Tables: the connection's tables, of which the chosen ones are opened; over a connection that offers several
+// databases, the tables of each.
 void PDV_SelectTables(tagPDVContext* context);
+void PDV_SelectTablesMultiDb(tagPDVContext* context);
+// The transaction of a named database: the connection itself when it lists that database, else one the data
+// sources know by the profile and the database, else a new sign-on. Null when none connects.
+db::tagDBRequest* PDV_ConnectDatabase(tagThis* shell, const wchar_t* database, db::tagDBRequest* connection);
+// The tables of a named database, as a layer's list to give back to *source: with *own a table list load
+// (shr_DbTableListFree), else a request's answer (shr_DbObjectFree). Null when the database has none or refused.
+ItemList* PDV_DatabaseTables(const wchar_t* database, tagPDVContext* context, db::tagDBRequest** source, bool* own);
 // Opens owner.table (owner may be empty) as a new table of the statement with its window; with assumeJoins the
 // joins its keys (or else a shared column name) imply are made. Null when the table cannot be opened.
 tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagPDVContext* context, int assumeJoins);

@@ -1,6 +1,8 @@
 // The graphical painter in the running IDE: tables chosen in Select Tables open as table windows, their keys make
 // the join, clicked columns are selected, the Join dialog changes the join, and Save stores the design as KZSELECT.
 
+#include "kz/database/signon.h"
+#include "kz/devservices/data_sources.h"
 #include "kz/runtime/groups.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/context.h"
@@ -9,6 +11,10 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "kz/sqlpainter/exports.h"
+#include "support/host_path.h"
+#include "support/services.h"
+#include "support/string_ptr.h"
+#include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
 #include "tests/sqlpainter/ide_fixture.h"
@@ -1423,6 +1429,104 @@ TEST_F(DesignTest, ADesignersHostTakesTheStatementWithoutBeingAsked)
         DestroyWindow(caller);
     });
     EXPECT_NE(g_heard.text.find(L"delete from emp where emp.id = 99"), std::wstring::npos);
+}
+
+// Where the connection offers several databases (here a second SQLite file attached to it), a host's painter chooses
+// tables in a tree of the databases; a table of the second is named by its database in the statement, which reads
+// its rows.
+TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
+{
+    const std::wstring second = Ide().Folder().Path(L"stock.db");
+    const std::wstring host = HostFileName(second);
+    ASSERT_EQ(Session().Exec(L"attach database '" + (host.empty() ? second : host) + L"' as stock"), 0)
+        << Session().Message();
+    ASSERT_EQ(Session().Exec(L"create table if not exists stock.item (id integer primary key, name varchar(20))"), 0)
+        << Session().Message();
+    ASSERT_EQ(Session().Exec(L"delete from stock.item"), 0) << Session().Message();
+    ASSERT_EQ(Session().Exec(L"insert into stock.item values (1, 'bolt')"), 0) << Session().Message();
+    ASSERT_EQ(Session().Exec(L"insert into stock.item values (2, 'nut')"), 0) << Session().Message();
+    // The host names a profile that the data sources already know as this connection.
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + Ide().Folder().Path(L"unused.db") + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"attached profile", &profile), S_OK);
+    static UINT kept = 0;
+    static std::wstring knownAs;
+    Ide().Run([&](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        const auto sources = FindService<IKZ_DataSourceService>(context->services);
+        ASSERT_TRUE(sources);
+        ComPtr<IKZ_DataSource> known;
+        knownAs.clear();
+        if (sources->GetDataSource(Session().Request(), known.GetAddressOf()) == S_OK) {
+            KZStringPtr name;
+            known->GetProfileName(name.Out());
+            knownAs = name.ToString();
+        }
+        ASSERT_EQ(sources->AddConnection(Session().Request(), L"attached profile", L"ODBC", L"", nullptr), S_OK);
+        kept = context->modeFlags;
+        context->modeFlags |= mode::EclipseHosted;
+    });
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        tagLibEntry* entry = KZ_EntryCreate(context, cmd::QueryPainter, EntryAction::FromUrl, nullptr, nullptr);
+        entry->argument = shr_StrDup(context->heap, L"query://?profile=attached profile");
+        PDV_Create(nullptr, stmt::Query, 0, entry, context, nullptr, 0);
+    });
+    Ide().Settle();
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
+    const Control sheet = Ide().Sheet(L"Untitled");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    Control dialog(FindWindowW(nullptr, L"Select Tables"));
+    if (!IsWindow(dialog)) {
+        Ide().Command(kSelectTables);
+        dialog = WaitForDialog(L"Select Tables");
+    }
+    const Control tree = dialog.Item(4778);
+    EXPECT_EQ(tree.Items(), (std::vector<std::wstring>{L"main", L"stock"}));
+    EXPECT_EQ(tree.SelectedItem(), L"main") << "the connection's own database";
+    tree.Expand(L"stock");
+    WaitFor(L"the tables of the second database", [&] {
+        const std::vector<std::wstring> items = tree.Items();
+        return std::find(items.begin(), items.end(), L"stock.item") != items.end();
+    });
+    EXPECT_FALSE(IsWindowEnabled(dialog.Item(IDOK)));
+    SaveScreenshot(L"sql painter database tree");
+    // The item's check box is left of its picture.
+    POINT box = tree.ItemPoint(L"stock.item");
+    ScreenToClient(tree, &box);
+    TVHITTESTINFO hit{};
+    for (hit.pt = box; hit.pt.x > 0; --hit.pt.x) {
+        if (tree.Send(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) && (hit.flags & TVHT_ONITEMSTATEICON))
+            break;
+    }
+    ASSERT_TRUE(hit.flags & TVHT_ONITEMSTATEICON);
+    ClickAt(tree.ToScreen(hit.pt));
+    WaitFor(L"Open to be enabled by the checked table", [&] { return IsWindowEnabled(dialog.Item(IDOK)); });
+    dialog.Push(L"Open");
+    WaitFor(L"the tree to close", [&] { return !IsWindow(dialog); });
+    const Control item = TableWindow(sheet, L"stock.item");
+    ClickColumn(item, 2);
+    Ide().Settle();
+    // A host's painter calls its Syntax page Preview.
+    ShowPage(sheet, L"Preview");
+    WaitFor(L"the second database's table in the SQL",
+            [&] { return sheet.AllText().find(L"FROM stock.item") != std::wstring::npos; });
+    Ide().Command(kPreview);
+    const Control preview = WaitForWindow(L"SQL Preview - 2 rows");
+    preview.Post(WM_CLOSE);
+    sheet.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([&](tagThis*) {
+        const auto sources = FindService<IKZ_DataSourceService>(KZ_GetKzThis()->services);
+        if (knownAs.empty())
+            sources->RemoveConnection(Session().Request());
+        else
+            sources->AddConnection(Session().Request(), knownAs.c_str(), L"ODBC", L"", nullptr);
+        KZ_GetKzThis()->transaction = Session().Request();
+    });
+    EXPECT_EQ(Session().Exec(L"detach database stock"), 0) << Session().Message();
 }
 
 } // namespace
