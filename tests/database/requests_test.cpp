@@ -539,7 +539,7 @@ TEST(Layer, AnAttachedSQLiteDatabaseIsListedAndItsTablesDescribed)
     std::vector<std::wstring> tableNames;
     for (const tagDBTableInfo* table : Items<tagDBTableInfo>(tables))
         tableNames.push_back(std::wstring(table->owner) + L"." + table->name);
-    shr_DbTableListFree(request->heap, tables);
+    shr_DbObjectFree(request, tables);
     shr_DbSetText(request, &request->statementText, nullptr);
     EXPECT_EQ(tableNames, (std::vector<std::wstring>{L"stock.item", L"stock.shelf"}));
 
