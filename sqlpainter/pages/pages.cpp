@@ -375,6 +375,14 @@ std::wstring ComboText(HWND combo)
     return text;
 }
 
+// Whether a typed value is a plain value that Autoquote makes a literal: another column, a parenthesised list or
+// expression and a subquery are written as they stand.
+bool TakesQuotes(const std::wstring& value, tagPDVContext* context)
+{
+    return context->autoQuote && value.front() != L'(' && !PDV_StartsNoCase(value, L"select ")
+           && !PDV_FindTableColumn(value.c_str(), context);
+}
+
 // The rows become the statement's criteria; a value of a character or date column is stored as a literal.
 void StoreWhere(HWND pages)
 {
@@ -402,7 +410,7 @@ void StoreWhere(HWND pages)
             continue;
         const std::wstring op = ComboText(RowControl(pages, row, 1));
         if (const tagPDVColumn* column = PDV_FindTableColumn(left.c_str(), context);
-            column && !right.empty() && !nested)
+            column && !right.empty() && !nested && TakesQuotes(right, context))
             right = PDV_SqlValue(context, column, right, false);
         tagPDVCriterion* criterion = PDV_NewCriterion(context);
         criterion->nested = nested;

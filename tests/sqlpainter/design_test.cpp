@@ -278,6 +278,30 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     Ide().Command(kPreview);
     const Control preview = WaitForWindow(L"SQL Preview - 1 row");
     preview.Post(WM_CLOSE);
+    // Another column, a parenthesised list and a subquery are written as typed; so is every value with Autoquote off.
+    const struct {
+        const wchar_t* typed;
+        bool autoQuote;
+        const wchar_t* stored;
+    } values[] = {
+        {L"emp.name", true, L"emp.name"},
+        {L"('Ann','Bo')", true, L"('Ann','Bo')"},
+        {L"select name from dept", true, L"select name from dept"},
+        {L"Ann", false, L"Ann"},
+        {L"Bo", true, L"'Bo'"},
+    };
+    for (const auto& value : values) {
+        Ide().Run([&](tagThis*) { PainterOf(sheet)->autoQuote = value.autoQuote ? 1 : 0; });
+        where.Item(kFirstWhereValue).SetText(value.typed);
+        Ide().Command(kSave);
+        Ide().Settle();
+        std::wstring stored;
+        Ide().Run([&](tagThis*) {
+            if (auto* c = static_cast<tagPDVCriterion*>(PDV_ListFirst(PainterOf(sheet)->statement->where)))
+                stored = c->right ? c->right : L"";
+        });
+        EXPECT_EQ(stored, value.stored) << std::wstring(value.typed);
+    }
     Close(sheet);
 }
 
