@@ -120,5 +120,7 @@ HWND PDV_CreateWorkspace(tagPDVContext* context);
 void PDV_RefreshWorkspace(tagPDVContext* context);
 // The table windows in one row at the top of the workspace.
 void PDV_ArrangeTables(tagPDVContext* context);
+// Scrolls the workspace so that a table window placed beyond its client is seen.
+void PDV_ScrollIntoView(HWND child, tagPDVContext* context);
 
 } // namespace kz

@@ -11,8 +11,10 @@
 #include "sqlpainter/tables/tables.h"
 #include "support/text.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include <windowsx.h>
 
@@ -21,6 +23,56 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kWorkspaceClass[] = L"kzsqlwk40";
+// The workspace is a fixed area of this many scroll units each way; a unit is this many pixels.
+constexpr int kAreaUnits = 502;
+constexpr int kUnitPixels = 8;
+
+// The bar's range: the area less what the client shows; the position stays within it. Answers the position.
+int FitScrollBar(HWND window, int bar, int clientPixels)
+{
+    SCROLLINFO info{.cbSize = sizeof(info), .fMask = SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL};
+    info.nMin = 0;
+    info.nMax = kAreaUnits - 1;
+    info.nPage = static_cast<UINT>(std::clamp(clientPixels / kUnitPixels, 0, kAreaUnits));
+    SetScrollInfo(window, bar, &info, TRUE);
+    return GetScrollPos(window, bar);
+}
+
+// Moves the area to a position of the bar, the table windows and join labels with it.
+void ScrollTo(HWND window, int bar, int position)
+{
+    SCROLLINFO info{.cbSize = sizeof(info), .fMask = SIF_ALL};
+    GetScrollInfo(window, bar, &info);
+    const int last = std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
+    position = std::clamp(position, 0, last);
+    const int moved = position - info.nPos;
+    if (moved == 0)
+        return;
+    SetScrollPos(window, bar, position, TRUE);
+    const int pixels = -moved * kUnitPixels;
+    ScrollWindowEx(window, bar == SB_HORZ ? pixels : 0, bar == SB_VERT ? pixels : 0, nullptr, nullptr, nullptr, nullptr,
+                   SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+    InvalidateRect(window, nullptr, TRUE);
+    UpdateWindow(window);
+}
+
+// A line is a unit, a page what the client shows; dragging the thumb moves the area only when it is let go.
+void Scrolled(HWND window, int bar, WPARAM request)
+{
+    SCROLLINFO info{.cbSize = sizeof(info), .fMask = SIF_ALL};
+    GetScrollInfo(window, bar, &info);
+    const int page = std::max(1, static_cast<int>(info.nPage));
+    switch (LOWORD(request)) {
+    case SB_LINEUP: ScrollTo(window, bar, info.nPos - 1); break;
+    case SB_LINEDOWN: ScrollTo(window, bar, info.nPos + 1); break;
+    case SB_PAGEUP: ScrollTo(window, bar, info.nPos - page); break;
+    case SB_PAGEDOWN: ScrollTo(window, bar, info.nPos + page); break;
+    case SB_THUMBPOSITION: ScrollTo(window, bar, HIWORD(request)); break;
+    case SB_TOP: ScrollTo(window, bar, 0); break;
+    case SB_BOTTOM: ScrollTo(window, bar, kAreaUnits); break;
+    default: break;
+    }
+}
 
 // The menu of the workspace outside the table windows: the sheet menu's Select Tables and Arrange Tables, in the
 // states the sheet menu gives them, and the Show items.
@@ -75,6 +127,14 @@ LRESULT CALLBACK WorkspaceProcedure(HWND window, UINT message, WPARAM wParam, LP
         EndPaint(window, &paint);
         return 0;
     }
+    case WM_SIZE:
+        // The positions may have to come back when the client grows: the area moves with them.
+        for (const auto& [bar, pixels] : {std::pair{SB_HORZ, static_cast<int>(LOWORD(lParam))},
+                                          std::pair{SB_VERT, static_cast<int>(HIWORD(lParam))}})
+            ScrollTo(window, bar, FitScrollBar(window, bar, pixels));
+        return 0;
+    case WM_HSCROLL: Scrolled(window, SB_HORZ, wParam); return 0;
+    case WM_VSCROLL: Scrolled(window, SB_VERT, wParam); return 0;
     case WM_CONTEXTMENU: {
         auto* context = reinterpret_cast<tagPDVContext*>(GetWindowLongPtrW(window, 0));
         if (!context || context->noWorkspaceMenu)
@@ -112,7 +172,11 @@ void PDV_UnregisterWorkspaceClass(HINSTANCE module)
 
 void PDV_ArrangeTables(tagPDVContext* context)
 {
-    // One row, in the order of the statement's tables, each keeping its size.
+    // One row, in the order of the statement's tables, each keeping its size, from the area's origin.
+    if (HWND workspace = context->workspaceWindow) {
+        ScrollTo(workspace, SB_HORZ, 0);
+        ScrollTo(workspace, SB_VERT, 0);
+    }
     const int y = context->charUnit / 2 + context->tableTop;
     int x = context->charUnit / 2;
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
@@ -129,11 +193,31 @@ void PDV_ArrangeTables(tagPDVContext* context)
 
 HWND PDV_CreateWorkspace(tagPDVContext* context)
 {
-    HWND workspace = CreateWindowExW(0, kWorkspaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 0,
-                                     context->painterWindow, nullptr, ThisModule(), nullptr);
+    HWND workspace =
+        CreateWindowExW(0, kWorkspaceClass, L"", WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_HSCROLL | WS_VSCROLL,
+                        0, 0, 0, 0, context->painterWindow, nullptr, ThisModule(), nullptr);
     if (workspace)
         SetWindowLongPtrW(workspace, 0, reinterpret_cast<LONG_PTR>(context));
     return workspace;
+}
+
+void PDV_ScrollIntoView(HWND child, tagPDVContext* context)
+{
+    HWND workspace = context->workspaceWindow;
+    if (!workspace || !child)
+        return;
+    RECT client{};
+    GetClientRect(workspace, &client);
+    RECT frame{};
+    GetWindowRect(child, &frame);
+    MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&frame), 2);
+    const int margin = context->charUnit / 2;
+    if (frame.right + margin > client.right)
+        ScrollTo(workspace, SB_HORZ,
+                 GetScrollPos(workspace, SB_HORZ)
+                     + (frame.right + margin - client.right + kUnitPixels - 1) / kUnitPixels);
+    else if (frame.left < 0)
+        ScrollTo(workspace, SB_HORZ, GetScrollPos(workspace, SB_HORZ) + (frame.left - margin) / kUnitPixels - 1);
 }
 
 void PDV_RefreshWorkspace(tagPDVContext* context)

@@ -24,7 +24,7 @@ namespace {
 constexpr wchar_t kTableClass[] = L"kzsqlta40";
 // The library whose pointers the table windows show.
 HINSTANCE g_tableModule = nullptr;
-constexpr int kMostRows = 12;
+constexpr int kDefaultRows = 8;
 constexpr LONG_PTR kContextSlot = 0;
 constexpr int kTopRowSlot = sizeof(void*);
 constexpr UINT kSelectAll = 4305;
@@ -358,7 +358,7 @@ LRESULT CALLBACK TableProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-// Width and height that show the name, every column name with its type, and at most a dozen rows.
+// Width and height that show the name, every column name with its type, and at most the rows the settings give.
 SIZE MeasureTable(tagPDVTable* table, tagPDVContext* context)
 {
     const Metrics metrics = Measure(context);
@@ -380,7 +380,9 @@ SIZE MeasureTable(tagPDVTable* table, tagPDVContext* context)
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    const int rows = std::min(kMostRows, std::max(1, PDV_ListCount(table->columns)));
+    // The Columns setting gives the rows a new table window shows at most.
+    const int most = context->tableCount > 0 ? context->tableCount : kDefaultRows;
+    const int rows = std::min(most, std::max(1, PDV_ListCount(table->columns)));
     RECT frame{0, 0, widest + GetSystemMetrics(SM_CXVSCROLL), metrics.caption + rows * metrics.row};
     AdjustWindowRectEx(&frame, WS_CHILD | WS_BORDER | WS_THICKFRAME | WS_VSCROLL, FALSE, 0);
     return {std::min(400L, frame.right - frame.left), frame.bottom - frame.top};
@@ -505,6 +507,7 @@ bool MakeTableWindow(tagPDVTable* table, tagPDVContext* context)
     SetWindowLongPtrW(table->tableWindow, kContextSlot, reinterpret_cast<LONG_PTR>(context));
     UpdateScrollBar(table->tableWindow, table, metrics);
     ShowWindow(table->tableWindow, SW_SHOWNA);
+    PDV_ScrollIntoView(table->tableWindow, context);
     return true;
 }
 

@@ -1074,6 +1074,46 @@ TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
     CloseWithoutSaving(sheet);
 }
 
+// A table window beyond the workspace's edge is reached by scrolling the workspace; dragging the thumb moves it
+// only when the thumb is let go. A new table window shows as many rows as the Columns setting gives.
+TEST_F(DesignTest, TheWorkspaceScrollsToATableWindowBeyondItsEdge)
+{
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"2"); });
+    const Control sheet = OpenDesign(L"q_scroll", L"select emp.name from emp");
+    Ide().Run([](tagThis*) { shr_ProfilePutString(L"database", L"Columns", L"8"); });
+    const Control workspace = sheet.OfClass(L"kzsqlwk40");
+    const Control emp = TableWindow(sheet, L"emp");
+    Ide().Run([&](tagThis*) {
+        SCROLLINFO rows{.cbSize = sizeof(rows), .fMask = SIF_ALL};
+        GetScrollInfo(emp, SB_VERT, &rows);
+        EXPECT_EQ(rows.nPage, 2u) << "rows shown of three";
+    });
+    RECT client{};
+    GetClientRect(workspace, &client);
+    const auto left = [&] {
+        RECT frame{};
+        GetWindowRect(emp, &frame);
+        MapWindowPoints(nullptr, workspace, reinterpret_cast<POINT*>(&frame), 2);
+        return static_cast<int>(frame.left);
+    };
+    SetWindowPos(emp, nullptr, client.right + 40, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Ide().Settle();
+    ASSERT_GT(left(), client.right);
+    workspace.Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 60), 0);
+    Ide().Settle();
+    EXPECT_GT(left(), client.right) << "a thumb being dragged does not move the area";
+    for (int page = 0; page < 10 && left() > client.right; ++page) {
+        workspace.Send(WM_HSCROLL, SB_PAGEDOWN, 0);
+        Ide().Settle();
+    }
+    EXPECT_LT(left(), client.right);
+    SaveScreenshot(L"sql painter workspace scrolled");
+    workspace.Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
+    Ide().Settle();
+    EXPECT_EQ(left(), client.right + 40);
+    CloseWithoutSaving(sheet);
+}
+
 // The workspace's own menu, outside the table windows, shows and hides the datatypes and opens Select Tables.
 TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
 {
