@@ -12,6 +12,7 @@
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/procedures/host_variables.h"
 #include "sqlpainter/procedures/resources.h"
+#include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
@@ -22,6 +23,7 @@
 
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kz {
@@ -44,6 +46,8 @@ struct ValuesState {
     tagPDVTable* table;
     bool insert;
     std::vector<ValueRow> rows;
+    // An INSERT's source SELECT: its selected columns give the rows' values, one by one.
+    tagPDVStatement* source = nullptr;
     int top = 0;
     int current = 0; // index in rows
     bool showing = false;
@@ -68,6 +72,8 @@ int RowCount(const ValuesState* state)
 
 void SaveRows(HWND dialog, ValuesState* state)
 {
+    if (state->source)
+        return;
     for (int i = 0; i < kRows; ++i) {
         const size_t index = static_cast<size_t>(state->top + i);
         if (index < state->rows.size())
@@ -112,6 +118,19 @@ std::wstring TakeHostChoice(HWND dialog)
     return at < 0 ? std::wstring() : ListBoxText(list, static_cast<int>(at));
 }
 
+// The source SELECT's selected column at a row's place, or nothing past its end.
+std::wstring SourceColumnName(const ValuesState* state, int index)
+{
+    const auto* column = static_cast<const tagPDVColumn*>(PDV_ListItemAt(state->source->selection, index + 1));
+    return column ? PDV_ColumnRefName(column, state->context) : std::wstring();
+}
+
+void ShowSource(HWND dialog, ValuesState* state)
+{
+    SetDlgItemTextW(dialog, PDV_VALUES_HEADER,
+                    LoadText(state->source ? PDV_TEXT_SELECT_COLUMN : PDV_TEXT_VALUE).c_str());
+}
+
 void ShowRows(HWND dialog, ValuesState* state)
 {
     state->showing = true;
@@ -125,7 +144,10 @@ void ShowRows(HWND dialog, ValuesState* state)
         const LRESULT at =
             column ? SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(column->name)) : -1;
         SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-        SetWindowTextW(RowItem(dialog, i, 3), used ? state->rows[static_cast<size_t>(index)].value.c_str() : L"");
+        SetWindowTextW(RowItem(dialog, i, 3), !used           ? L""
+                                              : state->source ? SourceColumnName(state, index).c_str()
+                                                              : state->rows[static_cast<size_t>(index)].value.c_str());
+        EnableWindow(RowItem(dialog, i, 3), !state->source);
         const bool valued = used && column;
         for (int part : {0, 1})
             ShowWindow(RowItem(dialog, i, part), used || spare ? SW_SHOW : SW_HIDE);
@@ -151,11 +173,11 @@ void SelectRow(HWND dialog, ValuesState* state, int index, bool focus)
     const int row = state->current - state->top;
     const bool valued = state->current < static_cast<int>(state->rows.size())
                         && state->rows[static_cast<size_t>(state->current)].column;
-    EnableWindow(GetDlgItem(dialog, PDV_VALUES_NULL), valued);
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_NULL), valued && !state->source);
     for (int op = 0; op < 6; ++op)
         EnableWindow(GetDlgItem(dialog, PDV_VALUES_OP_FIRST + op), valued);
     if (focus)
-        SetFocus(RowItem(dialog, row, valued ? 3 : 1));
+        SetFocus(RowItem(dialog, row, valued && !state->source ? 3 : 1));
 }
 
 void ColumnChosen(HWND dialog, ValuesState* state, int row)
@@ -184,8 +206,9 @@ void ColumnChosen(HWND dialog, ValuesState* state, int row)
 void PutText(HWND dialog, ValuesState* state, const std::wstring& text)
 {
     const int row = state->current - state->top;
-    if (state->current >= static_cast<int>(state->rows.size()) || row < 0 || row >= kRows) {
+    if (state->source || state->current >= static_cast<int>(state->rows.size()) || row < 0 || row >= kRows) {
         MessageBeep(MB_OK);
+        SetFocus(GetDlgItem(dialog, IDOK));
         return;
     }
     HWND edit = RowItem(dialog, row, 3);
@@ -207,6 +230,12 @@ void Store(ValuesState* state)
     ItemList** target = state->insert ? &statement->insertValues : &statement->updateValues;
     PDV_FreeList(target, PDV_FreeValue, context);
     PDV_ResetStatement(1, context);
+    // A source SELECT cleared in the dialog: the rows' typed values stand instead.
+    if (state->insert && !state->source && statement->linked) {
+        if (context->insertSelect == statement->linked)
+            context->insertSelect = nullptr;
+        PDV_ReleaseStatement(std::exchange(statement->linked, nullptr), context);
+    }
     for (const ValueRow& row : state->rows) {
         if (!row.column)
             continue;
@@ -242,6 +271,9 @@ void InitValues(HWND dialog, ValuesState* state)
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
             SendMessageW(combo, CB_ADDSTRING, 0, AsParam(column->name));
     }
+    if (state->insert && statement->linked && PDV_ListCount(statement->insertValues) > 0)
+        state->source = statement->linked;
+    ShowSource(dialog, state);
     InitHostList(dialog, context);
     KZ_UtilDlgBoxCenter(context->shellContext, dialog);
     SelectRow(dialog, state, 0, true);
@@ -316,13 +348,18 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         case PDV_VALUES_CLEAR:
             SaveRows(dialog, state);
-            if (state->rows.empty())
+            if (state->rows.empty() && !state->source)
                 return TRUE;
-            if (PDV_MessageBox(dialog, PDV_TEXT_CLEAR_VALUES, nullptr, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
-                               state->context)
+            if (PDV_MessageBox(dialog, state->source ? PDV_TEXT_CLEAR_SELECT : PDV_TEXT_CLEAR_VALUES, nullptr,
+                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, state->context)
                 != IDYES) {
                 SetFocus(GetDlgItem(dialog, IDOK));
                 return TRUE;
+            }
+            if (state->source) {
+                // The rows take typed values again; the SELECT goes when the values are stored.
+                state->source = nullptr;
+                ShowSource(dialog, state);
             }
             for (ValueRow& row : state->rows)
                 row.value.clear();
@@ -357,6 +394,15 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         case IDOK:
             SaveRows(dialog, state);
             std::erase_if(state->rows, [](const ValueRow& row) { return !row.column; });
+            if (state->source
+                && PDV_ListCount(state->source->selection) + PDV_ListCount(state->source->computed)
+                       != static_cast<int>(state->rows.size())) {
+                ShowRows(dialog, state);
+                PDV_MessageBox(dialog, PDV_TEXT_INSERT_SELECT_MISMATCH, nullptr, MB_OK | MB_ICONWARNING,
+                               state->context);
+                SetFocus(GetDlgItem(dialog, IDOK));
+                return TRUE;
+            }
             Store(state);
             EndDialog(dialog, IDOK);
             return TRUE;

@@ -845,6 +845,22 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     WaitForDialog(L"Insert Column Values").Push(L"&Select");
     const Control right = paintSelect(3);
     WaitFor(L"the select painter to close", [&] { return !IsWindow(right); });
+    // Opened again, the rows show the SELECT's columns, which are not typed over; clearing asks about the SELECT.
+    Ide().Command(2142);
+    const Control values = WaitForDialog(L"Insert Column Values");
+    EXPECT_EQ(values.Item(4335).Text(), L"Select Column");
+    const std::wstring sources[] = {values.Item(kFirstValueEdit).Text(), values.Item(kFirstValueEdit + 4).Text(),
+                                    values.Item(kFirstValueEdit + 8).Text()};
+    EXPECT_EQ(sources[0], L"emp.id");
+    EXPECT_EQ(sources[1], L"emp.name");
+    EXPECT_EQ(sources[2], L"emp.dept_id");
+    EXPECT_FALSE(IsWindowEnabled(values.Item(kFirstValueEdit)));
+    SaveScreenshot(L"sql painter insert values from select");
+    values.Push(L"&Clear");
+    AnswerDialog(L"About to clear current select. Are you sure?", L"&No");
+    EXPECT_EQ(values.Item(4335).Text(), L"Select Column");
+    values.Push(L"Cancel");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
     WaitFor(L"the statement in the script",
