@@ -4,6 +4,7 @@
 #include "kz/runtime/window_host.h"
 #include "kz/shared/pictures.h"
 #include "platform/ravelin/data/row_context.h"
+#include "platform/ravelin/graph/graph_data.h"
 #include "platform/ravelin/grid_control.h"
 #include "support/file.h"
 #include "support/handles.h"
@@ -544,6 +545,8 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
         SetStretchBltMode(dc, HALFTONE);
         StretchBlt(dc, bounds.left, bounds.top, Width(bounds), Height(bounds), memory.get(), 0, 0, shape.bmWidth,
                    shape.bmHeight, SRCCOPY);
+    } else if (kind == L"graph" && !m_designTime) {
+        DrawGraphObject(dc, object, row, bounds);
     } else if (kind == L"bitmap" || kind == L"report" || kind == L"graph") {
         RECT frame = bounds;
         DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
@@ -612,6 +615,32 @@ void GridControl::DrawCell(HDC dc, const Element& column, int row, RECT bounds) 
 }
 
 // The expression over the row, a number in the field's format; without a row, over the last one.
+void GridControl::DrawGraphObject(HDC dc, const Element& graph, int row, RECT bounds) const
+{
+    ravelin::GraphData data;
+    GraphSettings& settings = data.settings;
+    const int type = graph.Number(L"graphtype", static_cast<int>(GraphType::ColGraph));
+    settings.type = 0 <= type && type < kGraphTypeCount ? static_cast<GraphType>(type) : GraphType::ColGraph;
+    settings.title = graph.Text(L"title").c_str();
+    if (graph.Has(L"color"))
+        settings.backColor = static_cast<RuntimeColor>(graph.Number(L"color"));
+    const auto category = ravelin::Expression::Parse(graph.Text(L"category"));
+    const auto values = ravelin::Expression::Parse(graph.Text(L"values"));
+    const auto series = ravelin::Expression::Parse(graph.Text(L"series"));
+    const bool ownRow = EqualsNoCase(graph.Text(L"band"), L"detail") && row;
+    for (int each = ownRow ? row : 1; category && values && each <= (ownRow ? row : RowCount()); ++each) {
+        const ravelin::RowContext context(m_definition, m_rows, each);
+        const auto amount = values->Evaluate(context).Number();
+        if (!amount)
+            continue;
+        const std::wstring name = category->Evaluate(context).Text();
+        const int line = data.AddSeries(series ? series->Evaluate(context).Text() : graph.Text(L"values"));
+        const int place = data.AddCategory(name);
+        data.AddData(line, name, data.Value(line, place).value_or(0) + *amount);
+    }
+    ravelin::DrawGraph(dc, data, bounds);
+}
+
 std::wstring GridControl::ComputedText(const Element& compute, int row) const
 {
     const auto expression = ravelin::Expression::Parse(compute.Text(L"expression"));

@@ -443,5 +443,53 @@ bitmap(band=header name=logo x=200 y=2 width=40 height=16 filename=")"
     EXPECT_EQ(red(designed), 0);
 }
 
+// A graph object draws the sum of its values for each category over the control's rows; while the object is designed
+// it shows its frame and name.
+TEST(RavelinControl, AGraphObjectDrawsTheSumsOfItsRowsByCategory)
+{
+    const wchar_t* source = LR"(ravelin(style=grid)
+header(height=170)
+detail(height=20)
+table(column=(type=char(10) name=dept) column=(type=number name=pay))
+column(band=detail id=1 name=dept x=0 width=60)
+column(band=detail id=2 name=pay x=60 width=60)
+graph(band=header name=chart x=200 y=4 width=300 height=150 category=dept values=pay title="Pay"))";
+    // The height of the first series' bars in the left and the right half of the graph.
+    const auto bars = [](const StaffGrid& grid) {
+        RedrawWindow(grid.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const WindowDC dc(grid.grid);
+        std::pair<int, int> height;
+        for (int x = 200; x < 500; ++x) {
+            int column = 0;
+            for (int y = 4; y < 154; ++y)
+                column += GetPixel(dc, x, y) == RGB(70, 110, 190);
+            int& half = x < 350 ? height.first : height.second;
+            half = std::max(half, column);
+        }
+        return height;
+    };
+    const auto add = [](const StaffGrid& grid, const wchar_t* dept, const wchar_t* pay) {
+        const int row = static_cast<int>(grid.Send(rvm::InsertRow));
+        EXPECT_TRUE(rve_SetItem(grid.grid, row, 1, dept));
+        EXPECT_TRUE(rve_SetItem(grid.grid, row, 2, pay));
+    };
+    const StaffGrid running(source);
+    EXPECT_EQ(bars(running), std::pair(0, 0)) << "no rows, no bars";
+    add(running, L"A", L"10");
+    add(running, L"B", L"40");
+    add(running, L"A", L"30");
+    const auto [a, b] = bars(running);
+    EXPECT_GT(a, 40);
+    EXPECT_NEAR(a, b, 2) << "A's two rows add up to B's one";
+    add(running, L"B", L"40");
+    const auto [a2, b2] = bars(running);
+    EXPECT_GT(b2, a2 * 3 / 2) << "B doubled";
+
+    const StaffGrid designed(source);
+    add(designed, L"A", L"10");
+    designed.Send(rvm::DesignTime);
+    EXPECT_EQ(bars(designed), std::pair(0, 0));
+}
+
 } // namespace
 } // namespace kz::test

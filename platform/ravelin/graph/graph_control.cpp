@@ -252,9 +252,12 @@ public:
     void Draw()
     {
         // A transparent graph shows what its container has behind it.
+        // Drawn without a window of its own, it leaves what is there.
         if (color::IsTransparent(m_settings.backColor)) {
-            Fill(m_dc, m_client, GetSysColor(COLOR_BTNFACE));
-            SendMessageW(GetParent(m_window), msg::PaintBackground, AsParam(m_dc), AsParam(m_window));
+            if (m_window) {
+                Fill(m_dc, m_client, GetSysColor(COLOR_BTNFACE));
+                SendMessageW(GetParent(m_window), msg::PaintBackground, AsParam(m_dc), AsParam(m_window));
+            }
         } else {
             Fill(m_dc, m_client, color::ToRgb(m_settings.backColor));
         }
@@ -594,6 +597,11 @@ wchar_t* BoundText(HWND graph, GraphAxisKind axis, bool maximum)
 }
 
 } // namespace
+
+void ravelin::DrawGraph(HDC dc, const GraphData& data, RECT area)
+{
+    Painter(nullptr, dc, data, area).Draw();
+}
 
 HWND rve_GraphCreateControl(DWORD exStyle, DWORD style, int x, int y, int width, int height, HWND parent, UINT id)
 {

@@ -46,4 +46,7 @@ std::wstring AxisNumberText(double value);
 std::wstring AxisDateTimeText(const GraphDateTime& value, AxisDataType type);
 bool IsDateAxis(AxisDataType type);
 
+// Draws the graph into the area, as its window would.
+void DrawGraph(HDC dc, const GraphData& data, RECT area);
+
 } // namespace kz::ravelin
