@@ -106,6 +106,8 @@ private:
                                                        : 0;
         if (next)
             PostMessageW(m_context->painterWindow, WM_COMMAND, next, 0);
+        else if (kind == stmt::DeleteCursor && m_context->callerPainter)
+            PostMessageW(m_context->painterWindow, WM_COMMAND, PDV_ReturnCommand(m_context), 0);
         return true;
     }
 

@@ -573,6 +573,16 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
+// A statement on a cursor or procedure is painted in steps: the last one done returns to the caller, a step
+// cancelled goes back to choosing the cursor or procedure.
+void FollowCursorStep(bool done, UINT back, tagPDVContext* context)
+{
+    if (done && context->callerPainter)
+        PostMessageW(context->painterWindow, WM_COMMAND, PDV_ReturnCommand(context), 0);
+    else if (!done)
+        PostMessageW(context->painterWindow, WM_COMMAND, back, 0);
+}
+
 } // namespace
 
 bool PDV_TakesColumnValues(const tagPDVContext* context)
@@ -608,6 +618,8 @@ int PDV_ColumnValuesDialog(tagPDVContext* context)
     }
     if (answer == IDOK)
         PDV_DesignChanged(context);
+    if (context->statementKind == stmt::UpdateCursor)
+        FollowCursorStep(answer == IDOK, PDV_CMD_CURSORS, context);
     return answer == IDOK ? 1 : 0;
 }
 
@@ -620,6 +632,9 @@ int PDV_IntoVariablesDialog(tagPDVContext* context)
                                            context->painterWindow, &IntoProc, AsParam(&state));
     if (answer == IDOK)
         PDV_DesignChanged(context);
+    if (context->statementKind == stmt::FetchCursor || context->statementKind == stmt::FetchProcedure)
+        FollowCursorStep(answer == IDOK,
+                         context->statementKind == stmt::FetchCursor ? PDV_CMD_CURSORS : PDV_CMD_PROCEDURES, context);
     return answer == IDOK ? 1 : 0;
 }
 

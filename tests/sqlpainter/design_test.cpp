@@ -236,6 +236,31 @@ TEST_F(DesignTest, ReturnPastesTheStatementIntoTheScriptThatAskedForIt)
     SaveScreenshot(L"sql painter statement returned to the script");
 }
 
+// A FETCH pasted into a script is painted in steps: the script's cursor, then its variables, after which the
+// painter returns with the statement by itself.
+TEST_F(DesignTest, AFetchPaintedForAScriptReturnsOnceItsVariablesAreGiven)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+    const Control function = Ide().Sheet(L"(Untitled)");
+    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    view.OfClass(L"wedit").Click();
+    Type(L"long ll_id\nstring ls_name\ndeclare c_pair cursor for select emp.id, emp.name from emp;\n");
+    view.Command(6230);
+    const Control painter = Ide().Sheet(L"Fetch");
+    SaveScreenshot(L"sql painter fetch for a script");
+    const Control cursors = WaitForDialog(L"Select Declared Cursor");
+    cursors.Push(L"OK");
+    const Control into = WaitForDialog(L"Into Variables");
+    into.Item(4339).SetText(L":ll_id");
+    into.Item(4342).SetText(L":ls_name");
+    into.Push(L"OK");
+    WaitFor(L"the painter to return", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script",
+            [&] { return view.OfClass(L"wedit").Text().find(L"FETCH c_pair") != std::wstring::npos; });
+    const std::wstring text = view.OfClass(L"wedit").Text();
+    EXPECT_NE(text.find(L":ll_id"), std::wstring::npos) << std::string(text.begin(), text.end());
+}
+
 // With cross products forbidden, a design whose tables are not joined is neither saved nor previewed.
 TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
 {
