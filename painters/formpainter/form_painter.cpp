@@ -1450,7 +1450,23 @@ void CKZWS_FormPainter::Run()
         if (!compiled)
             return;
     }
+    // Controls that retrieve would run empty and silent without a connection.
+    if (RetrievesRows() && !context->transaction) {
+        context->transaction = KZ_Signon(context);
+        if (!context->transaction) {
+            Message(MB_OK | MB_ICONWARNING, ftext::RunNeedsConnection);
+            return;
+        }
+    }
     KZ_RunForm(context, painterWindow, mainObject->m_hClass);
+}
+
+bool CKZWS_FormPainter::RetrievesRows()
+{
+    return std::ranges::any_of(controlList, [this](CDS_Object* object) {
+        const FormRecord* record = RecordOf(object);
+        return record ? record->hasContent : object != mainObject && object->m_typeId == systype::Ravelin;
+    });
 }
 
 } // namespace kz

@@ -175,6 +175,8 @@ private:
     void WarnUnlessUpdatable(HWND control);
     std::wstring StyleSpecFor(const CDS_Object& control, int kind) const;
     void WriteOpenScript();
+    // Whether a control of the form retrieves rows when it opens.
+    bool RetrievesRows();
     bool WriteTempObjects();
     void DeleteTempObject(FormRecord& record);
     void DeleteTempObjects();

@@ -74,6 +74,7 @@ constexpr TextId TempEntry = 51028;
 constexpr TextId Untitled = 51029;
 constexpr TextId StylesSection = 51032;
 constexpr TextId NeedsConnection = 51591;
+constexpr TextId RunNeedsConnection = 51036;
 constexpr TextId NoRelation = 50998;
 constexpr TextId Relating = 51020;
 constexpr TextId SetDetailError = 51019;

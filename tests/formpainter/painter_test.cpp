@@ -1152,6 +1152,40 @@ TEST_F(FormPainterTest, WithoutAConnectionThePainterSaysSoAndClosesItsSheet)
     WaitFor(L"the new form to close", [&] { return Ide().Sheets().size() == sheets; });
 }
 
+// A form whose controls retrieve runs only on a connection: when none can be made, it says so and opens nothing.
+TEST_F(FormPainterTest, RunningAFormWithoutAConnectionSaysSoAndOpensNothing)
+{
+    const Control sheet = NewFormFromQuery(kGridStyle, L"q_dept",
+                                           L"select department.dept_id, department.dept_name from department", L"2");
+    wchar_t profile[100] = L"";
+    shr_ProfileGetString(L"Database", L"Profile", L"", profile, 100);
+    shr_ProfilePutString(L"Database", L"Profile", L"no such profile");
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
+    sheet.Command(kRunForm);
+    AnswerDialog(L"does not exist");
+    const Control refusal = WaitForDialog(L"The form needs a database connection to show its rows");
+    SaveScreenshot(L"form run needs a connection");
+    refusal.Push(L"OK");
+    WaitFor(L"the refusal to close", [&] { return !IsWindow(refusal); });
+    Ide().Settle();
+    EXPECT_TRUE(
+        std::ranges::none_of(TopLevelWindows(), [](const Control& window) { return window.Text() == L"Grid"; }));
+    shr_ProfilePutString(L"Database", L"Profile", profile);
+
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = s_session->Request(); });
+    sheet.Command(kRunForm);
+    const Control running = WaitForWindow(L"Grid");
+    WaitFor(L"the running form's rows", [&] {
+        const Control rows = running.OfClass(kRavelinControlClass);
+        return rows && rows.Send(kGetRowCount) > 1;
+    });
+    running.Post(WM_CLOSE);
+    WaitFor(L"the form to end", [&] { return !IsWindow(running); });
+    sheet.Post(WM_CLOSE);
+    AnswerDialog(L"Save changes to (Untitled)?", L"&No");
+    WaitFor(L"the form to close", [&] { return !IsWindow(sheet); });
+}
+
 // The form's toolbars carry the form's own Save and Print and no script commands; its Save menu item follows the
 // changes.
 TEST_F(FormPainterTest, TheFormsToolbarsCarryItsOwnCommands)
