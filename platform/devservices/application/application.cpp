@@ -99,10 +99,15 @@ void ResetSettings(AppRecord& record)
 }
 
 // The reporting and designer variants work on a library that need not hold an application object.
+bool HasApplicationObject(const Library& library, const std::wstring& name)
+{
+    return library.Has(name + L".sra") || library.Has(name + L".apl");
+}
+
 bool HoldsApplication(RuntimeContext* context, const std::wstring& name, const std::wstring& path, bool quiet)
 {
     const Library library(path, LibMode::Read);
-    if (library && (!context->InMode(mode::Ide) || library.Has(name + L".sra") || library.Has(name + L".apl")))
+    if (library && (!context->InMode(mode::Ide) || HasApplicationObject(library, name)))
         return true;
     if (!quiet && library)
         ShowSiteError(text::NoSuchApplication, path, name);
@@ -137,6 +142,10 @@ HRESULT dev_ApplicationOpen(RuntimeContext* context, const wchar_t* name, const 
     const std::wstring path = stored.empty() ? stored : FullPath(stored);
     if (!context->session || !HoldsApplication(context, application, path, quiet))
         return kTargetBadLibrary;
+    // A variant's library without the application gets it, so that its forms and windows have the application's
+    // transaction and the other global objects to run on; a library that cannot be written opens without it.
+    if (!context->InMode(mode::Ide) && !HasApplicationObject(Library(path, LibMode::Read), application))
+        (void)dev_ApplicationCreate(application.c_str(), path.c_str());
 
     SetSessionLibraries(context, libraryList ? libraryList : TargetStore(context).Text(L"liblist").value_or(L""), path);
     // An application whose source is broken still opens, or nobody could repair it.
