@@ -25,6 +25,7 @@
 #include <commctrl.h>
 
 #include <memory>
+#include <set>
 
 namespace kz::test {
 namespace {
@@ -428,6 +429,7 @@ constexpr int kQuickSelect = 4140;
 constexpr int kOneToManyStyle = 4153;
 constexpr int kQuickTables = 4701;
 constexpr int kQuickColumns = 4703;
+constexpr UINT kGetRowCount = 1320;
 
 // Quick Select in its one-table mode: the table and its columns clicked.
 void QuickSelect(const std::wstring& caption, const std::wstring& table, std::initializer_list<const wchar_t*> columns)
@@ -478,6 +480,18 @@ TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
     Press(VK_F5, {VK_CONTROL});
     const Control running = WaitForWindow(L"Master/Detail One-To-Many");
     EXPECT_BECOMES(running.AllOfClass(kRavelinControlClass).size(), 2u);
+    // The master has every department, the detail the employees of one (the first of the master's rows).
+    const auto departments = static_cast<LRESULT>(Query(L"select dept_id from department").size());
+    std::set<LRESULT> staffs;
+    for (const Row& row : Query(L"select count(*) from employee group by dept_id"))
+        staffs.insert(_wtoi(row[0].c_str()));
+    WaitFor(L"the form's rows", [&] {
+        std::vector<LRESULT> counts;
+        for (const Control& control : running.AllOfClass(kRavelinControlClass))
+            counts.push_back(control.Send(kGetRowCount));
+        return std::ranges::count(counts, departments) > 0
+               && std::ranges::any_of(counts, [&](LRESULT count) { return staffs.contains(count); });
+    });
     SaveScreenshot(L"data_road_form_running");
     running.Post(WM_CLOSE);
     WaitFor(L"the form to end", [&] { return !IsWindow(running); });
