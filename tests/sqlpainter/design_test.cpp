@@ -1609,6 +1609,11 @@ TEST_F(DesignTest, ATableOfAnAttachedDatabaseIsChosenFromTheDatabaseTree)
     ASSERT_TRUE(hit.flags & TVHT_ONITEMSTATEICON);
     ClickAt(tree.ToScreen(hit.pt));
     WaitFor(L"Open to be enabled by the checked table", [&] { return IsWindowEnabled(dialog.Item(IDOK)); });
+    // Unchecking the last checked table disables Open again.
+    ClickAt(tree.ToScreen(hit.pt));
+    WaitFor(L"Open to be disabled", [&] { return !IsWindowEnabled(dialog.Item(IDOK)); });
+    ClickAt(tree.ToScreen(hit.pt));
+    WaitFor(L"Open to be enabled again", [&] { return IsWindowEnabled(dialog.Item(IDOK)); });
     dialog.Push(L"Open");
     WaitFor(L"the tree to close", [&] { return !IsWindow(dialog); });
     const Control item = TableWindow(sheet, L"stock.item");
