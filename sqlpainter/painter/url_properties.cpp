@@ -55,10 +55,9 @@ constexpr std::pair<const wchar_t*, int> kParameterKinds[] = {
 // The services through which a host hears that its painter is ready, in the order they are tried.
 constexpr GUID kHostServices[] = {
     MakeGuid("{3365CDEF-2814-46DB-90DA-A350A87DA862}"),
-    MakeGuid("{2BE733AD-0D36-11D3-BF68-00C04F7947D7}"),
+    DesignerHostEvents,
     MakeGuid("{3C96DA2C-2F97-4B9D-8DCA-71EFDC53DEB5}"),
 };
-constexpr EventCode kPainterReady = 0x70000100;
 
 IKZ_Collection* Properties(const tagPDVContext* context)
 {
@@ -216,7 +215,7 @@ void PDV_TellHostReady(tagPDVContext* context)
     HWND sheet = CPDV_SqlPainter::FromContext(context)->Sheet();
     for (const GUID& id : kHostServices) {
         if (const auto host = FindService<ISelectionService>(context->shellContext->services, id)) {
-            Publish(*host.Get(), nullptr, kPainterReady, sheet);
+            Publish(*host.Get(), nullptr, pdv_event::PainterReady, sheet);
             return;
         }
     }

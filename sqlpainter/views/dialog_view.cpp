@@ -4,6 +4,7 @@
 #include "sqlpainter/tables/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "sqlpainter/views/views.h"
+#include "support/services.h"
 #include "support/string_ptr.h"
 #include "support/text.h"
 
@@ -107,6 +108,13 @@ void CPDV_DialogView::OnDestroy()
 {
     // The page's window goes with the view's; its field is cleared as it goes.
     m_page = nullptr;
+    // A designer host follows which pages are closed.
+    tagPDVContext* painter = Painter();
+    if (painter && painter->shellContext && painter->shellContext->InMode(mode::DesignerPlugin) && m_index >= 0) {
+        if (const auto host = FindService<ISelectionService>(painter->shellContext->services, DesignerHostEvents))
+            Publish(*host.Get(), nullptr, pdv_event::PageClosed,
+                    reinterpret_cast<void*>(static_cast<intptr_t>(m_index)));
+    }
     CPDV_View::OnDestroy();
 }
 

@@ -4,6 +4,7 @@
 #include "kz/database/signon.h"
 #include "kz/devservices/data_sources.h"
 #include "kz/devservices/drag_drop.h"
+#include "kz/devservices/selection.h"
 #include "kz/painters/events.h"
 #include "kz/runtime/commands.h"
 #include "kz/scripteditor/editor.h"
@@ -815,6 +816,61 @@ TEST_F(PainterTest, TheViewsAndTheHostHearThePainterAndAreAnswered)
     });
     Ide().Command(kClose);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// Hears the events a designer host's service is told.
+class HeardHostEvents : public ComObject<IKZ_Subscriber> {
+public:
+    HRESULT KZ_CALL Notify(EventCode code, void* data, LONG*) override
+    {
+        if (code == pdv_event::PageClosed)
+            closedPages.push_back(static_cast<int>(reinterpret_cast<intptr_t>(data)));
+        if (code == pdv_event::PainterReady)
+            ++ready;
+        return S_OK;
+    }
+    std::vector<int> closedPages;
+    int ready = 0;
+};
+
+// A designer host's events service hears that the painter is ready, and which clause pages close.
+TEST_F(PainterTest, ADesignerHostHearsThePainterStartAndItsPagesClose)
+{
+    Workspace().Write(L"q_designer.srq", L"select emp.name from emp");
+    static UINT kept = 0;
+    static ComPtr<ISelectionService> host;
+    static ComPtr<HeardHostEvents> heard;
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        ASSERT_EQ(dev_CreateSelectionService(host.ReleaseAndGetAddressOf()), S_OK);
+        heard = MakeCom<HeardHostEvents>();
+        host->Subscribe(heard.Get());
+        ASSERT_EQ(context->services->Register(DesignerHostEvents, host.Get()), S_OK);
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+    });
+    Ide().Begin([](tagThis* context) {
+        const std::wstring url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_designer&action=open";
+        KZ_Hyperlink(context, url.c_str());
+    });
+    const Control sheet = Ide().Sheet(L"q_designer");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlwk40").empty(); });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        context->modeFlags = kept;
+        context->services->Revoke(DesignerHostEvents);
+        host->Unsubscribe(heard.Get());
+        host.Reset();
+    });
+    EXPECT_EQ(heard->ready, 1);
+    std::vector<int> closed = heard->closedPages;
+    std::sort(closed.begin(), closed.end());
+    EXPECT_EQ(closed, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    heard.Reset();
 }
 
 } // namespace

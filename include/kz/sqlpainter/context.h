@@ -83,7 +83,13 @@ namespace pdv_event {
 constexpr uint32_t ForwardedCommand = 256;       // [CommandRecord] a command the painter passes on to its views
 constexpr uint32_t ResultsRecord = 34001;        // [tagPDVResultsInfo** to fill] answered 1
 constexpr uint32_t IsOwnDataSource = 0x70000105; // [IKZ_DataSource*] answered 1 when it has the painter's profile
+// To the host's events service:
+constexpr uint32_t PainterReady = 0x70000100; // [the painter's sheet] the painter has started
+constexpr uint32_t PageClosed = 0x70000104;   // [the page index] a designer host's user closed a clause page
 } // namespace pdv_event
+
+// The events service of a designer host (mode DesignerPlugin), found by this id in the shell's service table.
+inline constexpr GUID DesignerHostEvents = MakeGuid("{2BE733AD-0D36-11D3-BF68-00C04F7947D7}");
 
 struct tagPDVContext {
     int dbCap103;
