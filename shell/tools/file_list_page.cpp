@@ -2,6 +2,7 @@
 
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
+#include "shell/tools/option_ids.h"
 #include "shell/tools/stores.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -11,12 +12,9 @@ namespace {
 
 enum Button { kNew, kDelete, kUp, kDown };
 // By Button. The icons have the same ids as the tips.
-constexpr TextId kButtonTips[] = {10432, 10433, 10434, 10435};
-
-// Also the ids of their icons.
-constexpr int kBrowseFolder = 10395;
-constexpr TextId kBrowseFolderTip = 29006;
-constexpr int kBrowseFile = 10396;
+constexpr TextId kButtonTips[] = {text::NewItemTip, text::DeleteItemTip, text::MoveItemUpTip, text::MoveItemDownTip};
+static_assert(kButtonTips[kNew] == file_list_picture::New && kButtonTips[kDelete] == file_list_picture::Delete
+              && kButtonTips[kUp] == file_list_picture::Up && kButtonTips[kDown] == file_list_picture::Down);
 constexpr int kBrowseWidth = 30;
 constexpr int kEditorHeight = 20;
 
@@ -171,8 +169,8 @@ void CDlgFileList::BeginEdit(int row)
     };
     const HWND edit =
         add(WC_EDITW, WS_BORDER | ES_AUTOHSCROLL, std::max(ClientRect(list).right - 2L * kBrowseWidth, 0L), 0);
-    for (const auto& [id, tip] :
-         {std::pair{kBrowseFolder, kBrowseFolderTip}, {kBrowseFile, m_controls.fileDialogTitle}}) {
+    for (const auto& [id, tip] : {std::pair{file_list_picture::BrowseFolder, text::BrowseFolderTip},
+                                  {file_list_picture::BrowseFile, m_controls.fileDialogTitle}}) {
         const HWND button = add(WC_BUTTONW, BS_ICON, kBrowseWidth, id);
         SetIcon(button, id);
         AddTip(button, tip);
@@ -209,7 +207,7 @@ bool CDlgFileList::EndEdit()
 void CDlgFileList::Browse(int button)
 {
     wchar_t path[MAX_PATH] = L"";
-    const bool chosen = button == kBrowseFolder
+    const bool chosen = button == file_list_picture::BrowseFolder
                             ? KZ_SelectFolder(m_window, path)
                             : KZ_FileOpenDlg(m_context, m_window, LoadText(m_controls.fileDialogTitle).c_str(), nullptr,
                                              LoadText(m_controls.fileDialogFilter).c_str(), path, nullptr, FALSE);

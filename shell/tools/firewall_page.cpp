@@ -1,4 +1,5 @@
 #include "kz/shell/settings_dialogs.h"
+#include "shell/tools/option_ids.h"
 #include "shell/tools/option_page.h"
 #include "support/encoding.h"
 #include "support/handles.h"
@@ -11,9 +12,8 @@ namespace {
 constexpr UINT kHelpTopic = 390;
 constexpr wchar_t kProxyKey[] = L"ProxyServer";
 
-constexpr int kPassword = 617;
-constexpr int kUseProxy = 618;
-constexpr std::pair<int, const wchar_t*> kPlainValues[] = {{614, L"Host"}, {615, L"Port"}, {616, L"UserName"}};
+constexpr std::pair<int, const wchar_t*> kPlainValues[] = {
+    {firewall_page::Host, L"Host"}, {firewall_page::Port, L"Port"}, {firewall_page::UserName, L"UserName"}};
 
 std::wstring ReadPassword(const Key& key)
 {
@@ -41,8 +41,8 @@ private:
         const Key key = m_product.Open(kProxyKey);
         for (const auto& [edit, name] : kPlainValues)
             SetItemText(edit, key.Text(name).value_or(L""));
-        SetItemText(kPassword, ReadPassword(key));
-        SetChecked(kUseProxy, key.Text(L"UseProxy") == L"YES");
+        SetItemText(firewall_page::Password, ReadPassword(key));
+        SetChecked(firewall_page::UseProxy, key.Text(L"UseProxy") == L"YES");
     }
 
     bool Apply() override
@@ -50,8 +50,8 @@ private:
         const Key key = m_product.Create(kProxyKey);
         for (const auto& [edit, name] : kPlainValues)
             key.SetText(name, ItemText(edit));
-        WritePassword(key, ItemText(kPassword));
-        key.SetText(L"UseProxy", IsChecked(kUseProxy) ? L"YES" : L"NO");
+        WritePassword(key, ItemText(firewall_page::Password));
+        key.SetText(L"UseProxy", IsChecked(firewall_page::UseProxy) ? L"YES" : L"NO");
         return true;
     }
 

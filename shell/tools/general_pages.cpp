@@ -6,6 +6,7 @@
 #include "kz/shell/settings.h"
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
+#include "shell/tools/option_ids.h"
 #include "shell/tools/option_page.h"
 #include "shell/tools/recent_lists.h"
 #include "shell/workspace/commands.h"
@@ -20,47 +21,36 @@ namespace {
 constexpr UINT kGeneralTopic = 284;
 constexpr UINT kWorkspacesTopic = 374;
 
-constexpr TextId kBadInitPath = 10143;
-constexpr TextId kTraceFileTitle = 10197;
-constexpr TextId kTraceFileFilter = 10198;
-constexpr TextId kTraceFileExtension = 10199;
 // The choices of "ProjectOutOfDate", by its value.
-constexpr TextId kRedeployChoices[] = {29000, 29001, 29002};
-
-enum Control {
-    kInitPath = 401,
-    kTraceFile = 1021,
-    kBrowseTraceFile = 1022,
-    kCleanUp = 1085,
-    kHorizontalDominant = 1090,
-    kRedeploy = 1113,
-    kBrowseInitPath = 1114,
-};
+constexpr TextId kRedeployChoices[] = {text::RedeployAsk, text::RedeployAlways, text::RedeployNever};
 
 constexpr CheckOption kGeneralOptions[] = {
-    {400, L"PromptOnExit", L"1", L"0", false},     {1018, L"JustInTimeDebugging", L"1", L"0", false},
-    {1019, L"AutoConnect", L"1", L"0", false},     {1089, L"AutoClearOutput", L"1", L"0", true},
-    {1091, L"FreeDBLibraries", L"1", L"0", false}, {1112, L"dbsign", L"0", L"1", false},
+    {general_page::PromptOnExit, L"PromptOnExit", L"1", L"0", false},
+    {general_page::JustInTimeDebugging, L"JustInTimeDebugging", L"1", L"0", false},
+    {general_page::AutoConnect, L"AutoConnect", L"1", L"0", false},
+    {general_page::AutoClearOutput, L"AutoClearOutput", L"1", L"0", true},
+    {general_page::FreeDatabaseLibraries, L"FreeDBLibraries", L"1", L"0", false},
+    {general_page::NoSignOnWhileBuilding, L"dbsign", L"0", L"1", false},
 };
 constexpr CheckOption kTraceOptions[] = {
-    {1020, L"KZDebug", L"on", L"off", false},
-    {1081, L"KZDebugPromptOverwrite", L"1", L"0", false},
+    {general_page::Tracing, L"KZDebug", L"on", L"off", false},
+    {general_page::PromptOverwriteTrace, L"KZDebugPromptOverwrite", L"1", L"0", false},
 };
-constexpr CheckOption kAlignmentOption{1115, L"UseZp1", L"1", L"0", false};
-constexpr CheckOption kOldControlsOption{1111, L"UseVer5Control", L"1", L"0", false};
+constexpr CheckOption kAlignmentOption{general_page::ByteAlignment, L"UseZp1", L"1", L"0", false};
+constexpr CheckOption kOldControlsOption{general_page::OldControls, L"UseVer5Control", L"1", L"0", false};
 
 constexpr CheckOption kWorkspaceOptions[] = {
-    {1044, L"ReopenWorkspace", L"1", L"0", true},
-    {1045, L"StartDialog", L"1", L"0", true},
-    {1082, L"ReloadPainters", L"1", L"0", true},
-    {1108, L"AutoSetCurrentTarget", L"1", L"0", true},
+    {general_page::ReopenWorkspace, L"ReopenWorkspace", L"1", L"0", true},
+    {general_page::StartDialog, L"StartDialog", L"1", L"0", true},
+    {general_page::ReloadPainters, L"ReloadPainters", L"1", L"0", true},
+    {general_page::AutoSetCurrentTarget, L"AutoSetCurrentTarget", L"1", L"0", true},
 };
 
 constexpr std::pair<int, RecentKind> kRecentCounts[] = {
-    {1038, RecentKind::Objects},
-    {1039, RecentKind::Applications},
-    {1040, RecentKind::Connections},
-    {1043, RecentKind::Workspaces},
+    {general_page::RecentObjects, RecentKind::Objects},
+    {general_page::RecentApplications, RecentKind::Applications},
+    {general_page::RecentConnections, RecentKind::Connections},
+    {general_page::RecentWorkspaces, RecentKind::Workspaces},
 };
 
 // Beside the host program, it takes the place of the program's own manifest, which asks for the newer controls.
@@ -120,14 +110,14 @@ private:
         LoadChecks(kTraceOptions);
         LoadChecks({{kAlignmentOption, kOldControlsOption}});
         LoadCounts();
-        SetChecked(kHorizontalDominant, IsHorizontalDominant());
-        SetItemText(kTraceFile, SettingText(L"DebugOutFile"));
-        SetItemText(kInitPath, InitPath());
+        SetChecked(general_page::HorizontalDominant, IsHorizontalDominant());
+        SetItemText(general_page::TraceFile, SettingText(L"DebugOutFile"));
+        SetItemText(general_page::InitPath, InitPath());
 
         for (const TextId choice : kRedeployChoices)
-            SendItem(kRedeploy, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadText(choice).c_str()));
+            SendItem(general_page::Redeploy, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadText(choice).c_str()));
         const size_t redeploy = SettingInt(L"ProjectOutOfDate", 0);
-        SendItem(kRedeploy, CB_SETCURSEL, redeploy < std::size(kRedeployChoices) ? redeploy : 0);
+        SendItem(general_page::Redeploy, CB_SETCURSEL, redeploy < std::size(kRedeployChoices) ? redeploy : 0);
     }
 
     bool Apply() override
@@ -140,7 +130,8 @@ private:
         if (m_context->InMode(mode::Ide)) {
             StoreDocking();
             StoreTracing();
-            PutSettingInt(m_context, L"ProjectOutOfDate", static_cast<int>(SendItem(kRedeploy, CB_GETCURSEL)));
+            PutSettingInt(m_context, L"ProjectOutOfDate",
+                          static_cast<int>(SendItem(general_page::Redeploy, CB_GETCURSEL)));
         }
         StoreInitPath();
         return true;
@@ -148,10 +139,11 @@ private:
 
     void OnClicked(int control) override
     {
-        if (control == kBrowseInitPath)
-            BrowseForFolder(kInitPath);
-        else if (control == kBrowseTraceFile)
-            BrowseForOutputFile(kTraceFile, kTraceFileTitle, kTraceFileExtension, kTraceFileFilter);
+        if (control == general_page::BrowseInitPath)
+            BrowseForFolder(general_page::InitPath);
+        else if (control == general_page::BrowseTraceFile)
+            BrowseForOutputFile(general_page::TraceFile, text::TraceFileTitle, text::TraceFileExtension,
+                                text::TraceFileFilter);
     }
 
     bool IsHorizontalDominant() const
@@ -165,8 +157,8 @@ private:
     void StoreDocking() const
     {
         const auto dock = FindService<IKZ_Dock>(m_context->services);
-        if (dock && IsChecked(kHorizontalDominant) != IsHorizontalDominant())
-            dock->SetHorizontalDominant(IsChecked(kHorizontalDominant));
+        if (dock && IsChecked(general_page::HorizontalDominant) != IsHorizontalDominant())
+            dock->SetHorizontalDominant(IsChecked(general_page::HorizontalDominant));
     }
 
     bool StoreOldControls() const
@@ -185,19 +177,19 @@ private:
     void StoreTracing() const
     {
         bool changed = StoreChecks(kTraceOptions);
-        if (ItemText(kTraceFile) != SettingText(L"DebugOutFile"))
-            changed = PutSetting(m_context, L"DebugOutFile", ItemText(kTraceFile).c_str());
+        if (ItemText(general_page::TraceFile) != SettingText(L"DebugOutFile"))
+            changed = PutSetting(m_context, L"DebugOutFile", ItemText(general_page::TraceFile).c_str());
         if (changed && KZ_GetKzThis()->windowHost)
             KZ_SysRefreshRuntimeOptions(KZ_GetKzThis(), TRUE);
     }
 
     void StoreInitPath() const
     {
-        const std::wstring typed = ItemText(kInitPath);
+        const std::wstring typed = ItemText(general_page::InitPath);
         if (typed == InitPath() || shr_SetInitPath(typed.c_str()))
             return;
-        SetItemText(kInitPath, InitPath());
-        ShowMessage(m_context, m_window, MB_ICONERROR, kBadInitPath, typed);
+        SetItemText(general_page::InitPath, InitPath());
+        ShowMessage(m_context, m_window, MB_ICONERROR, text::BadInitPath, typed);
     }
 };
 
@@ -221,7 +213,7 @@ private:
 
     void OnClicked(int control) override
     {
-        if (control == kCleanUp)
+        if (control == general_page::CleanUp)
             KZ_WorkspaceCleanUpDlg(m_context);
     }
 };

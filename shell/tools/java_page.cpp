@@ -5,6 +5,7 @@
 #include "kz/shell/settings.h"
 #include "kz/shell/settings_dialogs.h"
 #include "shell/tools/file_list_page.h"
+#include "shell/tools/option_ids.h"
 #include "shell/tools/stores.h"
 #include "support/file.h"
 #include "support/path.h"
@@ -12,15 +13,6 @@
 
 namespace kz::tools {
 namespace {
-
-constexpr TextId kFileIsMissing = 10386;
-constexpr TextId kNotAClassPath = 10387;
-constexpr TextId kChooseFile = 10392;
-constexpr TextId kArchiveFilter = 10394;
-constexpr TextId kRestartForJdk = 10437;
-constexpr TextId kLoaded = 10439;
-constexpr TextId kUnloaded = 10440;
-constexpr TextId kJdkNotStored = 29005;
 
 // What the product's Java support says, once something has loaded it.
 std::optional<std::wstring> AskJavaMachine(const char* question)
@@ -32,7 +24,7 @@ std::optional<std::wstring> AskJavaMachine(const char* question)
 
 class JdkLocationDialog final : public KZDialog {
 public:
-    explicit JdkLocationDialog(tagThis* context) : KZDialog(context, ThisModule(), kTemplate) {}
+    explicit JdkLocationDialog(tagThis* context) : KZDialog(context, ThisModule(), option_page::JdkLocation) {}
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
@@ -44,10 +36,7 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 518;
     static constexpr UINT kHelpTopic = 561;
-    static constexpr int kHelp = 1094;
-    static constexpr int kRestoreDefault = 1097;
 
     static constexpr struct Location {
         int edit;
@@ -56,8 +45,8 @@ private:
         const wchar_t* defaultValue;
         const wchar_t* belowJavaHome;
     } kLocations[] = {
-        {1092, 1095, L"JDKLocation", L"JDKLocationDef", L""},
-        {1093, 1096, L"JREBinLocation", L"JREBinLocationDef", L"\\bin"},
+        {java_page::JdkFolder, java_page::BrowseJdkFolder, L"JDKLocation", L"JDKLocationDef", L""},
+        {java_page::JreFolder, java_page::BrowseJreFolder, L"JREBinLocation", L"JREBinLocationDef", L"\\bin"},
     };
 
     // Nothing installs the key, so the first visit fills it from the environment, where the user may write to it.
@@ -81,11 +70,11 @@ private:
             if (wchar_t path[MAX_PATH]; control == location.browse && KZ_SelectFolder(m_window, path)) {
                 SetItemText(location.edit, path);
                 FocusItem(location.edit);
-            } else if (control == kRestoreDefault && Stored(location.defaultValue)) {
+            } else if (control == java_page::RestoreDefault && Stored(location.defaultValue)) {
                 SetItemText(location.edit, *Stored(location.defaultValue));
             }
         }
-        if (control == kHelp)
+        if (control == java_page::Help)
             KZ_HelpForDialogEx(m_context, kHelpTopic);
         else if (control == IDCANCEL || (control == IDOK && Store()))
             EndDialog(m_window, control);
@@ -101,8 +90,8 @@ private:
         const bool stored = std::ranges::all_of(kLocations, [this](const Location& location) {
             return SUCCEEDED(m_writable.SetText(location.value, ItemText(location.edit)));
         });
-        MessageBoxW(m_window, LoadText(stored ? kRestartForJdk : kJdkNotStored).c_str(), WindowText(m_window).c_str(),
-                    stored ? MB_ICONINFORMATION : MB_ICONERROR);
+        MessageBoxW(m_window, LoadText(stored ? text::RestartForJdk : text::JdkNotStored).c_str(),
+                    WindowText(m_window).c_str(), stored ? MB_ICONINFORMATION : MB_ICONERROR);
         return stored;
     }
 
@@ -117,7 +106,7 @@ private:
 class JvmClassPathDialog final : public KZDialog {
 public:
     JvmClassPathDialog(tagThis* context, std::wstring classPath)
-        : KZDialog(context, ThisModule(), kTemplate), m_classPath(std::move(classPath))
+        : KZDialog(context, ThisModule(), option_page::JvmClassPath), m_classPath(std::move(classPath))
     {
     }
 
@@ -125,49 +114,39 @@ public:
     {
         // The edit control wraps what is still too wide.
         if (message == WM_INITDIALOG)
-            SetItemText(kText, ReplaceAll(m_classPath, L";", L";\r\n"));
+            SetItemText(java_page::ClassPathText, ReplaceAll(m_classPath, L";", L";\r\n"));
         else if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL))
             EndDialog(m_window, wParam);
         return message == WM_INITDIALOG || message == WM_COMMAND;
     }
 
 private:
-    static constexpr UINT kTemplate = 519;
-    static constexpr int kText = 1103;
-
     const std::wstring m_classPath;
 };
 
 class SysOptClassPath final : public CDlgFileList {
 public:
     explicit SysOptClassPath(tagThis* context)
-        : CDlgFileList(context, kHelpTopic, {kList, {kNew, kDelete, kUp, kDown}, kChooseFile, kArchiveFilter})
+        : CDlgFileList(context, kHelpTopic,
+                       {java_page::List,
+                        {java_page::New, java_page::Delete, java_page::Up, java_page::Down},
+                        text::ChooseClassPathFile,
+                        text::ClassPathArchiveFilter})
     {
     }
 
 private:
     static constexpr UINT kHelpTopic = 627;
     static constexpr wchar_t kListKey[] = L"ClassPath";
-    enum Control {
-        kList = 1059,
-        kNew = 1060,
-        kDelete = 1063,
-        kUp = 1065,
-        kDown = 1067,
-        kSetJdk = 1091,
-        kStatus = 1098,
-        kVersion = 1099,
-        kViewClassPath = 1100
-    };
 
     void Load() override
     {
         LoadList(kListKey);
         const auto version = AskJavaMachine("KZ_JvmGetVersion");
-        SetItemText(kStatus, LoadText(version ? kLoaded : kUnloaded));
+        SetItemText(java_page::Status, LoadText(version ? text::JvmLoaded : text::JvmUnloaded));
         if (version)
-            SetItemText(kVersion, *version);
-        EnableItem(kViewClassPath, m_machineClassPath.has_value());
+            SetItemText(java_page::Version, *version);
+        EnableItem(java_page::ViewClassPath, m_machineClassPath.has_value());
     }
 
     bool Apply() override
@@ -183,9 +162,9 @@ private:
 
     void OnClicked(int control) override
     {
-        if (control == kSetJdk)
+        if (control == java_page::SetJdk)
             Run(JdkLocationDialog(m_context));
-        else if (control == kViewClassPath && m_machineClassPath)
+        else if (control == java_page::ViewClassPath && m_machineClassPath)
             Run(JvmClassPathDialog(m_context, *m_machineClassPath));
         else
             CDlgFileList::OnClicked(control);
@@ -196,7 +175,8 @@ private:
         if (FolderExists(path)
             || (FileExists(path) && (EndsWithNoCase(path, L".jar") || EndsWithNoCase(path, L".zip"))))
             return true;
-        ShowMessage(m_context, m_window, MB_ICONQUESTION, FileExists(path) ? kNotAClassPath : kFileIsMissing, path);
+        ShowMessage(m_context, m_window, MB_ICONQUESTION,
+                    FileExists(path) ? text::NotAClassPath : text::ClassPathFileMissing, path);
         return false;
     }
 

@@ -4,13 +4,11 @@
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
 #include "shell/core/texts.h"
+#include "shell/tools/option_ids.h"
 #include "support/window.h"
 
 namespace kz::tools {
 namespace {
-
-constexpr TextId kMustRestart = 61819;
-constexpr TextId kInformation = 61820;
 
 } // namespace
 
@@ -96,8 +94,8 @@ void OptionPage::BrowseForOutputFile(int edit, TextId title, TextId extension, T
 
 void KZ_ShowRestartNotice()
 {
-    const std::wstring text = LoadText(kMustRestart) + LoadText(text::IdeTitle) + L'.';
-    MessageBoxW(GetActiveWindow(), text.c_str(), LoadText(kInformation).c_str(), MB_ICONINFORMATION);
+    const std::wstring text = LoadText(text::MustRestartFor) + LoadText(text::IdeTitle) + L'.';
+    MessageBoxW(GetActiveWindow(), text.c_str(), LoadText(text::RestartInformation).c_str(), MB_ICONINFORMATION);
 }
 
 } // namespace kz::tools

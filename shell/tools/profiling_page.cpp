@@ -2,6 +2,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
+#include "shell/tools/option_ids.h"
 #include "shell/tools/option_page.h"
 #include "support/text.h"
 
@@ -9,22 +10,7 @@ namespace kz::tools {
 namespace {
 
 constexpr UINT kHelpTopic = 335;
-constexpr TextId kFileTitle = 10088;
-constexpr TextId kFileExtension = 10089;
-constexpr TextId kFileFilter = 10095;
-
-enum Control {
-    kBrowse = 404,
-    kEnable = 1000,
-    kPrompt = 1001,
-    kFile = 1002,
-    kDefault = 1015,
-    kAll = 1016,
-    kLabel = 1017
-};
-
 // The radio buttons of the timer kinds 1 to 4 follow each other.
-constexpr int kNoTimerButton = 1004;
 constexpr int kTimerKinds = 4;
 
 constexpr struct {
@@ -32,8 +18,10 @@ constexpr struct {
     UINT shownBit;
     UINT bits;
 } kActivities[] = {
-    {1008, 2, 2},     {1009, 4, 4},     {1010, 16, 16},     {1011, 32, 32 | 64},
-    {1012, 128, 128}, {1013, 256, 256}, {1014, 1024, 1024},
+    {profiling_page::RoutineEntries, 2, 2},          {profiling_page::RoutineLines, 4, 4},
+    {profiling_page::EmbeddedSql, 16, 16},           {profiling_page::ObjectLifetimes, 32, 32 | 64},
+    {profiling_page::UserActivities, 128, 128},      {profiling_page::SystemErrors, 256, 256},
+    {profiling_page::GarbageCollection, 1024, 1024},
 };
 constexpr UINT kDefaultActivities = 2 | 16 | 1024;
 
@@ -47,30 +35,30 @@ public:
 private:
     void Load() override
     {
-        SetChecked(kEnable, m_options.enabled);
-        SetChecked(kPrompt, m_options.askBeforeOverwrite);
-        SetItemText(kFile, OrEmpty(m_options.fileName));
-        SetItemText(kLabel, OrEmpty(m_options.label));
-        for (const int edit : {kFile, kLabel})
+        SetChecked(profiling_page::Enable, m_options.enabled);
+        SetChecked(profiling_page::Prompt, m_options.askBeforeOverwrite);
+        SetItemText(profiling_page::File, OrEmpty(m_options.fileName));
+        SetItemText(profiling_page::Label, OrEmpty(m_options.label));
+        for (const int edit : {profiling_page::File, profiling_page::Label})
             SendItem(edit, EM_LIMITTEXT, MAX_PATH - 1);
         for (int kind = 1; kind <= kTimerKinds; ++kind)
-            SetChecked(kNoTimerButton + kind - 1, kind == m_options.timerKind);
+            SetChecked(profiling_page::NoTimer + kind - 1, kind == m_options.timerKind);
         ShowActivities(m_options.activities);
     }
 
     bool Apply() override
     {
         m_options.timerKind = kTimerKinds;
-        while (m_options.timerKind > 1 && !IsChecked(kNoTimerButton + m_options.timerKind - 1))
+        while (m_options.timerKind > 1 && !IsChecked(profiling_page::NoTimer + m_options.timerKind - 1))
             --m_options.timerKind;
         m_options.activities = 0;
         for (const auto& activity : kActivities)
             m_options.activities |= IsChecked(activity.control) ? activity.bits : 0;
 
-        PutSettingInt(m_context, L"ProfEnable", m_options.enabled = IsChecked(kEnable));
-        PutSettingInt(m_context, L"ProfOverwrite", m_options.askBeforeOverwrite = IsChecked(kPrompt));
-        StoreText(kFile, L"ProfFileName", m_options.fileName);
-        StoreText(kLabel, L"ProfLabel", m_options.label);
+        PutSettingInt(m_context, L"ProfEnable", m_options.enabled = IsChecked(profiling_page::Enable));
+        PutSettingInt(m_context, L"ProfOverwrite", m_options.askBeforeOverwrite = IsChecked(profiling_page::Prompt));
+        StoreText(profiling_page::File, L"ProfFileName", m_options.fileName);
+        StoreText(profiling_page::Label, L"ProfLabel", m_options.label);
         PutSettingInt(m_context, L"ProfTimerKind", m_options.timerKind);
         PutSettingInt(m_context, L"ProfTraceActivities", m_options.activities);
         return true;
@@ -78,10 +66,11 @@ private:
 
     void OnClicked(int control) override
     {
-        if (control == kBrowse) {
-            BrowseForOutputFile(kFile, kFileTitle, kFileExtension, kFileFilter);
-        } else if (control == kDefault || control == kAll) {
-            ShowActivities(control == kAll ? ~0u : kDefaultActivities);
+        if (control == profiling_page::Browse) {
+            BrowseForOutputFile(profiling_page::File, text::ProfileFileTitle, text::ProfileFileExtension,
+                                text::ProfileFileFilter);
+        } else if (control == profiling_page::Default || control == profiling_page::All) {
+            ShowActivities(control == profiling_page::All ? ~0u : kDefaultActivities);
             MarkChanged();
         }
     }

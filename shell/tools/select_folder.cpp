@@ -1,4 +1,5 @@
 #include "kz/shell/settings_dialogs.h"
+#include "shell/tools/option_ids.h"
 #include "support/handles.h"
 #include "support/text.h"
 
@@ -8,8 +9,7 @@ namespace kz {
 
 KZ_API BOOL KZ_SelectFolder(HWND owner, wchar_t* path)
 {
-    constexpr TextId kChooseDirectory = 10393;
-    const std::wstring title = LoadText(kChooseDirectory);
+    const std::wstring title = LoadText(text::ChooseFolder);
     wchar_t chosen[MAX_PATH];
     BROWSEINFOW request{
         .hwndOwner = owner, .pszDisplayName = chosen, .lpszTitle = title.c_str(), .ulFlags = BIF_RETURNONLYFSDIRS};

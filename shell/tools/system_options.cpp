@@ -3,6 +3,7 @@
 #include "kz/shell/settings_dialogs.h"
 #include "kz/shell/util.h"
 #include "shell/tools/font_options.h"
+#include "shell/tools/option_ids.h"
 #include "shell/tools/option_page.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -10,23 +11,10 @@
 namespace kz::tools {
 namespace {
 
-constexpr TextId kTitle = 10022;
-constexpr TextId kSystemFontTitle = 29003;
-constexpr TextId kPrinterFontTitle = 29004;
-
-enum Template {
-    kGeneral = 421,
-    kProfiling = 423,
-    kVariantGeneral = 424,
-    kFirewall = 613,
-    kJava = 1058,
-    kWorkspaces = 1067
-};
-
 // Where the page stands in the IDE's sheet, by the value of "SystemOptionsPage".
 constexpr UINT kStartPages[] = {0, 1, 2, 4, 6, 0, 5};
 
-PROPSHEETPAGEW Page(tagThis* context, Template id, DLGPROC procedure)
+PROPSHEETPAGEW Page(tagThis* context, int id, DLGPROC procedure)
 {
     PROPSHEETPAGEW page{};
     page.dwSize = sizeof page;
@@ -43,20 +31,20 @@ PROPSHEETPAGEW Page(tagThis* context, Template id, DLGPROC procedure)
 KZ_API void KZ_SystemOptionsDlg(tagThis* context, HWND owner)
 {
     const bool isIde = context->InMode(mode::Ide);
-    const std::wstring title = LoadText(kTitle), systemFontTitle = LoadText(kSystemFontTitle),
-                       printerFontTitle = LoadText(kPrinterFontTitle);
+    const std::wstring title = LoadText(text::SystemOptionsTitle), systemFontTitle = LoadText(text::SystemFontTitle),
+                       printerFontTitle = LoadText(text::PrinterFontTitle);
     FontPageRecord systemFont = SystemFontRecord(context);
     FontPageRecord printerFont = PrinterFontRecord(context);
 
-    std::vector pages{Page(context, isIde ? kGeneral : kVariantGeneral, KZ_SysOptGeneral)};
+    std::vector pages{Page(context, isIde ? option_page::General : option_page::VariantGeneral, KZ_SysOptGeneral)};
     if (isIde)
-        pages.push_back(Page(context, kWorkspaces, KZ_SysOptWorkspaces));
+        pages.push_back(Page(context, option_page::Workspaces, KZ_SysOptWorkspaces));
     shr_FontPageCreate(&pages.emplace_back(), systemFontTitle.c_str(), &systemFont);
     shr_FontPageCreate(&pages.emplace_back(), printerFontTitle.c_str(), &printerFont);
     if (isIde) {
-        pages.push_back(Page(context, kProfiling, KZ_SysOptProfiling));
-        pages.push_back(Page(context, kFirewall, KZ_SysOptFirewall));
-        pages.push_back(Page(context, kJava, KZ_FileListPageProc));
+        pages.push_back(Page(context, option_page::Profiling, KZ_SysOptProfiling));
+        pages.push_back(Page(context, option_page::Firewall, KZ_SysOptFirewall));
+        pages.push_back(Page(context, option_page::Java, KZ_FileListPageProc));
     }
 
     const size_t wanted = isIde ? SettingInt(L"SystemOptionsPage", 0) : 0;

@@ -1,4 +1,5 @@
 #include "kz/runtime/commands.h"
+#include "shell/tools/option_ids.h"
 #include "support/key.h"
 #include "support/profile.h"
 #include "support/text.h"
@@ -9,11 +10,7 @@
 namespace kz::test {
 namespace {
 
-// The controls of the option pages and of the shortcuts dialog.
-constexpr int kRecentObjects = 1038;
-constexpr int kRecentConnections = 1040;
-constexpr int kProxyPassword = 617;
-constexpr int kClassPathList = 1059;
+// The controls of the shortcuts dialog.
 constexpr int kShortcutKeys = 1035;
 constexpr int kShortcutConflict = 1041;
 
@@ -70,8 +67,8 @@ TEST_F(SystemOptions, CheckBoxesAreStoredByOkAndLeftAloneByCancel)
 TEST_F(SystemOptions, RecentCountsAreKeptWithinTheirLimits)
 {
     const Control sheet = Open(kWorkspaces);
-    sheet.Item(kRecentObjects).SetText(L"50");
-    sheet.Item(kRecentConnections).SetText(L"0");
+    sheet.Item(general_page::RecentObjects).SetText(L"50");
+    sheet.Item(general_page::RecentConnections).SetText(L"0");
     sheet.Push(L"OK");
     EXPECT_EQ(Setting(L"RecentObjects") + L' ' + Setting(L"RecentConnections"), L"36 1");
 }
@@ -99,7 +96,7 @@ TEST_F(SystemOptions, ProxyPasswordIsStoredProtected)
     proxy.SetText(L"Encryption", L"NO");
     for (int round = 0; round < 2; ++round) {
         const Control sheet = Open(kFirewall);
-        EXPECT_EQ(sheet.Item(kProxyPassword).Send(WM_GETTEXTLENGTH), 6);
+        EXPECT_EQ(sheet.Item(firewall_page::Password).Send(WM_GETTEXTLENGTH), 6);
         sheet.Push(L"OK");
         EXPECT_EQ(proxy.Text(L"Encryption"), L"YES");
         EXPECT_EQ(proxy.Text(L"PassWord")->find(L"736563726574"), std::wstring::npos);
@@ -115,13 +112,13 @@ TEST_F(SystemOptions, ClassPathTakesOnlyFoldersAndArchives)
 
     const Control sheet = Open(kJava);
     sheet.Push(L"New");
-    const Control editor = sheet.Item(kClassPathList).OfClass(WC_EDITW);
+    const Control editor = sheet.Item(java_page::List).OfClass(WC_EDITW);
     editor.SetText(text);
     sheet.Push(L"OK");
     AnswerDialog(L"is not of the type directory or .jar or .zip.");
     editor.SetText(archive);
-    sheet.Item(kClassPathList).Click();
-    sheet.Item(kClassPathList).Select(archive);
+    sheet.Item(java_page::List).Click();
+    sheet.Item(java_page::List).Select(archive);
     sheet.Push(L"Move Item Up");
     sheet.Push(L"OK");
     AnswerDialog(L"restart");
@@ -135,7 +132,7 @@ TEST_F(SystemOptions, EveryPageShowsItsTextsAndEveryPictureButtonHasATip)
     LookAtEveryPage(sheet, L"system_options");
 
     sheet.OfClass(WC_TABCONTROLW).Select(L"Java");
-    const Control list = sheet.Item(kClassPathList);
+    const Control list = sheet.Item(java_page::List);
     HWND tips = nullptr;
     while ((tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr)) && GetWindow(tips, GW_OWNER) != sheet) {}
     ASSERT_TRUE(tips);
