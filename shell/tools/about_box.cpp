@@ -3,15 +3,12 @@
 #include "kz/shell/util.h"
 #include "shell/core/startup.h"
 #include "shell/core/texts.h"
+#include "shell/tools/tool_ids.h"
 #include "support/text.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
-
-enum Control { kProduct = 400, kIcon = 401, kVersion = 403 };
-
-constexpr TextId kVariantLine = 10250;
 
 // There is one box at a time.
 AboutParameter g_about;
@@ -19,13 +16,14 @@ RECT g_iconRect;
 
 void KZ_AboutDlgInit(HWND dialog, tagThis* context, RECT& iconRect)
 {
-    const std::wstring product =
-        context->InMode(mode::Ide) ? LoadText(text::ProductLine) : LoadText(kVariantLine) + context->sheetBlock->title;
-    SetDlgItemTextW(dialog, kProduct, (product + L"/U").c_str());
-    SetDlgItemTextW(dialog, kVersion, kVersionLine);
+    const std::wstring product = context->InMode(mode::Ide)
+                                     ? LoadText(text::ProductLine)
+                                     : LoadText(text::AboutVariantLine) + context->sheetBlock->title;
+    SetDlgItemTextW(dialog, about_box::Product, (product + L"/U").c_str());
+    SetDlgItemTextW(dialog, about_box::Version, kVersionLine);
     KZ_UtilDlgBoxCenter(context, dialog);
 
-    const HWND icon = GetDlgItem(dialog, kIcon);
+    const HWND icon = GetDlgItem(dialog, about_box::Icon);
     SetWindowPos(icon, nullptr, 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
                  SWP_NOMOVE | SWP_NOZORDER);
     EnableWindow(icon, FALSE);

@@ -15,8 +15,6 @@
 namespace kz::tools {
 namespace {
 
-constexpr TextId kTargetIsGone = 10313;
-
 constexpr wchar_t kTargetKey[] = L"target";
 constexpr GUID kProjectKeyService = MakeGuid("{00E541DB-AF00-11D1-BB3E-000086095DDA}");
 
@@ -99,7 +97,7 @@ void OpenObject(tagThis* context, const std::wstring& url)
         KZ_Hyperlink(ContextOf(target.Get()), url.c_str());
     } else {
         Apply(context, Change::Remove, RecentKind::Objects, *ParseUrl(url));
-        ShowError(context, kTargetIsGone, targetPath);
+        ShowError(context, text::RecentTargetIsGone, targetPath);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "kz/runtime/commands.h"
 #include "kz/shell/entry.h"
 #include "shell/tools/recent_list_store.h"
+#include "shell/tools/tool_ids.h"
 
 namespace kz::tools {
 
@@ -24,11 +25,16 @@ struct RecentList {
 };
 
 inline constexpr RecentList kRecentLists[] = {
-    {RecentKind::Objects, cmd::RecentObjects, 420, L"kz", L"RecentObjects", 8, 36, 10226, 10233},
-    {RecentKind::Applications, cmd::RecentApplications, 460, L"kz", L"RecentApplications", 8, 36, 10227, 10234},
-    {RecentKind::Workspaces, cmd::RecentWorkspaces, 515, L"kz", L"RecentWorkspaces", 8, 36, 10255, 10251},
-    {RecentKind::Connections, cmd::RecentConnections, 500, L"kz", L"RecentConnections", 5, 10, 10231, 10235},
-    {RecentKind::Projects, cmd::RecentProjects, 555, L"RV Designer", L"RecentProjects", 8, 36, 10452, 10448},
+    {RecentKind::Objects, cmd::RecentObjects, 420, L"kz", L"RecentObjects", 8, 36, text::NoRecentObjects,
+     text::RecentObjectNumber},
+    {RecentKind::Applications, cmd::RecentApplications, 460, L"kz", L"RecentApplications", 8, 36,
+     text::NoRecentApplications, text::RecentApplicationNumber},
+    {RecentKind::Workspaces, cmd::RecentWorkspaces, 515, L"kz", L"RecentWorkspaces", 8, 36, text::NoRecentWorkspaces,
+     text::RecentWorkspaceNumber},
+    {RecentKind::Connections, cmd::RecentConnections, 500, L"kz", L"RecentConnections", 5, 10,
+     text::NoRecentConnections, text::RecentConnectionNumber},
+    {RecentKind::Projects, cmd::RecentProjects, 555, L"RV Designer", L"RecentProjects", 8, 36, text::NoRecentProjects,
+     text::RecentProjectNumber},
 };
 
 constexpr const RecentList& RecentListOf(RecentKind kind)

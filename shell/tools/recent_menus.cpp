@@ -9,13 +9,6 @@
 namespace kz::tools {
 namespace {
 
-constexpr TextId kNameInLibrary = 10228;
-constexpr TextId kPlainItem = 10229;
-constexpr TextId kNameInTarget = 10307;
-constexpr TextId kRunSuffix = 10364;
-constexpr TextId kSourceSuffix = 10365;
-constexpr TextId kFileSuffix = 10475;
-
 std::wstring NumberPrefix(int position)
 {
     return position < 9 ? Format(L"&%d ", position + 1) : position == 9 ? L"1&0 " : L"";
@@ -31,15 +24,15 @@ std::wstring ObjectText(tagThis* context, const std::wstring& prefix, const std:
 {
     const tagLibEntry entry = EntryOfUrl(context, url);
     if (!*entry.name)
-        return FormatText(kPlainItem, prefix, Literal(entry.library)) + LoadText(kFileSuffix);
+        return FormatText(text::RecentPlainItem, prefix, Literal(entry.library)) + LoadText(text::RecentFileSuffix);
 
-    const std::wstring text = FormatText(OpenWorkspace(context) ? kNameInTarget : kPlainItem, prefix,
-                                         Literal(entry.name), Literal(StemOf(TargetOfUrl(url))));
+    const std::wstring text = FormatText(OpenWorkspace(context) ? text::RecentNameInTarget : text::RecentPlainItem,
+                                         prefix, Literal(entry.name), Literal(StemOf(TargetOfUrl(url))));
     switch (entry.action) {
     case EntryAction::Run:
-    case EntryAction::RunOnly: return text + LoadText(kRunSuffix);
-    case EntryAction::File: return text + LoadText(kFileSuffix);
-    case EntryAction::OpenSource: return text + LoadText(kSourceSuffix);
+    case EntryAction::RunOnly: return text + LoadText(text::RecentRunSuffix);
+    case EntryAction::File: return text + LoadText(text::RecentFileSuffix);
+    case EntryAction::OpenSource: return text + LoadText(text::RecentSourceSuffix);
     default: return text;
     }
 }
@@ -50,8 +43,9 @@ std::wstring ItemText(tagThis* context, RecentKind kind, const std::wstring& pre
         return ObjectText(context, prefix, url);
     const tagLibEntry entry = EntryOfUrl(context, url);
     if (kind == RecentKind::Applications && context->InMode(mode::Ide))
-        return FormatText(kNameInLibrary, prefix, Literal(entry.name), Literal(entry.library));
-    return FormatText(kPlainItem, prefix, Literal(kind == RecentKind::Connections ? entry.name : entry.library));
+        return FormatText(text::RecentNameInLibrary, prefix, Literal(entry.name), Literal(entry.library));
+    return FormatText(text::RecentPlainItem, prefix,
+                      Literal(kind == RecentKind::Connections ? entry.name : entry.library));
 }
 
 UniqueMenu BuildSubmenu(tagThis* context, const RecentList& list)

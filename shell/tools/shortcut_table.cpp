@@ -1,12 +1,12 @@
 #include "shell/tools/shortcut_table.h"
 
+#include "shell/tools/tool_ids.h"
 #include "support/bytes.h"
 #include "support/text.h"
 
 namespace kz::tools {
 namespace {
 
-constexpr TextId kKeySeparator = 10211;
 constexpr int kBuckets = 17;
 
 struct StoredShortcut {
@@ -116,7 +116,7 @@ std::wstring KZ_ShortcutKeyText(ACCEL shortcut)
     std::wstring text;
     for (const auto& [flag, key] : kModifiers) {
         if (shortcut.fVirt & flag)
-            text += KeyName(key) + LoadText(kKeySeparator);
+            text += KeyName(key) + LoadText(text::ShortcutKeySeparator);
     }
     return shortcut.key ? text + KeyName(shortcut.key) : text;
 }

@@ -10,18 +10,8 @@
 namespace kz::tools {
 namespace {
 
-constexpr UINT kTemplate = 1028;
-constexpr UINT kGlobalCommandsMenu = 505;
 constexpr UINT kHelpTopic = 372;
 constexpr int kNumberedCommands = 9;
-
-enum Control { kHelp = 3, kReset = 409, kTree = 1034, kKeys = 1035, kRemove = 1036, kConflict = 1041 };
-
-constexpr TextId kWindowNumber = 10236;
-constexpr TextId kAssignedTo = 10243;
-constexpr TextId kResetBoth = 10245;
-constexpr TextId kResetGlobal = 10246;
-constexpr TextId kTitle = 10247;
 
 std::wstring LabelOf(std::wstring_view menuText)
 {
@@ -38,7 +28,7 @@ std::wstring LabelOf(std::wstring_view menuText)
 class CKeyShortsDlg final : public KZDialog {
 public:
     explicit CKeyShortsDlg(tagThis* context)
-        : KZDialog(context, ThisModule(), kTemplate),
+        : KZDialog(context, ThisModule(), tool_dialog::Shortcuts),
           m_sheet(ActiveSheet(context)),
           m_frameTable(context->sheetBlock->frameAccelerators),
           m_sheetTable(m_sheet ? m_sheet->accelerators : nullptr)
@@ -49,9 +39,9 @@ public:
     {
         switch (message) {
         case WM_INITDIALOG:
-            m_keys.Subclass(Item(kKeys));
+            m_keys.Subclass(Item(shortcuts_dialog::Keys));
             BuildTree();
-            SetFocus(Item(kTree));
+            SetFocus(Item(shortcuts_dialog::Tree));
             return FALSE;
         case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
         case WM_NOTIFY:
@@ -86,10 +76,10 @@ private:
         switch (id) {
         case IDOK:
         case IDCANCEL: EndDialog(m_window, id); break;
-        case kHelp: KZ_HelpForDialogEx(m_context, kHelpTopic); break;
-        case kReset: Reset(); break;
-        case kRemove: Remove(); break;
-        case kKeys:
+        case shortcuts_dialog::Help: KZ_HelpForDialogEx(m_context, kHelpTopic); break;
+        case shortcuts_dialog::Reset: Reset(); break;
+        case shortcuts_dialog::Remove: Remove(); break;
+        case shortcuts_dialog::Keys:
             if (notification == CKeyShortsEdit::kCaptured)
                 Assign();
             break;
@@ -99,11 +89,11 @@ private:
     void BuildTree()
     {
         m_leaves.clear();
-        TreeView_DeleteAllItems(Item(kTree));
+        TreeView_DeleteAllItems(Item(shortcuts_dialog::Tree));
         AddPopups(m_sheet ? m_sheet->menu : m_context->frameBlock->mainMenu, INT_MAX);
         if (m_sheet && m_sheet->secondMenu)
             AddPopups(m_sheet->secondMenu, 1);
-        AddPopups(UniqueMenu(LoadMenuW(m_module, MAKEINTRESOURCEW(kGlobalCommandsMenu))).get(), 1);
+        AddPopups(UniqueMenu(LoadMenuW(m_module, MAKEINTRESOURCEW(tool_dialog::GlobalCommandsMenu))).get(), 1);
         ShowSelection();
     }
 
@@ -129,7 +119,7 @@ private:
             else if (item.hSubMenu)
                 AddItems(AddNode(parent, label), item.hSubMenu);
             else if (item.wID == cmd::FirstSheet)
-                AddNumbered(parent, kWindowNumber, cmd::FirstSheet);
+                AddNumbered(parent, text::WindowNumber, cmd::FirstSheet);
             else if (!label.empty() && (item.wID < cmd::FirstSheet || item.wID >= cmd::LastSheet))
                 AddLeaf(parent, item.wID, label);
         }
@@ -152,7 +142,7 @@ private:
         TVINSERTSTRUCTW insert{parent, TVI_LAST};
         insert.item.mask = TVIF_TEXT;
         insert.item.pszText = text.data();
-        return TreeView_InsertItem(Item(kTree), &insert);
+        return TreeView_InsertItem(Item(shortcuts_dialog::Tree), &insert);
     }
 
     std::wstring KeysOf(CommandId command) const
@@ -166,12 +156,12 @@ private:
         const std::wstring keys = KeysOf(leaf.command);
         std::wstring text = keys.empty() ? leaf.label : Format(L"%s [%s]", leaf.label, keys);
         TVITEMW item{.mask = TVIF_TEXT, .hItem = leaf.item, .pszText = text.data()};
-        TreeView_SetItem(Item(kTree), &item);
+        TreeView_SetItem(Item(shortcuts_dialog::Tree), &item);
     }
 
     const Leaf* SelectedLeaf() const
     {
-        const auto leaf = std::ranges::find(m_leaves, TreeView_GetSelection(Item(kTree)), &Leaf::item);
+        const auto leaf = std::ranges::find(m_leaves, TreeView_GetSelection(Item(shortcuts_dialog::Tree)), &Leaf::item);
         return leaf == m_leaves.end() ? nullptr : &*leaf;
     }
 
@@ -179,10 +169,10 @@ private:
     {
         const Leaf* leaf = SelectedLeaf();
         const std::wstring keys = leaf ? KeysOf(leaf->command) : L"";
-        EnableItem(kKeys, leaf);
-        SetItemText(kKeys, keys);
-        EnableItem(kRemove, !keys.empty());
-        SetItemText(kConflict, L"");
+        EnableItem(shortcuts_dialog::Keys, leaf);
+        SetItemText(shortcuts_dialog::Keys, keys);
+        EnableItem(shortcuts_dialog::Remove, !keys.empty());
+        SetItemText(shortcuts_dialog::Conflict, L"");
     }
 
     // A command may stand in several menus.
@@ -208,7 +198,7 @@ private:
             return other.command != leaf->command && KeysOf(other.command) == keys;
         });
         if (rival != m_leaves.end())
-            SetItemText(kConflict, FormatText(kAssignedTo, rival->label));
+            SetItemText(shortcuts_dialog::Conflict, FormatText(text::ShortcutAssignedTo, rival->label));
     }
 
     void Remove()
@@ -218,15 +208,16 @@ private:
             return;
         m_frameTable.Remove(leaf->command);
         m_sheetTable.Remove(leaf->command);
-        FocusItem(kTree);
+        FocusItem(shortcuts_dialog::Tree);
         ShowChange(leaf->command);
     }
 
     void Reset()
     {
         const UINT buttons = m_sheet ? MB_YESNOCANCEL : MB_OKCANCEL;
-        const int answer = _KZ_UtilMsgBox(m_context, m_window, LoadText(kTitle).c_str(), buttons | MB_ICONQUESTION,
-                                          m_module, m_sheet ? kResetBoth : kResetGlobal);
+        const int answer =
+            _KZ_UtilMsgBox(m_context, m_window, LoadText(text::ShortcutsTitle).c_str(), buttons | MB_ICONQUESTION,
+                           m_module, m_sheet ? text::ResetBothShortcuts : text::ResetGlobalShortcuts);
         if (answer == IDCANCEL)
             return;
         if (m_sheet)

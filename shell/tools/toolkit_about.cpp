@@ -3,6 +3,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/settings.h"
 #include "kz/shell/util.h"
+#include "shell/tools/tool_ids.h"
 #include "support/handles.h"
 #include "support/key.h"
 #include "support/text.h"
@@ -11,19 +12,6 @@
 
 namespace kz::tools {
 namespace {
-
-constexpr UINT kTemplate = 700;
-
-constexpr TextId kToolkitName = 61830;
-constexpr TextId kInstall = 61831;
-constexpr TextId kDownloadPage = 61834;
-constexpr TextId kInstallFirst = 61835;
-constexpr TextId kInstallHint = 61836;
-constexpr TextId kBuild = 61837;
-constexpr TextId kUpdatesHeading = 61838;
-constexpr TextId kUpdatesAdvice = 61839;
-constexpr TextId kUpdatesLink = 61841;
-constexpr TextId kReleaseLabel = 29007;
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -53,7 +41,7 @@ struct ToolkitVersion {
         const Key key =
             Key::Registry(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Tamsley\\TKZ\\" + *installed + L"\\QTK", KEY_READ);
         if (const auto flag = key.Text(L"BuildFlag"))
-            label = flag->empty() ? LoadText(kReleaseLabel) : *flag;
+            label = flag->empty() ? LoadText(text::ToolkitRelease) : *flag;
         if (const auto version = key.Text(L"Version")) {
             const std::vector<std::wstring> parts = Split(*version, L'.');
             build = parts.size() > 2 ? Join(std::span(parts).last(2), L".") : *version;
@@ -83,7 +71,7 @@ std::wstring Paragraph(TextId id)
 class CToolKitAboutDlg final : public KZDialog {
 public:
     CToolKitAboutDlg(tagThis* context, bool installed)
-        : KZDialog(context, ThisModule(), kTemplate), m_installed(installed)
+        : KZDialog(context, ThisModule(), tool_dialog::ToolkitAbout), m_installed(installed)
     {
     }
 
@@ -110,19 +98,21 @@ private:
         const RECT client = ClientRect(m_window);
         FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         SetBkMode(dc, TRANSPARENT);
-        const RECT name = Write(dc, kTitleAt, LoadText(kToolkitName) + L' ', kTitleStyle, kBlack);
+        const RECT name = Write(dc, kTitleAt, LoadText(text::ToolkitName) + L' ', kTitleStyle, kBlack);
         const RECT label = Write(dc, {name.right, name.top}, m_version.label, kTitleStyle, kOrange);
-        Write(dc, kHeadingAt, LoadText(m_installed ? kUpdatesHeading : kInstall), kHeadingStyle, kBlack);
+        Write(dc, kHeadingAt, LoadText(m_installed ? text::ToolkitUpdatesHeading : text::ToolkitInstall), kHeadingStyle,
+              kBlack);
         if (m_installed) {
-            Write(dc, {label.right, name.bottom}, LoadText(kBuild) + L' ' + m_version.build, kBuildStyle, kBlue,
-                  DT_RIGHT);
+            Write(dc, {label.right, name.bottom}, LoadText(text::ToolkitBuild) + L' ' + m_version.build, kBuildStyle,
+                  kBlue, DT_RIGHT);
             const RECT advice =
-                Write(dc, {kHeadingAt.x, kHeadingAt.y + 48}, Paragraph(kUpdatesAdvice), kBodyStyle, kBlack);
-            m_link = Write(dc, {advice.left, advice.bottom + 16}, LoadText(kUpdatesLink), kLinkStyle, kBlue);
+                Write(dc, {kHeadingAt.x, kHeadingAt.y + 48}, Paragraph(text::ToolkitUpdatesAdvice), kBodyStyle, kBlack);
+            m_link =
+                Write(dc, {advice.left, advice.bottom + 16}, LoadText(text::ToolkitUpdatesLink), kLinkStyle, kBlue);
         } else {
             const RECT first =
-                Write(dc, {kHeadingAt.x, kHeadingAt.y + 36}, Paragraph(kInstallFirst), kBodyStyle, kBlack);
-            Write(dc, {first.left, first.bottom + 24}, Paragraph(kInstallHint), kBodyStyle, kBlack);
+                Write(dc, {kHeadingAt.x, kHeadingAt.y + 36}, Paragraph(text::ToolkitInstallFirst), kBodyStyle, kBlack);
+            Write(dc, {first.left, first.bottom + 24}, Paragraph(text::ToolkitInstallHint), kBodyStyle, kBlack);
         }
         RECT close = CloseRect();
         DrawFrameControl(dc, &close, DFC_CAPTION, DFCS_CAPTIONCLOSE | (m_overClose ? 0 : DFCS_FLAT));
@@ -141,7 +131,8 @@ private:
         if (const RECT close = CloseRect(); PtInRect(&close, point))
             EndDialog(m_window, IDCANCEL);
         else if (PtInRect(&m_link, point))
-            KZ_Hyperlink(m_context, SettingText(L"ToolkitDownloadPage", LoadText(kDownloadPage).c_str()).c_str());
+            KZ_Hyperlink(m_context,
+                         SettingText(L"ToolkitDownloadPage", LoadText(text::ToolkitDownloadPage).c_str()).c_str());
     }
 
     const bool m_installed;
