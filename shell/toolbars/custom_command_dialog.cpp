@@ -7,6 +7,7 @@
 #include "shell/core/outside_libraries.h"
 #include "shell/core/texts.h"
 #include "shell/toolbars/custom_commands.h"
+#include "shell/toolbars/dialog_ids.h"
 #include "support/handles.h"
 #include "support/winbase/dialog.h"
 
@@ -16,7 +17,7 @@ namespace {
 class CustomCommandDialog : public KZDialog {
 public:
     CustomCommandDialog(tagThis* context, WORD toolbarSet, KZ_CustomCommandRecord& record)
-        : KZDialog(context, ThisModule(), kTemplate), m_set(toolbarSet), m_record(record)
+        : KZDialog(context, ThisModule(), toolbar_dialog::CustomCommand), m_set(toolbarSet), m_record(record)
     {
     }
 
@@ -30,56 +31,44 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 417;
     static constexpr UINT kHelpTopic = 1;
     // As the stored command keeps them.
     static constexpr int kLongestCommand = 127;
     static constexpr int kLongestText = 15;
-    enum Control {
-        kHelp = 3,
-        kCommand = 400,
-        kText,
-        kMicroHelp,
-        kMinimized,
-        kBrowse,
-        kQuery,
-        kReport,
-        kUserObject,
-        kFunction,
-        kFormat
-    };
 
     void OnInit()
     {
-        SendItem(kCommand, EM_LIMITTEXT, kLongestCommand);
-        SendItem(kText, EM_LIMITTEXT, kLongestText);
-        SendItem(kMicroHelp, EM_LIMITTEXT, kLongestCommand);
-        SetItemText(kCommand, m_record.command);
-        SetItemText(kText, m_record.text);
-        SetItemText(kMicroHelp, m_record.microHelp);
-        SetChecked(kMinimized, m_record.runMinimized);
+        SendItem(custom_command_dialog::Command, EM_LIMITTEXT, kLongestCommand);
+        SendItem(custom_command_dialog::Text, EM_LIMITTEXT, kLongestText);
+        SendItem(custom_command_dialog::MicroHelp, EM_LIMITTEXT, kLongestCommand);
+        SetItemText(custom_command_dialog::Command, m_record.command);
+        SetItemText(custom_command_dialog::Text, m_record.text);
+        SetItemText(custom_command_dialog::MicroHelp, m_record.microHelp);
+        SetChecked(custom_command_dialog::Minimized, m_record.runMinimized);
         EnableItem(IDOK, !m_record.command.empty());
-        ShowItem(kUserObject, m_set == Number(SheetKind::Window) || m_set == Number(SheetKind::VisualUserObject));
-        for (const int button : {kFormat, kFunction})
+        ShowItem(custom_command_dialog::UserObject,
+                 m_set == Number(SheetKind::Window) || m_set == Number(SheetKind::VisualUserObject));
+        for (const int button : {custom_command_dialog::Format, custom_command_dialog::Function})
             ShowItem(button, m_set == Number(SheetKind::Ravelin) || m_set == Number(SheetKind::Report));
     }
 
     void OnCommand(int control)
     {
         switch (control) {
-        case kCommand: return EnableItem(IDOK, !ItemText(kCommand).empty());
-        case kBrowse: return Browse();
-        case kQuery: return ChooseEntry(ObjectKind::ToolbarQuery, L"Query", L"/r");
-        case kReport: return ChooseEntry(ObjectKind::ToolbarReport, L"Report", L"/ro");
-        case kUserObject: return ChooseEntry(ObjectKind::ToolbarUserObject, L"UserObject", nullptr);
-        case kFormat: return ChooseName("rvp_SelectDisplayFormat", L"Format ");
-        case kFunction: return ChooseName("rvp_SelectFunction", L"Function ");
-        case kHelp: KZ_HelpForDialogEx(m_context, kHelpTopic); return;
+        case custom_command_dialog::Command: return EnableItem(IDOK, !ItemText(custom_command_dialog::Command).empty());
+        case custom_command_dialog::Browse: return Browse();
+        case custom_command_dialog::Query: return ChooseEntry(ObjectKind::ToolbarQuery, L"Query", L"/r");
+        case custom_command_dialog::Report: return ChooseEntry(ObjectKind::ToolbarReport, L"Report", L"/ro");
+        case custom_command_dialog::UserObject:
+            return ChooseEntry(ObjectKind::ToolbarUserObject, L"UserObject", nullptr);
+        case custom_command_dialog::Format: return ChooseName("rvp_SelectDisplayFormat", L"Format ");
+        case custom_command_dialog::Function: return ChooseName("rvp_SelectFunction", L"Function ");
+        case custom_command_dialog::Help: KZ_HelpForDialogEx(m_context, kHelpTopic); return;
         case IDOK:
-            m_record.command = ItemText(kCommand);
-            m_record.text = ItemText(kText);
-            m_record.microHelp = ItemText(kMicroHelp);
-            m_record.runMinimized = IsChecked(kMinimized);
+            m_record.command = ItemText(custom_command_dialog::Command);
+            m_record.text = ItemText(custom_command_dialog::Text);
+            m_record.microHelp = ItemText(custom_command_dialog::MicroHelp);
+            m_record.runMinimized = IsChecked(custom_command_dialog::Minimized);
             [[fallthrough]];
         case IDCANCEL: EndDialog(m_window, control);
         }
@@ -93,8 +82,8 @@ private:
                             nullptr, FALSE))
             return;
         // Unquoted, a path with blanks could start another program.
-        SetItemText(kCommand, wcschr(path, L' ') ? Format(L"\"%s\"", path) : path);
-        FocusItem(kText);
+        SetItemText(custom_command_dialog::Command, wcschr(path, L' ') ? Format(L"\"%s\"", path) : path);
+        FocusItem(custom_command_dialog::Text);
     }
 
     void ChooseEntry(ObjectKind kind, const wchar_t* keyword, const wchar_t* runSwitch)
@@ -111,19 +100,20 @@ private:
         KZStringPtr defaultLibrary;
         dev_GetDefaultLibrary(context, defaultLibrary.Out());
         if (!runSwitch)
-            SetItemText(kCommand, Format(L"%s %s", keyword, choice.name));
+            SetItemText(custom_command_dialog::Command, Format(L"%s %s", keyword, choice.name));
         else if (EqualsNoCase(defaultLibrary.View(), choice.library))
-            SetItemText(kCommand, Format(L"%s /o %s %s", keyword, choice.name, runSwitch));
+            SetItemText(custom_command_dialog::Command, Format(L"%s /o %s %s", keyword, choice.name, runSwitch));
         else
-            SetItemText(kCommand, Format(L"%s /l %s /o %s %s", keyword, ReplaceAll(choice.library, L"~", L"~~"),
-                                         choice.name, runSwitch));
+            SetItemText(
+                custom_command_dialog::Command,
+                Format(L"%s /l %s /o %s %s", keyword, ReplaceAll(choice.library, L"~", L"~~"), choice.name, runSwitch));
     }
 
     void ChooseName(const char* selector, const std::wstring& keyword)
     {
         auto* select = FindRavelinExport<wchar_t*(tagThis*, HWND)>(selector);
         if (const HeapBlock<wchar_t> name(select ? select(m_context, m_window) : nullptr); name)
-            SetItemText(kCommand, keyword + name.get());
+            SetItemText(custom_command_dialog::Command, keyword + name.get());
     }
 
     WORD m_set;

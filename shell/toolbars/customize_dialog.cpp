@@ -8,6 +8,7 @@
 #include "shell/toolbars/command_texts.h"
 #include "shell/toolbars/control_table.h"
 #include "shell/toolbars/custom_commands.h"
+#include "shell/toolbars/dialog_ids.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/toolbar_layout.h"
 #include "support/bytes.h"
@@ -53,7 +54,7 @@ std::string AsBitmapFile(HBITMAP bitmap, SIZE size)
 class CustomizeDialog : public KZDialog, ButtonTray::Listener {
 public:
     CustomizeDialog(tagThis* context, ToolbarId toolbar, const ToolbarKey& key)
-        : KZDialog(context, ThisModule(), kTemplate), m_toolbar(toolbar), m_key(key)
+        : KZDialog(context, ThisModule(), toolbar_dialog::Customize), m_toolbar(toolbar), m_key(key)
     {
         ButtonTray::RegisterWindowClass();
     }
@@ -68,42 +69,30 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 419;
     static constexpr UINT kHelpTopic = 2;
-    enum Control {
-        kHelp = 3,
-        kPainterPalette = 401,
-        kFramePalette,
-        kCustomPalette,
-        kPalette,
-        kCurrent,
-        kReset,
-        kDescription,
-        kClear
-    };
 
     void OnInit()
     {
         SIZE cell;
         vm_ToolbarGetButtonSize(m_context->toolThis, &cell);
-        m_palette.Attach(Item(kPalette), cell, vm_ToolbarGetShowText(m_context->toolThis));
-        m_current.Attach(Item(kCurrent), cell, vm_ToolbarGetShowText(m_context->toolThis));
+        m_palette.Attach(Item(customize_dialog::Palette), cell, vm_ToolbarGetShowText(m_context->toolThis));
+        m_current.Attach(Item(customize_dialog::Current), cell, vm_ToolbarGetShowText(m_context->toolThis));
         const bool ofFrame = m_key.set == Number(SheetKind::Frame);
-        EnableItem(kPainterPalette, !ofFrame);
-        ShowPalette(ofFrame ? kFramePalette : kPainterPalette);
+        EnableItem(customize_dialog::PainterPalette, !ofFrame);
+        ShowPalette(ofFrame ? customize_dialog::FramePalette : customize_dialog::PainterPalette);
         Fill(m_current, KZ_ToolBarReadLayout(m_context, m_key));
         FocusItem(IDOK);
     }
 
     void OnCommand(int control)
     {
-        if (control >= kPainterPalette && control <= kCustomPalette)
+        if (control >= customize_dialog::PainterPalette && control <= customize_dialog::CustomPalette)
             ShowPalette(control);
-        else if (control == kReset && Confirm(text::AskResetToolbar))
+        else if (control == customize_dialog::Reset && Confirm(text::AskResetToolbar))
             Replace(AskForCommands(m_key.owner, m_key.kind));
-        else if (control == kClear && Confirm(text::AskClearToolbar))
+        else if (control == customize_dialog::Clear && Confirm(text::AskClearToolbar))
             Replace({});
-        else if (control == kHelp)
+        else if (control == customize_dialog::Help)
             KZ_HelpForDialogEx(m_context, kHelpTopic);
         else if (control == IDOK)
             Apply();
@@ -175,15 +164,16 @@ private:
                 tray.Items().push_back(std::move(item));
         }
         tray.Arrange();
-        SetItemText(kDescription, L"");
+        SetItemText(customize_dialog::Description, L"");
     }
 
     void ShowPalette(int choice)
     {
         const WaitCursor wait;
-        CheckRadioButton(m_window, kPainterPalette, kCustomPalette, choice);
-        const HWND asked = choice == kFramePalette ? m_context->hwndFrame : m_key.owner;
-        CommandList commands = choice == kCustomPalette ? CustomPalette() : AskForCommands(asked, toolbar::Palette);
+        CheckRadioButton(m_window, customize_dialog::PainterPalette, customize_dialog::CustomPalette, choice);
+        const HWND asked = choice == customize_dialog::FramePalette ? m_context->hwndFrame : m_key.owner;
+        CommandList commands =
+            choice == customize_dialog::CustomPalette ? CustomPalette() : AskForCommands(asked, toolbar::Palette);
         std::erase(commands, cmd::Separator);
         commands.insert(commands.begin(), cmd::Separator);
         Fill(m_palette, commands);
@@ -280,14 +270,14 @@ private:
     void OnItemFocused(const TrayItem& item) override
     {
         if (item.command == cmd::Separator)
-            SetItemText(kDescription, LoadText(text::ToolbarSeparator));
+            SetItemText(customize_dialog::Description, LoadText(text::ToolbarSeparator));
         else if (!IsCustomCommand(item.command))
-            SetItemText(kDescription, KZ_ToolBarCommandString(m_context, ModuleOfOwner(m_key.owner), item.command,
-                                                              CommandString::Help));
+            SetItemText(customize_dialog::Description, KZ_ToolBarCommandString(m_context, ModuleOfOwner(m_key.owner),
+                                                                               item.command, CommandString::Help));
         else if (const KZ_CustomCommandRecord record = Definition(item.command); record.references > 0)
-            SetItemText(kDescription, record.microHelp);
+            SetItemText(customize_dialog::Description, record.microHelp);
         else
-            SetItemText(kDescription, LoadText(text::UnassignedCustomButton));
+            SetItemText(customize_dialog::Description, LoadText(text::UnassignedCustomButton));
     }
 
     std::wstring TipOf(const TrayItem& item) const override

@@ -5,6 +5,7 @@
 #include "kz/shell/util.h"
 #include "shell/core/sheet.h"
 #include "shell/core/texts.h"
+#include "shell/toolbars/dialog_ids.h"
 #include "shell/toolbars/frame_toolbars.h"
 #include "shell/toolbars/toolbar_layout.h"
 #include "support/handles.h"
@@ -14,8 +15,7 @@
 namespace kz {
 namespace {
 
-// Both dialogs have it, with a number as each row's data.
-constexpr int kList = 400;
+// Both dialogs have the list (toolbars_dialog::List), with a number as each row's data.
 
 void AddRow(HWND list, const std::wstring& title, LPARAM number)
 {
@@ -40,7 +40,7 @@ bool IsWindows2000()
 class ToolbarsDialog : public KZDialog {
 public:
     ToolbarsDialog(tagThis* context, ToolbarId toolbar)
-        : KZDialog(context, ThisModule(), kTemplate), m_manager(context->toolThis), m_toolbar(toolbar)
+        : KZDialog(context, ThisModule(), toolbar_dialog::Toolbars), m_manager(context->toolThis), m_toolbar(toolbar)
     {
         SetOwner(context->hwndFrame);
     }
@@ -59,64 +59,52 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 418;
     static constexpr UINT kHelpTopic = 3;
-    enum Control {
-        kShow = IDOK,
-        kHelp = 3,
-        kLeft = 401,
-        kFloating = 405,
-        kCustomize,
-        kShowText,
-        kShowTips = 409,
-        kNew,
-        kFace,
-        kSize
-    };
-
     void FillToolbars()
     {
-        SendItem(kList, LB_RESETCONTENT);
+        SendItem(toolbars_dialog::List, LB_RESETCONTENT);
         for (ToolbarId each = vm_ToolbarFirstBar(m_manager); each; each = vm_ToolbarNextBar(m_manager, each)) {
             KZ_ToolbarInfo info;
             vm_ToolbarGetInfo(m_manager, each, &info);
-            AddRow(Item(kList), info.title, each);
-            if (const LRESULT row = SendItem(kList, LB_GETCOUNT) - 1; row == 0 || each == m_toolbar)
-                SendItem(kList, LB_SETCURSEL, row);
+            AddRow(Item(toolbars_dialog::List), info.title, each);
+            if (const LRESULT row = SendItem(toolbars_dialog::List, LB_GETCOUNT) - 1; row == 0 || each == m_toolbar)
+                SendItem(toolbars_dialog::List, LB_SETCURSEL, row);
         }
         ShowSelection();
     }
 
     void FillAppearance()
     {
-        SetChecked(kShowText, vm_ToolbarGetShowText(m_manager));
-        SetChecked(kShowTips, vm_ToolbarGetShowTips(m_manager));
-        shr_FontHolderFillFaces(m_fonts.get(), Item(kFace));
+        SetChecked(toolbars_dialog::ShowText, vm_ToolbarGetShowText(m_manager));
+        SetChecked(toolbars_dialog::ShowTips, vm_ToolbarGetShowTips(m_manager));
+        shr_FontHolderFillFaces(m_fonts.get(), Item(toolbars_dialog::Face));
         for (const WPARAM part : {static_cast<WPARAM>(-1), WPARAM{0}})
-            SendItem(kFace, CB_SETITEMHEIGHT, part, SendItem(kSize, CB_GETITEMHEIGHT, part));
+            SendItem(toolbars_dialog::Face, CB_SETITEMHEIGHT, part,
+                     SendItem(toolbars_dialog::Size, CB_GETITEMHEIGHT, part));
         for (const std::wstring& face : {SettingText(L"ToolbarFontName", L"Small Fonts"), std::wstring(L"Tahoma")}) {
-            if (SendItem(kFace, CB_GETCURSEL) == CB_ERR)
-                SendItem(kFace, CB_SELECTSTRING, static_cast<WPARAM>(-1), AsParam(face.c_str()));
+            if (SendItem(toolbars_dialog::Face, CB_GETCURSEL) == CB_ERR)
+                SendItem(toolbars_dialog::Face, CB_SELECTSTRING, static_cast<WPARAM>(-1), AsParam(face.c_str()));
         }
-        if (SendItem(kFace, CB_GETCURSEL) == CB_ERR)
-            SendItem(kFace, CB_SETCURSEL, 0);
-        shr_FontFaceSelect(m_fonts.get(), Item(kSize), SelectedText(kFace).c_str());
-        SetItemText(kSize, SettingText(L"ToolbarFontHeight", L"6"));
+        if (SendItem(toolbars_dialog::Face, CB_GETCURSEL) == CB_ERR)
+            SendItem(toolbars_dialog::Face, CB_SETCURSEL, 0);
+        shr_FontFaceSelect(m_fonts.get(), Item(toolbars_dialog::Size), SelectedText(toolbars_dialog::Face).c_str());
+        SetItemText(toolbars_dialog::Size, SettingText(L"ToolbarFontHeight", L"6"));
         if (IsWindows2000())
             PutSetting(m_context, L"XPStyleTB", L"0");
     }
 
     void ShowSelection()
     {
-        m_toolbar = static_cast<ToolbarId>(std::max<LRESULT>(SelectedNumber(Item(kList)), 0));
+        m_toolbar = static_cast<ToolbarId>(std::max<LRESULT>(SelectedNumber(Item(toolbars_dialog::List)), 0));
         KZ_ToolbarInfo info;
         const bool exists = vm_ToolbarGetInfo(m_manager, m_toolbar, &info);
-        for (const int control : {kList, int{kShow}, int{kCustomize}})
+        for (const int control : {toolbars_dialog::List, IDOK, toolbars_dialog::Customize})
             EnableItem(control, exists);
-        for (int side = kLeft; side <= kFloating; ++side)
+        for (int side = toolbars_dialog::Left; side <= toolbars_dialog::Floating; ++side)
             EnableItem(side, info.place.visible);
-        CheckRadioButton(m_window, kLeft, kFloating, kLeft + static_cast<int>(info.place.dock));
-        SetItemText(kShow, LoadText(info.place.visible ? text::HideToolbar : text::ShowToolbar));
+        CheckRadioButton(m_window, toolbars_dialog::Left, toolbars_dialog::Floating,
+                         toolbars_dialog::Left + static_cast<int>(info.place.dock));
+        SetItemText(IDOK, LoadText(info.place.visible ? text::HideToolbar : text::ShowToolbar));
         m_visible = info.place.visible;
     }
 
@@ -129,36 +117,37 @@ private:
     {
         if (notification != CBN_SELCHANGE && notification != CBN_EDITCHANGE)
             return;
-        const std::wstring face = SelectedText(kFace);
-        const std::wstring size =
-            combo == kSize && notification == CBN_SELCHANGE ? SelectedText(kSize) : ItemText(kSize);
+        const std::wstring face = SelectedText(toolbars_dialog::Face);
+        const std::wstring size = combo == toolbars_dialog::Size && notification == CBN_SELCHANGE
+                                      ? SelectedText(toolbars_dialog::Size)
+                                      : ItemText(toolbars_dialog::Size);
         // The manager keeps sizes within its limits only when it starts; until then the size is the user's.
         const int points = ParseInt(size).value_or(0);
         if (points == 0)
             return;
-        if (combo == kFace)
-            shr_FontFaceSelect(m_fonts.get(), Item(kSize), face.c_str());
-        PutSetting(m_context, combo == kFace ? L"ToolbarFontName" : L"ToolbarFontHeight",
-                   (combo == kFace ? face : size).c_str());
+        if (combo == toolbars_dialog::Face)
+            shr_FontFaceSelect(m_fonts.get(), Item(toolbars_dialog::Size), face.c_str());
+        PutSetting(m_context, combo == toolbars_dialog::Face ? L"ToolbarFontName" : L"ToolbarFontHeight",
+                   (combo == toolbars_dialog::Face ? face : size).c_str());
         SetToolbarFont(m_context, face.c_str(), points);
     }
 
     void OnCommand(int control, UINT notification)
     {
         switch (control) {
-        case kList: return notification == LBN_SELCHANGE ? ShowSelection() : void();
-        case kShow: vm_ToolbarShowBar(m_manager, m_toolbar, !m_visible); return ShowSelection();
-        case kCustomize: KZ_ToolBarCustomize(m_context, m_window, m_toolbar); return FillToolbars();
-        case kNew: KZ_ToolBarNew(m_context, m_window); return FillToolbars();
-        case kShowText: return vm_ToolbarShowText(m_manager, IsChecked(kShowText));
-        case kShowTips: return vm_ToolbarShowTips(m_manager, IsChecked(kShowTips));
-        case kFace:
-        case kSize: return OnFontChange(control, notification);
-        case kHelp: KZ_HelpForDialogEx(m_context, kHelpTopic); return;
+        case toolbars_dialog::List: return notification == LBN_SELCHANGE ? ShowSelection() : void();
+        case IDOK: vm_ToolbarShowBar(m_manager, m_toolbar, !m_visible); return ShowSelection();
+        case toolbars_dialog::Customize: KZ_ToolBarCustomize(m_context, m_window, m_toolbar); return FillToolbars();
+        case toolbars_dialog::New: KZ_ToolBarNew(m_context, m_window); return FillToolbars();
+        case toolbars_dialog::ShowText: return vm_ToolbarShowText(m_manager, IsChecked(toolbars_dialog::ShowText));
+        case toolbars_dialog::ShowTips: return vm_ToolbarShowTips(m_manager, IsChecked(toolbars_dialog::ShowTips));
+        case toolbars_dialog::Face:
+        case toolbars_dialog::Size: return OnFontChange(control, notification);
+        case toolbars_dialog::Help: KZ_HelpForDialogEx(m_context, kHelpTopic); return;
         case IDCANCEL: EndDialog(m_window, IDCANCEL); return;
         }
-        if (control >= kLeft && control <= kFloating)
-            vm_ToolbarDock(m_manager, m_toolbar, static_cast<ToolbarDock>(control - kLeft));
+        if (control >= toolbars_dialog::Left && control <= toolbars_dialog::Floating)
+            vm_ToolbarDock(m_manager, m_toolbar, static_cast<ToolbarDock>(control - toolbars_dialog::Left));
     }
 
     fn_toolthis* m_manager;
@@ -170,27 +159,25 @@ private:
 // Ends with the chosen kind, or -1.
 class NewToolbarDialog : public KZDialog {
 public:
-    explicit NewToolbarDialog(tagThis* context) : KZDialog(context, ThisModule(), kTemplate) {}
+    explicit NewToolbarDialog(tagThis* context) : KZDialog(context, ThisModule(), toolbar_dialog::NewToolbar) {}
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG)
             Fill();
-        else if (message == WM_COMMAND && (wParam == IDOK || wParam == MAKEWPARAM(kList, LBN_DBLCLK)))
-            EndDialog(m_window, SelectedNumber(Item(kList)));
+        else if (message == WM_COMMAND && (wParam == IDOK || wParam == MAKEWPARAM(toolbars_dialog::List, LBN_DBLCLK)))
+            EndDialog(m_window, SelectedNumber(Item(toolbars_dialog::List)));
         else if (message == WM_COMMAND && wParam == IDCANCEL)
             EndDialog(m_window, -1);
         return message == WM_INITDIALOG;
     }
 
 private:
-    static constexpr UINT kTemplate = 420;
-
     void OfferFreeSlots(const WORD* slots, WORD first, WORD last)
     {
         for (WORD kind = first; kind <= last; ++kind) {
             if (slots[kind] == 0)
-                AddRow(Item(kList), ToolbarTitle(kind), kind);
+                AddRow(Item(toolbars_dialog::List), ToolbarTitle(kind), kind);
         }
     }
 
@@ -201,7 +188,7 @@ private:
             OfferFreeSlots(sheet->toolbars, 0, toolbar::StyleBar);
         if (!m_context->InMode(mode::SingleSheet))
             OfferFreeSlots(m_context->frameBlock->toolbars, toolbar::FirstFrameKind, toolbar::LastFrameKind);
-        SendItem(kList, LB_SETCURSEL, 0);
+        SendItem(toolbars_dialog::List, LB_SETCURSEL, 0);
     }
 };
 
