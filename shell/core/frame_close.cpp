@@ -12,6 +12,7 @@
 #include "shell/core/context_blocks.h"
 #include "shell/core/frame_window.h"
 #include "shell/core/outside_libraries.h"
+#include "shell/core/resource_ids.h"
 #include "shell/core/resource_monitor.h"
 #include "shell/core/sheet.h"
 #include "shell/core/startup.h"
@@ -118,30 +119,27 @@ void KZ_SysSaveFramePlacement(tagThis* context)
 class ApplicationRunningDialog : public KZDialog {
 public:
     ApplicationRunningDialog(tagThis* context, bool mayTerminate)
-        : KZDialog(context, ThisModule(), kTemplate), m_mayTerminate(mayTerminate)
+        : KZDialog(context, ThisModule(), shell_dialog::ApplicationRunning), m_mayTerminate(mayTerminate)
     {
     }
-
-    enum Button { kTerminate = 426, kDebug = 427 };
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG) {
-            EnableItem(kDebug, m_context->jitArmed);
+            EnableItem(application_running::Debug, m_context->jitArmed);
             // Enter must not end the application by chance.
             SetFocus(GetDlgItem(m_window, IDCANCEL));
             return FALSE;
         }
-        if (message != WM_COMMAND || (wParam != IDCANCEL && wParam != kTerminate && wParam != kDebug))
+        if (message != WM_COMMAND
+            || (wParam != IDCANCEL && wParam != application_running::Terminate && wParam != application_running::Debug))
             return FALSE;
-        if (wParam == kTerminate && m_mayTerminate)
+        if (wParam == application_running::Terminate && m_mayTerminate)
             vm_RunRequestStop(m_context->windowHost);
         return EndDialog(m_window, wParam);
     }
 
 private:
-    static constexpr UINT kTemplate = 425;
-
     bool m_mayTerminate;
 };
 
@@ -152,14 +150,14 @@ bool KZ_SysAskApplicationRunning(tagThis* context, HWND owner, bool mayTerminate
     ApplicationRunningDialog dialog(context, mayTerminate);
     dialog.SetOwner(owner);
     const INT_PTR answer = dialog.DoModal();
-    if (answer == ApplicationRunningDialog::kDebug) {
+    if (answer == application_running::Debug) {
         ShowWindow(owner, SW_RESTORE);
         KZ_RunTarget(context, FALSE, TRUE, FALSE);
         InvalidateRect(owner, nullptr, TRUE);
         if (context->hwndActiveSheet)
             PostMessageW(owner, WM_INITMENU, AsParam(KZ_GetSheetMenu(context->hwndActiveSheet)), 0);
     }
-    return answer != ApplicationRunningDialog::kTerminate;
+    return answer != application_running::Terminate;
 }
 
 bool CloseFrame(tagThis* context, bool overruleSheets)

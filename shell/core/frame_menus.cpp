@@ -6,6 +6,7 @@
 #include "kz/shell/util.h"
 #include "shell/core/frame_window.h"
 #include "shell/core/outside_libraries.h"
+#include "shell/core/resource_ids.h"
 #include "shell/core/texts.h"
 #include "shell/core/web_links.h"
 #include "shell/plugins/plugin_frame.h"
@@ -15,22 +16,6 @@
 
 namespace kz {
 namespace {
-
-namespace menu {
-constexpr UINT Help = 202;
-constexpr UINT Main = 400;
-constexpr UINT IdeWindow = 401;
-constexpr UINT PainterNames = 404;
-constexpr UINT IdeTools = 408;
-constexpr UINT VariantTools = 409;
-constexpr UINT SingleSheetTools = 410;
-constexpr UINT VariantWindow = 412;
-constexpr UINT IdeGroups = 432;
-constexpr UINT ReportingGroups = 444;
-constexpr UINT SingleSheetGroups = 463;
-constexpr UINT Run = 483;
-constexpr UINT DesignerGroups = 8044;
-} // namespace menu
 
 UniqueMenu Load(UINT id)
 {
@@ -75,10 +60,10 @@ void RemoveIdleSeparators(HMENU popup)
 UINT GroupsResource(const tagThis* context)
 {
     if (context->InMode(mode::SingleSheet))
-        return menu::SingleSheetGroups;
+        return frame_menu::SingleSheetGroups;
     if (context->InMode(mode::Ide))
-        return menu::IdeGroups;
-    return context->InMode(mode::Designer) ? menu::DesignerGroups : menu::ReportingGroups;
+        return frame_menu::IdeGroups;
+    return context->InMode(mode::Designer) ? frame_menu::DesignerGroups : frame_menu::ReportingGroups;
 }
 
 void ExpandPlaceholders(const tagThis* context, HMENU bar)
@@ -98,9 +83,9 @@ void ExpandPlaceholders(const tagThis* context, HMENU bar)
 
 HMENU LoadToolsMenu(tagThis* context)
 {
-    const HMENU tools = LoadPopup(context->InMode(mode::SingleSheet) ? menu::SingleSheetTools
-                                  : context->InMode(mode::Ide)       ? menu::IdeTools
-                                                                     : menu::VariantTools);
+    const HMENU tools = LoadPopup(context->InMode(mode::SingleSheet) ? frame_menu::SingleSheetTools
+                                  : context->InMode(mode::Ide)       ? frame_menu::IdeTools
+                                                                     : frame_menu::VariantTools);
     for (int position = GetMenuItemCount(tools) - 1; position >= 0; --position) {
         if (!IsCommandAvailable(context, GetMenuItemID(tools, position)))
             DeleteMenu(tools, position, MF_BYPOSITION);
@@ -110,7 +95,7 @@ HMENU LoadToolsMenu(tagThis* context)
 
 HMENU LoadHelpMenu(const tagThis* context)
 {
-    const HMENU help = LoadPopup(menu::Help);
+    const HMENU help = LoadPopup(frame_menu::Help);
     KZ_AddWebLinks(help);
     if (shr_ProfileGetInt(L"KZ Welcome", L"IsEnable", 0)) {
         InsertMenuW(help, cmd::About, MF_STRING, cmd::ShowProductNews, LoadText(text::LatestProductNews).c_str());
@@ -130,7 +115,7 @@ HMENU HelpMenuFor(const tagThis* context, SheetKind sheetKind)
 {
     const HMENU shared = context->frameBlock->helpMenu;
     const std::wstring painter =
-        sheetKind != SheetKind::None ? MenuItemText(Load(menu::PainterNames).get(), Number(sheetKind)) : L"";
+        sheetKind != SheetKind::None ? MenuItemText(Load(frame_menu::PainterNames).get(), Number(sheetKind)) : L"";
     if (painter.empty())
         return shared;
     const HMENU copy = CreatePopupMenu();
@@ -155,11 +140,11 @@ void AppendPopup(HMENU bar, HMENU popup, TextId title)
 void LoadFrameMenus(tagThis* context)
 {
     tagFrameBlock& frame = *context->frameBlock;
-    frame.runMenu = context->InMode(mode::Ide) ? LoadPopup(menu::Run) : nullptr;
+    frame.runMenu = context->InMode(mode::Ide) ? LoadPopup(frame_menu::Run) : nullptr;
     frame.toolsMenu = LoadToolsMenu(context);
-    frame.windowMenu = LoadPopup(context->InMode(mode::Ide) ? menu::IdeWindow : menu::VariantWindow);
+    frame.windowMenu = LoadPopup(context->InMode(mode::Ide) ? frame_menu::IdeWindow : frame_menu::VariantWindow);
     frame.helpMenu = LoadHelpMenu(context);
-    frame.mainMenu = Load(menu::Main).release();
+    frame.mainMenu = Load(frame_menu::Main).release();
     KZ_SheetAppendFrameMenus(context, frame.mainMenu, SheetKind::None);
     shr_MenuSetStyleName(frame.mainMenu, nullptr);
 }

@@ -12,6 +12,7 @@
 #include "shell/core/context_blocks.h"
 #include "shell/core/message_loop.h"
 #include "shell/core/painter_launch.h"
+#include "shell/core/resource_ids.h"
 #include "shell/core/sheet.h"
 #include "shell/core/startup.h"
 #include "shell/plugins/plugin_frame.h"
@@ -27,9 +28,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kIdeKeys = 400;
-constexpr UINT kVariantKeys = 401;
-constexpr UINT kEmbeddedKeys = 402;
 // In the stored placement it leaves a value to Windows.
 constexpr int kUnplaced = 32768;
 
@@ -349,9 +347,9 @@ LRESULT CALLBACK KZ_FrameWnd(HWND window, UINT message, WPARAM wParam, LPARAM lP
 
 HACCEL LoadFrameAccelerators(const tagThis* context)
 {
-    const UINT keys = context->InMode(mode::Embedding) ? kEmbeddedKeys
-                      : context->InMode(mode::Ide)     ? kIdeKeys
-                                                       : kVariantKeys;
+    const UINT keys = context->InMode(mode::Embedding) ? frame_keys::Embedded
+                      : context->InMode(mode::Ide)     ? frame_keys::Ide
+                                                       : frame_keys::Variant;
     return LoadAcceleratorsW(context->resInstance, MAKEINTRESOURCEW(keys));
 }
 

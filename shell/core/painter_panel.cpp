@@ -4,6 +4,7 @@
 #include "kz/shell/frame.h"
 #include "kz/shell/help.h"
 #include "shell/core/outside_libraries.h"
+#include "shell/core/resource_ids.h"
 #include "shell/toolbars/command_texts.h"
 #include "support/handles.h"
 #include "support/services.h"
@@ -15,7 +16,7 @@ namespace {
 
 class PainterPanel : public KZDialog {
 public:
-    explicit PainterPanel(tagThis* context) : KZDialog(context, ThisModule(), kTemplate) {}
+    explicit PainterPanel(tagThis* context) : KZDialog(context, ThisModule(), shell_dialog::PainterPanel) {}
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -23,7 +24,7 @@ public:
             Fill();
         else if (message == WM_NOTIFY)
             OnNotify(*FromParam<NMHDR>(lParam));
-        else if (message == WM_COMMAND && LOWORD(wParam) == kHelpButton)
+        else if (message == WM_COMMAND && LOWORD(wParam) == painter_panel::Help)
             KZ_HelpForDialogEx(m_context, kHelpTopic);
         else if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
             EndDialog(m_window, LOWORD(wParam) == IDOK ? Selected() : IDCANCEL);
@@ -31,15 +32,11 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 413;
-    static constexpr UINT kIdeMenu = 405;
-    static constexpr UINT kVariantMenu = 406;
     static constexpr UINT kHelpTopic = 5;
-    enum Control { kHelpButton = 3, kList = 404, kDescription = 407 };
 
     void Fill()
     {
-        const HWND list = Item(kList);
+        const HWND list = Item(painter_panel::List);
         const int width = ClientRect(list).right;
         for (const int columnWidth : {width / 3 - GetSystemMetrics(SM_CXVSCROLL), width * 2 / 3}) {
             const LVCOLUMNW column = {LVCF_WIDTH, 0, columnWidth};
@@ -49,8 +46,9 @@ private:
         FindService<IKZ_ImageListService>(m_context->services)->GetSmallImageList(&images);
         ListView_SetImageList(list, images, LVSIL_SMALL);
 
-        const UniqueMenu menu(
-            LoadMenuW(m_module, MAKEINTRESOURCEW(m_context->InMode(mode::Ide) ? kIdeMenu : kVariantMenu)));
+        const UniqueMenu menu(LoadMenuW(
+            m_module,
+            MAKEINTRESOURCEW(m_context->InMode(mode::Ide) ? frame_menu::IdePainters : frame_menu::VariantPainters)));
         for (int position = 0; position < GetMenuItemCount(menu.get()); ++position) {
             if (const CommandId command = GetMenuItemID(menu.get(), position); IsCommandAvailable(m_context, command))
                 AddRow(command, Split(MenuItemText(menu.get(), command), L'\t'));
@@ -61,7 +59,7 @@ private:
     void AddRow(CommandId command, std::vector<std::wstring> columns)
     {
         columns.resize(2);
-        const HWND list = Item(kList);
+        const HWND list = Item(painter_panel::List);
         LVITEMW item = {.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM,
                         .iItem = ListView_GetItemCount(list),
                         .pszText = columns[0].data(),
@@ -73,14 +71,15 @@ private:
 
     CommandId Selected() const
     {
-        LVITEMW item = {LVIF_PARAM, ListView_GetNextItem(Item(kList), -1, LVNI_SELECTED)};
-        return ListView_GetItem(Item(kList), &item) ? static_cast<CommandId>(item.lParam) : IDCANCEL;
+        LVITEMW item = {LVIF_PARAM, ListView_GetNextItem(Item(painter_panel::List), -1, LVNI_SELECTED)};
+        return ListView_GetItem(Item(painter_panel::List), &item) ? static_cast<CommandId>(item.lParam) : IDCANCEL;
     }
 
     void OnNotify(const NMHDR& header)
     {
         if (header.code == LVN_ITEMCHANGED)
-            SetItemText(kDescription, KZ_ToolBarCommandString(m_context, m_module, Selected(), CommandString::Help));
+            SetItemText(painter_panel::Description,
+                        KZ_ToolBarCommandString(m_context, m_module, Selected(), CommandString::Help));
         else if (header.code == NM_DBLCLK
                  || (header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_SPACE))
             EndDialog(m_window, Selected());

@@ -9,6 +9,7 @@
 #include "kz/shell/sheets.h"
 #include "shell/core/context_blocks.h"
 #include "shell/core/painter_launch.h"
+#include "shell/core/resource_ids.h"
 #include "shell/core/run_scope.h"
 #include "shell/core/texts.h"
 #include "support/winbase/dialog.h"
@@ -50,7 +51,7 @@ void Run(tagThis* context, ClassHandle window)
 
 class RunWindowDialog : public KZDialog {
 public:
-    explicit RunWindowDialog(tagThis* context) : KZDialog(context, ThisModule(), kTemplate) {}
+    explicit RunWindowDialog(tagThis* context) : KZDialog(context, ThisModule(), shell_dialog::RunWindow) {}
 
     ClassHandle Chosen() const { return m_chosen; }
 
@@ -58,7 +59,7 @@ public:
     {
         if (message == WM_INITDIALOG)
             Fill();
-        else if (message == WM_COMMAND && (wParam == IDOK || wParam == MAKEWPARAM(kList, LBN_DBLCLK)))
+        else if (message == WM_COMMAND && (wParam == IDOK || wParam == MAKEWPARAM(run_window::List, LBN_DBLCLK)))
             Accept();
         else if (message == WM_COMMAND && wParam == IDCANCEL)
             EndDialog(m_window, IDCANCEL);
@@ -66,23 +67,20 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 416;
-    static constexpr int kList = 400;
-
     void Fill()
     {
         for (const std::wstring& name : WindowNames(m_context))
-            SendItem(kList, LB_ADDSTRING, 0, AsParam(name.c_str()));
+            SendItem(run_window::List, LB_ADDSTRING, 0, AsParam(name.c_str()));
         wchar_t recent[MAX_PATH] = L"";
         KZ_ObjectGetRecent(m_context, recent, MAX_PATH, cmd::WindowPainter);
-        const LRESULT row = SendItem(kList, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(recent));
-        SendItem(kList, LB_SETCURSEL, row == LB_ERR ? 0 : row);
+        const LRESULT row = SendItem(run_window::List, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(recent));
+        SendItem(run_window::List, LB_SETCURSEL, row == LB_ERR ? 0 : row);
     }
 
     void Accept()
     {
-        const int row = static_cast<int>(SendItem(kList, LB_GETCURSEL));
-        m_chosen = FindWindowClass(m_context, m_window, ListBoxText(Item(kList), row));
+        const int row = static_cast<int>(SendItem(run_window::List, LB_GETCURSEL));
+        m_chosen = FindWindowClass(m_context, m_window, ListBoxText(Item(run_window::List), row));
         if (m_chosen)
             EndDialog(m_window, IDOK);
     }

@@ -7,6 +7,7 @@
 #include "kz/shell/messaging.h"
 #include "kz/shell/util.h"
 #include "shell/core/texts.h"
+#include "shell/util/dialog_ids.h"
 #include "shell/util/message_list_dialog.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -103,7 +104,7 @@ private:
 bool ShowInDialog(tagThis* context, HWND owner, DLGPROC procedure)
 {
     if (!context->InMode(mode::Ide))
-        shr_DialogBoxParam(ThisModule(), kMessageListTemplate, owner ? owner : context->hwndFrame, procedure,
+        shr_DialogBoxParam(ThisModule(), util_dialog::MessageList, owner ? owner : context->hwndFrame, procedure,
                            AsParam(context));
     return !context->InMode(mode::Ide);
 }

@@ -4,16 +4,14 @@
 #include "kz/shared/dialogs.h"
 #include "kz/shell/frame.h"
 #include "kz/shell/util.h"
+#include "shell/util/dialog_ids.h"
 #include "support/handles.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
 
-constexpr UINT kOptionalTemplate = 428;
-constexpr UINT kNonStandardTemplate = 1029;
 constexpr int kCustomButtonCount = 4;
-enum Control { kCheckBox = 1028, kText = 1029, kIcon = 1030 };
 
 constexpr int kGap = 8;
 constexpr int kMargin = 12;
@@ -53,14 +51,14 @@ SIZE ShowIcon(HWND dialog, UINT type)
 {
     const UINT kind = type & MB_ICONMASK;
     if (kind == 0) {
-        DestroyWindow(GetDlgItem(dialog, kIcon));
+        DestroyWindow(GetDlgItem(dialog, message_box::Icon));
         return {};
     }
     const wchar_t* icon = kind == MB_ICONHAND          ? IDI_HAND
                           : kind == MB_ICONQUESTION    ? IDI_QUESTION
                           : kind == MB_ICONEXCLAMATION ? IDI_EXCLAMATION
                                                        : IDI_ASTERISK;
-    SendDlgItemMessageW(dialog, kIcon, STM_SETICON, AsParam(LoadIconW(nullptr, icon)), 0);
+    SendDlgItemMessageW(dialog, message_box::Icon, STM_SETICON, AsParam(LoadIconW(nullptr, icon)), 0);
     return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
 }
 
@@ -103,8 +101,8 @@ void LayOut(HWND dialog, const Box& box)
 {
     const SIZE button = PrepareButtons(dialog, box);
     const SIZE icon = ShowIcon(dialog, box.type);
-    const SIZE text = MeasureText(GetDlgItem(dialog, kText), box.text);
-    const HWND checkBox = GetDlgItem(dialog, kCheckBox);
+    const SIZE text = MeasureText(GetDlgItem(dialog, message_box::Text), box.text);
+    const HWND checkBox = GetDlgItem(dialog, message_box::CheckBox);
     const RECT check = checkBox ? ScreenRect(checkBox) : RECT{};
 
     const int textLeft = icon.cx ? icon.cx + 2 * kGap : kGap;
@@ -112,9 +110,9 @@ void LayOut(HWND dialog, const Box& box)
     const int width =
         std::max<int>(textLeft + std::max<int>(text.cx, Width(check)) + kGap, widestRow * (button.cx + kGap) + kGap);
     const int content = std::max(text.cy, icon.cy);
-    Place(dialog, kIcon, {kGap, (content - icon.cy) / 2 + kMargin}, icon);
-    Place(dialog, kText, {textLeft, (content - text.cy) / 2 + kMargin}, text);
-    Place(dialog, kCheckBox, {textLeft, content + 2 * kMargin}, {Width(check), Height(check)});
+    Place(dialog, message_box::Icon, {kGap, (content - icon.cy) / 2 + kMargin}, icon);
+    Place(dialog, message_box::Text, {textLeft, (content - text.cy) / 2 + kMargin}, text);
+    Place(dialog, message_box::CheckBox, {textLeft, content + 2 * kMargin}, {Width(check), Height(check)});
     const int count = static_cast<int>(box.buttons.size());
     POINT at = {(width - count * (button.cx + kGap) + kGap) / 2, content + Height(check) + 3 * kMargin};
     for (const int id : box.buttons) {
@@ -131,7 +129,7 @@ void LayOut(HWND dialog, const Box& box)
 void OnInit(HWND dialog, const Box& box)
 {
     SetWindowTextW(dialog, box.caption ? box.caption : box.context->sheetBlock->title);
-    SetDlgItemTextW(dialog, kText, box.text);
+    SetDlgItemTextW(dialog, message_box::Text, box.text);
     LayOut(dialog, box);
     if (!box.buttons.empty()) {
         const int first = box.buttons[box.DefaultIndex() < box.buttons.size() ? box.DefaultIndex() : 0];
@@ -157,7 +155,7 @@ INT_PTR BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     const Box* box = FromParam<Box>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (message != WM_COMMAND || !box || !IsAnswer(*box, wParam))
         return FALSE;
-    if (IsDlgButtonChecked(dialog, kCheckBox))
+    if (IsDlgButtonChecked(dialog, message_box::CheckBox))
         KZ_UtilPutProfStr(box->context, box->section, box->key, L"1");
     return EndDialog(dialog, wParam);
 }
@@ -200,7 +198,7 @@ int KZ_UtilOptionalMessageBox(tagThis* context, HWND owner, const wchar_t* text,
     const Box box = {context, OrEmpty(text), caption, type, StandardButtons(type), {}, section, key};
     if (shr_ProfileGetInt(section, key, 0) == 1)
         return DefaultAnswer(box);
-    return Show(box, kOptionalTemplate, owner, KZ_OptionalMessageBoxDlg);
+    return Show(box, util_dialog::OptionalMessageBox, owner, KZ_OptionalMessageBoxDlg);
 }
 
 INT_PTR CALLBACK KZ_OptionalMessageBoxDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -218,7 +216,7 @@ int KZ_UtilNonStandardMessageBox(tagThis* context, HWND owner, const wchar_t* te
             box.captions.push_back(label);
         }
     }
-    return Show(box, kNonStandardTemplate, owner, KZ_NonStandardMessageBoxDlg);
+    return Show(box, util_dialog::NonStandardMessageBox, owner, KZ_NonStandardMessageBoxDlg);
 }
 
 INT_PTR CALLBACK KZ_NonStandardMessageBoxDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -4,14 +4,13 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "shell/core/texts.h"
+#include "shell/util/dialog_ids.h"
 #include "support/clipboard.h"
 #include "support/file.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
-
-enum Control { kList = 400, kCopyTo = 401, kPrint = 402, kClipboard = 403 };
 
 void Fill(HWND list, const std::vector<std::wstring>& lines)
 {
@@ -23,8 +22,8 @@ void Fill(HWND list, const std::vector<std::wstring>& lines)
 std::wstring AllLines(HWND dialog)
 {
     std::wstring text;
-    for (int row = 0; row < SendDlgItemMessageW(dialog, kList, LB_GETCOUNT, 0, 0); ++row)
-        text += ListBoxText(GetDlgItem(dialog, kList), row) + L"\r\n";
+    for (int row = 0; row < SendDlgItemMessageW(dialog, message_list::List, LB_GETCOUNT, 0, 0); ++row)
+        text += ListBoxText(GetDlgItem(dialog, message_list::List), row) + L"\r\n";
     return text;
 }
 
@@ -68,8 +67,8 @@ void CopyToFile(tagThis* context, HWND dialog)
 void Print(tagThis* context, HWND dialog)
 {
     std::vector<std::wstring> lines{WindowText(dialog) + L":", L""};
-    for (int row = 0; row < SendDlgItemMessageW(dialog, kList, LB_GETCOUNT, 0, 0); ++row)
-        lines.push_back(ListBoxText(GetDlgItem(dialog, kList), row));
+    for (int row = 0; row < SendDlgItemMessageW(dialog, message_list::List, LB_GETCOUNT, 0, 0); ++row)
+        lines.push_back(ListBoxText(GetDlgItem(dialog, message_list::List), row));
     PrintLines(context, dialog, WindowText(dialog), lines);
 }
 
@@ -95,7 +94,7 @@ INT_PTR MessageListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
         SetWindowLongPtrW(dialog, DWLP_USER, lParam);
         if (title)
             SetWindowTextW(dialog, LoadText(title).c_str());
-        Fill(GetDlgItem(dialog, kList), lines(FromParam<tagThis>(lParam)));
+        Fill(GetDlgItem(dialog, message_list::List), lines(FromParam<tagThis>(lParam)));
         SetFocus(GetDlgItem(dialog, IDOK));
     }
     if (message != WM_COMMAND)
@@ -103,11 +102,11 @@ INT_PTR MessageListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
     auto* context = FromParam<tagThis>(GetWindowLongPtrW(dialog, DWLP_USER));
     if (wParam == IDOK || wParam == IDCANCEL)
         EndDialog(dialog, wParam);
-    else if (wParam == kCopyTo)
+    else if (wParam == message_list::CopyTo)
         CopyToFile(context, dialog);
-    else if (wParam == kPrint)
+    else if (wParam == message_list::Print)
         Print(context, dialog);
-    else if (wParam == kClipboard)
+    else if (wParam == message_list::Clipboard)
         CopyTextToClipboard(dialog, AllLines(dialog));
     return TRUE;
 }

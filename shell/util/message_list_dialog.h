@@ -9,8 +9,6 @@
 
 namespace kz {
 
-constexpr UINT kMessageListTemplate = 412;
-
 using MessageLines = std::vector<std::wstring> (*)(tagThis* context);
 
 // The body of its dialog procedures, whose parameter is the context. A title of 0 keeps the template's.
