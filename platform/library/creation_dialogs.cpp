@@ -6,6 +6,7 @@
 #include "kz/shell/message_boxes.h"
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
+#include "platform/library/dialog_ids.h"
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tool_dialogs.h"
@@ -25,8 +26,10 @@ struct PathField {
     TextId filter;
 };
 
-constexpr PathField kLibraryField{101, 102, L".kzl", text::LibraryFileCaption, text::LibraryFileFilter};
-constexpr PathField kTargetField{103, 104, L".kzt", text::TargetFileTitle, text::TargetFileTypes};
+constexpr PathField kLibraryField{creation_dialog::Library, creation_dialog::BrowseLibrary, L".kzl",
+                                  text::LibraryFileCaption, text::LibraryFileFilter};
+constexpr PathField kTargetField{creation_dialog::Target, creation_dialog::BrowseTarget, L".kzt", text::TargetFileTitle,
+                                 text::TargetFileTypes};
 
 class CreationDialog : public KZDialog {
 public:
@@ -100,22 +103,19 @@ private:
 class NewApplicationDialog : public CreationDialog {
 public:
     NewApplicationDialog(tagThis* context, HWND owner, const std::wstring& folder)
-        : CreationDialog(context, kTemplate, owner, folder)
+        : CreationDialog(context, library_dialog::NewApplication, owner, folder)
     {
     }
 
     const std::wstring& TargetPath() const { return m_target; }
 
 private:
-    static constexpr UINT kTemplate = 21002;
-    static constexpr int kName = 100;
-
     // The two files are named after the application, until the user names them otherwise.
     void OnEdited(int id) override
     {
-        if (id != kName)
+        if (id != creation_dialog::Name)
             return;
-        const std::wstring name(Trim(ItemText(kName)));
+        const std::wstring name(Trim(ItemText(creation_dialog::Name)));
         const auto proposal = [this](const std::wstring& stem, const PathField& field) {
             return stem.empty() ? stem : JoinPath(m_folder, stem + field.extension);
         };
@@ -131,7 +131,7 @@ private:
         const std::wstring name = ToLower(m_name);
         std::wstring library;
         if (!lib_IsValidName(m_context, name.c_str(), 0, TRUE))
-            return Refuse(kName, text::InvalidObjectName, m_name);
+            return Refuse(creation_dialog::Name, text::InvalidObjectName, m_name);
         if (!TakePath(kLibraryField, library) || !TakePath(kTargetField, m_target))
             return false;
         if (FileExists(m_target))
@@ -146,7 +146,7 @@ private:
 
         DeleteFileW(m_target.c_str());
         return created == LibStatus::Exists
-                   ? Refuse(kName, text::ApplicationExists, library, name)
+                   ? Refuse(creation_dialog::Name, text::ApplicationExists, library, name)
                    : Refuse(kLibraryField.edit, text::CannotWriteLibrary, library, DescribeLibStatus(created));
     }
 
@@ -157,16 +157,14 @@ private:
 class NewLibraryDialog : public CreationDialog {
 public:
     NewLibraryDialog(tagThis* context, HWND owner)
-        : CreationDialog(context, kTemplate, owner, context->appRecord ? FolderOf(context->appRecord->library) : L"")
+        : CreationDialog(context, library_dialog::NewLibrary, owner,
+                         context->appRecord ? FolderOf(context->appRecord->library) : L"")
     {
     }
 
     const std::wstring& Path() const { return m_path; }
 
 private:
-    static constexpr UINT kTemplate = 21003;
-    static constexpr int kComment = 103;
-
     // The user only has to add the name.
     bool OnInit() override
     {
@@ -181,7 +179,7 @@ private:
     {
         if (!TakePath(kLibraryField, m_path))
             return false;
-        const LibStatus status = shr_LibCreate(m_path.c_str(), ItemText(kComment).c_str());
+        const LibStatus status = shr_LibCreate(m_path.c_str(), ItemText(creation_dialog::Comment).c_str());
         return status == LibStatus::Ok
                || Refuse(kLibraryField.edit,
                          status == LibStatus::Exists ? text::FileExistsAlready : text::CannotWriteLibrary, m_path,

@@ -2,6 +2,7 @@
 
 #include "kz/devservices/images.h"
 #include "kz/library/object_kinds.h"
+#include "platform/library/dialog_ids.h"
 #include "support/com_object.h"
 
 namespace kz {
@@ -10,7 +11,14 @@ namespace kz {
 class Images {
 public:
     // The values are resource ids.
-    enum Icon { LibraryIcon = 21000, DriveIcon, FolderIcon, FileIcon, TargetIcon, WorkspaceIcon };
+    enum Icon {
+        LibraryIcon = library_picture::Library,
+        DriveIcon = library_picture::Drive,
+        FolderIcon = library_picture::Folder,
+        FileIcon = library_picture::File,
+        TargetIcon = library_picture::Target,
+        WorkspaceIcon = library_picture::Workspace
+    };
 
     explicit Images(IKZ_ServiceTable* services);
 

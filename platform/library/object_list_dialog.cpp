@@ -22,7 +22,7 @@ INT_PTR ObjectListDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
         Initialize();
     else if (message == WM_COMMAND)
         OnCommand(LOWORD(wParam), HIWORD(wParam));
-    else if (message == WM_NOTIFY && wParam == kObjects)
+    else if (message == WM_NOTIFY && wParam == object_list::Objects)
         OnListNotify(lParam);
     return message == WM_INITDIALOG || message == WM_COMMAND;
 }
@@ -30,7 +30,7 @@ INT_PTR ObjectListDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
 void ObjectListDialog::Initialize()
 {
     SetWindowTextW(m_window, FormatText(m_caption, KindName(m_kind)).c_str());
-    m_list = ListView(Item(kObjects));
+    m_list = ListView(Item(object_list::Objects));
     ListView_SetImageList(m_list, m_images.List(), LVSIL_SMALL);
     ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT);
     const int half = (ClientRect(m_list).right - GetSystemMetrics(SM_CXVSCROLL)) / 2;
@@ -38,8 +38,8 @@ void ObjectListDialog::Initialize()
     m_list.AddColumn(LoadText(text::CommentColumn), half);
 
     for (const std::wstring& library : m_libraries)
-        SendItem(kLibraries, LB_ADDSTRING, 0, AsParam(library.c_str()));
-    FitListBoxWidth(Item(kLibraries));
+        SendItem(object_list::Libraries, LB_ADDSTRING, 0, AsParam(library.c_str()));
+    FitListBoxWidth(Item(object_list::Libraries));
     OnInit();
     FillObjects();
 }
@@ -63,9 +63,9 @@ void ObjectListDialog::FillObjects()
 
 void ObjectListDialog::OnCommand(int id, int code)
 {
-    if (id == kLibraries && code == LBN_SELCHANGE)
+    if (id == object_list::Libraries && code == LBN_SELCHANGE)
         FillObjects();
-    else if (id == kName && code == EN_CHANGE)
+    else if (id == object_list::Name && code == EN_CHANGE)
         OnNameChanged();
     else if (id == IDCANCEL)
         EndDialog(m_window, IDCANCEL);
@@ -91,19 +91,19 @@ void ObjectListDialog::OnListNotify(LPARAM notification)
 
 void ObjectListDialog::OnObjectSelected(const LibraryObject& object)
 {
-    SetItemText(kName, object.name);
+    SetItemText(object_list::Name, object.name);
 }
 
 std::wstring ObjectListDialog::TypedName() const
 {
-    return std::wstring(Trim(ItemText(kName)));
+    return std::wstring(Trim(ItemText(object_list::Name)));
 }
 
 std::vector<std::wstring> ObjectListDialog::SelectedLibraries() const
 {
     std::vector<std::wstring> selected;
     for (size_t i = 0; i < m_libraries.size(); ++i) {
-        if (SendItem(kLibraries, LB_GETSEL, i) > 0)
+        if (SendItem(object_list::Libraries, LB_GETSEL, i) > 0)
             selected.push_back(m_libraries[i]);
     }
     return selected;

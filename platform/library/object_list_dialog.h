@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/library/dialog_ids.h"
 #include "platform/library/images.h"
 #include "platform/library/objects.h"
 #include "support/list_view.h"
@@ -13,8 +14,6 @@ public:
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    enum Control { kName = 100, kObjects, kLibraries, kComment, kNew, kInherit };
-
     ObjectListDialog(tagThis* context, UINT templateId, TextId caption, ObjectKind kind, HWND owner);
 
     // Selects the libraries to start with.

@@ -5,6 +5,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
+#include "platform/library/dialog_ids.h"
 #include "platform/library/objects.h"
 #include "platform/library/texts.h"
 #include "platform/library/tool_dialogs.h"
@@ -33,8 +34,6 @@ public:
     }
 
 protected:
-    enum Control { kList = 100, kUp, kDown, kAdd, kNew, kRemove };
-
     struct Row {
         std::wstring label;
         std::wstring value;
@@ -56,8 +55,9 @@ protected:
     virtual void OnButton(int id)
     {
         const int row = m_list.Selected();
-        const int other = row + (id == kUp ? -1 : 1);
-        if ((id == kUp || id == kDown) && row >= 0 && other >= 0 && other < std::ssize(m_rows)) {
+        const int other = row + (id == ordered_list::Up ? -1 : 1);
+        if ((id == ordered_list::Up || id == ordered_list::Down) && row >= 0 && other >= 0
+            && other < std::ssize(m_rows)) {
             std::swap(m_rows[row], m_rows[other]);
             ShowRows(other);
         }
@@ -95,7 +95,7 @@ protected:
 private:
     void OnInit()
     {
-        m_list = ListView(Item(kList));
+        m_list = ListView(Item(ordered_list::List));
         ListView_SetExtendedListViewStyle(m_list, LVS_EX_FULLROWSELECT | (m_checkBoxes ? LVS_EX_CHECKBOXES : 0));
         m_list.AddColumn(L"", 0);
         m_rows = m_loaded = Load();
@@ -116,9 +116,9 @@ private:
         for (size_t i = 0; m_checkBoxes && i < m_rows.size(); ++i)
             m_rows[i].checked = ListView_GetCheckState(m_list, i);
         const int row = m_list.Selected();
-        EnableItem(kUp, row > 0);
-        EnableItem(kDown, row >= 0 && row + 1 < m_list.Count());
-        EnableItem(kRemove, row >= 0);
+        EnableItem(ordered_list::Up, row > 0);
+        EnableItem(ordered_list::Down, row >= 0 && row + 1 < m_list.Count());
+        EnableItem(ordered_list::Remove, row >= 0);
     }
 
     bool m_checkBoxes;
@@ -127,13 +127,11 @@ private:
 
 class LibraryListPage : public OrderedListPage {
 public:
-    explicit LibraryListPage(tagThis* context) : OrderedListPage(context, kTemplate, false) {}
+    explicit LibraryListPage(tagThis* context) : OrderedListPage(context, library_dialog::LibraryListPage, false) {}
 
     static constexpr UINT kPage = 0;
 
 private:
-    static constexpr UINT kTemplate = 21004;
-
     void OnShown() override { g_lastTargetPage = kPage; }
 
     std::vector<Row> Load() override
@@ -157,9 +155,9 @@ private:
     void OnButton(int id) override
     {
         switch (id) {
-        case kAdd: Add(AskForLibrary()); break;
-        case kNew: Add(AskForNewLibrary(m_context, m_window)); break;
-        case kRemove: Remove(m_list.Selected()); break;
+        case ordered_list::Add: Add(AskForLibrary()); break;
+        case ordered_list::New: Add(AskForNewLibrary(m_context, m_window)); break;
+        case ordered_list::Remove: Remove(m_list.Selected()); break;
         default: OrderedListPage::OnButton(id);
         }
     }
@@ -202,13 +200,14 @@ private:
 
 class DeployPage : public OrderedListPage {
 public:
-    DeployPage(tagThis* context, IKZ_Target& target) : OrderedListPage(context, kTemplate, true), m_target(target) {}
+    DeployPage(tagThis* context, IKZ_Target& target)
+        : OrderedListPage(context, library_dialog::DeployPage, true), m_target(target)
+    {
+    }
 
     static constexpr UINT kPage = 1;
 
 private:
-    static constexpr UINT kTemplate = 21005;
-
     void OnShown() override { g_lastTargetPage = kPage; }
 
     std::vector<Row> Load() override
@@ -238,13 +237,11 @@ private:
 class TargetsPage : public OrderedListPage {
 public:
     TargetsPage(tagThis* context, IKZ_Workspace& workspace)
-        : OrderedListPage(context, kTemplate, true), m_workspace(workspace)
+        : OrderedListPage(context, library_dialog::TargetsPage, true), m_workspace(workspace)
     {
     }
 
 private:
-    static constexpr UINT kTemplate = 21006;
-
     std::vector<Row> Load() override
     {
         std::vector<Row> rows;

@@ -16,47 +16,48 @@ class SaveDialog : public ObjectListDialog {
 public:
     // The object holds the proposals, and after OK the answers. Its own entry, if it has one, is replaced unasked.
     SaveDialog(tagThis* context, ObjectKind kind, HWND owner, LibraryObject& object, bool isStored)
-        : ObjectListDialog(context, kTemplate, text::SaveCaption, kind, owner), m_object(object), m_isStored(isStored)
+        : ObjectListDialog(context, library_dialog::SaveObject, text::SaveCaption, kind, owner),
+          m_object(object),
+          m_isStored(isStored)
     {
     }
 
 private:
-    static constexpr UINT kTemplate = 21001;
-
     void OnInit() override
     {
         KZStringPtr fallback;
         dev_GetDefaultLibrary(m_context, fallback.Out());
-        SendItem(kLibraries, LB_SETCURSEL, 0);
+        SendItem(object_list::Libraries, LB_SETCURSEL, 0);
         for (const std::wstring& wanted : {fallback.ToString(), m_object.library}) {
             for (size_t i = 0; i < m_libraries.size(); ++i) {
                 if (EqualsNoCase(m_libraries[i], wanted))
-                    SendItem(kLibraries, LB_SETCURSEL, i);
+                    SendItem(object_list::Libraries, LB_SETCURSEL, i);
             }
         }
-        SetItemText(kName, m_object.name);
-        SetItemText(kComment, m_object.comment);
-        SendItem(kComment, EM_LIMITTEXT, std::size(SaveChoice().comment) - 1);
+        SetItemText(object_list::Name, m_object.name);
+        SetItemText(object_list::Comment, m_object.comment);
+        SendItem(object_list::Comment, EM_LIMITTEXT, std::size(SaveChoice().comment) - 1);
     }
 
     void OnNameChanged() override { EnableItem(IDOK, !TypedName().empty() && !m_libraries.empty()); }
 
     void OnObjectSelected(const LibraryObject& object) override
     {
-        SetItemText(kName, object.name);
-        SetItemText(kComment, object.comment);
+        SetItemText(object_list::Name, object.name);
+        SetItemText(object_list::Comment, object.comment);
     }
 
     void OnButton(int id) override
     {
         if (id != IDOK || !IsWindowEnabled(Item(IDOK)))
             return;
-        const LibraryObject wanted{m_object.kind, ToLower(TypedName()), SelectedLibraries().at(0), ItemText(kComment)};
+        const LibraryObject wanted{m_object.kind, ToLower(TypedName()), SelectedLibraries().at(0),
+                                   ItemText(object_list::Comment)};
         if (IsAcceptable(wanted)) {
             m_object = wanted;
             EndDialog(m_window, IDOK);
         } else {
-            FocusItem(kName);
+            FocusItem(object_list::Name);
         }
     }
 

@@ -15,7 +15,7 @@ public:
     enum Offer { Nothing = 0, OfferNew = 1, OfferInherit = 2 };
 
     SelectDialog(tagThis* context, TextId caption, ObjectKind kind, HWND owner, int offers)
-        : ObjectListDialog(context, kTemplate, caption, kind, owner), m_offers(offers)
+        : ObjectListDialog(context, library_dialog::SelectObject, caption, kind, owner), m_offers(offers)
     {
     }
 
@@ -24,7 +24,7 @@ public:
     {
         const INT_PTR button = DoModal();
         choice = {.status = ChoiceStatus::Cancelled, .kind = m_kind};
-        if (button == kNew)
+        if (button == object_list::New)
             choice.status = ChoiceStatus::New;
         if (button == IDOK) {
             CopyText(choice.name, m_chosen->name);
@@ -35,16 +35,14 @@ public:
         return button;
     }
 
-    static bool AsksToInherit(INT_PTR button) { return button == kInherit; }
+    static bool AsksToInherit(INT_PTR button) { return button == object_list::Inherit; }
 
 private:
-    static constexpr UINT kTemplate = 21000;
-
     void OnInit() override
     {
-        SendItem(kLibraries, LB_SETSEL, TRUE, -1);
-        ShowItem(kNew, m_offers & OfferNew);
-        ShowItem(kInherit, m_offers & OfferInherit);
+        SendItem(object_list::Libraries, LB_SETSEL, TRUE, -1);
+        ShowItem(object_list::New, m_offers & OfferNew);
+        ShowItem(object_list::Inherit, m_offers & OfferInherit);
     }
 
     // Of two objects of the typed name, the selected one is meant.
@@ -62,7 +60,7 @@ private:
 
     void OnButton(int id) override
     {
-        if (id == kNew || id == kInherit || (id == IDOK && m_chosen))
+        if (id == object_list::New || id == object_list::Inherit || (id == IDOK && m_chosen))
             EndDialog(m_window, id);
     }
 

@@ -9,6 +9,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/targets.h"
 #include "kz/shell/util.h"
+#include "platform/library/dialog_ids.h"
 #include "platform/library/texts.h"
 #include "platform/library/tree_commands.h"
 #include "platform/library/tree_source_control.h"
@@ -25,7 +26,6 @@ constexpr wchar_t kClassName[] = L"KZSystemTree170";
 constexpr int kTabHost = 1000;
 constexpr int kPage = 1001;
 constexpr int kTree = 1002;
-constexpr UINT kMenus = 21000;
 
 // The tree of the workspace, its targets, their libraries and the objects in them.
 class SystemTree : public ComObject<IKZ_Subscriber>, public KZWnd {
@@ -283,7 +283,7 @@ private:
         TreeView_SelectItem(m_tree, item ? item : TreeView_GetRoot(m_tree));
 
         const TreePlace place = PlaceOf(m_tree.Selection());
-        const UniqueMenu menus(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kMenus)));
+        const UniqueMenu menus(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(library_dialog::TreeMenus)));
         // The designer opens projects, not workspaces.
         constexpr int kNoProjectMenu = static_cast<int>(Level::Project) + 1;
         const int index = place.level == Level::NoWorkspace && m_root->InMode(mode::Designer)

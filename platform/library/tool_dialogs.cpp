@@ -8,6 +8,7 @@
 #include "kz/shell/util.h"
 #include "kz/shell/version.h"
 #include "kz/shell/workspace.h"
+#include "platform/library/dialog_ids.h"
 #include "platform/library/texts.h"
 #include "support/handles.h"
 #include "support/winbase/dialog.h"
@@ -34,8 +35,6 @@ public:
     }
 
 private:
-    static constexpr int kHeading = 100;
-
     void ShowHeading()
     {
         LOGFONTW font{};
@@ -43,8 +42,8 @@ private:
         font.lfHeight *= 2;
         font.lfWeight = FW_BOLD;
         m_font.reset(CreateFontIndirectW(&font));
-        SendItem(kHeading, WM_SETFONT, AsParam(m_font.get()));
-        SetItemText(kHeading, m_context->sheetBlock->title);
+        SendItem(headed_dialog::Heading, WM_SETFONT, AsParam(m_font.get()));
+        SetItemText(headed_dialog::Heading, m_context->sheetBlock->title);
     }
 
     UniqueFont m_font;
@@ -54,7 +53,7 @@ private:
 // commands.
 class StartDialog : public HeadedDialog {
 public:
-    explicit StartDialog(const ToolRequest& request) : HeadedDialog(request, kTemplate) {}
+    explicit StartDialog(const ToolRequest& request) : HeadedDialog(request, library_dialog::Start) {}
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -68,9 +67,6 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 21008;
-    static constexpr int kReopen = 101;
-    static constexpr int kNotAgain = 102;
     static constexpr wchar_t kReopenSetting[] = L"ReopenWorkspace";
     static constexpr wchar_t kShowSetting[] = L"StartDialog";
 
@@ -78,16 +74,16 @@ private:
     {
         SetWindowTextW(m_window, L"WelcomeDlg");
         SetChecked(cmd::NewWorkspaceThenTarget, true);
-        SetChecked(kReopen, SettingInt(kReopenSetting, 1));
-        SetChecked(kNotAgain, !SettingInt(kShowSetting, 1));
+        SetChecked(headed_dialog::Reopen, SettingInt(kReopenSetting, 1));
+        SetChecked(headed_dialog::NotAgain, !SettingInt(kShowSetting, 1));
     }
 
     void OnCommand(int id) const
     {
-        if (id == kReopen)
-            PutSettingInt(m_context, kReopenSetting, IsChecked(kReopen));
-        if (id == kNotAgain)
-            PutSettingInt(m_context, kShowSetting, !IsChecked(kNotAgain));
+        if (id == headed_dialog::Reopen)
+            PutSettingInt(m_context, kReopenSetting, IsChecked(headed_dialog::Reopen));
+        if (id == headed_dialog::NotAgain)
+            PutSettingInt(m_context, kShowSetting, !IsChecked(headed_dialog::NotAgain));
         for (const CommandId command :
              {cmd::NewWorkspaceThenTarget, cmd::NewWorkspaceThenAddTarget, cmd::OpenWorkspace}) {
             if (id == IDOK && IsChecked(command))
@@ -103,18 +99,16 @@ bool RunStartDialog(const ToolRequest& request)
 
 class AboutDialog : public HeadedDialog {
 public:
-    explicit AboutDialog(const ToolRequest& request) : HeadedDialog(request, kTemplate) {}
+    explicit AboutDialog(const ToolRequest& request) : HeadedDialog(request, library_dialog::About) {}
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_INITDIALOG)
-            SetItemText(kVersion, kVersionLine);
+            SetItemText(headed_dialog::Version, kVersionLine);
         return HeadedDialog::DialogProc(message, wParam, lParam);
     }
 
 private:
-    static constexpr UINT kTemplate = 21007;
-    static constexpr int kVersion = 101;
 };
 
 bool RunAboutDialog(const ToolRequest& request)
