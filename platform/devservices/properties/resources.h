@@ -25,3 +25,28 @@ constexpr UINT PropertyDate = 23101;
 constexpr UINT PropertyTable = 23102;
 
 } // namespace kz::dialog
+
+// The value dialogs: the text's edit, or the date's and the time's pickers.
+namespace kz::value_dialog {
+
+constexpr int Text = 100;
+constexpr int Date = 100;
+constexpr int Time = 101;
+
+} // namespace kz::value_dialog
+
+// The table dialog: the rows, their buttons, and the fields of the selected row with their labels, which follow
+// each other by column.
+namespace kz::table_dialog {
+
+constexpr int List = 100;
+constexpr int Add = 101;
+constexpr int Remove = 102;
+constexpr int Up = 103;
+constexpr int Down = 104;
+constexpr int FirstField = 110;
+constexpr int SecondField = 111;
+constexpr int FirstLabel = 120;
+constexpr int SecondLabel = 121;
+
+} // namespace kz::table_dialog

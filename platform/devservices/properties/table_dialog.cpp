@@ -9,7 +9,6 @@
 namespace kz {
 namespace {
 
-enum ControlId { kList = 100, kAdd, kRemove, kUp, kDown, kFirstField = 110, kFirstLabel = 120 };
 constexpr int kFieldCount = 2;
 constexpr int kNumberColumnWidth = 36;
 
@@ -40,21 +39,21 @@ private:
     void OnInit()
     {
         SetWindowTextW(Window(), m_descriptor.label.c_str());
-        ListView_SetExtendedListViewStyle(Item(kList), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        ListView_SetExtendedListViewStyle(Item(table_dialog::List), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
         const int numberWidth = m_descriptor.rowNumbers ? kNumberColumnWidth : 0;
-        const int room = ClientRect(Item(kList)).right - GetSystemMetrics(SM_CXVSCROLL) - numberWidth;
+        const int room = ClientRect(Item(table_dialog::List)).right - GetSystemMetrics(SM_CXVSCROLL) - numberWidth;
         AddColumn(L"", numberWidth);
         for (const TableColumn& column : m_descriptor.columns)
             AddColumn(column.header, room / ColumnCount());
 
         for (int field = 0; field < kFieldCount; ++field) {
             const bool used = field < ColumnCount() && !m_descriptor.reorderOnly;
-            ShowItem(kFirstField + field, used);
+            ShowItem(table_dialog::FirstField + field, used);
             if (used)
-                SetItemText(kFirstLabel + field, m_descriptor.columns[field].header + L':');
+                SetItemText(table_dialog::FirstLabel + field, m_descriptor.columns[field].header + L':');
         }
-        ShowItem(kAdd, !m_descriptor.reorderOnly);
-        ShowItem(kRemove, !m_descriptor.reorderOnly);
+        ShowItem(table_dialog::Add, !m_descriptor.reorderOnly);
+        ShowItem(table_dialog::Remove, !m_descriptor.reorderOnly);
         Select(0);
     }
 
@@ -64,21 +63,21 @@ private:
         switch (id) {
         case IDOK:
         case IDCANCEL: EndDialog(Window(), id); break;
-        case kUp: MoveRow(row - 1); break;
-        case kDown: MoveRow(row + 1); break;
-        case kAdd:
+        case table_dialog::Up: MoveRow(row - 1); break;
+        case table_dialog::Down: MoveRow(row + 1); break;
+        case table_dialog::Add:
             m_rows.emplace(m_rows.begin() + row + 1, ColumnCount());
             Select(row + 1);
-            FocusItem(kFirstField);
+            FocusItem(table_dialog::FirstField);
             break;
-        case kRemove:
+        case table_dialog::Remove:
             m_rows.erase(m_rows.begin() + row);
             Select(row);
-            FocusItem(kList);
+            FocusItem(table_dialog::List);
             break;
         default:
             if (notification == EN_CHANGE && !m_filling && row >= 0)
-                StoreField(row, id - kFirstField);
+                StoreField(row, id - table_dialog::FirstField);
         }
     }
 
@@ -98,22 +97,26 @@ private:
 
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     int ColumnCount() const { return static_cast<int>(m_descriptor.columns.size()); }
-    int Current() const { return std::min(ListView_GetNextItem(Item(kList), -1, LVNI_SELECTED), RowCount() - 1); }
+    int Current() const
+    {
+        return std::min(ListView_GetNextItem(Item(table_dialog::List), -1, LVNI_SELECTED), RowCount() - 1);
+    }
 
     void AddColumn(std::wstring header, int width) const
     {
         const LVCOLUMNW column{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = width, .pszText = header.data()};
-        ListView_InsertColumn(Item(kList), ColumnCount(), &column);
+        ListView_InsertColumn(Item(table_dialog::List), ColumnCount(), &column);
     }
 
     void Select(int row)
     {
-        ListView_SetItemCount(Item(kList), RowCount());
+        ListView_SetItemCount(Item(table_dialog::List), RowCount());
         if (row = std::min(row, RowCount() - 1); row >= 0) {
-            ListView_SetItemState(Item(kList), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            ListView_EnsureVisible(Item(kList), row, FALSE);
+            ListView_SetItemState(Item(table_dialog::List), row, LVIS_SELECTED | LVIS_FOCUSED,
+                                  LVIS_SELECTED | LVIS_FOCUSED);
+            ListView_EnsureVisible(Item(table_dialog::List), row, FALSE);
         }
-        InvalidateRect(Item(kList), nullptr, TRUE);
+        InvalidateRect(Item(table_dialog::List), nullptr, TRUE);
         ShowCurrent();
     }
 
@@ -122,17 +125,17 @@ private:
         const ScopedValue filling(m_filling, true);
         const int row = Current();
         for (int field = 0; field < std::min(kFieldCount, ColumnCount()); ++field) {
-            SetItemText(kFirstField + field, row < 0 ? L"" : m_rows[row][field]);
-            EnableItem(kFirstField + field, row >= 0);
+            SetItemText(table_dialog::FirstField + field, row < 0 ? L"" : m_rows[row][field]);
+            EnableItem(table_dialog::FirstField + field, row >= 0);
         }
-        for (const int button : {kRemove, kUp, kDown})
+        for (const int button : {table_dialog::Remove, table_dialog::Up, table_dialog::Down})
             EnableItem(button, row >= 0);
     }
 
     // A character that the value cannot hold is dropped as it is typed.
     void StoreField(int row, int column)
     {
-        std::wstring& cell = m_rows[row][column] = ItemText(kFirstField + column);
+        std::wstring& cell = m_rows[row][column] = ItemText(table_dialog::FirstField + column);
         const bool number = m_descriptor.columns[column].style == RowStyle::Number;
         const auto unfit = [&](wchar_t character) {
             return number ? !iswdigit(character) && character != L'-' : m_descriptor.pipeTable && character == L'|';
@@ -140,9 +143,9 @@ private:
         if (std::erase_if(cell, unfit)) {
             MessageBeep(MB_OK);
             ShowCurrent();
-            SendItem(kFirstField + column, EM_SETSEL, cell.size(), cell.size());
+            SendItem(table_dialog::FirstField + column, EM_SETSEL, cell.size(), cell.size());
         }
-        ListView_RedrawItems(Item(kList), row, row);
+        ListView_RedrawItems(Item(table_dialog::List), row, row);
     }
 
     void MoveRow(int to)
@@ -160,8 +163,8 @@ private:
     {
         TrackMouse(Window(), [this](POINT point, DWORD) {
             LVHITTESTINFO hit{.pt = point};
-            ScreenToClient(Item(kList), &hit.pt);
-            MoveRow(ListView_HitTest(Item(kList), &hit));
+            ScreenToClient(Item(table_dialog::List), &hit.pt);
+            MoveRow(ListView_HitTest(Item(table_dialog::List), &hit));
         });
     }
 

@@ -11,9 +11,6 @@
 namespace kz {
 namespace {
 
-constexpr int kFirstControl = 100;
-constexpr int kSecondControl = 101;
-
 // A dialog that is titled after its row and ends with OK or Cancel.
 class ValueDialog : public KZDialog {
 public:
@@ -54,11 +51,11 @@ public:
 private:
     void Load() override
     {
-        SendItem(kFirstControl, EM_SETLIMITTEXT, m_descriptor.maxLength);
-        SetItemText(kFirstControl, m_value);
+        SendItem(value_dialog::Text, EM_SETLIMITTEXT, m_descriptor.maxLength);
+        SetItemText(value_dialog::Text, m_value);
     }
 
-    void Store() override { m_value = ItemText(kFirstControl); }
+    void Store() override { m_value = ItemText(value_dialog::Text); }
 };
 
 class DateDialog : public ValueDialog {
@@ -78,17 +75,17 @@ private:
                     &time.wMinute, &time.wSecond);
         else
             swscanf(m_value.c_str(), L"%hu:%hu:%hu", &time.wHour, &time.wMinute, &time.wSecond);
-        for (const int picker : {kFirstControl, kSecondControl})
+        for (const int picker : {value_dialog::Date, value_dialog::Time})
             DateTime_SetSystemtime(Item(picker), GDT_VALID, &time);
-        EnableItem(kFirstControl, HasDate());
-        EnableItem(kSecondControl, HasTime());
+        EnableItem(value_dialog::Date, HasDate());
+        EnableItem(value_dialog::Time, HasTime());
     }
 
     void Store() override
     {
         SYSTEMTIME date{}, time{};
-        DateTime_GetSystemtime(Item(kFirstControl), &date);
-        DateTime_GetSystemtime(Item(kSecondControl), &time);
+        DateTime_GetSystemtime(Item(value_dialog::Date), &date);
+        DateTime_GetSystemtime(Item(value_dialog::Time), &time);
         std::wstring text;
         if (HasDate())
             text = Format(L"%04d-%02d-%02d ", date.wYear, date.wMonth, date.wDay);
