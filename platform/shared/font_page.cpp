@@ -2,6 +2,7 @@
 
 #include "kz/runtime/units.h"
 #include "platform/shared/default_printer.h"
+#include "platform/shared/font_page_ids.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -12,21 +13,7 @@
 namespace kz {
 namespace {
 
-constexpr UINT kTemplate = 165;
 constexpr int kPointsPerInch = 72;
-
-enum Control {
-    kFaceList = 100,
-    kStyleList,
-    kSizeList,
-    kStrikeOutBox,
-    kUnderlineBox,
-    kTextColorLabel,
-    kTextColorList,
-    kBackColorLabel,
-    kBackColorList,
-    kSample,
-};
 
 // A style's position is made of these bits.
 constexpr const wchar_t* kStyleNames[] = {L"Regular", L"Italic", L"Bold", L"Bold Italic"};
@@ -94,27 +81,27 @@ void FontPage::Fill() const
     Faces faces = ListFaces(m_record.flags & font_page::PrinterFonts);
     faces.emplace(font.lfFaceName, font.lfPitchAndFamily & FIXED_PITCH);
     for (const auto& [face, fixed] : faces)
-        Add(kFaceList, face, fixed, EqualsNoCase(face, font.lfFaceName));
+        Add(font_page::FaceList, face, fixed, EqualsNoCase(face, font.lfFaceName));
 
     const int style = (font.lfItalic ? kItalicBit : 0) | (font.lfWeight >= FW_BOLD ? kBoldBit : 0);
     for (int i = 0; i < static_cast<int>(std::size(kStyleNames)); ++i)
-        Add(kStyleList, kStyleNames[i], i, i == style);
+        Add(font_page::StyleList, kStyleNames[i], i, i == style);
 
     const int points = std::abs(font.lfHeight);
     for (const int size : std::set{points, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36, 48, 72})
-        Add(kSizeList, std::to_wstring(size), size, size == points);
+        Add(font_page::SizeList, std::to_wstring(size), size, size == points);
 
-    CheckDlgButton(m_window, kStrikeOutBox, font.lfStrikeOut != 0);
-    CheckDlgButton(m_window, kUnderlineBox, font.lfUnderline != 0);
-    Show(kStrikeOutBox, kUnderlineBox, m_record.flags & font_page::Effects);
+    CheckDlgButton(m_window, font_page::StrikeOutBox, font.lfStrikeOut != 0);
+    CheckDlgButton(m_window, font_page::UnderlineBox, font.lfUnderline != 0);
+    Show(font_page::StrikeOutBox, font_page::UnderlineBox, m_record.flags & font_page::Effects);
 
     if (!(m_record.flags & font_page::Colors)) {
         m_record.textColor = color::WindowText;
         m_record.backColor = color::Window;
-        Show(kTextColorLabel, kBackColorList, false);
+        Show(font_page::TextColorLabel, font_page::BackColorList, false);
     }
     for (const auto& [list, value] :
-         {std::pair(kTextColorList, m_record.textColor), {kBackColorList, m_record.backColor}}) {
+         {std::pair(font_page::TextColorList, m_record.textColor), {font_page::BackColorList, m_record.backColor}}) {
         shr_ColorComboInit(Item(list));
         shr_ColorComboSelect(Item(list), value);
     }
@@ -123,22 +110,22 @@ void FontPage::Fill() const
 void FontPage::Read() const
 {
     LOGFONTW& font = m_record.font;
-    CopyText(font.lfFaceName, ListBoxText(Item(kFaceList), Selection(kFaceList)));
-    font.lfPitchAndFamily = Data(kFaceList) ? FIXED_PITCH : DEFAULT_PITCH;
-    font.lfHeight = -static_cast<LONG>(Data(kSizeList));
-    font.lfWeight = Data(kStyleList) & kBoldBit ? FW_BOLD : FW_NORMAL;
-    font.lfItalic = (Data(kStyleList) & kItalicBit) != 0;
-    font.lfStrikeOut = IsDlgButtonChecked(m_window, kStrikeOutBox) == BST_CHECKED;
-    font.lfUnderline = IsDlgButtonChecked(m_window, kUnderlineBox) == BST_CHECKED;
-    m_record.textColor = shr_ColorComboGet(Item(kTextColorList));
-    m_record.backColor = shr_ColorComboGet(Item(kBackColorList));
-    InvalidateRect(Item(kSample), nullptr, FALSE);
+    CopyText(font.lfFaceName, ListBoxText(Item(font_page::FaceList), Selection(font_page::FaceList)));
+    font.lfPitchAndFamily = Data(font_page::FaceList) ? FIXED_PITCH : DEFAULT_PITCH;
+    font.lfHeight = -static_cast<LONG>(Data(font_page::SizeList));
+    font.lfWeight = Data(font_page::StyleList) & kBoldBit ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = (Data(font_page::StyleList) & kItalicBit) != 0;
+    font.lfStrikeOut = IsDlgButtonChecked(m_window, font_page::StrikeOutBox) == BST_CHECKED;
+    font.lfUnderline = IsDlgButtonChecked(m_window, font_page::UnderlineBox) == BST_CHECKED;
+    m_record.textColor = shr_ColorComboGet(Item(font_page::TextColorList));
+    m_record.backColor = shr_ColorComboGet(Item(font_page::BackColorList));
+    InvalidateRect(Item(font_page::Sample), nullptr, FALSE);
     PropSheet_Changed(GetParent(m_window), m_window);
 }
 
 void FontPage::Draw(const DRAWITEMSTRUCT& item) const
 {
-    if (item.CtlID != kSample) {
+    if (item.CtlID != font_page::Sample) {
         shr_ColorComboDrawItem(&item);
         return;
     }
@@ -181,7 +168,7 @@ INT_PTR CALLBACK FontPageProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 void shr_FontPageCreate(PROPSHEETPAGEW* page, const wchar_t* title, FontPageRecord* record)
 {
     *page = {sizeof *page, PSP_USETITLE | (record->help ? PSP_HASHELP : 0u), ThisModule()};
-    page->pszTemplate = MAKEINTRESOURCEW(kTemplate);
+    page->pszTemplate = MAKEINTRESOURCEW(font_page::Template);
     page->pszTitle = title;
     page->pfnDlgProc = FontPageProc;
     page->lParam = AsParam(record);
