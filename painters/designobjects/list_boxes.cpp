@@ -163,20 +163,30 @@ void CDS_DropDownListBox::RestoreDesignSize()
         SizeDropDown(Surface(), *this, DropDownSizing::DesignHeight);
 }
 
+// A drop-down that is selected, or stands inside a selected object, is framed in black; a selected one also shows
+// the area of its list.
 void CDS_DropDownListBox::PaintListArea()
 {
-    COMBOBOXINFO parts{};
-    parts.cbSize = sizeof parts;
-    if (!DropsDown() || !IsSelected(Surface(), *this) || !GetComboBoxInfo(Window(), &parts))
+    if (!DropsDown())
+        return;
+    const bool selected = IsSelected(Surface(), *this);
+    bool framed = selected;
+    for (const CDS_Object* owner = m_pParent; owner && !framed; owner = owner->m_pParent)
+        framed = IsSelected(Surface(), *owner);
+    if (!framed)
         return;
     {
         const WindowDC dc(Window());
         const RECT client = ClientRect(Window());
-        const int saved = SaveDC(dc);
-        ExcludeClipRect(dc, 0, 0, client.right, parts.rcButton.bottom + parts.rcButton.top);
-        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-        SendMessageW(GetParent(Window()), msg::PaintBackground, AsParam<HDC__>(dc), AsParam(Window()));
-        RestoreDC(dc, saved);
+        COMBOBOXINFO parts{};
+        parts.cbSize = sizeof parts;
+        if (selected && GetComboBoxInfo(Window(), &parts)) {
+            const int saved = SaveDC(dc);
+            ExcludeClipRect(dc, 0, 0, client.right, parts.rcButton.bottom + parts.rcButton.top);
+            FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+            SendMessageW(GetParent(Window()), msg::PaintBackground, AsParam<HDC__>(dc), AsParam(Window()));
+            RestoreDC(dc, saved);
+        }
         FrameRect(dc, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
     KZWS_SurfacePaintHandles(Surface(), Window());

@@ -33,12 +33,23 @@ void ShowEnclosingPages(SurfaceContext& surface, const CDS_Object& object)
     }
 }
 
+// The drop-downs inside an object are framed while it is selected.
+void RepaintDropDownsWithin(const SurfaceContext& surface, const CDS_Object& container)
+{
+    for (const CDS_Object* child : CKZWS_ChildIterator(surface, &container)) {
+        if (IsDropDown(*child) && child->ControlWindow())
+            RedrawWindow(child->ControlWindow(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        RepaintDropDownsWithin(surface, *child);
+    }
+}
+
 void Add(SurfaceContext& surface, CDS_Object& object)
 {
     if (surface.selection.empty())
         ShowEnclosingPages(surface, object);
     surface.selection.push_back(&object);
     SizeDropDown(surface, object, DropDownSizing::DesignHeight);
+    RepaintDropDownsWithin(surface, object);
 }
 
 void Remove(SurfaceContext& surface, CDS_Object& object)
@@ -52,6 +63,7 @@ void Remove(SurfaceContext& surface, CDS_Object& object)
             surface.mouseDrag.mode = DragMode::None;
     }
     SizeDropDown(surface, object, DropDownSizing::Collapsed);
+    RepaintDropDownsWithin(surface, object);
 }
 
 void RemoveAll(SurfaceContext& surface)

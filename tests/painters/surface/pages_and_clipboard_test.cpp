@@ -55,6 +55,36 @@ protected:
     }
 };
 
+// A drop-down list on a selected page is framed in black, as a selected drop-down is; the frame goes with the
+// page's selection.
+TEST_F(SurfaceClipboard, ADropDownOnASelectedPageIsFramed)
+{
+    const PainterDriver painter = NewWindow();
+    painter.Place(cmd::ToolTab, {16, 16});
+    ChooseFromContextMenu(painter, {200, 24}, cmd::InsertTabPage);
+    painter.Place(cmd::ToolDropDownListBox, kOnPage);
+    const Control list = painter.Surface().OfClass(WC_COMBOBOXW);
+    const auto corner = [&] {
+        COLORREF color = CLR_INVALID;
+        ide.Run([&](tagThis*) {
+            const RECT shown = ScreenRect(list);
+            const HDC dc = GetDC(nullptr);
+            color = GetPixel(dc, shown.left, shown.top);
+            ReleaseDC(nullptr, dc);
+        });
+        return color;
+    };
+    constexpr COLORREF kBlack = RGB(0, 0, 0);
+    EXPECT_BECOMES(corner(), kBlack);
+    painter.ClickSurface({500, 360});
+    EXPECT_EVENTUALLY(corner() != kBlack);
+    painter.ClickSurface({30, 56});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"tabpage_2");
+    EXPECT_BECOMES(corner(), kBlack);
+    painter.ClickSurface({500, 360});
+    EXPECT_EVENTUALLY(corner() != kBlack);
+}
+
 TEST_F(SurfaceClipboard, APastedControlHasANewNameAndTheValuesAndScript)
 {
     const PainterDriver painter = OpenScripted(L"w_pasting");
