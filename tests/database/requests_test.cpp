@@ -470,7 +470,8 @@ TEST_P(Requests, NamesItsDatabases)
     ASSERT_GE(listed.size(), 2u);
     EXPECT_EQ(listed.back(), L"") << "the list ends with an empty text";
     if (GetParam() == Backend::PostgreSQL) {
-        EXPECT_NE(std::find(listed.begin(), listed.end(), L"kzdemo"), listed.end());
+        // A statement names the tables of its own database only: the others of the server are not offered.
+        EXPECT_EQ(listed, (std::vector<std::wstring>{L"kzdemo", L""}));
     } else {
         EXPECT_EQ(listed, (std::vector<std::wstring>{L"main", L""})) << "one database until another is attached";
     }
