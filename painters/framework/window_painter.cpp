@@ -150,7 +150,8 @@ void CKZWS_WindowPainter::ShowChoice(const EntryChoice& choice)
 {
     const SurfaceSource source{0, choice.name, choice.library};
     switch (choice.status) {
-    case ChoiceStatus::Chosen: ShowObject(CreationMode::Open, source); break;
+    case ChoiceStatus::Chosen:
+    case ChoiceStatus::OpenAndPreview: ShowObject(CreationMode::Open, source); break;
     case ChoiceStatus::Inherit: ShowObject(CreationMode::Inherit, source); break;
     case ChoiceStatus::New: ShowNewWindow(); break;
     case ChoiceStatus::Cancelled: break;

@@ -42,6 +42,8 @@ constexpr int Libraries = 102;
 constexpr int Comment = 103;
 constexpr int New = 104;
 constexpr int Inherit = 105;
+// In the place of Inherit: no kind offers both.
+constexpr int Preview = 106;
 
 } // namespace kz::object_list
 

@@ -12,7 +12,8 @@ namespace {
 // Lets the user pick an object.
 class SelectDialog : public ObjectListDialog {
 public:
-    enum Offer { Nothing = 0, OfferNew = 1, OfferInherit = 2 };
+    // Inherit and Preview share a place: no kind offers both.
+    enum Offer { Nothing = 0, OfferNew = 1, OfferInherit = 2, OfferPreview = 4 };
 
     SelectDialog(tagThis* context, TextId caption, ObjectKind kind, HWND owner, int offers)
         : ObjectListDialog(context, library_dialog::SelectObject, caption, kind, owner), m_offers(offers)
@@ -26,10 +27,10 @@ public:
         choice = {.status = ChoiceStatus::Cancelled, .kind = m_kind};
         if (button == object_list::New)
             choice.status = ChoiceStatus::New;
-        if (button == IDOK) {
+        if (button == IDOK || button == object_list::Preview) {
             CopyText(choice.name, m_chosen->name);
             CopyText(choice.library, m_chosen->library);
-            choice.status = ChoiceStatus::Chosen;
+            choice.status = button == object_list::Preview ? ChoiceStatus::OpenAndPreview : ChoiceStatus::Chosen;
             choice.kind = m_chosen->kind->kind;
         }
         return button;
@@ -43,6 +44,7 @@ private:
         SendItem(object_list::Libraries, LB_SETSEL, TRUE, -1);
         ShowItem(object_list::New, m_offers & OfferNew);
         ShowItem(object_list::Inherit, m_offers & OfferInherit);
+        ShowItem(object_list::Preview, m_offers & OfferPreview);
     }
 
     // Of two objects of the typed name, the selected one is meant.
@@ -56,11 +58,13 @@ private:
             row >= 0 && named(m_objects.at(row)) ? m_objects.begin() + row : std::ranges::find_if(m_objects, named);
         m_chosen = found == m_objects.end() ? nullptr : &*found;
         EnableItem(IDOK, m_chosen);
+        EnableItem(object_list::Preview, m_chosen);
     }
 
     void OnButton(int id) override
     {
-        if (id == object_list::New || id == object_list::Inherit || (id == IDOK && m_chosen))
+        if (id == object_list::New || id == object_list::Inherit
+            || ((id == IDOK || id == object_list::Preview) && m_chosen))
             EndDialog(m_window, id);
     }
 
@@ -72,9 +76,9 @@ private:
 
 void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice)
 {
-    // A query can also start afresh from the dialog that would open one.
+    // A query can also start afresh from the dialog that would open one, or show its rows as it opens.
     const int offers = kind == ObjectKind::Window  ? SelectDialog::OfferNew | SelectDialog::OfferInherit
-                       : kind == ObjectKind::Query ? SelectDialog::OfferNew
+                       : kind == ObjectKind::Query ? SelectDialog::OfferNew | SelectDialog::OfferPreview
                                                    : 0;
     if (SelectDialog::AsksToInherit(SelectDialog(context, text::SelectCaption, kind, owner, offers).Choose(*choice)))
         lib_InheritDialog(context, kind, owner, choice);

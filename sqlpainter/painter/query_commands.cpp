@@ -230,12 +230,18 @@ void PDV_OpenQuery(tagPDVContext* context)
     EntryChoice choice{};
     lib_OpenObjectDialog(context->shellContext, ObjectKind::Query, context->painterWindow, &choice);
     switch (choice.status) {
-    case ChoiceStatus::Chosen: {
+    case ChoiceStatus::Chosen:
+    case ChoiceStatus::OpenAndPreview: {
         std::wstring name = choice.name;
         if (name.size() > 4 && PDV_EqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".srq"))
             name.resize(name.size() - 4);
-        if (PDV_LoadQuery(choice.library, name.c_str(), context) && context->statementKind != stmt::Query)
+        if (!PDV_LoadQuery(choice.library, name.c_str(), context))
+            return;
+        if (context->statementKind != stmt::Query)
             context->syntaxModified = 1;
+        else if (choice.status == ChoiceStatus::OpenAndPreview && context->graphicsMode)
+            // Only a design is previewed; a query kept as text opens in its text, where there is no Preview.
+            PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_PREVIEW, 0);
         return;
     }
     case ChoiceStatus::New:

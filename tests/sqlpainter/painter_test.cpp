@@ -473,6 +473,22 @@ TEST_F(PainterTest, OpenQueryCanStartANewQuery)
     Ide().Command(kOpenQuery);
     WaitForDialog(L"Select Query").Push(L"Cancel");
     WaitFor(L"the untouched painter to close", [&] { return !IsWindow(stored); });
+
+    // Preview opens the chosen design and shows its rows.
+    Workspace().Write(L"q_to_preview.srq", L"KZSELECT( VERSION(400) TABLE(NAME=\"emp\" ) COLUMN(NAME=\"emp.name\")) ");
+    const Control previewed = Open(L"q_before_new");
+    WaitFor(L"the stored text", [&] { return previewed.AllText().find(L"select") != std::wstring::npos; });
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !previewed.AllOfClass(L"kzsqlta40").empty(); });
+    Ide().Command(kOpenQuery);
+    AnswerDialog(L"Save changes", L"&No");
+    const Control dialog = WaitForDialog(L"Select Query");
+    dialog.Item(100).SetText(L"q_to_preview");
+    SaveScreenshot(L"open query offers preview");
+    dialog.Push(L"&Preview");
+    WaitForWindow(L"SQL Preview - 3 rows").Post(WM_CLOSE);
+    EXPECT_EQ(previewed.Text().rfind(L"q_to_preview", 0), 0u);
+    Close(previewed);
 }
 
 // Undo All starts a data source's design again from the SELECT its caller gave, and from nothing else.

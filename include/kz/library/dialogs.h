@@ -8,7 +8,8 @@ namespace kz {
 
 struct tagThis;
 
-enum class ChoiceStatus { Chosen, Cancelled, New, Inherit };
+// OpenAndPreview: chosen, to be opened and its result shown at once.
+enum class ChoiceStatus { Chosen, Cancelled, New, Inherit, OpenAndPreview };
 
 struct EntryChoice {
     wchar_t name[MAX_PATH];
@@ -25,7 +26,7 @@ struct SaveChoice {
     ChoiceStatus status;
 };
 
-// For a window it also offers New and Inherit, for a query New.
+// For a window it also offers New and Inherit, for a query New and Preview.
 KZ_API void lib_OpenObjectDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
 // A choice has the status Inherit.
 KZ_API void lib_InheritDialog(tagThis* context, ObjectKind kind, HWND owner, EntryChoice* choice);
