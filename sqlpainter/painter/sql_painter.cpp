@@ -399,7 +399,9 @@ void CPDV_SqlPainter::OnCreate()
     dmlStatement = kind >= stmt::Insert && kind <= stmt::Delete ? 1 : 0;
     statement = PDV_NewStatement(statementKind, this);
     if (shellContext && SUCCEEDED(shr_ServiceTableCreateChild(shellContext->services, &services))) {
-        services->Register(IID_IPDV_PainterContext, MakeCom<PainterContextService>(this).Get());
+        const auto painter = MakeCom<PainterContextService>(this);
+        services->Register(IID_IPDV_PainterContext, painter.Get());
+        services->Register(kPDVPainterService, painter.Get());
         if (SUCCEEDED(dev_CreateSelectionService(&selectionService)))
             services->Register(IID_ISelectionService, selectionService);
         if (ComPtr<IDragDropService> changes; SUCCEEDED(dev_CreateSelectionChangeService(&changes)))

@@ -766,9 +766,11 @@ TEST_F(PainterTest, TheViewsAndTheHostHearThePainterAndAreAnswered)
         tagPDVContext* context = PainterOf(sheet);
         ASSERT_NE(context->selectionService, nullptr);
         ISelectionService& events = *context->selectionService;
-        IUnknown* changes = nullptr;
-        ASSERT_EQ(context->services->Query(IID_IDragDropService, &changes), S_OK);
-        changes->Release();
+        for (const GUID& id : {IID_IDragDropService, kPDVPainterService}) {
+            IUnknown* found = nullptr;
+            ASSERT_EQ(context->services->Query(id, &found), S_OK);
+            found->Release();
+        }
         // The library's child windows, under the names the painter keeps.
         const HMODULE library = GetModuleHandleW(L"kzsql170.dll");
         for (const wchar_t* name :

@@ -251,5 +251,7 @@ struct IPDV_PainterContext : IUnknown {
     virtual tagPDVContext* KZ_CALL Context() = 0;
 };
 KZ_INTERFACE_ID(IPDV_PainterContext, "{1D67C91B-D472-11D1-A4A9-080009DCA9DB}")
+// The painter itself in its service table; it answers IPDV_PainterContext.
+inline constexpr GUID kPDVPainterService = MakeGuid("{8899FBF5-D3A5-11D1-A4A9-080009DCA9DB}");
 
 } // namespace kz
