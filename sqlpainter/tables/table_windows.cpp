@@ -2,6 +2,7 @@
 // statement selects. A window is found from its table by its control id; the caption moves it, its menu closes it.
 
 #include "kz/database/catalog.h"
+#include "kz/runtime/units.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/computed_columns.h"
@@ -119,10 +120,11 @@ void Paint(HWND window)
         HGDIOBJ font = SelectObject(dc, context->tableFont ? context->tableFont : GetStockObject(DEFAULT_GUI_FONT));
         SetBkMode(dc, TRANSPARENT);
         RECT caption{0, 0, client.right, metrics.caption};
-        HBRUSH header = CreateSolidBrush(GetSysColor(COLOR_ACTIVECAPTION));
+        // The table colours of the settings: the header band, the rows, the names and the notes beside them.
+        HBRUSH header = CreateSolidBrush(color::ToRgb(context->tableHeaderColor));
         FillRect(dc, &caption, header);
         DeleteObject(header);
-        SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+        SetTextColor(dc, color::ToRgb(context->tableHeaderTextColor));
         RECT name = caption;
         name.left += metrics.character / 2;
         DrawTextW(dc, CaptionText(table, context).c_str(), -1, &name,
@@ -140,7 +142,7 @@ void Paint(HWND window)
             RECT line{0, y, client.right, y + metrics.row};
             if (selected)
                 FillRect(dc, &line, GetSysColorBrush(COLOR_HIGHLIGHT));
-            SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color::ToRgb(context->columnNameTextColor));
             const int box = metrics.character - 4;
             RECT mark{metrics.character / 2, y + (metrics.row - box) / 2, metrics.character / 2 + box,
                       y + (metrics.row - box) / 2 + box};
@@ -153,14 +155,16 @@ void Paint(HWND window)
                 GetTextExtentPoint32W(dc, column->name, static_cast<int>(std::wcslen(column->name)), &nameSize);
                 RECT noteText = text;
                 noteText.left += nameSize.cx + metrics.character;
-                SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT));
+                SetTextColor(dc,
+                             selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color::ToRgb(context->tableDetailTextColor));
                 DrawTextW(dc, notes.c_str(), -1, &noteText, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
             }
             if (!context->hideDatatypes) {
                 const std::wstring type = PDV_ColumnTypeText(column, context);
                 RECT typeText = line;
                 typeText.right -= metrics.character / 2;
-                SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_GRAYTEXT));
+                SetTextColor(dc,
+                             selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : color::ToRgb(context->tableDetailTextColor));
                 DrawTextW(dc, type.c_str(), -1, &typeText, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
             }
             y += metrics.row;
@@ -279,7 +283,9 @@ LRESULT CALLBACK TableProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_ERASEBKGND: {
         RECT client{};
         GetClientRect(window, &client);
-        FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_WINDOW));
+        HBRUSH rows = CreateSolidBrush(context ? color::ToRgb(context->tableDetailColor) : GetSysColor(COLOR_WINDOW));
+        FillRect(reinterpret_cast<HDC>(wParam), &client, rows);
+        DeleteObject(rows);
         return 1;
     }
     case WM_NCHITTEST: {

@@ -1155,6 +1155,36 @@ TEST_F(DesignTest, TheWorkspaceScrollsToATableWindowBeyondItsEdge)
     CloseWithoutSaving(sheet);
 }
 
+// A table window paints its header band and rows in the table colours of the settings.
+TEST_F(DesignTest, ATableWindowTakesTheTableColoursOfTheSettings)
+{
+    const auto colours = [&](const wchar_t* header, const wchar_t* rows) {
+        Ide().Run([&](tagThis*) {
+            shr_ProfilePutString(L"Database", L"TableHeaderColor", header);
+            shr_ProfilePutString(L"Database", L"TableDetailColor", rows);
+        });
+    };
+    colours(L"255", L"65280");
+    const Control sheet = OpenDesign(L"q_colours", L"select emp.name from emp");
+    colours(L"8421504", L"67108864");
+    const Control emp = TableWindow(sheet, L"emp");
+    Ide().Settle();
+    COLORREF band = 0;
+    COLORREF rows = 0;
+    Ide().Run([&](tagThis*) {
+        RECT client{};
+        GetClientRect(emp, &client);
+        HDC dc = GetDC(emp);
+        band = GetPixel(dc, 2, 2);
+        rows = GetPixel(dc, client.right - 2, client.bottom - 2);
+        ReleaseDC(emp, dc);
+    });
+    SaveScreenshot(L"sql painter table colours");
+    EXPECT_EQ(band, RGB(255, 0, 0));
+    EXPECT_EQ(rows, RGB(0, 255, 0));
+    CloseWithoutSaving(sheet);
+}
+
 // The workspace's own menu, outside the table windows, shows and hides the datatypes and opens Select Tables.
 TEST_F(DesignTest, TheWorkspaceMenuShowsAndHidesAndSelectsTables)
 {
