@@ -3,6 +3,7 @@
 // run in order, each from where the one before it stopped.
 
 #include "kz/ravelin/control.h"
+#include "kz/ravelin/graph.h"
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "kz/shell/docking.h"
@@ -501,6 +502,179 @@ TEST_F(DataRoad, AMasterDetailFormOfTheTwoTablesIsMadeSavedAndRun)
     ASSERT_EQ(TheIde().Exit(), 0u);
     TheIde().Start();
     WaitForItemWith(Tree(), L"w_depts");
+}
+
+// Goes to the script of the control's event in the script of the window's painter.
+void GoToScript(const Control& sheet, const std::wstring& control, const std::wstring& event)
+{
+    const Control objects = sheet.Item(navigation_bar::ObjectList);
+    objects.Click();
+    Type(control + L"\n");
+    WaitFor(L"the scripts of " + control, [&] { return objects.Text() == control; });
+    const Control scripts = sheet.Item(navigation_bar::ScriptList);
+    std::wstring item;
+    WaitFor(L"the event " + event, [&] {
+        for (const std::wstring& text : scripts.Items())
+            item = text.starts_with(event + L" (") ? text : item;
+        return !item.empty();
+    });
+    scripts.Select(item);
+    WaitFor(L"the script of " + event, [&] { return scripts.Text() == item; });
+}
+
+// A right click at the caret of the editor, and the menu's Insert Breakpoint.
+void BreakAtTheCaret(const Control& editor)
+{
+    GUITHREADINFO caret{sizeof caret};
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(editor, nullptr), &caret));
+    RightClickAt(
+        Control(caret.hwndCaret).ToScreen({caret.rcCaret.left, (caret.rcCaret.top + caret.rcCaret.bottom) / 2}));
+    for (const WORD key : {VK_UP, VK_UP, VK_RETURN})
+        Press(key);
+}
+
+// The count and the sum of salaries that the window's title tells, as "8 employees, 412000".
+std::pair<int, double> TitleFigures(const Control& window)
+{
+    const std::wstring title = window.Text();
+    const size_t comma = title.find(L" employees, ");
+    return comma == std::wstring::npos ? std::pair{-1, 0.0}
+                                       : std::pair{_wtoi(title.c_str()), _wtof(title.c_str() + comma + 12)};
+}
+
+// The running window, titled "Staff" until its rows tell their figures.
+Control StaffWindow()
+{
+    Control found;
+    WaitFor(L"the window of the staff", [&] {
+        for (const Control& window : TopLevelWindows())
+            found = window.Text() == L"Staff" || TitleFigures(window).first >= 0 ? window : found;
+        return !!found;
+    });
+    return found;
+}
+
+// A window shows the first department's employees in a Ravelin control on the form's stored detail object, and their
+// salaries in a graph; an edit is saved by Update, a rollback takes back one that is not, and the debugger stops in
+// the control's rowfocuschanged.
+TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother)
+{
+    Press('N', {VK_CONTROL});
+    ChooseTool(L"KZ Object", L"Window");
+    const Control sheet = TheIde().Sheet(L"Window");
+    const PainterDriver painter(TheIde());
+    painter.SetProperty(L"Title", L"Staff");
+    painter.Place(cmd::ToolRavelin, {16, 16});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
+    painter.SetProperty(L"DataObject", L"w_depts@2");
+    painter.SetProperty(L"Width", L"1000");
+    painter.SetProperty(L"Height", L"500");
+    painter.Place(cmd::ToolGraph, {16, 150});
+    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
+    painter.SetProperty(L"Title", L"Salaries");
+    painter.SetProperty(L"Width", L"1000");
+    painter.SetProperty(L"Height", L"600");
+    for (const auto& [place, text] : {std::pair{POINT{300, 16}, L"Save"}, std::pair{POINT{300, 64}, L"Undo"}}) {
+        UseMenu("ICC");
+        painter.ClickSurface(place);
+        painter.SetProperty(L"Text", text);
+        painter.SetProperty(L"Name", std::wstring(L"cb_") + (text[0] == L'S' ? L"save" : L"undo"));
+    }
+    SaveScreenshot(L"data_road_staff_window");
+
+    DoubleClickAt(painter.Surface().ToScreen({310, 24}));
+    Type(L"Parent.Title = \"Saved \" + String(rv_1.Update())");
+    GoToScript(sheet, L"cb_undo", L"clicked");
+    Editor().Click();
+    Type(L"rollback;\nrv_1.Retrieve(1)");
+    GoToScript(sheet, L"rv_1", L"retrieveend");
+    Editor().Click();
+    Type(L"long ll_row\ndouble ld_total\ngr_1.Reset()\ngr_1.AddSeries(\"Salary\")\nfor ll_row = 1 to rowcount\n"
+         L"gr_1.AddData(1, this.GetItemNumber(ll_row, \"employee_salary\"), "
+         L"String(this.GetItemNumber(ll_row, \"employee_emp_id\")))\n"
+         L"ld_total = ld_total + gr_1.GetData(1, ll_row)\nnext\n"
+         L"Parent.Title = String(rowcount) + \" employees, \" + String(ld_total)");
+    GoToScript(sheet, L"rv_1", L"rowfocuschanged");
+    Editor().Click();
+    Type(L"long ll_row\nll_row = currentrow\nParent.Tag = String(ll_row)");
+    BreakAtTheCaret(Editor());
+    SaveScreenshot(L"data_road_staff_script");
+    Press('S', {VK_CONTROL});
+    WaitForDialog(L"Comments:");
+    Type(L"w_staff\n");
+    WaitForItemWith(Tree(), L"w_staff");
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the sheet to close", [] { return TheIde().Sheets().empty(); });
+
+    DoubleClickAt(Tree().ItemPoint(L"orders"));
+    TheIde().Sheet(L"orders");
+    Editor().Click();
+    Press('A', {VK_CONTROL});
+    Type(std::wstring(L"sqlca.DBMS = \"ODBC\"\nsqlca.DBParm = \"ConnectString='DSN=KZ PostgreSQL;Database=") + kDatabase
+         + L"'\"\nconnect using sqlca;\nOpen(w_staff)\nw_staff.rv_1.SetTransObject(sqlca)\nw_staff.rv_1.Retrieve(1)");
+    Press('S', {VK_CONTROL});
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the sheet to close", [] { return TheIde().Sheets().empty(); });
+
+    const std::vector<Row> staff = Query(L"select salary from employee where dept_id = 1");
+    double total = 0;
+    for (const Row& row : staff)
+        total += _wtof(row[0].c_str());
+    Press('R', {VK_CONTROL});
+    const Control running = StaffWindow();
+    WaitFor(L"the first department's employees", [&] { return TitleFigures(running).first >= 0; });
+    const auto [count, sum] = TitleFigures(running);
+    EXPECT_EQ(count, static_cast<int>(staff.size())) << running.Text();
+    EXPECT_NEAR(sum, total, 0.01) << running.Text();
+    EXPECT_EQ(running.AllOfClass(kRavelinGraphClass).size(), 1u);
+    SaveScreenshot(L"data_road_staff_running");
+
+    // The first name of the first row is typed over, and Update stores it.
+    const Control grid = running.OfClass(kRavelinControlClass);
+    const auto typeFirstName = [&](const wchar_t* name) {
+        ClickAt(grid.ToScreen({150, 30}));
+        TheIde().Settle();
+        Press('A', {VK_CONTROL});
+        Type(name);
+        Press(VK_TAB);
+    };
+    const auto named = [](const wchar_t* name) {
+        return Query(std::wstring(L"select emp_id from employee where first_name = '") + name + L"'").size();
+    };
+    typeFirstName(L"Roadie");
+    running.WithText(L"Save").Click();
+    WaitFor(L"the saved edit", [&] { return running.Text() == L"Saved 1"; });
+    EXPECT_EQ(named(L"Roadie"), 1u);
+    // An edit that is not saved is gone after the rollback, and the rows come again.
+    typeFirstName(L"Unsaved");
+    running.WithText(L"Undo").Click();
+    WaitFor(L"the rows again", [&] { return TitleFigures(running).first == count; });
+    EXPECT_EQ(named(L"Unsaved"), 0u);
+    EXPECT_EQ(named(L"Roadie"), 1u);
+    running.Post(WM_CLOSE);
+    WaitFor(L"the application to end", [&] { return !IsWindow(running); });
+
+    // Under the debugger, the stop in rowfocuschanged shows the row that became current.
+    Press('D', {VK_CONTROL});
+    const Control debugger = TheIde().Sheet(L"Debugger");
+    Press('T', {VK_CONTROL});
+    const Control variables = debugger.Find(L"the local variables", [](const Control& view) {
+        return view.ClassName() == WC_TREEVIEWW && Join(view.Items(), L"\n").find(L"ll_row") != std::wstring::npos;
+    });
+    WaitForItemWith(variables, L"ll_row = 1");
+    SaveScreenshot(L"data_road_staff_debugger");
+    Press('C', {VK_CONTROL});
+    const Control debugged = StaffWindow();
+    WaitFor(L"the rows under the debugger", [&] { return TitleFigures(debugged).first == count; });
+    debugged.Post(WM_CLOSE);
+    WaitFor(L"the application to end", [&] { return !IsWindow(debugged); });
+    debugger.Click();
+    Press('W', {VK_CONTROL});
+    EXPECT_EVENTUALLY(!IsWindow(debugger));
+    // The debugger leaves the window's painter open at the script where it stopped.
+    TheIde().Sheet(L"w_staff");
+    Press('W', {VK_CONTROL});
+    WaitFor(L"the sheets to close", [] { return TheIde().Sheets().empty(); });
 }
 
 std::string Git(const std::wstring& folder, std::vector<std::string> arguments)
