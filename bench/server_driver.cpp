@@ -1,5 +1,5 @@
 // The server database interface on the checkout's database server: fetching beside the ODBC driver on the same table
-// in the same run, and listing the tables of a database that holds two thousand.
+// in the same run, the memory that fetching takes, and listing the tables of a database that holds two thousand.
 
 #include "kz/shared/host_mode.h"
 #include "kz/shared/memory.h"
@@ -7,6 +7,10 @@
 #include "tests/database/db_session.h"
 #include "tests/harness/benchmark.h"
 #include "tests/harness/scratch.h"
+
+#include <psapi.h>
+
+#include <algorithm>
 
 namespace kz::test {
 namespace {
@@ -102,6 +106,43 @@ TEST_F(ServerBench, FetchingRowsBesideTheOdbcDriver)
     printf("100,000 rows through the server driver in %.3f s, through the ODBC driver in %.3f s\n", serverSeconds,
            odbcSeconds);
     ReportAtLeast("server driver: fetch speed against the ODBC driver", odbcSeconds / serverSeconds, 0.5, "times");
+}
+
+size_t WorkingSet()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.WorkingSetSize;
+}
+
+// The driver keeps one row at a time: fetching ten times the rows leaves the request's heap as it was. What the
+// process grows by is the ODBC driver's: as the data source stands it reads a whole result before handing out the
+// first row; with UseDeclareFetch it reads a thousand rows at a time.
+TEST_F(ServerBench, MemoryWhileFetching)
+{
+    const auto fetch = [&](ServerSession& session, int rows) {
+        return Fetch(session.Request(), Format(L"select id, name, amount, day from %s where id <= %d", table, rows));
+    };
+    ServerSession cursor;
+    shr_DbSetText(cursor.Request(), &cursor.Request()->serverName, L"DSN=KZ PostgreSQL;UseDeclareFetch=1;Fetch=1000");
+    ASSERT_EQ(cursor.Run(req::Connect), 0) << cursor.Request()->messageText;
+    for (ServerSession* session : {&cursor, &server}) {
+        const std::string how = session == &server ? "the whole result at once" : "a thousand rows at a time";
+        Heap* heap = session->Request()->heap;
+        fetch(*session, 1000);
+        const size_t blocks = shr_HeapBlockCount(heap);
+        ASSERT_EQ(fetch(*session, 10000), 10000);
+        const size_t afterTen = WorkingSet();
+        ASSERT_EQ(fetch(*session, kRows), kRows);
+        const size_t afterHundred = WorkingSet();
+        printf("%s: working set %.0f KB after 10,000 rows, %.0f KB after 100,000; heap blocks %zu, then %zu\n",
+               how.c_str(), double(afterTen) / 1024, double(afterHundred) / 1024, blocks, shr_HeapBlockCount(heap));
+        ReportAtMost("server driver, " + how + ": heap blocks left by fetching 100,000 rows",
+                     double(shr_HeapBlockCount(heap)) - double(blocks), 0, "");
+        ReportAtMost("server driver, " + how + ": working set grown by 100,000 rows over 10,000",
+                     (double(std::max(afterHundred, afterTen)) - double(afterTen)) / 1024, 1024, "KB");
+    }
+    cursor.Run(req::Disconnect);
 }
 
 TEST_F(ServerBench, ListingTwoThousandTables)
