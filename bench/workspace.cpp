@@ -1,6 +1,7 @@
 #include "kz/devservices/application.h"
 #include "kz/shell/context.h"
 #include "kz/shell/messaging.h"
+#include "shell/dialogs/resource_ids.h"
 #include "support/encoding.h"
 #include "support/library.h"
 #include "support/services.h"
@@ -63,6 +64,11 @@ TEST_F(Workspace, OpenDialog)
 {
     AddWindows(sample.LibraryPath(), 10'000);
     ide.Start(sample.Arguments());
+    // The dialog starts on the kind chosen last; the first time, on applications.
+    ide.Command(cmd::Open);
+    const Control first = WaitForDialog(L"Objects of Type");
+    first.Item(IDC_OPEN_TYPES).Select(L"Windows");
+    first.Push(L"Cancel");
     Control dialog;
     const auto show = [&] {
         ide.Command(cmd::Open);
