@@ -249,7 +249,7 @@ void PDV_Return(tagPDVContext* context)
     }
     if (mode == PDV_VIEW_LOG_ONLY) {
         PDV_ReleaseCaller(context);
-        PostMessageW(CPDV_SqlPainter::FromContext(context)->Sheet(), WM_CLOSE, 1, 0);
+        PDV_ClosePainter(context);
         return;
     }
     if (!PDV_ReturnToCaller(mode, context)) {
@@ -260,7 +260,7 @@ void PDV_Return(tagPDVContext* context)
         _KZ_HelpSetMicro(context->shellContext, nullptr, kReady, 0);
     PDV_ReleaseCaller(context);
     // What was handed back is the caller's now: the painter closes without asking.
-    PostMessageW(CPDV_SqlPainter::FromContext(context)->Sheet(), WM_CLOSE, 1, 0);
+    PDV_ClosePainter(context);
 }
 
 } // namespace kz
