@@ -652,7 +652,8 @@ void FillClauseLists(HWND pages)
     SendMessageW(source, LB_RESETCONTENT, 0, 0);
     ListView_DeleteAllItems(clause);
     for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
-        if (PDV_ListFind(ClauseItems(state), column))
+        // A computed column is sorted on by its place in the selection; it is not grouped on.
+        if (PDV_ListFind(ClauseItems(state), column) || (!sort && (column->flags & column_flag::Computed)))
             continue;
         const LRESULT at = SendMessageW(source, LB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
         SendMessageW(source, LB_SETITEMDATA, static_cast<WPARAM>(at), AsParam(column));

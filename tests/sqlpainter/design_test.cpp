@@ -378,10 +378,13 @@ constexpr int kGroupColumns = 106;
 // dragged out of it is grouped on no more.
 TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
 {
-    const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id, emp.name from emp");
+    const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id, emp.name, upper(emp.name) from emp");
     const Control columns = ShowPage(sheet, L"Group").Item(kGroupColumns);
     const Control group = sheet.Item(kGroupList);
-    WaitFor(L"the selected columns", [&] { return columns.Items().size() == 2; });
+    // A computed column is not offered.
+    WaitFor(L"the selected table columns", [&] {
+        return columns.Items() == std::vector<std::wstring>{L"emp.dept_id", L"emp.name"};
+    });
     Drag(columns.ItemPoint(L"emp.dept_id"), group.Center());
     Ide().Settle();
     EXPECT_EQ(group.Items(), std::vector<std::wstring>{L"emp.dept_id"});
