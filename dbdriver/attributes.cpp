@@ -143,8 +143,13 @@ constexpr AttributeTable kTables[] = {
      L"create unique index kzcatedt_idx on %s (kze_name, kze_seqn)"},
 };
 
+// Data definition that the caller only logs is kept for it, never run.
 bool Run(tagDBRequest* request, const std::wstring& text)
 {
+    if (request->logOnly) {
+        shr_DbLogStatement(request, text.c_str());
+        return true;
+    }
     ExecuteNonSelect(request, text);
     return request->errorCode == 0;
 }
@@ -453,15 +458,7 @@ void ColumnAttributes(tagDBRequest* request)
             return;
         columnId = ParseInt(rows.values.back()[0]).value_or(0);
     }
-    auto* copy = static_cast<tagDBColumnInfo*>(shr_MemAlloc(request->heap, sizeof(tagDBColumnInfo)));
-    std::memcpy(copy, column, sizeof *copy);
-    // The copy owns texts of its own.
-    for (wchar_t** text :
-         {&copy->name, &copy->comment, &copy->label, &copy->heading, &copy->editMask, &copy->pattern,
-          &copy->initialValue, &copy->oldName, &copy->editStyle, &copy->nativeTypeName, &copy->defaultValue})
-        if (*text)
-            *text = shr_StrDup(request->heap, *text);
-    copy->scratch = nullptr;
+    tagDBColumnInfo* copy = shr_DbColumnCopy(request->heap, column);
     copy->columnId = columnId;
     CopyText(copy->tableName, tableName);
     if (!request->attributeTablesMissing && !tableName.empty() && tableName[0] != L'#')

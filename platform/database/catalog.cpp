@@ -6,6 +6,8 @@
 #include "kz/shared/memory.h"
 #include "support/text.h"
 
+#include <cstring>
+
 namespace kz::db {
 
 void FreeText(Heap* heap, const wchar_t* text)
@@ -180,6 +182,22 @@ KZ_API int shr_DbTableListLoad(ItemList** tables, tagDBRequest* request)
         StateOf(request)->handed.erase(*tables);
     }
     return result;
+}
+
+KZ_API tagDBColumnInfo* shr_DbColumnCopy(Heap* heap, const tagDBColumnInfo* column)
+{
+    auto* copy = static_cast<tagDBColumnInfo*>(shr_MemAlloc(heap, sizeof(tagDBColumnInfo)));
+    std::memcpy(copy, column, sizeof *copy);
+    for (wchar_t** text :
+         {&copy->name, &copy->comment, &copy->label, &copy->heading, &copy->editMask, &copy->pattern,
+          &copy->initialValue, &copy->oldName, &copy->editStyle, &copy->nativeTypeName, &copy->defaultValue})
+        if (*text)
+            *text = shr_StrDup(heap, *text);
+    copy->scratch = nullptr;
+    copy->table = nullptr;
+    copy->dataBuffer = nullptr;
+    copy->indicator = nullptr;
+    return copy;
 }
 
 KZ_API void shr_DbTableListFree(Heap* heap, ItemList* tables)

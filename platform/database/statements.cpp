@@ -112,9 +112,7 @@ KZ_API int shr_DbExecSql(tagDBRequest* request, const wchar_t* text)
 {
     if (request->logOnly) {
         // Data definition that is only logged: kept for the caller, never run.
-        if (!request->loggedStatements)
-            request->loggedStatements = shr_ListCreate(request->heap, 0);
-        shr_ListAppend(static_cast<ItemList*>(request->loggedStatements), shr_StrDup(request->heap, text));
+        shr_DbLogStatement(request, text);
         request->errorCode = 0;
         SetOutcome(request);
         return 0;
@@ -188,6 +186,13 @@ KZ_API void shr_DbStatementReset(tagDBRequest* request)
         request->columnList = nullptr;
     }
     request->pendingState = pending::None;
+}
+
+KZ_API void shr_DbLogStatement(tagDBRequest* request, const wchar_t* text)
+{
+    if (!request->loggedStatements)
+        request->loggedStatements = shr_ListCreate(request->heap, 0);
+    shr_ListAppend(static_cast<ItemList*>(request->loggedStatements), shr_StrDup(request->heap, OrEmpty(text)));
 }
 
 KZ_API void shr_DbLogClear(tagDBRequest* request)

@@ -3,6 +3,7 @@
 #include "platform/odbc/odbc_connection.h"
 
 #include "kz/database/edit_styles.h"
+#include "kz/database/layer.h"
 #include "kz/shared/hash_table.h"
 #include "kz/shared/memory.h"
 #include "support/text.h"
@@ -949,13 +950,12 @@ void ReadPostgresComments(tagDBRequest* request, Connection* connection, const Q
     }
 }
 
-// The attributes that the database itself keeps: the comments of the table and of its columns.
-void ReadAttributes(tagDBRequest* request)
+namespace {
+
+// The attributes that the database itself keeps: the comments of the table and of the columns in the list.
+void ReadCommentsOf(tagDBRequest* request, tagDBTableInfo* table, ItemList* columns)
 {
     Connection* connection = ConnectionOf(request);
-    tagDBTableInfo* table = TableOf(request);
-    if (!table)
-        return;
     const QualifiedName name = NameOf(table);
     const std::wstring pattern = PatternOf(connection, name.name);
     {
@@ -968,7 +968,6 @@ void ReadAttributes(tagDBRequest* request)
                 table->comment = HeapText(request, remarks);
         }
     }
-    auto* columns = static_cast<ItemList*>(table->columnList);
     if (columns) {
         Statement statement(connection);
         if (!Check(request,
@@ -986,10 +985,116 @@ void ReadAttributes(tagDBRequest* request)
             }
         }
     }
-    if (connection->postgres && columns)
+    if (connection->postgres)
         ReadPostgresComments(request, connection, name, table, columns);
     EndReadingTransaction(connection);
     table->attributesRead = 1;
+}
+
+// Data definition that the caller only logs is kept for it, never run.
+bool RunOrLog(tagDBRequest* request, const std::wstring& text)
+{
+    if (request->logOnly) {
+        shr_DbLogStatement(request, text.c_str());
+        return true;
+    }
+    Statement statement(ConnectionOf(request));
+    return Check(request, SQLExecDirectW(statement.handle(), Sql(text.c_str()), SQL_NTS), SQL_HANDLE_STMT,
+                 statement.handle());
+}
+
+// A comment is data definition, which takes no parameters: it goes in as a literal with its apostrophes doubled.
+std::wstring TextLiteral(std::wstring_view text)
+{
+    std::wstring literal = L"'";
+    for (const wchar_t c : text)
+        literal += c == L'\'' ? std::wstring(L"''") : std::wstring(1, c);
+    return literal + L"'";
+}
+
+std::wstring QualifiedIdentifier(const tagDBTableInfo* table)
+{
+    const std::wstring owner = OrEmpty(table->owner);
+    return (owner.empty() ? std::wstring() : QuotedIdentifier(owner) + L".") + QuotedIdentifier(table->name);
+}
+
+} // namespace
+
+void ReadAttributes(tagDBRequest* request)
+{
+    if (tagDBTableInfo* table = TableOf(request))
+        ReadCommentsOf(request, table, static_cast<ItemList*>(table->columnList));
+}
+
+void TableWithAttributes(tagDBRequest* request)
+{
+    ListTables(request, true);
+    auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(request->result)));
+    if (table && table->name[0] != L'#')
+        ReadCommentsOf(request, table, nullptr);
+    if (request->errorCode)
+        request->result = 0;
+}
+
+// A copy of the column record, numbered by its place in the named table, with the comment the database keeps.
+void ColumnAttributes(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    auto* column = reinterpret_cast<tagDBColumnInfo*>(request->data);
+    if (!column || !column->name) {
+        Fail(request, L"Request 64 needs a named column record.");
+        return;
+    }
+    const QualifiedName name = NameOf(request, request->statementText);
+    int32_t columnId = column->columnId;
+    if (!name.name.empty()) {
+        columnId = PositionOf(ColumnNames(connection, name), column->name);
+        EndReadingTransaction(connection);
+        if (!columnId)
+            return;
+    }
+    tagDBColumnInfo* copy = shr_DbColumnCopy(request->heap, column);
+    copy->columnId = columnId;
+    CopyText(copy->tableName, name.name);
+    ItemList* list = NewList(request);
+    shr_ListAppend(list, copy);
+    if (!name.name.empty() && name.name[0] != L'#') {
+        tagDBTableInfo table{};
+        CopyText(table.name, name.name);
+        std::wstring owner = name.owner;
+        table.owner = owner.data();
+        ReadCommentsOf(request, &table, list);
+        if (table.comment)
+            shr_MemFree(request->heap, table.comment);
+    }
+    request->result = reinterpret_cast<intptr_t>(list);
+}
+
+// What the database can keep of a table's attributes are comments, on PostgreSQL; SQLite keeps none, so there is
+// nothing to write there.
+void WriteAttributes(tagDBRequest* request)
+{
+    Connection* connection = ConnectionOf(request);
+    auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(request->data)));
+    if (!table) {
+        Fail(request, L"Request 45 needs a table record.");
+        return;
+    }
+    if (!connection->postgres || table->name[0] == L'#')
+        return;
+    const std::wstring target = QualifiedIdentifier(table);
+    if (table->comment && *table->comment
+        && !RunOrLog(request, std::wstring(L"comment on ") + (table->isView ? L"view " : L"table ") + target + L" is "
+                                  + TextLiteral(table->comment)))
+        return;
+    auto* columns = static_cast<ItemList*>(table->columnList);
+    for (void* item = shr_ListFirst(columns); item; item = shr_ListNext(columns)) {
+        const auto* column = static_cast<tagDBColumnInfo*>(item);
+        if (column->name && column->comment && *column->comment
+            && !RunOrLog(request, L"comment on column " + target + L"." + QuotedIdentifier(column->name) + L" is "
+                                      + TextLiteral(column->comment)))
+            return;
+    }
 }
 
 void ViewText(tagDBRequest* request)

@@ -147,6 +147,11 @@ void ProcedureList(tagDBRequest* request);
 void ProcedureArguments(tagDBRequest* request);
 void ViewText(tagDBRequest* request);
 void ReadAttributes(tagDBRequest* request);
+// Catalog attributes: a table found by name with its comment (70), a column numbered in its table (64), and the
+// comments written back (45).
+void TableWithAttributes(tagDBRequest* request);
+void ColumnAttributes(tagDBRequest* request);
+void WriteAttributes(tagDBRequest* request);
 // The display formats, validation rules or edit styles of the attribute tables (requests 89, 90, 215).
 void ReadStyleTable(tagDBRequest* request);
 void ProcedureText(tagDBRequest* request);

@@ -163,6 +163,9 @@ void Route(tagDBRequest* request)
     case req::DatabaseList: DatabaseList(request); return;
     case req::ViewText: ViewText(request); return;
     case req::ReadAttributes: ReadAttributes(request); return;
+    case req::TableWithAttributes: TableWithAttributes(request); return;
+    case req::ColumnAttributes: ColumnAttributes(request); return;
+    case req::WriteAttributes: WriteAttributes(request); return;
     case req::DisplayFormats:
     case req::ValidationRules:
     case req::EditStyles: ReadStyleTable(request); return;

@@ -230,6 +230,102 @@ TEST_P(Requests, ListsTheDataTypesAndReadsComments)
     EXPECT_EQ(session->Exec(L"drop table " + table), 0);
 }
 
+// The catalog requests behind a new view: the base table with its comment (70), a column numbered in its table with
+// its comment (64), and the view's comments written or only logged (45). SQLite keeps no comments, so it writes
+// and logs nothing.
+TEST_P(Requests, ReadsAndWritesTheCatalogAttributesOfAView)
+{
+    const bool comments = GetParam() == Backend::PostgreSQL;
+    const std::wstring table = UniqueName(L"kz_based");
+    const std::wstring view = UniqueName(L"kz_view");
+    ASSERT_EQ(session->Exec(L"create table " + table + L" (id integer primary key, note varchar(20))"), 0)
+        << session->Message();
+    ASSERT_EQ(session->Exec(L"create view " + view + L" as select note from " + table), 0) << session->Message();
+    if (comments) {
+        ASSERT_EQ(session->Exec(L"comment on table " + table + L" is 'Ann''s table'"), 0) << session->Message();
+        ASSERT_EQ(session->Exec(L"comment on column " + table + L".note is 'What was said'"), 0) << session->Message();
+    }
+
+    shr_DbSetText(request, &request->statementText, table.c_str());
+    ASSERT_EQ(session->Run(req::TableWithAttributes), 0) << session->Message();
+    auto* tables = reinterpret_cast<ItemList*>(request->result);
+    ASSERT_EQ(Items<tagDBTableInfo>(tables).size(), 1u);
+    const tagDBTableInfo* based = Items<tagDBTableInfo>(tables)[0];
+    EXPECT_TRUE(EqualsNoCase(based->name, table));
+    EXPECT_EQ(std::wstring(OrEmpty(based->comment)), comments ? L"Ann's table" : L"");
+    shr_DbObjectFree(request, tables);
+
+    // A column is asked for by name in a table; one the table lacks gives nothing.
+    tagDBColumnInfo asked{};
+    for (const auto& [name, position] : {std::pair{L"note", 2}, std::pair{L"no_such_column", 0}}) {
+        SCOPED_TRACE(name);
+        asked.name = const_cast<wchar_t*>(name);
+        request->data = reinterpret_cast<intptr_t>(&asked);
+        shr_DbSetText(request, &request->statementText, table.c_str());
+        ASSERT_EQ(session->Run(req::ColumnAttributes), 0) << session->Message();
+        auto* columns = reinterpret_cast<ItemList*>(request->result);
+        if (!position) {
+            EXPECT_EQ(columns, nullptr);
+            continue;
+        }
+        ASSERT_EQ(Items<tagDBColumnInfo>(columns).size(), 1u);
+        const tagDBColumnInfo* note = Items<tagDBColumnInfo>(columns)[0];
+        EXPECT_EQ(note->columnId, position);
+        EXPECT_NE(note->name, asked.name);
+        EXPECT_TRUE(EqualsNoCase(note->tableName, table));
+        EXPECT_EQ(std::wstring(OrEmpty(note->comment)), comments ? L"What was said" : L"");
+        shr_DbObjectFree(request, columns);
+    }
+
+    // The view's description: its own comment, and its column's taken from the table.
+    tagDBTableInfo described{};
+    CopyText(described.name, view);
+    described.isView = 1;
+    described.comment = const_cast<wchar_t*>(L"Notes' view");
+    tagDBColumnInfo column{};
+    column.name = const_cast<wchar_t*>(L"note");
+    column.comment = const_cast<wchar_t*>(L"What was said");
+    ItemList* columnList = shr_ListCreate(request->heap, 0);
+    shr_ListAppend(columnList, &column);
+    described.columnList = columnList;
+    ItemList* list = shr_ListCreate(request->heap, 0);
+    shr_ListAppend(list, &described);
+    request->data = reinterpret_cast<intptr_t>(list);
+    request->logOnly = 1;
+    ASSERT_EQ(session->Run(req::WriteAttributes), 0) << session->Message();
+    request->logOnly = 0;
+    std::vector<std::wstring> logged;
+    for (const wchar_t* text : Items<const wchar_t>(request->loggedStatements))
+        logged.push_back(text);
+    shr_DbLogClear(request);
+    if (comments) {
+        EXPECT_EQ(logged,
+                  (std::vector<std::wstring>{L"comment on view \"" + view + L"\" is 'Notes'' view'",
+                                             L"comment on column \"" + view + L"\".\"note\" is 'What was said'"}));
+    } else {
+        EXPECT_TRUE(logged.empty());
+    }
+    const auto viewComment = [&] {
+        shr_DbSetText(request, &request->statementText, view.c_str());
+        EXPECT_EQ(session->Run(req::TableWithAttributes), 0) << session->Message();
+        auto* found = reinterpret_cast<ItemList*>(request->result);
+        const auto items = Items<tagDBTableInfo>(found);
+        const std::wstring comment = items.size() == 1 ? OrEmpty(items[0]->comment) : L"(not found)";
+        shr_DbObjectFree(request, found);
+        return comment;
+    };
+    EXPECT_EQ(viewComment(), L"");
+
+    request->data = reinterpret_cast<intptr_t>(list);
+    ASSERT_EQ(session->Run(req::WriteAttributes), 0) << session->Message();
+    EXPECT_EQ(request->loggedStatements, nullptr);
+    EXPECT_EQ(viewComment(), comments ? L"Notes' view" : L"");
+    shr_ListDestroy(list);
+    shr_ListDestroy(columnList);
+    EXPECT_EQ(session->Exec(L"drop view " + view), 0);
+    EXPECT_EQ(session->Exec(L"drop table " + table), 0);
+}
+
 TEST_P(Requests, FetchesValuesOfEveryKindWithTheirDigits)
 {
     const std::vector<Row> rows = session->Query(

@@ -568,6 +568,37 @@ TEST_F(Driver, AttributesAreKeptInTheProductsTablesAndReadBack)
     EXPECT_STREQ(again.dataFont.lfFaceName, L"Arial");
     EXPECT_EQ(again.dataFont.lfWeight, 700);
 
+    // What a new view takes over from its table: the table found by name with its attributes (70), and one column
+    // numbered in its table with its own (64).
+    shr_DbSetText(m_request, &m_request->statementText, L"labelled");
+    shr_DbSetText(m_request, &m_request->ownerName, L"public");
+    ASSERT_EQ(Run(req::TableWithAttributes), 0) << m_request->messageText;
+    const auto* found = static_cast<tagDBTableInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(m_request->result)));
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->comment, L"Who's who");
+    EXPECT_STREQ(found->dataFont.lfFaceName, L"Arial");
+    tagDBColumnInfo asked{};
+    asked.name = const_cast<wchar_t*>(L"name");
+    m_request->data = reinterpret_cast<intptr_t>(&asked);
+    ASSERT_EQ(Run(req::ColumnAttributes), 0) << m_request->messageText;
+    const auto* column = static_cast<tagDBColumnInfo*>(shr_ListFirst(reinterpret_cast<ItemList*>(m_request->result)));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->columnId, 2);
+    EXPECT_STREQ(column->tableName, L"labelled");
+    EXPECT_STREQ(column->label, L"O'Brien");
+    EXPECT_EQ(column->width, 120);
+
+    // Only logged, the rows are kept for the caller and nothing is written.
+    name->width = 240;
+    m_request->data = reinterpret_cast<intptr_t>(written);
+    m_request->logOnly = 1;
+    ASSERT_EQ(Run(req::WriteAttributes), 0) << m_request->messageText;
+    m_request->logOnly = 0;
+    EXPECT_EQ(shr_ListCount(static_cast<ItemList*>(m_request->loggedStatements)), 3);
+    shr_DbLogClear(m_request);
+    EXPECT_EQ(Query(L"select kzc_wdth from dbo.kzcatcol where kzc_tnam = 'labelled' and kzc_cnam = 'name'"),
+              (std::vector<Row>{{L"120"}}));
+
     m_request->data = reinterpret_cast<intptr_t>(written);
     ASSERT_EQ(Run(req::DeleteAttributes), 0) << m_request->messageText;
     EXPECT_EQ(Query(L"select count(*) from dbo.kzcatcol where kzc_tnam = 'labelled'"), (std::vector<Row>{{L"0"}}));

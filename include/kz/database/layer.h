@@ -62,6 +62,8 @@ inline int shr_DbStatementClose(tagDBRequest* request)
 KZ_API void shr_DbStatementReset(tagDBRequest* request);
 // Drops the statements that a Log Only run collected in loggedStatements.
 KZ_API void shr_DbLogClear(tagDBRequest* request);
+// Keeps a statement of a Log Only run in loggedStatements, for the caller to show or run later.
+KZ_API void shr_DbLogStatement(tagDBRequest* request, const wchar_t* text);
 
 // Catalog
 // The connection's tables and views; the caller frees the list with shr_DbTableListFree.
@@ -159,6 +161,8 @@ KZ_API wchar_t* shr_DbNumberLiteral(tagDBRequest* request, const wchar_t* number
 KZ_API int shr_DbValueToText(tagDBRequest* request, const void* value, int runtimeType, wchar_t** text);
 // The room a fetched value of the column's runtime type takes in its data buffer, for the drivers that fill it.
 KZ_API int shr_DbValueBytes(const tagDBColumnInfo* column);
+// A copy of a column record on the heap with texts of its own; it points at no table, buffer or indicator.
+KZ_API tagDBColumnInfo* shr_DbColumnCopy(Heap* heap, const tagDBColumnInfo* column);
 // "-123.4500" or "1.5E3" into the runtime's decimal, every digit kept; FALSE when it is no number or does not fit.
 KZ_API BOOL shr_DbDecimalFromText(const wchar_t* text, tagDBDecimal* value);
 
