@@ -257,9 +257,7 @@ LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 {
     switch (message) {
     case WM_CLOSE:
-    case WM_QUERYENDSESSION:
-        KZ_ToolBarReset(context, nullptr);
-        return wParam == 0 && PromptSave(MB_YESNOCANCEL | MB_ICONQUESTION) != IDNO;
+    case WM_QUERYENDSESSION: KZ_ToolBarReset(context, nullptr); return wParam == 0 && !MayClose(MB_YESNOCANCEL);
     case msg::LinkedSheetText:
         if (const auto* reply = FromParam<const tagPDVReply>(lParam))
             ReceiveStatement(reinterpret_cast<HWND>(wParam), *reply);
@@ -272,7 +270,7 @@ LRESULT CKZWS_FormPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
         }
         break;
     case msg::PrepareToRun:
-    case msg::PrepareToDebug: return PromptSave(MB_YESNO | MB_ICONQUESTION) != IDNO;
+    case msg::PrepareToDebug: return !MayClose(MB_YESNO);
     case WM_NOTIFY: {
         const auto& header = *FromParam<NMHDR>(lParam);
         if (header.code == StyleBarNotification::kCode
@@ -424,11 +422,11 @@ LRESULT CKZWS_FormPainter::OnCommand(CommandId command, HWND control, UINT notif
     case cmd::PrintForm:
     case cmd::Print:
         // What prints is the form as saved: one that was not changed, or that is saved now.
-        if (PromptSave(MB_YESNO | MB_ICONQUESTION) == IDNO && !modified)
+        if (MayClose(MB_YESNO) && !modified)
             PrintReport(print_kind::Window);
         break;
     case cmd::CloseSheet:
-        if (PromptSave(MB_YESNOCANCEL | MB_ICONQUESTION) == IDNO)
+        if (MayClose(MB_YESNOCANCEL))
             PostMessageW(sheetWindow, WM_CLOSE, 1, 0);
         break;
     default: return CKZWS_SharedPainter::OnCommand(command, control, notification);
@@ -1229,19 +1227,23 @@ void CKZWS_FormPainter::MarkModified(CDS_Object& control)
     RefreshCaption(*this);
 }
 
-int CKZWS_FormPainter::PromptSave(UINT type)
+BOOL CKZWS_FormPainter::IsModified()
 {
     if (!mainObject)
-        return IDNO;
-    FlushPendingEdits();
+        return FALSE;
     SyncModified();
-    if (!modified)
-        return IDNO;
-    const std::wstring name = mainObject->m_szName.empty() ? LoadText(ftext::Untitled) : ObjectName();
-    const int answer = Message(type, ftext::SaveChanges, name);
-    if (answer != IDYES)
-        return answer;
-    return Save(false) ? IDNO : IDCANCEL;
+    return modified;
+}
+
+HRESULT CKZWS_FormPainter::GetTitle(IKZ_String** title)
+{
+    return KZStringPtr(mainObject && !mainObject->m_szName.empty() ? ObjectName() : LoadText(ftext::Untitled))
+        .CopyTo(title);
+}
+
+bool CKZWS_FormPainter::MayClose(UINT buttons)
+{
+    return CKZWS_SharedPainter::MayClose(*this, buttons, ftext::SaveChanges);
 }
 
 void CKZWS_FormPainter::SyncModified()
@@ -1287,12 +1289,24 @@ void CKZWS_FormPainter::AttachTypes()
 
 bool CKZWS_FormPainter::Save(bool saveAs)
 {
+    CommitOutcome outcome = CommitOutcome::WriteFailed;
+    return Save(saveAs ? TRUE : FALSE, &outcome) == S_OK && outcome == CommitOutcome::Saved;
+}
+
+// S_FALSE when nothing was committed.
+HRESULT CKZWS_FormPainter::Save(BOOL askName, CommitOutcome* outcome)
+{
+    if (!outcome)
+        return E_POINTER;
     SyncModified();
-    const bool saved = KZWS_GroupSave(*this, saveAs, true);
+    const std::optional<CommitOutcome> committed = KZWS_GroupCommit(*this, askName, true);
     // A save gives the objects new types of their own.
     AttachTypes();
     KZWS_PainterSelectedObjects(*this);
-    return saved;
+    if (!committed)
+        return S_FALSE;
+    *outcome = *committed;
+    return S_OK;
 }
 
 // Called by the save with the painted object's name and library in place. Each form control whose object changed

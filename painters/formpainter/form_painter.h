@@ -181,8 +181,12 @@ private:
     void DeleteTempObject(FormRecord& record);
     void DeleteTempObjects();
 
-    // 7 lets a close go on: nothing changed, "No", or a save that worked.
-    int PromptSave(UINT type);
+    // The form as a painted document: what its controls changed counts, and the question names it by its name alone.
+    BOOL KZ_CALL IsModified() override;
+    HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
+    HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
+    // Asks about saving the changed form, in the form's own words.
+    bool MayClose(UINT buttons);
     bool Save(bool saveAs);
     void Run();
 

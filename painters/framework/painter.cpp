@@ -181,7 +181,7 @@ int CKZWS_Painter::AskSaveChanges(HWND owner, const std::wstring& caption, UINT 
                           text::SaveChangesTo, DocumentTitle(library, name).c_str());
 }
 
-bool CKZWS_Painter::MayClose(IKZ_PaintedDocument& document)
+bool CKZWS_Painter::MayClose(IKZ_PaintedDocument& document, UINT buttons, TextId question)
 {
     FlushPendingEdits();
     if (!document.IsModified())
@@ -190,8 +190,8 @@ bool CKZWS_Painter::MayClose(IKZ_PaintedDocument& document)
     KZStringPtr caption;
     document.GetTitle(title.Out());
     document.GetQuestionCaption(caption.Out());
-    const int button = _KZ_UtilMsgBox(m_context, Window(), caption.ToString().c_str(), MB_YESNOCANCEL | MB_ICONQUESTION,
-                                      ThisModule(), text::SaveChangesTo, title.ToString().c_str());
+    const int button = _KZ_UtilMsgBox(m_context, Window(), caption.ToString().c_str(), buttons | MB_ICONQUESTION,
+                                      ThisModule(), question, title.ToString().c_str());
     if (button != IDYES)
         return button == IDNO;
     CommitOutcome outcome = CommitOutcome::WriteFailed;

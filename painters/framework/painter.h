@@ -7,6 +7,7 @@
 #include "kz/painters/events.h"
 #include "kz/shell/entry.h"
 #include "kz/shell/sheets.h"
+#include "painters/framework/framework_resources.h"
 #include "support/services.h"
 #include "support/winbase/window.h"
 
@@ -86,8 +87,9 @@ protected:
     // How the save question names an object of the library, or an untitled one when the name is empty.
     static std::wstring DocumentTitle(const std::wstring& library, const std::wstring& name);
     // Before the document is closed or replaced: when it has changed, asks whether to save it, and saves it when the
-    // user says so. True when the caller may go on: the user gave the changes up, or they were saved.
-    bool MayClose(IKZ_PaintedDocument& document);
+    // user says so. True when the caller may go on: the user gave the changes up, or they were saved. `buttons` are
+    // MB_YESNOCANCEL, or MB_YESNO where the caller goes on either way; `question` names the document with "%s".
+    bool MayClose(IKZ_PaintedDocument& document, UINT buttons = MB_YESNOCANCEL, TextId question = text::SaveChangesTo);
     // Makes the views commit their edits and brings the menus and toolbars up to date, before a question about saving.
     void FlushPendingEdits();
     void ResetToolbars() const;
