@@ -3,17 +3,23 @@
 
 #include "kz/database/request.h"
 #include "kz/database/signon.h"
+#include "kz/devservices/view.h"
 #include "kz/ravelin/object.h"
 #include "kz/ravelin/painter.h"
+#include "kz/runtime/context.h"
 #include "kz/shell/context.h"
 #include "kz/sqlpainter/exports.h"
+#include "sqlpainter/painter/painter_events.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/sql_writer.h"
+#include "sqlpainter/views/views.h"
+#include "support/services.h"
 #include "support/text.h"
 
 #include <cwchar>
+#include <utility>
 #include <vector>
 
 namespace kz {
@@ -52,6 +58,26 @@ void Show(HWND owner, tagThis* context, tagPDVContext* painter, const std::wstri
     }
     (void)context;
     MessageBoxW(owner, text.c_str(), title, MB_OK | MB_ICONWARNING);
+}
+
+// A host's painter shows the rows in its results view rather than in a window of its own.
+constexpr DWORD kResultsViewFlags = 0x4000;
+
+// The results record presents the object's source; the results view shows it, made now when it is not there.
+bool ShowInResultsView(tagPDVContext* painter, const wchar_t* source, db::tagDBRequest* request)
+{
+    auto* present = Find<decltype(rvp_CreatePresentation)>(L"kzrvp170.dll", "rvp_CreatePresentation");
+    tagPDVResultsInfo* info = PDV_ResultsInfo(painter);
+    IUnknown* presentation = nullptr;
+    if (!present || !info || FAILED(present(source, request, &presentation)))
+        return false;
+    if (IUnknown* old = std::exchange(info->presentation, presentation))
+        old->Release();
+    info->previewFlags = kResultsViewFlags;
+    if (PDV_HasView(painter, L"RVPR"))
+        return PDV_AskViews(painter, rvp_event::ShowResults) != 0;
+    const auto views = FindService<IViewService>(painter->services);
+    return views && SUCCEEDED(views->ShowView(L"RVPR", ViewPlacement::Main, nullptr)) && PDV_HasView(painter, L"RVPR");
 }
 
 } // namespace
@@ -95,6 +121,13 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
                                  static_cast<int>(engineArguments.size()), style, error, kErrorLength);
     if (!source) {
         Show(owner, context, painter, error[0] ? error : request->messageText, title);
+        return nullptr;
+    }
+    if (painter && painter->shellContext && painter->shellContext->InMode(mode::Hosted)) {
+        const bool shown = ShowInResultsView(painter, source, request);
+        freeSource(heap, source);
+        if (!shown)
+            Show(owner, context, painter, LoadText(PDV_TEXT_PREVIEW_ABSENT), title);
         return nullptr;
     }
     RavelinObject* object = makeObject(source, error, kErrorLength);

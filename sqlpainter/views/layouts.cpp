@@ -50,6 +50,7 @@ constexpr ViewItem kViewItems[] = {
     {PDV_CMD_VIEW_COMPUTE, pdv_event::HasComputePage, L"DLG", L"4"},
     {PDV_CMD_VIEW_SYNTAX, pdv_event::HasSyntaxPage, L"DLG", L"5"},
     {PDV_CMD_VIEW_XML, pdv_event::HasXmlView, L"XML", L""},
+    {PDV_CMD_VIEW_RESULTS, event::IsViewPresent, L"RVPR", L""},
 };
 
 } // namespace
@@ -107,7 +108,7 @@ void PDV_UpdateViewMenu(HMENU menu, IViewService* views, tagPDVContext* context)
     if (!menu)
         return;
     for (const ViewItem& item : kViewItems) {
-        const bool shown = PDV_AskViews(context, item.presence) != 0;
+        const bool shown = PDV_AskViews(context, item.presence, item.code) != 0;
         EnableMenuItem(menu, item.command, MF_BYCOMMAND | (shown || context->syntaxMode ? MF_GRAYED : MF_ENABLED));
     }
     if (views)
@@ -119,7 +120,7 @@ bool PDV_ShowViewCommand(UINT command, IViewService* views, tagPDVContext* conte
     const auto* item = std::ranges::find(kViewItems, command, &ViewItem::command);
     if (item == std::end(kViewItems))
         return false;
-    if (!views || context->syntaxMode || PDV_AskViews(context, item->presence) != 0)
+    if (!views || context->syntaxMode || PDV_AskViews(context, item->presence, item->code) != 0)
         return true;
     if (!*item->state) {
         views->ShowView(item->code, ViewPlacement::Main, nullptr);

@@ -1,3 +1,4 @@
+#include "kz/ravelin/painter.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/views/views.h"
 #include "support/services.h"
@@ -37,6 +38,17 @@ HRESULT CPDV_ViewFactory::CreateView(IVS_ViewPane* pane, HWND parent, IKZ_String
         return E_FAIL;
     if (name == L"XML")
         return Make<CPDV_XMLView>(m_services, pane, parent, view);
+    if (name == L"RVPR") {
+        // The Ravelin painter library makes it; without that library there is no results view.
+        HMODULE library = GetModuleHandleW(L"kzrvp170.dll");
+        if (!library)
+            library = LoadLibraryW(L"kzrvp170.dll");
+        auto* make =
+            library
+                ? reinterpret_cast<decltype(rvp_CreatePreviewView)*>(GetProcAddress(library, "rvp_CreatePreviewView"))
+                : nullptr;
+        return make ? make(m_services, pane, parent, view) : E_FAIL;
+    }
     return E_FAIL;
 }
 

@@ -6,6 +6,7 @@
 #include "kz/devservices/drag_drop.h"
 #include "kz/devservices/selection.h"
 #include "kz/painters/events.h"
+#include "kz/ravelin/control.h"
 #include "kz/runtime/commands.h"
 #include "kz/scripteditor/editor.h"
 #include "kz/shared/library_file.h"
@@ -15,6 +16,7 @@
 #include "kz/shell/messages.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/target.h"
+#include "kz/shell/util.h"
 #include "kz/shell/workspace.h"
 #include "kz/sqlpainter/context.h"
 #include "kz/sqlpainter/exports.h"
@@ -34,6 +36,7 @@ constexpr UINT kConvert = 4026;
 constexpr UINT kClose = 2290;
 constexpr UINT kArguments = 4047;
 constexpr UINT kSelectAll = 1268;
+constexpr UINT kExecute = 1290;
 constexpr int kFirstName = 4378;
 constexpr int kFirstType = 4379;
 constexpr wchar_t kSql[] = L"select emp.name, emp.id\r\n  from emp\r\n where emp.id > 2 -- not the first two\r\n";
@@ -719,13 +722,14 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
         EXPECT_STREQ(text, L"&Execute");
         ASSERT_GT(GetMenuStringW(menu, 4046, text, 64, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"&Preview");
-        // The Rows menu holds the results view's commands, which say that the view is not there.
+        // The Rows menu holds the results view's commands; the row commands say that the view does not take them.
         const int last = GetMenuItemCount(menu) - 1;
         ASSERT_GT(GetMenuStringW(menu, last, text, 64, MF_BYPOSITION), 0);
         EXPECT_STREQ(text, L"&Rows");
         HMENU rows = GetSubMenu(menu, last);
         ASSERT_NE(rows, nullptr);
-        for (const UINT command : {4755u, 4944u, 4940u, 4955u}) {
+        EXPECT_FALSE(GetMenuState(rows, 4755, MF_BYCOMMAND) & MF_GRAYED) << "the results view can be shown";
+        for (const UINT command : {4944u, 4940u, 4955u}) {
             EXPECT_TRUE(GetMenuState(rows, command, MF_BYCOMMAND) & MF_GRAYED) << command;
             wchar_t help[128] = {};
             LoadStringW(GetModuleHandleW(L"kzsql170.dll"), command, help, 128);
@@ -736,6 +740,53 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+// A host's painter shows the rows of its statement in its results view, a Ravelin grid on the painter's connection;
+// executing again shows them again in the same view.
+TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
+{
+    Workspace().Write(L"q_results.srq", L"select emp.id, emp.name from emp");
+    static UINT kept = 0;
+    static wchar_t layout[2048] = {};
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        // The layout with the results view that the painter leaves behind is not the next test's.
+        KZ_UtilGetRegStr(context, kSheetLayoutKey, L"SQL", L"", layout, 2048);
+        context->modeFlags |= mode::DesignerPlugin;
+        const std::wstring url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=q_results&action=open";
+        KZ_Hyperlink(context, url.c_str());
+    });
+    const Control sheet = Ide().Sheet(L"q_results");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
+    EXPECT_TRUE(sheet.AllOfClass(kRavelinControlClass).empty());
+    for (int run = 0; run < 2; ++run) {
+        Ide().Command(kExecute);
+        WaitFor(L"the rows in the results view", [&] {
+            const std::vector<Control> grids = sheet.AllOfClass(kRavelinControlClass);
+            return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == 3;
+        });
+        const Control grid = sheet.OfClass(kRavelinControlClass);
+        EXPECT_TRUE(IsWindowVisible(grid));
+        wchar_t cell[32] = {};
+        rve_GetItemString(grid, 3, 2, cell, 32);
+        EXPECT_STREQ(cell, L"Cy");
+    }
+    SaveScreenshot(L"sql painter results view");
+    Ide().Run([&](tagThis*) {
+        // Results is greyed while its view is shown.
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+        ASSERT_NE(menu, nullptr);
+        SendMessageW(WorkWindow(sheet), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+        EXPECT_TRUE(GetMenuState(menu, 4755, MF_BYCOMMAND) & MF_GRAYED);
+        KZ_GetKzThis()->modeFlags = kept;
+    });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis* context) { KZ_UtilPutRegStr(context, kSheetLayoutKey, L"SQL", layout); });
 }
 
 // Hears what the painter passes on to its views.

@@ -12,6 +12,8 @@ namespace kz {
 struct Heap;
 struct IKZ_ServiceTable;
 struct IMT_TypeQuery;
+struct IVS_ViewPane;
+struct IVS_ViewWindow;
 struct tagThis;
 
 // The query governor's rules, as rvp_GetPainterOptions fills them.
@@ -59,6 +61,18 @@ KZ_API BOOL rvp_GetPainterOptions(tagThis* context, RavelinQueryRules* rules);
 // The preview takes the object over.
 KZ_API BOOL rvp_OpenPreview(tagThis* context, HWND owner, RavelinObject* object, db::tagDBRequest* transaction,
                             const wchar_t* title);
+
+// The results view of a hosted SQL painter (view code "RVPR"): a grid of the rows of what the painter's results
+// record presents, asked for with its ResultsRecord event on the selection service of the services. The view
+// retrieves when it is made and on rvp_event::ShowResults, which it answers.
+KZ_API HRESULT rvp_CreatePreviewView(IKZ_ServiceTable* services, IVS_ViewPane* holder, HWND parent,
+                                     IVS_ViewWindow** view);
+// What a results record presents: the source of an object (as rve_ObjectCreate reads it) and the transaction that
+// it retrieves through, which stays the caller's and must outlive the presentation.
+KZ_API HRESULT rvp_CreatePresentation(const wchar_t* source, db::tagDBRequest* transaction, IUnknown** presentation);
+namespace rvp_event {
+constexpr uint32_t ShowResults = 35017; // the results record presents something new
+} // namespace rvp_event
 
 // Dialogs on a control's object. Nonzero when the user has changed it.
 KZ_API BOOL rvp_UpdatePropertiesDialog(HWND control, const wchar_t* caption);

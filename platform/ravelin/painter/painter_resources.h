@@ -50,6 +50,8 @@ constexpr int DisplayFormatsCaption = 3455;
 constexpr int FunctionsCaption = 3456;
 constexpr int ObjectEditedInPainters = 3457;
 constexpr int EditedInPainters = 3458;
+constexpr int ResultsCaption = 3459;
+constexpr int ResultsEmpty = 3460;
 } // namespace text
 
 } // namespace kz::rvp
