@@ -1,6 +1,7 @@
 #include "shell/toolwindows/clip_description_dialog.h"
 
 #include "kz/shell/help.h"
+#include "shell/toolwindows/texts.h"
 #include "support/winbase/dialog.h"
 
 namespace kz {
@@ -9,16 +10,16 @@ namespace {
 class ClipDescriptionDialog : public KZDialog {
 public:
     ClipDescriptionDialog(tagThis* context, tagClipEntry& clip)
-        : KZDialog(context, ThisModule(), kTemplate), m_clip(clip)
+        : KZDialog(context, ThisModule(), clip_description::Template), m_clip(clip)
     {
     }
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG) {
-            SetItemText(kName, m_clip.name);
-            SetItemText(kDescription, m_clip.description);
-            SendItem(kDescription, EM_LIMITTEXT, kMaxClipCellLength);
+            SetItemText(clip_description::Name, m_clip.name);
+            SetItemText(clip_description::Description, m_clip.description);
+            SendItem(clip_description::Description, EM_LIMITTEXT, kMaxClipCellLength);
         } else if (message == WM_COMMAND) {
             OnCommand(LOWORD(wParam));
         }
@@ -26,15 +27,12 @@ public:
     }
 
 private:
-    static constexpr UINT kTemplate = 1106;
     static constexpr UINT kHelpTopic = 664;
-    static constexpr int kDescription = 1107;
-    static constexpr int kName = 1108;
 
     void OnCommand(int id)
     {
         if (id == IDOK)
-            m_clip.description = ItemText(kDescription);
+            m_clip.description = ItemText(clip_description::Description);
         if (id == IDOK || id == IDCANCEL)
             EndDialog(m_window, id);
         else if (id == IDHELP)

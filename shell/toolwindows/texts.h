@@ -31,3 +31,12 @@ constexpr TextId ClipModifyTip = 10441;
 constexpr TextId ClipDescriptionColumn = 10442;
 
 } // namespace kz::text
+
+// The dialog that changes a clip's description, and its controls.
+namespace kz::clip_description {
+
+constexpr UINT Template = 1106;
+constexpr int Name = 1108;
+constexpr int Description = 1107;
+
+} // namespace kz::clip_description

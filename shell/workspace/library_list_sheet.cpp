@@ -19,10 +19,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kPage = 433;
-constexpr int kListEdit = 1037;
-constexpr int kBrowse = 404;
-
 // What a page shows and where its list goes: the IDE's application list, the reporting styles' list, or the list of
 // the queries that the reporting and designer variants open without an application.
 enum class ListPage { Library, Style, Query };
@@ -75,7 +71,10 @@ std::wstring StyleList(const std::vector<std::wstring>& runtime, std::wstring ed
 
 class LibraryListPage final : public KZDialog {
 public:
-    LibraryListPage(tagThis* context, const PageRow& row) : KZDialog(context, ThisModule(), kPage), m_row(row) {}
+    LibraryListPage(tagThis* context, const PageRow& row)
+        : KZDialog(context, ThisModule(), library_list_page::Template), m_row(row)
+    {
+    }
 
     PROPSHEETPAGEW Record()
     {
@@ -95,11 +94,11 @@ public:
         case WM_INITDIALOG: Fill(); return TRUE;
         case WM_NOTIFY: return OnNotify(*reinterpret_cast<const NMHDR*>(lParam));
         case WM_COMMAND:
-            if (LOWORD(wParam) == kBrowse) {
+            if (LOWORD(wParam) == library_list_page::Browse) {
                 Browse();
                 return TRUE;
             }
-            if (LOWORD(wParam) == kListEdit && HIWORD(wParam) == EN_CHANGE)
+            if (LOWORD(wParam) == library_list_page::ListEdit && HIWORD(wParam) == EN_CHANGE)
                 PropSheet_Changed(GetParent(m_window), m_window);
             return KZDialog::DialogProc(message, wParam, lParam);
         default: return KZDialog::DialogProc(message, wParam, lParam);
@@ -143,18 +142,18 @@ private:
     {
         EnterFolder();
         const std::wstring list = InitialList();
-        SetItemText(kListEdit, list);
+        SetItemText(library_list_page::ListEdit, list);
         // Objects of other libraries than the application's that painters hold keep the list as it is.
         int inUse = m_context->session ? vm_GroupCountInUse(m_context->session) : 0;
         if (inUse > 0 && m_context->appRecord
             && vm_GroupIsOpenForRead(m_context->session,
                                      static_cast<GroupId>(m_context->appRecord->classHandle & 0xFFFF)))
             --inUse;
-        EnableItem(kListEdit, inUse <= 0);
-        EnableItem(kBrowse, inUse <= 0);
-        FocusItem(kListEdit);
-        SendItem(kListEdit, EM_SETSEL, list.size(), list.size());
-        SendItem(kListEdit, EM_SCROLLCARET);
+        EnableItem(library_list_page::ListEdit, inUse <= 0);
+        EnableItem(library_list_page::Browse, inUse <= 0);
+        FocusItem(library_list_page::ListEdit);
+        SendItem(library_list_page::ListEdit, EM_SETSEL, list.size(), list.size());
+        SendItem(library_list_page::ListEdit, EM_SCROLLCARET);
     }
 
     INT_PTR OnNotify(const NMHDR& header)
@@ -177,8 +176,8 @@ private:
 
     LRESULT Apply()
     {
-        if (IsWindowEnabled(Item(kListEdit))) {
-            std::wstring list = ItemText(kListEdit) + L" ";
+        if (IsWindowEnabled(Item(library_list_page::ListEdit))) {
+            std::wstring list = ItemText(library_list_page::ListEdit) + L" ";
             KZ_LibDedupList(m_context, list.data());
             list.resize(wcslen(list.c_str()));
             // The check says why it refuses a list.
@@ -218,10 +217,10 @@ private:
         if (!KZ_FileOpenDlg(m_context, m_window, LoadText(text::LibraryListTitle).c_str(), L"kzl",
                             LoadText(text::LibraryFilter).c_str(), chosen, nullptr, FALSE))
             return;
-        std::wstring list = ItemText(kListEdit);
+        std::wstring list = ItemText(library_list_page::ListEdit);
         if (!list.empty() && list.back() != L';')
             list += L";";
-        SetItemText(kListEdit, list + chosen + L";");
+        SetItemText(library_list_page::ListEdit, list + chosen + L";");
         PropSheet_Changed(GetParent(m_window), m_window);
     }
 

@@ -43,3 +43,12 @@ constexpr TextId MigrateTab = 61816;
 constexpr TextId AskCreateDeployProject = 61818;
 
 } // namespace kz::text
+
+// The page of a library list, and its controls.
+namespace kz::library_list_page {
+
+constexpr UINT Template = 433;
+constexpr int ListEdit = 1037;
+constexpr int Browse = 404;
+
+} // namespace kz::library_list_page
