@@ -120,11 +120,20 @@ private:
     RECT CellRect(Cell cell) const;
     // A grid's cells: its columns and the computed fields of its detail band, from left to right.
     std::vector<const ravelin::Element*> GridCells() const;
+    // The cells and where their headings start, worked out once for a whole paint, search or print.
+    struct GridLayout {
+        std::vector<const ravelin::Element*> cells;
+        int headingTop = 0;
+    };
+    GridLayout Layout() const;
     RECT GridCellRect(const ravelin::Element* cell, int row) const;
+    RECT GridCellRect(const ravelin::Element* cell, int row, const GridLayout& layout) const;
     // A header text named after one of the grid's cells with "_t": the cell's heading, drawn in its place.
     bool IsHeading(const ravelin::Element& element) const;
+    static bool IsHeadingOf(const ravelin::Element& element, const std::vector<const ravelin::Element*>& cells);
     // Where the headings start in the header band.
     int HeadingTop() const;
+    int HeadingTop(const std::vector<const ravelin::Element*>& cells) const;
     Cell CellAt(POINT point) const;
     void OnScroll(int bar, int code);
     // A right-to-left control shows its object mirrored, from the window's right edge. The places are worked out

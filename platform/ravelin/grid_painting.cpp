@@ -207,26 +207,35 @@ std::vector<const Element*> GridControl::GridCells() const
 
 bool GridControl::IsHeading(const Element& element) const
 {
+    return IsHeadingOf(element, GridCells());
+}
+
+bool GridControl::IsHeadingOf(const Element& element, const std::vector<const Element*>& cells)
+{
     if (element.kind != L"text" || !EqualsNoCase(element.Text(L"band"), L"header"))
         return false;
     const std::wstring name = element.Text(L"name");
     if (name.size() < 3 || !EqualsNoCase(std::wstring_view(name).substr(name.size() - 2), L"_t"))
         return false;
     const std::wstring_view cell = std::wstring_view(name).substr(0, name.size() - 2);
-    return std::ranges::any_of(GridCells(),
-                               [&](const Element* each) { return EqualsNoCase(each->Text(L"name"), cell); });
+    return std::ranges::any_of(cells, [&](const Element* each) { return EqualsNoCase(each->Text(L"name"), cell); });
 }
 
 // The headings fill the header band, unless it holds other objects: then they start at the highest heading's top,
 // and the others keep their places above and beside them.
 int GridControl::HeadingTop() const
 {
+    return HeadingTop(GridCells());
+}
+
+int GridControl::HeadingTop(const std::vector<const Element*>& cells) const
+{
     int top = HeaderHeight();
     bool others = false;
     for (const Element& element : m_definition.source.elements) {
         if (!EqualsNoCase(element.Text(L"band"), L"header") || element.kind == L"line")
             continue;
-        if (IsHeading(element))
+        if (IsHeadingOf(element, cells))
             top = std::min(top, std::max(element.Number(L"y"), 0));
         else
             others = others || ravelin::IsVisible(element);
@@ -235,14 +244,26 @@ int GridControl::HeadingTop() const
 }
 
 // Side by side in the order of their places, each as wide as it says; past the last one without a cell.
+GridControl::GridLayout GridControl::Layout() const
+{
+    GridLayout layout{GridCells()};
+    layout.headingTop = HeadingTop(layout.cells);
+    return layout;
+}
+
 RECT GridControl::GridCellRect(const Element* cell, int row) const
 {
-    RECT bounds{0, HeadingTop(), -m_pixelsScrolled, HeaderHeight()};
+    return GridCellRect(cell, row, Layout());
+}
+
+RECT GridControl::GridCellRect(const Element* cell, int row, const GridLayout& layout) const
+{
+    RECT bounds{0, layout.headingTop, -m_pixelsScrolled, HeaderHeight()};
     if (row > 0) {
         bounds.top = RowTop(row);
         bounds.bottom = bounds.top + RowHeight();
     }
-    for (const Element* each : GridCells()) {
+    for (const Element* each : layout.cells) {
         bounds.left = std::exchange(bounds.right, bounds.right + WidthOf(*each));
         if (each == cell)
             break;
@@ -284,8 +305,9 @@ std::wstring GridControl::ObjectAt(POINT point) const
     const bool cells = inHeader ? point.y >= HeadingTop() : band == L"detail";
     if (IsGrid() && cells) {
         const Element* column = nullptr;
-        for (const Element* cell : GridCells()) {
-            const RECT bounds = Shown(GridCellRect(cell, 0));
+        const GridLayout layout = Layout();
+        for (const Element* cell : layout.cells) {
+            const RECT bounds = Shown(GridCellRect(cell, 0, layout));
             if (point.x >= bounds.left && point.x < bounds.right)
                 column = cell;
         }
@@ -453,13 +475,13 @@ void GridControl::PaintBands(HDC dc, const RECT& client) const
 // A grid's lines are drawn across it by themselves.
 void GridControl::DrawHeaderAndFooter(HDC dc, int bottom) const
 {
-    if (IsGrid()) {
-        for (const Element* cell : GridCells())
-            DrawCell(dc, *cell, 0, Shown(GridCellRect(cell, 0)));
-    }
+    const GridLayout layout = IsGrid() ? Layout() : GridLayout{};
+    for (const Element* cell : layout.cells)
+        DrawCell(dc, *cell, 0, Shown(GridCellRect(cell, 0, layout)));
     const int footer = m_definition.BandHeight(L"footer");
     for (const Element& element : m_definition.source.elements) {
-        if (!ravelin::IsVisible(element) || (IsGrid() && (element.kind == L"line" || IsHeading(element))))
+        if (!ravelin::IsVisible(element)
+            || (IsGrid() && (element.kind == L"line" || IsHeadingOf(element, layout.cells))))
             continue;
         const std::wstring band = element.Text(L"band");
         if (EqualsNoCase(band, L"header"))
@@ -473,12 +495,12 @@ void GridControl::DrawItems(HDC dc, const std::vector<PrintedItem>& items) const
 {
     const int header = HeaderHeight();
     if (IsGrid()) {
-        const std::vector<const Element*> cells = GridCells();
+        const GridLayout layout = Layout();
         for (const PrintedItem& item : items) {
             if (item.band != L"detail")
                 continue;
-            for (const Element* cell : cells) {
-                RECT bounds = Shown(GridCellRect(cell, 0));
+            for (const Element* cell : layout.cells) {
+                RECT bounds = Shown(GridCellRect(cell, 0, layout));
                 bounds.top = header + item.y;
                 bounds.bottom = bounds.top + item.height;
                 DrawCell(dc, *cell, item.row, bounds);

@@ -92,13 +92,12 @@ std::vector<std::vector<GridControl::PrintedItem>> GridControl::FlowPages(int ro
 std::vector<std::pair<int, int>> GridControl::AcrossPages(int width) const
 {
     std::vector<int> edges;
-    if (IsGrid()) {
-        for (const Element* cell : GridCells())
-            edges.push_back(GridCellRect(cell, 0).right + m_pixelsScrolled);
-    }
+    const GridLayout layout = IsGrid() ? Layout() : GridLayout{};
+    for (const Element* cell : layout.cells)
+        edges.push_back(GridCellRect(cell, 0, layout).right + m_pixelsScrolled);
     for (const Element& element : m_definition.source.elements) {
         const std::wstring band = element.Text(L"band");
-        const bool cell = IsGrid() && (EqualsNoCase(band, L"detail") || IsHeading(element));
+        const bool cell = IsGrid() && (EqualsNoCase(band, L"detail") || IsHeadingOf(element, layout.cells));
         if (!band.empty() && !cell && ravelin::IsVisible(element))
             edges.push_back(RightOf(element));
     }
