@@ -166,6 +166,11 @@ void PDV_AddTerminator(tagPDVContext* context, std::wstring& text)
 
 int PDV_ReturnToCaller(int mode, tagPDVContext* context)
 {
+    return PDV_ReturnViewToCaller(mode, std::wstring(), context);
+}
+
+int PDV_ReturnViewToCaller(int mode, const std::wstring& catalogLog, tagPDVContext* context)
+{
     PDV_SaveHideFlags(context);
     PDV_CommitPages(context);
     if (!context->callerPainter)
@@ -220,6 +225,7 @@ int PDV_ReturnToCaller(int mode, tagPDVContext* context)
             log.pop_back();
         log += TerminatorSetting();
         log += L'\n';
+        log += catalogLog;
         reply.log = log.c_str();
         reply.width = LogWidth(log, context);
         if (mode != PDV_VIEW_LOG_ONLY)

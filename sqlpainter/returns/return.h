@@ -22,6 +22,8 @@ bool PDV_HostMessage(UINT message, WPARAM wParam, LPARAM lParam, tagPDVContext* 
 std::wstring PDV_ReturnText(tagPDVContext* context);
 // 1 when handed back (or when there is no caller), 0 when nothing could be.
 int PDV_ReturnToCaller(int mode, tagPDVContext* context);
+// A view's return: its log also holds what registering it in the catalog wrote.
+int PDV_ReturnViewToCaller(int mode, const std::wstring& catalogLog, tagPDVContext* context);
 // The Return command: hands back and closes; the painter stays open when nothing could be handed back.
 void PDV_Return(tagPDVContext* context);
 // Tells the caller, once, that this painter is done with it.

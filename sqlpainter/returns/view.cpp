@@ -163,10 +163,16 @@ int PDV_FinishView(int mode, tagPDVContext* context)
             return 0;
         }
     }
+    std::wstring catalogLog;
+    if (!PDV_RegisterView(mode, context, catalogLog)) {
+        PDV_ShowDbError(context);
+        PDV_UpdateCommandState(1, context);
+        return 0;
+    }
     context->syntaxModified = 0;
     context->designModified = 0;
     if (context->callerPainter)
-        PDV_ReturnToCaller(mode, context);
+        PDV_ReturnViewToCaller(mode, catalogLog, context);
     return 1;
 }
 

@@ -9,6 +9,8 @@ namespace {
 
 // Both back ends take the same text.
 constexpr const wchar_t* kFixture[] = {
+    // A view over the tables that a test made and left behind.
+    L"drop view if exists staff",
     L"drop table if exists emp",
     L"drop table if exists dept",
     L"create table dept (id integer primary key, name varchar(40) not null)",

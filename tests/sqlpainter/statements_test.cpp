@@ -4,6 +4,8 @@
 #include "kz/database/site.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/returns/resources.h"
+#include "sqlpainter/returns/view.h"
 #include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
@@ -480,6 +482,42 @@ TEST_P(StatementsTest, ThePointerWaitsWhileAStatementIsRead)
     }
     EXPECT_GT(asked, 0u);
     painter.dbSite = site;
+}
+
+// A new view takes its columns' attributes from their tables: on PostgreSQL the comment of emp.name goes to the
+// view's column, only logged by "Log Only", written by "Create". SQLite keeps none.
+TEST_P(StatementsTest, ANewViewTakesItsColumnsCommentsFromTheirTables)
+{
+    const bool comments = GetParam() == Backend::PostgreSQL;
+    m_session.Exec(L"drop view if exists staff");
+    ASSERT_EQ(m_session.Exec(L"create view staff as select emp.id, emp.name from emp"), 0) << m_session.Message();
+    if (comments) {
+        ASSERT_EQ(m_session.Exec(L"comment on column emp.name is 'Who''s on staff'"), 0) << m_session.Message();
+    }
+    tagPDVContext& painter = Painter();
+    wchar_t* message = PDV_ParseSQL(L"select emp.id, emp.name from emp", &painter, 0);
+    ASSERT_EQ(message, nullptr) << Narrow(Take(message));
+    wchar_t name[] = L"staff";
+    painter.untitledName = name;
+    const std::wstring readBack =
+        L"select cast(coalesce(col_description('staff'::regclass, n), '') as varchar(40)) from (values (1), (2)) as "
+        L"t (n)";
+    const std::wstring logged = comments ? L"comment on column \"staff\".\"name\" is 'Who''s on staff';\n" : L"";
+
+    std::wstring log;
+    EXPECT_TRUE(PDV_RegisterView(PDV_VIEW_LOG_ONLY, &painter, log)) << m_session.Message();
+    EXPECT_EQ(log, logged);
+    if (comments) {
+        EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L""}}));
+    }
+    log.clear();
+    EXPECT_TRUE(PDV_RegisterView(1, &painter, log)) << m_session.Message();
+    EXPECT_EQ(log, logged);
+    if (comments) {
+        EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L"Who's on staff"}}));
+    }
+    painter.untitledName = nullptr;
+    EXPECT_EQ(m_session.Exec(L"drop view staff"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatementsTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
