@@ -19,13 +19,12 @@ constexpr int kDefaultGridSize = 8;
 constexpr int kLongestPrefix = 17;
 
 enum PageId : UINT {
-    kGeneralPage = 6107,
-    kFirstPrefixesPage = 6120,
-    kSecondPrefixesPage = 6121,
+    kGeneralPage = surface_options::GeneralPage,
+    kFirstPrefixesPage = surface_options::FirstPrefixesPage,
+    kSecondPrefixesPage = surface_options::SecondPrefixesPage,
     kGenerationPage = 3441
 };
 enum HelpTopic : UINT { kGeneralHelp = 42, kFirstPrefixesHelp = 288, kSecondPrefixesHelp = 289 };
-enum GeneralItem { kSnapToGrid = 7315, kShowGrid = 7307, kDefault3D = 7209, kGridX = 7347, kGridY = 7348 };
 
 constexpr int kCommandButtonField = 50257;
 
@@ -47,12 +46,12 @@ void WriteSetting(const SurfaceContext& surface, const wchar_t* key, int value)
 
 void ShowGeneral(HWND page, SurfaceContext& surface)
 {
-    CheckDlgButton(page, kSnapToGrid, surface.grid.snap);
-    CheckDlgButton(page, kShowGrid, surface.grid.shown);
-    CheckDlgButton(page, kDefault3D, surface.tools.default3D);
-    SetDlgItemInt(page, kGridX, surface.grid.x, FALSE);
-    SetDlgItemInt(page, kGridY, surface.grid.y, FALSE);
-    for (const int item : {kShowGrid, kDefault3D})
+    CheckDlgButton(page, surface_options::SnapToGrid, surface.grid.snap);
+    CheckDlgButton(page, surface_options::ShowGrid, surface.grid.shown);
+    CheckDlgButton(page, surface_options::Default3D, surface.tools.default3D);
+    SetDlgItemInt(page, surface_options::GridX, surface.grid.x, FALSE);
+    SetDlgItemInt(page, surface_options::GridY, surface.grid.y, FALSE);
+    for (const int item : {surface_options::ShowGrid, surface_options::Default3D})
         ShowWindow(GetDlgItem(page, item), surface.context->InMode(mode::Ide) ? SW_SHOW : SW_HIDE);
 }
 
@@ -63,11 +62,11 @@ void ApplyGeneral(HWND page, SurfaceContext& surface)
     };
     const auto before = shownGrid();
 
-    surface.grid.snap = IsDlgButtonChecked(page, kSnapToGrid);
-    surface.grid.shown = IsDlgButtonChecked(page, kShowGrid);
-    surface.tools.default3D = IsDlgButtonChecked(page, kDefault3D);
-    surface.grid.x = GridSize(static_cast<int>(GetDlgItemInt(page, kGridX, nullptr, TRUE)));
-    surface.grid.y = GridSize(static_cast<int>(GetDlgItemInt(page, kGridY, nullptr, TRUE)));
+    surface.grid.snap = IsDlgButtonChecked(page, surface_options::SnapToGrid);
+    surface.grid.shown = IsDlgButtonChecked(page, surface_options::ShowGrid);
+    surface.tools.default3D = IsDlgButtonChecked(page, surface_options::Default3D);
+    surface.grid.x = GridSize(static_cast<int>(GetDlgItemInt(page, surface_options::GridX, nullptr, TRUE)));
+    surface.grid.y = GridSize(static_cast<int>(GetDlgItemInt(page, surface_options::GridY, nullptr, TRUE)));
     KZWS_PainterWriteGrid(surface);
     if (surface.context->InMode(mode::Ide))
         KZWS_PainterWriteDefault3D(surface);

@@ -149,3 +149,18 @@ constexpr UINT TabPage = 6194;
 constexpr UINT Surface = 6196;
 
 } // namespace kz::popup
+
+// The surface's pages of the options sheet, and the General page's controls.
+namespace kz::surface_options {
+
+constexpr UINT GeneralPage = 6107;
+constexpr UINT FirstPrefixesPage = 6120;
+constexpr UINT SecondPrefixesPage = 6121;
+
+constexpr int SnapToGrid = 7315;
+constexpr int ShowGrid = 7307;
+constexpr int Default3D = 7209;
+constexpr int GridX = 7347;
+constexpr int GridY = 7348;
+
+} // namespace kz::surface_options
