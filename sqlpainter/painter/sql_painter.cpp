@@ -600,6 +600,9 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_INITMENU:
         PDV_UpdateCommandState(0, this);
         PDV_UpdateViewMenu(FromParam<HMENU__>(wParam), m_views.Get(), this);
+        // A host's views, the results view among them, set the states of their own commands.
+        if (shellContext && shellContext->InMode(mode::Hosted) && selectionService && m_events)
+            Publish(*selectionService, m_events.Get(), event::CollectCommandStates);
         return 0;
     case WM_COMMAND: {
         if (!lParam && PDV_ShowViewCommand(LOWORD(wParam), m_views.Get(), this))

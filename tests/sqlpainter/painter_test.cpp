@@ -729,11 +729,11 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
         HMENU rows = GetSubMenu(menu, last);
         ASSERT_NE(rows, nullptr);
         EXPECT_FALSE(GetMenuState(rows, 4755, MF_BYCOMMAND) & MF_GRAYED) << "the results view can be shown";
-        for (const UINT command : {4944u, 4940u, 4955u}) {
+        for (const UINT command : {4942u, 4955u}) {
             EXPECT_TRUE(GetMenuState(rows, command, MF_BYCOMMAND) & MF_GRAYED) << command;
             wchar_t help[128] = {};
             LoadStringW(GetModuleHandleW(L"kzsql170.dll"), command, help, 128);
-            EXPECT_NE(std::wstring(help).find(L"not installed"), std::wstring::npos) << command;
+            EXPECT_NE(std::wstring(help).find(L"does not take"), std::wstring::npos) << command;
         }
         EXPECT_FALSE(GetMenuState(rows, 4054, MF_BYCOMMAND) & MF_GRAYED) << "the XML view is there";
     });
@@ -775,14 +775,37 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
         EXPECT_STREQ(cell, L"Cy");
     }
     SaveScreenshot(L"sql painter results view");
-    Ide().Run([&](tagThis*) {
-        // Results is greyed while its view is shown.
-        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
-        ASSERT_NE(menu, nullptr);
-        SendMessageW(WorkWindow(sheet), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-        EXPECT_TRUE(GetMenuState(menu, 4755, MF_BYCOMMAND) & MF_GRAYED);
-        KZ_GetKzThis()->modeFlags = kept;
-    });
+    const Control grid = sheet.OfClass(kRavelinControlClass);
+    const auto state = [&](UINT command) {
+        UINT found = 0;
+        Ide().Run([&](tagThis*) {
+            HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), WorkWindow(sheet));
+            SendMessageW(WorkWindow(sheet), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            found = GetMenuState(menu, command, MF_BYCOMMAND);
+        });
+        return found;
+    };
+    // Results is greyed while its view is shown; the view enables the row commands that can act.
+    EXPECT_TRUE(state(4755) & MF_GRAYED);
+    EXPECT_FALSE(state(4944) & MF_GRAYED) << "Retrieve";
+    EXPECT_TRUE(state(4955) & MF_GRAYED) << "Find";
+    ASSERT_FALSE(state(4951) & MF_GRAYED) << "Last Page";
+    Ide().Command(4951);
+    WaitFor(L"the last row", [&] { return SendMessageW(grid, rvm::GetRow, 0, 0) == 3; });
+    EXPECT_TRUE(state(4950) & MF_GRAYED) << "Next Page at the last row";
+    Ide().Command(4953);
+    Ide().Settle();
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HANDLE copied = GetClipboardData(CF_UNICODETEXT);
+    EXPECT_STREQ(copied ? static_cast<const wchar_t*>(GlobalLock(copied)) : L"", L"3\tCy");
+    if (copied)
+        GlobalUnlock(copied);
+    CloseClipboard();
+    Ide().Command(4940);
+    WaitFor(L"a new row", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 4; });
+    Ide().Command(4941);
+    WaitFor(L"the new row gone", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 3; });
+    Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = kept; });
     Ide().Command(kClose);
     AnswerDialog(L"Save changes", L"&No");
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });

@@ -4,6 +4,7 @@
 
 #include "kz/devservices/selection.h"
 #include "kz/devservices/view.h"
+#include "kz/painters/events.h"
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shared/memory.h"
@@ -99,6 +100,12 @@ private:
     tagPDVResultsInfo* Record() const;
     void Show();
     void ShowMessage(const std::wstring& text);
+    bool Run(UINT command);
+    void PublishStates();
+    int Rows() const;
+    int PageRows() const;
+    void GoToRow(int row);
+    void CopyRow();
 
     ComPtr<IKZ_ServiceTable> m_services;
     ComPtr<IVS_ViewPane> m_pane;
@@ -186,9 +193,138 @@ void ResultsView::Show()
     ShowMessage(L"");
 }
 
+// The Rows menu's commands that the view answers.
+constexpr UINT kInsertRow = 4940;
+constexpr UINT kDeleteRow = 4941;
+constexpr UINT kRetrieve = 4944;
+constexpr UINT kFirstPage = 4948;
+constexpr UINT kPriorPage = 4949;
+constexpr UINT kNextPage = 4950;
+constexpr UINT kLastPage = 4951;
+constexpr UINT kCopy = 4953;
+
+int ResultsView::Rows() const
+{
+    return m_grid ? static_cast<int>(SendMessageW(m_grid, rvm::GetRowCount, 0, 0)) : 0;
+}
+
+// The rows that the view's height holds; one when the object does not say how high a row is.
+int ResultsView::PageRows() const
+{
+    wchar_t* height = m_grid ? rve_Describe(m_grid, L"detail.height") : nullptr;
+    const int rowHeight = height ? _wtoi(height) : 0;
+    rve_FreeString(height);
+    const int rows = rowHeight > 0 ? static_cast<int>(ClientRect(m_grid).bottom) / rowHeight : 1;
+    return std::max(rows, 1);
+}
+
+void ResultsView::GoToRow(int row)
+{
+    const int column = std::max(static_cast<int>(SendMessageW(m_grid, rvm::GetColumn, 0, 0)), 1);
+    rve_SetCurrentCell(m_grid, std::clamp(row, 1, Rows()), column);
+}
+
+// The current row's values, between tabs, as text on the clipboard.
+void ResultsView::CopyRow()
+{
+    const int row = static_cast<int>(SendMessageW(m_grid, rvm::GetRow, 0, 0));
+    wchar_t* count = rve_Describe(m_grid, L"ravelin.column.count");
+    const int columns = count ? _wtoi(count) : 0;
+    rve_FreeString(count);
+    std::wstring text;
+    for (int column = 1; column <= columns; ++column) {
+        const int length = std::max(rve_GetItemStringLength(m_grid, row, column), 0);
+        std::wstring value(static_cast<size_t>(length) + 1, L'\0');
+        rve_GetItemString(m_grid, row, column, value.data(), length + 1);
+        value.resize(wcslen(value.c_str()));
+        text += (column > 1 ? L"\t" : L"") + value;
+    }
+    if (!OpenClipboard(m_window))
+        return;
+    EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+        memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        if (!SetClipboardData(CF_UNICODETEXT, memory))
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+}
+
+// Runs one of the Rows commands; false for a command that is not the view's or cannot act now.
+bool ResultsView::Run(UINT command)
+{
+    const int rows = Rows();
+    const int current = m_grid ? static_cast<int>(SendMessageW(m_grid, rvm::GetRow, 0, 0)) : 0;
+    switch (command) {
+    case kRetrieve: Show(); return true;
+    case kInsertRow:
+        if (!m_grid)
+            return false;
+        if (const int row = static_cast<int>(SendMessageW(m_grid, rvm::InsertRow, 0, 0)); row > 0)
+            GoToRow(row);
+        return true;
+    case kDeleteRow:
+        if (rows == 0)
+            return false;
+        SendMessageW(m_grid, rvm::DeleteRow, 0, 0);
+        return true;
+    case kFirstPage:
+    case kPriorPage:
+    case kNextPage:
+    case kLastPage: {
+        if (rows == 0)
+            return false;
+        const int page = PageRows();
+        const int target = command == kFirstPage  ? 1
+                           : command == kLastPage ? rows
+                           : command == kNextPage ? current + page
+                                                  : current - page;
+        GoToRow(target);
+        return true;
+    }
+    case kCopy:
+        if (rows == 0 || current == 0)
+            return false;
+        CopyRow();
+        return true;
+    default: return false;
+    }
+}
+
+// Tells the painter which of the Rows commands can act now.
+void ResultsView::PublishStates()
+{
+    if (!m_events)
+        return;
+    const bool presented = [&] {
+        tagPDVResultsInfo* record = Record();
+        return record && record->presentation;
+    }();
+    const int rows = Rows();
+    const int current = m_grid ? static_cast<int>(SendMessageW(m_grid, rvm::GetRow, 0, 0)) : 0;
+    KZWS_CommandStateList states;
+    const auto state = [&](UINT command, bool enabled) { states.AddEnabled(command, enabled); };
+    state(kRetrieve, presented);
+    state(kInsertRow, m_grid != nullptr);
+    state(kDeleteRow, rows > 0);
+    state(kFirstPage, rows > 0 && current > 1);
+    state(kPriorPage, rows > 0 && current > 1);
+    state(kNextPage, rows > 0 && current < rows);
+    state(kLastPage, rows > 0 && current < rows);
+    state(kCopy, rows > 0 && current > 0);
+    Publish(*m_events.Get(), this, event::CommandStatesChanged, &states);
+}
+
 HRESULT ResultsView::Notify(EventCode code, void* data, LONG* answer)
 {
     switch (code) {
+    case event::CollectCommandStates: PublishStates(); break;
+    case pdv_event::ForwardedCommand:
+        if (data && Run(static_cast<const CommandRecord*>(data)->command))
+            *answer = 1;
+        break;
     case event::IsViewPresent:
         if (data && EqualsNoCase(static_cast<const wchar_t*>(data), kViewCode))
             *answer = 1;
