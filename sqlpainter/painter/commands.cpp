@@ -283,6 +283,8 @@ void PDV_ClearStatement(tagPDVContext* context)
     statement->kind = kind;
     if (context->workspaceMode == workspace_mode::Join)
         PDV_SetJoinMode(context, false);
+    // The next statement's tables start from the area's origin.
+    PDV_ScrollWorkspaceHome(context);
     PDV_RefreshWorkspace(context);
     PDV_UpdateCommandState(1, context);
 }

@@ -120,6 +120,8 @@ HWND PDV_CreateWorkspace(tagPDVContext* context);
 void PDV_RefreshWorkspace(tagPDVContext* context);
 // The table windows in one row at the top of the workspace.
 void PDV_ArrangeTables(tagPDVContext* context);
+// Scrolls the workspace back to the origin of its area.
+void PDV_ScrollWorkspaceHome(tagPDVContext* context);
 // Scrolls the workspace so that a table window placed beyond its client is seen.
 void PDV_ScrollIntoView(HWND child, tagPDVContext* context);
 

@@ -173,10 +173,7 @@ void PDV_UnregisterWorkspaceClass(HINSTANCE module)
 void PDV_ArrangeTables(tagPDVContext* context)
 {
     // One row, in the order of the statement's tables, each keeping its size, from the area's origin.
-    if (HWND workspace = context->workspaceWindow) {
-        ScrollTo(workspace, SB_HORZ, 0);
-        ScrollTo(workspace, SB_VERT, 0);
-    }
+    PDV_ScrollWorkspaceHome(context);
     const int y = context->charUnit / 2 + context->tableTop;
     int x = context->charUnit / 2;
     for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement ? context->statement->tables : nullptr)) {
@@ -199,6 +196,14 @@ HWND PDV_CreateWorkspace(tagPDVContext* context)
     if (workspace)
         SetWindowLongPtrW(workspace, 0, reinterpret_cast<LONG_PTR>(context));
     return workspace;
+}
+
+void PDV_ScrollWorkspaceHome(tagPDVContext* context)
+{
+    if (HWND workspace = context->workspaceWindow) {
+        ScrollTo(workspace, SB_HORZ, 0);
+        ScrollTo(workspace, SB_VERT, 0);
+    }
 }
 
 void PDV_ScrollIntoView(HWND child, tagPDVContext* context)

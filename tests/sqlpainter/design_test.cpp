@@ -1155,7 +1155,16 @@ TEST_F(DesignTest, TheWorkspaceScrollsToATableWindowBeyondItsEdge)
     workspace.Send(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);
     Ide().Settle();
     EXPECT_EQ(left(), client.right + 40);
-    CloseWithoutSaving(sheet);
+    // A new statement starts from the area's origin.
+    workspace.Send(WM_HSCROLL, SB_PAGEDOWN, 0);
+    Ide().Settle();
+    ASSERT_GT(GetScrollPos(workspace, SB_HORZ), 0);
+    Ide().Command(1450);
+    AnswerDialog(L"Save changes to", L"&No");
+    WaitForDialog(L"Select Tables").Push(L"Cancel");
+    Ide().Settle();
+    EXPECT_EQ(GetScrollPos(workspace, SB_HORZ), 0);
+    Close(sheet);
 }
 
 // A table window paints its header band and rows in the table colours of the settings.
