@@ -470,6 +470,8 @@ void CDS_Graph::LoadFormatChoices()
                      : m_text == GraphText::ValueText  ? kindOf(settings.Axis(GraphAxisKind::Value).dataType, 81)
                      : m_text == GraphText::PieLabels  ? 81
                                                        : 80;
+    // A graph in a Ravelin control keeps that control's rows while the formats are read.
+    const GraphDataAccess access(ControlWindow());
     const tagThis* context = Surface().context;
     auto* transaction = context ? static_cast<db::tagDBRequest*>(context->transaction) : nullptr;
     const auto choices = QueryAs<IKZ_PropertyChoices>(m_rows.Row(RowName(Row::FormatRow)));
@@ -763,9 +765,8 @@ void CDS_Graph::OnExtraPropertyDialog(IKZ_PropertyList&, IKZ_PropertyItem& item,
         return;
     // A graph in a Ravelin control is written in the names of that control's rows; one on a window, which has no
     // data object, in the names that its texts show.
-    HWND context = nullptr;
-    if (!rve_GraphBeginExpression(graph, graph, &context, m_text))
-        context = graph;
+    const GraphDataAccess access(graph, graph, m_text);
+    const HWND context = access.Object() ? access.Object() : graph;
     if (rve_ExpressionDialog(context, graph, L"Graph Expression", text.data(), static_cast<int>(text.size()), 0) == 0)
         *value = KZStringPtr(text.c_str()).Detach();
 }

@@ -76,8 +76,19 @@ LRESULT GridControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (grid && message != WM_NCDESTROY)
         return grid->OnMessage(message, wParam, lParam);
     SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    delete grid;
+    if (grid && grid->m_accesses > 0)
+        grid->m_windowGone = true; // the last access given back deletes it
+    else
+        delete grid;
     return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int GridControl::ReleaseAccess(GridControl* grid)
+{
+    const int held = grid->m_accesses > 0 ? --grid->m_accesses : 0;
+    if (held == 0 && grid->m_windowGone)
+        delete grid;
+    return held;
 }
 
 LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)

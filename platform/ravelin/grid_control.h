@@ -29,6 +29,11 @@ public:
     static HWND Create(DWORD exStyle, DWORD style, RECT bounds, HWND parent, UINT id, RavelinObject* object);
     // Null for a window of another class.
     static GridControl* Of(HWND window);
+    // Data accesses that graphs hold on the control's rows: the control outlives its window until the last is
+    // given back. ReleaseAccess answers the accesses still held and deletes a control whose window has gone with
+    // its last.
+    void HoldAccess() { ++m_accesses; }
+    static int ReleaseAccess(GridControl* grid);
 
     const RavelinObject& Definition() const { return m_definition; }
     RavelinObject* Object() const { return m_object.get(); }
@@ -194,6 +199,8 @@ private:
     void DrawGraphObject(HDC dc, const ravelin::Element& graph, int row, RECT bounds) const;
 
     HWND m_window;
+    int m_accesses = 0;
+    bool m_windowGone = false;
     std::unique_ptr<RavelinObject> m_object;
     RavelinObject& m_definition;
     ravelin::RowBuffers m_rows;

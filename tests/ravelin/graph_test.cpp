@@ -224,25 +224,41 @@ TEST(RavelinGraph, AxisBoundsAreReadAsTheAxisTypeAndARefusedPairChangesNothing)
     DestroyWindow(parent);
 }
 
+// A window holding a Ravelin control with a graph inside it, and a graph on the window itself.
+struct GraphsInAndOutOfAControl {
+    GraphsInAndOutOfAControl()
+    {
+        window = CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
+        object = rve_ObjectCreate(L"ravelin(style=grid) detail(height=20) "
+                                  L"table(column=(type=char(10) name=dept)) "
+                                  L"column(band=detail id=1 name=dept x=0 width=80)",
+                                  nullptr, 0);
+        control = rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 380, 280, window, 1, nullptr, object);
+        inside = rve_GraphCreateControl(0, WS_CHILD, 0, 0, 200, 100, control, 2);
+        onWindow = rve_GraphCreateControl(0, WS_CHILD, 0, 0, 200, 100, window, 3);
+    }
+    GraphsInAndOutOfAControl(const GraphsInAndOutOfAControl&) = delete;
+    GraphsInAndOutOfAControl& operator=(const GraphsInAndOutOfAControl&) = delete;
+    ~GraphsInAndOutOfAControl() { DestroyWindow(window); }
+    bool Made() const { return object && control && inside && onWindow; }
+
+    HWND window = nullptr;
+    RavelinObject* object = nullptr; // the control's
+    HWND control = nullptr;
+    HWND inside = nullptr;
+    HWND onWindow = nullptr;
+};
+
 // A graph presents the rows of the Ravelin control it lies in; one on a window has no data object, so no context
 // for its expressions either.
 TEST(RavelinGraph, TheDataObjectIsTheRavelinControlTheGraphLiesIn)
 {
-    const HWND window =
-        CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
-    RavelinObject* object = rve_ObjectCreate(L"ravelin(style=grid) detail(height=20) "
-                                             L"table(column=(type=char(10) name=dept)) "
-                                             L"column(band=detail id=1 name=dept x=0 width=80)",
-                                             nullptr, 0);
-    ASSERT_TRUE(object);
-    const HWND control =
-        rve_CreateControl(kRavelinControlClass, 0, WS_CHILD, 0, 0, 380, 280, window, 1, nullptr, object);
-    ASSERT_TRUE(control);
-    const HWND inside = rve_GraphCreateControl(0, WS_CHILD, 0, 0, 200, 100, control, 2);
-    const HWND onWindow = rve_GraphCreateControl(0, WS_CHILD, 0, 0, 200, 100, window, 3);
-    ASSERT_TRUE(inside && onWindow);
+    const GraphsInAndOutOfAControl graphs;
+    ASSERT_TRUE(graphs.Made());
+    const auto& [window, object, control, inside, onWindow] = graphs;
 
     EXPECT_EQ(rve_GraphGetDataObject(inside), control);
+    EXPECT_EQ(rve_GraphReleaseDataAccess(inside), 0);
     EXPECT_EQ(rve_GraphGetDataObject(onWindow), nullptr);
     EXPECT_EQ(rve_GraphGetDataObject(control), nullptr); // no graph
     EXPECT_EQ(rve_GraphGetDataObject(nullptr), nullptr);
@@ -250,6 +266,7 @@ TEST(RavelinGraph, TheDataObjectIsTheRavelinControlTheGraphLiesIn)
     HWND context = window;
     EXPECT_TRUE(rve_GraphBeginExpression(window, inside, &context, GraphText::ValueText));
     EXPECT_EQ(context, control);
+    EXPECT_EQ(rve_GraphReleaseDataAccess(inside), 0);
     const struct {
         HWND graph;
         GraphText text;
@@ -260,7 +277,57 @@ TEST(RavelinGraph, TheDataObjectIsTheRavelinControlTheGraphLiesIn)
         EXPECT_EQ(context, nullptr);
     }
     EXPECT_FALSE(rve_GraphBeginExpression(window, inside, nullptr, GraphText::Title));
-    DestroyWindow(window);
+}
+
+// Every use of a graph's data object is ended and released; the control keeps its rows and definition, even past
+// its window, while one is held. Nothing is held where there is no data object.
+TEST(RavelinGraph, ADataAccessHoldsTheControlUntilItIsEndedAndReleased)
+{
+    const GraphsInAndOutOfAControl graphs;
+    ASSERT_TRUE(graphs.Made());
+    const auto& [window, object, control, inside, onWindow] = graphs;
+    // Opens and gives back one access: what is still held on the control afterwards.
+    const auto heldAfterProbe = [&] {
+        rve_GraphGetDataObject(inside);
+        rve_GraphEndDataAccess(inside);
+        return rve_GraphReleaseDataAccess(inside);
+    };
+
+    // Nested uses end and are given back latest first; a release ends a use still open.
+    ASSERT_EQ(rve_GraphGetDataObject(inside), control);
+    HWND context = nullptr;
+    ASSERT_TRUE(rve_GraphBeginExpression(window, inside, &context, GraphText::Title));
+    EXPECT_EQ(rve_GraphEndDataAccess(inside), 1);
+    EXPECT_EQ(rve_GraphReleaseDataAccess(inside), 1);
+    EXPECT_EQ(rve_GraphReleaseDataAccess(inside), 0);
+    EXPECT_EQ(rve_GraphEndDataAccess(inside), -1);
+    EXPECT_EQ(rve_GraphReleaseDataAccess(inside), -1);
+    for (const HWND none : {onWindow, control, HWND{}}) {
+        EXPECT_EQ(rve_GraphEndDataAccess(none), -1);
+        EXPECT_EQ(rve_GraphReleaseDataAccess(none), -1);
+    }
+
+    // The guard the painter's uses go through gives back all it opened, and holds nothing without a data object.
+    {
+        const GraphDataAccess use(inside);
+        const GraphDataAccess expression(window, inside, GraphText::ValueText);
+        const GraphDataAccess outside(window, onWindow, GraphText::Title);
+        EXPECT_EQ(use.Object(), control);
+        EXPECT_EQ(expression.Object(), control);
+        EXPECT_EQ(outside.Object(), nullptr);
+        EXPECT_EQ(heldAfterProbe(), 2);
+    }
+    EXPECT_EQ(heldAfterProbe(), 0);
+
+    // An access left open keeps the control's definition past its window; giving it back frees it.
+    ASSERT_EQ(rve_GraphGetDataObject(inside), control);
+    DestroyWindow(control);
+    EXPECT_FALSE(IsWindow(control));
+    wchar_t* width = rve_ObjectDescribe(object, L"dept.width");
+    EXPECT_STREQ(width, L"80");
+    rve_FreeString(width);
+    EXPECT_EQ(rve_GraphEndDataAccess(inside), 0);
+    EXPECT_EQ(rve_GraphReleaseDataAccess(inside), 0);
 }
 
 } // namespace

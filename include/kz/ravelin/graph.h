@@ -240,10 +240,43 @@ KZ_API int rve_GraphGetAutoTextSize(HWND graph, GraphText text);
 KZ_API BOOL rve_GraphCheckExpression(GraphText text, const wchar_t* expression, wchar_t* error, int size);
 
 // The Ravelin control whose rows the graph presents, when it lies in one; a graph on a window has none (null).
+// A control given out is a data access held on it: the control keeps its rows and definition, even when its window
+// is destroyed, until the access is ended and released (rve_GraphEndDataAccess, then rve_GraphReleaseDataAccess).
 KZ_API HWND rve_GraphGetDataObject(HWND graph);
-// The context in which an expression of the text object is written: the graph's data object. FALSE, with a null
-// context, when the graph has none. `owner` is the window that asks.
+// The context in which an expression of the text object is written: the graph's data object, held as by
+// rve_GraphGetDataObject and given back in the same way. FALSE, with a null context and nothing held, when the
+// graph has none. `owner` is the window that asks.
 KZ_API BOOL rve_GraphBeginExpression(HWND owner, HWND graph, HWND* context, GraphText text);
+// Ends the graph's latest use of its data object: the uses still open, -1 when none was.
+KZ_API int rve_GraphEndDataAccess(HWND graph);
+// Gives the latest access back (ending it first when it is still open) and frees the context it handed out: the
+// accesses still held on the control, -1 when the graph held none.
+KZ_API int rve_GraphReleaseDataAccess(HWND graph);
+
+// One use of a graph's data object or of an expression context, ended and released when it goes.
+class GraphDataAccess {
+public:
+    explicit GraphDataAccess(HWND graph) : m_graph(graph), m_object(rve_GraphGetDataObject(graph)) {}
+    GraphDataAccess(HWND owner, HWND graph, GraphText text) : m_graph(graph)
+    {
+        rve_GraphBeginExpression(owner, graph, &m_object, text);
+    }
+    GraphDataAccess(const GraphDataAccess&) = delete;
+    GraphDataAccess& operator=(const GraphDataAccess&) = delete;
+    ~GraphDataAccess()
+    {
+        if (m_object) {
+            rve_GraphEndDataAccess(m_graph);
+            rve_GraphReleaseDataAccess(m_graph);
+        }
+    }
+    // The data object or context; null when the graph has none.
+    HWND Object() const { return m_object; }
+
+private:
+    HWND m_graph;
+    HWND m_object = nullptr;
+};
 
 // Series and categories count from 1; adding a name that is there gives its number. 0 or -1 when it fails.
 KZ_API int rve_GraphAddSeries(HWND graph, const wchar_t* name);

@@ -1,8 +1,12 @@
 // The graph window: its settings and data, its drawing, and the exports that reach it.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <ranges>
 #include <tuple>
+#include <vector>
 
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/graph.h"
@@ -12,6 +16,7 @@
 #include "platform/ravelin/engine_text.h"
 #include "platform/ravelin/expression/expression.h"
 #include "platform/ravelin/graph/graph_data.h"
+#include "platform/ravelin/grid_control.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -596,6 +601,18 @@ wchar_t* BoundText(HWND graph, GraphAxisKind axis, bool maximum)
     return ravelin::NewString(ravelin::AxisNumberText(maximum ? settings.maximumValue : settings.minimumValue));
 }
 
+// The data accesses that graphs hold on their Ravelin control, by graph, the latest last.
+struct DataAccess {
+    GridControl* control;
+    bool ended;
+};
+
+std::map<HWND, std::vector<DataAccess>>& DataAccesses()
+{
+    static std::map<HWND, std::vector<DataAccess>> accesses;
+    return accesses;
+}
+
 } // namespace
 
 void ravelin::DrawGraph(HDC dc, const GraphData& data, RECT area)
@@ -765,7 +782,12 @@ HWND rve_GraphGetDataObject(HWND graph)
     const HWND parent = GetParent(graph);
     wchar_t name[32] = L"";
     GetClassNameW(parent, name, static_cast<int>(std::size(name)));
-    return EqualsNoCase(name, kRavelinControlClass) ? parent : nullptr;
+    GridControl* control = EqualsNoCase(name, kRavelinControlClass) ? GridControl::Of(parent) : nullptr;
+    if (!control)
+        return nullptr;
+    control->HoldAccess();
+    DataAccesses()[graph].push_back({control, false});
+    return parent;
 }
 
 BOOL rve_GraphBeginExpression(HWND, HWND graph, HWND* context, GraphText text)
@@ -775,6 +797,32 @@ BOOL rve_GraphBeginExpression(HWND, HWND graph, HWND* context, GraphText text)
     // Every text of the graph is written in the names of the rows that the graph presents.
     *context = GraphText::Title <= text && text <= GraphText::PieLabels ? rve_GraphGetDataObject(graph) : nullptr;
     return *context != nullptr;
+}
+
+int rve_GraphEndDataAccess(HWND graph)
+{
+    const auto found = DataAccesses().find(graph);
+    if (found == DataAccesses().end())
+        return -1;
+    auto& accesses = found->second;
+    const auto open = std::ranges::find(accesses | std::views::reverse, false, &DataAccess::ended);
+    if (open == (accesses | std::views::reverse).end())
+        return -1;
+    open->ended = true;
+    return static_cast<int>(std::ranges::count(accesses, false, &DataAccess::ended));
+}
+
+int rve_GraphReleaseDataAccess(HWND graph)
+{
+    // Keyed by the handle, so that an access outlives the graph's window as it does the control's.
+    const auto found = DataAccesses().find(graph);
+    if (found == DataAccesses().end())
+        return -1;
+    GridControl* control = found->second.back().control;
+    found->second.pop_back();
+    if (found->second.empty())
+        DataAccesses().erase(found);
+    return GridControl::ReleaseAccess(control);
 }
 
 int rve_GraphAddSeries(HWND graph, const wchar_t* name)
