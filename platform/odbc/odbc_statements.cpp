@@ -175,7 +175,10 @@ bool FetchWhole(tagDBRequest* request, Connection* connection, SQLUSMALLINT numb
             Fail(request, L"There is not enough memory for the value of " + std::wstring(column->name) + L".");
             return false;
         }
-        std::memcpy(block, bytes.data(), bytes.size());
+        // An empty value has no bytes to copy, only its terminator.
+        if (!bytes.empty())
+            std::memcpy(block, bytes.data(), bytes.size());
+        std::memset(static_cast<unsigned char*>(block) + bytes.size(), 0, sizeof(wchar_t));
         connection->wholeValues.push_back(block);
     }
     std::memcpy(column->dataBuffer, &block, sizeof block);

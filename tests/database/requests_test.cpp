@@ -685,5 +685,18 @@ TEST(Layer, AnUnknownDbmsOrAnUnservedRequestIsRefusedWithAMessage)
     EXPECT_NE(session.Message().find(L"does not serve database request 120"), std::wstring::npos);
 }
 
+// A long text or a blob read whole may be empty, which is not null.
+TEST_P(Requests, EmptyLongTextsAndBlobsAreReadAsEmpty)
+{
+    const bool server = GetParam() == Backend::PostgreSQL;
+    EXPECT_EQ(Scalar(server ? L"select cast('' as text)" : L"select ''"), L"") << session->Message();
+    EXPECT_EQ(Scalar(server ? L"select cast('xyz' as text)" : L"select 'xyz'"), L"xyz") << session->Message();
+    if (server) {
+        EXPECT_EQ(Scalar(L"select decode('', 'hex')"), L"0x") << "an empty blob, not a null one";
+    }
+    EXPECT_EQ(Scalar(server ? L"select coalesce(cast(null as text), '')" : L"select coalesce(null, '')"), L"")
+        << session->Message();
+}
+
 } // namespace
 } // namespace kz::test
