@@ -21,7 +21,9 @@ constexpr int kRows = 4;
 constexpr int kNameRoom = kPDVArgNameLength - 1;
 constexpr int kValueRoom = kPDVArgValueLength - 1;
 constexpr int kNameRuleLength = 41;
-constexpr wchar_t kDialogProperty[] = L"KZ.ArgumentDialog";
+// A global block holding the dialog's state, attached to the dialog while it runs.
+constexpr wchar_t kDialogProperty[] = L"PARGDLG";
+constexpr COLORREF kMarkerTransparent = RGB(0xFF, 0x00, 0xFF);
 constexpr wchar_t kPreviousProperty[] = L"KZ.ArgumentKeys";
 constexpr UINT kHelpTopic = 178;
 
@@ -81,6 +83,15 @@ public:
             m_args.push_back(Empty());
     }
 
+    ~ArgumentDialog() override
+    {
+        if (m_marker)
+            DeleteObject(m_marker);
+    }
+
+    ArgumentDialog(const ArgumentDialog&) = delete;
+    ArgumentDialog& operator=(const ArgumentDialog&) = delete;
+
     tagPDVArgList* Result() const
     {
         if (m_args.empty())
@@ -95,6 +106,7 @@ public:
     {
         switch (message) {
         case WM_INITDIALOG: OnInit(); return FALSE;
+        case WM_DESTROY: Detach(); return FALSE;
         case WM_VSCROLL: OnScroll(LOWORD(wParam), HIWORD(wParam)); return TRUE;
         case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
         default: return FALSE;
@@ -107,6 +119,58 @@ private:
         tagPDVArgument arg{};
         arg.type = arg_type::Number;
         return arg;
+    }
+
+    // The marker with its magenta turned into the colour of the dialog behind it.
+    static HBITMAP LoadMarker()
+    {
+        const auto bitmap = static_cast<HBITMAP>(
+            LoadImageW(ThisModule(), MAKEINTRESOURCEW(PDV_BITMAP_ROW_MARKER), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        BITMAP size{};
+        if (!bitmap || !GetObjectW(bitmap, sizeof size, &size))
+            return bitmap;
+        const HDC dc = CreateCompatibleDC(nullptr);
+        const HGDIOBJ previous = SelectObject(dc, bitmap);
+        for (int y = 0; y < size.bmHeight; ++y) {
+            for (int x = 0; x < size.bmWidth; ++x) {
+                if (GetPixel(dc, x, y) == kMarkerTransparent)
+                    SetPixel(dc, x, y, GetSysColor(COLOR_BTNFACE));
+            }
+        }
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        return bitmap;
+    }
+
+    void Attach()
+    {
+        m_block = GlobalAlloc(GMEM_MOVEABLE, sizeof(ArgumentDialog*));
+        if (!m_block)
+            return;
+        if (auto** slot = static_cast<ArgumentDialog**>(GlobalLock(m_block))) {
+            *slot = this;
+            GlobalUnlock(m_block);
+        }
+        SetPropW(m_window, kDialogProperty, m_block);
+    }
+
+    void Detach()
+    {
+        if (!m_block)
+            return;
+        RemovePropW(m_window, kDialogProperty);
+        GlobalFree(m_block);
+        m_block = nullptr;
+    }
+
+    static ArgumentDialog* FromWindow(HWND dialog)
+    {
+        const HGLOBAL block = GetPropW(dialog, kDialogProperty);
+        auto** slot = block ? static_cast<ArgumentDialog**>(GlobalLock(block)) : nullptr;
+        ArgumentDialog* state = slot ? *slot : nullptr;
+        if (slot)
+            GlobalUnlock(block);
+        return state;
     }
 
     bool ShowsValues() const { return m_valueMode || m_painter->sourceKind == source_kind::Parameters; }
@@ -136,9 +200,10 @@ private:
             SetWindowTextW(m_window, LoadText(m_painter->sourceKind == source_kind::Arguments ? PDV_TEXT_ARGUMENTS
                                                                                               : PDV_TEXT_PARAMETERS)
                                          .c_str());
+        m_marker = LoadMarker();
         ShowRows();
         KZ_UtilDlgBoxCenter(nullptr, m_window);
-        SetPropW(m_window, kDialogProperty, reinterpret_cast<HANDLE>(this));
+        Attach();
         for (int row = 0; row < kRows; ++row) {
             for (int id : {NameEdit(row), TypeList(row), ValueEdit(row)}) {
                 HWND control = Item(id);
@@ -239,7 +304,7 @@ private:
     static LRESULT CALLBACK GridKeyProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam)
     {
         const auto previous = reinterpret_cast<WNDPROC>(GetPropW(control, kPreviousProperty));
-        auto* dialog = reinterpret_cast<ArgumentDialog*>(GetPropW(GetParent(control), kDialogProperty));
+        ArgumentDialog* dialog = FromWindow(GetParent(control));
         if (message == WM_GETDLGCODE)
             return CallWindowProcW(previous, control, message, wParam, lParam) | DLGC_WANTALLKEYS;
         if (message == WM_KEYDOWN && dialog && dialog->OnGridKey(control, wParam))
@@ -297,11 +362,26 @@ private:
         }
     }
 
-    void Mark(int row)
+    void ShowMarker(int row)
     {
         for (int r = 0; r < kRows; ++r)
-            SetItemText(PositionBox(r), r == row ? L">" : L"");
+            SendItem(PositionBox(r), STM_SETIMAGE, IMAGE_BITMAP,
+                     reinterpret_cast<LPARAM>(r == row ? m_marker : nullptr));
+    }
+
+    void Mark(int row)
+    {
+        ShowMarker(row);
         m_marked = row >= 0 ? m_top + row : -1;
+    }
+
+    // The focus left a row: when it went outside the rows the marker goes. The row stays the one Insert and Delete
+    // act on, since pressing either button takes the focus out of the rows first.
+    void OnRowLeft()
+    {
+        const HWND focus = GetFocus();
+        if (!focus || GetParent(focus) != m_window || RowOf(GetDlgCtrlID(focus)) < 0)
+            ShowMarker(-1);
     }
 
     int RowOf(int id) const
@@ -393,7 +473,12 @@ private:
             Mark(row);
             return TRUE;
         }
+        if (row >= 0 && (notification == EN_KILLFOCUS || notification == CBN_KILLFOCUS)) {
+            PostMessageW(m_window, WM_COMMAND, PDV_ARG_UNMARK, 0);
+            return TRUE;
+        }
         switch (id) {
+        case PDV_ARG_UNMARK: OnRowLeft(); return TRUE;
         case PDV_ARG_ADD: Add(-1); return TRUE;
         case PDV_ARG_INSERT: Add(m_marked); return TRUE;
         case PDV_ARG_DELETE: Delete(); return TRUE;
@@ -409,6 +494,7 @@ private:
                 m_painter->structureModified = 1;
                 m_painter->argumentsModified = 1;
             }
+            Detach();
             EndDialog(m_window, IDOK);
             return TRUE;
         case IDCANCEL: EndDialog(m_window, IDCANCEL); return TRUE;
@@ -421,6 +507,8 @@ private:
     std::vector<tagPDVArgument> m_args;
     int m_top = 0;
     int m_marked = -1;
+    HBITMAP m_marker = nullptr;
+    HGLOBAL m_block = nullptr;
 };
 
 tagPDVArgList* Run(HWND owner, tagPDVContext* context, bool valueMode)

@@ -210,6 +210,58 @@ TEST_F(PainterTest, TheArgumentRowsTakeTheirOwnKeys)
     Close(sheet);
 }
 
+// The row that has the focus shows the marker in its position box; the marker goes when the focus leaves the rows,
+// and Delete still removes the row it was on. The dialog's state hangs on it as a global block while it runs.
+TEST_F(PainterTest, TheArgumentRowWithTheFocusShowsTheMarker)
+{
+    constexpr int kPositionBox = 4376, kStep = 4, kAdd = 4395;
+    Workspace().Write(L"q_arg_marker.srq", L"select emp.name from emp where emp.id > :low");
+    const Control sheet = Open(L"q_arg_marker");
+    Ide().Command(kArguments);
+    const Control dialog = WaitForDialog(L"Specify Retrieval Arguments");
+    const HGLOBAL block = GetPropW(dialog, L"PARGDLG");
+    ASSERT_NE(block, nullptr);
+    EXPECT_GE(GlobalSize(block), sizeof(void*));
+    const auto marked = [&] {
+        std::vector<int> rows;
+        for (int row = 0; row < 4; ++row) {
+            if (SendMessageW(GetDlgItem(dialog, kPositionBox + kStep * row), STM_GETIMAGE, IMAGE_BITMAP, 0))
+                rows.push_back(row);
+        }
+        return rows;
+    };
+    const auto visibleRows = [&] {
+        int shown = 0;
+        for (int row = 0; row < 4; ++row)
+            shown += IsWindowVisible(GetDlgItem(dialog, kFirstName + kStep * row)) ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    dialog.Item(kFirstName).SetText(L"low");
+    dialog.Push(L"&Add");
+    Ide().Settle();
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    dialog.Item(kFirstName).Click();
+    Ide().Settle();
+    EXPECT_EQ(marked(), std::vector<int>{0});
+    EXPECT_EQ(visibleRows(), 2);
+
+    // Leaving the rows for a button takes the marker away; Delete removes the row the focus left.
+    dialog.Item(kFirstName + kStep).Click();
+    Ide().Settle();
+    EXPECT_EQ(marked(), std::vector<int>{1});
+    Ide().Run([&](tagThis*) { SetFocus(GetDlgItem(dialog, kAdd)); });
+    Ide().Settle();
+    EXPECT_TRUE(marked().empty());
+    dialog.Push(L"&Delete");
+    Ide().Settle();
+    EXPECT_EQ(visibleRows(), 1);
+    EXPECT_EQ(dialog.Item(kFirstName).Text(), L"low");
+    dialog.Push(L"Cancel");
+    WaitFor(L"the dialog to close", [&] { return !IsWindow(dialog); });
+    Close(sheet);
+}
+
 TEST_F(PainterTest, WithoutAConnectionThePainterAsksToSignOn)
 {
     Ide().Run([](tagThis*) { KZ_GetKzThis()->transaction = nullptr; });
