@@ -234,7 +234,7 @@ int RTC_Preview(HWND window, int on)
             instance->preview_margins = std::make_unique<tagRTCMargins>();
             RTC_GetMargins(window, instance->preview_margins.get());
         }
-        // A Ravelin control's print specifications give the margins as they are now.
+        // A Ravelin control's print settings give the margins as they are now.
         tagRTEPrintSpec spec{};
         spec.marginLeft = instance->print.marginLeft;
         spec.marginRight = instance->print.marginRight;

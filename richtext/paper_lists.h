@@ -1,6 +1,6 @@
 #pragma once
 
-// The paper sizes and paper sources of the default printer, for the print specifications and the page size.
+// The paper sizes and paper sources of the default printer, for the print settings and the page size.
 
 #include <windows.h>
 

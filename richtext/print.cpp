@@ -191,7 +191,7 @@ int RTC_Print(HWND window, HDC given, const tagRTCPrintSettings* block, int sile
         inJob = given && block->options[0];
         silent = silent || block->options[3];
     }
-    // The print specifications may ask for the print dialog before every print of the window.
+    // The print settings may ask for the print dialog before every print of the window.
     tagRTCPrintSettings prompted{};
     if (!given && !block && settings.prompt) {
         prompted.range = settings.range.c_str();

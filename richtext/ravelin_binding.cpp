@@ -256,7 +256,7 @@ LRESULT PrintRows(HWND window, tagRTCInstance& instance, WPARAM wParam, LPARAM l
     settings.copies = instance.print.copies;
     settings.collate = instance.print.collate;
     settings.orientation = instance.print.orientation;
-    // The object's print specifications may ask for the print dialog first.
+    // The object's print settings may ask for the print dialog first.
     tagRTEPrintSpec spec{};
     if (ReadPresentationSpec(instance, spec) && spec.prompt)
         settings.options[4] = 1;

@@ -1,4 +1,4 @@
-// The property sheets of a rich text window: the whole object (general settings, pointer, print specifications), an
+// The property sheets of a rich text window: the whole object (general settings, pointer, print settings), an
 // input field, a computed field, the selected text and a picture. Each page reads the window when it is set up and
 // changes it when the sheet is applied.
 
@@ -39,7 +39,7 @@ struct PageRecord {
     // The general page.
     tagRTEGeneral general{};
     int alignment = 0;
-    // The print specifications.
+    // The print settings.
     std::wstring documentName;
     tagRTCMargins margins{};
     bool marginsShown = false;
@@ -272,7 +272,7 @@ INT_PTR CALLBACK PointerPage(HWND page, UINT message, WPARAM wParam, LPARAM lPar
     return FALSE;
 }
 
-// ---- Print specifications page
+// ---- Print settings page
 
 void InitPrintSpec(HWND page, PageRecord& record)
 {
@@ -331,7 +331,7 @@ void ShowMargins(HWND page, PageRecord& record)
     record.marginsShown = true;
 }
 
-// The print specifications as the painter keeps them.
+// The print settings as the painter keeps them.
 tagRTEPrintSpec PrintSpecOf(const PageRecord& record)
 {
     tagRTEPrintSpec spec{};

@@ -13,7 +13,7 @@ namespace {
 
 using ravelin::Element;
 
-// The object's print specifications: margins in thousandths of its unit (an inch, or a centimetre for a unit of
+// The object's print settings: margins in thousandths of its unit (an inch, or a centimetre for a unit of
 // 2540), orientation, paper and its source; what it does not say is the printer's.
 PrintPageSetup PageSetupOf(const Element* general)
 {

@@ -17,7 +17,7 @@ public:
     // The rows were retrieved (attached) or changed (the current one is shown again).
     static void RowsRetrieved(HWND presentation);
     static void RowsChanged(HWND presentation);
-    // Prints one document a row, with the object's print specifications; false when nothing was printed.
+    // Prints one document a row, with the object's print settings; false when nothing was printed.
     static bool Print(HWND presentation);
 };
 

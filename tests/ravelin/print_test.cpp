@@ -234,9 +234,9 @@ TEST(RavelinPrint, AGridPrintsItsTitleAndEachGroupWithTheGroupsAggregates)
 }
 
 // Columns wider than the page print on pages side by side, each column whole on one of them, with the object's own
-// print specifications: its document name, landscape paper of the letter size and a left margin of an inch and a
+// print settings: its document name, landscape paper of the letter size and a left margin of an inch and a
 // half.
-TEST(RavelinPrint, WideColumnsPrintOnPagesSideBySideWithTheObjectsPrintSpecifications)
+TEST(RavelinPrint, WideColumnsPrintOnPagesSideBySideWithTheObjectsPrintSettings)
 {
     Printed printed(RavelinStyle::Grid,
                     L"SELECT emp_id, first_name, last_name, hire_date, salary, email FROM employee ORDER BY emp_id",
@@ -318,7 +318,7 @@ TEST(RavelinPrint, AGroupsHeaderStartsTheNextPageWithItsFirstRow)
     EXPECT_EQ(opened, printed.Query(L"SELECT DISTINCT dept_id FROM employee WHERE emp_id <= 12").size());
 }
 
-// An object whose print specifications ask for the printer first prints nothing when that is cancelled.
+// An object whose print settings ask for the printer first prints nothing when that is cancelled.
 TEST(RavelinPrint, AskedForThePrinterFirstItsCancelPrintsNothing)
 {
     Printed printed(RavelinStyle::Grid, L"SELECT emp_id, last_name FROM employee WHERE emp_id <= 3",

@@ -143,7 +143,7 @@ column(band=detail id=2 name=city x=120 width=120))",
     EXPECT_EQ(text(), L"Dear Ada of Lisbon");
     tagRTCMargins margins{};
     RTC_GetMargins(document, &margins);
-    EXPECT_EQ(margins.left, 750) << "the object's print specifications";
+    EXPECT_EQ(margins.left, 750) << "the object's print settings";
     EXPECT_EQ(SendMessageW(document, rtcmsg::GetAttribute, 3087, 0), 1) << "and its general values";
 
     // The preview takes the control's print margins as they are now, tells the control each time it is asked up,
@@ -636,7 +636,7 @@ column(band=detail id=2 name=city x=120 width=120))",
     }
     EXPECT_EQ(describe(L"total.expression"), L"name + city");
 
-    // The whole object's sheet shows the object's pointer, general values and print specifications, gives the
+    // The whole object's sheet shows the object's pointer, general values and print settings, gives the
     // changed ones back to the object, and offers the painter's help.
     rve_FreeString(rve_Modify(grid, L"ravelin.pointer=\"BEAM!\" ravelin.syntax.modified=no "
                                     L"ravelin.richtext.ruler=yes ravelin.print.margin.left=500"));

@@ -43,7 +43,7 @@ struct tagRTEPrintSpec {
     int32_t prompt;
 };
 
-// The Ravelin object's properties that keep its print specifications: the document name, then the numbers in the
+// The Ravelin object's properties that keep its print settings: the document name, then the numbers in the
 // order PrintSpecNumber counts them.
 inline constexpr wchar_t kPrintSpecDocumentName[] = L"ravelin.print.documentname";
 inline constexpr const wchar_t* kPrintSpecNumbers[] = {L"ravelin.print.margin.left",  L"ravelin.print.margin.right",
@@ -102,7 +102,7 @@ KZ_API BOOL PRV_RTE_ModifyColumn(HWND control, const wchar_t* name, int flags, i
 // The object's general values over the ones given, and new ones.
 KZ_API void PRV_RTE_GeneralInit(HWND control, kz::tagRTEGeneral* values);
 KZ_API BOOL PRV_RTE_GeneralUpdate(HWND control, const kz::tagRTEGeneral* values);
-// The object's print specifications over the ones given, and new ones.
+// The object's print settings over the ones given, and new ones.
 KZ_API void PRV_RTE_PrintSpecInit(HWND control, kz::tagRTEPrintSpec* spec);
 KZ_API BOOL PRV_RTE_PrintSpecUpdate(HWND control, const kz::tagRTEPrintSpec* spec);
 // Pages of the painter added to a sheet of a field: the validation of a column, and the display format of a column
