@@ -176,28 +176,6 @@ void ClickColumn(const Control& table, int row)
     ClickAt(table.ToScreen({client.right / 3, caption + (row - 1) * line + line / 2}));
 }
 
-// The page of the painter's lower pane with that title, brought forward by a click on its tab.
-Control ShowPage(const Control& sheet, const std::wstring& title)
-{
-    const auto front = [&] {
-        for (const Control& pane : sheet.AllOfClass(L"KZViewPane")) {
-            if (pane.Text() != L"Table Layout")
-                return pane;
-        }
-        return Control();
-    };
-    Control pane = front();
-    RECT bounds{};
-    GetClientRect(pane, &bounds);
-    for (int x = 12; pane && pane.Text() != title && x < bounds.right; x += 16) {
-        ClickAt(pane.ToScreen({x, -8}));
-        Settle(sheet);
-        pane = front();
-    }
-    EXPECT_EQ(pane.Text(), title) << "no tab shows the page";
-    return pane;
-}
-
 TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
 {
     Press('N', {VK_CONTROL});

@@ -73,4 +73,27 @@ void PainterDriver::Close() const
     WaitFor(L"the sheet to close", [&] { return !IsWindow(m_sheet); });
 }
 
+Control ShowPage(const Control& sheet, const std::wstring& title)
+{
+    // Of the panes, only the one in front of each tab group is shown; the design's has no tabs.
+    const auto front = [&] {
+        for (const Control& pane : sheet.AllOfClass(L"KZViewPane")) {
+            if (pane.Text() != L"Table Layout")
+                return pane;
+        }
+        return Control();
+    };
+    Control pane = front();
+    RECT bounds{};
+    GetClientRect(pane, &bounds);
+    // The tabs lie along the top of the pane in front.
+    for (int x = 12; pane && pane.Text() != title && x < bounds.right; x += 16) {
+        ClickAt(pane.ToScreen({x, -8}));
+        Settle(sheet);
+        pane = front();
+    }
+    EXPECT_EQ(pane.Text(), title) << "no tab shows the page";
+    return pane;
+}
+
 } // namespace kz::test

@@ -37,4 +37,7 @@ private:
     Control m_sheet;
 };
 
+// Brings the page of that title in a painter's tabbed lower panes forward by clicking its tab, and answers its pane.
+Control ShowPage(const Control& sheet, const std::wstring& title);
+
 } // namespace kz::test

@@ -6,6 +6,7 @@
 #include "kz/sqlpainter/context.h"
 #include "tests/database/db_session.h"
 #include "tests/harness/ide.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/harness/sample_workspace.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,6 @@ void MakeDeptAndEmp(DbSession& session);
 Control OpenQuery(const std::wstring& name);
 // Closes the painter's sheet, which the test has left saved or unchanged, so that no question stops the close.
 void CloseSheet(const Control& sheet);
-// Brings the clause page of that title forward by clicking its tab, and answers its pane.
-Control ShowPage(const Control& sheet, const std::wstring& title);
 
 class PainterIdeTest : public ::testing::Test {
 protected:
