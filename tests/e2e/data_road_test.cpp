@@ -542,16 +542,10 @@ TEST_F(DataRoad, AControlAndAGraphShowTheServersRowsSaveAnEditAndRollBackAnother
     const Control sheet = TheIde().Sheet(L"Window");
     const PainterDriver painter(TheIde());
     painter.SetProperty(L"Title", L"Staff");
-    painter.Place(cmd::ToolRavelin, {16, 16});
-    EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
-    painter.SetProperty(L"DataObject", L"w_depts@2");
-    painter.SetProperty(L"Width", L"1000");
-    painter.SetProperty(L"Height", L"500");
-    painter.Place(cmd::ToolGraph, {16, 150});
-    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
-    painter.SetProperty(L"Title", L"Salaries");
-    painter.SetProperty(L"Width", L"1000");
-    painter.SetProperty(L"Height", L"600");
+    painter.Place(cmd::ToolRavelin, {16, 16}, L"rv_1",
+                  {{L"DataObject", L"w_depts@2"}, {L"Width", L"1000"}, {L"Height", L"500"}});
+    painter.Place(cmd::ToolGraph, {16, 150}, L"gr_1",
+                  {{L"Title", L"Salaries"}, {L"Width", L"1000"}, {L"Height", L"600"}});
     for (const auto& [place, text] : {std::pair{POINT{300, 16}, L"Save"}, std::pair{POINT{300, 64}, L"Undo"}}) {
         UseMenu("ICC");
         painter.ClickSurface(place);

@@ -13,41 +13,29 @@
 namespace kz {
 namespace {
 
-// A variable that tells which source it came from.
-class FakeVariable final : public ComObject<IMT_VariableQuery> {
+// A variable that tells which source it came from; with IMT_VariableModify it can also be changed, though every
+// change is refused.
+template <class... Interfaces>
+class SourceVariable final : public ComObject<IMT_VariableQuery, Interfaces...> {
 public:
-    FakeVariable(const wchar_t* name, std::wstring source) : m_name(name), m_source(std::move(source)) {}
+    SourceVariable(const wchar_t* name, std::wstring source) : m_name(name), m_source(std::move(source)) {}
     HRESULT KZ_CALL GetName(IKZ_String** name) override { return KZStringPtr(m_name).CopyTo(name); }
     HRESULT KZ_CALL QueryType(REFIID, void**) override { return E_NOTIMPL; }
     HRESULT KZ_CALL GetValue(IKZ_String** value) override { return KZStringPtr(m_source).CopyTo(value); }
     HRESULT KZ_CALL GetInteger(int32_t*) override { return E_FAIL; }
     HRESULT KZ_CALL GetBoolean(int32_t*) override { return E_FAIL; }
     HRESULT KZ_CALL QueryOwner(REFIID, void**) override { return E_FAIL; }
+    HRESULT KZ_CALL SetName(IKZ_String*) { return E_FAIL; }
+    HRESULT KZ_CALL SetFromString(IKZ_String*) { return E_FAIL; }
+    HRESULT KZ_CALL SetInteger(int32_t) { return E_FAIL; }
+    HRESULT KZ_CALL SetBoolean(int32_t) { return E_FAIL; }
 
 private:
     const wchar_t* m_name;
     std::wstring m_source;
 };
-
-// One that can also be changed.
-class ChangeableVariable final : public ComObject<IMT_VariableQuery, IMT_VariableModify> {
-public:
-    ChangeableVariable(const wchar_t* name, std::wstring source) : m_name(name), m_source(std::move(source)) {}
-    HRESULT KZ_CALL GetName(IKZ_String** name) override { return KZStringPtr(m_name).CopyTo(name); }
-    HRESULT KZ_CALL QueryType(REFIID, void**) override { return E_NOTIMPL; }
-    HRESULT KZ_CALL GetValue(IKZ_String** value) override { return KZStringPtr(m_source).CopyTo(value); }
-    HRESULT KZ_CALL GetInteger(int32_t*) override { return E_FAIL; }
-    HRESULT KZ_CALL GetBoolean(int32_t*) override { return E_FAIL; }
-    HRESULT KZ_CALL QueryOwner(REFIID, void**) override { return E_FAIL; }
-    HRESULT KZ_CALL SetName(IKZ_String*) override { return E_FAIL; }
-    HRESULT KZ_CALL SetFromString(IKZ_String*) override { return E_FAIL; }
-    HRESULT KZ_CALL SetInteger(int32_t) override { return E_FAIL; }
-    HRESULT KZ_CALL SetBoolean(int32_t) override { return E_FAIL; }
-
-private:
-    const wchar_t* m_name;
-    std::wstring m_source;
-};
+using FakeVariable = SourceVariable<>;
+using ChangeableVariable = SourceVariable<IMT_VariableModify>;
 
 class FakeType final : public ComObject<IMT_TypeQuery> {
 public:

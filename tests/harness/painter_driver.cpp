@@ -1,6 +1,7 @@
 #include "tests/harness/painter_driver.h"
 
 #include "kz/painters/commands.h"
+#include "tests/harness/wait.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -71,6 +72,15 @@ void PainterDriver::Close() const
 {
     Command(cmd::CloseSheet);
     WaitFor(L"the sheet to close", [&] { return !IsWindow(m_sheet); });
+}
+
+void PainterDriver::Place(UINT tool, POINT point, const std::wstring& name,
+                          std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> properties) const
+{
+    Place(tool, point);
+    EXPECT_BECOMES(Property(L"Name"), name);
+    for (const auto& [label, typed] : properties)
+        SetProperty(label, typed);
 }
 
 Control ShowPage(const Control& sheet, const std::wstring& title)

@@ -2,6 +2,9 @@
 
 #include "tests/harness/ide.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace kz::test {
 
 // The sheet of a window, user object or menu painter, used as a person would.
@@ -18,6 +21,9 @@ public:
     // The window in which the controls lie. Points are in its pixels.
     Control Surface() const;
     void Place(UINT tool, POINT point) const;
+    // Places a control, checks the name it is given and sets its properties in order (label, typed value).
+    void Place(UINT tool, POINT point, const std::wstring& name,
+               std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> properties) const;
     void ClickSurface(POINT point, Held held = {}) const;
 
     // Rows of the properties view are named by their labels; values are as the row shows them.

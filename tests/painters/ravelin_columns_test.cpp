@@ -377,16 +377,9 @@ TEST_F(RavelinColumns, APaintedControlAndGraphShowTheSampleDatabaseWhenRun)
                                            L"w_paid.Title = String(w_paid.rv_1.RowCount()) + \" departments\"\n"
                                            L"end event\n"));
     const PainterDriver painter = NewWindow();
-    painter.Place(cmd::ToolRavelin, {16, 16});
-    EXPECT_BECOMES(painter.Property(L"Name"), L"rv_1");
-    painter.SetProperty(L"DataObject", L"d_pay");
-    painter.SetProperty(L"Width", L"1000");
-    painter.SetProperty(L"Height", L"500");
-    painter.Place(cmd::ToolGraph, {16, 150});
-    EXPECT_BECOMES(painter.Property(L"Name"), L"gr_1");
-    painter.SetProperty(L"Title", L"Pay");
-    painter.SetProperty(L"Width", L"1400");
-    painter.SetProperty(L"Height", L"700");
+    painter.Place(cmd::ToolRavelin, {16, 16}, L"rv_1",
+                  {{L"DataObject", L"d_pay"}, {L"Width", L"1000"}, {L"Height", L"500"}});
+    painter.Place(cmd::ToolGraph, {16, 150}, L"gr_1", {{L"Title", L"Pay"}, {L"Width", L"1400"}, {L"Height", L"700"}});
     SaveScreenshot(L"ravelin-painted-for-sample-database");
     painter.Command(cmd::Save);
     painter.AnswerSaveDialog(L"w_paid");

@@ -1380,23 +1380,27 @@ HWND MakeCaller()
     return CreateWindowExW(0, type.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, type.hInstance, nullptr);
 }
 
+// On the UI thread: a form painter's caller window that starts a SELECT painter with the number argument "lowest".
+HWND StartWithArgumentLowest(const wchar_t* text)
+{
+    const HWND caller = MakeCaller();
+    tagPDVArgList arguments{.capacity = 1, .count = 1};
+    wcscpy(arguments.args[0].name, L"lowest");
+    arguments.args[0].type = arg_type::Number;
+    tagPDVStartRequest request{};
+    request.flags = start_request::Flag;
+    request.text = text;
+    request.arguments = &arguments;
+    PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
+    return caller;
+}
+
 // A SELECT given as text keeps the retrieval arguments it came with on its way back, and they count as unchanged.
 TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
 {
     static HWND caller = nullptr;
     g_heard = {};
-    Ide().Begin([](tagThis*) {
-        tagThis* context = KZ_GetKzThis();
-        caller = MakeCaller();
-        tagPDVArgList arguments{.capacity = 1, .count = 1};
-        wcscpy(arguments.args[0].name, L"lowest");
-        arguments.args[0].type = arg_type::Number;
-        tagPDVStartRequest request{};
-        request.flags = start_request::Flag;
-        request.text = L"select emp.name from emp where emp.id > :lowest";
-        request.arguments = &arguments;
-        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, context, &request, 0);
-    });
+    Ide().Begin([](tagThis*) { caller = StartWithArgumentLowest(L"select emp.name from emp where emp.id > :lowest"); });
     const Control sheet = Ide().Sheet(L"Select");
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
@@ -1466,17 +1470,8 @@ TEST_F(DesignTest, ADataSourceIsAskedAboutAnArgumentItDoesNotUse)
 {
     static HWND caller = nullptr;
     g_heard = {};
-    Ide().Begin([](tagThis*) {
-        caller = MakeCaller();
-        tagPDVArgList arguments{.capacity = 1, .count = 1};
-        wcscpy(arguments.args[0].name, L"lowest");
-        arguments.args[0].type = arg_type::Number;
-        tagPDVStartRequest request{};
-        request.flags = start_request::Flag;
-        request.text = L"select emp.name from emp where emp.name <> ':lowest'";
-        request.arguments = &arguments;
-        PDV_Create(caller, stmt::Select, caller_kind::FormPainter, nullptr, KZ_GetKzThis(), &request, 0);
-    });
+    Ide().Begin(
+        [](tagThis*) { caller = StartWithArgumentLowest(L"select emp.name from emp where emp.name <> ':lowest'"); });
     const Control sheet = Ide().Sheet(L"Select");
     Ide().Command(kReturn);
     AnswerDialog(L"The (lowest) argument defined for the SELECT statement was not referenced. Do you want to continue "
