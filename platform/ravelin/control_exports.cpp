@@ -46,7 +46,12 @@ wchar_t* rve_Modify(HWND control, const wchar_t* statements)
 wchar_t* rve_Describe(HWND control, const wchar_t* properties)
 {
     const GridControl* grid = GridControl::Of(control);
-    return rve_ObjectDescribe(grid ? grid->Object() : nullptr, properties);
+    if (!grid)
+        return rve_ObjectDescribe(nullptr, properties);
+    std::vector<std::wstring> values = Split(OrEmpty(properties), L'\t');
+    for (std::wstring& value : values)
+        value = grid->Describe(value);
+    return ravelin::NewString(Join(values, L"\n"));
 }
 
 BOOL rve_SetItem(HWND control, int row, int column, const wchar_t* text)

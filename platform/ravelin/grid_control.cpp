@@ -125,6 +125,11 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: OnEditorNotification(HIWORD(wParam)); break;
     case WM_KEYDOWN: OnKey(wParam); break;
     case WM_LBUTTONDOWN: OnPress(PointFrom(lParam)); break;
+    case WM_LBUTTONDBLCLK:
+        OnPress(PointFrom(lParam));
+        if (!m_designTime && IsRow(m_clicked.row))
+            Notify(rvn::DoubleClicked);
+        break;
     case WM_MOUSEMOVE: Notify(rvn::MouseMoved); break;
     case WM_LBUTTONUP: Notify(rvn::ButtonReleased); break;
     case WM_CONTEXTMENU: Notify(rvn::RightClicked); break;
@@ -306,6 +311,22 @@ std::wstring GridControl::Modify(std::wstring_view statements)
     if (m_current.row)
         OpenEditor();
     return error;
+}
+
+std::wstring GridControl::Describe(const std::wstring& property) const
+{
+    const std::wstring_view name = Trim(property);
+    if (EqualsNoCase(name, L"ravelin.firstrowonpage"))
+        return std::to_wstring(RowCount() ? std::min(m_rowsScrolled + 1, RowCount()) : 0);
+    if (EqualsNoCase(name, L"ravelin.lastrowonpage")) {
+        if (!RowCount())
+            return L"0";
+        // The last row wholly in sight, or the first when not even it is.
+        const int room = Height(ClientRect(m_window)) - HeaderHeight() - m_definition.BandHeight(L"footer");
+        const int whole = HasGroupBands() ? RowsPerPage() : std::max(room / RowHeight(), 1);
+        return std::to_wstring(std::min(m_rowsScrolled + whole, RowCount()));
+    }
+    return m_definition.Describe(property);
 }
 
 void GridControl::SyncQueryMode()

@@ -38,6 +38,9 @@ public:
     const RavelinObject& Definition() const { return m_definition; }
     RavelinObject* Object() const { return m_object.get(); }
     std::wstring Modify(std::wstring_view statements);
+    // A property of the object, or of what the window shows: "ravelin.firstrowonpage" and "ravelin.lastrowonpage"
+    // are the first and last row in sight (0 for both without rows).
+    std::wstring Describe(const std::wstring& property) const;
     const std::wstring& LastError() const { return m_lastError; }
 
     // Null when there is no such cell.

@@ -189,6 +189,31 @@ TEST(RavelinControl, SortFilterAndFindWorkOnTheRows)
     EXPECT_EQ(staff.Column(1).substr(0, 1), staff.Item(1, 1));
 }
 
+// The rows in sight follow the scrolling; a double click on a row tells the parent which, one on the headings nothing.
+TEST(RavelinControl, ItTellsTheRowsInSightAndTheRowDoubleClicked)
+{
+    StaffGrid staff;
+    const auto inSight = [&] {
+        return staff.Text(rve_Describe(staff.grid, L"ravelin.firstrowonpage\travelin.lastrowonpage\tname.width"));
+    };
+    EXPECT_EQ(inSight(), L"0\n0\n120");
+    for (int row = 1; row <= 30; ++row)
+        staff.AddRow(std::to_wstring(row).c_str(), L"Ann", L"1");
+    staff.Send(WM_SIZE);
+    // 380 pixels less the header hold 18 rows of 20 wholly.
+    EXPECT_EQ(inSight(), L"1\n18\n120");
+    for (int step = 0; step < 5; ++step)
+        staff.Send(WM_VSCROLL, 0, SB_LINEDOWN);
+    EXPECT_EQ(inSight(), L"6\n23\n120");
+
+    staff.Send(WM_LBUTTONDBLCLK, MAKELPARAM(60, 20 + 2 * 20 + 10), MK_LBUTTON);
+    EXPECT_TRUE(staff.Notified(rvn::DoubleClicked));
+    EXPECT_EQ(staff.Send(rvm::GetClickedRow), 8);
+    staff.notifications.clear();
+    staff.Send(WM_LBUTTONDBLCLK, MAKELPARAM(60, 10), MK_LBUTTON);
+    EXPECT_FALSE(staff.Notified(rvn::DoubleClicked));
+}
+
 TEST(RavelinControl, CodeTablesAndCheckBoxesStoreTheirData)
 {
     StaffGrid staff;

@@ -51,7 +51,8 @@ constexpr UINT MouseMoved = 2311;
 constexpr UINT ButtonReleased = 2313;
 constexpr UINT Clicked = 2314;
 constexpr UINT RightClicked = 2315;
-constexpr UINT DbError = 2320; // a retrieval or update failed; rve_GetLastError tells why
+constexpr UINT DoubleClicked = 2316; // on a row; the press before it has been reported as a click
+constexpr UINT DbError = 2320;       // a retrieval or update failed; rve_GetLastError tells why
 constexpr UINT RetrieveEnd = 2321;
 constexpr UINT UpdateStart = 2322;
 constexpr UINT UpdateEnd = 2323;
@@ -68,7 +69,8 @@ KZ_API RavelinObject* rve_GetObjectHandle(HWND control);
 // Applies statements: assignments such as "emp_name.width=120", "create text(...)" and "destroy name". Null, or
 // what was wrong, when none has been applied.
 KZ_API wchar_t* rve_Modify(HWND control, const wchar_t* statements);
-// The values of properties between tabs, a line for each; one that begins with "?" tells there is none.
+// The values of properties between tabs, a line for each; one that begins with "?" tells there is none. Besides the
+// object's own, "ravelin.firstrowonpage" and "ravelin.lastrowonpage" answer the first and last row in sight.
 KZ_API wchar_t* rve_Describe(HWND control, const wchar_t* properties);
 KZ_API void rve_FreeString(wchar_t* text);
 
