@@ -90,6 +90,9 @@ protected:
     // user says so. True when the caller may go on: the user gave the changes up, or they were saved. `buttons` are
     // MB_YESNOCANCEL, or MB_YESNO where the caller goes on either way; `question` names the document with "%s".
     bool MayClose(IKZ_PaintedDocument& document, UINT buttons = MB_YESNOCANCEL, TextId question = text::SaveChangesTo);
+    // The same for a question that names the document with two values of its own, such as its library and name.
+    bool MayClose(IKZ_PaintedDocument& document, UINT buttons, TextId question, const std::wstring& first,
+                  const std::wstring& second);
     // Makes the views commit their edits and brings the menus and toolbars up to date, before a question about saving.
     void FlushPendingEdits();
     void ResetToolbars() const;
@@ -107,6 +110,8 @@ private:
     void Replay(HRESULT (KZ_CALL IUndoService::*operation)());
     void SendToScriptViews(UINT message, WPARAM wParam, LPARAM lParam) const;
     void UpdateEditMenu(HMENU menu);
+    bool AskAndSave(IKZ_PaintedDocument& document, UINT buttons, TextId question, const wchar_t* first,
+                    const wchar_t* second);
 
     tagThis* m_context;
     ComPtr<IKZ_ServiceTable> m_services;

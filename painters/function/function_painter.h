@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kz/painters/document.h"
 #include "painters/framework/painter.h"
 #include "painters/function/function_document.h"
 
@@ -7,7 +8,7 @@ namespace kz {
 
 // The painter of a global function. It has no surface and writes no source: the script view compiles the function into
 // the runtime session, and the painter saves the function's group into its library.
-class CKZWS_FunctionPainter : public ComExtension<CKZWS_Painter, IKZWS_FunctionPainter> {
+class CKZWS_FunctionPainter : public ComExtension<CKZWS_Painter, IKZWS_FunctionPainter, IKZ_PaintedDocument> {
 public:
     explicit CKZWS_FunctionPainter(tagThis* context);
 
@@ -15,6 +16,12 @@ public:
     FunctionDocument* KZ_CALL GetFunction() override { return &m_function; }
     HRESULT KZ_CALL Notify(EventCode code, void* data, LONG* answer) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // The function as the painter base saves and closes it: function_painter_save.cpp.
+    BOOL KZ_CALL IsModified() override { return m_modified || m_function.isNew; }
+    HRESULT KZ_CALL GetTitle(IKZ_String** title) override;
+    HRESULT KZ_CALL GetQuestionCaption(IKZ_String** caption) override;
+    HRESULT KZ_CALL Save(BOOL askName, CommitOutcome* outcome) override;
 
 private:
     bool IsUntitled() const { return m_function.script == kNoScript; }

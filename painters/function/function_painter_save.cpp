@@ -15,6 +15,7 @@
 #include "painters/surface/group_save.h"
 #include "support/handles.h"
 #include "support/path.h"
+#include "support/string_ptr.h"
 
 #include <algorithm>
 
@@ -123,17 +124,32 @@ bool CKZWS_FunctionPainter::Save(const wchar_t* comment)
     return false;
 }
 
-// True when the caller may go on.
+HRESULT CKZWS_FunctionPainter::GetTitle(IKZ_String** title)
+{
+    return KZStringPtr(IsUntitled() ? LoadText(text::UntitledScript) : m_function.name).CopyTo(title);
+}
+
+HRESULT CKZWS_FunctionPainter::GetQuestionCaption(IKZ_String** caption)
+{
+    return KZStringPtr(LoadText(text::FunctionPainterCaption)).CopyTo(caption);
+}
+
+// S_FALSE when nothing was saved: the user cancelled, or the function did not compile or could not be written.
+HRESULT CKZWS_FunctionPainter::Save(BOOL askName, CommitOutcome* outcome)
+{
+    if (!outcome)
+        return E_POINTER;
+    const bool saved = SaveCommand(askName || m_function.isNew);
+    *outcome = saved ? CommitOutcome::Saved : CommitOutcome::WriteFailed;
+    return saved ? S_OK : S_FALSE;
+}
+
+// True when the caller may go on. A function in a library is named with it; one in none yet by its name alone.
 bool CKZWS_FunctionPainter::QuerySave(UINT buttons)
 {
-    FlushPendingEdits();
-    if (!m_modified && !m_function.isNew)
-        return true;
-    const int choice =
-        IsUntitled()
-            ? ShowMessage(MB_ICONQUESTION | buttons, text::SaveUntitledFunction, LoadText(text::UntitledScript))
-            : ShowMessage(MB_ICONQUESTION | buttons, text::SaveFunctionChanges, m_function.library, m_function.name);
-    return choice == IDNO || (choice == IDYES && SaveCommand(m_function.isNew));
+    if (IsUntitled() || m_function.library.empty())
+        return CKZWS_Painter::MayClose(*this, buttons, text::SaveUntitledFunction);
+    return CKZWS_Painter::MayClose(*this, buttons, text::SaveFunctionChanges, m_function.library, m_function.name);
 }
 
 bool CKZWS_FunctionPainter::MayClose()

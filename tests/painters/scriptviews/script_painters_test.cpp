@@ -119,6 +119,13 @@ TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
     EXPECT_TRUE(
         Contains(m_workspace.Read(L"f_odd.srf"), L"global function integer f_odd (integer n);return 2 * n + 1"));
     EXPECT_TRUE(Contains(m_workspace.Read(L"f_twice.srf"), L"f_twice (integer n);return 2 * n\r\n"));
+
+    // Closing a changed function asks with its library and name, and Yes saves it.
+    TypeAtLineEnd(L" + 2");
+    m_ide.Command(cmd::CloseSheet);
+    EXPECT_PRED_FORMAT2(::testing::IsSubstring, L"to\r\n" + m_workspace.LibraryPath() + L"(f_odd)?",
+                        AnswerDialog(L"Save changes to", L"Yes"));
+    EXPECT_EVENTUALLY(Contains(m_workspace.Read(L"f_odd.srf"), L"return 2 * n + 1 + 2"));
 }
 
 TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
