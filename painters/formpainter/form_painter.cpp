@@ -1310,7 +1310,9 @@ HRESULT CKZWS_FormPainter::Save(BOOL askName, CommitOutcome* outcome)
 }
 
 // Called by the save with the painted object's name and library in place. Each form control whose object changed
-// is stored as "name.rvo", with its source beside it as "name.srd"; the control then names it.
+// is stored as "name.rvo", with its source beside it as "name.srd"; the control then names it. All of them are one
+// commit of the library, so that a save cut short leaves each object as it was or as it is now, never an object
+// beside the source of another.
 bool CKZWS_FormPainter::StoreDataObjects(bool final)
 {
     if (!mainObject)
@@ -1319,6 +1321,14 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
     if (!final)
         return WriteTempObjects();
     const std::wstring library = mainObject->m_pszLibrary;
+    struct Changed {
+        CDS_Object* object;
+        FormRecord* record;
+        std::wstring entry;
+        std::wstring source;
+        std::wstring stored;
+    };
+    std::vector<Changed> changes;
     int counter = 0;
     for (CDS_Object* object : controlList) {
         FormRecord* record = RecordOf(object);
@@ -1330,34 +1340,42 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         if (!record->needsSave && !record->entry.empty() && !(ravelin && ravelin->ObjectChanged()))
             continue;
         const std::wstring source = RavelinDescribe(object->ControlWindow(), L"ravelin.syntax");
-        RavelinObject* stored = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
+        RavelinObject* made = source.empty() ? nullptr : rve_ObjectCreate(source.c_str(), nullptr, 0);
+        wchar_t* stored = made ? rve_ObjectDescribe(made, L"ravelin.syntax") : nullptr;
+        rve_ObjectDestroy(made);
         if (!stored) {
             Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, library);
             return false;
         }
-        std::wstring entry = record->entry;
-        if (entry.empty())
-            entry = mainObject->m_szName + L"@" + std::to_wstring(counter);
-        const bool objectStored = rve_ObjectSaveToLibrary(stored, library.c_str(), (entry + L".rvo").c_str(), nullptr);
-        rve_ObjectDestroy(stored);
+        const std::wstring entry =
+            record->entry.empty() ? mainObject->m_szName + L"@" + std::to_wstring(counter) : record->entry;
+        changes.push_back({object, record, entry, source, stored});
+        rve_FreeString(stored);
+    }
+    if (!changes.empty()) {
         Library file(library, LibMode::Write);
-        const bool sourceStored = objectStored && file && file.WriteSource(entry + L".srd", source) == LibStatus::Ok
-                                  && file.Commit() == LibStatus::Ok;
-        if (!sourceStored) {
+        bool written = !!file;
+        for (const Changed& change : changes) {
+            written = written && file.WriteSource(change.entry + L".rvo", change.stored) == LibStatus::Ok
+                      && file.WriteSource(change.entry + L".srd", change.source) == LibStatus::Ok;
+        }
+        if (!written || file.Commit() != LibStatus::Ok) {
             Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, library);
             return false;
         }
-        record->entry = entry;
+    }
+    for (const Changed& change : changes) {
+        change.record->entry = change.entry;
         {
             // The control already shows the object; only its property has to name it now.
             const CDS_Object::MuteCallbacks muted;
-            object->SetStringProperty(name::DataObject, entry);
+            change.object->SetStringProperty(name::DataObject, change.entry);
         }
-        wchar_t* error = rve_Modify(object->ControlWindow(), L"ravelin.syntax.modified=no");
+        wchar_t* error = rve_Modify(change.object->ControlWindow(), L"ravelin.syntax.modified=no");
         rve_FreeString(error);
-        record->needsSave = false;
+        change.record->needsSave = false;
         // Runs use the stored objects, so that nothing waits to be written for one.
-        record->tempStale = false;
+        change.record->tempStale = false;
     }
     DeleteTempObjects();
     return true;
