@@ -96,7 +96,7 @@ HRESULT SaveFile(const std::wstring& path, std::string_view bytes)
     if (IsFileReadOnly(path))
         return E_ACCESSDENIED;
 
-    const std::wstring beside = Format(L"%s.%lx~", path, GetCurrentProcessId());
+    const std::wstring beside = Format(L"%s.%lx.%lx~", path, GetCurrentProcessId(), GetCurrentThreadId());
     HRESULT result = WriteAndFlush(beside, bytes);
     if (SUCCEEDED(result)
         && !MoveFileExW(beside.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -104,6 +104,22 @@ HRESULT SaveFile(const std::wstring& path, std::string_view bytes)
     if (FAILED(result))
         DeleteFileW(beside.c_str());
     return result;
+}
+
+bool IsBeingSaved(std::wstring_view name)
+{
+    if (!name.ends_with(L'~'))
+        return false;
+    name.remove_suffix(1);
+    // The thread's number after the process's; older saves wrote the process's alone.
+    int numbers = 0;
+    for (size_t dot; numbers < 2 && (dot = name.find_last_of(L'.')) != name.npos; ++numbers) {
+        const std::wstring_view digits = name.substr(dot + 1);
+        if (digits.empty() || digits.find_first_not_of(L"0123456789abcdef") != digits.npos)
+            break;
+        name = name.substr(0, dot);
+    }
+    return numbers > 0 && name.find(L'.') != name.npos;
 }
 
 HRESULT LoadTextFile(const std::wstring& path, std::wstring& text, Encoding unmarked)

@@ -27,8 +27,11 @@ std::vector<FolderItem> ListFolder(const std::wstring& folder);
 
 HRESULT LoadFile(const std::wstring& path, std::string& bytes);
 
-// The one way to replace a file: write beside it, flush, rename over it. A failure leaves the old bytes.
+// The one way to replace a file: write beside it, flush, rename over it. A failure leaves the old bytes. Each thread
+// writes beside the file under a name of its own, so that two saves of one file at once never mix their bytes.
 HRESULT SaveFile(const std::wstring& path, std::string_view bytes);
+// A name that SaveFile writes under, such as "w_main.srw.1f4.2a~": no file of anyone's, and gone once the save ends.
+bool IsBeingSaved(std::wstring_view name);
 
 // By its byte order mark, or else in the given encoding.
 HRESULT LoadTextFile(const std::wstring& path, std::wstring& text, Encoding unmarked = Encoding::Ansi);

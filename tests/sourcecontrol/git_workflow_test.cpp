@@ -56,8 +56,12 @@ protected:
     }
 };
 
+// A file that the tree is saving at the moment, beside the object's source, is no file of the workspace: it would be
+// gone by the time Git is given it.
 TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
 {
+    constexpr wchar_t kBeingSaved[] = L"w_main.srw.1f4.2a~";
+    ide.Folder().Write(std::wstring(L"ws_objects\\sample.kzl.src\\") + kBeingSaved, "half an object");
     Request(kz::scc::kCommandAddWorkspace);
     const Control provider = WaitForDialog(L"Keep the workspace in:");
     EXPECT_TRUE(provider.Item(101).IsChecked());
@@ -73,6 +77,7 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
     const Control tree = selection.Item(112);
     EXPECT_NE(std::ranges::count(tree.Items(), L"w_main.srw"), 0);
     EXPECT_NE(std::ranges::count(tree.Items(), L"sample.kzg"), 0);
+    EXPECT_EQ(std::ranges::count(tree.Items(), kBeingSaved), 0);
     TypeInto(selection, 111, L"The first objects");
     SaveScreenshot(L"GitWorkflow.Selection");
     selection.Item(kOk).Click();
@@ -86,6 +91,7 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
          {"ws_objects/sample.kzl.src/w_main.srw", "ws_objects/sample.kzl.src/sample.kzg", "sample.kzw", "sample.kzt"})
         EXPECT_NE(tracked.find(file), std::string::npos) << file << " in\n" << tracked;
     EXPECT_EQ(tracked.find("sample.kzl\n"), std::string::npos) << "the library file itself stays out";
+    EXPECT_EQ(tracked.find("~"), std::string::npos) << tracked;
 
     WaitFor(L"the settings", [&] { return RegistryText(SettingsKey(), L"Type") == L"Git"; });
     WaitForOutput(L"Git client has uploaded the files successfully.");

@@ -36,7 +36,8 @@ public:
     void Decompose(const std::wstring& folder)
     {
         for (const auto& item : ListFolder(folder)) {
-            if (item.name.starts_with(L"."))
+            // A file that is being saved is no file yet: the tree may be writing an object's source this moment.
+            if (item.name.starts_with(L".") || (!item.isFolder && IsBeingSaved(item.name)))
                 continue;
             const std::wstring path = JoinPath(folder, item.name);
             if (!item.isFolder && IsKzlFile(path)) {
