@@ -17,6 +17,7 @@ constexpr TextId ErrorButtonTip = 51526;
 constexpr TextId ScriptFileFilter = 51213;
 constexpr TextId FunctionFileFilter = 50088;
 constexpr TextId PrototypesFileFilter = 50087;
+constexpr TextId PastePrototypesTitle = 50099;
 constexpr TextId DeleteEventItem = 51524;
 constexpr TextId DeleteFunctionItem = 51525;
 

@@ -49,7 +49,8 @@ public:
     HRESULT KZ_CALL Clear() override;
     HRESULT KZ_CALL ClearLines() override;
     HRESULT KZ_CALL CommentLines(BOOL comment) override;
-    HRESULT KZ_CALL OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter) override;
+    HRESULT KZ_CALL OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter,
+                             const wchar_t* title) override;
     HRESULT KZ_CALL SaveFileAs(BOOL exporting, const wchar_t* filter, const wchar_t* extension, BOOL* saved) override;
     BOOL KZ_CALL WriteFile(const wchar_t* path, BOOL exporting) override;
     HRESULT KZ_CALL ShowFind() override;

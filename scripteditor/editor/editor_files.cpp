@@ -84,10 +84,11 @@ HRESULT CQN_Editor::LoadFile(const wchar_t* path)
     return S_OK;
 }
 
-HRESULT CQN_Editor::OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter)
+HRESULT CQN_Editor::OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter, const wchar_t* title)
 {
-    const auto path =
-        AskFileToOpen({m_context, m_window, paste ? L"Paste From File" : L"File Open", filter, extension});
+    if (!title || !*title)
+        title = paste ? L"Paste From File" : L"File Open";
+    const auto path = AskFileToOpen({m_context, m_window, title, filter, extension});
     if (!path)
         return S_OK;
     if (!paste)

@@ -68,7 +68,7 @@ bool PFFilePainter::RunEditCommand(CommandId command)
     case cmd::Print: m_editor->Print(Title().c_str()); break;
     case cmd::PainterOptions: ShowOptions(); break;
     case cmd::OpenTextFile: OpenFile(); break;
-    case cmd::ImportText: m_editor->OpenFile(TRUE, L"", m_filter.c_str()); break;
+    case cmd::ImportText: m_editor->OpenFile(TRUE, L"", m_filter.c_str(), nullptr); break;
     case cmd::RevertSource: RevertSource(); break;
     case cmd::NewObject:
         if (!IsSourceEditor() && MayDiscard()) {
@@ -129,7 +129,7 @@ void PFFilePainter::OpenFile()
 {
     if (IsSourceEditor() || !MayDiscard())
         return;
-    m_editor->OpenFile(FALSE, L"", m_filter.c_str());
+    m_editor->OpenFile(FALSE, L"", m_filter.c_str(), nullptr);
     UpdateTitle();
 }
 

@@ -87,7 +87,9 @@ struct IQN_Editor : IUnknown {
     virtual HRESULT KZ_CALL Clear() = 0;
     virtual HRESULT KZ_CALL ClearLines() = 0;
     virtual HRESULT KZ_CALL CommentLines(BOOL comment) = 0;
-    virtual HRESULT KZ_CALL OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter) = 0;
+    // The dialog's title is "Paste From File" or "File Open" by the paste flag unless one is given.
+    virtual HRESULT KZ_CALL OpenFile(BOOL paste, const wchar_t* extension, const wchar_t* filter,
+                                     const wchar_t* title) = 0;
     virtual HRESULT KZ_CALL SaveFileAs(BOOL exporting, const wchar_t* filter, const wchar_t* extension,
                                        BOOL* saved) = 0;
     virtual BOOL KZ_CALL WriteFile(const wchar_t* path, BOOL exporting) = 0;

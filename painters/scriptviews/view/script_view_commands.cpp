@@ -266,11 +266,12 @@ void CKZWS_ScriptView::ImportFromFile()
     const SectionKind section = m_document.Section();
     m_history.Record([&] {
         if (IsExternalFunctions(section))
-            m_editor->OpenFile(TRUE, L"kzf", LoadText(text::PrototypesFileFilter).c_str());
+            m_editor->OpenFile(TRUE, L"kzf", LoadText(text::PrototypesFileFilter).c_str(),
+                               LoadText(text::PastePrototypesTitle).c_str());
         else if (IsFunction(section))
-            m_editor->OpenFile(TRUE, L"fun", LoadText(text::FunctionFileFilter).c_str());
+            m_editor->OpenFile(TRUE, L"fun", LoadText(text::FunctionFileFilter).c_str(), nullptr);
         else
-            m_editor->OpenFile(TRUE, L"scr", LoadText(text::ScriptFileFilter).c_str());
+            m_editor->OpenFile(TRUE, L"scr", LoadText(text::ScriptFileFilter).c_str(), nullptr);
     });
 }
 

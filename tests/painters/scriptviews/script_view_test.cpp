@@ -3,6 +3,7 @@
 #include "kz/shared/keys.h"
 #include "kz/shared/profile.h"
 #include "shell/dialogs/resource_ids.h"
+#include "support/encoding.h"
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
@@ -180,6 +181,34 @@ TEST_F(ScriptView, ExternalFunctionsAreDeclaredInTheApplicationOrInTheObject)
     EXPECT_FALSE(Contains(window, L"GetTickCount"));
     EXPECT_TRUE(Contains(m_workspace.Read(L"sample.sra"),
                          L"type prototypes\r\n" + std::wstring(kGlobal) + L"\r\nend prototypes"));
+}
+
+TEST_F(ScriptView, ImportingAFileAsksWithTheScriptsOwnTitleAndInsertsTheFileAtTheCaret)
+{
+    struct Case {
+        CommandId section;
+        const wchar_t* title;
+        const char* file;
+    };
+    const Case cases[] = {
+        {cmd::GoToLocalExternals, L"Paste Function Prototypes",
+         "function ulong GetTickCount () library \"kernel32.dll\""},
+        {cmd::EditScript, L"Paste From File", "x = 3"},
+    };
+    OpenWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        m_ide.Command(c.section);
+        if (c.section == cmd::EditScript)
+            Choose(L"cb_1", L"clicked");
+        const std::wstring path = m_ide.Folder().Write(L"import.txt", c.file);
+        m_ide.Command(cmd::PasteFromFile);
+        const Control dialog = WaitForDialog(c.title);
+        EXPECT_EQ(dialog.Text(), c.title);
+        dialog.OfClass(L"Edit").SetText(path);
+        dialog.Command(IDOK);
+        EXPECT_BECOMES(Editor().Text(), FromUtf8(c.file));
+    }
 }
 
 TEST_F(ScriptView, ADescendantShowsExtendsAndOverridesItsAncestorsScript)
