@@ -117,11 +117,25 @@ bool BrowseForLibrary(HWND dialog, tagThis* context)
     return path != nullptr;
 }
 
+uint32_t UnsignedOf(const std::wstring& text)
+{
+    return static_cast<uint32_t>(wcstoul(text.c_str(), nullptr, 10));
+}
+
+// An external object's style as the user gives it: unsigned, without the bits that the window itself and the
+// three check boxes stand for.
+std::wstring ShownStyle(const CDS_Object& object)
+{
+    constexpr uint32_t kOwnBits = 0xA94FFFFF;
+    return std::to_wstring(UnsignedOf(object.StringProperty(name::Style)) & kOwnBits);
+}
+
 void LoadStyle(HWND dialog, const CDS_Object& object)
 {
     for (const StyleField& field : FieldsOf(object)) {
         Edit_LimitText(GetDlgItem(dialog, field.id), field.limit);
-        SetDlgItemTextW(dialog, field.id, object.StringProperty(field.property).c_str());
+        const std::wstring value = field.id == kStyle ? ShownStyle(object) : object.StringProperty(field.property);
+        SetDlgItemTextW(dialog, field.id, value.c_str());
     }
     for (const StyleField& box : kStyleBoxes)
         CheckDlgButton(dialog, box.id, object.BoolProperty(box.property));
@@ -139,8 +153,13 @@ void StoreStyle(HWND dialog, CDS_Object& object)
     const UndoGroup group(object.Undo(), LoadText(text::UndoPropertyChange));
     for (const StyleField& field : FieldsOf(object)) {
         std::wstring text = WindowText(GetDlgItem(dialog, field.id));
+        if (field.id == kStyle) {
+            if (UnsignedOf(text) != UnsignedOf(ShownStyle(object)))
+                object.SetStringProperty(field.property, std::to_wstring(static_cast<int32_t>(UnsignedOf(text))));
+            continue;
+        }
         if (field.limit == 0)
-            text = std::to_wstring(static_cast<int32_t>(wcstoul(text.c_str(), nullptr, 10)));
+            text = std::to_wstring(static_cast<int32_t>(UnsignedOf(text)));
         if (text != object.StringProperty(field.property))
             object.SetStringProperty(field.property, text);
     }

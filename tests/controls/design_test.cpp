@@ -2,6 +2,7 @@
 
 #include "kz/devservices/undo.h"
 #include "kz/devservices/view.h"
+#include "kz/painters/exports.h"
 #include "kz/runtime/ole.h"
 #include "kz/shared/dialogs.h"
 #include "painters/designobjects/design_object.h"
@@ -917,6 +918,91 @@ TEST_F(Design, TheOleToolOffersTheRegisteredControlsAndPlacesAnEmptyContainerWit
     EXPECT_BECOMES(painter.Property(L"Name"), L"ole_3");
     EXPECT_NE(painter.Property(L"OLE Control Name"), L"");
     RegDeleteTreeW(HKEY_CLASSES_ROOT, kMissingClass);
+}
+
+// A dialog template with the style dialog's controls: edit fields and check boxes, as a caller of the exported
+// dialog procedure supplies it.
+std::vector<WORD> StyleDialogTemplate()
+{
+    std::vector<WORD> words;
+    const auto dword = [&](DWORD value) {
+        words.push_back(LOWORD(value));
+        words.push_back(HIWORD(value));
+    };
+    const auto align = [&] {
+        if (words.size() % 2)
+            words.push_back(0);
+    };
+    constexpr WORD kEdits[] = {7397, 7392, 7413, 7398};
+    constexpr WORD kBoxes[] = {7390, 7405, 7418};
+    dword(WS_POPUP | WS_CAPTION | DS_SETFONT);
+    dword(0);
+    words.push_back(std::size(kEdits) + std::size(kBoxes));
+    words.insert(words.end(), {0, 0, 200, 150, 0, 0, 0, 8});
+    for (const wchar_t c : std::wstring_view(L"Tahoma"))
+        words.push_back(c);
+    words.push_back(0);
+    short y = 4;
+    for (const WORD id : kEdits) {
+        align();
+        dword(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL);
+        dword(0);
+        words.insert(words.end(), {4, static_cast<WORD>(y), 180, 12, id, 0xFFFF, 0x0081, 0, 0});
+        y += 16;
+    }
+    for (const WORD id : kBoxes) {
+        align();
+        dword(WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX);
+        dword(0);
+        words.insert(words.end(), {4, static_cast<WORD>(y), 180, 12, id, 0xFFFF, 0x0080, 0, 0});
+        y += 16;
+    }
+    return words;
+}
+
+// The style field shows an external object's own bits, unsigned; OK leaves a style that was not edited as it is
+// stored and takes a typed one.
+TEST_F(Design, TheStyleDialogShowsAnExternalObjectsStyleUnsignedWithoutTheWindowsOwnBits)
+{
+    struct Case {
+        const wchar_t* stored;
+        const wchar_t* shown;
+        const wchar_t* typed; // or nothing
+        const wchar_t* storedAfter;
+    };
+    const Case cases[] = {
+        {L"-2147483646", L"2147483650", nullptr, L"-2147483646"},
+        {L"268435458", L"2", nullptr, L"268435458"},
+        {L"268435458", L"2", L"2", L"268435458"},
+        {L"2", L"2", L"2147483649", L"-2147483647"},
+    };
+    ide.Begin([](tagThis* context) { KZ_Hyperlink(context, L"userobject://?action=new&udotype=ev"); });
+    const PainterDriver painter(ide, L"Untitled");
+    auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
+    const std::vector<WORD> words = StyleDialogTemplate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        std::wstring shown, after;
+        ide.Run([&](tagThis*) {
+            const Variables variables = VariablesOf(*surface.mainObject);
+            Set(*variables.at(L"LibraryName").Get(), L"user32.dll");
+            Set(*variables.at(L"ClassName").Get(), L"static");
+            Set(*variables.at(L"Style").Get(), c.stored);
+            const HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
+                                                           reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                                           surface.sheetWindow, PU_MainStyleProc, AsParam(&surface));
+            shown = WindowText(GetDlgItem(dialog, 7398));
+            if (c.typed)
+                SetDlgItemTextW(dialog, 7398, c.typed);
+            SendMessageW(dialog, WM_COMMAND, IDOK, 0);
+            DestroyWindow(dialog);
+            KZStringPtr style;
+            variables.at(L"Style")->GetValue(style.Out());
+            after = style.ToString();
+        });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(after, c.storedAfter);
+    }
 }
 
 } // namespace
