@@ -5,6 +5,8 @@
 #include "support/string_ptr.h"
 #include "support/text.h"
 
+#include <cstring>
+
 namespace kz {
 namespace {
 
@@ -19,7 +21,10 @@ const wchar_t* NameOf(IKZ_String* name)
 
 KeyValue KeyValue::FromText(std::wstring_view text)
 {
-    return {REG_SZ, Encode(text, Encoding::Utf16LE).append(sizeof(wchar_t), 0)};
+    // The text and its terminator, in one piece.
+    std::string data((text.size() + 1) * sizeof(wchar_t), '\0');
+    std::memcpy(data.data(), text.data(), text.size() * sizeof(wchar_t));
+    return {REG_SZ, std::move(data)};
 }
 
 KeyValue KeyValue::FromInt(int number)

@@ -59,37 +59,42 @@ void WriteKey(const KeyTree& key, const std::wstring& path, std::wstring& text)
     }
 }
 
-// Takes a plain or quoted word, and the blanks around it, off the front of a line.
-std::optional<std::wstring> TakeWord(std::wstring_view& line)
+// Takes a plain or quoted word, and the blanks around it, off the front of a line, into `word`. A word without
+// escapes is copied in one piece: a large file is mostly such words.
+bool TakeWord(std::wstring_view& line, std::wstring& word)
 {
     line = Trim(line);
-    std::wstring word;
+    word.clear();
     size_t at = 0;
     if (line.starts_with(L'"')) {
-        for (at = 1; at < line.size() && line[at] != L'"'; ++at) {
-            const bool escaped = line[at] == L'~' && at + 1 < line.size();
-            const size_t escape = escaped ? kEscapes.find(line[++at]) : 0;
-            if (escape == kEscapes.npos)
-                return std::nullopt;
-            word += escaped ? kSpecials[escape] : line[at];
+        const size_t plainEnd = line.find_first_of(L"\"~", 1);
+        if (plainEnd != line.npos && line[plainEnd] == L'"') {
+            word.assign(line.substr(1, plainEnd - 1));
+            at = plainEnd + 1;
+        } else {
+            for (at = 1; at < line.size() && line[at] != L'"'; ++at) {
+                const bool escaped = line[at] == L'~' && at + 1 < line.size();
+                const size_t escape = escaped ? kEscapes.find(line[++at]) : 0;
+                if (escape == kEscapes.npos)
+                    return false;
+                word += escaped ? kSpecials[escape] : line[at];
+            }
+            if (at++ == line.size())
+                return false;
         }
-        if (at++ == line.size())
-            return std::nullopt;
     } else {
         while (at < line.size() && IsPlain(line[at]))
             ++at;
         word.assign(line.substr(0, at));
     }
     line = Trim(line.substr(at));
-    return at > 0 ? std::optional(word) : std::nullopt;
+    return at > 0;
 }
 
-std::optional<KeyValue> ReadValue(std::wstring_view text)
+std::optional<KeyValue> ReadValue(std::wstring_view text, std::wstring& word)
 {
-    if (text.starts_with(L'"')) {
-        const auto word = TakeWord(text);
-        return word && text.empty() ? std::optional(KeyValue::FromText(*word)) : std::nullopt;
-    }
+    if (text.starts_with(L'"'))
+        return TakeWord(text, word) && text.empty() ? std::optional(KeyValue::FromText(word)) : std::nullopt;
     if (text.starts_with(kBinaryPrefix)) {
         const auto bytes = FromHex(text.substr(kBinaryPrefix.size()));
         return bytes ? std::optional(KeyValue{REG_BINARY, *bytes}) : std::nullopt;
@@ -98,27 +103,33 @@ std::optional<KeyValue> ReadValue(std::wstring_view text)
     return number ? std::optional(KeyValue::FromInt(*number)) : std::nullopt;
 }
 
-bool ReadLine(std::wstring_view line, const std::shared_ptr<KeyTree>& root, std::shared_ptr<KeyTree>& current)
+// The words of the line being read, kept from line to line so that their room is made once.
+struct LineWords {
+    std::wstring name;
+    std::wstring value;
+};
+
+bool ReadLine(std::wstring_view line, const std::shared_ptr<KeyTree>& root, std::shared_ptr<KeyTree>& current,
+              LineWords& words)
 {
     const bool opensKey = line.starts_with(L'[');
     line.remove_prefix(opensKey);
-    const auto name = TakeWord(line);
-    if (!name)
+    if (!TakeWord(line, words.name))
         return false;
     if (opensKey)
-        return line == L"]" && (current = Descend(root, *name, true));
+        return line == L"]" && (current = Descend(root, words.name, true));
 
-    const auto value = line.starts_with(L'=') ? ReadValue(Trim(line.substr(1))) : std::nullopt;
+    const auto value = line.starts_with(L'=') ? ReadValue(Trim(line.substr(1)), words.value) : std::nullopt;
     if (value)
-        current->Set(*name, *value);
+        current->Set(words.name, std::move(*value));
     return value.has_value();
 }
 
 } // namespace
 
-void KeyTree::Set(std::wstring_view name, const KeyValue& value)
+void KeyTree::Set(std::wstring_view name, KeyValue value)
 {
-    values.Put(name, value);
+    values.Put(name, std::move(value));
 }
 
 std::shared_ptr<KeyTree> Descend(std::shared_ptr<KeyTree> tree, std::wstring_view path, bool create)
@@ -150,11 +161,15 @@ std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
 {
     if (TakeByteOrderMark(bytes).value_or(Encoding::Utf8) != Encoding::Utf8)
         return nullptr;
-    const bool isUtf8 =
-        bytes.size() < INT_MAX
-        && MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0)
-               > 0;
-    const std::wstring text = FromUtf8(bytes);
+    std::wstring text;
+    const int length = bytes.size() < INT_MAX ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
+                                                                      static_cast<int>(bytes.size()), nullptr, 0)
+                                              : 0;
+    const bool isUtf8 = length > 0;
+    if (isUtf8) {
+        text.resize(static_cast<size_t>(length));
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
+    }
     std::wstring_view body = Trim(text);
     const size_t firstBreak = body.find_first_of(L"\r\n");
     const size_t lastBreak = body.find_last_of(L"\r\n");
@@ -164,11 +179,12 @@ std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
 
     const auto root = std::make_shared<KeyTree>();
     auto current = root;
+    LineWords words;
     for (body = body.substr(firstBreak, lastBreak - firstBreak); !body.empty();) {
         const size_t end = std::min(body.find_first_of(L"\r\n"), body.size());
         const std::wstring_view line = Trim(body.substr(0, end));
         body.remove_prefix(std::min(end + 1, body.size()));
-        if (!line.empty() && !ReadLine(line, root, current))
+        if (!line.empty() && !ReadLine(line, root, current, words))
             return nullptr;
     }
     return root;
