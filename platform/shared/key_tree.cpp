@@ -163,7 +163,7 @@ std::shared_ptr<KeyTree> ReadKeyText(std::string_view bytes)
         return nullptr;
     std::wstring text;
     const int length = bytes.size() < INT_MAX ? MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(),
-                                                                      static_cast<int>(bytes.size()), nullptr, 0)
+                                                                    static_cast<int>(bytes.size()), nullptr, 0)
                                               : 0;
     const bool isUtf8 = length > 0;
     if (isUtf8) {

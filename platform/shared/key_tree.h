@@ -3,8 +3,8 @@
 #include "platform/shared/key_base.h"
 #include "support/text.h"
 
-#include <memory>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace kz {
