@@ -7,6 +7,7 @@
 #include "kz/shell/context.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/clause_lists.h"
 #include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/paste_list.h"
 #include "sqlpainter/painter/settings.h"
@@ -36,11 +37,6 @@ constexpr wchar_t kSyntaxPageClass[] = L"kzsqlsh40";
 constexpr int kSyntaxId = 101;
 constexpr int kFirstRowId = 200; // four controls a row: column, operator, value, connective
 constexpr int kLeastRows = 6;
-constexpr int kSortColumnsId = 102;
-constexpr int kSortId = 103;
-constexpr int kGroupId = 104;
-constexpr int kClauseLabelId = 105;
-constexpr int kGroupColumnsId = 106;
 constexpr int kFirstComputeId = 600; // two controls a row: expression, output name
 constexpr int kRowHeight = 22;
 constexpr int kRowGap = 2;
@@ -91,17 +87,6 @@ HWND ComputeControl(HWND pages, int row, int part)
 PagesState* StateOf(HWND window)
 {
     return reinterpret_cast<PagesState*>(GetWindowLongPtrW(window, 0));
-}
-
-// The two lists of the Sort and Group pages: the selected columns, and the clause's.
-struct ClauseLists {
-    int source;
-    int clause;
-};
-
-ClauseLists ListsOf(const PagesState* state)
-{
-    return state->page == kSortPage ? ClauseLists{kSortColumnsId, kSortId} : ClauseLists{kGroupColumnsId, kGroupId};
 }
 
 HWND RowControl(HWND pages, int row, int part)
@@ -228,16 +213,8 @@ void Layout(HWND pages)
     const int height = std::max(0, static_cast<int>(inside.bottom - inside.top));
     if (page == kSyntaxPage)
         MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, width, height, TRUE);
-    if (page == kSortPage || page == kGroupPage) {
-        const ClauseLists lists = ListsOf(state);
-        const int half = (width - kMargin) / 2;
-        const int label = PDV_CharUnit(state->context) + kMargin;
-        const int below = std::max(0, height - label);
-        MoveWindow(GetDlgItem(pages, kClauseLabelId), inside.left, inside.top, width, label, TRUE);
-        MoveWindow(GetDlgItem(pages, lists.source), inside.left, inside.top + label, half, below, TRUE);
-        MoveWindow(GetDlgItem(pages, lists.clause), inside.left + half + kMargin, inside.top + label, half, below,
-                   TRUE);
-    }
+    if (page == kSortPage || page == kGroupPage)
+        PDV_LayoutClauseLists(pages, page == kSortPage, inside, state->context);
     if (page != kWherePage && page != kHavingPage && page != kComputePage)
         return;
     UpdateRowScrollBar(pages, state);
@@ -626,253 +603,9 @@ void FillSyntax(HWND pages)
     shr_MemFree(context->heap, sql);
 }
 
-// The Sort and Group pages: the selected columns not yet in the clause on the left, the clause's columns on the
-// right, the sort columns each with its box ticked for ascending. A double click moves a column across; so does
-// dragging it, to the place it is dropped at, and a column dragged out of the clause's list leaves the clause.
 bool HasClauseLists(const PagesState* state)
 {
     return state && (state->page == kSortPage || state->page == kGroupPage);
-}
-
-ItemList*& ClauseItems(const PagesState* state)
-{
-    tagPDVStatement* statement = state->context->statement;
-    return state->page == kSortPage ? statement->orderBy : statement->groupBy;
-}
-
-void FillClauseLists(HWND pages)
-{
-    PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
-    const ClauseLists lists = ListsOf(state);
-    HWND source = GetDlgItem(pages, lists.source);
-    HWND clause = GetDlgItem(pages, lists.clause);
-    const bool sort = state->page == kSortPage;
-    state->filling = true;
-    SendMessageW(source, LB_RESETCONTENT, 0, 0);
-    ListView_DeleteAllItems(clause);
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->selection)) {
-        // A computed column is sorted on by its place in the selection; it is not grouped on.
-        if (PDV_ListFind(ClauseItems(state), column) || (!sort && (column->flags & column_flag::Computed)))
-            continue;
-        const LRESULT at = SendMessageW(source, LB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
-        SendMessageW(source, LB_SETITEMDATA, static_cast<WPARAM>(at), AsParam(column));
-    }
-    int row = 0;
-    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(ClauseItems(state))) {
-        const std::wstring name = PDV_ColumnRefName(column, context);
-        LVITEMW item{.mask = LVIF_TEXT | LVIF_PARAM,
-                     .iItem = row,
-                     .pszText = const_cast<wchar_t*>(name.c_str()),
-                     .lParam = AsParam(column)};
-        ListView_InsertItem(clause, &item);
-        if (sort)
-            ListView_SetCheckState(clause, row, column->sortOrder == sort_order::Ascending);
-        ++row;
-    }
-    state->filling = false;
-}
-
-// A column goes into the clause before the row (-1: at the end); one in the clause already moves there.
-void PutInClause(HWND pages, tagPDVColumn* column, int row)
-{
-    PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
-    ItemList*& items = ClauseItems(state);
-    const int old = PDV_ListIndexOf(items, column) - 1;
-    if (old >= 0 && row >= 0 && (row == old || row == old + 1))
-        return;
-    if (old >= 0) {
-        PDV_ListRemove(items, column);
-        if (row > old)
-            --row;
-    } else if (state->page == kSortPage) {
-        column->sortOrder = sort_order::Ascending;
-    }
-    // The list's cursor rests on the row the column goes before.
-    if (row >= 0 && PDV_ListItemAt(items, row + 1))
-        shr_ListInsert(items, column);
-    else
-        PDV_ListAppend(&items, column, context->heap);
-}
-
-void TakeFromClause(HWND pages, tagPDVColumn* column)
-{
-    PagesState* state = StateOf(pages);
-    if (state->page == kSortPage) {
-        PDV_RemoveFromOrder(column, state->context);
-        return;
-    }
-    ItemList*& items = ClauseItems(state);
-    if (PDV_ListRemove(items, column) && PDV_ListCount(items) == 0)
-        PDV_ListDestroy(&items);
-}
-
-void ClauseChanged(HWND pages)
-{
-    tagPDVContext* context = StateOf(pages)->context;
-    context->structureModified = 1;
-    context->syntaxModified = 1;
-    PDV_DesignChanged(context);
-    FillClauseLists(pages);
-}
-
-void ClauseColumnChosen(HWND pages)
-{
-    HWND source = GetDlgItem(pages, ListsOf(StateOf(pages)).source);
-    const LRESULT at = SendMessageW(source, LB_GETCURSEL, 0, 0);
-    if (at < 0)
-        return;
-    PutInClause(pages,
-                reinterpret_cast<tagPDVColumn*>(SendMessageW(source, LB_GETITEMDATA, static_cast<WPARAM>(at), 0)), -1);
-    ClauseChanged(pages);
-}
-
-tagPDVColumn* ClauseRowColumn(HWND clause, int row)
-{
-    LVITEMW item{.mask = LVIF_PARAM, .iItem = row};
-    return ListView_GetItem(clause, &item) ? reinterpret_cast<tagPDVColumn*>(item.lParam) : nullptr;
-}
-
-void ClauseColumnDropped(HWND pages, int row)
-{
-    if (tagPDVColumn* column = ClauseRowColumn(GetDlgItem(pages, ListsOf(StateOf(pages)).clause), row)) {
-        TakeFromClause(pages, column);
-        ClauseChanged(pages);
-    }
-}
-
-void SortDirectionChanged(HWND pages, int row)
-{
-    tagPDVContext* context = StateOf(pages)->context;
-    HWND sort = GetDlgItem(pages, kSortId);
-    tagPDVColumn* column = ClauseRowColumn(sort, row);
-    if (!column)
-        return;
-    const int order = ListView_GetCheckState(sort, row) ? sort_order::Ascending : sort_order::Descending;
-    if (column->sortOrder == order)
-        return;
-    column->sortOrder = order;
-    context->syntaxModified = 1;
-    PDV_DesignChanged(context);
-}
-
-// Where a drag over the clause's list puts its column: before the row under the pointer, or after it when the
-// pointer is in the row's lower half; after the last row below them all.
-int ClauseDropRow(HWND clause, POINT screen)
-{
-    POINT point = screen;
-    ScreenToClient(clause, &point);
-    LVHITTESTINFO hit{.pt = point};
-    const int row = ListView_HitTest(clause, &hit);
-    if (row < 0)
-        return -1;
-    RECT item{};
-    ListView_GetItemRect(clause, row, &item, LVIR_BOUNDS);
-    return point.y > (item.top + item.bottom) / 2 ? row + 1 : row;
-}
-
-// A row of either list begins to be dragged: the page follows the pointer until the button is released.
-void StartClauseDrag(HWND pages, int sourceId, int row)
-{
-    tagPDVContext* context = StateOf(pages)->context;
-    context->dragActive = 1;
-    context->dragSourceId = sourceId;
-    context->dragData = reinterpret_cast<void*>(static_cast<INT_PTR>(row));
-    SetCapture(pages);
-    SetCursor(context->dragCursor ? context->dragCursor : LoadCursorW(nullptr, IDC_ARROW));
-}
-
-tagPDVColumn* DraggedColumn(HWND pages, tagPDVContext* context)
-{
-    const int row = static_cast<int>(reinterpret_cast<INT_PTR>(context->dragData));
-    const ClauseLists lists = ListsOf(StateOf(pages));
-    if (context->dragSourceId == lists.source) {
-        const LRESULT data = SendMessageW(GetDlgItem(pages, lists.source), LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
-        return data == LB_ERR ? nullptr : reinterpret_cast<tagPDVColumn*>(data);
-    }
-    return ClauseRowColumn(GetDlgItem(pages, lists.clause), row);
-}
-
-// The drop: on the clause's list the column goes to the row dropped at; anywhere else a column of the clause leaves
-// it.
-void DropClauseDrag(HWND pages)
-{
-    tagPDVContext* context = StateOf(pages)->context;
-    if (!context->dragActive)
-        return;
-    context->dragActive = 0;
-    if (GetCapture() == pages)
-        ReleaseCapture();
-    tagPDVColumn* column = DraggedColumn(pages, context);
-    if (!column)
-        return;
-    POINT screen{};
-    GetCursorPos(&screen);
-    const ClauseLists lists = ListsOf(StateOf(pages));
-    HWND clause = GetDlgItem(pages, lists.clause);
-    const RECT clauseRect = ScreenRect(clause);
-    if (PtInRect(&clauseRect, screen))
-        PutInClause(pages, column, ClauseDropRow(clause, screen));
-    else if (context->dragSourceId == lists.clause)
-        TakeFromClause(pages, column);
-    else
-        return;
-    ClauseChanged(pages);
-}
-
-// The row under a point of a source list (a list box) or a clause's list, or -1.
-int ClauseListRow(HWND list, POINT point)
-{
-    wchar_t name[16] = {};
-    GetClassNameW(list, name, 16);
-    if (_wcsicmp(name, WC_LISTBOXW) == 0) {
-        const LRESULT hit = SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(point.x, point.y));
-        return HIWORD(hit) == 0 ? LOWORD(hit) : -1;
-    }
-    LVHITTESTINFO hit{.pt = point};
-    return ListView_HitTest(list, &hit);
-}
-
-// Either list starts a drag of the row under the pressed button once the pointer has moved far enough, wherever it
-// moves: the list keeps the pointer until the button is released or the drag begins.
-LRESULT CALLBACK ClauseListProc(HWND list, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(list, kValueEditProperty));
-    static POINT pressed{};
-    static int pressedRow = -1;
-    HWND pages = GetParent(list);
-    PagesState* state = StateOf(pages);
-    switch (message) {
-    case WM_LBUTTONDOWN: {
-        pressed = PointFrom(lParam);
-        pressedRow = ClauseListRow(list, pressed);
-        const LRESULT result = CallWindowProcW(previous, list, message, wParam, lParam);
-        // The list may have begun the drag itself, or seen the button released already.
-        if (state && !state->context->dragActive && pressedRow >= 0 && (GetKeyState(VK_LBUTTON) & 0x8000))
-            SetCapture(list);
-        return result;
-    }
-    case WM_MOUSEMOVE: {
-        const POINT point = PointFrom(lParam);
-        if (state && !state->context->dragActive && (wParam & MK_LBUTTON) && pressedRow >= 0
-            && (std::abs(point.x - pressed.x) > GetSystemMetrics(SM_CXDRAG)
-                || std::abs(point.y - pressed.y) > GetSystemMetrics(SM_CYDRAG))) {
-            const int row = std::exchange(pressedRow, -1);
-            StartClauseDrag(pages, GetDlgCtrlID(list), row);
-            return 0;
-        }
-        break;
-    }
-    case WM_LBUTTONUP:
-        pressedRow = -1;
-        if (GetCapture() == list)
-            ReleaseCapture();
-        break;
-    case WM_NCDESTROY: RemovePropW(list, kValueEditProperty); break;
-    default: break;
-    }
-    return CallWindowProcW(previous, list, message, wParam, lParam);
 }
 
 void EditComputeRows(HWND pages, UINT command, int row);
@@ -1075,7 +808,7 @@ void FillPage(HWND pages)
     switch (state->page) {
     case kSyntaxPage: FillSyntax(pages); break;
     case kSortPage:
-    case kGroupPage: FillClauseLists(pages); break;
+    case kGroupPage: PDV_FillClauseLists(pages, state->page == kSortPage, state->context); break;
     case kComputePage: FillCompute(pages); break;
     default: FillWhere(pages, state->page); break;
     }
@@ -1111,6 +844,11 @@ void OnModelChanged(HWND window, PagesState* state)
 LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     PagesState* state = StateOf(window);
+    if (HasClauseLists(state)) {
+        LRESULT result = 0;
+        if (PDV_ClauseListsMessage(window, state->page == kSortPage, message, wParam, lParam, state->context, &result))
+            return result;
+    }
     switch (message) {
     case WM_SIZE: Layout(window); return 0;
     case WM_VSCROLL: OnVerticalScroll(window, LOWORD(wParam)); return 0;
@@ -1125,35 +863,7 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (state)
             state->context->activePage = window;
         break;
-    case WM_SETCURSOR:
-    case WM_MOUSEMOVE:
-        if (HasClauseLists(state) && state->context->dragActive) {
-            SetCursor(state->context->dragCursor ? state->context->dragCursor : LoadCursorW(nullptr, IDC_ARROW));
-            return message == WM_SETCURSOR;
-        }
-        break;
-    case WM_LBUTTONUP:
-        if (HasClauseLists(state))
-            DropClauseDrag(window);
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (HasClauseLists(state) && reinterpret_cast<HWND>(lParam) != window)
-            state->context->dragActive = 0;
-        break;
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<NMHDR*>(lParam);
-        if (!state)
-            return 0;
-        const bool clause = HasClauseLists(state) && static_cast<int>(header->idFrom) == ListsOf(state).clause;
-        if (clause && header->code == LVN_BEGINDRAG)
-            StartClauseDrag(window, ListsOf(state).clause, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
-        else if (clause && header->code == NM_DBLCLK)
-            ClauseColumnDropped(window, reinterpret_cast<const NMITEMACTIVATE*>(lParam)->iItem);
-        else if (header->idFrom == kSortId && header->code == LVN_ITEMCHANGED && !state->filling
-                 && (reinterpret_cast<const NMLISTVIEW*>(lParam)->uChanged & LVIF_STATE))
-            SortDirectionChanged(window, reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
-        return 0;
-    }
+    case WM_NOTIFY: return 0;
     case WM_COMMAND: {
         if (!state)
             return 0;
@@ -1178,8 +888,6 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (id >= kFirstRowId && state->edited
             && (code == CBN_SELCHANGE || code == EN_KILLFOCUS || code == CBN_KILLFOCUS))
             StoreWhere(window);
-        if (HasClauseLists(state) && id == ListsOf(state).source && code == LBN_DBLCLK)
-            ClauseColumnChosen(window);
         if (id >= kFirstRowId && (code == CBN_DROPDOWN || code == CBN_SETFOCUS) && (id - kFirstRowId) % 4 == 0)
             FillColumnChoices(reinterpret_cast<HWND>(lParam), state->context);
         return 0;
@@ -1277,24 +985,8 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
     if (index == kSyntaxPage)
         MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,
                     context->tableFont ? context->tableFont : font);
-    if (index == kSortPage || index == kGroupPage) {
-        const bool sort = index == kSortPage;
-        HWND label = MakeControl(pages, 0, WC_STATICW, SS_LEFT | SS_NOPREFIX, kClauseLabelId,
-                                 context->tableFont ? context->tableFont : font);
-        SetWindowTextW(label, LoadText(sort ? PDV_TEXT_SORT_LABEL : PDV_TEXT_GROUP_LABEL).c_str());
-        const ClauseLists lists = ListsOf(state);
-        HWND source = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTBOXW, WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                                  lists.source, font);
-        HWND clause = MakeControl(pages, WS_EX_CLIENTEDGE, WC_LISTVIEWW, LVS_LIST | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                                  lists.clause, font);
-        // A sort column's box is ticked for ascending.
-        if (sort)
-            ListView_SetExtendedListViewStyle(clause, LVS_EX_CHECKBOXES);
-        for (HWND list : {source, clause})
-            SetPropW(list, kValueEditProperty,
-                     reinterpret_cast<HANDLE>(
-                         SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClauseListProc))));
-    }
+    if (index == kSortPage || index == kGroupPage)
+        PDV_CreateClauseLists(pages, index == kSortPage, context);
     *PDV_PageField(context, index) = pages;
     context->activePage = pages;
     FillPage(pages);

@@ -19,6 +19,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/pages/page_grid.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/quickselect/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
@@ -190,25 +191,6 @@ std::wstring Heading(QuickSelectState* state, const GridColumn& column)
     return heading;
 }
 
-std::wstring Modify(HWND control, const std::wstring& statements)
-{
-    wchar_t* error = rve_Modify(control, statements.c_str());
-    std::wstring text = error ? error : L"";
-    rve_FreeString(error);
-    return text;
-}
-
-std::wstring CellText(HWND control, int row, int column)
-{
-    const int length = rve_GetItemStringLength(control, row, column);
-    if (length <= 0)
-        return {};
-    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    rve_GetItemString(control, row, column, text.data(), length + 1);
-    text.resize(std::wcslen(text.c_str()));
-    return text;
-}
-
 void KeepCriteria(QuickSelectState* state)
 {
     if (!state->grid)
@@ -219,7 +201,7 @@ void KeepCriteria(QuickSelectState* state)
             continue;
         Criteria& kept = state->kept[column.column->column];
         for (int row = 0; row < kGridRows; ++row)
-            kept[static_cast<size_t>(row)] = CellText(state->grid, row + 1, column.column->gridColumn);
+            kept[static_cast<size_t>(row)] = PDV_GridText(state->grid, row + 1, column.column->gridColumn);
     }
 }
 
@@ -244,7 +226,7 @@ void WriteVisibility(QuickSelectState* state)
         statements += Format(L"#%d.visible=%s\t", column.column->gridColumn, shown);
     }
     if (state->grid && !statements.empty())
-        Modify(state->grid, statements);
+        PDV_GridModify(state->grid, statements);
     EnableWindow(GetDlgItem(state->dialog, IDOK), any);
     if (state->grid) {
         EnableWindow(state->grid, any);
@@ -469,7 +451,7 @@ void FillTableView(QuickSelectState* state)
         rve_SetItemNumber(view, row, 6, 1);
         rve_SetItemNumber(view, row, 7, static_cast<double>(i + 1));
     }
-    Modify(view, L"ravelin.table.sort=\"name A\"");
+    PDV_GridModify(view, L"ravelin.table.sort=\"name A\"");
     SendMessageW(view, rvm::Sort, 0, 0);
     SendMessageW(view, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(view, nullptr, TRUE);
@@ -589,7 +571,7 @@ void RefreshTableRows(QuickSelectState* state)
     }
     SendMessageW(view, rvm::SetFilter, 0, AsParam(L"#6 > 0"));
     SendMessageW(view, rvm::Filter, 0, 0);
-    Modify(view, L"ravelin.table.sort=\"ilevel A, name A\"");
+    PDV_GridModify(view, L"ravelin.table.sort=\"ilevel A, name A\"");
     SendMessageW(view, rvm::Sort, 0, 0);
     const int shownRows = static_cast<int>(SendMessageW(view, rvm::GetRowCount, 0, 0));
     for (int row = 1; row <= shownRows; ++row) {
@@ -753,7 +735,7 @@ struct ResultBuilder {
         const std::wstring ascending = LoadText(PQ_TEXT_SORT_ASCENDING);
         const std::wstring descending = LoadText(PQ_TEXT_SORT_DESCENDING);
         for (const GridColumn& column : shown) {
-            const std::wstring sort(PDV_Trim(CellText(state->grid, 1, column.column->gridColumn)));
+            const std::wstring sort(PDV_Trim(PDV_GridText(state->grid, 1, column.column->gridColumn)));
             if (sort.empty())
                 continue;
             tagPDVColumn* made = columns[column.column->column];
@@ -768,7 +750,7 @@ struct ResultBuilder {
         for (int row = 2; row <= kGridRows; ++row) {
             std::vector<tagPDVCriterion*> items;
             for (const GridColumn& column : shown) {
-                const std::wstring cell(PDV_Trim(CellText(state->grid, row, column.column->gridColumn)));
+                const std::wstring cell(PDV_Trim(PDV_GridText(state->grid, row, column.column->gridColumn)));
                 tagPDVColumn* made = columns[column.column->column];
                 if (cell.empty() || !made)
                     continue;

@@ -584,11 +584,8 @@ bool PDV_ToggleSelection(tagPDVColumn* column, tagPDVContext* context)
     if (PDV_ListFind(statement->selection, column)) {
         PDV_ListRemove(statement->selection, column);
         PDV_DropColumnAlias(column, context);
+        // The column is still sorted by and grouped on: the Sort and Group pages offer every column of the tables.
         column->flags &= ~column_flag::Marked;
-        // What is no longer selected is no longer grouped on or sorted by.
-        PDV_ListRemove(statement->groupBy, column);
-        if (PDV_ListFind(statement->orderBy, column))
-            PDV_RemoveFromOrder(column, context);
     } else {
         PDV_KeepSingleSelection(context);
         if (!PDV_AssignColumnAlias(column, context))

@@ -21,6 +21,7 @@
 #include "tests/harness/ide.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
+#include "tests/harness/ravelin_rows.h"
 #include "tests/libaccess/kelp.h"
 
 #include <commctrl.h>
@@ -161,8 +162,8 @@ TEST_F(DataRoad, TheSampleDatabaseIsThereAndAProfileReachesTheServer)
 
 constexpr wchar_t kTableClass[] = L"kzsqlta40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
-constexpr int kSortColumns = 102;
-constexpr int kSortList = 103;
+constexpr int kSortColumns = 4600;
+constexpr int kSortList = 4598;
 constexpr int kFirstWhereColumn = 200;
 constexpr int kFirstWhereValue = 202;
 
@@ -213,11 +214,16 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     Type(L"60000\t");
     SaveScreenshot(L"data_road_query_where");
 
+    // The Sort page offers every column of both tables.
     const Control sortColumns = ShowPage(sheet, L"Sort").Item(kSortColumns);
-    WaitFor(L"the selected columns", [&] { return sortColumns.Items().size() == 5; });
-    DoubleClickAt(sortColumns.ItemPoint(L"employee.last_name"));
+    WaitFor(L"the columns of both tables", [&] {
+        const std::vector<std::wstring> rows = RavelinRows(sortColumns);
+        return std::ranges::count(rows, L"department.dept_id") == 1
+               && std::ranges::count(rows, L"employee.salary") == 1;
+    });
+    DoubleClickAt(RavelinRowPoint(sortColumns, L"employee.last_name"));
     WaitFor(L"the sort column",
-            [&] { return sheet.Item(kSortList).Items() == std::vector<std::wstring>{L"employee.last_name"}; });
+            [&] { return RavelinRows(sheet.Item(kSortList)) == std::vector<std::wstring>{L"employee.last_name"}; });
     SaveScreenshot(L"data_road_query_design");
 
     UseMenu("DP");

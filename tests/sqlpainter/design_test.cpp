@@ -17,6 +17,7 @@
 #include "support/text.h"
 #include "support/window.h"
 #include "tests/harness/input.h"
+#include "tests/harness/ravelin_rows.h"
 #include "tests/sqlpainter/ide_fixture.h"
 
 #include <gtest/gtest.h>
@@ -330,71 +331,87 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     Close(sheet);
 }
 
-constexpr int kSortColumns = 102;
-constexpr int kSortList = 103;
+constexpr int kSortColumns = 4600;
+constexpr int kSortList = 4598;
 
-// A double click sorts on a selected column, ascending until its box is cleared; the Syntax page shows the result.
-TEST_F(DesignTest, TheSortPageSortsOnASelectedColumn)
+// The Sort page offers every column of the table, selected or not. A double click sorts on one; a column dragged onto
+// a sort row goes before it, a sort row dragged within the list moves, and one dragged out of it is sorted on no
+// more. A click on a row's order turns it; a column deselected in its table window stays sorted on.
+TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
 {
     const Control sheet = OpenDesign(L"q_sort", L"select emp.name, emp.id from emp");
     const Control columns = ShowPage(sheet, L"Sort").Item(kSortColumns);
-    WaitFor(L"the selected columns", [&] { return columns.Items().size() == 2; });
-    DoubleClickAt(columns.ItemPoint(L"emp.id"));
+    WaitFor(L"every column of the table", [&] {
+        return RavelinRows(columns) == std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"};
+    });
+    DoubleClickAt(RavelinRowPoint(columns, L"emp.id"));
     const Control sort = sheet.Item(kSortList);
-    WaitFor(L"the sort column", [&] { return sort.Items() == std::vector<std::wstring>{L"emp.id"}; });
-    // A column dragged onto a sort row goes before it; a sort row dragged within the list moves, and one dragged out
-    // of it is sorted on no more.
+    WaitFor(L"the sort column", [&] { return RavelinRows(sort) == std::vector<std::wstring>{L"emp.id"}; });
     const auto upperHalf = [](POINT point) { return POINT{point.x, point.y - 3}; };
-    Drag(columns.ItemPoint(L"emp.name"), upperHalf(sort.ItemPoint(L"emp.id")));
+    Drag(RavelinRowPoint(columns, L"emp.name"), upperHalf(RavelinRowPoint(sort, L"emp.id")));
     Ide().Settle();
-    EXPECT_EQ(sort.Items(), (std::vector<std::wstring>{L"emp.name", L"emp.id"}));
-    EXPECT_TRUE(columns.Items().empty());
-    Drag(sort.ItemPoint(L"emp.id"), upperHalf(sort.ItemPoint(L"emp.name")));
+    EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.name", L"emp.id"}));
+    Drag(RavelinRowPoint(sort, L"emp.id"), upperHalf(RavelinRowPoint(sort, L"emp.name")));
     Ide().Settle();
-    EXPECT_EQ(sort.Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name"}));
+    EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.name"}));
+    // A column that is not selected, dropped below the last row.
+    const POINT below = RavelinRowPoint(sort, L"emp.name");
+    Drag(RavelinRowPoint(columns, L"emp.dept_id"), POINT{below.x, below.y + 30});
+    Ide().Settle();
+    EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter sort page");
-    Drag(sort.ItemPoint(L"emp.name"), columns.Center());
+    Drag(RavelinRowPoint(sort, L"emp.name"), columns.Center());
     Ide().Settle();
-    EXPECT_EQ(sort.Items(), std::vector<std::wstring>{L"emp.id"});
-    EXPECT_EQ(columns.Items(), std::vector<std::wstring>{L"emp.name"});
+    EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.dept_id"}));
+    EXPECT_EQ(RavelinRows(columns).size(), 3u) << "the source keeps every column";
     Ide().Command(kSave);
     Ide().Settle();
-    EXPECT_NE(Workspace().Read(L"q_sort.srq").find(L"ORDER(NAME=\"emp.id\" ASC=yes )"), std::wstring::npos)
-        << Workspace().Read(L"q_sort.srq");
-    ListView_SetCheckState(HWND(sort), 0, FALSE);
+    const std::wstring saved = Workspace().Read(L"q_sort.srq");
+    EXPECT_NE(saved.find(L"ORDER(NAME=\"emp.id\" ASC=yes )  ORDER(NAME=\"emp.dept_id\" ASC=yes )"), std::wstring::npos)
+        << saved;
+    ClickAt(RavelinCellPoint(sort, 1, 2));
+    Ide().Settle();
+    EXPECT_EQ(RavelinRows(sort, 2), (std::vector<std::wstring>{L"DESC", L"ASC"}));
+    ClickColumn(TableWindow(sheet, L"emp"), 1);
     ShowPage(sheet, L"Syntax");
-    WaitFor(L"the descending sort in the SQL",
-            [&] { return sheet.AllText().find(L"emp.id DESC") != std::wstring::npos; });
+    WaitFor(L"the descending sort in the SQL", [&] {
+        const std::wstring text = sheet.AllText();
+        return text.find(L"SELECT emp.name  \r\n") != std::wstring::npos
+               && text.find(L"ORDER BY emp.id DESC,   \r\n         emp.dept_id ASC") != std::wstring::npos;
+    });
     SaveScreenshot(L"sql painter syntax page");
     Ide().Command(kSave);
     Ide().Settle();
     Close(sheet);
 }
 
-constexpr int kGroupList = 104;
-constexpr int kGroupColumns = 106;
+constexpr int kGroupList = 4596;
+constexpr int kGroupColumns = 4595;
 
-// The Group page groups on the columns dragged (or double-clicked) into its list, in their order there; a column
-// dragged out of it is grouped on no more.
+// The Group page offers the tables' columns but no computed column, and groups on the columns dragged (or
+// double-clicked) into its list, in their order there; a column dragged out of it is grouped on no more.
 TEST_F(DesignTest, TheGroupPageGroupsOnTheColumnsDraggedIntoItsList)
 {
     const Control sheet = OpenDesign(L"q_group", L"select emp.dept_id, emp.name, upper(emp.name) from emp");
     const Control columns = ShowPage(sheet, L"Group").Item(kGroupColumns);
     const Control group = sheet.Item(kGroupList);
-    // A computed column is not offered.
-    WaitFor(L"the selected table columns", [&] {
-        return columns.Items() == std::vector<std::wstring>{L"emp.dept_id", L"emp.name"};
+    WaitFor(L"the table's columns", [&] {
+        return RavelinRows(columns) == std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"};
     });
-    Drag(columns.ItemPoint(L"emp.dept_id"), group.Center());
+    Drag(RavelinRowPoint(columns, L"emp.dept_id"), group.Center());
     Ide().Settle();
-    EXPECT_EQ(group.Items(), std::vector<std::wstring>{L"emp.dept_id"});
-    DoubleClickAt(columns.ItemPoint(L"emp.name"));
+    EXPECT_EQ(RavelinRows(group), std::vector<std::wstring>{L"emp.dept_id"});
+    DoubleClickAt(RavelinRowPoint(columns, L"emp.name"));
     Ide().Settle();
-    EXPECT_EQ(group.Items(), (std::vector<std::wstring>{L"emp.dept_id", L"emp.name"}));
+    EXPECT_EQ(RavelinRows(group), (std::vector<std::wstring>{L"emp.dept_id", L"emp.name"}));
+    // Dropped again, a column already grouped on moves.
+    Drag(RavelinRowPoint(columns, L"emp.name"), POINT{group.Center().x, RavelinRowPoint(group, L"emp.dept_id").y - 3});
+    Ide().Settle();
+    EXPECT_EQ(RavelinRows(group), (std::vector<std::wstring>{L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter group page");
-    Drag(group.ItemPoint(L"emp.name"), columns.Center());
+    Drag(RavelinRowPoint(group, L"emp.name"), columns.Center());
     Ide().Settle();
-    EXPECT_EQ(group.Items(), std::vector<std::wstring>{L"emp.dept_id"});
+    EXPECT_EQ(RavelinRows(group), std::vector<std::wstring>{L"emp.dept_id"});
     ShowPage(sheet, L"Syntax");
     WaitFor(L"the grouping in the SQL",
             [&] { return sheet.AllText().find(L"GROUP BY emp.dept_id") != std::wstring::npos; });
