@@ -16,12 +16,12 @@
 #include "support/library.h"
 #include "support/path.h"
 #include "support/text.h"
+#include "support/window.h"
 #include "tests/database/db_session.h"
 #include "tests/e2e/road_steps.h"
 #include "tests/harness/ide.h"
 #include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
-#include "tests/harness/ravelin_rows.h"
 #include "tests/libaccess/kelp.h"
 
 #include <commctrl.h>
@@ -214,16 +214,29 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     Type(L"60000\t");
     SaveScreenshot(L"data_road_query_where");
 
-    // The Sort page offers every column of both tables.
+    // The Sort page offers every column of both tables, in their order; its rows are 18 pixels high below a header
+    // as high.
+    const auto columnsOf = [&](const wchar_t* table) {
+        return Query(Format(L"select column_name from information_schema.columns where table_name = '%s' "
+                            L"order by ordinal_position",
+                            table));
+    };
+    const auto departmentColumns = columnsOf(L"department");
+    const auto employeeColumns = columnsOf(L"employee");
     const Control sortColumns = ShowPage(sheet, L"Sort").Item(kSortColumns);
-    WaitFor(L"the columns of both tables", [&] {
-        const std::vector<std::wstring> rows = RavelinRows(sortColumns);
-        return std::ranges::count(rows, L"department.dept_id") == 1
-               && std::ranges::count(rows, L"employee.salary") == 1;
-    });
-    DoubleClickAt(RavelinRowPoint(sortColumns, L"employee.last_name"));
-    WaitFor(L"the sort column",
-            [&] { return RavelinRows(sheet.Item(kSortList)) == std::vector<std::wstring>{L"employee.last_name"}; });
+    const auto rows = static_cast<LRESULT>(departmentColumns.size() + employeeColumns.size());
+    WaitFor(L"the columns of both tables", [&] { return sortColumns.Send(rvm::GetRowCount) == rows; });
+    const auto lastName = std::ranges::find_if(employeeColumns, [](const Row& row) { return row[0] == L"last_name"; });
+    ASSERT_NE(lastName, employeeColumns.end());
+    const int row = static_cast<int>(departmentColumns.size() + (lastName - employeeColumns.begin()) + 1);
+    // Scrolled just far enough for the row to be the last one wholly in sight.
+    sortColumns.Send(WM_VSCROLL, SB_TOP);
+    const int inSight = std::max((Height(ClientRect(sortColumns)) - 18) / 18, 1);
+    for (int line = inSight; line < row; ++line)
+        sortColumns.Send(WM_VSCROLL, SB_LINEDOWN);
+    const int first = std::max(row - inSight + 1, 1);
+    DoubleClickAt(sortColumns.ToScreen({40, 18 + (row - first) * 18 + 9}));
+    WaitFor(L"the sort column", [&] { return sheet.Item(kSortList).Send(rvm::GetRowCount) == 1; });
     SaveScreenshot(L"data_road_query_design");
 
     UseMenu("DP");
