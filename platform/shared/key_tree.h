@@ -4,6 +4,7 @@
 #include "support/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -57,9 +58,9 @@ public:
 private:
     static constexpr size_t kEmpty = SIZE_MAX;
 
-    static size_t Hash(std::wstring_view name)
+    static uint64_t Hash(std::wstring_view name)
     {
-        size_t hash = 14695981039346656037ull;
+        uint64_t hash = 14695981039346656037ull;
         for (const wchar_t character : name)
             hash = (hash ^ FoldCase(character)) * 1099511628211ull;
         return hash;
@@ -78,7 +79,7 @@ private:
         if (m_slots.empty())
             return 0;
         const size_t mask = m_slots.size() - 1;
-        size_t slot = Hash(name) & mask;
+        size_t slot = static_cast<size_t>(Hash(name)) & mask;
         while (m_slots[slot] != kEmpty && !SameName(m_pairs[m_slots[slot]].first, name))
             slot = (slot + 1) & mask;
         return slot;
