@@ -13,6 +13,7 @@
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
+#include "sqlpainter/syntax/arguments.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_writer.h"
 #include "sqlpainter/syntax/texts.h"
@@ -599,7 +600,18 @@ void FillSyntax(HWND pages)
 {
     tagPDVContext* context = StateOf(pages)->context;
     wchar_t* sql = PDV_BuildSQLText(sql_mode::Lines, context);
-    SetDlgItemTextW(pages, kSyntaxId, sql ? sql : L"");
+    // The text as the host will be handed it: its own form of argument references.
+    if (wchar_t* rewritten = PDV_ArgsForHost(sql, context)) {
+        shr_MemFree(context->heap, sql);
+        sql = rewritten;
+    }
+    HWND edit = GetDlgItem(pages, kSyntaxId);
+    SendMessageW(edit, WM_SETREDRAW, FALSE, 0);
+    SetWindowTextW(edit, sql ? sql : L"");
+    SendMessageW(edit, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(edit, nullptr, TRUE);
+    // Set while no statement text can be written.
+    context->syntaxPageFlag = sql && *sql ? 0 : 1;
     shr_MemFree(context->heap, sql);
 }
 

@@ -65,11 +65,7 @@ std::wstring StatementText(tagPDVContext* context)
     else
         text = Take(context, PDV_BuildSQLText(sql_mode::Lines, context));
     PDV_AddTerminator(context, text);
-    if (text.empty() || !context->retrievalArgs)
-        return text;
-    wchar_t* rewritten = context->sourceKind == source_kind::Parameters  ? PDV_ArgsToOpForm(text.c_str(), context)
-                         : context->sourceKind == source_kind::Arguments ? PDV_ArgsNormalize(text.c_str(), context)
-                                                                         : nullptr;
+    wchar_t* rewritten = PDV_ArgsForHost(text.c_str(), context);
     return rewritten ? Take(context, rewritten) : text;
 }
 

@@ -287,6 +287,17 @@ wchar_t* PDV_ArgsNormalize(const wchar_t* text, tagPDVContext* context)
     return PDV_HeapText(context, out);
 }
 
+wchar_t* PDV_ArgsForHost(const wchar_t* text, tagPDVContext* context)
+{
+    if (!text || !*text || !context->retrievalArgs)
+        return nullptr;
+    switch (context->sourceKind) {
+    case source_kind::Parameters: return PDV_ArgsToOpForm(text, context);
+    case source_kind::Arguments: return PDV_ArgsNormalize(text, context);
+    default: return nullptr;
+    }
+}
+
 wchar_t* PDV_SubstituteArguments(const wchar_t* text, const tagPDVArgList* args, tagPDVContext* context,
                                  std::wstring* badArgument)
 {

@@ -14,6 +14,9 @@ namespace kz {
 // Null when the context has no retrieval arguments.
 wchar_t* PDV_ArgsToOpForm(const wchar_t* text, tagPDVContext* context);
 wchar_t* PDV_ArgsNormalize(const wchar_t* text, tagPDVContext* context);
+// The text in the argument form of the painter's host: the @OP form for a host of parameters, the names as defined
+// for a host of arguments. Null when the text stays as it is.
+wchar_t* PDV_ArgsForHost(const wchar_t* text, tagPDVContext* context);
 // Every reference to a known argument replaced by its value as a literal; null when there are no arguments. A value
 // that does not read as its type leaves *badArgument naming the argument and gives null.
 wchar_t* PDV_SubstituteArguments(const wchar_t* text, const tagPDVArgList* arguments, tagPDVContext* context,

@@ -1428,6 +1428,42 @@ TEST_F(DesignTest, ADataSourceGoesBackWithItsArgumentsAndWhatChanged)
     EXPECT_EQ(g_heard.syntaxModified, 0);
 }
 
+constexpr UINT kReloadPage = 1130;
+
+// The Syntax page shows the statement as its host will be handed it: a host of parameters reads the @OP form of an
+// argument with its value, a host of arguments the argument's name as defined, any other the reference as typed.
+TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
+{
+    static HWND caller = nullptr;
+    Ide().Begin([](tagThis*) { caller = StartWithArgumentLowest(L"select emp.name from emp where emp.id > :LOWEST"); });
+    const Control sheet = Ide().Sheet(L"Select");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !sheet.AllOfClass(kTableClass).empty(); });
+    const struct {
+        int kind;
+        const wchar_t* shown;
+    } hosts[] = {{source_kind::Parameters, L"emp.id > @OP[\"lowest\"=\"5\"]"},
+                 {source_kind::Arguments, L"emp.id > lowest"},
+                 {source_kind::Normal, L"emp.id > :LOWEST"}};
+    ShowPage(sheet, L"Syntax");
+    for (const auto& host : hosts) {
+        // As a host's properties give it; the page then reloads as for any change of the model.
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* painter = PainterOf(sheet);
+            painter->sourceKind = host.kind;
+            wcscpy(painter->retrievalArgs->args[0].value, L"5");
+            SendMessageW(painter->syntaxPage, kReloadPage, 0, 0);
+        });
+        WaitFor(L"the argument in the host's form",
+                [&] { return sheet.AllText().find(host.shown) != std::wstring::npos; });
+        Ide().Run([&](tagThis*) { EXPECT_EQ(PainterOf(sheet)->syntaxPageFlag, 0); });
+    }
+    SaveScreenshot(L"sql painter syntax page of a host");
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    Ide().Run([](tagThis*) { DestroyWindow(caller); });
+}
+
 // A data source's SELECT must define the arguments it refers to.
 TEST_F(DesignTest, ADataSourceDefinesEveryArgumentItRefersTo)
 {
