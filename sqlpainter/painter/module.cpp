@@ -6,6 +6,8 @@ namespace kz {
 void PDV_RegisterWorkspaceClass(HINSTANCE module);
 void PDV_UnregisterWorkspaceClass(HINSTANCE module);
 void PDV_RegisterTableClasses(HINSTANCE module);
+void PDV_RegisterPlainTableClass(HINSTANCE module);
+void PDV_UnregisterPlainTableClass(HINSTANCE module);
 void PDV_UnregisterTableClasses(HINSTANCE module);
 void PDV_RegisterPageClasses(HINSTANCE module);
 void PDV_UnregisterPageClasses(HINSTANCE module);
@@ -23,11 +25,13 @@ KZ_API BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, void*)
     if (reason == DLL_PROCESS_ATTACH) {
         kz::PDV_RegisterWorkspaceClass(module);
         kz::PDV_RegisterTableClasses(module);
+        kz::PDV_RegisterPlainTableClass(module);
         kz::PDV_RegisterPageClasses(module);
         kz::PDV_RegisterColumnListClass(module);
     } else if (reason == DLL_PROCESS_DETACH) {
         kz::PDV_UnregisterWorkspaceClass(module);
         kz::PDV_UnregisterTableClasses(module);
+        kz::PDV_UnregisterPlainTableClass(module);
         kz::PDV_UnregisterPageClasses(module);
         kz::PDV_UnregisterColumnListClass(module);
         kz::PDV_UnregisterEditorHostClass(module);

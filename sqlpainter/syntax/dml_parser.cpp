@@ -11,6 +11,7 @@
 
 #include <cwctype>
 #include <optional>
+#include <utility>
 
 namespace kz {
 
@@ -528,17 +529,33 @@ private:
 
 } // namespace
 
+void PDV_ReleaseCurrentTable(tagPDVContext* context)
+{
+    tagPDVTable* table = std::exchange(context->currentTable, nullptr);
+    if (!table)
+        return;
+    // The window goes first: the copy holds none of the statement's names to give back.
+    HWND window = std::exchange(table->tableWindow, nullptr);
+    table->scrollBar = nullptr;
+    if (window && IsWindow(window))
+        DestroyWindow(window);
+    PDV_FreeTable(table, context);
+}
+
 void PDV_ResetStatement(int freePairs, tagPDVContext* context)
 {
-    if (!freePairs)
-        return;
-    PDV_FreeList(&context->editList, PDV_FreeValue, context);
-    if (context->insertSelect) {
-        if (context->statement && context->statement->linked == context->insertSelect)
-            context->statement->linked = nullptr;
-        PDV_ReleaseStatement(context->insertSelect, context);
-        context->insertSelect = nullptr;
+    if (freePairs) {
+        PDV_FreeList(&context->editList, PDV_FreeValue, context);
+        if (context->insertSelect) {
+            if (context->statement && context->statement->linked == context->insertSelect)
+                context->statement->linked = nullptr;
+            PDV_ReleaseStatement(context->insertSelect, context);
+            context->insertSelect = nullptr;
+        }
     }
+    // The values dialog's own table goes with it.
+    context->valuesList = nullptr;
+    PDV_ReleaseCurrentTable(context);
 }
 
 void PDV_StoreEditList(tagPDVContext* context)

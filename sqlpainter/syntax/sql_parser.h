@@ -25,6 +25,8 @@ wchar_t* PDV_ParseDelete(const wchar_t* text, tagPDVContext* context, int reserv
 void PDV_StoreEditList(tagPDVContext* context);
 // Frees editList with its pairs and the source select of an INSERT.
 void PDV_ResetStatement(int freePairs, tagPDVContext* context);
+// Closes the window of the values dialog's own table and frees the table.
+void PDV_ReleaseCurrentTable(tagPDVContext* context);
 
 // Text with tabs and line breaks outside literals, quoted names and comments turned into blanks; a comment that
 // runs to its line end keeps that line end. Positions stay where they were.

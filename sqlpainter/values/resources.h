@@ -17,6 +17,7 @@
 #define PDV_VALUES_HELP 4397
 #define PDV_VALUES_SELECT 4236 // an INSERT's rows from a SELECT
 #define PDV_VALUES_HEADER 4335
+#define PDV_VALUES_TABLE_AREA 4263     // where the table shows
 #define PDV_VALUES_EDIT_ARGUMENTS 4760 // the retrieval arguments of a host's statement
 #define PDV_VALUES_ROW_FIRST 4268      // four controls a row: marker, column, "=", value
 #define PDV_VALUES_OP_FIRST 4208       // "+" "-" "*" "/" "(" ")"

@@ -17,6 +17,7 @@
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
 #include "sqlpainter/unions/unions.h"
+#include "sqlpainter/values/plain_table.h"
 #include "sqlpainter/values/resources.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -43,7 +44,7 @@ struct ValueRow {
 
 struct ValuesState {
     tagPDVContext* context;
-    tagPDVTable* table;
+    tagPDVTable* table; // the dialog's own copy of the statement's table while it shows, else the statement's
     bool insert;
     std::vector<ValueRow> rows;
     // An INSERT's source SELECT: its selected columns give the rows' values, one by one.
@@ -137,13 +138,10 @@ void ShowRows(HWND dialog, ValuesState* state)
     state->top = PDV_ShowRowScroll(GetDlgItem(dialog, PDV_VALUES_SCROLL), RowCount(state), kRows, state->top);
     for (int i = 0; i < kRows; ++i) {
         const int index = state->top + i;
-        HWND combo = RowItem(dialog, i, 1);
         const bool used = index < static_cast<int>(state->rows.size());
         const bool spare = index == static_cast<int>(state->rows.size());
         const tagPDVColumn* column = used ? state->rows[static_cast<size_t>(index)].column : nullptr;
-        const LRESULT at =
-            column ? SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(column->name)) : -1;
-        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        SetWindowTextW(RowItem(dialog, i, 1), column ? column->name : L"");
         SetWindowTextW(RowItem(dialog, i, 3), !used           ? L""
                                               : state->source ? SourceColumnName(state, index).c_str()
                                                               : state->rows[static_cast<size_t>(index)].value.c_str());
@@ -155,9 +153,12 @@ void ShowRows(HWND dialog, ValuesState* state)
             ShowWindow(RowItem(dialog, i, part), valued ? SW_SHOW : SW_HIDE);
         InvalidateRect(RowItem(dialog, i, 0), nullptr, TRUE);
     }
-    EnableWindow(GetDlgItem(dialog, PDV_VALUES_DELETE), state->current < static_cast<int>(state->rows.size()));
-    EnableWindow(GetDlgItem(dialog, PDV_VALUES_CLEAR), !state->rows.empty());
     state->showing = false;
+}
+
+bool HasColumnlessRow(const ValuesState* state)
+{
+    return std::ranges::any_of(state->rows, [](const ValueRow& row) { return !row.column; });
 }
 
 void SelectRow(HWND dialog, ValuesState* state, int index, bool focus)
@@ -176,29 +177,38 @@ void SelectRow(HWND dialog, ValuesState* state, int index, bool focus)
     EnableWindow(GetDlgItem(dialog, PDV_VALUES_NULL), valued && !state->source);
     for (int op = 0; op < 6; ++op)
         EnableWindow(GetDlgItem(dialog, PDV_VALUES_OP_FIRST + op), valued);
+    // A row without a column can only go: Delete then takes the first such row.
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_DELETE), valued || HasColumnlessRow(state));
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_INSERT), valued);
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_CLEAR), valued || !state->rows.empty());
+    EnableWindow(GetDlgItem(dialog, PDV_VALUES_SELECT), valued || !state->rows.empty());
     if (focus)
-        SetFocus(RowItem(dialog, row, valued && !state->source ? 3 : 1));
+        SetFocus(valued && !state->source ? RowItem(dialog, row, 3) : GetDlgItem(dialog, IDOK));
 }
 
-void ColumnChosen(HWND dialog, ValuesState* state, int row)
+// The table's marks follow the rows: a column is marked while a row has it.
+void MarkRowColumns(ValuesState* state)
 {
-    SaveRows(dialog, state);
-    const int index = state->top + row;
-    tagPDVColumn* column = PDV_ColumnFromDlgItem(dialog, GetDlgCtrlID(RowItem(dialog, row, 1)), state->table);
-    if (!column)
+    if (!state->context->currentTable || state->table != state->context->currentTable)
         return;
-    // A column has one row.
-    for (size_t i = 0; i < state->rows.size(); ++i) {
-        if (static_cast<int>(i) != index && state->rows[i].column == column) {
-            MessageBeep(MB_OK);
-            ShowRows(dialog, state);
-            return;
-        }
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
+        column->flags &= ~column_flag::Marked;
+    for (const ValueRow& row : state->rows) {
+        if (row.column)
+            row.column->flags |= column_flag::Marked;
     }
-    if (index == static_cast<int>(state->rows.size()))
+    PDV_RedrawPlainTable(state->context);
+}
+
+// A column of the table into a row: the row at that place, or a new one after the last.
+void PutColumnInRow(HWND dialog, ValuesState* state, tagPDVColumn* column, int index)
+{
+    if (index >= static_cast<int>(state->rows.size())) {
         state->rows.push_back({column, L""});
-    else
-        state->rows[static_cast<size_t>(index)].column = column;
+        index = static_cast<int>(state->rows.size()) - 1;
+    } else {
+        state->rows[static_cast<size_t>(index)] = {column, L""};
+    }
     SelectRow(dialog, state, index, true);
 }
 
@@ -227,6 +237,14 @@ void Store(ValuesState* state)
 {
     tagPDVContext* context = state->context;
     tagPDVStatement* statement = context->statement;
+    // The rows name the dialog's copy of the table: the pairs take the statement's own columns of those names.
+    auto* first = static_cast<tagPDVTable*>(PDV_ListFirst(statement->tables));
+    std::vector<std::pair<tagPDVColumn*, std::wstring>> pairs;
+    for (const ValueRow& row : state->rows) {
+        if (tagPDVColumn* column = row.column && first ? PDV_ListFindByName(first->columns, row.column->name) : nullptr)
+            pairs.emplace_back(column, row.value);
+    }
+    state->rows.clear();
     ItemList** target = state->insert ? &statement->insertValues : &statement->updateValues;
     PDV_FreeList(target, PDV_FreeValue, context);
     PDV_ResetStatement(1, context);
@@ -236,12 +254,10 @@ void Store(ValuesState* state)
             context->insertSelect = nullptr;
         PDV_ReleaseStatement(std::exchange(statement->linked, nullptr), context);
     }
-    for (const ValueRow& row : state->rows) {
-        if (!row.column)
-            continue;
+    for (const auto& [column, typed] : pairs) {
         auto* pair = static_cast<tagPDVValue*>(shr_MemAlloc(context->heap, sizeof(tagPDVValue)));
-        pair->column = row.column;
-        const std::wstring value(PDV_Trim(row.value));
+        pair->column = column;
+        const std::wstring value(PDV_Trim(typed));
         pair->value = PDV_HeapText(context, value.empty() ? LoadText(PDV_TEXT_NULL) : value);
         PDV_ListAppend(target, pair, context->heap);
     }
@@ -249,10 +265,67 @@ void Store(ValuesState* state)
     context->designModified = 1;
 }
 
+WNDPROC Subclass(HWND window, WNDPROC procedure)
+{
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+// Keys in a value edit move between the rows: Tab and Down to the next, Shift+Tab and Up to the previous, scrolling
+// the rows past the four shown; Tab after the last row and Shift+Tab before the first leave the rows.
+LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND dialog = GetParent(edit);
+    auto* state = StateOf<ValuesState>(dialog);
+    const WNDPROC previous = state ? state->context->savedEditProc : nullptr;
+    if (!previous)
+        return DefWindowProcW(edit, message, wParam, lParam);
+    const bool moving = wParam == VK_TAB || wParam == VK_UP || wParam == VK_DOWN;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return CallWindowProcW(previous, edit, message, wParam, lParam) | DLGC_WANTARROWS | DLGC_WANTTAB;
+    case WM_KEYDOWN: {
+        if (!moving)
+            break;
+        const int index = state->top + (GetDlgCtrlID(edit) - PDV_VALUES_ROW_FIRST) / 4;
+        const int count = static_cast<int>(state->rows.size());
+        const bool back = wParam == VK_UP || (wParam == VK_TAB && GetKeyState(VK_SHIFT) < 0);
+        const int next = back ? index - 1 : index + 1;
+        SaveRows(dialog, state);
+        if (next >= 0 && next < count)
+            SelectRow(dialog, state, next, true);
+        else if (wParam == VK_TAB)
+            SetFocus(back ? GetDlgItem(dialog, PDV_VALUES_INSERT) : GetNextDlgTabItem(dialog, edit, FALSE));
+        return 0;
+    }
+    case WM_KEYUP:
+    case WM_CHAR:
+        if (moving || wParam == L'\t')
+            return 0;
+        break;
+    default: break;
+    }
+    return CallWindowProcW(previous, edit, message, wParam, lParam);
+}
+
+// The statement's table inside the table area, as the dialog's own copy whose lines choose the rows' columns.
+void ShowTable(HWND dialog, ValuesState* state)
+{
+    HWND area = GetDlgItem(dialog, PDV_VALUES_TABLE_AREA);
+    RECT place{};
+    GetWindowRect(area, &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    const DWORD position = MAKELONG(static_cast<WORD>(place.left), static_cast<WORD>(place.top));
+    if (tagPDVTable* shown =
+            PDV_CreateTableControl(state->table, dialog, static_cast<int>(place.bottom - place.top),
+                                   static_cast<int>(place.right - place.left), position, state->context))
+        state->table = shown;
+}
+
 void InitValues(HWND dialog, ValuesState* state)
 {
     tagPDVContext* context = state->context;
     tagPDVStatement* statement = context->statement;
+    ShowTable(dialog, state);
     ItemList* stored = state->insert ? statement->insertValues : statement->updateValues;
     // The statement's pairs, else those a parsed text left, else for an INSERT every column of its table.
     ItemList* source = PDV_ListCount(stored) > 0 ? stored : context->editList;
@@ -265,11 +338,11 @@ void InitValues(HWND dialog, ValuesState* state)
         for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
             state->rows.push_back({column, L""});
     }
-    // Every row offers the table's columns; only the choice changes while the rows scroll.
+    MarkRowColumns(state);
     for (int i = 0; i < kRows; ++i) {
-        HWND combo = RowItem(dialog, i, 1);
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(state->table->columns))
-            SendMessageW(combo, CB_ADDSTRING, 0, AsParam(column->name));
+        const WNDPROC previous = Subclass(RowItem(dialog, i, 3), ValueEditProc);
+        if (!context->savedEditProc)
+            context->savedEditProc = previous;
     }
     if (state->insert && statement->linked && PDV_ListCount(statement->insertValues) > 0)
         state->source = statement->linked;
@@ -308,10 +381,8 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         if (id >= PDV_VALUES_ROW_FIRST && id < PDV_VALUES_ROW_FIRST + 4 * kRows) {
             const int row = (id - PDV_VALUES_ROW_FIRST) / 4;
             const int part = (id - PDV_VALUES_ROW_FIRST) % 4;
-            if (part == 1 && code == CBN_SELCHANGE)
-                ColumnChosen(dialog, state, row);
-            else if ((part == 3 && code == EN_SETFOCUS) || (part == 0 && code == STN_CLICKED)
-                     || (part == 1 && code == CBN_SETFOCUS)) {
+            if ((part == 3 && code == EN_SETFOCUS) || (part == 0 && code == STN_CLICKED)
+                || (part == 1 && code == STN_CLICKED)) {
                 SaveRows(dialog, state);
                 if (state->current != state->top + row)
                     SelectRow(dialog, state, state->top + row, part == 0);
@@ -340,12 +411,22 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                                ValueRow{nullptr, L""});
             SelectRow(dialog, state, state->current, true);
             return TRUE;
-        case PDV_VALUES_DELETE:
+        case PDV_VALUES_DELETE: {
             SaveRows(dialog, state);
-            if (state->current < static_cast<int>(state->rows.size()))
-                state->rows.erase(state->rows.begin() + state->current);
+            // The current row, or on a row without a column the first row that has none.
+            const bool valued = state->current < static_cast<int>(state->rows.size())
+                                && state->rows[static_cast<size_t>(state->current)].column;
+            const auto gone = valued
+                                  ? state->rows.begin() + state->current
+                                  : std::ranges::find_if(state->rows, [](const ValueRow& row) { return !row.column; });
+            if (gone != state->rows.end()) {
+                if (gone->column && (gone->column->flags & column_flag::Marked))
+                    PDV_ToggleColumnMark(gone->column, state->context);
+                state->rows.erase(gone);
+            }
             SelectRow(dialog, state, state->current, true);
             return TRUE;
+        }
         case PDV_VALUES_CLEAR:
             SaveRows(dialog, state);
             if (state->rows.empty() && !state->source)
@@ -414,7 +495,11 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         }
     }
     case WM_DESTROY:
+        for (int i = 0; i < kRows && state->context->savedEditProc; ++i)
+            Subclass(RowItem(dialog, i, 3), state->context->savedEditProc);
+        state->context->savedEditProc = nullptr;
         state->context->valuesList = nullptr;
+        PDV_ReleaseCurrentTable(state->context);
         RemovePropW(dialog, kStateProperty);
         PDV_RemoveMainProp(dialog);
         return FALSE;
@@ -584,6 +669,55 @@ void FollowCursorStep(bool done, UINT back, tagPDVContext* context)
 }
 
 } // namespace
+
+void PDV_InsertColumnClicked(tagPDVColumn* column, tagPDVContext* context)
+{
+    HWND dialog = context->valuesList;
+    auto* state = dialog ? StateOf<ValuesState>(dialog) : nullptr;
+    if (!state || column->table != state->table)
+        return;
+    // A column has one row: a click that took the mark away is undone.
+    if (!(column->flags & column_flag::Marked)) {
+        PDV_ToggleColumnMark(column, context);
+        MessageBeep(MB_OK);
+        return;
+    }
+    SaveRows(dialog, state);
+    for (int i = 0; i < kRows; ++i) {
+        const int index = state->top + i;
+        if (index > static_cast<int>(state->rows.size()))
+            break;
+        if (index == static_cast<int>(state->rows.size()) || !state->rows[static_cast<size_t>(index)].column) {
+            PutColumnInRow(dialog, state, column, index);
+            return;
+        }
+    }
+    // Every row shown has a column: the column goes after the last, and the rows scroll to it.
+    state->top = std::max(0, RowCount(state) + 1 - kRows);
+    PutColumnInRow(dialog, state, column, static_cast<int>(state->rows.size()));
+}
+
+void PDV_UpdateColumnClicked(tagPDVColumn* column, tagPDVContext* context)
+{
+    HWND dialog = context->valuesList;
+    auto* state = dialog ? StateOf<ValuesState>(dialog) : nullptr;
+    if (!state || column->table != state->table)
+        return;
+    const bool valued = state->current < static_cast<int>(state->rows.size())
+                        && state->rows[static_cast<size_t>(state->current)].column;
+    const bool marked = (column->flags & column_flag::Marked) != 0;
+    if (valued) {
+        // Into the current row's expression; the column's own mark stays as it was.
+        PDV_ToggleColumnMark(column, context);
+        PutText(dialog, state, column->name);
+    } else if (marked) {
+        SaveRows(dialog, state);
+        PutColumnInRow(dialog, state, column, state->current);
+    } else {
+        PDV_ToggleColumnMark(column, context);
+        MessageBeep(MB_OK);
+    }
+}
 
 bool PDV_TakesColumnValues(const tagPDVContext* context)
 {

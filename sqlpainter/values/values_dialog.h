@@ -12,5 +12,9 @@ bool PDV_TakesIntoVariables(const tagPDVContext* context);
 // 1 when the statement changed.
 int PDV_ColumnValuesDialog(tagPDVContext* context);
 int PDV_IntoVariablesDialog(tagPDVContext* context);
+// A column of the values dialog's table clicked after its mark flipped: an INSERT takes it into a free row, an
+// UPDATE into the current row, or its name into the current row's expression.
+void PDV_InsertColumnClicked(tagPDVColumn* column, tagPDVContext* context);
+void PDV_UpdateColumnClicked(tagPDVColumn* column, tagPDVContext* context);
 
 } // namespace kz

@@ -53,6 +53,66 @@ protected:
         return sheet;
     }
 
+    // A new painter of the frame for a statement kind, turned into its design; its sheet.
+    static Control OpenDesignOfKind(int kind, const std::wstring& title)
+    {
+        static int started = 0;
+        started = kind;
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            PDV_Create(context->hwndFrame, started, 0, nullptr, context, nullptr, 0);
+        });
+        const Control sheet = Ide().Sheet(title);
+        Ide().Command(kConvert);
+        WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+        return sheet;
+    }
+    static Control OpenInsertDesign() { return OpenDesignOfKind(stmt::Insert, L"Insert"); }
+
+    // The columns of the values dialog's table that are marked, in table order.
+    static std::vector<std::wstring> MarkedColumns(const Control& sheet)
+    {
+        std::vector<std::wstring> marked;
+        Ide().Run([&](tagThis*) {
+            const tagPDVTable* table = PainterOf(sheet)->currentTable;
+            ASSERT_NE(table, nullptr);
+            for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns)) {
+                if (column->flags & column_flag::Marked)
+                    marked.emplace_back(column->name);
+            }
+        });
+        return marked;
+    }
+
+    // A click on a column's line in the values dialog's table.
+    static void ClickTableLine(const Control& sheet, const std::wstring& name)
+    {
+        POINT point{};
+        Ide().Run([&](tagThis*) {
+            tagPDVContext* painter = PainterOf(sheet);
+            for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(painter->currentTable->columns)) {
+                if (column->name == name)
+                    point = {painter->charUnit * 2, column->lineTop + painter->charUnit / 2 + 1};
+            }
+            ClientToScreen(painter->currentTable->tableWindow, &point);
+        });
+        ClickAt(point);
+        Ide().Settle();
+    }
+
+    // The names and values of the statement's stored pairs.
+    static std::vector<std::pair<std::wstring, std::wstring>> StoredPairs(const Control& sheet)
+    {
+        std::vector<std::pair<std::wstring, std::wstring>> pairs;
+        Ide().Run([&](tagThis*) {
+            const tagPDVStatement* statement = PainterOf(sheet)->statement;
+            ItemList* list = statement->kind == stmt::Insert ? statement->insertValues : statement->updateValues;
+            for (const tagPDVValue* pair : PDV_Items<tagPDVValue>(list))
+                pairs.emplace_back(pair->column->name, pair->value);
+        });
+        return pairs;
+    }
+
     // Closes a changed painter and answers No to saving it.
     void CloseWithoutSaving(const Control& sheet) const
     {
@@ -573,6 +633,228 @@ TEST_F(DesignTest, TheValuesDialogFillsAnInsertThatReturnPastesIntoTheScript)
     const std::wstring values = text.substr(text.find(L"VALUES"));
     EXPECT_LT(values.find(L"'O''Neil'"), values.find(L"9")) << shown;
     SaveScreenshot(L"sql painter insert returned to the script");
+}
+
+constexpr wchar_t kValuesTableClass[] = L"kzsqlvt40";
+constexpr int kFirstValueName = 4269;
+constexpr int kFirstValueMarker = 4268;
+constexpr int kValuesTableArea = 4263;
+
+// The names the four value rows show.
+std::vector<std::wstring> RowNames(const Control& dialog)
+{
+    std::vector<std::wstring> names;
+    for (int row = 0; row < 4; ++row)
+        names.push_back(WindowText(GetDlgItem(dialog, kFirstValueName + 4 * row)));
+    return names;
+}
+
+// An INSERT's values dialog shows its table, a line per column, marked while a row has the column: a click on a
+// marked line is undone, one on a line Delete unmarked fills the first free row; Delete on a row without a column
+// takes the first such row. The values are stored for the statement's own columns, and the table goes with the
+// dialog.
+TEST_F(DesignTest, TheInsertValuesTableChoosesTheRowsColumnsByItsLines)
+{
+    const Control painter = OpenInsertDesign();
+    Ide().Command(kSelectTables);
+    PickTable(L"emp", L"Select Table");
+    const Control dialog = WaitForDialog(L"Insert Column Values");
+    const Control table = dialog.OfClass(kValuesTableClass);
+    EXPECT_EQ(table.Text(), L"emp");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"name", L"dept_id", L""}));
+    EXPECT_EQ(MarkedColumns(painter), (std::vector<std::wstring>{L"id", L"name", L"dept_id"}));
+    SaveScreenshot(L"sql painter insert values table");
+
+    ClickTableLine(painter, L"id");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"name", L"dept_id", L""}));
+    EXPECT_EQ(MarkedColumns(painter), (std::vector<std::wstring>{L"id", L"name", L"dept_id"}));
+    dialog.Item(kFirstValueEdit + 4).Click();
+    dialog.Push(L"&Delete");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"", L""}));
+    EXPECT_EQ(MarkedColumns(painter), (std::vector<std::wstring>{L"id", L"dept_id"}));
+    ClickTableLine(painter, L"name");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
+    EXPECT_EQ(MarkedColumns(painter), (std::vector<std::wstring>{L"id", L"name", L"dept_id"}));
+
+    // A row without a column before the first; from the spare row past the end, Delete takes it.
+    dialog.Item(kFirstValueEdit).Click();
+    dialog.Push(L"&Insert");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"", L"id", L"dept_id", L"name"}));
+    dialog.Send(WM_VSCROLL, SB_LINEDOWN, 0);
+    dialog.Item(kFirstValueMarker + 4 * 3).Click();
+    EXPECT_FALSE(dialog.Item(4266).IsEnabled()) << "a row without a column takes none before it";
+    ASSERT_TRUE(dialog.Item(4201).IsEnabled()) << "a row without a column can be deleted";
+    dialog.Push(L"&Delete");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
+    EXPECT_FALSE(dialog.Item(4201).IsEnabled()) << "no row without a column is left";
+
+    dialog.Item(kFirstValueEdit).SetText(L"9");
+    dialog.Item(kFirstValueEdit + 8).SetText(L"Zed");
+    dialog.Push(L"OK");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
+    EXPECT_EQ(StoredPairs(painter), (std::vector<std::pair<std::wstring, std::wstring>>{
+                                        {L"id", L"9"}, {L"dept_id", L"null"}, {L"name", L"Zed"}}));
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(painter);
+        EXPECT_EQ(context->currentTable, nullptr);
+        // The pairs name the statement's own columns.
+        const auto* first = static_cast<tagPDVTable*>(PDV_ListFirst(context->statement->tables));
+        for (const tagPDVValue* pair : PDV_Items<tagPDVValue>(context->statement->insertValues))
+            EXPECT_EQ(pair->column->table, first);
+    });
+    painter.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+}
+
+// An UPDATE's values dialog: a line clicked for a row without a column gives the row that column; one clicked while
+// the row has a column puts the column's name into its expression and leaves the marks as they were.
+TEST_F(DesignTest, TheUpdateValuesTableGivesARowItsColumnOrItsExpressionAName)
+{
+    const Control painter = OpenDesignOfKind(stmt::Update, L"Update");
+    Ide().Command(kSelectTables);
+    PickTable(L"emp", L"Select Table");
+    const Control dialog = WaitForDialog(L"Update Column Values");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"", L"", L"", L""}));
+    ClickTableLine(painter, L"name");
+    EXPECT_EQ(RowNames(dialog)[0], L"name");
+    EXPECT_EQ(MarkedColumns(painter), std::vector<std::wstring>{L"name"});
+    dialog.Item(kFirstValueEdit).Click();
+    Press(VK_END);
+    ClickTableLine(painter, L"id");
+    dialog.Push(L"+");
+    Type(L"1");
+    EXPECT_EQ(MarkedColumns(painter), std::vector<std::wstring>{L"name"});
+    SaveScreenshot(L"sql painter update values table");
+    dialog.Push(L"OK");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
+    EXPECT_EQ(StoredPairs(painter), (std::vector<std::pair<std::wstring, std::wstring>>{{L"name", L"id + 1"}}));
+    painter.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+}
+
+// A table longer than the dialog's table area shows as many whole lines as fit, right-aligned in the area, with a bar
+// of its own: dragging the thumb moves the lines, letting it go only sets the thumb.
+TEST_F(DesignTest, ALongValuesTableScrollsByItsOwnBar)
+{
+    std::wstring create = L"create table t20 (c1 integer primary key";
+    for (int c = 2; c <= 20; ++c)
+        create += L", c" + std::to_wstring(c) + L" integer";
+    ASSERT_EQ(Session().Exec(create + L")"), 0) << Session().Message();
+    const Control painter = OpenInsertDesign();
+    Ide().Command(kSelectTables);
+    PickTable(L"t20", L"Select Table");
+    const Control dialog = WaitForDialog(L"Insert Column Values");
+    const Control table = dialog.OfClass(kValuesTableClass);
+    SaveScreenshot(L"sql painter insert values long table");
+    const auto lineOf = [&](const wchar_t* name) {
+        int top = -1;
+        Ide().Run([&](tagThis*) {
+            for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(PainterOf(painter)->currentTable->columns)) {
+                if (column->name == std::wstring(name))
+                    top = column->lineTop;
+            }
+        });
+        return top;
+    };
+    int first = 0;
+    int pitch = 0;
+    HWND bar = nullptr;
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(painter);
+        const tagPDVTable* shown = context->currentTable;
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->flags & table_flag::OwnScrollBar);
+        bar = shown->scrollBar;
+        ASSERT_TRUE(IsWindow(bar));
+        pitch = context->charUnit + 2;
+        first = context->charUnit / 5;
+        ASSERT_GT(shown->visibleRows, 1);
+        ASSERT_LT(shown->visibleRows, 20);
+        RECT client{};
+        GetClientRect(shown->tableWindow, &client);
+        EXPECT_GE(client.bottom, first + shown->visibleRows * pitch) << "the lines shown are whole";
+        EXPECT_LT(client.bottom, first + (shown->visibleRows + 1) * pitch) << "no whole line more would fit";
+        int low = 0;
+        int high = 0;
+        GetScrollRange(bar, SB_CTL, &low, &high);
+        EXPECT_EQ(high, 20 - shown->visibleRows);
+        RECT area{};
+        RECT frame{};
+        GetWindowRect(GetDlgItem(dialog, kValuesTableArea), &area);
+        GetWindowRect(shown->tableWindow, &frame);
+        EXPECT_EQ(frame.right, area.right);
+        EXPECT_EQ(frame.top, area.top);
+        EXPECT_LE(frame.bottom, area.bottom);
+        EXPECT_GE(frame.left, area.left);
+    });
+    EXPECT_EQ(lineOf(L"c1"), first);
+    table.Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 3), reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lineOf(L"c4"), first);
+    table.Send(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lineOf(L"c4"), first);
+    Ide().Run([&](tagThis*) { EXPECT_EQ(GetScrollPos(bar, SB_CTL), 3); });
+    table.Send(WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lineOf(L"c3"), first);
+    table.Send(WM_VSCROLL, SB_TOP, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lineOf(L"c3"), first) << "the bar's other parts move nothing";
+    table.Send(WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
+    table.Send(WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
+    table.Send(WM_VSCROLL, SB_LINEUP, reinterpret_cast<LPARAM>(bar));
+    EXPECT_EQ(lineOf(L"c1"), first) << "nothing scrolls above the first line";
+    ClickTableLine(painter, L"c2");
+    EXPECT_EQ(MarkedColumns(painter).size(), 20u) << "a marked line clicked is marked again";
+    dialog.Push(L"Cancel");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
+    painter.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+}
+
+// Keys in the value rows: Tab and Down go to the next row, Shift+Tab and Up to the one before, scrolling past the four
+// shown; Shift+Tab from the first row goes to Insert. What is typed lands in the row's own column.
+TEST_F(DesignTest, TabAndTheArrowsMoveThroughTheValueRows)
+{
+    ASSERT_EQ(Session().Exec(L"create table t6 (c1 integer primary key, c2 integer, c3 integer, c4 integer, "
+                             L"c5 integer, c6 integer)"),
+              0)
+        << Session().Message();
+    const Control painter = OpenInsertDesign();
+    Ide().Command(kSelectTables);
+    PickTable(L"t6", L"Select Table");
+    const Control dialog = WaitForDialog(L"Insert Column Values");
+    const auto focused = [&] {
+        int id = 0;
+        Ide().Run([&](tagThis*) { id = GetDlgCtrlID(GetFocus()); });
+        return id;
+    };
+    dialog.Item(kFirstValueEdit).Click();
+    for (int step = 0; step < 4; ++step)
+        Press(VK_TAB);
+    EXPECT_EQ(focused(), kFirstValueEdit + 12);
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"c2", L"c3", L"c4", L"c5"}));
+    Type(L"5");
+    Press(VK_DOWN);
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"c3", L"c4", L"c5", L"c6"}));
+    Type(L"6");
+    Press(VK_TAB);
+    EXPECT_NE(focused(), kFirstValueEdit + 12) << "Tab after the last row leaves the rows";
+    dialog.Item(kFirstValueEdit + 8).Click();
+    for (int step = 0; step < 4; ++step)
+        Press(VK_UP);
+    EXPECT_EQ(focused(), kFirstValueEdit);
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"c1", L"c2", L"c3", L"c4"}));
+    Type(L"1");
+    Press(VK_TAB);
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(focused(), kFirstValueEdit);
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(focused(), 4266) << "Shift+Tab before the first row goes to Insert";
+    dialog.Push(L"OK");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
+    EXPECT_EQ(StoredPairs(painter),
+              (std::vector<std::pair<std::wstring, std::wstring>>{
+                  {L"c1", L"1"}, {L"c2", L"null"}, {L"c3", L"null"}, {L"c4", L"null"}, {L"c5", L"5"}, {L"c6", L"6"}}));
+    painter.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
 
 // A view painter ends by naming its view: Create makes it in the database, Log Only runs nothing.
