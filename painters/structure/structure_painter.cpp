@@ -261,8 +261,11 @@ HRESULT CKZWS_StructPainter::Store(const SaveChoice& choice, CommitOutcome& outc
                                : CommitOutcome::WriteFailed;
     if (outcome == CommitOutcome::CompileFailed && save.isNew)
         ForgetInRecentList(structureName, choice.library);
-    if (outcome == CommitOutcome::WriteFailed)
-        ShowStatus(Context(), micro::Alert, text::StructureSaveFailed);
+    if (outcome == CommitOutcome::WriteFailed) {
+        ShowReady(Context());
+        _KZ_UtilMsgBox(Context(), Window(), WindowText(Window()).c_str(), MB_ICONWARNING, ThisModule(),
+                       text::StructureSaveFailed);
+    }
     if (outcome != CommitOutcome::Saved)
         return S_OK;
     const ScopeExit ready([this] { ShowReady(Context()); });
