@@ -232,6 +232,18 @@ TEST_F(PainterFramework, ThePasteSpecialMenusOfTheScriptCanBeChosen)
     Press(VK_ESCAPE);
 }
 
+// An empty script can be searched; Find Next waits for a search.
+TEST_F(PainterFramework, FindAndReplaceAreOfferedInAnEmptyScript)
+{
+    const PainterDriver painter = OpenWindow();
+    painter.Command(cmd::EditScript);
+    painter.Pane(L"Script").OfClass(L"wedit").Click();
+    ide.Settle();
+    EXPECT_EQ(MenuState(cmd::Find) & MF_GRAYED, 0u);
+    EXPECT_EQ(MenuState(cmd::Replace) & MF_GRAYED, 0u);
+    EXPECT_EQ(MenuState(cmd::FindNext) & MF_GRAYED, static_cast<UINT>(MF_GRAYED));
+}
+
 // As the script's context menu shows the item.
 UINT ContextMenuState(const Control& editor, UINT command)
 {

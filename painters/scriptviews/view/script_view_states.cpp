@@ -125,9 +125,9 @@ bool CKZWS_ScriptView::IsCommandEnabled(CommandId command) const
     case cmd::SelectAll:
     case cmd::GoToScriptLine:
     case cmd::RevertScript:
-    case cmd::GoToNamespace: return true;
-    case cmd::PrintScript:
-    case cmd::Find: return m_editor.Length() > 0;
+    case cmd::GoToNamespace:
+    case cmd::Find: return true;
+    case cmd::PrintScript: return m_editor.Length() > 0;
     case cmd::FindNext: return m_editor.Length() > 0 && m_editor.HasSearchText();
     case cmd::AncestorScript: return !m_document.Ancestors().empty();
     case cmd::DescendantScript: return IsAncestorView();
@@ -163,7 +163,7 @@ bool CKZWS_ScriptView::IsChangingCommandEnabled(CommandId command) const
     case cmd::ScriptPaste: return IsClipboardFormatAvailable(CF_UNICODETEXT);
     case cmd::DeleteScript: return CanDeleteScript();
     case cmd::AddParameter: return m_panes.Prototype().shown && m_prototypeView->CanAddArgument();
-    case cmd::Replace: return m_editor.Length() > 0;
+    case cmd::Replace: return true;
     case cmd::ExtendAncestorScript:
         return section == SectionKind::Event && m_editor.Length() > 0 && !m_document.Ancestors().empty();
     case cmd::ToggleBreakpoint: return m_stops->CanHoldStops();
