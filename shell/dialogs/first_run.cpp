@@ -20,6 +20,17 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kMarkerFile[] = L"InitFDCC.ini";
+
+void TouchFile(const std::wstring& path)
+{
+    const UniqueHandle file = AdoptFile(CreateFileW(
+        path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file)
+        return;
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    SetFileTime(file.get(), nullptr, nullptr, &now);
+}
 constexpr wchar_t kInitPathValue[] = L"InitPath";
 constexpr wchar_t kUserSubfolder[] = L"Orlwick\\Korvane 17.0";
 constexpr wchar_t kDataSources[] = L"Software\\ODBC\\ODBC.INI\\";
@@ -239,11 +250,15 @@ private:
         return !FileExists(JoinPath(m_user, kSampleDatabase)) && CopyInto(m_install, kSampleDatabase, m_user);
     }
 
+    // The profile's time tells when the user last started the product.
     bool CreateProfile() const
     {
         const std::wstring name = m_edition + L".ini";
         const std::wstring profile = JoinPath(m_user, name);
-        return !FileExists(profile) && (CopyInto(m_program, name, m_user) || SUCCEEDED(SaveFile(profile, "[kz]\r\n")));
+        const bool made =
+            !FileExists(profile) && (CopyInto(m_program, name, m_user) || SUCCEEDED(SaveFile(profile, "[kz]\r\n")));
+        TouchFile(profile);
+        return made;
     }
 
     int CopySamples() const

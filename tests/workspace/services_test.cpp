@@ -9,6 +9,7 @@
 #include "kz/shell/util.h"
 #include "support/clipboard.h"
 #include "support/file.h"
+#include "support/handles.h"
 #include "support/library.h"
 #include "support/path.h"
 #include "support/window.h"
@@ -331,6 +332,32 @@ TEST_F(Services, TheFirstRunHappensOnce)
     EXPECT_TRUE(IsFileReadOnly(marker));
     EXPECT_TRUE(ProductKey().Open(L"DatabaseProfiles\\Korvane").KeyNames().empty());
     EXPECT_EQ(CheckFirstTimeUser(nullptr, L"kz170"), 0);
+}
+
+TEST_F(Services, TheFirstRunMarksTheTimeOfTheUsersProfile)
+{
+    const std::wstring profile = JoinPath(ForgetFirstRun(), L"kz.ini");
+    const auto written = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        GetFileAttributesExW(profile.c_str(), GetFileExInfoStandard, &data);
+        return ULARGE_INTEGER{{data.ftLastWriteTime.dwLowDateTime, data.ftLastWriteTime.dwHighDateTime}}.QuadPart;
+    };
+    {
+        const UniqueHandle file = AdoptFile(
+            CreateFileW(profile.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file);
+        constexpr FILETIME kLongAgo{0, 0x01C00000};
+        SetFileTime(file.get(), nullptr, nullptr, &kLongAgo);
+    }
+    const uint64_t before = written();
+    const ScratchFolder install;
+    const InstalledFrom installed(install.Path());
+    CheckFirstTimeUser(nullptr, L"kz170");
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const uint64_t current = ULARGE_INTEGER{{now.dwLowDateTime, now.dwHighDateTime}}.QuadPart;
+    EXPECT_GT(written(), before);
+    EXPECT_LT(current - written(), 600'000'000u) << "a minute";
 }
 
 TEST_F(Services, ADeployNeedsAProjectAndNoOpenObjectPainter)
