@@ -94,16 +94,17 @@ void ColorPageServiceImp::Apply()
     IQN_EditorCB* host = m_editor->Callback();
     if (StoreIfChanged(kColoringBox, setting::Coloring, IsColoringOn()) && host)
         host->OnColoringChanged(!m_sql, m_sql);
-    if (m_editor->Control().Send(wed::GetStyleCount) != StyleCount(m_sql))
-        return;
-    for (int style = 0; style < StyleCount(m_sql); ++style) {
-        const auto [text, back] = m_styles[style];
-        WriteColors(m_context, StyleColorKey(m_sql, style), text, back);
-        if (host) {
-            host->OnStyleColorChanged(style, AsTextColor(text).useDefault, AsTextColor(text).rgb, TRUE);
-            host->OnStyleColorChanged(style, AsBackColor(back).useDefault, AsBackColor(back).rgb, FALSE);
+    if (m_editor->Control().Send(wed::GetStyleCount) == StyleCount(m_sql)) {
+        for (int style = 0; style < StyleCount(m_sql); ++style) {
+            const auto [text, back] = m_styles[style];
+            WriteColors(m_context, StyleColorKey(m_sql, style), text, back);
+            if (host) {
+                host->OnStyleColorChanged(style, AsTextColor(text).useDefault, AsTextColor(text).rgb, TRUE);
+                host->OnStyleColorChanged(style, AsBackColor(back).useDefault, AsBackColor(back).rgb, FALSE);
+            }
         }
     }
+    InvalidateRect(m_editor->Control().Window(), nullptr, TRUE);
 }
 
 } // namespace kz

@@ -37,10 +37,13 @@ void FontPageServiceImp::Apply() const
     WriteEditorFont(m_description.context, m_description.font, m_printer);
     WriteColors(m_description.context, ColorKey(), m_description.textColor, m_description.backColor);
     IQN_EditorCB* host = m_editor->Callback();
-    if (m_printer || !host)
+    if (!host)
         return;
+    // The host hears of the screen font from either page; the printer's colours are not the screen's.
     const LOGFONTW font = ReadEditorFont(false, false);
     host->OnFontChanged(UniqueFont(CreateFontIndirectW(&font)).get());
+    if (m_printer)
+        return;
     const wed::Color text = AsTextColor(m_description.textColor);
     const wed::Color back = AsBackColor(m_description.backColor);
     host->OnTextColorChanged(text.useDefault, text.rgb);
