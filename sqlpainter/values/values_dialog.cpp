@@ -549,7 +549,47 @@ void ShowInto(HWND dialog, IntoState* state)
         SetWindowTextW(IntoItem(dialog, i, 2), used ? state->variables[static_cast<size_t>(index)].c_str() : L"");
         for (int part = 0; part < 3; ++part)
             ShowWindow(IntoItem(dialog, i, part), used ? SW_SHOW : SW_HIDE);
+        SetWindowTextW(IntoItem(dialog, i, 0), index == state->current ? L">" : L"");
     }
+}
+
+// Tab in the last edit and Shift+Tab in the first scroll the rows by one while there are more that way; otherwise the
+// focus moves on as in any dialog.
+LRESULT CALLBACK IntoEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND dialog = GetParent(edit);
+    auto* state = StateOf<IntoState>(dialog);
+    const WNDPROC previous = state ? state->context->savedEditProc : nullptr;
+    if (!previous)
+        return DefWindowProcW(edit, message, wParam, lParam);
+    switch (message) {
+    case WM_GETDLGCODE: return CallWindowProcW(previous, edit, message, wParam, lParam) | DLGC_WANTTAB;
+    case WM_KEYDOWN: {
+        if (wParam != VK_TAB)
+            break;
+        const int row = (GetDlgCtrlID(edit) - PDV_INTO_ROW_FIRST) / 3;
+        const bool back = GetKeyState(VK_SHIFT) < 0;
+        const bool scrolls =
+            back ? row == 0 && state->top > 0 : row == kRows - 1 && state->top + kRows < std::ssize(state->columns);
+        if (!scrolls) {
+            SetFocus(GetNextDlgTabItem(dialog, edit, back));
+            return 0;
+        }
+        SaveInto(dialog, state);
+        state->top += back ? -1 : 1;
+        state->current = state->top + row;
+        ShowInto(dialog, state);
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        return 0;
+    }
+    case WM_KEYUP:
+    case WM_CHAR:
+        if (wParam == VK_TAB || wParam == L'\t')
+            return 0;
+        break;
+    default: break;
+    }
+    return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
 // Every selected column of a FETCH needs a variable once a cursor or procedure is chosen.
@@ -587,6 +627,14 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             SetDlgItemTextW(dialog, PDV_INTO_SOURCE_LABEL, LoadText(PDV_TEXT_PROCEDURE_SOURCE).c_str());
         SetDlgItemTextW(dialog, PDV_INTO_SOURCE, context->procedureName ? context->procedureName : L"");
         ShowInto(dialog, state);
+        // With more columns than rows, the first and last edits scroll on at Tab.
+        if (state->columns.size() > static_cast<size_t>(kRows)) {
+            for (int row : {0, kRows - 1}) {
+                const WNDPROC previous = Subclass(IntoItem(dialog, row, 2), IntoEditProc);
+                if (!context->savedEditProc)
+                    context->savedEditProc = previous;
+            }
+        }
         InitHostList(dialog, context);
         KZ_UtilDlgBoxCenter(context->shellContext, dialog);
         SetFocus(IntoItem(dialog, 0, 2));
@@ -600,14 +648,23 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         if (const std::optional<int> top = PDV_ScrolledTop(wParam, state->top, kRows)) {
             SaveInto(dialog, state);
             state->top = *top;
+            state->current = std::clamp(*top, 0, std::max(0, static_cast<int>(state->columns.size()) - kRows));
             ShowInto(dialog, state);
         }
         return TRUE;
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (id >= PDV_INTO_ROW_FIRST && id < PDV_INTO_ROW_FIRST + 3 * kRows && (id - PDV_INTO_ROW_FIRST) % 3 == 2
-            && HIWORD(wParam) == EN_SETFOCUS) {
-            state->current = state->top + (id - PDV_INTO_ROW_FIRST) / 3;
+        if (id >= PDV_INTO_ROW_FIRST && id < PDV_INTO_ROW_FIRST + 3 * kRows) {
+            const int row = (id - PDV_INTO_ROW_FIRST) / 3;
+            const int part = (id - PDV_INTO_ROW_FIRST) % 3;
+            // A click on a row's marker takes the focus to its edit, which makes the row current.
+            if (part == 0 && HIWORD(wParam) == STN_CLICKED) {
+                SetFocus(IntoItem(dialog, row, 2));
+            } else if (part == 2 && HIWORD(wParam) == EN_SETFOCUS) {
+                state->current = state->top + row;
+                for (int i = 0; i < kRows; ++i)
+                    SetWindowTextW(IntoItem(dialog, i, 0), i == row ? L">" : L"");
+            }
             return TRUE;
         }
         switch (id) {
@@ -651,6 +708,10 @@ INT_PTR CALLBACK IntoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         }
     }
     case WM_DESTROY:
+        if (WNDPROC previous = std::exchange(state->context->savedEditProc, nullptr)) {
+            for (int row : {0, kRows - 1})
+                Subclass(IntoItem(dialog, row, 2), previous);
+        }
         RemovePropW(dialog, kStateProperty);
         PDV_RemoveMainProp(dialog);
         return FALSE;

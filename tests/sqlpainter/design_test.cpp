@@ -736,7 +736,7 @@ TEST_F(DesignTest, TheUpdateValuesTableGivesARowItsColumnOrItsExpressionAName)
 // of its own: dragging the thumb moves the lines, letting it go only sets the thumb.
 TEST_F(DesignTest, ALongValuesTableScrollsByItsOwnBar)
 {
-    std::wstring create = L"create table t20 (c1 integer primary key";
+    std::wstring create = L"create table if not exists t20 (c1 integer primary key";
     for (int c = 2; c <= 20; ++c)
         create += L", c" + std::to_wstring(c) + L" integer";
     ASSERT_EQ(Session().Exec(create + L")"), 0) << Session().Message();
@@ -813,9 +813,10 @@ TEST_F(DesignTest, ALongValuesTableScrollsByItsOwnBar)
 // shown; Shift+Tab from the first row goes to Insert. What is typed lands in the row's own column.
 TEST_F(DesignTest, TabAndTheArrowsMoveThroughTheValueRows)
 {
-    ASSERT_EQ(Session().Exec(L"create table t6 (c1 integer primary key, c2 integer, c3 integer, c4 integer, "
-                             L"c5 integer, c6 integer)"),
-              0)
+    ASSERT_EQ(
+        Session().Exec(L"create table if not exists t6 (c1 integer primary key, c2 integer, c3 integer, c4 integer, "
+                       L"c5 integer, c6 integer)"),
+        0)
         << Session().Message();
     const Control painter = OpenInsertDesign();
     Ide().Command(kSelectTables);
@@ -853,6 +854,49 @@ TEST_F(DesignTest, TabAndTheArrowsMoveThroughTheValueRows)
     EXPECT_EQ(StoredPairs(painter),
               (std::vector<std::pair<std::wstring, std::wstring>>{
                   {L"c1", L"1"}, {L"c2", L"null"}, {L"c3", L"null"}, {L"c4", L"null"}, {L"c5", L"5"}, {L"c6", L"6"}}));
+    painter.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+}
+
+// Into Variables over more selected columns than rows: Tab in the last edit scrolls on by a row, Shift+Tab in the
+// first scrolls back, and each variable is kept for its own column.
+TEST_F(DesignTest, TabInTheLastIntoVariableScrollsOn)
+{
+    ASSERT_EQ(Session().Exec(L"create table if not exists t6 (c1 integer primary key, c2 integer, c3 integer, "
+                             L"c4 integer, c5 integer, c6 integer)"),
+              0)
+        << Session().Message();
+    const Control painter = OpenDesignOfKind(stmt::SingletonSelect, L"Singleton Select");
+    Ide().Command(kSelectTables);
+    PickTable(L"t6");
+    const Control t6 = TableWindow(painter, L"t6");
+    for (int column = 1; column <= 6; ++column)
+        ClickColumn(t6, column);
+    Ide().Settle();
+    Ide().Command(2140);
+    const Control into = WaitForDialog(L"Into Variables");
+    const auto topName = [&] { return WindowText(GetDlgItem(into, 4338)); };
+    into.Item(4339).Click();
+    for (const wchar_t* variable : {L":a", L":b", L":c", L":d", L":e", L":f"}) {
+        Type(variable);
+        Press(VK_TAB);
+    }
+    EXPECT_EQ(topName(), L"t6.c3");
+    Ide().Run([](tagThis*) { EXPECT_NE(GetDlgCtrlID(GetFocus()), 4348) << "Tab at the end leaves the rows"; });
+    into.Item(4339).Click();
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(topName(), L"t6.c2");
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(topName(), L"t6.c1");
+    SaveScreenshot(L"sql painter into variables scrolled");
+    into.Push(L"OK");
+    WaitFor(L"Into Variables to close", [&] { return !IsWindow(into); });
+    std::vector<std::wstring> variables;
+    Ide().Run([&](tagThis*) {
+        for (const tagPDVColumn* column : PDV_Items<tagPDVColumn>(PainterOf(painter)->statement->selection))
+            variables.emplace_back(column->intoVariable ? column->intoVariable : L"");
+    });
+    EXPECT_EQ(variables, (std::vector<std::wstring>{L":a", L":b", L":c", L":d", L":e", L":f"}));
     painter.Post(WM_CLOSE, 1);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
 }
@@ -1744,6 +1788,17 @@ TEST_F(DesignTest, TheSyntaxPageWritesArgumentsInTheHostsForm)
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
     Ide().Run([](tagThis*) { DestroyWindow(caller); });
+
+    // A statement without a table writes no text: the page stays empty and says so.
+    const Control empty = OpenInsertDesign();
+    ShowPage(empty, L"Syntax");
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* painter = PainterOf(empty);
+        SendMessageW(painter->syntaxPage, kReloadPage, 0, 0);
+        EXPECT_EQ(painter->syntaxPageFlag, 1);
+    });
+    empty.Post(WM_CLOSE, 1);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(empty); });
 }
 
 // A data source's SELECT must define the arguments it refers to.
