@@ -424,7 +424,9 @@ INT_PTR CALLBACK ValuesProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                     PDV_ToggleColumnMark(gone->column, state->context);
                 state->rows.erase(gone);
             }
-            SelectRow(dialog, state, state->current, true);
+            // The first row shown is current; nothing is inserted in the deleted row's place.
+            SelectRow(dialog, state, state->top, true);
+            EnableWindow(GetDlgItem(dialog, PDV_VALUES_INSERT), FALSE);
             return TRUE;
         }
         case PDV_VALUES_CLEAR:

@@ -686,6 +686,8 @@ TEST_F(DesignTest, TheInsertValuesTableChoosesTheRowsColumnsByItsLines)
     ASSERT_TRUE(dialog.Item(4201).IsEnabled()) << "a row without a column can be deleted";
     dialog.Push(L"&Delete");
     EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"id", L"dept_id", L"name", L""}));
+    EXPECT_FALSE(dialog.Item(4266).IsEnabled()) << "nothing is inserted in a deleted row's place";
+    dialog.Item(kFirstValueMarker + 4 * 3).Click();
     EXPECT_FALSE(dialog.Item(4201).IsEnabled()) << "no row without a column is left";
 
     dialog.Item(kFirstValueEdit).SetText(L"9");
@@ -803,6 +805,13 @@ TEST_F(DesignTest, ALongValuesTableScrollsByItsOwnBar)
     EXPECT_EQ(lineOf(L"c1"), first) << "nothing scrolls above the first line";
     ClickTableLine(painter, L"c2");
     EXPECT_EQ(MarkedColumns(painter).size(), 20u) << "a marked line clicked is marked again";
+    // With a column in each row shown, a column clicked goes after the last row, which the rows scroll to.
+    dialog.Item(kFirstValueEdit + 4).Click();
+    dialog.Push(L"&Delete");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"c1", L"c3", L"c4", L"c5"}));
+    ClickTableLine(painter, L"c2");
+    EXPECT_EQ(RowNames(dialog), (std::vector<std::wstring>{L"c19", L"c20", L"c2", L""}));
+    Ide().Run([&](tagThis*) { EXPECT_EQ(GetDlgCtrlID(GetFocus()), kFirstValueEdit + 8); });
     dialog.Push(L"Cancel");
     WaitFor(L"the values dialog to close", [&] { return !IsWindow(dialog); });
     painter.Post(WM_CLOSE, 1);
