@@ -7,6 +7,7 @@
 #include "kz/ravelin/object.h"
 #include "kz/ravelin/painter.h"
 #include "kz/runtime/context.h"
+#include "kz/shared/profile.h"
 #include "kz/shell/context.h"
 #include "kz/sqlpainter/exports.h"
 #include "sqlpainter/painter/painter_events.h"
@@ -63,7 +64,9 @@ void Show(HWND owner, tagThis* context, tagPDVContext* painter, const std::wstri
 // A host's painter shows the rows in its results view rather than in a window of its own.
 constexpr DWORD kResultsViewFlags = 0x4000;
 
-// The results record presents the object's source; the results view shows it, made now when it is not there.
+// The results record presents the object's source; the results view shows it, made now when it is not there. The
+// view is made or told without retrieving (outside a designer's host, which keeps the user's setting), and the
+// Retrieve posted afterwards fetches the rows once the view stands.
 bool ShowInResultsView(tagPDVContext* painter, const wchar_t* source, db::tagDBRequest* request)
 {
     auto* present = Find<decltype(rvp_CreatePresentation)>(L"kzrvp170.dll", "rvp_CreatePresentation");
@@ -74,10 +77,33 @@ bool ShowInResultsView(tagPDVContext* painter, const wchar_t* source, db::tagDBR
     if (IUnknown* old = std::exchange(info->presentation, presentation))
         old->Release();
     info->previewFlags = kResultsViewFlags;
-    if (PDV_HasView(painter, L"RVPR"))
-        return PDV_AskViews(painter, rvp_event::ShowResults) != 0;
-    const auto views = FindService<IViewService>(painter->services);
-    return views && SUCCEEDED(views->ShowView(L"RVPR", ViewPlacement::Main, nullptr)) && PDV_HasView(painter, L"RVPR");
+    if (!info->dataSource && painter->dataSource) {
+        info->dataSource = painter->dataSource;
+        info->dataSource->AddRef();
+    }
+    wchar_t setting[8] = {};
+    shr_ProfileGetString(kResultsSettings, kPreviewRetrieve, L"1", setting, static_cast<int>(std::size(setting)));
+    const bool retrieves = setting[0] == L'1';
+    if (retrieves && !painter->shellContext->InMode(mode::DesignerPlugin))
+        shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, L"0");
+    bool shown = false;
+    if (PDV_HasView(painter, L"RVPR")) {
+        IKZ_Subscriber* view = nullptr;
+        if (PDV_AskViews(painter, rvp_event::ResultsView, &view) && view) {
+            LONG answer = 0;
+            shown = SUCCEEDED(view->Notify(rvp_event::ShowResults, nullptr, &answer)) && answer;
+            view->Release();
+        }
+    } else if (const auto views = FindService<IViewService>(painter->services)) {
+        shown = SUCCEEDED(views->ShowView(L"RVPR", ViewPlacement::Main, nullptr)) && PDV_HasView(painter, L"RVPR");
+    }
+    if (shown) {
+        PDV_AskViews(painter, rvp_event::ResultsShown);
+        shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, L"1");
+        PostMessageW(painter->painterWindow, WM_COMMAND, kResultsRetrieve, 0);
+    }
+    shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, retrieves ? L"1" : L"0");
+    return shown;
 }
 
 } // namespace
@@ -136,11 +162,7 @@ KZ_API HWND PDV_UtilityPreview(HWND owner, const wchar_t* title, const wchar_t* 
         Show(owner, context, painter, error, title);
         return nullptr;
     }
-    if (!preview(context, owner, object, request, title))
-        return nullptr;
-    // The preview window is the one the owner now owns.
-    HWND shown = GetWindow(owner, GW_ENABLEDPOPUP);
-    return shown && shown != owner && GetWindow(shown, GW_OWNER) == owner ? shown : nullptr;
+    return preview(context, owner, object, request, title);
 }
 
 } // namespace kz

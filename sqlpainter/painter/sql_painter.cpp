@@ -597,6 +597,18 @@ LRESULT CPDV_SqlPainter::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_views && s_livePainters == 1)
             PDV_StoreLayout(*m_views.Get(), this);
         return wParam == 0 && !MayClose();
+    case WM_PARENTNOTIFY:
+        // The preview window tells when it goes, so that the painter no longer holds its handle.
+        if (LOWORD(wParam) == WM_DESTROY && previewWindow && FromParam<HWND__>(lParam) == previewWindow)
+            previewWindow = nullptr;
+        return KZWnd::WindowProc(message, wParam, lParam);
+    case WM_SYSCOMMAND:
+        // The preview window goes out of sight with its painter's sheet and comes back with it.
+        if (previewWindow && (wParam & 0xFFF0) == SC_MINIMIZE)
+            ShowWindow(previewWindow, SW_HIDE);
+        else if (previewWindow && (wParam & 0xFFF0) == SC_RESTORE)
+            ShowWindow(previewWindow, SW_SHOWNA);
+        return KZWnd::WindowProc(message, wParam, lParam);
     case WM_INITMENU:
         PDV_UpdateCommandState(0, this);
         PDV_UpdateViewMenu(FromParam<HMENU__>(wParam), m_views.Get(), this);

@@ -287,9 +287,9 @@ TEST_F(RavelinDatabase, ThePreviewShowsTheRowsOfAnObjectMadeInTheGridStyle)
     RavelinObject* object = rve_ObjectCreate(source, error, 512);
     rve_FreeSyntax(heap.get(), source);
     ASSERT_TRUE(object) << error;
-    ASSERT_TRUE(rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees"));
-    const HWND preview = FindWindowW(L"KZRVPreview170", nullptr);
+    const HWND preview = rvp_OpenPreview(nullptr, parent, object, connection.Request(), L"Employees");
     ASSERT_TRUE(preview);
+    EXPECT_EQ(preview, FindWindowW(L"KZRVPreview170", nullptr));
     const std::wstring count = Single(connection, L"SELECT count(*) FROM employee WHERE dept_id = 3");
     EXPECT_EQ(WindowText(preview), L"Employees - " + count + L" rows");
     DestroyWindow(preview);

@@ -774,7 +774,7 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
         EXPECT_STREQ(text, L"&Execute");
         ASSERT_GT(GetMenuStringW(menu, 4046, text, 64, MF_BYCOMMAND), 0);
         EXPECT_STREQ(text, L"&Preview");
-        // The Rows menu holds the results view's commands; the row commands say that the view does not take them.
+        // The Rows menu holds the results view's commands, greyed until the view shows rows; each has its micro-help.
         const int last = GetMenuItemCount(menu) - 1;
         ASSERT_GT(GetMenuStringW(menu, last, text, 64, MF_BYPOSITION), 0);
         EXPECT_STREQ(text, L"&Rows");
@@ -785,7 +785,7 @@ TEST_F(PainterTest, AHostsPainterExecutesWhereOthersPreview)
             EXPECT_TRUE(GetMenuState(rows, command, MF_BYCOMMAND) & MF_GRAYED) << command;
             wchar_t help[128] = {};
             LoadStringW(GetModuleHandleW(L"kzsql170.dll"), command, help, 128);
-            EXPECT_NE(std::wstring(help).find(L"does not take"), std::wstring::npos) << command;
+            EXPECT_NE(std::wstring(help).find(L"row"), std::wstring::npos) << command;
         }
         EXPECT_FALSE(GetMenuState(rows, 4054, MF_BYCOMMAND) & MF_GRAYED) << "the XML view is there";
     });
@@ -840,7 +840,7 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
     // Results is greyed while its view is shown; the view enables the row commands that can act.
     EXPECT_TRUE(state(4755) & MF_GRAYED);
     EXPECT_FALSE(state(4944) & MF_GRAYED) << "Retrieve";
-    EXPECT_TRUE(state(4955) & MF_GRAYED) << "Find";
+    EXPECT_FALSE(state(4955) & MF_GRAYED) << "Find";
     ASSERT_FALSE(state(4951) & MF_GRAYED) << "Last Page";
     Ide().Command(4951);
     WaitFor(L"the last row", [&] { return SendMessageW(grid, rvm::GetRow, 0, 0) == 3; });

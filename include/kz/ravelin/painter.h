@@ -57,22 +57,31 @@ KZ_API INT_PTR CALLBACK rvp_FormGenerationPageProc(HWND page, UINT message, WPAR
 KZ_API BOOL rvp_FormGenerationCallback(tagThis* context, const RavelinGenerationSettings* settings);
 KZ_API BOOL rvp_GetPainterOptions(tagThis* context, RavelinQueryRules* rules);
 
-// Shows an object with its data in a window of its own, retrieved through the transaction; FALSE when it cannot.
-// The preview takes the object over.
-KZ_API BOOL rvp_OpenPreview(tagThis* context, HWND owner, RavelinObject* object, db::tagDBRequest* transaction,
+// Shows an object with its data in a window of its own, retrieved through the transaction, and answers that window;
+// null when it cannot. The preview takes the object over. The owner hears WM_PARENTNOTIFY with WM_DESTROY when the
+// window goes, as it would of a child of its own.
+KZ_API HWND rvp_OpenPreview(tagThis* context, HWND owner, RavelinObject* object, db::tagDBRequest* transaction,
                             const wchar_t* title);
 
 // The results view of a hosted SQL painter (view code "RVPR"): a grid of the rows of what the painter's results
-// record presents, asked for with its ResultsRecord event on the selection service of the services. The view
-// retrieves when it is made and on rvp_event::ShowResults, which it answers.
+// record presents, asked for with its ResultsRecord event on the selection service of the services. When it is made
+// and when it is told rvp_event::ShowResults it makes the grid anew, and retrieves when the setting PreviewRetrieve
+// of the section "ravelin window" is "1" (the default); the command kResultsRetrieve retrieves on the same setting,
+// the Rows menu's Retrieve always.
 KZ_API HRESULT rvp_CreatePreviewView(IKZ_ServiceTable* services, IVS_ViewPane* holder, HWND parent,
                                      IVS_ViewWindow** view);
 // What a results record presents: the source of an object (as rve_ObjectCreate reads it) and the transaction that
 // it retrieves through, which stays the caller's and must outlive the presentation.
 KZ_API HRESULT rvp_CreatePresentation(const wchar_t* source, db::tagDBRequest* transaction, IUnknown** presentation);
 namespace rvp_event {
-constexpr uint32_t ShowResults = 35017; // the results record presents something new
+constexpr uint32_t ShowResults = 35017;  // the results record presents something new; told to the view itself
+constexpr uint32_t ResultsView = 35026;  // [IKZ_Subscriber** to fill] the results view answers with itself
+constexpr uint32_t ResultsShown = 35031; // a preview has been handed to the view: its pane comes to the front
 } // namespace rvp_event
+// A command posted to the painter after a preview; the painter passes it on to its views.
+constexpr UINT kResultsRetrieve = 1994;
+inline constexpr wchar_t kResultsSettings[] = L"ravelin window";
+inline constexpr wchar_t kPreviewRetrieve[] = L"PreviewRetrieve";
 
 // Dialogs on a control's object. Nonzero when the user has changed it.
 KZ_API BOOL rvp_UpdatePropertiesDialog(HWND control, const wchar_t* caption);

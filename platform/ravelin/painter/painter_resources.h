@@ -12,6 +12,9 @@ constexpr int PromptCriteria = 3404;
 // The pages that a rich text window's field sheets take from the painter.
 constexpr int RichTextValidation = 3461;
 constexpr int RichTextFormat = 3462;
+// The results view's questions.
+constexpr int ResultsQuestion = 3405;
+constexpr int ResultsDescription = 3406;
 } // namespace dialog
 
 // The query governor's controls.
@@ -39,6 +42,11 @@ constexpr int ValidationRule = 3463;
 constexpr int ValidationMessage = 3464;
 constexpr int FieldFormat = 3465;
 constexpr int ChooseFieldFormat = 3466;
+// The results view's questions.
+constexpr int ResultsPrompt = 3471;
+constexpr int ResultsText = 3472;
+constexpr int ResultsColumns = 3473;
+constexpr int ResultsUpdateTable = 3474;
 } // namespace item
 
 namespace text {
@@ -52,6 +60,28 @@ constexpr int ObjectEditedInPainters = 3457;
 constexpr int EditedInPainters = 3458;
 constexpr int ResultsCaption = 3459;
 constexpr int ResultsEmpty = 3460;
+constexpr int FindCaption = 3480;
+constexpr int FindPrompt = 3481;
+constexpr int FindNoRow = 3482;
+constexpr int ResultsBadExpression = 3483;
+constexpr int FilterCaption = 3484;
+constexpr int FilterPrompt = 3485;
+constexpr int SortCaption = 3486;
+constexpr int SortPrompt = 3487;
+constexpr int SortBadColumn = 3488;
+constexpr int UpdateFailed = 3489;
+constexpr int ImportCaption = 3490;
+constexpr int ImportFilter = 3491;
+constexpr int ImportUnreadable = 3492;
+constexpr int ImportRefused = 3493;
+constexpr int PasteRefused = 3494;
+constexpr int ResultsTooManyValues = 3495;
+constexpr int ResultsValueRefused = 3496;
+constexpr int ResultsColumnsHeading = 3497;
+constexpr int ResultsKeyColumn = 3498;
+constexpr int ResultsWrittenColumn = 3499;
+constexpr int ResultsWrittenTo = 3500;
+constexpr int ResultsNotWritten = 3501;
 } // namespace text
 
 } // namespace kz::rvp

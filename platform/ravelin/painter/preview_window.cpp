@@ -18,6 +18,15 @@ LRESULT CALLBACK PreviewProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_SIZE: MoveWindow(GetDlgItem(window, kGridId), 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE); return 0;
     case WM_SETFOCUS: SetFocus(GetDlgItem(window, kGridId)); return 0;
     case WM_COMMAND: return 0;
+    case WM_NCCREATE:
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
+        return DefWindowProcW(window, message, wParam, lParam);
+    case WM_DESTROY:
+        // The window that asked for the preview hears that it is gone, as it would of a child of its own.
+        if (const auto asker = reinterpret_cast<HWND>(GetWindowLongPtrW(window, GWLP_USERDATA)); IsWindow(asker))
+            SendMessageW(asker, WM_PARENTNOTIFY, MAKEWPARAM(WM_DESTROY, 0), reinterpret_cast<LPARAM>(window));
+        return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
@@ -40,10 +49,10 @@ std::wstring TakeText(wchar_t* text)
 } // namespace
 
 // The arguments that the object declares take their given values.
-BOOL rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBRequest* transaction, const wchar_t* title)
+HWND rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBRequest* transaction, const wchar_t* title)
 {
     if (!object)
-        return FALSE;
+        return nullptr;
     Register();
     const std::wstring caption = OrEmpty(title);
     // An owned pop-up, so that the owner finds it as the window that it has enabled.
@@ -52,16 +61,18 @@ BOOL rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBReque
     if (owner)
         GetWindowRect(owner, &place);
     const HWND window = CreateWindowExW(0, kPreviewClass, caption.c_str(), kStyle, place.left + 24, place.top + 24, 640,
-                                        420, owner, nullptr, ThisModule(), nullptr);
+                                        420, owner, nullptr, ThisModule(), owner);
     const HWND grid = window
                           ? rve_CreateControl(kRavelinControlClass, 0, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
                                               0, 0, 0, 0, window, kGridId, nullptr, object)
                           : nullptr;
     if (!grid) {
         rve_ObjectDestroy(object);
-        if (window)
+        if (window) {
+            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             DestroyWindow(window);
-        return FALSE;
+        }
+        return nullptr;
     }
     RECT client = ClientRect(window);
     MoveWindow(grid, 0, 0, client.right, client.bottom, FALSE);
@@ -70,15 +81,16 @@ BOOL rvp_OpenPreview(tagThis*, HWND owner, RavelinObject* object, db::tagDBReque
     if (rows < 0) {
         const std::wstring message =
             Format(LoadText(rvp::text::PreviewFailed).c_str(), TakeText(rve_GetLastError(grid)).c_str());
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         DestroyWindow(window);
         MessageBoxW(owner, message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
-        return FALSE;
+        return nullptr;
     }
     const int rowsText = rows == 1 ? rvp::text::PreviewOneRow : rvp::text::PreviewRows;
     SetWindowTextW(window, Format(LoadText(rowsText).c_str(), caption.c_str(), rows).c_str());
     ShowWindow(window, SW_SHOW);
     SetFocus(grid);
-    return TRUE;
+    return window;
 }
 
 } // namespace kz

@@ -1,6 +1,6 @@
 // The results view of a hosted SQL painter: a Ravelin grid of the rows of the painter's statement, on the painter's
-// connection. The painter hands it what to show through the results record; the view retrieves when it is made and
-// whenever the painter tells it that the record holds a new statement.
+// connection. The painter hands it what to show through the results record; the view makes its grid when it is made
+// and whenever the painter tells it that the record holds a new statement, and retrieves as the settings say.
 
 #include "kz/devservices/selection.h"
 #include "kz/devservices/view.h"
@@ -8,8 +8,11 @@
 #include "kz/ravelin/control.h"
 #include "kz/ravelin/painter.h"
 #include "kz/shared/memory.h"
+#include "kz/shared/profile.h"
 #include "kz/sqlpainter/context.h"
 #include "platform/ravelin/painter/painter_resources.h"
+#include "platform/ravelin/painter/results_commands.h"
+#include "support/clipboard.h"
 #include "support/com_object.h"
 #include "support/result.h"
 #include "support/services.h"
@@ -98,14 +101,15 @@ public:
 private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     tagPDVResultsInfo* Record() const;
-    void Show();
+    void Show(bool retrieve);
+    void Retrieve();
     void ShowMessage(const std::wstring& text);
     bool Run(UINT command);
     void PublishStates();
     int Rows() const;
     int PageRows() const;
     void GoToRow(int row);
-    void CopyRow();
+    HWND Owner() const { return GetAncestor(m_window, GA_ROOT); }
 
     ComPtr<IKZ_ServiceTable> m_services;
     ComPtr<IVS_ViewPane> m_pane;
@@ -113,7 +117,18 @@ private:
     HWND m_window = nullptr;
     HWND m_grid = nullptr;
     HWND m_message = nullptr;
+    std::wstring m_find;        // what Find looked for last
+    std::wstring m_filter;      // the filter in force
+    bool m_unretrieved = false; // the grid was made without its rows, which a preview's Retrieve may fetch
 };
+
+// Whether a preview retrieves its rows at once; a painter may hold it back while it makes the view.
+bool RetrievesOnPreview()
+{
+    wchar_t value[8] = {};
+    shr_ProfileGetString(kResultsSettings, kPreviewRetrieve, L"1", value, static_cast<int>(std::size(value)));
+    return value[0] == L'1';
+}
 
 HRESULT ResultsView::Create(HWND parent)
 {
@@ -129,7 +144,7 @@ HRESULT ResultsView::Create(HWND parent)
     if (m_events)
         m_events->Subscribe(this);
     m_pane->SetCaption(LoadText(rvp::text::ResultsCaption).c_str());
-    Show();
+    Show(RetrievesOnPreview());
     return S_OK;
 }
 
@@ -152,8 +167,9 @@ void ResultsView::ShowMessage(const std::wstring& text)
     ShowWindow(m_message, text.empty() ? SW_HIDE : SW_SHOW);
 }
 
-// Makes a new grid of the record's statement and retrieves its rows; what goes wrong is shown in the view's place.
-void ResultsView::Show()
+// Makes a new grid of the record's statement and retrieves its rows when asked to; what goes wrong is shown in the
+// view's place.
+void ResultsView::Show(bool retrieve)
 {
     tagPDVResultsInfo* record = Record();
     ComPtr<IRVP_Presentation> presentation;
@@ -182,6 +198,18 @@ void ResultsView::Show()
         return;
     }
     rve_SetTransaction(m_grid, presentation->Transaction());
+    m_filter.clear();
+    ShowMessage(L"");
+    m_unretrieved = true;
+    if (retrieve)
+        Retrieve();
+}
+
+void ResultsView::Retrieve()
+{
+    if (!m_grid)
+        return;
+    m_unretrieved = false;
     if (rve_Retrieve(m_grid, nullptr, 0) < 0) {
         wchar_t* why = rve_GetLastError(m_grid);
         const std::wstring message = Format(LoadText(rvp::text::PreviewFailed).c_str(), OrEmpty(why));
@@ -208,6 +236,15 @@ int ResultsView::Rows() const
     return m_grid ? static_cast<int>(SendMessageW(m_grid, rvm::GetRowCount, 0, 0)) : 0;
 }
 
+constexpr UINT kUpdate = 4942;
+constexpr UINT kImport = 4943;
+constexpr UINT kDescribed = 4945;
+constexpr UINT kFilter = 4946;
+constexpr UINT kSort = 4947;
+constexpr UINT kCut = 4952;
+constexpr UINT kPaste = 4954;
+constexpr UINT kFind = 4955;
+
 // The rows that the view's height holds; one when the object does not say how high a row is.
 int ResultsView::PageRows() const
 {
@@ -224,41 +261,18 @@ void ResultsView::GoToRow(int row)
     rve_SetCurrentCell(m_grid, std::clamp(row, 1, Rows()), column);
 }
 
-// The current row's values, between tabs, as text on the clipboard.
-void ResultsView::CopyRow()
-{
-    const int row = static_cast<int>(SendMessageW(m_grid, rvm::GetRow, 0, 0));
-    wchar_t* count = rve_Describe(m_grid, L"ravelin.column.count");
-    const int columns = count ? _wtoi(count) : 0;
-    rve_FreeString(count);
-    std::wstring text;
-    for (int column = 1; column <= columns; ++column) {
-        const int length = std::max(rve_GetItemStringLength(m_grid, row, column), 0);
-        std::wstring value(static_cast<size_t>(length) + 1, L'\0');
-        rve_GetItemString(m_grid, row, column, value.data(), length + 1);
-        value.resize(wcslen(value.c_str()));
-        text += (column > 1 ? L"\t" : L"") + value;
-    }
-    if (!OpenClipboard(m_window))
-        return;
-    EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-        memcpy(GlobalLock(memory), text.c_str(), bytes);
-        GlobalUnlock(memory);
-        if (!SetClipboardData(CF_UNICODETEXT, memory))
-            GlobalFree(memory);
-    }
-    CloseClipboard();
-}
-
 // Runs one of the Rows commands; false for a command that is not the view's or cannot act now.
 bool ResultsView::Run(UINT command)
 {
     const int rows = Rows();
     const int current = m_grid ? static_cast<int>(SendMessageW(m_grid, rvm::GetRow, 0, 0)) : 0;
     switch (command) {
-    case kRetrieve: Show(); return true;
+    case kRetrieve: Show(true); return true;
+    case kResultsRetrieve:
+        // A preview's own Retrieve fetches the rows of a grid made without them, as the setting says.
+        if (m_unretrieved && RetrievesOnPreview())
+            Retrieve();
+        return true;
     case kInsertRow:
         if (!m_grid)
             return false;
@@ -287,7 +301,47 @@ bool ResultsView::Run(UINT command)
     case kCopy:
         if (rows == 0 || current == 0)
             return false;
-        CopyRow();
+        CopyTextToClipboard(m_window, rvp::RowText(m_grid, current));
+        return true;
+    case kCut:
+        if (rows == 0 || current == 0)
+            return false;
+        rvp::CutRow(m_grid, m_window);
+        return true;
+    case kPaste:
+        if (!m_grid)
+            return false;
+        rvp::PasteRows(m_grid, Owner());
+        return true;
+    case kFind:
+        if (rows == 0)
+            return false;
+        rvp::FindRow(m_grid, Owner(), m_find);
+        return true;
+    case kFilter:
+        if (!m_grid)
+            return false;
+        rvp::FilterRows(m_grid, Owner(), m_filter);
+        return true;
+    case kSort:
+        if (!m_grid)
+            return false;
+        rvp::SortRows(m_grid, Owner());
+        return true;
+    case kUpdate:
+        if (!m_grid || !rvp::IsUpdatable(m_grid))
+            return false;
+        rvp::UpdateRows(m_grid, Owner());
+        return true;
+    case kImport:
+        if (!m_grid)
+            return false;
+        rvp::ImportRows(m_grid, Owner());
+        return true;
+    case kDescribed:
+        if (!m_grid)
+            return false;
+        rvp::DescribeColumns(m_grid, Owner());
         return true;
     default: return false;
     }
@@ -314,6 +368,14 @@ void ResultsView::PublishStates()
     state(kNextPage, rows > 0 && current < rows);
     state(kLastPage, rows > 0 && current < rows);
     state(kCopy, rows > 0 && current > 0);
+    state(kCut, rows > 0 && current > 0);
+    state(kPaste, m_grid != nullptr && IsClipboardFormatAvailable(CF_UNICODETEXT));
+    state(kFind, rows > 0);
+    state(kFilter, m_grid != nullptr);
+    state(kSort, m_grid != nullptr);
+    state(kUpdate, m_grid != nullptr && rvp::IsUpdatable(m_grid));
+    state(kImport, m_grid != nullptr);
+    state(kDescribed, m_grid != nullptr);
     Publish(*m_events.Get(), this, event::CommandStatesChanged, &states);
 }
 
@@ -330,9 +392,17 @@ HRESULT ResultsView::Notify(EventCode code, void* data, LONG* answer)
             *answer = 1;
         break;
     case rvp_event::ShowResults:
-        Show();
+        Show(RetrievesOnPreview());
         *answer = 1;
         break;
+    case rvp_event::ResultsView:
+        if (data) {
+            *static_cast<IKZ_Subscriber**>(data) = this;
+            AddRef();
+            *answer = 1;
+        }
+        break;
+    case rvp_event::ResultsShown: m_pane->ShowPane(); break;
     default: break;
     }
     return S_OK;

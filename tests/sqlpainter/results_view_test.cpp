@@ -1,0 +1,326 @@
+// The results view of a host's SQL painter on both back ends: its Rows commands find, filter and sort the rows, write
+// them back in one transaction, take rows from the clipboard and from a file, and describe the columns; a preview
+// retrieves as the PreviewRetrieve setting says. And the preview window of a painter in the IDE, which the painter
+// hides and shows with its sheet and forgets when it is closed.
+
+#include "kz/ravelin/control.h"
+#include "kz/ravelin/painter.h"
+#include "kz/runtime/context.h"
+#include "kz/shared/profile.h"
+#include "kz/shell/context.h"
+#include "kz/shell/entry.h"
+#include "kz/shell/sheets.h"
+#include "kz/shell/util.h"
+#include "kz/sqlpainter/context.h"
+#include "support/file.h"
+#include "tests/sqlpainter/ide_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+namespace kz::test {
+namespace {
+
+constexpr UINT kConvert = 4026;
+constexpr UINT kClose = 2290;
+constexpr UINT kExecute = 1290;
+constexpr UINT kPreview = 1746;
+constexpr wchar_t kLayoutKey[] = L"Layout\\Default";
+
+namespace rows_menu {
+constexpr UINT InsertRow = 4940;
+constexpr UINT Update = 4942;
+constexpr UINT Import = 4943;
+constexpr UINT Retrieve = 4944;
+constexpr UINT Described = 4945;
+constexpr UINT Filter = 4946;
+constexpr UINT Sort = 4947;
+constexpr UINT Cut = 4952;
+constexpr UINT Paste = 4954;
+constexpr UINT Find = 4955;
+} // namespace rows_menu
+
+constexpr int kQuestionText = 3472;
+
+class ResultsViewTest : public ::testing::TestWithParam<Backend> {
+protected:
+    static const HostedIde& Ide() { return PainterIde(); }
+
+    void SetUp() override
+    {
+        m_session = std::make_unique<DbSession>(GetParam(), Ide().Folder().Path());
+        ASSERT_EQ(m_session->Connect(), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
+        MakeDeptAndEmp(*m_session);
+        db::tagDBRequest* request = m_session->Request();
+        Ide().Run([request](tagThis* context) {
+            KZ_GetKzThis()->transaction = request;
+            KZ_UtilGetRegStr(context, kLayoutKey, L"SQL", L"", s_layout, 2048);
+        });
+    }
+
+    void TearDown() override
+    {
+        // The layout with the results view that the painter leaves behind is not the next test's.
+        Ide().Run([](tagThis* context) {
+            KZ_GetKzThis()->transaction = nullptr;
+            KZ_UtilPutRegStr(context, kLayoutKey, L"SQL", s_layout);
+            shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, nullptr);
+        });
+        m_session.reset();
+    }
+
+    // A query that a designer's host opens, turned into its design.
+    static Control OpenHosted(const std::wstring& name, const std::wstring& sql)
+    {
+        PainterWorkspace().Write(name + L".srq", sql);
+        static UINT kept = 0;
+        static std::wstring url;
+        url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=" + name + L"&action=open";
+        Ide().Begin([](tagThis*) {
+            tagThis* context = KZ_GetKzThis();
+            kept = context->modeFlags;
+            context->modeFlags |= mode::DesignerPlugin;
+            KZ_Hyperlink(context, url.c_str());
+        });
+        s_keptModes = &kept;
+        const Control sheet = Ide().Sheet(name);
+        Ide().Command(kConvert);
+        WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
+        return sheet;
+    }
+
+    static Control ExecuteAndWait(const Control& sheet, int rows)
+    {
+        Ide().Command(kExecute);
+        WaitFor(L"the rows in the results view", [&] {
+            const std::vector<Control> grids = sheet.AllOfClass(kRavelinControlClass);
+            return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == rows;
+        });
+        return sheet.OfClass(kRavelinControlClass);
+    }
+
+    static void CloseWithoutSaving(const Control& sheet)
+    {
+        Ide().Run([](tagThis*) { KZ_GetKzThis()->modeFlags = *s_keptModes; });
+        Ide().Command(kClose);
+        AnswerDialog(L"Save changes", L"&No");
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+    }
+
+    // Whether the Rows menu offers the command now, as the user would find it on opening the menu.
+    static bool Offered(const Control& sheet, UINT command)
+    {
+        UINT found = 0;
+        Ide().Run([&](tagThis*) {
+            HWND work = GetWindow(sheet, GW_CHILD);
+            while (work && !GetPropW(work, kPDVMainProperty))
+                work = GetWindow(work, GW_HWNDNEXT);
+            HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), work);
+            SendMessageW(work, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+            found = GetMenuState(menu, command, MF_BYCOMMAND);
+        });
+        return !(found & MF_GRAYED);
+    }
+
+    // Types the answer to the one-line question of Find, Filter or Sort.
+    static void Answer(UINT command, const std::wstring& question, const std::wstring& text)
+    {
+        Ide().Command(command);
+        const Control dialog = WaitForDialog(question);
+        dialog.Item(kQuestionText).SetText(text);
+        if (static bool seen = false; !std::exchange(seen, true))
+            SaveScreenshot(L"sql painter results view question");
+        dialog.Push(L"OK");
+        WaitFor(L"the question to close", [&] { return !IsWindow(dialog); });
+    }
+
+    static std::wstring Cell(HWND grid, int row, int column)
+    {
+        wchar_t text[64] = {};
+        rve_GetItemString(grid, row, column, text, 64);
+        return text;
+    }
+
+    static int CurrentRow(HWND grid) { return static_cast<int>(SendMessageW(grid, rvm::GetRow, 0, 0)); }
+
+    static int RowOf(HWND grid, const std::wstring& name)
+    {
+        for (int row = 1; row <= SendMessageW(grid, rvm::GetRowCount, 0, 0); ++row)
+            if (Cell(grid, row, 2) == name)
+                return row;
+        return 0;
+    }
+
+    std::wstring NameInDatabase(int id)
+    {
+        const std::vector<Row> rows = m_session->Query(L"select name from emp where id = " + std::to_wstring(id));
+        return rows.size() == 1 ? rows[0][0] : L"(none)";
+    }
+
+    std::unique_ptr<DbSession> m_session;
+    static inline wchar_t s_layout[2048] = {};
+    static inline const UINT* s_keptModes = nullptr;
+};
+
+TEST_P(ResultsViewTest, FindFilterAndSortWorkOnTheRowsAndUpdateWritesThemInOneTransaction)
+{
+    const Control sheet = OpenHosted(L"q_rows", L"select emp.id, emp.name from emp");
+    const Control grid = ExecuteAndWait(sheet, 3);
+    for (const UINT command : {rows_menu::Find, rows_menu::Filter, rows_menu::Sort, rows_menu::Update,
+                               rows_menu::Import, rows_menu::Described, rows_menu::Cut})
+        EXPECT_TRUE(Offered(sheet, command)) << command;
+
+    // Find goes to the row; a search that meets nothing, or is no expression, says so and stays.
+    Answer(rows_menu::Find, L"Find the next row", L"name = 'Cy'");
+    EXPECT_EQ(Cell(grid, CurrentRow(grid), 2), L"Cy");
+    const int found = CurrentRow(grid);
+    Answer(rows_menu::Find, L"Find the next row", L"name = 'Zed'");
+    AnswerDialog(L"No row of the results meets name = 'Zed'.");
+    Answer(rows_menu::Find, L"Find the next row", L"name = = 1");
+    AnswerDialog(L"is not an expression");
+    EXPECT_EQ(CurrentRow(grid), found);
+
+    // Sort by a column named, descending; a name that is no column is refused and the order stays.
+    Answer(rows_menu::Sort, L"Sort by these columns", L"name D");
+    EXPECT_EQ(Cell(grid, 1, 2), L"Cy");
+    EXPECT_EQ(Cell(grid, 3, 2), L"Ann");
+    Answer(rows_menu::Sort, L"Sort by these columns", L"salary A");
+    AnswerDialog(L"salary A names no column");
+    EXPECT_EQ(Cell(grid, 1, 2), L"Cy");
+
+    // A filter keeps the rows where it holds; an empty one shows them all again.
+    Answer(rows_menu::Filter, L"Show only the rows", L"id > 1");
+    EXPECT_EQ(SendMessageW(grid, rvm::GetRowCount, 0, 0), 2);
+    EXPECT_EQ(RowOf(grid, L"Ann"), 0);
+    Answer(rows_menu::Filter, L"Show only the rows", L"");
+    EXPECT_EQ(SendMessageW(grid, rvm::GetRowCount, 0, 0), 3);
+
+    // Update writes a changed value.
+    Ide().Run([&](tagThis*) { rve_SetItem(grid, RowOf(grid, L"Ann"), 2, L"Ann-Marie"); });
+    Ide().Command(rows_menu::Update);
+    WaitFor(L"the change in the database", [&] { return NameInDatabase(1) == L"Ann-Marie"; });
+
+    // A row that the database refuses (its key is taken) writes nothing of the change, the other row's neither.
+    Ide().Run([&](tagThis*) {
+        rve_SetItem(grid, RowOf(grid, L"Cy"), 2, L"Cyd");
+        const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
+        rve_SetItem(grid, row, 1, L"2");
+        rve_SetItem(grid, row, 2, L"Dup");
+    });
+    Ide().Command(rows_menu::Update);
+    AnswerDialog(L"The rows were not written");
+    EXPECT_EQ(NameInDatabase(3), L"Cy");
+    EXPECT_EQ(m_session->Query(L"select id from emp").size(), 3u);
+    SaveScreenshot(std::wstring(L"sql painter results view after update, ")
+                   + (GetParam() == Backend::SQLite ? L"SQLite" : L"PostgreSQL"));
+    CloseWithoutSaving(sheet);
+}
+
+TEST_P(ResultsViewTest, RowsComeFromTheClipboardAndFromAFileAllOrNone)
+{
+    const Control sheet = OpenHosted(L"q_import", L"select emp.id, emp.name from emp");
+    const Control grid = ExecuteAndWait(sheet, 3);
+
+    // Cut takes the row to the clipboard; Paste puts it back before the current row.
+    Ide().Run([&](tagThis*) { rve_SetCurrentCell(grid, RowOf(grid, L"Bob"), 1); });
+    Ide().Command(rows_menu::Cut);
+    WaitFor(L"the row cut", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 2; });
+    EXPECT_EQ(RowOf(grid, L"Bob"), 0);
+    ASSERT_TRUE(Offered(sheet, rows_menu::Paste));
+    Ide().Command(rows_menu::Paste);
+    WaitFor(L"the row pasted", [&] { return SendMessageW(grid, rvm::GetRowCount, 0, 0) == 3; });
+    EXPECT_NE(RowOf(grid, L"Bob"), 0);
+
+    // A file of rows with tabs comes in at the end; one with a value that does not suit its column brings nothing.
+    const std::wstring good = Ide().Folder().Path() + L"\\rows.txt";
+    const std::wstring bad = Ide().Folder().Path() + L"\\bad rows.txt";
+    ASSERT_EQ(SaveTextFile(good, L"4\tDee\r\n5\tEd\r\n", Encoding::Utf8), S_OK);
+    ASSERT_EQ(SaveTextFile(bad, L"6\tFay\r\nseven\tGus\r\n", Encoding::Utf8), S_OK);
+    for (const std::wstring& path : {good, bad}) {
+        Ide().Command(rows_menu::Import);
+        const Control dialog = WaitForDialog(L"Import Rows");
+        dialog.OfClass(L"Edit").SetText(path);
+        dialog.Push(L"Open");
+        WaitFor(L"the file dialog to close", [&] { return !IsWindow(dialog); });
+    }
+    const std::wstring refused = AnswerDialog(L"was imported");
+    EXPECT_NE(refused.find(L"Line 2: seven does not suit the column id"), std::wstring::npos) << refused;
+    EXPECT_EQ(SendMessageW(grid, rvm::GetRowCount, 0, 0), 5);
+    EXPECT_EQ(RowOf(grid, L"Fay"), 0);
+
+    // Described names the columns and the table that Update writes to; Update then writes the new rows.
+    Ide().Command(rows_menu::Described);
+    const Control described = WaitForDialog(L"The columns of the results");
+    const std::vector<std::wstring> lines = described.OfClass(L"ListBox").Items();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[1].starts_with(L"id\t")) << lines[1];
+    EXPECT_NE(lines[1].find(L"\tkey"), std::wstring::npos) << lines[1];
+    EXPECT_TRUE(lines[2].starts_with(L"name\t")) << lines[2];
+    EXPECT_NE(described.AllText().find(L"Update writes the rows to emp."), std::wstring::npos) << described.AllText();
+    SaveScreenshot(L"sql painter results view described");
+    described.Push(L"OK");
+    Ide().Command(rows_menu::Update);
+    WaitFor(L"the imported rows in the database", [&] { return NameInDatabase(5) == L"Ed"; });
+    EXPECT_EQ(NameInDatabase(4), L"Dee");
+    EXPECT_EQ(NameInDatabase(2), L"Bob");
+    CloseWithoutSaving(sheet);
+}
+
+// Outside a designer's host the painter makes the view without retrieving and retrieves once it stands; in such a
+// host a user's "0" keeps the rows back until Retrieve. Either way the setting is as it was afterwards.
+TEST_P(ResultsViewTest, APreviewRetrievesAsThePreviewRetrieveSettingSays)
+{
+    const Control sheet = OpenHosted(L"q_retrieve", L"select emp.id, emp.name from emp");
+    Ide().Run([](tagThis*) { shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, L"0"); });
+    const Control grid = ExecuteAndWait(sheet, 0);
+    Ide().Settle();
+    EXPECT_EQ(SendMessageW(grid, rvm::GetRowCount, 0, 0), 0);
+    wchar_t setting[8] = {};
+    shr_ProfileGetString(kResultsSettings, kPreviewRetrieve, L"", setting, 8);
+    EXPECT_STREQ(setting, L"0");
+    // Retrieve makes the grid anew, with its rows.
+    Ide().Command(rows_menu::Retrieve);
+    WaitFor(L"the rows retrieved", [&] {
+        const std::vector<Control> grids = sheet.AllOfClass(kRavelinControlClass);
+        return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == 3;
+    });
+    Ide().Run([](tagThis*) { shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, L"1"); });
+    ExecuteAndWait(sheet, 3);
+    shr_ProfileGetString(kResultsSettings, kPreviewRetrieve, L"", setting, 8);
+    EXPECT_STREQ(setting, L"1");
+    CloseWithoutSaving(sheet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ResultsViewTest, ::testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto& info) { return BackendName(info.param); });
+
+class PreviewWindowTest : public PainterIdeTest {};
+
+// The painter hides its preview window with its sheet, shows it again with it, and forgets it once it is closed.
+TEST_F(PreviewWindowTest, ThePainterHidesShowsAndForgetsItsPreviewWindow)
+{
+    Workspace().Write(L"q_window.srq", L"select emp.id, emp.name from emp");
+    const Control sheet = OpenQuery(L"q_window");
+    Ide().Command(kConvert);
+    WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
+    Ide().Command(kPreview);
+    const Control preview = WaitForWindow(L"SQL Preview - 3 rows");
+    tagPDVContext* painter = PainterOf(sheet);
+    EXPECT_EQ(painter->previewWindow, static_cast<HWND>(preview));
+    sheet.Send(WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(preview));
+    sheet.Send(WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(preview));
+    preview.Post(WM_CLOSE);
+    WaitFor(L"the preview to close", [&] { return !IsWindow(preview); });
+    Ide().Settle();
+    EXPECT_EQ(painter->previewWindow, nullptr);
+    Ide().Command(kClose);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
+} // namespace
+} // namespace kz::test
