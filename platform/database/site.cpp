@@ -299,12 +299,26 @@ public:
         case site_property::Catalogs:
         case site_property::CatalogInTitle: *value = dialect.catalogs; return S_OK;
         case site_property::SingleStatement: *value = 1; return S_OK;
+        case site_property::ViewCatalog: *value = ViewCatalog(); return S_OK;
         case req::OuterJoinSyntaxAgain: return AskDriver(number, value);
         default: *value = 0; return S_FALSE;
         }
     }
 
 private:
+    // The profile's database parameters may keep new views out of the catalog.
+    int ViewCatalog() const
+    {
+        ItemList* parms = nullptr;
+        if (shr_DbParmParse(m_request, &parms) != 0)
+            return 1;
+        tagDBParm* entry = nullptr;
+        const bool off =
+            shr_DbParmGet(m_request, parms, L"ViewCatalog", &entry) && entry && entry->value && entry->number == 0;
+        shr_DbParmFree(m_request, &parms);
+        return off ? 0 : 1;
+    }
+
     // What only the driver can say of its connection, asked without disturbing what the record reports of the
     // request before.
     HRESULT AskDriver(int code, int* value)

@@ -93,7 +93,7 @@ void PDV_ReadDatabaseOptions(tagPDVContext* context, int full)
     context->autoQuote = shr_ProfileGetInt(L"database", L"Autoquote", 1);
     if (full) {
         const auto capability = [&](int code) { return PDV_SiteCapability(context, code); };
-        context->dbCap103 = capability(103);
+        context->dbCap103 = capability(db::site_property::ViewCatalog);
         context->dbCanCheckOption = capability(db::site_property::ViewCheckOption);
         context->dbCap80 = capability(80);
         context->dbCap82 = capability(82);

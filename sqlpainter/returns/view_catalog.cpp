@@ -51,11 +51,15 @@ bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
     db::tagDBRequest* request = PDV_Request(context);
     tagPDVStatement* statement = context->statement;
     auto* first = static_cast<tagPDVTable*>(PDV_ListFirst(statement->tables));
-    if (!request || !first || !context->untitledName)
+    // A site whose catalog is not to hear of new views leaves them as the database made them.
+    if (!request || !first || !context->untitledName || !context->dbCap103)
         return true;
     db::tagDBTableInfo view{};
     CopyText(view.name, std::wstring(context->untitledName).substr(0, db::kNameLength - 1));
     view.isView = 1;
+    // The view is the current owner's, as the database made it.
+    std::wstring owner = PDV_CurrentUser(context);
+    view.owner = owner.empty() ? nullptr : owner.data();
     const OwnedName based = DatabaseName(first);
     Ask(request, db::req::TableWithAttributes, based.name, based.owner);
     if (auto* found = reinterpret_cast<ItemList*>(request->errorCode ? 0 : request->result)) {
@@ -67,7 +71,7 @@ bool PDV_RegisterView(int mode, tagPDVContext* context, std::wstring& log)
         db::shr_DbObjectFree(request, found);
     }
     request->argument = -1;
-    Ask(request, db::req::ObjectId, context->untitledName, L"");
+    Ask(request, db::req::ObjectId, context->untitledName, owner);
     view.objectId = request->errorCode ? 0 : static_cast<int32_t>(request->result);
     request->argument = 0;
 

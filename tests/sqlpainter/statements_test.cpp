@@ -502,7 +502,8 @@ TEST_P(StatementsTest, ANewViewTakesItsColumnsCommentsFromTheirTables)
     const std::wstring readBack =
         L"select cast(coalesce(col_description('staff'::regclass, n), '') as varchar(40)) from (values (1), (2)) as "
         L"t (n)";
-    const std::wstring logged = comments ? L"comment on column \"staff\".\"name\" is 'Who''s on staff';\n" : L"";
+    const std::wstring logged =
+        comments ? L"comment on column \"public\".\"staff\".\"name\" is 'Who''s on staff';\n" : L"";
 
     std::wstring log;
     EXPECT_TRUE(PDV_RegisterView(PDV_VIEW_LOG_ONLY, &painter, log)) << m_session.Message();
@@ -516,6 +517,23 @@ TEST_P(StatementsTest, ANewViewTakesItsColumnsCommentsFromTheirTables)
     if (comments) {
         EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L"Who's on staff"}}));
     }
+    // A site whose profile says ViewCatalog=No keeps new views out of the catalog: nothing is logged or written.
+    if (comments) {
+        ASSERT_EQ(m_session.Exec(L"comment on column staff.name is null"), 0) << m_session.Message();
+    }
+    db::tagDBRequest* request = m_session.Request();
+    ASSERT_EQ(db::shr_DbParmSet(request, L"ViewCatalog", L"No"), 0);
+    painter.dbCap103 = PDV_SiteCapability(&painter, db::site_property::ViewCatalog, 1);
+    EXPECT_EQ(painter.dbCap103, 0);
+    log.clear();
+    EXPECT_TRUE(PDV_RegisterView(1, &painter, log)) << m_session.Message();
+    EXPECT_EQ(log, L"");
+    if (comments) {
+        EXPECT_EQ(Rows(readBack), (std::vector<Row>{{L""}, {L""}}));
+    }
+    ASSERT_EQ(db::shr_DbParmSet(request, L"ViewCatalog", L""), 0);
+    painter.dbCap103 = PDV_SiteCapability(&painter, db::site_property::ViewCatalog, 1);
+    EXPECT_EQ(painter.dbCap103, 1);
     painter.untitledName = nullptr;
     EXPECT_EQ(m_session.Exec(L"drop view staff"), 0);
 }

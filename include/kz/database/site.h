@@ -28,6 +28,8 @@ constexpr int ViewCheckOption = 78;
 constexpr int Holdlock = 79;
 constexpr int MultiTableDml = 83;
 constexpr int ExecuteDdlDirectly = 100; // run data definition text as it is written
+// A new view's attributes are written to the catalog; DBParm's ViewCatalog ("No" turns it off), else yes.
+constexpr int ViewCatalog = 103;
 constexpr int CaseSensitiveNames = 101;
 constexpr int MaxNameLength = 122;
 constexpr int Transactions = 132; // data definition runs inside a transaction
