@@ -43,6 +43,19 @@ void MakeDeptAndEmp(DbSession& session)
         ASSERT_EQ(session.Exec(sql), 0) << std::string(session.Message().begin(), session.Message().end());
 }
 
+std::unique_ptr<DbSession> ConnectIdeTo(Backend backend)
+{
+    auto session = std::make_unique<DbSession>(backend, PainterIde().Folder().Path());
+    if (session->Connect() != 0) {
+        ADD_FAILURE() << std::string(session->Message().begin(), session->Message().end());
+        return nullptr;
+    }
+    MakeDeptAndEmp(*session);
+    db::tagDBRequest* request = session->Request();
+    PainterIde().Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
+    return session;
+}
+
 Control OpenQuery(const std::wstring& name)
 {
     const std::wstring url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=" + name + L"&action=open";

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace kz::test {
@@ -21,6 +22,9 @@ SampleWorkspace& PainterWorkspace();
 // dept(id key, name not null) and emp(id key, name, dept_id -> dept), made afresh with three employees in two
 // departments.
 void MakeDeptAndEmp(DbSession& session);
+// A connection of its own to the back end, holding dept and emp afresh, handed to the IDE as its connection; null,
+// with the test failed, when it cannot connect.
+std::unique_ptr<DbSession> ConnectIdeTo(Backend backend);
 // The query entry's painter, opened as the system tree opens it.
 Control OpenQuery(const std::wstring& name);
 // Closes the painter's sheet, which the test has left saved or unchanged, so that no question stops the close.

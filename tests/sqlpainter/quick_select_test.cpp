@@ -75,11 +75,8 @@ protected:
 
     void SetUp() override
     {
-        m_session = std::make_unique<DbSession>(GetParam(), Ide().Folder().Path());
-        ASSERT_EQ(m_session->Connect(), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
-        MakeDeptAndEmp(*m_session);
-        db::tagDBRequest* request = m_session->Request();
-        Ide().Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
+        m_session = ConnectIdeTo(GetParam());
+        ASSERT_TRUE(m_session);
     }
 
     void TearDown() override

@@ -50,14 +50,9 @@ protected:
 
     void SetUp() override
     {
-        m_session = std::make_unique<DbSession>(GetParam(), Ide().Folder().Path());
-        ASSERT_EQ(m_session->Connect(), 0) << std::string(m_session->Message().begin(), m_session->Message().end());
-        MakeDeptAndEmp(*m_session);
-        db::tagDBRequest* request = m_session->Request();
-        Ide().Run([request](tagThis* context) {
-            KZ_GetKzThis()->transaction = request;
-            KZ_UtilGetRegStr(context, kLayoutKey, L"SQL", L"", s_layout, 2048);
-        });
+        m_session = ConnectIdeTo(GetParam());
+        ASSERT_TRUE(m_session);
+        Ide().Run([](tagThis* context) { KZ_UtilGetRegStr(context, kLayoutKey, L"SQL", L"", s_layout, 2048); });
     }
 
     void TearDown() override
