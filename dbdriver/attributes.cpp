@@ -31,10 +31,17 @@ std::wstring Table(const tagDBRequest* request, const wchar_t* name)
     return Owner(request) + L"." + name;
 }
 
-// The object id of the table as the server resolves its owner and name.
+// The name by which the server resolves the table's object id.
+std::wstring ServerName(const tagDBTableInfo* table)
+{
+    return QuoteOwnerName(OrEmpty(table->owner), table->name);
+}
+
+// The object id of the table as the server resolves its owner and name, written into a statement that is run or
+// logged as text.
 std::wstring ObjectIdOf(const tagDBTableInfo* table)
 {
-    return L"object_id(" + QuoteText(QuoteOwnerName(OrEmpty(table->owner), table->name)) + L")";
+    return L"object_id(" + QuoteText(ServerName(table)) + L")";
 }
 
 std::wstring Text(const wchar_t* text)
@@ -156,14 +163,19 @@ bool Run(tagDBRequest* request, const std::wstring& text)
 
 void ReadColumnAttributes(tagDBRequest* request, int32_t tableId, tagDBColumnInfo* column)
 {
-    const std::wstring where = request->byNameFlag ? L" and kzc_cnam = " + Text(column->name)
-                                                   : L" and kzc_cid = " + std::to_wstring(column->columnId);
+    // A column is named by a parameter: its name is the catalog's or the caller's, never part of the statement.
+    const bool byName = request->byNameFlag;
+    const std::wstring where =
+        byName ? std::wstring(L" and kzc_cnam = @column") : L" and kzc_cid = " + std::to_wstring(column->columnId);
+    TextParameters parameters;
+    if (byName)
+        parameters.push_back({L"@column", OrEmpty(column->name)});
     Rows rows(14);
     if (!Select(request,
                 L"select kzc_labl, kzc_lpos, kzc_hdr, kzc_hpos, kzc_jtfy, kzc_mask, kzc_case, kzc_hght, kzc_wdth, "
                 L"kzc_ptrn, kzc_bmap, kzc_cmnt, kzc_init, kzc_edit from "
                     + Table(request, L"kzcatcol") + L" where kzc_tid = " + std::to_wstring(tableId) + where,
-                rows))
+                rows, parameters))
         return;
     for (size_t r = 0; r < rows.values.size(); ++r) {
         const auto& row = rows.values[r];
@@ -235,10 +247,10 @@ void ReadTableAttributes(tagDBRequest* request, tagDBTableInfo* table)
     table->attributesRead = 1;
 }
 
-bool RowExists(tagDBRequest* request, const std::wstring& text)
+bool RowExists(tagDBRequest* request, const std::wstring& text, const TextParameters& parameters)
 {
     Rows rows(1);
-    return Select(request, text, rows) && !rows.values.empty();
+    return Select(request, text, rows, parameters) && !rows.values.empty();
 }
 
 std::wstring FontAssignments(const tagDBTableInfo* table)
@@ -338,10 +350,14 @@ void WriteAttributes(tagDBRequest* request)
     auto* table = static_cast<tagDBTableInfo*>(shr_ListFirst(list));
     if (!table || table->name[0] == L'#' || !EnsureCatalog(request))
         return;
+    // The lookups take the table's name as a parameter. What is written is logged for the caller to run or show as
+    // text, so those statements carry their values as literals.
     const std::wstring id = ObjectIdOf(table);
+    const TextParameters named{{L"@table", ServerName(table)}};
     const bool look = request->clientConnection && request->mode != kInsertOnly;
     const std::wstring tables = Table(request, L"kzcattbl");
-    const bool exists = look && RowExists(request, L"select kzt_tid from " + tables + L" where kzt_tid = " + id);
+    const bool exists =
+        look && RowExists(request, L"select kzt_tid from " + tables + L" where kzt_tid = object_id(@table)", named);
     if (request->errorCode)
         return;
     if (exists) {
@@ -367,9 +383,11 @@ void WriteAttributes(tagDBRequest* request)
     for (void* item = shr_ListFirst(columnList); item; item = shr_ListNext(columnList)) {
         const auto* column = static_cast<tagDBColumnInfo*>(item);
         const std::wstring cid = Number(column->columnNumber);
-        const bool columnExists = look
-                                  && RowExists(request, L"select kzc_tid from " + columns + L" where kzc_tid = " + id
-                                                            + L" and kzc_cid = " + cid);
+        const bool columnExists =
+            look
+            && RowExists(request,
+                         L"select kzc_tid from " + columns + L" where kzc_tid = object_id(@table) and kzc_cid = " + cid,
+                         named);
         if (request->errorCode)
             return;
         const std::wstring values[] = {Text(column->label),
@@ -451,9 +469,8 @@ void ColumnAttributes(tagDBRequest* request)
         if (!tableId)
             return;
         Rows rows(1);
-        Select(request,
-               L"select colid from syscolumns where name = " + Text(column->name) + L" and id = " + Number(tableId),
-               rows);
+        Select(request, L"select colid from syscolumns where name = @column and id = " + Number(tableId), rows,
+               {{L"@column", OrEmpty(column->name)}});
         if (rows.values.empty())
             return;
         columnId = ParseInt(rows.values.back()[0]).value_or(0);

@@ -257,7 +257,7 @@ int32_t ObjectId(tagDBRequest* request, const std::wstring& name, const wchar_t*
     else
         qualified = QuoteName(name);
     Rows rows(1);
-    if (!Select(request, L"select object_id(" + QuoteText(qualified) + L")", rows))
+    if (!Select(request, L"select object_id(@name)", rows, {{L"@name", qualified}}))
         return 0;
     return rows.values.empty() || rows.nulls.back()[0] ? 0 : Number(rows.values.back()[0]);
 }
@@ -272,9 +272,8 @@ void ObjectIdRequest(tagDBRequest* request)
     }
     Rows rows(1);
     if (Select(request,
-               L"select colid from syscolumns where name = " + QuoteText(request->statementText) + L" and id = "
-                   + std::to_wstring(request->argument),
-               rows)
+               L"select colid from syscolumns where name = @column and id = " + std::to_wstring(request->argument),
+               rows, {{L"@column", request->statementText}})
         && !rows.values.empty())
         request->result = Number(rows.values.back()[0]);
 }

@@ -89,9 +89,17 @@ void TextResult(tagDBRequest* request);
 void ShowPlan(tagDBRequest* request);
 void LastTimestamp(tagDBRequest* request);
 
+// Values that a statement names "@name" and the server takes apart from its text, each a text.
+struct TextParameter {
+    const wchar_t* name;
+    std::wstring value;
+};
+using TextParameters = std::vector<TextParameter>;
+
 // Runs a query and hands each row's first columns to the callback as texts; false when it failed (reported).
 bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
-               void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context);
+               void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context,
+               const TextParameters& parameters = {});
 
 // The rows of a catalog query, each value a text, with the nulls beside them.
 struct Rows {
@@ -100,7 +108,7 @@ struct Rows {
     std::vector<std::vector<bool>> nulls;
     int columns;
 };
-bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows);
+bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows, const TextParameters& parameters = {});
 
 // Fetch (fetch.cpp)
 void DescribeResult(tagDBRequest* request);

@@ -45,15 +45,27 @@ bool IsPlainNameCharacter(wchar_t c, bool first)
 }
 
 // Allocates a language command with the text; null with the message reported.
-cl::Command* SendLanguage(tagDBRequest* request, const std::wstring& text)
+cl::Command* SendLanguage(tagDBRequest* request, const std::wstring& text, const TextParameters& parameters = {})
 {
     cl::Command* command = nullptr;
     if (C().ct_cmd_alloc(ClientConnection(request), &command) != Succeed) {
         ReportPending(request);
         return nullptr;
     }
-    if (C().ct_command(command, cl::command_type::Language, text.c_str(), cl::kNullTerminated, cl::kUnused) != Succeed
-        || C().ct_send(command) != Succeed) {
+    bool bound =
+        C().ct_command(command, cl::command_type::Language, text.c_str(), cl::kNullTerminated, cl::kUnused) == Succeed;
+    for (const TextParameter& parameter : parameters) {
+        if (!bound)
+            break;
+        cl::DataFormat format{};
+        CopyText(format.name, parameter.name);
+        format.nameLength = cl::kNullTerminated;
+        format.type = cl::type::UniChar;
+        bound = C().ct_param(command, &format, const_cast<wchar_t*>(parameter.value.c_str()),
+                             static_cast<int32_t>(parameter.value.size() * sizeof(wchar_t)), 0)
+                == Succeed;
+    }
+    if (!bound || C().ct_send(command) != Succeed) {
         ReportPending(request);
         C().ct_cancel(nullptr, command, cl::cancel::All);
         C().ct_cmd_drop(command);
@@ -375,13 +387,14 @@ void ExecuteNonSelect(tagDBRequest* request, const std::wstring& text, bool with
 }
 
 bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
-               void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context)
+               void (*onRow)(void* context, const std::wstring* values, const bool* nulls), void* context,
+               const TextParameters& parameters)
 {
     if (!Connected(request)) {
         Fail(request, L"The transaction is not connected.");
         return false;
     }
-    cl::Command* command = SendLanguage(request, text);
+    cl::Command* command = SendLanguage(request, text, parameters);
     if (!command)
         return false;
     constexpr int kValueLength = 8192;
@@ -427,7 +440,7 @@ bool QueryRows(tagDBRequest* request, const std::wstring& text, int columns,
     return ok;
 }
 
-bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
+bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows, const TextParameters& parameters)
 {
     return QueryRows(
         request, text, rows.columns,
@@ -436,7 +449,7 @@ bool Select(tagDBRequest* request, const std::wstring& text, Rows& rows)
             into->values.emplace_back(values, values + into->columns);
             into->nulls.emplace_back(nulls, nulls + into->columns);
         },
-        &rows);
+        &rows, parameters);
 }
 
 namespace {
