@@ -1,5 +1,6 @@
 #include "tests/sqlpainter/ide_fixture.h"
 
+#include "kz/ravelin/control.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -54,6 +55,15 @@ std::unique_ptr<DbSession> ConnectIdeTo(Backend backend)
     db::tagDBRequest* request = session->Request();
     PainterIde().Run([request](tagThis*) { KZ_GetKzThis()->transaction = request; });
     return session;
+}
+
+std::vector<Control> ResultsGrids(const Control& sheet)
+{
+    std::vector<Control> grids;
+    for (const Control& view : sheet.AllOfClass(L"KZRVPResults170"))
+        for (const Control& grid : view.AllOfClass(kRavelinControlClass))
+            grids.push_back(grid);
+    return grids;
 }
 
 Control OpenQuery(const std::wstring& name)

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kz::test {
 
@@ -25,6 +26,8 @@ void MakeDeptAndEmp(DbSession& session);
 // A connection of its own to the back end, holding dept and emp afresh, handed to the IDE as its connection; null,
 // with the test failed, when it cannot connect.
 std::unique_ptr<DbSession> ConnectIdeTo(Backend backend);
+// The grids that the sheet's results view shows (the clause pages have grids of their own).
+std::vector<Control> ResultsGrids(const Control& sheet);
 // The query entry's painter, opened as the system tree opens it.
 Control OpenQuery(const std::wstring& name);
 // Closes the painter's sheet, which the test has left saved or unchanged, so that no question stops the close.

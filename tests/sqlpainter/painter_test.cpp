@@ -813,21 +813,21 @@ TEST_F(PainterTest, AHostsPainterShowsItsRowsInTheResultsView)
     const Control sheet = Ide().Sheet(L"q_results");
     Ide().Command(kConvert);
     WaitFor(L"the design", [&] { return !sheet.AllOfClass(L"kzsqlta40").empty(); });
-    EXPECT_TRUE(sheet.AllOfClass(kRavelinControlClass).empty());
+    EXPECT_TRUE(ResultsGrids(sheet).empty());
     for (int run = 0; run < 2; ++run) {
         Ide().Command(kExecute);
         WaitFor(L"the rows in the results view", [&] {
-            const std::vector<Control> grids = sheet.AllOfClass(kRavelinControlClass);
+            const std::vector<Control> grids = ResultsGrids(sheet);
             return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == 3;
         });
-        const Control grid = sheet.OfClass(kRavelinControlClass);
+        const Control grid = ResultsGrids(sheet)[0];
         EXPECT_TRUE(IsWindowVisible(grid));
         wchar_t cell[32] = {};
         rve_GetItemString(grid, 3, 2, cell, 32);
         EXPECT_STREQ(cell, L"Cy");
     }
     SaveScreenshot(L"sql painter results view");
-    const Control grid = sheet.OfClass(kRavelinControlClass);
+    const Control grid = ResultsGrids(sheet)[0];
     const auto state = [&](UINT command) {
         UINT found = 0;
         Ide().Run([&](tagThis*) {

@@ -90,10 +90,10 @@ protected:
     {
         Ide().Command(kExecute);
         WaitFor(L"the rows in the results view", [&] {
-            const std::vector<Control> grids = sheet.AllOfClass(kRavelinControlClass);
+            const std::vector<Control> grids = ResultsGrids(sheet);
             return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == rows;
         });
-        return sheet.OfClass(kRavelinControlClass);
+        return ResultsGrids(sheet)[0];
     }
 
     static void CloseWithoutSaving(const Control& sheet)
@@ -278,7 +278,7 @@ TEST_P(ResultsViewTest, APreviewRetrievesAsThePreviewRetrieveSettingSays)
     // Retrieve makes the grid anew, with its rows.
     Ide().Command(rows_menu::Retrieve);
     WaitFor(L"the rows retrieved", [&] {
-        const std::vector<Control> grids = sheet.AllOfClass(kRavelinControlClass);
+        const std::vector<Control> grids = ResultsGrids(sheet);
         return grids.size() == 1 && SendMessageW(grids[0], rvm::GetRowCount, 0, 0) == 3;
     });
     Ide().Run([](tagThis*) { shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, L"1"); });
