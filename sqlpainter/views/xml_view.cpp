@@ -14,6 +14,7 @@ namespace {
 
 // What the list shows when the connection offers no XML options.
 constexpr wchar_t kNotSupported[] = L"Not supported.";
+constexpr wchar_t kNoOptions[] = L"The connection's database interface offers no XML options.";
 
 } // namespace
 
@@ -40,8 +41,10 @@ HRESULT CPDV_XMLView::SetViewState(IKZ_String*)
         request->result = 0;
         request->errorCode = 0;
     }
-    if (!offered)
+    if (!offered) {
         SendMessageW(m_list, LB_ADDSTRING, 0, AsParam(kNotSupported));
+        SendMessageW(m_list, LB_ADDSTRING, 0, AsParam(kNoOptions));
+    }
     return S_OK;
 }
 

@@ -81,7 +81,7 @@ TEST(AdoDataSetTest, NoDataSetOpensAndTheCallerIsToldWhy)
 {
     wchar_t error[256] = {};
     EXPECT_EQ(PDVADO_Create(nullptr, nullptr, 0, L"orders", L"source", error), nullptr);
-    EXPECT_STREQ(error, L"Create DSI_ADOConnection failed");
+    EXPECT_STREQ(error, L"Create DSI_ADOConnection failed: no ADO data set support is installed on this system.");
     wcscpy(error, L"kept");
     EXPECT_EQ(PDVADO_Create(nullptr, nullptr, 0, L"orders", L"source", error), nullptr);
     EXPECT_STREQ(error, L"kept");
