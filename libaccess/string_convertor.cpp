@@ -26,8 +26,15 @@ void KZKELP_String_Convertor::OutTo(void* buffer, size_t size, std::wstring_view
         CopyText(static_cast<wchar_t*>(buffer), size, text);
         return;
     }
+    // Whole characters only: as many of the first size - 1 as their bytes fit in size - 1.
     auto* bytes = static_cast<char*>(buffer);
-    bytes[ToAnsi(text).copy(bytes, size - 1)] = 0;
+    for (size_t count = std::min(text.size(), size - 1);; --count) {
+        const std::string converted = ToAnsi(text.substr(0, count));
+        if (converted.size() <= size - 1 || count == 0) {
+            bytes[converted.copy(bytes, size - 1)] = 0;
+            return;
+        }
+    }
 }
 
 } // namespace kz::libaccess
