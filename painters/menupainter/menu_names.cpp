@@ -96,10 +96,10 @@ std::wstring Numbered(const CKZWS_MenuDocument& document, const CKZWS_MenuItemIn
 
 } // namespace
 
-void SetItemName(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item, std::wstring requested)
+bool SetItemName(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item, std::wstring requested)
 {
     if (requested.empty())
-        return;
+        return false;
     std::wstring itemName = ToLower(requested.substr(0, kLongestName));
     // The bare prefix is what a separator's text gives, and needs no question.
     if (itemName == document.Prefix())
@@ -110,6 +110,7 @@ void SetItemName(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item, std::ws
         itemName = dialog.Run(objection, itemName.empty() ? item.Name() : Numbered(document, item, itemName));
     }
     document.RenameItem(item, itemName);
+    return true;
 }
 
 void FollowText(CKZWS_MenuDocument& document, CKZWS_MenuItemInfo& item)
