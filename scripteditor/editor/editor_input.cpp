@@ -98,11 +98,17 @@ LRESULT CQN_Editor::OnCharacter(WPARAM character, LPARAM details)
 {
     if (HostHandlesKey(WM_CHAR, character))
         return 0;
-    if (character != VK_ESCAPE)
-        TellBeforeEdit(WM_CHAR, character);
+    if (character == VK_ESCAPE)
+        return KZWnd::WindowProc(WM_CHAR, character, details);
+    TellBeforeEdit(WM_CHAR, character);
+    // Only a character typed over a selection can take lines away; Enter has told the host at its key press.
+    if (!Control().HasSelection())
+        return KZWnd::WindowProc(WM_CHAR, character, details);
     const int lineCount = Control().LineCount();
+    if (lineCount != m_lineCountAtKeyDown)
+        Tell(&IQN_EditorCB::OnLinesChanged);
     const LRESULT result = KZWnd::WindowProc(WM_CHAR, character, details);
-    if (Control().LineCount() != lineCount)
+    if (Control().LineCount() != m_lineCountAtKeyDown || Control().LineCount() != lineCount)
         Tell(&IQN_EditorCB::OnLinesChanged);
     return result;
 }
