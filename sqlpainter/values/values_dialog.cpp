@@ -307,6 +307,31 @@ LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lP
     return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
+// Without the program variables (and the arguments' button) the dialog ends below its buttons, and the table area
+// with it.
+void FitToRows(HWND dialog)
+{
+    const auto shown = [&](int id) { return (GetWindowLongW(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    if (shown(PDV_HOST_LIST) || shown(PDV_VALUES_EDIT_ARGUMENTS))
+        return;
+    const auto place = [&](int id) {
+        RECT rect{};
+        GetWindowRect(GetDlgItem(dialog, id), &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    const RECT label = place(PDV_HOST_LABEL);
+    const RECT list = place(PDV_HOST_LIST);
+    const int cut = static_cast<int>(list.bottom - label.top);
+    RECT frame{};
+    GetWindowRect(dialog, &frame);
+    SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top - cut,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT area = place(PDV_VALUES_TABLE_AREA);
+    SetWindowPos(GetDlgItem(dialog, PDV_VALUES_TABLE_AREA), nullptr, 0, 0, area.right - area.left,
+                 area.bottom - area.top - cut, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // The statement's table inside the table area, as the dialog's own copy whose lines choose the rows' columns.
 void ShowTable(HWND dialog, ValuesState* state)
 {
@@ -325,6 +350,8 @@ void InitValues(HWND dialog, ValuesState* state)
 {
     tagPDVContext* context = state->context;
     tagPDVStatement* statement = context->statement;
+    InitHostList(dialog, context);
+    FitToRows(dialog);
     ShowTable(dialog, state);
     ItemList* stored = state->insert ? statement->insertValues : statement->updateValues;
     // The statement's pairs, else those a parsed text left, else for an INSERT every column of its table.
@@ -347,7 +374,6 @@ void InitValues(HWND dialog, ValuesState* state)
     if (state->insert && statement->linked && PDV_ListCount(statement->insertValues) > 0)
         state->source = statement->linked;
     ShowSource(dialog, state);
-    InitHostList(dialog, context);
     KZ_UtilDlgBoxCenter(context->shellContext, dialog);
     SelectRow(dialog, state, 0, true);
 }
