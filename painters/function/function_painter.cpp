@@ -78,7 +78,7 @@ LRESULT DescribeToolbar(WPARAM kind, LPARAM buffer)
                                              PasteArgument,
                                              Separator,
                                              Placeholder};
-    static constexpr CommandId kReturn[] = {CloseFunction};
+    static constexpr CommandId kReturn[] = {ClosePainter};
     switch (kind) {
     case toolbar::MainBar:
     case toolbar::Palette: return AnswerToolbarCommands(buffer, kButtons);
@@ -278,7 +278,7 @@ LRESULT CKZWS_FunctionPainter::OnCommand(CommandId command, HWND control, UINT n
     switch (command) {
     case cmd::Save: return SaveCommand(m_function.isNew);
     case cmd::SaveFunctionAs: return SaveCommand(true);
-    case cmd::CloseFunction: PostMessageW(GetParent(Window()), WM_CLOSE, 0, 0); break;
+    case cmd::ClosePainter: PostMessageW(GetParent(Window()), WM_CLOSE, 0, 0); break;
     case cmd::PainterOptions: ShowOptions(); break;
     case cmd::PrintFunction: PrintSaved(); break;
     case cmd::NewFunction: Broadcast(event::ShowPane, &prototype); break;

@@ -18,7 +18,6 @@ constexpr CommandId DeleteScript = 40190;
 constexpr CommandId ExtendAncestorScript = 40194;
 constexpr CommandId ScriptHelp = 6251;
 constexpr CommandId HelpOnScriptWord = 5595;
-constexpr CommandId CloseFunction = 2312;
 
 // Go To
 constexpr CommandId GoToEvent = 40285;

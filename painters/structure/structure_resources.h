@@ -8,10 +8,6 @@
 namespace kz {
 
 namespace cmd {
-constexpr CommandId ReturnToWindowPainter = 1282;
-constexpr CommandId ReturnToMenuPainter = 1284;
-constexpr CommandId ReturnToUserObjectPainter = 1286;
-constexpr CommandId ReturnToFunctionPainter = 1310;
 constexpr CommandId CloseStructure = 40030;
 constexpr CommandId PrintStructure = 40036;
 constexpr CommandId SaveStructure = 40037;

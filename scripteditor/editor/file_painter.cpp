@@ -165,7 +165,7 @@ LRESULT PFFilePainter::AnswerToolbarQuery(WPARAM question, LPARAM lParam) const
     switch (question) {
     case toolbar::MainBar:
     case toolbar::Palette: return AnswerToolbarCommands(lParam, ToolbarCommands());
-    case toolbar::Placeholder: return AnswerToolbarCommands(lParam, {&cmd::EditorPlaceholder, 1});
+    case toolbar::Placeholder: return AnswerToolbarCommands(lParam, {&cmd::ReturnToPainter, 1});
     case toolbar::Picture: return LOWORD(lParam) == cmd::OpenTextFile ? cmd::OpenFilePicture : 0;
     default: return 0;
     }

@@ -42,7 +42,7 @@ LRESULT PFFilePainter::OnCommand(CommandId command)
     case cmd::SaveTextFileAs: return SaveFileAs(false);
     case cmd::ExportText: return SaveFileAs(true);
     case cmd::SaveAll: SendMessageW(KZ_GetKzThis()->hwndFrame, WM_COMMAND, cmd::SaveAll, 0); break;
-    case cmd::CloseEditor: PostMessageW(Sheet(), WM_CLOSE, 0, 0); break;
+    case cmd::ClosePainter: PostMessageW(Sheet(), WM_CLOSE, 0, 0); break;
     case cmd::Find: m_editor->ShowFind(); break;
     case cmd::Replace: m_editor->ShowReplace(); break;
     case cmd::HelpOnWord: m_editor->HelpOnWord(); break;

@@ -46,9 +46,7 @@ constexpr TextId PrintStartFailed = 22003;
 } // namespace text
 
 namespace cmd {
-constexpr CommandId EditorPlaceholder = 1312;
 constexpr CommandId OpenFilePicture = 2508;
-constexpr CommandId CloseEditor = 2312;
 constexpr CommandId OpenTextFile = 5509;
 constexpr CommandId SaveTextFileAs = 5511;
 constexpr CommandId ImportText = 5512;

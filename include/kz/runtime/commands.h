@@ -171,6 +171,17 @@ constexpr CommandId SaveAs = 1454;
 constexpr CommandId Properties = 1456;
 constexpr CommandId SaveObject = 2308;
 
+// The Return button of a painter that another painter opened, which takes the user back to that one, and the Close
+// button of one that it opened on its own.
+constexpr CommandId ReturnToApplicationPainter = 1280;
+constexpr CommandId ReturnToWindowPainter = 1282;
+constexpr CommandId ReturnToMenuPainter = 1284;
+constexpr CommandId ReturnToUserObjectPainter = 1286;
+constexpr CommandId ReturnToFunctionPainter = 1310;
+constexpr CommandId ReturnToPainter = 1312;
+constexpr CommandId ReturnToFormPainter = 1314;
+constexpr CommandId ClosePainter = 2312;
+
 // Scripts.
 constexpr CommandId PasteStatement = 1276;
 constexpr CommandId PasteFunction = 1330;
@@ -306,7 +317,7 @@ constexpr CommandId Preview = 1814;
 constexpr CommandId SizeBoth = 1816;
 
 // Ranges.
-constexpr CommandId FirstShellButton = 600;
+constexpr CommandId FirstShellButton = StyleText;
 constexpr CommandId LastShellButton = 1256;
 constexpr CommandId FirstCustom = 2410;
 constexpr CommandId LastCustom = 2921;
