@@ -9,6 +9,7 @@
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "ide/sourcecontrol/texts.h"
 #include "support/encoding.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -18,7 +19,7 @@ namespace {
 
 int __cdecl OnGitAdded(const char* path, void*)
 {
-    WriteSourceControlOutput(FormatSourceControlString(200, FromUtf8(path).c_str()), kLine);
+    WriteSourceControlOutput(FormatSourceControlString(text::AddingFile, FromUtf8(path).c_str()), kLine);
     return 0;
 }
 
@@ -51,7 +52,7 @@ bool GeneralAddActionHandler::UploadWorkspace(void* object, const std::wstring& 
     const std::wstring title = StemOf(m_workspacePath);
     std::vector<std::wstring> files = m_files;
     if (files.empty()) {
-        WriteSourceControlOutput(LoadSourceControlString(256), kCompletion);
+        WriteSourceControlOutput(LoadSourceControlString(text::NoFileSelected), kCompletion);
         DetachSourceControl();
         return false;
     }
@@ -83,15 +84,16 @@ bool GeneralAddActionHandler::UploadWithGit(const std::wstring& folder, const st
     }
     const std::wstring author = manager->Data().GetValue(setting::Author);
     const std::wstring email = manager->Data().GetValue(setting::Email);
-    WriteSourceControlOutput(LoadSourceControlString(254), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::GitUploading), kLine);
     if (client->CreateRepository(folder, files, comment, author, email, OnGitAdded, this) != kGitOk) {
-        WriteSourceControlOutput(LoadSourceControlString(118) + GetErrorText(kGitErrors, client->GetLastResult()),
+        WriteSourceControlOutput(LoadSourceControlString(text::GitErrorCodeLabel)
+                                     + GetErrorText(kGitErrors, client->GetLastResult()),
                                  kLine);
         return false;
     }
     manager->Data().SetValue(setting::LocalPath, folder);
     RegisterContextService(service::StatusConverter, new GitFileStatusConverter);
-    WriteSourceControlOutput(LoadSourceControlString(255), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::GitUploaded), kLine);
     return true;
 }
 
@@ -107,9 +109,10 @@ bool GeneralAddActionHandler::UploadWithSvn(const std::wstring& url, const std::
         RegisterContextService(service::SvnClient, client = new SVNSourceControlClient);
         RegisterContextService(service::StatusConverter, new SVNFileStatusConverter);
     }
-    WriteSourceControlOutput(LoadSourceControlString(252), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::SvnUploading), kLine);
     if (client->ImportFolder(url, folder, title, files, comment, WriteCommitNotify, this) != kSvnOk) {
-        WriteSourceControlOutput(LoadSourceControlString(119) + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
+        WriteSourceControlOutput(LoadSourceControlString(text::SvnErrorCodeLabel)
+                                     + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
                                  kLine);
         return false;
     }
@@ -122,7 +125,7 @@ bool GeneralAddActionHandler::UploadWithSvn(const std::wstring& url, const std::
         SaveSvnUserInfo(records.Svn());
     }
     RegisterContextService(service::StatusConverter, new SVNFileStatusConverter);
-    WriteSourceControlOutput(LoadSourceControlString(253), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::SvnUploaded), kLine);
     return true;
 }
 
@@ -134,7 +137,7 @@ bool GeneralAddActionHandler::SaveWorkspaceSettings(void* item, void* object)
         WriteLibraryManagerString(157);
         return true;
     }
-    WriteSourceControlOutput(LoadSourceControlString(125), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::ServerWriteFailed), kLine);
     DetachSourceControl();
     return false;
 }

@@ -8,6 +8,7 @@
 #include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/file.h"
 #include "support/path.h"
@@ -18,16 +19,17 @@ namespace {
 
 int __cdecl OnCloneProgress(int received, int total, void*)
 {
-    WriteSourceControlOutput(LoadSourceControlString(280) + L" " + LoadSourceControlString(126)
-                                 + std::to_wstring(received) + L", " + LoadSourceControlString(127)
-                                 + std::to_wstring(total) + L".",
+    WriteSourceControlOutput(LoadSourceControlString(text::ConnectTitle) + L" "
+                                 + LoadSourceControlString(text::ReceivedObjectsLabel) + std::to_wstring(received)
+                                 + L", " + LoadSourceControlString(text::TotalObjectsLabel) + std::to_wstring(total)
+                                 + L".",
                              kLine);
     return 0;
 }
 
 void __cdecl OnDownloaded(const wchar_t* path, int, int, void*)
 {
-    WriteSourceControlOutput(LoadSourceControlString(288) + (path ? path : L""), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::DownloadingFilesLabel) + (path ? path : L""), kLine);
 }
 
 } // namespace
@@ -98,7 +100,7 @@ bool GeneralConnectToWorkspaceActionHandler::DownloadWorkspace()
         if (const std::wstring library = LibraryPathOfSourceFolder(source); !library.empty())
             whole &= NotifyItemState(nullptr, 3, library, folder) == 1;
     if (!whole)
-        WriteSourceControlOutput(LoadSourceControlString(120), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::ImportFailed), kLine);
     return true;
 }
 
@@ -107,14 +109,15 @@ bool GeneralConnectToWorkspaceActionHandler::CloneWithGit(const std::wstring& ur
     auto* client = GetGitClient();
     if (!client)
         return false;
-    WriteSourceControlOutput(LoadSourceControlString(284), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::GitDownloading), kLine);
     if (client->Clone(url, folder, OnCloneProgress, this) == kGitOk) {
         ApplyGitIdentity();
         WriteLibraryManagerString(162);
         return true;
     }
-    WriteSourceControlOutput(LoadSourceControlString(118) + GetErrorText(kGitErrors, client->GetLastResult()), kLine);
-    WriteSourceControlOutput(LoadSourceControlString(285), kLine);
+    WriteSourceControlOutput(
+        LoadSourceControlString(text::GitErrorCodeLabel) + GetErrorText(kGitErrors, client->GetLastResult()), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::GitConnectFailed), kLine);
     return false;
 }
 
@@ -123,14 +126,14 @@ bool GeneralConnectToWorkspaceActionHandler::CheckOutWithSvn(const std::wstring&
     auto* client = GetSvnClient();
     if (!client)
         return false;
-    WriteSourceControlOutput(LoadSourceControlString(282), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::SvnDownloading), kLine);
     if (client->CheckOut(url, folder, OnDownloaded, this) == kSvnOk) {
         WriteLibraryManagerString(162);
         return true;
     }
-    WriteSourceControlOutput(LoadSourceControlString(119) + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
-                             kLine);
-    WriteSourceControlOutput(LoadSourceControlString(283), kLine);
+    WriteSourceControlOutput(
+        LoadSourceControlString(text::SvnErrorCodeLabel) + GetErrorText(kSvnErrors, client->GetLastErrorCode()), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::SvnConnectFailed), kLine);
     return false;
 }
 
@@ -146,14 +149,14 @@ bool GeneralConnectToWorkspaceActionHandler::WriteConnectSettings()
 {
     auto* settings = GetContextService<SourceControlRegInfo>(service::RegInfo);
     if (!settings) {
-        WriteSourceControlOutput(LoadSourceControlString(281), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::NoSourceControlInfo), kLine);
         return false;
     }
-    WriteSourceControlOutput(LoadSourceControlString(286), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::WritingSourceControlInfo), kLine);
     settings->DeleteSettings(m_workspacePath);
     // Opening a workspace whose settings were not written would bind it to nothing.
     if (settings->SaveSettings(m_workspacePath) != 0) {
-        WriteSourceControlOutput(LoadSourceControlString(125), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::ServerWriteFailed), kLine);
         return false;
     }
     return true;
@@ -161,7 +164,7 @@ bool GeneralConnectToWorkspaceActionHandler::WriteConnectSettings()
 
 bool GeneralConnectToWorkspaceActionHandler::OpenConnectedWorkspace(void* object)
 {
-    WriteSourceControlOutput(LoadSourceControlString(287), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::OpeningWorkspace), kLine);
     const UniqueModule shell(LoadProductLibrary(L"kzsys170.dll"));
     if (!shell) {
         WriteLibraryManagerString(170);
@@ -185,7 +188,7 @@ bool GeneralConnectToWorkspaceActionHandler::OpenConnectedWorkspace(void* object
                         ApplyGitIdentity();
                     answer = true;
                 } else {
-                    WriteSourceControlOutput(LoadSourceControlString(125), kLine);
+                    WriteSourceControlOutput(LoadSourceControlString(text::ServerWriteFailed), kLine);
                     DetachSourceControl();
                 }
             }

@@ -4,6 +4,7 @@
 #include "ide/sourcecontrol/Source/git_client.h"
 #include "ide/sourcecontrol/Source/notify_text.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/texts.h"
 #include "support/encoding.h"
 #include "support/file.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 int __cdecl OnResolved(const char* path, void*)
 {
-    WriteSourceControlOutput(FormatSourceControlString(204, FromUtf8(path).c_str()), kLine);
+    WriteSourceControlOutput(FormatSourceControlString(text::ResolvingFile, FromUtf8(path).c_str()), kLine);
     return 0;
 }
 
@@ -22,21 +23,22 @@ int GitDeleteSource(const wchar_t* path, void* object)
 {
     if (!path || !object)
         return 0;
-    WriteSourceControlOutput(LoadSourceControlString(340), kTitle);
+    WriteSourceControlOutput(LoadSourceControlString(text::GitDeleteTitle), kTitle);
     int result = 0;
     auto* client = GetGitClient();
     if (client && FileExists(path)) {
-        WriteSourceControlOutput(LoadSourceControlString(341), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::GitDeleting), kLine);
         if (client->Remove(path, OnResolved, nullptr) == kGitOk) {
-            WriteSourceControlOutput(LoadSourceControlString(342), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::GitDeleteSucceeded), kLine);
             result = 1;
         } else {
-            WriteSourceControlOutput(LoadSourceControlString(118) + GetErrorText(kGitErrors, client->GetLastResult()),
+            WriteSourceControlOutput(LoadSourceControlString(text::GitErrorCodeLabel)
+                                         + GetErrorText(kGitErrors, client->GetLastResult()),
                                      kLine);
-            WriteSourceControlOutput(LoadSourceControlString(343), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::GitDeleteFailed), kLine);
         }
     }
-    WriteSourceControlOutput(LoadSourceControlString(344), kCompletion);
+    WriteSourceControlOutput(LoadSourceControlString(text::GitDeleteCompleted), kCompletion);
     return result;
 }
 
@@ -44,20 +46,21 @@ int SvnDeleteSource(const wchar_t* path, void* object)
 {
     if (!path || !object)
         return 0;
-    WriteSourceControlOutput(LoadSourceControlString(460), kTitle);
+    WriteSourceControlOutput(LoadSourceControlString(text::SvnDeleteTitle), kTitle);
     int result = 0;
     if (auto* client = GetSvnClient(); client && FileExists(path)) {
-        WriteSourceControlOutput(LoadSourceControlString(461), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::SvnDeleting), kLine);
         if (client->Delete(path, WriteCommitNotify, nullptr) == kSvnOk) {
-            WriteSourceControlOutput(LoadSourceControlString(462), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::SvnDeleteSucceeded), kLine);
             result = 1;
         } else {
-            WriteSourceControlOutput(
-                LoadSourceControlString(119) + GetErrorText(kSvnErrors, client->GetLastErrorCode()), kLine);
-            WriteSourceControlOutput(LoadSourceControlString(463), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::SvnErrorCodeLabel)
+                                         + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
+                                     kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::SvnDeleteFailed), kLine);
         }
     }
-    WriteSourceControlOutput(LoadSourceControlString(464), kCompletion);
+    WriteSourceControlOutput(LoadSourceControlString(text::SvnDeleteCompleted), kCompletion);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/library/entries.h"
 #include "kz/library/object_kinds.h"
 #include "kz/shell/workspace.h"
@@ -365,12 +366,15 @@ KZ_API long ImportObjectFile(const wchar_t* library, const wchar_t* objectName, 
     if (imported)
         return 0;
     if (code == 115)
-        WriteSourceControlOutput(LoadSourceControlString(163) + objectName + LoadSourceControlString(164) + objectName
-                                     + LoadSourceControlString(165),
+        WriteSourceControlOutput(LoadSourceControlString(text::IllegalCodeOpenFailed) + objectName
+                                     + LoadSourceControlString(text::IllegalCodeOpenSource) + objectName
+                                     + LoadSourceControlString(text::IllegalCodeFixIt),
                                  kLine);
     else
-        WriteSourceControlOutput(
-            LoadSourceControlString(120) + LoadSourceControlString(113) + GetErrorText(kObjectErrors, code), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::ImportFailed)
+                                     + LoadSourceControlString(text::ErrorCodeLabel)
+                                     + GetErrorText(kObjectErrors, code),
+                                 kLine);
     return -1;
 }
 
@@ -393,8 +397,8 @@ KZ_API long ExportObjectFile(const wchar_t* library, const wchar_t* entryName, u
         ForgetClientStatus();
         return 0;
     }
-    WriteSourceControlOutput(LoadSourceControlString(141) + entryName + LoadSourceControlString(113)
-                                 + GetErrorText(kObjectErrors, code),
+    WriteSourceControlOutput(LoadSourceControlString(text::ExportFileFailed) + entryName
+                                 + LoadSourceControlString(text::ErrorCodeLabel) + GetErrorText(kObjectErrors, code),
                              kLine);
     return -1;
 }

@@ -5,6 +5,7 @@
 #include "ide/sourcecontrol/Source/library_manager.h"
 #include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/shell/workspace.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/com_object.h"
@@ -227,11 +228,11 @@ bool CheckNoOpenPainters(void* object)
     std::vector<std::wstring> painters;
     if (!GetOpenPainters(painters, object))
         return true;
-    const std::wstring text = LoadSourceControlString(124);
+    const std::wstring text = LoadSourceControlString(text::CloseAllPaintersFirst);
     WriteSourceControlOutput(text, kLine);
     tagThis* context = ContextOfObject(object);
-    MessageBoxW(context ? context->DialogOwner() : nullptr, text.c_str(), LoadSourceControlString(162).c_str(),
-                MB_OK | MB_ICONWARNING);
+    MessageBoxW(context ? context->DialogOwner() : nullptr, text.c_str(),
+                LoadSourceControlString(text::SourceControlTitle).c_str(), MB_OK | MB_ICONWARNING);
     return false;
 }
 
@@ -247,7 +248,9 @@ int __cdecl WriteImportProgress(const wchar_t* line, void*)
 int __cdecl WriteImportFailure(const wchar_t* path, void*)
 {
     const std::wstring text = path ? path : L"";
-    WriteSourceControlOutput(LoadSourceControlString(IsKzlFile(text) ? 137 : 122) + text + L".", kLine);
+    WriteSourceControlOutput(
+        LoadSourceControlString(IsKzlFile(text) ? text::UpdateLibraryFailed : text::ImportFileFailed) + text + L".",
+        kLine);
     return 0;
 }
 
@@ -271,7 +274,8 @@ int ImportObjectSource(void*, void*, const std::wstring& file, const std::wstrin
     int code = 0;
     if (libraries && libraries->ImportObject(file.c_str(), library.c_str(), &code, 0, L""))
         return 0;
-    WriteSourceControlOutput(LoadSourceControlString(122) + file + L"." + LoadSourceControlString(113)
+    WriteSourceControlOutput(LoadSourceControlString(text::ImportFileFailed) + file + L"."
+                                 + LoadSourceControlString(text::ErrorCodeLabel)
                                  + GetErrorText(kObjectErrors, code ? code : 313),
                              kLine);
     return -1;

@@ -6,6 +6,7 @@
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/shell/workspace.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/com_object.h"
@@ -46,7 +47,8 @@ long VerifyWith(const wchar_t* clientName, const wchar_t* user, const wchar_t* p
     if (auto* client = GetContextService<Client>(clientName)) {
         const int result = client->VerifyServer(user, password, url);
         if (result != 0) {
-            WriteSourceControlOutput(LoadSourceControlString(143) + url + LoadSourceControlString(113)
+            WriteSourceControlOutput(LoadSourceControlString(text::LogOnFailed) + url
+                                         + LoadSourceControlString(text::ErrorCodeLabel)
                                          + GetErrorText(family, LastCode(*client)),
                                      kLine);
         }
@@ -245,8 +247,9 @@ KZ_API long SaveSourceControlInfo()
                 RegisterContextService(service::SvnClient, client = new SVNSourceControlClient);
             result = client->SetServerInfo(url, user, password, local);
             if (result != 0)
-                WriteSourceControlOutput(
-                    LoadSourceControlString(145) + GetErrorText(kSvnErrors, client->GetLastErrorCode()), kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::SvnServerInfoFailed)
+                                             + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
+                                         kLine);
             break;
         }
         case kGit: {
@@ -255,8 +258,9 @@ KZ_API long SaveSourceControlInfo()
                 RegisterContextService(service::GitClient, client = new GitSourceControlClient);
             result = client->SetServerInfo(local, url, user, password);
             if (result != 0)
-                WriteSourceControlOutput(
-                    LoadSourceControlString(146) + GetErrorText(kGitErrors, client->GetLastResult()), kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::GitServerInfoFailed)
+                                             + GetErrorText(kGitErrors, client->GetLastResult()),
+                                         kLine);
             else
                 client->SetSignature(data.GetValue(setting::Author), data.GetValue(setting::Email));
             break;

@@ -3,6 +3,7 @@
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
+#include "ide/sourcecontrol/texts.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -66,8 +67,9 @@ private:
         if (libraries && libraries->DecomposeLibrary(library.c_str(), target.c_str(), &code, 4))
             Add(target);
         else
-            WriteSourceControlOutput(
-                LoadSourceControlString(154) + library + L"errorcode:" + GetErrorText(kObjectErrors, code), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::DecomposeLibraryFailed) + library + L"errorcode:"
+                                         + GetErrorText(kObjectErrors, code),
+                                     kLine);
         Decompose(target);
     }
 

@@ -4,6 +4,7 @@
 #include "ide/sourcecontrol/Source/git_client.h"
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/texts.h"
 #include "support/file.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
@@ -43,11 +44,12 @@ long BindSubversion(StatusManager& manager, const std::wstring& folder)
     }
     const int prepared = client->PrepareWorkingCopy(folder);
     if (prepared == kSvnVersion) {
-        WriteSourceControlOutput(LoadSourceControlString(147) + folder, kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::SvnWorkingCopyVersion) + folder, kLine);
         return -1;
     }
     if (prepared != 0) {
-        WriteSourceControlOutput(LoadSourceControlString(148) + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
+        WriteSourceControlOutput(LoadSourceControlString(text::SvnOpenProjectFailed)
+                                     + GetErrorText(kSvnErrors, client->GetLastErrorCode()),
                                  kLine);
         return -1;
     }
@@ -73,9 +75,10 @@ long BindGit(StatusManager& manager, const std::wstring& folder)
     const int opened = client->OpenRepository(folder);
     long result = -1;
     if (opened == kGitVersion) {
-        WriteSourceControlOutput(LoadSourceControlString(149) + folder, kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::GitWorkingCopyVersion) + folder, kLine);
     } else if (opened != 0) {
-        WriteSourceControlOutput(LoadSourceControlString(150) + GetErrorText(kGitErrors, client->GetLastResult()),
+        WriteSourceControlOutput(LoadSourceControlString(text::GitOpenProjectFailed)
+                                     + GetErrorText(kGitErrors, client->GetLastResult()),
                                  kLine);
     } else {
         std::wstring url, user, password, author, email;

@@ -3,6 +3,7 @@
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/git_client.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/texts.h"
 
 #include <map>
 
@@ -68,7 +69,7 @@ DWORD WINAPI CSourceControlAsyncTask::SourceControlTaskThread(void* argument)
     try {
         task->Run(task->m_phase);
     } catch (...) {
-        WriteSourceControlOutput(LoadSourceControlString(158), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::ProcessFailed), kLine);
         if (!IsIdeEnabled())
             EnableIde(1);
     }
@@ -92,7 +93,7 @@ void CSourceControlAsyncTask::Start(int phase, bool wait)
     try {
         WaitForWorker();
     } catch (...) {
-        WriteSourceControlOutput(LoadSourceControlString(157), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::ProcessException), kLine);
         if (!IsIdeEnabled())
             EnableIde(1);
         return;
@@ -158,12 +159,12 @@ void DispatchSourceControlTask(uint32_t command, void* item, void* object)
             return;
         // A second command of a kind would reset what the running one works on.
         if (slot.task->Worker().IsBusy()) {
-            WriteSourceControlOutput(LoadSourceControlString(175), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::CommandStillRunning), kLine);
             return;
         }
         slot.task->Execute(item, object);
     } catch (...) {
-        WriteSourceControlOutput(LoadSourceControlString(155), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::TaskFailed), kLine);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "ide/sourcecontrol/Source/Workflow/selection_task.h"
 #include "ide/sourcecontrol/Source/object_folders.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/file.h"
 #include "support/text.h"
@@ -184,7 +185,7 @@ protected:
             const bool exists = FileExists(path);
             if (!(exists ? ResolveFile(path) : ResolveMissingFile(path))) {
                 WriteClientError();
-                WriteSourceControlOutput(LoadSourceControlString(402), kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::ResolveFailed), kLine);
                 return m_texts.completesAfterFailure;
             }
             // The mended source is what the library holds from now on.
@@ -280,7 +281,7 @@ protected:
                 continue;
             if (!RevertFile(path)) {
                 WriteClientError();
-                WriteSourceControlOutput(LoadSourceControlString(129), kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::RevertFileFailed), kLine);
                 result = false;
                 continue;
             }
@@ -288,7 +289,8 @@ protected:
         if (result)
             result = TakeBackIntoLibraries();
         if (m_reopen && !ReopenWorkspace(m_item, m_object)) {
-            WriteSourceControlOutput(LoadSourceControlString(130) + m_workspaceFolder + L".", kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::ReopenWorkspaceFailedIn) + m_workspaceFolder + L".",
+                                     kLine);
             result = false;
         }
         // The failure stands: a reopened workspace does not make a failed revert a success.

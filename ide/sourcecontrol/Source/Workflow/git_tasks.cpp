@@ -10,6 +10,7 @@
 #include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/settings.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/encoding.h"
 #include "support/file.h"
@@ -21,31 +22,33 @@ namespace {
 
 void WriteClientError(GitSourceControlClient& client)
 {
-    WriteSourceControlOutput(LoadSourceControlString(118) + GetErrorText(kGitErrors, client.GetLastResult()), kLine);
+    WriteSourceControlOutput(
+        LoadSourceControlString(text::GitErrorCodeLabel) + GetErrorText(kGitErrors, client.GetLastResult()), kLine);
 }
 
 int __cdecl OnCommitted(const char* path, void*)
 {
-    WriteSourceControlOutput(LoadSourceControlString(128) + FromUtf8(path), kLine);
+    WriteSourceControlOutput(LoadSourceControlString(text::CommittingFileLabel) + FromUtf8(path), kLine);
     return 0;
 }
 
 int __cdecl OnResolved(const char* path, void*)
 {
-    WriteSourceControlOutput(FormatSourceControlString(204, FromUtf8(path).c_str()), kLine);
+    WriteSourceControlOutput(FormatSourceControlString(text::ResolvingFile, FromUtf8(path).c_str()), kLine);
     return 0;
 }
 
 std::wstring Counts(int completed, int total)
 {
-    return LoadSourceControlString(115) + std::to_wstring(completed) + L", " + LoadSourceControlString(116)
-           + std::to_wstring(total) + L".";
+    return LoadSourceControlString(text::CompletedLabel) + std::to_wstring(completed) + L", "
+           + LoadSourceControlString(text::TotalLabel) + std::to_wstring(total) + L".";
 }
 
 int __cdecl OnReverted(const char* path, int completed, int total, int status, void*)
 {
-    WriteSourceControlOutput(FormatSourceControlString(202, FromUtf8(path).c_str()) + Counts(completed, total) + L" "
-                                 + LoadSourceControlString(117) + std::to_wstring(status) + L".",
+    WriteSourceControlOutput(FormatSourceControlString(text::RevertingFile, FromUtf8(path).c_str())
+                                 + Counts(completed, total) + L" " + LoadSourceControlString(text::StatusLabel)
+                                 + std::to_wstring(status) + L".",
                              kLine);
     return 0;
 }
@@ -55,23 +58,24 @@ int __cdecl OnPulled(const char* utf8, int completed, int total, int status, voi
     const std::wstring path = FromUtf8(utf8);
     if (IsKzlFile(path))
         return 0;
-    std::wstring line = LoadSourceControlString(153) + path + L". " + LoadSourceControlString(115)
-                        + std::to_wstring(completed) + L", " + LoadSourceControlString(116) + std::to_wstring(total)
-                        + L". ";
+    std::wstring line = LoadSourceControlString(text::PullingFileLabel) + path + L". "
+                        + LoadSourceControlString(text::CompletedLabel) + std::to_wstring(completed) + L", "
+                        + LoadSourceControlString(text::TotalLabel) + std::to_wstring(total) + L". ";
     if (status == static_cast<int>(KZGIT_CONFLICTED)) {
-        WriteSourceControlOutput(line + LoadSourceControlString(169), kLine);
-        WriteSourceControlOutput(LoadSourceControlString(168), kLine);
+        WriteSourceControlOutput(line + LoadSourceControlString(text::ConflictedMark), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::FilesConflictedWarning), kLine);
     } else {
-        WriteSourceControlOutput(line + LoadSourceControlString(117) + std::to_wstring(status) + L".", kLine);
+        WriteSourceControlOutput(line + LoadSourceControlString(text::StatusLabel) + std::to_wstring(status) + L".",
+                                 kLine);
     }
     return 0;
 }
 
 int __cdecl OnPushed(int current, int total, void*)
 {
-    WriteSourceControlOutput(LoadSourceControlString(384) + L" " + LoadSourceControlString(170)
-                                 + std::to_wstring(current) + L", " + LoadSourceControlString(127)
-                                 + std::to_wstring(total) + L".",
+    WriteSourceControlOutput(LoadSourceControlString(text::Pushing) + L" "
+                                 + LoadSourceControlString(text::CurrentObjectsLabel) + std::to_wstring(current) + L", "
+                                 + LoadSourceControlString(text::TotalObjectsLabel) + std::to_wstring(total) + L".",
                              kLine);
     return 0;
 }
@@ -100,15 +104,20 @@ protected:
     bool CanRevert(const std::wstring& path) override { return m_client->NeedsRevert(path) != 0; }
     bool RevertFile(const std::wstring& path) override { return m_client->Revert(path, OnReverted, this) == kGitOk; }
     void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
-    unsigned FindingId() const override { return 140; }
-    unsigned FoundId() const override { return 167; }
+    unsigned FindingId() const override { return text::GitFindingFiles; }
+    unsigned FoundId() const override { return text::GitFoundFiles; }
 
     GitSourceControlClient* m_client = nullptr;
 };
 
 class CGitCommitTask final : public GitFileTask<CommitTask> {
 public:
-    CGitCommitTask() : GitFileTask({320, 327, 231, 322, 328, 324, 325, 326}, false) {}
+    CGitCommitTask()
+        : GitFileTask({text::GitCommitTitle, text::GitCommitCompleted, 231, text::GitAdding, text::GitAddFailedShort,
+                       text::GitCommitting, text::GitCommitSucceeded, text::GitCommitFailed},
+                      false)
+    {
+    }
 
 private:
     // A merge left pending by a pull is committed whole, with nothing ticked.
@@ -117,12 +126,20 @@ private:
 
 class CGitUploadKZLTask final : public GitFileTask<CommitTask> {
 public:
-    CGitUploadKZLTask() : GitFileTask({160, 171, 244, 322, 323, 324, 325, 326}, true) {}
+    CGitUploadKZLTask()
+        : GitFileTask({text::UploadLibrary, text::UploadLibraryCompleted, 244, text::GitAdding, text::GitAddFailed,
+                       text::GitCommitting, text::GitCommitSucceeded, text::GitCommitFailed},
+                      true)
+    {
+    }
 };
 
 class CGitResolveTask final : public GitFileTask<ResolveTask> {
 public:
-    CGitResolveTask() : GitFileTask({400, 403, 232, 401, 0, false}) {}
+    CGitResolveTask()
+        : GitFileTask({text::GitResolveTitle, text::GitResolveCompleted, 232, text::GitResolving, 0, false})
+    {
+    }
 
 private:
     // A file that the merge deleted is resolved by its removal.
@@ -134,12 +151,20 @@ private:
 
 class CGitRevertTask final : public GitFileTask<RevertTask> {
 public:
-    CGitRevertTask() : GitFileTask({420, 424, 233, 421, 422, 423}) {}
+    CGitRevertTask()
+        : GitFileTask({text::GitRevertTitle, text::GitRevertCompleted, 233, text::GitReverting,
+                       text::GitRevertSucceeded, text::GitRevertFailed})
+    {
+    }
 };
 
 class CGitPullTask final : public UpdateTask {
 public:
-    CGitPullTask() : UpdateTask({360, 367, 363, 365, 366, 361, 362, 152}) {}
+    CGitPullTask()
+        : UpdateTask({text::GitPullTitle, text::GitPullCompleted, text::GitPullingWorkspace, text::GitPullingTarget,
+                      text::GitPullingFiles, text::GitPullSucceeded, text::GitPullFailed, text::UpdateFileFailed})
+    {
+    }
 
 private:
     bool FindClient() override { return (m_client = GetGitClient()) != nullptr; }
@@ -165,15 +190,15 @@ public:
     {
         Reset();
         Keep(item, object);
-        WriteSourceControlOutput(LoadSourceControlString(380), kTitle);
+        WriteSourceControlOutput(LoadSourceControlString(text::GitPushTitle), kTitle);
         auto* manager = GetStatusManager();
         if (!manager || !GetGitClient()) {
-            WriteSourceControlOutput(LoadSourceControlString(385), kCompletion);
+            WriteSourceControlOutput(LoadSourceControlString(text::GitPushCompleted), kCompletion);
             return;
         }
         if (manager->Data().GetValue(setting::ServerUrl).empty() && !AskForServer()) {
             WriteSourceControlOutput(L"User cancel.", kLine);
-            WriteSourceControlOutput(LoadSourceControlString(385), kCompletion);
+            WriteSourceControlOutput(LoadSourceControlString(text::GitPushCompleted), kCompletion);
             return;
         }
         Start(7, false);
@@ -185,7 +210,7 @@ public:
         EnableIde(0);
         Push();
         EnableIde(1);
-        WriteSourceControlOutput(LoadSourceControlString(385), kCompletion);
+        WriteSourceControlOutput(LoadSourceControlString(text::GitPushCompleted), kCompletion);
         Release();
         return 0;
     }
@@ -219,7 +244,7 @@ private:
             return 0;
         const std::wstring url = manager->Data().GetValue(setting::ServerUrl);
         WriteLibraryManagerString(171);
-        WriteSourceControlOutput(LoadSourceControlString(383), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::GitPushingWorkspace), kLine);
         client->SetSignature(manager->Data().GetValue(setting::Author), manager->Data().GetValue(setting::Email));
         const int result = client->Push(url, OnPushed, this);
         if (result == kGitOk) {

@@ -9,6 +9,7 @@
 #include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/library_manager.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "ide/sourcecontrol/texts.h"
 #include "support/path.h"
 
 #include <string>
@@ -67,7 +68,7 @@ public:
         }
         // Nothing ticked is nothing to do: it ends as a cancel does, so that no success is reported for it.
         if (!confirmed || (m_chosen.empty() && !GoesOnWithNothingTicked())) {
-            WriteSourceControlOutput(LoadSourceControlString(381), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::OperationCancelled), kLine);
             Cancel(2000);
             WriteSourceControlOutput(LoadSourceControlString(CompletionId()), kCompletion);
             return;

@@ -5,6 +5,7 @@
 #include "ide/sourcecontrol/Source/notify_text.h"
 #include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/file.h"
 #include "support/text.h"
@@ -14,7 +15,8 @@ namespace {
 
 void WriteClientError(SVNSourceControlClient& client)
 {
-    WriteSourceControlOutput(LoadSourceControlString(119) + GetErrorText(kSvnErrors, client.GetLastErrorCode()), kLine);
+    WriteSourceControlOutput(
+        LoadSourceControlString(text::SvnErrorCodeLabel) + GetErrorText(kSvnErrors, client.GetLastErrorCode()), kLine);
 }
 
 // The Subversion client's side of the file commands.
@@ -47,15 +49,20 @@ protected:
         return m_client->Revert(path, WriteCommitNotify, this) == kSvnOk;
     }
     void WriteClientError() override { kz::scc::WriteClientError(*m_client); }
-    unsigned FindingId() const override { return 139; }
-    unsigned FoundId() const override { return 166; }
+    unsigned FindingId() const override { return text::SvnFindingFiles; }
+    unsigned FoundId() const override { return text::SvnFoundFiles; }
 
     SVNSourceControlClient* m_client = nullptr;
 };
 
 class CSvnCommitTask final : public SvnFileTask<CommitTask> {
 public:
-    CSvnCommitTask() : SvnFileTask({440, 446, 223, 441, 442, 443, 444, 445}, false) {}
+    CSvnCommitTask()
+        : SvnFileTask({text::SvnCommitTitle, text::SvnCommitCompleted, 223, text::SvnAdding, text::SvnAddFailed,
+                       text::SvnCommitting, text::SvnCommitSucceeded, text::SvnCommitFailed},
+                      false)
+    {
+    }
 
 private:
     bool WantsOption() const override { return true; }
@@ -71,17 +78,30 @@ private:
 
 class CSvnUploadKZLTask final : public SvnFileTask<CommitTask> {
 public:
-    CSvnUploadKZLTask() : SvnFileTask({160, 171, 244, 441, 442, 443, 444, 445}, true) {}
+    CSvnUploadKZLTask()
+        : SvnFileTask({text::UploadLibrary, text::UploadLibraryCompleted, 244, text::SvnAdding, text::SvnAddFailed,
+                       text::SvnCommitting, text::SvnCommitSucceeded, text::SvnCommitFailed},
+                      true)
+    {
+    }
 };
 
 class CSvnResolveTask final : public SvnFileTask<ResolveTask> {
 public:
-    CSvnResolveTask() : SvnFileTask({470, 474, 221, 471, 473, true}) {}
+    CSvnResolveTask()
+        : SvnFileTask({text::SvnResolveTitle, text::SvnResolveCompleted, 221, text::SvnResolving,
+                       text::SvnResolveSucceeded, true})
+    {
+    }
 };
 
 class CSvnRevertTask final : public SvnFileTask<RevertTask> {
 public:
-    CSvnRevertTask() : SvnFileTask({480, 484, 222, 481, 482, 483}) {}
+    CSvnRevertTask()
+        : SvnFileTask({text::SvnRevertTitle, text::SvnRevertCompleted, 222, text::SvnReverting,
+                       text::SvnRevertSucceeded, text::SvnRevertFailed})
+    {
+    }
 };
 
 // Get lock and release lock: the files that may be locked, or that are locked here.
@@ -124,8 +144,8 @@ protected:
 };
 
 class CSvnGetLockTask final : public LockTask {
-    unsigned TitleId() const override { return 491; }
-    unsigned CompletionId() const override { return 492; }
+    unsigned TitleId() const override { return text::SvnGetLockTitle; }
+    unsigned CompletionId() const override { return text::SvnGetLockCompleted; }
     int DialogId() const override { return 224; }
     bool WantsComment() const override { return true; }
     bool Qualifies(uint8_t canLock, uint8_t) const override { return canLock != 0; }
@@ -133,26 +153,31 @@ class CSvnGetLockTask final : public LockTask {
     {
         return m_client->Lock(files, m_comment, WriteCommitNotify, this);
     }
-    unsigned FailedId() const override { return 493; }
-    unsigned SucceededId() const override { return 494; }
+    unsigned FailedId() const override { return text::SvnGetLockFailed; }
+    unsigned SucceededId() const override { return text::SvnGetLockSucceeded; }
 };
 
 class CSvnReleaseLockTask final : public LockTask {
-    unsigned TitleId() const override { return 510; }
-    unsigned CompletionId() const override { return 511; }
+    unsigned TitleId() const override { return text::SvnReleaseLockTitle; }
+    unsigned CompletionId() const override { return text::SvnReleaseLockCompleted; }
     int DialogId() const override { return 225; }
     bool Qualifies(uint8_t, uint8_t lockedHere) const override { return lockedHere != 0; }
     int Apply(const std::vector<std::wstring>& files) override
     {
         return m_client->UnLock(files, 1, WriteCommitNotify, this);
     }
-    unsigned FailedId() const override { return 512; }
-    unsigned SucceededId() const override { return 513; }
+    unsigned FailedId() const override { return text::SvnReleaseLockFailed; }
+    unsigned SucceededId() const override { return text::SvnReleaseLockSucceeded; }
 };
 
 class CSvnUpdateTask final : public UpdateTask {
 public:
-    CSvnUpdateTask() : UpdateTask({500, 506, 503, 504, 505, 501, 502, 138}) {}
+    CSvnUpdateTask()
+        : UpdateTask({text::SvnUpdateTitle, text::SvnUpdateCompleted, text::SvnUpdatingWorkspace,
+                      text::SvnUpdatingTarget, text::SvnUpdatingFiles, text::SvnUpdateSucceeded, text::SvnUpdateFailed,
+                      text::UpdateTargetFailed})
+    {
+    }
 
 private:
     bool FindClient() override { return (m_client = GetSvnClient()) != nullptr; }

@@ -8,6 +8,7 @@
 #include "ide/sourcecontrol/Source/bridge.h"
 #include "ide/sourcecontrol/Source/handler_base.h"
 #include "ide/sourcecontrol/Source/object_folders.h"
+#include "ide/sourcecontrol/texts.h"
 #include "support/file.h"
 #include "support/path.h"
 
@@ -39,7 +40,7 @@ public:
             Start(1, true);
             // Nothing new (15) is nothing to show again.
             if (m_result == 1 && m_scope != Scope::Files && !ReopenWorkspace(item, object))
-                WriteSourceControlOutput(LoadSourceControlString(131), kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::ReopenWorkspaceFailed), kLine);
             WriteSourceControlOutput(LoadSourceControlString(m_result ? m_texts.succeeded : m_texts.failed), kLine);
             RefreshTreeStatus(item, object);
         }
@@ -91,18 +92,18 @@ private:
     {
         const std::wstring path = GetWorkspacePath(m_item, m_object);
         if (path.empty()) {
-            WriteSourceControlOutput(LoadSourceControlString(134), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::WorkspaceFileFailed), kLine);
             return 0;
         }
         if (m_workspaceFolder.empty()) {
-            WriteSourceControlOutput(LoadSourceControlString(132) + path + L".", kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::WorkspaceFolderFailed) + path + L".", kLine);
             return 0;
         }
         WriteSourceControlOutput(LoadSourceControlString(m_texts.workspace), kLine);
         const Outcome outcome = UpdatePath(m_workspaceFolder);
         if (outcome == Outcome::Failed) {
             WriteClientError();
-            WriteSourceControlOutput(LoadSourceControlString(364) + m_workspaceFolder, kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::UpdateFailedLabel) + m_workspaceFolder, kLine);
             return 0;
         }
         for (const auto& library : LibrariesOfSelection())
@@ -141,7 +142,7 @@ private:
             case Outcome::Nothing: break;
             case Outcome::Failed:
                 WriteClientError();
-                WriteSourceControlOutput(LoadSourceControlString(137) + folder + L".", kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::UpdateLibraryFailed) + folder + L".", kLine);
                 return 0;
             }
         }
@@ -167,11 +168,12 @@ private:
                     return 0;
                 switch (UpdatePath(folder)) {
                 case Outcome::Nothing:
-                    WriteSourceControlOutput(LoadSourceControlString(112) + folder + L".", kLine);
+                    WriteSourceControlOutput(LoadSourceControlString(text::NoFileUpdatedInFolder) + folder + L".",
+                                             kLine);
                     break;
                 case Outcome::Failed:
                     WriteClientError();
-                    WriteSourceControlOutput(LoadSourceControlString(136) + folder + L".", kLine);
+                    WriteSourceControlOutput(LoadSourceControlString(text::UpdateFolderFailed) + folder + L".", kLine);
                     result = 0;
                     break;
                 case Outcome::Updated:
@@ -190,7 +192,7 @@ private:
             const Outcome outcome = UpdatePath(path);
             if (outcome == Outcome::Failed) {
                 WriteClientError();
-                WriteSourceControlOutput(LoadSourceControlString(152) + path + L".", kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::UpdateFileFailed) + path + L".", kLine);
                 return 0;
             }
             // A source in conflict stays out of its library until it is resolved.

@@ -7,6 +7,7 @@
 #include "ide/sourcecontrol/Source/library_manager.h"
 #include "ide/sourcecontrol/Source/object_folders.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/file.h"
 
@@ -21,10 +22,18 @@ struct ViewerTexts {
     unsigned notSet, started, notFound, noPath, denied, notProgram, other;
 };
 
-constexpr ViewerTexts kGitDiffTexts{534, 533, 560, 561, 562, 567, 532};
-constexpr ViewerTexts kSvnDiffTexts{524, 523, 560, 561, 562, 567, 522};
-constexpr ViewerTexts kGitLogTexts{554, 553, 566, 561, 563, 567, 552};
-constexpr ViewerTexts kSvnLogTexts{544, 543, 566, 561, 563, 567, 542};
+constexpr ViewerTexts kGitDiffTexts{
+    534, 533, text::DiffViewerNotFound, text::PathNotFound, text::DiffViewerDenied, text::NotAProgram, 532};
+constexpr ViewerTexts kSvnDiffTexts{text::DiffViewerNotSet, text::DiffViewerStarted, text::DiffViewerNotFound,
+                                    text::PathNotFound,     text::DiffViewerDenied,  text::NotAProgram,
+                                    text::DiffViewerFailed};
+constexpr ViewerTexts kGitLogTexts{text::GitLogViewerNotSet, 553,
+                                   text::LogViewerNotFound,  text::PathNotFound,
+                                   text::LogViewerDenied,    text::NotAProgram,
+                                   text::GitLogViewerFailed};
+constexpr ViewerTexts kSvnLogTexts{text::SvnLogViewerNotSet, text::LogViewerStarted, text::LogViewerNotFound,
+                                   text::PathNotFound,       text::LogViewerDenied,  text::NotAProgram,
+                                   text::SvnLogViewerFailed};
 
 std::wstring Quoted(const std::wstring& text)
 {
@@ -150,8 +159,8 @@ protected:
 };
 
 class CGitDiffrentTask final : public DiffTask {
-    unsigned TitleId() const override { return 530; }
-    unsigned CompletionId() const override { return 531; }
+    unsigned TitleId() const override { return text::GitDiffTitle; }
+    unsigned CompletionId() const override { return text::GitDiffCompleted; }
     const wchar_t* ProgramSetting() const override { return L"GitDiffProgram"; }
     const wchar_t* ArgumentsSetting() const override { return L"GitDiffProgramArguments"; }
     const ViewerTexts& Texts() const override { return kGitDiffTexts; }
@@ -169,8 +178,8 @@ class CGitDiffrentTask final : public DiffTask {
 };
 
 class CSvnDiffrentTask final : public DiffTask {
-    unsigned TitleId() const override { return 520; }
-    unsigned CompletionId() const override { return 521; }
+    unsigned TitleId() const override { return text::SvnDiffTitle; }
+    unsigned CompletionId() const override { return text::SvnDiffCompleted; }
     const wchar_t* ProgramSetting() const override { return L"SvnDiffProgram"; }
     const wchar_t* ArgumentsSetting() const override { return L"SvnDiffProgramArguments"; }
     const ViewerTexts& Texts() const override { return kSvnDiffTexts; }
@@ -203,15 +212,15 @@ protected:
 };
 
 class CGitShowLogTask final : public LogTask {
-    unsigned TitleId() const override { return 550; }
-    unsigned CompletionId() const override { return 551; }
+    unsigned TitleId() const override { return text::GitShowLogTitle; }
+    unsigned CompletionId() const override { return text::GitShowLogCompleted; }
     const wchar_t* ProgramSetting() const override { return L"GitShowLogProgram"; }
     const ViewerTexts& Texts() const override { return kGitLogTexts; }
 };
 
 class CSvnShowLogTask final : public LogTask {
-    unsigned TitleId() const override { return 540; }
-    unsigned CompletionId() const override { return 541; }
+    unsigned TitleId() const override { return text::SvnShowLogTitle; }
+    unsigned CompletionId() const override { return text::SvnShowLogCompleted; }
     const wchar_t* ProgramSetting() const override { return L"SvnShowLogProgram"; }
     const ViewerTexts& Texts() const override { return kSvnLogTexts; }
 };
@@ -222,10 +231,10 @@ public:
     void Execute(void* item, void* object) override
     {
         Keep(item, object);
-        WriteSourceControlOutput(LoadSourceControlString(559), kTitle);
+        WriteSourceControlOutput(LoadSourceControlString(text::OpenFolderTitle), kTitle);
         Start(1, true);
         Open();
-        WriteSourceControlOutput(LoadSourceControlString(556), kCompletion);
+        WriteSourceControlOutput(LoadSourceControlString(text::OpenFolderCompleted), kCompletion);
         Release();
     }
     int Run(int) override
@@ -252,7 +261,7 @@ private:
             const auto answer = reinterpret_cast<INT_PTR>(
                 ShellExecuteW(nullptr, L"open", L"explorer.exe", parameters.c_str(), nullptr, SW_SHOWNORMAL));
             if (answer > 32) {
-                WriteSourceControlOutput(LoadSourceControlString(557), kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::OpenFolderSucceeded), kLine);
                 return;
             }
             error = GetLastError() ? GetLastError() : static_cast<DWORD>(answer);
@@ -260,15 +269,16 @@ private:
         switch (error) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
-            WriteSourceControlOutput(ReplaceAll(LoadSourceControlString(564), L"%s", m_path), kLine);
+            WriteSourceControlOutput(ReplaceAll(LoadSourceControlString(text::FolderNotOpened), L"%s", m_path), kLine);
             break;
         case ERROR_ACCESS_DENIED:
-            WriteSourceControlOutput(ReplaceAll(LoadSourceControlString(565), L"%s", m_path), kLine);
+            WriteSourceControlOutput(ReplaceAll(LoadSourceControlString(text::FolderDenied), L"%s", m_path), kLine);
             break;
-        case ERROR_BAD_EXE_FORMAT: WriteSourceControlOutput(LoadSourceControlString(567), kLine); break;
+        case ERROR_BAD_EXE_FORMAT: WriteSourceControlOutput(LoadSourceControlString(text::NotAProgram), kLine); break;
         default:
-            WriteSourceControlOutput(
-                Substitute(LoadSourceControlString(558), {{L"%s", m_path}, {L"%d", std::to_wstring(error)}}), kLine);
+            WriteSourceControlOutput(Substitute(LoadSourceControlString(text::OpenFolderFailed),
+                                                {{L"%s", m_path}, {L"%d", std::to_wstring(error)}}),
+                                     kLine);
             break;
         }
     }

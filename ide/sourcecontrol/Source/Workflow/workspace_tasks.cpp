@@ -12,6 +12,7 @@
 #include "ide/sourcecontrol/Source/status.h"
 #include "ide/sourcecontrol/Source/svn_client.h"
 #include "ide/sourcecontrol/Source/workspace_binding.h"
+#include "ide/sourcecontrol/texts.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
 #include "support/path.h"
 #include "support/text.h"
@@ -26,7 +27,7 @@ public:
         Reset();
         Keep(item, object);
         m_result = 0;
-        WriteSourceControlOutput(LoadSourceControlString(280), kTitle);
+        WriteSourceControlOutput(LoadSourceControlString(text::ConnectTitle), kTitle);
         CredentialRecords records;
         LoadSvnUserInfo(records.Svn());
         LoadGitUserInfo(records.Git());
@@ -41,7 +42,7 @@ public:
             SetSourceControlParam(0);
             EnableIde(1);
         }
-        WriteSourceControlOutput(LoadSourceControlString(289), kCompletion);
+        WriteSourceControlOutput(LoadSourceControlString(text::ConnectCompleted), kCompletion);
         Release();
     }
     int Run(int phase) override
@@ -69,9 +70,9 @@ public:
         Reset();
         Keep(item, object);
         m_workspacePath = GetWorkspacePath(item, object);
-        WriteSourceControlOutput(LoadSourceControlString(250), kTitle);
+        WriteSourceControlOutput(LoadSourceControlString(text::AddTitle), kTitle);
         if (!ChooseProvider()) {
-            WriteSourceControlOutput(LoadSourceControlString(257), kCompletion);
+            WriteSourceControlOutput(LoadSourceControlString(text::AddCompleted), kCompletion);
             return;
         }
         Start(1, false);
@@ -85,7 +86,7 @@ public:
         if (!confirmed) {
             Cancel(2000);
             m_handler.ResetSettingsAfterFailure();
-            WriteSourceControlOutput(LoadSourceControlString(257), kCompletion);
+            WriteSourceControlOutput(LoadSourceControlString(text::AddCompleted), kCompletion);
             return;
         }
         // The collector hands over its list before anything else reads it.
@@ -111,7 +112,7 @@ private:
         m_type = dialogs && manager ? dialogs->ShowProviderDialog(m_object, &option) : 0;
         m_withLibraries = option != 0;
         if (m_type != kGit && m_type != kSubversion) {
-            WriteSourceControlOutput(LoadSourceControlString(381), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::OperationCancelled), kLine);
             return false;
         }
         if (m_type == kGit) {
@@ -149,7 +150,7 @@ private:
         const auto candidates = m_handler.DecomposeForUpload(m_object, m_item, !m_withLibraries);
         SccFileNode* tree = nullptr;
         if (!candidates.empty()) {
-            WriteSourceControlOutput(LoadSourceControlString(159), kLine);
+            WriteSourceControlOutput(LoadSourceControlString(text::PreparingAdd), kLine);
             BuildFileTree(candidates, ReduceToExistingDirectory(FolderOf(m_workspacePath)), tree);
         }
         m_data.SetFileTree(tree);
@@ -164,7 +165,7 @@ private:
         if (m_handler.UploadWorkspace(m_object, m_comment, m_item) && m_handler.SaveWorkspaceSettings(m_item, m_object))
             RefreshTreeStatus(m_item, m_object);
         EnableIde(1);
-        WriteSourceControlOutput(LoadSourceControlString(257), kCompletion);
+        WriteSourceControlOutput(LoadSourceControlString(text::AddCompleted), kCompletion);
         Release();
     }
 
@@ -183,18 +184,18 @@ public:
     {
         Reset();
         Keep(item, object);
-        WriteSourceControlOutput(LoadSourceControlString(300), kTitle);
+        WriteSourceControlOutput(LoadSourceControlString(text::RefreshTitle), kTitle);
         m_files.clear();
         m_folders.clear();
         m_kind = 0;
         if (!CheckNoOpenPainters(object)) {
-            WriteSourceControlOutput(LoadSourceControlString(302), kCompletion);
+            WriteSourceControlOutput(LoadSourceControlString(text::RefreshCompleted), kCompletion);
             return;
         }
         Start(5, true);
         if (Refresh()) {
             RefreshTreeStatus(item, object);
-            WriteSourceControlOutput(LoadSourceControlString(302), kCompletion);
+            WriteSourceControlOutput(LoadSourceControlString(text::RefreshCompleted), kCompletion);
         }
         Release();
     }
@@ -209,7 +210,7 @@ public:
 private:
     bool Refresh()
     {
-        WriteSourceControlOutput(LoadSourceControlString(301), kLine);
+        WriteSourceControlOutput(LoadSourceControlString(text::Refreshing), kLine);
         if (IsWorkspaceItem(m_item)) {
             const std::wstring path = GetWorkspacePath(m_item, m_object);
             return !path.empty() && NotifyItemState(m_object, 1, path);
@@ -225,7 +226,7 @@ private:
         for (const auto& folder : m_folders)
             if (!NotifyItemState(m_object, 3, LibraryPathOfSourceFolder(folder),
                                  ReduceToExistingDirectory(FolderOf(GetWorkspacePath(m_item, m_object))))) {
-                WriteSourceControlOutput(LoadSourceControlString(121) + folder, kLine);
+                WriteSourceControlOutput(LoadSourceControlString(text::CompileLibraryFailed) + folder, kLine);
                 return false;
             }
         return true;
