@@ -12,20 +12,6 @@
 namespace kz {
 namespace {
 
-enum Control {
-    kLocationEdit = 451,
-    kOccurrenceEdit = 452,
-    kConditionEdit = 453,
-    kNewButton = 454,
-    kVariableEdit = 457,
-    kVariableLabel = 475,
-    kDotNetNote = 476,
-    kClearAllButton = 105,
-    kClearButton = 455,
-    kStopList = 459,
-    kMessageLine = 463,
-};
-
 constexpr UINT kLocationStopsHelp = 534;
 constexpr UINT kVariableStopsHelp = 535;
 
@@ -33,30 +19,30 @@ constexpr UINT kVariableStopsHelp = 535;
 class PDBreakPage final : public PDBasePage {
 public:
     PDBreakPage(PDDebugger& sheet, const PD_StopRecord* first)
-        : PDBasePage(sheet, {dialog::LocationStopsPage, kLocationStopsHelp, false, kLocationEdit}, first)
+        : PDBasePage(sheet, {dialog::LocationStopsPage, kLocationStopsHelp, false, stops_page::Location}, first)
     {
     }
 
 private:
     void ShowEntry(const PD_StopRecord& stop) const override
     {
-        SetItemText(kLocationEdit, LocationString(m_context->session, stop.classHandle, stop.script, stop.line));
-        SetItemText(kOccurrenceEdit, stop.occurrence != 0 ? std::to_wstring(stop.occurrence) : L"");
-        SetItemText(kConditionEdit, OrEmpty(stop.condition));
+        SetItemText(stops_page::Location, LocationString(m_context->session, stop.classHandle, stop.script, stop.line));
+        SetItemText(stops_page::Occurrence, stop.occurrence != 0 ? std::to_wstring(stop.occurrence) : L"");
+        SetItemText(stops_page::Condition, OrEmpty(stop.condition));
     }
 
     void EnableFields(bool hasEntry) const override
     {
-        EnableItem(kLocationEdit, hasEntry);
-        EnableItem(kOccurrenceEdit, hasEntry && !m_sheet.HasRemoteRecord());
-        EnableItem(kConditionEdit, hasEntry && !m_sheet.HasRemoteRecord());
+        EnableItem(stops_page::Location, hasEntry);
+        EnableItem(stops_page::Occurrence, hasEntry && !m_sheet.HasRemoteRecord());
+        EnableItem(stops_page::Condition, hasEntry && !m_sheet.HasRemoteRecord());
     }
 
     // 0 when it names a line at which the application can stop.
     TextId ReadLocation(SourceLocation& place) const
     {
         TextId error = 0;
-        PD_SourceMapping_ParseLocationString(std::wstring(Trim(ItemText(kLocationEdit))).c_str(), &place.owner,
+        PD_SourceMapping_ParseLocationString(std::wstring(Trim(ItemText(stops_page::Location))).c_str(), &place.owner,
                                              &place.script, &place.line, &error, m_context->session);
         if (error != 0)
             return error;
@@ -75,13 +61,13 @@ private:
     {
         SourceLocation place;
         if (const TextId error = ReadLocation(place))
-            return Fault{LoadText(error), kLocationEdit};
-        const std::wstring occurrence = ItemText(kOccurrenceEdit);
+            return Fault{LoadText(error), stops_page::Location};
+        const std::wstring occurrence = ItemText(stops_page::Occurrence);
         if (occurrence.find_first_not_of(L"0123456789") != occurrence.npos)
-            return Fault{LoadText(text::BadOccurrence), kOccurrenceEdit};
-        const std::wstring condition = ItemText(kConditionEdit);
+            return Fault{LoadText(text::BadOccurrence), stops_page::Occurrence};
+        const std::wstring condition = ItemText(stops_page::Condition);
         if (const auto fault = CheckCondition(condition))
-            return Fault{FormatText(fault->message, fault->character), kConditionEdit};
+            return Fault{FormatText(fault->message, fault->character), stops_page::Condition};
 
         stop.classHandle = place.owner;
         stop.script = place.script;
@@ -96,40 +82,43 @@ private:
 class PDWatchPage final : public PDBasePage {
 public:
     PDWatchPage(PDDebugger& sheet, const PD_StopRecord* first)
-        : PDBasePage(sheet, {dialog::VariableStopsPage, kVariableStopsHelp, true, kVariableEdit}, first)
+        : PDBasePage(sheet, {dialog::VariableStopsPage, kVariableStopsHelp, true, stops_page::Variable}, first)
     {
     }
 
 private:
-    void ShowEntry(const PD_StopRecord& stop) const override { SetItemText(kVariableEdit, OrEmpty(stop.condition)); }
+    void ShowEntry(const PD_StopRecord& stop) const override
+    {
+        SetItemText(stops_page::Variable, OrEmpty(stop.condition));
+    }
 
     void EnableFields(bool hasEntry) const override
     {
         const bool supported = !m_sheet.HasLaunchRecord();
-        EnableItem(kVariableEdit, hasEntry && supported);
-        EnableItem(kVariableLabel, supported);
-        EnableItem(kNewButton, supported);
+        EnableItem(stops_page::Variable, hasEntry && supported);
+        EnableItem(stops_page::VariableLabel, supported);
+        EnableItem(stops_page::New, supported);
         // The engine of such a session watches no variables: nothing here can be changed.
         if (!supported) {
-            for (const int id : {kStopList, kClearButton, kClearAllButton, kMessageLine})
+            for (const int id : {stops_page::List, stops_page::Clear, stops_page::ClearAll, stops_page::MessageLine})
                 EnableItem(id, false);
         }
-        ShowItem(kDotNetNote, !supported);
+        ShowItem(stops_page::DotNetNote, !supported);
     }
 
     std::optional<Fault> Validate(PD_StopRecord& stop) const override
     {
-        const std::wstring name = ItemText(kVariableEdit);
+        const std::wstring name = ItemText(stops_page::Variable);
         IKZX_DebugSession* session = m_sheet.Session();
         IKZX_Variable* probe =
             session ? session->AddExpression(BareExpression(name).c_str(), VariableScope::Any) : nullptr;
         if (!probe)
-            return Fault{LoadText(text::VariableNotFound), kVariableEdit};
+            return Fault{LoadText(text::VariableNotFound), stops_page::Variable};
         const ScopeExit release([&] { session->RemoveExpression(probe); });
         if (!IsWatchable(probe))
             return Fault{
                 LoadText(probe->GetKind() == VariableKind::Expression ? text::VariableNotFound : text::NotWatchable),
-                kVariableEdit};
+                stops_page::Variable};
         stop.SetExpr(name.c_str());
         return std::nullopt;
     }

@@ -30,8 +30,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kAccelerators = 4500;
-constexpr UINT kIcon = 1026;
 constexpr int kPositionPaneWidth = 150;
 
 constexpr wchar_t kLayoutValue[] = L"Debug";
@@ -200,12 +198,12 @@ HWND PDDebugger::Open()
     const tagSheetCreate request{
         .title = m_title.c_str(),
         .menuId = menu::Debugger,
-        .acceleratorId = kAccelerators,
+        .acceleratorId = menu::DebuggerKeys,
         .backgroundIndex = COLOR_WINDOW,
         .procedure = KZ_WndProc,
         .instance = ThisModule(),
         .kind = SheetKind::Debugger,
-        .iconId = kIcon,
+        .iconId = cmd::Debug,
     };
     g_pWaitingWnd = this;
     if (!KZ_SheetCreateEx(m_context, &request))

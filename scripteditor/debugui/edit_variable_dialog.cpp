@@ -10,8 +10,6 @@
 namespace kz {
 namespace {
 
-enum Control { kName = 100, kCurrentValue = 101, kNullBox = 102, kNewValue = 103 };
-
 constexpr std::pair<const wchar_t*, int> kLongestValues[] = {{L"string", 0}, {L"character", 1}, {L"boolean", 5}};
 constexpr int kLongestOtherValue = 64;
 
@@ -45,8 +43,8 @@ INT_PTR PDEditVarDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
         OnInit();
     else if (message != WM_COMMAND)
         return FALSE;
-    else if (wParam == MAKEWPARAM(kNewValue, EN_CHANGE))
-        SetChecked(kNullBox, false);
+    else if (wParam == MAKEWPARAM(modify_variable::NewValue, EN_CHANGE))
+        SetChecked(modify_variable::Null, false);
     else if (wParam == IDOK)
         OnOk();
     else if (wParam == IDCANCEL)
@@ -56,22 +54,24 @@ INT_PTR PDEditVarDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 
 void PDEditVarDialog::OnInit() const
 {
-    SetItemText(kName, m_name);
-    SetItemText(kCurrentValue, OrEmpty(m_variable.GetValueText()));
+    SetItemText(modify_variable::Name, m_name);
+    SetItemText(modify_variable::CurrentValue, OrEmpty(m_variable.GetValueText()));
 
     int longest = kLongestOtherValue;
     for (const auto& [type, length] : kLongestValues)
         longest = HasType(m_variable, type) ? length : longest;
-    SendItem(kNewValue, EM_LIMITTEXT, longest);
+    SendItem(modify_variable::NewValue, EM_LIMITTEXT, longest);
     if (!m_variable.IsNull())
-        SetItemText(kNewValue,
+        SetItemText(modify_variable::NewValue,
                     OrEmpty(m_variable.GetStringValue() ? m_variable.GetStringValue() : m_variable.GetValueText()));
-    SetChecked(kNullBox, m_variable.IsNull());
+    SetChecked(modify_variable::Null, m_variable.IsNull());
 }
 
 void PDEditVarDialog::OnOk() const
 {
-    if ((IsChecked(kNullBox) ? m_variable.SetNull() : m_variable.SetValue(ItemText(kNewValue).c_str())) == 0)
+    if ((IsChecked(modify_variable::Null) ? m_variable.SetNull()
+                                          : m_variable.SetValue(ItemText(modify_variable::NewValue).c_str()))
+        == 0)
         EndDialog(m_window, IDOK);
     else
         MessageBeep(MB_OK);

@@ -42,9 +42,9 @@ struct Mode {
 };
 
 constexpr Mode kModes[] = {
-    {ExceptionMode::Break, L"break", 486, MarkImage::Stop},
-    {ExceptionMode::Continue, L"continue", 487, MarkImage::Continue},
-    {ExceptionMode::UseParent, L"useparent", 488, MarkImage::UseParent},
+    {ExceptionMode::Break, L"break", exception_setting::Break, MarkImage::Stop},
+    {ExceptionMode::Continue, L"continue", exception_setting::Continue, MarkImage::Continue},
+    {ExceptionMode::UseParent, L"useparent", exception_setting::UseParent, MarkImage::UseParent},
 };
 constexpr const Mode* kContinue = &kModes[1];
 constexpr const Mode* kUseParent = &kModes[2];
@@ -81,8 +81,6 @@ public:
     }
 
 private:
-    static constexpr int kTree = 470;
-    static constexpr int kHelp = 473;
     static constexpr UINT kHelpTopic = 506;
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -111,7 +109,7 @@ INT_PTR PDExceptionDialog::DialogProc(UINT message, WPARAM wParam, LPARAM lParam
 
 void PDExceptionDialog::Fill()
 {
-    const HWND tree = Item(kTree);
+    const HWND tree = Item(exception_setting::Tree);
     TreeView_SetImageList(tree, m_marks, TVSIL_NORMAL);
     std::map<std::wstring, HTREEITEM> items;
     for (Setting& setting : m_settings) {
@@ -131,7 +129,7 @@ void PDExceptionDialog::ShowMode(HTREEITEM item, const Mode& mode) const
     const int image = static_cast<int>(mode.image);
     const TVITEMW change{
         .mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE, .hItem = item, .iImage = image, .iSelectedImage = image};
-    TreeView_SetItem(Item(kTree), &change);
+    TreeView_SetItem(Item(exception_setting::Tree), &change);
 }
 
 void PDExceptionDialog::OnSelected(const TVITEMW& item)
@@ -148,7 +146,7 @@ bool PDExceptionDialog::OnCommand(int id)
 {
     if (const Mode* mode = std::ranges::find(kModes, id, &Mode::button); mode != std::end(kModes) && m_selected) {
         m_selected->mode = mode;
-        ShowMode(TreeView_GetSelection(Item(kTree)), *mode);
+        ShowMode(TreeView_GetSelection(Item(exception_setting::Tree)), *mode);
         return true;
     }
     if (id == IDOK) {
@@ -157,13 +155,11 @@ bool PDExceptionDialog::OnCommand(int id)
     }
     if (id == IDOK || id == IDCANCEL)
         return EndDialog(m_window, id);
-    return id == kHelp && KZ_HelpForDialogEx(m_context, kHelpTopic);
+    return id == exception_setting::Help && KZ_HelpForDialogEx(m_context, kHelpTopic);
 }
 
 class PDExceptionThrownDialog : public KZDialog {
 public:
-    enum Control { kIcon = 463, kIgnore = 478, kBreak = 479, kType = 484, kText = 489 };
-
     PDExceptionThrownDialog(tagThis* context, IKZX_ExceptionBreak& exception)
         : KZDialog(context, ThisModule(), dialog::ExceptionThrown), m_exception(exception)
     {
@@ -175,7 +171,8 @@ private:
     {
         if (message == WM_INITDIALOG)
             Describe();
-        if (message == WM_COMMAND && (wParam == kIgnore || wParam == kBreak || wParam == IDCANCEL))
+        if (message == WM_COMMAND
+            && (wParam == exception_thrown::Ignore || wParam == exception_thrown::Break || wParam == IDCANCEL))
             return EndDialog(m_window, wParam);
         return message == WM_INITDIALOG;
     }
@@ -184,13 +181,13 @@ private:
     {
         const bool canIgnore = m_exception.CanIgnore();
         SetWindowTextW(m_window, canIgnore ? L"Korvane Exception Thrown Out" : L"Unhandled Korvane Exception");
-        EnableItem(kIgnore, canIgnore);
-        SendItem(kIcon, STM_SETICON, AsParam(LoadIconW(nullptr, IDI_WARNING)));
+        EnableItem(exception_thrown::Ignore, canIgnore);
+        SendItem(exception_thrown::Icon, STM_SETICON, AsParam(LoadIconW(nullptr, IDI_WARNING)));
         IKZX_ObjectVariable* object = m_exception.GetExceptionObject();
         if (IKZX_Type* type = object ? object->GetType() : nullptr)
-            SetItemText(kType, type->GetName());
+            SetItemText(exception_thrown::Type, type->GetName());
         if (IKZX_Variable* text = object ? object->FindChild(L"text") : nullptr)
-            SetItemText(kText, OrEmpty(text->GetValueText()));
+            SetItemText(exception_thrown::Text, OrEmpty(text->GetValueText()));
     }
 
     IKZX_ExceptionBreak& m_exception;
@@ -212,7 +209,7 @@ bool EditExceptionSettings(tagThis* context, HIMAGELIST marks)
 
 bool ShowExceptionStop(tagThis* context, IKZX_ExceptionBreak& exception)
 {
-    if (PDExceptionThrownDialog(context, exception).DoModal() == PDExceptionThrownDialog::kIgnore)
+    if (PDExceptionThrownDialog(context, exception).DoModal() == exception_thrown::Ignore)
         return false;
     exception.RequestBreak();
     return true;

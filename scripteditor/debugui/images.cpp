@@ -1,5 +1,6 @@
 #include "scripteditor/debugui/images.h"
 
+#include "scripteditor/debugui/resources.h"
 #include "support/text.h"
 
 #include <initializer_list>
@@ -9,42 +10,10 @@ namespace {
 
 constexpr int kSize = 16;
 
-// In the order of debugger.rc.
-enum Icon {
-    kStop = 30000,
-    kDisabledStop,
-    kCurrentLine,
-    kInvalidStop,
-    kOuterFrame,
-    kLocal,
-    kGlobal,
-    kThis,
-    kParent,
-    kShared,
-    kUnevaluated,
-    kField,
-    kElement,
-    kExpression,
-    kInstance,
-    kApplication,
-    kRavelin,
-    kWindow,
-    kMenu,
-    kUserObject,
-    kFunction,
-    kStructure,
-    kEvent,
-    kControl,
-    kRunning,
-    kIdle,
-    kContinue,
-    kUseParent,
-};
-
-UniqueImageList ListOfIcons(std::initializer_list<Icon> icons)
+UniqueImageList ListOfIcons(std::initializer_list<UINT> icons)
 {
     UniqueImageList list(ImageList_Create(kSize, kSize, ILC_COLOR32 | ILC_MASK, static_cast<int>(icons.size()), 1));
-    for (const Icon id : icons) {
+    for (const UINT id : icons) {
         const UniqueIcon icon(
             static_cast<HICON>(LoadImageW(ThisModule(), MAKEINTRESOURCEW(id), IMAGE_ICON, kSize, kSize, 0)));
         ImageList_AddIcon(list.get(), icon.get());
@@ -55,11 +24,17 @@ UniqueImageList ListOfIcons(std::initializer_list<Icon> icons)
 } // namespace
 
 DebuggerImages::DebuggerImages()
-    : variables(ListOfIcons({kLocal, kGlobal, kThis, kParent, kShared, kUnevaluated, kField, kElement, kExpression,
-                             kInstance, kApplication, kRavelin, kWindow, kMenu, kUserObject, kFunction, kStructure})),
-      browser(ListOfIcons({kApplication, kWindow, kMenu, kUserObject, kFunction, kEvent, kControl})),
-      marks(ListOfIcons(
-          {kStop, kDisabledStop, kCurrentLine, kInvalidStop, kOuterFrame, kRunning, kIdle, kContinue, kUseParent}))
+    : variables(ListOfIcons(
+        {debug_picture::Local, debug_picture::Global, debug_picture::This, debug_picture::Parent, debug_picture::Shared,
+         debug_picture::Unevaluated, debug_picture::Field, debug_picture::Element, debug_picture::Expression,
+         debug_picture::Instance, debug_picture::Application, debug_picture::Ravelin, debug_picture::Window,
+         debug_picture::Menu, debug_picture::UserObject, debug_picture::Function, debug_picture::Structure})),
+      browser(ListOfIcons({debug_picture::Application, debug_picture::Window, debug_picture::Menu,
+                           debug_picture::UserObject, debug_picture::Function, debug_picture::Event,
+                           debug_picture::Control})),
+      marks(ListOfIcons({debug_picture::Stop, debug_picture::DisabledStop, debug_picture::CurrentLine,
+                         debug_picture::InvalidStop, debug_picture::OuterFrame, debug_picture::Running,
+                         debug_picture::Idle, debug_picture::Continue, debug_picture::UseParent}))
 {
 }
 

@@ -8,14 +8,6 @@
 namespace kz {
 namespace {
 
-enum Control {
-    kExpressionEdit = 462,
-    kAddWatchButton = 471,
-    kChangeButton = 472,
-    kTree = 473,
-    kReevaluateButton = 474
-};
-
 // The value of one expression.
 class PDQuickWatchView final : public PDVarTreeView {
 public:
@@ -69,10 +61,10 @@ private:
 INT_PTR PDQuickWatchDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
-        m_view->CreateInDialog(Item(kTree), m_sheet);
+        m_view->CreateInDialog(Item(quick_watch::Tree), m_sheet);
         m_view->SetSelectionHandler([this] { OnSelection(); });
-        SetItemText(kExpressionEdit, m_initial);
-        OnCommand(kReevaluateButton);
+        SetItemText(quick_watch::Expression, m_initial);
+        OnCommand(quick_watch::Reevaluate);
     } else if (message == WM_COMMAND) {
         OnCommand(LOWORD(wParam));
     }
@@ -82,10 +74,10 @@ INT_PTR PDQuickWatchDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 void PDQuickWatchDialog::OnCommand(int id)
 {
     switch (id) {
-    case kAddWatchButton: m_sheet.AddWatch(ItemText(kExpressionEdit)); [[fallthrough]];
+    case quick_watch::AddWatch: m_sheet.AddWatch(ItemText(quick_watch::Expression)); [[fallthrough]];
     case IDCANCEL: EndDialog(m_window, id); return;
-    case kReevaluateButton: m_view->Evaluate(ItemText(kExpressionEdit)); break;
-    case kChangeButton:
+    case quick_watch::Reevaluate: m_view->Evaluate(ItemText(quick_watch::Expression)); break;
+    case quick_watch::Change:
         if (m_view->CanEditSelection())
             m_view->EditSelection();
         break;
@@ -98,16 +90,16 @@ void PDQuickWatchDialog::OnSelection() const
     const PDTreeNode* node = m_view->SelectedNode();
     if (node)
         m_view->Follow(*node);
-    SetItemText(kExpressionEdit, node ? BareExpression(FullExpression(*node)) : L"");
+    SetItemText(quick_watch::Expression, node ? BareExpression(FullExpression(*node)) : L"");
     EnableButtons();
 }
 
 void PDQuickWatchDialog::EnableButtons() const
 {
-    const bool hasText = !ItemText(kExpressionEdit).empty();
-    EnableItem(kAddWatchButton, hasText);
-    EnableItem(kReevaluateButton, hasText);
-    EnableItem(kChangeButton, m_view->CanEditSelection());
+    const bool hasText = !ItemText(quick_watch::Expression).empty();
+    EnableItem(quick_watch::AddWatch, hasText);
+    EnableItem(quick_watch::Reevaluate, hasText);
+    EnableItem(quick_watch::Change, m_view->CanEditSelection());
 }
 
 } // namespace

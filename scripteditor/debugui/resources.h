@@ -3,6 +3,7 @@
 // The ids of debugger.rc.
 
 #include "kz/runtime/commands.h"
+#include "kz/shared/buttons.h"
 
 namespace kz {
 
@@ -71,6 +72,47 @@ constexpr TextId WorkerAttached = 10331;
 constexpr TextId WorkerNotFound = 10332;
 constexpr TextId WorkerWaitCancelled = 10333;
 constexpr TextId NeedsAdministrator = 10334;
+
+// The captions of the variables view, by the lists it shows.
+constexpr TextId NoVariablesCaption = 10178;
+constexpr TextId GlobalCaption = 10179;
+constexpr TextId LocalCaption = 10180;
+constexpr TextId LocalGlobalCaption = 10181;
+constexpr TextId ParentCaption = 10182;
+constexpr TextId GlobalParentCaption = 10183;
+constexpr TextId LocalParentCaption = 10184;
+constexpr TextId LocalGlobalParentCaption = 10185;
+constexpr TextId SharedCaption = 10186;
+constexpr TextId GlobalSharedCaption = 10187;
+constexpr TextId LocalSharedCaption = 10188;
+constexpr TextId LocalGlobalSharedCaption = 10189;
+constexpr TextId ParentSharedCaption = 10190;
+constexpr TextId GlobalParentSharedCaption = 10191;
+constexpr TextId LocalParentSharedCaption = 10192;
+constexpr TextId LocalGlobalParentSharedCaption = 10193;
+constexpr TextId InstanceCaption = 10194;
+constexpr TextId GlobalInstanceCaption = 10195;
+constexpr TextId LocalInstanceCaption = 10196;
+constexpr TextId LocalGlobalInstanceCaption = 10197;
+constexpr TextId LocalParentInstanceCaption = 10198;
+constexpr TextId LocalGlobalInstanceParentCaption = 10199;
+constexpr TextId InstanceSharedCaption = 10200;
+constexpr TextId GlobalInstanceSharedCaption = 10201;
+constexpr TextId LocalInstanceSharedCaption = 10202;
+constexpr TextId LocalGlobalInstanceSharedCaption = 10203;
+constexpr TextId InstanceParentSharedCaption = 10204;
+constexpr TextId GlobalInstanceParentSharedCaption = 10205;
+constexpr TextId LocalInstanceParentSharedCaption = 10206;
+constexpr TextId InstanceParentCaption = 10234;
+constexpr TextId GlobalInstanceParentCaption = 10235;
+
+// The categories of the source browser after the first, and the states of an instance after the first.
+constexpr TextId WindowsCategory = FirstBrowserCategory + 1;
+constexpr TextId MenusCategory = FirstBrowserCategory + 2;
+constexpr TextId UserObjectsCategory = FirstBrowserCategory + 3;
+constexpr TextId FunctionsCategory = FirstBrowserCategory + 4;
+constexpr TextId RunningState = FirstInstanceState + 1;
+constexpr TextId StoppedState = FirstInstanceState + 2;
 } // namespace text
 
 namespace cmd {
@@ -111,7 +153,41 @@ constexpr CommandId WatchVariable = 5035;
 constexpr CommandId ShowInstances = 5039;
 constexpr CommandId CopySource = 5527;
 constexpr CommandId ClearItem = 5529;
+// The debugger's Ctrl+S, which its sheet leaves to the frame.
+constexpr CommandId DebuggerCtrlS = 1294;
 } // namespace cmd
+
+namespace debug_picture {
+// The pictures of the debugger's views (images.h).
+constexpr UINT Stop = 30000;
+constexpr UINT DisabledStop = 30001;
+constexpr UINT CurrentLine = 30002;
+constexpr UINT InvalidStop = 30003;
+constexpr UINT OuterFrame = 30004;
+constexpr UINT Local = 30005;
+constexpr UINT Global = 30006;
+constexpr UINT This = 30007;
+constexpr UINT Parent = 30008;
+constexpr UINT Shared = 30009;
+constexpr UINT Unevaluated = 30010;
+constexpr UINT Field = 30011;
+constexpr UINT Element = 30012;
+constexpr UINT Expression = 30013;
+constexpr UINT Instance = 30014;
+constexpr UINT Application = 30015;
+constexpr UINT Ravelin = 30016;
+constexpr UINT Window = 30017;
+constexpr UINT Menu = 30018;
+constexpr UINT UserObject = 30019;
+constexpr UINT Function = 30020;
+constexpr UINT Structure = 30021;
+constexpr UINT Event = 30022;
+constexpr UINT Control = 30023;
+constexpr UINT Running = 30024;
+constexpr UINT Idle = 30025;
+constexpr UINT Continue = 30026;
+constexpr UINT UseParent = 30027;
+} // namespace debug_picture
 
 namespace menu {
 constexpr UINT Debugger = 4503;
@@ -124,6 +200,7 @@ constexpr UINT SourceHistory = 4969;
 constexpr UINT SourceBrowser = 4970;
 constexpr UINT MemoryObjects = 4971;
 constexpr UINT Instances = 4998;
+constexpr UINT DebuggerKeys = 4500;
 } // namespace menu
 
 namespace dialog {
@@ -138,5 +215,65 @@ constexpr UINT ModifyString = 4514;
 constexpr UINT VariableStopsPage = 5033;
 constexpr UINT LocationStopsPage = 5034;
 } // namespace dialog
+
+// The controls of the dialogs.
+namespace new_expression {
+constexpr int Expression = 462;
+} // namespace new_expression
+
+namespace exception_setting {
+constexpr int Tree = 470;
+constexpr int Break = 486;
+constexpr int Continue = 487;
+constexpr int UseParent = 488;
+constexpr int Help = 473;
+} // namespace exception_setting
+
+namespace exception_thrown {
+constexpr int Icon = 463;
+constexpr int Ignore = 478;
+constexpr int Break = 479;
+constexpr int Type = 484;
+constexpr int Text = 489;
+} // namespace exception_thrown
+
+namespace worker_wait {
+constexpr int Countdown = 490;
+} // namespace worker_wait
+
+namespace quick_watch {
+constexpr int Expression = 462;
+constexpr int AddWatch = 471;
+constexpr int Change = 472;
+constexpr int Tree = 473;
+constexpr int Reevaluate = 474;
+} // namespace quick_watch
+
+namespace select_script {
+constexpr int Placeholder = 449;
+constexpr int Open = 450;
+} // namespace select_script
+
+namespace modify_variable {
+constexpr int Name = 100;
+constexpr int CurrentValue = 101;
+constexpr int Null = 102;
+constexpr int NewValue = 103;
+} // namespace modify_variable
+
+// The pages of the breakpoints dialog.
+namespace stops_page {
+constexpr int Location = 451;
+constexpr int Occurrence = 452;
+constexpr int Condition = 453;
+constexpr int New = 454;
+constexpr int Clear = 455;
+constexpr int Variable = 457;
+constexpr int List = 459;
+constexpr int MessageLine = 463;
+constexpr int VariableLabel = 475;
+constexpr int DotNetNote = 476;
+constexpr int ClearAll = 105;
+} // namespace stops_page
 
 } // namespace kz

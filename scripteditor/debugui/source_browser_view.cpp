@@ -169,16 +169,13 @@ public:
     }
 
 private:
-    static constexpr int kPlaceholder = 449;
-    static constexpr int kOpenButton = 450;
-
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG) {
-            m_view->CreateInDialog(Item(kPlaceholder), m_sheet);
-            m_view->SetSelectionHandler([this] { EnableItem(kOpenButton, m_view->HasScriptSelected()); });
+            m_view->CreateInDialog(Item(select_script::Placeholder), m_sheet);
+            m_view->SetSelectionHandler([this] { EnableItem(select_script::Open, m_view->HasScriptSelected()); });
             m_view->SetFocus();
-        } else if (message == WM_COMMAND && wParam == kOpenButton) {
+        } else if (message == WM_COMMAND && wParam == select_script::Open) {
             SendMessageW(m_view->Window(), WM_COMMAND, cmd::OpenSource, 0);
         } else if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
             EndDialog(m_window, wParam);

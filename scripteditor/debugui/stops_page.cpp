@@ -2,6 +2,7 @@
 
 #include "kz/shell/help.h"
 #include "scripteditor/debugui/debugger.h"
+#include "scripteditor/debugui/resources.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -9,8 +10,6 @@
 
 namespace kz {
 namespace {
-
-enum Control { kClearAllButton = 105, kNewButton = 454, kClearButton = 455, kList = 459, kMessageLine = 463 };
 
 void TakeValues(PD_StopRecord& stop, const PD_StopRecord& from)
 {
@@ -46,7 +45,7 @@ PROPSHEETPAGEW PDBasePage::Record()
 
 StopList PDBasePage::List() const
 {
-    return StopList(Item(kList));
+    return StopList(Item(stops_page::List));
 }
 
 INT_PTR PDBasePage::DialogProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -99,10 +98,10 @@ void PDBasePage::MakeCurrent(int row)
     ShowRows();
     List().Select(m_current);
     ShowEntry(hasEntry ? *m_entries[m_current].copy : PD_StopRecord());
-    SetItemText(kMessageLine, L"");
+    SetItemText(stops_page::MessageLine, L"");
     m_fieldsEdited = false;
-    EnableItem(kClearButton, hasEntry);
-    EnableItem(kClearAllButton, hasEntry);
+    EnableItem(stops_page::Clear, hasEntry);
+    EnableItem(stops_page::ClearAll, hasEntry);
     EnableFields(hasEntry);
 }
 
@@ -115,7 +114,7 @@ bool PDBasePage::CommitFields()
         MakeCurrent(m_current);
         return true;
     }
-    SetItemText(kMessageLine, fault->message);
+    SetItemText(stops_page::MessageLine, fault->message);
     MessageBeep(MB_OK);
     FocusItem(fault->field);
     return false;
@@ -125,14 +124,14 @@ void PDBasePage::OnCommand(int id, int code)
 {
     if (code == EN_CHANGE) {
         m_fieldsEdited = true;
-    } else if (id == kNewButton && CommitFields()) {
+    } else if (id == stops_page::New && CommitFields()) {
         m_entries.push_back({nullptr, std::make_unique<PD_StopRecord>()});
         m_entries.back().copy->enabled = TRUE;
         MakeCurrent(INT_MAX);
         m_fieldsEdited = true; // a blank entry must not pass
         FocusItem(m_kind.firstField);
-    } else if (id == kClearButton || id == kClearAllButton) {
-        if (id == kClearButton)
+    } else if (id == stops_page::Clear || id == stops_page::ClearAll) {
+        if (id == stops_page::Clear)
             m_entries.erase(m_entries.begin() + m_current);
         else
             m_entries.clear();

@@ -25,7 +25,6 @@ public:
     }
 
 private:
-    static constexpr int kEdit = 462;
     static constexpr int kLongestExpression = 255;
     static constexpr UINT kNewTopic = 537;
     static constexpr UINT kEditTopic = 538;
@@ -35,9 +34,9 @@ private:
         if (message == WM_INITDIALOG) {
             if (!m_expression.empty())
                 SetWindowTextW(m_window, LoadText(text::EditExpressionCaption).c_str());
-            SendItem(kEdit, EM_LIMITTEXT, kLongestExpression);
-            SetItemText(kEdit, m_expression);
-            return OnCommand(kEdit);
+            SendItem(new_expression::Expression, EM_LIMITTEXT, kLongestExpression);
+            SetItemText(new_expression::Expression, m_expression);
+            return OnCommand(new_expression::Expression);
         }
         return message == WM_COMMAND && OnCommand(LOWORD(wParam));
     }
@@ -45,8 +44,10 @@ private:
     bool OnCommand(int id)
     {
         switch (id) {
-        case kEdit: EnableItem(IDOK, !Trim(ItemText(kEdit)).empty()); return true;
-        case IDOK: m_expression = ItemText(kEdit).substr(0, kLongestExpression); [[fallthrough]];
+        case new_expression::Expression:
+            EnableItem(IDOK, !Trim(ItemText(new_expression::Expression)).empty());
+            return true;
+        case IDOK: m_expression = ItemText(new_expression::Expression).substr(0, kLongestExpression); [[fallthrough]];
         case IDCANCEL: return EndDialog(m_window, id);
         case kHelpButton: return KZ_HelpForDialogEx(m_context, m_expression.empty() ? kNewTopic : kEditTopic);
         default: return false;

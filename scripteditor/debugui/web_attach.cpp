@@ -23,7 +23,6 @@ public:
     explicit WorkerWaitDialog(tagThis* context) : KZDialog(context, ThisModule(), dialog::WorkerWait) {}
 
 private:
-    static constexpr int kCountdown = 490;
     static constexpr UINT_PTR kPollTimer = 1;
     static constexpr UINT kPollInterval = 50;
     static constexpr int kSeconds = 20;
@@ -40,7 +39,7 @@ private:
     void Poll() const
     {
         const int left = kSeconds - static_cast<int>((GetTickCount() - m_start) / 1000);
-        SetItemText(kCountdown, std::to_wstring(left));
+        SetItemText(worker_wait::Countdown, std::to_wstring(left));
         if (FindWorkerProcess() != 0)
             EndDialog(m_window, IDOK);
         else if (left <= 0)

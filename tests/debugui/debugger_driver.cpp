@@ -1,6 +1,7 @@
 #include "tests/debugui/debugger_driver.h"
 
 #include "kz/devservices/view.h"
+#include "scripteditor/debugui/resources.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -75,8 +76,7 @@ void DebuggerDriver::SetVariable(const Control& tree, const std::wstring& item, 
     tree.Select(item);
     ViewCommand(tree, cmd::EditVariable);
     const Control dialog = WaitForDialog(L"Modify Variable");
-    constexpr int kNewValue = 103;
-    dialog.Item(kNewValue).SetText(value);
+    dialog.Item(modify_variable::NewValue).SetText(value);
     dialog.Push(L"OK");
 }
 

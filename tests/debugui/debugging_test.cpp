@@ -9,6 +9,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/util.h"
 #include "scripteditor/debugui/images.h"
+#include "scripteditor/debugui/resources.h"
 #include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 
@@ -16,15 +17,6 @@
 
 namespace kz::test {
 namespace {
-
-// The controls of the breakpoints, quick watch and exception dialogs.
-constexpr int kLocationEdit = 451;
-constexpr int kConditionEdit = 453;
-constexpr int kVariableEdit = 457;
-constexpr int kStopMessage = 463;
-constexpr int kExceptionTree = 470;
-constexpr int kWatchTree = 473;
-constexpr int kQuickWatchEdit = 462;
 
 // The local x of the open event hides the global one.
 constexpr wchar_t kGlobals[] = L"global variables\nlong gl_totals[3], x = 40\nend variables\n\n";
@@ -258,7 +250,7 @@ TEST_F(Debugging, AWatchFollowsTheStepsAndIsKept)
     EditControl(m_debugger.Source()).SendText(wed::Find, L"x + i");
     m_ide.Command(cmd::QuickWatch);
     const Control quick = WaitForDialog(L"QuickWatch");
-    EXPECT_EQ(quick.Item(kWatchTree).Items(), Texts{L"x + i = 2"});
+    EXPECT_EQ(quick.Item(quick_watch::Tree).Items(), Texts{L"x + i = 2"});
     quick.Push(L"Add Watch");
 
     CloseAllSheets();
@@ -285,7 +277,7 @@ TEST_F(Debugging, ANewExpressionTakesAtMost255Characters)
     m_debugger.Open();
     m_debugger.ViewCommand(m_debugger.View(L"Watch"), cmd::InsertWatch);
     const Control dialog = WaitForDialog(L"New Expression");
-    dialog.Item(462).SetText(std::wstring(300, L'a'));
+    dialog.Item(new_expression::Expression).SetText(std::wstring(300, L'a'));
     dialog.Push(L"OK");
     EXPECT_BECOMES(m_debugger.View(L"Watch").Items(), Texts{std::wstring(255, L'a')});
 }
@@ -297,15 +289,15 @@ TEST_F(Debugging, QuickWatchEvaluatesTheSelectedExpressionAgain)
     EditControl(m_debugger.Source()).SendText(wed::Find, L"gl_totals");
     m_ide.Command(cmd::QuickWatch);
     const Control quick = WaitForDialog(L"QuickWatch");
-    const Control tree = quick.Item(kWatchTree);
+    const Control tree = quick.Item(quick_watch::Tree);
     tree.Expand(L"long gl_totals  [3]");
     tree.Select(L"long [2] = 0");
-    EXPECT_BECOMES(quick.Item(kQuickWatchEdit).Text(), L"gl_totals[2]");
+    EXPECT_BECOMES(quick.Item(quick_watch::Expression).Text(), L"gl_totals[2]");
     quick.Push(L"Change Value");
     const Control dialog = WaitForDialog(L"Modify Variable");
-    dialog.Item(103).SetText(L"5");
+    dialog.Item(modify_variable::NewValue).SetText(L"5");
     dialog.Push(L"OK");
-    EXPECT_BECOMES(tree.Items(), Texts{L"long gl_totals[2] = 5"}) << quick.Item(kQuickWatchEdit).Text();
+    EXPECT_BECOMES(tree.Items(), Texts{L"long gl_totals[2] = 5"}) << quick.Item(quick_watch::Expression).Text();
     quick.Push(L"Close");
 }
 
@@ -315,11 +307,11 @@ TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
     m_ide.Command(cmd::Breakpoints);
     const Control dialog = WaitForDialog(L"Edit Breakpoints");
     dialog.Push(L"New");
-    dialog.Item(kLocationEdit).SetText(L"sample.open.1");
+    dialog.Item(stops_page::Location).SetText(L"sample.open.1");
     dialog.Push(L"OK");
-    EXPECT_EQ(dialog.Item(kStopMessage).Text(), L"The location is not an executable line.");
-    dialog.Item(kLocationEdit).SetText(L"sample.open.5");
-    dialog.Item(kConditionEdit).SetText(L"i = 5");
+    EXPECT_EQ(dialog.Item(stops_page::MessageLine).Text(), L"The location is not an executable line.");
+    dialog.Item(stops_page::Location).SetText(L"sample.open.5");
+    dialog.Item(stops_page::Condition).SetText(L"i = 5");
     dialog.Push(L"OK");
 
     m_debugger.RunToStop(cmd::DebugStart);
@@ -341,7 +333,6 @@ TEST_F(Debugging, ConditionsAndVariableChangesStopTheRun)
 // Each edit is applied in turn, so the first finds its new line still taken by the other stop.
 TEST_F(Debugging, StopsThatSwapTheirLinesAreBothKept)
 {
-    constexpr int kStopList = 459;
     m_debugger.Open();
     for (const int line : {3, 5})
         m_debugger.ToggleStop(line);
@@ -349,9 +340,9 @@ TEST_F(Debugging, StopsThatSwapTheirLinesAreBothKept)
     const Control dialog = WaitForDialog(L"Edit Breakpoints");
     for (const auto& [from, to] :
          {std::pair(L"sample.open.3 ", L"sample.open.5"), {L"sample.open.5 ", L"sample.open.3"}}) {
-        dialog.Item(kStopList).Select(from);
-        EXPECT_BECOMES(dialog.Item(kLocationEdit).Text(), std::wstring(from).substr(0, 13));
-        dialog.Item(kLocationEdit).SetText(to);
+        dialog.Item(stops_page::List).Select(from);
+        EXPECT_BECOMES(dialog.Item(stops_page::Location).Text(), std::wstring(from).substr(0, 13));
+        dialog.Item(stops_page::Location).SetText(to);
     }
     dialog.Push(L"OK");
 
@@ -418,7 +409,7 @@ TEST_F(Debugging, ClosingAtAStopInAnObjectThatNoPainterEditsOpensNothing)
     m_ide.Command(cmd::Breakpoints);
     const Control dialog = WaitForDialog(L"Edit Breakpoints");
     dialog.Push(L"New");
-    dialog.Item(kLocationEdit).SetText(L"u_note.ue_note.1");
+    dialog.Item(stops_page::Location).SetText(L"u_note.ue_note.1");
     dialog.Push(L"OK");
     m_debugger.RunToStop(cmd::DebugStart);
     EXPECT_EQ(Frames().front(), L"u_note.ue_note.1");
@@ -480,7 +471,7 @@ TEST_F(Debugging, ExceptionSettingsReachTheRunsOnlyThroughOk)
     const auto setDivideByZero = [&](const wchar_t* from, const wchar_t* to, const wchar_t* button) {
         m_ide.Command(cmd::Exceptions);
         const Control dialog = WaitForDialog(L"Exception Setting");
-        dialog.Item(kExceptionTree).Select(L"dividebyzeroerror");
+        dialog.Item(exception_setting::Tree).Select(L"dividebyzeroerror");
         EXPECT_TRUE(dialog.WithText(from).IsChecked()) << testing::PrintToString(from);
         dialog.Push(to);
         dialog.Push(button);
@@ -568,7 +559,7 @@ TEST_F(Debugging, ModifyVariableNamesAnElementByItsOwnLabel)
     global.Select(L"long [2] = 0");
     m_debugger.ViewCommand(global, cmd::EditVariable);
     const Control dialog = WaitForDialog(L"Modify Variable");
-    EXPECT_EQ(dialog.Item(100).Text(), L"long [2]");
+    EXPECT_EQ(dialog.Item(modify_variable::Name).Text(), L"long [2]");
     dialog.Push(L"Cancel");
 }
 
@@ -838,15 +829,15 @@ TEST_F(Debugging, TheDialogsWorkBeforeARunAndWithoutASourceView)
     while (condition.size() < 300)
         condition += L" or i = " + std::to_wstring(condition.size());
     dialog.Push(L"New");
-    dialog.Item(kLocationEdit).SetText(L"sample.open.5");
-    dialog.Item(kConditionEdit).SetText(condition);
+    dialog.Item(stops_page::Location).SetText(L"sample.open.5");
+    dialog.Item(stops_page::Condition).SetText(condition);
     dialog.Push(L"Apply");
     PropSheet_SetCurSel(dialog, nullptr, 1);
     dialog.Push(L"New");
-    dialog.Item(kVariableEdit).SetText(L"i");
+    dialog.Item(stops_page::Variable).SetText(L"i");
     dialog.Push(L"OK");
-    EXPECT_BECOMES(dialog.Item(kStopMessage).Text(), L"The variable could not be found.");
-    dialog.Item(kVariableEdit).SetText(L"x");
+    EXPECT_BECOMES(dialog.Item(stops_page::MessageLine).Text(), L"The variable could not be found.");
+    dialog.Item(stops_page::Variable).SetText(L"x");
     dialog.Push(L"OK");
     EXPECT_BECOMES(m_debugger.View(L"Breakpoints").Items(),
                    (Texts{L"sample.open.5 when " + condition, L"when x changes"}));
