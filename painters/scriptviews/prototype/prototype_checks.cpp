@@ -5,6 +5,7 @@
 #include "kz/runtime/system_types.h"
 #include "painters/function/function_document.h"
 #include "painters/scriptviews/keywords.h"
+#include "painters/scriptviews/prototype/prototype_ids.h"
 #include "painters/scriptviews/prototype/prototype_names.h"
 #include "painters/scriptviews/routines.h"
 #include "painters/scriptviews/script_host.h"
@@ -16,36 +17,12 @@
 namespace kz {
 namespace {
 
-constexpr TextId kHidesGlobal = 50000;
-constexpr TextId kHidesProperty = 50001;
-constexpr TextId kHidesShared = 50002;
-constexpr TextId kInvalidArgumentName = 50037;
-constexpr TextId kInvalidName = 50038;
-constexpr TextId kInvalidReturnType = 50039;
-constexpr TextId kInvalidArgumentType = 50040;
-constexpr TextId kDuplicateArgument = 50041;
-constexpr TextId kReservedArgumentName = 50052;
-constexpr TextId kReservedFunctionName = 50053;
-constexpr TextId kUnknownReturnType = 50054;
-constexpr TextId kUnknownArgumentType = 50060;
-constexpr TextId kOverloadedByPassing = 50074;
-constexpr TextId kOverloadedByReturnType = 50075;
-constexpr TextId kExistsInLibrary = 50078;
-constexpr TextId kExistsInObject = 50079;
-constexpr TextId kDuplicateEvent = 51146;
-constexpr TextId kArgumentNameTooLong = 51532;
-constexpr TextId kNoException = 51561;
-constexpr TextId kInvalidExceptionName = 51562;
-constexpr TextId kDuplicateException = 51566;
-constexpr TextId kReservedEventName = 51590;
-constexpr TextId kExceptionMissing = 51593;
-
 Refusal ConflictMessage(OverloadConflict conflict)
 {
     switch (conflict) {
-    case OverloadConflict::Same: return {kExistsInObject};
-    case OverloadConflict::PassingDiffers: return {kOverloadedByPassing};
-    default: return {kOverloadedByReturnType};
+    case OverloadConflict::Same: return {text::ExistsInObject};
+    case OverloadConflict::PassingDiffers: return {text::OverloadedByPassing};
+    default: return {text::OverloadedByReturnType};
     }
 }
 
@@ -83,15 +60,15 @@ Verdict PrototypeChecks::ValidateName(const ScriptPrototype& prototype) const
     const std::wstring& name = prototype.name;
     const bool isEvent = m_script.kind == SectionKind::Event;
     if (!IsValidPrototypeName(name) || WithoutBounds(name) != name)
-        return Refusal{kInvalidName};
+        return Refusal{text::InvalidName};
     if (IsPrototypeReservedWord(name))
-        return Refusal{isEvent ? kReservedEventName : kReservedFunctionName};
+        return Refusal{isEvent ? text::ReservedEventName : text::ReservedFunctionName};
     if (!isEvent)
         return m_script.kind == SectionKind::GlobalFunction ? FindExistingGlobalFunction(name)
                                                             : FindExistingFunction(prototype);
     const ScriptIndex namesake = vm_ScriptFindByName(m_host.Session(), m_script.object, name.c_str());
     if (namesake != kNoScript && namesake != m_script.routine)
-        return Refusal{kDuplicateEvent};
+        return Refusal{text::DuplicateEvent};
     return std::nullopt;
 }
 
@@ -120,7 +97,7 @@ Verdict PrototypeChecks::FindExistingGlobalFunction(const std::wstring& name) co
              return vm_LibListGlobalFunctions(session, m_host.Function()->library.c_str(), count);
          })) {
         if (EqualsNoCase(stored, name))
-            return Refusal{kExistsInLibrary};
+            return Refusal{text::ExistsInLibrary};
     }
     return std::nullopt;
 }
@@ -130,8 +107,8 @@ Verdict PrototypeChecks::ValidateReturnType(const ScriptPrototype& prototype) co
     if (EqualsNoCase(prototype.returnType, kNoneChoice))
         return std::nullopt;
     if (!IsValidPrototypeName(prototype.returnType))
-        return Refusal{kInvalidReturnType};
-    return FindType(prototype.returnType) ? Verdict() : Refusal{kUnknownReturnType};
+        return Refusal{text::InvalidReturnType};
+    return FindType(prototype.returnType) ? Verdict() : Refusal{text::UnknownReturnType};
 }
 
 Verdict PrototypeChecks::ValidateArgumentName(const ArgumentList& arguments, size_t row) const
@@ -142,15 +119,15 @@ Verdict PrototypeChecks::ValidateArgumentName(const ArgumentList& arguments, siz
         return EqualsNoCase(WithoutBounds(other.name), identifier);
     };
     if (name.size() > kMaxArgumentNameLength)
-        return Refusal{kArgumentNameTooLong};
+        return Refusal{text::ArgumentNameTooLong};
     if (name.empty())
         return Refusal{kUnreported};
     if (!IsValidPrototypeName(name))
-        return Refusal{kInvalidArgumentName, name};
+        return Refusal{text::InvalidArgumentName, name};
     if (!lib_IsValidName(m_host.Context(), identifier.c_str(), 0, TRUE))
-        return Refusal{kReservedArgumentName, name};
+        return Refusal{text::ReservedArgumentName, name};
     if (std::ranges::count_if(arguments, isNamesake) > 1)
-        return Refusal{kDuplicateArgument, name};
+        return Refusal{text::DuplicateArgument, name};
     if (row < m_committed.arguments.size() || std::ranges::any_of(m_committed.arguments, isNamesake))
         return std::nullopt;
 
@@ -158,17 +135,17 @@ Verdict PrototypeChecks::ValidateArgumentName(const ArgumentList& arguments, siz
     switch (vm_FindVariableConflict(m_host.Session(), isGlobal ? m_host.ApplicationClass() : m_script.object,
                                     identifier.c_str(), isGlobal)) {
     case VariableConflict::None: return std::nullopt;
-    case VariableConflict::Global: return Refusal{kHidesGlobal, name};
-    case VariableConflict::Shared: return Refusal{kHidesShared, name};
-    default: return Refusal{kHidesProperty, name};
+    case VariableConflict::Global: return Refusal{text::HidesGlobal, name};
+    case VariableConflict::Shared: return Refusal{text::HidesShared, name};
+    default: return Refusal{text::HidesProperty, name};
     }
 }
 
 Verdict PrototypeChecks::ValidateArgumentType(const std::wstring& type) const
 {
     if (!IsValidPrototypeName(type))
-        return Refusal{kInvalidArgumentType, type};
-    return FindType(type) ? Verdict() : Refusal{kUnknownArgumentType, type};
+        return Refusal{text::InvalidArgumentType, type};
+    return FindType(type) ? Verdict() : Refusal{text::UnknownArgumentType, type};
 }
 
 Verdict PrototypeChecks::ValidateThrows(const std::wstring& list) const
@@ -179,7 +156,7 @@ Verdict PrototypeChecks::ValidateThrows(const std::wstring& list) const
         if (Verdict fault = ValidateException(name))
             return fault;
         if (!accepted.insert(name).second)
-            return Refusal{kDuplicateException, part};
+            return Refusal{text::DuplicateException, part};
     }
     return std::nullopt;
 }
@@ -187,14 +164,14 @@ Verdict PrototypeChecks::ValidateThrows(const std::wstring& list) const
 Verdict PrototypeChecks::ValidateException(const std::wstring& name) const
 {
     if (name.empty())
-        return Refusal{kExceptionMissing};
+        return Refusal{text::ExceptionMissing};
     if (!IsValidPrototypeName(name))
-        return Refusal{kInvalidExceptionName, name};
+        return Refusal{text::InvalidExceptionName, name};
     // Of the system's exceptions, the runtime errors need no declaring.
     const ClassHandle type = FindType(name);
     const bool declarable = !type.IsSystem() || type.index == systype::Throwable || type.index == systype::Exception
                             || StartsWithNoCase(name, L"corba");
-    return declarable && IsExceptionClass(m_host.Session(), type) ? Verdict() : Refusal{kNoException, name};
+    return declarable && IsExceptionClass(m_host.Session(), type) ? Verdict() : Refusal{text::NoException, name};
 }
 
 ClassHandle PrototypeChecks::FindType(const std::wstring& name) const

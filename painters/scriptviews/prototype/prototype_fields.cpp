@@ -2,6 +2,7 @@
 
 #include "kz/runtime/scripts.h"
 #include "painters/scriptviews/prototype/prototype_child.h"
+#include "painters/scriptviews/prototype/prototype_ids.h"
 #include "painters/scriptviews/prototype/prototype_names.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -11,18 +12,8 @@
 namespace kz {
 namespace {
 
-constexpr TextId kFirstTypeName = 5101;
-constexpr TextId kLastTypeName = 5206;
-constexpr TextId kExternalLabel = 51314;
-constexpr TextId kEventIdLabel = 51315;
-constexpr TextId kAccessLabel = 51389;
-constexpr TextId kReturnTypeLabel = 51390;
-constexpr TextId kFunctionNameLabel = 51391;
-constexpr TextId kEventNameLabel = 51392;
-constexpr TextId kPassByLabel = 51393;
-constexpr TextId kArgumentTypeLabel = 51394;
-constexpr TextId kArgumentNameLabel = 51395;
-constexpr TextId kThrowsLabel = 51560;
+constexpr TextId kFirstTypeName = text::TypeAdoresultset;
+constexpr TextId kLastTypeName = text::TypeOauthclient;
 
 constexpr int kFontHeight = 13;
 constexpr int kMargin = 5;
@@ -76,16 +67,17 @@ PrototypeFields::PrototypeFields(HWND pane, RuntimeSession* session)
     GetTextMetricsW(dc, &metrics);
     m_textHeight = metrics.tmHeight;
 
-    m_headerLabels = {MakeLabel(kAccessLabel), MakeLabel(kReturnTypeLabel), MakeLabel(kEventNameLabel)};
+    m_headerLabels = {MakeLabel(text::AccessLabel), MakeLabel(text::ReturnTypeLabel), MakeLabel(text::EventNameLabel)};
     m_header = {MakeList(prototype_field::Access, {L"public", L"private", L"protected"}),
                 MakeTypeList(prototype_field::ReturnType), MakeEdit(prototype_field::Name, kMaxIdentifierLength)};
     SendMessageW(m_header[TypeColumn], CB_ADDSTRING, 0, AsParam(kNoneChoice));
-    m_rowLabels = {MakeLabel(kPassByLabel), MakeLabel(kArgumentTypeLabel), MakeLabel(kArgumentNameLabel)};
-    m_throwsLabel = MakeLabel(kThrowsLabel);
+    m_rowLabels = {MakeLabel(text::PassByLabel), MakeLabel(text::ArgumentTypeLabel),
+                   MakeLabel(text::ArgumentNameLabel)};
+    m_throwsLabel = MakeLabel(text::ThrowsLabel);
     m_throws = MakeEdit(prototype_field::Throws, 0);
-    m_external = MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX, prototype_field::External, LoadText(kExternalLabel));
+    m_external = MakeControl(WC_BUTTONW, BS_AUTOCHECKBOX, prototype_field::External, LoadText(text::ExternalLabel));
     CKZWS_PrototypeChild::Attach(m_external);
-    m_eventIdLabel = MakeLabel(kEventIdLabel);
+    m_eventIdLabel = MakeLabel(text::EventIdLabel);
     m_eventId = MakeList(prototype_field::EventId, {});
 }
 
@@ -152,7 +144,7 @@ void PrototypeFields::SetRowCount(size_t count)
 void PrototypeFields::Show(const ScriptPrototype& prototype, const FieldAccess& access)
 {
     m_isEvent = access.kind == SectionKind::Event;
-    SetFieldText(m_headerLabels[NameColumn], LoadText(m_isEvent ? kEventNameLabel : kFunctionNameLabel));
+    SetFieldText(m_headerLabels[NameColumn], LoadText(m_isEvent ? text::EventNameLabel : text::FunctionNameLabel));
     SendMessageW(m_header[PassByColumn], CB_SETCURSEL, static_cast<WPARAM>(prototype.access), 0);
     SetFieldText(m_header[TypeColumn], prototype.returnType);
     SetFieldText(m_header[NameColumn], prototype.name);

@@ -1,14 +1,12 @@
 #include "painters/scriptviews/prototype/prototype_undo.h"
 
+#include "painters/scriptviews/prototype/prototype_ids.h"
 #include "support/text.h"
 
 #include <algorithm>
 
 namespace kz {
 namespace {
-
-constexpr TextId kEventPrefix = 51370;
-constexpr TextId kFunctionPrefix = 51371;
 
 PrototypeUndoKind ClassifyRows(const ArgumentList& before, const ArgumentList& after)
 {
@@ -41,7 +39,7 @@ PrototypeUndoKind ClassifyChange(const ScriptPrototype& before, const ScriptProt
 
 std::wstring DescribeChange(PrototypeUndoKind kind, bool isEvent)
 {
-    return FormatText(static_cast<TextId>(kind), LoadText(isEvent ? kEventPrefix : kFunctionPrefix));
+    return FormatText(static_cast<TextId>(kind), LoadText(isEvent ? text::EventPrefix : text::FunctionPrefix));
 }
 
 } // namespace kz

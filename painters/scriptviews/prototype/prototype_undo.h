@@ -1,23 +1,24 @@
 #pragma once
 
+#include "painters/scriptviews/prototype/prototype_ids.h"
 #include "painters/scriptviews/script_prototype.h"
 
 namespace kz {
 
 // What one undo step of the prototype pane changed. Each value is the id of the step's description.
 enum class PrototypeUndoKind : TextId {
-    Access = 51359,
-    ReturnType = 51360,
-    Name = 51361,
-    PassBy = 51362,
-    ArgumentType = 51363,
-    ArgumentName = 51364,
-    External = 51365,
-    EventId = 51366,
-    RowAdded = 51367,
-    RowInserted = 51368,
-    RowDeleted = 51369,
-    Throws = 51563,
+    Access = text::AccessChange,
+    ReturnType = text::ReturnTypeChange,
+    Name = text::NameChange,
+    PassBy = text::PassByChange,
+    ArgumentType = text::ArgumentTypeChange,
+    ArgumentName = text::ArgumentNameChange,
+    External = text::ExternalChange,
+    EventId = text::EventIdChange,
+    RowAdded = text::RowAddedChange,
+    RowInserted = text::RowInsertedChange,
+    RowDeleted = text::RowDeletedChange,
+    Throws = text::ThrowsChange,
 };
 
 // The most telling difference between two prototypes that differ.

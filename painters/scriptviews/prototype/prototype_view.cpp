@@ -5,6 +5,7 @@
 #include "kz/shell/sheets.h"
 #include "painters/function/function_document.h"
 #include "painters/scriptviews/prototype/prototype_commit.h"
+#include "painters/scriptviews/prototype/prototype_ids.h"
 #include "painters/scriptviews/prototype/prototype_undo.h"
 #include "painters/scriptviews/routines.h"
 #include "support/text.h"
@@ -15,10 +16,6 @@ namespace kz {
 namespace {
 
 constexpr size_t kMaxArguments = 200;
-constexpr TextId kTooManyArguments = 26000;
-constexpr TextId kRegenerateEventCallers = 50031;
-constexpr TextId kRegenerateFunctionCallers = 50071;
-constexpr TextId kArgumentNameEmpty = 51662;
 constexpr wchar_t kProposedType[] = L"integer";
 
 // A last row without a name is only an offer to add an argument.
@@ -193,7 +190,7 @@ void CKZWS_PrototypeView::InsertArgument(size_t row)
     LeaveFocusedField();
     ScriptPrototype prototype = Current();
     if (HasUnnamedRow(prototype) || prototype.arguments.size() >= kMaxArguments) {
-        m_host.ShowMessage(MB_ICONERROR, HasUnnamedRow(prototype) ? kArgumentNameEmpty : kTooManyArguments);
+        m_host.ShowMessage(MB_ICONERROR, HasUnnamedRow(prototype) ? text::ArgumentNameEmpty : text::TooManyArguments);
         return;
     }
     row = std::min(row, prototype.arguments.size());
@@ -238,7 +235,8 @@ bool CKZWS_PrototypeView::ConfirmRegenerate(const ScriptPrototype& prototype)
 {
     if (!m_askRegenerate || prototype.arguments == m_committed.arguments)
         return true;
-    if (m_host.Confirm(m_script.kind == SectionKind::Event ? kRegenerateEventCallers : kRegenerateFunctionCallers)) {
+    if (m_host.Confirm(m_script.kind == SectionKind::Event ? text::RegenerateEventCallers
+                                                           : text::RegenerateFunctionCallers)) {
         m_askRegenerate = false;
         return true;
     }

@@ -1,5 +1,6 @@
 // The prototype pane's window: layout and scrolling, the keyboard, the context menu and drops.
 
+#include "painters/scriptviews/prototype/prototype_ids.h"
 #include "painters/scriptviews/prototype/prototype_view.h"
 
 #include "kz/runtime/classes.h"
@@ -17,8 +18,6 @@ namespace kz {
 namespace {
 
 constexpr wchar_t kClassName[] = L"CKZWS_PrototypeView";
-constexpr UINT kObjectMenu = 6208;
-constexpr UINT kFunctionPainterMenu = 6210;
 constexpr int kScrollStep = 22;
 
 // Gives the position, which the bar keeps within its range.
@@ -218,7 +217,7 @@ void CKZWS_PrototypeView::OnFieldNotification(HWND control, UINT code)
 
 void CKZWS_PrototypeView::ShowContextMenu()
 {
-    const ContextMenu menu(m_host.Function() ? kFunctionPainterMenu : kObjectMenu);
+    const ContextMenu menu(m_host.Function() ? prototype_menu::FunctionPainter : prototype_menu::Object);
     menu.Retitle(cmd::DeleteScript, IsFunction(m_script.kind) ? text::DeleteFunctionItem : text::DeleteEventItem);
     menu.Enable(cmd::DeleteScript, false);
     menu.Enable(cmd::Duplicate, !IsNewScript());
