@@ -350,6 +350,7 @@ TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)
     WaitFor(L"what the viewer was given", [&] { return SUCCEEDED(LoadFile(seen, bytes)) && !bytes.empty(); });
     EXPECT_NE(bytes.find("\"" + ToUtf8(Source(L"w_main.srw")) + "\""), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("kzgit_base_"), std::string::npos) << bytes;
+    WaitForOutput(L"Started the diff viewer successfully.");
 }
 
 TEST_F(GitWorkflow, UploadingTheLibraryCommitsTheLibraryFileItself)

@@ -22,14 +22,12 @@ struct ViewerTexts {
     unsigned notSet, started, notFound, noPath, denied, notProgram, other;
 };
 
-constexpr ViewerTexts kGitDiffTexts{
-    534, 533, text::DiffViewerNotFound, text::PathNotFound, text::DiffViewerDenied, text::NotAProgram, 532};
-constexpr ViewerTexts kSvnDiffTexts{text::DiffViewerNotSet, text::DiffViewerStarted, text::DiffViewerNotFound,
-                                    text::PathNotFound,     text::DiffViewerDenied,  text::NotAProgram,
-                                    text::DiffViewerFailed};
-constexpr ViewerTexts kGitLogTexts{text::GitLogViewerNotSet, 553,
-                                   text::LogViewerNotFound,  text::PathNotFound,
-                                   text::LogViewerDenied,    text::NotAProgram,
+// Both clients start the diff viewer with the same words.
+constexpr ViewerTexts kDiffTexts{text::DiffViewerNotSet, text::DiffViewerStarted, text::DiffViewerNotFound,
+                                 text::PathNotFound,     text::DiffViewerDenied,  text::NotAProgram,
+                                 text::DiffViewerFailed};
+constexpr ViewerTexts kGitLogTexts{text::GitLogViewerNotSet, text::LogViewerStarted, text::LogViewerNotFound,
+                                   text::PathNotFound,       text::LogViewerDenied,  text::NotAProgram,
                                    text::GitLogViewerFailed};
 constexpr ViewerTexts kSvnLogTexts{text::SvnLogViewerNotSet, text::LogViewerStarted, text::LogViewerNotFound,
                                    text::PathNotFound,       text::LogViewerDenied,  text::NotAProgram,
@@ -163,7 +161,7 @@ class CGitDiffrentTask final : public DiffTask {
     unsigned CompletionId() const override { return text::GitDiffCompleted; }
     const wchar_t* ProgramSetting() const override { return L"GitDiffProgram"; }
     const wchar_t* ArgumentsSetting() const override { return L"GitDiffProgramArguments"; }
-    const ViewerTexts& Texts() const override { return kGitDiffTexts; }
+    const ViewerTexts& Texts() const override { return kDiffTexts; }
     std::wstring BaseFile() const override
     {
         std::wstring base;
@@ -182,7 +180,7 @@ class CSvnDiffrentTask final : public DiffTask {
     unsigned CompletionId() const override { return text::SvnDiffCompleted; }
     const wchar_t* ProgramSetting() const override { return L"SvnDiffProgram"; }
     const wchar_t* ArgumentsSetting() const override { return L"SvnDiffProgramArguments"; }
-    const ViewerTexts& Texts() const override { return kSvnDiffTexts; }
+    const ViewerTexts& Texts() const override { return kDiffTexts; }
     std::wstring BaseFile() const override
     {
         std::wstring base;
