@@ -21,7 +21,8 @@ constexpr int Clipboard = 403;
 
 } // namespace kz::message_list
 
-// The controls of both message boxes; their buttons are the standard ones, or kFirstCustomButton and those after it.
+// The controls of both message boxes; their buttons are the standard ones, or custom_button::First and those after it
+// (kz/shell/message_box_ids.h).
 namespace kz::message_box {
 
 constexpr int CheckBox = 1028;

@@ -11,8 +11,6 @@
 namespace kz {
 namespace {
 
-constexpr int kCustomButtonCount = 4;
-
 constexpr int kGap = 8;
 constexpr int kMargin = 12;
 
@@ -81,7 +79,7 @@ void Place(HWND dialog, int id, POINT at, SIZE size)
 SIZE PrepareButtons(HWND dialog, const Box& box)
 {
     SIZE size{};
-    for (int id = IDOK; id < kFirstCustomButton + kCustomButtonCount; ++id) {
+    for (int id = IDOK; id < custom_button::First + custom_button::Count; ++id) {
         const HWND button = GetDlgItem(dialog, id);
         const size_t index = std::ranges::find(box.buttons, id) - box.buttons.begin();
         if (!button)
@@ -106,7 +104,7 @@ void LayOut(HWND dialog, const Box& box)
     const RECT check = checkBox ? ScreenRect(checkBox) : RECT{};
 
     const int textLeft = icon.cx ? icon.cx + 2 * kGap : kGap;
-    const int widestRow = checkBox ? 3 : kCustomButtonCount;
+    const int widestRow = checkBox ? 3 : custom_button::Count;
     const int width =
         std::max<int>(textLeft + std::max<int>(text.cx, Width(check)) + kGap, widestRow * (button.cx + kGap) + kGap);
     const int content = std::max(text.cy, icon.cy);
@@ -211,8 +209,8 @@ int KZ_UtilNonStandardMessageBox(tagThis* context, HWND owner, const wchar_t* te
 {
     Box box = {context, OrEmpty(text), caption, type};
     for (const std::wstring& label : Split(OrEmpty(buttons), L'\n')) {
-        if (!label.empty() && box.buttons.size() < kCustomButtonCount) {
-            box.buttons.push_back(kFirstCustomButton + static_cast<int>(box.buttons.size()));
+        if (!label.empty() && box.buttons.size() < custom_button::Count) {
+            box.buttons.push_back(custom_button::First + static_cast<int>(box.buttons.size()));
             box.captions.push_back(label);
         }
     }

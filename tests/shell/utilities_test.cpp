@@ -120,7 +120,7 @@ TEST_F(Utilities, ANonStandardBoxShowsItsFirstFourCaptions)
     const Control box = WaitForDialog(L"Which?");
     EXPECT_EQ(box.AllOfClass(L"Button").size(), 4u);
     box.Push(L"B");
-    EXPECT_BECOMES(s_answer, kFirstCustomButton + 1);
+    EXPECT_BECOMES(s_answer, custom_button::First + 1);
 }
 
 TEST_F(Utilities, CompilerMessagesAreCountedAndListedOutsideTheIde)

@@ -3,6 +3,7 @@
 // The message boxes of every library.
 
 #include "kz/shell/context.h"
+#include "kz/shell/message_box_ids.h"
 #include "support/text.h"
 
 namespace kz {
@@ -17,8 +18,7 @@ KZ_API int KZ_UtilOptionalMessageBox(tagThis* context, HWND owner, const wchar_t
                                      UINT type, const wchar_t* section, const wchar_t* key);
 KZ_API INT_PTR CALLBACK KZ_OptionalMessageBoxDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-// With up to four buttons, whose captions are separated by line feeds. Answers kFirstCustomButton + n, or IDCANCEL.
-constexpr int kFirstCustomButton = 21;
+// With up to four buttons, whose captions are separated by line feeds. Answers custom_button::First + n, or IDCANCEL.
 KZ_API int KZ_UtilNonStandardMessageBox(tagThis* context, HWND owner, const wchar_t* text, const wchar_t* caption,
                                         const wchar_t* buttons, UINT type);
 KZ_API INT_PTR CALLBACK KZ_NonStandardMessageBoxDlg(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
