@@ -49,7 +49,7 @@ private:
             return true;
         case IDOK: m_expression = ItemText(new_expression::Expression).substr(0, kLongestExpression); [[fallthrough]];
         case IDCANCEL: return EndDialog(m_window, id);
-        case kHelpButton: return KZ_HelpForDialogEx(m_context, m_expression.empty() ? kNewTopic : kEditTopic);
+        case button::Help: return KZ_HelpForDialogEx(m_context, m_expression.empty() ? kNewTopic : kEditTopic);
         default: return false;
         }
     }

@@ -174,7 +174,7 @@ bool PEFindDialog::OnCommand(int id, int code)
         ReplaceAll();
         [[fallthrough]];
     case IDCANCEL: SaveAndClose(); return true;
-    case kHelpButton: return KZ_HelpForDialogEx(m_context, kHelpTopic);
+    case button::Help: return KZ_HelpForDialogEx(m_context, kHelpTopic);
     default: return false;
     }
 }

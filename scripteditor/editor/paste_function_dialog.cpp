@@ -62,7 +62,7 @@ bool KZPasteFunctionServiceImp::OnCommand(int id, int code)
         return true;
     case IDOK: OnOk(); return true;
     case IDCANCEL: return EndDialog(m_window, IDCANCEL);
-    case kHelpButton: return KZ_HelpForDialogEx(m_context, kHelpTopic);
+    case button::Help: return KZ_HelpForDialogEx(m_context, kHelpTopic);
     default: return false;
     }
 }

@@ -71,7 +71,7 @@ bool KZPasteSQLServiceImp::OnCommand(int id, int code)
     }
     if (id == IDOK || id == IDCANCEL)
         return EndDialog(m_window, id == IDOK ? m_selection : 0);
-    return id == kHelpButton && KZ_HelpForDialogEx(m_context, kHelpTopic);
+    return id == button::Help && KZ_HelpForDialogEx(m_context, kHelpTopic);
 }
 
 void KZPasteSQLServiceImp::DrawButton(const DRAWITEMSTRUCT& button)

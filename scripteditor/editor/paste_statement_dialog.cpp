@@ -62,7 +62,7 @@ private:
         }
         if (id == IDOK || id == IDCANCEL)
             return EndDialog(m_window, id == IDOK ? m_chosen : 0);
-        return id == kHelpButton && KZ_HelpForDialogEx(m_context, kHelpTopic);
+        return id == button::Help && KZ_HelpForDialogEx(m_context, kHelpTopic);
     }
 
     int m_chosen = 0;

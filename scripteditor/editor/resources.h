@@ -3,6 +3,7 @@
 // The ids of editor.rc.
 
 #include "kz/base.h"
+#include "kz/shared/buttons.h"
 
 namespace kz {
 
@@ -71,8 +72,5 @@ constexpr UINT PasteFunction = 4515;
 constexpr UINT PasteStatement = 4516;
 constexpr UINT EncodingRow = 10305;
 } // namespace dialog
-
-// The id of the Help button in every dialog of this library.
-constexpr int kHelpButton = 3;
 
 } // namespace kz

@@ -4,6 +4,7 @@
 
 #include "kz/runtime/commands.h"
 #include "kz/scripteditor/debugger.h"
+#include "kz/shared/buttons.h"
 #include "kz/shared/memory.h"
 #include "kz/shell/context.h"
 #include "kz/shell/entry.h"
@@ -155,7 +156,7 @@ private:
     {
         switch (id) {
         case IDC_DOTNET_REFRESH: Fill(); return TRUE;
-        case 3: KZ_HelpForDialogEx(m_context, IDH_ATTACH_DOTNET); return TRUE;
+        case button::Help: KZ_HelpForDialogEx(m_context, IDH_ATTACH_DOTNET); return TRUE;
         case IDCANCEL: EndDialog(m_window, IDCANCEL); return TRUE;
         case IDOK:
             Attach();
