@@ -10,16 +10,6 @@
 namespace kz {
 namespace {
 
-enum Control {
-    kStyleList = 401,
-    kTextColorList = 402,
-    kBackColorList = 403,
-    kColoringBox = 404,
-    kSample = 428,
-    kSqlNote = 430,
-    kScriptNote = 431,
-};
-
 constexpr UINT kHelpTopic = 281;
 
 } // namespace
@@ -59,31 +49,32 @@ INT_PTR ColorPageServiceImp::DialogProc(UINT message, WPARAM wParam, LPARAM lPar
 
 void ColorPageServiceImp::OnInit()
 {
-    SetChecked(kColoringBox, IsColoringOn());
-    shr_ColorComboInit(Item(kTextColorList));
-    shr_ColorComboInit(Item(kBackColorList));
+    SetChecked(coloring_page::Coloring, IsColoringOn());
+    shr_ColorComboInit(Item(coloring_page::TextColorList));
+    shr_ColorComboInit(Item(coloring_page::BackColorList));
     for (const std::wstring& name : Split(LoadText(m_sql ? text::SqlStyleNames : text::ScriptStyleNames), L';'))
-        SendItem(kStyleList, LB_ADDSTRING, 0, AsParam(name.c_str()));
-    ShowItem(m_sql ? kScriptNote : kSqlNote, false);
-    SendItem(kStyleList, LB_SETCURSEL, 0);
-    OnSelectionChanged(kStyleList);
+        SendItem(coloring_page::StyleList, LB_ADDSTRING, 0, AsParam(name.c_str()));
+    ShowItem(m_sql ? coloring_page::ScriptNote : coloring_page::SqlNote, false);
+    SendItem(coloring_page::StyleList, LB_SETCURSEL, 0);
+    OnSelectionChanged(coloring_page::StyleList);
 }
 
 void ColorPageServiceImp::OnSelectionChanged(int list)
 {
-    if (list == kStyleList) {
-        m_current = std::max<LRESULT>(SendItem(kStyleList, LB_GETCURSEL), 0);
-        shr_ColorComboSelect(Item(kTextColorList), m_styles[m_current].text);
-        shr_ColorComboSelect(Item(kBackColorList), m_styles[m_current].back);
+    if (list == coloring_page::StyleList) {
+        m_current = std::max<LRESULT>(SendItem(coloring_page::StyleList, LB_GETCURSEL), 0);
+        shr_ColorComboSelect(Item(coloring_page::TextColorList), m_styles[m_current].text);
+        shr_ColorComboSelect(Item(coloring_page::BackColorList), m_styles[m_current].back);
     } else {
-        m_styles[m_current] = {shr_ColorComboGet(Item(kTextColorList)), shr_ColorComboGet(Item(kBackColorList))};
+        m_styles[m_current] = {shr_ColorComboGet(Item(coloring_page::TextColorList)),
+                               shr_ColorComboGet(Item(coloring_page::BackColorList))};
     }
-    InvalidateRect(Item(kSample), nullptr, FALSE);
+    InvalidateRect(Item(coloring_page::Sample), nullptr, FALSE);
 }
 
 void ColorPageServiceImp::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
-    if (item.CtlID == kSample)
+    if (item.CtlID == coloring_page::Sample)
         shr_DrawTextSample(&item, nullptr, m_styles[m_current].text, m_styles[m_current].back);
     else
         shr_ColorComboDrawItem(&item);
@@ -92,7 +83,7 @@ void ColorPageServiceImp::OnDrawItem(const DRAWITEMSTRUCT& item)
 void ColorPageServiceImp::Apply()
 {
     IQN_EditorCB* host = m_editor->Callback();
-    if (StoreIfChanged(kColoringBox, setting::Coloring, IsColoringOn()) && host)
+    if (StoreIfChanged(coloring_page::Coloring, setting::Coloring, IsColoringOn()) && host)
         host->OnColoringChanged(!m_sql, m_sql);
     if (m_editor->Control().Send(wed::GetStyleCount) == StyleCount(m_sql)) {
         for (int style = 0; style < StyleCount(m_sql); ++style) {

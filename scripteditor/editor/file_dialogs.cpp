@@ -20,9 +20,6 @@
 namespace kz {
 namespace {
 
-constexpr int kEncodingLabel = 10306;
-constexpr int kEncodingList = 10307;
-
 constexpr std::pair<const wchar_t*, int> kEncodings[] = {
     {L"ANSI/DBCS", wed::encoding::Ansi},
     {L"Unicode LE", wed::encoding::Utf16LE},
@@ -78,15 +75,15 @@ void FillEncodings(HWND list)
 
 UINT_PTR CALLBACK EncodingHook(HWND row, UINT message, WPARAM, LPARAM lParam)
 {
-    const HWND list = GetDlgItem(row, kEncodingList);
+    const HWND list = GetDlgItem(row, encoding_row::List);
     if (message == WM_INITDIALOG)
         FillEncodings(list);
     if (message != WM_NOTIFY)
         return 0;
     const auto* notice = FromParam<OFNOTIFYW>(lParam);
     if (notice->hdr.code == CDN_INITDONE) {
-        AlignBelow(row, kEncodingLabel, stc2);
-        AlignBelow(row, kEncodingList, cmb1);
+        AlignBelow(row, encoding_row::Label, stc2);
+        AlignBelow(row, encoding_row::List, cmb1);
     } else if (notice->hdr.code == CDN_FILEOK) {
         const LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
         *FromParam<int>(notice->lpOFN->lCustData) = static_cast<int>(SendMessageW(list, CB_GETITEMDATA, chosen, 0));

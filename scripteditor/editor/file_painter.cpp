@@ -14,7 +14,6 @@ namespace kz {
 namespace {
 
 constexpr GUID kEditorCallbackService = MakeGuid("{15743F0A-750B-11D3-80D9-00C04F7947B4}");
-constexpr UINT kContextMenu = 4999;
 constexpr int kPositionPane = 0;
 
 struct SheetResources {
@@ -24,8 +23,10 @@ struct SheetResources {
     SheetKind kind;
 };
 
-constexpr SheetResources kFileEditorSheet{4504, 4503, 9000, SheetKind::FileEditor};
-constexpr SheetResources kSourceEditorSheet{5000, 4504, 4500, SheetKind::SourceEditor};
+constexpr SheetResources kFileEditorSheet{editor_menu::FileEditor, editor_menu::FileEditorKeys,
+                                          editor_picture::FileEditor, SheetKind::FileEditor};
+constexpr SheetResources kSourceEditorSheet{editor_menu::SourceEditor, editor_menu::SourceEditorKeys,
+                                            editor_picture::SourceEditor, SheetKind::SourceEditor};
 
 constexpr CommandId kEditButtons[] = {
     cmd::Separator,
@@ -242,7 +243,7 @@ int PFFilePainter::Ask(UINT type, TextId id, const std::wstring& name) const
 
 HRESULT PFFilePainter::OnContextMenu()
 {
-    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kContextMenu)));
+    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(editor_menu::Context)));
     TakeKeyTexts(GetSubMenu(menu.get(), 0), KZ_SheetGetMenu(m_context, m_window));
     UpdateMenu(menu.get());
     POINT cursor{};

@@ -12,19 +12,6 @@
 namespace kz {
 namespace {
 
-enum Control {
-    kSearchCombo = 100,
-    kMatchCaseBox = 101,
-    kReplacementCombo = 102,
-    kReplaceAllButton = 103,
-    kFindNextButton = 407,
-    kRegularExpressionBox = 408,
-    kBackwardsBox = 410,
-    kWrapBox = 411,
-    kSelectionOnlyBox = 412,
-    kReplaceButton = 414,
-};
-
 constexpr UINT kHelpTopic = 324;
 constexpr BYTE kInactiveAlpha = 175;
 constexpr int kLongestSearch = 128;
@@ -38,10 +25,10 @@ struct Option {
 };
 
 constexpr Option kOptions[] = {
-    {kMatchCaseBox, L"FindCase", false, 0, wed::search::IgnoreCase},
-    {kRegularExpressionBox, L"FindRegExp", false, wed::search::RegularExpression, 0},
-    {kWrapBox, L"FindWrap", true, wed::search::Wrap, 0},
-    {kBackwardsBox, nullptr, false, wed::search::Backwards, 0},
+    {find_text::MatchCase, L"FindCase", false, 0, wed::search::IgnoreCase},
+    {find_text::RegularExpression, L"FindRegExp", false, wed::search::RegularExpression, 0},
+    {find_text::Wrap, L"FindWrap", true, wed::search::Wrap, 0},
+    {find_text::Backwards, nullptr, false, wed::search::Backwards, 0},
 };
 
 // All find dialogs open where the last one was left.
@@ -103,7 +90,7 @@ void PEFindDialog::Close()
 
 SearchHistory PEFindDialog::History(int combo) const
 {
-    return SearchHistory(m_context, Item(combo), combo == kSearchCombo ? L"Search" : L"Replace");
+    return SearchHistory(m_context, Item(combo), combo == find_text::Search ? L"Search" : L"Replace");
 }
 
 INT_PTR PEFindDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
@@ -127,17 +114,17 @@ INT_PTR PEFindDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 void PEFindDialog::OnInit()
 {
     m_target.Control().Send(wed::BeginSearch);
-    SendItem(kSearchCombo, CB_LIMITTEXT, kLongestSearch);
-    History(kSearchCombo).Load();
+    SendItem(find_text::Search, CB_LIMITTEXT, kLongestSearch);
+    History(find_text::Search).Load();
     if (m_mode == FindMode::Replace)
-        History(kReplacementCombo).Load();
+        History(find_text::Replacement).Load();
     for (const Option& option : kOptions) {
         SetChecked(option.box,
                    option.name ? KZ_UtilGetRegInt(m_context, kSearchKey, option.name, option.initial) : option.initial);
         // Case is asked before there is a text to search.
-        EnableItem(option.box, m_target.Control().Window() != nullptr || option.box == kMatchCaseBox);
+        EnableItem(option.box, m_target.Control().Window() != nullptr || option.box == find_text::MatchCase);
     }
-    EnableButtons(!ItemText(kSearchCombo).empty());
+    EnableButtons(!ItemText(find_text::Search).empty());
 
     if (const auto position = g_lastPosition)
         SetWindowPos(m_window, nullptr, position->x, position->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -158,18 +145,18 @@ void PEFindDialog::OnActivate(bool active) const
 bool PEFindDialog::OnCommand(int id, int code)
 {
     switch (id) {
-    case kSearchCombo:
+    case find_text::Search:
         if (code == CBN_EDITCHANGE || code == CBN_SELCHANGE)
-            EnableButtons(code == CBN_SELCHANGE || !ItemText(kSearchCombo).empty());
+            EnableButtons(code == CBN_SELCHANGE || !ItemText(find_text::Search).empty());
         return true;
-    case kSelectionOnlyBox: EnableButtons(!ItemText(kSearchCombo).empty()); return true;
-    case kFindNextButton:
-    case kReplaceButton:
+    case find_text::SelectionOnly: EnableButtons(!ItemText(find_text::Search).empty()); return true;
+    case find_text::FindNext:
+    case find_text::Replace:
         ReadControls();
-        if (!(id == kFindNextButton ? FindNext() : ReplaceAndFindNext()))
+        if (!(id == find_text::FindNext ? FindNext() : ReplaceAndFindNext()))
             SaveAndClose();
         return true;
-    case kReplaceAllButton:
+    case find_text::ReplaceAll:
         ReadControls();
         ReplaceAll();
         [[fallthrough]];
@@ -181,20 +168,20 @@ bool PEFindDialog::OnCommand(int id, int code)
 
 void PEFindDialog::EnableButtons(bool hasText) const
 {
-    const bool singly = hasText && !IsChecked(kSelectionOnlyBox);
-    EnableItem(kFindNextButton, singly);
-    EnableItem(kReplaceButton, singly);
-    EnableItem(kReplaceAllButton, hasText);
+    const bool singly = hasText && !IsChecked(find_text::SelectionOnly);
+    EnableItem(find_text::FindNext, singly);
+    EnableItem(find_text::Replace, singly);
+    EnableItem(find_text::ReplaceAll, hasText);
 }
 
 void PEFindDialog::ReadControls()
 {
-    const std::wstring search = History(kSearchCombo).TakeText();
+    const std::wstring search = History(find_text::Search).TakeText();
     if (std::exchange(m_texts.search, search) != search)
         m_lastMatch.reset();
     if (m_mode == FindMode::Replace)
-        m_texts.replacement = History(kReplacementCombo).TakeText();
-    m_flags = IsChecked(kSelectionOnlyBox) ? wed::search::InSelection | wed::search::Backwards : 0;
+        m_texts.replacement = History(find_text::Replacement).TakeText();
+    m_flags = IsChecked(find_text::SelectionOnly) ? wed::search::InSelection | wed::search::Backwards : 0;
     for (const Option& option : kOptions) {
         const bool set = IsChecked(option.box);
         m_flags |= set ? option.flagWhenSet : option.flagWhenClear;
@@ -250,10 +237,10 @@ void PEFindDialog::ReplaceAll()
 
 void PEFindDialog::SaveAndClose()
 {
-    History(kSearchCombo).Save();
+    History(find_text::Search).Save();
     if (m_mode == FindMode::Replace)
-        History(kReplacementCombo).Save();
-    m_texts.search = ItemText(kSearchCombo);
+        History(find_text::Replacement).Save();
+    m_texts.search = ItemText(find_text::Search);
     Close();
 }
 

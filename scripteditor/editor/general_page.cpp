@@ -12,19 +12,6 @@
 namespace kz {
 namespace {
 
-enum Control {
-    kIndentingBox = 405,
-    kTabSizeEdit = 426,
-    kDashesBox = 432,
-    kCompilerWarningsBox = 433,
-    kDatabaseWarningsBox = 434,
-    kInformationBox = 435,
-    kObsoleteBox = 436,
-    kScriptedFirstButton = 10298,
-    kAlphabeticalButton = 10299,
-    kInheritedLastBox = 10302,
-};
-
 constexpr int kLargestTabSize = 100;
 constexpr wchar_t kDashesKey[] = L"DashesInIdentifiers";
 
@@ -36,10 +23,10 @@ struct MessageOption {
 };
 
 constexpr MessageOption kMessageOptions[] = {
-    {kCompilerWarningsBox, L"CompilerWarnings", message_flag::CompilerWarnings, 0},
-    {kInformationBox, L"InformationMessages", message_flag::Information, compileroption::SuppressInformation},
-    {kObsoleteBox, L"ObsoleteMessages", message_flag::Obsolete, compileroption::SuppressObsolete},
-    {kDatabaseWarningsBox, L"DatabaseWarnings", message_flag::DatabaseWarnings, 0},
+    {script_page::CompilerWarnings, L"CompilerWarnings", message_flag::CompilerWarnings, 0},
+    {script_page::Information, L"InformationMessages", message_flag::Information, compileroption::SuppressInformation},
+    {script_page::Obsolete, L"ObsoleteMessages", message_flag::Obsolete, compileroption::SuppressObsolete},
+    {script_page::DatabaseWarnings, L"DatabaseWarnings", message_flag::DatabaseWarnings, 0},
 };
 
 constexpr std::pair<const wchar_t*, uint32_t> kLanguageOptions[] = {
@@ -63,20 +50,20 @@ void GeneralPageServiceImp::OnInit()
         EnableItem(box, offered);
         SetChecked(box, offered && checked);
     };
-    SetItemText(kTabSizeEdit, std::to_wstring(TabSizeSetting()));
-    offer(kIndentingBox, m_scope.indenting, IsIndentingOn());
-    offer(kDashesBox, m_scope.compiler, SettingInt(kDashesKey, 0));
+    SetItemText(script_page::TabSize, std::to_wstring(TabSizeSetting()));
+    offer(script_page::Indenting, m_scope.indenting, IsIndentingOn());
+    offer(script_page::Dashes, m_scope.compiler, SettingInt(kDashesKey, 0));
     for (const MessageOption& option : kMessageOptions)
         offer(option.box, m_scope.compiler, m_messageFlags & option.flag);
     const int order = ListOrderSetting();
-    offer(kScriptedFirstButton, m_scope.compiler, order & list_order::ScriptedFirst);
-    offer(kAlphabeticalButton, m_scope.compiler, !(order & list_order::ScriptedFirst));
-    offer(kInheritedLastBox, m_scope.compiler, order & list_order::InheritedLast);
+    offer(script_page::ScriptedFirst, m_scope.compiler, order & list_order::ScriptedFirst);
+    offer(script_page::Alphabetical, m_scope.compiler, !(order & list_order::ScriptedFirst));
+    offer(script_page::InheritedLast, m_scope.compiler, order & list_order::InheritedLast);
 }
 
 int GeneralPageServiceImp::TabSize() const
 {
-    return ParseInt(ItemText(kTabSizeEdit)).value_or(0);
+    return ParseInt(ItemText(script_page::TabSize)).value_or(0);
 }
 
 bool GeneralPageServiceImp::IsValid()
@@ -84,15 +71,15 @@ bool GeneralPageServiceImp::IsValid()
     if (TabSize() >= 1 && TabSize() <= kLargestTabSize)
         return true;
     _KZ_UtilMsgBox(m_context, m_window, m_scope.caption, MB_ICONERROR, ThisModule(), text::BadTabSize);
-    FocusItem(kTabSizeEdit);
+    FocusItem(script_page::TabSize);
     return false;
 }
 
 void GeneralPageServiceImp::Apply()
 {
     IQN_EditorCB* host = m_editor->Callback();
-    if (StoreIfChanged(kIndentingBox, setting::Indenting, IsIndentingOn()) && host)
-        host->OnIndentingChanged(IsChecked(kIndentingBox));
+    if (StoreIfChanged(script_page::Indenting, setting::Indenting, IsIndentingOn()) && host)
+        host->OnIndentingChanged(IsChecked(script_page::Indenting));
     if (TabSize() != TabSizeSetting()) {
         PutSettingInt(m_context, setting::TabSize, TabSize());
         if (host)
@@ -121,7 +108,7 @@ void GeneralPageServiceImp::ApplyMessageOptions()
 // The language options are fixed when a compiler session is made.
 void GeneralPageServiceImp::ApplyDashes()
 {
-    if (!StoreIfChanged(kDashesBox, kDashesKey, SettingInt(kDashesKey, 0)) || !m_context->compiler)
+    if (!StoreIfChanged(script_page::Dashes, kDashesKey, SettingInt(kDashesKey, 0)) || !m_context->compiler)
         return;
     uint32_t options =
         m_context->compiler->options & (compileroption::SuppressInformation | compileroption::SuppressObsolete);
@@ -134,8 +121,8 @@ void GeneralPageServiceImp::ApplyDashes()
 
 void GeneralPageServiceImp::ApplyListOrder()
 {
-    const int order = (IsChecked(kScriptedFirstButton) ? list_order::ScriptedFirst : 0)
-                      | (IsChecked(kInheritedLastBox) ? list_order::InheritedLast : 0);
+    const int order = (IsChecked(script_page::ScriptedFirst) ? list_order::ScriptedFirst : 0)
+                      | (IsChecked(script_page::InheritedLast) ? list_order::InheritedLast : 0);
     if (order == ListOrderSetting())
         return;
     PutSettingInt(m_context, setting::ListOrder, order);

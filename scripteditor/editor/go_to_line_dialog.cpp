@@ -9,7 +9,6 @@
 namespace kz {
 namespace {
 
-constexpr int kLineEdit = 100;
 constexpr int kMaxDigits = 8;
 
 } // namespace
@@ -23,14 +22,14 @@ PEGoToLineDialog::PEGoToLineDialog(tagThis* context, EditControl control, BelowF
 INT_PTR PEGoToLineDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
-        SendItem(kLineEdit, EM_LIMITTEXT, kMaxDigits);
+        SendItem(go_to_line::Line, EM_LIMITTEXT, kMaxDigits);
         EnableItem(IDOK, false);
         return TRUE;
     }
     if (message != WM_COMMAND)
         return FALSE;
     switch (LOWORD(wParam)) {
-    case kLineEdit: EnableItem(IDOK, !ItemText(kLineEdit).empty()); return TRUE;
+    case go_to_line::Line: EnableItem(IDOK, !ItemText(go_to_line::Line).empty()); return TRUE;
     case IDOK: OnOk(); return TRUE;
     case IDCANCEL: EndDialog(m_window, 0); return TRUE;
     default: return FALSE;
@@ -39,7 +38,7 @@ INT_PTR PEGoToLineDialog::DialogProc(UINT message, WPARAM wParam, LPARAM)
 
 void PEGoToLineDialog::OnOk()
 {
-    const std::optional<int> number = ParseInt(ItemText(kLineEdit));
+    const std::optional<int> number = ParseInt(ItemText(go_to_line::Line));
     const int line = number.value_or(0);
     if (line >= 1) {
         EndDialog(m_window, std::min(line, m_control.LineCount()));
@@ -56,7 +55,7 @@ void PEGoToLineDialog::OnOk()
     MessageBeep(MB_OK);
     _KZ_UtilMsgBox(m_context, m_window, L"Message", MB_ICONINFORMATION, ThisModule(), text::LineNumberRange, 1,
                    m_control.LineCount());
-    FocusItem(kLineEdit);
+    FocusItem(go_to_line::Line);
 }
 
 } // namespace kz

@@ -19,7 +19,7 @@ constexpr int kMarkLeft = 3;
 constexpr int kMarkGap = 2;
 constexpr int kDragBarWidth = 6;
 // In the order of ScriptMark, after None.
-constexpr int kFirstMarkIcon = 4602;
+constexpr int kFirstMarkIcon = editor_picture::ScriptedHere;
 
 } // namespace
 

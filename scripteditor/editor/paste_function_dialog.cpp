@@ -14,8 +14,6 @@
 namespace kz {
 namespace {
 
-enum Control { kNameList = 100, kBuiltInButton = 101, kUserDefinedButton = 102, kExternalButton = 103 };
-
 constexpr UINT kHelpTopic = 541;
 
 using Names = std::set<std::wstring, LessNoCase>;
@@ -43,8 +41,8 @@ private:
 INT_PTR KZPasteFunctionServiceImp::DialogProc(UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
-        FocusItem(kBuiltInButton);
-        FillFunctionPasteList(kBuiltInButton);
+        FocusItem(paste_function::BuiltIn);
+        FillFunctionPasteList(paste_function::BuiltIn);
         return FALSE;
     }
     return message == WM_COMMAND && OnCommand(LOWORD(wParam), HIWORD(wParam));
@@ -53,10 +51,10 @@ INT_PTR KZPasteFunctionServiceImp::DialogProc(UINT message, WPARAM wParam, LPARA
 bool KZPasteFunctionServiceImp::OnCommand(int id, int code)
 {
     switch (id) {
-    case kBuiltInButton:
-    case kUserDefinedButton:
-    case kExternalButton: FillFunctionPasteList(id); return true;
-    case kNameList:
+    case paste_function::BuiltIn:
+    case paste_function::UserDefined:
+    case paste_function::External: FillFunctionPasteList(id); return true;
+    case paste_function::NameList:
         if (code == LBN_DBLCLK)
             OnOk();
         return true;
@@ -69,36 +67,36 @@ bool KZPasteFunctionServiceImp::OnCommand(int id, int code)
 
 void KZPasteFunctionServiceImp::OnOk()
 {
-    const int index = static_cast<int>(SendItem(kNameList, LB_GETCURSEL));
+    const int index = static_cast<int>(SendItem(paste_function::NameList, LB_GETCURSEL));
     if (index == LB_ERR)
         MessageBeep(MB_OK);
     else
-        m_name = ListBoxText(Item(kNameList), index);
+        m_name = ListBoxText(Item(paste_function::NameList), index);
     EndDialog(m_window, IDOK);
 }
 
 void KZPasteFunctionServiceImp::FillFunctionPasteList(int kindButton)
 {
     const WaitCursor wait;
-    const RedrawLock redraw(Item(kNameList));
-    CheckRadioButton(m_window, kBuiltInButton, kExternalButton, kindButton);
-    SendItem(kNameList, LB_RESETCONTENT);
+    const RedrawLock redraw(Item(paste_function::NameList));
+    CheckRadioButton(m_window, paste_function::BuiltIn, paste_function::External, kindButton);
+    SendItem(paste_function::NameList, LB_RESETCONTENT);
     // The built-in names come from the cache after the first time, and then nothing is chosen for the user.
-    const bool refill = kindButton == kBuiltInButton && !m_builtIn.empty();
+    const bool refill = kindButton == paste_function::BuiltIn && !m_builtIn.empty();
     const Names& names = NamesOf(kindButton);
     for (const std::wstring& name : names)
-        SendItem(kNameList, LB_ADDSTRING, 0, AsParam(name.c_str()));
+        SendItem(paste_function::NameList, LB_ADDSTRING, 0, AsParam(name.c_str()));
     if (names.empty() || refill)
         return;
-    SendItem(kNameList, LB_SETCURSEL, 0);
-    FocusItem(kNameList);
+    SendItem(paste_function::NameList, LB_SETCURSEL, 0);
+    FocusItem(paste_function::NameList);
 }
 
 Names KZPasteFunctionServiceImp::NamesOf(int kindButton)
 {
-    if (kindButton == kBuiltInButton)
+    if (kindButton == paste_function::BuiltIn)
         return BuiltInNames();
-    const auto names = kindButton == kExternalButton
+    const auto names = kindButton == paste_function::External
                            ? ListOf(vm_ListExternalFunctions, m_context->session)
                            : ListOf(vm_ListObjectsOfKind, m_context->session, objectkind::Function);
     return Names(names.begin(), names.end());

@@ -20,8 +20,17 @@ constexpr int kCaptionGap = 2;
 
 // A button's id is the kind of statement that the SQL painter is asked for.
 const std::map<int, int> kIconOfKind = {
-    {1000, 4502}, {1001, 4503}, {1002, 4504}, {1003, 4505}, {1004, 4506}, {1005, 4507},
-    {1006, 4508}, {1007, 4509}, {1009, 4502}, {1020, 4510}, {1021, 4511},
+    {stmt::DeclareCursor, editor_picture::DeclareCursor},
+    {stmt::FetchCursor, editor_picture::FetchCursor},
+    {stmt::UpdateCursor, editor_picture::UpdateCursor},
+    {stmt::DeleteCursor, editor_picture::DeleteCursor},
+    {stmt::SingletonSelect, editor_picture::SingletonSelect},
+    {stmt::Insert, editor_picture::Insert},
+    {stmt::Update, editor_picture::Update},
+    {stmt::Delete, editor_picture::Delete},
+    {stmt::Select, editor_picture::DeclareCursor},
+    {stmt::DeclareProcedure, editor_picture::DeclareProcedure},
+    {stmt::FetchProcedure, editor_picture::FetchProcedure},
 };
 
 using SqlPainterCreate = HWND(HWND requester, int kind, LPARAM value, void* object, tagThis* context, void* request,

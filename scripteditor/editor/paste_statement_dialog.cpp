@@ -9,10 +9,11 @@
 namespace kz {
 namespace {
 
-constexpr int kFirstGroup = 100;
-constexpr int kFirstButtonOfGroup[] = {4642, 4646, 4650, 4652};
-constexpr int kFirstStatement = 4642;
-constexpr int kLastStatement = 4653;
+constexpr int kFirstGroup = paste_statement::IfGroup;
+constexpr int kFirstButtonOfGroup[] = {paste_statement::IfThen, paste_statement::DoUntil, paste_statement::ForNext,
+                                       paste_statement::ChooseCase};
+constexpr int kFirstStatement = paste_statement::IfThen;
+constexpr int kLastStatement = paste_statement::ChooseCaseElse;
 constexpr UINT kHelpTopic = 540;
 
 WNDPROC g_groupBoxProcedure = nullptr;

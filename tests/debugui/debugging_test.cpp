@@ -10,6 +10,7 @@
 #include "kz/shell/util.h"
 #include "scripteditor/debugui/images.h"
 #include "scripteditor/debugui/resources.h"
+#include "scripteditor/editor/resources.h"
 #include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 
@@ -663,7 +664,7 @@ TEST_F(Debugging, TheSearchTextTakesAtMost128Characters)
     m_ide.Command(cmd::Find);
     const Control find = WaitForDialog(L"Find Text");
     Type(std::wstring(130, L'q'));
-    EXPECT_EQ(find.Item(100).Text(), std::wstring(128, L'q'));
+    EXPECT_EQ(find.Item(find_text::Search).Text(), std::wstring(128, L'q'));
     find.Push(L"Close");
 }
 
@@ -671,28 +672,27 @@ TEST_F(Debugging, TheSearchTextTakesAtMost128Characters)
 // its place in the list.
 TEST_F(Debugging, TheFindDialogKeepsItsListInOrderAndStartsForward)
 {
-    constexpr int kSearchText = 100, kMatchCase = 101, kBackwards = 410;
     m_debugger.Open();
     m_ide.Command(cmd::Find);
     Control find = WaitForDialog(L"Find Text");
-    find.Item(kBackwards).Click();
-    ASSERT_TRUE(find.Item(kBackwards).IsChecked());
+    find.Item(find_text::Backwards).Click();
+    ASSERT_TRUE(find.Item(find_text::Backwards).IsChecked());
     for (const wchar_t* text : {L"f_double", L"gl_totals", L"f_double"}) {
-        const Control combo = find.Item(kSearchText);
+        const Control combo = find.Item(find_text::Search);
         combo.SetText(text);
-        find.Send(WM_COMMAND, MAKEWPARAM(kSearchText, CBN_EDITCHANGE), AsParam(HWND(combo)));
+        find.Send(WM_COMMAND, MAKEWPARAM(find_text::Search, CBN_EDITCHANGE), AsParam(HWND(combo)));
         find.Push(L"Find Next");
     }
-    const Texts searched = find.Item(kSearchText).Items();
+    const Texts searched = find.Item(find_text::Search).Items();
     EXPECT_EQ(Texts(searched.begin(), searched.begin() + 2), (Texts{L"gl_totals", L"f_double"}));
     find.Push(L"Close");
 
     m_debugger.ViewCommand(m_debugger.Source(), cmd::CloseView);
     m_ide.Command(cmd::Find);
     find = WaitForDialog(L"Find Text");
-    EXPECT_FALSE(find.Item(kBackwards).IsChecked());
-    EXPECT_TRUE(IsWindowEnabled(find.Item(kMatchCase)));
-    EXPECT_FALSE(IsWindowEnabled(find.Item(kBackwards)));
+    EXPECT_FALSE(find.Item(find_text::Backwards).IsChecked());
+    EXPECT_TRUE(IsWindowEnabled(find.Item(find_text::MatchCase)));
+    EXPECT_FALSE(IsWindowEnabled(find.Item(find_text::Backwards)));
     find.Push(L"Close");
     OpenScript({L"Application", L"sample", L"sample.open"});
 }
@@ -708,7 +708,7 @@ TEST_F(Debugging, GoToLineInTheSourceView)
         m_debugger.PutCaretOn(2);
         m_debugger.ViewCommand(m_debugger.Source(), cmd::GoToSourceLine);
         const Control dialog = WaitForDialog(L"Goto Line");
-        dialog.Item(100).SetText(typed);
+        dialog.Item(go_to_line::Line).SetText(typed);
         dialog.Push(L"OK");
         EXPECT_BECOMES(IsWindow(dialog), false) << typed;
         EXPECT_EQ(m_debugger.CaretLine(), caretLine) << typed;
@@ -717,7 +717,7 @@ TEST_F(Debugging, GoToLineInTheSourceView)
     // What is no number only beeps.
     m_debugger.ViewCommand(m_debugger.Source(), cmd::GoToSourceLine);
     const Control dialog = WaitForDialog(L"Goto Line");
-    dialog.Item(100).SetText(L"x");
+    dialog.Item(go_to_line::Line).SetText(L"x");
     dialog.Push(L"OK");
     m_ide.Settle();
     EXPECT_TRUE(IsWindow(dialog));

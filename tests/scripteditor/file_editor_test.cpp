@@ -1,5 +1,6 @@
 // The File Editor and the Source Editor in the running IDE.
 #include "kz/shell/entry.h"
+#include "platform/shared/font_page_ids.h"
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/resources.h"
 #include "support/encoding.h"
@@ -13,16 +14,6 @@
 
 namespace kz::test {
 namespace {
-
-// The controls of the editor's dialogs and option pages.
-constexpr int kEncodingList = 10307;
-constexpr int kLineEdit = 100;
-constexpr int kSearchCombo = 100;
-constexpr int kMatchCaseBox = 101;
-constexpr int kTabSizeEdit = 426;
-constexpr int kFontColorList = 106;
-constexpr int kColoredStyleList = 401;
-constexpr int kStyleColorList = 402;
 
 using Texts = std::vector<std::wstring>;
 
@@ -75,7 +66,7 @@ protected:
     {
         m_ide.Command(command);
         const Control dialog = WaitForDialog(L"Encoding:");
-        dialog.Item(kEncodingList).Select(encoding);
+        dialog.Item(encoding_row::List).Select(encoding);
         dialog.OfClass(L"Edit").SetText(m_ide.Folder().Path(name));
         dialog.Command(IDOK);
         EXPECT_EVENTUALLY(!IsWindow(dialog));
@@ -241,7 +232,7 @@ TEST_F(FileEditor, GoToLineChecksTheNumber)
     const Control dialog = WaitForDialog(L"Line Number:");
     Type(L"0\n");
     AnswerDialog(L"'Line Number' must be between 1 and 3.");
-    dialog.Item(kLineEdit).SetText(L"99");
+    dialog.Item(go_to_line::Line).SetText(L"99");
     dialog.Push(L"OK");
     EXPECT_BECOMES(EditControl(m_edit).SelectedText(), L"three");
 }
@@ -258,12 +249,12 @@ TEST_F(FileEditor, ReplacesOneByOneAndRemembersTheSearches)
     EXPECT_EQ(ShownStatus(m_ide.Frame()), L"Cannot find text \"miss11\"");
     m_ide.Command(cmd::Replace);
     const Control dialog = WaitForDialog(L"Replace Text");
-    const Texts history = dialog.Item(kSearchCombo).Items();
+    const Texts history = dialog.Item(find_text::Search).Items();
     ASSERT_EQ(history.size(), 11u);
     EXPECT_EQ(Texts(history.begin(), history.begin() + 3), (Texts{L"miss11", L"miss10", L"miss9"}));
 
     Type(L"cat\tcats");
-    dialog.Item(kMatchCaseBox).SetChecked(true);
+    dialog.Item(find_text::MatchCase).SetChecked(true);
     dialog.Push(L"Replace");
     dialog.Push(L"Replace");
     EXPECT_EQ(m_edit.Text(), L"cats Cat cats\r\ncat");
@@ -284,18 +275,18 @@ TEST_F(FileEditor, OptionsAreCheckedAndThenAppliedAtOnce)
     const Control dialog = WaitForDialog(L"Tab Size:");
     const Control tabs = dialog.OfClass(L"SysTabControl32");
     EXPECT_EQ(tabs.Items(), (Texts{L"Script", L"Editor Font", L"Printer Font", L"Coloring"}));
-    dialog.Item(kTabSizeEdit).SetText(L"101");
+    dialog.Item(script_page::TabSize).SetText(L"101");
     dialog.Push(L"OK");
     AnswerDialog(L"The tab size must be 1 to 100.");
-    dialog.Item(kTabSizeEdit).SetText(L"8");
+    dialog.Item(script_page::TabSize).SetText(L"8");
 
     tabs.Select(L"Printer Font");
     dialog.Push(L"Help");
     AnswerDialog(L"is not installed.");
-    dialog.Item(kFontColorList).Select(L"Red");
+    dialog.Item(font_page::TextColorList).Select(L"Red");
     tabs.Select(L"Coloring");
-    dialog.Item(kColoredStyleList).Select(L"Quillon Keyword");
-    dialog.Item(kStyleColorList).Select(L"Maroon");
+    dialog.Item(coloring_page::StyleList).Select(L"Quillon Keyword");
+    dialog.Item(coloring_page::TextColorList).Select(L"Maroon");
     dialog.Push(L"OK");
     EXPECT_EVENTUALLY(!IsWindow(dialog));
 

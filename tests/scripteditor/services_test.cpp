@@ -14,6 +14,7 @@
 #include "kz/shell/target.h"
 #include "scripteditor/editor/edit_control.h"
 #include "scripteditor/editor/editor.h"
+#include "scripteditor/editor/resources.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "tests/scripteditor/shared_ide.h"
@@ -275,13 +276,13 @@ TEST_F(EditorServices, PastingLeavesTheCaretWhereTheUserGoesOn)
 {
     const std::wstring name = L"f_with_a_name_of_more_than_31_letters";
     SharedIde().Begin([this](tagThis*) { QN_PasteFunction(m_context, m_host, m_editor.Get()); });
-    constexpr int kNameList = 100;
     const Control functions = WaitForDialog(L"Paste Function");
-    EXPECT_EQ(std::ranges::count(functions.Item(kNameList).Items(), L"messagebox", ToLower), 1);
-    EXPECT_EQ(FocusedControl(), functions.Item(kNameList));
+    EXPECT_EQ(std::ranges::count(functions.Item(paste_function::NameList).Items(), L"messagebox", ToLower), 1);
+    EXPECT_EQ(FocusedControl(), functions.Item(paste_function::NameList));
     functions.Push(L"User-defined");
     functions.Push(L"Built-in");
-    EXPECT_EQ(functions.Item(kNameList).SelectedItem(), L"") << "names from the cache are not chosen for the user";
+    EXPECT_EQ(functions.Item(paste_function::NameList).SelectedItem(), L"")
+        << "names from the cache are not chosen for the user";
     functions.Push(L"User-defined");
     functions.Push(L"OK");
     EXPECT_BECOMES(Edit().Text(), name + L" ()");
@@ -303,10 +304,10 @@ TEST_F(EditorServices, AChosenKindOfSqlStatementOpensTheSqlPainterWhichAsksForAC
     const Control nonCursor = WaitForDialog(L"SQL Statement Type");
     EXPECT_EQ(nonCursor.AllText().find(L"OK"), std::wstring::npos) << "a double click chooses";
     LOGFONTW face{};
-    GetObjectW(reinterpret_cast<HFONT>(nonCursor.Item(1009).Send(WM_GETFONT)), sizeof face, &face);
+    GetObjectW(reinterpret_cast<HFONT>(nonCursor.Item(stmt::Select).Send(WM_GETFONT)), sizeof face, &face);
     EXPECT_EQ(std::pair(std::wstring(face.lfFaceName), face.lfHeight), std::pair(std::wstring(L"Tahoma"), LONG{13}));
     SaveScreenshot(L"paste-sql-kinds");
-    DoubleClickAt(nonCursor.Item(1009).Center());
+    DoubleClickAt(nonCursor.Item(stmt::Select).Center());
     // Without a connection the painter asks to sign on; declining opens nothing.
     AnswerDialog(L"sign on again?", L"&No");
     EXPECT_EVENTUALLY(painter == nullptr);
