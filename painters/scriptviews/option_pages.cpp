@@ -3,6 +3,7 @@
 #include "kz/shell/help.h"
 #include "painters/scriptviews/completion/completion_options.h"
 #include "painters/scriptviews/script_events.h"
+#include "painters/scriptviews/script_resources.h"
 #include "support/services.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -12,14 +13,7 @@
 namespace kz {
 namespace {
 
-constexpr UINT kTemplate = 6221;
 constexpr UINT kHelpTopic = 371;
-constexpr int kTemplatesBox = 7543;
-constexpr int kPopupBox = 7546;
-constexpr int kReturnTypesBox = 7556;
-constexpr int kDelayEdit = 51595;
-constexpr TextId kDelayOutOfRange = 51596;
-constexpr TextId kCaption = 51597;
 constexpr int kMinDelay = 1;
 constexpr int kMaxDelay = 1500;
 
@@ -29,27 +23,32 @@ struct OptionBox {
 };
 
 constexpr OptionBox kAutoScriptBoxes[] = {
-    {7550, auto_script::Globals},
-    {7549, auto_script::Shared},
-    {7538, auto_script::Locals},
-    {7539, auto_script::Instance},
-    {7548, auto_script::Properties},
-    {7547, auto_script::Arguments},
-    {7542, auto_script::Functions | auto_script::Events},
-    {7544, auto_script::OnlyAfterDot},
+    {autoscript_page::Globals, auto_script::Globals},
+    {autoscript_page::Shared, auto_script::Shared},
+    {autoscript_page::Locals, auto_script::Locals},
+    {autoscript_page::Instance, auto_script::Instance},
+    {autoscript_page::Properties, auto_script::Properties},
+    {autoscript_page::Arguments, auto_script::Arguments},
+    {autoscript_page::Methods, auto_script::Functions | auto_script::Events},
+    {autoscript_page::OnlyAfterDot, auto_script::OnlyAfterDot},
 };
 
 constexpr OptionBox kTypeBoxes[] = {
-    {7551, auto_script_type::DotProperties}, {7540, auto_script_type::DotInstance},
-    {7545, auto_script_type::DotMethods},    {7541, auto_script_type::Locals},
-    {7552, auto_script_type::Arguments},     {7554, auto_script_type::Properties},
-    {7553, auto_script_type::Instance},      {7555, auto_script_type::Methods},
+    {autoscript_page::DotProperties, auto_script_type::DotProperties},
+    {autoscript_page::DotInstance, auto_script_type::DotInstance},
+    {autoscript_page::DotMethods, auto_script_type::DotMethods},
+    {autoscript_page::NoContextLocals, auto_script_type::Locals},
+    {autoscript_page::NoContextArguments, auto_script_type::Arguments},
+    {autoscript_page::NoContextProperties, auto_script_type::Properties},
+    {autoscript_page::NoContextInstance, auto_script_type::Instance},
+    {autoscript_page::NoContextMethods, auto_script_type::Methods},
 };
 
 class CKZWS_AutoScriptPage : public KZDialog {
 public:
     CKZWS_AutoScriptPage(tagThis* context, IKZ_ServiceTable* services)
-        : KZDialog(context, ThisModule(), kTemplate), m_events(FindService<ISelectionService>(services))
+        : KZDialog(context, ThisModule(), script_menu::AutoScriptPage),
+          m_events(FindService<ISelectionService>(services))
     {
     }
 
@@ -59,7 +58,8 @@ public:
         case WM_INITDIALOG: Load(); return TRUE;
         case WM_NOTIFY: return OnNotify(FromParam<NMHDR>(lParam)->code);
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED || (HIWORD(wParam) == EN_CHANGE && GetFocus() == Item(kDelayEdit)))
+            if (HIWORD(wParam) == BN_CLICKED
+                || (HIWORD(wParam) == EN_CHANGE && GetFocus() == Item(autoscript_page::Delay)))
                 PropSheet_Changed(GetParent(m_window), m_window);
             return TRUE;
         default: return FALSE;
@@ -84,19 +84,19 @@ private:
             SetChecked(box.control, options.autoScript & box.bits);
         for (const OptionBox& box : kTypeBoxes)
             SetChecked(box.control, options.autoScriptType & box.bits);
-        SetChecked(kReturnTypesBox, options.showReturnTypes);
-        SetChecked(kPopupBox, options.automaticPopup);
-        SetChecked(kTemplatesBox, options.statementTemplates);
-        SetItemText(kDelayEdit, std::to_wstring(options.delay));
+        SetChecked(autoscript_page::ReturnTypes, options.showReturnTypes);
+        SetChecked(autoscript_page::Popup, options.automaticPopup);
+        SetChecked(autoscript_page::Templates, options.statementTemplates);
+        SetItemText(autoscript_page::Delay, std::to_wstring(options.delay));
     }
 
     void Save() const
     {
         CompletionOptions options{auto_script::NeedsMatch | CheckedBits(kAutoScriptBoxes),
                                   auto_script_type::NeedsMatch | CheckedBits(kTypeBoxes),
-                                  IsChecked(kReturnTypesBox),
-                                  IsChecked(kPopupBox),
-                                  IsChecked(kTemplatesBox),
+                                  IsChecked(autoscript_page::ReturnTypes),
+                                  IsChecked(autoscript_page::Popup),
+                                  IsChecked(autoscript_page::Templates),
                                   Delay()};
         if (options.autoScript & auto_script::AnyList)
             options.autoScript |= auto_script::On;
@@ -114,15 +114,15 @@ private:
         return bits;
     }
 
-    int Delay() const { return ParseInt(ItemText(kDelayEdit)).value_or(0); }
+    int Delay() const { return ParseInt(ItemText(autoscript_page::Delay)).value_or(0); }
 
     bool ValidateDelay() const
     {
         if (Delay() >= kMinDelay && Delay() <= kMaxDelay)
             return true;
-        _KZ_UtilMsgBox(m_context, m_window, LoadText(kCaption).c_str(), MB_ICONERROR, m_module, kDelayOutOfRange,
-                       kMinDelay, kMaxDelay);
-        FocusItem(kDelayEdit);
+        _KZ_UtilMsgBox(m_context, m_window, LoadText(text::AutoScriptCaption).c_str(), MB_ICONERROR, m_module,
+                       text::DelayOutOfRange, kMinDelay, kMaxDelay);
+        FocusItem(autoscript_page::Delay);
         return false;
     }
 

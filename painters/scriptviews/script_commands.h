@@ -42,9 +42,41 @@ constexpr CommandId PasteFromFile = 40196;
 constexpr CommandId PasteRemoteProcedure = 40276;
 constexpr CommandId PasteNamespace = 51604;
 constexpr CommandId PasteCursorDeclare = 6229; // the SQL statements run from here to PasteProcedureFetch
+constexpr CommandId PasteCursorFetch = 6230;
+constexpr CommandId PasteCursorUpdate = 6231;
+constexpr CommandId PasteCursorDelete = 6232;
+constexpr CommandId PasteSelect = 6233;
+constexpr CommandId PasteInsert = 6234;
+constexpr CommandId PasteUpdate = 6235;
+constexpr CommandId PasteDelete = 6236;
 constexpr CommandId PasteProcedureDeclare = 6237;
 constexpr CommandId PasteProcedureFetch = 6238;
 constexpr CommandId ChoosePopupRow = 40313;
+
+// The statements of Paste Special.
+constexpr CommandId PasteIfThen = 4738;
+constexpr CommandId PasteIfThenElse = 4739;
+constexpr CommandId PasteIfThenElseIf = 4740;
+constexpr CommandId PasteIfThenElseIfElse = 4741;
+constexpr CommandId PasteForNext = 4742;
+constexpr CommandId PasteForNextStep = 4743;
+constexpr CommandId PasteDoUntil = 4744;
+constexpr CommandId PasteDoWhile = 4745;
+constexpr CommandId PasteDoLoopUntil = 4746;
+constexpr CommandId PasteDoLoopWhile = 4747;
+constexpr CommandId PasteChooseCase = 4748;
+constexpr CommandId PasteChooseCaseElse = 4749;
+constexpr CommandId PasteTryCatch = 40355;
+constexpr CommandId PasteTryFinally = 40356;
+constexpr CommandId PasteTryCatchFinally = 40357;
+
+// The preprocessor blocks of Paste Special, by their place after PasteIfDefined.
+constexpr CommandId PasteIfDefined = 40360;
+constexpr CommandId PasteIfDefinedElse = 40361;
+constexpr CommandId PasteIfNative = 40363;
+constexpr CommandId PasteIfDotNet = 40364;
+constexpr CommandId PasteIfDebug = 40365;
+constexpr CommandId PasteIfWebService = 40368;
 
 // Panes and drop-down lists
 constexpr CommandId TogglePrototypePane = 6243;

@@ -51,6 +51,9 @@ constexpr TextId UndoFunctionDelete = 51379;
 constexpr TextId UndoEventCreate = 51385;
 constexpr TextId UndoFunctionCreate = 51386;
 
+constexpr TextId DelayOutOfRange = 51596;
+constexpr TextId AutoScriptCaption = 51597;
+
 } // namespace kz::text
 
 namespace kz::icon {
@@ -59,7 +62,53 @@ constexpr UINT PrototypeButton = 26000;
 constexpr UINT ErrorButton = 26001;
 constexpr UINT EnabledStop = 26002;
 constexpr UINT DisabledStop = 26003;
-constexpr UINT FirstCompletionKind = 26010; // one for each ItemKind
-constexpr UINT FirstScriptMark = 26020;     // code here, here and in an ancestor, only in an ancestor
+// One for each ItemKind: local, argument, instance, property, shared, global, function, event, template.
+constexpr UINT FirstCompletionKind = 26010;
+constexpr UINT ArgumentCompletion = FirstCompletionKind + 1;
+constexpr UINT InstanceCompletion = FirstCompletionKind + 2;
+constexpr UINT PropertyCompletion = FirstCompletionKind + 3;
+constexpr UINT SharedCompletion = FirstCompletionKind + 4;
+constexpr UINT GlobalCompletion = FirstCompletionKind + 5;
+constexpr UINT FunctionCompletion = FirstCompletionKind + 6;
+constexpr UINT EventCompletion = FirstCompletionKind + 7;
+constexpr UINT TemplateCompletion = FirstCompletionKind + 8;
+// Code here, here and in an ancestor, only in an ancestor.
+constexpr UINT FirstScriptMark = 26020;
+constexpr UINT ScriptMarkWithAncestor = FirstScriptMark + 1;
+constexpr UINT ScriptMarkAncestorOnly = FirstScriptMark + 2;
 
 } // namespace kz::icon
+
+namespace kz::script_menu {
+
+constexpr UINT Context = 6202;
+constexpr UINT AutoScriptPage = 6221;
+
+} // namespace kz::script_menu
+
+// The AutoScript page's boxes: what completes a partial name, what follows a dot, what shows without a context, and
+// the options.
+namespace kz::autoscript_page {
+
+constexpr int Arguments = 7547;
+constexpr int Locals = 7538;
+constexpr int Instance = 7539;
+constexpr int Shared = 7549;
+constexpr int Globals = 7550;
+constexpr int Properties = 7548;
+constexpr int Methods = 7542;
+constexpr int DotInstance = 7540;
+constexpr int DotProperties = 7551;
+constexpr int DotMethods = 7545;
+constexpr int NoContextArguments = 7552;
+constexpr int NoContextLocals = 7541;
+constexpr int NoContextInstance = 7553;
+constexpr int NoContextProperties = 7554;
+constexpr int NoContextMethods = 7555;
+constexpr int Templates = 7543;
+constexpr int OnlyAfterDot = 7544;
+constexpr int ReturnTypes = 7556;
+constexpr int Popup = 7546;
+constexpr int Delay = 51595;
+
+} // namespace kz::autoscript_page

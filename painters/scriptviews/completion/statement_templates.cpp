@@ -1,6 +1,7 @@
 #include "painters/scriptviews/completion/statement_templates.h"
 
 #include "painters/scriptviews/completion/completion_options.h"
+#include "painters/scriptviews/script_commands.h"
 #include "support/text.h"
 
 #include <algorithm>
@@ -16,27 +17,27 @@ struct StatementTemplate {
 };
 
 constexpr StatementTemplate kStatements[] = {
-    {4738, 50090, 51620, 51540},  // if then
-    {4739, 50091, 51621, 51539},  // if then else
-    {4740, 50092, 51622, 51538},  // if then elseif
-    {4741, 50093, 51623, 51537},  // if then elseif else
-    {4742, 50069, 51628, 51546},  // for next
-    {4743, 50070, 51629, 51545},  // for next step
-    {4744, 50025, 51624, 51544},  // do until
-    {4745, 50026, 51625, 51543},  // do while
-    {4746, 50027, 51626, 51542},  // do loop until
-    {4747, 50028, 51627, 51541},  // do loop while
-    {4748, 50011, 51630, 51548},  // choose case
-    {4749, 50012, 51631, 51547},  // choose case else
-    {40355, 51557, 51632, 51551}, // try catch
-    {40356, 51558, 51633, 51550}, // try finally
-    {40357, 51559, 51634, 51549}, // try catch finally
+    {cmd::PasteIfThen, 50090, 51620, 51540},           // if then
+    {cmd::PasteIfThenElse, 50091, 51621, 51539},       // if then else
+    {cmd::PasteIfThenElseIf, 50092, 51622, 51538},     // if then elseif
+    {cmd::PasteIfThenElseIfElse, 50093, 51623, 51537}, // if then elseif else
+    {cmd::PasteForNext, 50069, 51628, 51546},          // for next
+    {cmd::PasteForNextStep, 50070, 51629, 51545},      // for next step
+    {cmd::PasteDoUntil, 50025, 51624, 51544},          // do until
+    {cmd::PasteDoWhile, 50026, 51625, 51543},          // do while
+    {cmd::PasteDoLoopUntil, 50027, 51626, 51542},      // do loop until
+    {cmd::PasteDoLoopWhile, 50028, 51627, 51541},      // do loop while
+    {cmd::PasteChooseCase, 50011, 51630, 51548},       // choose case
+    {cmd::PasteChooseCaseElse, 50012, 51631, 51547},   // choose case else
+    {cmd::PasteTryCatch, 51557, 51632, 51551},         // try catch
+    {cmd::PasteTryFinally, 51558, 51633, 51550},       // try finally
+    {cmd::PasteTryCatchFinally, 51559, 51634, 51549},  // try catch finally
 };
 
 // The keywords follow the names in the string table, in the same order.
 constexpr TextId kNameToKeyword = 51573 - 51537;
 
-constexpr CommandId kFirstPreprocessorCommand = 40360;
+constexpr CommandId kFirstPreprocessorCommand = cmd::PasteIfDefined;
 constexpr CommandId kLastPreprocessorCommand = 40369;
 constexpr TextId kFirstLowercaseDirective = 51640;
 constexpr TextId kFirstCapitalDirective = 51650;

@@ -19,7 +19,6 @@ namespace {
 
 using States = KZWS_CommandStateList;
 
-constexpr UINT kContextMenu = 6202;
 constexpr int kPasteSpecialPosition = 3;
 
 constexpr CommandId kEditCommands[] = {cmd::Cut,         cmd::Copy,         cmd::Paste,     cmd::SelectAll,
@@ -273,7 +272,7 @@ void CKZWS_ScriptView::ShowContextMenu(CommandId part)
 {
     ActivateUnlessRefreshing();
     m_history.CommitUndoRecord();
-    const ContextMenu menu(kContextMenu);
+    const ContextMenu menu(script_menu::Context);
     menu.Retitle(cmd::DeleteScript,
                  IsFunction(m_document.Section()) ? text::DeleteFunctionItem : text::DeleteEventItem);
     InitMenuStates(menu.Popup());

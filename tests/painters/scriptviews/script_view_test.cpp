@@ -102,14 +102,14 @@ TEST_F(ScriptView, NoWayOutLosesTypedText)
 
 TEST_F(ScriptView, ScriptCommandsWaitForTheScriptToBeInFront)
 {
-    constexpr CommandId kIfThen = 4738;
     OpenWindow(L"", kGoodClick);
     Choose(L"cb_1", L"clicked");
     const Control editor = Editor();
     m_ide.Command(cmd::ViewLayout);
     EXPECT_EVENTUALLY(!IsWindowVisible(editor));
-    for (const CommandId command : {cmd::CommentSelection, cmd::UncommentSelection, cmd::Compile, cmd::RevertScript,
-                                    cmd::ActivateAutoScript, cmd::ToggleBreakpoint, cmd::ExtendAncestorScript, kIfThen})
+    for (const CommandId command :
+         {cmd::CommentSelection, cmd::UncommentSelection, cmd::Compile, cmd::RevertScript, cmd::ActivateAutoScript,
+          cmd::ToggleBreakpoint, cmd::ExtendAncestorScript, cmd::PasteIfThen})
         m_ide.Command(command);
     m_ide.Settle();
     EXPECT_FALSE(Contains(m_ide.Sheet().Text(), L"*"));
@@ -438,7 +438,6 @@ TEST_F(ScriptView, AnEmptiedOverrideComesBackOnUndo)
 // The statement that the SQL painter would hand back lands in the script, so closing the script asks the painter first.
 TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
 {
-    constexpr CommandId kPasteSelect = 6233;
     db::tagDBProfile profile{};
     CopyText(profile.dbms, L"ODBC");
     CopyText(profile.dbParm, L"ConnectString='Driver=SQLite3;Database=" + m_ide.Folder().Path(L"empty.db") + L"'");
@@ -448,7 +447,7 @@ TEST_F(ScriptView, ClosingTheScriptClosesItsSqlPainterFirst)
     const Control view = View();
     Choose(L"cb_1", L"clicked");
     TypeIntoEditor(L"");
-    m_ide.Command(kPasteSelect);
+    m_ide.Command(cmd::PasteSelect);
     AnswerDialog(L"sign on again?", L"&Yes");
     AnswerDialog(L"Database Login", L"OK");
     const Control sql = m_ide.Sheet(L"Singleton Select");
@@ -480,7 +479,7 @@ TEST_F(ScriptView, RemoteProceduresAreNotOfferedWhereTheyCannotBeDeclared)
     m_ide.Command(cmd::EditScript);
     // The connection is made when the SQL painter first needs one.
     TypeIntoEditor(L"");
-    m_ide.Command(6233);
+    m_ide.Command(cmd::PasteSelect);
     AnswerDialog(L"sign on again?", L"&Yes");
     AnswerDialog(L"Database Login", L"OK");
     m_ide.Sheet(L"Singleton Select").Post(WM_CLOSE);
