@@ -1,5 +1,6 @@
 #include "painters/scriptviews/completion/statement_templates.h"
 
+#include "painters/scriptviews/completion/completion_ids.h"
 #include "painters/scriptviews/completion/completion_options.h"
 #include "painters/scriptviews/script_commands.h"
 #include "support/text.h"
@@ -17,30 +18,33 @@ struct StatementTemplate {
 };
 
 constexpr StatementTemplate kStatements[] = {
-    {cmd::PasteIfThen, 50090, 51620, 51540},           // if then
-    {cmd::PasteIfThenElse, 50091, 51621, 51539},       // if then else
-    {cmd::PasteIfThenElseIf, 50092, 51622, 51538},     // if then elseif
-    {cmd::PasteIfThenElseIfElse, 50093, 51623, 51537}, // if then elseif else
-    {cmd::PasteForNext, 50069, 51628, 51546},          // for next
-    {cmd::PasteForNextStep, 50070, 51629, 51545},      // for next step
-    {cmd::PasteDoUntil, 50025, 51624, 51544},          // do until
-    {cmd::PasteDoWhile, 50026, 51625, 51543},          // do while
-    {cmd::PasteDoLoopUntil, 50027, 51626, 51542},      // do loop until
-    {cmd::PasteDoLoopWhile, 50028, 51627, 51541},      // do loop while
-    {cmd::PasteChooseCase, 50011, 51630, 51548},       // choose case
-    {cmd::PasteChooseCaseElse, 50012, 51631, 51547},   // choose case else
-    {cmd::PasteTryCatch, 51557, 51632, 51551},         // try catch
-    {cmd::PasteTryFinally, 51558, 51633, 51550},       // try finally
-    {cmd::PasteTryCatchFinally, 51559, 51634, 51549},  // try catch finally
+    {cmd::PasteIfThen, text::IfThenTemplate, text::IfThenCapitalTemplate, text::IfThenName},
+    {cmd::PasteIfThenElse, text::IfThenElseTemplate, text::IfThenElseCapitalTemplate, text::IfThenElseName},
+    {cmd::PasteIfThenElseIf, text::IfThenElseIfTemplate, text::IfThenElseIfCapitalTemplate, text::IfThenElseIfName},
+    {cmd::PasteIfThenElseIfElse, text::IfThenElseIfElseTemplate, text::IfThenElseIfElseCapitalTemplate,
+     text::IfThenElseIfElseName},
+    {cmd::PasteForNext, text::ForNextTemplate, text::ForNextCapitalTemplate, text::ForNextName},
+    {cmd::PasteForNextStep, text::ForNextStepTemplate, text::ForNextStepCapitalTemplate, text::ForNextStepName},
+    {cmd::PasteDoUntil, text::DoUntilTemplate, text::DoUntilCapitalTemplate, text::DoUntilName},
+    {cmd::PasteDoWhile, text::DoWhileTemplate, text::DoWhileCapitalTemplate, text::DoWhileName},
+    {cmd::PasteDoLoopUntil, text::DoLoopUntilTemplate, text::DoLoopUntilCapitalTemplate, text::DoLoopUntilName},
+    {cmd::PasteDoLoopWhile, text::DoLoopWhileTemplate, text::DoLoopWhileCapitalTemplate, text::DoLoopWhileName},
+    {cmd::PasteChooseCase, text::ChooseCaseTemplate, text::ChooseCaseCapitalTemplate, text::ChooseCaseName},
+    {cmd::PasteChooseCaseElse, text::ChooseCaseElseTemplate, text::ChooseCaseElseCapitalTemplate,
+     text::ChooseCaseElseName},
+    {cmd::PasteTryCatch, text::TryCatchTemplate, text::TryCatchCapitalTemplate, text::TryCatchName},
+    {cmd::PasteTryFinally, text::TryFinallyTemplate, text::TryFinallyCapitalTemplate, text::TryFinallyName},
+    {cmd::PasteTryCatchFinally, text::TryCatchFinallyTemplate, text::TryCatchFinallyCapitalTemplate,
+     text::TryCatchFinallyName},
 };
 
 // The keywords follow the names in the string table, in the same order.
-constexpr TextId kNameToKeyword = 51573 - 51537;
+constexpr TextId kNameToKeyword = text::IfThenElseIfElseKeyword - text::IfThenElseIfElseName;
 
 constexpr CommandId kFirstPreprocessorCommand = cmd::PasteIfDefined;
 constexpr CommandId kLastPreprocessorCommand = 40369;
-constexpr TextId kFirstLowercaseDirective = 51640;
-constexpr TextId kFirstCapitalDirective = 51650;
+constexpr TextId kFirstLowercaseDirective = text::IfDefinedTemplate;
+constexpr TextId kFirstCapitalDirective = text::IfDefinedCapitalTemplate;
 
 std::wstring TextOf(const StatementTemplate& statement)
 {

@@ -4,6 +4,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "kz/sqlpainter/exports.h"
+#include "painters/scriptviews/completion/completion_ids.h"
 #include "painters/scriptviews/completion/statement_templates.h"
 #include "painters/scriptviews/script_commands.h"
 #include "painters/scriptviews/script_resources.h"
@@ -14,7 +15,6 @@
 namespace kz {
 namespace {
 
-constexpr TextId kNamespaceTemplate = 51608;
 constexpr int kScriptCaller = 1016;
 
 using RemoteProcedureBrowse = int(tagThis* context, HWND owner);
@@ -145,7 +145,7 @@ bool CKZWS_ScriptView::DoEditorCommand(CommandId command)
 bool CKZWS_ScriptView::DoPasteCommand(CommandId command)
 {
     const std::optional<std::wstring> statement =
-        command == cmd::PasteNamespace ? LoadText(kNamespaceTemplate) : TemplateOfCommand(command);
+        command == cmd::PasteNamespace ? LoadText(text::NamespaceTemplate) : TemplateOfCommand(command);
     if (statement)
         m_history.Record([&] { m_editor.PasteTemplate(IndentLike(*statement, m_editor.Caret().Before())); });
     else if (PasteLists::HasList(command))
