@@ -106,7 +106,7 @@ void ScriptPanes::PaintPanes() const
     const PaintDC dc(m_parts.view);
     for (RECT splitter : {m_geometry.prototypeSplitter, m_geometry.errorSplitter}) {
         if (!IsRectEmpty(&splitter))
-            DrawEdge(dc, &splitter, BDR_RAISEDINNER, BF_RECT | BF_MIDDLE);
+            DrawEdge(dc, &splitter, EDGE_RAISED, BF_RECT | BF_MIDDLE);
     }
     PaintButton(dc, Hit::PrototypeButton, m_geometry.prototypeButton, m_prototype.shown, icon::PrototypeButton);
     PaintButton(dc, Hit::ErrorButton, m_geometry.errorButton, m_errors.shown, icon::ErrorButton);

@@ -514,6 +514,25 @@ RECT ScreenRect(HWND window)
     return rect;
 }
 
+// The bar under the prototype pane stands out with a raised edge of two lines: its lowest line is the dark shadow.
+TEST_F(ScriptView, TheSplitterBarHasARaisedEdge)
+{
+    OpenWindow(L"", kGoodClick);
+    Choose(L"cb_1", L"clicked");
+    m_ide.Command(cmd::TogglePrototypePane);
+    m_ide.Settle();
+    const RECT prototype = ScreenRect(View().OfClass(L"CKZWS_PrototypeView"));
+    const RECT editor = ScreenRect(Editor());
+    std::vector<COLORREF> column;
+    const HDC screen = GetDC(nullptr);
+    for (LONG y = prototype.bottom; y < editor.top; ++y)
+        column.push_back(GetPixel(screen, (prototype.left + prototype.right) / 2, y));
+    ReleaseDC(nullptr, screen);
+    ASSERT_FALSE(column.empty());
+    EXPECT_EQ(column.back(), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(column.front(), GetSysColor(COLOR_3DLIGHT));
+}
+
 TEST_F(ScriptView, TheSplitterSharesTheHeightAndTheMenuInsertsAStatement)
 {
     OpenWindow(L"", kGoodClick);
