@@ -73,6 +73,7 @@ LRESULT CKZWS_PrototypeView::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_HSCROLL:
     case WM_VSCROLL: OnScroll(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam)); return 0;
     case WM_MOUSEWHEEL: OnScroll(SB_VERT, GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? SB_LINEUP : SB_LINEDOWN); return 0;
+    case WM_RBUTTONDOWN: return 1;
     case WM_RBUTTONUP: ShowContextMenu(); return 0;
     case WM_DESTROY:
         m_suppressChanges = true;
