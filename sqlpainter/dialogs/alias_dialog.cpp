@@ -3,6 +3,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/dialogs/row_scroll.h"
+#include "sqlpainter/dialogs/run_dialog.h"
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/sql_painter.h"
@@ -287,8 +288,7 @@ int PDV_AskColumnAlias(tagPDVColumn* column, tagPDVContext* context)
         return 1;
     context->currentColumn = column;
     AliasDialog dialog(context, column);
-    dialog.SetOwner(context->painterWindow);
-    return dialog.DoModal() == IDOK ? 1 : 0;
+    return PDV_RunDialogObject(dialog, context->painterWindow, PDV_DIALOG_ALIAS, context) == IDOK ? 1 : 0;
 }
 
 bool PDV_EditColumnAliases(HWND owner, tagPDVContext* context)
@@ -296,8 +296,7 @@ bool PDV_EditColumnAliases(HWND owner, tagPDVContext* context)
     if (context->activePage)
         SendMessageW(context->activePage, 1227, 0, 0);
     AliasesDialog dialog(context);
-    dialog.SetOwner(owner);
-    return dialog.DoModal() == IDOK;
+    return PDV_RunDialogObject(dialog, owner, PDV_DIALOG_ALIASES, context) == IDOK;
 }
 
 } // namespace kz

@@ -2,6 +2,7 @@
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/dialogs/row_scroll.h"
+#include "sqlpainter/dialogs/run_dialog.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "support/text.h"
@@ -514,8 +515,7 @@ private:
 tagPDVArgList* Run(HWND owner, tagPDVContext* context, bool valueMode)
 {
     ArgumentDialog dialog(context, valueMode);
-    dialog.SetOwner(owner);
-    if (dialog.DoModal() != IDOK)
+    if (PDV_RunDialogObject(dialog, owner, PDV_DIALOG_ARGUMENTS, context) != IDOK)
         return nullptr;
     return dialog.Result();
 }

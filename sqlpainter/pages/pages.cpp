@@ -10,6 +10,7 @@
 #include "sqlpainter/pages/clause_lists.h"
 #include "sqlpainter/pages/computed_columns.h"
 #include "sqlpainter/pages/paste_list.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -874,6 +875,11 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MOUSEACTIVATE:
         if (state)
             state->context->activePage = window;
+        break;
+    case WM_SETCURSOR:
+        // A wait that a dialog of the painter left showing ends once the mouse is over the criteria.
+        if (state && (state->page == kWherePage || state->page == kHavingPage))
+            PDV_RestoreCursor(state->context);
         break;
     case WM_NOTIFY: return 0;
     case WM_COMMAND: {

@@ -1,11 +1,74 @@
 #include "sqlpainter/painter/context.h"
 #include "kz/database/request.h"
 #include "kz/database/site.h"
+#include "kz/shared/dialogs.h"
 #include "kz/shell/context.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/painter/settings.h"
+#include "support/text.h"
+#include "support/window.h"
 
 namespace kz {
+
+namespace {
+
+constexpr wchar_t kRunProperty[] = L"PDVRUN";
+
+// What a dialog run by the painter answers through: its own procedure and parameter, and the painter whose pointer
+// it keeps.
+struct DialogRun {
+    DLGPROC procedure;
+    LPARAM parameter;
+    tagPDVContext* context;
+};
+
+INT_PTR CALLBACK RunDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        auto* run = FromParam<DialogRun>(lParam);
+        SetPropW(dialog, kRunProperty, run);
+        return run->procedure(dialog, message, wParam, run->parameter);
+    }
+    auto* run = static_cast<DialogRun*>(GetPropW(dialog, kRunProperty));
+    if (!run)
+        return FALSE;
+    if (message == WM_SETCURSOR)
+        PDV_RestoreCursor(run->context);
+    const INT_PTR answer = run->procedure(dialog, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+        RemovePropW(dialog, kRunProperty);
+    return answer;
+}
+
+} // namespace
+
+INT_PTR PDV_RunDialog(HWND owner, UINT templateId, int skip, DLGPROC procedure, tagPDVContext* context)
+{
+    return PDV_RunDialog(owner, templateId, skip, procedure, context, AsParam(context));
+}
+
+INT_PTR PDV_RunDialog(HWND owner, UINT templateId, int skip, DLGPROC procedure, tagPDVContext* context,
+                      LPARAM parameter)
+{
+    if (skip)
+        return 0;
+    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // A dialog run from another keeps the pointer from before the first.
+    if (!context->savedCursor)
+        context->savedCursor = previous;
+    DialogRun run{procedure, parameter, context};
+    const INT_PTR answer = shr_DialogBoxParam(ThisModule(), templateId, owner, RunDialogProc, AsParam(&run));
+    PDV_RestoreCursor(context);
+    return answer;
+}
+
+void PDV_RestoreCursor(tagPDVContext* context)
+{
+    if (!context || !context->savedCursor)
+        return;
+    SetCursor(context->savedCursor);
+    context->savedCursor = nullptr;
+}
 
 void PDV_ContextInit(tagPDVContext* context, tagThis* shellContext)
 {

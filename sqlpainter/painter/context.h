@@ -13,4 +13,14 @@ void PDV_ContextFree(tagPDVContext* context);
 // The database site of the connection, asked once.
 void PDV_ContextConnectSite(tagPDVContext* context);
 
+// Runs one of the painter's dialogs modally over the owner, its procedure given the context (or the parameter given
+// in its place). The pointer waits while the dialog readies itself; the pointer it replaced is kept in savedCursor
+// and comes back once the mouse is over the dialog, or when the dialog ends. With skip set nothing runs and the
+// answer is 0.
+INT_PTR PDV_RunDialog(HWND owner, UINT templateId, int skip, DLGPROC procedure, tagPDVContext* context);
+INT_PTR PDV_RunDialog(HWND owner, UINT templateId, int skip, DLGPROC procedure, tagPDVContext* context,
+                      LPARAM parameter);
+// Puts back the pointer that a dialog's wait replaced, when one is kept, and forgets it.
+void PDV_RestoreCursor(tagPDVContext* context);
+
 } // namespace kz

@@ -1,4 +1,5 @@
 #include "sqlpainter/procedures/picker.h"
+#include "sqlpainter/painter/context.h"
 
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
@@ -31,7 +32,7 @@ void MoveBy(HWND dialog, int id, int dx, int dw, int dh)
 
 INT_PTR PDV_Picker::Run(UINT templateId)
 {
-    return DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(templateId), m_context->painterWindow, &Proc, AsParam(this));
+    return PDV_RunDialog(m_context->painterWindow, templateId, 0, &Proc, m_context, AsParam(this));
 }
 
 INT_PTR CALLBACK PDV_Picker::Proc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -9,6 +9,7 @@
 #include "kz/shell/util.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/procedures/host_variables.h"
@@ -400,8 +401,8 @@ int PDV_ParametersDialog(tagPDVContext* context)
     if (context->statementKind != stmt::DeclareProcedure || !FirstCall(context))
         return 0;
     ParametersState state{context};
-    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_PARAMETERS),
-                                           context->painterWindow, &ParametersProc, AsParam(&state));
+    const INT_PTR answer =
+        PDV_RunDialog(context->painterWindow, PDV_DIALOG_PARAMETERS, 0, &ParametersProc, context, AsParam(&state));
     PDV_UpdateCommandState(1, context);
     return answer == IDOK ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include "sqlpainter/dialogs/alias_dialog.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -136,8 +137,7 @@ bool PDV_HasSomethingToReturn(tagPDVContext* context)
 
 int PDV_ViewNameDialog(tagPDVContext* context)
 {
-    return static_cast<int>(DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_VIEW_NAME),
-                                            context->painterWindow, &ViewNameProc, AsParam(context)));
+    return static_cast<int>(PDV_RunDialog(context->painterWindow, PDV_DIALOG_VIEW_NAME, 0, &ViewNameProc, context));
 }
 
 int PDV_FinishView(int mode, tagPDVContext* context)

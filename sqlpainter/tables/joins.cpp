@@ -9,6 +9,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
@@ -311,8 +312,8 @@ INT_PTR CALLBACK JoinDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 void EditJoin(tagPDVJoin* join, tagPDVContext* context)
 {
     JoinDialogState state{context, join, JoinRows(join, context)};
-    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_JOIN), context->painterWindow,
-                                           JoinDialogProc, reinterpret_cast<LPARAM>(&state));
+    const INT_PTR answer =
+        PDV_RunDialog(context->painterWindow, PDV_DIALOG_JOIN, 0, JoinDialogProc, context, AsParam(&state));
     if (answer == PDV_JOIN_DELETE) {
         PDV_ListRemove(context->statement->joins, join);
         PDV_FreeJoin(join, context);

@@ -5,6 +5,7 @@
 #include "kz/shell/sheets.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/syntax/kzselect.h"
@@ -185,8 +186,7 @@ INT_PTR CALLBACK UnionsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 void PDV_UnionsDialog(tagPDVContext* context)
 {
     MarkStructure(context);
-    DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_UNIONS), context->painterWindow, &UnionsProc,
-                    AsParam(context));
+    PDV_RunDialog(context->painterWindow, PDV_DIALOG_UNIONS, 0, &UnionsProc, context);
 }
 
 bool PDV_UnionCompatible(const tagPDVStatement* first, const tagPDVStatement* member)

@@ -8,6 +8,7 @@
 #include "sqlpainter/dialogs/argument_dialog.h"
 #include "sqlpainter/dialogs/row_scroll.h"
 #include "sqlpainter/model/catalog.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/procedures/host_variables.h"
@@ -828,9 +829,9 @@ int PDV_ColumnValuesDialog(tagPDVContext* context)
     if (!table)
         return 0;
     ValuesState state{context, table, context->statementKind == stmt::Insert};
-    const INT_PTR answer = DialogBoxParamW(
-        ThisModule(), MAKEINTRESOURCEW(state.insert ? PDV_DIALOG_INSERT_VALUES : PDV_DIALOG_UPDATE_VALUES),
-        context->painterWindow, &ValuesProc, AsParam(&state));
+    const INT_PTR answer =
+        PDV_RunDialog(context->painterWindow, state.insert ? PDV_DIALOG_INSERT_VALUES : PDV_DIALOG_UPDATE_VALUES, 0,
+                      &ValuesProc, context, AsParam(&state));
     if (answer == PDV_VALUES_SELECT) {
         PDV_DesignChanged(context);
         // Insert From Select: the rows come from a SELECT painted in a painter of its own, the current one when
@@ -851,8 +852,8 @@ int PDV_IntoVariablesDialog(tagPDVContext* context)
     if (!PDV_TakesIntoVariables(context) || !context->statement)
         return 0;
     IntoState state{context};
-    const INT_PTR answer = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(PDV_DIALOG_INTO_VARIABLES),
-                                           context->painterWindow, &IntoProc, AsParam(&state));
+    const INT_PTR answer =
+        PDV_RunDialog(context->painterWindow, PDV_DIALOG_INTO_VARIABLES, 0, &IntoProc, context, AsParam(&state));
     if (answer == IDOK)
         PDV_DesignChanged(context);
     if (context->statementKind == stmt::FetchCursor || context->statementKind == stmt::FetchProcedure)

@@ -3,6 +3,7 @@
 #include "sqlpainter/model/aliases.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
+#include "sqlpainter/resources.h"
 #include "tests/sqlpainter/model_fixture.h"
 
 #include <vector>
@@ -105,6 +106,67 @@ TEST_F(ModelTest, ReleaseReachesUnionsNestedSelectsAndTheLinkedSelect)
     PDV_ListAppend(&member->unions, PDV_NewStatement(stmt::UnionMember, &m_context), m_heap);
     PDV_ListAppend(&m_context.statement->unions, member, m_heap);
     m_context.statement->linked = PDV_NewStatement(stmt::Select, &m_context);
+}
+
+// What a dialog run by the painter saw of the pointer.
+struct PointerSeen {
+    int calls = 0;
+    LPARAM parameter = 0;
+    HCURSOR atStart = nullptr;
+    HCURSOR keptAtStart = nullptr;
+    HCURSOR keptOverDialog = reinterpret_cast<HCURSOR>(-1);
+    bool moveOver = false;
+};
+PointerSeen* g_seen = nullptr;
+
+INT_PTR CALLBACK WatchPointer(HWND dialog, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    auto* context = reinterpret_cast<tagPDVContext*>(lParam);
+    ++g_seen->calls;
+    g_seen->parameter = lParam;
+    g_seen->atStart = GetCursor();
+    g_seen->keptAtStart = context->savedCursor;
+    if (g_seen->moveOver) {
+        SendMessageW(dialog, WM_SETCURSOR, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        g_seen->keptOverDialog = context->savedCursor;
+    }
+    EndDialog(dialog, 42);
+    return TRUE;
+}
+
+TEST_F(ModelTest, APainterDialogWaitsWhileItOpensAndGivesThePointerBack)
+{
+    HCURSOR cross = LoadCursorW(nullptr, IDC_CROSS);
+    HCURSOR wait = LoadCursorW(nullptr, IDC_WAIT);
+    for (const bool moveOver : {true, false}) {
+        SCOPED_TRACE(moveOver ? "the mouse moves over the dialog" : "the dialog ends untouched");
+        PointerSeen seen;
+        seen.moveOver = moveOver;
+        g_seen = &seen;
+        SetCursor(cross);
+        EXPECT_EQ(PDV_RunDialog(nullptr, PDV_DIALOG_ALIAS, 0, &WatchPointer, &m_context), 42);
+        EXPECT_EQ(seen.calls, 1);
+        EXPECT_EQ(seen.parameter, reinterpret_cast<LPARAM>(&m_context)) << "the dialog is given the painter";
+        EXPECT_EQ(seen.atStart, wait);
+        EXPECT_EQ(seen.keptAtStart, cross);
+        if (moveOver) {
+            EXPECT_EQ(seen.keptOverDialog, nullptr) << "the mouse over the dialog ends the wait";
+        } else {
+            EXPECT_EQ(GetCursor(), cross) << "the end of the dialog ends the wait";
+        }
+        EXPECT_EQ(m_context.savedCursor, nullptr);
+    }
+
+    PointerSeen skipped;
+    g_seen = &skipped;
+    SetCursor(cross);
+    EXPECT_EQ(PDV_RunDialog(nullptr, PDV_DIALOG_ALIAS, 1, &WatchPointer, &m_context), 0);
+    EXPECT_EQ(skipped.calls, 0);
+    EXPECT_EQ(GetCursor(), cross);
+    EXPECT_EQ(m_context.savedCursor, nullptr);
+    g_seen = nullptr;
 }
 
 } // namespace
