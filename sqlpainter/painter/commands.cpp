@@ -532,11 +532,6 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
     case PDV_CMD_SELECT_TABLES:
         if (!context->syntaxMode && PDV_Reconnect(context)) {
             PDV_SelectTables(context);
-            // The values of an INSERT or UPDATE come next, once its table is chosen.
-            tagPDVStatement* statement = context->statement;
-            if (PDV_TakesColumnValues(context) && PDV_ListCount(statement->tables) > 0
-                && PDV_ListCount(statement->insertValues) + PDV_ListCount(statement->updateValues) == 0)
-                PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
         }
         return 0;
     case PDV_CMD_OPTIONS: PDV_ShowOptions(context); return 0;

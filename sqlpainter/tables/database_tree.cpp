@@ -10,10 +10,12 @@
 #include "kz/shell/help.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/texts.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/values/resources.h"
 #include "support/handles.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -489,15 +491,17 @@ void PDV_SelectTablesMultiDb(tagPDVContext* context)
         kind == stmt::Insert || ((kind == stmt::Update || kind == stmt::Delete) && !context->dbMultiTableDml);
     TreeState state{context, single};
     const UINT dialog = single ? PDV_DIALOG_DATABASE_TABLE : PDV_DIALOG_DATABASE_TABLES;
-    const INT_PTR result = DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(dialog), context->painterWindow,
-                                           DatabaseTreeProc, reinterpret_cast<LPARAM>(&state));
+    const INT_PTR result = PDV_RunDialog(context->painterWindow, dialog, 0, DatabaseTreeProc, context, AsParam(&state));
     if (context->painterWindow)
         RedrawWindow(context->painterWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     PDV_PostPagesChanged(context);
     if (result != IDOK)
         return;
-    if (kind == stmt::Insert || kind == stmt::Update)
+    if ((kind == stmt::Insert || kind == stmt::Update) && PDV_ListCount(context->statement->tables) > 0) {
         context->syntaxModified = 1;
+        if (context->painterWindow)
+            PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_COLUMN_VALUES, 0);
+    }
 }
 
 } // namespace kz

@@ -8,11 +8,13 @@
 #include "kz/shell/util.h"
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
 #include "sqlpainter/painter/sql_painter.h"
 #include "sqlpainter/resources.h"
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/tables/tables.h"
+#include "sqlpainter/values/resources.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -246,6 +248,7 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             }
             FillList(dialog, state, system);
             EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
+            SetFocus(GetDlgItem(dialog, IDOK));
             return TRUE;
         }
         case IDOK:
@@ -264,6 +267,102 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
     }
 }
 
+// What an INSERT, UPDATE or DELETE asks for once it has its target: its values, or the rows it deletes.
+void PostNextStep(tagPDVContext* context)
+{
+    context->syntaxModified = 1;
+    const UINT next = context->statementKind == stmt::Delete ? PDV_CMD_DEFINE_WHERE : PDV_CMD_COLUMN_VALUES;
+    if (context->painterWindow)
+        PostMessageW(context->painterWindow, WM_COMMAND, next, 0);
+}
+
+void FillChosenTables(HWND dialog, tagPDVContext* context)
+{
+    HWND list = GetDlgItem(dialog, PDV_TABLES_LIST);
+    int position = 0;
+    LRESULT first = LB_ERR;
+    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
+        const LRESULT at = SendMessageW(list, LB_ADDSTRING, 0, AsParam(table->name));
+        if (at < 0)
+            continue;
+        SendMessageW(list, LB_SETITEMDATA, static_cast<WPARAM>(at), ++position);
+        if (position == 1)
+            first = at;
+    }
+    // Items after the first one's place moved down as they came in.
+    for (LRESULT item = 0, count = SendMessageW(list, LB_GETCOUNT, 0, 0); item < count; ++item) {
+        if (SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0) == 1)
+            first = item;
+    }
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(first), 0);
+}
+
+// The table chosen goes first: it is the one the statement changes. Answers whether it moved.
+bool MoveChosenFirst(HWND dialog, tagPDVContext* context)
+{
+    HWND list = GetDlgItem(dialog, PDV_TABLES_LIST);
+    const LRESULT current = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (current < 0)
+        return false;
+    const int position = static_cast<int>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(current), 0));
+    tagPDVStatement* statement = context->statement;
+    auto* table = static_cast<tagPDVTable*>(PDV_ListItemAt(statement->tables, position));
+    if (!table || position <= 1)
+        return false;
+    PDV_ListRemove(statement->tables, table);
+    PDV_ListInsertFirst(&statement->tables, table, context->heap);
+    if (context->painterWindow)
+        PostMessageW(context->painterWindow, WM_COMMAND, PDV_CMD_ARRANGE_TABLES, 0);
+    return true;
+}
+
+// Select Table over the statement's own tables: which of them the UPDATE or DELETE changes.
+INT_PTR CALLBACK ChooseFirstTableProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<TablesState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG: {
+        state = reinterpret_cast<TablesState*>(lParam);
+        SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+        GetClientRect(dialog, &state->client);
+        tagPDVContext* context = state->context;
+        SetWindowTextW(dialog, LoadText(context->statementKind == stmt::Update ? PDV_TEXT_CHOOSE_UPDATE_TABLE
+                                                                               : PDV_TEXT_CHOOSE_DELETE_TABLE)
+                                   .c_str());
+        CheckDlgButton(dialog, PDV_TABLES_SYSTEM, BST_UNCHECKED);
+        for (int id : {PDV_TABLES_SYSTEM, PDV_TABLES_NEW, PDV_TABLES_HELP, IDCANCEL}) {
+            EnableWindow(GetDlgItem(dialog, id), FALSE);
+            ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+        }
+        SetDlgItemTextW(dialog, IDOK, L"OK");
+        EnableWindow(GetDlgItem(dialog, IDOK), TRUE);
+        FillChosenTables(dialog, context);
+        SetFocus(GetDlgItem(dialog, PDV_TABLES_LIST));
+        return FALSE;
+    }
+    case WM_GETMINMAXINFO: {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = {250, 150};
+        return TRUE;
+    }
+    case WM_SIZE:
+        if (state)
+            Layout(dialog, state);
+        return TRUE;
+    case WM_COMMAND: {
+        const bool chosen =
+            LOWORD(wParam) == IDOK || (LOWORD(wParam) == PDV_TABLES_LIST && HIWORD(wParam) == LBN_DBLCLK);
+        // Without Cancel, closing the dialog keeps the tables as they are.
+        if (!chosen && LOWORD(wParam) != IDCANCEL)
+            return FALSE;
+        EndDialog(dialog, chosen && MoveChosenFirst(dialog, state->context) ? IDOK : 0);
+        PostNextStep(state->context);
+        return TRUE;
+    }
+    default: return FALSE;
+    }
+}
+
 } // namespace
 
 void PDV_SelectTables(tagPDVContext* context)
@@ -272,13 +371,33 @@ void PDV_SelectTables(tagPDVContext* context)
         PDV_SelectTablesMultiDb(context);
         return;
     }
+    tagPDVStatement* statement = context->statement;
+    const int kind = context->statementKind;
+    const bool updates = kind == stmt::Update || kind == stmt::Delete;
+    // Where an UPDATE or DELETE may name several tables, its user says which is the target once they are chosen.
+    if (updates && context->dbMultiTableDml && PDV_ListCount(statement->tables) == 0)
+        statement->flags |= stmt_flag::ChooseFirstTable;
     TablesState state{context, nullptr, {}, nullptr};
     const UINT dialog = OneTableOnly(context) ? PDV_DIALOG_SELECT_TABLE : PDV_DIALOG_SELECT_TABLES;
-    DialogBoxParamW(ThisModule(), MAKEINTRESOURCEW(dialog), context->painterWindow, SelectTablesProc,
-                    reinterpret_cast<LPARAM>(&state));
+    const INT_PTR answer = PDV_RunDialog(context->painterWindow, dialog, 0, SelectTablesProc, context, AsParam(&state));
     if (context->painterWindow)
         RedrawWindow(context->painterWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     PDV_PostPagesChanged(context);
+    if (answer != IDOK || context->odataSource)
+        return;
+    const int tables = PDV_ListCount(statement->tables);
+    if (statement->flags & stmt_flag::ChooseFirstTable) {
+        statement->flags &= ~stmt_flag::ChooseFirstTable;
+        if (tables > 1) {
+            TablesState chosen{context, nullptr, {}, nullptr};
+            PDV_RunDialog(context->painterWindow, PDV_DIALOG_SELECT_TABLE, 0, ChooseFirstTableProc, context,
+                          AsParam(&chosen));
+            PDV_PostPagesChanged(context);
+            return;
+        }
+    }
+    if (kind == stmt::Insert || (updates && tables == 1))
+        PostNextStep(context);
 }
 
 } // namespace kz

@@ -641,6 +641,9 @@ void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context)
     const bool last = PDV_ListCount(statement->tables) == 1;
     if (last && (statement->kind == stmt::Update || statement->kind == stmt::Delete || statement->kind == stmt::Select))
         PDV_FreeList(&statement->where, PDV_FreeCriterion, context);
+    // The SELECT that gave an INSERT its rows was made for what the statement held: it goes too.
+    PDV_ReleaseStatement(statement->linked, context);
+    statement->linked = nullptr;
     PDV_ListRemove(statement->tables, table);
     PDV_FreeTable(table, context);
     // Repeated tables gave their aliases back: their captions follow.

@@ -90,6 +90,11 @@ HRESULT CPDV_DialogView::Notify(EventCode code, void* data, LONG* answer)
         *answer = 1;
         return S_OK;
     }
+    if (row && code == pdv_event::BringForward && data && *static_cast<const EventCode*>(data) == row->presence) {
+        m_pane->ShowPane();
+        *answer = 1;
+        return S_OK;
+    }
     switch (code) {
     case pdv_event::Start: Refresh(); return S_OK;
     case pdv_event::CommitEdits:

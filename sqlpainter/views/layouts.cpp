@@ -3,6 +3,7 @@
 #include "kz/shell/context.h"
 #include "kz/shell/util.h"
 #include "sqlpainter/pages/pages.h"
+#include "sqlpainter/tables/resources.h"
 #include "sqlpainter/views/resources.h"
 #include "sqlpainter/views/views.h"
 #include "support/services.h"
@@ -117,11 +118,18 @@ void PDV_UpdateViewMenu(HMENU menu, IViewService* views, tagPDVContext* context)
 
 bool PDV_ShowViewCommand(UINT command, IViewService* views, tagPDVContext* context)
 {
-    const auto* item = std::ranges::find(kViewItems, command, &ViewItem::command);
+    // Defining the criteria of a DELETE is its Where page, shown or brought to the front.
+    const bool define = command == PDV_CMD_DEFINE_WHERE;
+    const auto* item = std::ranges::find(kViewItems, define ? PDV_CMD_VIEW_WHERE : command, &ViewItem::command);
     if (item == std::end(kViewItems))
         return false;
-    if (!views || context->syntaxMode || PDV_AskViews(context, item->presence, item->code) != 0)
+    if (!views || context->syntaxMode)
         return true;
+    if (PDV_AskViews(context, item->presence, item->code) != 0) {
+        if (define)
+            PDV_AskViews(context, pdv_event::BringForward, &item->presence);
+        return true;
+    }
     if (!*item->state) {
         views->ShowView(item->code, ViewPlacement::Main, nullptr);
         return true;

@@ -27,6 +27,7 @@ constexpr EventCode HasGroupPage = 7;
 constexpr EventCode HasComputePage = 8;
 constexpr EventCode HasSyntaxPage = 9;
 constexpr EventCode HasXmlView = 10;
+constexpr EventCode BringForward = 11; // [the EventCode that asks for the page] its pane comes to the front
 } // namespace pdv_event
 
 // What every view of the painter shares: its window, the view service's side of it, and the passing of the edit and

@@ -272,6 +272,8 @@ TEST_F(DesignTest, ATableAddedTwiceTakesAliasesAndTheOtherGivesItsBackWhenOneClo
 
 constexpr UINT kReturn = 4035;
 constexpr UINT kPasteInsert = 6234;
+constexpr UINT kPasteUpdate = 6235;
+constexpr UINT kPasteDelete = 6236;
 
 // A script asks the painter for a statement; Return pastes it at the caret, ended for the script, and the script's
 // painter comes back.
@@ -1251,6 +1253,125 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
     EXPECT_EQ(text.find(L"VALUES"), std::wstring::npos) << shown;
     EXPECT_NE(text.find(L"FROM emp"), std::wstring::npos) << shown;
     SaveScreenshot(L"sql painter insert from select returned");
+}
+
+// The SELECT that gives an INSERT its rows goes with the INSERT's table: chosen again, the table takes values.
+TEST_F(DesignTest, ClosingTheTableOfAnInsertLetsGoOfItsSelect)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+    const Control function = Ide().Sheet(L"(Untitled)");
+    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    view.OfClass(L"wedit").Click();
+    view.Command(kPasteInsert);
+    const Control painter = Ide().Sheet(L"Insert");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    Ide().Command(kSelectTables);
+    PickTable(L"emp", L"Select Table");
+    WaitForDialog(L"Insert Column Values").Push(L"&Select");
+    const Control select = Ide().Sheet(L"Insert From Select");
+    PickTable(L"emp");
+    const Control source = TableWindow(select, L"emp");
+    for (int column = 1; column <= 3; ++column)
+        ClickColumn(source, column);
+    Ide().Settle();
+    Ide().Command(kReturn);
+    WaitFor(L"the select painter to close", [&] { return !IsWindow(select); });
+    tagPDVContext* context = PainterOf(painter);
+    ASSERT_TRUE(context->statement->linked);
+
+    const Control emp = TableWindow(painter, L"emp");
+    RECT frame{};
+    GetWindowRect(emp, &frame);
+    RightClickAt({(frame.left + frame.right) / 2, frame.top + 10});
+    Ide().Settle();
+    Press(L'C');
+    WaitFor(L"the table to close", [&] { return !IsWindow(emp); });
+    EXPECT_EQ(context->statement->linked, nullptr);
+    PickTable(L"emp", L"Select Table");
+    const Control values = WaitForDialog(L"Insert Column Values");
+    EXPECT_EQ(values.Item(4335).Text(), L"Value");
+    EXPECT_TRUE(IsWindowEnabled(values.Item(kFirstValueEdit)));
+    values.Item(kFirstValueEdit).SetText(L"9");
+    values.Push(L"OK");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script",
+            [&] { return view.OfClass(L"wedit").Text().find(L"INSERT INTO") != std::wstring::npos; });
+    const std::wstring text = view.OfClass(L"wedit").Text();
+    EXPECT_NE(text.find(L"VALUES"), std::wstring::npos) << std::string(text.begin(), text.end());
+}
+
+// Once its table is chosen a DELETE asks for the rows it deletes: its Where page comes to the front.
+TEST_F(DesignTest, ADeleteTurnsToItsWherePageOnceItsTableIsChosen)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+    const Control function = Ide().Sheet(L"(Untitled)");
+    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    view.OfClass(L"wedit").Click();
+    view.Command(kPasteDelete);
+    const Control painter = Ide().Sheet(L"Delete");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    tagPDVContext* context = PainterOf(painter);
+    ShowPage(painter, L"Sort");
+    ASSERT_TRUE(context->wherePage);
+    EXPECT_FALSE(IsWindowVisible(context->wherePage)) << "another page is in front to begin with";
+    Ide().Command(kSelectTables);
+    PickTable(L"emp", L"Select Table");
+    WaitFor(L"the Where page in front", [&] { return IsWindowVisible(context->wherePage) != FALSE; });
+    EXPECT_TRUE(context->syntaxModified);
+    SaveScreenshot(L"sql painter delete asks for its rows");
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script",
+            [&] { return view.OfClass(L"wedit").Text().find(L"DELETE FROM emp") != std::wstring::npos; });
+}
+
+// Where the connection lets an UPDATE name several tables, the user says which of those chosen it changes: that
+// one goes first, and its values are asked for.
+TEST_F(DesignTest, AnUpdateOverSeveralTablesTakesTheTableChosenAsItsTarget)
+{
+    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+    const Control function = Ide().Sheet(L"(Untitled)");
+    const Control view = function.OfClass(L"CKZWS_ScriptView");
+    view.OfClass(L"wedit").Click();
+    view.Command(kPasteUpdate);
+    const Control painter = Ide().Sheet(L"Update");
+    Ide().Command(kConvert);
+    Ide().Settle();
+    tagPDVContext* context = PainterOf(painter);
+    // Neither test database takes a multi-table UPDATE: the painter is told that its connection does.
+    context->dbMultiTableDml = 1;
+    Ide().Command(kSelectTables);
+    const Control tables = WaitForDialog(L"Select Tables");
+    ClickAt(tables.Item(4200).ItemPoint(L"dept"));
+    ClickAt(tables.Item(4200).ItemPoint(L"emp"), {VK_CONTROL});
+    tables.Push(L"Open");
+    const Control choose = WaitForDialog(L"Select one table to update");
+    EXPECT_EQ(choose.Item(4200).Items(), (std::vector<std::wstring>{L"dept", L"emp"}));
+    EXPECT_EQ(choose.Item(4200).SelectedItem(), L"dept") << "the first table is chosen to begin with";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(choose, IDCANCEL)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(choose, 4351)));
+    SaveScreenshot(L"sql painter update chooses its table");
+    choose.Item(4200).Select(L"emp");
+    choose.Push(L"OK");
+    const Control values = WaitForDialog(L"Update Column Values");
+    const auto* first = static_cast<tagPDVTable*>(PDV_ListFirst(context->statement->tables));
+    ASSERT_TRUE(first);
+    EXPECT_STREQ(first->name, L"emp");
+    EXPECT_EQ(PDV_ListCount(context->statement->tables), 2);
+    EXPECT_EQ(context->statement->flags & stmt_flag::ChooseFirstTable, 0u) << "the question is asked once";
+    values.Push(L"Cancel");
+    WaitFor(L"the values dialog to close", [&] { return !IsWindow(values); });
+    // The windows were arranged in the new order: emp's stands left of dept's.
+    Ide().Settle();
+    EXPECT_LT(ScreenRect(TableWindow(painter, L"emp")).left, ScreenRect(TableWindow(painter, L"dept")).left);
+    Ide().Command(kReturn);
+    WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
+    WaitFor(L"the statement in the script",
+            [&] { return view.OfClass(L"wedit").Text().find(L"UPDATE emp") != std::wstring::npos; });
 }
 
 // The table window's menu takes every column of the table into the selection, or every one out of it.

@@ -38,6 +38,9 @@ constexpr int Query = 1029;
 namespace stmt_flag {
 constexpr DWORD Distinct = 0x1;
 constexpr DWORD GroupByAll = 0x2;
+// An UPDATE or DELETE over several tables whose user is yet to say which of them is the target, once its tables are
+// chosen. Never written out.
+constexpr DWORD ChooseFirstTable = 0x4;
 } // namespace stmt_flag
 
 namespace table_flag {
