@@ -28,6 +28,21 @@ const wchar_t* Text(const wchar_t* text)
     return text ? text : L"";
 }
 
+// The user's own name as an owner: as the user signed on, or in another case where the database takes the name
+// without quotes and so whatever its case (a name it keeps only quoted is another owner's).
+bool IsUserName(tagPDVContext* context, std::wstring_view owner)
+{
+    const std::wstring user = SiteName(context, db::site_name::User);
+    if (user.empty() || !PDV_EqualNoCase(owner, user))
+        return false;
+    if (owner == user)
+        return true;
+    KZStringPtr quoted;
+    const std::wstring copy(owner);
+    return context->dbSite && SUCCEEDED(context->dbSite->QuoteName(copy.c_str(), quoted.Out())) && quoted
+           && quoted.ToString() == copy;
+}
+
 } // namespace
 
 db::tagDBRequest* PDV_Request(tagPDVContext* context)
@@ -45,6 +60,11 @@ std::wstring PDV_CurrentUser(tagPDVContext* context)
 {
     std::wstring owner = SiteName(context, db::site_name::Owner);
     return owner.empty() ? SiteName(context, db::site_name::User) : owner;
+}
+
+std::wstring PDV_ConnectedUser(tagPDVContext* context)
+{
+    return SiteName(context, db::site_name::User);
 }
 
 bool PDV_IsOwnOwner(tagPDVContext* context, std::wstring_view owner)
@@ -127,7 +147,8 @@ std::wstring PDV_QualifyName(tagPDVContext* context, std::wstring_view owner, st
 {
     if (owner.empty())
         return std::wstring(table);
-    const bool own = owner == PDV_CurrentUser(context) && !context->stripOwner;
+    const bool own =
+        !context->stripOwner && (owner == SiteName(context, db::site_name::Owner) || IsUserName(context, owner));
     return own ? std::wstring(table) : std::wstring(owner) + L"." + std::wstring(table);
 }
 
@@ -170,6 +191,42 @@ db::tagDBTableInfo* PDV_FindDbTable(const wchar_t* name, tagPDVContext* context)
             ignoringCase = desc;
     }
     return withoutOwner ? withoutOwner : ignoringCase;
+}
+
+db::tagDBTableInfo* PDV_FindSiteTable(const wchar_t* name, int position, ItemList* tables, tagPDVContext* context)
+{
+    const std::wstring_view wanted = name ? name : L"";
+    const auto find = [&](ItemList* list) -> db::tagDBTableInfo* {
+        const auto named = [&](const db::tagDBTableInfo* table) {
+            const std::wstring_view owner = Text(table->owner);
+            const std::wstring full =
+                owner.empty() ? std::wstring(table->name) : std::wstring(owner) + L"." + table->name;
+            return full == wanted || PDV_QualifyName(context, owner, table->name) == wanted;
+        };
+        if (position > 0) {
+            if (auto* table = static_cast<db::tagDBTableInfo*>(PDV_ListItemAt(list, position)); table && named(table))
+                return table;
+        }
+        const size_t dot = wanted.find(L'.');
+        db::tagDBTableInfo* withoutOwner = nullptr;
+        for (db::tagDBTableInfo* table : PDV_Items<db::tagDBTableInfo>(list)) {
+            if (named(table))
+                return table;
+            if (dot != std::wstring_view::npos && !*Text(table->owner) && wanted.substr(dot + 1) == table->name)
+                withoutOwner = table;
+        }
+        return withoutOwner;
+    };
+    if (tables || wanted.empty())
+        return tables ? find(tables) : nullptr;
+    ItemList* site = nullptr;
+    if (!context->dbSite || context->dbSite->GetTables(&site) != S_OK)
+        return nullptr;
+    if (db::tagDBTableInfo* table = find(site))
+        return table;
+    if (context->dbSite->Refresh() != S_OK || context->dbSite->GetTables(&site) != S_OK)
+        return nullptr;
+    return find(site);
 }
 
 namespace {

@@ -33,9 +33,16 @@ bool PDV_LoadTableComments(tagPDVContext* context, tagPDVTable* table);
 // A cached description by name: the exact "owner.table" first, then one without owner of that table name, then one
 // whose name differs only in case.
 db::tagDBTableInfo* PDV_FindDbTable(const wchar_t* name, tagPDVContext* context);
+// A table of a table list by name, the site's list when none is given (read again once when it lacks the name: the
+// table may be newer than the list): the one at the caller's position (from 1) when it has that name, else the one
+// named so exactly, as "owner.table" or as the table dialog names it, else, for "owner.table", the last one
+// without owner named "table". Null when none is.
+db::tagDBTableInfo* PDV_FindSiteTable(const wchar_t* name, int position, ItemList* tables, tagPDVContext* context);
 
 // The owner whose tables are the user's own.
 std::wstring PDV_CurrentUser(tagPDVContext* context);
+// The user the connection signed on as.
+std::wstring PDV_ConnectedUser(tagPDVContext* context);
 // Empty, the site's owner of the user's own tables, or the connected user.
 bool PDV_IsOwnOwner(tagPDVContext* context, std::wstring_view owner);
 std::wstring PDV_CurrentDatabase(tagPDVContext* context);

@@ -197,7 +197,7 @@ bool PDV_RunActionProperties(tagPDVContext* context)
     }
     if (const auto table = PDV_UrlProperty(context, L"table"); table && !table->empty()) {
         proceed = 0;
-        if (PDV_OpenTableWindow(nullptr, table->c_str(), context, 1)) {
+        if (PDV_OpenTableWindow(table->c_str(), 0, context, 1, nullptr)) {
             context->syntaxModified = 1;
             PDV_RefreshWorkspace(context);
             PDV_UpdateCommandState(1, context);

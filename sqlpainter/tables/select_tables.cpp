@@ -168,9 +168,7 @@ void OpenChosen(HWND dialog, TablesState* state)
     }
     for (int item : chosen) {
         const int index = static_cast<int>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(item), 0));
-        auto* table = static_cast<db::tagDBTableInfo*>(PDV_ListItemAt(state->tables, index));
-        if (table)
-            PDV_OpenTableWindow(table->owner ? table->owner : L"", table->name, context, 1);
+        PDV_OpenTableWindow(ListBoxText(list, item).c_str(), index, context, 1, state->tables);
     }
     SendMessageW(list, LB_SETSEL, FALSE, -1);
 }

@@ -550,6 +550,13 @@ tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagP
     return table;
 }
 
+tagPDVTable* PDV_OpenTableWindow(const wchar_t* name, int position, tagPDVContext* context, int assumeJoins,
+                                 ItemList* tables)
+{
+    const db::tagDBTableInfo* table = PDV_FindSiteTable(name, position, tables, context);
+    return table ? PDV_OpenTableWindow(table->owner ? table->owner : L"", table->name, context, assumeJoins) : nullptr;
+}
+
 int PDV_CharUnit(tagPDVContext* context)
 {
     if (context->charUnit <= 0) {

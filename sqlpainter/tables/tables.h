@@ -23,6 +23,10 @@ ItemList* PDV_DatabaseTables(const wchar_t* database, tagPDVContext* context, db
 // Opens owner.table (owner may be empty) as a new table of the statement with its window; with assumeJoins the
 // joins its keys (or else a shared column name) imply are made. Null when the table cannot be opened.
 tagPDVTable* PDV_OpenTableWindow(const wchar_t* owner, const wchar_t* name, tagPDVContext* context, int assumeJoins);
+// The same for a table named as the table dialog names it, found in a table list (the site's when none is given),
+// at the position given first when there is one.
+tagPDVTable* PDV_OpenTableWindow(const wchar_t* name, int position, tagPDVContext* context, int assumeJoins,
+                                 ItemList* tables);
 // Removes a table with everything of the statement that refers to it.
 void PDV_RemoveTable(tagPDVTable* table, tagPDVContext* context);
 tagPDVTable* PDV_TableFromWindow(HWND window, tagPDVContext* context);

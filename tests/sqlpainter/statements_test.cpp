@@ -10,6 +10,7 @@
 #include "sqlpainter/syntax/kzselect.h"
 #include "sqlpainter/syntax/sql_parser.h"
 #include "sqlpainter/syntax/sql_writer.h"
+#include "support/string_ptr.h"
 #include "tests/sqlpainter/connected_fixture.h"
 
 namespace kz::test {
@@ -311,6 +312,79 @@ TEST_P(StatementsTest, DataStatementsWrittenFromTheModelChangeTheSameRows)
         ASSERT_EQ(m_session.Exec(sql), 0) << Narrow(sql) << Narrow(m_session.Message());
         EXPECT_EQ(Rows(c.check).at(0).at(0), c.expected) << Narrow(sql);
     }
+}
+
+// The connection's tables are found by name in the list the table dialog shows: exactly, as the dialog names
+// them, at a position given first, an owner's table under its owner's name where tables have no owner, and a table
+// newer than the list.
+TEST_P(StatementsTest, TablesAreFoundByNameInTheConnectionsList)
+{
+    tagPDVContext& painter = Painter();
+    const bool sqlite = GetParam() == Backend::SQLite;
+    const std::wstring qualified = sqlite ? L"main.emp" : L"public.emp";
+    const auto found = [&](const wchar_t* name, int position = 0) -> std::wstring {
+        const db::tagDBTableInfo* table = PDV_FindSiteTable(name, position, nullptr, &painter);
+        return table ? table->name : L"(none)";
+    };
+    EXPECT_EQ(found(L"emp"), L"emp");
+    EXPECT_EQ(found(qualified.c_str()), L"emp");
+    EXPECT_EQ(found(L"Emp"), L"(none)") << "names are matched as written";
+    EXPECT_EQ(found(L"other.emp"), sqlite ? L"emp" : L"(none)");
+    EXPECT_EQ(found(L"nosuch"), L"(none)");
+    ItemList* tables = nullptr;
+    ASSERT_EQ(painter.dbSite->GetTables(&tables), S_OK);
+    int dept = 0;
+    for (db::tagDBTableInfo* table : PDV_Items<db::tagDBTableInfo>(tables)) {
+        ++dept;
+        if (std::wstring(table->name) == L"dept")
+            break;
+    }
+    EXPECT_EQ(found(L"dept", dept), L"dept");
+    EXPECT_EQ(found(L"emp", dept), L"emp") << "a position whose table has another name is not taken";
+
+    ASSERT_EQ(m_session.Exec(L"drop table if exists proj"), 0);
+    ASSERT_EQ(m_session.Exec(L"create table proj (id integer primary key)"), 0);
+    EXPECT_EQ(found(L"proj"), L"proj");
+    EXPECT_EQ(m_session.Exec(L"drop table proj"), 0);
+}
+
+// A table is named without its owner when the owner is the connection's default one or the user's own, so that the
+// statement names the same table either way; an owner that differs from the user's name only in case is another
+// owner on a database that keeps names as quoted, and stays.
+TEST_P(StatementsTest, TheOwnerIsLeftOutOfATablesNameOnlyWhereTheStatementNamesTheSameTable)
+{
+    tagPDVContext& painter = Painter();
+    const std::wstring user = PDV_ConnectedUser(&painter);
+    const auto name = [&](const std::wstring& owner) { return PDV_QualifyName(&painter, owner, L"own_rows"); };
+    EXPECT_EQ(name(L""), L"own_rows");
+    EXPECT_EQ(name(L"hr"), L"hr.own_rows");
+    if (!user.empty()) {
+        EXPECT_EQ(name(user), L"own_rows") << "the user's own table";
+    }
+    if (GetParam() != Backend::PostgreSQL)
+        return;
+    EXPECT_EQ(name(L"public"), L"own_rows") << "the default owner";
+    painter.stripOwner = 1;
+    EXPECT_EQ(name(L"public"), L"public.own_rows") << "a site that always writes owners";
+    painter.stripOwner = 0;
+
+    // The user's name in capitals is a schema of its own, which an unqualified name does not reach.
+    std::wstring other = user;
+    for (wchar_t& c : other)
+        c = static_cast<wchar_t>(towupper(c));
+    ASSERT_NE(other, user);
+    const std::wstring schema = L"\"" + other + L"\"";
+    ASSERT_EQ(m_session.Exec(L"drop schema if exists " + schema + L" cascade"), 0) << Narrow(m_session.Message());
+    ASSERT_EQ(m_session.Exec(L"create schema " + schema), 0) << Narrow(m_session.Message());
+    ASSERT_EQ(m_session.Exec(L"create table " + schema + L".own_rows (id integer)"), 0);
+    ASSERT_EQ(m_session.Exec(L"insert into " + schema + L".own_rows values (1), (2)"), 0);
+    EXPECT_NE(m_session.Exec(L"select count(*) from own_rows"), 0) << "the table without its owner is no table";
+    const std::wstring named = name(other);
+    EXPECT_EQ(named, other + L".own_rows");
+    KZStringPtr quoted;
+    ASSERT_EQ(painter.dbSite->QuoteQualifiedName(other.c_str(), L"own_rows", nullptr, quoted.Out()), S_OK);
+    EXPECT_EQ(Rows(L"select count(*) from " + quoted.ToString()).at(0).at(0), L"2");
+    EXPECT_EQ(m_session.Exec(L"drop schema " + schema + L" cascade"), 0);
 }
 
 // A table window shows what the database says of a table and its columns: the first line of each comment.
