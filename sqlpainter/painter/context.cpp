@@ -62,6 +62,29 @@ INT_PTR PDV_RunDialog(HWND owner, UINT templateId, int skip, DLGPROC procedure, 
     return answer;
 }
 
+int PDV_RowControlAt(HWND dialog, POINT point, int first, int step, int last)
+{
+    constexpr int kMarkerEdge = 4265;
+    const auto clientRect = [dialog](HWND control) {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+        return rect;
+    };
+    HWND edge = GetDlgItem(dialog, kMarkerEdge);
+    if (!edge || step <= 0 || point.x >= clientRect(edge).left)
+        return 0;
+    for (int id = first; id <= last; id += step) {
+        HWND row = GetDlgItem(dialog, id);
+        if (!row)
+            continue;
+        const RECT rect = clientRect(row);
+        if (point.y >= rect.top && point.y < rect.bottom)
+            return id;
+    }
+    return 0;
+}
+
 void PDV_RestoreCursor(tagPDVContext* context)
 {
     if (!context || !context->savedCursor)

@@ -169,5 +169,33 @@ TEST_F(ModelTest, APainterDialogWaitsWhileItOpensAndGivesThePointerBack)
     g_seen = nullptr;
 }
 
+// A click in a dialog's marker band, left of its edge control, finds the row at that height.
+TEST_F(ModelTest, AClickInTheMarkerBandFindsItsRow)
+{
+    HWND dialog = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+    const auto child = [dialog](int id, int x, int y, int width, int height) {
+        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, x, y, width, height, dialog,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    };
+    for (int row = 0; row < 3; ++row)
+        child(500 + 2 * row, 40, 20 + 30 * row, 100, 20);
+    const struct {
+        POINT point;
+        int row;
+    } cases[] = {
+        {{10, 25}, 500}, {{10, 55}, 502}, {{29, 89}, 504}, // in the band, at each row's height
+        {{10, 45}, 0},                                     // between two rows
+        {{30, 25}, 0},                                     // on the edge: no longer in the band
+        {{60, 25}, 0},                                     // on the row itself
+        {{10, 150}, 0},                                    // below the rows
+    };
+    EXPECT_EQ(PDV_RowControlAt(dialog, {10, 25}, 500, 2, 504), 0) << "a dialog without the band's edge has none";
+    child(4265, 30, 0, 2, 200);
+    for (const auto& c : cases)
+        EXPECT_EQ(PDV_RowControlAt(dialog, c.point, 500, 2, 504), c.row) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(PDV_RowControlAt(dialog, {10, 55}, 500, 4, 504), 0) << "only the ids of the step are rows";
+    DestroyWindow(dialog);
+}
+
 } // namespace
 } // namespace kz::test
