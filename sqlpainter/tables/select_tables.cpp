@@ -144,6 +144,16 @@ void Layout(HWND dialog, TablesState* state)
     InvalidateRect(dialog, nullptr, TRUE);
 }
 
+// Both table dialogs keep a smallest size and lay themselves out as they are sized.
+INT_PTR Resized(HWND dialog, UINT message, LPARAM lParam, TablesState* state)
+{
+    if (message == WM_GETMINMAXINFO)
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {250, 150};
+    else if (state)
+        Layout(dialog, state);
+    return TRUE;
+}
+
 void OpenChosen(HWND dialog, TablesState* state)
 {
     tagPDVContext* context = state->context;
@@ -195,15 +205,8 @@ INT_PTR CALLBACK SelectTablesProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         SetFocus(GetDlgItem(dialog, PDV_TABLES_LIST));
         return FALSE;
     }
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {250, 150};
-        return TRUE;
-    }
-    case WM_SIZE:
-        if (state)
-            Layout(dialog, state);
-        return TRUE;
+    case WM_GETMINMAXINFO:
+    case WM_SIZE: return Resized(dialog, message, lParam, state);
     case WM_DESTROY: {
         RECT r{};
         GetWindowRect(dialog, &r);
@@ -338,15 +341,8 @@ INT_PTR CALLBACK ChooseFirstTableProc(HWND dialog, UINT message, WPARAM wParam, 
         SetFocus(GetDlgItem(dialog, PDV_TABLES_LIST));
         return FALSE;
     }
-    case WM_GETMINMAXINFO: {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-        info->ptMinTrackSize = {250, 150};
-        return TRUE;
-    }
-    case WM_SIZE:
-        if (state)
-            Layout(dialog, state);
-        return TRUE;
+    case WM_GETMINMAXINFO:
+    case WM_SIZE: return Resized(dialog, message, lParam, state);
     case WM_COMMAND: {
         const bool chosen =
             LOWORD(wParam) == IDOK || (LOWORD(wParam) == PDV_TABLES_LIST && HIWORD(wParam) == LBN_DBLCLK);

@@ -175,6 +175,25 @@ protected:
     }
 
     void Close(const Control& sheet) const { CloseSheet(sheet); }
+
+    // The script view of a new function, its edit clicked.
+    Control NewScriptView() const
+    {
+        Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
+        const Control view = Ide().Sheet(L"(Untitled)").OfClass(L"CKZWS_ScriptView");
+        view.OfClass(L"wedit").Click();
+        return view;
+    }
+
+    // The painter of a statement pasted into the script, turned to its design.
+    Control PaintPasted(const Control& view, UINT paste, const wchar_t* title) const
+    {
+        view.Command(paste);
+        const Control painter = Ide().Sheet(title);
+        Ide().Command(kConvert);
+        Ide().Settle();
+        return painter;
+    }
 };
 
 TEST_F(DesignTest, ATableAddedBesideOneItsKeyRefersToIsJoinedAndTheDesignIsSavedAsKzSelect)
@@ -1258,14 +1277,8 @@ TEST_F(DesignTest, AnInsertTakesItsRowsFromASelectPaintedApart)
 // The SELECT that gives an INSERT its rows goes with the INSERT's table: chosen again, the table takes values.
 TEST_F(DesignTest, ClosingTheTableOfAnInsertLetsGoOfItsSelect)
 {
-    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
-    const Control function = Ide().Sheet(L"(Untitled)");
-    const Control view = function.OfClass(L"CKZWS_ScriptView");
-    view.OfClass(L"wedit").Click();
-    view.Command(kPasteInsert);
-    const Control painter = Ide().Sheet(L"Insert");
-    Ide().Command(kConvert);
-    Ide().Settle();
+    const Control view = NewScriptView();
+    const Control painter = PaintPasted(view, kPasteInsert, L"Insert");
     Ide().Command(kSelectTables);
     PickTable(L"emp", L"Select Table");
     WaitForDialog(L"Insert Column Values").Push(L"&Select");
@@ -1306,14 +1319,8 @@ TEST_F(DesignTest, ClosingTheTableOfAnInsertLetsGoOfItsSelect)
 // Once its table is chosen a DELETE asks for the rows it deletes: its Where page comes to the front.
 TEST_F(DesignTest, ADeleteTurnsToItsWherePageOnceItsTableIsChosen)
 {
-    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
-    const Control function = Ide().Sheet(L"(Untitled)");
-    const Control view = function.OfClass(L"CKZWS_ScriptView");
-    view.OfClass(L"wedit").Click();
-    view.Command(kPasteDelete);
-    const Control painter = Ide().Sheet(L"Delete");
-    Ide().Command(kConvert);
-    Ide().Settle();
+    const Control view = NewScriptView();
+    const Control painter = PaintPasted(view, kPasteDelete, L"Delete");
     tagPDVContext* context = PainterOf(painter);
     ShowPage(painter, L"Sort");
     ASSERT_TRUE(context->wherePage);
@@ -1333,14 +1340,8 @@ TEST_F(DesignTest, ADeleteTurnsToItsWherePageOnceItsTableIsChosen)
 // one goes first, and its values are asked for.
 TEST_F(DesignTest, AnUpdateOverSeveralTablesTakesTheTableChosenAsItsTarget)
 {
-    Ide().Begin([](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), L"function://?action=new"); });
-    const Control function = Ide().Sheet(L"(Untitled)");
-    const Control view = function.OfClass(L"CKZWS_ScriptView");
-    view.OfClass(L"wedit").Click();
-    view.Command(kPasteUpdate);
-    const Control painter = Ide().Sheet(L"Update");
-    Ide().Command(kConvert);
-    Ide().Settle();
+    const Control view = NewScriptView();
+    const Control painter = PaintPasted(view, kPasteUpdate, L"Update");
     tagPDVContext* context = PainterOf(painter);
     // Neither test database takes a multi-table UPDATE: the painter is told that its connection does.
     context->dbMultiTableDml = 1;
