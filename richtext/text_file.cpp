@@ -1,5 +1,7 @@
 #include "richtext/text_file.h"
 
+#include "support/file.h"
+
 namespace kz::rtc {
 
 namespace {
@@ -189,11 +191,8 @@ bool CTextFileRead::ReadAll(std::wstring& text, const std::wstring& separator)
     return true;
 }
 
-CTextFileWrite::CTextFileWrite(const std::wstring& path, TextEncoding encoding) : m_encoding(encoding)
+CTextFileWrite::CTextFileWrite(const std::wstring& path, TextEncoding encoding) : m_path(path), m_encoding(encoding)
 {
-    m_file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (!IsOpen())
-        return;
     static const char* const kMarks[] = {"", "\xFE\xFF", "\xFF\xFE", "\xEF\xBB\xBF"};
     m_buffer = kMarks[static_cast<int>(encoding)];
 }
@@ -208,28 +207,16 @@ bool CTextFileWrite::Write(const std::wstring& text)
     if (!IsOpen())
         return false;
     m_buffer += EncodeText(text, m_encoding);
-    return m_buffer.size() < 1024 * 1024 || Flush();
-}
-
-bool CTextFileWrite::Flush()
-{
-    if (!IsOpen() || m_buffer.empty())
-        return !m_failed;
-    DWORD written = 0;
-    if (!WriteFile(m_file, m_buffer.data(), static_cast<DWORD>(m_buffer.size()), &written, nullptr)
-        || written != m_buffer.size())
-        m_failed = true;
-    m_buffer.clear();
-    return !m_failed;
+    return true;
 }
 
 bool CTextFileWrite::Close()
 {
     if (!IsOpen())
         return !m_failed;
-    Flush();
-    CloseHandle(m_file);
-    m_file = INVALID_HANDLE_VALUE;
+    m_closed = true;
+    m_failed = FAILED(SaveFile(m_path, m_buffer));
+    m_buffer.clear();
     return !m_failed;
 }
 

@@ -37,14 +37,15 @@ public:
     CTextFileWrite(const CTextFileWrite&) = delete;
     CTextFileWrite& operator=(const CTextFileWrite&) = delete;
 
-    bool IsOpen() const { return m_file != INVALID_HANDLE_VALUE; }
+    bool IsOpen() const { return !m_closed; }
     bool Write(const std::wstring& text);
-    // Writes out what is held and closes; false when a write failed.
+    // Puts the whole text in place of the file at once, so that a write cut short leaves the file as it was; false
+    // when it could not.
     bool Close();
 
 private:
-    bool Flush();
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    std::wstring m_path;
+    bool m_closed = false;
     TextEncoding m_encoding;
     std::string m_buffer;
     bool m_failed = false;
