@@ -1,4 +1,5 @@
 #include "kz/database/signon.h"
+#include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
 #include "platform/shared/libfile/format.h"
 #include "support/file.h"
@@ -13,6 +14,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 
 namespace kz::test {
 namespace {
@@ -147,6 +149,11 @@ KillPoint KillAtCommit(Ide& ide, const std::wstring& library, uint64_t target, b
             return point;
         }
         point.commits = watch.Generation() - before;
+        // Taken before the commit that is to be cut began: it waits for the lock to be given.
+        if (inside && point.commits == target) {
+            watch.Give();
+            continue;
+        }
         ide.Kill();
         watch.Give();
         return point;
@@ -170,7 +177,7 @@ constexpr int kBandHeight = 7359;
 
 // The IDE in its reporting variant, on a copy of the example and of the sample database, signed on through a
 // profile that holds its password.
-void StartReporting(Ide& ide, const std::wstring& arguments = L"")
+void StartReporting(Ide& ide, const std::wstring& arguments = L"", bool start = true)
 {
     const ScratchFolder& folder = ide.Folder();
     if (!FileExists(folder.Path(L"kill.db"))) {
@@ -188,6 +195,8 @@ void StartReporting(Ide& ide, const std::wstring& arguments = L"")
         ASSERT_EQ(library.WriteSource(L"q_depts.srq", L"select dept_id, dept_name from department\r\n"), LibStatus::Ok);
         ASSERT_EQ(library.Commit(), LibStatus::Ok);
     }
+    if (!start)
+        return;
     ide.Launch(L"-reporting "
                + (arguments.empty() ? L"" : L"/library \"" + folder.Path(L"orders.kzl") + L"\" " + arguments));
     const Control choose = WaitForDialog(L"requires a library");
@@ -263,6 +272,86 @@ TEST(Soak, AFormKilledWhileItSavesIsOldOrNewInEachOfItsObjects)
         sheet = ide.Sheet(L"w_kill");
     }
     PrintKillPoints(points);
+}
+
+// The IDE on the copy of the example, signed on to the copy of the sample database, with a query open in the SQL
+// painter as its text.
+Control OpenQuery(Ide& ide, const std::wstring& query)
+{
+    StartReporting(ide, L"", false);
+    ide.Launch(L"/w orders.kzw /painter Query /library orders.kzl /open " + query);
+    AnswerDialog(L"Do you want to sign on again?", L"Yes");
+    ide.WaitForFrame();
+    return ide.Sheet(query);
+}
+
+// A query's text is typed on and saved; killed inside its commit or after it, the library is whole and the query is
+// the old text or the new, and it opens again.
+TEST(Soak, AQueryKilledWhileItSavesIsOldOrNew)
+{
+    Ide ide;
+    const std::wstring library = ide.Folder().Path(L"orders.kzl");
+    std::map<std::wstring, int> points;
+    for (int round = 0; round < Rounds(4, 40) && !HasFailure(); ++round) {
+        ReportProgress();
+        const Control sheet = OpenQuery(ide, L"q_depts");
+        const std::wstring before = FormObject(library, L"q_depts.srq");
+        sheet.OfClass(L"wedit").Click();
+        Press(VK_END, {VK_CONTROL});
+        const std::wstring added = Format(L" where dept_id > %d", round);
+        Type(added);
+        ide.Settle();
+        const KillPoint point =
+            KillAtCommit(ide, library, 0, round % 2 != 0, [&] { PostMessageW(ide.Frame(), WM_COMMAND, cmd::Save, 0); });
+        const std::wstring where = point.inACommit ? L"killed in its commit" : L"killed after its commit";
+        ++points[where];
+        EXPECT_EQ(shr_LibCheck(library.c_str()), LibStatus::Ok) << where;
+        const std::wstring after = FormObject(library, L"q_depts.srq");
+        EXPECT_TRUE(after == before || after.find(added) != std::wstring::npos) << where << ": " << after;
+        EXPECT_TRUE(after.starts_with(L"select dept_id, dept_name from department")) << where << ": " << after;
+    }
+    PrintKillPoints(points);
+}
+
+// Whether a document is being written: a file beside it that a save writes first, or the document itself shorter
+// than any whole one.
+bool IsBeingWritten(const ScratchFolder& folder, const std::wstring& name, const std::set<uint64_t>& wholeSizes)
+{
+    for (const FolderItem& item : ListFolder(folder.Path())) {
+        if (item.name == name ? !wholeSizes.contains(item.size)
+                              : item.name.starts_with(name) && IsBeingSaved(item.name))
+            return true;
+    }
+    return false;
+}
+
+// A rich text document is saved as text and as rich text, with one of two contents in turn, until the process is
+// killed at a change in its folder: each file then holds one of the contents, whole.
+TEST(Soak, ARichTextDocumentKilledWhileItSavesHoldsOneOfItsContentsWhole)
+{
+    const ScratchFolder folder;
+    std::mt19937 random(23);
+    for (int round = Rounds(6, 200); round > 0 && !HasFailure(); --round) {
+        ReportProgress();
+        const UniqueHandle saver = StartProgram(L"endless_saver.exe richtext", folder.Path());
+        WaitFor(L"both documents", [&] { return FileExists(folder.Path(L"letter.rtf")); });
+        // The moment of the kill: while one of the documents is being written.
+        const std::wstring document = random() % 2 ? L"letter.txt" : L"letter.rtf";
+        const std::wstring extension = ExtensionOf(document);
+        const std::set<uint64_t> whole = {folder.Read(L"a" + extension).size(), folder.Read(L"b" + extension).size()};
+        const DWORD begun = GetTickCount();
+        while (!IsBeingWritten(folder, document, whole) && GetTickCount() - begun < 20000) {}
+        EXPECT_EQ(WaitForSingleObject(saver.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
+        TerminateProcess(saver.get(), EXIT_FAILURE);
+        WaitForSingleObject(saver.get(), INFINITE);
+
+        for (const wchar_t* extension : {L".txt", L".rtf"}) {
+            const std::string saved = folder.Read(std::wstring(L"letter") + extension);
+            EXPECT_TRUE(saved == folder.Read(std::wstring(L"a") + extension)
+                        || saved == folder.Read(std::wstring(L"b") + extension))
+                << extension << " holds " << saved.size() << " bytes";
+        }
+    }
 }
 
 } // namespace
