@@ -37,29 +37,6 @@ namespace {
 constexpr wchar_t kDatabase[] = L"kzroad";
 constexpr wchar_t kProfile[] = L"Sales Server";
 
-// The folder above the printer's files, build/printer of the checkout, as the machine names it.
-std::wstring PrinterFolder()
-{
-    const wchar_t* printed = _wgetenv(L"KZ_PRINTED");
-    return printed ? std::wstring(printed) + L"/.." : L"";
-}
-
-void MakeRoadDatabase()
-{
-    const std::wstring script = Format(L"%s/road-database-%lu.sh", PrinterFolder(), GetCurrentProcessId());
-    const std::string lines = ToUtf8(
-        Format(L"root=$(cd \"$(dirname \"$0\")/../..\" && pwd)\n"
-               L"source \"$root/tools/services.sh\"\n"
-               L"postgres_psql -d postgres -c 'drop database if exists %s with (force)' -c 'create database %s' &&\n"
-               L"\"$root/examples/sampledb/dialect\" postgres <\"$root/examples/sampledb/sampledb.sql\" |\n"
-               L"    postgres_psql -d %s >/dev/null\n",
-               kDatabase, kDatabase, kDatabase));
-    ASSERT_EQ(SaveFile(L"Z:" + ReplaceAll(script, L"/", L"\\"), lines), S_OK);
-    const int made = RunHostProgram(L"bash '" + script + L"'", 120000);
-    DeleteFileW((L"Z:" + ReplaceAll(script, L"/", L"\\")).c_str());
-    ASSERT_EQ(made, 0) << "the road's database could not be made";
-}
-
 // The road's database, as the test reads it behind the IDE's back.
 std::vector<Row> Query(const std::wstring& sql)
 {
@@ -73,7 +50,7 @@ class DataRoad : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        MakeRoadDatabase();
+        MakeServerDatabase(kDatabase);
         s_ide = std::make_unique<Ide>();
     }
     static void TearDownTestSuite() { s_ide.reset(); }

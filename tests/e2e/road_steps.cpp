@@ -1,5 +1,9 @@
 #include "tests/e2e/road_steps.h"
 
+#include "support/encoding.h"
+#include "support/file.h"
+#include "support/text.h"
+#include "tests/harness/printed_pages.h"
 #include "tests/harness/wait.h"
 
 #include <commctrl.h>
@@ -38,6 +42,37 @@ void ChooseTool(const std::wstring& tab, const std::wstring& tool)
     const Control dialog = WaitForDialog(L"Target:");
     dialog.OfClass(WC_TABCONTROLW).Select(tab);
     DoubleClickAt(dialog.OfClass(WC_LISTVIEWW).ItemPoint(tool));
+}
+
+// The folder above the printer's files, build/printer of the checkout, as the machine names it.
+std::wstring PrinterFolder()
+{
+    const wchar_t* printed = _wgetenv(L"KZ_PRINTED");
+    return printed ? std::wstring(printed) + L"/.." : L"";
+}
+
+int RunServices(const std::wstring& line, unsigned timeoutMs)
+{
+    const std::wstring script = Format(L"%s/services-%lu.sh", PrinterFolder(), GetCurrentProcessId());
+    const std::wstring path = L"Z:" + ReplaceAll(script, L"/", L"\\");
+    const std::string lines = ToUtf8(L"root=$(cd \"$(dirname \"$0\")/../..\" && pwd)\n"
+                                     L"source \"$root/tools/services.sh\"\n"
+                                     + line + L"\n");
+    if (FAILED(SaveFile(path, lines)))
+        return -1;
+    const int code = RunHostProgram(L"bash '" + script + L"'", timeoutMs);
+    DeleteFileW(path.c_str());
+    return code;
+}
+
+void MakeServerDatabase(const std::wstring& name)
+{
+    const int made = RunServices(
+        Format(L"postgres_psql -d postgres -c 'drop database if exists %s with (force)' -c 'create database %s' &&\n"
+               L"\"$root/examples/sampledb/dialect\" postgres <\"$root/examples/sampledb/sampledb.sql\" |\n"
+               L"    postgres_psql -d %s >/dev/null",
+               name, name, name));
+    ASSERT_EQ(made, 0) << "the database " << name << " could not be made";
 }
 
 } // namespace kz::test

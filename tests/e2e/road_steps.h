@@ -19,4 +19,10 @@ std::wstring WaitForItemWith(const Control& list, const std::wstring& part);
 // In the New dialog that is up: the tool of that page, double-clicked.
 void ChooseTool(const std::wstring& tab, const std::wstring& tool);
 
+// A database of that name on the checkout's server, made afresh from the sample script, so that what a test changes
+// reaches no other suite.
+void MakeServerDatabase(const std::wstring& name);
+// Runs a line of the checkout's services script (tools/services.sh) on the machine; its exit code.
+int RunServices(const std::wstring& line, unsigned timeoutMs = 120000);
+
 } // namespace kz::test
