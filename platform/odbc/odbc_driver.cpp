@@ -31,6 +31,7 @@ bool NeedsConnection(int code)
     case req::OuterJoinText:
     case req::Trace:
     case req::ClosePrepared:
+    case req::IsConnectionLost:
     case req::ClearError: return false;
     default: return true;
     }
@@ -114,6 +115,16 @@ void Capabilities(tagDBRequest* request)
     request->result = connection->dialect.procedures ? 1 : 0;
 }
 
+// Whether the server's end of the connection is gone, as the driver found at its last statement.
+void ConnectionLost(tagDBRequest* request)
+{
+    const Connection* connection = ConnectionOf(request);
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (connection)
+        SQLGetConnectAttrW(connection->dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr);
+    request->result = !connection || dead == SQL_CD_TRUE ? 1 : 0;
+}
+
 void Route(tagDBRequest* request)
 {
     const int code = request->requestCode;
@@ -123,6 +134,7 @@ void Route(tagDBRequest* request)
         return;
     }
     switch (code) {
+    case req::IsConnectionLost: ConnectionLost(request); return;
     case req::Connect:
     case req::ConnectWithPrompt: Connect(request); return;
     case req::Disconnect: Disconnect(request); return;

@@ -526,7 +526,7 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
         return 0;
     case PDV_CMD_EXECUTE:
     case PDV_CMD_PREVIEW:
-        if (context->syntaxMode || PDV_CheckGovernor(context, false) == 1)
+        if (PDV_Reconnect(context) && (context->syntaxMode || PDV_CheckGovernor(context, false) == 1))
             Preview(context);
         return 0;
     case PDV_CMD_SELECT_TABLES:

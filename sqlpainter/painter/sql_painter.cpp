@@ -1,4 +1,5 @@
 #include "sqlpainter/painter/sql_painter.h"
+#include "kz/database/layer.h"
 #include "kz/database/request.h"
 #include "kz/database/site.h"
 #include "kz/devservices/drag_drop.h"
@@ -725,6 +726,16 @@ void* SignOnAgain(tagThis* context, HWND owner, const wchar_t* caption)
     return context->transaction;
 }
 
+// Whether the server's end of the connection went away, as when the server was stopped under a statement.
+bool IsConnectionLost(void* transaction)
+{
+    auto* request = static_cast<db::tagDBRequest*>(transaction);
+    request->requestCode = db::req::IsConnectionLost;
+    request->data3 = 0;
+    db::shr_DbRequest(request);
+    return request->result == 1;
+}
+
 } // namespace
 
 bool PDV_Reconnect(tagPDVContext* context)
@@ -732,6 +743,9 @@ bool PDV_Reconnect(tagPDVContext* context)
     tagThis* shell = context->shellContext;
     if (!shell)
         return false;
+    // A connection that is gone is given up, and the user asked to sign on again once the server is back.
+    if (shell->transaction && IsConnectionLost(shell->transaction))
+        KZ_Signoff(shell->transaction);
     if (!shell->transaction) {
         const std::wstring title = PDV_GetPainterTitle(context);
         // The new connection brings its own site, options and title.

@@ -20,7 +20,7 @@ constexpr int AttachConnection = 116;  // share the connection of the record in 
 constexpr int ReapplyParameters = 170; // dbParmText read again
 constexpr int CurrentUser = 171;       // into userName
 constexpr int CurrentUserAgain = 268;
-constexpr int IsConnectionLost = 294; // data3 a native error number
+constexpr int IsConnectionLost = 294; // data3 a native error number; the ODBC driver asks its connection
 constexpr int InsideServer = 296;
 
 // Statements
