@@ -1,17 +1,26 @@
 #include "kz/database/signon.h"
 #include "kz/runtime/commands.h"
 #include "kz/shared/profile.h"
+#include "kz/shell/docking.h"
 #include "platform/shared/libfile/format.h"
+#include "platform/vcsclient/runner/program_runner.h"
+#include "sqlpainter/resources.h"
+#include "support/encoding.h"
 #include "support/file.h"
 #include "support/key.h"
 #include "support/library.h"
 #include "support/path.h"
+#include "tests/controls/window_sources.h"
+#include "tests/database/db_session.h"
 #include "tests/e2e/example_workspace.h"
+#include "tests/e2e/road_steps.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
+#include "tests/harness/sample_workspace.h"
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <map>
 #include <random>
 #include <set>
@@ -311,6 +320,319 @@ TEST(Soak, AQueryKilledWhileItSavesIsOldOrNew)
         EXPECT_TRUE(after.starts_with(L"select dept_id, dept_name from department")) << where << ": " << after;
     }
     PrintKillPoints(points);
+}
+
+std::string Git(const std::wstring& folder, std::vector<std::string> arguments, bool* succeeded = nullptr)
+{
+    arguments.insert(arguments.begin(), "git");
+    const auto result = vcs::RunProgram(
+        {std::move(arguments), folder, {}, {{"GIT_CEILING_DIRECTORIES", vcs::HostPath(FolderOf(FullPath(folder)))}}});
+    if (succeeded)
+        *succeeded = result.Succeeded();
+    return result.output + result.errors;
+}
+
+Control Tree(const Ide& ide)
+{
+    return ide.Frame().Item(dock::SystemTree).OfClass(WC_TREEVIEWW);
+}
+
+void TypeIntoField(const Control& dialog, int id, const std::wstring& text)
+{
+    const Control field = dialog.Item(id);
+    field.Click();
+    WaitFor(L"the focus in the field", [&] { return FocusedControl() == field; });
+    Press('A', {VK_CONTROL});
+    Type(text);
+}
+
+// The workspace's menu of source control, and in it Commit, as far as the dialog of the files to commit.
+Control ChooseCommit(const Ide& ide)
+{
+    RightClickAt(Tree(ide).ItemPoint(WaitForItemWith(Tree(ide), L"orders (")));
+    Press('T');
+    Press('C');
+    return WaitForDialog(L"Tick the files to include.");
+}
+
+// The workspace is put under Git from the tree, and then an object changed behind the IDE is committed again and
+// again, the IDE killed each time while Git holds the repository's index: the repository stays whole, the library too,
+// and a commit after the next start takes the change in.
+TEST(Soak, ACommitKilledInTheMiddleLeavesTheRepositoryAndTheLibraryWhole)
+{
+    Ide ide;
+    const std::wstring workspace = CopyExample(ide.Folder());
+    const std::wstring folder = ide.Folder().Path();
+    const std::wstring library = ide.Folder().Path(L"orders.kzl");
+    ide.Start(L"/w orders.kzw");
+    RightClickAt(Tree(ide).ItemPoint(WaitForItemWith(Tree(ide), L"orders (")));
+    Press('T');
+    WaitForDialog(L"Keep the workspace in:").Item(IDOK).Click();
+    const Control author = WaitForDialog(L"E-mail:");
+    TypeIntoField(author, 107, L"Ann Example");
+    TypeIntoField(author, 108, L"ann@example.org");
+    author.Item(IDOK).Click();
+    const Control first = WaitForDialog(L"Tick the files to include.");
+    TypeIntoField(first, 111, L"The orders workspace");
+    first.Item(IDOK).Click();
+    WaitFor(L"the first commit", [&] { return Git(folder, {"log", "--format=%s"}) == "The orders workspace\n"; });
+
+    const std::wstring lock = JoinPath(folder, L".git\\index.lock");
+    std::mt19937 random(29);
+    int killedWithTheLock = 0;
+    for (int round = 0; round < Rounds(3, 30) && !HasFailure(); ++round) {
+        ReportProgress();
+        ASSERT_EQ(ide.Exit(), 0u);
+        {
+            Library changed(library, LibMode::Write);
+            ASSERT_EQ(changed.WriteSource(L"f_describe.srf",
+                                          FormObject(library, L"f_describe.srf") + Format(L"// round %d\r\n", round)),
+                      LibStatus::Ok);
+            ASSERT_EQ(changed.Commit(), LibStatus::Ok);
+        }
+        ide.Start(L"/w orders.kzw");
+        const Control commit = ChooseCommit(ide);
+        WaitFor(L"the changed function",
+                [&] { return std::ranges::count(commit.Item(112).Items(), L"f_describe.srf"); });
+        TypeIntoField(commit, 111, Format(L"Round %d", round));
+        commit.Item(IDOK).Click();
+        // The moment of the kill: while Git writes the index, on one of the times it does.
+        for (unsigned times = random() % 2 + 1; times > 0; --times) {
+            const DWORD begun = GetTickCount();
+            while (!FileExists(lock) && GetTickCount() - begun < 20000) {}
+            while (times > 1 && FileExists(lock)) {}
+        }
+        killedWithTheLock += FileExists(lock);
+        ide.Kill();
+        WaitFor(L"Git to end", [&] { return !FileExists(lock); });
+
+        bool whole = false;
+        const std::string checked = Git(folder, {"fsck", "--full"}, &whole);
+        EXPECT_TRUE(whole) << checked;
+        EXPECT_EQ(shr_LibCheck(library.c_str()), LibStatus::Ok);
+        EXPECT_NE(FormObject(library, L"f_describe.srf").find(Format(L"// round %d", round)), std::wstring::npos);
+        // What the kill cut short is committed after the next start.
+        if (Git(folder, {"log", "-1", "--format=%s"}) != ToUtf8(Format(L"Round %d\n", round))) {
+            ASSERT_EQ(ide.Exit(), 0u);
+            ide.Start(L"/w orders.kzw");
+            const Control again = ChooseCommit(ide);
+            TypeIntoField(again, 111, Format(L"Round %d", round));
+            again.Item(IDOK).Click();
+            WaitFor(L"the commit", [&] {
+                return Git(folder, {"log", "-1", "--format=%s"}) == ToUtf8(Format(L"Round %d\n", round));
+            });
+        }
+        ide.Start(L"/w orders.kzw");
+    }
+    printf("killed while Git held the index: %d\n", killedWithTheLock);
+    EXPECT_NE(Git(folder, {"show", "HEAD:ws_objects/orders.kzl.src/f_describe.srf"}).find("// round"),
+              std::string::npos);
+    (void)workspace;
+}
+
+constexpr wchar_t kServerDatabase[] = L"kzkill";
+
+// The salaries of the first department, raised by one each and updated in one transaction.
+constexpr wchar_t kStaff[] = LR"src(ravelin(style=grid)
+header(height=20)
+detail(height=20)
+table(column=(type=long name=emp_id dbname="employee.emp_id" key=yes)
+      column=(type=decimal(2) name=salary dbname="employee.salary" update=yes)
+      select="select emp_id, salary from employee where dept_id = 1 order by emp_id"
+      updatetable="employee"
+      updatewhere=0)
+column(band=detail id=1 name=emp_id x=0 width=40)
+column(band=detail id=2 name=salary x=40 width=80))src";
+
+constexpr wchar_t kRaise[] = L"long ll_row\n"
+                             L"dw_1.SetTransObject(sqlca)\n"
+                             L"dw_1.Retrieve()\n"
+                             L"for ll_row = 1 to dw_1.RowCount()\n"
+                             L"dw_1.SetItem(ll_row, \"salary\", dw_1.GetItemNumber(ll_row, \"salary\") + 1)\n"
+                             L"next\n"
+                             L"if dw_1.Update() = 1 then\n"
+                             L"commit using sqlca;\n"
+                             L"this.Title = \"Updated\"\n"
+                             L"else\n"
+                             L"rollback using sqlca;\n"
+                             L"this.Title = \"Refused\"\n"
+                             L"end if";
+
+std::vector<Row> ServerQuery(const std::wstring& sql)
+{
+    static ScratchFolder folder;
+    DbSession session(Backend::PostgreSQL, folder.Path(), std::wstring(L";Database=") + kServerDatabase);
+    EXPECT_EQ(session.Connect(), 0) << session.Message();
+    return session.Query(sql);
+}
+
+// In cents.
+std::vector<long long> Salaries()
+{
+    std::vector<long long> salaries;
+    for (const Row& row : ServerQuery(L"select salary from employee where dept_id = 1 order by emp_id"))
+        salaries.push_back(std::llround(_wtof(row[0].c_str()) * 100));
+    return salaries;
+}
+
+// The connections to the database other than those given.
+int OtherConnections(const std::wstring& exceptPids)
+{
+    const std::vector<Row> rows =
+        ServerQuery(Format(L"select count(*) from pg_stat_activity where datname = '%ls' and pid <> pg_backend_pid()"
+                           L" and pid not in (%ls)",
+                           kServerDatabase, exceptPids.c_str()));
+    return rows.empty() ? -1 : _wtoi(rows[0][0].c_str());
+}
+
+// A window of the running application raises the salaries of a department through a Ravelin control and updates
+// them in one transaction. While the server holds the last of the rows for another session, the update waits there
+// with the others changed; the IDE killed then leaves the database with none of the changes. Without the wait, all
+// of them are there.
+TEST(Soak, AnUpdateKilledInTheMiddleOfItsTransactionLeavesAllRowsOrNone)
+{
+    MakeServerDatabase(kServerDatabase);
+    Ide ide;
+    const SampleWorkspace sample(ide.Folder());
+    const ObjectSource window{L"w_raise",
+                              L"window",
+                              At(40, 40, 400, 300) + L"boolean titlebar = true\nstring title = \"Raising\"",
+                              Event(L"open", kRaise),
+                              {{L"dw_1", L"ravelin", At(10, 10, 360, 240) + L"string dataobject = \"d_staff\""}}};
+    sample.Write(L"d_staff.srd", kStaff);
+    sample.Write(L"w_raise.srw", SourceOf(window));
+    sample.Write(
+        L"sample.sra",
+        ApplicationSource(Event(L"open", std::wstring(L"sqlca.DBMS = \"ODBC\"\n"
+                                                      L"sqlca.DBParm = \"ConnectString='DSN=KZ PostgreSQL;Database=")
+                                             + kServerDatabase + L"'\"\nconnect using sqlca;\nOpen(w_raise)")));
+    sample.Build();
+
+    for (int round = 0; round < Rounds(2, 10) && !HasFailure(); ++round) {
+        ReportProgress();
+        const std::vector<long long> before = Salaries();
+        const bool held = round % 2 == 0;
+        ScratchFolder folder;
+        DbSession holder(Backend::PostgreSQL, folder.Path(), std::wstring(L";Database=") + kServerDatabase);
+        ASSERT_EQ(holder.Connect(), 0) << holder.Message();
+        const std::wstring holderPid = holder.Query(L"select pg_backend_pid()").at(0).at(0);
+        if (held) {
+            ASSERT_EQ(holder.Exec(L"begin"), 0) << holder.Message();
+            EXPECT_EQ(
+                holder.Query(L"select emp_id from employee where dept_id = 1 order by emp_id desc limit 1 for update")
+                    .size(),
+                1u);
+        }
+        ide.Start(sample.Arguments());
+        PostMessageW(ide.Frame(), WM_COMMAND, cmd::Run, 0);
+        if (held) {
+            // The server tells when the update waits for the row.
+            WaitFor(L"the update to wait for the held row", [&] {
+                const std::vector<Row> waiting = ServerQuery(
+                    Format(L"select count(*) from pg_stat_activity where datname = '%ls' and wait_event_type = 'Lock'",
+                           kServerDatabase));
+                return !waiting.empty() && waiting[0][0] == L"1";
+            });
+            ide.Kill();
+            EXPECT_EQ(holder.Exec(L"rollback"), 0) << holder.Message();
+            WaitFor(L"the killed IDE's connection to end", [&] { return OtherConnections(holderPid) == 0; });
+            EXPECT_EQ(Salaries(), before) << "none of the rows";
+        } else {
+            const Control raised = WaitForWindow(L"Updated");
+            std::vector<long long> all = before;
+            for (long long& salary : all)
+                salary += 100;
+            EXPECT_EQ(Salaries(), all) << "all of the rows";
+            raised.Post(WM_CLOSE);
+            ASSERT_EQ(ide.Exit(), 0u);
+        }
+    }
+}
+
+// A session of the test's own on the database, which holds the employee table so that the IDE's next statement on
+// it waits at the server.
+class TableHolder {
+public:
+    TableHolder() : m_session(Backend::PostgreSQL, m_folder.Path(), std::wstring(L";Database=") + kServerDatabase)
+    {
+        EXPECT_EQ(m_session.Connect(), 0) << m_session.Message();
+        EXPECT_EQ(m_session.Exec(L"begin"), 0) << m_session.Message();
+        EXPECT_EQ(m_session.Exec(L"lock table employee in access exclusive mode"), 0) << m_session.Message();
+    }
+
+private:
+    ScratchFolder m_folder;
+    DbSession m_session;
+};
+
+// The server's end of whatever connection waits for the held table is killed; the whole server in a soak, which runs
+// alone, and it is started again.
+void KillTheServerUnderAWait()
+{
+    WaitFor(L"the IDE's statement to wait at the server", [] {
+        const std::vector<Row> waiting = ServerQuery(
+            Format(L"select count(*) from pg_stat_activity where datname = '%ls' and wait_event_type = 'Lock'",
+                   kServerDatabase));
+        return !waiting.empty() && waiting[0][0] == L"1";
+    });
+    if (_wgetenv(L"KZ_SOAK")) {
+        ASSERT_EQ(
+            RunServices(L"postgres_as_owner \"$postgres_bin/pg_ctl\" -D \"$postgres_dir/data\" -m immediate -w stop"
+                        L" >/dev/null; postgres_start"),
+            0);
+    } else {
+        ServerQuery(Format(L"select pg_terminate_backend(pid) from pg_stat_activity where datname = '%ls'"
+                           L" and wait_event_type = 'Lock'",
+                           kServerDatabase));
+    }
+}
+
+TEST(Soak, TheServerKilledUnderARetrieveIsReportedAndTheIdeWorksOnWhenItIsBack)
+{
+    MakeServerDatabase(kServerDatabase);
+    Ide ide;
+    CopyExample(ide.Folder());
+    db::tagDBProfile profile{};
+    CopyText(profile.dbms, L"ODBC");
+    CopyText(profile.dbParm, std::wstring(L"ConnectString='DSN=KZ PostgreSQL;Database=") + kServerDatabase + L"'");
+    ASSERT_EQ(db::dts_ProfileWrite(L"server", &profile), S_OK);
+    shr_ProfilePutString(L"Database", L"Profile", L"server");
+    {
+        Library library(ide.Folder().Path(L"orders.kzl"), LibMode::Write);
+        ASSERT_EQ(library.WriteSource(L"q_staff.srq", L"select emp_id, last_name from employee order by emp_id\r\n"),
+                  LibStatus::Ok);
+        ASSERT_EQ(library.Commit(), LibStatus::Ok);
+    }
+    ide.Launch(L"/w orders.kzw /painter Query /library orders.kzl /open q_staff");
+    AnswerDialog(L"Do you want to sign on again?", L"Yes");
+    AnswerDialog(L"Database Login", L"OK");
+    ide.WaitForFrame();
+    const Control sheet = ide.Sheet(L"q_staff");
+    // The text becomes a design, which is not saved.
+    UseMenu("DV");
+    WaitFor(L"the design", [&] { return IsWindowVisible(sheet.OfClass(L"kzsqlwk40")); });
+    SaveScreenshot(L"kill server design");
+    {
+        const TableHolder holder;
+        // The retrieve waits at the server, and the painter with it: the command is not waited for.
+        PostMessageW(ide.Frame(), WM_COMMAND, PDV_CMD_PREVIEW, 0);
+        KillTheServerUnderAWait();
+    }
+    // What failed is told, and the painter keeps its unsaved design.
+    const Control told = WaitForDialog(L"server closed the connection");
+    SaveScreenshot(L"kill server retrieve");
+    told.Push(L"OK");
+    EXPECT_TRUE(ide.IsRunning());
+    EXPECT_NE(sheet.Text().find(L"q_staff *"), std::wstring::npos) << sheet.Text();
+    const std::vector<Row> staff = ServerQuery(L"select count(*) from employee");
+    ASSERT_EQ(staff.size(), 1u);
+    // The connection that is gone is given up: the next preview asks to sign on again, and shows the rows.
+    UseMenu("DP");
+    AnswerDialog(L"Do you want to sign on again?", L"Yes");
+    AnswerDialog(L"Database Login", L"OK");
+    const Control preview = WaitForWindow(L"SQL Preview - " + staff[0][0] + L" rows");
+    SaveScreenshot(L"kill server retrieve again");
+    preview.Post(WM_CLOSE);
 }
 
 // Whether a document is being written: a file beside it that a save writes first, or the document itself shorter
