@@ -1,7 +1,6 @@
 // The clause pages, each in a view of its own. The Where and Having pages have a row per criterion
-// (expression, operator, value, connective), which they write into the statement as soon as a row changes; values
-// of character and date columns are stored as literals. Sort and Group take the selected columns; the Compute page
-// has a row per computed column; the Syntax page shows the SQL the design makes.
+// (criteria_page.cpp), the Sort and Group pages a source list beside the clause's (clause_lists.cpp), the Compute
+// page a row per computed column; the Syntax page shows the SQL the design makes.
 
 #include "sqlpainter/pages/pages.h"
 #include "kz/shell/context.h"
@@ -9,6 +8,7 @@
 #include "sqlpainter/model/catalog.h"
 #include "sqlpainter/pages/clause_lists.h"
 #include "sqlpainter/pages/computed_columns.h"
+#include "sqlpainter/pages/criteria_page.h"
 #include "sqlpainter/pages/paste_list.h"
 #include "sqlpainter/painter/context.h"
 #include "sqlpainter/painter/settings.h"
@@ -37,8 +37,6 @@ constexpr wchar_t kPagesClass[] = L"kzsqlpg40";
 // The class of the Syntax page's own procedure; the page lives in the pages window, so no window of it is made.
 constexpr wchar_t kSyntaxPageClass[] = L"kzsqlsh40";
 constexpr int kSyntaxId = 101;
-constexpr int kFirstRowId = 200; // four controls a row: column, operator, value, connective
-constexpr int kLeastRows = 6;
 constexpr int kFirstComputeId = 600; // two controls a row: expression, output name
 constexpr int kRowHeight = 22;
 constexpr int kRowGap = 2;
@@ -49,37 +47,21 @@ constexpr int kGroupPage = page_index::Group;
 constexpr int kHavingPage = page_index::Having;
 constexpr int kComputePage = page_index::Compute;
 constexpr int kSyntaxPage = page_index::Syntax;
-constexpr UINT kNestedSelectCommand = 4236;
 constexpr UINT kClearCommand = 4332;
 constexpr UINT kInsertRowCommand = 4266;
 constexpr UINT kDeleteRowCommand = 4201;
-constexpr UINT kWhereClauseCommand = 2130;
-constexpr UINT kHavingClauseCommand = 2134;
 constexpr wchar_t kValueEditProperty[] = L"KZ.RowValue";
-constexpr const wchar_t* kOperators[] = {L"=",    L"<",        L">",  L"<=",     L">=", L"<>",
-                                         L"like", L"not like", L"in", L"not in", L"is", L"is not"};
-
 struct PagesState {
     tagPDVContext* context;
     int page; // page_index
     int rows = 0;
     bool filling = false;
-    bool edited = false;   // a row changed since the rows were last stored
-    int criteriaPage = -1; // whose criteria the rows hold: the Where or the Having page
-    int firstRow = 0;      // the row shown at the top: the rows scroll with the page
-    bool stale = false;    // the model changed while the page was out of sight
-    int computeRows = 0;   // rows made
-    int computeShown = 0;  // rows shown: a row state for each in the statement's computeRows
-    // The nested select of each criteria row, or null: the criterion built from the row owns it.
-    std::vector<tagPDVStatement*> nested;
-    int nestedRow = -1; // the row whose nested select is open in a painter of its own
+    int firstRow = 0;                 // the row shown at the top: the rows scroll with the page
+    bool stale = false;               // the model changed while the page was out of sight
+    int computeRows = 0;              // rows made
+    int computeShown = 0;             // rows shown: a row state for each in the statement's computeRows
+    CriteriaRows* criteria = nullptr; // of the Where and Having pages
 };
-
-ItemList*& CriteriaList(PagesState* state)
-{
-    tagPDVStatement* statement = state->context->statement;
-    return state->criteriaPage == kHavingPage ? statement->having : statement->where;
-}
 
 HWND ComputeControl(HWND pages, int row, int part)
 {
@@ -91,11 +73,6 @@ PagesState* StateOf(HWND window)
     return reinterpret_cast<PagesState*>(GetWindowLongPtrW(window, 0));
 }
 
-HWND RowControl(HWND pages, int row, int part)
-{
-    return GetDlgItem(pages, kFirstRowId + 4 * row + part);
-}
-
 std::wstring Text(HWND window)
 {
     const int length = GetWindowTextLengthW(window);
@@ -104,22 +81,6 @@ std::wstring Text(HWND window)
     text.resize(static_cast<size_t>(length));
     return text;
 }
-
-// Once per design change: the rows are emptied of their choices when the design changes. What the row holds stays.
-void FillColumnChoices(HWND combo, tagPDVContext* context)
-{
-    if (SendMessageW(combo, CB_GETCOUNT, 0, 0) > 0)
-        return;
-    const std::wstring typed = Text(combo);
-    for (tagPDVTable* table : PDV_Items<tagPDVTable>(context->statement->tables)) {
-        for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(table->columns))
-            SendMessageW(combo, CB_ADDSTRING, 0, AsParam(PDV_ColumnRefName(column, context).c_str()));
-    }
-    SetWindowTextW(combo, typed.c_str());
-}
-
-LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK ColumnEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The row commands at the end of a row edit's menu: Clear, and the page's own Insert and Delete.
 void AppendRowCommands(HMENU menu, UINT insertText, UINT deleteText, bool grayed)
@@ -145,39 +106,9 @@ UINT TrackRowMenu(HMENU menu, HWND edit, LPARAM lParam)
     return chosen;
 }
 
-void MakeRow(HWND pages, int row)
-{
-    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    const auto make = [&](const wchar_t* className, DWORD style, int part) {
-        HWND control = CreateWindowExW(
-            part == 2 ? WS_EX_CLIENTEDGE : 0, className, L"",
-            WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | WS_VSCROLL * (part != 2) | style, 0, 0, 0, 0, pages,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstRowId + 4 * row + part)), ThisModule(), nullptr);
-        SendMessageW(control, WM_SETFONT, AsParam(font), FALSE);
-        return control;
-    };
-    HWND column = make(WC_COMBOBOXW, CBS_DROPDOWN | CBS_AUTOHSCROLL, 0);
-    // The left expression is typed in the drop-down's edit, which gets the same paste and row commands.
-    if (HWND typed = FindWindowExW(column, nullptr, WC_EDITW, nullptr))
-        SetPropW(typed, kValueEditProperty,
-                 reinterpret_cast<HANDLE>(
-                     SetWindowLongPtrW(typed, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ColumnEditProc))));
-    HWND op = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 1);
-    for (const wchar_t* text : kOperators)
-        SendMessageW(op, CB_ADDSTRING, 0, AsParam(text));
-    HWND value = make(WC_EDITW, ES_AUTOHSCROLL, 2);
-    SetPropW(
-        value, kValueEditProperty,
-        reinterpret_cast<HANDLE>(SetWindowLongPtrW(value, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueEditProc))));
-    HWND logic = make(WC_COMBOBOXW, CBS_DROPDOWNLIST, 3);
-    SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L""));
-    SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L"and"));
-    SendMessageW(logic, CB_ADDSTRING, 0, AsParam(L"or"));
-}
-
 int RowCount(const PagesState* state)
 {
-    return state->page == kComputePage ? state->computeShown : state->rows;
+    return state->computeShown;
 }
 
 // How many rows fit under each other in the page.
@@ -217,7 +148,9 @@ void Layout(HWND pages)
         MoveWindow(GetDlgItem(pages, kSyntaxId), inside.left, inside.top, width, height, TRUE);
     if (page == kSortPage || page == kGroupPage)
         PDV_LayoutClauseLists(pages, page == kSortPage, inside, state->context);
-    if (page != kWherePage && page != kHavingPage && page != kComputePage)
+    if (state->criteria)
+        PDV_LayoutCriteria(state->criteria, inside);
+    if (page != kComputePage)
         return;
     UpdateRowScrollBar(pages, state);
     const auto rowTop = [&](int row) {
@@ -226,20 +159,10 @@ void Layout(HWND pages)
     const auto shown = [&](int row) {
         return row >= state->firstRow && rowTop(row) + kRowHeight <= inside.bottom + kMargin;
     };
-    const int widths[] = {width * 35 / 100, width * 15 / 100, width * 35 / 100, width * 15 / 100};
-    for (int row = 0; page != kComputePage && row < state->rows; ++row) {
-        int x = inside.left;
-        for (int part = 0; part < 4; ++part) {
-            HWND control = RowControl(pages, row, part);
-            MoveWindow(control, x, rowTop(row), widths[part] - 2, part == 2 ? kRowHeight : 200, TRUE);
-            ShowWindow(control, shown(row) ? SW_SHOW : SW_HIDE);
-            x += widths[part];
-        }
-    }
     // An output name is typed only for a view's computed columns.
     const bool names = state->context->clauseEditFlag != 0;
     const int expression = names ? width * 70 / 100 : width;
-    for (int row = 0; page == kComputePage && row < state->computeRows; ++row) {
+    for (int row = 0; row < state->computeRows; ++row) {
         const bool inUse = row < state->computeShown;
         MoveWindow(ComputeControl(pages, row, 0), inside.left, rowTop(row), expression - 2, kRowHeight, TRUE);
         MoveWindow(ComputeControl(pages, row, 1), inside.left + expression, rowTop(row), width - expression - 2,
@@ -294,307 +217,6 @@ void ShowRow(HWND pages, int row)
         ScrollRowsTo(pages, row);
     else if (row >= state->firstRow + page)
         ScrollRowsTo(pages, row - page + 1);
-}
-
-void SetComboText(HWND combo, const wchar_t* text)
-{
-    const LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), AsParam(text ? text : L""));
-    if (at >= 0)
-        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    else
-        SetWindowTextW(combo, text ? text : L"");
-}
-
-void FillWhere(HWND pages, int page)
-{
-    PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
-    state->criteriaPage = page;
-    state->edited = false;
-    const int count = PDV_ListCount(CriteriaList(state));
-    while (state->rows < std::max(kLeastRows, count + 1))
-        MakeRow(pages, state->rows++);
-    state->nested.assign(static_cast<size_t>(state->rows), nullptr);
-    state->filling = true;
-    int row = 0;
-    // A row's column choices are filled when it is entered or dropped down: filling every row with every column of
-    // a wide table at each change of the design took longer than the change.
-    for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(CriteriaList(state))) {
-        SendMessageW(RowControl(pages, row, 0), CB_RESETCONTENT, 0, 0);
-        SetWindowTextW(RowControl(pages, row, 0), criterion->left ? criterion->left : L"");
-        SetComboText(RowControl(pages, row, 1),
-                     criterion->opText ? criterion->opText : PDV_OperatorText(criterion->op));
-        state->nested[static_cast<size_t>(row)] = criterion->nested;
-        const std::wstring right =
-            criterion->nested ? PDV_NestedSqlText(criterion->nested, context) : OrEmpty(criterion->right);
-        SetWindowTextW(RowControl(pages, row, 2), right.c_str());
-        SetComboText(RowControl(pages, row, 3), criterion->logicText);
-        ++row;
-    }
-    for (; row < state->rows; ++row) {
-        SendMessageW(RowControl(pages, row, 0), CB_RESETCONTENT, 0, 0);
-        SetWindowTextW(RowControl(pages, row, 0), L"");
-        SendMessageW(RowControl(pages, row, 1), CB_SETCURSEL, 0, 0);
-        SetWindowTextW(RowControl(pages, row, 2), L"");
-        SendMessageW(RowControl(pages, row, 3), CB_SETCURSEL, 0, 0);
-    }
-    state->filling = false;
-    Layout(pages);
-}
-
-std::wstring ComboText(HWND combo)
-{
-    const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (at < 0)
-        return Text(combo);
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0);
-    std::wstring text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), AsParam(text.data()));
-    text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
-    return text;
-}
-
-// Whether a typed value is a plain value that Autoquote makes a literal: another column, a parenthesised list or
-// expression and a subquery are written as they stand.
-bool TakesQuotes(const std::wstring& value, tagPDVContext* context)
-{
-    return context->autoQuote && value.front() != L'(' && !PDV_StartsNoCase(value, L"select ")
-           && !PDV_FindTableColumn(value.c_str(), context);
-}
-
-// The rows become the statement's criteria; a value of a character or date column is stored as a literal.
-void StoreWhere(HWND pages)
-{
-    PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
-    state->edited = false;
-    if (state->criteriaPage < 0)
-        return;
-    ItemList*& list = CriteriaList(state);
-    // The rows keep their nested selects while the criteria are made again from them.
-    for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(list))
-        criterion->nested = nullptr;
-    PDV_FreeList(&list, PDV_FreeCriterion, context);
-    state->nested.resize(static_cast<size_t>(state->rows), nullptr);
-    for (int row = 0; row < state->rows; ++row) {
-        const std::wstring left(PDV_Trim(Text(RowControl(pages, row, 0))));
-        std::wstring right(PDV_Trim(Text(RowControl(pages, row, 2))));
-        // A nested select typed over is a value again: the statement goes, and nothing refers to it.
-        tagPDVStatement*& nested = state->nested[static_cast<size_t>(row)];
-        if (nested && (right != PDV_NestedSqlText(nested, context) || (left.empty() && right.empty()))) {
-            PDV_ReleaseStatement(nested, context);
-            nested = nullptr;
-        }
-        if (left.empty() && !nested)
-            continue;
-        const std::wstring op = ComboText(RowControl(pages, row, 1));
-        if (const tagPDVColumn* column = PDV_FindTableColumn(left.c_str(), context);
-            column && !right.empty() && !nested && TakesQuotes(right, context))
-            right = PDV_SqlValue(context, column, right, false);
-        tagPDVCriterion* criterion = PDV_NewCriterion(context);
-        criterion->nested = nested;
-        criterion->left = PDV_HeapText(context, left);
-        criterion->opText = PDV_HeapText(context, op.empty() ? L"=" : op);
-        criterion->op = PDV_OperatorCode(op.empty() ? L"=" : op);
-        criterion->right = right.empty() ? nullptr : PDV_HeapText(context, right);
-        const std::wstring logic = ComboText(RowControl(pages, row, 3));
-        if (!logic.empty())
-            criterion->logicText = PDV_HeapText(context, logic);
-        criterion->logic = logic.empty() ? logic::And : PDV_LogicCode(logic);
-        PDV_ListAppend(&list, criterion, context->heap);
-    }
-    // The last criterion has no connective.
-    if (auto* last = static_cast<tagPDVCriterion*>(PDV_ListLast(list)); last && last->logicText) {
-        shr_MemFree(context->heap, last->logicText);
-        last->logicText = nullptr;
-        last->logic = logic::And;
-    }
-    context->syntaxModified = 1;
-    PDV_DesignChanged(context);
-}
-
-// The row's right expression becomes a select of its own, painted in a nested select painter.
-void OpenNestedSelect(HWND pages, int row)
-{
-    PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
-    if (context->childPainter || row < 0 || row >= state->rows)
-        return;
-    StoreWhere(pages);
-    state->nestedRow = row;
-    // The statement comes back to this page.
-    context->activePage = pages;
-    context->clauseCommand = state->criteriaPage == kHavingPage ? kHavingClauseCommand : kWhereClauseCommand;
-    context->pendingStatement = state->nested[static_cast<size_t>(row)];
-    context->hostListFlag = 1;
-    const std::wstring left(PDV_Trim(Text(RowControl(pages, row, 0))));
-    const std::wstring op = ComboText(RowControl(pages, row, 1));
-    tagPDVCriterion named{};
-    named.left = const_cast<wchar_t*>(left.c_str());
-    named.opText = const_cast<wchar_t*>(op.c_str());
-    if (!PDV_OpenChildPainter(stmt::NestedSelect, 0, &named, context)) {
-        context->hostListFlag = 0;
-        context->pendingStatement = nullptr;
-        state->nestedRow = -1;
-    }
-}
-
-// The nested select painter's statement takes the place of the row's.
-void NestedSelectReturned(HWND pages, tagPDVStatement* statement)
-{
-    PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
-    const int row = std::exchange(state->nestedRow, -1);
-    context->hostListFlag = 0;
-    if (!statement)
-        return;
-    if (row < 0 || row >= state->rows) {
-        PDV_ReleaseStatement(statement, context);
-        return;
-    }
-    tagPDVStatement* old = std::exchange(state->nested[static_cast<size_t>(row)], statement);
-    state->filling = true;
-    SetWindowTextW(RowControl(pages, row, 2), PDV_NestedSqlText(statement, context).c_str());
-    state->filling = false;
-    StoreWhere(pages);
-    // The criterion of the row named the old statement until now; the new one has taken its place.
-    if (old)
-        PDV_ReleaseStatement(old, context);
-}
-
-// A row's four texts, moved from one row to another as rows are inserted and deleted.
-struct RowTexts {
-    std::wstring column;
-    std::wstring op;
-    std::wstring value;
-    std::wstring logic;
-};
-
-RowTexts ReadRow(HWND pages, int row)
-{
-    return {Text(RowControl(pages, row, 0)), ComboText(RowControl(pages, row, 1)), Text(RowControl(pages, row, 2)),
-            ComboText(RowControl(pages, row, 3))};
-}
-
-void WriteRow(HWND pages, int row, const RowTexts& texts)
-{
-    SetWindowTextW(RowControl(pages, row, 0), texts.column.c_str());
-    SetComboText(RowControl(pages, row, 1), texts.op.empty() ? L"=" : texts.op.c_str());
-    SetWindowTextW(RowControl(pages, row, 2), texts.value.c_str());
-    SetComboText(RowControl(pages, row, 3), texts.logic.c_str());
-}
-
-// Insert Clause puts an empty row before this one; Delete Clause takes this one out; Clear empties them all.
-void EditRows(HWND pages, UINT command, int row)
-{
-    PagesState* state = StateOf(pages);
-    tagPDVContext* context = state->context;
-    std::vector<RowTexts> rows;
-    for (int r = 0; r < state->rows; ++r)
-        rows.push_back(ReadRow(pages, r));
-    state->nested.resize(static_cast<size_t>(state->rows), nullptr);
-    const auto at = static_cast<size_t>(row);
-    switch (command) {
-    case kInsertRowCommand:
-        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), RowTexts{});
-        state->nested.insert(state->nested.begin() + static_cast<std::ptrdiff_t>(at), nullptr);
-        if (!rows.back().column.empty() || !rows.back().value.empty() || state->nested.back())
-            MakeRow(pages, state->rows++);
-        break;
-    case kDeleteRowCommand:
-        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(at));
-        rows.emplace_back();
-        if (tagPDVStatement* gone = state->nested[at]) {
-            // Its criterion goes with the next store; the statement goes now, with nothing left naming it.
-            for (tagPDVCriterion* criterion : PDV_Items<tagPDVCriterion>(CriteriaList(state))) {
-                if (criterion->nested == gone)
-                    criterion->nested = nullptr;
-            }
-            PDV_ReleaseStatement(gone, context);
-        }
-        state->nested.erase(state->nested.begin() + static_cast<std::ptrdiff_t>(at));
-        state->nested.push_back(nullptr);
-        break;
-    case kClearCommand:
-        for (RowTexts& texts : rows)
-            texts = {};
-        break;
-    default: return;
-    }
-    state->filling = true;
-    for (int r = 0; r < state->rows; ++r)
-        WriteRow(pages, r, r < std::ssize(rows) ? rows[static_cast<size_t>(r)] : RowTexts{});
-    state->filling = false;
-    state->nested.resize(static_cast<size_t>(state->rows), nullptr);
-    Layout(pages);
-    if (command == kInsertRowCommand) {
-        // An empty row is no criterion yet: it is filled in place, and stored when it is left.
-        state->edited = true;
-        SetFocus(RowControl(pages, row, 0));
-        return;
-    }
-    StoreWhere(pages);
-}
-
-// Right-clicking a row's left expression offers the paste list and the row commands.
-LRESULT CALLBACK ColumnEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
-    if (message == WM_CONTEXTMENU) {
-        HWND combo = GetParent(edit);
-        HWND pages = GetParent(combo);
-        if (PagesState* state = StateOf(pages)) {
-            const bool open = state->context->childPainter != nullptr;
-            const int row = (GetDlgCtrlID(combo) - kFirstRowId) / 4;
-            HMENU menu = CreatePopupMenu();
-            PDV_AppendPasteItems(menu, nullptr, state->context);
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            AppendRowCommands(menu, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, open);
-            const UINT chosen = TrackRowMenu(menu, edit, lParam);
-            if (PDV_RunPasteCommand(chosen, edit, nullptr, state->context))
-                state->edited = true;
-            else if (chosen)
-                EditRows(pages, chosen, row);
-        }
-        return 0;
-    }
-    if (message == WM_NCDESTROY)
-        RemovePropW(edit, kValueEditProperty);
-    return CallWindowProcW(previous, edit, message, wParam, lParam);
-}
-
-// Right-clicking a row's value offers to make it a nested select, and the row commands.
-LRESULT CALLBACK ValueEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(edit, kValueEditProperty));
-    if (message == WM_CONTEXTMENU) {
-        HWND pages = GetParent(edit);
-        PagesState* state = StateOf(pages);
-        if (state) {
-            const bool open = state->context->childPainter != nullptr;
-            const int row = (GetDlgCtrlID(edit) - kFirstRowId) / 4;
-            const tagPDVColumn* column =
-                PDV_FindTableColumn(std::wstring(PDV_Trim(Text(RowControl(pages, row, 0)))).c_str(), state->context);
-            HMENU menu = CreatePopupMenu();
-            PDV_AppendPasteItems(menu, column, state->context);
-            AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
-                        LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
-            AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-            AppendRowCommands(menu, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, open);
-            const UINT chosen = TrackRowMenu(menu, edit, lParam);
-            if (chosen == kNestedSelectCommand) {
-                OpenNestedSelect(pages, row);
-            } else if (PDV_RunPasteCommand(chosen, edit, column, state->context)) {
-                state->edited = true;
-            } else if (chosen) {
-                EditRows(pages, chosen, row);
-            }
-        }
-        return 0;
-    }
-    if (message == WM_NCDESTROY)
-        RemovePropW(edit, kValueEditProperty);
-    return CallWindowProcW(previous, edit, message, wParam, lParam);
 }
 
 void FillSyntax(HWND pages)
@@ -808,8 +430,8 @@ void EditComputeRows(HWND pages, UINT command, int row)
 void CommitRows(HWND pages)
 {
     PagesState* state = StateOf(pages);
-    if (state->edited)
-        StoreWhere(pages);
+    if (state->criteria && PDV_CriteriaEdited(state->criteria))
+        PDV_CommitCriteria(state->criteria);
     if (state->page == kComputePage && ComputePending(state))
         StoreCompute(pages);
 }
@@ -817,13 +439,15 @@ void CommitRows(HWND pages)
 void FillPage(HWND pages)
 {
     PagesState* state = StateOf(pages);
+    // What was typed and not yet stored goes into the statement before the rows are filled from it.
+    CommitRows(pages);
     state->stale = false;
     switch (state->page) {
     case kSyntaxPage: FillSyntax(pages); break;
     case kSortPage:
     case kGroupPage: PDV_FillClauseLists(pages, state->page == kSortPage, state->context); break;
     case kComputePage: FillCompute(pages); break;
-    default: FillWhere(pages, state->page); break;
+    default: PDV_FillCriteria(state->criteria); break;
     }
     Layout(pages);
 }
@@ -833,8 +457,6 @@ int RowOfControl(const PagesState* state, int id)
 {
     if (state->page == kComputePage && id >= kFirstComputeId)
         return (id - kFirstComputeId) / 2;
-    if ((state->page == kWherePage || state->page == kHavingPage) && id >= kFirstRowId && id < kFirstComputeId)
-        return (id - kFirstRowId) / 4;
     return -1;
 }
 
@@ -862,6 +484,8 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         if (PDV_ClauseListsMessage(window, state->page == kSortPage, message, wParam, lParam, state->context, &result))
             return result;
     }
+    if (state && state->criteria && PDV_CriteriaMessage(state->criteria, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_SIZE: Layout(window); return 0;
     case WM_VSCROLL: OnVerticalScroll(window, LOWORD(wParam)); return 0;
@@ -901,13 +525,6 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
                 StoreCompute(window);
             return 0;
         }
-        if (id >= kFirstRowId && (code == CBN_SELCHANGE || code == CBN_EDITCHANGE || code == EN_CHANGE))
-            state->edited = true;
-        if (id >= kFirstRowId && state->edited
-            && (code == CBN_SELCHANGE || code == EN_KILLFOCUS || code == CBN_KILLFOCUS))
-            StoreWhere(window);
-        if (id >= kFirstRowId && (code == CBN_DROPDOWN || code == CBN_SETFOCUS) && (id - kFirstRowId) % 4 == 0)
-            FillColumnChoices(reinterpret_cast<HWND>(lParam), state->context);
         return 0;
     }
     case kPDVReload:
@@ -919,13 +536,14 @@ LRESULT CALLBACK PagesProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             CommitRows(window);
         return 0;
     case kPDVNestedReturned:
-        if (state)
-            NestedSelectReturned(window, reinterpret_cast<tagPDVStatement*>(lParam));
+        if (state && state->criteria)
+            PDV_CriteriaNestedReturned(state->criteria, reinterpret_cast<tagPDVStatement*>(lParam));
         return 0;
     case WM_DESTROY:
         if (state) {
             if (state->page == kComputePage)
                 PDV_ComputeRowsFree(state->context);
+            PDV_DestroyCriteriaPage(std::exchange(state->criteria, nullptr));
             if (HWND* field = PDV_PageField(state->context, state->page); field && *field == window)
                 *field = nullptr;
             if (state->context->activePage == window)
@@ -989,16 +607,16 @@ HWND PDV_CreatePage(tagPDVContext* context, int index, HWND parent)
 {
     if (index < kSortPage || index > kSyntaxPage)
         return nullptr;
-    const bool rows = index == kWherePage || index == kHavingPage || index == kComputePage;
+    const bool rows = index == kComputePage;
     HWND pages = CreateWindowExW(0, kPagesClass, L"",
                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (rows ? WS_VSCROLL : 0), 0,
                                  0, 0, 0, parent, nullptr, ThisModule(), nullptr);
     if (!pages)
         return nullptr;
     auto* state = new PagesState{.context = context, .page = index};
-    if (index == kWherePage || index == kHavingPage)
-        state->criteriaPage = index;
     SetWindowLongPtrW(pages, 0, reinterpret_cast<LONG_PTR>(state));
+    if (index == kWherePage || index == kHavingPage)
+        state->criteria = PDV_CreateCriteriaPage(pages, index == kHavingPage, context);
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (index == kSyntaxPage)
         MakeControl(pages, WS_EX_CLIENTEDGE, WC_EDITW, WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY, kSyntaxId,

@@ -141,8 +141,7 @@ constexpr wchar_t kTableClass[] = L"kzsqlta40";
 constexpr wchar_t kJoinClass[] = L"kzsqljn40";
 constexpr int kSortColumns = 4600;
 constexpr int kSortList = 4598;
-constexpr int kFirstWhereColumn = 200;
-constexpr int kFirstWhereValue = 202;
+constexpr int kCriteria = 4398;
 
 // Clicks the nth column (from 1) of a table window of the design.
 void ClickColumn(const Control& table, int row)
@@ -182,13 +181,10 @@ TEST_F(DataRoad, AQueryOverTwoRelatedTablesIsPaintedPreviewedAndSaved)
     for (const int column : {1, 2, 3, 7})
         ClickColumn(table(L"employee"), column);
 
-    const Control where = ShowPage(sheet, L"Where");
-    where.Item(kFirstWhereColumn).Click();
-    Type(L"employee.salary\t");
-    where.Item(kFirstWhereColumn + 1).Click();
-    Type(L">\n");
-    where.Item(kFirstWhereValue).Click();
-    Type(L"60000\t");
+    // The criteria grid: a header and rows 20 pixels high; Tab goes from the column to the operator and the value.
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    ClickAt(where.ToScreen({20, 18 + 10}));
+    Type(L"employee.salary\t>\t60000\t");
     SaveScreenshot(L"data_road_query_where");
 
     // The Sort page offers every column of both tables, in their order; its rows are 18 pixels high below a header

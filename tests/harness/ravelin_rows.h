@@ -63,4 +63,17 @@ inline POINT RavelinRowPoint(const Control& grid, const std::wstring& text, int 
     return RavelinCellPoint(grid, static_cast<int>(found - rows.begin()) + 1, column);
 }
 
+// Clicks the cell, types over what it holds and leaves it with Tab.
+inline void TypeInRavelinCell(const Control& grid, int row, int column, const std::wstring& text)
+{
+    ClickAt(RavelinCellPoint(grid, row, column));
+    Press(VK_END);
+    Press(VK_HOME, {VK_SHIFT});
+    if (text.empty())
+        Press(VK_DELETE);
+    else
+        Type(text);
+    Press(VK_TAB);
+}
+
 } // namespace kz::test

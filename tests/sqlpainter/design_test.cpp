@@ -363,22 +363,27 @@ TEST_F(DesignTest, TheQueryGovernorStopsASaveOfACrossProduct)
     Close(sheet);
 }
 
-constexpr int kFirstWhereColumn = 200;
-constexpr int kFirstWhereValue = 202;
+constexpr int kCriteria = 4398;
+constexpr int kLeft = 1;
+constexpr int kOperator = 2;
+constexpr int kValue = 3;
 
 // A value typed for a character column is stored as a literal; the preview shows the rows the criterion keeps.
 TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
 {
     const Control sheet = OpenDesign(L"q_where", L"select emp.name from emp");
-    const Control where = ShowPage(sheet, L"Where");
-    where.Item(kFirstWhereColumn).SetText(L"emp.name");
-    where.Item(kFirstWhereValue).SetText(L"O'Hara");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    TypeInRavelinCell(where, 1, kLeft, L"emp.name");
+    EXPECT_EQ(RavelinCell(where, 1, kOperator), L"=") << "a new row's operator";
+    TypeInRavelinCell(where, 1, kValue, L"O'Hara");
+    // A value typed into the last row gives it a connective and a fresh row below; the criterion has none.
+    EXPECT_EQ(RavelinRows(where, 4), (std::vector<std::wstring>{L"And", L""}));
     SaveScreenshot(L"sql painter where page");
     Ide().Command(kSave);
     Ide().Settle();
     const std::wstring saved = Workspace().Read(L"q_where.srq");
     EXPECT_NE(saved.find(L"'O''Hara'"), std::wstring::npos) << saved;
-    where.Item(kFirstWhereValue).SetText(L"Ann");
+    TypeInRavelinCell(where, 1, kValue, L"Ann");
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_NE(Workspace().Read(L"q_where.srq").find(L"'Ann'"), std::wstring::npos);
@@ -399,15 +404,23 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
     };
     for (const auto& value : values) {
         Ide().Run([&](tagThis*) { PainterOf(sheet)->autoQuote = value.autoQuote ? 1 : 0; });
-        where.Item(kFirstWhereValue).SetText(value.typed);
+        TypeInRavelinCell(where, 1, kValue, value.typed);
         Ide().Command(kSave);
         Ide().Settle();
         std::wstring stored;
+        int criteria = 0;
+        bool connective = true;
         Ide().Run([&](tagThis*) {
-            if (auto* c = static_cast<tagPDVCriterion*>(PDV_ListFirst(PainterOf(sheet)->statement->where)))
+            ItemList* list = PainterOf(sheet)->statement->where;
+            criteria = PDV_ListCount(list);
+            if (auto* c = static_cast<tagPDVCriterion*>(PDV_ListFirst(list))) {
                 stored = c->right ? c->right : L"";
+                connective = c->logicText != nullptr;
+            }
         });
         EXPECT_EQ(stored, value.stored) << std::wstring(value.typed);
+        EXPECT_EQ(criteria, 1);
+        EXPECT_FALSE(connective);
     }
     Close(sheet);
 }
@@ -581,9 +594,9 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
 {
     const Control sheet = OpenDesign(L"q_having", L"select emp.dept_id from emp group by emp.dept_id");
     ShowPage(sheet, L"Compute").Item(kFirstCompute).SetText(L"count(*)");
-    const Control having = ShowPage(sheet, L"Having");
-    having.Item(kFirstWhereColumn).SetText(L"count(*)");
-    having.Item(kFirstWhereValue).SetText(L"2");
+    const Control having = ShowPage(sheet, L"Having").Item(kCriteria);
+    TypeInRavelinCell(having, 1, kLeft, L"count(*)");
+    TypeInRavelinCell(having, 1, kValue, L"2");
     SaveScreenshot(L"sql painter having page");
     ShowPage(sheet, L"Compute");
     SaveScreenshot(L"sql painter compute page");
@@ -1183,11 +1196,11 @@ TEST_F(DesignTest, OnlyADataSourceOffersUndoAll)
 TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
 {
     const Control sheet = OpenDesign(L"q_nested", L"select emp.name from emp");
-    const Control where = ShowPage(sheet, L"Where");
-    where.Item(kFirstWhereColumn).SetText(L"emp.dept_id");
-    where.Item(kFirstWhereColumn + 1).Select(L"in");
-    const Control value = where.Item(kFirstWhereValue);
-    ChooseFromMenuOf(value, L'S');
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    TypeInRavelinCell(where, 1, kLeft, L"emp.dept_id");
+    TypeInRavelinCell(where, 1, kOperator, L"in");
+    RightClickAt(RavelinCellPoint(where, 1, kValue));
+    Press(L'S');
     const Control nested = Ide().Sheet(L"emp.dept_id in ( Nested Select )");
     PickTable(L"dept");
     ClickColumn(TableWindow(nested, L"dept"), 1);
@@ -1195,14 +1208,15 @@ TEST_F(DesignTest, ACriteriaRowTakesANestedSelectPaintedApart)
     SaveScreenshot(L"sql painter nested select");
     Ide().Command(kReturn);
     WaitFor(L"the nested painter to close", [&] { return !IsWindow(nested); });
-    WaitFor(L"the nested select in the row", [&] { return value.Text().find(L"dept.id") != std::wstring::npos; });
+    WaitFor(L"the nested select in the row",
+            [&] { return RavelinCell(where, 1, kValue).find(L"dept.id") != std::wstring::npos; });
     Ide().Command(kSave);
     Ide().Settle();
     const std::wstring saved = Workspace().Read(L"q_nested.srq");
     EXPECT_NE(saved.find(L"NEST = KZSELECT("), std::wstring::npos) << std::string(saved.begin(), saved.end());
     Ide().Command(kPreview);
     WaitForWindow(L"SQL Preview - 3 rows").Post(WM_CLOSE);
-    value.SetText(L"(1)");
+    TypeInRavelinCell(where, 1, kValue, L"(1)");
     Ide().Command(kSave);
     Ide().Settle();
     const std::wstring plain = Workspace().Read(L"q_nested.srq");
@@ -1433,11 +1447,12 @@ TEST_F(DesignTest, SelectAllAndDeselectAllTakeTheWholeTable)
 TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
 {
     const Control sheet = OpenDesign(L"q_rows", L"select emp.name from emp");
-    const Control where = ShowPage(sheet, L"Where");
-    where.Item(kFirstWhereColumn).SetText(L"emp.id");
-    where.Item(kFirstWhereValue).SetText(L"1");
-    const auto rowMenu = [&](int row, wchar_t key) {
-        ChooseFromMenuOf(where.Item(kFirstWhereValue + 4 * row), key);
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    TypeInRavelinCell(where, 1, kLeft, L"emp.id");
+    TypeInRavelinCell(where, 1, kValue, L"1");
+    const auto cellMenu = [&](int row, int column, wchar_t key) {
+        RightClickAt(RavelinCellPoint(where, row, column));
+        Press(key);
         Ide().Settle();
     };
     const auto criteria = [&] {
@@ -1449,37 +1464,46 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
         return lefts;
     };
     // The paste list puts a column of the statement's tables into the value.
-    where.Item(kFirstWhereValue).SetText(L"");
-    ChooseFromMenuOf(where.Item(kFirstWhereValue), L'O');
+    RightClickAt(RavelinCellPoint(where, 1, kValue));
+    Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
     EXPECT_EQ(paste.Item(4591).Items(), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter paste list");
     paste.Item(4591).Select(L"emp.dept_id");
     paste.Push(L"Paste");
-    WaitFor(L"the pasted column", [&] { return where.Item(kFirstWhereValue).Text() == L"emp.dept_id"; });
+    WaitFor(L"the pasted column", [&] { return RavelinCell(where, 1, kValue) == L"emp.dept_id"; });
     // The values list gives the column's values from the database, a text as a literal.
-    where.Item(kFirstWhereColumn).SetText(L"emp.name");
-    where.Item(kFirstWhereValue).SetText(L"");
-    ChooseFromMenuOf(where.Item(kFirstWhereValue), L'V');
+    TypeInRavelinCell(where, 1, kLeft, L"emp.name");
+    TypeInRavelinCell(where, 1, kValue, L"");
+    RightClickAt(RavelinCellPoint(where, 1, kValue));
+    Press(L'V');
     const Control values = WaitForDialog(L"Value");
     EXPECT_EQ(values.Item(4591).Items(), (std::vector<std::wstring>{L"'Ann'", L"'Bob'", L"'Cy'"}));
     values.Item(4591).Select(L"'Bob'");
     values.Push(L"Paste");
-    WaitFor(L"the pasted value", [&] { return where.Item(kFirstWhereValue).Text() == L"'Bob'"; });
-    where.Item(kFirstWhereColumn).SetText(L"emp.id");
-    where.Item(kFirstWhereValue).SetText(L"1");
-    rowMenu(0, L'I');
-    EXPECT_EQ(where.Item(kFirstWhereColumn).Text(), L"");
-    EXPECT_EQ(where.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
-    where.Item(kFirstWhereColumn).SetText(L"emp.name");
-    where.Item(kFirstWhereValue).SetText(L"'Ann'");
+    WaitFor(L"the pasted value", [&] { return RavelinCell(where, 1, kValue) == L"'Bob'"; });
+    TypeInRavelinCell(where, 1, kLeft, L"emp.id");
+    TypeInRavelinCell(where, 1, kValue, L"1");
+    cellMenu(1, kValue, L'I');
+    EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"", L"emp.id", L""}));
+    TypeInRavelinCell(where, 1, kLeft, L"emp.name");
+    TypeInRavelinCell(where, 1, kValue, L"'Ann'");
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(criteria(), (std::vector<std::wstring>{L"emp.name", L"emp.id"}));
-    rowMenu(0, L'D');
-    EXPECT_EQ(where.Item(kFirstWhereColumn).Text(), L"emp.id");
-    EXPECT_EQ(where.Item(kFirstWhereValue).Text(), L"1");
-    rowMenu(0, L'L');
+    cellMenu(1, kValue, L'D');
+    EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"emp.id", L""}));
+    EXPECT_EQ(RavelinCell(where, 1, kValue), L"1");
+    // Deleting the last row leaves the row above it without a connective; the only row leaves an empty one.
+    cellMenu(2, kLeft, L'D');
+    EXPECT_EQ(RavelinRows(where, 4), std::vector<std::wstring>{L""});
+    cellMenu(1, kLeft, L'D');
+    EXPECT_EQ(RavelinRows(where), std::vector<std::wstring>{L""});
+    EXPECT_TRUE(criteria().empty());
+    TypeInRavelinCell(where, 1, kLeft, L"emp.id");
+    TypeInRavelinCell(where, 1, kValue, L"1");
+    cellMenu(1, kValue, L'L');
+    EXPECT_EQ(RavelinRows(where), (std::vector<std::wstring>{L"", L""}));
     EXPECT_TRUE(criteria().empty());
     CloseWithoutSaving(sheet);
 }
@@ -1554,11 +1578,12 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
 {
     ASSERT_EQ(Session().Exec(L"create table if not exists photo (id integer primary key, body blob)"), 0);
     const Control sheet = OpenDesign(L"q_blob", L"select photo.id from photo");
-    const Control where = ShowPage(sheet, L"Where");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
     ClickColumn(TableWindow(sheet, L"photo"), 2);
     AnswerDialog(L"This column's data type requires the use of an embedded SQL statement.");
     Ide().Run([&](tagThis*) { EXPECT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 1); });
-    ChooseFromMenuOf(where.Item(kFirstWhereValue), L'O');
+    RightClickAt(RavelinCellPoint(where, 1, kValue));
+    Press(L'O');
     const Control paste = WaitForDialog(L"Columns");
     EXPECT_EQ(paste.Item(4591).Items(), std::vector<std::wstring>{L"photo.id"});
     paste.Push(L"Cancel");
@@ -1571,24 +1596,22 @@ TEST_F(DesignTest, ABinaryColumnIsNotSelected)
 TEST_F(DesignTest, ALeftExpressionTakesAColumnFromThePasteList)
 {
     const Control sheet = OpenDesign(L"q_left_paste", L"select emp.name from emp");
-    const Control where = ShowPage(sheet, L"Where");
+    const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
     const auto leftMenu = [&](int row, wchar_t key) {
-        RECT frame{};
-        GetWindowRect(where.Item(kFirstWhereColumn + 4 * row), &frame);
-        RightClickAt({frame.left + 20, (frame.top + frame.bottom) / 2});
+        RightClickAt(RavelinCellPoint(where, row, kLeft));
         Press(key);
     };
-    leftMenu(0, L'O');
+    leftMenu(1, L'O');
     const Control paste = WaitForDialog(L"Columns");
     paste.Item(4591).Select(L"emp.id");
     paste.Push(L"Paste");
-    WaitFor(L"the pasted column", [&] { return where.Item(kFirstWhereColumn).Text() == L"emp.id"; });
-    where.Item(kFirstWhereValue).SetText(L"2");
-    leftMenu(0, L'I');
+    WaitFor(L"the pasted column", [&] { return RavelinCell(where, 1, kLeft) == L"emp.id"; });
+    TypeInRavelinCell(where, 1, kValue, L"2");
+    leftMenu(1, L'I');
     Ide().Settle();
-    EXPECT_EQ(where.Item(kFirstWhereColumn).Text(), L"");
-    EXPECT_EQ(where.Item(kFirstWhereColumn + 4).Text(), L"emp.id");
-    EXPECT_EQ(where.Item(kFirstWhereValue + 4).Text(), L"2");
+    EXPECT_EQ(RavelinCell(where, 1, kLeft), L"");
+    EXPECT_EQ(RavelinCell(where, 2, kLeft), L"emp.id");
+    EXPECT_EQ(RavelinCell(where, 2, kValue), L"2");
     CloseWithoutSaving(sheet);
 }
 
