@@ -273,7 +273,12 @@ void MakeGrid(QuickSelectState* state)
     SetWindowPos(state->grid, place, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     if (state->request)
         rve_SetTransaction(state->grid, state->request);
-    for (int row = 0; row < kGridRows; ++row)
+    // In query mode the rows are criteria, typed as texts whatever the column's type; the first is the sort row.
+    if (const std::wstring error =
+            PDV_GridModify(state->grid, L"ravelin.querymode=yes ravelin.querysort=name ravelin.selected.mouse=no");
+        !error.empty())
+        MessageBoxW(state->dialog, error.c_str(), WindowText(state->dialog).c_str(), MB_OK | MB_ICONWARNING);
+    while (PDV_GridRows(state->grid) < kGridRows)
         SendMessageW(state->grid, rvm::InsertRow, 0, 0);
     for (size_t i = 0; i < columns.size(); ++i) {
         columns[i].column->gridColumn = static_cast<int>(i + 1);

@@ -146,6 +146,11 @@ TEST_P(QuickSelectTest, OneTableWithASortAndACriterionGivesAQueryThePainterRuns)
     Ide().Settle();
     EXPECT_TRUE(dialog.Item(IDOK).IsEnabled());
     const Control grid = dialog.Item(4707);
+    // The grid takes criteria in query mode: a sort row and three rows of criteria.
+    wchar_t* mode = rve_Describe(grid, L"ravelin.querymode");
+    EXPECT_STREQ(mode, L"yes");
+    rve_FreeString(mode);
+    EXPECT_EQ(grid.Send(1320), 4);
     TypeInCell(grid, 1, 2, L"descending");
     TypeInCell(grid, 2, 2, L"<> O'Neil");
     TypeInCell(grid, 3, 1, L"> 2");
