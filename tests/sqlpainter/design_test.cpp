@@ -1343,6 +1343,7 @@ TEST_F(DesignTest, ADeleteTurnsToItsWherePageOnceItsTableIsChosen)
     PickTable(L"emp", L"Select Table");
     WaitFor(L"the Where page in front", [&] { return IsWindowVisible(context->wherePage) != FALSE; });
     EXPECT_TRUE(context->syntaxModified);
+    Ide().Settle();
     SaveScreenshot(L"sql painter delete asks for its rows");
     Ide().Command(kReturn);
     WaitFor(L"the painter to close", [&] { return !IsWindow(painter); });
