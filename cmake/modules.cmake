@@ -89,7 +89,8 @@ function(kz_compile_resources target)
         endforeach()
     endforeach()
     # The id headers that the scripts include are read in the resource compiler's form (tools/rc-ids), which it
-    # finds before the headers themselves.
+    # finds before the headers themselves. The scripts of a module share one preprocessor run, so a name that two of
+    # its headers give two values stops the build instead of taking the last one.
     set(id_headers)
     set(pending ${scripts})
     set(scanned)
@@ -125,7 +126,8 @@ function(kz_compile_resources target)
             ${id_headers}
         COMMAND ${CMAKE_RC_COMPILER} --codepage=65001
             -I ${ids} -I ${PROJECT_SOURCE_DIR} -I ${PROJECT_SOURCE_DIR}/include -I ${PROJECT_BINARY_DIR}
-            --preprocessor-arg=-MMD --preprocessor-arg=-MF${base}.d --preprocessor-arg=-MT${base}.obj
+            --preprocessor-arg=-Werror --preprocessor-arg=-MMD --preprocessor-arg=-MF${base}.d
+            --preprocessor-arg=-MT${base}.obj
             ${base}.rc ${base}.obj
         COMMAND cat ${base}.ids.d >> ${base}.d)
     target_sources(${target} PRIVATE ${base}.obj)

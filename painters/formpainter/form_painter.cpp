@@ -63,26 +63,6 @@ constexpr wchar_t kWindowSection[] = L"window";
 constexpr int kSelectStatement = 1009;
 constexpr int kFormCaller = 1027;
 
-namespace fcmd {
-constexpr CommandId EditDataSource = 1274;
-constexpr CommandId EditDataSourcePopup = 40119;
-constexpr CommandId PopupProperties = 40140;
-constexpr CommandId NewFormDataSource = 40060;
-constexpr CommandId SaveFormAs = 40063;
-constexpr CommandId DeleteForm = 40062;
-constexpr CommandId MasterDetail = 40145;
-constexpr CommandId EditScriptOfSelection = 1416;
-constexpr CommandId DetailHeight = 40104;
-constexpr CommandId HeaderHeight = 40105;
-constexpr CommandId GridLines = 40106;
-constexpr CommandId ColumnText = 40107;
-constexpr CommandId UpdateProperties = 40161;
-constexpr CommandId UpdateCharacteristics = 40129;
-constexpr CommandId PromptForCriteria = 40137;
-constexpr CommandId CriteriaRequired = 40100;
-constexpr CommandId CriteriaOverridesEdit = 40115;
-} // namespace fcmd
-
 // A describe answer that gives no value.
 bool IsNoValue(const std::wstring& answer)
 {
@@ -873,7 +853,7 @@ std::optional<std::wstring> CKZWS_FormPainter::QuickSelect(bool multiTable)
     using QuickQuery = decltype(KZC_QuickQuery);
     auto* quickQuery = FindExport<QuickQuery>(LoadProductLibrary(L"kzsql170.dll"), "KZC_QuickQuery");
     if (!quickQuery) {
-        Message(MB_OK | MB_ICONSTOP, ftext::SqlPainterMissing);
+        Message(MB_OK | MB_ICONSTOP, ftext::NoSqlPainter);
         return std::nullopt;
     }
     FormQuickQueryCallback callback(*this);
@@ -943,7 +923,7 @@ void CKZWS_FormPainter::OpenSqlPainter(const std::wstring& select)
     const WaitCursor wait;
     auto* create = FindExport<decltype(PDV_Create)>(LoadProductLibrary(L"kzsql170.dll"), "PDV_Create");
     if (!create) {
-        Message(MB_OK | MB_ICONSTOP, ftext::SqlPainterMissing);
+        Message(MB_OK | MB_ICONSTOP, ftext::NoSqlPainter);
         if (!RecordOf(m_current)->hasContent)
             AbandonNewForm();
         return;
@@ -1344,7 +1324,7 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
         wchar_t* stored = made ? rve_ObjectDescribe(made, L"ravelin.syntax") : nullptr;
         rve_ObjectDestroy(made);
         if (!stored) {
-            Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, library);
+            Message(MB_OK | MB_ICONSTOP, ftext::DataObjectsNotStored, library);
             return false;
         }
         const std::wstring entry =
@@ -1360,7 +1340,7 @@ bool CKZWS_FormPainter::StoreDataObjects(bool final)
                       && file.WriteSource(change.entry + L".srd", change.source) == LibStatus::Ok;
         }
         if (!written || file.Commit() != LibStatus::Ok) {
-            Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, library);
+            Message(MB_OK | MB_ICONSTOP, ftext::DataObjectsNotStored, library);
             return false;
         }
     }
@@ -1399,7 +1379,7 @@ bool CKZWS_FormPainter::WriteTempObjects()
                             && rve_ObjectSaveToLibrary(copy, temporary, (record->tempEntry + L".rvo").c_str(), nullptr);
         rve_ObjectDestroy(copy);
         if (!stored) {
-            Message(MB_OK | MB_ICONSTOP, ftext::SaveFailed, temporary ? temporary : L"");
+            Message(MB_OK | MB_ICONSTOP, ftext::DataObjectsNotStored, temporary ? temporary : L"");
             return false;
         }
         {

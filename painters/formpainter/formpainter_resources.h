@@ -16,6 +16,27 @@ constexpr UINT OtherStyleIcon = 4124;
 constexpr UINT FirstSourceIcon = 4131;
 } // namespace res
 
+// The commands of the form painter's own menus.
+namespace fcmd {
+constexpr CommandId EditDataSource = 1274;
+constexpr CommandId EditDataSourcePopup = 40119;
+constexpr CommandId PopupProperties = 40140;
+constexpr CommandId NewFormDataSource = 40060;
+constexpr CommandId SaveFormAs = 40063;
+constexpr CommandId DeleteForm = 40062;
+constexpr CommandId MasterDetail = 40145;
+constexpr CommandId EditScriptOfSelection = 1416;
+constexpr CommandId DetailHeight = 40104;
+constexpr CommandId HeaderHeight = 40105;
+constexpr CommandId GridLines = 40106;
+constexpr CommandId ColumnText = 40107;
+constexpr CommandId UpdateProperties = 40161;
+constexpr CommandId UpdateCharacteristics = 40129;
+constexpr CommandId PromptForCriteria = 40137;
+constexpr CommandId CriteriaRequired = 40100;
+constexpr CommandId CriteriaOverridesEdit = 40115;
+} // namespace fcmd
+
 namespace dlg {
 constexpr UINT NewForm = 6145;
 constexpr UINT MasterDetail = 6143;
@@ -57,6 +78,16 @@ constexpr int UpdateTables = 7372;
 
 namespace text {
 constexpr TextId FirstStandardStyle = 4250; // four: window name, a blank and the description
+constexpr TextId GridStyle = FirstStandardStyle + 1;
+constexpr TextId MasterOneToManyStyle = FirstStandardStyle + 2;
+constexpr TextId MasterManyToOneStyle = FirstStandardStyle + 3;
+// The names of the Ravelin objects of the styles.
+constexpr TextId FreeformObjectName = 4240;
+constexpr TextId GridObjectName = 4241;
+constexpr TextId MasterOneToManyObjectName = 4242;
+constexpr TextId MasterManyToOneObjectName = 4243;
+constexpr TextId DetailOneToManyObjectName = 4244;
+constexpr TextId DetailManyToOneObjectName = 4245;
 constexpr TextId Connecting = 50908;
 constexpr TextId Caption = 51002;
 constexpr TextId SelectMaster = 51003;
@@ -83,9 +114,9 @@ constexpr TextId BadParameters = 51011;
 constexpr TextId DetailHeight = 50994;
 constexpr TextId HeaderHeight = 50996;
 constexpr TextId Pixels = 50997;
-constexpr TextId SaveFailed = 51033;
+constexpr TextId DataObjectsNotStored = 51033;
 constexpr TextId NoStyleLibrary = 51034;
-constexpr TextId SqlPainterMissing = 51035;
+constexpr TextId NoSqlPainter = 51035;
 constexpr TextId TableNotUpdatable = 51030;
 constexpr TextId SettingUpdateTable = 51031;
 } // namespace text

@@ -13,6 +13,7 @@
 #include "kz/shell/entry.h"
 #include "kz/shell/sheets.h"
 #include "kz/shell/toolbars.h"
+#include "painters/formpainter/formpainter_resources.h"
 #include "support/library.h"
 #include "support/ravelin_text.h"
 #include "support/window.h"
@@ -49,33 +50,14 @@ constexpr int kTables = 4701;
 constexpr int kColumns = 4703;
 constexpr int kTableRows = 4702;
 constexpr int kColumnRows = 4704;
-constexpr int kKeys = 7371;
-constexpr int kFirstFrom = 4221;
-constexpr int kFirstTo = 4231;
-constexpr int kUpdateTables = 7372;
-constexpr UINT kRelationship = 40145;
 constexpr UINT kRunForm = 1428;
-constexpr UINT kUpdateProperties = 40161;
-constexpr UINT kPromptForCriteria = 40137;
 constexpr int kAllowUpdates = 3431;
 constexpr int kUpdateTable = 3432;
 constexpr int kCriteriaColumns = 3441;
-constexpr UINT kEditDataSource = 1274;
-constexpr UINT kEditDataSourcePopup = 40119;
 constexpr UINT kReturn = 4035;
 constexpr UINT kArguments = 4047;
 constexpr int kFirstArgumentName = 4378;
 constexpr int kFirstArgumentType = 4379;
-constexpr int kActions = 7349;
-constexpr int kColumnList = 7350;
-constexpr UINT kDetailHeight = 40104;
-constexpr UINT kColumnText = 40107;
-constexpr int kGridText = 7360;
-constexpr int kBandHeight = 7359;
-constexpr int kBandUnits = 7361;
-constexpr int kParameters = 7368;
-constexpr int kChooseMaster = 7355;
-constexpr int kChooseDetail = 7354;
 constexpr UINT kGetRowCount = 1320;
 constexpr UINT kDefaultLayout = 23000;
 
@@ -135,7 +117,7 @@ protected:
     // The SQL painter that Edit Data Source opens on a form's SELECT, as a sheet beside the form's.
     static Control EditDataSource(const Control& form)
     {
-        form.Command(kEditDataSource);
+        form.Command(form::fcmd::EditDataSource);
         Control sql;
         WaitFor(L"the SQL painter", [&] {
             for (const Control& other : Ide().Sheets()) {
@@ -284,7 +266,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     }
 
     // The update properties show what the generation chose: the table and its key.
-    sheet.Command(kUpdateProperties);
+    sheet.Command(form::fcmd::UpdateProperties);
     const Control update = WaitForDialog(L"Form - Update Properties");
     SaveScreenshot(L"form update properties");
     EXPECT_EQ(update.Item(kUpdateTable).Text(), L"employee");
@@ -301,15 +283,15 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     });
     const Control updateTable = OpenUpdateTable(grid);
     SaveScreenshot(L"form select update table");
-    EXPECT_EQ(updateTable.Item(kUpdateTables).Items(), std::vector<std::wstring>{L"employee"});
-    updateTable.Item(kUpdateTables).Select(L"employee");
+    EXPECT_EQ(updateTable.Item(form::ctl::UpdateTables).Items(), std::vector<std::wstring>{L"employee"});
+    updateTable.Item(form::ctl::UpdateTables).Select(L"employee");
     updateTable.Push(L"OK");
     WaitFor(L"the update table dialog to end", [&] { return !IsWindow(updateTable); });
     EXPECT_EQ(Describe(grid, L"ravelin.table.updatetable"), L"employee");
     EXPECT_EQ(Describe(grid, L"#1.key"), L"yes");
     EXPECT_EQ(Describe(grid, L"#2.update"), L"yes");
 
-    sheet.Command(kPromptForCriteria);
+    sheet.Command(form::fcmd::PromptForCriteria);
     const Control criteria = WaitForDialog(L"Form - Prompt for Criteria");
     criteria.Item(kCriteriaColumns).Send(LB_SETSEL, TRUE, 1);
     SaveScreenshot(L"form prompt for criteria");
@@ -459,7 +441,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     });
     Ide().Command(cmd::ToolColumn);
     const Control columns = WaitForDialog(L"Select Column");
-    EXPECT_EQ(columns.Item(kColumnList).Items(), std::vector<std::wstring>{L"employee_email"});
+    EXPECT_EQ(columns.Item(form::ctl::Columns).Items(), std::vector<std::wstring>{L"employee_email"});
     SaveScreenshot(L"form select column");
     columns.Push(L"OK");
     WaitFor(L"the placed column", [&] { return Describe(rebuilt, L"employee_email.band") == L"detail"; });
@@ -482,10 +464,10 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     EXPECT_EQ(Describe(rebuilt, L"ravelin.objects"), objects);
 
     // The rows get taller, and their columns with them.
-    Ide().Command(kDetailHeight);
+    Ide().Command(form::fcmd::DetailHeight);
     const Control height = WaitForDialog(L"Set Detail Height");
-    EXPECT_EQ(height.Item(kBandUnits).Text(), L"pixels");
-    height.Item(kBandHeight).SetText(L"30");
+    EXPECT_EQ(height.Item(form::ctl::BandUnits).Text(), L"pixels");
+    height.Item(form::ctl::BandHeight).SetText(L"30");
     SaveScreenshot(L"form detail height");
     height.Push(L"OK");
     WaitFor(L"the taller rows", [&] { return Describe(rebuilt, L"ravelin.detail.height") == L"30"; });
@@ -517,10 +499,10 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
         return painter.Property(L"X") == Describe(rebuilt, L"employee_first_name_t.x")
                && painter.Property(L"Width") == Describe(rebuilt, L"employee_first_name_t.width");
     });
-    Ide().Command(kColumnText);
+    Ide().Command(form::fcmd::ColumnText);
     const Control heading = WaitForDialog(L"Set Grid Column Text");
-    EXPECT_EQ(heading.Item(kGridText).Text(), L"First Name");
-    heading.Item(kGridText).SetText(L"Given 'name'");
+    EXPECT_EQ(heading.Item(form::ctl::GridText).Text(), L"First Name");
+    heading.Item(form::ctl::GridText).SetText(L"Given 'name'");
     SaveScreenshot(L"form grid column text");
     heading.Push(L"OK");
     WaitFor(L"the new heading", [&] { return Describe(rebuilt, L"employee_first_name_t.text") == L"Given 'name'"; });
@@ -610,8 +592,8 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     Ide().Settle();
     Ide().Command(cmd::EditScript);
     const Control action = WaitForDialog(L"Select Action");
-    EXPECT_EQ(action.Item(kActions).SelectedItem(), L"Close");
-    EXPECT_FALSE(action.Item(kParameters).IsEnabled()) << "Close takes no arguments";
+    EXPECT_EQ(action.Item(form::ctl::Actions).SelectedItem(), L"Close");
+    EXPECT_FALSE(action.Item(form::ctl::Parameters).IsEnabled()) << "Close takes no arguments";
     SaveScreenshot(L"form select action");
     action.Push(L"OK");
     WaitFor(L"the action dialog to end", [&] { return !IsWindow(action); });
@@ -622,7 +604,7 @@ TEST_F(FormPainterTest, AGridFormFromAQueryIsSavedBesideItsWindowAndReopens)
     // Asked again, the dialog shows the action that the button performs.
     Ide().Command(cmd::EditScript);
     const Control again = WaitForDialog(L"Select Action");
-    EXPECT_EQ(again.Item(kActions).SelectedItem(), L"Close");
+    EXPECT_EQ(again.Item(form::ctl::Actions).SelectedItem(), L"Close");
     again.Push(L"Cancel");
     WaitFor(L"the action dialog to end", [&] { return !IsWindow(again); });
 
@@ -647,7 +629,7 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
                 {L"emp_id", L"first_name", L"last_name", L"dept_id", L"hire_date", L"salary"});
 
     const Control relation = WaitForDialog(L"Select Master/Detail Relationship");
-    EXPECT_EQ(relation.Item(kKeys).SelectedItem(), L"department -> employee");
+    EXPECT_EQ(relation.Item(form::ctl::Keys).SelectedItem(), L"department -> employee");
     EXPECT_TRUE(relation.Item(IDOK).IsEnabled());
     SaveScreenshot(L"form master detail relationship");
     relation.Push(L"OK");
@@ -738,30 +720,30 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
     WaitFor(L"the form to end", [&] { return !IsWindow(again); });
 
     // On a master/detail form the data source command asks which of the two is meant.
-    sheet.Command(kEditDataSource);
+    sheet.Command(form::fcmd::EditDataSource);
     const Control choice = WaitForDialog(L"Select Data Source");
-    EXPECT_TRUE(choice.Item(kChooseMaster).IsChecked());
+    EXPECT_TRUE(choice.Item(form::ctl::ChooseMaster).IsChecked());
     SaveScreenshot(L"form select data source");
     choice.Push(L"Cancel");
     WaitFor(L"the choice to end", [&] { return !IsWindow(choice); });
 
     // The dialog opens on the relationship the form has: its key, or the pairs of columns it was made of.
-    sheet.Command(kRelationship);
+    sheet.Command(form::fcmd::MasterDetail);
     const Control byKey = WaitForDialog(L"Select Master/Detail Relationship");
-    EXPECT_EQ(byKey.Item(kKeys).SelectedItem(), L"department -> employee");
+    EXPECT_EQ(byKey.Item(form::ctl::Keys).SelectedItem(), L"department -> employee");
     byKey.Push(L"&More >>");
-    byKey.Item(kFirstFrom).Select(L"dept_id");
-    byKey.Item(kFirstTo).Select(L"emp_id");
+    byKey.Item(form::ctl::FirstFrom).Select(L"dept_id");
+    byKey.Item(form::ctl::FirstTo).Select(L"emp_id");
     WaitFor(L"OK for the pair", [&] { return byKey.Item(IDOK).IsEnabled(); });
     byKey.Push(L"OK");
     WaitFor(L"the relationship dialog to end", [&] { return !IsWindow(byKey); });
     EXPECT_NE(Describe(detail, L"ravelin.table.select").find(L"employee.emp_id = :emp_id"), std::wstring::npos);
-    sheet.Command(kRelationship);
+    sheet.Command(form::fcmd::MasterDetail);
     const Control byPairs = WaitForDialog(L"Select Master/Detail Relationship");
-    EXPECT_EQ(byPairs.Item(kKeys).SelectedItem(), L"");
-    EXPECT_EQ(byPairs.Item(kFirstFrom).SelectedItem(), L"dept_id");
-    EXPECT_EQ(byPairs.Item(kFirstTo).SelectedItem(), L"emp_id");
-    EXPECT_EQ(byPairs.Item(kFirstFrom + 1).SelectedItem(), L"(None)");
+    EXPECT_EQ(byPairs.Item(form::ctl::Keys).SelectedItem(), L"");
+    EXPECT_EQ(byPairs.Item(form::ctl::FirstFrom).SelectedItem(), L"dept_id");
+    EXPECT_EQ(byPairs.Item(form::ctl::FirstTo).SelectedItem(), L"emp_id");
+    EXPECT_EQ(byPairs.Item(form::ctl::FirstFrom + 1).SelectedItem(), L"(None)");
     EXPECT_TRUE(byPairs.Item(IDOK).IsEnabled());
     SaveScreenshot(L"form master detail relationship restored");
     byPairs.Push(L"Cancel");
@@ -769,9 +751,9 @@ TEST_F(FormPainterTest, AMasterAndDetailAreRelatedByTheForeignKeyOfTheDetailTabl
 
     // A new SELECT for the detail that is refused at the question leaves the relationship as it was.
     const std::wstring related = Describe(detail, L"ravelin.table.select");
-    sheet.Command(kEditDataSource);
+    sheet.Command(form::fcmd::EditDataSource);
     const Control which = WaitForDialog(L"Select Data Source");
-    which.Item(kChooseDetail).Click();
+    which.Item(form::ctl::ChooseDetail).Click();
     which.Push(L"OK");
     Control sql;
     WaitFor(L"the SQL painter on the detail", [&] {
@@ -946,7 +928,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
     const POINT spot{client.right / 5, client.bottom / 2};
     ClickAt(form.ToScreen(spot));
     const Control columns = WaitForDialog(L"Select Column");
-    EXPECT_EQ(columns.Item(kColumnList).Items(), std::vector<std::wstring>{L"department_location"});
+    EXPECT_EQ(columns.Item(form::ctl::Columns).Items(), std::vector<std::wstring>{L"department_location"});
     columns.Push(L"OK");
     WaitFor(L"the placed column", [&] { return Describe(form, L"department_location.band") == L"detail"; });
     EXPECT_EQ(Describe(form, L"department_location.x"), std::to_wstring(spot.x));
@@ -995,7 +977,7 @@ TEST_F(FormPainterTest, DrawingsAndTextsArePlacedInsideAFreeformControlAndKeepTh
         return !!menu;
     });
     const HMENU items = FromParam<HMENU__>(menu.Send(MN_GETHMENU));
-    EXPECT_NE(GetMenuState(items, kEditDataSourcePopup, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(items, form::fcmd::EditDataSourcePopup, MF_BYCOMMAND), static_cast<UINT>(-1));
     SaveScreenshot(L"form control menu from the keyboard");
     Press(VK_ESCAPE);
     WaitFor(L"the menu to close", [&] { return !IsWindowVisible(menu); });
@@ -1035,17 +1017,17 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
     // The window's function is an action; its arguments are asked for under their names, a string is quoted.
     Ide().Command(cmd::EditScript);
     const Control action = WaitForDialog(L"Select Action");
-    action.Item(kActions).Select(L"Wf_Show");
-    WaitFor(L"Parameters enabled", [&] { return action.Item(kParameters).IsEnabled(); });
+    action.Item(form::ctl::Actions).Select(L"Wf_Show");
+    WaitFor(L"Parameters enabled", [&] { return action.Item(form::ctl::Parameters).IsEnabled(); });
     EXPECT_FALSE(action.Item(IDOK).IsEnabled()) << "no call until its arguments are given";
-    action.Item(kParameters).Click();
+    action.Item(form::ctl::Parameters).Click();
     const Control parameters = WaitForDialog(L"Specify Action Parameters");
-    EXPECT_EQ(parameters.Item(4181).Text(), L"A Name:");
-    EXPECT_EQ(parameters.Item(4182).Text(), L"A Count:");
+    EXPECT_EQ(parameters.Item(form::ctl::FirstArgumentLabel).Text(), L"A Name:");
+    EXPECT_EQ(parameters.Item(form::ctl::FirstArgumentLabel + 1).Text(), L"A Count:");
     EXPECT_FALSE(IsWindowVisible(GetDlgItem(parameters, 4203))) << "two arguments, two edits";
-    parameters.Item(4201).Click();
+    parameters.Item(form::ctl::FirstArgument).Click();
     Type(L"abc");
-    parameters.Item(4202).Click();
+    parameters.Item(form::ctl::FirstArgument + 1).Click();
     Type(L"3");
     SaveScreenshot(L"form specify action parameters");
     parameters.Push(L"OK");
@@ -1060,7 +1042,7 @@ TEST_F(FormPainterTest, AButtonCallsAFunctionOfTheFormWithArgumentsAndAFormIsDel
     });
 
     // Delete Form lists the library's windows; the one chosen goes after a question.
-    sheet.Command(40062);
+    sheet.Command(form::fcmd::DeleteForm);
     const Control choose = WaitForDialog(L"Delete Window");
     SaveScreenshot(L"form delete form");
     choose.OfClass(L"SysListView32").Select(L"w_old");
@@ -1242,9 +1224,9 @@ TEST_F(FormPainterTest, AFormOfATableWithoutAKeyShowsItsDataButSaysItCannotUpdat
     // Neither table can become the update table: one has no key, the other's key is not read.
     const Control grid = sheet.OfClass(kRavelinControlClass);
     const Control updateTable = OpenUpdateTable(grid);
-    EXPECT_EQ(updateTable.Item(kUpdateTables).Items(), (std::vector<std::wstring>{L"department", L"note"}));
+    EXPECT_EQ(updateTable.Item(form::ctl::UpdateTables).Items(), (std::vector<std::wstring>{L"department", L"note"}));
     for (const wchar_t* table : {L"note", L"department"}) {
-        updateTable.Item(kUpdateTables).Select(table);
+        updateTable.Item(form::ctl::UpdateTables).Select(table);
         updateTable.Push(L"OK");
         AnswerDialog(L"This table cannot be updated.");
         EXPECT_TRUE(IsWindow(updateTable)) << table;
