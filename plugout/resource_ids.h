@@ -4,7 +4,6 @@
 
 #define KZVSX_TYPELIB 1
 
-#ifndef RC_INVOKED
 namespace kz::plugout::text {
 constexpr unsigned ServerName = 100;
 constexpr unsigned NoProfiles = 101;
@@ -20,4 +19,3 @@ constexpr unsigned NoApplication = 110;
 constexpr unsigned ApplicationNotOpened = 111;
 constexpr unsigned NothingOpened = 112;
 } // namespace kz::plugout::text
-#endif
