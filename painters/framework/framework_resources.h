@@ -55,3 +55,28 @@ constexpr UINT Shortcuts = 6252;
 constexpr UINT VisualShortcuts = 7506;
 
 } // namespace kz::menu
+
+// The painters' menus, keys and pictures, and the dialog of the standard classes to inherit from.
+namespace kz::painter_res {
+
+constexpr UINT WindowMenu = 6198;
+constexpr UINT VisualUserObjectMenu = 6197;
+constexpr UINT CustomClassMenu = 6219;
+constexpr UINT StandardClassMenu = 6220;
+constexpr UINT NewsMenu = 7557;
+constexpr UINT WindowKeys = 6008;
+constexpr UINT VisualUserObjectKeys = 6007;
+constexpr UINT NonVisualUserObjectKeys = 6048;
+constexpr UINT UserObjectIcon = 9001;
+constexpr UINT WindowIcon = 9002;
+constexpr UINT NewsIcon = 9006;
+constexpr UINT StandardClassDialog = 6154;
+
+} // namespace kz::painter_res
+
+namespace kz::standard_class {
+
+constexpr int Help = 7403;
+constexpr int Types = 7408;
+
+} // namespace kz::standard_class

@@ -20,7 +20,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kStandardClassDialog = 6154;
 constexpr UINT kStandardClassHelp = 210;
 constexpr UINT kExternalStyleHelp = 158;
 constexpr UINT kCustomStyleHelp = 159;
@@ -30,8 +29,6 @@ enum ControlId {
     kBrowse = 7396,
     kLibrary = 7397,
     kStyle = 7398,
-    kHelp = 7403,
-    kTypes = 7408,
     kOkAndScript = 7412,
     kText = 7413,
 };
@@ -81,7 +78,7 @@ Data* DialogData(HWND dialog, UINT message, LPARAM lParam)
 void FillStandardClasses(HWND dialog, const StandardClassChoice& choice)
 {
     SetWindowTextW(dialog, LoadText(choice.visual ? text::SelectVisualType : text::SelectClassType).c_str());
-    const HWND list = GetDlgItem(dialog, kTypes);
+    const HWND list = GetDlgItem(dialog, standard_class::Types);
     for (const TypeId type : choice.visual ? std::span<const TypeId>(kVisualClasses) : kNonVisualClasses) {
         const wchar_t* name = vm_ClassGetName(SessionOf(choice.surface), SystemClassHandle(type));
         ListBox_SetItemData(list, ListBox_AddString(list, OrEmpty(name)), type);
@@ -92,7 +89,7 @@ void FillStandardClasses(HWND dialog, const StandardClassChoice& choice)
 // Without a chosen OLE object the user object is an empty container, into which an object can be inserted later.
 void TakeStandardClass(HWND dialog, StandardClassChoice& choice)
 {
-    const HWND list = GetDlgItem(dialog, kTypes);
+    const HWND list = GetDlgItem(dialog, standard_class::Types);
     choice.type = static_cast<TypeId>(ListBox_GetItemData(list, ListBox_GetCurSel(list)));
     if (choice.type != OleControl)
         return;
@@ -174,7 +171,7 @@ void StoreStyle(HWND dialog, CDS_Object& object)
 std::optional<TypeId> ChooseStandardClass(SurfaceContext& surface, bool visual)
 {
     StandardClassChoice choice{surface, visual};
-    const INT_PTR button = shr_DialogBoxParam(ThisModule(), kStandardClassDialog, surface.sheetWindow,
+    const INT_PTR button = shr_DialogBoxParam(ThisModule(), painter_res::StandardClassDialog, surface.sheetWindow,
                                               PU_MainNewStdProc, AsParam(&choice));
     return button == IDOK ? std::optional(choice.type) : std::nullopt;
 }
@@ -186,12 +183,12 @@ INT_PTR CALLBACK PU_MainNewStdProc(HWND dialog, UINT message, WPARAM wParam, LPA
         FillStandardClasses(dialog, *choice);
     if (message != WM_COMMAND)
         return message == WM_INITDIALOG;
-    if (LOWORD(wParam) == IDOK || wParam == MAKEWPARAM(kTypes, LBN_DBLCLK)) {
+    if (LOWORD(wParam) == IDOK || wParam == MAKEWPARAM(standard_class::Types, LBN_DBLCLK)) {
         TakeStandardClass(dialog, *choice);
         EndDialog(dialog, IDOK);
     } else if (LOWORD(wParam) == IDCANCEL) {
         EndDialog(dialog, IDCANCEL);
-    } else if (LOWORD(wParam) == kHelp) {
+    } else if (LOWORD(wParam) == standard_class::Help) {
         KZ_HelpForDialogEx(choice->surface.context, kStandardClassHelp);
     }
     return TRUE;
@@ -215,7 +212,7 @@ INT_PTR CALLBACK PU_MainStyleProc(HWND dialog, UINT message, WPARAM wParam, LPAR
         break;
     case IDCANCEL: EndDialog(dialog, IDCANCEL); break;
     case kBrowse: BrowseForLibrary(dialog, surface->context); break;
-    case kHelp:
+    case standard_class::Help:
         KZ_HelpForDialogEx(surface->context,
                            object.HasKind(kind_bit::ExternalVisual) ? kExternalStyleHelp : kCustomStyleHelp);
         break;

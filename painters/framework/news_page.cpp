@@ -18,8 +18,6 @@ namespace {
 
 constexpr wchar_t kWelcomeSection[] = L"KZ Welcome";
 constexpr wchar_t kNewsSeenKey[] = L"LatestProductNews";
-constexpr UINT kNewsMenu = 7557;
-constexpr UINT kNewsIcon = 9006;
 
 // The shell's.
 constexpr TextId kMenuText = 10481;
@@ -65,12 +63,12 @@ public:
     {
         const std::wstring title = LoadText(kSheetTitle, context->resInstance);
         const tagSheetCreate request{.title = title.c_str(),
-                                     .menuId = kNewsMenu,
+                                     .menuId = painter_res::NewsMenu,
                                      .backgroundIndex = COLOR_APPWORKSPACE,
                                      .procedure = KZ_WndProc,
                                      .instance = ThisModule(),
                                      .kind = SheetKind::NoToolbars,
-                                     .iconId = kNewsIcon};
+                                     .iconId = painter_res::NewsIcon};
         // Once it has a window, the page goes with that.
         auto page = std::make_unique<CIBDPainter>();
         const ScopedValue waiting(g_pWaitingWnd, page.get());

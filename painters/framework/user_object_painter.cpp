@@ -15,13 +15,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kVisualMenu = 6197;
-constexpr UINT kCustomClassMenu = 6219;
-constexpr UINT kStandardClassMenu = 6220;
-constexpr UINT kVisualKeys = 6007;
-constexpr UINT kNonVisualKeys = 6048;
-constexpr UINT kUserObjectIcon = 9001;
-
 constexpr tagSheetCreate UserObjectSheet(UINT menu, UINT secondMenu, UINT accelerators, SheetKind kind)
 {
     return {.menuId = menu,
@@ -29,15 +22,17 @@ constexpr tagSheetCreate UserObjectSheet(UINT menu, UINT secondMenu, UINT accele
             .acceleratorId = accelerators,
             .backgroundIndex = COLOR_APPWORKSPACE,
             .kind = kind,
-            .iconId = kUserObjectIcon};
+            .iconId = painter_res::UserObjectIcon};
 }
 
-constexpr tagSheetCreate kVisualSheet =
-    UserObjectSheet(kVisualMenu, menu::VisualShortcuts, kVisualKeys, SheetKind::VisualUserObject);
+constexpr tagSheetCreate kVisualSheet = UserObjectSheet(painter_res::VisualUserObjectMenu, menu::VisualShortcuts,
+                                                        painter_res::VisualUserObjectKeys, SheetKind::VisualUserObject);
 constexpr tagSheetCreate kCustomClassSheet =
-    UserObjectSheet(kCustomClassMenu, menu::Shortcuts, kNonVisualKeys, SheetKind::NonVisualUserObject);
+    UserObjectSheet(painter_res::CustomClassMenu, menu::Shortcuts, painter_res::NonVisualUserObjectKeys,
+                    SheetKind::NonVisualUserObject);
 constexpr tagSheetCreate kStandardClassSheet =
-    UserObjectSheet(kStandardClassMenu, menu::Shortcuts, kNonVisualKeys, SheetKind::NonVisualUserObject);
+    UserObjectSheet(painter_res::StandardClassMenu, menu::Shortcuts, painter_res::NonVisualUserObjectKeys,
+                    SheetKind::NonVisualUserObject);
 
 // By the "udotype" of a new entry.
 constexpr std::pair<std::wstring_view, CreationMode> kNewModes[] = {

@@ -10,16 +10,12 @@
 namespace kz {
 namespace {
 
-constexpr UINT kWindowMenu = 6198;
-constexpr UINT kWindowKeys = 6008;
-constexpr UINT kWindowIcon = 9002;
-
-constexpr tagSheetCreate kWindowSheet = {.menuId = kWindowMenu,
+constexpr tagSheetCreate kWindowSheet = {.menuId = painter_res::WindowMenu,
                                          .secondMenuId = menu::VisualShortcuts,
-                                         .acceleratorId = kWindowKeys,
+                                         .acceleratorId = painter_res::WindowKeys,
                                          .backgroundIndex = COLOR_APPWORKSPACE,
                                          .kind = SheetKind::Window,
-                                         .iconId = kWindowIcon};
+                                         .iconId = painter_res::WindowIcon};
 
 // The wParam of a WM_CLOSE that follows the question about saving.
 constexpr WPARAM kAlreadyAsked = 1;

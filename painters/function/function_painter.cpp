@@ -27,15 +27,11 @@
 namespace kz {
 namespace {
 
-constexpr UINT kFunctionMenu = 6178;
-constexpr UINT kFunctionKeys = 6003;
-constexpr UINT kFunctionIcon = 4506;
-
-constexpr tagSheetCreate kSheet{.menuId = kFunctionMenu,
-                                .acceleratorId = kFunctionKeys,
+constexpr tagSheetCreate kSheet{.menuId = function_res::PainterMenu,
+                                .acceleratorId = function_res::PainterKeys,
                                 .backgroundIndex = COLOR_WINDOW,
                                 .kind = SheetKind::Function,
-                                .iconId = kFunctionIcon};
+                                .iconId = function_res::PainterIcon};
 
 constexpr wchar_t kDefaultLayout[] = L"KZTR{0 KZTB{1 WSS{0 40%40%20 33 33 1 0 1}WSV{0 40%40%20 33 33 0 2 1}0 }100 }";
 

@@ -23,4 +23,10 @@ constexpr TextId FunctionSaveFailed = 50084;
 constexpr TextId FunctionPainterCaption = 51204;
 } // namespace text
 
+namespace function_res {
+constexpr UINT PainterMenu = 6178;
+constexpr UINT PainterKeys = 6003;
+constexpr UINT PainterIcon = 4506;
+} // namespace function_res
+
 } // namespace kz

@@ -1,4 +1,5 @@
 #include "painters/framework/painter.h"
+#include "painters/lists/list_ids.h"
 #include "painters/lists/script_list_view.h"
 #include "painters/scriptviews/routines.h"
 #include "painters/scriptviews/script_resources.h"
@@ -7,9 +8,6 @@
 
 namespace kz {
 namespace {
-
-constexpr TextId kEventListCaption = 51311;
-constexpr UINT kEventListMenu = 6206;
 
 // Lists the events of the painted object, or of the control whose scripts are being looked at.
 class CKZWS_EventListView : public ScriptListView {
@@ -41,8 +39,8 @@ public:
 private:
     static constexpr Kind kKind{.section = SectionKind::Event,
                                 .viewCode = view_code::EventList,
-                                .caption = kEventListCaption,
-                                .menu = kEventListMenu,
+                                .caption = text::EventListCaption,
+                                .menu = list_menu::EventList,
                                 .clipboardFormat = EventListClipboardFormat,
                                 .undoDelete = text::UndoEventDelete,
                                 .undoCreate = text::UndoEventCreate};

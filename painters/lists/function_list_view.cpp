@@ -1,4 +1,5 @@
 #include "painters/framework/painter.h"
+#include "painters/lists/list_ids.h"
 #include "painters/lists/script_list_view.h"
 #include "painters/scriptviews/routines.h"
 #include "painters/scriptviews/script_resources.h"
@@ -6,9 +7,6 @@
 
 namespace kz {
 namespace {
-
-constexpr TextId kFunctionListCaption = 51310;
-constexpr UINT kFunctionListMenu = 6205;
 
 bool IsListed(const Routine& function)
 {
@@ -25,8 +23,8 @@ public:
 private:
     static constexpr Kind kKind{.section = SectionKind::ObjectFunction,
                                 .viewCode = view_code::FunctionList,
-                                .caption = kFunctionListCaption,
-                                .menu = kFunctionListMenu,
+                                .caption = text::FunctionListCaption,
+                                .menu = list_menu::FunctionList,
                                 .clipboardFormat = FunctionListClipboardFormat,
                                 .undoDelete = text::UndoFunctionDelete,
                                 .undoCreate = text::UndoFunctionCreate};

@@ -5,6 +5,7 @@
 #include "painters/framework/menu_items.h"
 #include "painters/framework/toolbar_lists.h"
 #include "painters/menupainter/menu_painter.h"
+#include "painters/menupainter/menu_resources.h"
 #include "painters/menupainter/menu_transfer.h"
 #include "painters/surface/object_facts.h"
 #include "painters/surface/placement.h"
@@ -16,7 +17,6 @@ namespace kz {
 namespace {
 
 constexpr DragKind kDragMenuItems = 3;
-constexpr UINT kContextMenu = 1416;
 
 DWORD EffectOf(DWORD keys)
 {
@@ -303,7 +303,7 @@ void CKZWS_MenuLayoutView::ShowContextMenu(POINT point)
         point = {label.left, label.bottom};
         ClientToScreen(Window(), &point);
     }
-    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kContextMenu)));
+    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(menu_res::ContextMenu)));
     KZWS_CommandStateList states;
     GetEditCommandStates(states);
     GetViewCommandStates(states);

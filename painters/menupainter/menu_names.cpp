@@ -3,6 +3,7 @@
 #include "kz/library/entries.h"
 #include "kz/shell/help.h"
 #include "painters/framework/painter_dialog.h"
+#include "painters/menupainter/menu_resources.h"
 #include "painters/scriptviews/keywords.h"
 
 namespace kz {
@@ -11,12 +12,19 @@ namespace {
 constexpr size_t kLongestName = 79;
 
 // Each is also the id of the dialog's label for it.
-enum Objection { kNone = 0, kInvalidCharacter = 7491, kDuplicateName = 7494, kReservedWord = 7501 };
+enum Objection {
+    kNone = 0,
+    kInvalidCharacter = menu_name_fix::InvalidCharacter,
+    kDuplicateName = menu_name_fix::DuplicateName,
+    kReservedWord = menu_name_fix::ReservedWord
+};
 
 class CKZWS_MenuNameFixdlg : public CKZWS_Dialog {
 public:
     CKZWS_MenuNameFixdlg(tagThis* context, std::wstring itemText, std::wstring refusedName)
-        : CKZWS_Dialog(context, kTemplate), m_itemText(std::move(itemText)), m_refusedName(std::move(refusedName))
+        : CKZWS_Dialog(context, menu_res::NameFixDialog),
+          m_itemText(std::move(itemText)),
+          m_refusedName(std::move(refusedName))
     {
     }
 
@@ -30,16 +38,16 @@ public:
     }
 
 private:
-    enum { kTemplate = 7510, kItemText = 7495, kRefusedName = 7492, kName = 7498, kHelp = 7377, kHelpTopic = 93 };
+    enum { kHelpTopic = 93 };
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_INITDIALOG) {
             Fill();
         } else if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
-            m_name = ItemText(kName);
+            m_name = ItemText(menu_name_fix::Name);
             EndDialog(m_window, IDOK);
-        } else if (message == WM_COMMAND && LOWORD(wParam) == kHelp) {
+        } else if (message == WM_COMMAND && LOWORD(wParam) == menu_name_fix::Help) {
             KZ_HelpForDialogEx(m_context, kHelpTopic);
         } else {
             return FALSE;
@@ -49,10 +57,10 @@ private:
 
     void Fill() const
     {
-        SetItemText(kItemText, m_itemText);
-        SetItemText(kRefusedName, m_refusedName);
-        SetItemText(kName, m_name);
-        SendItem(kName, EM_LIMITTEXT, kLongestName);
+        SetItemText(menu_name_fix::ItemText, m_itemText);
+        SetItemText(menu_name_fix::RefusedName, m_refusedName);
+        SetItemText(menu_name_fix::Name, m_name);
+        SendItem(menu_name_fix::Name, EM_LIMITTEXT, kLongestName);
         for (const Objection label : {kInvalidCharacter, kDuplicateName, kReservedWord})
             ShowItem(label, label == m_objection);
     }

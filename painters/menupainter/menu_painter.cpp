@@ -10,6 +10,7 @@
 #include "painters/framework/framework_resources.h"
 #include "painters/framework/menu_items.h"
 #include "painters/framework/painter_dialog.h"
+#include "painters/menupainter/menu_resources.h"
 #include "painters/menupainter/menu_transfer.h"
 #include "painters/scriptviews/script_events.h"
 #include "painters/surface/captions.h"
@@ -24,17 +25,13 @@
 namespace kz {
 namespace {
 
-constexpr UINT kMenuPainterMenu = 7505;
-constexpr UINT kMenuPainterKeys = 6009;
-constexpr UINT kMenuPainterIcon = 9003;
-
 constexpr tagSheetCreate kMenuSheet = {.title = L"Menu - (Untitled)",
-                                       .menuId = kMenuPainterMenu,
+                                       .menuId = menu_res::PainterMenu,
                                        .secondMenuId = menu::Shortcuts,
-                                       .acceleratorId = kMenuPainterKeys,
+                                       .acceleratorId = menu_res::PainterKeys,
                                        .backgroundIndex = COLOR_WINDOW,
                                        .kind = SheetKind::Menu,
-                                       .iconId = kMenuPainterIcon};
+                                       .iconId = menu_res::PainterIcon};
 
 // Holding down an arrow key must not rebuild the properties view for every item it passes.
 constexpr UINT_PTR kSelectionTimer = 127;
@@ -44,28 +41,28 @@ constexpr UINT kSelectionDelay = 100;
 class CKZWS_MenuGeneralPage : public CKZWS_Dialog {
 public:
     explicit CKZWS_MenuGeneralPage(CKZWS_MenuDocument& document)
-        : CKZWS_Dialog(document.Surface().context, kTemplate), m_document(document)
+        : CKZWS_Dialog(document.Surface().context, menu_res::GeneralPage), m_document(document)
     {
     }
 
 private:
-    enum { kTemplate = 6149, kPrefix = 7379, kLongestPrefix = 17, kHelpTopic = 287 };
+    enum { kLongestPrefix = 17, kHelpTopic = 287 };
 
     INT_PTR DialogProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_INITDIALOG) {
-            SetItemText(kPrefix, m_document.Prefix());
-            SendItem(kPrefix, EM_LIMITTEXT, kLongestPrefix);
-            SendItem(kPrefix, EM_SETMODIFY, FALSE);
+            SetItemText(menu_general_page::Prefix, m_document.Prefix());
+            SendItem(menu_general_page::Prefix, EM_LIMITTEXT, kLongestPrefix);
+            SendItem(menu_general_page::Prefix, EM_SETMODIFY, FALSE);
             return TRUE;
         }
-        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && SendItem(kPrefix, EM_GETMODIFY))
+        if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE && SendItem(menu_general_page::Prefix, EM_GETMODIFY))
             PropSheet_Changed(GetParent(m_window), m_window);
         const UINT notification = message == WM_NOTIFY ? FromParam<NMHDR>(lParam)->code : 0;
         if (notification == PSN_HELP)
             KZ_HelpForDialogEx(m_context, kHelpTopic);
-        if (notification == PSN_APPLY && ItemText(kPrefix) != m_document.Prefix()) {
-            KZ_UtilPutProfStr(m_context, kMenuSection, L"Prefix", ItemText(kPrefix).c_str());
+        if (notification == PSN_APPLY && ItemText(menu_general_page::Prefix) != m_document.Prefix()) {
+            KZ_UtilPutProfStr(m_context, kMenuSection, L"Prefix", ItemText(menu_general_page::Prefix).c_str());
             m_document.LoadPrefix();
         }
         return FALSE;

@@ -72,4 +72,28 @@ struct MenuItemChange {
 
 constexpr wchar_t kMenuSection[] = L"menu";
 
+namespace menu_res {
+constexpr UINT PainterMenu = 7505;
+constexpr UINT PainterKeys = 6009;
+constexpr UINT PainterIcon = 9003;
+constexpr UINT ContextMenu = 1416;
+constexpr UINT GeneralPage = 6149;
+constexpr UINT NameFixDialog = 7510;
+} // namespace menu_res
+
+namespace menu_general_page {
+constexpr int Prefix = 7379;
+} // namespace menu_general_page
+
+// The dialog that asks for another name of a menu item; each reason is also the id of its label.
+namespace menu_name_fix {
+constexpr int ItemText = 7495;
+constexpr int RefusedName = 7492;
+constexpr int InvalidCharacter = 7491;
+constexpr int DuplicateName = 7494;
+constexpr int ReservedWord = 7501;
+constexpr int Name = 7498;
+constexpr int Help = 7377;
+} // namespace menu_name_fix
+
 } // namespace kz

@@ -90,7 +90,7 @@ constexpr CommandId FocusErrorPane = 6250;
 constexpr CommandId ReturnToEditor = 40206;
 
 // The prototype pane
-constexpr CommandId AddParameter = 1546;
+constexpr CommandId AddParameter = InsertRow;
 constexpr CommandId InsertParameter = 40269;
 constexpr CommandId DeleteParameter = 40270;
 constexpr CommandId NextPrototypeField = 40271;

@@ -12,8 +12,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kContextMenu = 6203;
-
 UINT RowsFormat()
 {
     static const UINT format = RegisterClipboardFormatW(L"STRUCTURECLIP170");
@@ -255,7 +253,7 @@ void CKZWS_StructureView::MoveEntryRow(int before)
 void CKZWS_StructureView::ShowContextMenu()
 {
     Activate();
-    const ContextMenu menu(kContextMenu);
+    const ContextMenu menu(structure_res::MembersMenu);
     KZWS_CommandStateList states;
     AddEditCommandStates(states, false);
     ApplyCommandStates(menu.Popup(), states);

@@ -10,7 +10,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kContextMenu = 6204;
 constexpr CommandId kRowCommands[] = {cmd::OpenListedScript, cmd::Duplicate,      cmd::Cut, cmd::Copy,
                                       cmd::Delete,           cmd::DeleteStructure};
 
@@ -99,7 +98,7 @@ void CKZWS_StructureListView::GetEditCommandStates(KZWS_CommandStateList& list)
 void CKZWS_StructureListView::ShowContextMenu()
 {
     Activate();
-    const ContextMenu menu(kContextMenu);
+    const ContextMenu menu(structure_res::ListMenu);
     KZWS_CommandStateList states;
     GetEditCommandStates(states);
     ApplyCommandStates(menu.Popup(), states);

@@ -22,15 +22,11 @@
 namespace kz {
 namespace {
 
-constexpr UINT kStructureMenu = 6199;
-constexpr UINT kStructureKeys = 6047;
-constexpr UINT kStructureIcon = 9004;
-
-constexpr tagSheetCreate kSheet{.menuId = kStructureMenu,
-                                .acceleratorId = kStructureKeys,
+constexpr tagSheetCreate kSheet{.menuId = structure_res::PainterMenu,
+                                .acceleratorId = structure_res::PainterKeys,
                                 .backgroundIndex = COLOR_WINDOW,
                                 .kind = SheetKind::Structure,
-                                .iconId = kStructureIcon};
+                                .iconId = structure_res::PainterIcon};
 
 constexpr wchar_t kLayout[] = L"KZTV{0 WSX{0 }100}";
 constexpr wchar_t kLayoutName[] = L"Structure";

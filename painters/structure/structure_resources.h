@@ -63,4 +63,12 @@ constexpr EventCode CreateStructure = 700; // [KZWS_StructureRecord]
 // The kind of drag whose data is the ScriptSelection of a structure.
 constexpr std::uint32_t kDragStructure = 4;
 
+namespace structure_res {
+constexpr UINT PainterMenu = 6199;
+constexpr UINT PainterKeys = 6047;
+constexpr UINT PainterIcon = 9004;
+constexpr UINT MembersMenu = 6203;
+constexpr UINT ListMenu = 6204;
+} // namespace structure_res
+
 } // namespace kz

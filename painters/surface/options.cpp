@@ -22,7 +22,7 @@ enum PageId : UINT {
     kGeneralPage = surface_options::GeneralPage,
     kFirstPrefixesPage = surface_options::FirstPrefixesPage,
     kSecondPrefixesPage = surface_options::SecondPrefixesPage,
-    kGenerationPage = 3441
+    kGenerationPage = rvp_page::Generation
 };
 enum HelpTopic : UINT { kGeneralHelp = 42, kFirstPrefixesHelp = 288, kSecondPrefixesHelp = 289 };
 

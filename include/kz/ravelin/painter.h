@@ -41,7 +41,11 @@ struct RavelinGenerationSettings {
 };
 // Stores what the Generation page chose; FALSE when it cannot.
 using RavelinGenerationCallback = BOOL (*)(tagThis* context, const RavelinGenerationSettings* settings);
-// The data of a painter's Generation page (template 3441 of this library, run by rvp_FormGenerationPageProc): the
+// The template of the Generation page in this library.
+namespace rvp_page {
+constexpr UINT Generation = 3441;
+} // namespace rvp_page
+// The data of a painter's Generation page (template rvp_page::Generation, run by rvp_FormGenerationPageProc): the
 // page shows the settings in effect and, when the sheet is confirmed, fills the block and hands it to the callback.
 struct RavelinGenerationPage {
     tagThis* context;

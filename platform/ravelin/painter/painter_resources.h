@@ -37,6 +37,11 @@ constexpr int UpdateColumns = 3438;
 constexpr int KeyColumns = 3439;
 // Prompt for criteria.
 constexpr int CriteriaColumns = 3441;
+// The Generation page (kz/ravelin/painter.h).
+constexpr int VerticalSpread = 3442;
+constexpr int HorizontalSpread = 3443;
+constexpr int TopMargin = 3444;
+constexpr int LabelsRight = 3445;
 // The rich text field pages.
 constexpr int ValidationRule = 3463;
 constexpr int ValidationMessage = 3464;

@@ -27,7 +27,6 @@ constexpr StyleSpec kStyleSpecs[] = {
     {RavelinStyle::Query, L"style(type=query) text(alignment=\"0\") column(alignment=\"0\")"},
 };
 
-enum GenerationItem { kVerticalSpread = 3442, kHorizontalSpread = 3443, kTopMargin = 3444, kLabelsRight = 3445 };
 constexpr int kMostSpread = 500;
 
 int NumberAfter(const std::wstring& spec, const wchar_t* key, int otherwise)
@@ -83,10 +82,10 @@ INT_PTR CALLBACK rvp_FormGenerationPageProc(HWND page, UINT message, WPARAM wPar
             reinterpret_cast<RavelinGenerationPage*>(reinterpret_cast<const PROPSHEETPAGEW*>(lParam)->lParam);
         SetWindowLongPtrW(page, DWLP_USER, reinterpret_cast<LONG_PTR>(record));
         const RavelinGenerationSettings shown = GenerationSettings(record ? record->context : nullptr);
-        SetDlgItemInt(page, kVerticalSpread, static_cast<UINT>(shown.verticalSpread), FALSE);
-        SetDlgItemInt(page, kHorizontalSpread, static_cast<UINT>(shown.horizontalSpread), FALSE);
-        SetDlgItemInt(page, kTopMargin, static_cast<UINT>(shown.topMargin), FALSE);
-        CheckDlgButton(page, kLabelsRight, shown.labelsRight ? BST_CHECKED : BST_UNCHECKED);
+        SetDlgItemInt(page, rvp::item::VerticalSpread, static_cast<UINT>(shown.verticalSpread), FALSE);
+        SetDlgItemInt(page, rvp::item::HorizontalSpread, static_cast<UINT>(shown.horizontalSpread), FALSE);
+        SetDlgItemInt(page, rvp::item::TopMargin, static_cast<UINT>(shown.topMargin), FALSE);
+        CheckDlgButton(page, rvp::item::LabelsRight, shown.labelsRight ? BST_CHECKED : BST_UNCHECKED);
         return TRUE;
     }
     if (message != WM_NOTIFY)
@@ -95,8 +94,8 @@ INT_PTR CALLBACK rvp_FormGenerationPageProc(HWND page, UINT message, WPARAM wPar
     const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
     if (header.code == PSN_KILLACTIVE) {
         // A spacing that is no number stops the sheet at this page.
-        const bool valid =
-            PageNumber(page, kVerticalSpread) && PageNumber(page, kHorizontalSpread) && PageNumber(page, kTopMargin);
+        const bool valid = PageNumber(page, rvp::item::VerticalSpread) && PageNumber(page, rvp::item::HorizontalSpread)
+                           && PageNumber(page, rvp::item::TopMargin);
         if (!valid)
             MessageBeep(MB_ICONEXCLAMATION);
         SetWindowLongPtrW(page, DWLP_MSGRESULT, valid ? FALSE : TRUE);
@@ -104,9 +103,10 @@ INT_PTR CALLBACK rvp_FormGenerationPageProc(HWND page, UINT message, WPARAM wPar
     }
     if (header.code != PSN_APPLY || !record)
         return FALSE;
-    RavelinGenerationSettings chosen{
-        PageNumber(page, kVerticalSpread).value_or(24), PageNumber(page, kHorizontalSpread).value_or(10),
-        PageNumber(page, kTopMargin).value_or(8), IsDlgButtonChecked(page, kLabelsRight) == BST_CHECKED};
+    RavelinGenerationSettings chosen{PageNumber(page, rvp::item::VerticalSpread).value_or(24),
+                                     PageNumber(page, rvp::item::HorizontalSpread).value_or(10),
+                                     PageNumber(page, rvp::item::TopMargin).value_or(8),
+                                     IsDlgButtonChecked(page, rvp::item::LabelsRight) == BST_CHECKED};
     if (record->settings)
         *record->settings = chosen;
     const bool stored = !record->callback || record->callback(record->context, &chosen);
