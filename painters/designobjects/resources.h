@@ -50,6 +50,42 @@ constexpr TextId RavelinStoreFailed = 25020;
 
 // The graph's rows in the properties view, its create and destroy events and its messages.
 constexpr TextId GraphAxisRow = 51425; // the rows follow in item order, to GraphFormatRow
+constexpr TextId GraphLabelRow = 51426;
+constexpr TextId GraphAutoScaleRow = 51427;
+constexpr TextId GraphDataTypeRow = 51428;
+constexpr TextId GraphRoundToRow = 51429;
+constexpr TextId GraphRoundToUnitRow = 51430;
+constexpr TextId GraphMinimumValueRow = 51431;
+constexpr TextId GraphMaximumValueRow = 51432;
+constexpr TextId GraphScaleTypeRow = 51433;
+constexpr TextId GraphMajorDivisionsRow = 51434;
+constexpr TextId GraphMajorTicRow = 51435;
+constexpr TextId GraphMajorGridLineRow = 51436;
+constexpr TextId GraphDropLinesRow = 51437;
+constexpr TextId GraphDisplayEveryNLabelsRow = 51438;
+constexpr TextId GraphShadeBackEdgeRow = 51439;
+constexpr TextId GraphMinorDivisionsRow = 51440;
+constexpr TextId GraphMinorTicRow = 51441;
+constexpr TextId GraphMinorGridLineRow = 51442;
+constexpr TextId GraphPrimaryLineRow = 51443;
+constexpr TextId GraphSecondaryLineRow = 51444;
+constexpr TextId GraphOriginLineRow = 51445;
+constexpr TextId GraphFrameRow = 51446;
+constexpr TextId GraphTextObjectRow = 51447;
+constexpr TextId GraphFaceNameRow = 51448;
+constexpr TextId GraphTextSizeRow = 51449;
+constexpr TextId GraphBoldRow = 51450;
+constexpr TextId GraphItalicRow = 51451;
+constexpr TextId GraphUnderLineRow = 51452;
+constexpr TextId GraphTextColorRow = 51453;
+constexpr TextId GraphBackColorRow = 51454;
+constexpr TextId GraphEscapementRow = 51455;
+constexpr TextId GraphFontCharSetRow = 51456;
+constexpr TextId GraphFontPitchRow = 51457;
+constexpr TextId GraphFontFamilyRow = 51458;
+constexpr TextId GraphAlignmentRow = 51459;
+constexpr TextId GraphDisplayExpressionRow = 51460;
+constexpr TextId GraphAutoSizeRow = 51461;
 constexpr TextId GraphFormatRow = 51462;
 constexpr TextId GraphSeriesChoice = 51465;
 constexpr TextId GraphAxisGroup = 51466;
@@ -75,3 +111,20 @@ constexpr TextId GraphNoTitle = 25032;
 constexpr TextId GraphRefusal = 25033;
 
 } // namespace kz::text
+
+// The toolbar page of a window's properties and its controls; the alignment buttons run from Bottom to Top.
+namespace kz::toolbar_page {
+
+constexpr UINT Template = 6131;
+constexpr int Visible = 7342;
+constexpr int Bottom = 7177;
+constexpr int Float = 7178;
+constexpr int Left = 7179;
+constexpr int Right = 7180;
+constexpr int Top = 7181;
+constexpr int X = 7347;
+constexpr int Y = 7348;
+constexpr int Width = 7344;
+constexpr int Height = 7235;
+
+} // namespace kz::toolbar_page

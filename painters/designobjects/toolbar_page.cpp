@@ -9,13 +9,11 @@
 namespace kz {
 namespace {
 
-constexpr int kVisibleBox = 7342;
 constexpr UINT kHelpTopic = 251;
 
 // By ToolbarAlignment.
-constexpr int kAlignmentButtons[] = {7179, 7181, 7180, 7177, 7178};
-constexpr int kFirstAlignmentButton = 7177;
-constexpr int kLastAlignmentButton = 7181;
+constexpr int kAlignmentButtons[] = {toolbar_page::Left, toolbar_page::Top, toolbar_page::Right, toolbar_page::Bottom,
+                                     toolbar_page::Float};
 
 struct NumberField {
     int edit;
@@ -23,22 +21,21 @@ struct NumberField {
 };
 
 constexpr NumberField kNumbers[] = {
-    {7347, &WindowToolbar::x},
-    {7348, &WindowToolbar::y},
-    {7344, &WindowToolbar::width},
-    {7235, &WindowToolbar::height},
+    {toolbar_page::X, &WindowToolbar::x},
+    {toolbar_page::Y, &WindowToolbar::y},
+    {toolbar_page::Width, &WindowToolbar::width},
+    {toolbar_page::Height, &WindowToolbar::height},
 };
 
 void Load(HWND page, const WindowToolbar& toolbar)
 {
     for (const NumberField& field : kNumbers)
         SetDlgItemInt(page, field.edit, toolbar.*field.value, TRUE);
-    CheckDlgButton(page, kVisibleBox, toolbar.visible);
+    CheckDlgButton(page, toolbar_page::Visible, toolbar.visible);
     const auto alignment = toolbar.alignment < ToolbarAlignment::Left || toolbar.alignment > ToolbarAlignment::Floating
                                ? ToolbarAlignment::Top
                                : toolbar.alignment;
-    CheckRadioButton(page, kFirstAlignmentButton, kLastAlignmentButton,
-                     kAlignmentButtons[static_cast<size_t>(alignment)]);
+    CheckRadioButton(page, toolbar_page::Bottom, toolbar_page::Top, kAlignmentButtons[static_cast<size_t>(alignment)]);
 }
 
 bool Store(HWND page, SurfaceContext& surface)
@@ -55,7 +52,7 @@ bool Store(HWND page, SurfaceContext& surface)
             return false;
         }
     }
-    toolbar.visible = IsDlgButtonChecked(page, kVisibleBox);
+    toolbar.visible = IsDlgButtonChecked(page, toolbar_page::Visible);
     for (size_t alignment = 0; alignment < std::size(kAlignmentButtons); ++alignment) {
         if (IsDlgButtonChecked(page, kAlignmentButtons[alignment]))
             toolbar.alignment = static_cast<ToolbarAlignment>(alignment);
@@ -90,8 +87,8 @@ INT_PTR CALLBACK KZWS_DlgTBProc(HWND page, UINT message, WPARAM wParam, LPARAM l
         PropSheet_UnChanged(GetParent(page), page);
         return FALSE;
     case WM_COMMAND:
-        if (LOWORD(wParam) >= kFirstAlignmentButton && LOWORD(wParam) <= kLastAlignmentButton)
-            CheckRadioButton(page, kFirstAlignmentButton, kLastAlignmentButton, LOWORD(wParam));
+        if (LOWORD(wParam) >= toolbar_page::Bottom && LOWORD(wParam) <= toolbar_page::Top)
+            CheckRadioButton(page, toolbar_page::Bottom, toolbar_page::Top, LOWORD(wParam));
         return FALSE;
     case WM_NOTIFY: return surface ? OnNotify(page, *surface, FromParam<NMHDR>(lParam)->code) : FALSE;
     default: return FALSE;

@@ -6,6 +6,7 @@
 #include "kz/runtime/ole.h"
 #include "kz/shared/dialogs.h"
 #include "painters/designobjects/design_object.h"
+#include "painters/designobjects/resources.h"
 #include "painters/surface/nvo_list.h"
 #include "painters/surface/surface_context.h"
 #include "support/path.h"
@@ -374,14 +375,6 @@ TEST_F(Design, APasswordEditGetsANewWindowThatKeepsItsPlaceAndNeverTakesTheFocus
 
 TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
 {
-    // The page and its controls.
-    constexpr UINT kToolbarPage = 6131;
-    constexpr int kTopButton = 7181;
-    constexpr int kBottomButton = 7177;
-    constexpr int kVisibleBox = 7342;
-    constexpr int kXEdit = 7347;
-    constexpr int kYEdit = 7348;
-    constexpr int kWidthEdit = 7344;
     const PainterDriver painter = NewWindow();
     auto& surface = const_cast<SurfaceContext&>(SurfaceIn(painter));
     WindowToolbar& toolbar = surface.mainObject->m_toolbar;
@@ -391,7 +384,7 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
         PROPSHEETPAGEW page{};
         page.dwSize = sizeof page;
         page.hInstance = painters;
-        page.pszTemplate = MAKEINTRESOURCEW(kToolbarPage);
+        page.pszTemplate = MAKEINTRESOURCEW(toolbar_page::Template);
         page.pfnDlgProc = reinterpret_cast<DLGPROC>(GetProcAddress(painters, "KZWS_DlgTBProc"));
         page.lParam = reinterpret_cast<LPARAM>(&surface);
         PROPSHEETHEADERW sheet{};
@@ -404,19 +397,19 @@ TEST_F(Design, TheToolbarPageRefusesANegativeNumberAndThenStoresEveryValue)
         shr_PropertySheet(&sheet);
     });
     const Control sheet = WaitForDialog(L"Float Position");
-    EXPECT_TRUE(sheet.Item(kTopButton).IsChecked());
-    EXPECT_EQ(sheet.Item(kXEdit).Text(), L"5");
-    sheet.Item(kVisibleBox).Click();
-    sheet.Item(kBottomButton).Click();
-    EXPECT_FALSE(sheet.Item(kTopButton).IsChecked());
-    sheet.Item(kYEdit).SetText(L"-3");
-    sheet.Item(kWidthEdit).SetText(L"abc");
+    EXPECT_TRUE(sheet.Item(toolbar_page::Top).IsChecked());
+    EXPECT_EQ(sheet.Item(toolbar_page::X).Text(), L"5");
+    sheet.Item(toolbar_page::Visible).Click();
+    sheet.Item(toolbar_page::Bottom).Click();
+    EXPECT_FALSE(sheet.Item(toolbar_page::Top).IsChecked());
+    sheet.Item(toolbar_page::Y).SetText(L"-3");
+    sheet.Item(toolbar_page::Width).SetText(L"abc");
     SaveScreenshot(L"window-toolbar-page");
     sheet.Push(L"OK");
     AnswerDialog(L"This is not a valid number.");
     ide.Run([&](tagThis*) { EXPECT_EQ(toolbar.alignment, static_cast<ToolbarAlignment>(7)); });
 
-    sheet.Item(kYEdit).SetText(L"12");
+    sheet.Item(toolbar_page::Y).SetText(L"12");
     sheet.Push(L"OK");
     EXPECT_BECOMES(IsWindow(sheet), FALSE);
     ide.Run([&](tagThis*) {
