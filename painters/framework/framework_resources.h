@@ -80,3 +80,41 @@ constexpr int Help = 7403;
 constexpr int Types = 7408;
 
 } // namespace kz::standard_class
+
+// The non-visual objects of the Insert menu.
+namespace kz::cmd {
+
+constexpr CommandId InsertDataStore = 40045;
+constexpr CommandId InsertAdoResultSet = 40327;
+constexpr CommandId InsertConnection = 40328;
+constexpr CommandId InsertDynamicDescriptionArea = 40329;
+constexpr CommandId InsertDynamicStagingArea = 40330;
+constexpr CommandId InsertError = 40331;
+constexpr CommandId InsertInternetResult = 40332;
+constexpr CommandId InsertOcelleOrb = 40333;
+constexpr CommandId InsertMailSession = 40334;
+constexpr CommandId InsertMessage = 40335;
+constexpr CommandId InsertOleObject = 40336;
+constexpr CommandId InsertOleStorage = 40337;
+constexpr CommandId InsertOleStream = 40338;
+constexpr CommandId InsertOleTxnObject = 40339;
+constexpr CommandId InsertPipeline = 40340;
+constexpr CommandId InsertProfiling = 40341;
+constexpr CommandId InsertTiming = 40342;
+constexpr CommandId InsertTraceFile = 40343;
+constexpr CommandId InsertTraceTree = 40344;
+constexpr CommandId InsertTransaction = 40345;
+constexpr CommandId InsertSslCallback = 40347;
+constexpr CommandId InsertUserObject = 40349;
+constexpr CommandId InsertHttpClient = 42000;
+constexpr CommandId InsertJsonParser = 42001;
+constexpr CommandId InsertJsonGenerator = 42002;
+constexpr CommandId InsertRestClient = 42003;
+constexpr CommandId InsertCoderObject = 42004;
+constexpr CommandId InsertCrypterObject = 42005;
+constexpr CommandId InsertJsonPackage = 42006;
+constexpr CommandId InsertOAuthClient = 42007;
+constexpr CommandId InsertSnSync = 51637;
+constexpr CommandId InsertFbSync = 51638;
+
+} // namespace kz::cmd

@@ -26,29 +26,45 @@ namespace {
 // A click changes several rows: the view catches up once, afterwards.
 constexpr UINT kSelectMessage = WM_APP + 1;
 
-constexpr CommandId kInsertUserObject = 40349;
-
 struct InsertCommand {
     CommandId command;
     TypeId type;
 };
 
-// clang-format off
 constexpr InsertCommand kInsertCommands[] = {
-    {40327, systype::AdoResultSet},   {40328, systype::Connection},    {40045, systype::DataStore},
-    {40329, systype::DynamicDescriptionArea},                          {40330, systype::DynamicStagingArea},
-    {40331, systype::Error},          {40332, systype::InternetResult}, {40333, systype::OcelleOrb},
-    {40334, systype::MailSession},    {40335, systype::Message},       {51637, systype::SnSync},
-    {40336, systype::OleObject},      {40337, systype::OleStorage},    {40338, systype::OleStream},
-    {40339, systype::OleTxnObject},   {40340, systype::Pipeline},      {40341, systype::Profiling},
-    {40347, systype::SslCallback},    {40342, systype::Timing},        {40343, systype::TraceFile},
-    {40344, systype::TraceTree},      {40345, systype::Transaction},   {51638, systype::FbSync},
-    {kInsertUserObject, systype::NonVisualObject},                     {42000, systype::HttpClient},
-    {42001, systype::JsonParser},     {42006, systype::JsonPackage},   {42002, systype::JsonGenerator},
-    {42003, systype::RestClient},     {42004, systype::CoderObject},   {42005, systype::CrypterObject},
-    {42007, systype::OAuthClient},
+    {cmd::InsertAdoResultSet, systype::AdoResultSet},
+    {cmd::InsertConnection, systype::Connection},
+    {cmd::InsertDataStore, systype::DataStore},
+    {cmd::InsertDynamicDescriptionArea, systype::DynamicDescriptionArea},
+    {cmd::InsertDynamicStagingArea, systype::DynamicStagingArea},
+    {cmd::InsertError, systype::Error},
+    {cmd::InsertInternetResult, systype::InternetResult},
+    {cmd::InsertOcelleOrb, systype::OcelleOrb},
+    {cmd::InsertMailSession, systype::MailSession},
+    {cmd::InsertMessage, systype::Message},
+    {cmd::InsertSnSync, systype::SnSync},
+    {cmd::InsertOleObject, systype::OleObject},
+    {cmd::InsertOleStorage, systype::OleStorage},
+    {cmd::InsertOleStream, systype::OleStream},
+    {cmd::InsertOleTxnObject, systype::OleTxnObject},
+    {cmd::InsertPipeline, systype::Pipeline},
+    {cmd::InsertProfiling, systype::Profiling},
+    {cmd::InsertSslCallback, systype::SslCallback},
+    {cmd::InsertTiming, systype::Timing},
+    {cmd::InsertTraceFile, systype::TraceFile},
+    {cmd::InsertTraceTree, systype::TraceTree},
+    {cmd::InsertTransaction, systype::Transaction},
+    {cmd::InsertFbSync, systype::FbSync},
+    {cmd::InsertUserObject, systype::NonVisualObject},
+    {cmd::InsertHttpClient, systype::HttpClient},
+    {cmd::InsertJsonParser, systype::JsonParser},
+    {cmd::InsertJsonPackage, systype::JsonPackage},
+    {cmd::InsertJsonGenerator, systype::JsonGenerator},
+    {cmd::InsertRestClient, systype::RestClient},
+    {cmd::InsertCoderObject, systype::CoderObject},
+    {cmd::InsertCrypterObject, systype::CrypterObject},
+    {cmd::InsertOAuthClient, systype::OAuthClient},
 };
-// clang-format on
 
 bool Holds(const std::vector<ComPtr<IMT_TypeQuery>>& objects, const IUnknown* object)
 {
@@ -207,7 +223,7 @@ bool CKZWS_NVOControlListView::DoViewCommand(CommandId command)
     const auto* insert = std::ranges::find(kInsertCommands, command, &InsertCommand::command);
     if (insert == std::end(kInsertCommands))
         return false;
-    if (command != kInsertUserObject)
+    if (command != cmd::InsertUserObject)
         InsertObject(insert->type);
     else if (KZWS_SelectUserObject(m_surface, Window()) == UserObjectChoice::Chosen)
         InsertUserObject(std::exchange(m_surface.tools.userObjectName, {}));

@@ -7,6 +7,7 @@
 #include "kz/shared/dialogs.h"
 #include "painters/designobjects/design_object.h"
 #include "painters/designobjects/resources.h"
+#include "painters/framework/framework_resources.h"
 #include "painters/surface/nvo_list.h"
 #include "painters/surface/surface_context.h"
 #include "support/path.h"
@@ -23,8 +24,6 @@ namespace {
 
 using Values = std::map<std::wstring, std::wstring>;
 
-constexpr UINT kInsertTransaction = 40345;
-constexpr UINT kInsertUserObject = 40349;
 using Variables = std::map<std::wstring, ComPtr<IMT_VariableQuery>, LessNoCase>;
 
 // The painter maintains these; no row of the properties view sets them.
@@ -235,9 +234,9 @@ protected:
         ide.Run([&](tagThis*) {
             const HMENU menu = GetMenu(ide.Frame());
             SendMessageW(ide.Frame(), WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
-            const HMENU objects = MenuOfCommand(menu, kInsertTransaction);
+            const HMENU objects = MenuOfCommand(menu, cmd::InsertTransaction);
             for (int item = 0; objects && item < GetMenuItemCount(objects); ++item) {
-                if (const UINT command = GetMenuItemID(objects, item); command != kInsertUserObject)
+                if (const UINT command = GetMenuItemID(objects, item); command != cmd::InsertUserObject)
                     commands.push_back(command);
             }
         });
