@@ -484,9 +484,13 @@ int PDV_DoCommand(UINT command, UINT, tagPDVContext* context)
             }
         }
     }
-    // The toolbar's Return button names the painter it returns to.
-    if (PDV_IsReturnCommand(command) && context->callerPainter) {
-        PDV_Return(context);
+    // The toolbar's Return button names the painter it returns to. With no painter to hand the statement to, it
+    // closes the painter the ordinary way, which asks about unsaved changes first.
+    if (PDV_IsReturnCommand(command)) {
+        if (context->callerPainter)
+            PDV_Return(context);
+        else
+            PostMessageW(GetParent(context->painterWindow), WM_CLOSE, 0, 0);
         return 0;
     }
     switch (command) {

@@ -191,14 +191,18 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         startOption = 1;
     if (callerKind == caller_kind::Script)
         startFlag = 1;
-    // A new query starts as text; a stored one as it was stored; a union or nested select as a design.
+    // A stored query starts as it was stored; a new one, a view, a union or a nested select as a design whose tables
+    // are chosen first; a data source's SELECT text as text.
     const bool view = statementKind == stmt::View;
+    const bool newQuery =
+        statementKind == stmt::Query && entry && entry->action == EntryAction::New && !start && !fromUrl;
     // A statement of a cursor or procedure starts from the declared one or stored procedure it names.
     const UINT declared = statementKind >= stmt::FetchCursor && statementKind <= stmt::DeleteCursor ? PDV_CMD_CURSORS
                           : statementKind == stmt::DeclareProcedure || statementKind == stmt::FetchProcedure
                               ? PDV_CMD_PROCEDURES
                               : 0;
-    syntaxMode = open || child || view || declared || urlDesign || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
+    syntaxMode =
+        open || child || view || newQuery || declared || urlDesign || (!sourceText.empty() && !sourceIsSql) ? 0 : 1;
     graphicsMode = syntaxMode ? 0 : 1;
     startedWithText = sourceIsSql ? 1 : 0;
     const std::wstring title = PDV_TitleForKind(this);
@@ -236,7 +240,7 @@ HWND CPDV_SqlPainter::Start(HWND caller, const tagLibEntry* entry)
         StartFromRequest(start, sourceText, sourceIsSql);
     } else if (fromUrl) {
         StartFromUrl();
-    } else if (view) {
+    } else if (view || newQuery) {
         PostMessageW(m_window, WM_COMMAND, PDV_CMD_SELECT_TABLES, 0);
     }
     if (shellContext->InMode(mode::Hosted))

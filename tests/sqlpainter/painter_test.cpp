@@ -498,6 +498,31 @@ TEST_F(PainterTest, WithoutACurrentTargetAQueryIsNotSaved)
     Close(sheet);
 }
 
+// A new query is a design whose tables are chosen first.
+TEST_F(PainterTest, ANewQueryStartsByChoosingItsTables)
+{
+    const std::wstring url = L"Query://" + Workspace().LibraryPath() + L"?action=new";
+    Ide().Begin([url](tagThis*) { KZ_Hyperlink(KZ_GetKzThis(), url.c_str()); });
+    const Control tables = WaitForDialog(L"Select Tables");
+    tables.Push(L"Cancel");
+    WaitFor(L"Select Tables to close", [&] { return !IsWindow(tables); });
+    const Control sheet = Ide().Sheet(L"(Untitled)");
+    Ide().Run([&](tagThis*) {
+        tagPDVContext* context = PainterOf(sheet);
+        EXPECT_EQ(context->syntaxMode, 0);
+        context->designModified = 1;
+    });
+    // With no painter to return to, Return closes it, asking first about what would be lost.
+    constexpr CommandId back = 2138;
+    Ide().Command(back);
+    AnswerDialog(L"Save changes", L"&Cancel");
+    Ide().Settle();
+    EXPECT_TRUE(IsWindow(sheet));
+    Ide().Command(back);
+    AnswerDialog(L"Save changes", L"&No");
+    WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+}
+
 // New in the dialog that opens a query starts an untitled one in its place.
 TEST_F(PainterTest, OpenQueryCanStartANewQuery)
 {
