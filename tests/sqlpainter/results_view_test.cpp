@@ -52,7 +52,10 @@ protected:
     {
         m_session = ConnectIdeTo(GetParam());
         ASSERT_TRUE(m_session);
-        Ide().Run([](tagThis* context) { KZ_UtilGetRegStr(context, kLayoutKey, L"SQL", L"", s_layout, 2048); });
+        Ide().Run([](tagThis* context) {
+            KZ_UtilGetRegStr(context, kLayoutKey, L"SQL", L"", s_layout, 2048);
+            KZ_UtilGetRegStr(context, kLayoutKey, L"SQLD", L"", s_hostLayout, 2048);
+        });
     }
 
     void TearDown() override
@@ -61,22 +64,25 @@ protected:
         Ide().Run([](tagThis* context) {
             KZ_GetKzThis()->transaction = nullptr;
             KZ_UtilPutRegStr(context, kLayoutKey, L"SQL", s_layout);
+            KZ_UtilPutRegStr(context, kLayoutKey, L"SQLD", s_hostLayout);
             shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, nullptr);
         });
         m_session.reset();
     }
 
     // A query that a designer's host opens, turned into its design.
-    static Control OpenHosted(const std::wstring& name, const std::wstring& sql)
+    static Control OpenHosted(const std::wstring& name, const std::wstring& sql, UINT host = mode::DesignerPlugin)
     {
         PainterWorkspace().Write(name + L".srq", sql);
         static UINT kept = 0;
+        static UINT hostMode = 0;
+        hostMode = host;
         static std::wstring url;
         url = L"Query://" + PainterWorkspace().LibraryPath() + L"?entry=" + name + L"&action=open";
         Ide().Begin([](tagThis*) {
             tagThis* context = KZ_GetKzThis();
             kept = context->modeFlags;
-            context->modeFlags |= mode::DesignerPlugin;
+            context->modeFlags |= hostMode;
             KZ_Hyperlink(context, url.c_str());
         });
         s_keptModes = &kept;
@@ -156,6 +162,7 @@ protected:
 
     std::unique_ptr<DbSession> m_session;
     static inline wchar_t s_layout[2048] = {};
+    static inline wchar_t s_hostLayout[2048] = {};
     static inline const UINT* s_keptModes = nullptr;
 };
 
@@ -285,6 +292,22 @@ TEST_P(ResultsViewTest, APreviewRetrievesAsThePreviewRetrieveSettingSays)
     ExecuteAndWait(sheet, 3);
     shr_ProfileGetString(kResultsSettings, kPreviewRetrieve, L"", setting, 8);
     EXPECT_STREQ(setting, L"1");
+    CloseWithoutSaving(sheet);
+}
+
+// A host that keeps the results view in its layout is handed the rows by the Retrieve that the painter posts once
+// the view has its new grid: the view is told of the statement with the setting held at "0".
+TEST_P(ResultsViewTest, OutsideADesignersHostThePostedRetrieveBringsTheRows)
+{
+    const Control sheet = OpenHosted(L"q_posted", L"select emp.id, emp.name from emp", mode::PlugOut);
+    ExecuteAndWait(sheet, 3);
+    wchar_t setting[8] = {};
+    shr_ProfileGetString(kResultsSettings, kPreviewRetrieve, L"", setting, 8);
+    EXPECT_STREQ(setting, L"1");
+    Ide().Run([](tagThis*) { shr_ProfilePutString(kResultsSettings, kPreviewRetrieve, L"0"); });
+    const Control grid = ExecuteAndWait(sheet, 0);
+    Ide().Settle();
+    EXPECT_EQ(SendMessageW(grid, rvm::GetRowCount, 0, 0), 0);
     CloseWithoutSaving(sheet);
 }
 
