@@ -223,8 +223,13 @@ std::wstring ScriptDocument::Caption() const
     const Routine script = Script();
     if (!script)
         return TabText();
-    if (IsFunction(m_section))
-        return LoadText(text::FunctionCaptionPrefix) + script.PrototypeLine();
+    if (IsFunction(m_section)) {
+        // A caption holds at most 1023 characters.
+        std::wstring caption = LoadText(text::FunctionCaptionPrefix) + script.PrototypeLine();
+        if (caption.size() > 1024)
+            caption.resize(1023);
+        return caption;
+    }
     const ScriptPrototype prototype = script.Prototype();
     return FormatText(text::EventCaption, TabText(), ObjectTitle(),
                       prototype.ReturnsValue() ? prototype.returnType : kNoneChoice);

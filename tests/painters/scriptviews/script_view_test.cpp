@@ -167,6 +167,31 @@ TEST_F(ScriptView, AVariableCanBeUsedAsSoonAsItIsDeclared)
     EXPECT_TRUE(Contains(m_workspace.Read(L"sample.sra"), L"global variables\r\nlong gl_b\r\nend variables"));
 }
 
+// A function's caption shows its prototype, up to 1023 characters.
+TEST_F(ScriptView, AFunctionsCaptionIsItsPrototypeCutAt1023Characters)
+{
+    std::wstring arguments;
+    for (int i = 0; i < 26; ++i)
+        arguments += (i ? L", long " : L"long ") + std::wstring(36, L'a') + std::to_wstring(10 + i);
+    const std::wstring prototype = L"public subroutine of_long (" + arguments + L")";
+    OpenWindow(L"forward prototypes\n" + prototype + L"\nend prototypes\n" + prototype + L";x = 1\nend subroutine\n");
+    m_ide.Command(cmd::ViewFunctionList);
+    const Control list = m_ide.Sheet().OfClass(WC_LISTVIEWW);
+    DoubleClickAt(list.ItemPoint(RowStartingWith(list, L"of_long")));
+    std::vector<std::wstring> captions;
+    EnumChildWindows(
+        m_ide.Sheet(),
+        [](HWND child, LPARAM found) {
+            if (const std::wstring text = WindowText(child); text.starts_with(L"Script - "))
+                FromParam<std::vector<std::wstring>>(found)->push_back(text);
+            return TRUE;
+        },
+        AsParam(&captions));
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0].size(), 1023u);
+    EXPECT_TRUE(captions[0].starts_with(L"Script - of_long ( long aaaa"));
+}
+
 TEST_F(ScriptView, ExternalFunctionsAreDeclaredInTheApplicationOrInTheObject)
 {
     constexpr wchar_t kGlobal[] = L"function ulong GetTickCount () library \"kernel32.dll\"";
