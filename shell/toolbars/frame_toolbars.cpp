@@ -172,7 +172,7 @@ void KZ_ToolBarCreateManager(tagThis* context, int statusHeight)
     vm_ToolbarShowText(manager, SettingInt(L"ToolbarText", 0));
     vm_ToolbarShowTips(manager, SettingInt(L"ToolbarTips", 1));
     if (SettingInt(L"XPStyleTB", 1))
-        vm_ToolbarSetContemporary(manager, GetSysColor(COLOR_MENUBAR), GetSysColor(COLOR_HIGHLIGHT));
+        vm_ToolbarSetContemporary(manager, GetSysColor(COLOR_MENUBAR), GetSysColor(COLOR_HOTLIGHT));
     if (context->InMode(mode::SingleSheet))
         return;
     for (WORD kind = toolbar::FirstFrameKind; kind <= toolbar::LastFrameKind; ++kind)

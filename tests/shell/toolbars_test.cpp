@@ -105,6 +105,27 @@ TEST_F(Toolbars, ATipShowsWhereTheMouseRests)
     EXPECT_EVENTUALLY(std::ranges::count(TopLevelWindows(), TOOLTIPS_CLASSW, &Control::ClassName) == 0);
 }
 
+// A button under the pointer is framed in the system's hot-tracking colour, three quarters strong on white.
+TEST_F(Toolbars, AButtonUnderThePointerIsFramedInTheHotTrackingColour)
+{
+    const POINT centre = At(L"Tessara1", 2 * kButton + kButton / 2);
+    MoveMouseTo({centre.x - 2, centre.y});
+    MoveMouseTo(centre);
+    const auto mix = [](int from, int to) { return from + (to - from) * 75 / 100; };
+    const COLORREF hot = GetSysColor(COLOR_HOTLIGHT);
+    const COLORREF frame = RGB(mix(255, GetRValue(hot)), mix(255, GetGValue(hot)), mix(255, GetBValue(hot)));
+    const auto framed = [&] {
+        const HDC screen = GetDC(nullptr);
+        bool found = false;
+        for (LONG y = centre.y - kButton / 2; y <= centre.y && !found; ++y)
+            found = GetPixel(screen, centre.x, y) == frame;
+        ReleaseDC(nullptr, screen);
+        return found;
+    };
+    EXPECT_EVENTUALLY(framed());
+    MoveMouseTo(ide.Frame().Center());
+}
+
 TEST_F(Toolbars, DropDownsSendTheChoiceAndThenRepeatIt)
 {
     const auto painter = OpenPainter(L"drop-downs");
