@@ -4,6 +4,7 @@
 #include "kz/shared/font_page.h"
 #include "kz/shell/help.h"
 #include "kz/shell/util.h"
+#include "painters/application/application_ids.h"
 #include "painters/application/application_painter.h"
 #include "painters/application/predefined_globals.h"
 #include "painters/framework/painter_dialog.h"
@@ -13,16 +14,6 @@
 
 namespace kz {
 namespace {
-
-constexpr TextId kSheetCaption = 50111;
-constexpr TextId kIllegalType = 50213;
-constexpr TextId kFirstFontTitle = 26012;
-constexpr TextId kIconFilter = 26016;
-constexpr TextId kRichTextEditors = 26017;
-
-constexpr UINT kIconPage = 26000;
-constexpr UINT kVariableTypesPage = 6082;
-constexpr UINT kRichTextPage = 26001;
 
 // The record that the pages work on.
 class EditedRecord {
@@ -49,7 +40,7 @@ private:
 class FontPage {
 public:
     FontPage(const EditedRecord& record, int font)
-        : m_record(record), m_font(font), m_title(LoadText(kFirstFontTitle + font))
+        : m_record(record), m_font(font), m_title(LoadText(text::TextFontTitle + font))
     {
         const AppFont& stored = record.Get().fonts[font];
         m_page.flags = font_page::ScreenFonts | font_page::Effects | font_page::Colors;
@@ -151,28 +142,25 @@ private:
 
 class IconPage : public RecordPage {
 public:
-    explicit IconPage(const EditedRecord& record) : RecordPage(record, kIconPage) {}
+    explicit IconPage(const EditedRecord& record) : RecordPage(record, application_res::IconPage) {}
 
 private:
-    static constexpr int kPathEdit = 100;
-    static constexpr int kBrowseButton = 101;
-
-    void Load(const AppRecord& record) override { LoadEdit(kPathEdit, record.icon); }
-    void Store(AppRecord& record) override { CopyText(record.icon, Trim(ItemText(kPathEdit))); }
+    void Load(const AppRecord& record) override { LoadEdit(icon_page::Path, record.icon); }
+    void Store(AppRecord& record) override { CopyText(record.icon, Trim(ItemText(icon_page::Path))); }
 
     void OnCommand(int control, UINT) override
     {
         wchar_t path[MAX_PATH] = L"";
-        if (control == kBrowseButton
-            && KZ_FileOpenDlg(m_context, m_window, nullptr, L"ico", LoadText(kIconFilter).c_str(), path, nullptr,
+        if (control == icon_page::Browse
+            && KZ_FileOpenDlg(m_context, m_window, nullptr, L"ico", LoadText(text::IconFilter).c_str(), path, nullptr,
                               FALSE))
-            SetItemText(kPathEdit, path);
+            SetItemText(icon_page::Path, path);
     }
 };
 
 class VariableTypesPage : public RecordPage {
 public:
-    explicit VariableTypesPage(const EditedRecord& record) : RecordPage(record, kVariableTypesPage) {}
+    explicit VariableTypesPage(const EditedRecord& record) : RecordPage(record, application_res::VariableTypesPage) {}
 
 private:
     std::wstring TypeOf(const PredefinedGlobal& global) const
@@ -193,7 +181,7 @@ private:
             if (vm_ClassGetType(session, vm_ClassFindGlobal(session, TypeOf(global).c_str(), nullptr)) == global.base)
                 continue;
             KZWS_AppMessage(m_context, m_window,
-                            FormatText(kIllegalType, global.name, TypeOf(global), global.baseName));
+                            FormatText(text::IllegalVariableType, global.name, TypeOf(global), global.baseName));
             FocusItem(global.editControl);
             return false;
         }
@@ -210,34 +198,30 @@ private:
 // Which editor the application's rich text controls use, and which of sixteen texts they hand it.
 class RichTextPage : public RecordPage {
 public:
-    explicit RichTextPage(const EditedRecord& record) : RecordPage(record, kRichTextPage) {}
+    explicit RichTextPage(const EditedRecord& record) : RecordPage(record, application_res::RichTextPage) {}
 
 private:
-    static constexpr int kEditorList = 100;
-    static constexpr int kTextList = 101;
-    static constexpr int kTextEdit = 102;
-
     void Load(const AppRecord& record) override
     {
         m_settings = record.richText;
         m_settings.textIndex = std::clamp<int>(m_settings.textIndex, 0, std::size(m_settings.texts) - 1);
-        for (const std::wstring& editor : Split(LoadText(kRichTextEditors), L'|'))
-            SendItem(kEditorList, CB_ADDSTRING, 0, AsParam(editor.c_str()));
+        for (const std::wstring& editor : Split(LoadText(text::RichTextEditors), L'|'))
+            SendItem(rich_text_page::Editors, CB_ADDSTRING, 0, AsParam(editor.c_str()));
         for (size_t number = 1; number <= std::size(m_settings.texts); ++number)
-            SendItem(kTextList, CB_ADDSTRING, 0, AsParam(std::to_wstring(number).c_str()));
-        SendItem(kEditorList, CB_SETCURSEL, m_settings.editor);
-        SendItem(kTextList, CB_SETCURSEL, m_settings.textIndex);
-        LoadEdit(kTextEdit, m_settings.texts[m_settings.textIndex]);
+            SendItem(rich_text_page::Texts, CB_ADDSTRING, 0, AsParam(std::to_wstring(number).c_str()));
+        SendItem(rich_text_page::Editors, CB_SETCURSEL, m_settings.editor);
+        SendItem(rich_text_page::Texts, CB_SETCURSEL, m_settings.textIndex);
+        LoadEdit(rich_text_page::Text, m_settings.texts[m_settings.textIndex]);
     }
 
     void OnCommand(int control, UINT notification) override
     {
-        if (control == kTextEdit && notification == EN_CHANGE) {
-            CopyText(m_settings.texts[m_settings.textIndex], ItemText(kTextEdit));
+        if (control == rich_text_page::Text && notification == EN_CHANGE) {
+            CopyText(m_settings.texts[m_settings.textIndex], ItemText(rich_text_page::Text));
         } else if (notification == CBN_SELCHANGE) {
             const auto choice = std::max(0, static_cast<int>(SendItem(control, CB_GETCURSEL)));
-            (control == kEditorList ? m_settings.editor : m_settings.textIndex) = choice;
-            LoadEdit(kTextEdit, m_settings.texts[m_settings.textIndex]);
+            (control == rich_text_page::Editors ? m_settings.editor : m_settings.textIndex) = choice;
+            LoadEdit(rich_text_page::Text, m_settings.texts[m_settings.textIndex]);
         }
     }
 
@@ -265,7 +249,7 @@ void ShowApplicationProperties(SurfaceContext& surface, AppRecord& record)
     PROPSHEETPAGEW typesPage = variableTypes.AsPropertyPage();
     typesPage.dwFlags |= PSP_HASHELP; // the one page with a help topic
     pages.insert(pages.end(), {icon.AsPropertyPage(), typesPage, richText.AsPropertyPage()});
-    ShowPropertySheet(surface.context->DialogOwner(), LoadText(kSheetCaption), pages);
+    ShowPropertySheet(surface.context->DialogOwner(), LoadText(text::ApplicationCaption), pages);
 }
 
 } // namespace kz

@@ -2,6 +2,7 @@
 
 #include "kz/runtime/groups.h"
 #include "kz/shell/message_boxes.h"
+#include "painters/application/application_ids.h"
 #include "painters/application/application_pages.h"
 #include "painters/application/predefined_globals.h"
 #include "painters/designobjects/design_object.h"
@@ -13,19 +14,11 @@
 namespace kz {
 namespace {
 
-constexpr TextId kCaption = 50111;
-constexpr TextId kOtherPainterOpen = 50112;
-constexpr TextId kAdditionalPropertiesRow = 51478;
-
-constexpr UINT kApplicationMenu = 6179;
-constexpr UINT kApplicationKeys = 6004;
-constexpr UINT kApplicationIcon = 9000;
-
-constexpr tagSheetCreate kSheet{.menuId = kApplicationMenu,
-                                .acceleratorId = kApplicationKeys,
+constexpr tagSheetCreate kSheet{.menuId = application_res::PainterMenu,
+                                .acceleratorId = application_res::PainterKeys,
                                 .backgroundIndex = COLOR_WINDOW,
                                 .kind = SheetKind::Application,
-                                .iconId = kApplicationIcon};
+                                .iconId = application_res::PainterIcon};
 
 // Adds the button for the application's own property sheet to the properties view.
 class CKZWS_AppExtraProps : public CKZWS_UOExtraProps {
@@ -49,7 +42,7 @@ private:
         Attach(record);
         if (ComPtr<IKZ_PropertyItem> name; SUCCEEDED(m_list->FindProperty(L"AppName", &name)) && name)
             name->Enable(FALSE);
-        m_list->AddProperty(L"AppAddlProps", LoadText(kAdditionalPropertiesRow).c_str(), &m_button);
+        m_list->AddProperty(L"AppAddlProps", LoadText(text::AdditionalPropertiesRow).c_str(), &m_button);
     }
 
     CKZWS_ApplicationPainter& m_painter;
@@ -60,8 +53,8 @@ private:
 
 void KZWS_AppMessage(tagThis* context, HWND owner, const std::wstring& text, UINT type)
 {
-    constexpr TextId kPlainText = 26010;
-    _KZ_UtilMsgBox(context, owner, LoadText(kCaption).c_str(), type, ThisModule(), kPlainText, text.c_str());
+    _KZ_UtilMsgBox(context, owner, LoadText(text::ApplicationCaption).c_str(), type, ThisModule(), text::PlainMessage,
+                   text.c_str());
 }
 
 CKZWS_ApplicationPainter::CKZWS_ApplicationPainter(tagThis* owner)
@@ -88,7 +81,7 @@ bool CKZWS_ApplicationPainter::SwitchToApplication(const tagLibEntry& entry)
     const AppRecord& current = *context->appRecord;
     const bool isCurrent = EqualsNoCase(entry.name, current.name) && IsSamePath(entry.library, current.library);
     if (!isCurrent && KZ_SheetQueryTarget(context, msg::FindPainter, Number(SheetKind::Application), 0)) {
-        KZWS_AppMessage(context, context->hwndFrame, LoadText(kOtherPainterOpen), MB_ICONSTOP);
+        KZWS_AppMessage(context, context->hwndFrame, LoadText(text::OtherPainterOpen), MB_ICONSTOP);
         return false;
     }
     return entry.action == EntryAction::Open
@@ -154,7 +147,7 @@ LRESULT CKZWS_ApplicationPainter::OnCommand(CommandId command, HWND control, UIN
     case cmd::SaveUserObjectAs:
         if (vm_GroupCountInUse(context->session) <= 1)
             return SaveApplication(true);
-        KZWS_AppMessage(context, painterWindow, LoadText(kOtherPainterOpen));
+        KZWS_AppMessage(context, painterWindow, LoadText(text::OtherPainterOpen));
         return 0;
     case cmd::Print: {
         // The application is printed with its library, which the question names.

@@ -1,5 +1,6 @@
 #include "painters/application/application_source.h"
 
+#include "painters/application/application_ids.h"
 #include "painters/application/application_painter.h"
 #include "painters/application/predefined_globals.h"
 #include "painters/designobjects/design_object.h"
@@ -12,9 +13,6 @@
 
 namespace kz {
 namespace {
-
-constexpr TextId kLibraryNotCreated = 50171;
-constexpr TextId kSettingsNotStored = 26011;
 
 AppRecord& RecordOf(const SurfaceContext& surface)
 {
@@ -60,7 +58,7 @@ bool KZWS_AppStoreInfo(SurfaceContext& surface)
     CopyText(record.library, surface.mainObject->m_pszLibrary);
     record.classHandle = surface.mainObject->m_hClass.Pack();
     if (FAILED(dev_AppStoreInfo(surface.context, &record))) {
-        KZWS_AppMessage(surface.context, surface.sheetWindow, LoadText(kSettingsNotStored));
+        KZWS_AppMessage(surface.context, surface.sheetWindow, LoadText(text::SettingsNotStored));
         return false;
     }
     std::ranges::copy(record.fonts, surface.context->appRecord->fonts);
@@ -71,7 +69,7 @@ bool KZWS_AppEnsureLibrary(const SurfaceContext& surface, const std::wstring& li
 {
     if (Library(library, LibMode::Write) || shr_LibCreate(library.c_str(), L"") == LibStatus::Ok)
         return true;
-    KZWS_AppMessage(surface.context, surface.sheetWindow, LoadText(kLibraryNotCreated));
+    KZWS_AppMessage(surface.context, surface.sheetWindow, LoadText(text::LibraryNotCreated));
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "kz/devservices/application.h"
 #include "kz/runtime/system_types.h"
+#include "painters/application/application_ids.h"
 
 namespace kz {
 
@@ -15,11 +16,13 @@ struct PredefinedGlobal {
 };
 
 constexpr PredefinedGlobal kPredefinedGlobals[] = {
-    {L"sqlca", L"transaction", systype::Transaction, &AppRecord::transactionType, 7162},
-    {L"sqlda", L"dynamicdescriptionarea", systype::DynamicDescriptionArea, &AppRecord::descriptionAreaType, 7163},
-    {L"sqlsa", L"dynamicstagingarea", systype::DynamicStagingArea, &AppRecord::stagingAreaType, 7164},
-    {L"error", L"error", systype::Error, &AppRecord::errorType, 7129},
-    {L"message", L"message", systype::Message, &AppRecord::messageType, 7141},
+    {L"sqlca", L"transaction", systype::Transaction, &AppRecord::transactionType, variable_types_page::Sqlca},
+    {L"sqlda", L"dynamicdescriptionarea", systype::DynamicDescriptionArea, &AppRecord::descriptionAreaType,
+     variable_types_page::Sqlda},
+    {L"sqlsa", L"dynamicstagingarea", systype::DynamicStagingArea, &AppRecord::stagingAreaType,
+     variable_types_page::Sqlsa},
+    {L"error", L"error", systype::Error, &AppRecord::errorType, variable_types_page::Error},
+    {L"message", L"message", systype::Message, &AppRecord::messageType, variable_types_page::Message},
 };
 
 } // namespace kz

@@ -1,6 +1,7 @@
 // The event and function lists, the function painter and the application painter.
 #include "kz/shell/docking.h"
 #include "kz/shell/messages.h"
+#include "painters/application/application_ids.h"
 #include "painters/function/function_resources.h"
 #include "tests/harness/input.h"
 #include "tests/harness/painter_driver.h"
@@ -130,7 +131,6 @@ TEST_F(FunctionPainter, ANewFunctionNeedsAPrototypeAndIsSavedUnderItsName)
 
 TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
 {
-    constexpr int kSqlcaEdit = 7162;
     m_workspace.Write(L"n_tran.sru", L"forward\nglobal type n_tran from transaction\nend type\nend forward\n"
                                      L"global type n_tran from transaction\nend type\nglobal n_tran n_tran\n");
     Open(L"sample.sra");
@@ -142,10 +142,10 @@ TEST_F(ApplicationPainter, ChecksAndWritesTheTypesOfThePredefinedGlobals)
     properties.OfClass(WC_TABCONTROLW).Select(L"Variable Types");
     properties.Push(L"Help");
     AnswerDialog(L"The help file");
-    properties.Item(kSqlcaEdit).SetText(L"window");
+    properties.Item(variable_types_page::Sqlca).SetText(L"window");
     properties.Push(L"OK");
     AnswerDialog(L"Illegal type specification for 'sqlca'");
-    properties.Item(kSqlcaEdit).SetText(L"n_tran");
+    properties.Item(variable_types_page::Sqlca).SetText(L"n_tran");
     properties.Push(L"OK");
 
     const std::wstring source = Saved(L"sample.sra");
