@@ -212,7 +212,7 @@ public:
           m_size(size),
           m_title(Field(title)),
           m_second(Field(secondText)),
-          m_asksServer(dialogId == 230)
+          m_asksServer(dialogId == manager_text::GitSettingsTitle)
     {
     }
 
@@ -252,9 +252,6 @@ Function* SourceControlFunction(const char* name)
 }
 
 // The commit dialogs, by their titles: a commit, a Subversion commit and a library's upload.
-constexpr int kGitCommitTitle = 231;
-constexpr int kSvnCommitTitle = 223;
-constexpr int kUploadTitle = 244;
 
 // The files a task collected, shown as a tree with a box on each; the worker may still be collecting when the
 // dialog opens, so it waits for the task's data to be ready.
@@ -292,7 +289,7 @@ private:
         ShowItem(IDC_SCC_OPTION, m_option != nullptr);
         if (m_option)
             SetChecked(IDC_SCC_OPTION, *m_option != 0);
-        if (m_comment && m_titleId == kGitCommitTitle)
+        if (m_comment && m_titleId == manager_text::GitCommitTitle)
             SetItemText(IDC_SCC_COMMENT, PendingMergeMessage());
         EnableItem(IDOK, false);
         // The tree is filled once the dialog is up, when its boxes are ready to be set.
@@ -368,7 +365,8 @@ private:
     // The workspace's settings may ask a comment of every commit.
     bool NeedsComment() const
     {
-        if (m_titleId != kGitCommitTitle && m_titleId != kSvnCommitTitle && m_titleId != kUploadTitle)
+        if (m_titleId != manager_text::GitCommitTitle && m_titleId != manager_text::SvnCommitTitle
+            && m_titleId != manager_text::UploadLibraryTitle)
             return false;
         const auto needs = SourceControlFunction<int()>("DoesRequireCommentsOnCommit");
         return needs && needs() != 0;

@@ -3,6 +3,7 @@
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
+#include "platform/library/source_control_resources.h"
 #include "support/file.h"
 #include "support/library.h"
 #include "support/path.h"
@@ -68,16 +69,16 @@ TEST(ConnectToWorkspace, CloningTheServerOpensTheWorkspaceUnderGit)
 
     ide.Command(kz::scc::kCommandConnect);
     const Control dialog = WaitForDialog(L"Server URL:");
-    EXPECT_TRUE(dialog.Item(101).IsChecked()) << "Git comes first";
-    dialog.Item(102).Click();
-    EXPECT_FALSE(dialog.Item(107).IsEnabled()) << "Subversion has no author";
-    dialog.Item(101).Click();
-    TypeInto(dialog, 103, server.url);
-    TypeInto(dialog, 104, copy);
-    TypeInto(dialog, 105, L"bob");
-    TypeInto(dialog, 106, L"s3cret pass");
-    TypeInto(dialog, 107, L"Bob Example");
-    TypeInto(dialog, 108, L"bob@example.org");
+    EXPECT_TRUE(dialog.Item(IDC_SCC_GIT).IsChecked()) << "Git comes first";
+    dialog.Item(IDC_SCC_SVN).Click();
+    EXPECT_FALSE(dialog.Item(IDC_SCC_AUTHOR).IsEnabled()) << "Subversion has no author";
+    dialog.Item(IDC_SCC_GIT).Click();
+    TypeInto(dialog, IDC_SCC_URL, server.url);
+    TypeInto(dialog, IDC_SCC_FOLDER, copy);
+    TypeInto(dialog, IDC_SCC_NAME, L"bob");
+    TypeInto(dialog, IDC_SCC_PASSWORD, L"s3cret pass");
+    TypeInto(dialog, IDC_SCC_AUTHOR, L"Bob Example");
+    TypeInto(dialog, IDC_SCC_EMAIL, L"bob@example.org");
     SaveScreenshot(L"ConnectToWorkspace.Dialog");
     dialog.WithText(L"OK").Click();
 

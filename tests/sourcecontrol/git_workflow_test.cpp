@@ -1,5 +1,6 @@
 // A developer puts his workspace under Git from the IDE and works on it there.
 
+#include "platform/library/source_control_resources.h"
 #include "tests/sourcecontrol/workflow_fixture.h"
 
 namespace kz::test {
@@ -64,21 +65,21 @@ TEST_F(GitWorkflow, AddingTheWorkspaceMakesOneCommitOfItsObjectSources)
     ide.Folder().Write(std::wstring(L"ws_objects\\sample.kzl.src\\") + kBeingSaved, "half an object");
     Request(kz::scc::kCommandAddWorkspace);
     const Control provider = WaitForDialog(L"Keep the workspace in:");
-    EXPECT_TRUE(provider.Item(101).IsChecked());
+    EXPECT_TRUE(provider.Item(IDC_SCC_GIT).IsChecked());
     SaveScreenshot(L"GitWorkflow.Provider");
     provider.Item(kOk).Click();
 
     const Control author = WaitForDialog(L"E-mail:");
-    TypeInto(author, 107, L"Ann Example");
-    TypeInto(author, 108, L"ann@example.org");
+    TypeInto(author, IDC_SCC_AUTHOR, L"Ann Example");
+    TypeInto(author, IDC_SCC_EMAIL, L"ann@example.org");
     author.Item(kOk).Click();
 
     const Control selection = WaitForDialog(L"Tick the files to include.");
-    const Control tree = selection.Item(112);
+    const Control tree = selection.Item(IDC_SCC_TREE);
     EXPECT_NE(std::ranges::count(tree.Items(), L"w_main.srw"), 0);
     EXPECT_NE(std::ranges::count(tree.Items(), L"sample.kzg"), 0);
     EXPECT_EQ(std::ranges::count(tree.Items(), kBeingSaved), 0);
-    TypeInto(selection, 111, L"The first objects");
+    TypeInto(selection, IDC_SCC_COMMENT, L"The first objects");
     SaveScreenshot(L"GitWorkflow.Selection");
     selection.Item(kOk).Click();
 
@@ -117,12 +118,12 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
 
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
     const Control selection = WaitForDialog(L"Tick the files to include.");
-    const Control tree = selection.Item(112);
+    const Control tree = selection.Item(IDC_SCC_TREE);
     WaitFor(L"the changed files", [&] { return std::ranges::count(tree.Items(), L"w_help.srw") == 1; });
     EXPECT_EQ(std::ranges::count(tree.Items(), L"sample.kzw"), 0) << "unchanged files are not offered";
     ClickAt(tree.ItemPoint(L"w_help.srw"));
     Press(VK_SPACE);
-    TypeInto(selection, 111, L"Main changed");
+    TypeInto(selection, IDC_SCC_COMMENT, L"Main changed");
     SaveScreenshot(L"GitWorkflow.Commit");
     selection.Item(kOk).Click();
 
@@ -138,7 +139,8 @@ TEST_F(GitWorkflow, TwoSavedWindowsAreCommittedOneOfThemAndTheOtherIsReverted)
 
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitRevert);
     const Control revert = WaitForDialog(L"Tick the files to include.");
-    WaitFor(L"the file to revert", [&] { return std::ranges::count(revert.Item(112).Items(), L"w_help.srw") == 1; });
+    WaitFor(L"the file to revert",
+            [&] { return std::ranges::count(revert.Item(IDC_SCC_TREE).Items(), L"w_help.srw") == 1; });
     SaveScreenshot(L"GitWorkflow.Revert");
     revert.Item(kOk).Click();
     WaitFor(L"the reverted library", [&] { return Stored(L"w_help.srw") == helpSource; });
@@ -156,7 +158,7 @@ TEST_F(GitWorkflow, PushGoesToTheServerAndPullBringsAnotherDevelopersChange)
     const Control ask = WaitForDialog(L"Server URL:");
     EXPECT_NE(ask.AllText().find(L"sample.kzw"), std::wstring::npos) << "the workspace is named";
     SaveScreenshot(L"GitWorkflow.ServerAsked");
-    TypeInto(ask, 111, server);
+    TypeInto(ask, IDC_SCC_COMMENT, server);
     ask.Item(kOk).Click();
     WaitFor(L"the push", [&] { return !Git(server, {"log", "--format=%s"}).empty(); });
     EXPECT_EQ(Git(server, {"log", "--format=%s"}), "Main changed\nThe first objects\n");
@@ -240,7 +242,7 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
     const Control commit = WaitForDialog(L"Tick the files to include.");
     WaitFor(L"the changed file", [&] { return commit.Item(kOk).IsEnabled(); });
-    TypeInto(commit, 111, L"Ours");
+    TypeInto(commit, IDC_SCC_COMMENT, L"Ours");
     commit.Item(kOk).Click();
     WaitFor(L"our commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Ours\n"; });
 
@@ -264,7 +266,8 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     ide.Settle();
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitResolve);
     const Control resolve = WaitForDialog(L"Tick the files to include.");
-    WaitFor(L"the conflicted file", [&] { return std::ranges::count(resolve.Item(112).Items(), L"w_help.srw") == 1; });
+    WaitFor(L"the conflicted file",
+            [&] { return std::ranges::count(resolve.Item(IDC_SCC_TREE).Items(), L"w_help.srw") == 1; });
     resolve.Item(kOk).Click();
     WaitFor(L"the resolved file", [&] {
         bool resolved = false;
@@ -275,8 +278,9 @@ TEST_F(GitWorkflow, AConflictingPullIsResolvedAndCommittedAsOneMerge)
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
     const Control merge = WaitForDialog(L"Tick the files to include.");
     WaitFor(L"the merged file", [&] { return merge.Item(kOk).IsEnabled(); });
-    EXPECT_NE(merge.Item(111).Text().find(L"Merge"), std::wstring::npos) << "the pending merge's message is offered";
-    TypeInto(merge, 111, L"Both");
+    EXPECT_NE(merge.Item(IDC_SCC_COMMENT).Text().find(L"Merge"), std::wstring::npos)
+        << "the pending merge's message is offered";
+    TypeInto(merge, IDC_SCC_COMMENT, L"Both");
     merge.Item(kOk).Click();
     WaitFor(L"the merge commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Both\n"; });
     EXPECT_NE(Git(Path(L"."), {"log", "-1", "--format=%p"}).find(' '), std::string::npos) << "two parents";
@@ -312,12 +316,12 @@ TEST_F(GitWorkflow, TheDiffViewerGetsTheQuotedBaseAndWorkingFile)
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
     const Control settings = OpenAdvancedSettings();
-    TypeInto(settings, 120, JoinPath(system, L"cmd.exe"));
-    TypeInto(settings, 121, L"/c echo %base %mine> \"" + seen + L"\"");
-    settings.Item(126).Click();
-    TypeInto(settings, 127, L"proxy.example.org");
-    TypeInto(settings, 128, L"3128");
-    TypeInto(settings, 130, L"pr0xy secret");
+    TypeInto(settings, IDC_SCC_GIT_DIFF, JoinPath(system, L"cmd.exe"));
+    TypeInto(settings, IDC_SCC_GIT_DIFF_ARGUMENTS, L"/c echo %base %mine> \"" + seen + L"\"");
+    settings.Item(IDC_SCC_PROXY_USE).Click();
+    TypeInto(settings, IDC_SCC_PROXY_SERVER, L"proxy.example.org");
+    TypeInto(settings, IDC_SCC_PROXY_PORT, L"3128");
+    TypeInto(settings, IDC_SCC_PROXY_PASSWORD, L"pr0xy secret");
     SaveScreenshot(L"GitWorkflow.AdvancedSettings");
     settings.Item(kOk).Click();
     WaitFor(L"the settings", [&] {
@@ -357,10 +361,11 @@ TEST_F(GitWorkflow, UploadingTheLibraryCommitsTheLibraryFileItself)
 {
     RequestOnItem(L"sample.kzl", kz::scc::kCommandGitUploadLibrary);
     const Control upload = WaitForDialog(L"Tick the files to include.");
-    WaitFor(L"the library", [&] { return std::ranges::count(upload.Item(112).Items(), L"sample.kzl") == 1; });
-    EXPECT_EQ(std::ranges::count(upload.Item(112).Items(), L"w_main.srw"), 0) << "only library files are offered";
+    WaitFor(L"the library", [&] { return std::ranges::count(upload.Item(IDC_SCC_TREE).Items(), L"sample.kzl") == 1; });
+    EXPECT_EQ(std::ranges::count(upload.Item(IDC_SCC_TREE).Items(), L"w_main.srw"), 0)
+        << "only library files are offered";
     EXPECT_EQ(upload.Text(), L"Upload Library");
-    TypeInto(upload, 111, L"The library");
+    TypeInto(upload, IDC_SCC_COMMENT, L"The library");
     upload.Item(kOk).Click();
     WaitForOutput(L"Upload KZL completed.");
     EXPECT_TRUE(OutputHas(L"Git commit success."));
@@ -373,11 +378,11 @@ TEST_F(GitWorkflow, TheWorkspacesSettingsKeepAnActivityLogAndAskACommentOfEachCo
     // Longer than the paths of old.
     const std::wstring log = Path(L"activity-" + std::wstring(240, L'l') + L".log");
     const Control settings = OpenAdvancedSettings();
-    EXPECT_TRUE(settings.Item(131).IsEnabled()) << "the workspace is under source control";
-    settings.Item(131).Click();
-    TypeInto(settings, 132, log);
-    settings.Item(133).Click();
-    settings.Item(134).Click();
+    EXPECT_TRUE(settings.Item(IDC_SCC_LOG_ALL).IsEnabled()) << "the workspace is under source control";
+    settings.Item(IDC_SCC_LOG_ALL).Click();
+    TypeInto(settings, IDC_SCC_LOG_FILE, log);
+    settings.Item(IDC_SCC_LOG_NEW).Click();
+    settings.Item(IDC_SCC_NEEDS_COMMENT).Click();
     SaveScreenshot(L"GitWorkflow.WorkspaceSettings");
     settings.Item(kOk).Click();
     WaitFor(L"the workspace's settings", [&] { return RegistryText(SettingsKey(), L"Comments") == L"1"; });
@@ -395,7 +400,7 @@ TEST_F(GitWorkflow, TheWorkspacesSettingsKeepAnActivityLogAndAskACommentOfEachCo
         WaitForDialog(L"The workspace's settings require a comment on each commit: please enter one.");
     SaveScreenshot(L"GitWorkflow.CommentNeeded");
     needed.Push(L"OK");
-    TypeInto(commit, 111, L"Commented");
+    TypeInto(commit, IDC_SCC_COMMENT, L"Commented");
     commit.Item(kOk).Click();
     WaitFor(L"the commented commit", [&] { return Git(Path(L"."), {"log", "-1", "--format=%s"}) == "Commented\n"; });
     WaitForOutput(L"Git commit completed.");
@@ -448,8 +453,9 @@ TEST_F(GitWorkflow, ANewFileThatCannotBeAddedIsNotCommitted)
     ide.Folder().Write(L"ws_objects\\sample.kzl.src\\w_extra.srw", "extra\r\n");
     RequestOn(WorkspaceItem(), kz::scc::kCommandGitCommit);
     const Control commit = WaitForDialog(L"Tick the files to include.");
-    WaitFor(L"the new file", [&] { return std::ranges::count(commit.Item(112).Items(), L"w_extra.srw") == 1; });
-    TypeInto(commit, 111, L"Extra");
+    WaitFor(L"the new file",
+            [&] { return std::ranges::count(commit.Item(IDC_SCC_TREE).Items(), L"w_extra.srw") == 1; });
+    TypeInto(commit, IDC_SCC_COMMENT, L"Extra");
     commit.Item(kOk).Click();
     WaitForOutput(L"Git commit completed.");
     EXPECT_TRUE(OutputHas(L"Git client error code: Lock file prevented operation."));

@@ -1,6 +1,7 @@
 // A developer puts his workspace on a Subversion server from the IDE; a second working copy competes with his.
 
 #include "kz/shell/entry.h"
+#include "platform/library/source_control_resources.h"
 #include "support/collections.h"
 #include "tests/sourcecontrol/workflow_fixture.h"
 
@@ -49,12 +50,12 @@ TEST_F(SvnWorkflow, AddingTheWorkspacePutsItBelowTheBaseAddress)
 {
     Request(WorkspaceItem(), kz::scc::kCommandAddWorkspace);
     const Control provider = WaitForDialog(L"Keep the workspace in:");
-    provider.Item(102).Click();
+    provider.Item(IDC_SCC_SVN).Click();
     provider.Item(kOk).Click();
     const Control settings = WaitForDialog(L"Server URL:");
-    EXPECT_TRUE(settings.Item(102).IsChecked());
-    EXPECT_FALSE(settings.Item(101).IsEnabled());
-    TypeInto(settings, 103, Base());
+    EXPECT_TRUE(settings.Item(IDC_SCC_SVN).IsChecked());
+    EXPECT_FALSE(settings.Item(IDC_SCC_GIT).IsEnabled());
+    TypeInto(settings, IDC_SCC_URL, Base());
     SaveScreenshot(L"SvnWorkflow.Settings");
     settings.Item(kOk).Click();
     ConfirmSelection(L"The first objects");
@@ -155,12 +156,13 @@ TEST_F(SvnWorkflow, ALockMarksTheObjectUntilItIsReleased)
     for (const bool keep : {true, false}) {
         RequestOnItem(L"w_main", kz::scc::kCommandSvnCommit);
         const Control commit = WaitForDialog(L"Tick the files to include.");
-        WaitFor(L"the locked file", [&] { return std::ranges::count(commit.Item(112).Items(), L"w_main.srw") == 1; });
+        WaitFor(L"the locked file",
+                [&] { return std::ranges::count(commit.Item(IDC_SCC_TREE).Items(), L"w_main.srw") == 1; });
         if (keep)
-            commit.Item(109).Click();
-        EXPECT_EQ(commit.Item(109).IsChecked(), keep);
+            commit.Item(IDC_SCC_OPTION).Click();
+        EXPECT_EQ(commit.Item(IDC_SCC_OPTION).IsChecked(), keep);
         SaveScreenshot(L"SvnWorkflow.CommitKeepingLocks");
-        TypeInto(commit, 111, L"Locked");
+        TypeInto(commit, IDC_SCC_COMMENT, L"Locked");
         commit.Item(kOk).Click();
         WaitForOutput(L"SVN commit completed.");
         ide.Settle();
@@ -179,8 +181,8 @@ TEST_F(SvnWorkflow, ACommitWithNothingTickedCommitsNothing)
     Request(WorkspaceItem(), kz::scc::kCommandSvnCommit);
     const Control selection = WaitForDialog(L"Tick the files to include.");
     WaitFor(L"the files", [&] { return selection.Item(kOk).IsEnabled(); });
-    for (const auto& name : selection.Item(112).Items()) {
-        ClickAt(selection.Item(112).ItemPoint(name));
+    for (const auto& name : selection.Item(IDC_SCC_TREE).Items()) {
+        ClickAt(selection.Item(IDC_SCC_TREE).ItemPoint(name));
         Press(VK_SPACE);
     }
     SaveScreenshot(L"SvnWorkflow.NothingTicked");
@@ -291,9 +293,9 @@ TEST_F(SvnWorkflow, ConnectingChecksTheWorkspaceOutAndOpensItWithItsLibraryMadeF
     const std::wstring copy = ide.Folder().Path() + L"-copy";
     RequestOn(nullptr, kz::scc::kCommandConnect);
     const Control dialog = WaitForDialog(L"Server URL:");
-    dialog.Item(102).Click();
-    TypeInto(dialog, 103, Base() + L"/sample");
-    TypeInto(dialog, 104, copy);
+    dialog.Item(IDC_SCC_SVN).Click();
+    TypeInto(dialog, IDC_SCC_URL, Base() + L"/sample");
+    TypeInto(dialog, IDC_SCC_FOLDER, copy);
     SaveScreenshot(L"SvnWorkflow.Connect");
     dialog.WithText(L"OK").Click();
 

@@ -8,6 +8,7 @@
 #include "kz/shell/docking.h"
 #include "kz/sourcecontrol/library_manager.h"
 #include "kz/sourcecontrol/sourcecontrol.h"
+#include "platform/library/source_control_resources.h"
 #include "platform/vcsclient/runner/program_runner.h"
 #include "support/file.h"
 #include "support/key.h"
@@ -162,7 +163,7 @@ protected:
         const Control selection = WaitForDialog(L"Tick the files to include.");
         WaitFor(L"the files", [&] { return selection.Item(kOk).IsEnabled(); });
         if (!comment.empty())
-            TypeInto(selection, 111, comment);
+            TypeInto(selection, IDC_SCC_COMMENT, comment);
         selection.Item(kOk).Click();
     }
     // Whether the item's source-control submenu offers each command, as its context menu opens under the mouse.

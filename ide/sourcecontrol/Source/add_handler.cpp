@@ -33,9 +33,9 @@ std::vector<std::wstring> GeneralAddActionHandler::DecomposeForUpload(void* obje
     const std::wstring folder = ReduceToExistingDirectory(FolderOf(GetWorkspacePath(item, object)));
     if (folder.empty())
         return {};
-    WriteLibraryManagerString(149);
+    WriteLibraryManagerString(manager_text::ExportingLibraries);
     m_files = DecomposeWorkspace(folder, !listLibraries);
-    WriteLibraryManagerString(150);
+    WriteLibraryManagerString(manager_text::LibrariesExported);
     return m_files;
 }
 
@@ -44,7 +44,7 @@ bool GeneralAddActionHandler::UploadWorkspace(void* object, const std::wstring& 
     auto* manager = GetStatusManager();
     if (!manager)
         return false;
-    WriteLibraryManagerString(148);
+    WriteLibraryManagerString(manager_text::UploadingWorkspace);
     const std::wstring url = manager->Data().GetValue(setting::ServerUrl);
     m_workspacePath = GetWorkspacePath(item, object);
     const std::wstring folder =
@@ -66,7 +66,7 @@ bool GeneralAddActionHandler::UploadWorkspace(void* object, const std::wstring& 
     }
     if (!uploaded) {
         DetachSourceControl();
-        WriteLibraryManagerString(158);
+        WriteLibraryManagerString(manager_text::AddFailed);
     }
     return uploaded;
 }
@@ -134,7 +134,7 @@ bool GeneralAddActionHandler::SaveWorkspaceSettings(void* item, void* object)
     const std::wstring path = GetWorkspacePath(item, object);
     auto* settings = GetContextService<SourceControlRegInfo>(service::RegInfo);
     if (!path.empty() && settings && settings->SaveSettings(path) == 0) {
-        WriteLibraryManagerString(157);
+        WriteLibraryManagerString(manager_text::SettingsSaved);
         return true;
     }
     WriteSourceControlOutput(LoadSourceControlString(text::ServerWriteFailed), kLine);
@@ -144,7 +144,7 @@ bool GeneralAddActionHandler::SaveWorkspaceSettings(void* item, void* object)
 
 void GeneralAddActionHandler::ResetSettingsAfterFailure()
 {
-    WriteLibraryManagerString(147);
+    WriteLibraryManagerString(manager_text::AddCancelled);
     if (auto* manager = GetStatusManager())
         manager->Data().ClearValues();
 }

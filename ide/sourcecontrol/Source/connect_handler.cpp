@@ -67,12 +67,12 @@ bool GeneralConnectToWorkspaceActionHandler::Prepare(int type, const SccCredenti
 
 bool GeneralConnectToWorkspaceActionHandler::DownloadWorkspace()
 {
-    WriteLibraryManagerString(146);
+    WriteLibraryManagerString(manager_text::ConnectingToServer);
     m_workspacePath.clear();
     auto* manager = GetStatusManager();
     if (!manager)
         return false;
-    WriteLibraryManagerString(159);
+    WriteLibraryManagerString(manager_text::DownloadingWorkspace);
     const std::wstring folder = manager->Data().GetValue(setting::LocalPath);
     const std::wstring url = manager->Data().GetValue(setting::ServerUrl);
     bool ok = false;
@@ -88,7 +88,7 @@ bool GeneralConnectToWorkspaceActionHandler::DownloadWorkspace()
         candidate = FindFileBySuffix(folder, L".kzw");
         if (candidate.empty()) {
             DetachSourceControl();
-            WriteLibraryManagerString(164);
+            WriteLibraryManagerString(manager_text::NoWorkspaceFile);
             m_workspacePath = folder;
             return false;
         }
@@ -112,7 +112,7 @@ bool GeneralConnectToWorkspaceActionHandler::CloneWithGit(const std::wstring& ur
     WriteSourceControlOutput(LoadSourceControlString(text::GitDownloading), kLine);
     if (client->Clone(url, folder, OnCloneProgress, this) == kGitOk) {
         ApplyGitIdentity();
-        WriteLibraryManagerString(162);
+        WriteLibraryManagerString(manager_text::WorkspaceDownloaded);
         return true;
     }
     WriteSourceControlOutput(
@@ -128,7 +128,7 @@ bool GeneralConnectToWorkspaceActionHandler::CheckOutWithSvn(const std::wstring&
         return false;
     WriteSourceControlOutput(LoadSourceControlString(text::SvnDownloading), kLine);
     if (client->CheckOut(url, folder, OnDownloaded, this) == kSvnOk) {
-        WriteLibraryManagerString(162);
+        WriteLibraryManagerString(manager_text::WorkspaceDownloaded);
         return true;
     }
     WriteSourceControlOutput(
@@ -167,7 +167,7 @@ bool GeneralConnectToWorkspaceActionHandler::OpenConnectedWorkspace(void* object
     WriteSourceControlOutput(LoadSourceControlString(text::OpeningWorkspace), kLine);
     const UniqueModule shell(LoadProductLibrary(L"kzsys170.dll"));
     if (!shell) {
-        WriteLibraryManagerString(170);
+        WriteLibraryManagerString(manager_text::WorkspaceNotOpened);
         return false;
     }
     const auto autoClear = FindExport<HRESULT(BOOL)>(shell.get(), "KZ_SourceControl_SetAutoClearOutput");
@@ -178,10 +178,10 @@ bool GeneralConnectToWorkspaceActionHandler::OpenConnectedWorkspace(void* object
         SetSourceControlParam(1);
         if (tagThis* context = ContextOfObject(object)) {
             if (!open(context, m_workspacePath.c_str())) {
-                WriteLibraryManagerString(170);
+                WriteLibraryManagerString(manager_text::WorkspaceNotOpened);
                 DetachSourceControl();
             } else {
-                WriteLibraryManagerString(165);
+                WriteLibraryManagerString(manager_text::WorkspaceOpened);
                 auto* settings = GetContextService<SourceControlRegInfo>(service::RegInfo);
                 if (settings && settings->SaveSettings(m_workspacePath) == 0) {
                     if (GetSourceControlType() == kGit)

@@ -199,7 +199,7 @@ int EditConnectCredentials(void* owner, int& type, CredentialRecords& records)
     LibraryManagerInterface<ISccLibraryManagerDialogs> dialogs(0);
     if (!dialogs)
         return 1;
-    type = dialogs->ShowConnectDialog(owner, 1, &records, LoadLibraryManagerText(210).c_str());
+    type = dialogs->ShowConnectDialog(owner, 1, &records, LoadLibraryManagerText(manager_text::ConnectTitle).c_str());
     if (type != 1 && type != 2)
         return 1;
     SaveSvnUserInfo(records.Svn());

@@ -29,7 +29,7 @@ public:
 
     void Add(const std::wstring& path)
     {
-        if (const std::wstring format = LoadLibraryManagerText(144); !format.empty())
+        if (const std::wstring format = LoadLibraryManagerText(manager_text::ExportingObject); !format.empty())
             WriteSourceControlOutput(Format(format.c_str(), path.c_str()), kLine);
         m_paths.push_back(path);
     }

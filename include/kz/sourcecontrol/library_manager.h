@@ -8,6 +8,42 @@
 
 namespace kz {
 
+// The texts of the library manager that the source-control library writes to the output window or names its
+// dialogs by: their titles, from ConnectTitle on, also tell the dialogs what they ask for.
+namespace manager_text {
+constexpr int ExportingObject = 144;
+constexpr int ConnectCancelled = 145;
+constexpr int ConnectingToServer = 146;
+constexpr int AddCancelled = 147;
+constexpr int UploadingWorkspace = 148;
+constexpr int ExportingLibraries = 149;
+constexpr int LibrariesExported = 150;
+constexpr int SettingsSaved = 157;
+constexpr int AddFailed = 158;
+constexpr int DownloadingWorkspace = 159;
+constexpr int WorkspaceDownloaded = 162;
+constexpr int NoWorkspaceFile = 164;
+constexpr int WorkspaceOpened = 165;
+constexpr int WorkspaceNotOpened = 170;
+constexpr int PreparingPush = 171;
+constexpr int GitPushSucceeded = 172;
+constexpr int GitPushFailed = 173;
+constexpr int ConnectTitle = 210;
+constexpr int AddToSvnTitle = 211;
+constexpr int AddToGitTitle = 212;
+constexpr int SvnSettingsTitle = 220;
+constexpr int SvnResolveTitle = 221;
+constexpr int SvnRevertTitle = 222;
+constexpr int SvnCommitTitle = 223;
+constexpr int SvnGetLockTitle = 224;
+constexpr int SvnReleaseLockTitle = 225;
+constexpr int GitSettingsTitle = 230;
+constexpr int GitCommitTitle = 231;
+constexpr int GitResolveTitle = 232;
+constexpr int GitRevertTitle = 233;
+constexpr int UploadLibraryTitle = 244;
+} // namespace manager_text
+
 using SccTextCallback = int(__cdecl*)(const wchar_t* text, void* context);
 
 // The stored sign-on of one provider, which the connect and credential dialogs edit in place.

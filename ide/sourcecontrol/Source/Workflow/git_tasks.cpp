@@ -113,8 +113,8 @@ protected:
 class CGitCommitTask final : public GitFileTask<CommitTask> {
 public:
     CGitCommitTask()
-        : GitFileTask({text::GitCommitTitle, text::GitCommitCompleted, 231, text::GitAdding, text::GitAddFailedShort,
-                       text::GitCommitting, text::GitCommitSucceeded, text::GitCommitFailed},
+        : GitFileTask({text::GitCommitTitle, text::GitCommitCompleted, manager_text::GitCommitTitle, text::GitAdding,
+                       text::GitAddFailedShort, text::GitCommitting, text::GitCommitSucceeded, text::GitCommitFailed},
                       false)
     {
     }
@@ -127,8 +127,9 @@ private:
 class CGitUploadKZLTask final : public GitFileTask<CommitTask> {
 public:
     CGitUploadKZLTask()
-        : GitFileTask({text::UploadLibrary, text::UploadLibraryCompleted, 244, text::GitAdding, text::GitAddFailed,
-                       text::GitCommitting, text::GitCommitSucceeded, text::GitCommitFailed},
+        : GitFileTask({text::UploadLibrary, text::UploadLibraryCompleted, manager_text::UploadLibraryTitle,
+                       text::GitAdding, text::GitAddFailed, text::GitCommitting, text::GitCommitSucceeded,
+                       text::GitCommitFailed},
                       true)
     {
     }
@@ -137,7 +138,8 @@ public:
 class CGitResolveTask final : public GitFileTask<ResolveTask> {
 public:
     CGitResolveTask()
-        : GitFileTask({text::GitResolveTitle, text::GitResolveCompleted, 232, text::GitResolving, 0, false})
+        : GitFileTask({text::GitResolveTitle, text::GitResolveCompleted, manager_text::GitResolveTitle,
+                       text::GitResolving, 0, false})
     {
     }
 
@@ -152,7 +154,7 @@ private:
 class CGitRevertTask final : public GitFileTask<RevertTask> {
 public:
     CGitRevertTask()
-        : GitFileTask({text::GitRevertTitle, text::GitRevertCompleted, 233, text::GitReverting,
+        : GitFileTask({text::GitRevertTitle, text::GitRevertCompleted, manager_text::GitRevertTitle, text::GitReverting,
                        text::GitRevertSucceeded, text::GitRevertFailed})
     {
     }
@@ -226,8 +228,9 @@ private:
         int value = 0;
         // The dialog names the workspace whose server it asks for.
         const std::wstring workspace = GetWorkspacePath(m_item, m_object);
-        if (!dialogs->ShowInputDialog(url, 1000, &value, 0, m_object, LoadLibraryManagerText(230).c_str(),
-                                      workspace.c_str(), 230)
+        if (!dialogs->ShowInputDialog(url, 1000, &value, 0, m_object,
+                                      LoadLibraryManagerText(manager_text::GitSettingsTitle).c_str(), workspace.c_str(),
+                                      manager_text::GitSettingsTitle)
             || !*url)
             return false;
         auto* manager = GetStatusManager();
@@ -243,15 +246,15 @@ private:
         if (!manager || !client)
             return 0;
         const std::wstring url = manager->Data().GetValue(setting::ServerUrl);
-        WriteLibraryManagerString(171);
+        WriteLibraryManagerString(manager_text::PreparingPush);
         WriteSourceControlOutput(LoadSourceControlString(text::GitPushingWorkspace), kLine);
         client->SetSignature(manager->Data().GetValue(setting::Author), manager->Data().GetValue(setting::Email));
         const int result = client->Push(url, OnPushed, this);
         if (result == kGitOk) {
-            WriteLibraryManagerString(172);
+            WriteLibraryManagerString(manager_text::GitPushSucceeded);
         } else {
             WriteClientError(*client);
-            WriteLibraryManagerString(173);
+            WriteLibraryManagerString(manager_text::GitPushFailed);
         }
         return result;
     }

@@ -58,8 +58,8 @@ protected:
 class CSvnCommitTask final : public SvnFileTask<CommitTask> {
 public:
     CSvnCommitTask()
-        : SvnFileTask({text::SvnCommitTitle, text::SvnCommitCompleted, 223, text::SvnAdding, text::SvnAddFailed,
-                       text::SvnCommitting, text::SvnCommitSucceeded, text::SvnCommitFailed},
+        : SvnFileTask({text::SvnCommitTitle, text::SvnCommitCompleted, manager_text::SvnCommitTitle, text::SvnAdding,
+                       text::SvnAddFailed, text::SvnCommitting, text::SvnCommitSucceeded, text::SvnCommitFailed},
                       false)
     {
     }
@@ -79,8 +79,9 @@ private:
 class CSvnUploadKZLTask final : public SvnFileTask<CommitTask> {
 public:
     CSvnUploadKZLTask()
-        : SvnFileTask({text::UploadLibrary, text::UploadLibraryCompleted, 244, text::SvnAdding, text::SvnAddFailed,
-                       text::SvnCommitting, text::SvnCommitSucceeded, text::SvnCommitFailed},
+        : SvnFileTask({text::UploadLibrary, text::UploadLibraryCompleted, manager_text::UploadLibraryTitle,
+                       text::SvnAdding, text::SvnAddFailed, text::SvnCommitting, text::SvnCommitSucceeded,
+                       text::SvnCommitFailed},
                       true)
     {
     }
@@ -89,8 +90,8 @@ public:
 class CSvnResolveTask final : public SvnFileTask<ResolveTask> {
 public:
     CSvnResolveTask()
-        : SvnFileTask({text::SvnResolveTitle, text::SvnResolveCompleted, 221, text::SvnResolving,
-                       text::SvnResolveSucceeded, true})
+        : SvnFileTask({text::SvnResolveTitle, text::SvnResolveCompleted, manager_text::SvnResolveTitle,
+                       text::SvnResolving, text::SvnResolveSucceeded, true})
     {
     }
 };
@@ -98,7 +99,7 @@ public:
 class CSvnRevertTask final : public SvnFileTask<RevertTask> {
 public:
     CSvnRevertTask()
-        : SvnFileTask({text::SvnRevertTitle, text::SvnRevertCompleted, 222, text::SvnReverting,
+        : SvnFileTask({text::SvnRevertTitle, text::SvnRevertCompleted, manager_text::SvnRevertTitle, text::SvnReverting,
                        text::SvnRevertSucceeded, text::SvnRevertFailed})
     {
     }
@@ -146,7 +147,7 @@ protected:
 class CSvnGetLockTask final : public LockTask {
     unsigned TitleId() const override { return text::SvnGetLockTitle; }
     unsigned CompletionId() const override { return text::SvnGetLockCompleted; }
-    int DialogId() const override { return 224; }
+    int DialogId() const override { return manager_text::SvnGetLockTitle; }
     bool WantsComment() const override { return true; }
     bool Qualifies(uint8_t canLock, uint8_t) const override { return canLock != 0; }
     int Apply(const std::vector<std::wstring>& files) override
@@ -160,7 +161,7 @@ class CSvnGetLockTask final : public LockTask {
 class CSvnReleaseLockTask final : public LockTask {
     unsigned TitleId() const override { return text::SvnReleaseLockTitle; }
     unsigned CompletionId() const override { return text::SvnReleaseLockCompleted; }
-    int DialogId() const override { return 225; }
+    int DialogId() const override { return manager_text::SvnReleaseLockTitle; }
     bool Qualifies(uint8_t, uint8_t lockedHere) const override { return lockedHere != 0; }
     int Apply(const std::vector<std::wstring>& files) override
     {

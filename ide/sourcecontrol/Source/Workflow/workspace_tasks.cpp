@@ -33,7 +33,7 @@ public:
         LoadGitUserInfo(records.Git());
         int type = 0;
         if (EditConnectCredentials(object, type, records) != 0 || !m_handler.Prepare(type, records.Of(type))) {
-            WriteLibraryManagerString(145);
+            WriteLibraryManagerString(manager_text::ConnectCancelled);
         } else {
             EnableIde(0);
             Start(3, true);
@@ -80,9 +80,11 @@ public:
         wchar_t comment[1000] = {};
         const bool confirmed =
             dialogs
-            && dialogs->ShowSelectionDialog(&m_data, comment, 1000, object,
-                                            LoadLibraryManagerText(m_type == kGit ? 212 : 211).c_str(),
-                                            m_type == kGit ? 212 : 211, nullptr);
+            && dialogs->ShowSelectionDialog(
+                &m_data, comment, 1000, object,
+                LoadLibraryManagerText(m_type == kGit ? manager_text::AddToGitTitle : manager_text::AddToSvnTitle)
+                    .c_str(),
+                m_type == kGit ? manager_text::AddToGitTitle : manager_text::AddToSvnTitle, nullptr);
         if (!confirmed) {
             Cancel(2000);
             m_handler.ResetSettingsAfterFailure();
@@ -118,7 +120,7 @@ private:
         if (m_type == kGit) {
             std::wstring author, email;
             if (EditGitIdentity(m_object, author, email) != 0) {
-                WriteLibraryManagerString(145);
+                WriteLibraryManagerString(manager_text::ConnectCancelled);
                 return false;
             }
             manager->SetSourceControlType(kGit);
@@ -131,8 +133,10 @@ private:
         CopyText(records.Svn().repository, SccCredentialRecord::kTextSize, StemOf(m_workspacePath));
         CopyText(records.Svn().localFolder, SccCredentialRecord::kTextSize,
                  ReduceToExistingDirectory(FolderOf(m_workspacePath)));
-        if (dialogs->ShowCredentialDialog(m_object, kSubversion, &records, LoadLibraryManagerText(220).c_str()) != 1) {
-            WriteLibraryManagerString(145);
+        if (dialogs->ShowCredentialDialog(m_object, kSubversion, &records,
+                                          LoadLibraryManagerText(manager_text::SvnSettingsTitle).c_str())
+            != 1) {
+            WriteLibraryManagerString(manager_text::ConnectCancelled);
             return false;
         }
         SaveSvnUserInfo(records.Svn());
