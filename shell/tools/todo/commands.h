@@ -1,5 +1,7 @@
 #pragma once
 
+// The ids of todo.rc.
+
 #include "kz/base.h"
 
 namespace kz::todo::command {
@@ -16,3 +18,27 @@ constexpr CommandId GoToLink = 8010;
 constexpr CommandId Check = 8011;
 
 } // namespace kz::todo::command
+
+namespace kz::todo::todo_text {
+
+constexpr TextId Title = 10212;
+constexpr TextId DeleteCheckedQuestion = 10213;
+constexpr TextId DeleteAllQuestion = 10214;
+constexpr TextId ImportTitle = 10215;
+constexpr TextId FileFilter = 10216;
+constexpr TextId FileExtension = 10217;
+constexpr TextId ExportTitle = 10218;
+constexpr TextId CannotCreate = 10219;
+constexpr TextId CannotWrite = 10220;
+constexpr TextId CannotRead = 10221;
+constexpr TextId CannotLink = 10222;
+constexpr TextId EmptyHint = 10223;
+constexpr TextId ChooseTarget = 10314;
+
+} // namespace kz::todo::todo_text
+
+namespace kz::todo::todo_menu {
+
+constexpr UINT Items = 431;
+
+} // namespace kz::todo::todo_menu

@@ -14,21 +14,9 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"CToDoContents";
 
-constexpr TextId kDeleteCheckedQuestion = 10213;
-constexpr TextId kDeleteAllQuestion = 10214;
-constexpr TextId kImportTitle = 10215;
-constexpr TextId kFileFilter = 10216;
-constexpr TextId kFileExtension = 10217;
-constexpr TextId kExportTitle = 10218;
-constexpr TextId kCannotCreate = 10219;
-constexpr TextId kCannotWrite = 10220;
-constexpr TextId kCannotRead = 10221;
-constexpr TextId kCannotLink = 10222;
-constexpr TextId kChooseTarget = 10314;
-
 std::wstring FileFilter()
 {
-    return ReplaceAll(LoadText(kFileFilter), L"|", L",");
+    return ReplaceAll(LoadText(todo_text::FileFilter), L"|", L",");
 }
 
 } // namespace
@@ -71,7 +59,7 @@ bool CToDoContents::Add(const std::wstring& text, const std::wstring& link)
         return false;
     ComPtr<IKZ_Target> target = m_scope.everything ? ActiveSheetTarget() : m_scope.target;
     if (m_scope.everything && !target
-        && KZ_SelectTargetDlg(m_context->services, nullptr, LoadText(kChooseTarget).c_str(), nullptr,
+        && KZ_SelectTargetDlg(m_context->services, nullptr, LoadText(todo_text::ChooseTarget).c_str(), nullptr,
                               target_filter::Every | target_filter::WorkspaceItem, target.GetAddressOf())
                != S_OK)
         return false;
@@ -113,11 +101,11 @@ bool CToDoContents::OnCommand(CommandId id)
         DeleteWhere([selected = Selected()](const tagToDoItem& item) { return &item == selected; });
         break;
     case command::DeleteChecked:
-        if (confirmed(kDeleteCheckedQuestion))
+        if (confirmed(todo_text::DeleteCheckedQuestion))
             DeleteWhere(&tagToDoItem::checked);
         break;
     case command::DeleteAll:
-        if (confirmed(kDeleteAllQuestion))
+        if (confirmed(todo_text::DeleteAllQuestion))
             DeleteWhere([](const tagToDoItem&) { return true; });
         break;
     }
@@ -152,7 +140,7 @@ void CToDoContents::AddAndEdit(bool linked)
 {
     wchar_t* url = nullptr;
     if (linked && (!IsEnabled(command::AddLinked) || FAILED(KZ_GetActiveEntryURL(m_context, &url)))) {
-        ShowMessage(m_context, GetParent(m_window), MB_ICONERROR, kCannotLink);
+        ShowMessage(m_context, GetParent(m_window), MB_ICONERROR, todo_text::CannotLink);
         return;
     }
     if (Add(L"", OrEmpty(HeapBlock<wchar_t>(url).get())))
@@ -195,12 +183,12 @@ void CToDoContents::MoveSelectionTo(int index)
 void CToDoContents::Import()
 {
     wchar_t path[MAX_PATH] = L"";
-    if (!KZ_FileOpenDlg(m_context, m_window, LoadText(kImportTitle).c_str(), LoadText(kFileExtension).c_str(),
-                        FileFilter().c_str(), path, nullptr, FALSE))
+    if (!KZ_FileOpenDlg(m_context, m_window, LoadText(todo_text::ImportTitle).c_str(),
+                        LoadText(todo_text::FileExtension).c_str(), FileFilter().c_str(), path, nullptr, FALSE))
         return;
     std::wstring text;
     if (FAILED(LoadTextFile(path, text))) {
-        ShowMessage(m_context, GetParent(m_window), MB_ICONERROR, kCannotRead, path);
+        ShowMessage(m_context, GetParent(m_window), MB_ICONERROR, todo_text::CannotRead, path);
         return;
     }
 
@@ -219,13 +207,14 @@ void CToDoContents::Import()
 void CToDoContents::Export()
 {
     wchar_t path[MAX_PATH] = L"";
-    if (!KZ_FileSaveDlg(m_context, m_window, LoadText(kExportTitle).c_str(), LoadText(kFileExtension).c_str(),
-                        FileFilter().c_str(), path, nullptr))
+    if (!KZ_FileSaveDlg(m_context, m_window, LoadText(todo_text::ExportTitle).c_str(),
+                        LoadText(todo_text::FileExtension).c_str(), FileFilter().c_str(), path, nullptr))
         return;
     const HRESULT result = SaveTextFile(path, ExportText(m_items.all), Encoding::Utf8);
     if (FAILED(result))
         ShowMessage(m_context, GetParent(m_window), MB_ICONERROR,
-                    result == HRESULT_FROM_WIN32(ERROR_DISK_FULL) ? kCannotWrite : kCannotCreate, path);
+                    result == HRESULT_FROM_WIN32(ERROR_DISK_FULL) ? todo_text::CannotWrite : todo_text::CannotCreate,
+                    path);
 }
 
 void CToDoContents::OpenEditor()

@@ -9,8 +9,6 @@
 namespace kz::todo {
 namespace {
 
-constexpr UINT kMenu = 431;
-
 enum Timer : UINT_PTR { kEditTimer = 1, kDragTimer = 2 };
 constexpr UINT kEditDelayMs = 50;
 constexpr UINT kDragStepMs = 100;
@@ -164,7 +162,7 @@ bool CToDoContents::IsOverLink() const
 
 void CToDoContents::ShowMenu(POINT point)
 {
-    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kMenu)));
+    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(todo_menu::Items)));
     const HMENU popup = GetSubMenu(menu.get(), 0);
     for (CommandId id = command::Add; id <= command::Check; ++id)
         EnableMenuItem(popup, id, IsEnabled(id) ? MF_ENABLED : MF_GRAYED);

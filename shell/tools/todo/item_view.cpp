@@ -3,14 +3,13 @@
 #include "kz/shell/util.h"
 #include "shell/core/context_blocks.h"
 #include "shell/dialogs/texts.h"
+#include "shell/tools/todo/commands.h"
 #include "support/handles.h"
 #include "support/text.h"
 #include "support/window.h"
 
 namespace kz::todo {
 namespace {
-
-constexpr TextId kEmptyHint = 10223;
 
 constexpr COLORREF kPaper = RGB(255, 255, 160);
 constexpr COLORREF kSelection = RGB(166, 202, 240);
@@ -165,7 +164,7 @@ void ItemView::PaintHint(HDC dc) const
     RECT text{kMargin + kTextIndent, kRowPadding, ClientRect(m_window).right - kTextIndent,
               ClientRect(m_window).bottom};
     SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    DrawTextW(dc, LoadText(kEmptyHint).c_str(), -1, &text, kTextFormat);
+    DrawTextW(dc, LoadText(todo_text::EmptyHint).c_str(), -1, &text, kTextFormat);
 }
 
 HBRUSH ItemView::UseSelectionColors(HDC dc)

@@ -5,6 +5,7 @@
 #include "kz/shell/settings.h"
 #include "kz/shell/util.h"
 #include "shell/tools/stores.h"
+#include "shell/tools/todo/commands.h"
 #include "shell/tools/todo/contents.h"
 #include "support/text.h"
 #include "support/window.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr GUID kToDoService = MakeGuid("{37783AF5-09DA-11D2-92CA-00A0247712F1}");
 constexpr wchar_t kClassName[] = L"CToDoList";
-constexpr TextId kTitle = 10212;
 
 constexpr wchar_t kSettingsKey[] = L"Settings";
 constexpr wchar_t kPositionValue[] = L"ToDoListPosition";
@@ -115,7 +115,7 @@ public:
     {
         RegisterClass(kClassName, 0, ThisModule(), nullptr, LoadCursorW(nullptr, IDC_ARROW), COLOR_BTNFACE);
         const RECT place = StoredPosition(m_context);
-        if (FAILED(Create(kClassName, LoadText(kTitle).c_str(),
+        if (FAILED(Create(kClassName, LoadText(todo_text::Title).c_str(),
                           WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, 0, place.left, place.top,
                           Width(place), Height(place), owner, 0, ThisModule())))
             return;
