@@ -24,7 +24,6 @@ constexpr size_t kMaxClipLength = 2048;
 constexpr int kButtonSize = 20;
 constexpr int kButtonPitch = 22;
 constexpr int kIconSize = 16;
-constexpr UINT kRowIcon = 21015;
 constexpr UINT kEditLabel = WM_APP;
 
 enum : int { kList = 1110, kPaste, kCopy, kRename, kDelete, kModify };
@@ -37,8 +36,11 @@ struct Button {
 };
 
 constexpr Button kButtons[] = {
-    {kPaste, 21010, text::ClipPasteTip},   {kCopy, 21011, text::ClipCopyTip},     {kRename, 21012, text::ClipRenameTip},
-    {kDelete, 21013, text::ClipDeleteTip}, {kModify, 21014, text::ClipModifyTip},
+    {kPaste, tool_window_res::PasteIcon, text::ClipPasteTip},
+    {kCopy, tool_window_res::CopyIcon, text::ClipCopyTip},
+    {kRename, tool_window_res::RenameIcon, text::ClipRenameTip},
+    {kDelete, tool_window_res::DeleteIcon, text::ClipDeleteTip},
+    {kModify, tool_window_res::ModifyIcon, text::ClipModifyTip},
 };
 
 HICON SmallIcon(UINT id)
@@ -134,7 +136,7 @@ private:
 
         // The list owns it.
         const HIMAGELIST images = ImageList_Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 1, 0);
-        ImageList_AddIcon(images, SmallIcon(kRowIcon));
+        ImageList_AddIcon(images, SmallIcon(tool_window_res::RowIcon));
         ListView_SetImageList(m_list, images, LVSIL_SMALL);
     }
 

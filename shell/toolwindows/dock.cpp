@@ -10,6 +10,7 @@
 #include "shell/toolwindows/dock_float.h"
 #include "shell/toolwindows/dock_pane.h"
 #include "shell/toolwindows/panes.h"
+#include "shell/toolwindows/texts.h"
 #include "shell/toolwindows/tool_windows.h"
 #include "shell/workspace/object_keys.h"
 #include "support/handles.h"
@@ -24,10 +25,14 @@ namespace {
 constexpr wchar_t kLayoutSetting[] = L"Dock";
 constexpr wchar_t kTreeAlone[] = L"1 2001 0 1 25 68 0 0 0 0";
 constexpr wchar_t kTreeOverClip[] = L"1 2001 0 1 25 68 0 0 0 0 2003 0 1 25 32 0 0 0 0";
-constexpr UINT kPaneMenu = 509;
 
 // The dock's own cursors.
-enum DockCursor : UINT { MoveCursor = 475, SizeUpDownCursor = 476, MovingCursor = 477, SizeLeftRightCursor = 478 };
+enum DockCursor : UINT {
+    MoveCursor = tool_window_res::MoveCursor,
+    SizeUpDownCursor = tool_window_res::SizeUpDownCursor,
+    MovingCursor = tool_window_res::MovingCursor,
+    SizeLeftRightCursor = tool_window_res::SizeLeftRightCursor
+};
 
 void UseCursor(DockCursor id)
 {
@@ -317,7 +322,7 @@ bool CDock::OnContextMenu(const tagDockEntry& entry, POINT cursor)
 {
     if (HitTestPane(m_layout, entry, cursor).part == PaneHit::Part::Inside)
         return false;
-    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kPaneMenu)));
+    const UniqueMenu menu(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(tool_window_res::PaneMenu)));
     if (ChooseFromPopupMenu(GetSubMenu(menu.get(), 0), cursor, entry.window) == cmd::CloseSheet)
         SetVisible(entry.id, FALSE);
     return true;

@@ -1,5 +1,6 @@
 #include "shell/toolwindows/dock_pane.h"
 
+#include "shell/toolwindows/texts.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -11,7 +12,6 @@ namespace {
 constexpr int kBorder = 4;
 constexpr int kCaption = 12;
 constexpr int kGripperBar = 3;
-constexpr UINT kCloseButtonPictures = 508;
 constexpr COLORREF kClearColor = RGB(255, 0, 255);
 enum CloseImage : int { PressedClose, NormalClose };
 
@@ -76,8 +76,8 @@ RECT PaneContentRect(const tagDockEntry& entry)
 
 HIMAGELIST LoadCloseButtonImages()
 {
-    return ImageList_LoadImageW(ThisModule(), MAKEINTRESOURCEW(kCloseButtonPictures), kCaption, 0, kClearColor,
-                                IMAGE_BITMAP, LR_CREATEDIBSECTION);
+    return ImageList_LoadImageW(ThisModule(), MAKEINTRESOURCEW(tool_window_res::CloseButtonPictures), kCaption, 0,
+                                kClearColor, IMAGE_BITMAP, LR_CREATEDIBSECTION);
 }
 
 void PaintPaneCaption(HDC dc, const tagDockEntry& entry, HIMAGELIST closeImages)

@@ -20,7 +20,6 @@
 namespace kz {
 namespace {
 
-constexpr UINT kMenu = 495;
 constexpr int kTabControl = 1000;
 constexpr int kFirstList = 100;
 constexpr size_t kMaxTabs = 12;
@@ -269,7 +268,7 @@ void COutput::OnCommand(CommandId command, int code)
 
 void COutput::OnContextMenu(POINT point)
 {
-    const UniqueMenu bar(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kMenu)));
+    const UniqueMenu bar(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(tool_window_res::OutputMenu)));
     const HMENU menu = GetSubMenu(bar.get(), 0);
     const auto enable = [menu](std::initializer_list<CommandId> commands, bool enabled) {
         for (const CommandId command : commands)

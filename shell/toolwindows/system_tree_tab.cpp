@@ -16,7 +16,6 @@ namespace kz {
 namespace {
 
 constexpr GUID kProjectIconKey = MakeGuid("{5D0C7E21-8B46-4F0A-B7D2-3A91C64E1F03}");
-constexpr UINT kProjectIcon = 502;
 
 // The tab control around the library manager's tree. The further pages belong to the web tools.
 class CSystemTreeTab : public KZWnd {
@@ -31,8 +30,9 @@ public:
         std::wstring label = LoadText(designer ? text::ProjectColumn : text::WorkspaceTab);
         const TCITEMW tab{.mask = TCIF_TEXT | TCIF_IMAGE,
                           .pszText = label.data(),
-                          .iImage = designer ? RegisterIcon(context->services, kProjectIconKey, kProjectIcon)
-                                             : WorkspaceIcon(context->services)};
+                          .iImage = designer
+                                        ? RegisterIcon(context->services, kProjectIconKey, tool_window_res::ProjectIcon)
+                                        : WorkspaceIcon(context->services)};
         TabCtrl_InsertItem(m_window, 0, &tab);
 
         s_tabControl = m_window;

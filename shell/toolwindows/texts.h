@@ -40,3 +40,24 @@ constexpr int Name = 1108;
 constexpr int Description = 1107;
 
 } // namespace kz::clip_description
+
+// The tool windows' menus, cursors and pictures.
+namespace kz::tool_window_res {
+
+constexpr UINT OutputMenu = 495;
+constexpr UINT PaneMenu = 509;
+constexpr UINT ProjectIcon = 502;
+constexpr UINT CloseButtonPictures = 508;
+constexpr UINT MoveCursor = 475;
+constexpr UINT SizeUpDownCursor = 476;
+constexpr UINT MovingCursor = 477;
+constexpr UINT SizeLeftRightCursor = 478;
+// The clip window's buttons and rows.
+constexpr UINT PasteIcon = 21010;
+constexpr UINT CopyIcon = 21011;
+constexpr UINT RenameIcon = 21012;
+constexpr UINT DeleteIcon = 21013;
+constexpr UINT ModifyIcon = 21014;
+constexpr UINT RowIcon = 21015;
+
+} // namespace kz::tool_window_res

@@ -1,6 +1,7 @@
 #include "shell/workspace/application_target.h"
 
 #include "kz/devservices/application.h"
+#include "shell/workspace/texts.h"
 #include "shell/workspace/user_options.h"
 #include "support/handles.h"
 #include "support/path.h"
@@ -11,11 +12,13 @@ namespace kz {
 namespace {
 
 constexpr GUID kIconKey = MakeGuid("{14DB6021-4153-11D4-828C-00104BA05ED8}");
-constexpr UINT kIcon = 961;
 
 } // namespace
 
-CKZ_KZTarget::CKZ_KZTarget(IKZ_ServiceTable* parent) : ComExtension(parent, TargetKind::Application, kIconKey, kIcon) {}
+CKZ_KZTarget::CKZ_KZTarget(IKZ_ServiceTable* parent)
+    : ComExtension(parent, TargetKind::Application, kIconKey, target_icon::Application)
+{
+}
 
 CKZ_KZTarget::CKZ_KZTarget(IKZ_ServiceTable* parent, TargetKind kind, REFGUID iconKey, UINT iconId)
     : ComExtension(parent, kind, iconKey, iconId)

@@ -2,6 +2,7 @@
 
 #include "kz/devservices/images.h"
 #include "kz/shell/tools.h"
+#include "shell/workspace/texts.h"
 #include "support/path.h"
 #include "support/services.h"
 #include "support/string_ptr.h"
@@ -11,7 +12,6 @@ namespace kz {
 namespace {
 
 constexpr GUID kWorkspaceIconKey = MakeGuid("{77E96230-0C6D-11D3-BD8F-000086095DDA}");
-constexpr UINT kWorkspaceIcon = 469;
 
 } // namespace
 
@@ -38,7 +38,7 @@ int RegisterIcon(IKZ_ServiceTable* services, REFGUID key, UINT iconId)
 
 int WorkspaceIcon(IKZ_ServiceTable* services)
 {
-    return RegisterIcon(services, kWorkspaceIconKey, kWorkspaceIcon);
+    return RegisterIcon(services, kWorkspaceIconKey, target_icon::Workspace);
 }
 
 HRESULT RunToolDialog(IKZ_ServiceTable* services, const wchar_t* name)

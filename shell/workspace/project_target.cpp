@@ -61,15 +61,17 @@ struct KindRow {
 };
 
 constexpr KindRow kKinds[] = {
-    {L"cvx", TargetKind::Component, MakeGuid("{D574B297-BFBC-4116-A8D1-609F94CF5CF6}"), 623, L"k04_ocelle_component/2"},
-    {L"appserver", TargetKind::AppServer, MakeGuid("{C0B3D6BD-74D1-43A3-BFD3-7BEBE439E526}"), 624,
+    {L"cvx", TargetKind::Component, MakeGuid("{D574B297-BFBC-4116-A8D1-609F94CF5CF6}"), target_icon::Component,
+     L"k04_ocelle_component/2"},
+    {L"appserver", TargetKind::AppServer, MakeGuid("{C0B3D6BD-74D1-43A3-BFD3-7BEBE439E526}"), target_icon::AppServer,
      L"k05_appserver_component/2"},
-    {L"dnwin", TargetKind::DotNetWindows, MakeGuid("{C33D9F0A-3493-4CD1-AF2E-FBDBA35ED9F9}"), 619, L"k30_winformapp/2"},
-    {L"dnws", TargetKind::DotNetWebService, MakeGuid("{ED4DA9E9-D869-4B7D-895E-8F3C0F9BEAC1}"), 621,
+    {L"dnwin", TargetKind::DotNetWindows, MakeGuid("{C33D9F0A-3493-4CD1-AF2E-FBDBA35ED9F9}"),
+     target_icon::DotNetWindows, L"k30_winformapp/2"},
+    {L"dnws", TargetKind::DotNetWebService, MakeGuid("{ED4DA9E9-D869-4B7D-895E-8F3C0F9BEAC1}"), target_icon::WebService,
      L"k30_nvo_webservice_app/2"},
-    {L"dna", TargetKind::DotNetAssembly, MakeGuid("{E435948F-032B-4E67-AAE5-6C8DC2BD9B60}"), 622,
-     L"k30_dotnet_assembly_app/2"},
-    {L"nwws", TargetKind::NativeWebService, MakeGuid("{ED4DA9E9-D869-4B7D-895E-8F3C0F9BEAC1}"), 621,
+    {L"dna", TargetKind::DotNetAssembly, MakeGuid("{E435948F-032B-4E67-AAE5-6C8DC2BD9B60}"),
+     target_icon::DotNetAssembly, L"k30_dotnet_assembly_app/2"},
+    {L"nwws", TargetKind::NativeWebService, MakeGuid("{ED4DA9E9-D869-4B7D-895E-8F3C0F9BEAC1}"), target_icon::WebService,
      L"k30_nvo_webservice_app_nwcloud/2"},
 };
 

@@ -52,3 +52,18 @@ constexpr int ListEdit = 1037;
 constexpr int Browse = 404;
 
 } // namespace kz::library_list_page
+
+// The pictures of the workspace and of the kinds of target.
+namespace kz::target_icon {
+
+constexpr UINT Workspace = 469;
+constexpr UINT DotNetWindows = 619;
+constexpr UINT WebLink = 620;
+constexpr UINT WebService = 621;
+constexpr UINT DotNetAssembly = 622;
+constexpr UINT Component = 623;
+constexpr UINT AppServer = 624;
+constexpr UINT Web = 470;
+constexpr UINT Application = 961;
+
+} // namespace kz::target_icon

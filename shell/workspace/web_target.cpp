@@ -16,7 +16,6 @@ namespace kz {
 namespace {
 
 constexpr GUID kIconKey = MakeGuid("{BDFE0FC0-0C90-11D3-BD8F-000086095DDA}");
-constexpr UINT kIcon = 470;
 constexpr wchar_t kRoot[] = L"root";
 constexpr wchar_t kOrder[] = L"Order";
 constexpr wchar_t kEnabled[] = L"Enabled";
@@ -46,7 +45,7 @@ private:
 } // namespace
 
 CKZ_WebTarget::CKZ_WebTarget(IKZ_ServiceTable* parent)
-    : ComExtension(parent, TargetKind::Web, kIconKey, kIcon), m_automation(CreateWebTargetAutomation(this))
+    : ComExtension(parent, TargetKind::Web, kIconKey, target_icon::Web), m_automation(CreateWebTargetAutomation(this))
 {
 }
 
