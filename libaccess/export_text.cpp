@@ -1,14 +1,12 @@
 #include "libaccess/export_text.h"
 
 #include "kz/libaccess/kzkelp.h"
+#include "libaccess/texts.h"
 #include "support/encoding.h"
 #include "support/text.h"
 
 namespace kz::libaccess {
 namespace {
-
-constexpr TextId kHeaderTag = 1088;
-constexpr TextId kCommentsTag = 1089;
 
 constexpr wchar_t kLineEnd[] = L"\r\n";
 constexpr std::wstring_view kBinaryStart = L"Start of Korvane Binary Data Section : Do NOT Edit";
@@ -64,7 +62,7 @@ std::wstring_view TakeLine(std::wstring_view& text)
 std::wstring WithoutHeader(std::wstring_view text)
 {
     std::wstring kept;
-    for (const TextId tag : {kHeaderTag, kCommentsTag}) {
+    for (const TextId tag : {libaccess_text::ExportHeaderTag, libaccess_text::ExportCommentsTag}) {
         if (const std::wstring_view line = TakeLine(text); line.find(LoadText(tag)) == line.npos)
             kept += line;
     }
@@ -94,7 +92,8 @@ size_t FindBinarySection(std::wstring_view text)
 std::wstring ExportHeader(const std::wstring& entry, const std::wstring& comment)
 {
     const std::wstring oneLine = ReplaceAll(ReplaceAll(comment, L"\r", L"~r"), L"\n", L"~n");
-    return LoadText(kHeaderTag) + entry + kLineEnd + LoadText(kCommentsTag) + oneLine + kLineEnd;
+    return LoadText(libaccess_text::ExportHeaderTag) + entry + kLineEnd + LoadText(libaccess_text::ExportCommentsTag)
+           + oneLine + kLineEnd;
 }
 
 std::wstring BinarySection(const std::wstring& entry, std::string_view data)

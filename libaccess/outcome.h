@@ -2,6 +2,7 @@
 
 #include "kz/base.h"
 #include "kz/libaccess/kzkelp.h"
+#include "libaccess/texts.h"
 
 #include <string>
 
@@ -32,34 +33,34 @@ struct Failure {
 
 namespace failure {
 constexpr Failure InvalidArgument{KZKELP_INVALID_ARGUMENT, 0};
-constexpr Failure UnsupportedOption{KZKELP_INVALID_ARGUMENT, 1087};
-constexpr Failure SourceHoldsNul{KZKELP_INVALID_ARGUMENT, 1096};
-constexpr Failure ApplicationAlreadySet{KZKELP_ALREADY_DONE, 1002};
-constexpr Failure ListAlreadySet{KZKELP_ALREADY_DONE, 1081};
-constexpr Failure ApplicationNotFound{KZKELP_NOT_FOUND, 1003};
-constexpr Failure NotFound{KZKELP_NOT_FOUND, 1080};
-constexpr Failure CannotOpen{KZKELP_CANNOT_OPEN, 1004};
-constexpr Failure DamagedBinarySection{KZKELP_CANNOT_OPEN, 1097};
-constexpr Failure NoLibraryList{KZKELP_NO_LIBRARY_LIST, 1005};
-constexpr Failure NotInLibraryList{KZKELP_NOT_IN_LIBRARY_LIST, 1006};
-constexpr Failure IoError{KZKELP_IO_ERROR, 1007};
+constexpr Failure UnsupportedOption{KZKELP_INVALID_ARGUMENT, libaccess_text::UnsupportedOption};
+constexpr Failure SourceHoldsNul{KZKELP_INVALID_ARGUMENT, libaccess_text::SourceHoldsNul};
+constexpr Failure ApplicationAlreadySet{KZKELP_ALREADY_DONE, libaccess_text::ApplicationAlreadySet};
+constexpr Failure ListAlreadySet{KZKELP_ALREADY_DONE, libaccess_text::ListAlreadySet};
+constexpr Failure ApplicationNotFound{KZKELP_NOT_FOUND, libaccess_text::ApplicationNotFound};
+constexpr Failure NotFound{KZKELP_NOT_FOUND, libaccess_text::NotFound};
+constexpr Failure CannotOpen{KZKELP_CANNOT_OPEN, libaccess_text::CannotOpen};
+constexpr Failure DamagedBinarySection{KZKELP_CANNOT_OPEN, libaccess_text::DamagedBinarySection};
+constexpr Failure NoLibraryList{KZKELP_NO_LIBRARY_LIST, libaccess_text::NoLibraryList};
+constexpr Failure NotInLibraryList{KZKELP_NOT_IN_LIBRARY_LIST, libaccess_text::NotInLibraryList};
+constexpr Failure IoError{KZKELP_IO_ERROR, libaccess_text::IoError};
 constexpr Failure ExportNotWritten{KZKELP_IO_ERROR, 0};
-constexpr Failure Exists{KZKELP_EXISTS, 1008};
+constexpr Failure Exists{KZKELP_EXISTS, libaccess_text::Exists};
 constexpr Failure ExportExists{KZKELP_EXISTS, 0};
-constexpr Failure InvalidLibraryName{KZKELP_INVALID_NAME, 1009};
-constexpr Failure InvalidObjectName{KZKELP_INVALID_NAME, 1082};
-constexpr Failure BufferTooSmall{KZKELP_BUFFER_TOO_SMALL, 1010};
-constexpr Failure CompileFailed{KZKELP_COMPILE_FAILED, 1011};
-constexpr Failure LinkFailed{KZKELP_LINK_FAILED, 1012};
-constexpr Failure NoApplication{KZKELP_NO_APPLICATION, 1013};
-constexpr Failure NoAncestors{KZKELP_NO_ANCESTORS, 1014};
-constexpr Failure NoReferences{KZKELP_NO_REFERENCES, 1015};
-constexpr Failure FlagCount{KZKELP_FLAG_COUNT, 1016};
-constexpr Failure DynamicLibraryFailed{KZKELP_DYNAMIC_LIBRARY_FAILED, 1017};
-constexpr Failure NoBuilder{KZKELP_NO_BUILDER, 1019};
-constexpr Failure BuilderRefused{KZKELP_BUILDER_REFUSED, 1020};
-constexpr Failure BuildFailed{KZKELP_BUILD_FAILED, 1021};
-constexpr Failure NotRepresentable{KZKELP_NOT_REPRESENTABLE, 1033};
+constexpr Failure InvalidLibraryName{KZKELP_INVALID_NAME, libaccess_text::InvalidLibraryName};
+constexpr Failure InvalidObjectName{KZKELP_INVALID_NAME, libaccess_text::InvalidObjectName};
+constexpr Failure BufferTooSmall{KZKELP_BUFFER_TOO_SMALL, libaccess_text::BufferTooSmall};
+constexpr Failure CompileFailed{KZKELP_COMPILE_FAILED, libaccess_text::CompileFailed};
+constexpr Failure LinkFailed{KZKELP_LINK_FAILED, libaccess_text::LinkFailed};
+constexpr Failure NoApplication{KZKELP_NO_APPLICATION, libaccess_text::NoApplication};
+constexpr Failure NoAncestors{KZKELP_NO_ANCESTORS, libaccess_text::NoAncestors};
+constexpr Failure NoReferences{KZKELP_NO_REFERENCES, libaccess_text::NoReferences};
+constexpr Failure FlagCount{KZKELP_FLAG_COUNT, libaccess_text::FlagCount};
+constexpr Failure DynamicLibraryFailed{KZKELP_DYNAMIC_LIBRARY_FAILED, libaccess_text::DynamicLibraryFailed};
+constexpr Failure NoBuilder{KZKELP_NO_BUILDER, libaccess_text::NoBuilder};
+constexpr Failure BuilderRefused{KZKELP_BUILDER_REFUSED, libaccess_text::BuilderRefused};
+constexpr Failure BuildFailed{KZKELP_BUILD_FAILED, libaccess_text::BuildFailed};
+constexpr Failure NotRepresentable{KZKELP_NOT_REPRESENTABLE, libaccess_text::NotRepresentable};
 } // namespace failure
 
 } // namespace kz::libaccess

@@ -5,6 +5,7 @@
 #include "kz/devservices/application.h"
 #include "kz/shell/context.h"
 #include "libaccess/session.h"
+#include "libaccess/texts.h"
 #include "support/com_object.h"
 #include "support/path.h"
 #include "support/string_ptr.h"
@@ -17,7 +18,9 @@ constexpr wchar_t kDevelopmentServices[] = L"kzdev170.dll";
 constexpr int kMostMessages = 1024;
 
 // By ProjectStatus.
-constexpr TextId kStatusTexts[] = {1095, 1090, 1094, 1091, 1093, 1092};
+constexpr TextId kStatusTexts[] = {libaccess_text::ProjectUnreadable,  libaccess_text::InvalidProject,
+                                   libaccess_text::GeneratorFailed,    libaccess_text::ProjectDoesNotBuild,
+                                   libaccess_text::ProjectLibraryList, libaccess_text::ProjectBuildOption};
 // By KZKELP_DeployKind.
 constexpr std::wstring_view kDeployPrefixes[] = {L"E>", L"W>", L"U>"};
 

@@ -4,6 +4,7 @@
 #include "kz/shared/keys.h"
 #include "kz/shell/context.h"
 #include "libaccess/session.h"
+#include "libaccess/texts.h"
 #include "support/encoding.h"
 #include "support/file.h"
 #include "support/key.h"
@@ -115,10 +116,10 @@ Outcome Connect(Session& session, void* properties, bool offline)
     if (!scc.create)
         scc.create = reinterpret_cast<void*>(FindExport<KelpSourceControlFactory>(scc.libraryManager.get(), entry));
     if (!scc.create)
-        return {KZKELP_CANNOT_OPEN, 1004, L"kzlib170.dll"};
+        return {KZKELP_CANNOT_OPEN, libaccess_text::CannotOpen, L"kzlib170.dll"};
     tagThis* context = session.ShellContext();
     if (!context || scc.object)
-        return {KZKELP_SCC_NOT_INITIALIZED, 1025, wide.Provider};
+        return {KZKELP_SCC_NOT_INITIALIZED, libaccess_text::SccNotInitialized, wide.Provider};
     wide.Session = reinterpret_cast<INT_PTR>(&session);
     const auto create = reinterpret_cast<KelpSourceControlFactory*>(scc.create);
     HRESULT result = create(context->services, &wide, scc.object.GetAddressOf(),
@@ -127,10 +128,11 @@ Outcome Connect(Session& session, void* properties, bool offline)
         result = scc.object->Open();
     if (FAILED(result)) {
         switch (InterfaceCode(result)) {
-        case KZKELP_SCC_NO_PROJECT: return {KZKELP_SCC_NO_PROJECT, 1026, wide.Project};
-        case KZKELP_SCC_NO_PROVIDER: return {KZKELP_SCC_NO_PROVIDER, 1024, wide.Provider};
-        case KZKELP_SCC_NO_PROPERTIES: return {KZKELP_SCC_NO_PROPERTIES, 1023, wide.Provider};
-        default: return {KZKELP_SCC_NOT_INITIALIZED, 1025, wide.Provider};
+        case KZKELP_SCC_NO_PROJECT: return {KZKELP_SCC_NO_PROJECT, libaccess_text::SccNoProject, wide.Project};
+        case KZKELP_SCC_NO_PROVIDER: return {KZKELP_SCC_NO_PROVIDER, libaccess_text::SccNoProvider, wide.Provider};
+        case KZKELP_SCC_NO_PROPERTIES:
+            return {KZKELP_SCC_NO_PROPERTIES, libaccess_text::SccNoProperties, wide.Provider};
+        default: return {KZKELP_SCC_NOT_INITIALIZED, libaccess_text::SccNotInitialized, wide.Provider};
         }
     }
     if (offline && !scc.workspacePath.empty())
@@ -140,7 +142,7 @@ Outcome Connect(Session& session, void* properties, bool offline)
 
 Outcome Connected(const Session& session)
 {
-    return session.scc.object ? Outcome{} : Outcome{KZKELP_SCC_FAILED, 1022, {}};
+    return session.scc.object ? Outcome{} : Outcome{KZKELP_SCC_FAILED, libaccess_text::SccFailed, {}};
 }
 
 } // namespace
@@ -170,7 +172,7 @@ int WINAPI KZKELP_SccGetConnectProperties(KZKELP_Session* session, KZKELP_Text w
             return text;
         };
         if (const auto provider = read(L"Provider"); !provider) {
-            outcome = {KZKELP_SCC_NO_PROPERTIES, 1023, given};
+            outcome = {KZKELP_SCC_NO_PROPERTIES, libaccess_text::SccNoProperties, given};
         } else {
             CopyText(wide.Provider, *provider);
             CopyText(wide.UserID, read(L"UserID").value_or(L""));
@@ -212,7 +214,7 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
     const Outcome outcome = [&]() -> Outcome {
         KZ_RETURN_FAILURE(Connected(*session));
         if ((flags & KZKELP_SCC_REFRESH_ALL) && (flags & KZKELP_SCC_OUTOFDATE))
-            return {KZKELP_INVALID_ARGUMENT, 1083, {}};
+            return {KZKELP_INVALID_ARGUMENT, libaccess_text::RefreshOptionsExclusive, {}};
         ComPtr<IEnumUnknown> results;
         const HRESULT result = session->scc.object->SetTarget(KZStringPtr(path), flags, results.GetAddressOf());
         if (FAILED(result)) {
@@ -225,7 +227,7 @@ int WINAPI KZKELP_SccSetTarget(KZKELP_Session* session, KZKELP_Text target, long
             case -27: return {code, static_cast<TextId>(1000 - code), path};
             case -13:
             case -7: return {code, static_cast<TextId>(1000 - code), L"  See SMS Log."};
-            default: return {KZKELP_SCC_FAILED, 1022, path};
+            default: return {KZKELP_SCC_FAILED, libaccess_text::SccFailed, path};
             }
         }
         // The target gives the session its library list and application.
@@ -268,7 +270,7 @@ int WINAPI KZKELP_SccRefreshTarget(KZKELP_Session* session, long flags)
         case -29:
         case -13:
         case -5: return {code, static_cast<TextId>(1000 - code), {}};
-        default: return {KZKELP_SCC_FAILED, 1022, {}};
+        default: return {KZKELP_SCC_FAILED, libaccess_text::SccFailed, {}};
         }
     }();
     return session->Finish(outcome);
@@ -286,7 +288,8 @@ int WINAPI KZKELP_SccExcludeLibraryList(KZKELP_Session* session, const KZKELP_Te
         const HRESULT result = session->scc.object->ExcludeLibraries(Pointers(names).data(), count);
         if (!FAILED(result))
             return {};
-        return InterfaceCode(result) == -6 ? Outcome{-6, 1006, {}} : Outcome{KZKELP_SCC_FAILED, 1022, {}};
+        return InterfaceCode(result) == -6 ? Outcome{-6, libaccess_text::NotInLibraryList, {}}
+                                           : Outcome{KZKELP_SCC_FAILED, libaccess_text::SccFailed, {}};
     }();
     return session->Finish(outcome);
 }
@@ -301,7 +304,7 @@ int WINAPI KZKELP_SccGetLatestVer(KZKELP_Session* session, int count, const KZKE
     const Outcome outcome = [&]() -> Outcome {
         KZ_RETURN_FAILURE(Connected(*session));
         return FAILED(session->scc.object->GetLatestVersions(count, Pointers(texts).data()))
-                   ? Outcome{KZKELP_SCC_FAILED, 1022, {}}
+                   ? Outcome{KZKELP_SCC_FAILED, libaccess_text::SccFailed, {}}
                    : Outcome{};
     }();
     return session->Finish(outcome);
