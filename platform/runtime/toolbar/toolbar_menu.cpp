@@ -1,23 +1,16 @@
 #include "platform/runtime/toolbar/toolbar_menu.h"
 
 #include "platform/runtime/toolbar/toolbar_manager.h"
+#include "platform/runtime/toolbar/toolbar_menu_ids.h"
 #include "support/text.h"
 #include "support/window.h"
 
 namespace kz {
 namespace {
 
-constexpr UINT kMenuResource = 20000;
-
 namespace item {
-constexpr UINT FirstDock = 1;
+constexpr UINT FirstDock = toolbar_menu::Left;
 constexpr UINT LastDock = FirstDock + static_cast<UINT>(ToolbarDock::Floating);
-constexpr UINT ShowText = 6;
-constexpr UINT ShowTips = 7;
-constexpr UINT Customize = 8;
-constexpr UINT New = 9;
-// The toolbar's id is added.
-constexpr UINT Toolbar = 100;
 } // namespace item
 
 // Owns the menu while it is up, so that its items are not taken for the frame's commands.
@@ -42,11 +35,11 @@ private:
     {
         switch (id) {
         case 0: return ToolbarMenuHelp::None;
-        case item::ShowText: return ToolbarMenuHelp::ShowText;
-        case item::ShowTips: return ToolbarMenuHelp::ShowTips;
-        case item::Customize: return ToolbarMenuHelp::Customize;
-        case item::New: return ToolbarMenuHelp::NewToolbar;
-        default: return id > item::Toolbar ? ToolbarMenuHelp::ShowToolbar : ToolbarMenuHelp::Move;
+        case toolbar_menu::ShowText: return ToolbarMenuHelp::ShowText;
+        case toolbar_menu::ShowTips: return ToolbarMenuHelp::ShowTips;
+        case toolbar_menu::Customize: return ToolbarMenuHelp::Customize;
+        case toolbar_menu::New: return ToolbarMenuHelp::NewToolbar;
+        default: return id > toolbar_menu::Toolbar ? ToolbarMenuHelp::ShowToolbar : ToolbarMenuHelp::Move;
         }
     }
 
@@ -57,10 +50,10 @@ void Prepare(HMENU menu, fn_toolthis& manager, Toolbar* toolbar)
 {
     for (UINT position = 0; Toolbar * each : manager.ListedToolbars()) {
         InsertMenuW(menu, position++, MF_BYPOSITION | (each->Place().visible ? MF_CHECKED : 0),
-                    item::Toolbar + each->Id(), each->Info().title);
+                    toolbar_menu::Toolbar + each->Id(), each->Info().title);
     }
-    CheckMenuItem(menu, item::ShowText, manager.Look().ShowsText() ? MF_CHECKED : 0);
-    CheckMenuItem(menu, item::ShowTips, manager.ShowsTips() ? MF_CHECKED : 0);
+    CheckMenuItem(menu, toolbar_menu::ShowText, manager.Look().ShowsText() ? MF_CHECKED : 0);
+    CheckMenuItem(menu, toolbar_menu::ShowTips, manager.ShowsTips() ? MF_CHECKED : 0);
     if (toolbar) {
         CheckMenuRadioItem(menu, item::FirstDock, item::LastDock,
                            item::FirstDock + static_cast<UINT>(toolbar->Place().dock), MF_BYCOMMAND);
@@ -68,22 +61,23 @@ void Prepare(HMENU menu, fn_toolthis& manager, Toolbar* toolbar)
     }
     for (UINT id = item::FirstDock; id <= item::LastDock; ++id)
         EnableMenuItem(menu, id, MF_GRAYED);
-    EnableMenuItem(menu, item::Customize, MF_GRAYED);
+    EnableMenuItem(menu, toolbar_menu::Customize, MF_GRAYED);
 }
 
 void Execute(fn_toolthis& manager, ToolbarId toolbar, UINT choice)
 {
     if (choice >= item::FirstDock && choice <= item::LastDock) {
         vm_ToolbarDock(&manager, toolbar, static_cast<ToolbarDock>(choice - item::FirstDock));
-    } else if (choice == item::ShowText) {
+    } else if (choice == toolbar_menu::ShowText) {
         vm_ToolbarShowText(&manager, !manager.Look().ShowsText());
-    } else if (choice == item::ShowTips) {
+    } else if (choice == toolbar_menu::ShowTips) {
         vm_ToolbarShowTips(&manager, !manager.ShowsTips());
-    } else if (choice == item::Customize) {
+    } else if (choice == toolbar_menu::Customize) {
         manager.NotifyLater(ToolbarNotification::Customize, toolbar);
-    } else if (choice == item::New) {
+    } else if (choice == toolbar_menu::New) {
         manager.NotifyLater(ToolbarNotification::NewToolbar, 0);
-    } else if (Toolbar* chosen = choice > item::Toolbar ? manager.Find(choice - item::Toolbar) : nullptr) {
+    } else if (Toolbar* chosen =
+                   choice > toolbar_menu::Toolbar ? manager.Find(choice - toolbar_menu::Toolbar) : nullptr) {
         vm_ToolbarShowBar(&manager, chosen->Id(), !chosen->Place().visible);
     }
 }
@@ -92,7 +86,7 @@ void Execute(fn_toolthis& manager, ToolbarId toolbar, UINT choice)
 
 void ShowToolbarMenu(fn_toolthis& manager, ToolbarId toolbar, POINT point)
 {
-    const UniqueMenu resource(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(kMenuResource)));
+    const UniqueMenu resource(LoadMenuW(ThisModule(), MAKEINTRESOURCEW(toolbar_menu::Menu)));
     const HMENU menu = GetSubMenu(resource.get(), 0);
     Prepare(menu, manager, manager.Find(toolbar));
     const UINT choice = ChooseFromPopupMenu(menu, point, MenuOwner(manager).Window());
