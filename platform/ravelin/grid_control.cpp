@@ -270,6 +270,9 @@ void GridControl::OnKey(WPARAM key)
         return;
     if (key == VK_SPACE && !m_editor.IsOpen())
         return Toggle(m_current, {-1, -1});
+    // Below the last row the parent may want another; the way down then leads into it.
+    if (key == VK_DOWN && m_current.row == RowCount())
+        Notify(rvn::FurtherRow);
     if (key == VK_TAB) {
         const int count = static_cast<int>(columns.size());
         const int here = (m_current.row - 1) * count

@@ -214,6 +214,21 @@ TEST(RavelinControl, ItTellsTheRowsInSightAndTheRowDoubleClicked)
     EXPECT_FALSE(staff.Notified(rvn::DoubleClicked));
 }
 
+// Down in the last row asks the parent for a further row; in the rows above it moves down.
+TEST(RavelinControl, DownInTheLastRowAsksForAFurtherRow)
+{
+    StaffGrid staff;
+    staff.AddRow(L"1", L"Ann", L"1");
+    staff.AddRow(L"2", L"Bo", L"2");
+    ASSERT_TRUE(rve_SetCurrentCell(staff.grid, 1, 2));
+    staff.Send(WM_KEYDOWN, 0, VK_DOWN);
+    EXPECT_FALSE(staff.Notified(rvn::FurtherRow));
+    EXPECT_EQ(staff.Send(rvm::GetRow), 2);
+    staff.Send(WM_KEYDOWN, 0, VK_DOWN);
+    EXPECT_TRUE(staff.Notified(rvn::FurtherRow));
+    EXPECT_EQ(staff.Send(rvm::GetRow), 2);
+}
+
 TEST(RavelinControl, CodeTablesAndCheckBoxesStoreTheirData)
 {
     StaffGrid staff;

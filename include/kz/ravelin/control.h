@@ -47,6 +47,7 @@ constexpr UINT CellChanged = 1792; // the user has gone to another cell
 constexpr UINT RowFocusChanged = 1793;
 constexpr UINT ItemChanged = 2048; // typed text has been accepted
 constexpr UINT GotFocus = 2305;
+constexpr UINT FurtherRow = 2308; // Down in the last row: the parent may add a row, which the current cell then goes to
 constexpr UINT MouseMoved = 2311;
 constexpr UINT ButtonReleased = 2313;
 constexpr UINT Clicked = 2314;
