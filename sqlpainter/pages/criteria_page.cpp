@@ -276,15 +276,7 @@ void ShowCellMenu(CriteriaRows* rows)
         AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), kNestedSelectCommand,
                     LoadText(PDV_TEXT_NESTED_SELECT_ITEM).c_str());
     }
-    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    for (const auto& [command, text] : {std::pair{kClearCommand, static_cast<UINT>(PDV_TEXT_CLEAR_ROWS)},
-                                        std::pair{kInsertRowCommand, static_cast<UINT>(PDV_TEXT_INSERT_CLAUSE)},
-                                        std::pair{kDeleteRowCommand, static_cast<UINT>(PDV_TEXT_DELETE_CLAUSE)}})
-        AppendMenuW(menu, MF_STRING | (open ? MF_GRAYED : 0), command, LoadText(text).c_str());
-    const POINT at = PointFrom(GetMessagePos());
-    const UINT chosen =
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, rows->page, nullptr);
-    DestroyMenu(menu);
+    const UINT chosen = PDV_TrackRowMenu(menu, rows->page, PDV_TEXT_INSERT_CLAUSE, PDV_TEXT_DELETE_CLAUSE, open);
     rve_SetCursorForHitTest(grid, HTCLIENT, 0);
     if (chosen == kNestedSelectCommand) {
         OpenNestedSelect(rows, row);

@@ -1,6 +1,7 @@
 #include "sqlpainter/pages/page_grid.h"
 
 #include "kz/ravelin/control.h"
+#include "sqlpainter/resources.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -57,6 +58,23 @@ int PDV_GridFindText(HWND grid, int column, std::wstring_view text)
 {
     const std::wstring expression = Format(L"string(#%d)=%s", column, TildeQuoted(text).c_str());
     return std::max(rve_Find(grid, expression.c_str(), 1, 0x7FFFFFFF), 0);
+}
+
+UINT PDV_TrackRowMenu(HMENU menu, HWND page, UINT insertText, UINT deleteText, bool grayed)
+{
+    constexpr UINT kClearCommand = 4332;
+    constexpr UINT kInsertRowCommand = 4266;
+    constexpr UINT kDeleteRowCommand = 4201;
+    AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    for (const auto& [command, text] :
+         {std::pair{kClearCommand, static_cast<UINT>(PDV_TEXT_CLEAR_ROWS)}, std::pair{kInsertRowCommand, insertText},
+          std::pair{kDeleteRowCommand, deleteText}})
+        AppendMenuW(menu, MF_STRING | (grayed ? MF_GRAYED : 0), command, LoadText(text).c_str());
+    const POINT at = PointFrom(GetMessagePos());
+    const UINT chosen =
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, 0, page, nullptr);
+    DestroyMenu(menu);
+    return chosen;
 }
 
 std::wstring PDV_SourceText(std::wstring_view text)

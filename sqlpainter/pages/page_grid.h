@@ -21,6 +21,9 @@ std::wstring PDV_GridModify(HWND grid, const std::wstring& statements);
 int PDV_GridNumber(HWND grid, const wchar_t* property, int fallback);
 // The first row whose column holds exactly the text; 0 when none does.
 int PDV_GridFindText(HWND grid, int column, std::wstring_view text);
+// The row commands after the rest of a cell's menu (Clear, and the page's Insert and Delete), the menu tracked at the
+// pointer for the page and destroyed; the command chosen, or 0.
+UINT PDV_TrackRowMenu(HMENU menu, HWND page, UINT insertText, UINT deleteText, bool grayed);
 // A text quoted for an object's source: between double quotes, tildes, quotes and control characters escaped.
 std::wstring PDV_SourceText(std::wstring_view text);
 

@@ -586,14 +586,14 @@ TEST_F(DesignTest, AUnionIsPaintedApartJoinedToTheQueryAndDeletedAgain)
     Close(sheet);
 }
 
-constexpr int kFirstCompute = 600;
+constexpr int kComputeGrid = 4301;
 
 // A computed column typed on the Compute page joins the selection, the Having page keeps the groups it names, and
 // dragging a box of the selection strip reorders the SELECT.
 TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
 {
     const Control sheet = OpenDesign(L"q_having", L"select emp.dept_id from emp group by emp.dept_id");
-    ShowPage(sheet, L"Compute").Item(kFirstCompute).SetText(L"count(*)");
+    TypeInRavelinCell(ShowPage(sheet, L"Compute").Item(kComputeGrid), 1, 1, L"count(*)");
     const Control having = ShowPage(sheet, L"Having").Item(kCriteria);
     TypeInRavelinCell(having, 1, kLeft, L"count(*)");
     TypeInRavelinCell(having, 1, kValue, L"2");
@@ -621,7 +621,7 @@ TEST_F(DesignTest, ComputeAndHavingPagesAndTheSelectionStripShapeTheQuery)
     saved = Workspace().Read(L"q_having.srq");
     EXPECT_LT(saved.find(L"COMPUTE(NAME=\"count(*)\")"), saved.find(L"COLUMN(NAME=\"emp.dept_id\")")) << saved;
     // Clearing the expression takes the computed column out again.
-    ShowPage(sheet, L"Compute").Item(kFirstCompute).SetText(L"");
+    TypeInRavelinCell(ShowPage(sheet, L"Compute").Item(kComputeGrid), 1, 1, L"");
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(Workspace().Read(L"q_having.srq").find(L"COMPUTE("), std::wstring::npos);
@@ -1513,16 +1513,16 @@ TEST_F(DesignTest, CriteriaRowsAreInsertedDeletedAndCleared)
 TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
 {
     const Control sheet = OpenDesign(L"q_paste_compute", L"select emp.name from emp");
-    const Control compute = ShowPage(sheet, L"Compute");
-    const Control expression = compute.Item(kFirstCompute);
-    ChooseFromMenuOf(expression, L'F');
+    const Control compute = ShowPage(sheet, L"Compute").Item(kComputeGrid);
+    RightClickAt(RavelinCellPoint(compute, 1, 1));
+    Press(L'F');
     const Control paste = WaitForDialog(L"Functions");
     const std::vector<std::wstring> functions = paste.Item(4591).Items();
     ASSERT_FALSE(functions.empty());
     paste.Item(4591).Select(functions.front());
     paste.Push(L"Paste");
-    WaitFor(L"the pasted function", [&] { return expression.Text() == functions.front(); });
-    expression.SetText(L"");
+    WaitFor(L"the pasted function", [&] { return RavelinCell(compute, 1, 1) == functions.front(); });
+    TypeInRavelinCell(compute, 1, 1, L"");
     CloseWithoutSaving(sheet);
 }
 
@@ -1532,9 +1532,10 @@ TEST_F(DesignTest, AComputedExpressionTakesAFunctionFromThePasteList)
 TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
 {
     const Control sheet = OpenDesign(L"q_compute_rows", L"select emp.name from emp");
-    const Control compute = ShowPage(sheet, L"Compute");
+    const Control compute = ShowPage(sheet, L"Compute").Item(kComputeGrid);
     const auto rowMenu = [&](int row, wchar_t key) {
-        ChooseFromMenuOf(compute.Item(kFirstCompute + 2 * row), key);
+        RightClickAt(RavelinCellPoint(compute, row, 1));
+        Press(key);
         Ide().Settle();
     };
     const auto computed = [&] {
@@ -1545,32 +1546,36 @@ TEST_F(DesignTest, ComputeRowsAreDeletedInsertedAndCleared)
         });
         return names;
     };
-    // A row is one shown edit: the output name is typed only for a view.
-    const size_t edits = sheet.AllOfClass(WC_EDITW).size();
-    compute.Item(kFirstCompute).SetText(L"count(*)");
-    rowMenu(0, L'I');
-    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), edits + 1);
+    // The output name is typed only for a view.
+    EXPECT_EQ(RavelinNumber(compute, L"#2.visible"), 0);
+    TypeInRavelinCell(compute, 1, 1, L"count(*)");
+    rowMenu(1, L'I');
+    EXPECT_EQ(RavelinRows(compute), (std::vector<std::wstring>{L"count(*)", L""}));
     EXPECT_EQ(computed(), std::vector<std::wstring>{L"count(*)"});
-    compute.Item(kFirstCompute + 2).SetText(L"max(emp.id)");
-    rowMenu(0, L'D');
-    EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"max(emp.id)");
-    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), edits);
+    TypeInRavelinCell(compute, 2, 1, L"max(emp.id)");
+    rowMenu(1, L'D');
+    EXPECT_EQ(RavelinRows(compute), std::vector<std::wstring>{L"max(emp.id)"});
     EXPECT_EQ(computed(), std::vector<std::wstring>{L"max(emp.id)"});
     EXPECT_EQ(BoxTexts(sheet), (std::vector<std::wstring>{L"name", L"max(emp.id)"}));
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_NE(Workspace().Read(L"q_compute_rows.srq").find(L"COMPUTE(NAME=\"max(emp.id)\")"), std::wstring::npos);
-    rowMenu(0, L'L');
-    EXPECT_EQ(compute.Item(kFirstCompute).Text(), L"");
+    rowMenu(1, L'L');
+    EXPECT_EQ(RavelinCell(compute, 1, 1), L"");
     EXPECT_EQ(computed(), std::vector<std::wstring>{L"max(emp.id)"}) << "a cleared row's column stays until the commit";
     Ide().Command(kSave);
     Ide().Settle();
     EXPECT_EQ(Workspace().Read(L"q_compute_rows.srq").find(L"COMPUTE("), std::wstring::npos);
     EXPECT_TRUE(computed().empty());
     EXPECT_EQ(BoxTexts(sheet), std::vector<std::wstring>{L"name"});
-    // Deleting the only row leaves one empty row.
-    rowMenu(0, L'D');
-    EXPECT_EQ(sheet.AllOfClass(WC_EDITW).size(), edits);
+    // Down in the last row opens another; deleting the only row leaves one empty row.
+    ClickAt(RavelinCellPoint(compute, 1, 1));
+    Press(VK_DOWN);
+    Ide().Settle();
+    EXPECT_EQ(RavelinRows(compute).size(), 2u);
+    rowMenu(2, L'D');
+    rowMenu(1, L'D');
+    EXPECT_EQ(RavelinRows(compute), std::vector<std::wstring>{L""});
     CloseWithoutSaving(sheet);
 }
 

@@ -1,0 +1,210 @@
+#include "sqlpainter/pages/compute_page.h"
+
+#include "kz/ravelin/control.h"
+#include "sqlpainter/pages/computed_columns.h"
+#include "sqlpainter/pages/page_grid.h"
+#include "sqlpainter/pages/paste_list.h"
+#include "sqlpainter/resources.h"
+#include "sqlpainter/tables/tables.h"
+#include "support/text.h"
+#include "support/window.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kz {
+
+namespace {
+
+constexpr int kGridId = 4301;
+constexpr int kExpression = 1;
+constexpr int kName = 2;
+constexpr int kNameWidth = 160;
+constexpr UINT kClearCommand = 4332;
+constexpr UINT kInsertRowCommand = 4266;
+constexpr UINT kDeleteRowCommand = 4201;
+
+std::wstring GridSource()
+{
+    std::wstring source = L"ravelin(style=grid)\nheader(height=18)\ndetail(height=20)\n"
+                          L"table(column=(type=char(32000) name=expression) column=(type=char(256) name=alias))\n";
+    source +=
+        Format(L"text(band=header name=expression_t text=%s)\n", PDV_SourceText(LoadText(PDV_TEXT_HEADING_COMPUTED)));
+    source += Format(L"text(band=header name=alias_t text=%s)\n", PDV_SourceText(LoadText(PDV_TEXT_HEADING_NAME)));
+    source += L"column(band=detail id=1 name=expression x=0 width=400)\n";
+    source += Format(L"column(band=detail id=2 name=alias x=400 width=%d)\n", kNameWidth);
+    return source;
+}
+
+HWND Grid(HWND page)
+{
+    return GetDlgItem(page, kGridId);
+}
+
+int CurrentRow(HWND grid)
+{
+    return static_cast<int>(SendMessageW(grid, rvm::GetRow, 0, 0));
+}
+
+void RowChanged(int row, tagPDVContext* context)
+{
+    if (tagPDVComputeRow* state = PDV_ComputeRowAt(context, row - 1)) {
+        state->state = compute_state::Changed;
+        context->syntaxModified = 1;
+    }
+}
+
+// A new empty row after the last one, entered in the same column.
+void AppendRow(HWND grid, int column, tagPDVContext* context)
+{
+    const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
+    PDV_ComputeRowAdd(context, nullptr, compute_state::Shown);
+    rve_SetCurrentCell(grid, row, std::max(column, kExpression));
+}
+
+// Insert Compute appends an empty row at the end; Delete Compute takes this row and its computed column out;
+// Clear empties this row, whose computed column goes at the next commit.
+void EditRows(HWND page, UINT command, int row, tagPDVContext* context)
+{
+    HWND grid = Grid(page);
+    if (row <= 0 || row > PDV_GridRows(grid))
+        return;
+    PDV_CommitComputeGrid(page, context);
+    if (command == kInsertRowCommand) {
+        AppendRow(grid, kExpression, context);
+    } else if (command == kDeleteRowCommand) {
+        if (tagPDVComputeRow* gone = PDV_ComputeRowAt(context, row - 1)) {
+            PDV_ListRemove(context->statement->computeRows, gone);
+            if (gone->column) {
+                context->currentColumn = gone->column;
+                PDV_RemoveSelectedColumn(context);
+                context->syntaxModified = 1;
+            }
+            PDV_FreeComputeRow(gone, context);
+        }
+        SendMessageW(grid, rvm::DeleteRow, 0, row);
+        if (PDV_GridRows(grid) == 0)
+            AppendRow(grid, kExpression, context);
+        else
+            rve_SetCurrentCell(grid, std::min(row, PDV_GridRows(grid)), kExpression);
+    } else if (command == kClearCommand) {
+        rve_SetItem(grid, row, kExpression, L"");
+        rve_SetItem(grid, row, kName, L"");
+        if (tagPDVComputeRow* state = PDV_ComputeRowAt(context, row - 1); state && state->column)
+            state->state = compute_state::Emptied;
+        rve_SetCurrentCell(grid, row, kExpression);
+    } else {
+        return;
+    }
+    context->designModified = 1;
+    PDV_DesignChanged(context);
+}
+
+// The menu of an expression: the paste lists and the row commands.
+void ShowCellMenu(HWND page, tagPDVContext* context)
+{
+    HWND grid = Grid(page);
+    int row = 0;
+    int column = 0;
+    rve_GetCellAtPointer(grid, &row, &column);
+    if (row <= 0 || column != kExpression)
+        return;
+    rve_SetCurrentCell(grid, row, column);
+    HWND edit = reinterpret_cast<HWND>(SendMessageW(grid, rvm::GetEditWindow, 0, 0));
+    context->pasteTarget = edit;
+    HMENU menu = CreatePopupMenu();
+    PDV_AppendPasteItems(menu, nullptr, context);
+    const UINT chosen = PDV_TrackRowMenu(menu, page, PDV_TEXT_INSERT_COMPUTE, PDV_TEXT_DELETE_COMPUTE, false);
+    rve_SetCursorForHitTest(grid, HTCLIENT, 0);
+    if (edit && PDV_RunPasteCommand(chosen, edit, nullptr, context)) {
+        SetFocus(edit);
+        SendMessageW(grid, rvm::AcceptText, 0, 0);
+        RowChanged(row, context);
+    } else if (chosen) {
+        EditRows(page, chosen, row, context);
+    }
+}
+
+} // namespace
+
+HWND PDV_CreateComputeGrid(HWND page, tagPDVContext*)
+{
+    return PDV_CreatePageGrid(page, kGridId, GridSource());
+}
+
+void PDV_FillComputeGrid(HWND page, tagPDVContext* context)
+{
+    HWND grid = Grid(page);
+    SendMessageW(grid, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(grid, rvm::Reset, 0, 0);
+    PDV_ComputeRowsFree(context);
+    for (tagPDVColumn* column : PDV_Items<tagPDVColumn>(context->statement->computed)) {
+        const int row = static_cast<int>(SendMessageW(grid, rvm::InsertRow, 0, 0));
+        rve_SetItem(grid, row, kExpression, column->name);
+        rve_SetItem(grid, row, kName, OrEmpty(column->alias));
+        PDV_ComputeRowAdd(context, column, compute_state::Shown);
+    }
+    if (PDV_GridRows(grid) == 0) {
+        SendMessageW(grid, rvm::InsertRow, 0, 0);
+        PDV_ComputeRowAdd(context, nullptr, compute_state::Shown);
+    }
+    rve_SetColumnRows(grid, kExpression, 1, PDV_GridRows(grid), 0, L" ");
+    SendMessageW(grid, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(grid, nullptr, TRUE);
+}
+
+void PDV_LayoutComputeGrid(HWND page, const RECT& inside, tagPDVContext* context)
+{
+    HWND grid = Grid(page);
+    MoveWindow(grid, inside.left, inside.top, std::max(1, static_cast<int>(inside.right - inside.left)),
+               std::max(1, static_cast<int>(inside.bottom - inside.top)), TRUE);
+    // An output name is typed only for a view's computed columns.
+    const bool names = context->clauseEditFlag != 0;
+    const int client = std::max(1, Width(ClientRect(grid)) - GetSystemMetrics(SM_CXVSCROLL));
+    const int expression = names && client > kNameWidth ? client - kNameWidth : client;
+    PDV_GridModify(grid, Format(L"#1.width=%d #2.x=%d #2.visible=%d", expression, expression, names ? 1 : 0));
+}
+
+bool PDV_ComputePending(tagPDVContext* context)
+{
+    for (const tagPDVComputeRow* row : PDV_Items<tagPDVComputeRow>(context->statement->computeRows)) {
+        if (row->state == compute_state::Changed || (row->state == compute_state::Emptied && row->column))
+            return true;
+    }
+    return false;
+}
+
+void PDV_CommitComputeGrid(HWND page, tagPDVContext* context)
+{
+    HWND grid = Grid(page);
+    SendMessageW(grid, rvm::AcceptText, 0, 0);
+    std::vector<ComputeRowText> rows;
+    for (int row = 1; row <= PDV_GridRows(grid); ++row)
+        rows.push_back({PDV_GridText(grid, row, kExpression), PDV_GridText(grid, row, kName)});
+    if (!PDV_CommitComputeRows(rows, context))
+        return;
+    context->syntaxModified = 1;
+    PDV_DesignChanged(context);
+}
+
+bool PDV_ComputeGridMessage(HWND page, UINT message, WPARAM wParam, LPARAM, tagPDVContext* context)
+{
+    if (message != WM_COMMAND || LOWORD(wParam) != kGridId)
+        return false;
+    HWND grid = Grid(page);
+    switch (HIWORD(wParam)) {
+    case rvn::EditChanged: RowChanged(CurrentRow(grid), context); break;
+    case rvn::ItemChanged:
+        RowChanged(CurrentRow(grid), context);
+        PDV_CommitComputeGrid(page, context);
+        break;
+    case rvn::FurtherRow: AppendRow(grid, static_cast<int>(SendMessageW(grid, rvm::GetColumn, 0, 0)), context); break;
+    case rvn::GotFocus:
+    case rvn::Clicked: context->activePage = page; break;
+    case rvn::RightClicked: ShowCellMenu(page, context); break;
+    default: break;
+    }
+    return true;
+}
+
+} // namespace kz
