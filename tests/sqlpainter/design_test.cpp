@@ -453,6 +453,26 @@ TEST_F(DesignTest, TheSortPageSortsOnAnyColumnOfItsTables)
     Drag(RavelinRowPoint(columns, L"emp.dept_id"), POINT{below.x, below.y + 30});
     Ide().Settle();
     EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
+    // While a column is dragged a line marks the row boundary it would go to; let go over the source, it goes nowhere.
+    const auto button = [](DWORD flags) {
+        INPUT input{.type = INPUT_MOUSE};
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+        Ide().Settle();
+    };
+    MoveMouseTo(RavelinRowPoint(columns, L"emp.name"));
+    button(MOUSEEVENTF_LEFTDOWN);
+    MoveMouseTo(upperHalf(RavelinRowPoint(sort, L"emp.name")));
+    Ide().Settle();
+    const int header = RavelinNumber(sort, L"ravelin.header.height");
+    const int row = RavelinNumber(sort, L"ravelin.detail.height");
+    EXPECT_EQ(RavelinNumber(sort, L"r1.visible"), 1);
+    EXPECT_EQ(RavelinNumber(sort, L"r1.y1"), header + row);
+    SaveScreenshot(L"sql painter sort drag");
+    MoveMouseTo(columns.Center());
+    button(MOUSEEVENTF_LEFTUP);
+    EXPECT_EQ(RavelinNumber(sort, L"r1.visible"), 0);
+    EXPECT_EQ(RavelinRows(sort), (std::vector<std::wstring>{L"emp.id", L"emp.name", L"emp.dept_id"}));
     SaveScreenshot(L"sql painter sort page");
     Drag(RavelinRowPoint(sort, L"emp.name"), columns.Center());
     Ide().Settle();
