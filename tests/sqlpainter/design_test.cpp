@@ -373,6 +373,10 @@ TEST_F(DesignTest, AWhereRowIsStoredWithItsValueQuoted)
 {
     const Control sheet = OpenDesign(L"q_where", L"select emp.name from emp");
     const Control where = ShowPage(sheet, L"Where").Item(kCriteria);
+    // The left expression drops down every column of the tables.
+    wchar_t* choices = rve_Describe(where, L"#1.values");
+    EXPECT_STREQ(choices, L"emp.id/emp.name/emp.dept_id");
+    rve_FreeString(choices);
     TypeInRavelinCell(where, 1, kLeft, L"emp.name");
     EXPECT_EQ(RavelinCell(where, 1, kOperator), L"=") << "a new row's operator";
     TypeInRavelinCell(where, 1, kValue, L"O'Hara");
