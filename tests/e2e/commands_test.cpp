@@ -16,6 +16,7 @@
 #include "support/window.h"
 #include "tests/debugui/debugger_driver.h"
 #include "tests/e2e/example_workspace.h"
+#include "tests/harness/painter_driver.h"
 #include "tests/harness/printed_pages.h"
 
 #include <commctrl.h>
@@ -309,6 +310,7 @@ protected:
     {
         if (std::ranges::count(EnabledCommands(), cmd::DebugStop))
             Choose(cmd::DebugStop);
+
         Choose(cmd::CloseAll);
     }
 
@@ -411,7 +413,7 @@ protected:
         return L"";
     });
 
-private:
+protected:
     static constexpr size_t kDeepestSubmenu = 3;
 
     // Null for any popup menu that shows.
@@ -745,7 +747,62 @@ protected:
                 KZ_Signoff(connection);
         });
     }
+
+    // A grid form of the stored query, saved as w_sweep beside its data object, unless it is there.
+    void MakeForm() const
+    {
+        if (Library(m_ide.Folder().Path(L"orders.kzl"), LibMode::Read).Has(L"w_sweep.srw"))
+            return;
+        if (!IsConnected())
+            Connect();
+        m_ide.Command(cmd::FormPainter);
+        const Control dialog = WaitForDialog(L"New Form");
+        dialog.Item(kGridStyle).Click();
+        dialog.Item(kQueryDataSource).Click();
+        dialog.Push(L"OK");
+        const Control select = WaitForDialog(L"Select");
+        select.OfClass(WC_LISTVIEWW).Select(L"q_staff");
+        select.Push(L"OK");
+        const Control sheet = m_ide.Sheet(L"Form");
+        sheet.Command(kSaveForm);
+        PainterDriver::AnswerSaveDialog(L"w_sweep");
+        WaitFor(L"the saved form", [&] { return sheet.Text().find(L"w_sweep") != std::wstring::npos; });
+        CloseSheets();
+    }
+
+    // The form painter on w_sweep, in front.
+    void OpenForm() const
+    {
+        OpenWorkspace();
+        const std::wstring library = m_ide.Folder().Path(L"orders.kzl");
+        Note(L"form w_sweep");
+        m_ide.Begin([library](tagThis* context) {
+            KZ_SysPainterCmd(context, cmd::FormPainter, 0,
+                             KZ_EntryCreate(context, cmd::FormPainter, EntryAction::Open, library.c_str(), L"w_sweep"));
+        });
+        DismissEverything();
+        m_ide.Sheet(L"w_sweep");
+    }
+
+    static constexpr CommandId kSaveForm = 2318;
+    static constexpr int kQueryDataSource = 4142;
+    static constexpr int kGridStyle = 4152;
 };
+
+// The form painter on a stored form, with a connection: every command of its menus and toolbars does something.
+TEST_F(WithAConnection, EveryCommandOfTheFormPainter)
+{
+    MakeForm();
+    m_where = L"form painter, connected";
+    Sweep(false, [&] {
+        if (!IsConnected())
+            Connect();
+        OpenForm();
+    });
+    // Known: choosing these drawing tools shows nothing in the form painter until the click that places them.
+    for (const CommandId tool : {cmd::ToolOval, cmd::ToolRectangle, cmd::ToolRoundRectangle})
+        m_silent.erase({m_where, tool});
+}
 
 // Without a connection the SQL painter asks to sign on, and declining leaves no painter; with one, every command of
 // its menus and toolbars does something, as text and as a design, and so does every command of the frame.
@@ -775,18 +832,32 @@ TEST_F(WithAConnection, EveryCommandOfTheSqlPainter)
     });
 }
 
-struct Soak : EveryCommand {};
+// The painters of the sweep, the SQL painter on a new query and a stored one, and the form painter on a stored form,
+// with a connection; a command that ends the connection is followed by a new one before the next painter opens.
+struct Soak : WithAConnection {};
 
 TEST_F(Soak, RandomCommands)
 {
     constexpr unsigned kOpensOneIn = 12;
+    MakeForm();
+    Connect();
     std::mt19937 random(ParseInt(OrEmpty(_wgetenv(L"KZ_SEED"))).value_or(1));
+    constexpr size_t kOpens = std::size(kPainters) + std::size(kConnectedPainters) + 1;
     for (int round = Rounds(100, 10'000); round > 0; --round) {
         const std::vector<CommandId> commands = EnabledCommands();
-        if (commands.empty() || random() % kOpensOneIn == 0)
-            Open(kPainters[random() % std::size(kPainters)]);
-        else
+        if (!commands.empty() && random() % kOpensOneIn != 0) {
             Choose(commands[random() % commands.size()]);
+            continue;
+        }
+        const size_t painter = random() % kOpens;
+        if (painter >= std::size(kPainters) && !IsConnected())
+            Connect();
+        if (painter < std::size(kPainters))
+            Open(kPainters[painter]);
+        else if (painter < kOpens - 1)
+            Open(kConnectedPainters[painter - std::size(kPainters)]);
+        else
+            OpenForm();
     }
 }
 
