@@ -681,6 +681,9 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         DeleteMenu(menu, PDV_CMD_UNDO_ALL, MF_BYCOMMAND);
     if (menu && context->statementKind != stmt::View)
         DeleteMenu(menu, PDV_CMD_CHECK_OPTION, MF_BYCOMMAND);
+    // A query object is saved, never handed back: it has no Return.
+    if (menu && context->statementKind == stmt::Query)
+        DeleteMenu(menu, PDV_CMD_RETURN, MF_BYCOMMAND);
     if (!menu || context->syntaxMode)
         return;
     tagPDVStatement* statement = context->statement;

@@ -34,6 +34,7 @@ namespace {
 constexpr UINT kSave = 1452;
 constexpr UINT kConvert = 4026;
 constexpr UINT kClose = 2290;
+constexpr UINT kReturn = 4035;
 constexpr UINT kArguments = 4047;
 constexpr UINT kSelectAll = 1268;
 constexpr UINT kExecute = 1290;
@@ -109,11 +110,24 @@ TEST_F(PainterTest, TheTextTurnsIntoTheDesignAndBack)
 {
     Workspace().Write(L"q_design.srq", kSql);
     const Control sheet = Open(L"q_design");
+    // A query object is saved, not handed back: neither of its menus has Return.
+    const auto hasReturn = [&] {
+        bool found = true;
+        Ide().Run([&](tagThis*) {
+            HWND work = WorkWindow(sheet);
+            SendMessageW(work, WM_INITMENU, 0, 0);
+            HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), work);
+            found = menu && GetMenuState(menu, kReturn, MF_BYCOMMAND) != static_cast<UINT>(-1);
+        });
+        return found;
+    };
+    EXPECT_FALSE(hasReturn()) << "the text's menu";
     Ide().Command(kConvert);
     Ide().Settle();
     SaveScreenshot(L"sql painter graphics mode");
     const Control workspace = sheet.OfClass(L"kzsqlwk40");
     EXPECT_TRUE(IsWindowVisible(workspace));
+    EXPECT_FALSE(hasReturn()) << "the design's menu";
     Ide().Command(kConvert);
     Ide().Settle();
     WaitFor(L"the statement as SQL", [&] { return sheet.AllText().find(L"emp.id > 2") != std::wstring::npos; });
