@@ -244,6 +244,16 @@ void PDV_ReleaseCaller(tagPDVContext* context)
 
 void PDV_Return(tagPDVContext* context)
 {
+    // A design with nothing in it has nothing to hand back, nor a name to ask for: the painter just closes. A query
+    // or a data source's SELECT always answers its caller.
+    const tagPDVStatement* statement = context->statement;
+    const int kind = context->statementKind;
+    if (!context->syntaxMode && kind != stmt::Select && kind != stmt::Query
+        && (!statement || (PDV_ListCount(statement->tables) == 0 && PDV_ListCount(statement->procCalls) == 0))) {
+        PDV_ReleaseCaller(context);
+        PDV_ClosePainter(context);
+        return;
+    }
     // A declared cursor or procedure is named before it goes back; a declared procedure's "No" keeps nothing.
     int mode = 1;
     if (context->statementKind == stmt::DeclareCursor || context->statementKind == stmt::DeclareProcedure) {

@@ -2122,6 +2122,29 @@ TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
         << std::string(g_heard.text.begin(), g_heard.text.end());
 }
 
+// Return from a design with nothing in it closes the painter: no name is asked for and nothing goes back.
+TEST_F(DesignTest, ReturnFromAnEmptyDesignClosesWithoutHandingAnythingBack)
+{
+    for (const auto& [kind, title] : {std::pair{stmt::SingletonSelect, L"Singleton Select"},
+                                      std::pair{stmt::DeclareCursor, L"Declare Cursor"}}) {
+        static HWND caller = nullptr;
+        static int started = 0;
+        started = kind;
+        g_heard = {};
+        Ide().Begin([](tagThis*) {
+            caller = MakeCaller();
+            PDV_Create(caller, started, 0, nullptr, KZ_GetKzThis(), nullptr, 0);
+        });
+        const Control sheet = Ide().Sheet(title);
+        Ide().Command(kConvert);
+        Ide().Settle();
+        Ide().Command(kReturn);
+        WaitFor(L"the painter to close", [&] { return !IsWindow(sheet); });
+        Ide().Run([](tagThis*) { DestroyWindow(caller); });
+        EXPECT_TRUE(g_heard.text.empty()) << std::string(g_heard.text.begin(), g_heard.text.end());
+    }
+}
+
 // In a designer's host the painter asks nothing as it closes: the statement goes back to its caller.
 TEST_F(DesignTest, ADesignersHostTakesTheStatementWithoutBeingAsked)
 {
