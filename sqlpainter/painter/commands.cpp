@@ -694,7 +694,8 @@ void PDV_UpdateCommandState(int refresh, tagPDVContext* context)
         EnableMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
     };
     enable(PDV_CMD_PREVIEW, selected + computed > 0);
-    enable(PDV_CMD_EXECUTE, selected + computed > 0);
+    // A host runs a query's rows; a view's definition is created, not run.
+    enable(PDV_CMD_EXECUTE, selected + computed > 0 && context->statementKind != stmt::View);
     const int caller = context->callerKind;
     const bool queryCaller = caller == caller_kind::None || caller == caller_kind::FormPainter
                              || caller == caller_kind::ReportPainter || caller == caller_kind::DataPipeline;

@@ -991,6 +991,35 @@ TEST_F(DesignTest, CreateMakesTheViewAndLogOnlyRunsNothing)
     EXPECT_EQ(Session().Query(L"select count(*) from v_made")[0][0], L"3");
 }
 
+// A host runs the rows of a query; a view it holds is created, not run: its Execute stays grey.
+TEST_F(DesignTest, AHostsViewPainterHasNoRowsToExecute)
+{
+    static UINT kept = 0;
+    Ide().Begin([](tagThis*) {
+        tagThis* context = KZ_GetKzThis();
+        kept = context->modeFlags;
+        context->modeFlags |= mode::DesignerPlugin;
+        PDV_Create(context->hwndFrame, stmt::View, 0, nullptr, context, nullptr, 0);
+    });
+    const Control sheet = Ide().Sheet(L"View");
+    PickTable(L"emp");
+    ClickColumn(TableWindow(sheet, L"emp"), 2);
+    Ide().Settle();
+    Ide().Run([&](tagThis*) {
+        HWND work = WorkWindow(sheet);
+        SendMessageW(work, WM_INITMENU, 0, 0);
+        HMENU menu = KZ_SheetGetMenu(KZ_GetKzThis(), work);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_NE(GetMenuState(menu, 1290, MF_BYCOMMAND), static_cast<UINT>(-1)) << "the host's Execute";
+        EXPECT_TRUE(GetMenuState(menu, 1290, MF_BYCOMMAND) & MF_GRAYED);
+        ASSERT_EQ(PDV_ListCount(PainterOf(sheet)->statement->selection), 1);
+        KZ_GetKzThis()->modeFlags = kept;
+    });
+    Ide().Command(kClose);
+    AnswerDialog(L"Save view definition?", L"&No");
+    WaitFor(L"the view painter to close", [&] { return !IsWindow(sheet); });
+}
+
 constexpr int kFormPainterCaller = 1027;
 
 // A data source's painter hands back a query only: another statement is refused with the question whether to
