@@ -2154,8 +2154,8 @@ TEST_F(DesignTest, ADeclaredCursorIsNamedAsItGoesBack)
 // Return from a design with nothing in it closes the painter: no name is asked for and nothing goes back.
 TEST_F(DesignTest, ReturnFromAnEmptyDesignClosesWithoutHandingAnythingBack)
 {
-    for (const auto& [kind, title] : {std::pair{stmt::SingletonSelect, L"Singleton Select"},
-                                      std::pair{stmt::DeclareCursor, L"Declare Cursor"}}) {
+    for (const auto& [kind, title] :
+         {std::pair{stmt::SingletonSelect, L"Singleton Select"}, std::pair{stmt::DeclareCursor, L"Declare Cursor"}}) {
         static HWND caller = nullptr;
         static int started = 0;
         started = kind;
