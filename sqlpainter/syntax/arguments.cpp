@@ -58,17 +58,18 @@ std::wstring Rewrite(std::wstring_view text, wchar_t prefix,
             i = j;
             continue;
         }
-        if (c == prefix && i + 1 < text.size() && (iswalpha(text[i + 1]) || text[i + 1] == prefix)) {
+        // The prefix twice is a cast to a type ("id::text"), never a reference.
+        if (c == prefix && i + 1 < text.size() && text[i + 1] == prefix) {
+            out += text.substr(i, 2);
+            i += 2;
+            continue;
+        }
+        if (c == prefix && i + 1 < text.size() && iswalpha(text[i + 1])) {
             size_t j = i + 1;
-            if (text[j] == prefix)
-                ++j;
             while (j < text.size() && IsNameChar(text[j]))
                 ++j;
             const std::wstring_view reference = text.substr(i, j - i);
-            std::wstring_view name = reference.substr(1);
-            if (!name.empty() && name.front() == prefix)
-                name.remove_prefix(1);
-            out += name.empty() ? std::wstring(reference) : replace(reference, name);
+            out += replace(reference, reference.substr(1));
             i = j;
             continue;
         }

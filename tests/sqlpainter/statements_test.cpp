@@ -86,6 +86,13 @@ TEST_P(StatementsTest, TheDatabaseChecksATextWithItsArgumentsAsMarkers)
     EXPECT_EQ(PDV_CheckWithDatabase(L"delete from emp", &painter), L"");
     EXPECT_EQ(PDV_CheckWithDatabase(L"select emp.nosuch from emp where emp.id > :high", &painter), L"");
     EXPECT_EQ(Count(L"emp"), 5);
+    // A cast is no argument: the painter reads it as an expression.
+    if (GetParam() == Backend::PostgreSQL) {
+        painter.conversionOnly = 0;
+        wchar_t* message = PDV_ParseSQL(L"select emp.id::text from emp where emp.id > :low", &painter, 0);
+        EXPECT_EQ(message, nullptr) << Narrow(Take(message));
+        EXPECT_EQ(PDV_ListCount(painter.statement->computed), 1);
+    }
 }
 
 TEST_P(StatementsTest, OnlyConditionsEveryRowMeetsBecomeJoins)
