@@ -962,8 +962,8 @@ wchar_t* ParseSql(const wchar_t* text, tagPDVContext* context, int offerGraphic,
     const std::wstring_view trimmed = PDV_Trim(text);
     if (trimmed.empty())
         return nullptr;
-    // Only a query is read; nothing else is even handed to the database.
-    if (!PDV_IsSingleQuery(text)) {
+    // Only a query is read; nothing else is even handed to the database. Six letters are not one yet.
+    if (trimmed.size() <= 6 || !PDV_IsSingleQuery(text)) {
         if (context->conversionOnly)
             return Message(context, Format(Text(PDV_TEXT_EXPECTING_STATEMENT), L"SELECT"));
         return Message(context, Text(PDV_TEXT_ONLY_SELECT) + Text(PDV_TEXT_CONTINUE_GRAPHIC));

@@ -70,6 +70,9 @@ TEST_P(StatementsTest, NoQueryAndUnknownColumnsGiveNothingAndChangeNothing)
     EXPECT_EQ(said.rfind(L"\n The LIMIT clause could not be interpreted successfully.", 0), 0u) << Narrow(said);
     EXPECT_NE(said.find(L"continue in graphic mode?"), std::wstring::npos) << Narrow(said);
     EXPECT_EQ(Take(PDV_ParseSQL(L"select emp.name as name from emp", &painter, 0)), L"");
+    // A word alone is refused as no query before the database sees it.
+    EXPECT_EQ(Take(PDV_ParseSQL(L"\r\n select ", &painter, 0)),
+              L"Syntax error.  Expecting to edit a SELECT statement.");
     EXPECT_EQ(Count(L"emp"), 5);
     EXPECT_EQ(Rows(L"select count(*) from emp where name = 'x'")[0][0], L"0");
 }
