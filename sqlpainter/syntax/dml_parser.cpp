@@ -70,6 +70,9 @@ public:
         tagPDVTable* target =
             Statement()->tables ? static_cast<tagPDVTable*>(PDV_ListFirst(Statement()->tables)) : nullptr;
         bool listed = false;
+        // A list closed right after its last name and followed by nothing lacks its VALUES; one closed apart may
+        // lack a SELECT as well.
+        bool glued = false;
         SkipBlanks();
         if (Peek() == L'(') {
             ++m_pos;
@@ -87,6 +90,7 @@ public:
                     continue;
                 }
                 if (Peek() == L')') {
+                    glued = m_pos > 0 && !IsBlank(m_text[m_pos - 1]);
                     ++m_pos;
                     break;
                 }
@@ -98,7 +102,7 @@ public:
         }
         SkipBlanks();
         if (m_pos >= m_text.size())
-            return Fail(LoadText(listed ? PDV_TEXT_EXPECTING_VALUES : PDV_TEXT_MISSING_VALUES));
+            return Fail(LoadText(listed && glued ? PDV_TEXT_EXPECTING_VALUES : PDV_TEXT_MISSING_VALUES));
         if (Keyword(L"values")) {
             SkipBlanks();
             if (Peek() != L'(')

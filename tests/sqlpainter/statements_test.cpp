@@ -264,6 +264,8 @@ TEST_P(StatementsTest, InsertUpdateAndDeleteAreReadWithTheirPairsWhole)
     const Refusal refusals[] = {
         {L"insert into dept (id) values (1, 2)", L"Syntax error. Column / value mismatch"},
         {L"insert into dept (nosuch) values (1)", L"Column not found in table: nosuch"},
+        {L"insert into dept (id,name)", L"Syntax error.  Expecting VALUES clause."},
+        {L"insert into dept (id, name )", L"Syntax error.  Missing VALUES or SELECT clause."},
         {L"update emp set name 'a'", L"Syntax error.  Expecting column = value_expression."},
         {L"delete from emp order by emp.nosuch", L"\n The ORDER BY clause could not be interpreted successfully."},
         // What the statement of the design cannot hold is said, not dropped; a second statement is no part of it.
