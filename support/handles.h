@@ -27,6 +27,7 @@ using Unique = std::unique_ptr<std::remove_pointer_t<Handle>, Closer<Close>>;
 using UniqueAccelerators = Unique<HACCEL, DestroyAcceleratorTable>;
 using UniqueBitmap = Unique<HBITMAP, DeleteObject>;
 using UniqueBrush = Unique<HBRUSH, DeleteObject>;
+using UniqueCursor = Unique<HCURSOR, DestroyCursor>;
 using UniqueDC = Unique<HDC, DeleteDC>;
 using UniqueFont = Unique<HFONT, DeleteObject>;
 using UniqueHandle = Unique<HANDLE, CloseHandle>;

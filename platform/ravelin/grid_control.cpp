@@ -5,7 +5,9 @@
 #include "kz/ravelin/control.h"
 #include "platform/ravelin/data/row_context.h"
 #include "platform/ravelin/rich_text_presentation.h"
+#include "support/file.h"
 #include "support/handles.h"
+#include "support/path.h"
 #include "support/text.h"
 #include "support/window.h"
 
@@ -134,11 +136,17 @@ LRESULT GridControl::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP: Notify(rvn::ButtonReleased); break;
     case WM_CONTEXTMENU: Notify(rvn::RightClicked); break;
     case WM_SETCURSOR:
-        if (m_cursor && LOWORD(lParam) == HTCLIENT) {
-            SetCursor(m_cursor);
-            return TRUE;
-        }
-        return DefWindowProcW(m_window, message, wParam, lParam);
+        return OnSetCursor(FromParam<HWND__>(wParam), static_cast<short>(LOWORD(lParam)))
+                   ? TRUE
+                   : DefWindowProcW(m_window, message, wParam, lParam);
+    case WM_WINDOWPOSCHANGED: {
+        // Moved or sized, the window shows its rows elsewhere on its parent.
+        const LRESULT result = DefWindowProcW(m_window, message, wParam, lParam);
+        const auto* place = FromParam<const WINDOWPOS>(lParam);
+        if (!(place->flags & SWP_NOMOVE) || !(place->flags & SWP_NOSIZE))
+            Notify(rvn::RowsScrolled);
+        return result;
+    }
     case WM_DESTROY: m_current = {}; break;
     case WM_SETFOCUS:
         if (m_editor.IsOpen())
@@ -221,8 +229,10 @@ void GridControl::OnEditorNotification(UINT code)
 void GridControl::OnPress(POINT point)
 {
     m_clickedObject = ObjectAt(point);
-    if (m_designTime)
-        return Notify(rvn::Clicked);
+    if (m_designTime) {
+        Notify(rvn::Clicked);
+        return;
+    }
     if (AcceptText() < 0)
         return;
     SetFocus(m_window);
@@ -285,9 +295,59 @@ void GridControl::OnKey(WPARAM key)
           m_current.column});
 }
 
-void GridControl::Notify(UINT code) const
+LRESULT GridControl::Notify(UINT code) const
 {
-    SendMessageW(GetParent(m_window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_window), code), AsParam(m_window));
+    return SendMessageW(GetParent(m_window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_window), code), AsParam(m_window));
+}
+
+// The fields inside the control show their own pointers.
+bool GridControl::OnSetCursor(HWND over, int hitTest)
+{
+    if (over != m_window)
+        return false;
+    m_cursorSet = false;
+    {
+        const ScopedValue asking(m_askingCursor, true);
+        if (Notify(rvn::CursorWanted) != 0)
+            return true;
+    }
+    if (m_cursorSet)
+        return true;
+    if (hitTest != HTCLIENT)
+        return false;
+    SetCursor(m_cursor ? m_cursor : ObjectPointer());
+    return true;
+}
+
+HCURSOR GridControl::ObjectPointer() const
+{
+    static const struct {
+        const wchar_t* name;
+        const wchar_t* shape;
+    } kStock[] = {{L"arrow!", IDC_ARROW},     {L"cross!", IDC_CROSS},       {L"hourglass!", IDC_WAIT},
+                  {L"ibeam!", IDC_IBEAM},     {L"hand!", IDC_HAND},         {L"sizens!", IDC_SIZENS},
+                  {L"sizewe!", IDC_SIZEWE},   {L"sizenesw!", IDC_SIZENESW}, {L"sizenwse!", IDC_SIZENWSE},
+                  {L"uparrow!", IDC_UPARROW}, {L"sizeall!", IDC_SIZEALL}};
+    const ravelin::Element* general = m_definition.Find(L"ravelin");
+    const std::wstring pointer = general ? general->Text(L"pointer") : L"";
+    for (const auto& [name, shape] : kStock) {
+        if (EqualsNoCase(pointer, name))
+            return LoadCursorW(nullptr, shape);
+    }
+    if (pointer.empty())
+        return LoadCursorW(nullptr, IDC_ARROW);
+    // A cursor file, named as it stands or beside the libraries that the object came from; read once.
+    auto found = m_pointers.find(pointer);
+    if (found == m_pointers.end()) {
+        std::wstring path = pointer;
+        for (const std::wstring& library : m_definition.libraries) {
+            if (FileExists(path))
+                break;
+            path = JoinPath(FolderOf(library), pointer);
+        }
+        found = m_pointers.emplace(pointer, UniqueCursor(LoadCursorFromFileW(path.c_str()))).first;
+    }
+    return found->second ? found->second.get() : LoadCursorW(nullptr, IDC_ARROW);
 }
 
 void GridControl::Fail(UINT code, std::wstring error)
@@ -325,7 +385,7 @@ std::wstring GridControl::Describe(const std::wstring& property) const
         if (!RowCount())
             return L"0";
         // The last row wholly in sight, or the first when not even it is.
-        const int room = Height(ClientRect(m_window)) - HeaderHeight() - m_definition.BandHeight(L"footer");
+        const int room = Height(ClientRect(m_window)) - HeaderHeight() - BandPixels(L"footer");
         const int whole = HasGroupBands() ? RowsPerPage() : std::max(room / RowHeight(), 1);
         return std::to_wstring(std::min(m_rowsScrolled + whole, RowCount()));
     }
@@ -685,8 +745,9 @@ void GridControl::SetHitTestCursor(int hitTest)
                            : hitTest == HTTOPLEFT || hitTest == HTBOTTOMRIGHT ? IDC_SIZENWSE
                            : hitTest == HTTOPRIGHT || hitTest == HTBOTTOMLEFT ? IDC_SIZENESW
                                                                               : IDC_ARROW;
-    m_cursor = LoadCursorW(nullptr, shape);
+    m_cursor = hitTest == HTCLIENT ? ObjectPointer() : LoadCursorW(nullptr, shape);
     SetCursor(m_cursor);
+    m_cursorSet = m_askingCursor;
 }
 
 } // namespace kz

@@ -89,7 +89,10 @@ private:
     void OnPress(POINT point);
     void OnStyleChanged(DWORD before);
     void OnKey(WPARAM key);
-    void Notify(UINT code) const;
+    LRESULT Notify(UINT code) const;
+    // Over the client area the object's pointer, unless the parent sets one.
+    bool OnSetCursor(HWND over, int hitTest);
+    HCURSOR ObjectPointer() const;
     // The notification, with the text of what went wrong kept for rve_GetLastError.
     void Fail(UINT code, std::wstring error);
 
@@ -120,7 +123,14 @@ private:
 
     // Grid style: columns side by side below their titles. Other styles place each object of the bands itself.
     bool IsGrid() const { return m_definition.Style() == RavelinStyle::Grid; }
-    int HeaderHeight() const { return m_definition.BandHeight(L"header"); }
+    int HeaderHeight() const { return BandPixels(L"header"); }
+    // Lengths of the object are in its units: "ravelin.units" 2 counts thousandths of an inch, 3 thousandths of a
+    // centimetre, anything else pixels. These give them as pixels of the screen.
+    int PixelsX(int length) const;
+    int PixelsY(int length) const;
+    int BandPixels(std::wstring_view band) const { return PixelsY(m_definition.BandHeight(band)); }
+    int WidthOf(const ravelin::Element& column) const;
+    RECT BoundsOf(const ravelin::Element& object, POINT origin) const;
     int RowHeight() const;
     int RowsPerPage() const;
     // The last row that the window shows.
@@ -223,6 +233,11 @@ private:
     int m_pixelsScrolled = 0;
     int m_transparency = 0;
     HCURSOR m_cursor = nullptr;
+    bool m_askingCursor = false;
+    bool m_cursorSet = false;
+    // What the parent was last told the window shows.
+    std::pair<int, int> m_scrolledTold{0, 0};
+    mutable std::map<std::wstring, UniqueCursor> m_pointers; // by file name
     std::wstring m_filter;
     std::wstring m_lastError;
     db::tagDBRequest* m_transaction = nullptr;

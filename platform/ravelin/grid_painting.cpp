@@ -1,6 +1,7 @@
 // Where a control's cells lie, its scrolling and its drawing. Row 0 stands for the header.
 
 #include "kz/ravelin/control.h"
+#include "kz/runtime/units.h"
 #include "kz/runtime/window_host.h"
 #include "kz/shared/pictures.h"
 #include "platform/ravelin/data/row_context.h"
@@ -20,31 +21,34 @@ constexpr int kBoxSize = 13;
 
 using ravelin::Element;
 
-int WidthOf(const Element& column)
+// Of the object's units; 0 when they are pixels.
+int UnitsPerInch(const RavelinObject& object)
 {
-    return ravelin::IsVisible(column) ? std::max(column.Number(L"width"), 0) : 0;
+    const Element* general = object.Find(L"ravelin");
+    const int units = general ? general->Number(L"units") : 0;
+    return units == 2 ? 1000 : units == 3 ? 2540 : 0;
 }
 
-RECT BoundsOf(const Element& object, POINT origin)
+int ScreenPixelsPerInch(int axis)
 {
-    const int x = origin.x + object.Number(L"x");
-    const int y = origin.y + object.Number(L"y");
-    return {x, y, x + std::max(object.Number(L"width"), 0), y + std::max(object.Number(L"height"), 0)};
+    const WindowDC screen(nullptr);
+    return GetDeviceCaps(screen, axis);
 }
 
+// Colours are RGB values or the runtime's codes of the system's colours (kz/runtime/units.h).
 COLORREF ColorOf(const Element& object, const wchar_t* attribute, COLORREF otherwise)
 {
     const auto color = ParseInt(object.Text(attribute));
-    return color && *color >= 0 ? static_cast<COLORREF>(*color) : otherwise;
+    return color && *color >= 0 ? color::ToRgb(static_cast<RuntimeColor>(*color)) : otherwise;
 }
 
-// A colour that the grid paints itself; none for a transparent or a system colour, which leave the grid's own.
+// A colour that the grid paints itself; none for a transparent one, which leaves the grid's own.
 std::optional<COLORREF> PlainColorOf(const Element* object, const wchar_t* attribute)
 {
     const auto color = object ? ParseInt(object->Text(attribute)) : std::nullopt;
-    if (!color || *color < 0 || (*color & 0xFF000000) != 0)
+    if (!color || *color < 0 || color::IsTransparent(static_cast<RuntimeColor>(*color)))
         return std::nullopt;
-    return static_cast<COLORREF>(*color);
+    return color::ToRgb(static_cast<RuntimeColor>(*color));
 }
 
 // An object's background, unless it is marked transparent.
@@ -114,6 +118,33 @@ RECT DrawBox(HDC dc, RECT bounds, bool round, bool marked, bool rightToLeft)
 
 } // namespace
 
+int GridControl::PixelsX(int length) const
+{
+    static const int perInch = ScreenPixelsPerInch(LOGPIXELSX);
+    const int units = UnitsPerInch(m_definition);
+    return units ? MulDiv(length, perInch, units) : length;
+}
+
+int GridControl::PixelsY(int length) const
+{
+    static const int perInch = ScreenPixelsPerInch(LOGPIXELSY);
+    const int units = UnitsPerInch(m_definition);
+    return units ? MulDiv(length, perInch, units) : length;
+}
+
+int GridControl::WidthOf(const Element& column) const
+{
+    return ravelin::IsVisible(column) ? std::max(PixelsX(column.Number(L"width")), 0) : 0;
+}
+
+RECT GridControl::BoundsOf(const Element& object, POINT origin) const
+{
+    const int x = origin.x + PixelsX(object.Number(L"x"));
+    const int y = origin.y + PixelsY(object.Number(L"y"));
+    return {x, y, x + std::max(PixelsX(object.Number(L"width")), 0),
+            y + std::max(PixelsY(object.Number(L"height")), 0)};
+}
+
 bool GridControl::RightToLeft() const
 {
     return GetWindowLongW(m_window, GWL_STYLE) & rvs::RightToLeft;
@@ -158,12 +189,12 @@ int GridControl::ObjectX(int windowX) const
 
 int GridControl::RowHeight() const
 {
-    return std::max(m_definition.BandHeight(L"detail"), 1);
+    return std::max(BandPixels(L"detail"), 1);
 }
 
 int GridControl::RowsPerPage() const
 {
-    const int room = Height(ClientRect(m_window)) - HeaderHeight() - m_definition.BandHeight(L"footer");
+    const int room = Height(ClientRect(m_window)) - HeaderHeight() - BandPixels(L"footer");
     if (!HasGroupBands())
         return std::max(room / RowHeight(), 1);
     const std::vector<PrintedItem> items = ShownItems();
@@ -236,7 +267,7 @@ int GridControl::HeadingTop(const std::vector<const Element*>& cells) const
         if (!EqualsNoCase(element.Text(L"band"), L"header") || element.kind == L"line")
             continue;
         if (IsHeadingOf(element, cells))
-            top = std::min(top, std::max(element.Number(L"y"), 0));
+            top = std::min(top, std::max(PixelsY(element.Number(L"y")), 0));
         else
             others = others || ravelin::IsVisible(element);
     }
@@ -366,7 +397,7 @@ void GridControl::Reveal(Cell cell)
 {
     m_rowsScrolled = std::clamp(m_rowsScrolled, cell.row - RowsPerPage(), cell.row - 1);
     // The bands of the groups among the rows take room too: on until the row is wholly in sight.
-    const int bottom = Height(ClientRect(m_window)) - m_definition.BandHeight(L"footer");
+    const int bottom = Height(ClientRect(m_window)) - BandPixels(L"footer");
     while (m_rowsScrolled < cell.row - 1 && HasGroupBands() && RowTop(cell.row) + RowHeight() > bottom)
         ++m_rowsScrolled;
     const RECT bounds = CellRect(cell);
@@ -391,7 +422,7 @@ void GridControl::Relayout()
     if (!IsGrid()) {
         width = 0;
         for (const Element& element : m_definition.source.elements)
-            width = std::max(width, element.Number(L"x") + element.Number(L"width"));
+            width = std::max(width, PixelsX(element.Number(L"x") + element.Number(L"width")));
     }
     m_rowsScrolled = update(SB_VERT, RowCount(), RowsPerPage(), m_rowsScrolled);
     const int page = ClientRect(m_window).right;
@@ -405,6 +436,10 @@ void GridControl::Relayout()
         OffsetRect(&field, 0, -2 * RowHeight() - HeaderHeight());
     m_editor.Place(Shown(field));
     InvalidateRect(m_window, nullptr, FALSE);
+    if (const std::pair scrolled{m_rowsScrolled, m_pixelsScrolled}; scrolled != m_scrolledTold) {
+        m_scrolledTold = scrolled;
+        Notify(rvn::RowsScrolled);
+    }
 }
 
 void GridControl::Paint() const
@@ -452,24 +487,35 @@ void GridControl::PaintGrid(HDC dc, const RECT& client) const
     const UniquePen pen(CreatePen(PS_SOLID, 2, GetSysColor(COLOR_WINDOWTEXT)));
     const SelectedObject selected(dc, pen.get());
     for (const Element* line : m_definition.OfKind(L"line")) {
-        MoveToEx(dc, 0, line->Number(L"y1") - m_rowsScrolled * RowHeight(), nullptr);
+        MoveToEx(dc, 0, PixelsY(line->Number(L"y1")) - m_rowsScrolled * RowHeight(), nullptr);
         if (ravelin::IsVisible(*line))
-            LineTo(dc, client.right, line->Number(L"y2") - m_rowsScrolled * RowHeight());
+            LineTo(dc, client.right, PixelsY(line->Number(L"y2")) - m_rowsScrolled * RowHeight());
     }
 }
 
 void GridControl::PaintBands(HDC dc, const RECT& client) const
 {
     const std::vector<PrintedItem> items = ShownItems();
+    // The bands' colours behind their objects; a selected row in the colours of the selection.
+    const auto fill = [&](RECT band, std::optional<COLORREF> color) {
+        if (color) {
+            const UniqueBrush brush(CreateSolidBrush(*color));
+            FillRect(dc, &band, brush.get());
+        }
+    };
+    fill({0, 0, client.right, HeaderHeight()}, PlainColorOf(m_definition.Find(L"ravelin.header"), L"color"));
+    const int footer = BandPixels(L"footer");
+    fill({0, client.bottom - footer, client.right, client.bottom},
+         PlainColorOf(m_definition.Find(L"ravelin.footer"), L"color"));
+    for (const PrintedItem& item : items) {
+        const RECT band{0, HeaderHeight() + item.y, client.right, HeaderHeight() + item.y + item.height};
+        if (item.band == L"detail" && m_rows.At(item.row).selected && !m_printing.number)
+            fill(band, GetSysColor(COLOR_HIGHLIGHT));
+        else if (item.band == L"detail" || item.band == L"summary")
+            fill(band, PlainColorOf(m_definition.Find(L"ravelin." + item.band), L"color"));
+    }
     DrawItems(dc, items);
     DrawHeaderAndFooter(dc, client.bottom);
-    for (const PrintedItem& item : items) {
-        if (item.band != L"detail" || !m_rows.At(item.row).selected)
-            continue;
-        RECT band{0, HeaderHeight() + item.y, client.right, 0};
-        band.bottom = band.top + item.height;
-        InvertRect(dc, &band);
-    }
 }
 
 // A grid's lines are drawn across it by themselves.
@@ -478,7 +524,7 @@ void GridControl::DrawHeaderAndFooter(HDC dc, int bottom) const
     const GridLayout layout = IsGrid() ? Layout() : GridLayout{};
     for (const Element* cell : layout.cells)
         DrawCell(dc, *cell, 0, Shown(GridCellRect(cell, 0, layout)));
-    const int footer = m_definition.BandHeight(L"footer");
+    const int footer = BandPixels(L"footer");
     for (const Element& element : m_definition.source.elements) {
         if (!ravelin::IsVisible(element)
             || (IsGrid() && (element.kind == L"line" || IsHeadingOf(element, layout.cells))))
@@ -533,6 +579,10 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
     const SelectedObject selectedBrush(dc, object.Has(L"brush.color") ? fill.get() : GetStockObject(NULL_BRUSH));
     const std::wstring& kind = object.kind;
     if (kind == L"text") {
+        if (const auto back = BackgroundOf(&object)) {
+            const UniqueBrush brush(CreateSolidBrush(*back));
+            FillRect(dc, &bounds, brush.get());
+        }
         DrawText(dc, object.Text(L"text"), bounds, ShownAlignment(AlignmentOf(object)));
     } else if (kind == L"column" && m_designTime) {
         // While the object is designed its columns show where they are and which they are.
@@ -541,16 +591,22 @@ void GridControl::DrawObject(HDC dc, const Element& object, int row, POINT origi
         InflateRect(&frame, -kTextMargin, 0);
         DrawText(dc, object.Text(L"name"), frame, ShownAlignment(DT_LEFT));
     } else if (kind == L"column" && row) {
-        DrawValue(dc, object, row, bounds, false);
+        const bool selected = !IsGrid() && EqualsNoCase(object.Text(L"band"), L"detail") && IsRow(row)
+                              && m_rows.At(row).selected && !m_printing.number;
+        if (const auto back = selected ? std::nullopt : BackgroundOf(&object)) {
+            const UniqueBrush brush(CreateSolidBrush(*back));
+            FillRect(dc, &bounds, brush.get());
+        }
+        DrawValue(dc, object, row, bounds, selected);
     } else if (kind == L"compute") {
         DrawText(dc, ComputedText(object, row), bounds, ShownAlignment(AlignmentOf(object)));
     } else if (kind == L"line") {
         const auto across = [&](const wchar_t* end) {
-            const int x = origin.x + object.Number(end);
+            const int x = origin.x + PixelsX(object.Number(end));
             return static_cast<int>(Shown({x, 0, x, 0}).left);
         };
-        MoveToEx(dc, across(L"x1"), origin.y + object.Number(L"y1"), nullptr);
-        LineTo(dc, across(L"x2"), origin.y + object.Number(L"y2"));
+        MoveToEx(dc, across(L"x1"), origin.y + PixelsY(object.Number(L"y1")), nullptr);
+        LineTo(dc, across(L"x2"), origin.y + PixelsY(object.Number(L"y2")));
     } else if (kind == L"rectangle") {
         Rectangle(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
     } else if (kind == L"roundrectangle") {

@@ -54,15 +54,17 @@ std::vector<std::vector<GridControl::PrintedItem>> GridControl::FlowPages(int ro
     for (int row = 1; row <= RowCount(); ++row) {
         for (size_t level = 0; level < groups.size(); ++level) {
             if (ravelin::GroupStartsAt(groups, level, m_rows, row))
-                items.push_back({L"header." + std::to_wstring(groups[level].level), row, groups[level].headerHeight});
+                items.push_back(
+                    {L"header." + std::to_wstring(groups[level].level), row, PixelsY(groups[level].headerHeight)});
         }
         items.push_back({L"detail", row, RowHeight()});
         for (size_t level = groups.size(); level-- > 0;) {
             if (ravelin::GroupStartsAt(groups, level, m_rows, row + 1))
-                items.push_back({L"trailer." + std::to_wstring(groups[level].level), row, groups[level].trailerHeight});
+                items.push_back(
+                    {L"trailer." + std::to_wstring(groups[level].level), row, PixelsY(groups[level].trailerHeight)});
         }
     }
-    items.push_back({L"summary", 0, m_definition.BandHeight(L"summary")});
+    items.push_back({L"summary", 0, BandPixels(L"summary")});
     std::erase_if(items, [](const PrintedItem& item) { return item.height <= 0; });
     // A group's header keeps to the first row of its group: where they do not both fit, they start the next page.
     const auto needed = [&](size_t index) {
@@ -99,7 +101,7 @@ std::vector<std::pair<int, int>> GridControl::AcrossPages(int width) const
         const std::wstring band = element.Text(L"band");
         const bool cell = IsGrid() && (EqualsNoCase(band, L"detail") || IsHeadingOf(element, layout.cells));
         if (!band.empty() && !cell && ravelin::IsVisible(element))
-            edges.push_back(RightOf(element));
+            edges.push_back(PixelsX(RightOf(element)));
     }
     const int extent = edges.empty() ? 0 : std::ranges::max(edges);
     std::vector<std::pair<int, int>> parts;
@@ -163,7 +165,7 @@ int GridControl::Print(const wchar_t* documentName)
     const int across = std::max(shr_PrintToDevice(job, 1000, PrintAxis::Horizontal), 1);
     const int pageWidth = std::max(MulDiv(shr_PrintGetMetric(job, PrintMetric::PageWidth), 1000, across), 1);
     const int pageHeight = MulDiv(shr_PrintGetMetric(job, PrintMetric::PageHeight), 1000, unit);
-    const int room = std::max(pageHeight - HeaderHeight() - m_definition.BandHeight(L"footer"), RowHeight());
+    const int room = std::max(pageHeight - HeaderHeight() - BandPixels(L"footer"), RowHeight());
 
     const int savedRows = m_rowsScrolled;
     const int savedPixels = m_pixelsScrolled;

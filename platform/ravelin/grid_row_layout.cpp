@@ -27,17 +27,17 @@ std::vector<GridControl::PrintedItem> GridControl::ShownItems() const
     for (; row <= RowCount() && y < room; ++row) {
         for (size_t level = 0; level < groups.size(); ++level) {
             if (ravelin::GroupStartsAt(groups, level, m_rows, row))
-                add(L"header." + std::to_wstring(groups[level].level), row, groups[level].headerHeight);
+                add(L"header." + std::to_wstring(groups[level].level), row, PixelsY(groups[level].headerHeight));
         }
         add(L"detail", row, RowHeight());
         for (size_t level = groups.size(); level-- > 0;) {
             if (ravelin::GroupStartsAt(groups, level, m_rows, row + 1))
-                add(L"trailer." + std::to_wstring(groups[level].level), row, groups[level].trailerHeight);
+                add(L"trailer." + std::to_wstring(groups[level].level), row, PixelsY(groups[level].trailerHeight));
         }
     }
     // The summary follows the last row once it is in sight.
     if (row > RowCount())
-        items.push_back({L"summary", 0, m_definition.BandHeight(L"summary"), y});
+        items.push_back({L"summary", 0, BandPixels(L"summary"), y});
     return items;
 }
 
@@ -66,7 +66,7 @@ GridControl::PrintedItem GridControl::ItemAt(int y) const
         const int row = below / RowHeight() + m_rowsScrolled + 1;
         if (IsRow(row))
             return {L"detail", row, RowHeight(), (row - 1 - m_rowsScrolled) * RowHeight()};
-        return {L"summary", 0, m_definition.BandHeight(L"summary"), (RowCount() - m_rowsScrolled) * RowHeight()};
+        return {L"summary", 0, BandPixels(L"summary"), (RowCount() - m_rowsScrolled) * RowHeight()};
     }
     const std::vector<PrintedItem> items = ShownItems();
     for (const PrintedItem& item : items) {
@@ -74,7 +74,7 @@ GridControl::PrintedItem GridControl::ItemAt(int y) const
             return item;
     }
     const int end = items.empty() ? 0 : items.back().y + items.back().height;
-    return {L"summary", 0, m_definition.BandHeight(L"summary"), end};
+    return {L"summary", 0, BandPixels(L"summary"), end};
 }
 
 } // namespace kz

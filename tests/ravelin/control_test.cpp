@@ -531,5 +531,59 @@ graph(band=header name=chart x=200 y=4 width=300 height=150 category=dept values
     EXPECT_EQ(bars(designed), std::pair(0, 0));
 }
 
+// An object measured in thousandths of an inch, painted in its bands' colours and the system's colour codes, that
+// tells its parent when its rows scroll and lets it choose the pointer.
+TEST(RavelinControl, AnObjectInThousandthsOfAnInchIsPaintedScrolledAndPointedAsItsParentAsks)
+{
+    RavelinObject* builtIn = rve_ObjectLoad(nullptr, 0, L"KZSQL_COL_LIST");
+    ASSERT_TRUE(builtIn);
+    const std::wstring source = TakeText(rve_ObjectDescribe(builtIn, L"ravelin.syntax"));
+    rve_ObjectDestroy(builtIn);
+    StaffGrid list(source.c_str());
+    for (int row = 1; row <= 40; ++row) {
+        ASSERT_EQ(list.Send(rvm::InsertRow), row);
+        rve_SetItem(list.grid, row, 1, Format(L"column_%d", row).c_str());
+    }
+    // Red header band, rows of the button face colour (a system colour code), the second row selected.
+    EXPECT_EQ(rve_Modify(list.grid, L"ravelin.header.color=\"255\" ravelin.detail.color=\"67108864\""), nullptr);
+    list.Send(rvm::SelectRow, 2, TRUE);
+    const WindowDC dc(list.grid);
+    RedrawWindow(list.grid, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    const int perInch = GetDeviceCaps(dc, LOGPIXELSY);
+    const auto rowMiddle = [&](int row) { return MulDiv((row - 1) * 135 + 223, perInch, 1000); };
+    EXPECT_EQ(GetPixel(dc, 500, MulDiv(100, perInch, 1000)), RGB(255, 0, 0)) << "the header band";
+    EXPECT_EQ(GetPixel(dc, 500, rowMiddle(1)), GetSysColor(COLOR_BTNFACE)) << "a row";
+    EXPECT_EQ(GetPixel(dc, 500, rowMiddle(2)), GetSysColor(COLOR_HIGHLIGHT)) << "the selected row";
+    EXPECT_EQ(GetPixel(dc, 500, rowMiddle(3)), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(list.ObjectAt({20, rowMiddle(3)}), L"column_name\t3");
+    EXPECT_EQ(list.ObjectAt({20, rowMiddle(3) - MulDiv(135, perInch, 1000)}), L"column_name\t2");
+    EXPECT_EQ(TakeText(rve_Describe(list.grid, L"ravelin.firstrowonpage\t#1.width")), L"1\n1250");
+
+    list.notifications.clear();
+    for (int line = 0; line < 5; ++line)
+        list.Send(WM_VSCROLL, 0, SB_LINEDOWN);
+    EXPECT_TRUE(list.Notified(rvn::RowsScrolled));
+    const int last = std::stoi(TakeText(rve_Describe(list.grid, L"ravelin.lastrowonpage")));
+    EXPECT_EQ(TakeText(rve_Describe(list.grid, L"ravelin.firstrowonpage")), L"6");
+    EXPECT_GT(last, 6);
+    EXPECT_LE(last, 40);
+    EXPECT_EQ(list.ObjectAt({20, rowMiddle(1)}), L"column_name\t6") << "the first row shown";
+    list.notifications.clear();
+    SetWindowPos(list.grid, nullptr, 5, 5, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(list.Notified(rvn::RowsScrolled)) << "moved";
+
+    // The pointer over the rows is the object's, until the parent chooses one for a part of the control.
+    EXPECT_EQ(rve_Modify(list.grid, L"ravelin.pointer='Cross!'"), nullptr);
+    POINT inside{40, rowMiddle(2)};
+    ClientToScreen(list.grid, &inside);
+    SendMessageW(list.grid, WM_SETCURSOR, AsParam(list.grid), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_TRUE(list.Notified(rvn::CursorWanted));
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_CROSS));
+    rve_SetCursorForHitTest(list.grid, HTCAPTION, 0);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_SIZEALL));
+    rve_SetCursorForHitTest(list.grid, HTCLIENT, 0);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_CROSS));
+}
+
 } // namespace
 } // namespace kz::test

@@ -53,7 +53,10 @@ constexpr UINT ButtonReleased = 2313;
 constexpr UINT Clicked = 2314;
 constexpr UINT RightClicked = 2315;
 constexpr UINT DoubleClicked = 2316; // on a row; the press before it has been reported as a click
-constexpr UINT DbError = 2320;       // a retrieval or update failed; rve_GetLastError tells why
+constexpr UINT RowsScrolled = 2318;  // the rows shown have moved: scrolled, or the window moved or sized
+// The mouse is over the control: the parent may set the pointer, by rve_SetCursorForHitTest or by answering nonzero.
+constexpr UINT CursorWanted = 2336;
+constexpr UINT DbError = 2320; // a retrieval or update failed; rve_GetLastError tells why
 constexpr UINT RetrieveEnd = 2321;
 constexpr UINT UpdateStart = 2322;
 constexpr UINT UpdateEnd = 2323;
@@ -107,7 +110,9 @@ KZ_API BOOL rve_RowsMove(HWND control, int first, int last, int before);
 KZ_API int rve_WindowX(HWND control, int objectX);
 KZ_API int rve_ObjectX(HWND control, int windowX);
 
-// Sets the cursor that the control shows over a part of itself, a hit-test code such as HTCLIENT or HTVSCROLL.
+// Sets the cursor that the control shows over a part of itself, a hit-test code such as HTCLIENT or HTVSCROLL. Over
+// the client area it is the object's "ravelin.pointer": a name such as "Arrow!", "Cross!", "HourGlass!", "IBeam!" or
+// "Hand!", or a cursor file.
 KZ_API void rve_SetCursorForHitTest(HWND control, int hitTest, int reserved);
 // Lays the rows first to last out again after their texts have changed; a null text leaves empty cells empty.
 KZ_API void rve_SetColumnRows(HWND control, int column, int first, int last, int reserved, const wchar_t* empty);

@@ -276,9 +276,14 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
     const int detailHeight =
         freeform ? std::max(settings->topMargin + rows * settings->verticalSpread + 8, settings->verticalSize) : 21;
 
+    // The places are worked out in pixels of a 96 dpi screen and written in the units the style asks for.
+    const int units = settings->general.Number(L"units");
+    const int perInch = units == 2 ? 1000 : units == 3 ? 2540 : 0;
+    const auto length = [perInch](int pixels) { return perInch ? MulDiv(pixels, perInch, 96) : pixels; };
+    const auto number = [&](const wchar_t* name, int pixels) { return Number(name, length(pixels)); };
     std::wstring source = L"ravelin(style=" + ravelinStyle + Defaults(settings->general) + L")\n";
-    source += Format(L"header(height=%d)\n", freeform ? 4 : 20);
-    source += Format(L"detail(height=%d)\n", detailHeight);
+    source += Format(L"header(height=%d)\n", length(freeform ? 4 : 20));
+    source += Format(L"detail(height=%d)\n", length(detailHeight));
     source += L"summary(height=0)\nfooter(height=0)\n";
 
     std::vector<std::wstring> names;
@@ -321,12 +326,12 @@ std::wstring GenerateSource(std::wstring_view style, std::wstring_view select, c
         std::wstring field = L"column(band=detail id=" + std::to_wstring(i + 1) + L" name=" + names[i];
         if (freeform) {
             const int y = settings->topMargin + i * settings->verticalSpread;
-            text += Number(L"x", 2) + Number(L"y", y) + Number(L"width", kLabelWidth) + Number(L"height", 18);
-            field += Number(L"x", kLabelWidth + settings->horizontalSpread) + Number(L"y", y) + Number(L"width", width)
-                     + Number(L"height", 18);
+            text += number(L"x", 2) + number(L"y", y) + number(L"width", kLabelWidth) + number(L"height", 18);
+            field += number(L"x", kLabelWidth + settings->horizontalSpread) + number(L"y", y) + number(L"width", width)
+                     + number(L"height", 18);
         } else {
-            text += Number(L"x", x) + Number(L"y", 2) + Number(L"width", width) + Number(L"height", 16);
-            field += Number(L"x", x) + Number(L"y", 2) + Number(L"width", width) + Number(L"height", 17);
+            text += number(L"x", x) + number(L"y", 2) + number(L"width", width) + number(L"height", 16);
+            field += number(L"x", x) + number(L"y", 2) + number(L"width", width) + number(L"height", 17);
             x += width + 4;
         }
         if (column.type == RavelinType::String && column.length > 0)
